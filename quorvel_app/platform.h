@@ -1,0 +1,72 @@
+// The one place that knows which operating system the program runs on:
+// per-user folders, the command line, the executable's own path, the
+// last-resort message box, local time and replacing a file's content.
+// No Qt here: the core uses it too.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::platform {
+
+// Line separator of text files written on this platform.
+#ifdef _WIN32
+inline constexpr std::string_view kLineSeparator = "\r\n";
+#else
+inline constexpr std::string_view kLineSeparator = "\n";
+#endif
+
+// Value of an environment variable as UTF-8; nullopt when unset. An empty
+// value is returned as an empty string.
+std::optional<std::string> environment(const char* name);
+
+// The user's home folder: HOME (USERPROFILE on Windows), else the password
+// database; nullopt when none is known.
+std::optional<std::filesystem::path> home_folder();
+
+// Folder that holds the per-user settings folders: APPDATA when set and not
+// empty; on Linux otherwise $XDG_CONFIG_HOME (absolute) or ~/.config; the
+// user's home folder when none of these is known. Read anew on every call;
+// nothing is created.
+std::filesystem::path user_config_base();
+
+// Folder that holds the per-user log folders: LOCALAPPDATA when set and not
+// empty; on Linux otherwise $XDG_STATE_HOME (absolute) or ~/.local/state;
+// the user's home folder when none of these is known.
+std::filesystem::path user_state_base();
+
+// The program's arguments as UTF-8, argument 0 first. On Linux these are the
+// bytes of argv; on Windows the process's wide command line, split as the
+// shell splits it.
+std::vector<std::string> command_line_arguments(int argc, char** argv);
+
+// Absolute path of the running executable's file, links resolved; nullopt
+// when it cannot be determined.
+std::optional<std::filesystem::path> executable_path();
+
+enum class NativeBoxKind { info, warning, error, question };
+
+// A message shown without the GUI toolkit (before it starts, or when it is
+// unusable). Returns true for OK or Yes. On Linux the message goes to
+// standard error and a question is answered No.
+bool native_message_box(NativeBoxKind kind, std::string_view title, std::string_view message);
+
+// Local calendar time of `t`.
+std::tm local_time(std::time_t t);
+
+// Writes `bytes` as the whole new content of `path`: into a temporary file
+// in the same folder, flushed to disk, then renamed over `path`, so that an
+// interrupted write leaves the earlier content intact. The folder must
+// exist. Throws std::filesystem::filesystem_error on failure; the temporary
+// file is removed then.
+void replace_file_contents(const std::filesystem::path& path, std::string_view bytes);
+
+// Path from UTF-8 text and back, whatever the platform's native encoding.
+std::filesystem::path path_from_utf8(std::string_view utf8);
+std::string path_to_utf8(const std::filesystem::path& path);
+
+}  // namespace quorvel::platform

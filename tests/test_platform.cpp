@@ -1,0 +1,187 @@
+#include "platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace quorvel;
+
+namespace {
+
+// Sets or unsets environment variables for one test and restores them.
+class EnvGuard {
+ public:
+  void set(const char* name, const char* value) {
+    remember(name);
+    if (value == nullptr) {
+      unsetenv(name);
+    } else {
+      setenv(name, value, 1);
+    }
+  }
+  ~EnvGuard() {
+    for (auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  void remember(const char* name) {
+    for (auto& s : saved_) {
+      if (s.first == name) return;
+    }
+    const char* v = std::getenv(name);
+    saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+fs::path make_temp_dir() {
+  std::string tmpl = (fs::temp_directory_path() / "quorvel-platform-XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
+  return fs::path(made);
+}
+
+}  // namespace
+
+TEST(PlatformFolders, PerUserBasesFollowEnvironment) {
+  struct Case {
+    const char* appdata;
+    const char* xdg_config;
+    const char* localappdata;
+    const char* xdg_state;
+    const char* home;
+    const char* want_config;
+    const char* want_state;
+  };
+  const Case cases[] = {
+      {"/w/roaming", "/x/cfg", "/w/local", "/x/state", "/home/u", "/w/roaming", "/w/local"},
+      // Empty Windows variables count as unset.
+      {"", "/x/cfg", "", "/x/state", "/home/u", "/x/cfg", "/x/state"},
+      {nullptr, nullptr, nullptr, nullptr, "/home/u", "/home/u/.config", "/home/u/.local/state"},
+      // Relative XDG values are ignored, as the base-directory rules say.
+      {nullptr, "rel/cfg", nullptr, "rel/state", "/home/u", "/home/u/.config",
+       "/home/u/.local/state"},
+      {nullptr, "", nullptr, "", "/home/u", "/home/u/.config", "/home/u/.local/state"},
+  };
+  for (const Case& c : cases) {
+    EnvGuard env;
+    env.set("APPDATA", c.appdata);
+    env.set("XDG_CONFIG_HOME", c.xdg_config);
+    env.set("LOCALAPPDATA", c.localappdata);
+    env.set("XDG_STATE_HOME", c.xdg_state);
+    env.set("HOME", c.home);
+    EXPECT_EQ(platform::user_config_base(), fs::path(c.want_config)) << c.want_config;
+    EXPECT_EQ(platform::user_state_base(), fs::path(c.want_state)) << c.want_state;
+  }
+}
+
+TEST(PlatformFolders, HomeFallsBackToPasswordDatabase) {
+  EnvGuard env;
+  env.set("HOME", nullptr);
+  std::optional<fs::path> home = platform::home_folder();
+  ASSERT_TRUE(home.has_value());
+  EXPECT_TRUE(home->is_absolute());
+}
+
+TEST(PlatformCommandLine, KeepsUtf8ArgumentsInOrder) {
+  std::string a0 = "/opt/q/QuorvelApp";
+  std::string a1 = "/tmp/Έγγραφο με κενά.pdf";
+  std::string a2 = "";
+  char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+  std::vector<std::string> args = platform::command_line_arguments(3, argv);
+  ASSERT_EQ(args.size(), 3u);
+  EXPECT_EQ(args[0], a0);
+  EXPECT_EQ(args[1], a1);
+  EXPECT_EQ(args[2], "");
+}
+
+TEST(PlatformExecutable, PathIsThisTestProgram) {
+  std::optional<fs::path> exe = platform::executable_path();
+  ASSERT_TRUE(exe.has_value());
+  EXPECT_TRUE(exe->is_absolute());
+  EXPECT_TRUE(fs::is_regular_file(*exe));
+  EXPECT_EQ(exe->filename(), "test_platform");
+}
+
+TEST(PlatformReplaceFile, WritesNewFileAndReplacesOldOne) {
+  fs::path dir = make_temp_dir();
+  fs::path target = dir / "settings.json";
+  platform::replace_file_contents(target, "first");
+  EXPECT_EQ(read_all(target), "first");
+  ::chmod(target.c_str(), 0640);
+  platform::replace_file_contents(target, std::string("sec\0ond\xce\xb1", 9));
+  EXPECT_EQ(read_all(target), std::string("sec\0ond\xce\xb1", 9));
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "permissions of the replaced file are kept";
+  // No temporary file is left behind.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
+  fs::remove_all(dir);
+}
+
+TEST(PlatformReplaceFile, FailureLeavesOldContentAndNoTemporary) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission checks do not apply to root";
+  fs::path dir = make_temp_dir();
+  fs::path target = dir / "wordlist.json";
+  platform::replace_file_contents(target, "kept");
+  ::chmod(dir.c_str(), 0500);
+  EXPECT_THROW(platform::replace_file_contents(target, "lost"), fs::filesystem_error);
+  ::chmod(dir.c_str(), 0700);
+  EXPECT_EQ(read_all(target), "kept");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
+  fs::remove_all(dir);
+}
+
+TEST(PlatformReplaceFile, FolderInPlaceOfFileIsAnErrorAndLeavesNoTemporary) {
+  fs::path dir = make_temp_dir();
+  fs::path target = dir / "eula_accepted.json";
+  fs::create_directories(target / "inner");
+  EXPECT_THROW(platform::replace_file_contents(target, "x"), fs::filesystem_error);
+  EXPECT_TRUE(fs::is_directory(target / "inner"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
+  fs::remove_all(dir);
+}
+
+TEST(PlatformReplaceFile, MissingFolderIsAnError) {
+  fs::path dir = make_temp_dir();
+  EXPECT_THROW(platform::replace_file_contents(dir / "no" / "such.json", "x"),
+               fs::filesystem_error);
+  fs::remove_all(dir);
+}
+
+TEST(PlatformLocalTime, MatchesCalendarFields) {
+  EnvGuard env;
+  env.set("TZ", "UTC");
+  tzset();
+  std::tm t = platform::local_time(86400 * 365 + 3661);  // 1971-01-01 01:01:01
+  EXPECT_EQ(t.tm_year, 71);
+  EXPECT_EQ(t.tm_mon, 0);
+  EXPECT_EQ(t.tm_mday, 1);
+  EXPECT_EQ(t.tm_hour, 1);
+  EXPECT_EQ(t.tm_min, 1);
+  EXPECT_EQ(t.tm_sec, 1);
+}
