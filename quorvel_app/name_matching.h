@@ -1,0 +1,89 @@
+// Name words: the folding of name words, the Greek case forms of the words a
+// user asks to vezize, and the test whether a document word is one of them.
+//
+// Greek words are stemmed against a small table of case endings and every
+// case form of the stem becomes a target; Latin words match only themselves
+// (letter case and accents aside). An index of OCR look-alike keys lets an
+// OCR word whose Greek letters were read as Latin ones still find its target.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+
+using NameTargets = std::unordered_set<std::u32string>;
+
+// The least number of characters kept in front of a case ending.
+inline constexpr std::size_t MIN_STEM_LENGTH = 3;
+// The least length of a normalised phrase part that is expanded into targets,
+// and of a target that the OCR look-alike index holds.
+inline constexpr std::size_t MIN_NAME_PART_LENGTH = 4;
+// The Greek and Coptic block, both ends inclusive.
+inline constexpr char32_t GREEK_BLOCK_START = U'\u0370';
+inline constexpr char32_t GREEK_BLOCK_END = U'\u03FF';
+
+// The case endings of each declension pattern, accent-free lower case, the
+// longer endings with final sigma. More patterns are added here as data.
+const std::vector<std::vector<std::u32string>>& DECLENSION_GROUPS();
+
+// NFD, then every nonspacing mark dropped (not composed again).
+std::u32string strip_accents(std::u32string_view text);
+
+// The one folding of name words: micro sign to mu; NFC when accents are
+// preserved, else accents stripped; full lower case with the final-sigma
+// rule (root locale); every ASCII punctuation character deleted; white space
+// trimmed at both ends.
+std::u32string normalize_word(std::u32string_view text, bool preserve_accents = false);
+std::string normalize_word(std::string_view utf8, bool preserve_accents = false);
+
+// True when a character lies in the Greek and Coptic block.
+bool is_greek_word(std::u32string_view normalized_word);
+
+// Every known surface form of `word` (normalised first), the word included.
+NameTargets generate_variants(std::u32string_view word, std::size_t min_stem_length = MIN_STEM_LENGTH);
+
+// The variants of every white-space-separated part whose normalised form has
+// at least `min_part_length` characters.
+NameTargets expand_name_phrase(std::u32string_view phrase,
+                               std::size_t min_part_length = MIN_NAME_PART_LENGTH);
+
+// The union of expand_name_phrase over every phrase.
+NameTargets build_targets(const std::vector<std::u32string>& phrases);
+NameTargets build_targets(const std::vector<std::string>& utf8_phrases);
+
+// Whole-word equality of normalised forms; an empty token never matches.
+bool matches_target(std::u32string_view token, const NameTargets& targets,
+                    bool preserve_accents = false);
+
+// Index of the user's explicit Greek name targets by OCR visual key: every
+// Greek letter with a Latin look-alike stands as that Latin letter, so an OCR
+// word that came out partly Latin still shows which target it is.
+class ExplicitOcrNameTargets {
+ public:
+  explicit ExplicitOcrNameTargets(const NameTargets& targets);
+
+  // The one target whose visual key equals the token's (bare of white space
+  // and surrounding punctuation), or nothing when the token does not qualify
+  // or no target or several share the key. The token is never rewritten.
+  std::optional<std::u32string> match(std::u32string_view token) const;
+
+ private:
+  std::unordered_map<std::u32string, std::unordered_set<std::u32string>> keys_;
+};
+
+namespace name_matching_detail {
+// The stem and matched group of the longest qualifying case ending.
+std::optional<std::pair<std::u32string, const std::vector<std::u32string>*>> find_declension_match(
+    std::u32string_view word, std::size_t min_stem_length);
+// Micro sign to mu, accents stripped, look-alike Greek letters to Latin.
+std::u32string ocr_visual_key(std::u32string_view word);
+}  // namespace name_matching_detail
+
+}  // namespace quorvel
