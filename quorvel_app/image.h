@@ -1,0 +1,105 @@
+// Our pixel type: an 8-bit grey or RGB raster that owns its pixels, with the
+// few operations the pipeline needs and JPEG and PNG coding.
+//
+// Conversions, crops and resizes follow Pillow exactly (fixed-point luma,
+// black padding outside the image, the separable bicubic filter with its
+// integer rounding), because several thresholds downstream compare grey
+// levels exactly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+// An error of the image codecs (a corrupt stream, an unsupported layout).
+class ImageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+class Image {
+ public:
+  enum class Format { Grey, Rgb };  // Pillow's "L" and "RGB"
+
+  Image() = default;
+  // A width x height image of the format, every sample set to `fill`.
+  Image(int width, int height, Format format, std::uint8_t fill = 0);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Format format() const { return format_; }
+  int channels() const { return format_ == Format::Rgb ? 3 : 1; }
+  std::size_t stride() const { return static_cast<std::size_t>(width_) * channels(); }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+
+  std::uint8_t* data() { return pixels_.data(); }
+  const std::uint8_t* data() const { return pixels_.data(); }
+  std::size_t size_bytes() const { return pixels_.size(); }
+  std::uint8_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride(); }
+  const std::uint8_t* row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * stride();
+  }
+
+  // Sample c of pixel (x, y); no bounds check beyond the debug assertion.
+  std::uint8_t at(int x, int y, int c = 0) const;
+  std::uint8_t& at(int x, int y, int c = 0);
+  // The pixel as RGB (a grey pixel gives three equal components).
+  Rgb rgb(int x, int y) const;
+
+  // Pillow's convert("L"): L = (R*19595 + G*38470 + B*7471 + 0x8000) >> 16.
+  // A grey image is copied.
+  Image to_grey() const;
+  // Pillow's convert("RGB"): grey is replicated. An RGB image is copied.
+  Image to_rgb() const;
+
+  // Pillow's crop((left, top, right, bottom)): right and bottom exclusive;
+  // whatever lies outside the image reads as black. An empty or inverted box
+  // gives an image of width or height 0.
+  Image crop(int left, int top, int right, int bottom) const;
+
+  // Pillow's resize((width, height), BICUBIC) over the whole image.
+  Image resize_bicubic(int width, int height) const;
+
+  // Paints the rectangle with inclusive corners (x0..x1, y0..y1), clipped to
+  // the image. An inverted box paints nothing. A grey image takes the colour's
+  // luma.
+  void fill_rect(long long x0, long long y0, long long x1, long long y1, Rgb colour);
+
+  bool operator==(const Image&) const = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  Format format_ = Format::Rgb;
+  std::vector<std::uint8_t> pixels_;
+};
+
+// Pillow's luma of one RGB pixel.
+std::uint8_t luma(Rgb c);
+
+// Baseline JFIF JPEG (libjpeg defaults: YCbCr with 4:2:0 chroma subsampling
+// for RGB, no progressive or optimised coding, no resolution in the header).
+// `quality` is the libjpeg quality scale, 75 being the library's default.
+std::string encode_jpeg(const Image& image, int quality = 75);
+// Decodes a baseline or progressive JPEG to grey or RGB.
+Image decode_jpeg(std::string_view bytes);
+
+// PNG, 8 bits per sample, grey or RGB, no interlace.
+std::string encode_png(const Image& image);
+// Decodes an 8-bit PNG (grey, grey+alpha, RGB, RGBA or palette); alpha is
+// dropped, as Pillow's convert("RGB") drops it.
+Image decode_png(std::string_view bytes);
+
+}  // namespace quorvel
