@@ -1,0 +1,41 @@
+// The IBAN span scanner: the one test in the system that decides whether a
+// piece of text is a valid IBAN (ISO 13616, ISO 7064 MOD 97-10).
+//
+// A value is reported with its characters exactly as written, separators and
+// at most one line break included. Nothing is repaired: a wrong character or
+// check digit simply means no span there.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+struct IbanSpan {
+  std::u32string text;  // text[start:end] of the scanned text
+  std::size_t start = 0;  // offset of the first letter
+  std::size_t end = 0;    // just after the last letter or digit
+  bool operator==(const IbanSpan&) const = default;
+};
+
+// How far from a candidate start the scan reads.
+inline constexpr std::size_t IBAN_WINDOW = 120;
+// Letters and digits an IBAN may have; the 35th stops the reading.
+inline constexpr std::size_t IBAN_MAX_LENGTH = 34;
+// Consecutive separators allowed between two letters or digits.
+inline constexpr std::size_t IBAN_MAX_SEPARATOR_RUN = 4;
+// Line feeds allowed inside one value.
+inline constexpr std::size_t IBAN_MAX_LINE_BREAKS = 1;
+
+// Every checksum-valid IBAN of `text`, in increasing order of start, never
+// overlapping. Offsets count code points.
+std::vector<IbanSpan> iban_spans(std::u32string_view text);
+
+// True when the letters and digits of `compact` (upper case, no separators)
+// have the ISO 7064 MOD 97-10 remainder 1 after the first four characters
+// are moved to the end.
+bool iban_checksum_ok(std::u32string_view compact);
+
+}  // namespace quorvel
