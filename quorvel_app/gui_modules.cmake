@@ -2,4 +2,6 @@
 # without extension. Everything else in quorvel_app/ is quorvel_core.
 set(QUORVEL_GUI_MODULES
   gui_anchor
+  theme
+  branding
 )

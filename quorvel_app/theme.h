@@ -1,0 +1,116 @@
+// The program's one fixed light look: the palette, the sizes, the default
+// font, the five button roles and the defaults of every widget kind, installed
+// as the application's style, palette and style sheet before the first window
+// is created. There is no dark mode and no appearance setting.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QPushButton;
+class QWidget;
+
+namespace quorvel::theme {
+
+// Palette, "#RRGGBB".
+inline constexpr const char* APP_BG = "#F3F7FC";
+inline constexpr const char* CARD_BG = "#FFFFFF";
+inline constexpr const char* CARD_ALT_BG = "#F7FAFE";
+inline constexpr const char* BORDER = "#D8E3EF";
+inline constexpr const char* TEXT_PRIMARY = "#162744";
+inline constexpr const char* TEXT_SECONDARY = "#60748F";
+inline constexpr const char* PRIMARY = "#2469D8";
+inline constexpr const char* PRIMARY_HOVER = "#1C55B5";
+inline constexpr const char* SECONDARY_HOVER = "#E8F0FB";
+inline constexpr const char* SUCCESS = "#22734F";
+inline constexpr const char* WARNING = "#8A6200";
+inline constexpr const char* DANGER = "#B42332";
+inline constexpr const char* DANGER_HOVER = "#8F1C29";
+inline constexpr const char* TECHNICAL = "#765A32";
+inline constexpr const char* DISABLED = "#E5EBF2";
+inline constexpr const char* DISABLED_TEXT = "#728198";
+inline constexpr const char* SCROLLBAR = "#B5C4D7";
+inline constexpr const char* SCROLLBAR_HOVER = "#849AB7";
+inline constexpr const char* SUCCESS_BG = "#EAF8F1";
+inline constexpr const char* WARNING_BG = "#FFF5DC";
+inline constexpr const char* DANGER_BG = "#FDEEF0";
+inline constexpr const char* PRIMARY_TEXT = CARD_BG;
+inline constexpr const char* INPUT_BG = CARD_ALT_BG;
+inline constexpr const char* INPUT_BORDER = BORDER;
+
+// Sizes, in logical pixels.
+inline constexpr int CARD_RADIUS = 14;
+inline constexpr int BODY_SIZE = 15;
+inline constexpr int HELPER_SIZE = 13;
+
+inline constexpr const char* FONT_FAMILY = "Segoe UI";
+
+// Font families in order of preference: "Segoe UI", then a family installed
+// on this machine that covers Greek (DejaVu Sans where present).
+QStringList font_families();
+
+// The default font at `pixel_size` (BODY_SIZE when 0), bold when asked.
+QFont font(int pixel_size = 0, bool bold = false);
+
+// Colours of a button role, in the order the roles table gives them.
+struct ButtonColors {
+  std::string fg_color;
+  std::string hover_color;
+  std::string text_color;
+  std::string text_color_disabled;
+  int border_width = 1;
+  std::string border_color;
+  bool operator==(const ButtonColors&) const = default;
+};
+
+// Roles are "primary", "secondary", "danger", "danger_secondary" and
+// "warning" (exact, case-sensitive); any other string is "primary".
+// `disabled` wins over every role.
+ButtonColors button_colors(std::string_view role = "primary", bool disabled = false);
+
+// Gives a button a role at creation; the style sheet draws it in the role's
+// colours (and in the disabled colours while it is disabled).
+void set_button_role(QPushButton* button, std::string_view role);
+
+enum class ButtonState { normal, disabled };
+
+// Further options that button_state passes on to the button unchanged.
+struct ButtonOptions {
+  std::optional<QString> text;
+};
+
+// Restyles `button` for a state that the caller has decided: sets the state,
+// the role's colours for that state and the further options together. What
+// the button does on a click is left alone.
+void button_state(QPushButton* button, ButtonState state, std::string_view role = "primary",
+                  const ButtonOptions& further = {});
+
+// Colours of the plain scroll bars beside a scrolled canvas.
+struct ScrollbarColors {
+  std::string background = SCROLLBAR;
+  std::string activebackground = SCROLLBAR_HOVER;
+  std::string troughcolor = CARD_ALT_BG;
+  int borderwidth = 0;
+  std::string relief = "flat";
+};
+ScrollbarColors scrollbar_colors();
+
+// The application style sheet that install sets: every widget kind's
+// defaults and the button roles.
+QString style_sheet();
+
+// Installs the look on the running QApplication: the Fusion style (with the
+// themed check box indicator), the light palette, the default font and the
+// style sheet. Call once, after the QApplication exists and before the first
+// window. Throws std::runtime_error when there is no QApplication or the
+// Fusion style is missing.
+void install();
+
+// The branding module's brand header for `parent`, unchanged.
+QWidget* brand_header(QWidget* parent);
+
+}  // namespace quorvel::theme

@@ -1,0 +1,138 @@
+// Shared helpers of the GUI tests: one QApplication per test program (made on
+// first use, themed, looking up installed files in the source tree), modal
+// dialogs driven from a timer, key presses and screenshots.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "resource_paths.h"
+#include "theme.h"
+
+namespace quorvel::gui_test {
+
+inline QApplication& app() {
+  static int argc = 1;
+  static char name[] = "quorvel-gui-test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* instance = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    auto* a = new QApplication(argc, argv);
+    theme::install();
+    return a;
+  }();
+  set_package_base_folder(std::filesystem::path(QUORVEL_SOURCE_DIR));
+  return *instance;
+}
+
+// Runs `act` on the first visible top-level widget that `match` accepts, as
+// soon as one appears while the caller blocks in a modal wait. Returns the
+// flag that tells whether it ran.
+inline std::shared_ptr<bool> when_shown(std::function<bool(QWidget*)> match,
+                                        std::function<void(QWidget*)> act) {
+  auto done = std::make_shared<bool>(false);
+  auto* timer = new QTimer(&app());
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, done, match, act] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && match(w)) {
+        timer->stop();
+        timer->deleteLater();
+        *done = true;
+        act(w);
+        return;
+      }
+    }
+  });
+  timer->start();
+  return done;
+}
+
+inline std::function<bool(QWidget*)> named(const char* object_name) {
+  return [object_name](QWidget* w) { return w->objectName() == QLatin1String(object_name); };
+}
+
+inline void press_key(QWidget* target, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+// The widget that keyboard input reaches inside `window`.
+inline QWidget* key_target(QWidget* window) {
+  QWidget* f = window->focusWidget();
+  return f != nullptr ? f : window;
+}
+
+// Saves a picture of `w` under the build folder for a person to look at.
+inline void screenshot(QWidget* w, const QString& name) {
+  QDir dir(QCoreApplication::applicationDirPath());
+  dir.mkpath(QStringLiteral("screenshots"));
+  w->grab().save(dir.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png")));
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quorvel-gui-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class EnvGuard {
+ public:
+  void set(const char* name, const std::optional<std::string>& value) {
+    bool known = false;
+    for (auto& s : saved_) known = known || s.first == name;
+    if (!known) {
+      const char* v = getenv(name);
+      saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvGuard() {
+    for (auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Colour of one pixel of a widget as drawn.
+inline QColor pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
+
+}  // namespace quorvel::gui_test
