@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "text.h"
 
@@ -14,6 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using text::u32;
+
+// The Greek and Coptic block and Greek Extended, where the shipped names are written.
+constexpr char32_t GREEK_FIRST = 0x0370;
+constexpr char32_t GREEK_LAST = 0x1FFF;
 
 // A resources folder of its own in the temporary directory, with an empty
 // lexicons folder; the lexicon lookup points at it for the test's length.
@@ -137,6 +143,263 @@ TEST_F(TempResources, AFailedLoadIsNotCached) {
   EXPECT_THROW(load_resource("pii_context"), LexiconFormatError);
   write("pii_context", R"({"schema_version": 1, "mended": true})");
   EXPECT_TRUE(load_resource("pii_context").at("mended").get<bool>());
+}
+
+// ---------------------------------------------------------------- given names
+
+StringSet set_of(std::initializer_list<const char*> words) {
+  StringSet out;
+  for (const char* w : words) out.insert(u32(w));
+  return out;
+}
+
+TEST(GivenForms, EndingRulesAndIrregularForms) {
+  struct Case {
+    const char* row;
+    std::vector<const char*> forms;
+  } cases[] = {
+      {R"({"name": "Γιώργος", "gender": "male"})", {"γιωργοσ", "γιωργου", "γιωργο", "γιωργε"}},
+      {R"({"name": "ΣΤΑΎΡΟΣ", "gender": "female"})", {"σταυροσ", "σταυρου", "σταυρο", "σταυρε"}},
+      {R"({"name": "σταυροσ", "gender": "x"})", {"σταυροσ", "σταυρου", "σταυρο", "σταυρε"}},
+      {R"({"name": "Ρος", "gender": "male"})", {"ροσ"}},  // three letters: no rule
+      {R"({"name": "Λουκάς", "gender": "male"})", {"λουκασ", "λουκα"}},
+      {R"({"name": "Γιάννης", "gender": "female"})", {"γιαννησ", "γιαννη"}},
+      {R"({"name": "Άρης", "gender": "male"})", {"αρησ", "αρη"}},
+      {R"({"name": "Ζας", "gender": "male"})", {"ζασ"}},
+      {R"({"name": "Μαρία", "gender": "female"})", {"μαρια", "μαριασ"}},
+      {R"({"name": "Ελένη", "gender": "unknown"})", {"ελενη", "ελενησ"}},
+      {R"({"name": "Κλειώ", "gender": "female", "irregular_forms": ["Κλειούς"]})",
+       {"κλειω", "κλειωσ", "κλειουσ"}},
+      {R"({"name": "Νικήτα", "gender": "male"})", {"νικητα"}},
+      {R"({"name": "Ζωή", "gender": "Male"})", {"ζωη", "ζωησ"}},  // only "male" is male
+      {R"({"name": "Πλάτων", "gender": "male", "irregular_forms": ["ΠΛΆΤΩΝΑ", "Πλάτωνος"]})",
+       {"πλατων", "πλατωνα", "πλατωνοσ"}},
+      {R"({"name": "Ιωάννης", "gender": "male", "irregular_forms": ["Ιωάννου"], "note": 1})",
+       {"ιωαννησ", "ιωαννη", "ιωαννου"}},
+  };
+  for (const Case& c : cases) {
+    StringSet expected;
+    for (const char* f : c.forms) expected.insert(u32(f));
+    EXPECT_EQ(given_forms(nlohmann::json::parse(c.row)), expected) << c.row;
+  }
+}
+
+TEST(GivenForms, MalformedRowsFail) {
+  for (const char* row : {R"({"gender": "male"})", R"({"name": "Νίκος"})",
+                          R"({"name": 3, "gender": "male"})", R"({"name": "Νίκος", "gender": null})",
+                          R"({"name": "Νίκος", "gender": "male", "irregular_forms": "Νίκο"})",
+                          R"({"name": "Νίκος", "gender": "male", "irregular_forms": [1]})",
+                          R"(["Νίκος"])"}) {
+    EXPECT_ANY_THROW(given_forms(nlohmann::json::parse(row))) << row;
+  }
+}
+
+// A small given-name lexicon with a transliteration table of its own.
+class GivenNameLexicon : public TempResources {
+ protected:
+  void SetUp() override {
+    TempResources::SetUp();
+    write("greek_given_names", R"({
+      "schema_version": 1,
+      "names": [
+        {"name": "Νίκος", "gender": "male"},
+        {"name": "Μαρία", "gender": "female"},
+        {"name": "Άννα", "gender": "female"},
+        {"name": "Ιωάννης", "gender": "male", "irregular_forms": ["Ιωάννου"]}
+      ],
+      "transliteration": {
+        "ν": ["n"], "ι": ["i"], "κ": ["k", "c"], "ο": ["o"], "σ": ["s"], "μ": ["m"],
+        "α": ["a"], "ρ": ["r"], "ω": ["o"], "η": ["i", "e"], "ου": ["ou", "u"],
+        "ab": ["x"], "abc": ["never"], "": ["never"],
+        "1": ["p1", "p2"], "2": ["q1", "q2"], "3": ["a", "b", "c", "d"], "4": [], "z": ["zz"]
+      }
+    })");
+  }
+};
+
+TEST_F(GivenNameLexicon, CanonicalNamesKeepLexiconOrderAndSpelling) {
+  EXPECT_EQ(canonical_names(), (std::vector<std::string>{"Νίκος", "Μαρία", "Άννα", "Ιωάννης"}));
+  EXPECT_EQ(greek_given_forms(),
+            set_of({"νικοσ", "νικου", "νικο", "νικε", "μαρια", "μαριασ", "αννα", "αννασ", "ιωαννησ",
+                    "ιωαννη", "ιωαννου"}));
+}
+
+TEST_F(GivenNameLexicon, KnownGivenSplitsAtHyphensOnly) {
+  struct Case {
+    const char* value;
+    bool known;
+  } cases[] = {
+      {"ΝΊΚΟΣ", true},          {"νίκου", true},          {"Νικε", true},
+      {"ΜΑΡΊΑΣ", true},         {"Ιωάννου", true},        {"Μαρία-Άννα", true},
+      {"Μαρία\u2010Άννα", true}, {"Μαρία\u2011Άννα", true}, {"Μαρία-Άννα-Νίκου", true},
+      {"Μαρία-Άννα-Νίκου-Άννα", false}, {"Μαρία\u2012Άννα", false},  // figure dash
+      {"Μαρία Άννα", false},    {" Μαρία", false},        {"Μαρία ", false},
+      {"Μαρία-", false},        {"-Μαρία", false},        {"Μαρία--Άννα", false},
+      {"", false},              {"Μαρ", false},           {"Nikos", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(known_given(std::string_view(c.value)), c.known) << c.value;
+}
+
+TEST_F(GivenNameLexicon, TransliterationVariants) {
+  struct Case {
+    const char* value;
+    std::vector<const char*> variants;
+  } cases[] = {
+      {"", {""}},
+      {"Νίκος", {"nikos", "nicos"}},
+      {"Άννα", {"anna", "ana"}},                           // collapsed form kept beside
+      {"ου", {"ou", "u"}},                                 // the digraph wins over ο
+      {"ουου", {"ouou", "ouu", "ou", "uou", "uu", "u"}},
+      {"aba", {"xa"}},                                     // two-letter Latin key
+      {"abc", {"xc"}},                                     // three-letter keys never apply
+      {"12", {"p1q1", "p1q2", "p2q1", "p2q2"}},
+      {"z", {"zz", "z"}},
+      {"zzz", {"zzzzzz", "zzz"}},                          // six z: three pairs collapse
+      {"Λ9;", {"λ9;"}},                                    // no key: kept as it stands
+      {"ν4ν", {}},                                         // an empty choice list empties all
+      {"ΩΗ", {"oi", "oe"}},
+  };
+  for (const Case& c : cases) {
+    StringSet expected;
+    for (const char* v : c.variants) expected.insert(u32(v));
+    EXPECT_EQ(transliterations(u32(c.value)), expected) << c.value;
+  }
+}
+
+TEST_F(GivenNameLexicon, VariantBoundKeepsTheFirstSixtyFour) {
+  // Four units of four choices: 256 combinations, the first 64 survive, all
+  // starting with the first choice of the first unit.
+  auto full_length = [](const StringSet& variants, std::size_t length) {
+    std::vector<std::u32string> out;
+    for (const std::u32string& v : variants) {
+      if (v.size() == length) out.push_back(v);
+    }
+    return out;
+  };
+  StringSet four = transliterations(U"3333");
+  std::vector<std::u32string> kept = full_length(four, 4);
+  EXPECT_EQ(kept.size(), 64u);
+  for (const std::u32string& v : kept) EXPECT_EQ(v[0], U'a') << text::to_utf8(v);
+  EXPECT_EQ(four.count(U"abcd"), 1u);
+  EXPECT_EQ(four.count(U"bacd"), 0u);
+  EXPECT_EQ(four.count(U"acd"), 1u);  // collapsed "aacd"
+  EXPECT_LE(four.size(), 128u);
+  // A fifth unit: the first 64 of 256 all begin with "aa".
+  StringSet five = transliterations(U"33333");
+  kept = full_length(five, 5);
+  EXPECT_EQ(kept.size(), 64u);
+  for (const std::u32string& v : kept) EXPECT_EQ(v.substr(0, 2), U"aa") << text::to_utf8(v);
+  EXPECT_LE(five.size(), 128u);
+}
+
+TEST_F(GivenNameLexicon, KnownLatinGivenCaseFoldsOnly) {
+  struct Case {
+    const char* value;
+    bool known;
+  } cases[] = {
+      {"Nikos", true},   {"NICOS", true},   {"nikou", true},    {"nicu", true},
+      {"Ioannou", true}, {"Ioanou", true},  {"Ioannis", true},  {"Ioannes", true},
+      {"Maria-Anna", true}, {"Maria\u2011Ana", true}, {"Maria-Anna-Nikos-Ana", false},
+      {"Marías", false}, {"Maria Anna", false}, {"Maria-", false}, {"", false},
+      {"Νίκος", false},  {"nikosa", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(known_latin_given(std::string_view(c.value)), c.known) << c.value;
+}
+
+TEST_F(TempResources, FailedGivenNameSetsAreBuiltAgain) {
+  write("greek_given_names",
+        R"({"schema_version": 1, "names": [{"name": "Νίκος"}], "transliteration": {}})");
+  EXPECT_ANY_THROW(known_given(std::string_view("Νίκος")));
+  EXPECT_ANY_THROW(known_latin_given(std::string_view("Nikos")));
+  // The document itself loaded and stays cached; the sets were not kept, so
+  // a mended document is only seen after the cache is forgotten. Point at the
+  // same folder again to drop the cached document.
+  write("greek_given_names",
+        R"({"schema_version": 1, "names": [{"name": "Νίκος", "gender": "male"}], "transliteration": {"ν": ["n"]}})");
+  set_resource_dir_for_tests(root_);
+  EXPECT_TRUE(known_given(std::string_view("Νίκου")));
+  EXPECT_TRUE(known_latin_given(std::string_view("nικου")));
+  write("greek_given_names", R"({"schema_version": 1, "transliteration": {}})");
+  set_resource_dir_for_tests(root_);
+  EXPECT_ANY_THROW(canonical_names());
+  write("greek_given_names", R"({"schema_version": 1, "names": [], "transliteration": []})");
+  set_resource_dir_for_tests(root_);
+  EXPECT_ANY_THROW(transliterations(U"ν"));
+}
+
+// ---------------------------------------------------------------- shipped lexicon
+
+class ShippedLexicons : public ::testing::Test {
+ protected:
+  void SetUp() override { set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR); }
+};
+
+TEST_F(ShippedLexicons, GivenNamesAreComplete) {
+  const nlohmann::json& doc = load_resource("greek_given_names");
+  const nlohmann::json& names = doc.at("names");
+  ASSERT_GE(names.size(), 600u);
+  std::size_t male = 0;
+  std::unordered_set<std::u32string> seen;
+  for (const nlohmann::json& row : names) {
+    std::string name = row.at("name").get<std::string>();
+    std::string gender = row.at("gender").get<std::string>();
+    EXPECT_TRUE(gender == "male" || gender == "female") << name;
+    male += gender == "male";
+    EXPECT_TRUE(known_given(std::string_view(name))) << name;
+    EXPECT_TRUE(seen.insert(fold(text::to_u32(name))).second) << "twice: " << name;
+    for (char32_t c : text::to_u32(name)) {
+      EXPECT_TRUE(c >= GREEK_FIRST && c <= GREEK_LAST) << name;
+    }
+    for (const std::u32string& form : given_forms(row)) {
+      EXPECT_TRUE(greek_given_forms().count(form)) << name;
+      EXPECT_FALSE(transliterations(form).empty()) << name;
+    }
+  }
+  EXPECT_GT(male, 250u);
+  EXPECT_GT(names.size() - male, 250u);
+}
+
+TEST_F(ShippedLexicons, TransliterationTableCoversLettersAndDigraphs) {
+  const nlohmann::json& table = load_resource("greek_given_names").at("transliteration");
+  for (const char* unit : {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ", "ι", "κ", "λ", "μ", "ν", "ξ",
+                           "ο", "π", "ρ", "σ", "τ", "υ", "φ", "χ", "ψ", "ω", "ου", "αι", "ει",
+                           "οι", "αυ", "ευ", "μπ", "ντ", "γκ", "γγ", "τσ", "τζ"}) {
+    ASSERT_TRUE(table.contains(unit)) << unit;
+    const nlohmann::json& choices = table.at(unit);
+    ASSERT_FALSE(choices.empty()) << unit;
+    for (const nlohmann::json& choice : choices) {
+      std::string latin = choice.get<std::string>();
+      EXPECT_FALSE(latin.empty()) << unit;
+      for (char c : latin) EXPECT_TRUE(c >= 'a' && c <= 'z') << unit;
+    }
+  }
+  for (auto it = table.begin(); it != table.end(); ++it) {
+    EXPECT_EQ(fold(std::string_view(it.key())), it.key()) << "key not folded: " << it.key();
+  }
+}
+
+TEST_F(ShippedLexicons, CommonSpellingsAreKnown) {
+  struct Case {
+    const char* value;
+    bool greek;
+  } cases[] = {
+      {"ΓΕΏΡΓΙΟΣ", true},  {"Γεωργίου", true}, {"Κωνσταντίνου", true}, {"ΙΩΆΝΝΟΥ", true},
+      {"Σπυρίδωνος", true}, {"Ελένης", true},  {"Αικατερίνη", true},   {"Μαρία-Ελένη", true},
+      {"Δημητρίου", true}, {"Παναγιώτη", true}, {"Βασιλικής", true},   {"Αθανασίου", true},
+      {"Περικλέους", true}, {"Χαραλάμπους", false}, {"Παπαδόπουλος", false}, {"Αθηνών", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(known_given(std::string_view(c.value)), c.greek) << c.value;
+  for (const char* latin : {"Georgios", "GIORGOS", "Konstantinos", "Constantinos", "Nikolaos",
+                            "Dimitrios", "Demetrios", "Ioannis", "Giannis", "Yiannis", "Maria",
+                            "Eleni", "Aikaterini", "Ekaterini", "Katerina", "Evangelos", "Vasileios",
+                            "Vasilios", "Panagiotis", "Christos", "Hristos", "Charalampos",
+                            "Haralambos", "Efstathios", "Sofia", "Sophia", "Anna-Maria", "Stavros",
+                            "Antonis", "Andonis", "Angeliki", "Aggeliki", "Spyridon", "Eirini", "Irini"}) {
+    EXPECT_TRUE(known_latin_given(std::string_view(latin))) << latin;
+  }
+  for (const char* latin : {"Papadopoulos", "John", "Geórgios", "Athens"}) {
+    EXPECT_FALSE(known_latin_given(std::string_view(latin))) << latin;
+  }
 }
 
 TEST(LexiconLocation, LexiconFolderIsTheResourcesLexiconsFolder) {
