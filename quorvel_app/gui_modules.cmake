@@ -4,4 +4,5 @@ set(QUORVEL_GUI_MODULES
   gui_anchor
   theme
   branding
+  ui_messages
 )

@@ -1,0 +1,44 @@
+// The program's notices and yes/no questions as themed modal dialogs, with the
+// return values of the standard message box: "ok" for a notice, true or false
+// for a question. Where no window of the program can carry the dialog, or the
+// caller asks for an option the themed dialog does not know, the same call
+// goes to the standard message box (QMessageBox), and without a running
+// QApplication to the platform's native box. No window is ever created just
+// to hold a message.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace quorvel::ui_messages {
+
+// Options of the standard message box. The themed dialog understands only
+// `parent`; any other option sends the call to the standard box.
+struct MessageOptions {
+  QWidget* parent = nullptr;
+  std::optional<QString> icon;            // "info", "warning", "error", "question"
+  std::optional<QString> default_button;  // "ok", "yes", "no"
+  std::optional<QString> detail;
+};
+
+inline constexpr const char* DEFAULT_TITLE = "Quorvel PDF";
+
+// Each blocks until the dialog has closed; the dialog runs a nested event
+// loop in which timers and other callbacks keep running.
+std::string showinfo(const std::optional<QString>& title = std::nullopt,
+                     const std::optional<QString>& message = std::nullopt,
+                     const MessageOptions& options = {});
+std::string showwarning(const std::optional<QString>& title = std::nullopt,
+                        const std::optional<QString>& message = std::nullopt,
+                        const MessageOptions& options = {});
+std::string showerror(const std::optional<QString>& title = std::nullopt,
+                      const std::optional<QString>& message = std::nullopt,
+                      const MessageOptions& options = {});
+bool askyesno(const std::optional<QString>& title = std::nullopt,
+              const std::optional<QString>& message = std::nullopt,
+              const MessageOptions& options = {});
+
+}  // namespace quorvel::ui_messages
