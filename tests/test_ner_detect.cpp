@@ -1,0 +1,111 @@
+#include "ner_detect.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "lexicons.h"
+#include "text.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A resources folder whose pii_context lexicon holds two extra non-name
+// values, one of them not a text; and one without any lexicon.
+class WordBlocklisted : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = fs::temp_directory_path() / ("quorvel_ner_detect_" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "good" / "lexicons");
+    fs::create_directories(root_ / "missing" / "lexicons");
+    std::ofstream(root_ / "good" / "lexicons" / "pii_context.json")
+        << R"({"schema_version": 1, "non_name_values": ["Σύνολο", 12345]})";
+  }
+  static void TearDownTestSuite() {
+    set_resource_dir_for_tests({});
+    fs::remove_all(root_);
+  }
+  void SetUp() override { set_resource_dir_for_tests(root_ / "good"); }
+
+  static fs::path root_;
+};
+
+fs::path WordBlocklisted::root_;
+
+// First in this file, so that it runs before anything has built the set.
+TEST_F(WordBlocklisted, AFailedBuildKeepsNothing) {
+  set_resource_dir_for_tests(root_ / "missing");
+  EXPECT_ANY_THROW(word_blocklisted("Αθήνα"));
+  EXPECT_ANY_THROW(word_blocklisted("Αθήνα"));  // tried again, failed again
+  set_resource_dir_for_tests(root_ / "good");
+  EXPECT_TRUE(word_blocklisted("Αθήνα"));
+  EXPECT_TRUE(word_blocklisted("Σύνολο"));
+}
+
+TEST_F(WordBlocklisted, Words) {
+  struct Case {
+    std::string text;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"   \t", false},
+      {"Ονοματεπώνυμο:", true},   // ASCII punctuation is deleted
+      {"ΑΡΙΘΜΟΣ", true},          // final capital sigma folds like the list
+      {"ΑΡΙΘΜΌΣ", true},
+      {"Αριθμος", true},
+      {"αριθμός", true},
+      {"Αθήνα Πειραιάς", true},   // one word suffices
+      {"  Μαρία   Αθήνα ", true},
+      {"Αθήνα-Πειραιάς", false},  // the hyphen goes, one unknown word remains
+      {"Email", true},
+      {"E-MAIL", true},
+      {"e-mail", true},
+      {"email", true},
+      {"καθ\u0384", true},        // with the tonos sign U+0384
+      {"καθ'", false},            // an apostrophe is deleted: καθ
+      {"Λεωφ.", true},
+      {"ΣΥΝΟΛΟ", true},           // from the lexicon
+      {"12345", true},            // a non-text lexicon entry, in its text form
+      {"Μαρία", false},
+      {"Παπαδόπουλος", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(word_blocklisted(c.text), c.expected) << "«" << c.text << "»";
+    EXPECT_EQ(word_blocklisted(text::to_u32(c.text)), c.expected) << "«" << c.text << "»";
+  }
+}
+
+TEST(NonNameWords, BuiltInListGivesTwoHundredAndOneWords) {
+  EXPECT_EQ(GREEK_NON_NAME_RAW.size(), 204u);
+  EXPECT_EQ(std::count(GREEK_NON_NAME_RAW.begin(), GREEK_NON_NAME_RAW.end(), "Αριθμός"), 2);
+  const auto words = build_non_name_words(nlohmann::json::parse(R"({"non_name_values": []})"));
+  EXPECT_EQ(words.size(), 201u);
+  EXPECT_TRUE(words.count(U"email"));
+  EXPECT_TRUE(words.count(U"αριθμος"));
+  EXPECT_FALSE(words.count(U"Αριθμός"));
+  const auto more = build_non_name_words(nlohmann::json::parse(R"({"non_name_values": ["Ποσό", "Κάτι"]})"));
+  EXPECT_EQ(more.size(), 202u);  // Ποσό is built in already
+  EXPECT_ANY_THROW(build_non_name_words(nlohmann::json::parse(R"({"strong_labels": []})")));
+}
+
+TEST(EnBlocklist, NinetyNineLowerCaseWords) {
+  const auto& words = EN_BLOCKLIST();
+  EXPECT_EQ(words.size(), 99u);
+  for (const char* w : {"court", "act", "united", "sincerely", "gmbh", "αρειος", "δικαστήριο", "πρωτοδικείου",
+                        "κυκλοφορίας"}) {
+    EXPECT_TRUE(words.count(text::to_u32(w))) << w;
+  }
+  for (const char* w : {"Court", "άρειος", "δικαστηριο", "mr"}) {
+    EXPECT_FALSE(words.count(text::to_u32(w))) << w;
+  }
+  for (const std::u32string& w : words) EXPECT_EQ(text::lower(w), w);
+}
+
+}  // namespace
+}  // namespace quorvel
