@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -399,6 +400,47 @@ TEST_F(ShippedLexicons, CommonSpellingsAreKnown) {
   }
   for (const char* latin : {"Papadopoulos", "John", "Geórgios", "Athens"}) {
     EXPECT_FALSE(known_latin_given(std::string_view(latin))) << latin;
+  }
+}
+
+// The office key the tax-office readers compare: NFKC, folded, letters and
+// numeric characters only.
+std::u32string office_key(const std::string& name) {
+  std::u32string out;
+  for (char32_t c : fold(text::nfkc(text::to_u32(name)))) {
+    if (text::is_alpha(c) || text::is_numeric(c)) out.push_back(c);
+  }
+  return out;
+}
+
+TEST_F(ShippedLexicons, TaxOfficesHaveDistinctNonEmptyKeys) {
+  const nlohmann::json& doc = load_resource("tax_offices");
+  const nlohmann::json& entries = doc.at("entries");
+  ASSERT_GE(entries.size(), 100u);
+  std::unordered_map<std::u32string, std::string> owner;
+  std::size_t doy = 0;
+  for (const char* list : {"entries", "legacy_entries"}) {
+    for (const nlohmann::json& entry : doc.at(list)) {
+      std::string canonical = entry.at("canonical").get<std::string>();
+      std::string kind = entry.at("kind").get<std::string>();
+      doy += kind == "doy";
+      if (kind == "doy") {
+        EXPECT_TRUE(text::starts_with(office_key(canonical), U"δου")) << canonical;
+      }
+      std::vector<std::string> names = {canonical};
+      for (const nlohmann::json& alias : entry.at("aliases")) names.push_back(alias.get<std::string>());
+      for (const std::string& name : names) {
+        std::u32string key = office_key(name);
+        EXPECT_FALSE(key.empty()) << name;
+        auto [it, fresh] = owner.emplace(key, canonical);
+        EXPECT_EQ(it->second, canonical) << name << " is claimed by two offices";
+      }
+    }
+  }
+  EXPECT_GE(doy, 100u);
+  for (const char* name : {"ΔΟΥ Α' Αθηνών", "Δ.Ο.Υ. ΦΑΕ ΑΘΗΝΩΝ", "ΙΓ΄ Αθηνών", "Καλαμαριάς",
+                           "ΔΟΥ Χανίων", "Πλοίων Πειραιώς", "Κατοίκων Εξωτερικού", "ΑΑΔΕ"}) {
+    EXPECT_EQ(owner.count(office_key(name)), 1u) << name;
   }
 }
 
