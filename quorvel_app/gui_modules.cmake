@@ -5,4 +5,5 @@ set(QUORVEL_GUI_MODULES
   theme
   branding
   ui_messages
+  eula_dialog
 )

@@ -223,7 +223,7 @@ QString style_sheet() {
            .arg(q(BORDER), q(CARD_BG), q(TEXT_PRIMARY));
   s += QStringLiteral(
            "QPlainTextEdit, QTextEdit { border-radius: 8px; border: 1px solid %1; "
-           "background-color: %2; color: %3; }\n")
+           "background-color: %2; color: %3; padding: 4px; }\n")
            .arg(q(BORDER), q(CARD_ALT_BG), q(TEXT_PRIMARY));
   s += QStringLiteral(
            "QCheckBox { color: %1; spacing: 8px; }\nQCheckBox:disabled { color: %2; }\n")

@@ -31,9 +31,9 @@ inline QApplication& app() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     auto* a = new QApplication(argc, argv);
     theme::install();
+    set_package_base_folder(std::filesystem::path(QUORVEL_SOURCE_DIR));
     return a;
   }();
-  set_package_base_folder(std::filesystem::path(QUORVEL_SOURCE_DIR));
   return *instance;
 }
 
