@@ -13,10 +13,7 @@
 #include <unordered_map>
 #include <utility>
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
+#include "platform.h"
 #include "text.h"
 
 namespace quorvel {
@@ -37,28 +34,13 @@ constexpr std::size_t kCacheCapacity = 3;
 // Variants kept after each unit of a transliteration.
 constexpr std::size_t kVariantBound = 64;
 
+// The executable's folder, links resolved; the current folder when the
+// executable's path cannot be found.
 fs::path find_executable_dir() {
-#if defined(_WIN32)
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return fs::absolute(fs::current_path());
-    if (n < buffer.size()) {
-      buffer.resize(n);
-      break;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-  fs::path exe(buffer);
-#else
+  if (std::optional<fs::path> exe = platform::executable_path()) return exe->parent_path();
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return fs::weakly_canonical(fs::absolute(fs::current_path()));
-#endif
-  std::error_code canon_ec;
-  fs::path resolved = fs::canonical(exe, canon_ec);
-  if (canon_ec) resolved = fs::weakly_canonical(fs::absolute(exe));
-  return resolved.parent_path();
+  fs::path here = fs::current_path(ec);
+  return ec ? fs::path() : fs::weakly_canonical(here);
 }
 
 // ---------------------------------------------------------------- cache
