@@ -1,13 +1,13 @@
 #include "ner_detect.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 #include "lexicons.h"
+#include "pdf_fixtures.h"
 #include "text.h"
 
 namespace quorvel {
@@ -20,21 +20,24 @@ namespace fs = std::filesystem;
 class WordBlocklisted : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = fs::temp_directory_path() / ("quorvel_ner_detect_" + std::to_string(::getpid()));
+    dir_ = std::make_unique<testing::TempDir>();
+    root_ = dir_->path();
     fs::create_directories(root_ / "good" / "lexicons");
     fs::create_directories(root_ / "missing" / "lexicons");
-    std::ofstream(root_ / "good" / "lexicons" / "pii_context.json")
-        << R"({"schema_version": 1, "non_name_values": ["Σύνολο", 12345]})";
+    testing::write_file(root_ / "good" / "lexicons" / "pii_context.json",
+                        R"({"schema_version": 1, "non_name_values": ["Σύνολο", 12345]})");
   }
   static void TearDownTestSuite() {
     set_resource_dir_for_tests({});
-    fs::remove_all(root_);
+    dir_.reset();
   }
   void SetUp() override { set_resource_dir_for_tests(root_ / "good"); }
 
+  static std::unique_ptr<testing::TempDir> dir_;
   static fs::path root_;
 };
 
+std::unique_ptr<testing::TempDir> WordBlocklisted::dir_;
 fs::path WordBlocklisted::root_;
 
 // First in this file, so that it runs before anything has built the set.

@@ -4,11 +4,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <unistd.h>
+#include <memory>
 
 #include "lexicons.h"
+#include "pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -19,19 +19,20 @@ namespace fs = std::filesystem;
 class BoundEvidence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = fs::temp_directory_path() / ("quorvel_person_context_" + std::to_string(::getpid()));
+    dir_ = std::make_unique<testing::TempDir>();
+    root_ = dir_->path();
     fs::create_directories(root_ / "lexicons");
-    std::ofstream(root_ / "lexicons" / "greek_given_names.json")
-        << R"({"schema_version": 1, "transliteration": {}, "names": [
-             {"name": "Μαρία", "gender": "female"},
-             {"name": "Ελένη", "gender": "female"},
-             {"name": "Γιώργος", "gender": "male"}]})";
+    testing::write_file(root_ / "lexicons" / "greek_given_names.json",
+                        R"({"schema_version": 1, "transliteration": {}, "names": [
+                             {"name": "Μαρία", "gender": "female"},
+                             {"name": "Ελένη", "gender": "female"},
+                             {"name": "Γιώργος", "gender": "male"}]})");
     fs::create_directories(root_ / "empty" / "lexicons");
     set_resource_dir_for_tests(root_);
   }
   static void TearDownTestSuite() {
     set_resource_dir_for_tests({});
-    fs::remove_all(root_);
+    dir_.reset();
   }
 
   // A finding as the trusted native given-name pass builds it.
@@ -44,9 +45,11 @@ class BoundEvidence : public ::testing::Test {
     return f;
   }
 
+  static std::unique_ptr<testing::TempDir> dir_;
   static fs::path root_;
 };
 
+std::unique_ptr<testing::TempDir> BoundEvidence::dir_;
 fs::path BoundEvidence::root_;
 
 TEST_F(BoundEvidence, TheTrustedFindingPassesAndIsHigh) {
