@@ -336,6 +336,8 @@ TEST(StructuredFields, RegistryAndCardRows) {
       {P(STRUCTURED_REGISTRY_RE), "x Αριθμός Μητρώου: 12345678", std::nullopt},
       {P(STRUCTURED_REGISTRY_RE), "Αριθμός Μητρώου: 12345678\r\nΌνομα: Μαρία", "12345678"},
       {P(STRUCTURED_REGISTRY_RE), "Αριθμός Μητρώου: 12345678 \t", "12345678"},
+      // Lines end at LF only: a lone CR is no line end.
+      {P(STRUCTURED_REGISTRY_RE), "Αριθμός Μητρώου: 12345678\rΌνομα", std::nullopt},
       {P(STRUCTURED_REGISTRY_RE), "Αριθμός Μητρώου 123456789012345678901", std::nullopt},
       {P(STRUCTURED_CARD_RE), "Κωδικός Αριθμός της κάρτας 12345678", "12345678"},
       {P(STRUCTURED_CARD_RE), "1) Αριθμός κάρτας: 12345678", "12345678"},
