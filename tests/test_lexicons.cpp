@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -441,6 +442,28 @@ TEST_F(ShippedLexicons, TaxOfficesHaveDistinctNonEmptyKeys) {
   for (const char* name : {"ΔΟΥ Α' Αθηνών", "Δ.Ο.Υ. ΦΑΕ ΑΘΗΝΩΝ", "ΙΓ΄ Αθηνών", "Καλαμαριάς",
                            "ΔΟΥ Χανίων", "Πλοίων Πειραιώς", "Κατοίκων Εξωτερικού", "ΑΑΔΕ"}) {
     EXPECT_EQ(owner.count(office_key(name)), 1u) << name;
+  }
+}
+
+TEST_F(ShippedLexicons, FirstUseFromManyThreadsSharesOneDocumentAndOneSet) {
+  set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);  // nothing cached yet
+  constexpr int kThreads = 8;
+  std::vector<const nlohmann::json*> documents(kThreads);
+  std::vector<const StringSet*> sets(kThreads);
+  std::vector<int> known(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      documents[i] = &load_resource("greek_given_names");
+      known[i] = known_given(std::string_view("Γεωργίου")) && known_latin_given(std::string_view("Georgios"));
+      sets[i] = &greek_given_forms();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(documents[i], documents[0]);
+    EXPECT_EQ(sets[i], sets[0]);
+    EXPECT_TRUE(known[i]);
   }
 }
 
