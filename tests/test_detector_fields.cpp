@@ -5,10 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "lexicons.h"
 #include "text.h"
 
 namespace quorvel::context_fields {
 namespace {
+
+class PackagedLexicons : public ::testing::Environment {
+ public:
+  void SetUp() override { set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR); }
+};
+::testing::Environment* const lexicons_env =
+    ::testing::AddGlobalTestEnvironment(new PackagedLexicons);
 
 using text::to_utf8;
 using text::u32;
@@ -199,6 +207,150 @@ TEST(PostalFieldMatches, ExactAndOcrTolerated) {
       EXPECT_EQ(to_utf8(got[0].first.group("postcode")), "10564");
     }
   }
+}
+
+
+// ---------------------------------------------------------------- case numbers
+
+TEST(CaseMatches, LabelsAndValues) {
+  struct Case {
+    const char* text;
+    const char* value;  // "" for none
+  };
+  const Case cases[] = {
+      {"ΓΑΚ: 12345/2020", "12345/2020"},
+      {"Γ.Α.Κ. 12345/2020", "12345/2020"},
+      {"G.A.K. 1234", "1234"},
+      {"γακ 123", "123"},
+      {"ΓΑΚ 1234 / 2020", "1234 / 2020"},
+      {"ΕΑΚ 12 345/20", "12 345/20"},
+      {"ΓΑΚ: 12 345", "12 345"},
+      {"ΓΑΚ\n12345/2020", "12345/2020"},
+      {"ΓΑΚ\n\n12345/2020", ""},
+      {"ΓΑΚ 12345Α", ""},
+      {"ΓΑΚ 123_", "123"},
+      {"ΓΑΚ 12345678", ""},
+      {"ΓΑΚ 1234/20205", ""},
+      {"ΓΑΚ: 1234/5", ""},
+      {"ΓΑΚΑ 12345", ""},
+      {"ΓΑΚ-1234", "1234"},
+      {"ΓΑΚ · 1234", "1234"},
+      {"ΓΑΚ：1234", "1234"},
+      {"ΓΑΚ = 1234", "1234"},
+      {"Αριθμός Κατάθεσης: 5678/2021", "5678/2021"},
+      {"ΑΡΙΘΜΟΣ ΚΑΤΑΘΕΣΗΣ 123", "123"},
+      {"Αριθμός Πινακίου: 77", "77"},
+      {"Αρ. Κατ. 456/2019", "456/2019"},
+      {"Αρ. Αποφ. 789/2018", "789/2018"},
+      {"Αρ. Καταθ. 123", ""},
+      {"ΓΑΚ/ΕΑΚ: 1234/567/2020", "1234/567/2020"},
+      {"ΕΑΚ/ΓΑΚ 1234/567/2020", "1234/567/2020"},
+      {"υπ' αριθ. 1234/2020 απόφαση", "1234/2020"},
+      {"υπ’ αρ. 55/2021 οριστική απόφαση", "55/2021"},
+      {"υπ αρ. 55/2021 μη οριστική αποφασης", "55/2021"},
+  };
+  for (const Case& c : cases) {
+    const std::u32string t = u32("Σχετικά: ") + u32(c.text) + u32(" τέλος");
+    auto got = case_matches(t);
+    if (std::string(c.value).empty()) {
+      EXPECT_TRUE(got.empty()) << c.text << " -> " << (got.empty() ? "" : to_utf8(got[0].group("value")));
+      continue;
+    }
+    ASSERT_EQ(got.size(), 1u) << c.text;
+    EXPECT_EQ(to_utf8(got[0].group("value")), c.value) << c.text;
+    const std::u32string v = u32(c.value);
+    EXPECT_EQ(t.substr(got[0].start("value"), v.size()), v);
+  }
+}
+
+TEST(CaseMatches, OrderedByWholeMatchStart) {
+  const std::u32string t = u32("Αριθμού Απόφασης 12/2020 και ΓΑΚ 34/2020");
+  EXPECT_EQ(utf8(values(case_matches(t))), (Strings{"12/2020", "34/2020"}));
+  EXPECT_TRUE(case_matches(U"").empty());
+}
+
+// ---------------------------------------------------------------- birth dates
+
+TEST(BirthMatches, DateRightAfterTheLabel) {
+  struct Case {
+    const char* text;
+    const char* value;  // "" for none
+  };
+  const Case cases[] = {
+      {"Γεννήθηκε στις 15/03/1980 στην Αθήνα", "15/03/1980"},
+      {"Ημερομηνία γέννησης: 15.03.1980", "15.03.1980"},
+      {"DOB 15/03/1980", "15/03/1980"},
+      {"born on 1/1/2001", "1/1/2001"},
+      {"Date of birth: 5-6-85", "5-6-85"},
+      {"ΓΕΝΝΗΘΗΚΕ ΣΤΙΣ 15/03/1980", "15/03/1980"},
+      {"Γεννήθηκε την 15η Μαρτίου 1980", "15η Μαρτίου 1980"},
+      {"γεννηθείς 15ης/03/1980", "15ης/03/1980"},
+      {"γεννήθηκε 15/3/1980, απεβίωσε 1/1/2020", "15/3/1980"},
+      {"γεννήθηκε 29/02/2000", "29/02/2000"},
+      {"ημερομηνία γέννησης 31/02/1980", ""},
+      {"γεννήθηκε 29/02/1900", ""},
+      {"γεννηθείς το 1980", ""},
+      {"Γεννήθηκε\n15/03/1980", ""},
+      {"Γεννήθηκε 15/03/19801", ""},
+      {"γεννηθείς 15n/03/1980", ""},
+      {"Απεβίωσε 15/03/1980", ""},
+  };
+  for (const Case& c : cases) {
+    const std::u32string t = u32(c.text);
+    auto got = birth_matches(t);
+    if (std::string(c.value).empty()) {
+      EXPECT_TRUE(got.empty()) << c.text;
+      continue;
+    }
+    ASSERT_EQ(got.size(), 1u) << c.text;
+    const std::u32string v = u32(c.value);
+    EXPECT_EQ(got[0].value, v) << c.text;
+    EXPECT_EQ(got[0].value_start, t.find(v)) << c.text;
+    EXPECT_EQ(got[0].value_end, t.find(v) + v.size()) << c.text;
+  }
+  // The first example: the value at offsets 15 to 25 of the text.
+  auto first = birth_matches(u32("Γεννήθηκε στις 15/03/1980 στην Αθήνα"));
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].value_start, 15u);
+  EXPECT_EQ(first[0].value_end, 25u);
+  EXPECT_EQ(first[0].start, 0u);
+  EXPECT_TRUE(first[0].numeric);
+}
+
+TEST(BirthMatches, OcrAdmitsLatinOrdinal) {
+  const std::u32string t = u32("γεννηθείς 15n/03/1980");
+  EXPECT_TRUE(birth_matches(t).empty());
+  auto got = birth_matches(t, true);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(to_utf8(got[0].value), "15n/03/1980");
+}
+
+TEST(BirthMatches, SpansStayOnTheDateWhereFoldingChangesLengths) {
+  // U+FB01 (the ligature fi) folds to two letters, a decomposed accent
+  // (U+0301) folds to nothing; placed on both sides of the date the total
+  // length is unchanged while the date itself moves in the folded text.
+  const std::u32string t = u32("\uFB01le: Γεννήθηκε 15/03/1980 στην Αθη\u0301να");
+  auto got = birth_matches(t);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(to_utf8(got[0].value), "15/03/1980");
+  EXPECT_EQ(got[0].value_start, t.find(U"15/03"));
+  EXPECT_EQ(got[0].value_end, got[0].value_start + 10);
+  EXPECT_EQ(got[0].start, t.find(u32("Γεννήθηκε")));
+
+  // An expanding character alone still leaves the date found and in place.
+  const std::u32string only_ligature = u32("\uFB01 DOB 01/02/1990");
+  auto lig = birth_matches(only_ligature);
+  ASSERT_EQ(lig.size(), 1u);
+  EXPECT_EQ(lig[0].value, U"01/02/1990");
+  EXPECT_EQ(lig[0].value_start, 6u);
+
+  // A label written with a decomposed accent, and a spelled month with one:
+  // the value is the text as written, accents included.
+  const std::u32string decomposed = u32("Γεννη\u0301θηκε την 5 Μαι\u0308ου 1980.");
+  auto dec = birth_matches(decomposed);
+  ASSERT_EQ(dec.size(), 1u);
+  EXPECT_EQ(dec[0].value, u32("5 Μαι\u0308ου 1980"));
+  EXPECT_EQ(dec[0].value_end, decomposed.size() - 1);
 }
 
 }  // namespace
