@@ -483,7 +483,9 @@ TEST_F(PackagedLexicon, BuildsAndHoldsTheRowsOtherComponentsName) {
   }
   for (const json& row : doc.at("context_triggers")) {
     EXPECT_TRUE(row.contains("supports"));
-    if (row.at("supports") == "NAME") EXPECT_TRUE(row.at("aliases").is_array());
+    if (row.at("supports") == "NAME") {
+      EXPECT_TRUE(row.at("aliases").is_array());
+    }
   }
 }
 
