@@ -247,6 +247,14 @@ void replace_file_contents(const fs::path& path, std::string_view bytes) {
   std::error_code ec;
   fs::rename(tmp, path, ec);
   if (ec) fail_ec("cannot replace file", ec);
+#ifndef _WIN32
+  // Make the rename itself durable.
+  int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+#endif
 }
 
 fs::path path_from_utf8(std::string_view utf8) {

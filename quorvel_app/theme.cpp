@@ -215,8 +215,8 @@ QString style_sheet() {
            .arg(q(kRoleProperty), q(off.fg_color), q(off.text_color_disabled),
                 QString::number(off.border_width), q(off.border_color));
   s += QStringLiteral("QLabel { color: %1; }\n").arg(q(TEXT_PRIMARY));
-  s += QStringLiteral("QLabel[scrollCaption=\"true\"] { background-color: %1; }\n")
-           .arg(q(CARD_ALT_BG));
+  s += QStringLiteral("QLabel[%1=\"true\"] { background-color: %2; }\n")
+           .arg(q(SCROLL_CAPTION_PROPERTY), q(CARD_ALT_BG));
   s += QStringLiteral(
            "QLineEdit { border-radius: 8px; border: 1px solid %1; background-color: %2; "
            "color: %3; padding: 3px 6px; }\n")

@@ -72,6 +72,10 @@ struct ButtonColors {
 // `disabled` wins over every role.
 ButtonColors button_colors(std::string_view role = "primary", bool disabled = false);
 
+// Dynamic property that marks a label as the caption of a scrolled list
+// (drawn on CARD_ALT_BG): label->setProperty(SCROLL_CAPTION_PROPERTY, true).
+inline constexpr const char* SCROLL_CAPTION_PROPERTY = "scrollCaption";
+
 // Gives a button a role at creation; the style sheet draws it in the role's
 // colours (and in the disabled colours while it is disabled).
 void set_button_role(QPushButton* button, std::string_view role);

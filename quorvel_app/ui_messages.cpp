@@ -153,7 +153,7 @@ class MessageDialog : public QDialog {
         QStringLiteral("color: %1;").arg(QString::fromLatin1(heading_colour(kind))));
     heading->setWordWrap(true);
     heading->setMaximumWidth(510);
-    column->addWidget(heading, 0, Qt::AlignLeft);
+    column->addWidget(heading);
     column->addSpacing(8);
 
     auto* text = new QLabel(message.value_or(QString()), content);

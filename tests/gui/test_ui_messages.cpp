@@ -158,18 +158,24 @@ TEST_F(MessagesTest, LongMessageScrollsAndNarrowWrapStaysReadable) {
     QCoreApplication::processEvents();
     QScrollBar* bar = body->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0) << "a message taller than the dialog can be scrolled";
+    screenshot(d, QStringLiteral("message_long_top"));
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
     // The end of the message is inside the visible part of the body.
     const QPoint bottom = label->mapTo(body->viewport(), QPoint(0, label->height() - 1));
     EXPECT_LE(bottom.y(), body->viewport()->height());
+    auto* heading = d->findChild<QLabel*>(QStringLiteral("messageHeading"));
+    EXPECT_LE(heading->width(), 510);
+    EXPECT_GT(heading->height(), heading->fontMetrics().height()) << "a long title wraps";
     screenshot(d, QStringLiteral("message_long"));
     d->resize(480, 280);
     QCoreApplication::processEvents();
     EXPECT_GE(label->width(), 200);
     d->close();
   });
-  ui_messages::showinfo(QStringLiteral("Αποτελέσματα"), text, options_);
+  ui_messages::showinfo(QStringLiteral("Αποτελέσματα της εξαγωγής: ορισμένα αρχεία χρειάζονται "
+                                       "έλεγχο πριν από την κοινοποίησή τους"),
+                        text, options_);
   EXPECT_TRUE(*ran);
 }
 
