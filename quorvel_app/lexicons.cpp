@@ -98,7 +98,11 @@ DerivedSet& latin_forms_slot() {
 }
 
 std::string read_file_bytes(const fs::path& path) {
+#if defined(_WIN32)
+  std::FILE* f = _wfopen(path.c_str(), L"rb");
+#else
   std::FILE* f = std::fopen(path.c_str(), "rb");
+#endif
   if (f == nullptr) {
     throw fs::filesystem_error("cannot open lexicon", path,
                                std::error_code(errno, std::generic_category()));
