@@ -311,11 +311,14 @@ TEST_F(GivenNameLexicon, KnownLatinGivenCaseFoldsOnly) {
 TEST_F(TempResources, FailedGivenNameSetsAreBuiltAgain) {
   write("greek_given_names",
         R"({"schema_version": 1, "names": [{"name": "Νίκος"}], "transliteration": {}})");
-  EXPECT_ANY_THROW(known_given(std::string_view("Νίκος")));
-  EXPECT_ANY_THROW(known_latin_given(std::string_view("Nikos")));
-  // The document itself loaded and stays cached; the sets were not kept, so
-  // a mended document is only seen after the cache is forgotten. Point at the
-  // same folder again to drop the cached document.
+  // A row without gender fails every build, and a failed build keeps
+  // nothing: the second call builds again and fails again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_ANY_THROW(known_given(std::string_view("Νίκος")));
+    EXPECT_ANY_THROW(known_latin_given(std::string_view("Nikos")));
+  }
+  // The document itself loaded and stays cached, so the mended file is read
+  // once the cache is forgotten (pointing at the same folder again).
   write("greek_given_names",
         R"({"schema_version": 1, "names": [{"name": "Νίκος", "gender": "male"}], "transliteration": {"ν": ["n"]}})");
   set_resource_dir_for_tests(root_);
