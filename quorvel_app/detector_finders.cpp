@@ -8,48 +8,48 @@
 
 namespace quorvel {
 
-Values find_afm(std::u32string_view text) {
-  Values out;
+FoundValues find_afm(std::u32string_view text) {
+  FoundValues out;
   for (std::u32string& v : find_labeled(text, AFM_PATTERN())) {
     if (valid_afm(v)) out.push_back(std::move(v));
   }
   return out;
 }
 
-Values find_amka(std::u32string_view text) { return find_labeled(text, AMKA_PATTERN()); }
+FoundValues find_amka(std::u32string_view text) { return find_labeled(text, AMKA_PATTERN()); }
 
-Values find_postal_codes(std::u32string_view text) {
+FoundValues find_postal_codes(std::u32string_view text) {
   return find_labeled(text, POSTAL_CODE_PATTERN());
 }
 
-Values find_postal_codes_after_address(std::u32string_view text) {
-  Values out;
+FoundValues find_postal_codes_after_address(std::u32string_view text) {
+  FoundValues out;
   for (const Match& m : context_fields::ADDRESS_CONTEXT_RE().finditer(text)) {
     out.push_back(m.group("value"));
   }
   return out;
 }
 
-Values find_adt(std::u32string_view text) { return find_labeled(text, ADT_PATTERN()); }
+FoundValues find_adt(std::u32string_view text) { return find_labeled(text, ADT_PATTERN()); }
 
-Values find_passports(std::u32string_view text) { return find_labeled(text, PASSPORT_PATTERN()); }
+FoundValues find_passports(std::u32string_view text) { return find_labeled(text, PASSPORT_PATTERN()); }
 
-Values find_birth_dates(std::u32string_view text) {
+FoundValues find_birth_dates(std::u32string_view text) {
   return find_labeled(text, BIRTH_DATE_PATTERN());
 }
 
-Values find_gak_eak(std::u32string_view text) {
-  Values out;
+FoundValues find_gak_eak(std::u32string_view text) {
+  FoundValues out;
   for (const Match& m : context_fields::case_matches(text)) out.push_back(m.group("value"));
   return distinct(out);
 }
 
-Values find_company_context_names(std::u32string_view text) {
+FoundValues find_company_context_names(std::u32string_view text) {
   return find_labeled(text, COMPANY_CONTEXT_PATTERN());
 }
 
-Values find_addresses(std::u32string_view text) {
-  Values full;
+FoundValues find_addresses(std::u32string_view text) {
+  FoundValues full;
   for (const Match& m : context_fields::ADDRESS_RE().finditer(text)) {
     full.push_back(normalize_finding_whitespace(m.group()));
   }
@@ -57,7 +57,7 @@ Values find_addresses(std::u32string_view text) {
     (void)review;
     full.push_back(m.group("value"));
   }
-  Values out;
+  FoundValues out;
   for (std::u32string& v : find_labeled(text, ADDRESS_PATTERN())) {
     bool inside = false;
     for (const std::u32string& f : full) {
@@ -72,23 +72,23 @@ Values find_addresses(std::u32string_view text) {
   return distinct(out);
 }
 
-Values find_residences(std::u32string_view text) { return find_labeled(text, RESIDENCE_PATTERN()); }
+FoundValues find_residences(std::u32string_view text) { return find_labeled(text, RESIDENCE_PATTERN()); }
 
-Values find_dir_addresses(std::u32string_view text) {
+FoundValues find_dir_addresses(std::u32string_view text) {
   return find_labeled(text, DIR_ADDRESS_PATTERN());
 }
 
-Values find_names(std::u32string_view text, const NameTargets& targets) {
+FoundValues find_names(std::u32string_view text, const NameTargets& targets) {
   if (targets.empty()) return {};
-  Values out;
+  FoundValues out;
   for (const Match& m : NAME_TOKEN_RE().finditer(text)) {
     if (matches_target(m.group(), targets)) out.push_back(m.group());
   }
   return out;
 }
 
-Values find_registry_numbers(std::u32string_view text) {
-  Values out;
+FoundValues find_registry_numbers(std::u32string_view text) {
+  FoundValues out;
   for (const std::u32string& line : text::splitlines(text)) {
     for (const Match& m : REGISTRY_NUMBER_RE().finditer(line)) out.push_back(m.group(1));
   }
@@ -96,8 +96,8 @@ Values find_registry_numbers(std::u32string_view text) {
   return out;
 }
 
-Values find_company_names(std::u32string_view text) {
-  Values out;
+FoundValues find_company_names(std::u32string_view text) {
+  FoundValues out;
   const Regex* expressions[] = {&COMPANY_NAME_SUFFIX_AFTER_RE(), &COMPANY_NAME_SUFFIX_BEFORE_RE(),
                                 &COMMERCIAL_STRUCTURE_RE()};
   for (const std::u32string& line : text::splitlines(text)) {

@@ -16,35 +16,35 @@
 
 namespace quorvel {
 
-using Values = std::vector<std::u32string>;
+using FoundValues = std::vector<std::u32string>;
 
 // Nine-digit runs on lines that carry "αφμ", kept only when the check digit
 // holds; distinct.
-Values find_afm(std::u32string_view text);
-Values find_amka(std::u32string_view text);
+FoundValues find_afm(std::u32string_view text);
+FoundValues find_amka(std::u32string_view text);
 // Postcodes after a postcode label on the same line; distinct.
-Values find_postal_codes(std::u32string_view text);
+FoundValues find_postal_codes(std::u32string_view text);
 // Postcodes directly after a complete address; every match, repeats kept.
-Values find_postal_codes_after_address(std::u32string_view text);
-Values find_adt(std::u32string_view text);
-Values find_passports(std::u32string_view text);
-Values find_birth_dates(std::u32string_view text);
+FoundValues find_postal_codes_after_address(std::u32string_view text);
+FoundValues find_adt(std::u32string_view text);
+FoundValues find_passports(std::u32string_view text);
+FoundValues find_birth_dates(std::u32string_view text);
 // Case numbers of the whole text; distinct.
-Values find_gak_eak(std::u32string_view text);
-Values find_company_context_names(std::u32string_view text);
+FoundValues find_gak_eak(std::u32string_view text);
+FoundValues find_company_context_names(std::u32string_view text);
 // Labelled street values not inside a full address first, then full
 // addresses (line breaks made spaces) and postal fields; distinct.
-Values find_addresses(std::u32string_view text);
-Values find_residences(std::u32string_view text);
-Values find_dir_addresses(std::u32string_view text);
+FoundValues find_addresses(std::u32string_view text);
+FoundValues find_residences(std::u32string_view text);
+FoundValues find_dir_addresses(std::u32string_view text);
 // Letter runs that are name targets, in text order, repeats kept.
-Values find_names(std::u32string_view text, const NameTargets& targets);
+FoundValues find_names(std::u32string_view text, const NameTargets& targets);
 // Short registry labels per line (4-7 digits), then full-label rows (8-20
 // digits); all, repeats kept.
-Values find_registry_numbers(std::u32string_view text);
+FoundValues find_registry_numbers(std::u32string_view text);
 // Company names with a legal form or an airline/bank word per line, then
 // names after a role keyword; distinct.
-Values find_company_names(std::u32string_view text);
+FoundValues find_company_names(std::u32string_view text);
 
 // CR LF, then LF, then CR each become one space; nothing trimmed or collapsed.
 std::u32string normalize_finding_whitespace(std::u32string_view text);

@@ -28,13 +28,13 @@ Strings utf8(const std::vector<std::u32string>& v) {
   return out;
 }
 
-Strings run(Values (*finder)(std::u32string_view), const char* text) {
+Strings run(FoundValues (*finder)(std::u32string_view), const char* text) {
   return utf8(finder(u32(text)));
 }
 
 TEST(Finders, TableOfExamples) {
   struct Case {
-    Values (*finder)(std::u32string_view);
+    FoundValues (*finder)(std::u32string_view);
     const char* name;
     const char* text;
     Strings values;
