@@ -211,14 +211,6 @@ bool is_dash(char32_t c) {
   return c == 0x2010 || c == 0x2011 || c == 0x2012 || c == 0x2013 || c == 0x2014 || c == 0x2212;
 }
 
-// Latin letters that look like Greek ones, a->α ... z->ζ.
-char32_t lookalike(char32_t c) {
-  static constexpr std::u32string_view latin = U"abehikmnoptyxz";
-  static constexpr std::u32string_view greek = U"αβεηικμνορτυχζ";
-  const std::size_t i = latin.find(c);
-  return i == std::u32string_view::npos ? c : greek[i];
-}
-
 // Not after a word character, two or more groups of a letter and a dot
 // (with white space around the dot), then optionally one more letter that
 // ends the word: "Α.Φ.Μ.", "Α. Φ. Μ", "A.M.K.A.". "Αρ." is none.
@@ -429,6 +421,13 @@ const NameAntiIndex& name_anti_index() {
 
 // ---------------------------------------------------------------- records and index
 
+char32_t map_lookalike(char32_t c) {
+  static constexpr std::u32string_view latin = U"abehikmnoptyxz";
+  static constexpr std::u32string_view greek = U"αβεηικμνορτυχζ";
+  const std::size_t i = latin.find(c);
+  return i == std::u32string_view::npos ? c : greek[i];
+}
+
 bool LabelRecord::associates(std::string_view policy) const {
   return std::find(association.begin(), association.end(), policy) != association.end();
 }
@@ -466,7 +465,7 @@ std::u32string normalize_label(std::u32string_view value) {
   std::u32string mapped;
   mapped.reserve(folded.size());
   for (char32_t c : folded) {
-    if (c != U'.') mapped.push_back(lookalike(c));
+    if (c != U'.') mapped.push_back(map_lookalike(c));
   }
   const std::vector<std::u32string> pieces = text::split(mapped);
   if (pieces.empty()) return {};

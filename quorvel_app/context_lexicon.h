@@ -81,6 +81,11 @@ const std::vector<LabelRecordPtr>& trigger_records();
 std::u32string normalize_label(std::u32string_view value);
 std::string normalize_label(std::string_view utf8);
 
+// The Latin letters that look like Greek ones, a->α, b->β, e->ε, h->η,
+// i->ι, k->κ, m->μ, n->ν, o->ο, p->ρ, t->τ, y->υ, x->χ, z->ζ (lower case
+// only); every other character is returned unchanged.
+char32_t map_lookalike(char32_t c);
+
 // Normalised alias -> record. Throws ValueError "Conflicting PII label
 // aliases" when two records with different ids share a normal form (a later
 // record with the same id replaces the earlier one).

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "lexicons.h"
 #include "regex.h"
@@ -188,6 +190,33 @@ TEST_F(FixtureLexicon, RecordsAreSharedNotCopied) {
   EXPECT_EQ(index.at(U"αφμ").get(), records[0].get());
   EXPECT_EQ(index.at(U"ταχ ιd").get(), records[0].get());
   EXPECT_EQ(index.at(U"αμκα").get(), records[1].get());
+}
+
+TEST_F(FixtureLexicon, TablesBuiltByManyThreadsAreOneTable) {
+  write({{"strong_labels", {label("afm", "AFM", {"ΑΦΜ"})}},
+         {"anti_triggers", {anti({"Σελίδα"}, {"IDENTIFIER"})}}});
+  std::vector<const LabelIndex*> indexes(8, nullptr);
+  std::vector<const AntiIndex*> antis(8, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < indexes.size(); ++t) {
+    threads.emplace_back([&indexes, &antis, t] {
+      indexes[t] = &label_index();
+      antis[t] = &anti_index();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (std::size_t t = 0; t < indexes.size(); ++t) {
+    EXPECT_EQ(indexes[t], &label_index());
+    EXPECT_EQ(antis[t], &anti_index());
+  }
+  EXPECT_EQ(label_index().size(), 1u);
+}
+
+TEST(MapLookalike, LatinLettersThatLookGreek) {
+  const std::u32string latin = U"abehikmnoptyxz";
+  const std::u32string greek = U"αβεηικμνορτυχζ";
+  for (std::size_t i = 0; i < latin.size(); ++i) EXPECT_EQ(map_lookalike(latin[i]), greek[i]);
+  for (char32_t c : std::u32string(U"cdfgjlqrsuvwAB1 α")) EXPECT_EQ(map_lookalike(c), c);
 }
 
 // ---------------------------------------------------------------- abbreviation spans
