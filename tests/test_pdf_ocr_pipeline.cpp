@@ -1,10 +1,18 @@
 #include "pdf_ocr_pipeline.h"
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "analysis_control.h"
+#include "pdf_engine.h"
+#include "pdf_fixtures.h"
+#include "pdfium_runtime.h"
 
 #include "text.h"
 
@@ -300,6 +308,45 @@ TEST(RenderedContent, BoundsAndEmptyParts) {
       finding_with({0, 0, 99, 99}, {{0, 0, 10, 10}, {80, 80, 90, 90}}), img);
   EXPECT_EQ(two.rendered_content_box_parts, (std::vector<Box>{{5, 5, 6, 6}, {85, 85, 86, 86}}));
   EXPECT_EQ(two.box_parts.size(), 2u);  // every other field unchanged
+}
+
+// ---------------------------------------------------------------- page render
+
+TEST(PageRender, OwnsItsPixelsAndStopsBeforeTheLock) {
+  testing::TempDir dir;
+  Image image;
+  {
+    const auto doc = pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf"));
+    const pdf::Page page = doc.load_page(0);
+    image = render_page_to_image(page);
+    EXPECT_EQ(render_page_to_image(page, 72).width(), 596);  // ceil(595.276)
+
+    // A cancelled run stops before it asks for the engine lock: it does not
+    // wait for another holder.
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread holder([&] {
+      std::lock_guard lock(PDFIUM_LOCK());
+      held.set_value();
+      release.get_future().wait();
+    });
+    held.get_future().wait();
+    {
+      CancelEvent cancel;
+      cancel.set();
+      const analysis_control_detail::SlotBinding bound(&cancel);
+      EXPECT_THROW(render_page_to_image(page), AnalysisCancelled);
+    }
+    release.set_value();
+    holder.join();
+  }
+  // The document is closed; the image is intact.
+  EXPECT_EQ(image.width(), 1654);  // ceil(595.276 x 200 / 72)
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) dark += image.at(x, y, 0) < 128 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 1000);
 }
 
 }  // namespace

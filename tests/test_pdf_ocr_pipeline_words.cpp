@@ -23,8 +23,9 @@ TEST(OcrWordsChain, CancelledBeforeTheEngineStarts) {
   cancel.set();
   const analysis_control_detail::SlotBinding bound(&cancel);
   const Image img = white(10, 10);
+  const std::size_t engines = thread_engine_count();
   EXPECT_THROW(ocr_words(img), AnalysisCancelled);
-  EXPECT_EQ(thread_engine_count(), 0u);  // no engine was even created
+  EXPECT_EQ(thread_engine_count(), engines);  // no engine was even created
 }
 
 
