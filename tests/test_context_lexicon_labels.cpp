@@ -372,6 +372,8 @@ TEST_F(FixtureLexicon, StructuredCandidatesInlineNextLineAndContinuation) {
                                                         anti({"ΑΦΜ Φορέα"}, {"AFM"})}}});
   const std::string hundred(100, '1');
   expect_fields(U"ΑΦΜ: 123456789", {{"afm", "123456789", 5, 14}});
+  // Offsets count code points: one character outside the BMP is one.
+  expect_fields(U"\U0001D400\nΑΦΜ: 123", {{"afm", "123", 7, 10}});
   expect_fields(U"Σημείωση: κάτι", {{"note", "κάτι", 10, 14}});
   // Inline value, then its continuation: same start, up to the next row's text.
   expect_fields(U"ΑΦΜ: 1234\n56789  \nx", {{"afm", "1234", 5, 9}, {"afm", "1234\n56789", 5, 15}});

@@ -90,6 +90,26 @@ TEST(IbanSpans, LengthAndGreekRules) {
   expect_one(U"", MAX34, U"-AB");
 }
 
+TEST(IbanSpans, ReadingStopsAtTheWindow) {
+  // Four separators between every character: the 34-character value would
+  // span 166 characters, past the 120 the scan reads from its start.
+  std::u32string spread;
+  for (std::size_t i = 0; i < MAX34.size(); ++i) {
+    if (i > 0) spread += U"    ";
+    spread.push_back(MAX34[i]);
+  }
+  ASSERT_GT(spread.size(), IBAN_WINDOW);
+  for (const IbanSpan& s : iban_spans(spread)) EXPECT_NE(s.text, spread);
+  // Spread over 119 characters it is still read whole.
+  std::u32string within;
+  for (std::size_t i = 0; i < MAX34.size(); ++i) {
+    if (i > 0) within += i < 27 ? U"   " : U" ";
+    within.push_back(MAX34[i]);
+  }
+  ASSERT_LE(within.size(), IBAN_WINDOW);
+  expect_one(U"", within, U"");
+}
+
 TEST(IbanSpans, SeveralValuesInOrder) {
   const std::u32string t = GR + U", " + DE + u32(" και ") + U"gr16 0110 1250 0000 0001 2300 695";
   auto spans = iban_spans(t);
