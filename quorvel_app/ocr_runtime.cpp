@@ -111,13 +111,17 @@ tesseract::TessBaseAPI& engine_for(std::string_view lang) {
 
 int parse_int_cell(std::string_view cell) {
   // The integer part of the cell's value, as int(float(cell)) reads it.
-  const std::string s(cell);
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  const bool blank_tail = end != nullptr && std::string_view(end).find_first_not_of(" \t\r") ==
-                                                std::string_view::npos;
-  if (s.empty() || end == s.c_str() || !blank_tail || !std::isfinite(v)) {
-    throw OcrEngineError("Unreadable OCR table cell: '" + s + "'");
+  // from_chars ignores the process locale, whose decimal separator may be a
+  // comma once the GUI toolkit has set it from the environment.
+  std::string_view s = cell;
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) ||
+      std::fabs(v) > 2147483647.0) {
+    throw OcrEngineError("Unreadable OCR table cell: '" + std::string(cell) + "'");
   }
   return static_cast<int>(std::trunc(v));
 }

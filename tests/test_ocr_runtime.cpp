@@ -102,6 +102,10 @@ TEST(TesseractTsv, EmptyAndMalformedInput) {
                   .empty());
   EXPECT_THROW(parse_tesseract_tsv("5\t1\t1\t1\t1\t1\tx\t1\t1\t1\t1\tw\n", false), OcrEngineError);
   EXPECT_THROW(parse_tesseract_tsv("5\t1\t1\n", false), OcrEngineError);
+  EXPECT_THROW(parse_tesseract_tsv("5\t1\t1\t1\t1\t1\t1\t1\t1\t1\t93,5\tw\n", false),
+               OcrEngineError);
+  EXPECT_THROW(parse_tesseract_tsv("5\t1\t1\t1\t1\t1\t1e12\t1\t1\t1\t1\tw\n", false),
+               OcrEngineError);
   EXPECT_THROW(parse_tesseract_tsv("lvl\tpage\n5\t1\n", true), OcrEngineError);
 }
 
