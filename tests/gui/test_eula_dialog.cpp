@@ -197,6 +197,14 @@ TEST_F(EulaTest, DialogLayoutAndCheckbox) {
   QCoreApplication::processEvents();
   EXPECT_EQ(c.text->height(), text_height + 200);
   EXPECT_EQ(d.height() - c.agree->y(), agree_y_from_bottom);
+  // The text takes extra width; the check box stays left and the buttons right.
+  const int text_width = c.text->width();
+  d.resize(880, 840);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(c.text->width(), text_width + 200);
+  EXPECT_EQ(c.agree->x(), 24);
+  const QPoint accept_right = c.accept->mapTo(&d, QPoint(c.accept->width(), 0));
+  EXPECT_EQ(accept_right.x(), d.width() - 24);
   d.resize(100, 100);
   EXPECT_EQ(d.size(), QSize(520, 440));
   d.resize(680, 640);
