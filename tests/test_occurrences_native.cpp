@@ -103,6 +103,35 @@ TEST(NativeBoxes, PageBoxOffTheOrigin) {
   EXPECT_NEAR(b[0].y1, 100, 4.0);
 }
 
+// ---------------------------------------------------------------- span binding
+
+TEST(BindNativeSpansOnPages, DetectorTextAgainstTheTextLayer) {
+  TempDir dir;
+  const auto path = testing::text_runs_pdf(dir / "n.pdf", native_pages_spec());
+  const pdf::Document doc = pdf::Document::open(path);
+  const pdf::Page page = doc.load_page(0);
+  // The detector read the page with plain line feeds and single spaces.
+  const std::u32string text =
+      U"ΑΦΜ 123456789\nΜαρία Κωνσταντίνου\nΝίκος Δήμου και Νίκος Δήμου\nΓεώργιος\n"
+      U"Παπαδόπουλος\nΕλένη Ιωάννου\nΕλένη\nΙωάννου\nΑΦΜ 987654321\n";
+  const Finding afm = finding(FindingType::AFM, "123456789");
+  const Finding second_nikos = finding(FindingType::NAME, "Νίκος Δήμου", 0, "name");
+  const std::size_t nikos = text.rfind(U"Νίκος Δήμου");
+  const std::vector<SpanDiscovery> spans = {
+      {afm, 4, 13},
+      {second_nikos, static_cast<std::ptrdiff_t>(nikos), static_cast<std::ptrdiff_t>(nikos + 11)}};
+  const std::vector<Finding> out = bind_native_spans(page, text, spans);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].bbox, native_boxes(page, "123456789").at(0));
+  EXPECT_EQ(out[1].bbox, native_boxes(page, "Νίκος Δήμου").at(1)) << "the span's own place";
+
+  EXPECT_TRUE(bind_native_spans(page, text, {}).empty());
+  const std::vector<Finding> rotated = bind_native_spans(doc.load_page(1), text, spans);
+  ASSERT_EQ(rotated.size(), 2u);
+  EXPECT_EQ(rotated[0], afm);
+  EXPECT_EQ(rotated[1], second_nikos);
+}
+
 // ---------------------------------------------------------------- white space between parts
 
 TEST(NativeWhitespaceOccurrences, IbanGroupsWithMixedWhiteSpace) {
