@@ -536,6 +536,11 @@ TEST_F(PackagedLexicon, AntiTriggersOfTheFormsBlockWhatTheySay) {
       {"Ονοματεπώνυμο: Γεώργιος Παπαδόπουλος", "NAME", false},
       {"ΑΦΜ: 123456789", "AFM", false},
       {"Διεύθυνση: Πανεπιστημίου 10", "ADDRESS", false},
+      // Negative labels never swallow a person: a given name that is also a
+      // word, a subject line, a page footer.
+      {"Δήμος Παπαδόπουλος", "NAME", false},
+      {"Θέμα: Αίτηση του Γεωργίου Παπαδόπουλου", "NAME", false},
+      {"Σελίδα 1 από 3", "NAME", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(blocked_line(std::string(c.line), c.kind), c.blocked) << c.line << " / " << c.kind;
