@@ -171,34 +171,41 @@ void RasterPdfWriter::add_page(std::string jpeg, int pixel_width, int pixel_heig
   page_objects_.push_back(page);
 }
 
-std::string RasterPdfWriter::bytes() const {
+void RasterPdfWriter::write(const std::function<void(std::string_view)>& sink) const {
   std::string kids;
   for (int p : page_objects_) kids += (kids.empty() ? "" : " ") + ref(p);
   const std::string catalog = "<< /Type /Catalog /Pages " + ref(2) + " >>";
   const std::string pages = "<< /Type /Pages /Kids [" + kids + "] /Count " +
                             std::to_string(page_objects_.size()) + " >>";
-  std::size_t total = 64;
-  for (const std::string& o : objects_) total += o.size() + 40;
-  std::string out;
-  out.reserve(total + 20 * objects_.size() + 128);
-  out += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  std::size_t written = 0;
+  auto put = [&](std::string_view part) {
+    sink(part);
+    written += part.size();
+  };
+  put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
   std::vector<std::size_t> offsets;
   offsets.reserve(objects_.size());
   for (std::size_t i = 0; i < objects_.size(); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(i + 1) + " 0 obj\n";
-    out += i == 0 ? catalog : i == 1 ? pages : objects_[i];
-    out += "\nendobj\n";
+    offsets.push_back(written);
+    put(std::to_string(i + 1) + " 0 obj\n");
+    put(i == 0 ? catalog : i == 1 ? pages : objects_[i]);
+    put("\nendobj\n");
   }
-  const std::size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(objects_.size() + 1) + "\n0000000000 65535 f \n";
+  const std::size_t xref = written;
+  std::string table = "xref\n0 " + std::to_string(objects_.size() + 1) + "\n0000000000 65535 f \n";
   char entry[24];
   for (std::size_t off : offsets) {
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", off);
-    out += entry;
+    table += entry;
   }
-  out += "trailer\n<< /Size " + std::to_string(objects_.size() + 1) + " /Root " + ref(1) +
-         " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  table += "trailer\n<< /Size " + std::to_string(objects_.size() + 1) + " /Root " + ref(1) +
+           " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  put(table);
+}
+
+std::string RasterPdfWriter::bytes() const {
+  std::string out;
+  write([&out](std::string_view part) { out.append(part); });
   return out;
 }
 
@@ -225,27 +232,30 @@ std::filesystem::path create_temporary_pdf(const std::filesystem::path& folder) 
   return std::filesystem::path(buf.data());
 }
 
-void write_all(const std::filesystem::path& path, const std::string& bytes) {
+// Streams the writer's document into `path`, flushed to disk.
+void write_document(const std::filesystem::path& path, const RasterPdfWriter& writer) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) {
     throw std::filesystem::filesystem_error("cannot open the temporary file", path,
                                             std::error_code(errno, std::generic_category()));
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      throw std::filesystem::filesystem_error("cannot write the output", path,
-                                              std::error_code(err, std::generic_category()));
+  int failure = 0;
+  writer.write([&](std::string_view part) {
+    std::size_t done = 0;
+    while (failure == 0 && done < part.size()) {
+      const ssize_t n = ::write(fd, part.data() + done, part.size() - done);
+      if (n < 0) {
+        if (errno != EINTR) failure = errno;
+        continue;
+      }
+      done += static_cast<std::size_t>(n);
     }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  });
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure != 0) {
     throw std::filesystem::filesystem_error("cannot write the output", path,
-                                            std::error_code(errno, std::generic_category()));
+                                            std::error_code(failure, std::generic_category()));
   }
 }
 
@@ -318,7 +328,7 @@ int vezize_native_pdf(const std::filesystem::path& input_path,
   std::filesystem::path folder = output_path.parent_path();
   if (folder.empty()) folder = ".";
   TemporaryFile temporary(create_temporary_pdf(folder));
-  write_all(temporary.path(), writer.bytes());
+  write_document(temporary.path(), writer);
   verify_sanitized(temporary.path());
   assert_version(input_path, source_version);
   separate_output(input_path, output_path);

@@ -103,6 +103,8 @@ class RasterPdfWriter {
   void add_page(std::string jpeg, int pixel_width, int pixel_height, int dpi, double page_width,
                 double page_height);
   int page_count() const { return static_cast<int>(page_objects_.size()); }
+  // The file, handed to `sink` piece by piece in order.
+  void write(const std::function<void(std::string_view)>& sink) const;
   std::string bytes() const;
 
  private:

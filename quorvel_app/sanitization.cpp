@@ -1,10 +1,8 @@
 #include "sanitization.h"
 
 #include <cerrno>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,21 +39,6 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
 #else
   return a.native() == b.native();
 #endif
-}
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw std::filesystem::filesystem_error("cannot open file", path,
-                                            std::make_error_code(std::errc::no_such_file_or_directory));
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    throw std::filesystem::filesystem_error("cannot read file", path,
-                                            std::make_error_code(std::errc::io_error));
-  }
-  return ss.str();
 }
 
 // Every key of a dictionary, those whose value is null included.
@@ -193,11 +176,14 @@ void separate_output(const std::filesystem::path& source, const std::filesystem:
 }
 
 int verify_sanitized(const std::filesystem::path& path) {
-  const std::string bytes = read_all(path);
+  if (!std::filesystem::is_regular_file(path)) {
+    throw std::filesystem::filesystem_error("cannot open file", path,
+                                            std::make_error_code(std::errc::no_such_file_or_directory));
+  }
   QPDF pdf;
   pdf.setSuppressWarnings(true);
   pdf.setAttemptRecovery(false);
-  pdf.processMemoryFile(path.string().c_str(), bytes.data(), bytes.size());
+  pdf.processFile(path.string().c_str());
   check_warnings(pdf);
 
   QPDFObjectHandle trailer = pdf.getTrailer();
