@@ -155,6 +155,7 @@ class Page {
 
  private:
   friend class Document;
+  Page() = default;
   std::shared_ptr<detail::PageState> state_;
 };
 
@@ -173,6 +174,7 @@ class Document {
   std::optional<bool> page_has_images(int index) const;
 
  private:
+  Document() = default;
   std::shared_ptr<detail::DocumentState> state_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "detector.h"
 #include "pdf_fixtures.h"
 
 namespace quorvel {
@@ -70,6 +71,15 @@ TEST(SourceVersion, ValidateFindings) {
     findings[pos].source_version = std::string(kEmptyDigest);
     EXPECT_THROW(validate_findings(dir / "abc.pdf", findings), SourceChangedError) << pos;
   }
+  // The system's findings: one bound to other bytes is refused, an unbound
+  // one passes.
+  Finding bound(FindingType::AFM, "123456789", 0, "regex");
+  bound.source_version = v;
+  Finding unbound(FindingType::AFM, "987654321", 0, "regex");
+  EXPECT_EQ(validate_findings(dir / "abc.pdf", std::vector<Finding>{bound, unbound}), v);
+  bound.source_version = std::string(kEmptyDigest);
+  EXPECT_THROW(validate_findings(dir / "abc.pdf", std::vector<Finding>{unbound, bound}),
+               SourceChangedError);
   // Pointers to findings are accepted as well.
   std::vector<std::shared_ptr<Versioned>> shared{std::make_shared<Versioned>(Versioned{v})};
   EXPECT_EQ(validate_findings(dir / "abc.pdf", shared), v);
