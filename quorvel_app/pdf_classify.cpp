@@ -64,7 +64,24 @@ PdfClassification SourceAnalysis::classification(int min_chars) const {
   return c;
 }
 
-std::string page_text(const pdf::Page& page) { return text::to_utf8(page.text_page().text()); }
+std::string page_text(const pdf::Page& page) {
+  const pdf::TextPage tp = page.text_page();
+  std::u32string out;
+  out.reserve(static_cast<std::size_t>(tp.count()));
+  const auto& chars = tp.chars();
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const pdf::TextChar& c = chars[i];
+    if (c.unicode == 0) continue;
+    // The text page's own line break (CR LF) is one line feed here, as plain
+    // page-text extraction writes it.
+    if (c.generated && c.unicode == U'\r' && i + 1 < chars.size() && chars[i + 1].generated &&
+        chars[i + 1].unicode == U'\n') {
+      continue;
+    }
+    out.push_back(c.unicode);
+  }
+  return text::to_utf8(out);
+}
 
 namespace {
 

@@ -69,7 +69,8 @@ PdfClassification classify_pdf(const std::filesystem::path& path, int min_chars 
 PdfClassification classify_pdf(const pdf::Document& document, int min_chars = DEFAULT_MIN_CHARS);
 
 // The page text as the text layer gives it: every character in engine order,
-// the generated spaces and line breaks included.
+// the generated spaces included and each generated line break (CR LF on the
+// text page) written as one line feed.
 std::string page_text(const pdf::Page& page);
 
 }  // namespace quorvel

@@ -116,6 +116,16 @@ TEST(SourceAnalysisReading, TextsImagesAndKinds) {
   const auto odd = source_analysis(dir / "odd.pdf");
   EXPECT_EQ(odd->has_images, (std::vector<std::optional<bool>>{std::nullopt, std::nullopt}));
 
+  // Lines are separated by one line feed: two lines of nine characters make
+  // nineteen.
+  FixtureDoc lines;
+  PageSpec two_lines;
+  two_lines.content = lines.latin(72, 700, 12, "abcdefghi") + lines.latin(72, 680, 12, "jklmnopqr");
+  lines.add_page(two_lines);
+  lines.save(dir / "lines.pdf");
+  EXPECT_EQ(source_analysis(dir / "lines.pdf")->texts[0], "abcdefghi\njklmnopqr");
+  EXPECT_EQ(classify_pdf(dir / "lines.pdf").pages[0], (PageClassification{0, PageKind::SCANNED_IMAGE, 19}));
+
   // The greek fixture is native, the scanned one scanned.
   EXPECT_TRUE(classify_pdf(testing::greek_native_pdf(dir / "g.pdf")).is_fully_native());
   const PdfClassification scanned = classify_pdf(testing::scanned_pdf(dir / "s.pdf"));
