@@ -37,6 +37,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "detector.h"
 #include "text.h"
 
 namespace quorvel {
@@ -127,8 +128,8 @@ std::u32string inline_label_pattern(std::string_view kind);
 
 // ---------------------------------------------------------------- anti-triggers
 
-// A kind is a finding-kind name or "IDENTIFIER", which stands for every kind
-// except NAME, ADDRESS and COMPANY_NAME.
+// A kind is a finding-kind name (or a FindingType) or "IDENTIFIER", which
+// stands for every kind except NAME, ADDRESS and COMPANY_NAME.
 using KindSet = std::set<std::string, std::less<>>;
 using AntiIndex = std::vector<std::pair<std::u32string, KindSet>>;
 
@@ -151,6 +152,17 @@ bool blocked_span(std::u32string_view text, std::size_t start, std::size_t end,
 // ":", "=" or "：" allowed).
 bool anti_label_only(std::u32string_view line, std::string_view kind = "NAME");
 bool anti_label_only(std::string_view utf8_line, std::string_view kind = "NAME");
+
+// The same tests with the kind given as a finding kind.
+inline bool blocked_line(std::u32string_view line, FindingType kind) {
+  return blocked_line(line, to_string(kind));
+}
+inline bool blocked_span(std::u32string_view text, std::size_t start, std::size_t end, FindingType kind) {
+  return blocked_span(text, start, end, to_string(kind));
+}
+inline bool anti_label_only(std::u32string_view line, FindingType kind) {
+  return anti_label_only(line, to_string(kind));
+}
 
 // ---------------------------------------------------------------- blocked OCR rows
 
@@ -242,6 +254,11 @@ auto blocked_ocr_lines(std::span<const Word> words, std::string_view kind = "NAM
 template <OcrRowWord Word>
 auto blocked_ocr_lines(const std::vector<Word>& words, std::string_view kind = "NAME") {
   return blocked_ocr_lines(std::span<const Word>(words), kind);
+}
+
+template <OcrRowWord Word>
+auto blocked_ocr_lines(const std::vector<Word>& words, FindingType kind) {
+  return blocked_ocr_lines(std::span<const Word>(words), to_string(kind));
 }
 
 // ---------------------------------------------------------------- name anti-context

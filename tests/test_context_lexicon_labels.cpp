@@ -168,6 +168,12 @@ TEST_F(FixtureLexicon, BlockedSpanLooksAtItsLineAndTheLineAbove) {
     EXPECT_EQ(blocked_span(text, start, start + u32(c.span).size(), c.kind), c.blocked)
         << c.text << " / " << c.span << " / " << c.kind;
   }
+  // A finding kind counts as its name.
+  EXPECT_TRUE(blocked_span(U"Κωδικός Φορέα 123", 14, 17, FindingType::AFM));
+  EXPECT_TRUE(blocked_line(U"Τόπος Γέννησης: Αθήνα", FindingType::NAME));
+  EXPECT_FALSE(blocked_line(U"Τόπος Γέννησης: Αθήνα", FindingType::ADDRESS));
+  EXPECT_TRUE(anti_label_only(U"Κωδικός Φορέα", "IDENTIFIER"));
+  EXPECT_FALSE(anti_label_only(U"Κωδικός Φορέα", FindingType::AFM));
   // Offsets past the end are clamped, never read.
   EXPECT_TRUE(blocked_span(U"Τόπος Γέννησης\nΑθήνα", 100, 200, "NAME"));
   EXPECT_FALSE(blocked_span(U"", 0, 0, "NAME"));
