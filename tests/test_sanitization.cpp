@@ -215,9 +215,9 @@ TEST(VerifySanitized, ReaderErrorsPassThrough) {
   RasterParts twice;
   twice.page_extra = "/MediaBox [0 0 10 10]";
   testing::write_file(dir / "twice.pdf", build(twice));
-  EXPECT_THROW(verify_sanitized(dir / "twice.pdf"), std::runtime_error);
+  EXPECT_THROW(verify_sanitized(dir / "twice.pdf"), PdfReadError);
 
-  // Cross-reference offsets that do not point at their objects.
+  // Cross-reference data that does not point where it should.
   std::string broken = build(RasterParts{});
   broken.insert(broken.find("3 0 obj"), "      ");
   testing::write_file(dir / "broken.pdf", broken);
