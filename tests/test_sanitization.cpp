@@ -217,6 +217,17 @@ TEST(VerifySanitized, ReaderErrorsPassThrough) {
   testing::write_file(dir / "twice.pdf", build(twice));
   EXPECT_THROW(verify_sanitized(dir / "twice.pdf"), PdfReadError);
 
+  // Two cross-reference entries swapped: object headers no longer match.
+  std::string swapped = build(RasterParts{});
+  const std::size_t table = swapped.rfind("\nxref\n") + 1;
+  const std::size_t first_entry = swapped.find(" f \n", table) + 4;
+  auto entry_at = [&](int object) { return first_entry + static_cast<std::size_t>(object - 1) * 20; };
+  const std::string third = swapped.substr(entry_at(3), 20);
+  swapped.replace(entry_at(3), 20, swapped.substr(entry_at(5), 20));
+  swapped.replace(entry_at(5), 20, third);
+  testing::write_file(dir / "swapped.pdf", swapped);
+  EXPECT_THROW(verify_sanitized(dir / "swapped.pdf"), PdfReadError);
+
   // Cross-reference data that does not point where it should.
   std::string broken = build(RasterParts{});
   broken.insert(broken.find("3 0 obj"), "      ");
