@@ -4,18 +4,11 @@
 
 #include <string>
 
-#include "lexicons.h"
+#include "detector_support.h"
 #include "text.h"
 
 namespace quorvel::international {
 namespace {
-
-class PackagedLexicons : public ::testing::Environment {
- public:
-  void SetUp() override { set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR); }
-};
-::testing::Environment* const lexicons_env =
-    ::testing::AddGlobalTestEnvironment(new PackagedLexicons);
 
 using text::to_utf8;
 using text::u32;

@@ -5,18 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "lexicons.h"
+#include "detector_support.h"
 #include "text.h"
 
 namespace quorvel::context_fields {
 namespace {
 
-class PackagedLexicons : public ::testing::Environment {
- public:
-  void SetUp() override { set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR); }
-};
-::testing::Environment* const lexicons_env =
-    ::testing::AddGlobalTestEnvironment(new PackagedLexicons);
+using test_support::utf8;
 
 using text::to_utf8;
 using text::u32;
@@ -34,12 +29,6 @@ std::vector<std::u32string> values(const std::vector<Match>& ms) {
 }
 
 using Strings = std::vector<std::string>;
-
-Strings utf8(const std::vector<std::u32string>& v) {
-  Strings out;
-  for (const auto& s : v) out.push_back(to_utf8(s));
-  return out;
-}
 
 // ---------------------------------------------------------------- ADDRESS_RE
 

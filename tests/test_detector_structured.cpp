@@ -5,18 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "lexicons.h"
+#include "detector_support.h"
 #include "text.h"
 
 namespace quorvel {
 namespace {
 
-class PackagedLexicons : public ::testing::Environment {
- public:
-  void SetUp() override { set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR); }
-};
-::testing::Environment* const lexicons_env =
-    ::testing::AddGlobalTestEnvironment(new PackagedLexicons);
+using test_support::options_with_all;
 
 using text::to_utf8;
 using text::u32;
@@ -42,18 +37,6 @@ std::vector<Pair> pairs(std::u32string_view t, const DetectionOptions& o, bool f
                    m.association_context.value_or("")});
   }
   return out;
-}
-
-DetectionOptions all_on() {
-  DetectionOptions o;
-  for (const auto& [name, field] : DETECTION_OPTION_FIELDS) o.*field = true;
-  return o;
-}
-
-DetectionOptions none_on() {
-  DetectionOptions o;
-  for (const auto& [name, field] : DETECTION_OPTION_FIELDS) o.*field = false;
-  return o;
 }
 
 TEST(StructuredFields, ValuesByKind) {
@@ -95,26 +78,26 @@ TEST(StructuredFields, ValuesByKind) {
       {"Αριθμός Κάρτας: 4539 1488 0343 6468", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pairs(u32(c.text), all_on()), c.want) << c.text;
-    EXPECT_TRUE(pairs(u32(c.text), none_on()).empty()) << c.text;
+    EXPECT_EQ(pairs(u32(c.text), options_with_all(true)), c.want) << c.text;
+    EXPECT_TRUE(pairs(u32(c.text), options_with_all(false)).empty()) << c.text;
   }
-  EXPECT_TRUE(pairs(U"", all_on()).empty());
+  EXPECT_TRUE(pairs(U"", options_with_all(true)).empty());
 }
 
 TEST(StructuredFields, SwitchesGateTheirKinds) {
-  DetectionOptions o = none_on();
+  DetectionOptions o = options_with_all(false);
   o.iban = true;  // an English account label with a whole IBAN needs only this
   EXPECT_EQ(pairs(u32("Account No: GR1601101250000000012300695"), o).size(), 1u);
-  o = all_on();
+  o = options_with_all(true);
   o.afm = false;  // a failed tax number needs the tax switch
   EXPECT_TRUE(pairs(u32("ΑΦΜ: 123456789"), o).empty());
-  o = all_on();
+  o = options_with_all(true);
   o.phones = false;
   EXPECT_TRUE(pairs(u32("Τηλέφωνο: +44 20 7946 0958"), o).empty());
 }
 
 TEST(StructuredFields, RegistryRowsFromLexiconAndFixedRow) {
-  DetectionOptions o = none_on();
+  DetectionOptions o = options_with_all(false);
   o.registry_number = true;
   // Spaces are removed for the test only; text and offsets keep them.
   EXPECT_EQ(pairs(u32("Αριθμός Μητρώου: 1234 5678 9012"), o),
@@ -131,11 +114,11 @@ TEST(StructuredFields, RegistryRowsFromLexiconAndFixedRow) {
 
 TEST(StructuredFields, FirstLineOnly) {
   const std::u32string t = u32("Κάτι άλλο\nΑΦΜ: 123456783");
-  EXPECT_EQ(pairs(t, all_on()).size(), 1u);
-  EXPECT_TRUE(pairs(t, all_on(), true).empty());
+  EXPECT_EQ(pairs(t, options_with_all(true)).size(), 1u);
+  EXPECT_TRUE(pairs(t, options_with_all(true), true).empty());
   // A label on the first line whose value stands on the second still counts.
   const std::u32string below = u32("ΑΦΜ:\n123456783");
-  EXPECT_EQ(pairs(below, all_on(), true),
+  EXPECT_EQ(pairs(below, options_with_all(true), true),
             (std::vector<Pair>{{FindingType::AFM, "123456783", "", ""}}));
 }
 

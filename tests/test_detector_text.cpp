@@ -5,20 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "lexicons.h"
+#include "detector_support.h"
 #include "text.h"
 
 namespace quorvel {
 namespace {
 
-using text::u32;
+using test_support::options_with_all;
 
-class PackagedLexicons : public ::testing::Environment {
- public:
-  void SetUp() override { set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR); }
-};
-::testing::Environment* const lexicons_env =
-    ::testing::AddGlobalTestEnvironment(new PackagedLexicons);
+using text::u32;
 
 using FT = FindingType;
 
@@ -41,18 +36,6 @@ std::vector<Row> rows(const std::vector<Finding>& findings) {
     out.push_back({f.type, f.text, f.source, std::string(f.confidence())});
   }
   return out;
-}
-
-DetectionOptions all_on() {
-  DetectionOptions o;
-  for (const auto& [name, field] : DETECTION_OPTION_FIELDS) o.*field = true;
-  return o;
-}
-
-DetectionOptions none_on() {
-  DetectionOptions o;
-  for (const auto& [name, field] : DETECTION_OPTION_FIELDS) o.*field = false;
-  return o;
 }
 
 // Every reported text is a piece of the page as written (line breaks aside).
@@ -86,7 +69,7 @@ TEST(DetectInTextPages, EarningsCertificate) {
       "Ακαθάριστες αποδοχές: 25.430,00\n"
       "Αθήνα, 15/02/2024\n";
   const NameTargets targets = build_targets(std::vector<std::string>{"Παπαδόπουλος"});
-  const auto findings = detect_in_text(page, 4, all_on(), &targets);
+  const auto findings = detect_in_text(page, 4, options_with_all(true), &targets);
   const std::vector<Row> want = {
       {FT::PHONE, "210 6789012", "regex", "HIGH"},
       {FT::AFM, "094014201", "regex", "HIGH"},
@@ -121,7 +104,7 @@ TEST(DetectInTextPages, Lease) {
       "Τηλ. επικοινωνίας 6912345678, email maria.g@example.gr.\n"
       "Αριθμός κυκλοφορίας οχήματος ΙΚΥ-4521.\n";
   const NameTargets targets = build_targets(std::vector<std::string>{"Παπαδόπουλος"});
-  const auto findings = detect_in_text(page, 4, all_on(), &targets);
+  const auto findings = detect_in_text(page, 4, options_with_all(true), &targets);
   const std::vector<Row> want = {
       // The e-mail shape runs on over a final full stop.
       {FT::EMAIL, "maria.g@example.gr.", "regex", "HIGH"},
@@ -158,7 +141,7 @@ TEST(DetectInTextPages, BankStatement) {
       "12/01/2024 ΠΛΗΡΩΜΗ ΚΑΡΤΑΣ 4539 1488 0343 6467 -45,20\n"
       "Σελίδα 1 από 2\n";
   const NameTargets targets = build_targets(std::vector<std::string>{"Παπαδόπουλος"});
-  const auto findings = detect_in_text(page, 4, all_on(), &targets);
+  const auto findings = detect_in_text(page, 4, options_with_all(true), &targets);
   const std::vector<Row> want = {
       {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", "regex", "HIGH"},
       {FT::IBAN, "DE89 3704 0044 0532 0130 00", "regex", "HIGH"},
@@ -188,7 +171,7 @@ TEST(DetectInTextPages, Invoice) {
       "Διεύθυνση: Πατησίων 76, Τ.Κ. 10434\n"
       "e-mail: info@gamma-delta.gr\n"
       "Πληρωμή σε IBAN GR16 0110 1250 0000 0001 2300 695\n";
-  const auto findings = detect_in_text(page, 4, all_on());
+  const auto findings = detect_in_text(page, 4, options_with_all(true));
   const std::vector<Row> want = {
       {FT::EMAIL, "info@gamma-delta.gr", "regex", "HIGH"},
       {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", "regex", "HIGH"},
@@ -224,7 +207,7 @@ TEST(DetectInTextPages, EnglishLetter) {
       "\n"
       "Yours sincerely,\n"
       "Nikos Papadopoulos\n";
-  const auto findings = detect_in_text(page, 4, all_on());
+  const auto findings = detect_in_text(page, 4, options_with_all(true));
   const std::vector<Row> want = {
       {FT::EMAIL, "john.smith@example.com.", "regex", "HIGH"},
       {FT::IBAN, "GR1601101250000000012300695", "regex", "HIGH"},
@@ -243,7 +226,7 @@ TEST(DetectInTextPages, EnglishLetter) {
 // ---------------------------------------------------------------- driver rules
 
 TEST(DetectInText, EmptyPageAndDefaultOptions) {
-  EXPECT_TRUE(detect_in_text(std::string_view(""), 0, all_on()).empty());
+  EXPECT_TRUE(detect_in_text(std::string_view(""), 0, options_with_all(true)).empty());
   EXPECT_TRUE(detect_in_text(std::string_view(""), 0).empty());
   // Default options: tax and identity numbers only (and the structured and
   // contact rows, whose switches are mostly off).
@@ -255,7 +238,7 @@ TEST(DetectInText, EmptyPageAndDefaultOptions) {
 }
 
 TEST(DetectInText, RepeatsAndOverlapsAreNotMerged) {
-  DetectionOptions o = none_on();
+  DetectionOptions o = options_with_all(false);
   o.emails = true;
   o.postal_code = true;
   const std::string page = "a@b.gr και a@b.gr\nΟδός Σταδίου 5, Τ.Κ. 10564\nΔιεύθυνση: Σταδίου 5, 10564";
@@ -267,7 +250,7 @@ TEST(DetectInText, RepeatsAndOverlapsAreNotMerged) {
 }
 
 TEST(DetectInText, LineBreakInsideAValueBecomesASpace) {
-  DetectionOptions o = none_on();
+  DetectionOptions o = options_with_all(false);
   o.address = true;
   EXPECT_EQ(rows(detect_in_text(std::string_view("Κατοικία Λεωφ. Κηφισίας\n12"), 0, o)),
             (std::vector<Row>{{FT::ADDRESS, "Λεωφ. Κηφισίας 12", "regex", "HIGH"}}));
@@ -275,7 +258,7 @@ TEST(DetectInText, LineBreakInsideAValueBecomesASpace) {
 
 TEST(DetectInText, BirthDatesClaimTheirDates) {
   const std::string page = "Γεννήθηκε στις 15/03/1980.\nΈγγραφο της 15/03/1980 και 01/02/2020.";
-  DetectionOptions o = none_on();
+  DetectionOptions o = options_with_all(false);
   o.dates = true;
   o.birth_date = true;
   EXPECT_EQ(rows(detect_in_text(page, 0, o, nullptr, {.structured_fields = false})),
@@ -294,7 +277,7 @@ TEST(DetectInText, NegativeIdentifierLabelHidesTheLineBelow) {
   // structured row (its own line carries a strong label) and every other
   // detector still see it.
   const std::string page = "Περίοδος:\nΑΦΜ 123456783 τηλ 6912345678\nΑΦΜ 094014201";
-  DetectionOptions o = none_on();
+  DetectionOptions o = options_with_all(false);
   o.afm = true;
   o.phones = true;
   EXPECT_EQ(rows(detect_in_text(page, 0, o, nullptr, {.structured_fields = false})),
@@ -310,7 +293,7 @@ TEST(DetectInText, NegativeIdentifierLabelHidesTheLineBelow) {
 }
 
 TEST(DetectInText, StructuredRowSkipsWhatEarlierRowsFound) {
-  DetectionOptions o = none_on();
+  DetectionOptions o = options_with_all(false);
   o.afm = true;
   o.names = true;
   const NameTargets targets = build_targets(std::vector<std::string>{"Παπαδόπουλος"});
@@ -327,7 +310,7 @@ TEST(DetectInText, StructuredRowSkipsWhatEarlierRowsFound) {
 }
 
 TEST(DetectInText, NameTargetsGateTheirRow) {
-  DetectionOptions o = none_on();
+  DetectionOptions o = options_with_all(false);
   o.names = true;
   const std::string page = "Κύριος Παπαδόπουλος";
   const NameTargets none;
@@ -339,7 +322,7 @@ TEST(DetectInText, NameTargetsGateTheirRow) {
 }
 
 TEST(DetectInText, ContactSpansAfterEarlierRows) {
-  DetectionOptions o = none_on();
+  DetectionOptions o = options_with_all(false);
   o.phones = true;
   // The same text found by the Greek phone row is not added again; written
   // in the international way it is a second value.
@@ -350,7 +333,7 @@ TEST(DetectInText, ContactSpansAfterEarlierRows) {
 }
 
 TEST(DetectInText, LatinNamesNotUnderANameAntiLabel) {
-  DetectionOptions o = none_on();
+  DetectionOptions o = options_with_all(false);
   o.en_names = true;
   EXPECT_EQ(rows(detect_in_text(std::string_view("Nikos Papadopoulos"), 0, o)),
             (std::vector<Row>{{FT::NAME, "Nikos Papadopoulos", "name_heuristic", "REVIEW"}}));
