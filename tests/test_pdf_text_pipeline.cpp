@@ -58,7 +58,6 @@ TEST(PdfToImageBox, TruncatesAndClampsOnlyTheOrigin) {
 TEST(TextBoxes, SearchGivesOneBoxPerMatch) {
   TempDir dir;
   const pdf::Page page = pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
-  const double h = page.height();
   const auto boxes = _search_text_boxes(page, "ΑΦΜ 123456789");
   ASSERT_EQ(boxes.size(), 1u);
   // The line's baseline is at y 720 in PDF space; the box holds the glyphs.
@@ -74,7 +73,6 @@ TEST(TextBoxes, SearchGivesOneBoxPerMatch) {
   } catch (const ValueError& e) {
     EXPECT_STREQ(e.what(), "Text length must be greater than 0.");
   }
-  (void)h;
 }
 
 TEST(TextBoxes, TolerantSearchRetriesLineBreaksThenWords) {
