@@ -95,6 +95,16 @@ bool TextChar::visibly_filled() const {
 
 // ---------------------------------------------------------------- Document
 
+const DocumentState& Document::state() const {
+  if (!state_) throw std::logic_error("use of an empty PDF document handle");
+  return *state_;
+}
+
+const PageState& Page::state() const {
+  if (!state_) throw std::logic_error("use of an empty PDF page handle");
+  return *state_;
+}
+
 Document Document::open(const std::filesystem::path& path) {
   auto state = std::make_shared<DocumentState>();
   state->context = detail::thread_context();
@@ -131,11 +141,11 @@ Document Document::open(const std::filesystem::path& path) {
   return d;
 }
 
-int Document::page_count() const { return state_->page_count; }
+int Document::page_count() const { return state().page_count; }
 
 FormType Document::form_type() const {
-  fz_context* ctx = state_->ctx();
-  pdf_document* doc = state_->doc;
+  fz_context* ctx = state().ctx();
+  pdf_document* doc = state().doc;
   FormType type = FormType::None;
   fz_var(type);
   fz_try(ctx) {
@@ -157,9 +167,9 @@ FormType Document::form_type() const {
 }
 
 std::optional<bool> Document::page_has_images(int index) const {
-  if (index < 0 || index >= state_->page_count) throw std::out_of_range("page index out of range");
-  fz_context* ctx = state_->ctx();
-  pdf_document* doc = state_->doc;
+  if (index < 0 || index >= state().page_count) throw std::out_of_range("page index out of range");
+  fz_context* ctx = state().ctx();
+  pdf_document* doc = state().doc;
   int result = 0;  // 0 no image, 1 image, -1 cannot be examined
   fz_var(result);
   fz_try(ctx) {
@@ -197,11 +207,13 @@ std::optional<bool> Document::page_has_images(int index) const {
 }
 
 Page Document::load_page(int index) const {
-  if (index < 0 || index >= state_->page_count) throw std::out_of_range("page index out of range");
-  auto state = std::make_shared<PageState>();
-  state->document = state_;
-  state->index = index;
-  fz_context* ctx = state_->ctx();
+  if (index < 0 || index >= state().page_count) throw std::out_of_range("page index out of range");
+  const DocumentState& owner = state();
+  auto loaded = std::make_shared<PageState>();
+  loaded->document = state_;
+  loaded->index = index;
+  fz_context* ctx = owner.ctx();
+  pdf_document* doc = owner.doc;
   pdf_page* page = nullptr;
   fz_rect bounds = fz_empty_rect;
   fz_rect mediabox = fz_empty_rect;
@@ -215,7 +227,7 @@ Page Document::load_page(int index) const {
   fz_var(rotate);
   fz_var(failed);
   fz_try(ctx) {
-    page = pdf_load_page(ctx, state_->doc, index);
+    page = pdf_load_page(ctx, doc, index);
     bounds = pdf_bound_page(ctx, page);
     pdf_page_transform(ctx, page, &mediabox, &ctm);
     rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page->obj, PDF_NAME(Rotate)));
@@ -228,40 +240,40 @@ Page Document::load_page(int index) const {
     if (page != nullptr) fz_drop_page(ctx, &page->super);
     throw EngineError(message);
   }
-  state->page = page;
-  state->width = static_cast<double>(bounds.x1) - bounds.x0;
-  state->height = static_cast<double>(bounds.y1) - bounds.y0;
-  state->page_ctm = ctm;
+  loaded->page = page;
+  loaded->width = static_cast<double>(bounds.x1) - bounds.x0;
+  loaded->height = static_cast<double>(bounds.y1) - bounds.y0;
+  loaded->page_ctm = ctm;
   // The engine's own normalisation: a multiple of 90 degrees in [0, 360).
   rotate %= 360;
   if (rotate < 0) rotate += 360;
   rotate = 90 * ((rotate + 45) / 90);
   if (rotate >= 360) rotate = 0;
-  state->rotation = rotate;
+  loaded->rotation = rotate;
   Page p;
-  p.state_ = std::move(state);
+  p.state_ = std::move(loaded);
   return p;
 }
 
 // -------------------------------------------------------------------- Page
 
-int Page::index() const { return state_->index; }
-double Page::width() const { return state_->width; }
-double Page::height() const { return state_->height; }
-int Page::rotation() const { return state_->rotation; }
+int Page::index() const { return state().index; }
+double Page::width() const { return state().width; }
+double Page::height() const { return state().height; }
+int Page::rotation() const { return state().rotation; }
 
 Image Page::render(double dpi) const {
   if (!(dpi > 0)) throw std::invalid_argument("render resolution must be positive");
   const double scale = dpi / 72.0;
-  const double w = std::ceil(state_->width * scale);
-  const double h = std::ceil(state_->height * scale);
+  const double w = std::ceil(state().width * scale);
+  const double h = std::ceil(state().height * scale);
   if (w < 1 || h < 1 || w > 1 << 16 || h > 1 << 16) {
     throw EngineError("page raster size out of range");
   }
   // The raster is ours: MuPDF draws straight into the image's pixels.
   Image image(static_cast<int>(w), static_cast<int>(h), Image::Format::Rgb, 255);
-  fz_context* ctx = state_->ctx();
-  pdf_page* page = state_->page;
+  fz_context* ctx = state().ctx();
+  pdf_page* page = state().page;
   // The engine applies the page's own transform; this adds the resolution.
   const fz_matrix ctm = fz_scale(static_cast<float>(scale), static_cast<float>(scale));
   unsigned char* samples = image.data();

@@ -137,6 +137,9 @@ class TextPage {
 
 class Page {
  public:
+  // An empty handle, to be assigned a loaded page; any other use throws
+  // std::logic_error.
+  Page() = default;
   int index() const;
   // Width and height in points of the visible page box, swapped for a
   // rotation of 90 or 270 degrees.
@@ -155,12 +158,15 @@ class Page {
 
  private:
   friend class Document;
-  Page() = default;
+  const detail::PageState& state() const;
   std::shared_ptr<detail::PageState> state_;
 };
 
 class Document {
  public:
+  // An empty handle, to be assigned an opened document; any other use throws
+  // std::logic_error.
+  Document() = default;
   // Opens a PDF file by path. Throws LoadError when the engine cannot open
   // it, when it needs a password, or when it has no page.
   static Document open(const std::filesystem::path& path);
@@ -174,7 +180,7 @@ class Document {
   std::optional<bool> page_has_images(int index) const;
 
  private:
-  Document() = default;
+  const detail::DocumentState& state() const;
   std::shared_ptr<detail::DocumentState> state_;
 };
 

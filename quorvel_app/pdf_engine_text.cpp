@@ -435,12 +435,12 @@ char32_t fold(char32_t c) { return static_cast<char32_t>(u_foldCase(static_cast<
 
 TextPage Page::text_page() const {
   Collector collector;
-  fz_context* ctx = state_->ctx();
-  pdf_page* page = state_->page;
-  pdf_document* doc = state_->document->doc;
-  collector.to_device = state_->page_ctm;
-  collector.to_pdf = fz_invert_matrix(state_->page_ctm);
-  const fz_matrix page_ctm = state_->page_ctm;
+  fz_context* ctx = state().ctx();
+  pdf_page* page = state().page;
+  pdf_document* doc = state().document->doc;
+  collector.to_device = state().page_ctm;
+  collector.to_pdf = fz_invert_matrix(state().page_ctm);
+  const fz_matrix page_ctm = state().page_ctm;
   const FormHook saved = tls_form_hook;
   fz_device* dev = nullptr;
   pdf_processor* proc = nullptr;

@@ -56,6 +56,14 @@ TEST(PdfEngineOpen, LoadErrors) {
   }
 }
 
+TEST(PdfEngineOpen, EmptyHandlesRefuseUse) {
+  const Document doc;
+  EXPECT_THROW(doc.page_count(), std::logic_error);
+  const Page page;
+  EXPECT_THROW(page.render(72), std::logic_error);
+  EXPECT_THROW(page.text_page(), std::logic_error);
+}
+
 TEST(PdfEngineGeometry, PageSizeRotationAndRenderSize) {
   TempDir dir;
   struct Case {
