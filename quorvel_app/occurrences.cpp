@@ -269,33 +269,44 @@ struct OccurrenceIdentityHash {
   }
 };
 
-// The one page whose text layer was read last; findings of an analysis come
-// page by page, so one page is enough to read each text layer about once.
+// The pages whose text layers were read last. Findings of an analysis come
+// mostly page by page, so a few pages are enough to read each text layer
+// about once; the least recently used page is dropped first.
 class PageCache {
  public:
   explicit PageCache(const pdf::Document& doc) : doc_(doc) {}
 
-  const pdf::Page& page(int index) {
-    if (!page_ || index_ != index) {
-      text_.reset();
-      page_.reset();
-      page_ = doc_.load_page(index);
-      index_ = index;
-    }
-    return *page_;
-  }
+  const pdf::Page& page(int index) { return entry(index).page; }
 
   const pdf::TextPage& text(int index) {
-    const pdf::Page& p = page(index);
-    if (!text_) text_ = p.text_page();
-    return *text_;
+    Entry& e = entry(index);
+    if (!e.text) e.text = e.page.text_page();
+    return *e.text;
   }
 
  private:
+  static constexpr std::size_t kPages = 4;
+  struct Entry {
+    int index = -1;
+    pdf::Page page;
+    std::optional<pdf::TextPage> text;
+  };
+
+  Entry& entry(int index) {
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [index](const Entry& e) { return e.index == index; });
+    if (it != entries_.end()) {
+      std::rotate(entries_.begin(), it, it + 1);
+      return entries_.front();
+    }
+    Entry fresh{index, doc_.load_page(index), std::nullopt};
+    if (entries_.size() == kPages) entries_.pop_back();
+    entries_.insert(entries_.begin(), std::move(fresh));
+    return entries_.front();
+  }
+
   const pdf::Document& doc_;
-  int index_ = -1;
-  std::optional<pdf::Page> page_;
-  std::optional<pdf::TextPage> text_;
+  std::vector<Entry> entries_;  // most recently used first
 };
 
 std::size_t word_count(std::string_view utf8) { return text::split(text::to_u32(utf8)).size(); }

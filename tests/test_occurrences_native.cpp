@@ -439,6 +439,37 @@ TEST_F(LocateAnalysis, OccurrencesWithoutBoxAreRecords) {
   EXPECT_EQ(same[0], record) << "an unchanged finding is the record itself";
 }
 
+TEST(LocateAnalysisPages, FindingsOfManyPagesInAnyOrder) {
+  TempDir dir;
+  std::vector<TextRunPage> pages;
+  for (int p = 0; p < 6; ++p) {
+    const double y = 700 - 40 * p;  // each page holds its value at its own height
+    pages.push_back({{{72, y, 12, "ΑΦΜ 10000000" + std::to_string(p)}}, {0, 0, 612, 792}, 0, {}});
+  }
+  const auto path = testing::text_runs_pdf(dir / "six.pdf", pages);
+  std::vector<Finding> findings;
+  for (int p : {0, 5, 1, 4, 2, 3, 0, 5, 3}) {
+    findings.push_back(finding(FindingType::AFM, "10000000" + std::to_string(p), p));
+    findings.back().source = findings.size() % 2 ? "regex" : "ner";
+  }
+  const std::set<int> native = {0, 1, 2, 3, 4, 5};
+  const std::vector<Finding> out = locate_analysis(path, findings, native, {}, 200);
+  // The second findings of pages 0, 5 and 3 meet their first ones: sources
+  // regex, ner, regex, ner, regex, ner, then regex (tie, dropped), ner (tie,
+  // dropped) and regex, which outranks the "ner" one of page 3.
+  ASSERT_EQ(out.size(), 6u);
+  const char* sources[] = {"regex", "ner", "regex", "ner", "regex", "regex"};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::vector<Finding> alone = locate_analysis(path, {findings[i]}, native, {}, 200);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(out[i].bbox, alone[0].bbox) << i;
+    EXPECT_EQ(out[i].page_number, findings[i].page_number) << i;
+    EXPECT_EQ(out[i].source, sources[i]) << i;
+    ASSERT_TRUE(out[i].bbox);
+    EXPECT_NEAR(out[i].bbox->y1, 792 - (700 - 40 * out[i].page_number), 4.0) << i;
+  }
+}
+
 TEST_F(LocateAnalysis, MoneyKnownBySpanOrBoxesPassesThrough) {
   Finding by_span = finding(FindingType::MONEY_AMOUNT, "123456789", 0, "money");
   by_span.money = MoneyExtension{};
