@@ -248,7 +248,9 @@ int source_priority(std::string_view source) {
 
 bool has_source_span(const Finding& f) { return f.money && f.money->source_span.has_value(); }
 
-// A money amount known by its boxes alone.
+// A money amount known by its boxes alone: one of the visual review. (Ink
+// that OCR did not transcribe marks such an amount too, once the money
+// extension carries its evidence; it carries none yet.)
 bool geometry_only(const Finding& f) {
   return f.money && f.source == "money_core_visual_review";
 }
