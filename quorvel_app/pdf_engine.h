@@ -76,7 +76,11 @@ struct TextChar {
   // matrix, text object, clip or font facts.
   bool generated = false;
   Rect box;        // tight glyph box
-  Rect loose_box;  // font-metric box, one em tall
+  // Font-metric box: from the origin one advance along the baseline, one em
+  // across it, split by the ascent and descent of the font's descriptor (of
+  // the font program when the descriptor gives none); the glyph box when the
+  // font has no usable metrics.
+  Rect loose_box;
   // The glyph's transform from glyph space (1 unit = 1 em) to device space.
   Matrix matrix;
   double origin_x = 0;

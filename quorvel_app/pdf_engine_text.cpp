@@ -39,6 +39,13 @@ struct RawChar {
   int form_depth = 0;
 };
 
+// A font's ascent and descent in ems as its PDF font descriptor gives them.
+struct FontMetrics {
+  const fz_font* font = nullptr;
+  float ascent = 0;
+  float descent = 0;
+};
+
 struct ClipEntry {
   bool bounded = false;  // soft masks bound nothing we can prove
   Rect box;
@@ -59,6 +66,23 @@ struct Collector {
   int text_objects = 0;
   const fz_text* last_text = nullptr;  // kept while we compare against it
   std::size_t last_text_start = 0;
+  std::vector<FontMetrics> fonts;  // the latest entry for a font wins
+
+  bool note_font(const FontMetrics& m) noexcept {
+    try {
+      fonts.push_back(m);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  const FontMetrics* metrics_of(const fz_font* font) const noexcept {
+    for (auto it = fonts.rbegin(); it != fonts.rend(); ++it) {
+      if (it->font == font) return &*it;
+    }
+    return nullptr;
+  }
 
   bool push_char(const RawChar& c) noexcept {
     try {
@@ -114,25 +138,37 @@ Collector* collector_of(fz_device* dev) {
   return reinterpret_cast<CollectorDevice*>(dev)->collector;
 }
 
-// ------------------------------------------------------ form XObject depth
+// ------------------------------------------------- run processor hooks
 //
-// The run processor does not tell the device when it enters a form XObject,
-// so its Do-form operator is wrapped with one that counts the nesting.
+// The run processor tells the device neither when it enters a form XObject
+// nor which PDF font a glyph's font came from, so two of its operators are
+// wrapped: Do of a form counts the nesting, and Tf notes the font
+// descriptor's ascent and descent.
 
-struct FormHook {
-  void (*original)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;
+struct ProcessorHooks {
+  void (*original_do_form)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;
+  void (*original_tf)(fz_context*, pdf_processor*, const char*, pdf_font_desc*, float) = nullptr;
   Collector* collector = nullptr;
 };
 
-thread_local FormHook tls_form_hook;
+thread_local ProcessorHooks tls_hooks;
 
 void counting_do_form(fz_context* ctx, pdf_processor* proc, const char* name, pdf_obj* form,
                       pdf_obj* page_resources) {
-  Collector* collector = tls_form_hook.collector;
+  Collector* collector = tls_hooks.collector;
   collector->form_depth++;
-  fz_try(ctx) { tls_form_hook.original(ctx, proc, name, form, page_resources); }
+  fz_try(ctx) { tls_hooks.original_do_form(ctx, proc, name, form, page_resources); }
   fz_always(ctx) { collector->form_depth--; }
   fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+void noting_tf(fz_context* ctx, pdf_processor* proc, const char* name, pdf_font_desc* font,
+               float size) {
+  if (font != nullptr && font->font != nullptr) {
+    const FontMetrics m{font->font, font->ascent / 1000.0f, font->descent / 1000.0f};
+    if (!tls_hooks.collector->note_font(m)) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory noting fonts");
+  }
+  tls_hooks.original_tf(ctx, proc, name, font, size);
 }
 
 // --------------------------------------------------------- glyph geometry
@@ -194,8 +230,17 @@ void collect_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matri
   const int fill_alpha = mode == kFill ? static_cast<int>(std::lround(alpha * 255.0f)) : 255;
 
   for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
-    const float ascent = fz_font_ascender(ctx, span->font);
-    const float descent = fz_font_descender(ctx, span->font);
+    // The descriptor's metrics when it gives them, else the font program's.
+    float ascent = 0;
+    float descent = 0;
+    const FontMetrics* described = c->metrics_of(span->font);
+    if (described != nullptr && (described->ascent != 0 || described->descent != 0)) {
+      ascent = described->ascent;
+      descent = described->descent;
+    } else {
+      ascent = fz_font_ascender(ctx, span->font);
+      descent = fz_font_descender(ctx, span->font);
+    }
     RawChar previous;
     bool have_previous = false;
     for (int i = 0; i < span->len; ++i) {
@@ -441,7 +486,7 @@ TextPage Page::text_page() const {
   collector.to_device = state().page_ctm;
   collector.to_pdf = fz_invert_matrix(state().page_ctm);
   const fz_matrix page_ctm = state().page_ctm;
-  const FormHook saved = tls_form_hook;
+  const ProcessorHooks saved = tls_hooks;
   fz_device* dev = nullptr;
   pdf_processor* proc = nullptr;
   fz_var(dev);
@@ -452,16 +497,18 @@ TextPage Page::text_page() const {
     pdf_obj* contents = pdf_page_contents(ctx, page);
     if (contents != nullptr) {
       proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, nullptr);
-      tls_form_hook.original = proc->op_Do_form;
-      tls_form_hook.collector = &collector;
+      tls_hooks.original_do_form = proc->op_Do_form;
+      tls_hooks.original_tf = proc->op_Tf;
+      tls_hooks.collector = &collector;
       proc->op_Do_form = counting_do_form;
+      proc->op_Tf = noting_tf;
       pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
       pdf_close_processor(ctx, proc);
     }
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) {
-    tls_form_hook = saved;
+    tls_hooks = saved;
     pdf_drop_processor(ctx, proc);
     fz_drop_device(ctx, dev);
   }

@@ -180,42 +180,52 @@ TEST(PdfEngineText, GreekCharactersWithBoxesAndGeneratedBreaks) {
 
 TEST(PdfEngineText, LooseBoxIsOneEmFromTheFontMetrics) {
   TempDir dir;
-  testing::FixtureDoc fx;
-  testing::PageSpec spec;
-  spec.content = fx.text(100, 500, 24, "ΑΒ") + fx.text(300, 500, 24, "Ωy");
-  fx.add_page(spec);
-  fx.save(dir / "loose.pdf");
-  const TextPage tp = Document::open(dir / "loose.pdf").load_page(0).text_page();
-  const double asc = fx.font().ascent_em();
-  const double desc = fx.font().descent_em();
-  ASSERT_GT(asc, 0.5);
-  ASSERT_LT(desc, 0);
-  const double oy = 792 - 500;
-  struct Case {
-    std::string needle;
-    double origin_x;
-  };
-  const Case cases[] = {{"ΑΒ", 100}, {"Ωy", 300}};
-  for (const Case& c : cases) {
-    const auto m = first_match(tp, c.needle);
-    double x = c.origin_x;
-    for (int i = m.start; i < m.start + m.count; ++i) {
-      const TextChar& ch = tp.at(i);
-      const double adv = fx.font().advance_em(ch.unicode) * 24;
-      EXPECT_NEAR(ch.loose_box.x0, x, 1e-3);
-      EXPECT_NEAR(ch.loose_box.x1, x + adv, 1e-3);
-      EXPECT_NEAR(ch.loose_box.y0, oy - asc * 24 / (asc - desc), 1e-3);
-      EXPECT_NEAR(ch.loose_box.y1, oy - desc * 24 / (asc - desc), 1e-3);
-      EXPECT_NEAR(ch.loose_box.height(), 24, 1e-3);
-      EXPECT_NEAR(ch.origin_x, x, 1e-3);
-      EXPECT_NEAR(ch.origin_y, oy, 1e-3);
-      x += adv;
+  // The descriptor's ascent and descent split the em: once as the font
+  // program has them, once with values of the descriptor's own.
+  const testing::DejaVuFont probe;
+  const int program_ascent = static_cast<int>(probe.ascent_em() * 1000 + 0.5);
+  const int program_descent = static_cast<int>(probe.descent_em() * 1000 - 0.5);
+  ASSERT_EQ(program_ascent, 928);
+  ASSERT_EQ(program_descent, -236);
+  const std::pair<int, int> metrics[] = {{program_ascent, program_descent}, {800, -200}};
+  for (const auto& [ascent, descent] : metrics) {
+    SCOPED_TRACE(ascent);
+    testing::FixtureDoc fx;
+    fx.font().descriptor_metrics = std::make_pair(ascent, descent);
+    testing::PageSpec spec;
+    spec.content = fx.text(100, 500, 24, "ΑΒ") + fx.text(300, 500, 24, "Ωy");
+    fx.add_page(spec);
+    fx.save(dir / "loose.pdf");
+    const TextPage tp = Document::open(dir / "loose.pdf").load_page(0).text_page();
+    const double asc = ascent / 1000.0;
+    const double desc = descent / 1000.0;
+    const double oy = 792 - 500;
+    struct Case {
+      std::string needle;
+      double origin_x;
+    };
+    const Case cases[] = {{"ΑΒ", 100}, {"Ωy", 300}};
+    for (const Case& c : cases) {
+      const auto m = first_match(tp, c.needle);
+      double x = c.origin_x;
+      for (int i = m.start; i < m.start + m.count; ++i) {
+        const TextChar& ch = tp.at(i);
+        const double adv = fx.font().advance_em(ch.unicode) * 24;
+        EXPECT_NEAR(ch.loose_box.x0, x, 1e-3);
+        EXPECT_NEAR(ch.loose_box.x1, x + adv, 1e-3);
+        EXPECT_NEAR(ch.loose_box.y0, oy - asc * 24 / (asc - desc), 1e-3);
+        EXPECT_NEAR(ch.loose_box.y1, oy - desc * 24 / (asc - desc), 1e-3);
+        EXPECT_NEAR(ch.loose_box.height(), 24, 1e-3);
+        EXPECT_NEAR(ch.origin_x, x, 1e-3);
+        EXPECT_NEAR(ch.origin_y, oy, 1e-3);
+        x += adv;
+      }
     }
+    // The descender of "y" reaches below the baseline in the tight box.
+    const auto y = first_match(tp, "Ωy");
+    EXPECT_GT(tp.at(y.start + 1).box.y1, oy + 2);
+    EXPECT_LT(tp.at(y.start).box.y1, oy + 0.5);
   }
-  // The descender of "y" reaches below the baseline in the tight box.
-  const auto y = first_match(tp, "Ωy");
-  EXPECT_GT(tp.at(y.start + 1).box.y1, oy + 2);
-  EXPECT_LT(tp.at(y.start).box.y1, oy + 0.5);
 }
 
 TEST(PdfEngineText, VisibilityFactsPerCharacter) {

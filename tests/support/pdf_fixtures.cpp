@@ -205,10 +205,13 @@ std::string DejaVuFont::hex(std::string_view utf8) {
 void DejaVuFont::write(RawPdf& pdf, int type0) const {
   const std::string ttf = read_file(kDejaVuPath);
   const int file = pdf.add_stream("/Length1 " + std::to_string(ttf.size()), ttf);
+  const int ascent = descriptor_metrics ? descriptor_metrics->first
+                                         : static_cast<int>(ascent_ * 1000 + 0.5);
+  const int descent = descriptor_metrics ? descriptor_metrics->second
+                                          : static_cast<int>(descent_ * 1000 - 0.5);
   const int descriptor = pdf.add(
       "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] "
-      "/ItalicAngle 0 /Ascent " + std::to_string(static_cast<int>(ascent_ * 1000 + 0.5)) +
-      " /Descent " + std::to_string(static_cast<int>(descent_ * 1000 - 0.5)) +
+      "/ItalicAngle 0 /Ascent " + std::to_string(ascent) + " /Descent " + std::to_string(descent) +
       " /CapHeight 729 /StemV 80 /FontFile2 " + std::to_string(file) + " 0 R >>");
   std::string w = "[";
   for (const auto& [g, width] : widths_) w += std::to_string(g) + " [" + std::to_string(width) + "] ";

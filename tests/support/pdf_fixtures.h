@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvel::testing {
@@ -53,6 +54,9 @@ class DejaVuFont {
   double advance_em(char32_t c) const;
   double ascent_em() const { return ascent_; }
   double descent_em() const { return descent_; }
+  // Ascent and descent (1/1000 em) written into the font descriptor in place
+  // of the font program's own.
+  std::optional<std::pair<int, int>> descriptor_metrics;
   // Writes the font objects (covering every glyph used so far), the Type0
   // font dictionary as object `type0`.
   void write(RawPdf& pdf, int type0) const;
