@@ -34,7 +34,7 @@ pdf::Page first_page(const pdf::Document& doc) { return doc.load_page(0); }
 // ---------------------------------------------------------------- native boxes
 
 // Page 0: text on an ordinary page; page 1: the same page rotated by 90.
-std::vector<TextRunPage> native_pages_spec() {
+std::vector<TextRunPage> native_pages_layout() {
   const std::vector<TextRun> runs = {
       {72, 760, 12, "ΑΦΜ 123456789"},
       {72, 740, 12, "Μαρία Κωνσταντίνου"},
@@ -51,7 +51,7 @@ std::vector<TextRunPage> native_pages_spec() {
 
 TEST(NativeBoxes, WholeTextWithLineBreakRetries) {
   TempDir dir;
-  const auto path = testing::text_runs_pdf(dir / "n.pdf", native_pages_spec());
+  const auto path = testing::text_runs_pdf(dir / "n.pdf", native_pages_layout());
   const pdf::Document doc = pdf::Document::open(path);
   const pdf::Page page = doc.load_page(0);
 
@@ -107,7 +107,7 @@ TEST(NativeBoxes, PageBoxOffTheOrigin) {
 
 TEST(BindNativeSpansOnPages, DetectorTextAgainstTheTextLayer) {
   TempDir dir;
-  const auto path = testing::text_runs_pdf(dir / "n.pdf", native_pages_spec());
+  const auto path = testing::text_runs_pdf(dir / "n.pdf", native_pages_layout());
   const pdf::Document doc = pdf::Document::open(path);
   const pdf::Page page = doc.load_page(0);
   // The detector read the page with plain line feeds and single spaces.
@@ -294,7 +294,7 @@ TEST(ClippedTextProofOnPages, PageBoxOffTheOriginAndRotation) {
 class LocateAnalysis : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<TextRunPage> pages = native_pages_spec();
+    std::vector<TextRunPage> pages = native_pages_layout();
     pages.push_back({{{72, 700, 12, "σκαναρισμένη"}}, {0, 0, 612, 792}, 0, {}});
     path_ = testing::text_runs_pdf(dir_ / "doc.pdf", pages);
   }

@@ -16,12 +16,12 @@ std::string clipped(std::string_view clip, const std::string& body) {
 std::filesystem::path text_runs_pdf(const std::filesystem::path& path,
                                     const std::vector<TextRunPage>& pages) {
   FixtureDoc doc;
-  for (const TextRunPage& spec : pages) {
+  for (const TextRunPage& layout : pages) {
     PageSpec page;
-    page.media_box = spec.media_box;
-    page.rotate = spec.rotate;
-    for (const TextRun& run : spec.runs) page.content += doc.text(run.x, run.y, run.size, run.text);
-    page.content += spec.extra;
+    page.media_box = layout.media_box;
+    page.rotate = layout.rotate;
+    for (const TextRun& run : layout.runs) page.content += doc.text(run.x, run.y, run.size, run.text);
+    page.content += layout.extra;
     doc.add_page(page);
   }
   doc.save(path);
