@@ -1,0 +1,108 @@
+#include "export_fixtures.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "text.h"
+
+namespace quorvel::testing {
+
+std::filesystem::path identity_pdf(const std::filesystem::path& path) {
+  FixtureDoc doc;
+  PageSpec first;
+  first.content = doc.text(72, 650, 16, "ΒΕΒΑΙΩΣΗ ΣΤΟΙΧΕΙΩΝ ΔΙΚΑΙΟΥΧΟΥ") +
+                  doc.text(72, 620, 12, "Ονοματεπώνυμο: Γεώργιος Παπαδόπουλος") +
+                  doc.text(72, 600, 12, "ΑΦΜ: 123456789") +
+                  doc.text(72, 580, 12, "IBAN: GR1601101250000000012300695") +
+                  doc.text(72, 560, 12, "Υπογραφή: Γεώργιος Παπαδόπουλος") +
+                  doc.text(72, 500, 14, "7") + doc.text(72, 480, 12, "Κωδικός 7α") +
+                  "q -300 0 200 792 re W n\n" + doc.text(-150, 400, 12, "ΚΡΥΦΟΣ") + "Q\n";
+  doc.add_page(first);
+  PageSpec second;
+  second.content = doc.text(72, 700, 12, "Δεύτερη σελίδα του εγγράφου");
+  doc.add_page(second);
+  doc.save(path);
+  return path;
+}
+
+std::optional<BBox> glyph_envelope(const pdf::Page& page, std::string_view text, int occurrence) {
+  const pdf::TextPage text_page = page.text_page();
+  const std::vector<pdf::TextPage::Match> matches = text_page.find_all(text::to_u32(text));
+  if (occurrence < 0 || occurrence >= static_cast<int>(matches.size())) return std::nullopt;
+  const pdf::TextPage::Match& m = matches[static_cast<std::size_t>(occurrence)];
+  std::optional<BBox> out;
+  for (int i = m.start; i < m.start + m.count; ++i) {
+    const pdf::TextChar& ch = text_page.at(i);
+    if (ch.generated || ch.unicode == 0 || text::is_space(ch.unicode)) continue;
+    const pdf::Rect& r = ch.box;
+    if (!out) {
+      out = BBox{r.x0, r.y0, r.x1, r.y1};
+    } else {
+      out = BBox{std::min(out->x0, r.x0), std::min(out->y0, r.y0), std::max(out->x1, r.x1),
+                 std::max(out->y1, r.y1)};
+    }
+  }
+  return out;
+}
+
+Finding located_finding(const std::filesystem::path& pdf, int page_number, FindingType type,
+                        std::string_view text, const std::optional<std::string>& version,
+                        int occurrence) {
+  const pdf::Page page = pdf::Document::open(pdf).load_page(page_number);
+  const std::optional<BBox> box = glyph_envelope(page, text, occurrence);
+  if (!box) throw std::runtime_error("fixture text not on the page: " + std::string(text));
+  Finding f(type, std::string(text), page_number, "regex");
+  f.bbox = box;
+  f.source_version = version;
+  return f;
+}
+
+int brightest_inside(const Image& image, const PixelBox& box, int inset) {
+  int brightest = 0;
+  const long long x0 = std::max(0LL, box.x0 + inset);
+  const long long y0 = std::max(0LL, box.y0 + inset);
+  const long long x1 = std::min<long long>(image.width() - 1, box.x1 - inset);
+  const long long y1 = std::min<long long>(image.height() - 1, box.y1 - inset);
+  for (long long y = y0; y <= y1; ++y) {
+    for (long long x = x0; x <= x1; ++x) {
+      brightest = std::max<int>(brightest, luma(image.rgb(static_cast<int>(x), static_cast<int>(y))));
+    }
+  }
+  return brightest;
+}
+
+std::vector<std::filesystem::path> entries_with_prefix(const std::filesystem::path& folder,
+                                                       std::string_view prefix) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(prefix)) out.push_back(entry.path());
+  }
+  return out;
+}
+
+PrivateTempDir::PrivateTempDir() {
+  if (const char* v = std::getenv("TMPDIR")) previous_ = v;
+  std::string pattern = (std::filesystem::temp_directory_path() / "vez-tmp-XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (::mkdtemp(buf.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "mkdtemp");
+  }
+  path_ = buf.data();
+  ::setenv("TMPDIR", path_.c_str(), 1);
+}
+
+PrivateTempDir::~PrivateTempDir() {
+  if (previous_) {
+    ::setenv("TMPDIR", previous_->c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace quorvel::testing

@@ -1,0 +1,74 @@
+// Fixtures for the vezizeion engine: a Greek identity page with a name, a tax
+// number and an IBAN, findings located on a page's own glyphs, the pixels of
+// a written output, and a private temporary folder for the export's scratch
+// folders.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "detector.h"
+#include "image.h"
+#include "pdf_engine.h"
+#include "pdf_fixtures.h"
+#include "pdf_text_pipeline.h"
+
+namespace quorvel::testing {
+
+// The texts of identity_pdf.
+inline constexpr std::string_view kPersonName = "Γεώργιος Παπαδόπουλος";
+inline constexpr std::string_view kTaxNumber = "123456789";
+inline constexpr std::string_view kIban = "GR1601101250000000012300695";
+
+// One US Letter page of Greek text in DejaVu Sans, nothing drawn right of
+// x 360 in the top 200 points:
+//   PDF y 650  "ΒΕΒΑΙΩΣΗ ΣΤΟΙΧΕΙΩΝ ΔΙΚΑΙΟΥΧΟΥ" (16 pt)
+//   PDF y 620  "Ονοματεπώνυμο: Γεώργιος Παπαδόπουλος"
+//   PDF y 600  "ΑΦΜ: 123456789"
+//   PDF y 580  "IBAN: GR1601101250000000012300695"
+//   PDF y 560  "Υπογραφή: Γεώργιος Παπαδόπουλος" (the name a second time)
+//   PDF y 500  "7" alone at x 72, 14 pt
+//   PDF y 480  "Κωδικός 7α"
+// and "ΚΡΥΦΟΣ" drawn at x -150 under a clip that lies wholly left of the page.
+// A second page holds "Δεύτερη σελίδα του εγγράφου".
+std::filesystem::path identity_pdf(const std::filesystem::path& path);
+
+// The envelope of the tight glyph boxes of the `occurrence`-th whole-word
+// match of `text` on the page (device space: points, top-left origin), or
+// nothing when there is no such match.
+std::optional<BBox> glyph_envelope(const pdf::Page& page, std::string_view text,
+                                   int occurrence = 0);
+
+// A finding of `type` whose bbox is glyph_envelope of its text on the page.
+Finding located_finding(const std::filesystem::path& pdf, int page_number, FindingType type,
+                        std::string_view text, const std::optional<std::string>& version,
+                        int occurrence = 0);
+
+// The largest grey level inside `box` shrunk by `inset` pixels on each side
+// (inclusive corners, as painted); 0 when nothing is left inside.
+int brightest_inside(const Image& image, const PixelBox& box, int inset);
+
+// Every entry directly in `folder` whose name starts with `prefix`.
+std::vector<std::filesystem::path> entries_with_prefix(const std::filesystem::path& folder,
+                                                       std::string_view prefix);
+
+// Points TMPDIR at a fresh folder of its own for the life of the object and
+// restores it afterwards, so a test can see every scratch folder created in
+// the system's temporary folder.
+class PrivateTempDir {
+ public:
+  PrivateTempDir();
+  ~PrivateTempDir();
+  PrivateTempDir(const PrivateTempDir&) = delete;
+  PrivateTempDir& operator=(const PrivateTempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::optional<std::string> previous_;
+};
+
+}  // namespace quorvel::testing
