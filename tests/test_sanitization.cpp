@@ -217,6 +217,12 @@ TEST(VerifySanitized, ReaderErrorsPassThrough) {
   testing::write_file(dir / "twice.pdf", build(twice));
   EXPECT_THROW(verify_sanitized(dir / "twice.pdf"), PdfReadError);
 
+  // Nesting far deeper than any reader follows is refused, not a crash.
+  RasterParts deep;
+  deep.page_extra = "/CropBox " + std::string(20000, '[') + std::string(20000, ']');
+  testing::write_file(dir / "deep.pdf", build(deep));
+  EXPECT_THROW(verify_sanitized(dir / "deep.pdf"), PdfReadError);
+
   // Two cross-reference entries swapped: object headers no longer match.
   std::string swapped = build(RasterParts{});
   const std::size_t table = swapped.rfind("\nxref\n") + 1;
