@@ -16,6 +16,7 @@
 #include "detector_keys.h"
 #include "occurrences.h"
 #include "paint_geometry.h"
+#include "pdf_classify.h"
 #include "pdf_engine.h"
 #include "sanitization.h"
 #include "source_version.h"
@@ -147,10 +148,9 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
       if (!needed) {
         native.emplace();
       } else {
-        if (!services.native_page_numbers) {
-          throw std::runtime_error("text-layer page classification is not available");
-        }
-        const std::vector<int> pages = services.native_page_numbers(input_path);
+        const std::vector<int> pages = services.native_page_numbers
+                                           ? services.native_page_numbers(input_path)
+                                           : classify_pdf(input_path).native_page_numbers();
         native.emplace(pages.begin(), pages.end());
       }
     }

@@ -40,10 +40,11 @@ struct PaintTarget {
   bool operator==(const PaintTarget&) const = default;
 };
 
-// The page-level services of later stages that target resolution calls.
-// A service that is not installed finds nothing: its route reports the
-// failure status of a route without a result. Installed services are taken
-// once at the start of each call.
+// The page-level services that target resolution calls. The re-scans come
+// from later stages: a scan that is not installed finds nothing, so its route
+// reports the failure status of a route without a result. The others have
+// their own default. Installed services are taken once at the start of each
+// call.
 struct ResolutionServices {
   // The OCR detectors run afresh over renders of `pages` at `dpi`: page
   // number to the OCR findings of that page, boxes in pixels of that render.
@@ -58,7 +59,8 @@ struct ResolutionServices {
   std::function<std::map<int, std::vector<OcrFinding>>(
       const std::filesystem::path& input_path, const std::vector<int>& pages, int dpi)>
       stamp_ocr_findings_by_page;
-  // The 0-based numbers of the document's text-layer pages.
+  // The 0-based numbers of the document's text-layer pages; by default
+  // those of classify_pdf.
   std::function<std::vector<int>(const std::filesystem::path& input_path)> native_page_numbers;
   // A money amount that has geometry but no transcribed text. Without this
   // service an amount counts as geometry only when its source says so

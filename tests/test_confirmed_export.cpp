@@ -212,6 +212,20 @@ TEST_F(ResolveTargets, NeighbouringGlyphsLimitTheMargin) {
 
 // ---------------------------------------------------------------- page classification
 
+TEST_F(ResolveTargets, TextLayerPagesComeFromThePageClassification) {
+  // Without an installed classification the document's own is used: the
+  // identity page is a text-layer page, the scanned page is not and goes to
+  // the OCR route.
+  const std::vector<PaintTarget> native =
+      resolve_targets(pdf_, {finding(FindingType::IBAN, std::string(testing::kIban))});
+  EXPECT_EQ(native[0].reason, "resolved");
+  EXPECT_EQ(native[0].boxes.size(), 1u);
+  const std::filesystem::path scanned = testing::scanned_pdf(dir_ / "scan.pdf");
+  const std::vector<PaintTarget> ocr =
+      resolve_targets(scanned, {finding(FindingType::IBAN, std::string(testing::kIban))});
+  EXPECT_EQ(ocr[0].reason, "ocr_rediscovery_failure");
+}
+
 TEST_F(ResolveTargets, AFailedClassificationIsARoutingFailureAndIsTriedAgain) {
   int calls = 0;
   ResolutionServices s;
