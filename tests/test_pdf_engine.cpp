@@ -98,10 +98,10 @@ TEST(PdfEngineGeometry, PageSizeRotationAndRenderSize) {
 
   // The crop box clipped to the media box is the visible page.
   testing::FixtureDoc fx;
-  testing::PageSpec spec;
-  spec.media_box = {0, 0, 300, 400};
-  spec.crop_box = {-50, 100, 200, 900};
-  fx.add_page(spec);
+  testing::PageSpec layout;
+  layout.media_box = {0, 0, 300, 400};
+  layout.crop_box = {-50, 100, 200, 900};
+  fx.add_page(layout);
   fx.save(dir / "crop.pdf");
   const Page cropped = Document::open(dir / "crop.pdf").load_page(0);
   EXPECT_NEAR(cropped.width(), 200, 1e-6);
@@ -192,9 +192,9 @@ TEST(PdfEngineText, LooseBoxIsOneEmFromTheFontMetrics) {
     SCOPED_TRACE(ascent);
     testing::FixtureDoc fx;
     fx.font().descriptor_metrics = std::make_pair(ascent, descent);
-    testing::PageSpec spec;
-    spec.content = fx.text(100, 500, 24, "ΑΒ") + fx.text(300, 500, 24, "Ωy");
-    fx.add_page(spec);
+    testing::PageSpec layout;
+    layout.content = fx.text(100, 500, 24, "ΑΒ") + fx.text(300, 500, 24, "Ωy");
+    fx.add_page(layout);
     fx.save(dir / "loose.pdf");
     const TextPage tp = Document::open(dir / "loose.pdf").load_page(0).text_page();
     const double asc = ascent / 1000.0;
@@ -309,9 +309,9 @@ TEST(PdfEngineSearch, CaseInsensitiveWholeWords) {
 
   // Each next match starts after the end of the previous one.
   testing::FixtureDoc fx;
-  testing::PageSpec spec;
-  spec.content = fx.latin(72, 700, 12, "aa aa aa xaa aax aa");
-  fx.add_page(spec);
+  testing::PageSpec layout;
+  layout.content = fx.latin(72, 700, 12, "aa aa aa xaa aax aa");
+  fx.add_page(layout);
   fx.save(dir / "rep.pdf");
   const TextPage rep = Document::open(dir / "rep.pdf").load_page(0).text_page();
   const auto hits = rep.find_all(U"AA");

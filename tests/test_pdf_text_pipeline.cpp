@@ -90,9 +90,9 @@ TEST(TextBoxes, TolerantSearchRetriesLineBreaksThenWords) {
   EXPECT_TRUE(_find_text_boxes(greek, "Αθήνα\nΟ").empty());
 
   testing::FixtureDoc fx;
-  testing::PageSpec spec;
-  spec.content = fx.latin(72, 700, 12, "abc abcd abc xabc") + fx.latin(72, 650, 12, "qq rr");
-  fx.add_page(spec);
+  testing::PageSpec layout;
+  layout.content = fx.latin(72, 700, 12, "abc abcd abc xabc") + fx.latin(72, 650, 12, "qq rr");
+  fx.add_page(layout);
   fx.save(dir / "words.pdf");
   const pdf::Page words = pdf::Document::open(dir / "words.pdf").load_page(0);
   // Two short words not found together: no word is searched on its own.
