@@ -527,6 +527,25 @@ TEST_F(ConfirmedExport, PaintsTheConfirmedValuesOfANativeGreekPage) {
   expect_no_scratch(dir_.path());
 }
 
+TEST_F(ConfirmedExport, BoxesArePaintedOnTheirOwnPages) {
+  const Finding first =
+      testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_);
+  const Finding second = testing::located_finding(pdf_, 1, FindingType::NAME, "σελίδα", version_);
+  const std::filesystem::path output = dir_ / "out.pdf";
+  const VezizeionSummary summary = vezize_confirmed_findings(pdf_, output, {second, first});
+  ASSERT_EQ(summary.outcomes.size(), 2u);
+  const pdf::Document out = pdf::Document::open(output);
+  const Image page0 = out.load_page(0).render(200);
+  const Image page1 = out.load_page(1).render(200);
+  const PaintBox& on1 = summary.outcomes[0].painted_boxes.at(0);
+  const PaintBox& on0 = summary.outcomes[1].painted_boxes.at(0);
+  EXPECT_LE(testing::brightest_inside(page1, on1, 2), 40);
+  EXPECT_LE(testing::brightest_inside(page0, on0, 2), 40);
+  // Neither page carries the other page's box: both places are blank there.
+  EXPECT_GE(testing::brightest_inside(page0, on1, 2), 200);
+  EXPECT_GE(testing::brightest_inside(page1, on0, 2), 200);
+}
+
 TEST_F(ConfirmedExport, WithoutFindingsEveryPageIsStillRebuilt) {
   const std::filesystem::path output = dir_ / "out.pdf";
   const VezizeionSummary summary = vezize_confirmed_findings(pdf_, output);
