@@ -69,6 +69,8 @@ struct ResolutionServices {
 };
 
 // Installs the services for every later call and returns those it replaces.
+// A stage that provides one service takes the installed ones, sets its own
+// and installs the result.
 ResolutionServices install_resolution_services(ResolutionServices services);
 // The services now installed (a copy).
 ResolutionServices resolution_services();
