@@ -91,4 +91,43 @@ bool word_blocklisted(std::u32string_view word) {
 
 bool word_blocklisted(std::string_view utf8) { return word_blocklisted(text::to_u32(utf8)); }
 
+std::optional<EntitySpan> trim_blocklisted_edges(std::span<const EntityToken> tokens,
+                                                 std::u32string_view document_text) {
+  std::size_t lo = 0;
+  std::size_t hi = tokens.size();
+  while (lo < hi && word_blocklisted(std::u32string_view(tokens[lo].text))) ++lo;
+  while (hi > lo && word_blocklisted(std::u32string_view(tokens[hi - 1].text))) --hi;
+  if (lo >= hi) return std::nullopt;
+  const std::size_t start = tokens[lo].offset;
+  const std::size_t end = tokens[hi - 1].offset + tokens[hi - 1].text.size();
+  const std::u32string text(text::strip(text::slice(document_text, static_cast<std::ptrdiff_t>(start),
+                                                    static_cast<std::ptrdiff_t>(end))));
+  if (text.empty() || word_blocklisted(std::u32string_view(text))) return std::nullopt;
+  return EntitySpan{text, start, end};
+}
+
+bool is_name_like(std::u32string_view value) {
+  static constexpr std::u32string_view kOrgSuffixes[] = {
+      U" s.a.", U" ltd", U" inc", U"ο.ε.", U"α.ε.", U"α.ε.β.ε.", U"ε.π.ε.", U"ε.ε.", U"ν.π.δ.δ.", U"ν.π.ι.δ.",
+  };
+  constexpr std::size_t kMinChars = 3;
+  constexpr std::size_t kMaxWords = 4;
+  const std::u32string_view stripped = text::strip(value);
+  for (char32_t c : stripped) {
+    if (text::is_digit(c)) return false;
+  }
+  if (stripped.size() < kMinChars) return false;
+  const std::vector<std::u32string> words = text::split(stripped);
+  if (words.empty() || words.size() > kMaxWords) return false;
+  const std::u32string lowered = text::lower(stripped);
+  for (std::u32string_view suffix : kOrgSuffixes) {
+    if (lowered.find(suffix) != std::u32string::npos) return false;
+  }
+  if (stripped == text::upper(stripped)) return false;  // at least three characters here
+  for (const std::u32string& w : words) {
+    if (text::is_lower(std::u32string_view(w).substr(0, 1))) return false;
+  }
+  return true;
+}
+
 }  // namespace quorvel

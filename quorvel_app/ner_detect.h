@@ -9,6 +9,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -40,5 +43,33 @@ const std::unordered_set<std::u32string>& greek_non_name_words();
 // The set from the built-in list and the `non_name_values` of `pii_context`,
 // each word in the name-word folding. Throws when the key is missing.
 std::unordered_set<std::u32string> build_non_name_words(const nlohmann::json& pii_context);
+
+// ---------------------------------------------------------------- recogniser entities
+
+// One token of a recogniser's entity: its text and its offset in the document
+// text (code points).
+struct EntityToken {
+  std::u32string text;
+  std::size_t offset = 0;
+};
+
+// An entity span: the text between the offsets, stripped of white space.
+struct EntitySpan {
+  std::u32string text;
+  std::size_t start_char = 0;
+  std::size_t end_char = 0;
+  bool operator==(const EntitySpan&) const = default;
+};
+
+// The entity without its non-name tokens at either edge, or none when nothing
+// is left or a non-name word remains anywhere inside. The offsets are those
+// of the first and last kept tokens, before the strip.
+std::optional<EntitySpan> trim_blocklisted_edges(std::span<const EntityToken> tokens,
+                                                 std::u32string_view document_text);
+
+// An organisation entity that looks like a person name: no digit, at least
+// three characters, one to four words, no legal-form marker, not all in
+// capitals, no word starting in lower case.
+bool is_name_like(std::u32string_view text);
 
 }  // namespace quorvel

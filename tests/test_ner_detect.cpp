@@ -110,5 +110,57 @@ TEST(EnBlocklist, NinetyNineLowerCaseWords) {
   for (const std::u32string& w : words) EXPECT_EQ(text::lower(w), w);
 }
 
+// Tokens of `text` split at single spaces, with their offsets.
+std::vector<EntityToken> tokens_of(std::u32string_view text) {
+  std::vector<EntityToken> tokens;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t cut = text.find(U' ', at);
+    if (cut == std::u32string_view::npos) cut = text.size();
+    if (cut > at) tokens.push_back({std::u32string(text.substr(at, cut - at)), at});
+    at = cut + 1;
+  }
+  return tokens;
+}
+
+TEST_F(WordBlocklisted, TrimBlocklistedEdges) {
+  struct Case {
+    const char* text;
+    std::optional<EntitySpan> expected;
+  };
+  const Case cases[] = {
+      {"Αθήνα Πειραιάς", std::nullopt},                                   // every token blocklisted
+      {"Δικηγόρος Γιάννης Κάππος", EntitySpan{U"Γιάννης Κάππος", 10, 24}},
+      {"Γιάννης Κάππος Αθήνα", EntitySpan{U"Γιάννης Κάππος", 0, 14}},
+      {"Γιάννης Αθήνα Κάππος", std::nullopt},                             // blocklisted inside
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::u32string text = text::to_u32(c.text);
+    const auto tokens = tokens_of(text);
+    EXPECT_EQ(trim_blocklisted_edges(tokens, text), c.expected) << c.text;
+  }
+}
+
+TEST(NameLike, OrganisationEntitiesThatLookLikePersons) {
+  struct Case {
+    const char* text;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Maria Smith", true},
+      {"  Γιάννης Κάππος ", true},
+      {"ΓΙΑΝΝΗΣ ΚΑΠΠΟΣ", false},         // capitals
+      {"Acme Incorporated", false},      // holds " inc"
+      {"Κάππος Ο.Ε.", false},             // legal form
+      {"Maria de Souza", false},         // a word in lower case
+      {"One Two Three Four Five", false},
+      {"Ab", false},
+      {"Agent 007", false},
+      {"Maria Smith Jones Brown", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_name_like(text::to_u32(c.text)), c.expected) << c.text;
+}
+
 }  // namespace
 }  // namespace quorvel
