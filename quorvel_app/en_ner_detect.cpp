@@ -136,6 +136,18 @@ bool same_line_gap(std::u32string_view s, std::size_t from, std::size_t to) {
   return true;
 }
 
+// A capitalised Latin word that may follow a given name. A known non-name
+// word ends the name instead (a label on the next line of an OCR text, a
+// company form, a court), and so does a Greek word.
+bool continues_name(std::u32string_view w) {
+  if (!first_is_upper(w) || function_words().count(text::casefold(w))) return false;
+  for (char32_t c : w) {
+    if (c >= U'\u0370' && c <= U'\u03ff') return false;
+    if (c >= U'\u1f00' && c <= U'\u1fff') return false;
+  }
+  return !EN_BLOCKLIST().count(text::lower(w)) && !word_blocklisted(w);
+}
+
 }  // namespace
 
 GivenNameRecognizer::GivenNameRecognizer(std::unordered_set<std::u32string> given_names)
@@ -199,7 +211,7 @@ std::vector<EnEntity> GivenNameRecognizer::entities(std::u32string_view s) const
         ++fillers;
         continue;
       }
-      if (!first_is_upper(w) || function_words().count(text::casefold(w))) break;
+      if (!continues_name(w)) break;
       ++surnames;
       last = k;
     }

@@ -11,8 +11,9 @@
 //
 // The recogniser shipped with the program marks a capitalised English given
 // name (from resources/english_given_names.txt) followed by one or two
-// capitalised words, with initials and name particles between them. It is a
-// word-list rule, not a statistical model.
+// capitalised Latin words on the same line, with initials and name particles
+// between them; a known non-name word ends the name. It is a word-list rule,
+// not a statistical model.
 //
 // Offsets are half-open and count code points.
 #pragma once

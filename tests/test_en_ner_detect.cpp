@@ -162,7 +162,7 @@ TEST_F(EnNerDetect, ShippedRecogniserFindsEnglishNames) {
       U"ο John F. Kennedy.\n";
   const std::vector<EnNameSpan> spans = detect_en_ner_spans(text);
   const std::vector<std::string> expected = {"John Smith", "Mary-Ann O'Neil", "Robert Brown",
-                                             "JAMES O\u2019BRIEN", "John F. Kennedy"};
+                                             "JAMES O\u2019BRIEN", "Ludwig van Beethoven", "John F. Kennedy"};
   EXPECT_EQ(names_of(spans), expected);
   for (const EnNameSpan& s : spans) {
     EXPECT_EQ(text::to_utf8(text.substr(s.start, s.end - s.start)), s.name);
@@ -189,6 +189,10 @@ TEST_F(EnNerDetect, ShippedRecogniserEntities) {
       {"Georgios Papadopoulos", {"Georgios Papadopoulos"}},
       {"Mr. Smith met Anna Karenina", {"Anna Karenina"}},
       {"John Smith's car", {"John Smith's"}},
+      {"John Smith Address", {"John Smith"}},       // a non-name word ends the name
+      {"John Smith Ltd", {"John Smith"}},
+      {"John Smith Διεύθυνση", {"John Smith"}},     // so does a Greek word
+      {"Mary Court", {}},
   };
   for (const Case& c : cases) {
     const std::u32string text = u32(c.text);
@@ -279,6 +283,15 @@ TEST_F(EnNerDetect, ContextLinesAreReadAndNamesCutFromTheText) {
             (std::vector<EnNameSpan>{{"John Smith", 0, 10}}));
   // A shorter context still ends the line walk.
   EXPECT_EQ(detect_en_ner_spans(U"John Smith", std::u32string_view(U"Jo")).size(), 1u);
+}
+
+TEST_F(EnNerDetect, OcrLinesJoinedBySpaces) {
+  // An OCR page's words joined by spaces, the context with line feeds
+  // between its lines: the name stops before the label of the next line.
+  const std::u32string text = U"John Smith Address: 5 Main Street";
+  std::u32string context = text;
+  context[10] = U'\n';
+  EXPECT_EQ(detect_en_ner_spans(text, context), (std::vector<EnNameSpan>{{"John Smith", 0, 10}}));
 }
 
 TEST_F(EnNerDetect, NamesPairedWithTheirPages) {
