@@ -129,13 +129,41 @@ NameTargets generate_variants(std::u32string_view word, std::size_t min_stem_len
   return variants;
 }
 
+namespace {
+
+// The pieces of a typed word between dashes ("Παπαδόπουλος-Νικολάου" gives
+// both surnames). Page tokens split at every dash, so each piece must be a
+// target of its own besides the joined word.
+std::vector<std::u32string> dash_pieces(const std::u32string& word) {
+  std::vector<std::u32string> pieces;
+  std::u32string current;
+  for (char32_t c : word) {
+    if (text::general_category(c) == "Pd") {
+      if (!current.empty()) pieces.push_back(std::move(current));
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) pieces.push_back(std::move(current));
+  if (pieces.size() < 2) pieces.clear();
+  return pieces;
+}
+
+void add_variants(NameTargets& out, std::u32string_view word, std::size_t min_part_length) {
+  std::u32string normalized = normalize_word(word);
+  if (normalized.size() < min_part_length) return;
+  NameTargets variants = generate_variants(normalized, MIN_STEM_LENGTH);
+  out.insert(variants.begin(), variants.end());
+}
+
+}  // namespace
+
 NameTargets expand_name_phrase(std::u32string_view phrase, std::size_t min_part_length) {
   NameTargets out;
   for (const std::u32string& part : text::split(phrase)) {
-    std::u32string normalized = normalize_word(part);
-    if (normalized.size() < min_part_length) continue;
-    NameTargets variants = generate_variants(normalized, MIN_STEM_LENGTH);
-    out.insert(variants.begin(), variants.end());
+    add_variants(out, part, min_part_length);
+    for (const std::u32string& piece : dash_pieces(part)) add_variants(out, piece, min_part_length);
   }
   return out;
 }

@@ -124,6 +124,20 @@ TEST(ExpandNamePhrase, SkipsShortPartsAndKeepsTheRest) {
   EXPECT_EQ(build_targets(std::vector<std::u32string>{}), NameTargets{});
 }
 
+TEST(ExpandNamePhrase, DashedWordsAlsoGiveTheirPieces) {
+  // Page tokens split at dashes, so a typed double surname must also match
+  // each half; the joined form stays a target for text that keeps the dash.
+  NameTargets hyphened = expand_name_phrase(U"Κου-Νικολάου");
+  EXPECT_TRUE(hyphened.count(U"κουνικολαου"));
+  EXPECT_TRUE(hyphened.count(U"νικολαου"));
+  EXPECT_TRUE(hyphened.count(U"νικολαος"));  // the pieces decline too
+  EXPECT_FALSE(hyphened.count(U"κου"));      // a piece shorter than a name part gives nothing
+  NameTargets dashed = expand_name_phrase(U"Λάμπρου–Ιωάννου");  // en dash
+  EXPECT_TRUE(dashed.count(U"λαμπρου"));
+  EXPECT_TRUE(dashed.count(U"ιωαννου"));
+  EXPECT_EQ(expand_name_phrase(U"-Άννα-"), set_of({"αννα", "αννας"}));
+}
+
 TEST(MatchesTarget, MatchesWholeNormalisedWords) {
   NameTargets targets = build_targets(std::vector<std::string>{"ΔΡΌΜΟΣ", "Tower", "Παπαδόπουλος-Νικολάου"});
   struct Case {
@@ -133,7 +147,8 @@ TEST(MatchesTarget, MatchesWholeNormalisedWords) {
       {"δρόμος", true},   {"ΔΡΟΜΟΥ", true},  {"Δρόμο", true},   {"δρομε", true},
       {"δρόμοι", false},  {"δρόμ", false},   {"Tower", true},   {"TOWER", true},
       {"tower.", true},   {"Towers", false}, {"«Tower»", false}, {"(Tower)", true},
-      {"\"Tower\"", true}, {"Παπαδόπουλος", false}, {"Νικολάου", false},
+      {"\"Tower\"", true}, {"Παπαδόπουλος", true}, {"Νικολάου", true},
+      {"Παπαδοπούλου", true}, {"Παπαδ", false},
       {"ΠΑΠΑΔΟΠΟΥΛΟΣ-ΝΙΚΟΛΑΟΥ", true}, {"", false}, {"  ", false}, {"...", false},
   };
   for (const Case& c : cases) EXPECT_EQ(matches_target(u32(c.token), targets), c.matches) << c.token;
