@@ -244,6 +244,16 @@ extern "C" void jpeg_error_exit(j_common_ptr cinfo) {
 
 extern "C" void jpeg_silent_message(j_common_ptr, int) {}
 
+// Sets up `err` to report through a jump instead of exiting, and returns the
+// manager to hang on a codec struct.
+jpeg_error_mgr* jump_on_error(JpegErrorManager& err) {
+  jpeg_std_error(&err.pub);
+  err.pub.error_exit = jpeg_error_exit;
+  err.pub.emit_message = jpeg_silent_message;
+  err.message[0] = '\0';
+  return &err.pub;
+}
+
 struct JpegOutput {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
@@ -312,10 +322,7 @@ std::string encode_jpeg(const Image& image, int quality) {
   jpeg_compress_struct cinfo;
   JpegErrorManager err;
   JpegOutput out;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = jpeg_error_exit;
-  err.pub.emit_message = jpeg_silent_message;
-  err.message[0] = '\0';
+  cinfo.err = jump_on_error(err);
   bool failed = false;
   if (setjmp(err.jump) == 0) {
     compress_rows(&cinfo, &image, quality, &out);
@@ -342,10 +349,7 @@ Image decode_jpeg(std::string_view bytes) {
   jpeg_decompress_struct cinfo;
   JpegErrorManager err;
   JpegInput in;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = jpeg_error_exit;
-  err.pub.emit_message = jpeg_silent_message;
-  err.message[0] = '\0';
+  cinfo.err = jump_on_error(err);
   bool failed = false;
   if (setjmp(err.jump) == 0) {
     decompress_rows(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
