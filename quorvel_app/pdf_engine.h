@@ -99,6 +99,16 @@ struct TextChar {
   bool visibly_filled() const;
 };
 
+// One image the page's contents draw: an image XObject, an inline image or a
+// stencil mask, at page level or inside form XObjects.
+struct PageImage {
+  // The image's unit square through its full transform (every enclosing
+  // form's matrix included), as a bounding box in device space; not clipped.
+  Rect box;
+  int form_depth = 0;  // 0 at page level, n inside n nested form XObjects
+  bool operator==(const PageImage&) const = default;
+};
+
 class Document;
 class Page;
 class TextPage;
@@ -159,6 +169,12 @@ class Page {
 
   // The text layer of the page contents (annotations and widgets excluded).
   TextPage text_page() const;
+
+  // Every image the page contents draw (annotations and widgets excluded),
+  // in drawing order, once per time it is drawn. Images that only shape a
+  // soft mask or fill the cells of a tiled pattern are no drawn images of
+  // their own and are left out, as are images in hidden optional content.
+  std::vector<PageImage> images() const;
 
  private:
   friend class Document;
