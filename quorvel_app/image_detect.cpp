@@ -233,6 +233,29 @@ std::vector<ImageFinding> find_stamp_images(const StampPage& page, int page_numb
   return result;
 }
 
+StampPage stamp_page(const pdf::Page& page) {
+  StampPage p;
+  p.width = page.width();
+  p.height = page.height();
+  if (p.width * p.height > 0) {
+    for (const pdf::PageImage& image : page.images()) {
+      if (image.form_depth > MAX_IMAGE_FORM_DEPTH) continue;
+      p.image_boxes.push_back(
+          {image.box.x0, p.height - image.box.y1, image.box.x1, p.height - image.box.y0});
+    }
+  }
+  p.read_words = [page] {
+    return std::vector<OcrWord>(ocr_words(render_page_to_image(page, DEFAULT_DPI),
+                                          DEFAULT_OCR_LANG));
+  };
+  return p;
+}
+
+std::vector<ImageFinding> find_stamp_images(const pdf::Page& page, int page_number,
+                                            const std::optional<std::vector<OcrWord>>& words) {
+  return find_stamp_images(stamp_page(page), page_number, words);
+}
+
 }  // namespace quorvel
 
 std::size_t std::hash<quorvel::ImageFinding>::operator()(const quorvel::ImageFinding& f) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "detector.h"
+#include "pdf_engine.h"
 #include "pdf_ocr_pipeline.h"
 
 namespace quorvel {
@@ -69,6 +70,24 @@ struct StampPage {
 // contact stamps. `words` are the page's OCR words at DEFAULT_DPI, or none.
 std::vector<ImageFinding> find_stamp_images(
     const StampPage& page, int page_number,
+    const std::optional<std::vector<OcrWord>>& words = std::nullopt);
+
+// Images drawn inside more nested form XObjects than this are not looked at.
+inline constexpr int MAX_IMAGE_FORM_DEPTH = 14;
+
+// What the stamp search reads of an engine page: its width and height; the
+// boxes of the images it draws (at most MAX_IMAGE_FORM_DEPTH forms deep), in
+// drawing order, each engine box (x0, y0, x1, y1) written as (x0, H - y1,
+// x1, H - y0) with H the page height, so that x stays as the page shows it
+// and y is measured up from the bottom edge of the page as shown; and a
+// reader of its words: a render at DEFAULT_DPI read by the page OCR in
+// DEFAULT_OCR_LANG. A page without area lists no images. The reader holds
+// the page, and so its document, open.
+StampPage stamp_page(const pdf::Page& page);
+
+// find_stamp_images over the stamp_page of an engine page.
+std::vector<ImageFinding> find_stamp_images(
+    const pdf::Page& page, int page_number,
     const std::optional<std::vector<OcrWord>>& words = std::nullopt);
 
 // The document-body test: more than half of the page's words, on at least 4
