@@ -69,17 +69,6 @@ fs::path stamp_pdf(const fs::path& path, int rotate, double x, double y_down,
   return path;
 }
 
-StampPage stamp_page_of(const pdf::Page& page) {
-  StampPage p;
-  p.width = page.width();
-  p.height = page.height();
-  p.read_words = [&page] {
-    return words_from_table(ocr_table(render_page_to_image(page), DEFAULT_OCR_LANG,
-                                      PageSegMode::SingleBlock));
-  };
-  return p;
-}
-
 TEST(ContactStampsOcr, FoundWhereThePageShowsIt) {
   TempDir dir;
   const auto upright_doc = pdf::Document::open(stamp_pdf(dir / "upright.pdf", 0, 300, 400));
@@ -89,8 +78,8 @@ TEST(ContactStampsOcr, FoundWhereThePageShowsIt) {
   ASSERT_EQ(turned.width(), 842);
   ASSERT_EQ(turned.height(), 595);
 
-  const auto a = professional_stamp_regions(stamp_page_of(upright), 0);
-  const auto b = professional_stamp_regions(stamp_page_of(turned), 0);
+  const auto a = professional_stamp_regions(stamp_page(upright), 0);
+  const auto b = professional_stamp_regions(stamp_page(turned), 0);
   ASSERT_EQ(a.size(), 1u);
   ASSERT_EQ(b.size(), 1u);
 
