@@ -173,7 +173,9 @@ class Page {
   // Every image the page contents draw (annotations and widgets excluded),
   // in drawing order, once per time it is drawn. Images that only shape a
   // soft mask or fill the cells of a tiled pattern are no drawn images of
-  // their own and are left out, as are images in hidden optional content.
+  // their own and are left out, as are images in hidden optional content;
+  // but a pattern fill that covers less than two cells is painted by the
+  // engine as plain content, and the images of that cell are listed.
   std::vector<PageImage> images() const;
 
  private:

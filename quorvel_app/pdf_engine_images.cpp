@@ -5,6 +5,7 @@
 #include "pdf_engine.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "pdf_engine_impl.h"
