@@ -174,8 +174,9 @@ class Page {
   // in drawing order, once per time it is drawn. Images that only shape a
   // soft mask or fill the cells of a tiled pattern are no drawn images of
   // their own and are left out, as are images in hidden optional content;
-  // but a pattern fill that covers less than two cells is painted by the
-  // engine as plain content, and the images of that cell are listed.
+  // but a pattern fill whose area spans no more than one cell across and one
+  // down is painted by the engine as plain content, and its cells' images
+  // are listed.
   std::vector<PageImage> images() const;
 
  private:
