@@ -34,17 +34,6 @@ double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-int thread_count() {
-  int n = 0;
-  DIR* d = ::opendir("/proc/self/task");
-  if (d == nullptr) return -1;
-  while (const dirent* e = ::readdir(d)) {
-    if (e->d_name[0] != '.') ++n;
-  }
-  ::closedir(d);
-  return n;
-}
-
 std::filesystem::path greek_document(const std::filesystem::path& path, int pages) {
   testing::FixtureDoc doc;
   for (int p = 0; p < pages; ++p) {
@@ -142,7 +131,7 @@ int main(int argc, char** argv) {
     int before = 0;
     int after = 0;
     std::thread t([&] {
-      before = thread_count();
+      before = testing::thread_count();
       if (limited) {
         read_page(images[0]);
       } else {
@@ -153,7 +142,7 @@ int main(int argc, char** argv) {
                      static_cast<int>(images[0].stride()));
         std::unique_ptr<char[]> tsv(api.GetTSVText(0));
       }
-      after = thread_count();
+      after = testing::thread_count();
     });
     t.join();
     return after - before;

@@ -8,25 +8,15 @@
 
 #include "platform.h"
 #include "resource_paths.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;
 using config::WordList;
+using quorvel::testing::read_file;
+using quorvel::testing::write_file;
 
 namespace {
-
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_all(const fs::path& p, std::string_view bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string nl() { return std::string(platform::kLineSeparator); }
 
@@ -59,7 +49,7 @@ class WordListTest : public ::testing::Test {
     saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
   }
   void write_seed(std::string_view json) {
-    write_all(root_ / "install" / "resources" / "default_wordlist.json", json);
+    write_file(root_ / "install" / "resources" / "default_wordlist.json", json);
   }
   fs::path user_file() const { return root_ / "appdata" / "QuorvelApp" / "wordlist.json"; }
 
@@ -86,7 +76,7 @@ TEST_F(WordListTest, SeedIsCopiedOnceDeduplicated) {
   // The first load returns the seed as read: trimmed, blanks dropped, not
   // de-duplicated.
   EXPECT_EQ(config::load_wordlist(), (WordList{"Παπαδόπουλος", "ΠΑΠΑΔΟΠΟΥΛΟΣ", "Μαρία"}));
-  EXPECT_EQ(read_all(user_file()),
+  EXPECT_EQ(read_file(user_file()),
             "[" + nl() + "  \"Παπαδόπουλος\"," + nl() + "  \"Μαρία\"" + nl() + "]");
   // Later loads read the user's file alone, even after the seed changes.
   write_seed("[\"Νίκος\"]");
@@ -101,7 +91,7 @@ TEST_F(WordListTest, MissingOrEmptySeedWritesNothing) {
   EXPECT_FALSE(fs::exists(user_file()));
   // A blank add still writes the file, and from then on the seed is ignored.
   EXPECT_EQ(config::add_word("   "), WordList{});
-  EXPECT_EQ(read_all(user_file()), "[]");
+  EXPECT_EQ(read_file(user_file()), "[]");
   write_seed("[\"Νίκος\"]");
   EXPECT_EQ(config::load_wordlist(), WordList{});
 }
@@ -111,7 +101,7 @@ TEST_F(WordListTest, ClearedListIsNotSeededAgain) {
   EXPECT_EQ(config::load_wordlist(), WordList{"Νίκος"});
   config::clear_wordlist();
   EXPECT_TRUE(fs::exists(user_file()));
-  EXPECT_EQ(read_all(user_file()), "[]");
+  EXPECT_EQ(read_file(user_file()), "[]");
   EXPECT_EQ(config::load_wordlist(), WordList{});
 }
 
@@ -120,14 +110,14 @@ TEST_F(WordListTest, AddKeepsOneEntryPerFoldedForm) {
   EXPECT_EQ(config::add_word("Acme S.A."), (WordList{"Γιώργος Παπαδάκης", "Acme S.A."}));
   const std::string expected = "[" + nl() + "  \"Γιώργος Παπαδάκης\"," + nl() +
                                "  \"Acme S.A.\"" + nl() + "]";
-  EXPECT_EQ(read_all(user_file()), expected);
+  EXPECT_EQ(read_file(user_file()), expected);
   // Same folded form: other case, no accents, ASCII punctuation.
   for (const char* same : {"ΓΙΩΡΓΟΣ ΠΑΠΑΔΑΚΗΣ", "γιωργος παπαδακης", "Γιώργος Παπαδάκης.",
                            "acme sa", "ACME, S.A."}) {
     // Compact content that only a rewrite turns back into the indented form.
-    write_all(user_file(), "[\"Γιώργος Παπαδάκης\",\"Acme S.A.\"]");
+    write_file(user_file(), "[\"Γιώργος Παπαδάκης\",\"Acme S.A.\"]");
     EXPECT_EQ(config::add_word(same), (WordList{"Γιώργος Παπαδάκης", "Acme S.A."})) << same;
-    EXPECT_EQ(read_all(user_file()), expected) << same;
+    EXPECT_EQ(read_file(user_file()), expected) << same;
   }
 }
 
@@ -147,25 +137,25 @@ TEST_F(WordListTest, UnusableContentReadsEmptyAndStaysUntouched) {
       "\xEF\xBB\xBF[\"Νίκος\"]",
   };
   for (const std::string& content : cases) {
-    write_all(user_file(), content);
+    write_file(user_file(), content);
     EXPECT_EQ(config::load_wordlist(), WordList{}) << content;
-    EXPECT_EQ(read_all(user_file()), content) << "never reseeded or rewritten: " << content;
+    EXPECT_EQ(read_file(user_file()), content) << "never reseeded or rewritten: " << content;
   }
   // The next add builds the file from the empty list.
   EXPECT_EQ(config::add_word("Ελένη"), WordList{"Ελένη"});
 }
 
 TEST_F(WordListTest, NonStringElementsAreReadAsText) {
-  write_all(user_file(), "[1, 2.5, true, null, \"  \", \"\", \" x \", [1, 2], {\"a\": 1}]");
+  write_file(user_file(), "[1, 2.5, true, null, \"  \", \"\", \" x \", [1, 2], {\"a\": 1}]");
   EXPECT_EQ(config::load_wordlist(),
             (WordList{"1", "2.5", "true", "null", "x", "[1,2]", "{\"a\":1}"}));
 }
 
 TEST_F(WordListTest, UnreadableFilesReachTheCaller) {
-  write_all(user_file(), "[\"caf\xE9\"]");  // Latin-1, not UTF-8
+  write_file(user_file(), "[\"caf\xE9\"]");  // Latin-1, not UTF-8
   EXPECT_THROW(config::load_wordlist(), std::runtime_error);
   EXPECT_THROW(config::add_word("Νίκος"), std::runtime_error);
-  EXPECT_EQ(read_all(user_file()), "[\"caf\xE9\"]") << "nothing is written";
+  EXPECT_EQ(read_file(user_file()), "[\"caf\xE9\"]") << "nothing is written";
   fs::remove(user_file());
   fs::create_directories(user_file());
   EXPECT_THROW(config::load_wordlist(), std::runtime_error);
@@ -181,12 +171,12 @@ TEST_F(WordListTest, InvalidSeedBytesReachTheCaller) {
 }
 
 TEST_F(WordListTest, RemoveDropsEveryEntryOfTheFoldedForm) {
-  write_all(user_file(), "[\"Μαρία\", \"ΜΑΡΙΑ\", \"Νίκος\", \"μαρία!\"]");
+  write_file(user_file(), "[\"Μαρία\", \"ΜΑΡΙΑ\", \"Νίκος\", \"μαρία!\"]");
   EXPECT_EQ(config::remove_word("μαρια"), WordList{"Νίκος"});
-  EXPECT_EQ(read_all(user_file()), "[" + nl() + "  \"Νίκος\"" + nl() + "]");
-  write_all(user_file(), "[\"Νίκος\"]");
+  EXPECT_EQ(read_file(user_file()), "[" + nl() + "  \"Νίκος\"" + nl() + "]");
+  write_file(user_file(), "[\"Νίκος\"]");
   EXPECT_EQ(config::remove_word("Ελένη"), WordList{"Νίκος"});
-  EXPECT_EQ(read_all(user_file()), "[" + nl() + "  \"Νίκος\"" + nl() + "]")
+  EXPECT_EQ(read_file(user_file()), "[" + nl() + "  \"Νίκος\"" + nl() + "]")
       << "rewritten even when nothing matched";
 }
 

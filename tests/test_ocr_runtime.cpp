@@ -10,52 +10,13 @@
 
 #include "platform.h"
 #include "regex.h"
+#include "test_files.h"
 #include "text.h"
 
 namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for the scope of a test and restores it.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    apply(value);
-  }
-  ~ScopedEnv() { apply(old_); }
-
- private:
-  void apply(const std::optional<std::string>& v) {
-    if (v) {
-      ::setenv(name_, v->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("quorvel-ocr-runtime-" + std::to_string(::getpid()) + "-" +
-             std::to_string(counter_++));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
 
 TEST(TesseractTsv, ParsesEngineRowsWithoutHeader) {
   // As GetTSVText writes it: structural rows carry an empty text after the
@@ -111,8 +72,8 @@ TEST(TesseractTsv, EmptyAndMalformedInput) {
 
 TEST(BundledTesseract, DataFolderBesideTheExecutable) {
   reset_tesseract_config_for_tests();
-  ScopedEnv prefix("TESSDATA_PREFIX", std::string("/inherited/tessdata"));
-  TempDir exe_dir;
+  testing::EnvGuard prefix("TESSDATA_PREFIX", std::string("/inherited/tessdata"));
+  testing::TempDir exe_dir;
 
   // No "tesseract" folder: nothing changes.
   configure_bundled_tesseract(exe_dir.path());
@@ -136,7 +97,7 @@ TEST(BundledTesseract, DataFolderBesideTheExecutable) {
 }
 
 TEST(TesseractConfigLog, PathUnderThePerUserLogFolder) {
-  ScopedEnv local("LOCALAPPDATA", std::string("/some/local"));
+  testing::EnvGuard local("LOCALAPPDATA", std::string("/some/local"));
   EXPECT_EQ(get_tesseract_config_log_path(),
             fs::path("/some/local") / "QuorvelApp" / "tesseract_config.log");
 }
@@ -154,7 +115,7 @@ TEST(TesseractConfigLog, LineFormat) {
       "^\\[2026-01-31 09:05:07\\] tesseract_cmd=libtesseract [0-9][^ ]* tessdata=[^ ]+ "
       "exists=(True|False) TESSDATA_PREFIX=(.*)$");
   {
-    ScopedEnv prefix("TESSDATA_PREFIX", std::nullopt);
+    testing::EnvGuard prefix("TESSDATA_PREFIX", std::nullopt);
     const auto line = text::u32(tesseract_config_line(when));
     const auto m = shape.search(line);
     ASSERT_TRUE(m) << text::to_utf8(line);
@@ -164,8 +125,8 @@ TEST(TesseractConfigLog, LineFormat) {
   }
   {
     // A language-data folder that holds nothing: the engine cannot load it.
-    TempDir empty;
-    ScopedEnv prefix("TESSDATA_PREFIX", empty.path().string());
+    testing::TempDir empty;
+    testing::EnvGuard prefix("TESSDATA_PREFIX", empty.path().string());
     const auto line = text::u32(tesseract_config_line(when));
     const auto m = shape.search(line);
     ASSERT_TRUE(m) << text::to_utf8(line);
@@ -175,8 +136,8 @@ TEST(TesseractConfigLog, LineFormat) {
 }
 
 TEST(TesseractConfigLog, AppendsOneLinePerCall) {
-  TempDir base;
-  ScopedEnv local("LOCALAPPDATA", base.path().string());
+  testing::TempDir base;
+  testing::EnvGuard local("LOCALAPPDATA", base.path().string());
   const fs::path path = log_tesseract_config();
   EXPECT_EQ(path, base.path() / "QuorvelApp" / "tesseract_config.log");
   log_tesseract_config();

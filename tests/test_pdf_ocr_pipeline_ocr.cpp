@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 using testing::FixtureDoc;
 using testing::PageSpec;
 using testing::TempDir;
+using testing::thread_count;
 
 // An A4 page of Greek form text in DejaVu Sans.
 fs::path greek_form_pdf(const fs::path& path, int variant = 0) {
@@ -58,17 +59,6 @@ std::vector<TsvRow> program_rows(const fs::path& png, const std::string& lang, i
   while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
   ::pclose(pipe);
   return parse_tesseract_tsv(out, true);
-}
-
-int thread_count() {
-  int n = 0;
-  DIR* d = ::opendir("/proc/self/task");
-  if (d == nullptr) return -1;
-  while (const dirent* e = ::readdir(d)) {
-    if (e->d_name[0] != '.') ++n;
-  }
-  ::closedir(d);
-  return n;
 }
 
 TEST(RealOcr, InProcessWordsEqualTheProgram) {

@@ -8,56 +8,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "test_files.h"
+
 namespace fs = std::filesystem;
 using namespace quorvel;
 
 namespace {
 
-// Sets or unsets environment variables for one test and restores them.
-class EnvGuard {
- public:
-  void set(const char* name, const char* value) {
-    remember(name);
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
-  }
-  ~EnvGuard() {
-    for (auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  void remember(const char* name) {
-    for (auto& s : saved_) {
-      if (s.first == name) return;
-    }
-    const char* v = std::getenv(name);
-    saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-fs::path make_temp_dir() {
-  std::string tmpl = (fs::temp_directory_path() / "quorvel-platform-XXXXXX").string();
-  char* made = mkdtemp(tmpl.data());
-  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-  return fs::path(made);
-}
+using quorvel::testing::EnvGuard;
+using quorvel::testing::read_file;
+using quorvel::testing::TempDir;
 
 }  // namespace
 
@@ -122,13 +82,14 @@ TEST(PlatformExecutable, PathIsThisTestProgram) {
 }
 
 TEST(PlatformReplaceFile, WritesNewFileAndReplacesOldOne) {
-  fs::path dir = make_temp_dir();
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
   fs::path target = dir / "settings.json";
   platform::replace_file_contents(target, "first");
-  EXPECT_EQ(read_all(target), "first");
+  EXPECT_EQ(read_file(target), "first");
   ::chmod(target.c_str(), 0640);
   platform::replace_file_contents(target, std::string("sec\0ond\xce\xb1", 9));
-  EXPECT_EQ(read_all(target), std::string("sec\0ond\xce\xb1", 9));
+  EXPECT_EQ(read_file(target), std::string("sec\0ond\xce\xb1", 9));
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u) << "permissions of the replaced file are kept";
@@ -136,26 +97,26 @@ TEST(PlatformReplaceFile, WritesNewFileAndReplacesOldOne) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 1);
-  fs::remove_all(dir);
 }
 
 TEST(PlatformReplaceFile, FailureLeavesOldContentAndNoTemporary) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission checks do not apply to root";
-  fs::path dir = make_temp_dir();
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
   fs::path target = dir / "wordlist.json";
   platform::replace_file_contents(target, "kept");
   ::chmod(dir.c_str(), 0500);
   EXPECT_THROW(platform::replace_file_contents(target, "lost"), fs::filesystem_error);
   ::chmod(dir.c_str(), 0700);
-  EXPECT_EQ(read_all(target), "kept");
+  EXPECT_EQ(read_file(target), "kept");
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 1);
-  fs::remove_all(dir);
 }
 
 TEST(PlatformReplaceFile, FolderInPlaceOfFileIsAnErrorAndLeavesNoTemporary) {
-  fs::path dir = make_temp_dir();
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
   fs::path target = dir / "eula_accepted.json";
   fs::create_directories(target / "inner");
   EXPECT_THROW(platform::replace_file_contents(target, "x"), fs::filesystem_error);
@@ -163,14 +124,13 @@ TEST(PlatformReplaceFile, FolderInPlaceOfFileIsAnErrorAndLeavesNoTemporary) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 1);
-  fs::remove_all(dir);
 }
 
 TEST(PlatformReplaceFile, MissingFolderIsAnError) {
-  fs::path dir = make_temp_dir();
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
   EXPECT_THROW(platform::replace_file_contents(dir / "no" / "such.json", "x"),
                fs::filesystem_error);
-  fs::remove_all(dir);
 }
 
 TEST(PlatformLocalTime, MatchesCalendarFields) {
@@ -187,12 +147,12 @@ TEST(PlatformLocalTime, MatchesCalendarFields) {
 }
 
 TEST(PlatformNativeBox, WritesToStandardErrorAndAnswersNo) {
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   EXPECT_TRUE(platform::native_message_box(platform::NativeBoxKind::error, "Quorvel PDF",
                                            "Δεν ήταν δυνατή η εκκίνηση."));
   EXPECT_FALSE(platform::native_message_box(platform::NativeBoxKind::question, "Ερώτηση",
                                             "Συνέχεια;"));
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Quorvel PDF"), std::string::npos) << err;
   EXPECT_NE(err.find("Δεν ήταν δυνατή η εκκίνηση."), std::string::npos) << err;
   EXPECT_NE(err.find("Συνέχεια;"), std::string::npos) << err;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "resource_paths.h"
+#include "test_files.h"
 #include "theme.h"
 
 namespace quorvel::gui_test {
@@ -84,53 +85,9 @@ inline void screenshot(QWidget* w, const QString& name) {
   w->grab().save(dir.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png")));
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quorvel-gui-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
+using quorvel::testing::EnvGuard;
+using quorvel::testing::TempDir;
 
- private:
-  std::filesystem::path path_;
-};
-
-class EnvGuard {
- public:
-  void set(const char* name, const std::optional<std::string>& value) {
-    bool known = false;
-    for (auto& s : saved_) known = known || s.first == name;
-    if (!known) {
-      const char* v = getenv(name);
-      saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvGuard() {
-    for (auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 // Colour of one pixel of a widget as drawn.
 inline QColor pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }

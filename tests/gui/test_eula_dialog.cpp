@@ -16,21 +16,10 @@ namespace fs = std::filesystem;
 using namespace quorvel;
 using namespace quorvel::gui_test;
 using eula_dialog::EulaDialog;
+using quorvel::testing::read_file;
+using quorvel::testing::write_file;
 
 namespace {
-
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_all(const fs::path& p, std::string_view bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A user whose settings and logs live in fresh folders.
 class EulaTest : public ::testing::Test {
@@ -100,7 +89,7 @@ TEST_F(EulaTest, ReaderRule) {
       {"{\"accepted\": true, \"note\": \"\xFF\"}", false},
   };
   for (const Case& c : cases) {
-    write_all(record(), c.content);
+    write_file(record(), c.content);
     EXPECT_EQ(eula_dialog::is_eula_accepted(), c.accepted) << c.content;
     EXPECT_EQ(eula_dialog::is_eula_accepted(record()), c.accepted) << c.content;
   }
@@ -117,9 +106,9 @@ TEST_F(EulaTest, RecordFormatAndReplacement) {
   EXPECT_EQ(eula_dialog::format_acceptance_record(86400 * 365 + 3661),
             "{" + nl + "  \"accepted\": true," + nl + "  \"accepted_at\": \"1971-01-01T01:01:01\"" +
                 nl + "}");
-  write_all(record(), "{\"accepted\": false, \"extra\": \"κράτα με\"}");
+  write_file(record(), "{\"accepted\": false, \"extra\": \"κράτα με\"}");
   eula_dialog::record_eula_acceptance();
-  const std::string text = read_all(record());
+  const std::string text = read_file(record());
   const std::regex shape("\\{" + nl + "  \"accepted\": true," + nl +
                          "  \"accepted_at\": \"\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\"" + nl +
                          "\\}");
@@ -137,14 +126,14 @@ TEST_F(EulaTest, TermsTextAndItsFallback) {
   EXPECT_FALSE(text.contains(QChar('\r')));
 
   set_package_base_folder(dir_.path() / "install");
-  write_all(dir_.path() / "install" / "resources" / "eula_el.txt", "α\r\nβ\rγ\nδ");
+  write_file(dir_.path() / "install" / "resources" / "eula_el.txt", "α\r\nβ\rγ\nδ");
   EXPECT_EQ(eula_dialog::load_eula_text(), QStringLiteral("α\nβ\nγ\nδ"));
 
   const QString fallback =
       QStringLiteral("Δεν ήταν δυνατή η φόρτωση του κειμένου των Όρων Χρήσης (") +
       QString::fromStdString((dir_.path() / "install" / "resources" / "eula_el.txt").string()) +
       QStringLiteral("). Επικοινωνήστε με τον προμηθευτή του λογισμικού.");
-  write_all(dir_.path() / "install" / "resources" / "eula_el.txt", "\xFF\xFE bad");
+  write_file(dir_.path() / "install" / "resources" / "eula_el.txt", "\xFF\xFE bad");
   EXPECT_EQ(eula_dialog::load_eula_text(), fallback);
   fs::remove(dir_.path() / "install" / "resources" / "eula_el.txt");
   EXPECT_EQ(eula_dialog::load_eula_text(), fallback);
@@ -268,7 +257,7 @@ TEST_F(EulaTest, AcceptRecordsAndLaterStartsSkipTheDialog) {
   for (QTimer* t : app().findChildren<QTimer*>()) t->stop();
 
   // A damaged record brings the dialog back.
-  write_all(record(), "{\"accepted\": 0}");
+  write_file(record(), "{\"accepted\": 0}");
   auto again = when_shown(named("eulaDialog"), [](QWidget* d) { controls(d).exit->click(); });
   EXPECT_FALSE(eula_dialog::run_eula_dialog());
   EXPECT_TRUE(*again);
@@ -276,7 +265,7 @@ TEST_F(EulaTest, AcceptRecordsAndLaterStartsSkipTheDialog) {
 
 TEST_F(EulaTest, FailedWriteIsShownLoggedAndTheDialogStaysOpen) {
   // A file where the settings folder should be: the record cannot be written.
-  write_all(dir_.path() / "roaming" / "QuorvelApp", "not a folder");
+  write_file(dir_.path() / "roaming" / "QuorvelApp", "not a folder");
   QString error_title;
   QString error_text;
   bool still_open = false;
@@ -304,7 +293,7 @@ TEST_F(EulaTest, FailedWriteIsShownLoggedAndTheDialogStaysOpen) {
   EXPECT_EQ(error_title, QStringLiteral("QuorvelApp — Όροι Χρήσης"));
   EXPECT_TRUE(error_text.startsWith(QStringLiteral("Δεν ήταν δυνατή η αποθήκευση")))
       << error_text.toStdString();
-  const std::string log = read_all(error_log());
+  const std::string log = read_file(error_log());
   EXPECT_EQ(log.rfind(std::string(60, '=') + std::string(platform::kLineSeparator) + "[", 0), 0u)
       << log;
   EXPECT_NE(log.find("Terms acceptance could not be recorded"), std::string::npos) << log;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "test_files.h"
+
 namespace quorvel::testing {
 
 // Objects numbered from 1, written with a classic cross-reference table.
@@ -122,22 +124,6 @@ class FixtureDoc {
   std::optional<bool> xfa_;
 };
 
-// A fresh folder under the system's temporary folder, removed on destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, std::string_view bytes);
 
 // ------------------------------------------------------- named fixtures
 // Each writes one file and returns its path.
