@@ -25,36 +25,20 @@ std::string nl() { return std::string(platform::kLineSeparator); }
 class WordListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "quorvel-wordlist-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
-    save_env("APPDATA");
-    save_env("XDG_CONFIG_HOME");
-    setenv("APPDATA", (root_ / "appdata").c_str(), 1);
+    root_ = dir_.path();
+    env_.set("APPDATA", (root_ / "appdata").string());
+    env_.set("XDG_CONFIG_HOME", std::getenv("XDG_CONFIG_HOME"));  // restored after the test
     set_package_base_folder(root_ / "install");
   }
-  void TearDown() override {
-    set_package_base_folder(std::nullopt);
-    for (auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    fs::remove_all(root_);
-  }
-  void save_env(const char* name) {
-    const char* v = getenv(name);
-    saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-  }
+  void TearDown() override { set_package_base_folder(std::nullopt); }
   void write_seed(std::string_view json) {
     write_file(root_ / "install" / "resources" / "default_wordlist.json", json);
   }
   fs::path user_file() const { return root_ / "appdata" / "QuorvelApp" / "wordlist.json"; }
 
+  quorvel::testing::TempDir dir_;
+  quorvel::testing::EnvGuard env_;
   fs::path root_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 }  // namespace

@@ -83,26 +83,4 @@ std::vector<std::filesystem::path> entries_with_prefix(const std::filesystem::pa
   return out;
 }
 
-PrivateTempDir::PrivateTempDir() {
-  if (const char* v = std::getenv("TMPDIR")) previous_ = v;
-  std::string pattern = (std::filesystem::temp_directory_path() / "vez-tmp-XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (::mkdtemp(buf.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "mkdtemp");
-  }
-  path_ = buf.data();
-  ::setenv("TMPDIR", path_.c_str(), 1);
-}
-
-PrivateTempDir::~PrivateTempDir() {
-  if (previous_) {
-    ::setenv("TMPDIR", previous_->c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 }  // namespace quorvel::testing

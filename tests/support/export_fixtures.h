@@ -16,6 +16,8 @@
 #include "pdf_fixtures.h"
 #include "pdf_text_pipeline.h"
 
+#include "test_files.h"
+
 namespace quorvel::testing {
 
 // The texts of identity_pdf.
@@ -60,15 +62,12 @@ std::vector<std::filesystem::path> entries_with_prefix(const std::filesystem::pa
 // the system's temporary folder.
 class PrivateTempDir {
  public:
-  PrivateTempDir();
-  ~PrivateTempDir();
-  PrivateTempDir(const PrivateTempDir&) = delete;
-  PrivateTempDir& operator=(const PrivateTempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  PrivateTempDir() { env_.set("TMPDIR", dir_.path().string()); }
+  const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_;
-  std::optional<std::string> previous_;
+  TempDir dir_;  // made under the previous TMPDIR, removed after it is restored
+  EnvGuard env_;
 };
 
 }  // namespace quorvel::testing
