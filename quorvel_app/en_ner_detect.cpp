@@ -148,6 +148,13 @@ bool continues_name(std::u32string_view w) {
   return !EN_BLOCKLIST().count(text::lower(w)) && !word_blocklisted(w);
 }
 
+// The text from `at` on begins with a strong field label ("Tel 2101234567",
+// "Email: ...", "Tax ID: ..."). In the words of an OCR page joined by spaces
+// that is the label of the next line, and it ends the name before it.
+bool label_starts_at(std::u32string_view s, std::size_t at) {
+  return strong_label_prefix(s.substr(at)).has_value();
+}
+
 }  // namespace
 
 GivenNameRecognizer::GivenNameRecognizer(std::unordered_set<std::u32string> given_names)
@@ -211,7 +218,7 @@ std::vector<EnEntity> GivenNameRecognizer::entities(std::u32string_view s) const
         ++fillers;
         continue;
       }
-      if (!continues_name(w)) break;
+      if (!continues_name(w) || label_starts_at(s, words[k].start)) break;
       ++surnames;
       last = k;
     }

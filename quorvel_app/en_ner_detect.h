@@ -12,8 +12,8 @@
 // The recogniser shipped with the program marks a capitalised English given
 // name (from resources/english_given_names.txt) followed by one or two
 // capitalised Latin words on the same line, with initials and name particles
-// between them; a known non-name word ends the name. It is a word-list rule,
-// not a statistical model.
+// between them; a known non-name word, or a strong field label, ends the
+// name. It is a word-list rule, not a statistical model.
 //
 // Offsets are half-open and count code points.
 #pragma once

@@ -192,6 +192,9 @@ TEST_F(EnNerDetect, ShippedRecogniserEntities) {
       {"John Smith Address", {"John Smith"}},       // a non-name word ends the name
       {"John Smith Ltd", {"John Smith"}},
       {"John Smith Διεύθυνση", {"John Smith"}},     // so does a Greek word
+      {"John Smith Tel 2101234567", {"John Smith"}},  // and a field label
+      {"John Smith Tax ID: 123", {"John Smith"}},
+      {"Anna Passport AB123456", {}},
       {"Mary Court", {}},
   };
   for (const Case& c : cases) {
@@ -292,6 +295,17 @@ TEST_F(EnNerDetect, OcrLinesJoinedBySpaces) {
   std::u32string context = text;
   context[10] = U'\n';
   EXPECT_EQ(detect_en_ner_spans(text, context), (std::vector<EnNameSpan>{{"John Smith", 0, 10}}));
+
+  // A next line that opens with a label the name words do not already stop
+  // at: the name still ends before it and is kept.
+  for (const std::u32string next : {U"Tel 2101234567", U"Mobile 6971234567", U"IBAN GR1601101250000000012300695",
+                                    U"Passport AB1234567", U"Email: john@example.com"}) {
+    const std::u32string joined = U"John Smith " + next;
+    std::u32string lines = joined;
+    lines[10] = U'\n';
+    EXPECT_EQ(detect_en_ner_spans(joined, lines), (std::vector<EnNameSpan>{{"John Smith", 0, 10}}))
+        << text::to_utf8(joined);
+  }
 }
 
 TEST_F(EnNerDetect, NamesPairedWithTheirPages) {
