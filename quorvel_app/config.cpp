@@ -32,7 +32,10 @@ std::string trimmed(std::string_view s) {
 std::optional<std::string> read_file(const fs::path& path) {
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) return std::nullopt;
+  if (st.type() == fs::file_type::not_found) return std::nullopt;
+  // Something is there but cannot be looked at (no permission on the way to
+  // it, a loop of links): a read failure, not a missing file.
+  if (ec) throw fs::filesystem_error("cannot read word list", path, ec);
   if (fs::is_directory(st)) {
     throw fs::filesystem_error("cannot read word list", path,
                                std::make_error_code(std::errc::is_a_directory));
@@ -49,6 +52,38 @@ std::optional<std::string> read_file(const fs::path& path) {
                                std::make_error_code(std::errc::io_error));
   }
   return ss.str();
+}
+
+// Whether `bytes` read as a word list at all: UTF-8 without a byte-order
+// mark holding a JSON array.
+bool holds_a_list(const std::string& bytes) {
+  if (!text::valid_utf8(bytes) || bytes.rfind("\xEF\xBB\xBF", 0) == 0) return false;
+  nlohmann::json value = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+  return !value.is_discarded() && value.is_array();
+}
+
+// A file that reads as no list (not UTF-8, a byte-order mark, not JSON, not
+// an array) may still hold the user's words, typed by hand or written by
+// another program. Before it is replaced, its bytes are copied beside it to
+// the first free name of "<file>.damaged", "<file>.damaged-2", ...; when
+// that copy fails the error propagates and the file stays as it was.
+void keep_damaged_content(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::status(path, ec))) return;
+  std::optional<std::string> bytes = read_file(path);
+  if (!bytes || bytes->find_first_not_of(" \t\r\n") == std::string::npos) return;
+  if (holds_a_list(*bytes)) return;
+  for (int n = 1; n <= 1000; ++n) {
+    fs::path kept = path;
+    kept += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+    std::error_code copy_ec;
+    if (fs::copy_file(path, kept, fs::copy_options::none, copy_ec)) return;
+    if (copy_ec != std::errc::file_exists) {
+      throw fs::filesystem_error("cannot keep the former word list", path, kept, copy_ec);
+    }
+  }
+  throw fs::filesystem_error("cannot keep the former word list", path,
+                             std::make_error_code(std::errc::file_exists));
 }
 
 }  // namespace
@@ -95,7 +130,11 @@ WordList _dedupe_preserving_order(const std::vector<std::string>& words) {
 WordList load_wordlist(const OptionalPath& path) {
   const fs::path p = chosen(path);
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(p, ec))) return _read_json_list(p);
+  const fs::file_status st = fs::symlink_status(p, ec);
+  if (ec && st.type() != fs::file_type::not_found) {
+    throw fs::filesystem_error("cannot read word list", p, ec);
+  }
+  if (fs::exists(st)) return _read_json_list(p);
   WordList seed = _read_json_list(DEFAULT_WORDLIST_RESOURCE());
   if (!seed.empty()) save_wordlist(seed, p);
   return seed;
@@ -143,6 +182,7 @@ std::string format_wordlist(const std::vector<std::string>& words) {
 void save_wordlist(const std::vector<std::string>& words, const OptionalPath& path) {
   const fs::path p = chosen(path);
   if (p.has_parent_path()) fs::create_directories(p.parent_path());
+  keep_damaged_content(p);
   platform::replace_file_contents(p, format_wordlist(_dedupe_preserving_order(words)));
 }
 

@@ -47,7 +47,10 @@ WordList load_wordlist(const OptionalPath& path = std::nullopt);
 
 // Writes the de-duplicated `words`, creating the folder when needed. The new
 // content replaces the file in one rename, so an interrupted write leaves
-// the former list. Throws std::filesystem::filesystem_error on failure.
+// the former list. A former file that read as no list at all (not UTF-8, a
+// byte-order mark, not JSON, not an array) is first copied beside it as
+// "<file>.damaged" (or "<file>.damaged-2", ...), so that words it may hold
+// are not lost. Throws std::filesystem::filesystem_error on failure.
 void save_wordlist(const std::vector<std::string>& words, const OptionalPath& path = std::nullopt);
 
 WordList add_word(std::string_view word, const OptionalPath& path = std::nullopt);

@@ -194,3 +194,66 @@ TEST_F(WordListTest, SavedTextReadsBackUnchanged) {
   config::save_wordlist(words);
   EXPECT_EQ(config::load_wordlist(), words);
 }
+
+TEST_F(WordListTest, DamagedFileIsKeptBesideBeforeItIsReplaced) {
+  struct Case {
+    const char* what;
+    std::string content;
+    bool clear;  // through clear_wordlist (an add would not write at all)
+  };
+  const Case cases[] = {
+      {"object", "{\"words\": [\"Νίκος\"]}", false},
+      {"number", "42", false},
+      {"cut short", "[\"Νίκος\",", false},
+      {"byte-order mark", "\xEF\xBB\xBF[\"Νίκος\", \"Μαρία\"]", false},
+      {"NaN", "[\"Νίκος\", NaN]", false},
+      {"huge exponent", "[\"Νίκος\", 1e400]", false},
+      {"lone surrogate", "[\"Νίκος\", \"\\ud800\"]", false},
+      {"Latin-1", "[\"Ren\xE9\"]", true},
+  };
+  const std::string elena = "[" + nl() + "  \"Ελένη\"" + nl() + "]";
+  for (const Case& c : cases) {
+    write_file(user_file(), c.content);
+    if (c.clear) {
+      config::clear_wordlist();
+      EXPECT_EQ(read_file(user_file()), "[]") << c.what;
+    } else {
+      EXPECT_EQ(config::add_word("Ελένη"), WordList{"Ελένη"}) << c.what;
+      EXPECT_EQ(read_file(user_file()), elena) << c.what;
+    }
+    fs::path kept = user_file();
+    kept += ".damaged";
+    ASSERT_TRUE(fs::exists(kept)) << c.what;
+    EXPECT_EQ(read_file(kept), c.content) << c.what;
+    fs::remove(kept);
+  }
+  // A second damaged file does not overwrite the first one kept.
+  write_file(user_file(), "[\"πρώτο\"");
+  config::add_word("Ελένη");
+  write_file(user_file(), "[\"δεύτερο\"");
+  config::add_word("Ελένη");
+  EXPECT_EQ(read_file(user_file().string() + ".damaged"), "[\"πρώτο\"");
+  EXPECT_EQ(read_file(user_file().string() + ".damaged-2"), "[\"δεύτερο\"");
+}
+
+TEST_F(WordListTest, UsableOrEmptyFilesAreReplacedWithoutCopy) {
+  for (const char* content : {"[\"Νίκος\"]", "[]", "", "  \r\n"}) {
+    write_file(user_file(), content);
+    config::add_word("Ελένη");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(user_file().parent_path())) {
+      ++entries;
+    }
+    EXPECT_EQ(entries, 1) << "only the list itself: " << content;
+  }
+}
+
+TEST_F(WordListTest, EntryThatCannotBeLookedAtIsAReadFailure) {
+  write_seed("[\"Νίκος\"]");
+  fs::create_directories(user_file().parent_path());
+  // A link that points at itself exists but cannot be read.
+  fs::create_symlink(user_file().filename(), user_file());
+  EXPECT_THROW(config::load_wordlist(), fs::filesystem_error);
+  EXPECT_THROW(config::add_word("Ελένη"), fs::filesystem_error);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(user_file()))) << "nothing is written";
+}
