@@ -172,7 +172,9 @@ Regex::Regex(std::string_view pattern, unsigned flags) : Regex(text::to_u32(patt
 Regex::Regex(std::u32string_view pattern, unsigned flags)
     : pattern_(pattern), flags_(flags), impl_(std::make_unique<Impl>()) {
   std::u32string translated = translate(pattern, flags);
-  uint32_t options = PCRE2_UTF;
+  // In Python's multi-line mode ^ also holds after a newline that ends the
+  // text; PCRE2 needs ALT_CIRCUMFLEX for that (it changes nothing else).
+  uint32_t options = PCRE2_UTF | PCRE2_ALT_CIRCUMFLEX;
   if ((flags & kAscii) == 0) options |= PCRE2_UCP;
   if (flags & kIgnoreCase) options |= PCRE2_CASELESS;
   if (flags & kMultiline) options |= PCRE2_MULTILINE;
@@ -226,7 +228,9 @@ size_t Regex::group_count() const { return impl_->groups; }
 
 std::optional<Match> Regex::run(std::u32string_view text, size_t pos, size_t endpos,
                                 unsigned options) const {
+  // Python clamps both positions to the text before comparing them.
   endpos = std::min(endpos, text.size());
+  pos = std::min(pos, text.size());
   if (pos > endpos) return std::nullopt;
   pcre2_match_data* md = pcre2_match_data_create_from_pattern(impl_->code, nullptr);
   if (md == nullptr) throw RegexError("out of memory for match data");
@@ -294,6 +298,7 @@ std::optional<Match> Regex::fullmatch(std::u32string_view text, size_t pos, size
 std::vector<Match> Regex::finditer(std::u32string_view text, size_t pos, size_t endpos) const {
   require_valid(text);
   endpos = std::min(endpos, text.size());
+  pos = std::min(pos, text.size());
   std::vector<Match> out;
   unsigned options = 0;
   while (pos <= endpos) {
@@ -333,12 +338,29 @@ std::u32string Regex::sub(std::u32string_view text, std::u32string_view tmpl, si
     std::u32string r;
     for (size_t i = 0; i < tmpl.size(); ++i) {
       char32_t c = tmpl[i];
-      if (c != U'\\' || i + 1 >= tmpl.size()) {
+      if (c != U'\\') {
         r.push_back(c);
         continue;
       }
+      if (i + 1 >= tmpl.size()) throw RegexError("bad escape at the end of a replacement template");
       char32_t e = tmpl[++i];
-      if (is_ascii_digit(e)) {
+      const auto is_octal = [&](size_t k) {
+        return k < tmpl.size() && tmpl[k] >= U'0' && tmpl[k] <= U'7';
+      };
+      if (e == U'0') {
+        // \0 starts an octal escape of up to three digits, never a group.
+        char32_t code = 0;
+        for (int extra = 0; extra < 2 && is_octal(i + 1); ++extra) code = code * 8 + (tmpl[++i] - U'0');
+        r.push_back(code);
+      } else if (is_ascii_digit(e)) {
+        if (is_octal(i) && is_octal(i + 1) && is_octal(i + 2)) {
+          // Three octal digits are a character code, as in Python.
+          char32_t code = (e - U'0') * 64 + (tmpl[i + 1] - U'0') * 8 + (tmpl[i + 2] - U'0');
+          if (code > 0377) throw RegexError("octal escape out of range in replacement template");
+          r.push_back(code);
+          i += 2;
+          continue;
+        }
         size_t g = e - U'0';
         if (i + 1 < tmpl.size() && is_ascii_digit(tmpl[i + 1])) {
           g = g * 10 + (tmpl[++i] - U'0');
@@ -362,6 +384,16 @@ std::u32string Regex::sub(std::u32string_view text, std::u32string_view tmpl, si
         r.push_back(U'\r');
       } else if (e == U'\\') {
         r.push_back(U'\\');
+      } else if (e == U'a') {
+        r.push_back(U'\a');
+      } else if (e == U'b') {
+        r.push_back(U'\b');
+      } else if (e == U'f') {
+        r.push_back(U'\f');
+      } else if (e == U'v') {
+        r.push_back(U'\v');
+      } else if ((e >= U'a' && e <= U'z') || (e >= U'A' && e <= U'Z')) {
+        throw RegexError("bad escape in replacement template");
       } else {
         r.push_back(U'\\');
         r.push_back(e);

@@ -52,6 +52,13 @@ TEST(RegexDialect, NewlineIsLineFeed) {
   auto lines = all(Regex(R"(^\w+\r?$)", kMultiline), U"ένα\r\nδύο\nτρία");
   std::vector<std::u32string> expected = {U"ένα\r", U"δύο", U"τρία"};
   EXPECT_EQ(lines, expected);
+  // In multi-line mode ^ also holds after a newline that ends the text.
+  EXPECT_EQ(Regex("^", kMultiline).finditer(U"a\n").size(), 2u);
+  EXPECT_EQ(Regex("(?m)^").finditer(U"a\nb\n").size(), 3u);
+  EXPECT_EQ(Regex("^", kMultiline).sub(U"a\nb\n", U"> "), U"> a\n> b\n> ");
+  std::vector<std::u32string> pieces = {U"", U"a\n", U"b\n", U""};
+  EXPECT_EQ(Regex("^", kMultiline).split(U"a\nb\n"), pieces);
+  EXPECT_FALSE(Regex("^").search(U"a\n", 1));
   // \Z is the very end of the text, as in Python.
   EXPECT_FALSE(Regex(R"(c\Z)").search(U"abc\n"));
   EXPECT_TRUE(Regex(R"(c\Z)").search(U"abc"));
@@ -120,6 +127,35 @@ TEST(RegexMatching, AnchoringAndPositions) {
   auto m = Regex(R"(\d+)").search(U"Ποσό 𝄞 1.234");
   ASSERT_TRUE(m);
   EXPECT_EQ(m->start(), 7);
+  // A start past the end is clamped to the end, as Python clamps it.
+  auto at_end = Regex("$").search(U"ab", 5);
+  ASSERT_TRUE(at_end);
+  EXPECT_EQ(at_end->start(), 2);
+  EXPECT_EQ(Regex("").finditer(U"ab", 9).size(), 1u);
+  EXPECT_FALSE(Regex("b").search(U"ab", 9));
+  EXPECT_FALSE(Regex("").search(U"abc", 2, 1));
+}
+
+TEST(RegexMatching, ReplacementTemplatesFollowPython) {
+  Regex ab("(a)(b)");
+  struct Case {
+    const char32_t* tmpl;
+    std::u32string expected;
+  } cases[] = {
+      {U"\\2\\1", U"ba"},
+      {U"\\g<0>\\g<2>", U"abb"},
+      {U"\\0", std::u32string(1, U'\0')},  // octal escape, not the whole match
+      {U"\\01x", U"\x01x"},
+      {U"\\101", U"A"},                    // three octal digits
+      {U"\\a\\b\\f\\v", U"\a\b\f\v"},
+      {U"\\.", U"\\."},                    // an unknown non-letter escape stays
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ab.sub(U"ab", c.tmpl), c.expected) << text::to_utf8(c.tmpl);
+  }
+  for (const char32_t* bad : {U"\\q", U"\\", U"\\400", U"\\3"}) {
+    EXPECT_THROW(ab.sub(U"ab", bad), RegexError) << text::to_utf8(bad);
+  }
 }
 
 TEST(RegexMatching, FinditerAndSubFollowPythonOnEmptyMatches) {
