@@ -32,6 +32,7 @@ struct RawChar {
   fz_rect loose = fz_empty_rect;
   fz_matrix matrix = fz_identity;  // glyph space to device space
   float advance = 0;               // in device units along the baseline
+  const fz_font* font = nullptr;   // compared by identity only
   int text_object = 0;
   int modes = 0;
   int fill_alpha = 255;
@@ -82,6 +83,36 @@ struct Collector {
       if (it->font == font) return &*it;
     }
     return nullptr;
+  }
+
+  // A glyph drawn again over one of the last few glyphs (the same character
+  // in the same font, drawn the same way, its origin within 0.07 em of the
+  // other's on both axes, as generators draw fake bold) is one character of
+  // the text layer: its box widens the earlier glyph's instead of adding a
+  // second character, so that the word reads once and its paint box still
+  // covers both copies. True when `c` was merged so.
+  bool merge_overdrawn(const RawChar& c) noexcept {
+    constexpr std::size_t kLookBack = 7;
+    constexpr double kTolerance = 0.07;  // ems
+    if (c.ucs <= 0) return false;
+    const double em = std::hypot(static_cast<double>(c.matrix.c), static_cast<double>(c.matrix.d));
+    const double limit = kTolerance * em;
+    const std::size_t stop = chars.size() > kLookBack ? chars.size() - kLookBack : 0;
+    for (std::size_t i = chars.size(); i > stop; --i) {
+      RawChar& k = chars[i - 1];
+      if (k.ucs != c.ucs || k.font != c.font || k.modes != c.modes ||
+          k.fill_alpha != c.fill_alpha || k.clip_state != c.clip_state ||
+          k.form_depth != c.form_depth) {
+        continue;
+      }
+      if (std::fabs(static_cast<double>(k.matrix.e) - c.matrix.e) < limit &&
+          std::fabs(static_cast<double>(k.matrix.f) - c.matrix.f) < limit) {
+        k.box = fz_union_rect(k.box, c.box);
+        k.loose = fz_union_rect(k.loose, c.loose);
+        return true;
+      }
+    }
+    return false;
   }
 
   bool push_char(const RawChar& c) noexcept {
@@ -287,8 +318,13 @@ void collect_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matri
                                             &usable);
         rc.loose = usable ? fz_transform_rect(loose, c->to_device) : rc.box;
       }
+      rc.font = span->font;
       previous = rc;
       have_previous = true;
+      // A glyph that carries further characters (a ligature) is always kept,
+      // so that those characters keep their glyph.
+      const bool carries_more = i + 1 < span->len && span->items[i + 1].gid < 0;
+      if (item.gid >= 0 && !carries_more && c->merge_overdrawn(rc)) continue;
       if (!c->push_char(rc)) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory collecting text");
     }
   }

@@ -322,6 +322,61 @@ TEST(PdfEngineSearch, CaseInsensitiveWholeWords) {
   EXPECT_EQ(rep.find_all(U"aa aa").size(), 1u);
 }
 
+// A word drawn twice a little apart, as generators draw fake bold, reads
+// once and is found whole; its box covers both copies. Copies further apart,
+// or drawn another way, stay characters of their own.
+TEST(PdfEngineText, OverdrawnGlyphsReadOnce) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    double x, y;               // where the second drawing starts
+    const char* second;        // drawn after "ΑΦΜ" at (72, 700), 12 pt
+    const char* operators;     // set before the second drawing
+    const char* text;          // the text page's text
+    std::size_t whole_matches;  // of "ΑΦΜ"
+  };
+  const std::string once = "ΑΦΜ";
+  const Case cases[] = {
+      {"fake bold, 0.4 pt right", 72.4, 700, "ΑΦΜ", "", "ΑΦΜ", 1},
+      {"fake bold, 0.5 pt down", 72, 699.5, "ΑΦΜ", "", "ΑΦΜ", 1},
+      {"apart", 112, 700, "ΑΦΜ", "", "ΑΦΜ ΑΦΜ", 2},
+      {"1 pt right, beyond 0.07 em", 73, 700, "ΑΦΜ", "", "ΑΦΜΑΦΜ", 0},
+      {"other letters", 72.4, 700, "ΒΓΔ", "", "ΑΦΜΒΓΔ", 0},
+      {"invisible copy", 72.4, 700, "ΑΦΜ", "3 Tr ", "ΑΦΜΑΦΜ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FixtureDoc fx;
+    testing::PageSpec layout;
+    layout.content = fx.text(72, 700, 12, once) + c.operators + fx.text(c.x, c.y, 12, c.second);
+    fx.add_page(layout);
+    const auto path = dir / "bold.pdf";
+    fx.save(path);
+    const TextPage tp = Document::open(path).load_page(0).text_page();
+    EXPECT_EQ(text::to_utf8(tp.text()), c.text);
+    EXPECT_EQ(tp.find_all(u32(once)).size(), c.whole_matches);
+  }
+
+  // The merged glyph's box is the union of both copies' boxes.
+  testing::FixtureDoc single;
+  testing::PageSpec one;
+  one.content = single.text(72, 700, 12, "Μ");
+  single.add_page(one);
+  single.save(dir / "one.pdf");
+  const Rect first = Document::open(dir / "one.pdf").load_page(0).text_page().at(0).box;
+  testing::FixtureDoc twice;
+  testing::PageSpec two;
+  two.content = twice.text(72, 700, 12, "Μ") + twice.text(72.6, 700, 12, "Μ");
+  twice.add_page(two);
+  twice.save(dir / "two.pdf");
+  const TextPage merged = Document::open(dir / "two.pdf").load_page(0).text_page();
+  ASSERT_EQ(merged.count(), 1);
+  EXPECT_NEAR(merged.at(0).box.x0, first.x0, 1e-3);
+  EXPECT_NEAR(merged.at(0).box.x1, first.x1 + 0.6, 1e-3);
+  EXPECT_NEAR(merged.at(0).box.y0, first.y0, 1e-3);
+  EXPECT_NEAR(merged.at(0).box.y1, first.y1, 1e-3);
+}
+
 TEST(PdfEngineThreads, DocumentsOnTwoThreadsRenderAlike) {
   TempDir dir;
   const auto path = testing::greek_native_pdf(dir / "g.pdf");
