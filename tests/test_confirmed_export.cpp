@@ -507,6 +507,7 @@ TEST_F(ConfirmedExport, PaintsTheConfirmedValuesOfANativeGreekPage) {
     EXPECT_TRUE(out.load_page(p).text_page().chars().empty()) << "page " << p;
   }
   const Image page = out.load_page(0).render(200);
+  const Image source_page = pdf::Document::open(pdf_).load_page(0).render(200);
   for (std::size_t i = 0; i < summary.outcomes.size(); ++i) {
     const PaintOutcome& o = summary.outcomes[i];
     EXPECT_EQ(o.status, "painted");
@@ -522,6 +523,20 @@ TEST_F(ConfirmedExport, PaintsTheConfirmedValuesOfANativeGreekPage) {
     EXPECT_GE(b.y1, std::ceil(glyphs.y1 * kScale));
     // Black under the whole box, apart from the JPEG's edge ringing.
     EXPECT_LE(testing::brightest_inside(page, b, 2), 40) << o.finding.text;
+    // Every ink pixel of the value's glyphs in the source is dark in the
+    // output.
+    int ink = 0;
+    for (long long y = static_cast<long long>(std::floor(glyphs.y0 * kScale));
+         y < static_cast<long long>(std::ceil(glyphs.y1 * kScale)); ++y) {
+      for (long long x = static_cast<long long>(std::floor(glyphs.x0 * kScale));
+           x < static_cast<long long>(std::ceil(glyphs.x1 * kScale)); ++x) {
+        const int xi = static_cast<int>(x), yi = static_cast<int>(y);
+        if (luma(source_page.rgb(xi, yi)) >= 160) continue;
+        ++ink;
+        ASSERT_LT(luma(page.rgb(xi, yi)), 80) << o.finding.text << " at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(ink, 50) << o.finding.text;
   }
   EXPECT_EQ(testing::read_file(pdf_), source_bytes_);
   expect_no_scratch(dir_.path());
@@ -669,6 +684,49 @@ TEST_F(ConfirmedExport, ACancellationDuringTheLastTargetWritesNothing) {
       testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_);
   EXPECT_THROW(vezize_confirmed_findings(pdf_, output, {afm, ocr_only}), AnalysisCancelled);
   EXPECT_EQ(testing::read_file(output), "earlier output");
+  expect_no_scratch(dir_.path());
+}
+
+TEST_F(ConfirmedExport, ResolutionReadsTheSnapshotBeforeTheExportFolderExists) {
+  // The page scans are handed the private copy of the source, and while
+  // targets are resolved nothing has been created beside the output yet.
+  std::vector<std::filesystem::path> scanned;
+  ResolutionServices s;
+  s.stamp_ocr_findings_by_page = [&](const std::filesystem::path& path, const std::vector<int>&,
+                                     int) -> std::map<int, std::vector<OcrFinding>> {
+    scanned.push_back(path);
+    EXPECT_EQ(testing::read_file(path), source_bytes_);
+    return {};
+  };
+  const ServicesGuard services(std::move(s));
+  const std::filesystem::path output = dir_ / "out.pdf";
+  int reports = 0;
+  const VezizeionSummary summary = vezize_confirmed_findings(
+      pdf_, output, {finding(FindingType::STAMP, "ΣΦΡΑΓΙΔΑ")}, {}, std::nullopt, 200, "ell+eng",
+      [&](int, int) {
+        ++reports;
+        EXPECT_TRUE(testing::entries_with_prefix(dir_.path(), "vezize-").empty());
+        EXPECT_FALSE(std::filesystem::exists(output));
+        EXPECT_EQ(testing::entries_with_prefix(tmp_.path(), "vezize-source-").size(), 1u);
+      });
+  EXPECT_EQ(reports, 1);
+  ASSERT_EQ(scanned.size(), 1u);
+  EXPECT_EQ(scanned[0].filename(), "source.pdf");
+  EXPECT_EQ(scanned[0].parent_path().parent_path(), tmp_.path());
+  EXPECT_TRUE(scanned[0].parent_path().filename().string().starts_with("vezize-source-"));
+  ASSERT_EQ(summary.outcomes.size(), 1u);
+  EXPECT_EQ(summary.outcomes[0].status, "stamp_geometry_failure");
+  EXPECT_EQ(verify_sanitized(output), 2);
+  expect_no_scratch(dir_.path());
+}
+
+TEST_F(ConfirmedExport, AMissingOutputFolderStopsBeforeAnythingIsWritten) {
+  const std::filesystem::path output = dir_ / "missing" / "out.pdf";
+  const Finding afm =
+      testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_);
+  EXPECT_THROW(vezize_confirmed_findings(pdf_, output, {afm}), std::filesystem::filesystem_error);
+  EXPECT_FALSE(std::filesystem::exists(output.parent_path()));
+  EXPECT_EQ(testing::read_file(pdf_), source_bytes_);
   expect_no_scratch(dir_.path());
 }
 
