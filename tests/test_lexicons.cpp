@@ -392,6 +392,7 @@ TEST_F(ShippedLexicons, CommonSpellingsAreKnown) {
       {"Σπυρίδωνος", true}, {"Ελένης", true},  {"Αικατερίνη", true},   {"Μαρία-Ελένη", true},
       {"Δημητρίου", true}, {"Παναγιώτη", true}, {"Βασιλικής", true},   {"Αθανασίου", true},
       {"Περικλέους", true}, {"Χαραλάμπους", false}, {"Παπαδόπουλος", false}, {"Αθηνών", false},
+      {"Νεκταρίας", true}, {"Χρύσα", true},      {"Λαμπρίνας", true},    {"ΣΟΎΛΑ", true},
   };
   for (const Case& c : cases) EXPECT_EQ(known_given(std::string_view(c.value)), c.greek) << c.value;
   for (const char* latin : {"Georgios", "GIORGOS", "Konstantinos", "Constantinos", "Nikolaos",
