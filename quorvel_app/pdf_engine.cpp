@@ -153,9 +153,10 @@ FormType Document::form_type() const {
     pdf_obj* acro = pdf_dict_get(ctx, root, PDF_NAME(AcroForm));
     if (pdf_is_dict(ctx, acro)) {
       type = FormType::AcroForm;
+      // Any /XFA entry makes an XFA form, whatever its value holds: its
+      // appearance is not ours to judge.
       pdf_obj* xfa = pdf_dict_get(ctx, acro, PDF_NAME(XFA));
-      const bool has_xfa =
-          pdf_is_stream(ctx, xfa) || (pdf_is_array(ctx, xfa) && pdf_array_len(ctx, xfa) > 0);
+      const bool has_xfa = xfa != nullptr && (pdf_is_indirect(ctx, xfa) || !pdf_is_null(ctx, xfa));
       if (has_xfa) {
         type = pdf_to_bool(ctx, pdf_dict_gets(ctx, root, "NeedsRendering")) ? FormType::XfaFull
                                                                       : FormType::XfaForeground;

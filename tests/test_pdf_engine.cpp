@@ -140,6 +140,28 @@ TEST(PdfEngineRender, FormFieldsAreDrawnAndFormTypesKnown) {
   EXPECT_EQ(Document::open(testing::xfa_pdf(dir / "fg.pdf", false)).form_type(),
             FormType::XfaForeground);
   EXPECT_EQ(Document::open(testing::two_page_pdf(dir / "plain.pdf")).form_type(), FormType::None);
+
+  // An /XFA entry of any value but null makes an XFA form.
+  struct Case {
+    const char* acro_form;
+    FormType expected;
+  };
+  const Case cases[] = {
+      {"<< /Fields [] /XFA [] >>", FormType::XfaForeground},
+      {"<< /Fields [] /XFA (packet) >>", FormType::XfaForeground},
+      {"<< /Fields [] /XFA 99 0 R >>", FormType::XfaForeground},
+      {"<< /Fields [] /XFA null >>", FormType::AcroForm},
+      {"<< /Fields [] >>", FormType::AcroForm},
+      {"42", FormType::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.acro_form);
+    testing::FixtureDoc fx;
+    fx.add_page({});
+    fx.catalog_extra = std::string("/AcroForm ") + c.acro_form;
+    fx.save(dir / "form.pdf");
+    EXPECT_EQ(Document::open(dir / "form.pdf").form_type(), c.expected);
+  }
 }
 
 TEST(PdfEngineText, GreekCharactersWithBoxesAndGeneratedBreaks) {
