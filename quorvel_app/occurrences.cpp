@@ -313,6 +313,30 @@ class PageCache {
 
 std::size_t word_count(std::string_view utf8) { return text::split(text::to_u32(utf8)).size(); }
 
+bool boxes_overlap(const BBox& a, const BBox& b) {
+  return std::max(a.x0, b.x0) < std::min(a.x1, b.x1) &&
+         std::max(a.y0, b.y0) < std::min(a.y1, b.y1);
+}
+
+// The occurrences of `candidates` that stand where none of `kept` stands: no
+// rectangle of theirs overlaps a rectangle of a kept occurrence.
+std::vector<Finding> elsewhere(std::vector<Finding> candidates, const std::vector<Finding>& kept) {
+  std::vector<BBox> taken;
+  for (const Finding& k : kept) {
+    for (const BBox& r : k.rectangles()) taken.push_back(r);
+  }
+  std::vector<Finding> out;
+  for (Finding& c : candidates) {
+    const std::vector<BBox> own = c.rectangles();
+    const bool covered = std::any_of(own.begin(), own.end(), [&](const BBox& r) {
+      return std::any_of(taken.begin(), taken.end(),
+                         [&](const BBox& t) { return boxes_overlap(r, t); });
+    });
+    if (!covered) out.push_back(std::move(c));
+  }
+  return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- native and OCR boxes
@@ -541,7 +565,20 @@ std::vector<std::shared_ptr<const Finding>> locate_analysis(
         if (located.empty() || word_count(f.text) > 1) {
           std::vector<Finding> spread =
               native_whitespace_occurrences(cache.text(f.page_number).chars(), f);
-          if (located.empty() || spread.size() == located.size()) located = std::move(spread);
+          // The list chosen by the counts decides, but a place that only the
+          // other list found is a printed occurrence too (a value on one line
+          // and again broken over two, or in another letter case), and is
+          // kept rather than left unpainted.
+          if (located.empty() || spread.size() == located.size()) {
+            std::vector<Finding> rest = elsewhere(std::move(located), spread);
+            located = std::move(spread);
+            located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                           std::make_move_iterator(rest.end()));
+          } else {
+            std::vector<Finding> rest = elsewhere(std::move(spread), located);
+            located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                           std::make_move_iterator(rest.end()));
+          }
         }
       }
       if (f.type == FindingType::NAME && f.source != "name" && located.size() >= 2) {

@@ -122,8 +122,11 @@ std::vector<Finding> native_whitespace_occurrences(std::span<const pdf::TextChar
 
 // Every finding of one analysis with its physical occurrences: a finding with
 // a box (or a money amount known by its span or by its boxes alone) as it
-// is; on a native page one located copy per occurrence of its text (a NAME
-// found in several places by a source other than "name" stays unlocated); on
+// is; on a native page one located copy per occurrence of its text, from the
+// text-layer search or the search with any white space between the parts,
+// whichever the counts choose, plus the places that only the other one found
+// (a NAME found in several places by a source other than "name" stays
+// unlocated); on
 // another page (and for a STAMP) the OCR findings of its page with the same
 // kind and exact text, converted at `dpi`; otherwise the finding itself. An
 // occurrence that two findings share is kept once, at the place where it

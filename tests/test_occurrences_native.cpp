@@ -327,7 +327,7 @@ TEST_F(LocateAnalysis, NativeOccurrences) {
 
   const pdf::Document doc = pdf::Document::open(path_);
   const pdf::Page page = doc.load_page(0);
-  ASSERT_EQ(out.size(), 9u);
+  ASSERT_EQ(out.size(), 10u);
   Finding located_afm = afm;
   located_afm.bbox = native_boxes(page, "123456789").at(0);
   EXPECT_EQ(out[0], located_afm);
@@ -345,13 +345,18 @@ TEST_F(LocateAnalysis, NativeOccurrences) {
   EXPECT_EQ(out[5].bbox_parts.size(), 2u);
   EXPECT_TRUE(out[5].bbox);
   // One on a line, two with white space between the words: the text-layer
-  // box stays.
+  // box stays, and the occurrence broken over two lines, which only the
+  // bound search found, follows it.
   EXPECT_EQ(out[6].bbox, native_boxes(page, "Ελένη Ιωάννου").at(0));
   EXPECT_TRUE(out[6].bbox_parts.empty());
-  EXPECT_EQ(out[7], rotated);
-  EXPECT_FALSE(out[7].bbox);
-  EXPECT_EQ(out[8], not_native);
+  ASSERT_TRUE(out[7].bbox);
+  EXPECT_EQ(out[7].text, "Ελένη Ιωάννου");
+  EXPECT_EQ(out[7].bbox_parts.size(), 2u);
+  EXPECT_GT(out[7].bbox->y0, out[6].bbox->y1) << "the broken occurrence stands lower";
+  EXPECT_EQ(out[8], rotated);
   EXPECT_FALSE(out[8].bbox);
+  EXPECT_EQ(out[9], not_native);
+  EXPECT_FALSE(out[9].bbox);
 }
 
 TEST_F(LocateAnalysis, OcrPagesAndStamps) {
@@ -468,6 +473,63 @@ TEST(LocateAnalysisPages, FindingsOfManyPagesInAnyOrder) {
     ASSERT_TRUE(out[i].bbox);
     EXPECT_NEAR(out[i].bbox->y1, 792 - (700 - 40 * out[i].page_number), 4.0) << i;
   }
+}
+
+// A value printed on one line and printed again broken over two lines, or in
+// another letter case, is found by only one of the two searches at that
+// place; every place keeps its box, so that every one is painted.
+TEST(LocateAnalysisPages, EveryPlaceOfAValueKeepsItsBox) {
+  TempDir dir;
+  const auto path = testing::text_runs_pdf(
+      dir / "places.pdf",
+      std::vector<TextRun>{
+          {72, 700, 12, "IBAN: GR16 0110 1250 0000 0001 2300 695"},
+          {72, 660, 12, "GR16 0110 1250"},
+          {72, 646, 12, "0000 0001 2300 695 της εταιρείας."},
+          {72, 600, 12, "Μαρία Κωνσταντίνου"},
+          {72, 580, 12, "μαρία κωνσταντίνου"},
+          {72, 560, 12, "Μαρία"},
+          {72, 546, 12, "Κωνσταντίνου"},
+      });
+  const pdf::Document doc = pdf::Document::open(path);
+  const pdf::Page page = doc.load_page(0);
+  const auto tops = [](const std::vector<Finding>& found) {
+    std::vector<int> out;
+    for (const Finding& f : found) out.push_back(f.bbox ? static_cast<int>(f.bbox->y0) : -1);
+    return out;
+  };
+
+  // The text-layer search stops at the one-line IBAN; the bound search also
+  // finds the broken one. The counts differ: the one-line box stays, and the
+  // broken occurrence is added with its two rows.
+  const Finding iban(FindingType::IBAN, "GR16 0110 1250 0000 0001 2300 695", 0, "regex");
+  ASSERT_EQ(native_boxes(page, iban.text).size(), 1u);
+  ASSERT_EQ(native_whitespace_occurrences(page, iban).size(), 2u);
+  const std::vector<Finding> ibans = locate_analysis(path, {iban}, {0}, {}, 200);
+  ASSERT_EQ(ibans.size(), 2u) << "tops " << ::testing::PrintToString(tops(ibans));
+  EXPECT_EQ(ibans[0].bbox, native_boxes(page, iban.text)[0]);
+  EXPECT_TRUE(ibans[0].bbox_parts.empty());
+  ASSERT_TRUE(ibans[1].bbox);
+  EXPECT_EQ(ibans[1].bbox_parts.size(), 2u);
+  EXPECT_NEAR(ibans[1].bbox->y1, 792 - 646, 4.0);
+
+  // The text-layer search finds the name and its small-letter form; the
+  // bound search the name and its broken form. The counts agree: the bound
+  // occurrences are taken, and the small-letter place is kept as well.
+  const Finding name(FindingType::NAME, "Μαρία Κωνσταντίνου", 0, "name");
+  ASSERT_EQ(native_boxes(page, name.text).size(), 2u);
+  ASSERT_EQ(native_whitespace_occurrences(page, name).size(), 2u);
+  const std::vector<Finding> names = locate_analysis(path, {name}, {0}, {}, 200);
+  ASSERT_EQ(names.size(), 3u) << "tops " << ::testing::PrintToString(tops(names));
+  EXPECT_EQ(names[0].bbox, native_whitespace_occurrences(page, name)[0].bbox);
+  EXPECT_EQ(names[1].bbox_parts.size(), 2u);
+  EXPECT_EQ(names[2].bbox, native_boxes(page, name.text)[1]);
+  EXPECT_NEAR(names[2].bbox->y1, 792 - 580, 4.0);
+
+  // A value found at the same places by both searches comes back once per
+  // place.
+  const Finding plain(FindingType::NAME, "της εταιρείας.", 0, "name");
+  EXPECT_EQ(locate_analysis(path, {plain}, {0}, {}, 200).size(), 1u);
 }
 
 TEST_F(LocateAnalysis, MoneyKnownBySpanOrBoxesPassesThrough) {
