@@ -236,11 +236,20 @@ TEST_F(ResolveTargets, AFailedClassificationIsARoutingFailureAndIsTriedAgain) {
   const ServicesGuard services(std::move(s));
   const std::vector<PaintTarget> got =
       resolve_targets(pdf_, {finding(FindingType::IBAN, std::string(testing::kIban)),
-                             finding(FindingType::AFM, std::string(testing::kTaxNumber))});
-  ASSERT_EQ(got.size(), 2u);
+                             finding(FindingType::AFM, std::string(testing::kTaxNumber)),
+                             // Off the page without a version: the off-page proof needs
+                             // the classification, whose failure ends the routing before
+                             // the box is taken.
+                             with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {-1, 300, 40, 310}),
+                             // On the page the classification is never asked.
+                             with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310})});
+  ASSERT_EQ(got.size(), 4u);
   EXPECT_EQ(got[0].reason, "routing_failure");
   EXPECT_EQ(got[1].reason, "routing_failure");
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(got[2].reason, "routing_failure");
+  EXPECT_TRUE(got[2].boxes.empty());
+  EXPECT_EQ(got[3].reason, "resolved");
+  EXPECT_EQ(calls, 3);
 }
 
 TEST_F(ResolveTargets, NoClassificationWhenEveryTargetIsAStampOrOcrOnly) {
