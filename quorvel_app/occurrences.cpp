@@ -313,6 +313,19 @@ class PageCache {
 
 std::size_t word_count(std::string_view utf8) { return text::split(text::to_u32(utf8)).size(); }
 
+// The boxes of the text with its spaces written as the engine's line break
+// (CR LF), then as LF alone; nothing for a text without a space.
+std::vector<BBox> line_break_boxes(const pdf::TextPage& text_page, std::string_view text) {
+  const std::u32string value = text::to_u32(text);
+  std::vector<BBox> boxes;
+  for (std::u32string_view with : {std::u32string_view(U"\r\n"), std::u32string_view(U"\n")}) {
+    const std::u32string candidate = replace_spaces(value, with);
+    if (candidate == value) break;
+    for (const BBox& b : search_boxes(text_page, candidate)) boxes.push_back(b);
+  }
+  return boxes;
+}
+
 bool boxes_overlap(const BBox& a, const BBox& b) {
   return std::max(a.x0, b.x0) < std::min(a.x1, b.x1) &&
          std::max(a.y0, b.y0) < std::min(a.y1, b.y1);
@@ -579,6 +592,21 @@ std::vector<std::shared_ptr<const Finding>> locate_analysis(
             located.insert(located.end(), std::make_move_iterator(rest.begin()),
                            std::make_move_iterator(rest.end()));
           }
+          // The text-layer search stops at the first form of the text that it
+          // finds, so where the text also stands on one line, a copy broken
+          // across a line elsewhere (a value that wraps inside a paragraph,
+          // which the binding does not accept as two rows) would be left
+          // without a box. Its envelope is taken as for a value that only
+          // stands broken.
+          std::vector<Finding> broken;
+          for (const BBox& box : line_break_boxes(cache.text(f.page_number), f.text)) {
+            Finding copy = f;
+            copy.bbox = box;
+            broken.push_back(std::move(copy));
+          }
+          std::vector<Finding> rest = elsewhere(std::move(broken), located);
+          located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                         std::make_move_iterator(rest.end()));
         }
       }
       if (f.type == FindingType::NAME && f.source != "name" && located.size() >= 2) {

@@ -125,6 +125,7 @@ std::vector<Finding> native_whitespace_occurrences(std::span<const pdf::TextChar
 // is; on a native page one located copy per occurrence of its text, from the
 // text-layer search or the search with any white space between the parts,
 // whichever the counts choose, plus the places that only the other one found
+// and the copies broken across a line where the text also stands on one line
 // (a NAME found in several places by a source other than "name" stays
 // unlocated); on
 // another page (and for a STAMP) the OCR findings of its page with the same

@@ -490,6 +490,9 @@ TEST(LocateAnalysisPages, EveryPlaceOfAValueKeepsItsBox) {
           {72, 580, 12, "μαρία κωνσταντίνου"},
           {72, 560, 12, "Μαρία"},
           {72, 546, 12, "Κωνσταντίνου"},
+          {72, 520, 12, "Νίκος Παππάς"},
+          {72, 500, 12, "Υπέγραψε ο Νίκος"},
+          {72, 486, 12, "Παππάς στις 3 Μαΐου."},
       });
   const pdf::Document doc = pdf::Document::open(path);
   const pdf::Page page = doc.load_page(0);
@@ -525,6 +528,22 @@ TEST(LocateAnalysisPages, EveryPlaceOfAValueKeepsItsBox) {
   EXPECT_EQ(names[1].bbox_parts.size(), 2u);
   EXPECT_EQ(names[2].bbox, native_boxes(page, name.text)[1]);
   EXPECT_NEAR(names[2].bbox->y1, 792 - 580, 4.0);
+
+  // On one line and again wrapping inside a paragraph: the binding refuses
+  // the wrap (its second row starts far left of its first), and the
+  // text-layer search stops at the one-line copy. The wrapped copy still gets
+  // the envelope of its two lines.
+  const Finding wraps(FindingType::NAME, "Νίκος Παππάς", 0, "name");
+  ASSERT_EQ(native_boxes(page, wraps.text).size(), 1u);
+  ASSERT_EQ(native_whitespace_occurrences(page, wraps).size(), 1u);
+  const std::vector<Finding> wrapped = locate_analysis(path, {wraps}, {0}, {}, 200);
+  ASSERT_EQ(wrapped.size(), 2u) << "tops " << ::testing::PrintToString(tops(wrapped));
+  EXPECT_EQ(wrapped[0].bbox, native_boxes(page, wraps.text)[0]);
+  ASSERT_TRUE(wrapped[1].bbox);
+  EXPECT_NEAR(wrapped[1].bbox->y0, 792 - 500 - 12, 4.0);
+  EXPECT_NEAR(wrapped[1].bbox->y1, 792 - 486, 4.0);
+  EXPECT_LT(wrapped[1].bbox->x0, 80) << "from the start of the second line";
+  EXPECT_GT(wrapped[1].bbox->x1, 150) << "to the end of the first";
 
   // A value found at the same places by both searches comes back once per
   // place.
