@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eula_dialog.h"
+#include "ocr_runtime.h"
 #include "platform.h"
 #include "theme.h"
 #include "ui_messages.h"
@@ -17,31 +18,40 @@ constexpr const char* kUsageTitle = "Quorvel PDF";
 constexpr const char* kUsageText =
     "Χρήση: επιλέξτε ένα ή περισσότερα αρχεία PDF και ξανατρέξτε.";
 
-void report_startup_failure(const std::exception& e) {
+void report_startup_failure(const char* what) {
   quorvel::platform::native_message_box(quorvel::platform::NativeBoxKind::error, kUsageTitle,
-                                        e.what());
+                                        what);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace quorvel;
-  // Read before Qt takes its own options out of argv.
+  // Every argument is a path, so Qt sees none of them: a file named like one
+  // of Qt's own options ("-platform", "-style", "-reverse") must neither be
+  // taken away nor change how the program runs.
   const std::vector<std::string> args = platform::command_line_arguments(argc, argv);
   const std::vector<std::string> paths(args.empty() ? args.end() : args.begin() + 1, args.end());
+  int qt_argc = argc > 0 ? 1 : 0;
 
-  QApplication app(argc, argv);
   try {
+    QApplication app(qt_argc, argv);
     theme::install();
+    // The OCR engine beside the program, and one record of its set-up per
+    // start, also on a start without files.
+    configure_bundled_tesseract();
+    log_tesseract_config();
     if (paths.empty()) {
       ui_messages::showinfo(QString::fromUtf8(kUsageTitle), QString::fromUtf8(kUsageText));
       return 0;
     }
     if (!eula_dialog::run_eula_dialog()) return 0;
+    for (const std::string& p : paths) std::printf("%s\n", p.c_str());
+    return 0;
   } catch (const std::exception& e) {
-    report_startup_failure(e);
-    return 1;
+    report_startup_failure(e.what());
+  } catch (...) {
+    report_startup_failure("unknown error");
   }
-  for (const std::string& p : paths) std::printf("%s\n", p.c_str());
-  return 0;
+  return 1;
 }
