@@ -135,8 +135,37 @@ struct Collector {
   }
 
   void pop_clip() noexcept {
+    if (painted_through.pending && clip_stack.size() <= painted_through.depth) {
+      painted_through.pending = false;
+    }
     if (!clip_stack.empty()) clip_stack.pop_back();
     clip_state_stale = true;
+  }
+
+  // Text that a pattern or a shading fills reaches the device as a clip of
+  // the glyph shapes with the pattern or shading painted through it. The
+  // glyphs of the latest text clip are held here until the next paint shows
+  // whether something is painted through them while their clip is innermost.
+  struct PaintedThrough {
+    bool pending = false;
+    std::size_t begin = 0;  // the glyphs' range in `chars`
+    std::size_t end = 0;
+    std::size_t depth = 0;  // clip_stack's size with their clip pushed
+    int mode = 0;           // kFill or kStroke: how they are painted then
+  } painted_through;
+
+  // Marks the held glyphs as painted (fill alpha `alpha`) when their clip is
+  // still innermost.
+  void paint_through(float alpha) noexcept {
+    if (!painted_through.pending) return;
+    painted_through.pending = false;
+    if (clip_stack.size() != painted_through.depth) return;
+    for (std::size_t i = painted_through.begin; i < painted_through.end && i < chars.size(); ++i) {
+      chars[i].modes = (chars[i].modes & ~kClip) | painted_through.mode;
+      if (painted_through.mode == kFill) {
+        chars[i].fill_alpha = static_cast<int>(std::lround(alpha * 255.0f));
+      }
+    }
   }
 
   // The id of the clip state in force, making a new snapshot when the stack
@@ -252,6 +281,7 @@ void collect_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matri
     }
     return;
   }
+  c->painted_through.pending = false;
   if (c->last_text != nullptr) fz_drop_text(ctx, c->last_text);
   c->last_text = fz_keep_text(ctx, text);
   c->last_text_start = c->chars.size();
@@ -345,21 +375,45 @@ void dev_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_ma
 }
 
 void push_clip_or_throw(fz_context* ctx, fz_device* dev, bool bounded, fz_rect r) {
-  if (!collector_of(dev)->push_clip(bounded, r)) {
+  Collector* c = collector_of(dev);
+  c->painted_through.pending = false;
+  if (!c->push_clip(bounded, r)) {
     fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory collecting clips");
+  }
+}
+
+// A clip by glyph shapes: the text's characters are collected (new ones held
+// as possibly painted through, see PaintedThrough), then the clip is pushed.
+void clip_by_text(fz_context* ctx, fz_device* dev, const fz_text* text,
+                  const fz_stroke_state* stroke, fz_matrix ctm, int paint_mode) {
+  Collector* c = collector_of(dev);
+  const bool fresh = text != c->last_text;
+  collect_text(ctx, dev, text, ctm, kClip, 1.0f);
+  push_clip_or_throw(ctx, dev, true, fz_bound_text(ctx, text, stroke, ctm));
+  if (fresh) {
+    c->painted_through = {true, c->last_text_start, c->chars.size(), c->clip_stack.size(),
+                          paint_mode};
   }
 }
 
 void dev_clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
                    fz_rect) {
-  collect_text(ctx, dev, text, ctm, kClip, 1.0f);
-  push_clip_or_throw(ctx, dev, true, fz_bound_text(ctx, text, nullptr, ctm));
+  clip_by_text(ctx, dev, text, nullptr, ctm, kFill);
 }
 
 void dev_clip_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text,
                           const fz_stroke_state* stroke, fz_matrix ctm, fz_rect) {
-  collect_text(ctx, dev, text, ctm, kClip, 1.0f);
-  push_clip_or_throw(ctx, dev, true, fz_bound_text(ctx, text, stroke, ctm));
+  clip_by_text(ctx, dev, text, stroke, ctm, kStroke);
+}
+
+void dev_fill_shade(fz_context*, fz_device* dev, fz_shade*, fz_matrix, float alpha,
+                    fz_color_params) {
+  collector_of(dev)->paint_through(alpha);
+}
+
+int dev_begin_tile(fz_context*, fz_device* dev, fz_rect, fz_rect, float, float, fz_matrix, int) {
+  collector_of(dev)->paint_through(1.0f);
+  return 0;  // not cached: the cell's content is run as usual
 }
 
 void dev_clip_path(fz_context* ctx, fz_device* dev, const fz_path* path, int, fz_matrix ctm,
@@ -405,6 +459,8 @@ fz_device* new_collector_device(fz_context* ctx, Collector* collector) {
   dev->super.clip_image_mask = dev_clip_image_mask;
   dev->super.end_mask = dev_end_mask;
   dev->super.pop_clip = dev_pop_clip;
+  dev->super.fill_shade = dev_fill_shade;
+  dev->super.begin_tile = dev_begin_tile;
   return &dev->super;
 }
 

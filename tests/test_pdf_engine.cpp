@@ -283,6 +283,54 @@ TEST(PdfEngineText, VisibilityFactsPerCharacter) {
   EXPECT_NE(tp.at(visible.start).text_object, tp.at(clipped.start).text_object);
 }
 
+// Text filled or stroked with a pattern or a shading reaches the engine as a
+// clip with the paint drawn through it; it is still filled (or stroked) text.
+TEST(PdfEngineText, PatternPaintedTextIsPaintedText) {
+  TempDir dir;
+  testing::FixtureDoc fx;
+  const std::string shading =
+      "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 612 0] /Function << /FunctionType 2 "
+      "/Domain [0 1] /C0 [0 0 0] /C1 [0 0 0.5] /N 1 >> >>";
+  const int shade = fx.raw().add(shading);
+  const int shade_pattern = fx.raw().add("<< /PatternType 2 /Shading " + std::to_string(shade) + " 0 R >>");
+  const int tiles = fx.raw().add_stream(
+      "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4 /Resources << >>",
+      "0 0 0 rg 0 0 3 3 re f");
+  testing::PageSpec layout;
+  layout.extra_resources = "/Pattern << /S0 " + std::to_string(shade_pattern) + " 0 R /T0 " +
+                           std::to_string(tiles) + " 0 R >> /Shading << /Sh " +
+                           std::to_string(shade) + " 0 R >>";
+  layout.content = "q /Pattern cs /S0 scn " + fx.latin(72, 700, 20, "SHADED") + "Q\n" +
+                   "q /Pattern cs /T0 scn " + fx.latin(72, 650, 20, "TILED") + "Q\n" +
+                   "q /Pattern CS /S0 SCN 1 Tr " + fx.latin(72, 600, 20, "OUTLINED") + "Q\n" +
+                   "q 7 Tr " + fx.latin(72, 550, 20, "CLIPONLY") + "Q\n" +
+                   "q 7 Tr " + fx.latin(72, 500, 20, "THROUGH") + "/Sh sh Q\n" +
+                   "q 7 Tr " + fx.latin(72, 450, 20, "BOXED") + "0 0 10 10 re W n /Sh sh Q\n" +
+                   fx.latin(72, 400, 20, "PLAIN");
+  fx.add_page(layout);
+  fx.save(dir / "patterns.pdf");
+  const TextPage tp = Document::open(dir / "patterns.pdf").load_page(0).text_page();
+  struct Case {
+    const char* word;
+    RenderMode mode;
+  };
+  const Case cases[] = {
+      {"SHADED", RenderMode::Fill},      {"TILED", RenderMode::Fill},
+      {"OUTLINED", RenderMode::Stroke},  {"CLIPONLY", RenderMode::Clip},
+      {"THROUGH", RenderMode::Fill},     // a shading painted through the glyphs
+      {"BOXED", RenderMode::Clip},       // another clip lies between
+      {"PLAIN", RenderMode::Fill},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const auto m = first_match(tp, c.word);
+    for (int i = m.start; i < m.start + m.count; ++i) {
+      EXPECT_EQ(tp.at(i).render_mode, c.mode);
+      EXPECT_EQ(tp.at(i).fill_alpha, 255);
+    }
+  }
+}
+
 TEST(PdfEngineText, RotatedAndOffsetPagesUseTheVisiblePageBox) {
   TempDir dir;
   const TextPage offset = Document::open(testing::offset_box_pdf(dir / "o.pdf")).load_page(0).text_page();
