@@ -8,13 +8,21 @@
 
 namespace quorvel {
 
-FoundValues find_afm(std::u32string_view text) {
+namespace {
+
+FoundValues labelled_afm(std::u32string_view text, bool valid) {
   FoundValues out;
   for (std::u32string& v : find_labeled(text, AFM_PATTERN())) {
-    if (valid_afm(v)) out.push_back(std::move(v));
+    if (valid_afm(v) == valid) out.push_back(std::move(v));
   }
   return out;
 }
+
+}  // namespace
+
+FoundValues find_afm(std::u32string_view text) { return labelled_afm(text, true); }
+
+FoundValues find_failed_afm(std::u32string_view text) { return labelled_afm(text, false); }
 
 FoundValues find_amka(std::u32string_view text) { return find_labeled(text, AMKA_PATTERN()); }
 

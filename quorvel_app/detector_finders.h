@@ -21,6 +21,9 @@ using FoundValues = std::vector<std::u32string>;
 // Nine-digit runs on lines that carry "αφμ", kept only when the check digit
 // holds; distinct.
 FoundValues find_afm(std::u32string_view text);
+// The same runs whose check digit fails. A labelled value that fails its
+// check is carried for review, never dropped; distinct.
+FoundValues find_failed_afm(std::u32string_view text);
 FoundValues find_amka(std::u32string_view text);
 // Postcodes after a postcode label on the same line; distinct.
 FoundValues find_postal_codes(std::u32string_view text);

@@ -102,6 +102,7 @@ std::vector<Finding> detect_in_text(std::u32string_view text, int page_number,
   }
   if (options.afm) {
     findings.add(FindingType::AFM, find_afm(ids));
+    findings.add(FindingType::AFM, find_failed_afm(ids), "tax_label_failed_afm");
   }
   if (options.amka) findings.add(FindingType::AMKA, find_amka(ids));
   if (options.postal_code) {

@@ -176,6 +176,9 @@ TEST(DetectInTextPages, Invoice) {
       {FT::EMAIL, "info@gamma-delta.gr", "regex", "HIGH"},
       {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", "regex", "HIGH"},
       {FT::AFM, "800123456", "regex", "HIGH"},
+      // The customer's tax number fails its check digit: carried for review
+      // by the tax-number row and again by the strong-label fields below.
+      {FT::AFM, "123456789", "tax_label_failed_afm", "REVIEW"},
       {FT::POSTAL_CODE, "10434", "regex", "HIGH"},
       {FT::POSTAL_CODE, "10563", "regex", "HIGH"},
       {FT::DATE, "20/03/2024", "regex", "HIGH"},
@@ -183,8 +186,6 @@ TEST(DetectInTextPages, Invoice) {
       {FT::ADDRESS, "Πατησίων 76", "regex", "HIGH"},
       {FT::COMPANY_NAME, "ΓΑΜΜΑ ΔΕΛΤΑ Ι.Κ.Ε.", "regex", "HIGH"},
       {FT::REGISTRY_NUMBER, "123456789000", "regex", "HIGH"},
-      // The customer's tax number fails its check digit: never a tax number,
-      // carried for review under its label.
       {FT::LABELED_IDENTIFIER, "123456789", "tax_label_failed_afm", "REVIEW"},
   };
   EXPECT_EQ(rows(findings), want);
@@ -224,6 +225,23 @@ TEST(DetectInTextPages, EnglishLetter) {
 }
 
 // ---------------------------------------------------------------- driver rules
+
+TEST(DetectInText, LabelledTaxNumberFailingItsCheckIsCarriedForReview) {
+  // Mid-sentence, where no strong-label field row reaches it: the value is
+  // kept as a REVIEW tax number with its failed check, not dropped.
+  const std::string page = "Ο μισθωτής, με ΑΦΜ 123456789, και ο εκμισθωτής με ΑΦΜ 094014201.\n";
+  DetectInTextArgs args;
+  args.structured_fields = false;
+  const auto findings = detect_in_text(page, 4, DetectionOptions{}, nullptr, args);
+  const std::vector<Row> want = {
+      {FT::AFM, "094014201", "regex", "HIGH"},
+      {FT::AFM, "123456789", "tax_label_failed_afm", "REVIEW"},
+  };
+  EXPECT_EQ(rows(findings), want);
+  ASSERT_EQ(findings.size(), 2u);
+  EXPECT_EQ(findings[1].validation_status(), "afm_validation_failed");
+  expect_texts_from_page(page, findings);
+}
 
 TEST(DetectInText, EmptyPageAndDefaultOptions) {
   EXPECT_TRUE(detect_in_text(std::string_view(""), 0, options_with_all(true)).empty());
