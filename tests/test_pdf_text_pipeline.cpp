@@ -187,6 +187,24 @@ TEST(VezizeNativePdf, CountsBoxesAsSubmitted) {
   EXPECT_EQ(verify_sanitized(dir / "out.pdf"), 2);
 }
 
+TEST(VezizeNativePdf, FillComponentsAreTruncatedTo255ths) {
+  TempDir dir;
+  const auto source = testing::scanned_pdf(dir / "scan.pdf");
+  struct Case {
+    PaintColour fill;
+    std::uint8_t expected;
+  };
+  const Case cases[] = {{{0, 0, 0}, 0}, {{0.5, 0.5, 0.5}, 127}, {{1, 1, 1}, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.expected));
+    const auto output = dir / "out.pdf";
+    EXPECT_EQ(vezize_native_pdf(source, output, {}, c.fill, 200, {{0, {{200, 200, 600, 600}}}}), 1);
+    const Image raster = pdf::Document::open(output).load_page(0).render(200);
+    const Rgb centre = raster.rgb(400, 400);
+    EXPECT_EQ(centre, (Rgb{c.expected, c.expected, c.expected}));
+  }
+}
+
 TEST(VezizeNativePdf, TextBoxesLandOnRotatedAndOffsetPages) {
   TempDir dir;
   struct Case {
