@@ -619,6 +619,21 @@ std::u32string TextPage::text() const {
   return out;
 }
 
+namespace {
+
+// Whether `neighbour`, standing beside the edge character `edge` of a match,
+// makes the match part of a longer word. Letters and digits of any script
+// continue a word, but a run of digits glued to a run of letters is a word
+// of its own: a number printed against its label ("ΑΦΜ123456789") must
+// still be found, or it would stay unpainted.
+bool continues_word(char32_t neighbour, char32_t edge) {
+  if (neighbour == 0 || !text::is_alnum(neighbour)) return false;
+  if (!text::is_alnum(edge)) return true;
+  return text::is_alpha(neighbour) == text::is_alpha(edge);
+}
+
+}  // namespace
+
 std::vector<TextPage::Match> TextPage::find_all(std::u32string_view needle) const {
   if (needle.empty()) throw std::invalid_argument("search text must not be empty");
   std::u32string folded_needle;
@@ -641,7 +656,7 @@ std::vector<TextPage::Match> TextPage::find_all(std::u32string_view needle) cons
     if (hit) {
       const char32_t left = i > 0 ? chars_[i - 1].unicode : 0;
       const char32_t right = i + n < chars_.size() ? chars_[i + n].unicode : 0;
-      const bool whole = !(left != 0 && text::is_alnum(left)) && !(right != 0 && text::is_alnum(right));
+      const bool whole = !continues_word(left, needle.front()) && !continues_word(right, needle.back());
       if (whole) {
         matches.push_back({static_cast<int>(i), static_cast<int>(n)});
         i += n;
