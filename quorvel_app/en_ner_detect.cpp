@@ -76,15 +76,6 @@ std::shared_ptr<const EnRecognizer> load() {
 
 // ---------------------------------------------------------------- the shipped recogniser
 
-bool is_line_boundary(char32_t c) {
-  switch (c) {
-    case U'\n': case U'\r': case U'\v': case U'\f': case U'\x1c': case U'\x1d': case U'\x1e':
-    case U'\u0085': case U'\u2028': case U'\u2029':
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool is_joiner(char32_t c) { return c == U'-' || c == U'\'' || c == U'\u2019'; }
 
@@ -131,7 +122,7 @@ std::vector<Word> letter_words(std::u32string_view s) {
 bool same_line_gap(std::u32string_view s, std::size_t from, std::size_t to) {
   if (to <= from) return false;
   for (std::size_t k = from; k < to; ++k) {
-    if (!text::is_space(s[k]) || is_line_boundary(s[k])) return false;
+    if (!text::is_space(s[k]) || text::is_line_break(s[k])) return false;
   }
   return true;
 }

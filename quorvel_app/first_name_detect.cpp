@@ -278,15 +278,6 @@ std::optional<std::string> heuristic_context(std::span<const std::u32string> wor
 
 namespace {
 
-bool is_line_boundary(char32_t c) {
-  switch (c) {
-    case U'\n': case U'\r': case U'\v': case U'\f': case U'\x1c': case U'\x1d': case U'\x1e':
-    case U'\u0085': case U'\u2028': case U'\u2029':
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The lines of `s` with their terminators, CR LF counting as one.
 std::vector<std::u32string_view> raw_lines(std::u32string_view s) {
@@ -294,7 +285,7 @@ std::vector<std::u32string_view> raw_lines(std::u32string_view s) {
   std::size_t begin = 0;
   std::size_t i = 0;
   while (i < s.size()) {
-    if (is_line_boundary(s[i])) {
+    if (text::is_line_break(s[i])) {
       std::size_t end = i + 1;
       if (s[i] == U'\r' && end < s.size() && s[end] == U'\n') ++end;
       lines.push_back(s.substr(begin, end - begin));

@@ -416,16 +416,17 @@ std::u32string join(const std::vector<std::u32string>& parts, std::u32string_vie
   return out;
 }
 
+bool is_line_break(char32_t c) {
+  return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x1C || c == 0x1D ||
+         c == 0x1E || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
 std::vector<std::u32string> splitlines(std::u32string_view s) {
-  auto is_break = [](char32_t c) {
-    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x1C || c == 0x1D ||
-           c == 0x1E || c == 0x85 || c == 0x2028 || c == 0x2029;
-  };
   std::vector<std::u32string> out;
   size_t start = 0;
   size_t i = 0;
   while (i < s.size()) {
-    if (!is_break(s[i])) {
+    if (!is_line_break(s[i])) {
       ++i;
       continue;
     }

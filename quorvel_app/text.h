@@ -93,8 +93,10 @@ std::u32string_view rstrip(std::u32string_view s, std::u32string_view chars);
 std::vector<std::u32string> split(std::u32string_view s, std::u32string_view sep);
 std::u32string join(const std::vector<std::u32string>& parts, std::u32string_view sep);
 
-// splitlines() without keepends, at Python's line boundaries:
-// \n \r \r\n \v \f \x1c \x1d \x1e \x85 \u2028 \u2029.
+// Python's line boundaries: \n \r \v \f \x1c \x1d \x1e \x85 \u2028 \u2029.
+bool is_line_break(char32_t c);
+
+// splitlines() without keepends, at those boundaries (\r\n is one).
 std::vector<std::u32string> splitlines(std::u32string_view s);
 
 bool starts_with(std::u32string_view s, std::u32string_view prefix);
