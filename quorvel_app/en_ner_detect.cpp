@@ -76,7 +76,6 @@ std::shared_ptr<const EnRecognizer> load() {
 
 // ---------------------------------------------------------------- the shipped recogniser
 
-
 bool is_joiner(char32_t c) { return c == U'-' || c == U'\'' || c == U'\u2019'; }
 
 // Lower-case particles that may stand between a given name and a surname.

@@ -278,7 +278,6 @@ std::optional<std::string> heuristic_context(std::span<const std::u32string> wor
 
 namespace {
 
-
 // The lines of `s` with their terminators, CR LF counting as one.
 std::vector<std::u32string_view> raw_lines(std::u32string_view s) {
   std::vector<std::u32string_view> lines;
