@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <thread>
@@ -518,6 +519,137 @@ TEST_F(PackagedLexicon, BuildsAndHoldsTheRowsOtherComponentsName) {
   }
 }
 
+TEST_F(PackagedLexicon, HoldsEveryFieldThatOtherComponentsAskFor) {
+  const auto& records = trigger_records();
+  EXPECT_GT(records.size(), 100u);
+  std::map<std::string, LabelRecordPtr> by_id;
+  std::map<std::string, std::vector<LabelRecordPtr>> by_validator;
+  for (const LabelRecordPtr& r : records) {
+    by_id.emplace(r->id, r);
+    by_validator[r->validator].push_back(r);
+  }
+  // The form-field pass splits an institution code into its two runs.
+  ASSERT_EQ(by_id.count("institution_code"), 1u);
+  EXPECT_EQ(by_id["institution_code"]->type, std::optional<std::string>("LABELED_IDENTIFIER"));
+  EXPECT_EQ(by_id["institution_code"]->validator, "institution_code");
+  // Every English value grammar has at least one row, of the kind it belongs to.
+  const std::pair<const char*, const char*> grammars[] = {
+      {"passport_en", "PASSPORT"},           {"payment_card_en", "CARD_NUMBER"},
+      {"registration_en", "REGISTRY_NUMBER"}, {"zip_en", "POSTAL_CODE"},
+      {"ssn_en", "LABELED_IDENTIFIER"},      {"ein_en", "LABELED_IDENTIFIER"},
+      {"tin_en", "LABELED_IDENTIFIER"},      {"swift_bic_en", "LABELED_IDENTIFIER"},
+      {"file_reference_en", "LABELED_IDENTIFIER"}, {"account_number_en", "LABELED_IDENTIFIER"},
+  };
+  for (const auto& [validator, kind] : grammars) {
+    ASSERT_FALSE(by_validator[validator].empty()) << validator;
+    for (const LabelRecordPtr& r : by_validator[validator]) {
+      EXPECT_EQ(r->type, std::optional<std::string>(kind)) << r->id;
+    }
+  }
+  // A labelled web address may stand beside its label; a note names no kind.
+  ASSERT_EQ(by_id.count("website"), 1u);
+  EXPECT_TRUE(by_id["website"]->supporting_url);
+  // Every kind that a labelled field can be reported as has a label.
+  for (const char* kind : {"AFM", "AMKA", "ADT", "PASSPORT", "LICENSE_PLATE", "POSTAL_CODE",
+                           "EMAIL", "PHONE", "IBAN", "IP_ADDRESS", "DATE", "BIRTH_DATE", "NAME",
+                           "ADDRESS", "COMPANY_NAME", "GAK_EAK", "REGISTRY_NUMBER", "CARD_NUMBER",
+                           "LABELED_IDENTIFIER", "TAX_OFFICE"}) {
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                            [&](const LabelRecordPtr& r) { return r->type == kind; }))
+        << kind;
+  }
+  // The role test of the person grammar asks for this entry by its id.
+  EXPECT_EQ(name_anti_context("Μέλος Διοικητικού Συμβουλίου"), "generic_governance_roles");
+}
+
+TEST_F(PackagedLexicon, LabelsOfTheFormsNameTheirField) {
+  struct Case {
+    const char* line;
+    const char* id;  // nullptr: no label
+    std::size_t value_start;
+  } cases[] = {
+      {"Αριθμός Διαβατηρίου / Passport No: AB1234567", "passport", 34},
+      {"Αριθμός Λογαριασμού (IBAN): GR16 0110 1250", "iban", 27},
+      {"Αρ. Λογαριασμού / Account No: 123-456", "account_number", 29},
+      {"ΑΔΤ/Διαβατήριο: ΑΚ 123456", "identity_card", 15},
+      {"Ονοματεπώνυμο/Επωνυμία: Γεώργιος Παπαδόπουλος", "full_name", 23},
+      {"Πληροφορίες: Μ. Παπαδάκη", "contact_person", 12},
+      {"ΕΝΑΓΟΥΣΑ: Μαρία Κωνσταντίνου", "litigant", 9},
+      {"Καθ’ ου: Ιωάννης Νικολάου", "litigant", 8},
+      {"Πατρός Ιωάννης", "father_name", 7},
+      {"Οδός/Αριθμός: Πανεπιστημίου 10", "address", 13},
+      {"Τ.Κ.: 10563", "postal_code", 5},
+      {"Πόλη: Αθήνα", "city", 5},
+      {"Αρ. Μητρώου ΓΕΜΗ 123456789000", "business_registry", 17},
+      {"ΑΜ ΕΦΚΑ: 1234567", "registry", 8},
+      {"Αρ. Άδειας Οδήγησης: 123456789", "driving_licence", 20},
+      {"Αριθμός Πλαισίου: WVWZZZ1JZXW000001", "vehicle_chassis", 17},
+      {"ΜΑΡΚ: 400001234567890", "mydata_mark", 5},
+      {"Αρ. Πινακίου: 12", "docket_number", 13},
+      {"Κινητό: 6912345678", "phone", 7},
+      {"ΚΑΔ: 62.01", "activity_code", 4},
+      // A heading that opens with a label word is no field, and a given
+      // name that is also a word of the forms is no label.
+      {"Πληροφορίες Επικοινωνίας", nullptr, 0},
+      {"Δικαιούχος Επιδόματος Θέρμανσης", nullptr, 0},
+      {"Δήμος Παπαδόπουλος", nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    const auto hit = strong_label_prefix(u32(c.line));
+    if (c.id == nullptr) {
+      EXPECT_FALSE(hit.has_value()) << c.line << " gave " << hit->record->id;
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value()) << c.line;
+    EXPECT_EQ(hit->record->id, c.id) << c.line;
+    EXPECT_EQ(hit->value_start, c.value_start) << c.line;
+  }
+}
+
+// Words that stop a name (negative labels, institution words, the non-name
+// list, the heads that no name component takes) must never be names
+// themselves, or a person who bears one is lost.
+TEST_F(PackagedLexicon, NoWordThatStopsANameIsAGivenName) {
+  const nlohmann::json& doc = load_resource("pii_context");
+  const Regex letters("[^\\W\\d_]+");
+  auto words = [&](const std::string& phrase) {
+    std::vector<std::string> out;
+    for (const auto& m : letters.finditer(u32(phrase))) out.push_back(text::to_utf8(m.group()));
+    return out;
+  };
+  auto given = [](const std::string& w) { return known_given(w) || known_latin_given(w); };
+  for (const json& row : doc.at("anti_triggers")) {
+    for (const json& alias : row.at("aliases")) {
+      const auto ws = words(alias.get<std::string>());
+      ASSERT_FALSE(ws.empty()) << alias;
+      // A leading alias vetoes every line whose label head starts with it.
+      EXPECT_FALSE(given(ws.front())) << alias;
+    }
+  }
+  for (const json& row : doc.at("name_anti_context")) {
+    for (const json& alias : row.at("aliases")) {
+      for (const std::string& w : words(alias.get<std::string>())) {
+        if (u32(w).size() >= 4) {
+          EXPECT_FALSE(given(w)) << w << " in " << alias;
+        }
+      }
+    }
+  }
+  for (const char* key : {"non_name_values", "person_component_anti_heads"}) {
+    for (const json& word : doc.at(key)) {
+      EXPECT_FALSE(given(word.get<std::string>())) << word;
+    }
+  }
+  for (const LabelRecordPtr& r : trigger_records()) {
+    for (const std::string& alias : r->aliases) {
+      const auto ws = words(alias);
+      if (ws.size() == 1) {
+        EXPECT_FALSE(known_given(ws.front())) << r->id << ": " << alias;
+      }
+    }
+  }
+}
+
 TEST_F(PackagedLexicon, AntiTriggersOfTheFormsBlockWhatTheySay) {
   struct Case {
     const char* line;
@@ -541,6 +673,12 @@ TEST_F(PackagedLexicon, AntiTriggersOfTheFormsBlockWhatTheySay) {
       {"Δήμος Παπαδόπουλος", "NAME", false},
       {"Θέμα: Αίτηση του Γεωργίου Παπαδόπουλου", "NAME", false},
       {"Σελίδα 1 από 3", "NAME", false},
+      {"Δικαστήριο: Μονομελές Πρωτοδικείο Αθηνών", "NAME", true},
+      {"Κωδικός ΑΔΑΜ: 21PROC009876543", "LABELED_IDENTIFIER", true},
+      {"Ο Εκμισθωτής", "NAME", true},
+      // Αδάμ is a given name: a row that starts with it keeps its numbers.
+      {"ΑΔΑΜ ΓΕΩΡΓΙΟΥ 123456789", "AFM", false},
+      {"Ο Εκμισθωτής Γεώργιος Παπαδόπουλος", "NAME", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(blocked_line(std::string(c.line), c.kind), c.blocked) << c.line << " / " << c.kind;
