@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "en_ner_detect.h"
 #include "lexicons.h"
 #include "regex.h"
 #include "test_context_lexicon_fixture.h"
@@ -640,11 +641,16 @@ TEST_F(PackagedLexicon, NoWordThatStopsANameIsAGivenName) {
       EXPECT_FALSE(given(word.get<std::string>())) << word;
     }
   }
+  // A one-word label takes the rest of its line as a value, so it must not
+  // be a given name in either script.
+  const auto english = GivenNameRecognizer::from_file(fs::path(QUORVEL_RESOURCES_DIR) /
+                                                      std::string(ENGLISH_GIVEN_NAMES_FILE));
   for (const LabelRecordPtr& r : trigger_records()) {
     for (const std::string& alias : r->aliases) {
       const auto ws = words(alias);
       if (ws.size() == 1) {
-        EXPECT_FALSE(known_given(ws.front())) << r->id << ": " << alias;
+        EXPECT_FALSE(given(ws.front())) << r->id << ": " << alias;
+        EXPECT_FALSE(english->is_given_name(u32(ws.front()))) << r->id << ": " << alias;
       }
     }
   }
