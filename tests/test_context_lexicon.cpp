@@ -583,6 +583,7 @@ TEST_F(PackagedLexicon, LabelsOfTheFormsNameTheirField) {
       {"Πόλη: Αθήνα", "city", 5},
       {"Αρ. Μητρώου ΓΕΜΗ 123456789000", "business_registry", 17},
       {"ΑΜ ΕΦΚΑ: 1234567", "registry", 8},
+      {"Αριθμός Μητρώου Δικηγόρου: 12345", "professional_registry", 26},
       {"Αρ. Άδειας Οδήγησης: 123456789", "driving_licence", 20},
       {"Αριθμός Πλαισίου: WVWZZZ1JZXW000001", "vehicle_chassis", 17},
       {"ΜΑΡΚ: 400001234567890", "mydata_mark", 5},
