@@ -64,6 +64,7 @@ struct Line {
 
 struct RoadPage {
   std::array<double, 4> media_box{0, 0, 595, 842};
+  std::optional<std::array<double, 4>> crop_box;
   int rotate = 0;
   std::vector<Line> lines;
 };
@@ -77,6 +78,7 @@ std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1) {
     testing::PageSpec spec;
     spec.media_box = p.media_box;
     spec.rotate = p.rotate;
+    spec.crop_box = p.crop_box;
     double value_x = p.media_box[0];
     for (const Line& line : p.lines) {
       double x = line.x == kUnderValue ? value_x : p.media_box[0] + line.x;
@@ -222,8 +224,8 @@ enum Value {
   kValueCount
 };
 
-// Two pages: the holder's data as labelled fields; then a page whose page
-// box does not start at (0, 0), with the name again, the tax number printed
+// Two pages: the holder's data as labelled fields; then a page whose media
+// box and crop box do not start at (0, 0), with the name again, the tax number printed
 // twice, an address that wraps under the start of its label's line and an
 // IBAN that wraps under its own start.
 std::vector<RoadPage> earnings_certificate() {
@@ -245,6 +247,7 @@ std::vector<RoadPage> earnings_certificate() {
       {72, 510, 11, {{"ΑΦΜ εργοδότη: "}, {"123456789", kEmployerAfm}}},
   };
   pages[1].media_box = {100, 200, 695, 1042};
+  pages[1].crop_box = std::array<double, 4>{130, 240, 660, 1000};
   pages[1].lines = {
       {72, 780, 11, {{"Σελίδα 2 από 2"}}},
       {72, 750, 11, {{"Δικαιούχος: "}, {"Γεώργιος Παπαδόπουλος", kName}}},
