@@ -75,10 +75,10 @@ struct RoadPage {
 std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1) {
   testing::FixtureDoc doc;
   for (const RoadPage& p : pages) {
-    testing::PageSpec spec;
-    spec.media_box = p.media_box;
-    spec.rotate = p.rotate;
-    spec.crop_box = p.crop_box;
+    testing::PageSpec page_layout;
+    page_layout.media_box = p.media_box;
+    page_layout.rotate = p.rotate;
+    page_layout.crop_box = p.crop_box;
     double value_x = p.media_box[0];
     for (const Line& line : p.lines) {
       double x = line.x == kUnderValue ? value_x : p.media_box[0] + line.x;
@@ -90,11 +90,11 @@ std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1) {
           first_value = false;
         }
         const std::string drawn = doc.text(x, y, line.size, piece.text);
-        if (piece.value != omit) spec.content += drawn;
+        if (piece.value != omit) page_layout.content += drawn;
         for (char32_t c : text::to_u32(piece.text)) x += doc.font().advance_em(c) * line.size;
       }
     }
-    doc.add_page(spec);
+    doc.add_page(page_layout);
   }
   return doc.bytes();
 }

@@ -102,13 +102,13 @@ TEST(StampImagePages, ScanWrappedInAFormIsAFullPageScan) {
     for (const bool offset : {false, true}) {
       const std::string name =
           "rotate " + std::to_string(rotate) + (offset ? ", media box off the origin" : "");
-      StampImagePage spec = stamp_at(rotate, 0);
+      StampImagePage page_layout = stamp_at(rotate, 0);
       if (offset) {
-        spec.media_box = {100, 200, 695, 1042};
-        spec.image_box = {500, 260, 600, 340};
+        page_layout.media_box = {100, 200, 695, 1042};
+        page_layout.image_box = {500, 260, 600, 340};
       }
-      spec.scan_in_form = true;
-      const auto doc = pdf::Document::open(testing::stamp_image_pdf(dir / "scan.pdf", spec));
+      page_layout.scan_in_form = true;
+      const auto doc = pdf::Document::open(testing::stamp_image_pdf(dir / "scan.pdf", page_layout));
       const pdf::Page page = doc.load_page(0);
       const StampPage sp = stamp_page(page);
       ASSERT_EQ(sp.image_boxes.size(), 2u) << name;
@@ -155,12 +155,12 @@ TEST(StampImagePages, DocumentBodyMeetsTheRenderedWords) {
   // over it make it the page's body, so it is not reported; the same words
   // where a y flipped the wrong way would put the image leave it reported.
   TempDir dir;
-  StampImagePage spec;
-  spec.media_box = {100, 200, 695, 1042};
-  spec.rotate = 90;
-  spec.image_box = {150, 300, 400, 600};  // shown (100, 50)-(400, 300)
-  spec.scan_in_form = true;
-  const auto doc = pdf::Document::open(testing::stamp_image_pdf(dir / "body.pdf", spec));
+  StampImagePage page_layout;
+  page_layout.media_box = {100, 200, 695, 1042};
+  page_layout.rotate = 90;
+  page_layout.image_box = {150, 300, 400, 600};  // shown (100, 50)-(400, 300)
+  page_layout.scan_in_form = true;
+  const auto doc = pdf::Document::open(testing::stamp_image_pdf(dir / "body.pdf", page_layout));
   const pdf::Page page = doc.load_page(0);
   const Box body = dark_pixels(render_page_to_image(page, DEFAULT_DPI));
   ASSERT_GT(body.x1, body.x0);

@@ -180,10 +180,10 @@ TEST(PageImages, SoftMaskAndPatternCellsAreNotDrawnImages) {
 
 TEST(PageImages, DeepNestingCountsEveryForm) {
   TempDir dir;
-  StampImagePage spec;
-  spec.form_depth = 15;
+  StampImagePage page_layout;
+  page_layout.form_depth = 15;
   const auto images =
-      Document::open(testing::stamp_image_pdf(dir / "deep.pdf", spec)).load_page(0).images();
+      Document::open(testing::stamp_image_pdf(dir / "deep.pdf", page_layout)).load_page(0).images();
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0].form_depth, 15);
   expect_box(images[0].box, {400, 702, 500, 782}, "deep");

@@ -69,23 +69,23 @@ PlacedImage place_image(FixtureDoc& doc, int image, const std::array<double, 4>&
 }
 
 std::filesystem::path stamp_image_pdf(const std::filesystem::path& path,
-                                      const StampImagePage& spec) {
+                                      const StampImagePage& page_layout) {
   FixtureDoc doc;
   PageSpec page;
-  page.media_box = spec.media_box;
-  page.crop_box = spec.crop_box;
-  page.rotate = spec.rotate;
+  page.media_box = page_layout.media_box;
+  page.crop_box = page_layout.crop_box;
+  page.rotate = page_layout.rotate;
   std::string xobjects;
-  if (spec.scan_in_form) {
+  if (page_layout.scan_in_form) {
     const int scan = add_flat_image(doc, 60, 80, 235);
-    const auto& m = spec.media_box;
+    const auto& m = page_layout.media_box;
     const int form = add_form(doc, {m[2] - m[0], 0, 0, m[3] - m[1], m[0], m[1]},
                               "/XObject << /ImC " + ref(scan) + " >>", "/ImC Do\n");
     page.content += "q /FmC Do Q\n";
     xobjects += "/FmC " + ref(form) + " ";
   }
   const PlacedImage stamp =
-      place_image(doc, add_flat_image(doc, 40, 30, 90), spec.image_box, spec.form_depth);
+      place_image(doc, add_flat_image(doc, 40, 30, 90), page_layout.image_box, page_layout.form_depth);
   page.content += stamp.content;
   xobjects += stamp.xobjects;
   page.extra_resources = "/XObject << " + xobjects + " >>";

@@ -49,6 +49,6 @@ struct StampImagePage {
 // One page as described; the stamp image is 40 x 30 pixels of grey 90 and
 // the scan picture is grey 235.
 std::filesystem::path stamp_image_pdf(const std::filesystem::path& path,
-                                      const StampImagePage& spec);
+                                      const StampImagePage& page_layout);
 
 }  // namespace quorvel::testing
