@@ -75,6 +75,35 @@ PageState::~PageState() {
   if (page != nullptr) fz_drop_page(ctx(), &page->super);
 }
 
+void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_context*, void*),
+                       void* collector, void (*install)(pdf_processor*)) {
+  fz_context* ctx = state.ctx();
+  pdf_page* page = state.page;
+  pdf_document* doc = state.document->doc;
+  const fz_matrix page_ctm = state.page_ctm;
+  fz_device* dev = nullptr;
+  pdf_processor* proc = nullptr;
+  fz_var(dev);
+  fz_var(proc);
+  fz_try(ctx) {
+    dev = make_device(ctx, collector);
+    pdf_obj* resources = pdf_page_resources(ctx, page);
+    pdf_obj* contents = pdf_page_contents(ctx, page);
+    if (contents != nullptr) {
+      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, nullptr);
+      install(proc);
+      pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
+      pdf_close_processor(ctx, proc);
+    }
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) {
+    pdf_drop_processor(ctx, proc);
+    fz_drop_device(ctx, dev);
+  }
+  fz_catch(ctx) { throw_caught(ctx); }
+}
+
 }  // namespace detail
 
 using detail::DocumentState;

@@ -108,35 +108,19 @@ void counting_do_form(fz_context* ctx, pdf_processor* proc, const char* name, pd
 
 std::vector<PageImage> Page::images() const {
   ImageCollector collector;
-  fz_context* ctx = state().ctx();
-  pdf_page* page = state().page;
-  pdf_document* doc = state().document->doc;
-  const fz_matrix page_ctm = state().page_ctm;
   const FormHook saved = tls_form_hook;
-  fz_device* dev = nullptr;
-  pdf_processor* proc = nullptr;
-  fz_var(dev);
-  fz_var(proc);
-  fz_try(ctx) {
-    dev = new_image_device(ctx, &collector);
-    pdf_obj* resources = pdf_page_resources(ctx, page);
-    pdf_obj* contents = pdf_page_contents(ctx, page);
-    if (contents != nullptr) {
-      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, nullptr);
-      tls_form_hook.original_do_form = proc->op_Do_form;
-      tls_form_hook.collector = &collector;
-      proc->op_Do_form = counting_do_form;
-      pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
-      pdf_close_processor(ctx, proc);
-    }
-    fz_close_device(ctx, dev);
-  }
-  fz_always(ctx) {
-    tls_form_hook = saved;
-    pdf_drop_processor(ctx, proc);
-    fz_drop_device(ctx, dev);
-  }
-  fz_catch(ctx) { detail::throw_caught(ctx); }
+  tls_form_hook.collector = &collector;
+  struct Restore {
+    const FormHook& saved;
+    ~Restore() { tls_form_hook = saved; }
+  } restore{saved};
+  detail::run_page_contents(
+      state(),
+      [](fz_context* ctx, void* c) { return new_image_device(ctx, static_cast<ImageCollector*>(c)); },
+      &collector, [](pdf_processor* proc) {
+        tls_form_hook.original_do_form = proc->op_Do_form;
+        proc->op_Do_form = counting_do_form;
+      });
   if (collector.out_of_memory) throw std::bad_alloc();
   return std::move(collector.images);
 }

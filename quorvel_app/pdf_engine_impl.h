@@ -49,4 +49,13 @@ struct PageState {
   fz_context* ctx() const { return document->ctx(); }
 };
 
+// Runs the page's content stream through MuPDF's run processor (usage
+// "View", the page transform applied) into the device that `make_device`
+// creates for `collector`. `install` replaces operators of the new processor
+// before the contents run. Device and processor are dropped on every way out;
+// a MuPDF error is thrown as a C++ error once MuPDF has unwound. Both
+// callbacks run inside MuPDF frames and must not throw.
+void run_page_contents(const PageState& page, fz_device* (*make_device)(fz_context*, void*),
+                       void* collector, void (*install)(pdf_processor*));
+
 }  // namespace quorvel::pdf::detail

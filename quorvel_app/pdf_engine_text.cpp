@@ -572,39 +572,23 @@ char32_t fold(char32_t c) { return static_cast<char32_t>(u_foldCase(static_cast<
 
 TextPage Page::text_page() const {
   Collector collector;
-  fz_context* ctx = state().ctx();
-  pdf_page* page = state().page;
-  pdf_document* doc = state().document->doc;
   collector.to_device = state().page_ctm;
   collector.to_pdf = fz_invert_matrix(state().page_ctm);
-  const fz_matrix page_ctm = state().page_ctm;
   const ProcessorHooks saved = tls_hooks;
-  fz_device* dev = nullptr;
-  pdf_processor* proc = nullptr;
-  fz_var(dev);
-  fz_var(proc);
-  fz_try(ctx) {
-    dev = new_collector_device(ctx, &collector);
-    pdf_obj* resources = pdf_page_resources(ctx, page);
-    pdf_obj* contents = pdf_page_contents(ctx, page);
-    if (contents != nullptr) {
-      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, nullptr);
-      tls_hooks.original_do_form = proc->op_Do_form;
-      tls_hooks.original_tf = proc->op_Tf;
-      tls_hooks.collector = &collector;
-      proc->op_Do_form = counting_do_form;
-      proc->op_Tf = noting_tf;
-      pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
-      pdf_close_processor(ctx, proc);
-    }
-    fz_close_device(ctx, dev);
-  }
-  fz_always(ctx) {
-    tls_hooks = saved;
-    pdf_drop_processor(ctx, proc);
-    fz_drop_device(ctx, dev);
-  }
-  fz_catch(ctx) { detail::throw_caught(ctx); }
+  tls_hooks.collector = &collector;
+  struct Restore {
+    const ProcessorHooks& saved;
+    ~Restore() { tls_hooks = saved; }
+  } restore{saved};
+  detail::run_page_contents(
+      state(),
+      [](fz_context* ctx, void* c) { return new_collector_device(ctx, static_cast<Collector*>(c)); },
+      &collector, [](pdf_processor* proc) {
+        tls_hooks.original_do_form = proc->op_Do_form;
+        tls_hooks.original_tf = proc->op_Tf;
+        proc->op_Do_form = counting_do_form;
+        proc->op_Tf = noting_tf;
+      });
   TextPage tp;
   tp.chars_ = with_generated(collector.chars, collector);
   return tp;
