@@ -20,10 +20,10 @@
 
 #include <tesseract/baseapi.h>
 
-#include "ocr_runtime.h"
-#include "pdf_engine.h"
-#include "pdf_fixtures.h"
-#include "pdf_ocr_pipeline.h"
+#include "ocr/ocr_runtime.h"
+#include "pdf/pdf_engine.h"
+#include "support/pdf_fixtures.h"
+#include "ocr/pdf_ocr_pipeline.h"
 
 namespace {
 

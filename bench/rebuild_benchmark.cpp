@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "pdf_engine.h"
-#include "pdf_fixtures.h"
-#include "pdf_text_pipeline.h"
+#include "pdf/pdf_engine.h"
+#include "support/pdf_fixtures.h"
+#include "pdf/pdf_text_pipeline.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "resource_paths.h"
-#include "test_files.h"
-#include "theme.h"
+#include "base/resource_paths.h"
+#include "support/test_files.h"
+#include "gui/theme.h"
 
 namespace quorvel::gui_test {
 

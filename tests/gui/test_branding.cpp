@@ -1,4 +1,4 @@
-#include "branding.h"
+#include "gui/branding.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -8,8 +8,8 @@
 #include <QMainWindow>
 #include <QVBoxLayout>
 
-#include "gui_test_support.h"
-#include "platform.h"
+#include "gui/gui_test_support.h"
+#include "base/platform.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "eula_dialog.h"
+#include "gui/eula_dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -8,9 +8,9 @@
 #include <regex>
 #include <sstream>
 
-#include "gui_test_support.h"
-#include "platform.h"
-#include "ui_messages.h"
+#include "gui/gui_test_support.h"
+#include "base/platform.h"
+#include "gui/ui_messages.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;

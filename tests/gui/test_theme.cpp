@@ -1,4 +1,4 @@
-#include "theme.h"
+#include "gui/theme.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -8,7 +8,7 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
-#include "gui_test_support.h"
+#include "gui/gui_test_support.h"
 
 using namespace quorvel;
 using theme::ButtonColors;

@@ -1,4 +1,4 @@
-#include "ui_messages.h"
+#include "gui/ui_messages.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "gui_test_support.h"
+#include "gui/gui_test_support.h"
 
 using namespace quorvel;
 using namespace quorvel::gui_test;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "detector.h"
-#include "lexicons.h"
-#include "text.h"
+#include "records/detector.h"
+#include "lexicons/lexicons.h"
+#include "base/text.h"
 
 namespace quorvel::test_support {
 

@@ -1,4 +1,4 @@
-#include "export_fixtures.h"
+#include "support/export_fixtures.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "text.h"
+#include "base/text.h"
 
 namespace quorvel::testing {
 

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "detector.h"
-#include "image.h"
-#include "pdf_engine.h"
-#include "pdf_fixtures.h"
-#include "pdf_text_pipeline.h"
+#include "records/detector.h"
+#include "base/image.h"
+#include "pdf/pdf_engine.h"
+#include "support/pdf_fixtures.h"
+#include "pdf/pdf_text_pipeline.h"
 
-#include "test_files.h"
+#include "support/test_files.h"
 
 namespace quorvel::testing {
 

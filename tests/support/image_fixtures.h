@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "pdf_fixtures.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel::testing {
 

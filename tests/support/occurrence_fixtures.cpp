@@ -1,4 +1,4 @@
-#include "occurrence_fixtures.h"
+#include "support/occurrence_fixtures.h"
 
 #include <stdexcept>
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "image.h"
-#include "pdf_fixtures.h"
+#include "base/image.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel::testing {
 

@@ -1,4 +1,4 @@
-#include "pdf_fixtures.h"
+#include "support/pdf_fixtures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +11,7 @@ extern "C" {
 #include <mupdf/fitz.h>
 }
 
-#include "text.h"
+#include "base/text.h"
 
 namespace quorvel::testing {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "test_files.h"
+#include "support/test_files.h"
 
 namespace quorvel::testing {
 

@@ -1,0 +1,269 @@
+#include "base/platform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <shellapi.h>
+#else
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quorvel::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+std::string narrow(const wchar_t* w, int len = -1) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w, len, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w, len, out.data(), n, nullptr, nullptr);
+  if (len == -1 && !out.empty() && out.back() == '\0') out.pop_back();
+  return out;
+}
+
+std::wstring widen(std::string_view s) {
+  if (s.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+#endif
+
+std::optional<fs::path> non_empty_dir_from_env(const char* name, bool require_absolute) {
+  std::optional<std::string> v = environment(name);
+  if (!v || v->empty()) return std::nullopt;
+  fs::path p = path_from_utf8(*v);
+  if (require_absolute && !p.is_absolute()) return std::nullopt;
+  return p;
+}
+
+fs::path base_folder(const char* windows_var, [[maybe_unused]] const char* xdg_var,
+                     [[maybe_unused]] const char* xdg_default) {
+  if (auto p = non_empty_dir_from_env(windows_var, false)) return *p;
+#ifndef _WIN32
+  // The XDG base-directory rules ignore relative values.
+  if (auto p = non_empty_dir_from_env(xdg_var, true)) return *p;
+  if (auto home = home_folder()) return *home / xdg_default;
+#else
+  if (auto home = home_folder()) return *home;
+#endif
+  return fs::path{};
+}
+
+}  // namespace
+
+std::optional<std::string> environment(const char* name) {
+#ifdef _WIN32
+  std::wstring wname = widen(name);
+  DWORD n = GetEnvironmentVariableW(wname.c_str(), nullptr, 0);
+  if (n == 0) {
+    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    return std::string{};
+  }
+  std::wstring buf(n, L'\0');
+  DWORD got = GetEnvironmentVariableW(wname.c_str(), buf.data(), n);
+  buf.resize(got);
+  return narrow(buf.c_str(), static_cast<int>(buf.size()));
+#else
+  const char* v = std::getenv(name);
+  if (v == nullptr) return std::nullopt;
+  return std::string(v);
+#endif
+}
+
+std::optional<fs::path> home_folder() {
+#ifdef _WIN32
+  if (auto p = non_empty_dir_from_env("USERPROFILE", false)) return p;
+  return std::nullopt;
+#else
+  if (auto p = non_empty_dir_from_env("HOME", false)) return p;
+  struct passwd pw {};
+  struct passwd* result = nullptr;
+  std::vector<char> buf(16384);
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result != nullptr &&
+      result->pw_dir != nullptr && result->pw_dir[0] != '\0') {
+    return fs::path(result->pw_dir);
+  }
+  return std::nullopt;
+#endif
+}
+
+fs::path user_config_base() { return base_folder("APPDATA", "XDG_CONFIG_HOME", ".config"); }
+
+fs::path user_state_base() {
+  return base_folder("LOCALAPPDATA", "XDG_STATE_HOME", ".local/state");
+}
+
+std::vector<std::string> command_line_arguments([[maybe_unused]] int argc,
+                                                [[maybe_unused]] char** argv) {
+  std::vector<std::string> out;
+#ifdef _WIN32
+  int n = 0;
+  LPWSTR* wargv = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (wargv != nullptr) {
+    for (int i = 0; i < n; ++i) out.push_back(narrow(wargv[i]));
+    LocalFree(wargv);
+  }
+#else
+  for (int i = 0; i < argc; ++i) out.emplace_back(argv[i] != nullptr ? argv[i] : "");
+#endif
+  return out;
+}
+
+std::optional<fs::path> executable_path() {
+  std::error_code ec;
+#ifdef _WIN32
+  std::wstring buf(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return std::nullopt;
+    if (n < buf.size()) {
+      buf.resize(n);
+      break;
+    }
+    buf.resize(buf.size() * 2);
+  }
+  fs::path p = fs::canonical(fs::path(buf), ec);
+#else
+  fs::path p = fs::canonical("/proc/self/exe", ec);
+#endif
+  if (ec) return std::nullopt;
+  return p;
+}
+
+bool native_message_box(NativeBoxKind kind, std::string_view title, std::string_view message) {
+#ifdef _WIN32
+  UINT flags = MB_OK | MB_ICONINFORMATION;
+  switch (kind) {
+    case NativeBoxKind::info: flags = MB_OK | MB_ICONINFORMATION; break;
+    case NativeBoxKind::warning: flags = MB_OK | MB_ICONWARNING; break;
+    case NativeBoxKind::error: flags = MB_OK | MB_ICONERROR; break;
+    case NativeBoxKind::question: flags = MB_YESNO | MB_ICONQUESTION; break;
+  }
+  int r = MessageBoxW(nullptr, widen(message).c_str(), widen(title).c_str(), flags);
+  return kind == NativeBoxKind::question ? r == IDYES : true;
+#else
+  const char* label = "";
+  switch (kind) {
+    case NativeBoxKind::info: label = ""; break;
+    case NativeBoxKind::warning: label = "warning: "; break;
+    case NativeBoxKind::error: label = "error: "; break;
+    case NativeBoxKind::question: label = "question: "; break;
+  }
+  std::fprintf(stderr, "%s%.*s\n%.*s\n", label, static_cast<int>(title.size()), title.data(),
+               static_cast<int>(message.size()), message.data());
+  std::fflush(stderr);
+  return kind != NativeBoxKind::question;
+#endif
+}
+
+std::tm local_time(std::time_t t) {
+  std::tm out{};
+#ifdef _WIN32
+  localtime_s(&out, &t);
+#else
+  localtime_r(&t, &out);
+#endif
+  return out;
+}
+
+void replace_file_contents(const fs::path& path, std::string_view bytes) {
+  static std::atomic<unsigned> counter{0};
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+#ifdef _WIN32
+  unsigned long pid = GetCurrentProcessId();
+#else
+  unsigned long pid = static_cast<unsigned long>(getpid());
+#endif
+  fs::path tmp;
+  for (int attempt = 0;; ++attempt) {
+    tmp = dir / ("." + path_to_utf8(path.filename()) + ".tmp-" + std::to_string(pid) + "-" +
+                 std::to_string(counter.fetch_add(1)));
+    std::error_code ec;
+    if (!fs::exists(tmp, ec) || attempt > 100) break;
+  }
+  auto fail_ec = [&](const char* what, std::error_code err) {
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    throw fs::filesystem_error(what, path, err);
+  };
+  auto fail = [&](const char* what, int err) {
+    fail_ec(what, std::error_code(err, std::generic_category()));
+  };
+#ifdef _WIN32
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) fail("cannot create temporary file", EACCES);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) fail("cannot write temporary file", EIO);
+  }
+#else
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) fail("cannot create temporary file", errno);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      fail("cannot write temporary file", err);
+    }
+    done += static_cast<size_t>(n);
+  }
+  // Keep the permissions of the file being replaced, else the usual ones.
+  mode_t mode = 0644;
+  {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  ::fchmod(fd, mode);
+  if (::fsync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    fail("cannot flush temporary file", err);
+  }
+  if (::close(fd) != 0) fail("cannot close temporary file", errno);
+#endif
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) fail_ec("cannot replace file", ec);
+#ifndef _WIN32
+  // Make the rename itself durable.
+  int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+#endif
+}
+
+fs::path path_from_utf8(std::string_view utf8) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string path_to_utf8(const fs::path& path) {
+  std::u8string s = path.u8string();
+  return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+}  // namespace quorvel::platform

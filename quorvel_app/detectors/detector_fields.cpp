@@ -1,0 +1,394 @@
+#include "detectors/detector_fields.h"
+
+#include <algorithm>
+
+#include "lexicons/context_lexicon.h"
+#include "detectors/detector_patterns.h"
+#include "lexicons/lexicons.h"
+#include "base/text.h"
+
+namespace quorvel::context_fields {
+namespace {
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out += p;
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- pieces
+
+const std::string& WORD() {
+  static const std::string s = cat({"[Α-ΩΆ-Ώ][", LETTERS, "-]+"});
+  return s;
+}
+
+const std::string& STREET() {
+  static const std::string s =
+      cat({"(?:", WORD(), ")(?:", H, "+(?:", WORD(), "|[0-9]{1,2}ης)){0,3}"});
+  return s;
+}
+
+const std::string& STREET_PREFIX() {
+  static const std::string s = "(?i:Λ\\.|Λεωφ\\.|Λεωφ[όο]ρ(?:ος|ου|ο)|Οδ\\.|Οδ[όο](?:ς|ύ|υ)?)";
+  return s;
+}
+
+const std::string& ADDRESS_WORD() {
+  static const std::string s =
+      cat({"(?:[Α-ΩΆ-Ώ][", LETTERS, "]{0,7}\\.|[Α-ΩΆ-Ώ][", LETTERS, "-]{1,39})"});
+  return s;
+}
+
+const std::string& ADDRESS_COMPONENT() {
+  static const std::string s = cat({"(?:", ADDRESS_WORD(), "|[0-9]{1,2}ης)"});
+  return s;
+}
+
+const std::string& ADDRESS_SINGLE_LINE() {
+  static const std::string s =
+      cat({ADDRESS_WORD(), "(?:", H, "+", ADDRESS_COMPONENT(), "){0,3}"});
+  return s;
+}
+
+const std::string& ADDRESS_STREET() {
+  static const std::string s = [] {
+    std::string out = "(?:" + ADDRESS_SINGLE_LINE();
+    // A name with k parts before one line break and 1 to 4 - k after it.
+    for (int k = 1; k <= 3; ++k) {
+      out += cat({"|", ADDRESS_WORD(), "(?:", H, "+", ADDRESS_COMPONENT(), "){",
+                  std::to_string(k - 1), "}", H, "*\\r?\\n", H, "*", ADDRESS_COMPONENT(), "(?:",
+                  H, "+", ADDRESS_COMPONENT(), "){0,", std::to_string(3 - k), "}"});
+    }
+    return out + ")";
+  }();
+  return s;
+}
+
+const std::string& NUMBER_LABEL() {
+  static const std::string s = "(?i:αρ(?:ιθ(?:μ(?:ός|ος|ού|ου))?)?\\.?)";
+  return s;
+}
+
+const std::string& HOUSE_VALUE() {
+  static const std::string s = "[0-9]{1,4}[Α-Ωα-ω]?(?![\\w/])";
+  return s;
+}
+
+const std::string& HOUSE_SEPARATOR() {
+  static const std::string s = cat({"(?:", H, "+|", H, "*,", H, "*)"});
+  return s;
+}
+
+const std::string& HOUSE_NUMBER() {
+  static const std::string s =
+      cat({HOUSE_SEPARATOR(), "(?:", NUMBER_LABEL(), H, "*)?", HOUSE_VALUE()});
+  return s;
+}
+
+const std::string& WRAPPED_HOUSE_NUMBER() {
+  static const std::string s =
+      cat({"(?:", H, "*,?", H, "*\\r?\\n", H, "*(?:", NUMBER_LABEL(), H, "*)?|",
+           HOUSE_SEPARATOR(), NUMBER_LABEL(), H, "*\\r?\\n", H, "*)", HOUSE_VALUE()});
+  return s;
+}
+
+const std::string& ADDRESS_CORE() {
+  static const std::string s =
+      cat({STREET_PREFIX(), "(?:", H, "+", ADDRESS_STREET(), HOUSE_NUMBER(), "|", H, "*\\r?\\n",
+           H, "*", ADDRESS_SINGLE_LINE(), HOUSE_NUMBER(), "|", H, "+", ADDRESS_SINGLE_LINE(),
+           WRAPPED_HOUSE_NUMBER(), ")"});
+  return s;
+}
+
+// ---------------------------------------------------------------- grammars
+
+const Regex& ADDRESS_RE() {
+  // The optional tail (postcode and town) is refused where the label ΤΚ
+  // follows, so a labelled postcode is left to POSTAL_LABEL_RE.
+  static const Regex re(cat({"(?<!\\w)", ADDRESS_CORE(), "(?:", H, "*[,–-]{1,2}", H,
+                             "*(?!(?i:ΤΚ)(?!\\w))(?:[1-8][0-9]{2}", H, "?[0-9]{2}", H,
+                             "*[,–-]{0,2}", H, "*)?", WORD(), "(?:", H, "+", WORD(), ")?)?"}));
+  return re;
+}
+
+const Regex& ADDRESS_CONTEXT_RE() {
+  static const Regex re(cat({"(?<!\\w)(?:", ADDRESS_CORE(), "|[Δδ]ιεύθυνση(?:", H,
+                             "+κατοικίας)?", H, "*:", H, "*", STREET(), HOUSE_NUMBER(), ")", H,
+                             "*[,–-]{1,2}", H, "*(?P<value>[1-8][0-9]{2}", H,
+                             "?[0-9]{2})(?![0-9])"}));
+  return re;
+}
+
+const Regex& POSTAL_LABEL_RE() {
+  static const Regex re(cat({"(?<!\\w)(?:Τ\\.", H, "*Κ\\.?|ΤΚ|Τ", H, "+Κ|Ταχυδρομικός", H,
+                             "+Κώδικας)", H, "*:?[ \\t]*(?P<value>[1-8][0-9]{2}", H,
+                             "?[0-9]{2})(?![0-9])"}),
+                        kIgnoreCase);
+  return re;
+}
+
+namespace {
+
+// Town, street label, street, house number, postcode label and postcode on
+// one line, as group "value".
+const Regex& postal_field_re() {
+  static const Regex re(cat(
+      {"(?<!\\w)(?P<value>", WORD(), "(?:", H, "+", WORD(), ")?", H, "*,", H,
+       "*(?P<street_label>[", LETTERS, "]{3,4})", H, "+", STREET(), H, "+[0-9]{1,4}", H, "*,", H,
+       "*(?P<postal_label>[A-Za-z", LETTERS, ".]{2,6})", H, "+(?P<postcode>[1-8][0-9]{2}", H,
+       "?[0-9]{2}))(?![0-9])"}));
+  return re;
+}
+
+}  // namespace
+
+std::vector<Match> postal_matches(std::u32string_view text, bool context) {
+  std::vector<Match> out = POSTAL_LABEL_RE().finditer(text);
+  if (context) {
+    for (Match& m : ADDRESS_CONTEXT_RE().finditer(text)) out.push_back(std::move(m));
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Match& a, const Match& b) { return a.start() < b.start(); });
+  return out;
+}
+
+std::vector<std::pair<Match, bool>> postal_field_matches(std::u32string_view text, bool ocr) {
+  std::vector<std::pair<Match, bool>> out;
+  for (Match& m : postal_field_re().finditer(text)) {
+    const std::u32string street = fold(m.group("street_label"));
+    std::u32string postal = fold(m.group("postal_label"));
+    std::erase(postal, U'.');
+    const bool exact =
+        (street == U"οδου" || street == U"οδοσ" || street == U"οδο") && postal == U"τκ";
+    bool supported = false;
+    if (ocr) {
+      std::u32string ocr_street = street;
+      std::replace(ocr_street.begin(), ocr_street.end(), U'υ', U'ο');
+      const bool street_ok =
+          ocr_street == U"οδοσ" || ocr_street == U"οδοο" || ocr_street == U"οδο";
+      const bool postal_ok = postal == U"τκ" || (text::ends_with(m.group("postal_label"), U".") &&
+                                                   postal.size() == 2);
+      supported = street_ok && postal_ok;
+    }
+    if (!exact && !supported) continue;
+    out.emplace_back(std::move(m), !exact);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- case numbers
+
+namespace {
+
+const std::string& gak() {
+  static const std::string s = cat({"[ΓG]\\.?", H, "*[ΑA]\\.?", H, "*[ΚK]\\.?"});
+  return s;
+}
+
+const std::string& eak() {
+  static const std::string s = cat({"[ΕE]\\.?", H, "*[ΑA]\\.?", H, "*[ΚK]\\.?"});
+  return s;
+}
+
+bool is_letter_or_digit(char32_t c) { return text::is_alpha(c) || text::is_numeric(c); }
+
+}  // namespace
+
+const std::string& CASE_LABEL() {
+  static const std::string s =
+      cat({"(?:", gak(), "|", eak(), "|Αριθμ[όο](?:ς|σ|ύ|υ)?", H,
+           "+(?:Κατ[άα]θεσης|Απ[όο]φασης|Πινακ[ίι]ου)|Αρ\\.?", H, "*(?:Κατ\\.?|Απ[όο]φ\\.?))"});
+  return s;
+}
+
+const std::string& CASE_VALUE() {
+  static const std::string s =
+      "(?:[0-9]{1,3}[ \\t]+[0-9]{3}|[0-9]{1,7})(?:[ \\t]*/[ \\t]*[0-9]{2,4})?(?![0-9/])";
+  return s;
+}
+
+const Regex& CASE_RE() {
+  // U+FF1A fullwidth colon, U+00B7 middle dot among the separators.
+  static const Regex re(cat({"(?<!\\w)", CASE_LABEL(), "(?![A-Za-zΑ-Ωα-ω])", H,
+                             "*(?:[:=：·-]", H, "*)?", GAP, "(?P<value>", CASE_VALUE(), ")"}),
+                        kIgnoreCase);
+  return re;
+}
+
+const Regex& PAIRED_CASE_RE() {
+  static const Regex re(
+      cat({"(?<!\\w)(?:", gak(), H, "*/", H, "*", eak(), "|", eak(), H, "*/", H, "*", gak(),
+           ")(?!\\w)", H, "*[:=：]?", GAP, "(?P<value>[0-9]{1,7}", H, "*/", H, "*[0-9]{1,7}", H,
+           "*/", H, "*(?:19|20)[0-9]{2})(?![0-9/])"}),
+      kIgnoreCase);
+  return re;
+}
+
+const Regex& DECISION_RE() {
+  // The apostrophe may be U+2019, ASCII or the Greek tonos U+0384.
+  static const Regex re(
+      cat({"(?<!\\w)υπ[’'΄]?", H, "+αρ(?:ιθ)?\\.", GAP, "(?P<value>", CASE_VALUE(), ")", H,
+           "+(?:μη", H, "+)?(?:οριστικ[ήη][ςσ]?", H, "+)?απ[όο]φασ(?:ης|η)"}),
+      kIgnoreCase);
+  return re;
+}
+
+const Regex& typed_case_pattern() {
+  // Built from the label lexicon on first use; a failed build keeps nothing.
+  static const Regex re(text::to_u32(cat({"(?<!\\w)"})) + inline_label_pattern("GAK_EAK") +
+                            text::to_u32(cat({"(?!\\w)", H, "*(?:[:=：·-]", H,
+                                              "*)?(?P<value>", CASE_VALUE(), ")"})),
+                        kIgnoreCase);
+  return re;
+}
+
+std::vector<Match> case_matches(std::u32string_view text) {
+  const Regex* grammars[] = {&PAIRED_CASE_RE(), &CASE_RE(), &DECISION_RE(),
+                             &typed_case_pattern()};
+  std::vector<Match> recorded;
+  std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> keys;
+  for (const Regex* grammar : grammars) {
+    for (Match& m : grammar->finditer(text)) {
+      const std::ptrdiff_t vend = m.end("value");
+      if (vend < static_cast<std::ptrdiff_t>(text.size()) &&
+          is_letter_or_digit(text[static_cast<std::size_t>(vend)])) {
+        continue;
+      }
+      const std::pair<std::ptrdiff_t, std::ptrdiff_t> key{m.start("value"), vend};
+      auto found = std::find(keys.begin(), keys.end(), key);
+      if (found != keys.end()) {
+        recorded[static_cast<std::size_t>(found - keys.begin())] = std::move(m);
+      } else {
+        keys.push_back(key);
+        recorded.push_back(std::move(m));
+      }
+    }
+  }
+  std::stable_sort(recorded.begin(), recorded.end(),
+                   [](const Match& a, const Match& b) { return a.start() < b.start(); });
+  return recorded;
+}
+
+// ---------------------------------------------------------------- birth dates
+
+namespace {
+
+// The text folded code point by code point, with the code point of `text`
+// that each folded character came from. A code point that folds to nothing
+// (a combining accent) owns no folded character; one that folds to several
+// (a ligature) owns all of them.
+struct FoldedText {
+  std::u32string folded;
+  std::vector<std::size_t> origin;
+};
+
+FoldedText fold_traced(std::u32string_view text) {
+  FoldedText out;
+  out.folded.reserve(text.size());
+  out.origin.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c < 0x80) {
+      out.folded.push_back(c >= U'A' && c <= U'Z' ? c + 32 : c);
+      out.origin.push_back(i);
+      continue;
+    }
+    for (char32_t f : fold(std::u32string_view(&text[i], 1))) {
+      out.folded.push_back(f);
+      out.origin.push_back(i);
+    }
+  }
+  return out;
+}
+
+// The span of `text` that the folded span [fs, fe) came from: from the code
+// point of its first character to the end of the code point of its last one,
+// together with the accents that folding dropped right after it.
+std::pair<std::size_t, std::size_t> trace_back(const FoldedText& f, std::size_t text_size,
+                                               std::size_t fs, std::size_t fe) {
+  if (fs >= fe) {
+    const std::size_t at = fs < f.origin.size() ? f.origin[fs] : text_size;
+    return {at, at};
+  }
+  const std::size_t start = f.origin[fs];
+  const std::size_t end_code_point = f.origin[fe - 1];
+  std::size_t end = end_code_point + 1;
+  // Code points up to the origin of the next folded character folded to
+  // nothing; they belong to the last character of the span.
+  const std::size_t next = fe < f.origin.size() ? f.origin[fe] : text_size;
+  if (next > end) end = next;
+  return {start, end};
+}
+
+bool real_date(int year, int month, int day) {
+  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int limit = month == 2 && leap ? 29 : days[month - 1];
+  return day <= limit;
+}
+
+int number(const std::u32string& digits) {
+  int v = 0;
+  for (char32_t c : digits) v = v * 10 + static_cast<int>(c - U'0');
+  return v;
+}
+
+std::u32string build_birth_grammar(bool ocr) {
+  std::u32string out = text::to_u32(
+      "(?<!\\w)(?:γενν(?:ηθ[α-ω]*|ηση[α-ω]*|ημεν[α-ω]*)|ημερομηνια[ \\t]+γεννησης"
+      "|date[ \\t]+of[ \\t]+birth|dob|born)[ \\t:：=]*(?:(?:την|στις|της|το|on)[ \\t]+)?"
+      "(?P<value>");
+  out += text::to_u32("(?P<day>0?[1-9]|[12][0-9]|3[01])");
+  out += ocr ? U"(?:ης|η|ος|ου|n)" : U"(?:ης|η|ος|ου)";
+  out += text::to_u32(
+      "?[ \\t]*[./-][ \\t]*(?P<month>0?[1-9]|1[0-2])[ \\t]*[./-][ \\t]*"
+      "(?P<year>(?:19|20)[0-9]{2}|[0-9]{2})");
+  out += U"|";
+  out += fold(DATE_RE().pattern());
+  out += U")(?!\\w)";
+  return out;
+}
+
+}  // namespace
+
+const Regex& birth_date_grammar(bool ocr) {
+  if (ocr) {
+    static const Regex with_ocr(build_birth_grammar(true), kIgnoreCase);
+    return with_ocr;
+  }
+  static const Regex plain(build_birth_grammar(false), kIgnoreCase);
+  return plain;
+}
+
+std::vector<BirthMatch> birth_matches(std::u32string_view text, bool ocr) {
+  std::vector<BirthMatch> out;
+  const FoldedText folded = fold_traced(text);
+  for (const Match& m : birth_date_grammar(ocr).finditer(folded.folded)) {
+    const bool numeric = m.matched("day");
+    if (numeric) {
+      const std::u32string& year_digits = m.group("year");
+      int year = number(year_digits);
+      if (year_digits.size() == 2) year += 2000;
+      if (!real_date(year, number(m.group("month")), number(m.group("day")))) continue;
+    }
+    auto whole = trace_back(folded, text.size(), static_cast<std::size_t>(m.start()),
+                            static_cast<std::size_t>(m.end()));
+    auto value = trace_back(folded, text.size(), static_cast<std::size_t>(m.start("value")),
+                            static_cast<std::size_t>(m.end("value")));
+    BirthMatch b;
+    b.start = whole.first;
+    b.end = whole.second;
+    b.value_start = value.first;
+    b.value_end = value.second;
+    b.value = std::u32string(text.substr(value.first, value.second - value.first));
+    b.numeric = numeric;
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+}  // namespace quorvel::context_fields

@@ -1,0 +1,131 @@
+// Bounded field grammars that the native-text detectors and the OCR page
+// detection share: Greek street addresses, postcodes after an address or a
+// postcode label, one-line postal fields, court case numbers and labelled
+// birth dates.
+//
+// They are fixed regular grammars: no fuzzy label search, no digit repaired
+// or invented, and every offset refers to the text they were given (code
+// points). Every repetition that can span words is bounded, so the work at a
+// starting position does not grow with the text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/regex.h"
+
+namespace quorvel::context_fields {
+
+// ---------------------------------------------------------------- pieces
+
+// One space or tab; a line break is never an H.
+inline constexpr std::string_view H = "[ \\t]";
+// Horizontal space with at most one line break (LF or CR LF) in it.
+inline constexpr std::string_view GAP = "[ \\t]*(?:\\r?\\n[ \\t]*)?";
+// The body of a Greek-letter class: capitals and small letters, the accented
+// capitals, the small letters with tonos, dialytika or both.
+inline constexpr std::string_view LETTERS = "Α-Ωα-ωΆ-Ώάέήίόύώϊϋΐΰ";
+
+// The composite pieces, built once (regular-expression source text, UTF-8).
+const std::string& WORD();
+const std::string& STREET();
+const std::string& STREET_PREFIX();
+const std::string& ADDRESS_WORD();
+const std::string& ADDRESS_COMPONENT();
+const std::string& ADDRESS_SINGLE_LINE();
+const std::string& ADDRESS_STREET();
+const std::string& NUMBER_LABEL();
+const std::string& HOUSE_VALUE();
+const std::string& HOUSE_SEPARATOR();
+const std::string& HOUSE_NUMBER();
+const std::string& WRAPPED_HOUSE_NUMBER();
+const std::string& ADDRESS_CORE();
+
+// ---------------------------------------------------------------- addresses
+
+// A street prefix (Οδός, Οδ., Λεωφόρος, Λεωφ., Λ., any case), a street name
+// of one to four parts (broken once across a line at most), a house number,
+// and optionally a postcode and a town after a comma or dash.
+//   matches "Οδός Πανεπιστημίου 10, 10679 Αθήνα"; not "Σταδίου 5"
+const Regex& ADDRESS_RE();
+
+// A postcode (group "value") directly after a complete address: a prefixed
+// street address, or "Διεύθυνση[ κατοικίας]:" with a street and number.
+//   matches "Διεύθυνση: Σταδίου 5, 10564"; not "12, 10562"
+const Regex& ADDRESS_CONTEXT_RE();
+
+// A postcode (group "value") after a postcode label (Τ.Κ., ΤΚ, Τ Κ,
+// Ταχυδρομικός Κώδικας), IGNORECASE, Greek letters only.
+//   matches "Τ.Κ. 106 79", "ΤΚ10679"; not "T.K. 10679" (Latin), "ΤΚ 96679"
+const Regex& POSTAL_LABEL_RE();
+
+// Postcodes after a label, followed (when `context`) by postcodes after an
+// address, ordered by the start of the whole match (stable: at equal starts
+// the labelled match first). Nothing is removed.
+std::vector<Match> postal_matches(std::u32string_view text, bool context = true);
+
+// One-line postal fields (town, street label, street, number, postcode label,
+// postcode) with a review flag: false for exact labels, true for a field
+// admitted only by OCR tolerance (only when `ocr`).
+std::vector<std::pair<Match, bool>> postal_field_matches(std::u32string_view text,
+                                                         bool ocr = false);
+
+// ---------------------------------------------------------------- case numbers
+
+// Case labels: ΓΑΚ and ΕΑΚ (full stops and spaces optional, Greek letters or
+// their Latin look-alikes), Αριθμός Κατάθεσης/Απόφασης/Πινακίου, Αρ. Κατ.,
+// Αρ. Απόφ.
+const std::string& CASE_LABEL();
+// A number (1-7 digits, or 1-3 digits, a space and 3 digits), optionally a
+// slash and a year of 2-4 digits; no digit or "/" after it.
+const std::string& CASE_VALUE();
+
+// A case label, an optional separator, at most one line break, the value.
+//   matches "ΓΑΚ: 12345/2020", "G.A.K. 1234"; not "ΓΑΚΑ 12345", "ΓΑΚ 12345678"
+const Regex& CASE_RE();
+// ΓΑΚ/ΕΑΚ or ΕΑΚ/ΓΑΚ and two numbers with a 19xx/20xx year.
+//   matches "ΓΑΚ/ΕΑΚ: 1234/567/2020"
+const Regex& PAIRED_CASE_RE();
+// A decision reference: "υπ' αριθ. 1234/2020 απόφαση".
+const Regex& DECISION_RE();
+// The prose aliases of the label lexicon's case-number kind, then the value;
+// built on first use from the lexicon and kept for the process.
+const Regex& typed_case_pattern();
+
+// Every case number of `text` (group "value"), from the paired, labelled,
+// decision and lexicon grammars: a value that runs into a letter or digit is
+// dropped, a later match of the same value span replaces an earlier one in
+// its place, and the result is ordered by the start of the whole match.
+std::vector<Match> case_matches(std::u32string_view text);
+
+// ---------------------------------------------------------------- birth dates
+
+// One date that directly follows a birth label or verb. Every offset indexes
+// the text given to birth_matches, and `value` is that text's own slice, as
+// written (ordinal endings included).
+struct BirthMatch {
+  std::size_t start = 0;  // the whole match, label included
+  std::size_t end = 0;
+  std::size_t value_start = 0;
+  std::size_t value_end = 0;
+  std::u32string value;
+  // The numeric day/month/year alternative matched (and was a real date).
+  bool numeric = false;
+  bool operator==(const BirthMatch&) const = default;
+};
+
+// The birth-date grammar for one value of `ocr` (which admits the Latin "n"
+// as an ordinal ending), in folded form; built once per value.
+const Regex& birth_date_grammar(bool ocr);
+
+// The dates right after a birth label ("γεννήθηκε", "ημερομηνία γέννησης",
+// "date of birth", "DOB", "born", ...). The grammar runs over the folded text;
+// each folded character is traced back to the code point it came from, so
+// the spans index `text` even where folding drops accents or expands a
+// character. A numeric date that is no real calendar date is skipped.
+std::vector<BirthMatch> birth_matches(std::u32string_view text, bool ocr = false);
+
+}  // namespace quorvel::context_fields

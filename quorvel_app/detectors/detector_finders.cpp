@@ -1,0 +1,139 @@
+#include "detectors/detector_finders.h"
+
+#include "detectors/detector_afm.h"
+#include "detectors/detector_fields.h"
+#include "detectors/detector_labeled.h"
+#include "detectors/detector_patterns.h"
+#include "base/text.h"
+
+namespace quorvel {
+
+namespace {
+
+FoundValues labelled_afm(std::u32string_view text, bool valid) {
+  FoundValues out;
+  for (std::u32string& v : find_labeled(text, AFM_PATTERN())) {
+    if (valid_afm(v) == valid) out.push_back(std::move(v));
+  }
+  return out;
+}
+
+}  // namespace
+
+FoundValues find_afm(std::u32string_view text) { return labelled_afm(text, true); }
+
+FoundValues find_failed_afm(std::u32string_view text) { return labelled_afm(text, false); }
+
+FoundValues find_amka(std::u32string_view text) { return find_labeled(text, AMKA_PATTERN()); }
+
+FoundValues find_postal_codes(std::u32string_view text) {
+  return find_labeled(text, POSTAL_CODE_PATTERN());
+}
+
+FoundValues find_postal_codes_after_address(std::u32string_view text) {
+  FoundValues out;
+  for (const Match& m : context_fields::ADDRESS_CONTEXT_RE().finditer(text)) {
+    out.push_back(m.group("value"));
+  }
+  return out;
+}
+
+FoundValues find_adt(std::u32string_view text) { return find_labeled(text, ADT_PATTERN()); }
+
+FoundValues find_passports(std::u32string_view text) { return find_labeled(text, PASSPORT_PATTERN()); }
+
+FoundValues find_birth_dates(std::u32string_view text) {
+  return find_labeled(text, BIRTH_DATE_PATTERN());
+}
+
+FoundValues find_gak_eak(std::u32string_view text) {
+  FoundValues out;
+  for (const Match& m : context_fields::case_matches(text)) out.push_back(m.group("value"));
+  return distinct(out);
+}
+
+FoundValues find_company_context_names(std::u32string_view text) {
+  return find_labeled(text, COMPANY_CONTEXT_PATTERN());
+}
+
+FoundValues find_addresses(std::u32string_view text) {
+  FoundValues full;
+  for (const Match& m : context_fields::ADDRESS_RE().finditer(text)) {
+    full.push_back(normalize_finding_whitespace(m.group()));
+  }
+  for (const auto& [m, review] : context_fields::postal_field_matches(text)) {
+    (void)review;
+    full.push_back(m.group("value"));
+  }
+  FoundValues out;
+  for (std::u32string& v : find_labeled(text, ADDRESS_PATTERN())) {
+    bool inside = false;
+    for (const std::u32string& f : full) {
+      if (f.find(v) != std::u32string::npos) {
+        inside = true;
+        break;
+      }
+    }
+    if (!inside) out.push_back(std::move(v));
+  }
+  for (std::u32string& f : full) out.push_back(std::move(f));
+  return distinct(out);
+}
+
+FoundValues find_residences(std::u32string_view text) { return find_labeled(text, RESIDENCE_PATTERN()); }
+
+FoundValues find_dir_addresses(std::u32string_view text) {
+  return find_labeled(text, DIR_ADDRESS_PATTERN());
+}
+
+FoundValues find_names(std::u32string_view text, const NameTargets& targets) {
+  if (targets.empty()) return {};
+  FoundValues out;
+  for (const Match& m : NAME_TOKEN_RE().finditer(text)) {
+    if (matches_target(m.group(), targets)) out.push_back(m.group());
+  }
+  return out;
+}
+
+FoundValues find_registry_numbers(std::u32string_view text) {
+  FoundValues out;
+  for (const std::u32string& line : text::splitlines(text)) {
+    for (const Match& m : REGISTRY_NUMBER_RE().finditer(line)) out.push_back(m.group(1));
+  }
+  for (const Match& m : STRUCTURED_REGISTRY_RE().finditer(text)) out.push_back(m.group("value"));
+  return out;
+}
+
+FoundValues find_company_names(std::u32string_view text) {
+  FoundValues out;
+  const Regex* expressions[] = {&COMPANY_NAME_SUFFIX_AFTER_RE(), &COMPANY_NAME_SUFFIX_BEFORE_RE(),
+                                &COMMERCIAL_STRUCTURE_RE()};
+  for (const std::u32string& line : text::splitlines(text)) {
+    for (const Regex* re : expressions) {
+      for (const Match& m : re->finditer(line)) out.push_back(m.group());
+    }
+  }
+  for (std::u32string& v : find_company_context_names(text)) out.push_back(std::move(v));
+  return distinct(out);
+}
+
+std::u32string normalize_finding_whitespace(std::u32string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  // CR LF pairs first; a lone LF or CR is one space as well, and an LF CR
+  // pair is two.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') {
+      out.push_back(U' ');
+      ++i;
+    } else if (c == U'\r' || c == U'\n') {
+      out.push_back(U' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,55 @@
+// One small finder per detection category. Each takes a text (normally a
+// whole page) and returns the values of its category as strings, exactly as
+// written: no offsets, no records, no confidence. The page text detection
+// driver wraps them in findings.
+//
+// Label-gated finders go through find_labeled; grammar finders take one
+// named group of a field grammar; scan finders run their own expressions
+// over the whole text or line by line. No finder repairs a value.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lexicons/name_matching.h"
+
+namespace quorvel {
+
+using FoundValues = std::vector<std::u32string>;
+
+// Nine-digit runs on lines that carry "αφμ", kept only when the check digit
+// holds; distinct.
+FoundValues find_afm(std::u32string_view text);
+// The same runs whose check digit fails. A labelled value that fails its
+// check is carried for review, never dropped; distinct.
+FoundValues find_failed_afm(std::u32string_view text);
+FoundValues find_amka(std::u32string_view text);
+// Postcodes after a postcode label on the same line; distinct.
+FoundValues find_postal_codes(std::u32string_view text);
+// Postcodes directly after a complete address; every match, repeats kept.
+FoundValues find_postal_codes_after_address(std::u32string_view text);
+FoundValues find_adt(std::u32string_view text);
+FoundValues find_passports(std::u32string_view text);
+FoundValues find_birth_dates(std::u32string_view text);
+// Case numbers of the whole text; distinct.
+FoundValues find_gak_eak(std::u32string_view text);
+FoundValues find_company_context_names(std::u32string_view text);
+// Labelled street values not inside a full address first, then full
+// addresses (line breaks made spaces) and postal fields; distinct.
+FoundValues find_addresses(std::u32string_view text);
+FoundValues find_residences(std::u32string_view text);
+FoundValues find_dir_addresses(std::u32string_view text);
+// Letter runs that are name targets, in text order, repeats kept.
+FoundValues find_names(std::u32string_view text, const NameTargets& targets);
+// Short registry labels per line (4-7 digits), then full-label rows (8-20
+// digits); all, repeats kept.
+FoundValues find_registry_numbers(std::u32string_view text);
+// Company names with a legal form or an airline/bank word per line, then
+// names after a role keyword; distinct.
+FoundValues find_company_names(std::u32string_view text);
+
+// CR LF, then LF, then CR each become one space; nothing trimmed or collapsed.
+std::u32string normalize_finding_whitespace(std::u32string_view text);
+
+}  // namespace quorvel

@@ -1,0 +1,109 @@
+#include "detectors/detector_iban.h"
+
+#include "base/regex.h"
+#include "base/text.h"
+
+namespace quorvel {
+namespace {
+
+// Two ASCII letters and two ASCII digits with up to three spaces, tabs,
+// no-break spaces, dots or hyphens between neighbours (no line break), and no
+// word character of any script right before the first letter.
+//   matches "GR16 0110", "gr-16.01"; not "ΑGR16" nor "GR\n16"
+const Regex& candidate_re() {
+  static const Regex re(
+      R"((?<!\w)[A-Za-z][ \t\u00a0.-]{0,3}[A-Za-z][ \t\u00a0.-]{0,3}[0-9][ \t\u00a0.-]{0,3}[0-9])");
+  return re;
+}
+
+// Two letters, two digits, 11 to 30 letters or digits.
+const Regex& shape_re() {
+  static const Regex re(R"([A-Z]{2}[0-9]{2}[A-Z0-9]{11,30})");
+  return re;
+}
+
+// A Greek IBAN is exactly 27 characters, all digits after the country code.
+const Regex& greek_re() {
+  static const Regex re(R"(GR[0-9]{25})");
+  return re;
+}
+
+bool is_ascii_alnum(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+bool is_separator(char32_t c) {
+  switch (c) {
+    case U' ':
+    case U'\t':
+    case U'\u00a0':  // no-break space
+    case U'\r':
+    case U'\n':
+    case U'.':
+    case U'-':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool iban_checksum_ok(std::u32string_view compact) {
+  if (compact.size() < 4) return false;
+  unsigned remainder = 0;
+  auto feed = [&](char32_t c) {
+    if (c >= U'0' && c <= U'9') {
+      remainder = (remainder * 10 + static_cast<unsigned>(c - U'0')) % 97;
+    } else {
+      // A = 10 ... Z = 35: two decimal digits.
+      unsigned v = static_cast<unsigned>(c) - 55;
+      remainder = (remainder * 100 + v) % 97;
+    }
+  };
+  for (size_t i = 4; i < compact.size(); ++i) feed(compact[i]);
+  for (size_t i = 0; i < 4; ++i) feed(compact[i]);
+  return remainder == 1;
+}
+
+std::vector<IbanSpan> iban_spans(std::u32string_view text) {
+  std::vector<IbanSpan> out;
+  std::ptrdiff_t consumed = -1;
+  for (const Match& m : candidate_re().finditer(text)) {
+    const std::size_t s = static_cast<std::size_t>(m.start());
+    if (static_cast<std::ptrdiff_t>(s) < consumed) continue;
+    std::u32string value;
+    std::size_t line_breaks = 0;
+    std::size_t separator_run = 0;
+    std::size_t best_end = 0;
+    bool have_best = false;
+    const std::size_t limit = std::min(text.size(), s + IBAN_WINDOW);
+    for (std::size_t p = s; p < limit; ++p) {
+      const char32_t c = text[p];
+      if (is_ascii_alnum(c)) {
+        if (value.size() >= IBAN_MAX_LENGTH) break;
+        value.push_back(c >= U'a' && c <= U'z' ? c - 32 : c);
+        separator_run = 0;
+        if (!shape_re().fullmatch(value)) continue;
+        if (value.compare(0, 2, U"GR") == 0 && !greek_re().fullmatch(value)) continue;
+        if (p + 1 < text.size() && text::is_alnum(text[p + 1])) continue;
+        if (!iban_checksum_ok(value)) continue;
+        best_end = p + 1;
+        have_best = true;
+      } else if (is_separator(c)) {
+        if (c == U'\n') ++line_breaks;
+        ++separator_run;
+        if (line_breaks > IBAN_MAX_LINE_BREAKS || separator_run > IBAN_MAX_SEPARATOR_RUN) break;
+      } else {
+        break;
+      }
+    }
+    if (have_best) {
+      consumed = static_cast<std::ptrdiff_t>(best_end);
+      out.push_back({std::u32string(text.substr(s, best_end - s)), s, best_end});
+    }
+  }
+  return out;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,143 @@
+#include "detectors/detector_labeled.h"
+
+#include <unordered_set>
+
+#include "detectors/detector_fields.h"
+#include "base/text.h"
+
+namespace quorvel {
+namespace {
+
+std::size_t offset(std::ptrdiff_t v) { return static_cast<std::size_t>(v); }
+
+// The first verbatim occurrence of the first keyword that occurs.
+std::optional<std::size_t> verbatim_label_pos(std::u32string_view lowered,
+                                              const std::vector<std::u32string>& keywords) {
+  for (const std::u32string& keyword : keywords) {
+    const std::size_t at = lowered.find(keyword);
+    if (at != std::u32string_view::npos) return at;
+  }
+  return std::nullopt;
+}
+
+std::vector<LabeledMatch> value_matches(const std::vector<Match>& matches) {
+  std::vector<LabeledMatch> out;
+  for (const Match& m : matches) {
+    out.push_back({m.group("value"), m.start("value"), m.end("value"), std::nullopt, std::nullopt});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u32string lower_same_length(std::u32string_view line) {
+  std::u32string whole = text::lower(line);
+  if (whole.size() == line.size()) return whole;
+  // Lower the runs between expanding characters, keep those as they are.
+  std::u32string out;
+  out.reserve(line.size());
+  std::size_t run_start = 0;
+  auto flush = [&](std::size_t end) {
+    if (end > run_start) out += text::lower(line.substr(run_start, end - run_start));
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (text::lower(line.substr(i, 1)).size() != 1) {
+      flush(i);
+      out.push_back(line[i]);
+      run_start = i + 1;
+    }
+  }
+  flush(line.size());
+  return out;
+}
+
+std::optional<std::size_t> dot_insensitive_label_pos(std::u32string_view lowered,
+                                                     const std::vector<std::u32string>& keywords) {
+  const std::u32string folded = accent_fold(lowered);
+  std::u32string stripped;
+  std::vector<std::size_t> index;
+  stripped.reserve(folded.size());
+  index.reserve(folded.size());
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    if (folded[i] == U'.') continue;
+    stripped.push_back(folded[i]);
+    index.push_back(i);
+  }
+  for (const std::u32string& keyword : keywords) {
+    const std::size_t at = stripped.find(accent_fold(keyword));
+    if (at != std::u32string::npos && at < index.size()) return index[at];
+  }
+  return std::nullopt;
+}
+
+std::vector<LabeledMatch> find_labeled_in_line(std::u32string_view line,
+                                               const LabeledPattern& pattern) {
+  if (&pattern == &BIRTH_DATE_PATTERN()) {
+    std::vector<LabeledMatch> out;
+    for (const auto& b : context_fields::birth_matches(line)) {
+      out.push_back({b.value, static_cast<std::ptrdiff_t>(b.value_start),
+                     static_cast<std::ptrdiff_t>(b.value_end), std::nullopt, std::nullopt});
+    }
+    return out;
+  }
+  if (&pattern == &GAK_EAK_PATTERN()) return value_matches(context_fields::case_matches(line));
+  if (&pattern == &POSTAL_CODE_PATTERN()) {
+    return value_matches(context_fields::postal_matches(line, false));
+  }
+
+  const std::u32string lowered = lower_same_length(line);
+  std::optional<std::size_t> label = verbatim_label_pos(lowered, pattern.label_keywords);
+  if (!label) label = dot_insensitive_label_pos(lowered, pattern.label_keywords);
+  if (!label) return {};
+
+  const std::size_t base = pattern.label_must_precede ? *label : 0;
+  const std::u32string_view space = line.substr(base);
+  std::vector<LabeledMatch> out;
+  for (const Match& m : pattern.value_re->finditer(space)) {
+    out.push_back({std::u32string(text::strip(m.group())),
+                   static_cast<std::ptrdiff_t>(base + offset(m.start())),
+                   static_cast<std::ptrdiff_t>(base + offset(m.end())), std::nullopt, std::nullopt});
+  }
+  return out;
+}
+
+bool line_has_label(std::u32string_view line, const LabeledPattern& pattern) {
+  const std::u32string lowered = lower_same_length(line);
+  return verbatim_label_pos(lowered, pattern.label_keywords).has_value() ||
+         dot_insensitive_label_pos(lowered, pattern.label_keywords).has_value();
+}
+
+std::u32string_view labeled_join_continuation(std::u32string_view next_line) {
+  const std::size_t comma = next_line.find(U',');
+  return comma == std::u32string_view::npos ? next_line : next_line.substr(0, comma);
+}
+
+std::vector<std::u32string> find_labeled(std::u32string_view text, const LabeledPattern& pattern) {
+  const std::vector<std::u32string> lines = text::splitlines(text);
+  std::vector<std::u32string> values;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::vector<LabeledMatch> matches = find_labeled_in_line(lines[i], pattern);
+    if (matches.empty() && pattern.label_must_precede && i + 1 < lines.size() &&
+        line_has_label(lines[i], pattern)) {
+      const std::u32string_view borrowed = labeled_join_continuation(lines[i + 1]);
+      if (!borrowed.empty()) {
+        std::u32string joined = lines[i] + U" ";
+        joined += borrowed;
+        matches = find_labeled_in_line(joined, pattern);
+      }
+    }
+    for (LabeledMatch& m : matches) values.push_back(std::move(m.text));
+  }
+  return distinct(values);
+}
+
+std::vector<std::u32string> distinct(const std::vector<std::u32string>& values) {
+  std::vector<std::u32string> out;
+  std::unordered_set<std::u32string> seen;
+  for (const std::u32string& v : values) {
+    if (seen.insert(v).second) out.push_back(v);
+  }
+  return out;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,393 @@
+#include "detectors/detector_patterns.h"
+
+#include "base/text.h"
+
+namespace quorvel {
+
+// ---------------------------------------------------------------- contact
+
+// Matches «a.b+c@mail-x.example.gr.»; not «user@localhost».
+const Regex& EMAIL_RE() {
+  static const Regex re(R"re([A-Za-z0-9_.+-]+@[A-Za-z0-9-]+\.[A-Za-z0-9-.]+)re");
+  return re;
+}
+
+// Matches «+30-210 123 4567»; not «16912345678».
+const Regex& PHONE_RE() {
+  static const Regex re(
+      R"re((?<!\w)(?:\+30[ \t-]?)?(?:69\d|2\d{2})(?:\d{7}|[ \t-]\d{7}|\d[ \t-]\d{6}|\d[ \t-]\d{3}[ \t-]\d{3}|[ \t-]\d{3}[ \t-]\d{4}|\d{4}[ \t-]\d{3})(?!\d))re");
+  return re;
+}
+
+// Matches «192.168.1.1»; not «192.168.001.1».
+const Regex& IP_ADDRESS_RE() {
+  static const Regex re(
+      R"re(\b(?:(?:25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)\.){3}(?:25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)\b)re");
+  return re;
+}
+
+// Matches «ΙΚΑ-1234»; not «abc 1234».
+const Regex& LICENSE_PLATE_RE() {
+  static const Regex re(R"re(\b[A-ZΑ-Ω]{3}[\s-]?\d{4}(?:-\d{4})?\b)re");
+  return re;
+}
+
+// ---------------------------------------------------------------- bank, dates
+
+// Matches «GR16 0110 1250»; not «GR16 0110».
+const Regex& IBAN_RE() {
+  static const Regex re(R"re(\b[A-Za-z]{2}\d{2}(?:[ ]?[A-Za-z0-9]{4}){2,7}(?:[ ]?[A-Za-z0-9]{1,3})?\b)re");
+  return re;
+}
+
+const std::string& GREEK_MONTH_SPELLED() {
+  static const std::string s =
+      "(?:Ιανουαρίου|Ιανουάριος|Φεβρουαρίου|Φεβρουάριος|Μαρτίου|Μάρτιος|Απριλίου|Απρίλιος|"
+      "Μαΐου|Μάιος|Ιουνίου|Ιούνιος|Ιουλίου|Ιούλιος|Αυγούστου|Αύγουστος|Σεπτεμβρίου|Σεπτέμβριος|"
+      "Οκτωβρίου|Οκτώβριος|Νοεμβρίου|Νοέμβριος|Δεκεμβρίου|Δεκέμβριος)";
+  return s;
+}
+
+// Matches «1 . 2 . 2020» and «5ης Μαΐου 2021»; not «2023-01-05».
+// \u00a0 is the no-break space.
+const Regex& DATE_RE() {
+  static const Regex re(
+      std::string(
+          R"re(\b(?:(?:0?[1-9]|[12]\d|3[01])[ \t\u00a0]*[./-][ \t\u00a0]*(?:0?[1-9]|1[0-2])[ \t\u00a0]*[./-][ \t\u00a0]*(?:(?:19|20)\d{2}|\d{2})|(?:0?[1-9]|[12]\d|3[01])(?:ης|ος|ου|η)?\s+)re") +
+      GREEK_MONTH_SPELLED() + R"re(\s+(?:19|20)\d{2})\b)re");
+  return re;
+}
+
+// ---------------------------------------------------------------- companies
+
+const std::string& COMPANY_SUFFIX_CORE() {
+  static const std::string s =
+      R"re((?:Α\.?Ε\.?|Ε\.?Π\.?Ε\.?|Ο\.?Ε\.?|Ε\.?Ε\.?|Ι\.?Κ\.?Ε\.?|LLC|LTD|INC|GMBH|PLC|S\.?A\.?|ΑΝΩΝΥΜΗ\s+ΕΤΑΙΡΕΙΑ|ΑΝΩΝΥΜΟΣ\s+ΕΤΑΙΡΕΙΑ|ΔΙΚΗΓΟΡΙΚΗ\s+ΕΤΑΙΡΕΙΑ|ΔΙΚΗΓΟΡΙΚΗ\s+ΕΤΑΙΡΙΑ|ΕΤΑΙΡΕΙΑ|ΕΤΑΙΡΙΑ|Α\.?Μ\.?Κ\.?Ε\.?|Κ\.?Ο\.?Ι\.?Ν\.?Σ\.?Ε\.?Π\.?|Ν\.?Π\.?Ι\.?Δ\.?|Ν\.?Π\.?Δ\.?|Α\.?Τ\.?Ε\.?))re";
+  return s;
+}
+
+const std::string& COMPANY_SUFFIX() {
+  static const std::string s = R"re((?:ΜΟΝΟΠΡΟΣΩΠΗ\s+)?)re" + COMPANY_SUFFIX_CORE();
+  return s;
+}
+
+const std::string& COMPANY_NOT_LETTER() {
+  static const std::string s = "(?![Α-Ωα-ωΆ-Ώά-ώA-Za-z])";
+  return s;
+}
+
+const std::string& COMPANY_WORD() {
+  static const std::string s = R"re([Α-ΩΆ-ΏA-Z][Α-Ωα-ωΆ-Ώά-ώA-Za-z\-&]*)re";
+  return s;
+}
+
+const std::string& COMPANY_ARTICLE() {
+  static const std::string s = "(?:Η|Ο|Το|Οι|Τα|Της|Του|Των|Τον|Την)";
+  return s;
+}
+
+const std::string& COMPANY_FIRST_WORD() {
+  static const std::string s = "(?!" + COMPANY_ARTICLE() + R"re(\b))re" + COMPANY_WORD();
+  return s;
+}
+
+const std::string& COMPANY_CONNECTOR() {
+  static const std::string s = "(?:&|[Κκ][Αα][Ιι])";
+  return s;
+}
+
+const std::string& COMPANY_NAME_SEQ() {
+  static const std::string s =
+      COMPANY_FIRST_WORD() + R"re((?:\s+(?:)re" + COMPANY_CONNECTOR() + "|" + COMPANY_WORD() + ")){0,4}";
+  return s;
+}
+
+// Matches «ΑΛΦΑ ΚΑΙ ΣΙΑ Ο.Ε.»; not «Acme Inc».
+const Regex& COMPANY_NAME_SUFFIX_AFTER_RE() {
+  static const Regex re(R"re(\b)re" + COMPANY_NAME_SEQ() + R"re(\s+)re" + COMPANY_SUFFIX() +
+                        COMPANY_NOT_LETTER());
+  return re;
+}
+
+// Matches «Ι.Κ.Ε. ΑΛΦΑ»; not «ΑΕΡΟΠΟΡΙΚΗ ΑΛΦΑ» (the suffix must stand alone).
+const Regex& COMPANY_NAME_SUFFIX_BEFORE_RE() {
+  static const Regex re(R"re(\b)re" + COMPANY_SUFFIX() + R"re(\s+)re" + COMPANY_NAME_SEQ() +
+                        COMPANY_NOT_LETTER());
+  return re;
+}
+
+// Matches «Delta Trust Bank» after «Bank: »; not «Delta Air».
+const Regex& COMMERCIAL_STRUCTURE_RE() {
+  static const Regex re(R"re((?:\b)re" + COMPANY_NAME_SEQ() +
+                        R"re([ \t]+(?:Airlines|AIRLINES|Airways|AIRWAYS)|(?:(?<=(?i:Bank): )|(?<=(?i:Bank name): )))re" +
+                        COMPANY_NAME_SEQ() + R"re([ \t]+(?i:Bank)))re" + COMPANY_NOT_LETTER());
+  return re;
+}
+
+const std::string& COMPANY_CONTEXT_WORD() {
+  static const std::string s = R"re([Α-ΩΆ-ΏA-Z][Α-Ωα-ωΆ-Ώά-ώA-Za-z\-&]{3,})re";
+  return s;
+}
+
+const std::string& COMPANY_CONTEXT_NAME_SEQ() {
+  static const std::string s = COMPANY_CONTEXT_WORD() + R"re((?:\s+)re" + COMPANY_CONTEXT_WORD() + "){1,5}";
+  return s;
+}
+
+// Matches «Δέλτα Εψιλον»; not «ΑΒΓ Δέλτα» (three letters are too short).
+const Regex& COMPANY_CONTEXT_VALUE_RE() {
+  static const Regex re(COMPANY_CONTEXT_NAME_SEQ());
+  return re;
+}
+
+// ---------------------------------------------------------------- registries
+
+const std::string& REGISTRY_LABEL() {
+  static const std::string s =
+      R"re((?:Α\.?Μ\.?[ /]?Δ\.?Σ\.?Α\.?|Α\.?Μ\.?\s?Τ\.?Ε\.?Ε\.?|Α\.?Μ\.?\s?Ο\.?Ε\.?Ε\.?|Α\.?Μ\.?\s?Δ\.?Σ\.?|Α\.?Μ\.?\s?Ι\.?Α\.?|Γ\.?Ε\.?Μ\.?Η\.?|Α\.?Μ\.?Κ\.?|Αριθμ(?:ός|ού)\s+Μητρώου|Αρ\.?\s?Μητρώου|Α\.?Μ\.?))re";
+  return s;
+}
+
+// Matches «α.μ. δσα: 1234567»; not «Α.Μ.: 12345678».
+const Regex& REGISTRY_NUMBER_RE() {
+  static const Regex re(R"re(\b)re" + REGISTRY_LABEL() + R"re([:\s]*(?<!\d)(\d{4,7})(?!\d))re", kIgnoreCase);
+  return re;
+}
+
+// ---------------------------------------------------------------- digit runs
+
+const Regex& NINE_DIGITS_RE() {
+  static const Regex re(R"re((?<!\d)\d{9}(?!\d))re");
+  return re;
+}
+
+const Regex& ELEVEN_DIGITS_RE() {
+  static const Regex re(R"re((?<!\d)\d{11}(?!\d))re");
+  return re;
+}
+
+const Regex& FIVE_DIGITS_RE() {
+  static const Regex re(R"re((?<!\d)\d{5}(?!\d))re");
+  return re;
+}
+
+// ---------------------------------------------------------------- documents
+
+// Matches «AB123456 Τ.Α. Αθηνών»; not «ΑΒΓΔ 123456».
+const Regex& ADT_VALUE_RE() {
+  static const Regex re(
+      R"re((?<!\w)[A-Za-zΑ-ΩΆ-Ώα-ωά-ώ]{1,3}\s?\d{5,8}(?!\w)(?:\s+[A-ZΑ-ΩΆ-Ώ]\.?[A-ZΑ-ΩΆ-Ώ]\.?\s+[A-Za-zΑ-Ωα-ωΆ-Ώά-ώ][A-Za-z0-9Α-Ωα-ωΆ-Ώά-ώ]+)?)re");
+  return re;
+}
+
+// Matches «ab1234567»; not «AB12345678».
+const Regex& PASSPORT_VALUE_RE() {
+  static const Regex re(R"re(\b[A-Za-zΑ-Ω]{2}\s?\d{7}\b)re");
+  return re;
+}
+
+const Regex& PASSPORT_FIELD_RE() {
+  static const Regex re("[A-Z]{1,2}[0-9]{6,8}");
+  return re;
+}
+
+// ---------------------------------------------------------------- cases, places
+
+// Matches «123 / 20»; not «12345678».
+const Regex& CASE_NUMBER_VALUE_RE() {
+  static const Regex re(R"re((?<!\d)\d{1,7}(?:\s?/\s?\d{2,4})?(?!\d))re");
+  return re;
+}
+
+// Matches «οδό Αγίου Νικολάου Β αριθμός 3»; not «οδός πανεπιστημίου 25».
+const Regex& ADDRESS_VALUE_RE() {
+  static const Regex re(
+      R"re([Οο]δ[οό][ύυς]?\s+(?:\d{1,2}\S{0,2}\s+)?[Α-ΩΆ-Ώ][Α-Ωα-ωΆ-Ώά-ώ\-]+(?:\s+[Α-Ωα-ωΆ-Ώά-ώ][Α-Ωα-ωΆ-Ώά-ώ\-]*){0,3}(?:\s+[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\.?)?\s+\d{1,4}[α-ωΑ-Ω]?)re");
+  return re;
+}
+
+// Matches «Πανεπιστημίου 25Α».
+const Regex& DIR_ADDRESS_VALUE_RE() {
+  static const Regex re(
+      R"re([Α-ΩΆ-Ώα-ωά-ώ][Α-Ωα-ωΆ-Ώά-ώ\-]+(?:\s+[Α-ΩΆ-Ώα-ωά-ώ][Α-Ωα-ωΆ-Ώά-ώ\-]*){0,3}\s+\d{1,4}[α-ωΑ-Ω]?)re");
+  return re;
+}
+
+// Matches «Κατοίκου Νέας Σμύρνης»; not «κατοίκου αθηνών».
+const Regex& RESIDENCE_VALUE_RE() {
+  static const Regex re(R"re([Κκ]ατοίκου\s+[Α-ΩΆ-Ώ][Α-Ωα-ωΆ-Ώά-ώ\-]+(?:\s+[Α-ΩΆ-Ώ][Α-Ωα-ωΆ-Ώά-ώ\-]*){0,1})re");
+  return re;
+}
+
+// ---------------------------------------------------------------- names
+
+// «Άλφα-Βήτα» gives two tokens.
+const Regex& NAME_TOKEN_RE() {
+  static const Regex re("[Α-Ωα-ωΆ-ΏάέήίόύώϊϋΐΰA-Za-z]+");
+  return re;
+}
+
+// ---------------------------------------------------------------- accent folding
+
+const std::unordered_map<char32_t, char32_t>& ACCENT_FOLD() {
+  static const std::unordered_map<char32_t, char32_t> table = [] {
+    const std::u32string from = U"άέήίόύώΐΰϊϋ";
+    const std::u32string to = U"αεηιουωιυιυ";
+    std::unordered_map<char32_t, char32_t> t;
+    for (std::size_t i = 0; i < from.size(); ++i) t.emplace(from[i], to[i]);
+    return t;
+  }();
+  return table;
+}
+
+std::u32string accent_fold(std::u32string_view s) {
+  const auto& table = ACCENT_FOLD();
+  std::u32string out(s);
+  for (char32_t& c : out) {
+    auto it = table.find(c);
+    if (it != table.end()) c = it->second;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- label-gated rules
+
+bool LabeledPattern::operator==(const LabeledPattern& o) const {
+  const bool same_re = value_re == o.value_re ||
+                       (value_re != nullptr && o.value_re != nullptr &&
+                        value_re->pattern() == o.value_re->pattern() && value_re->flags() == o.value_re->flags());
+  return finding_type == o.finding_type && same_re && label_keywords == o.label_keywords &&
+         label_must_precede == o.label_must_precede && ocr_value_normalise == o.ocr_value_normalise;
+}
+
+const std::vector<std::u32string>& COMPANY_CONTEXT_KEYWORDS() {
+  static const std::vector<std::u32string> k = {
+      U"επιχείρησης", U"εταιρείας",     U"εταιρίας",     U"γραφείου",     U"εργοδότης",
+      U"εργοδότου",   U"εργοδότρια",    U"εκπρόσωπος της", U"εκπροσώπου", U"διαχειριστής",
+      U"ομόρρυθμος",  U"ετερόρρυθμος",  U"κοινοπραξία",  U"σύλλογος",     U"σωματείο",
+      U"ίδρυμα",      U"οργανισμός",    U"συνεταιρισμός", U"νοσοκομείο",  U"τράπεζα",
+      U"ασφαλιστική", U"κλινική",
+  };
+  return k;
+}
+
+const std::vector<std::u32string>& GAK_EAK_LABEL_KEYWORDS() {
+  static const std::vector<std::u32string> k = {
+      U"γακ",    U"εακ",    U"αριθμός κατάθεσης", U"αρκατ",   U"αρ κατ",
+      U"αριθμός απόφασης", U"αραπόφ", U"αρ απόφ", U"αριθμός πινακίου",
+  };
+  return k;
+}
+
+const LabeledPattern& COMPANY_CONTEXT_PATTERN() {
+  static const LabeledPattern p{FindingType::COMPANY_NAME, &COMPANY_CONTEXT_VALUE_RE(),
+                                COMPANY_CONTEXT_KEYWORDS(), true, false};
+  return p;
+}
+
+const LabeledPattern& AFM_PATTERN() {
+  static const LabeledPattern p{FindingType::AFM, &NINE_DIGITS_RE(), {U"αφμ"}};
+  return p;
+}
+
+const LabeledPattern& AMKA_PATTERN() {
+  static const LabeledPattern p{FindingType::AMKA, &ELEVEN_DIGITS_RE(), {U"αμκα"}};
+  return p;
+}
+
+const LabeledPattern& POSTAL_CODE_PATTERN() {
+  static const LabeledPattern p{FindingType::POSTAL_CODE, &FIVE_DIGITS_RE(), {U"τ.κ", U"τκ"}};
+  return p;
+}
+
+const LabeledPattern& ADT_PATTERN() {
+  static const LabeledPattern p{FindingType::ADT, &ADT_VALUE_RE(), {U"αδτ"}, true, true};
+  return p;
+}
+
+const LabeledPattern& PASSPORT_PATTERN() {
+  static const LabeledPattern p{FindingType::PASSPORT, &PASSPORT_VALUE_RE(), {U"διαβατηρι", U"passport"},
+                                true, true};
+  return p;
+}
+
+const LabeledPattern& BIRTH_DATE_PATTERN() {
+  static const LabeledPattern p{FindingType::BIRTH_DATE, &DATE_RE(), {U"γενν", U"dob", U"date of birth"}};
+  return p;
+}
+
+const LabeledPattern& GAK_EAK_PATTERN() {
+  static const LabeledPattern p{FindingType::GAK_EAK, &CASE_NUMBER_VALUE_RE(), GAK_EAK_LABEL_KEYWORDS(),
+                                true, false};
+  return p;
+}
+
+const LabeledPattern& ADDRESS_PATTERN() {
+  static const LabeledPattern p{FindingType::ADDRESS, &ADDRESS_VALUE_RE(),
+                                {U"οδός", U"οδού", U"οδό", U"επί της οδού"}, true, false};
+  return p;
+}
+
+const LabeledPattern& DIR_ADDRESS_PATTERN() {
+  static const LabeledPattern p{FindingType::ADDRESS, &DIR_ADDRESS_VALUE_RE(), {U"διεύθυνσ"}, true, false};
+  return p;
+}
+
+const LabeledPattern& RESIDENCE_PATTERN() {
+  static const LabeledPattern p{FindingType::ADDRESS, &RESIDENCE_VALUE_RE(), {U"κατοίκου"}, true, false};
+  return p;
+}
+
+// ---------------------------------------------------------------- structured fields
+
+const std::string& FIELD_START() {
+  static const std::string s = R"re(^[ \t]*(?:[0-9]{1,2}[.)][ \t]*)?)re";
+  return s;
+}
+
+const std::string& FIELD_GAP() {
+  static const std::string s = R"re([ \t]*(?:\r?\n[ \t]*)?)re";
+  return s;
+}
+
+const std::string& NAME_FIELD_LABEL() {
+  static const std::string s =
+      R"re((?:[ΟΌ]νομα(?:[ \t]*\(-τα\))?|Επ[ίι]θετο|Επ[ώω]νυμο|Ονοματεπ[ώω]νυμο|Name|First[ \t]+name|Given[ \t]+names?|Surname|Family[ \t]+name|Last[ \t]+name|Full[ \t]+name))re";
+  return s;
+}
+
+// ’ is U+2019 right single quotation mark.
+const std::string& NAME_FIELD_WORD() {
+  static const std::string s =
+      "[A-ZÀ-ÖØ-ÞΑ-ΩΆΈΉΊΌΎΏΪΫ][A-Za-zÀ-ÖØ-öø-ÿΑ-Ωα-ωΆ-Ώάέήίόύώϊϋΐΰ]*"
+      "(?:[-'’][A-Za-zÀ-ÖØ-öø-ÿΑ-Ωα-ωΆ-Ώάέήίόύώϊϋΐΰ]+)*";
+  return s;
+}
+
+const std::string& FULL_REGISTRY_LABEL() {
+  static const std::string s = R"re((?:Αριθμ(?:[όο][ςσ]|ο[ύυ])[ \t]+Μητρ[ώω]ου|Αρ\.[ \t]*Μητρ[ώω]ου))re";
+  return s;
+}
+
+// Matches «1) Αριθμός Μητρώου: 12345678» as a whole line.
+const Regex& STRUCTURED_REGISTRY_RE() {
+  static const Regex re(FIELD_START() + FULL_REGISTRY_LABEL() + R"re((?:[ \t]*:|[ \t]+))re" + FIELD_GAP() +
+                            R"re((?P<value>[0-9]{8,20})[ \t]*\r?$)re",
+                        kIgnoreCase | kMultiline);
+  return re;
+}
+
+const std::string& CARD_FIELD_LABEL() {
+  static const std::string s = R"re((?:Κωδικ[όο][ςσ][ \t]+)?Αριθμ[όο][ςσ][ \t]+(?:της[ \t]+)?κ[άα]ρτας)re";
+  return s;
+}
+
+// Matches «Κωδικός Αριθμός της κάρτας 12345678»; not «123) Αριθμός κάρτας: 12345678».
+const Regex& STRUCTURED_CARD_RE() {
+  static const Regex re(FIELD_START() + CARD_FIELD_LABEL() + R"re((?:[ \t]*:|[ \t]+))re" + FIELD_GAP() +
+                            R"re((?P<value>[0-9]{8,20})[ \t]*\r?$)re",
+                        kIgnoreCase | kMultiline);
+  return re;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,250 @@
+#include "export/paint_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <tuple>
+#include <utility>
+
+#include "base/errors.h"  // ValueError
+#include "pdf/pdf_engine.h"
+#include "base/text.h"
+
+namespace quorvel {
+
+bool overlaps(const BBox& a, const BBox& b) {
+  if (!(std::min(a.x1, b.x1) > std::max(a.x0, b.x0))) return false;
+  return std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
+}
+
+namespace {
+
+bool finite(const BBox& r) {
+  return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) &&
+         std::isfinite(r.y1);
+}
+
+}  // namespace
+
+BBox exclude_neighbors(const BBox& original, const BBox& expanded,
+                       std::span<const BBox> neighbors, std::span<const BBox> occurrence_parts,
+                       double dpi) {
+  const double x0 = original.x0, y0 = original.y0, x1 = original.x1, y1 = original.y1;
+  double left = expanded.x0, top = expanded.y0, right = expanded.x1, bottom = expanded.y1;
+  const std::span<const BBox> parts =
+      occurrence_parts.empty() ? std::span<const BBox>(&original, 1) : occurrence_parts;
+  const double clearance = 72.0 / dpi;
+
+  for (const BBox& n : neighbors) {
+    if (!finite(n)) continue;
+    const double a = n.x0, b = n.y0, c = n.x1, d = n.y1;
+    if (c <= a || d <= b) continue;
+    if (std::any_of(parts.begin(), parts.end(), [&](const BBox& p) { return overlaps(n, p); })) {
+      continue;  // the token is part of the occurrence
+    }
+    const bool vertical = std::min(y1, d) > std::max(y0, b);
+    const bool horizontal = std::min(x1, c) > std::max(x0, a);
+    if (vertical) {
+      if (c <= x0) left = std::max(left, std::min(x0, c + clearance));
+      if (a >= x1) right = std::min(right, std::max(x1, a - clearance));
+    }
+    if (horizontal) {
+      if (d <= y0) top = std::max(top, std::min(y0, d + clearance));
+      if (b >= y1) bottom = std::min(bottom, std::max(y1, b - clearance));
+    }
+    if (!vertical && !horizontal && overlaps(n, BBox{left, top, right, bottom})) {
+      // (loss, side, value); side 0 left, 1 top, 2 right, 3 bottom.
+      std::vector<std::tuple<double, int, double>> choices;
+      if (c <= x0) {
+        const double value = std::min(x0, c + clearance);
+        choices.emplace_back(value - left, 0, value);
+      }
+      if (d <= y0) {
+        const double value = std::min(y0, d + clearance);
+        choices.emplace_back(value - top, 1, value);
+      }
+      if (a >= x1) {
+        const double value = std::max(x1, a - clearance);
+        choices.emplace_back(right - value, 2, value);
+      }
+      if (b >= y1) {
+        const double value = std::max(y1, b - clearance);
+        choices.emplace_back(bottom - value, 3, value);
+      }
+      if (!choices.empty()) {
+        const auto& [loss, side, value] = *std::min_element(choices.begin(), choices.end());
+        (void)loss;
+        double* bounds[4] = {&left, &top, &right, &bottom};
+        *bounds[side] = value;
+      }
+    }
+  }
+  return BBox{left, top, right, bottom};
+}
+
+namespace {
+
+constexpr std::uint8_t kInkBelow = 220;
+
+// The rows of the measured glyph's ink that the recovery adds: the smallest
+// and largest crop row of every ink pixel that belongs to the glyph.
+struct InkRows {
+  bool any = false;
+  int min_y = 0;
+  int max_y = 0;
+  void add(int y) {
+    if (!any) {
+      any = true;
+      min_y = max_y = y;
+    } else {
+      min_y = std::min(min_y, y);
+      max_y = std::max(max_y, y);
+    }
+  }
+};
+
+// Recovers the vertical extent of a thin single glyph from the ink of
+// `image` around the measured box, as crop rows of the window.
+InkRows glyph_ink_rows(const Image& image, double x0, double y0, double x1, double y1,
+                       double pad, double scale, int& window_top) {
+  const double reach = std::min(10.0, 2 * (x1 - x0));
+  const long long wl = std::max(0LL, static_cast<long long>(std::floor((x0 - pad) * scale)));
+  const long long wt = std::max(0LL, static_cast<long long>(std::floor((y0 - reach) * scale)));
+  const long long wr =
+      std::min<long long>(image.width(), static_cast<long long>(std::ceil((x1 + pad) * scale)));
+  const long long wb =
+      std::min<long long>(image.height(), static_cast<long long>(std::ceil((y1 + reach) * scale)));
+  if (wr < wl) throw ValueError("Coordinate 'right' is less than 'left'");
+  if (wb < wt) throw ValueError("Coordinate 'lower' is less than 'upper'");
+  window_top = static_cast<int>(wt);
+
+  const Image grey = image.crop(static_cast<int>(wl), static_cast<int>(wt), static_cast<int>(wr),
+                                static_cast<int>(wb))
+                         .to_grey();
+  const int w = grey.width();
+  const int h = grey.height();
+  InkRows rows;
+  if (w == 0 || h == 0) return rows;
+  auto ink = [&](int x, int y) { return grey.at(x, y) < kInkBelow; };
+  auto index = [&](int x, int y) { return static_cast<std::size_t>(y) * w + x; };
+  static constexpr int kDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+  static constexpr int kDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+
+  // Seeds: ink inside the measured box (lower bounds inclusive, upper
+  // bounds exclusive), then all ink eight-connected to them.
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * h, 0);
+  std::vector<std::pair<int, int>> stack;
+  for (int y = 0; y < h; ++y) {
+    const double ry = static_cast<double>(y + wt);
+    if (!(y0 * scale <= ry && ry < y1 * scale)) continue;
+    for (int x = 0; x < w; ++x) {
+      const double rx = static_cast<double>(x + wl);
+      if (x0 * scale <= rx && rx < x1 * scale && ink(x, y)) {
+        seen[index(x, y)] = 1;
+        stack.emplace_back(x, y);
+      }
+    }
+  }
+  const bool have_seeds = !stack.empty();
+  while (!stack.empty()) {
+    const auto [x, y] = stack.back();
+    stack.pop_back();
+    rows.add(y);
+    for (int k = 0; k < 8; ++k) {
+      const int nx = x + kDx[k], ny = y + kDy[k];
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+      if (seen[index(nx, ny)] || !ink(nx, ny)) continue;
+      seen[index(nx, ny)] = 1;
+      stack.emplace_back(nx, ny);
+    }
+  }
+
+  // Separate marks just below the box (the rest of a truncated glyph).
+  const double glyph_width = (x1 - x0) * scale;
+  std::vector<std::uint8_t>& visited = seen;  // accepted components never join it
+  for (int sy = 0; sy < h; ++sy) {
+    for (int sx = 0; sx < w; ++sx) {
+      if (visited[index(sx, sy)] || !ink(sx, sy)) continue;
+      visited[index(sx, sy)] = 1;
+      int min_x = sx, max_x = sx, min_y = sy, max_y = sy;
+      stack.emplace_back(sx, sy);
+      while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        min_x = std::min(min_x, x);
+        max_x = std::max(max_x, x);
+        min_y = std::min(min_y, y);
+        max_y = std::max(max_y, y);
+        for (int k = 0; k < 8; ++k) {
+          const int nx = x + kDx[k], ny = y + kDy[k];
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          if (visited[index(nx, ny)] || !ink(nx, ny)) continue;
+          visited[index(nx, ny)] = 1;
+          stack.emplace_back(nx, ny);
+        }
+      }
+      const double left = static_cast<double>(min_x + wl);
+      const double right = static_cast<double>(max_x + wl + 1);
+      const double top = static_cast<double>(min_y + wt);
+      const double bottom = static_cast<double>(max_y + wt + 1);
+      if (have_seeds && right - left <= 0.65 * glyph_width && x0 * scale <= left &&
+          left < right && right <= x1 * scale && y1 * scale <= top &&
+          top <= y1 * scale + glyph_width && bottom - y0 * scale <= 2 * glyph_width) {
+        rows.add(min_y);
+        rows.add(max_y);
+      }
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options) {
+  double x0 = box.x0, y0 = box.y0;
+  const double x1 = box.x1;
+  double y1 = box.y1;
+  const double width = page_size.width, height = page_size.height;
+  const double scale = options.dpi / 72;
+  const double pad = std::min(1.25, std::max(1 / scale, 0.18 * (y1 - y0)));
+
+  if (options.image != nullptr && options.single_glyph && (y1 - y0) < 0.6 * (x1 - x0)) {
+    int window_top = 0;
+    const InkRows rows = glyph_ink_rows(*options.image, x0, y0, x1, y1, pad, scale, window_top);
+    if (rows.any) {
+      y0 = std::min(y0, (window_top + rows.min_y) / scale);
+      y1 = std::max(y1, (window_top + rows.max_y + 1) / scale);
+    }
+  }
+
+  const BBox expanded{std::max(0.0, x0 - pad), std::max(0.0, y0 - pad), std::min(width, x1 + pad),
+                      std::min(height, y1 + pad)};
+  return exclude_neighbors(box, expanded, options.neighbors, options.occurrence_parts,
+                           options.dpi);
+}
+
+std::vector<BBox> ocr_token_boxes(std::span<const OcrWord> words, double dpi) {
+  std::vector<BBox> out;
+  out.reserve(words.size());
+  for (const OcrWord& w : words) {
+    out.push_back(BBox{w.left * 72.0 / dpi, w.top * 72.0 / dpi,
+                       static_cast<double>(w.left + w.width) * 72.0 / dpi,
+                       static_cast<double>(w.top + w.height) * 72.0 / dpi});
+  }
+  return out;
+}
+
+std::vector<BBox> native_token_boxes(const pdf::Page& page) {
+  if (page.rotation() != 0) return {};
+  const pdf::TextPage text_page = page.text_page();
+  std::vector<BBox> out;
+  for (const pdf::TextChar& ch : text_page.chars()) {
+    if (ch.unicode == 0 || text::is_space(ch.unicode)) continue;
+    const pdf::Rect& r = ch.box;
+    if (r.x1 > r.x0 && r.y1 > r.y0) out.push_back(BBox{r.x0, r.y0, r.x1, r.y1});
+  }
+  return out;
+}
+
+}  // namespace quorvel

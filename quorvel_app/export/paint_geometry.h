@@ -1,0 +1,89 @@
+// Occurrence-local paint safety margins, in rendered top-left coordinates.
+//
+// Every rectangle here is a BBox (x0, y0, x1, y1) = (left, top, right,
+// bottom) in PDF points with the origin at the top-left corner of the page as
+// rendered, y growing downwards. Two rectangles overlap only when they share
+// an area: a common edge or corner does not count. One render pixel, 72 / dpi
+// points, is the clearance kept between a pulled-back margin and another
+// token, because a paint box is widened outward to whole pixels and its last
+// row and column are painted too.
+//
+// Nothing here keeps state, takes a lock, renders a page or runs OCR.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "records/detector.h"
+#include "base/image.h"
+#include "ocr/pdf_ocr_pipeline.h"
+
+namespace quorvel {
+
+namespace pdf {
+class Page;
+}
+
+// (width, height) of a page in points.
+struct PageSize {
+  double width = 0;
+  double height = 0;
+};
+
+// True exactly when a and b share an area: both the horizontal and the
+// vertical spans overlap with positive length. Symmetric; a rectangle of zero
+// width or height overlaps nothing.
+bool overlaps(const BBox& a, const BBox& b);
+
+// Takes back the part of `expanded`'s margin around `original` that would
+// reach another token of the page or come within one render pixel of it.
+// `original` itself is never cut: each edge moves inwards at most to the
+// matching edge of `original`. A neighbour that overlaps any rectangle of
+// `occurrence_parts` (or `original`, when no parts are given) belongs to the
+// occurrence and is ignored; one with a non-finite coordinate or without an
+// area is skipped. A neighbour beside, above or below the occurrence limits
+// the facing edge; a diagonal one that reaches into the current rectangle
+// costs exactly one side, the one that gives up the least margin (left before
+// top before right before bottom on a tie). Neighbours apply in order.
+BBox exclude_neighbors(const BBox& original, const BBox& expanded,
+                       std::span<const BBox> neighbors,
+                       std::span<const BBox> occurrence_parts = {}, double dpi = 200);
+
+// The optional inputs of expand, named at the call site.
+struct ExpandOptions {
+  // Resolution of `image` and of the paint render, pixels per inch.
+  double dpi = 200;
+  // A render of the whole page at `dpi` that already exists (the caller owns
+  // it and keeps it unchanged during the call), or none.
+  const Image* image = nullptr;
+  // The occurrence is a single alphanumeric character.
+  bool single_glyph = false;
+  // Rectangles of the page's other tokens.
+  std::span<const BBox> neighbors = {};
+  // The separately measured parts of the same occurrence.
+  std::span<const BBox> occurrence_parts = {};
+};
+
+// The rectangle to paint for one measured occurrence rectangle `box`: widened
+// on every side by 18 % of the measured height, at least one render pixel and
+// at most 1.25 points, kept on the page, then held off the neighbours by
+// exclude_neighbors (which is always given the measured box). For a thin
+// single glyph (height below 0.6 of its width) with a render, the ink
+// connected to the glyph inside a small window, and a narrow separate mark
+// just below it, first extend the box upwards and downwards; its left and
+// right never move. Only the render passed in is read. A recovery window that
+// lies wholly outside the render raises ValueError.
+BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options = {});
+
+// The OCR words of a render at `dpi` as rectangles in points, one per word in
+// order: each pixel coordinate times 72, divided by `dpi`, unrounded. Words
+// of zero size are kept.
+std::vector<BBox> ocr_token_boxes(std::span<const OcrWord> words, double dpi);
+
+// The tight glyph boxes of the page's text layer, one per character that has
+// a Unicode value, is not white space and has a box with an area, in the text
+// page's order. Characters are not joined into words. Empty for a rotated
+// page. Engine failures reach the caller.
+std::vector<BBox> native_token_boxes(const pdf::Page& page);
+
+}  // namespace quorvel

@@ -1,0 +1,224 @@
+#include "lexicons/name_matching.h"
+
+#include "base/text.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr char32_t kMicroSign = U'\u00B5';  // MICRO SIGN, which OCR gives for mu
+constexpr char32_t kGreekMu = U'\u03BC';    // GREEK SMALL LETTER MU
+
+bool is_ascii_punctuation(char32_t c) {
+  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
+         (c >= 0x7B && c <= 0x7E);
+}
+
+std::u32string micro_to_mu(std::u32string_view s) {
+  std::u32string out(s);
+  for (char32_t& c : out) {
+    if (c == kMicroSign) c = kGreekMu;
+  }
+  return out;
+}
+
+// Greek letters that OCR confuses with Latin ones, capitals to capitals and
+// small letters to small letters. Both ο and σ look like o. Γ Δ Θ Λ Ξ Π Σ Φ Ψ
+// Ω and β γ δ ζ η θ λ μ ξ π ς φ ψ have no look-alike and stay Greek.
+constexpr std::u32string_view kVisualGreek = U"ΑΒΕΖΗΙΚΜΝΟΡΤΥΧαεικνορστυχω";
+constexpr std::u32string_view kVisualLatin = U"ABEZHIKMNOPTYXaeikvopotuxw";
+static_assert(kVisualGreek.size() == kVisualLatin.size());
+
+// Trimmed from both ends of an OCR word before its key is taken.
+constexpr std::u32string_view kOcrEdgePunctuation = U".,;:!?()[]{}\"'«»\u201C\u201D";
+
+bool greek_letter(char32_t c) {
+  return text::is_alpha(c) && c >= GREEK_BLOCK_START && c <= GREEK_BLOCK_END;
+}
+
+// First character with its full title-case mapping, the rest lower case.
+std::u32string capitalized(std::u32string_view s) {
+  if (s.empty()) return std::u32string();
+  return text::title(s.substr(0, 1)) + text::lower(s.substr(1));
+}
+
+}  // namespace
+
+const std::vector<std::vector<std::u32string>>& DECLENSION_GROUPS() {
+  static const std::vector<std::vector<std::u32string>> groups = {
+      {U"ος", U"ου", U"ο", U"ε"},
+      {U"ης", U"η"},
+      {U"ας", U"α"},
+      {U"ως", U"ω"},
+  };
+  return groups;
+}
+
+std::u32string strip_accents(std::u32string_view text) {
+  std::u32string decomposed = text::nfd(text);
+  std::u32string out;
+  out.reserve(decomposed.size());
+  for (char32_t c : decomposed) {
+    if (!text::is_mark_nonspacing(c)) out.push_back(c);
+  }
+  return out;
+}
+
+std::u32string normalize_word(std::u32string_view text, bool preserve_accents) {
+  std::u32string value = micro_to_mu(text);
+  value = preserve_accents ? text::nfc(value) : strip_accents(value);
+  value = text::lower(value);
+  std::u32string kept;
+  kept.reserve(value.size());
+  for (char32_t c : value) {
+    if (!is_ascii_punctuation(c)) kept.push_back(c);
+  }
+  return std::u32string(text::strip(kept));
+}
+
+std::string normalize_word(std::string_view utf8, bool preserve_accents) {
+  return text::to_utf8(normalize_word(text::to_u32(utf8), preserve_accents));
+}
+
+bool is_greek_word(std::u32string_view normalized_word) {
+  for (char32_t c : normalized_word) {
+    if (c >= GREEK_BLOCK_START && c <= GREEK_BLOCK_END) return true;
+  }
+  return false;
+}
+
+namespace name_matching_detail {
+
+std::optional<std::pair<std::u32string, const std::vector<std::u32string>*>> find_declension_match(
+    std::u32string_view word, std::size_t min_stem_length) {
+  std::size_t best_length = 0;
+  const std::vector<std::u32string>* best_group = nullptr;
+  for (const std::vector<std::u32string>& group : DECLENSION_GROUPS()) {
+    for (const std::u32string& ending : group) {
+      bool qualifies = text::ends_with(word, ending) && word.size() >= ending.size() &&
+                       word.size() - ending.size() >= min_stem_length;
+      if (qualifies && ending.size() > best_length) {
+        best_length = ending.size();
+        best_group = &group;
+      }
+    }
+  }
+  if (best_group == nullptr) return std::nullopt;
+  return std::make_pair(std::u32string(word.substr(0, word.size() - best_length)), best_group);
+}
+
+std::u32string ocr_visual_key(std::u32string_view word) {
+  std::u32string key = strip_accents(micro_to_mu(word));
+  for (char32_t& c : key) {
+    std::size_t at = kVisualGreek.find(c);
+    if (at != std::u32string_view::npos) c = kVisualLatin[at];
+  }
+  return key;
+}
+
+}  // namespace name_matching_detail
+
+NameTargets generate_variants(std::u32string_view word, std::size_t min_stem_length) {
+  std::u32string normalized = normalize_word(word);
+  if (normalized.empty()) return {};
+  NameTargets variants{normalized};
+  if (!is_greek_word(normalized)) return variants;
+  auto match = name_matching_detail::find_declension_match(normalized, min_stem_length);
+  if (!match) return variants;
+  for (const std::u32string& ending : *match->second) variants.insert(match->first + ending);
+  return variants;
+}
+
+namespace {
+
+// The pieces of a typed word between dashes ("Παπαδόπουλος-Νικολάου" gives
+// both surnames). Page tokens split at every dash, so each piece must be a
+// target of its own besides the joined word.
+std::vector<std::u32string> dash_pieces(const std::u32string& word) {
+  std::vector<std::u32string> pieces;
+  std::u32string current;
+  for (char32_t c : word) {
+    if (text::general_category(c) == "Pd") {
+      if (!current.empty()) pieces.push_back(std::move(current));
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) pieces.push_back(std::move(current));
+  if (pieces.size() < 2) pieces.clear();
+  return pieces;
+}
+
+void add_variants(NameTargets& out, std::u32string_view word, std::size_t min_part_length) {
+  std::u32string normalized = normalize_word(word);
+  if (normalized.size() < min_part_length) return;
+  NameTargets variants = generate_variants(normalized, MIN_STEM_LENGTH);
+  out.insert(variants.begin(), variants.end());
+}
+
+}  // namespace
+
+NameTargets expand_name_phrase(std::u32string_view phrase, std::size_t min_part_length) {
+  NameTargets out;
+  for (const std::u32string& part : text::split(phrase)) {
+    add_variants(out, part, min_part_length);
+    for (const std::u32string& piece : dash_pieces(part)) add_variants(out, piece, min_part_length);
+  }
+  return out;
+}
+
+NameTargets build_targets(const std::vector<std::u32string>& phrases) {
+  NameTargets out;
+  for (const std::u32string& phrase : phrases) {
+    NameTargets part = expand_name_phrase(phrase);
+    out.insert(part.begin(), part.end());
+  }
+  return out;
+}
+
+NameTargets build_targets(const std::vector<std::string>& utf8_phrases) {
+  std::vector<std::u32string> phrases;
+  phrases.reserve(utf8_phrases.size());
+  for (const std::string& p : utf8_phrases) phrases.push_back(text::to_u32(p));
+  return build_targets(phrases);
+}
+
+bool matches_target(std::u32string_view token, const NameTargets& targets, bool preserve_accents) {
+  std::u32string normalized = normalize_word(token, preserve_accents);
+  if (normalized.empty()) return false;
+  return targets.count(normalized) != 0;
+}
+
+ExplicitOcrNameTargets::ExplicitOcrNameTargets(const NameTargets& targets) {
+  for (const std::u32string& target : targets) {
+    std::u32string normalized = normalize_word(target);
+    if (normalized.size() < MIN_NAME_PART_LENGTH) continue;
+    bool all_greek_letters = true;
+    for (char32_t c : normalized) {
+      if (!greek_letter(c)) {
+        all_greek_letters = false;
+        break;
+      }
+    }
+    if (!all_greek_letters) continue;
+    for (const std::u32string& rendering : {capitalized(normalized), text::upper(normalized)}) {
+      keys_[name_matching_detail::ocr_visual_key(rendering)].insert(normalized);
+    }
+  }
+}
+
+std::optional<std::u32string> ExplicitOcrNameTargets::match(std::u32string_view token) const {
+  std::u32string_view word = text::strip(text::strip(token), kOcrEdgePunctuation);
+  if (word.empty() || !text::is_alpha(word)) return std::nullopt;
+  bool has_ascii_letter = false;
+  for (char32_t c : word) {
+    if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z')) has_ascii_letter = true;
+  }
+  if (!has_ascii_letter || !text::is_upper(word.substr(0, 1))) return std::nullopt;
+  auto found = keys_.find(name_matching_detail::ocr_visual_key(word));
+  if (found == keys_.end() || found->second.size() != 1) return std::nullopt;
+  return *found->second.begin();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,135 @@
+#include "lexicons/ner_detect.h"
+
+#include <nlohmann/json.hpp>
+
+#include "lexicons/lexicons.h"
+#include "lexicons/name_matching.h"
+#include "base/text.h"
+
+namespace quorvel {
+
+const std::array<std::string_view, 204> GREEK_NON_NAME_RAW = {
+    "Πρωτοδικείο", "Πρωτοδικείου", "Εφετείο", "Εφετείου", "Κολύμβηση", "Κολύμβησης",
+    "Ποδόσφαιρο", "Ποδοσφαίρου", "Αντισφαίριση", "Αντισφαίρισης", "Καλαθοσφαίριση",
+    "Γυμναστική", "Αίτηση", "Αίτησης", "Απόφαση", "Απόφασης", "Αποφάσεως", "Email", "E-mail",
+    "Τηλέφωνο", "Τηλεφώνου", "Τηλέφωνα", "Αγωγή", "Αγωγής", "Δικόγραφο", "Δικογράφου",
+    "Δικονομία", "Αρείου", "Αρείω", "Πάγου", "Πάγω", "Πάγο", "Αρειοπάγου", "Ολομέλεια",
+    "Ολομέλειας", "Εισαγγελία", "Εισαγγελίας", "Εισαγγελέας", "Αρχή", "Αρχής", "Δικαστήριο",
+    "Δικαστηρίου", "Πλημμελειοδικείο", "Πλημμελειοδικείου", "Ειρηνοδικείο", "Ειρηνοδικείου",
+    "Συμβούλιο", "Συμβουλίου", "Δικαστική", "Δικαστικής", "Δικαστικό", "Δικαστικού", "Ποινική",
+    "Ποινικής", "Ποινικό", "Ποινικού", "Αστική", "Αστικής", "Αστικό", "Αστικού", "Διοικητική",
+    "Διοικητικής", "Νομική", "Νομικής", "Νομικό", "Νομικού", "Οικογενειακό", "Οικογενειακού",
+    "Οικογενειακής", "Δίκαιο", "Δικαίου", "Αρχική", "Αρχικής", "Υποχρεωτική", "Υποχρεωτικής",
+    "Πλήρης", "Λειτουργία", "Λειτουργίας", "Διαμεσολάβηση", "Διαμεσολάβησης", "Διαμεσολαβητής",
+    "Διαμεσολαβητή", "Διαμεσολαβητού", "Συνεδρία", "Συνεδρίας", "Συνεδρίαση", "Συνεδρίασης",
+    "Παράβολο", "Υποστήριξη", "Υποστήριξης", "Υπουργείο", "Υπουργείου", "Υπουργός", "Νομαρχία",
+    "Αριθμός", "Αριθμού", "Αριθμό", "Αριθμέ", "Κατάθεση", "Κατάθεσης", "Πινάκιο", "Πινακίου",
+    "Πρωτόκολλο", "Πρωτοκόλλου", "Τράπεζα", "Τράπεζας", "Βιβλιοθήκη", "Βιβλιοθήκης",
+    "Αρχιτέκτων", "Αρχιτέκτονα", "Αρχιτέκτονος", "Μηχανικός", "Μηχανικού", "Μηχανικό",
+    "Δικηγόρος", "Δικηγόρου", "Συμβολαιογράφος", "Συμβολαιογράφου", "Λόγος", "Λόγο", "Λόγω",
+    "Πρόσωπο", "Προσώπου", "Ηνωμένων", "Εθνών", "Ευρωπαϊκή", "Ευρωπαϊκής", "Ευρωπαϊκό",
+    "Ευρωπαϊκού", "Αθήνα", "Αθηνών", "Αττική", "Αττικής", "Θεσσαλονίκη", "Θεσσαλονίκης",
+    "Πειραιάς", "Πειραιώς", "Ελλάδα", "Ελλάδος", "Κρήτη", "Κρήτης", "Μακεδονία", "Μακεδονίας",
+    "Αχαΐα", "Αχαΐας", "Ψυχικό", "Ψυχικού", "Φιλοθέη", "Φιλοθέης", "Ακράτα", "Αθηναίων",
+    "Αθηναίος", "Αθηναία", "Δήμο", "Δήμου", "Άντζελες", "Λεωφ", "Φούρνο", "Φούρνοι", "καθ\u0384" /* tonos U+0384 */,
+    "Επείγοντες", "Επείγον", "Επείγουσα", "Άρειος", "Πάγος", "Φάκελος", "Φάκελου", "Φάκελο",
+    "Παιδοψυχίατρος", "Παιδοψυχιάτρου", "Ονοματεπώνυμο", "Διεύθυνση", "Υπηρεσία", "Τμήμα",
+    "Αριθμός", "Αριθμος", "Ημερομηνία", "Τόπος", "Θέση", "ΑΜΟΙΒΗ", "ΣΥΝΟΛΟ", "ΠΑΡΑΤΗΡΗΣΕΙΣ",
+    "ΥΠΟΓΡΑΦΗ", "Κατηγορία", "Περιγραφή", "Τίτλος", "Είδος", "Επώνυμο", "Όνομα", "Πατρώνυμο",
+    "Μητρώνυμο", "Εθνικότητα", "Ιθαγένεια", "Φύλο", "Υπηκοότητα", "Ποσό", "Ποσού", "Εντολέας",
+    "Εντολέα", "Εντολοδόχος", "Διαβατήριο", "Διαβατηρίου", "Κυκλοφορία", "Κυκλοφορίας",
+};
+
+const std::unordered_set<std::u32string>& EN_BLOCKLIST() {
+  static const std::unordered_set<std::u32string> words = [] {
+    static constexpr std::string_view kWords[] = {
+        "act", "address", "agency", "agreement", "annex", "appellant", "article", "association",
+        "athens", "attorney", "authority", "bank", "barrister", "berlin", "brussels", "bureau",
+        "claimant", "clause", "code", "company", "contract", "corporation", "counsel", "court",
+        "cyprus", "date", "dear", "decree", "deed", "defendant", "department", "directive",
+        "europe", "european", "exhibit", "federation", "france", "fund", "germany", "gmbh",
+        "greece", "group", "honorable", "inc", "institution", "italy", "judge", "judgment",
+        "justice", "kingdom", "law", "llc", "london", "ltd", "ministry", "name", "nations",
+        "number", "office", "order", "organization", "paris", "parties", "party", "petitioner",
+        "plaintiff", "reference", "regards", "regulation", "republic", "respondent", "rome",
+        "schedule", "section", "sincerely", "solicitor", "states", "subject", "switzerland",
+        "union", "united", "αρειος", "δικαστήρια", "δικαστήριο", "δικαστηρίου", "ειρηνοδικείο",
+        "ειρηνοδικείου", "εισαγγελία", "εισαγγελίας", "εκπροσώπηση", "εκπροσώπησης", "εφετείο",
+        "εφετείου", "κυκλοφορία", "κυκλοφορίας", "πάγος", "πρωτοδικεία", "πρωτοδικείο",
+        "πρωτοδικείου",
+    };
+    std::unordered_set<std::u32string> set;
+    for (std::string_view w : kWords) set.insert(text::to_u32(w));
+    return set;
+  }();
+  return words;
+}
+
+std::unordered_set<std::u32string> build_non_name_words(const nlohmann::json& pii_context) {
+  // A lexicon without the list is an error, not an empty list.
+  const nlohmann::json& extra = pii_context.at("non_name_values");
+  std::unordered_set<std::u32string> set;
+  for (std::string_view raw : GREEK_NON_NAME_RAW) set.insert(normalize_word(text::to_u32(raw)));
+  for (const nlohmann::json& value : extra) {
+    const std::string as_text = value.is_string() ? value.get<std::string>() : value.dump();
+    set.insert(normalize_word(text::to_u32(as_text)));
+  }
+  return set;
+}
+
+const std::unordered_set<std::u32string>& greek_non_name_words() {
+  // Built once; an initialiser that throws leaves it unbuilt for the next call.
+  static const std::unordered_set<std::u32string> words = build_non_name_words(load_resource("pii_context"));
+  return words;
+}
+
+bool word_blocklisted(std::u32string_view word) {
+  const auto& words = greek_non_name_words();
+  for (const std::u32string& piece : text::split(word)) {
+    if (words.count(normalize_word(piece))) return true;
+  }
+  return false;
+}
+
+bool word_blocklisted(std::string_view utf8) { return word_blocklisted(text::to_u32(utf8)); }
+
+std::optional<EntitySpan> trim_blocklisted_edges(std::span<const EntityToken> tokens,
+                                                 std::u32string_view document_text) {
+  std::size_t lo = 0;
+  std::size_t hi = tokens.size();
+  while (lo < hi && word_blocklisted(std::u32string_view(tokens[lo].text))) ++lo;
+  while (hi > lo && word_blocklisted(std::u32string_view(tokens[hi - 1].text))) --hi;
+  if (lo >= hi) return std::nullopt;
+  const std::size_t start = tokens[lo].offset;
+  const std::size_t end = tokens[hi - 1].offset + tokens[hi - 1].text.size();
+  const std::u32string text(text::strip(text::slice(document_text, static_cast<std::ptrdiff_t>(start),
+                                                    static_cast<std::ptrdiff_t>(end))));
+  if (text.empty() || word_blocklisted(std::u32string_view(text))) return std::nullopt;
+  return EntitySpan{text, start, end};
+}
+
+bool is_name_like(std::u32string_view value) {
+  static constexpr std::u32string_view kOrgSuffixes[] = {
+      U" s.a.", U" ltd", U" inc", U"ο.ε.", U"α.ε.", U"α.ε.β.ε.", U"ε.π.ε.", U"ε.ε.", U"ν.π.δ.δ.", U"ν.π.ι.δ.",
+  };
+  constexpr std::size_t kMinChars = 3;
+  constexpr std::size_t kMaxWords = 4;
+  const std::u32string_view stripped = text::strip(value);
+  for (char32_t c : stripped) {
+    if (text::is_digit(c)) return false;
+  }
+  if (stripped.size() < kMinChars) return false;
+  const std::vector<std::u32string> words = text::split(stripped);
+  if (words.empty() || words.size() > kMaxWords) return false;
+  const std::u32string lowered = text::lower(stripped);
+  for (std::u32string_view suffix : kOrgSuffixes) {
+    if (lowered.find(suffix) != std::u32string::npos) return false;
+  }
+  if (stripped == text::upper(stripped)) return false;  // at least three characters here
+  for (const std::u32string& w : words) {
+    if (text::is_lower(std::u32string_view(w).substr(0, 1))) return false;
+  }
+  return true;
+}
+
+}  // namespace quorvel

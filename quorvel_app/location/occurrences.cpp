@@ -1,0 +1,657 @@
+#include "location/occurrences.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "lexicons/context_lexicon.h"
+#include "records/detector_keys.h"
+#include "base/regex.h"
+#include "base/text.h"
+
+namespace quorvel {
+
+namespace {
+
+using pdf::TextChar;
+
+BBox to_bbox(const pdf::Rect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
+
+// A box with area: right beyond left and bottom beyond top, both strictly.
+bool has_area(const pdf::Rect& r) { return r.x1 > r.x0 && r.y1 > r.y0; }
+
+std::u32string without_space(std::u32string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (char32_t c : s) {
+    if (!text::is_space(c)) out.push_back(c);
+  }
+  return out;
+}
+
+std::u32string replace_spaces(std::u32string_view s, std::u32string_view with) {
+  std::u32string out;
+  out.reserve(s.size() + s.size() / 4);
+  for (char32_t c : s) {
+    if (c == U' ') {
+      out += with;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// One engine search: a box per match over the match's characters that have
+// a value and are not white space; a match without such a character gives
+// none.
+std::vector<BBox> search_boxes(const pdf::TextPage& text_page, std::u32string_view needle) {
+  std::vector<BBox> boxes;
+  for (const pdf::TextPage::Match& m : text_page.find_all(needle)) {
+    std::optional<BBox> box;
+    for (int i = m.start; i < m.start + m.count; ++i) {
+      const TextChar& c = text_page.at(i);
+      if (c.unicode == 0 || text::is_space(c.unicode)) continue;
+      if (!box) {
+        box = to_bbox(c.box);
+      } else {
+        box->x0 = std::min(box->x0, c.box.x0);
+        box->y0 = std::min(box->y0, c.box.y0);
+        box->x1 = std::max(box->x1, c.box.x1);
+        box->y1 = std::max(box->y1, c.box.y1);
+      }
+    }
+    if (box) boxes.push_back(*box);
+  }
+  return boxes;
+}
+
+LineBox line_box(const BBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
+
+BBox envelope_of(const BBox& a, const BBox& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+          std::max(a.y1, b.y1)};
+}
+
+// The span binding, with the outcome of each discovery marked as bound or not.
+struct BindOutcome {
+  Finding finding;
+  bool bound = false;
+};
+
+std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
+                                           std::u32string_view text,
+                                           const std::vector<int>& index_of_offset,
+                                           const SpanDiscovery& d) {
+  const Finding& f = d.finding;
+  const auto length = static_cast<std::ptrdiff_t>(text.size());
+  if (!(0 <= d.start && d.start < d.end && d.end <= length)) return std::nullopt;
+  const std::u32string_view span =
+      text.substr(static_cast<std::size_t>(d.start), static_cast<std::size_t>(d.end - d.start));
+  if (without_space(span) != without_space(text::to_u32(f.text))) return std::nullopt;
+
+  std::vector<BBox> rows;
+  for (std::ptrdiff_t off = d.start; off < d.end; ++off) {
+    const int index = index_of_offset[static_cast<std::size_t>(off)];
+    if (index < 0) continue;  // white space
+    const pdf::Rect& r = chars[static_cast<std::size_t>(index)].box;
+    if (!has_area(r)) continue;
+    const BBox box = to_bbox(r);
+    if (rows.empty() || box.y0 >= rows.back().y1 || box.y1 <= rows.back().y0) {
+      rows.push_back(box);
+    } else {
+      rows.back() = envelope_of(rows.back(), box);
+    }
+  }
+  if (rows.empty()) return std::nullopt;
+
+  // An address that starts after a label and wraps under the start of the
+  // label's line is judged as a continuation of the whole line.
+  bool address_wrap = false;
+  if (f.type == FindingType::ADDRESS && rows.size() == 2) {
+    const BBox& first = rows[0];
+    std::ptrdiff_t line_start = 0;
+    for (std::ptrdiff_t off = d.start - 1; off >= 0; --off) {
+      if (text[static_cast<std::size_t>(off)] == U'\n') {
+        line_start = off + 1;
+        break;
+      }
+    }
+    std::optional<double> least_left;
+    for (std::ptrdiff_t off = line_start; off < d.start; ++off) {
+      const int index = index_of_offset[static_cast<std::size_t>(off)];
+      if (index < 0) continue;
+      const pdf::Rect& r = chars[static_cast<std::size_t>(index)].box;
+      if (!has_area(r)) continue;
+      if (r.y0 < first.y1 && r.y1 > first.y0) {
+        least_left = least_left ? std::min(*least_left, r.x0) : r.x0;
+      }
+    }
+    if (least_left) {
+      BBox paragraph_row = first;
+      paragraph_row.x0 = std::min(first.x0, *least_left);
+      address_wrap = adjacent_field_line(line_box(paragraph_row), line_box(rows[1]));
+    }
+  }
+  if (!address_wrap) {
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
+      if (!adjacent_field_line(line_box(rows[k]), line_box(rows[k + 1]))) return std::nullopt;
+    }
+  }
+  return rows;
+}
+
+std::vector<BindOutcome> bind_spans(std::span<const TextChar> chars, std::u32string_view text,
+                                    const std::vector<SpanDiscovery>& discoveries) {
+  std::vector<BindOutcome> out;
+  out.reserve(discoveries.size());
+  auto unchanged = [&] {
+    for (const SpanDiscovery& d : discoveries) out.push_back({d.finding, false});
+    return out;
+  };
+
+  // The two streams with white space (and characters without a value) left
+  // out must agree character for character.
+  std::vector<int> native;
+  native.reserve(chars.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i].unicode;
+    if (c != 0 && !text::is_space(c)) native.push_back(static_cast<int>(i));
+  }
+  std::vector<int> index_of_offset(text.size(), -1);
+  std::size_t k = 0;
+  for (std::size_t off = 0; off < text.size(); ++off) {
+    const char32_t c = text[off];
+    if (text::is_space(c)) continue;
+    if (k >= native.size() || chars[static_cast<std::size_t>(native[k])].unicode != c) {
+      return unchanged();
+    }
+    index_of_offset[off] = native[k];
+    ++k;
+  }
+  if (k != native.size()) return unchanged();
+
+  for (const SpanDiscovery& d : discoveries) {
+    std::optional<std::vector<BBox>> rows = bind_rows(chars, text, index_of_offset, d);
+    if (!rows) {
+      out.push_back({d.finding, false});
+      continue;
+    }
+    Finding bound = d.finding;
+    BBox env = rows->front();
+    for (const BBox& r : *rows) env = envelope_of(env, r);
+    bound.bbox = env;
+    if (rows->size() >= 2) {
+      bound.bbox_parts = std::move(*rows);
+    } else {
+      bound.bbox_parts.clear();
+    }
+    out.push_back({std::move(bound), true});
+  }
+  return out;
+}
+
+// Python's re.escape for one literal part: every ASCII character other than
+// a letter, a digit or the underscore is escaped.
+std::u32string escape_literal(std::u32string_view part) {
+  std::u32string out;
+  out.reserve(part.size() * 2);
+  for (char32_t c : part) {
+    const bool ascii_word = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+                            (c >= U'0' && c <= U'9') || c == U'_';
+    if (c < 0x80 && !ascii_word) out.push_back(U'\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+// The clip boxes of one character prove it off the page: their intersection
+// with the page rectangle has no area. A clip box that holds no point (an
+// empty path) does not narrow the intersection.
+bool clipped_off_page(const std::vector<pdf::Rect>& clips, double width, double height) {
+  double left = 0;
+  double top = 0;
+  double right = width;
+  double bottom = height;
+  for (const pdf::Rect& r : clips) {
+    const bool finite = std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) &&
+                        std::isfinite(r.y1);
+    if (!finite || r.x0 > r.x1 || r.y0 > r.y1) continue;
+    left = std::max(left, r.x0);
+    top = std::max(top, r.y0);
+    right = std::min(right, r.x1);
+    bottom = std::min(bottom, r.y1);
+  }
+  const bool visible = std::min(width, right) > std::max(0.0, left) &&
+                       std::min(height, bottom) > std::max(0.0, top);
+  return !visible;
+}
+
+// ------------------------------------------------------------ analysis location
+
+constexpr double kEnvelopeTolerance = 0.001;
+
+int source_priority(std::string_view source) {
+  static constexpr std::pair<std::string_view, int> kTable[] = {
+      {"financial_label_failed_iban", 5}, {"tax_label_failed_afm", 5},
+      {"regex", 4},                       {"name", 4},
+      {"name_heuristic", 3},              {"name_coverage", 2},
+      {"ner", 1},                         {"en_ner", 1},
+  };
+  for (const auto& [name, priority] : kTable) {
+    if (name == source) return priority;
+  }
+  return 0;
+}
+
+bool has_source_span(const Finding& f) { return f.money && f.money->source_span.has_value(); }
+
+// A money amount known by its boxes alone: one of the visual review. (Ink
+// that OCR did not transcribe marks such an amount too, once the money
+// extension carries its evidence; it carries none yet.)
+bool geometry_only(const Finding& f) {
+  return f.money && f.source == "money_core_visual_review";
+}
+
+// The identity of one occurrence: its occurrence key, and for an occurrence
+// without a box the record it is, so that such occurrences never meet.
+struct OccurrenceIdentity {
+  OccurrenceKey key;
+  const Finding* record = nullptr;  // null when the occurrence has a box
+  bool operator==(const OccurrenceIdentity&) const = default;
+};
+
+struct OccurrenceIdentityHash {
+  std::size_t operator()(const OccurrenceIdentity& id) const {
+    std::size_t seed = std::hash<OccurrenceKey>{}(id.key);
+    detector_hash::combine(seed, std::hash<const Finding*>{}(id.record));
+    return seed;
+  }
+};
+
+// The pages whose text layers were read last. Findings of an analysis come
+// mostly page by page, so a few pages are enough to read each text layer
+// about once; the least recently used page is dropped first.
+class PageCache {
+ public:
+  explicit PageCache(const pdf::Document& doc) : doc_(doc) {}
+
+  const pdf::Page& page(int index) { return entry(index).page; }
+
+  const pdf::TextPage& text(int index) {
+    Entry& e = entry(index);
+    if (!e.text) e.text = e.page.text_page();
+    return *e.text;
+  }
+
+ private:
+  static constexpr std::size_t kPages = 4;
+  struct Entry {
+    int index = -1;
+    pdf::Page page;
+    std::optional<pdf::TextPage> text;
+  };
+
+  Entry& entry(int index) {
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [index](const Entry& e) { return e.index == index; });
+    if (it != entries_.end()) {
+      std::rotate(entries_.begin(), it, it + 1);
+      return entries_.front();
+    }
+    Entry fresh{index, doc_.load_page(index), std::nullopt};
+    if (entries_.size() == kPages) entries_.pop_back();
+    entries_.insert(entries_.begin(), std::move(fresh));
+    return entries_.front();
+  }
+
+  const pdf::Document& doc_;
+  std::vector<Entry> entries_;  // most recently used first
+};
+
+std::size_t word_count(std::string_view utf8) { return text::split(text::to_u32(utf8)).size(); }
+
+// The boxes of the text with its spaces written as the engine's line break
+// (CR LF), then as LF alone; nothing for a text without a space.
+std::vector<BBox> line_break_boxes(const pdf::TextPage& text_page, std::string_view text) {
+  const std::u32string value = text::to_u32(text);
+  std::vector<BBox> boxes;
+  for (std::u32string_view with : {std::u32string_view(U"\r\n"), std::u32string_view(U"\n")}) {
+    const std::u32string candidate = replace_spaces(value, with);
+    if (candidate == value) break;
+    for (const BBox& b : search_boxes(text_page, candidate)) boxes.push_back(b);
+  }
+  return boxes;
+}
+
+bool boxes_overlap(const BBox& a, const BBox& b) {
+  return std::max(a.x0, b.x0) < std::min(a.x1, b.x1) &&
+         std::max(a.y0, b.y0) < std::min(a.y1, b.y1);
+}
+
+// The occurrences of `candidates` that stand where none of `kept` stands: no
+// rectangle of theirs overlaps a rectangle of a kept occurrence.
+std::vector<Finding> elsewhere(std::vector<Finding> candidates, const std::vector<Finding>& kept) {
+  std::vector<BBox> taken;
+  for (const Finding& k : kept) {
+    for (const BBox& r : k.rectangles()) taken.push_back(r);
+  }
+  std::vector<Finding> out;
+  for (Finding& c : candidates) {
+    const std::vector<BBox> own = c.rectangles();
+    const bool covered = std::any_of(own.begin(), own.end(), [&](const BBox& r) {
+      return std::any_of(taken.begin(), taken.end(),
+                         [&](const BBox& t) { return boxes_overlap(r, t); });
+    });
+    if (!covered) out.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- native and OCR boxes
+
+std::vector<BBox> native_boxes(const pdf::Page& page, std::string_view text) {
+  if (page.rotation() != 0) return {};
+  if (text.empty()) return {};
+  return native_boxes(page.text_page(), text);
+}
+
+std::vector<BBox> native_boxes(const pdf::TextPage& text_page, std::string_view text) {
+  const std::u32string value = text::to_u32(text);
+  if (value.empty()) return {};
+  std::vector<std::u32string> candidates{value};
+  for (std::u32string_view with : {std::u32string_view(U"\r\n"), std::u32string_view(U"\n")}) {
+    std::u32string candidate = replace_spaces(value, with);
+    if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end()) {
+      candidates.push_back(std::move(candidate));
+    }
+  }
+  for (const std::u32string& candidate : candidates) {
+    std::vector<BBox> boxes = search_boxes(text_page, candidate);
+    if (!boxes.empty()) return boxes;
+  }
+  return {};
+}
+
+Finding from_ocr(const OcrFinding& of, double dpi, bool ocr_only) {
+  auto convert = [dpi](const Box& b) {
+    return BBox{(static_cast<double>(b.x0) * 72.0) / dpi, (static_cast<double>(b.y0) * 72.0) / dpi,
+                (static_cast<double>(b.x1) * 72.0) / dpi,
+                (static_cast<double>(b.y1) * 72.0) / dpi};
+  };
+  Finding out = of.finding;
+  out.ocr_only = ocr_only;
+  out.bbox = convert(of.box);
+  out.bbox_parts.clear();
+  out.bbox_parts.reserve(of.box_parts.size());
+  for (const Box& b : of.box_parts) out.bbox_parts.push_back(convert(b));
+  return out;
+}
+
+// ---------------------------------------------------------------- clipped text
+
+std::optional<Finding> classify_non_rendering_native(const pdf::Page& page,
+                                                     const Finding& finding) {
+  if (page.rotation() != 0) return std::nullopt;
+  const double height = page.height();
+  const double width = page.width();
+  const pdf::TextPage text_page = page.text_page();
+  return classify_non_rendering_native(text_page.chars(), width, height, finding);
+}
+
+std::optional<Finding> classify_non_rendering_native(std::span<const TextChar> chars,
+                                                     double width, double height,
+                                                     const Finding& finding) {
+  const std::u32string needle = without_space(text::to_u32(finding.text));
+  if (needle.empty()) return std::nullopt;
+  std::u32string compact;
+  std::vector<std::size_t> indexes;
+  compact.reserve(chars.size());
+  indexes.reserve(chars.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i].unicode;
+    if (c == 0 || text::is_space(c)) continue;
+    compact.push_back(c);
+    indexes.push_back(i);
+  }
+
+  std::vector<std::size_t> starts;
+  for (std::size_t p = compact.find(needle); p != std::u32string::npos;
+       p = compact.find(needle, p + 1)) {
+    starts.push_back(p);
+  }
+  if (starts.empty()) return std::nullopt;
+  if (!finding.bbox && starts.size() != 1) return std::nullopt;
+
+  const std::size_t n = needle.size();
+  std::vector<std::size_t> matched;
+  for (std::size_t s : starts) {
+    if (finding.bbox) {
+      std::optional<BBox> envelope;
+      for (std::size_t k = s; k < s + n; ++k) {
+        const pdf::Rect& r = chars[indexes[k]].box;
+        if (!has_area(r)) continue;
+        envelope = envelope ? envelope_of(*envelope, to_bbox(r)) : to_bbox(r);
+      }
+      if (!envelope) continue;
+      const BBox& b = *finding.bbox;
+      if (std::fabs(envelope->x0 - b.x0) > kEnvelopeTolerance ||
+          std::fabs(envelope->y0 - b.y0) > kEnvelopeTolerance ||
+          std::fabs(envelope->x1 - b.x1) > kEnvelopeTolerance ||
+          std::fabs(envelope->y1 - b.y1) > kEnvelopeTolerance) {
+        continue;
+      }
+    }
+    for (std::size_t k = s; k < s + n; ++k) matched.push_back(indexes[k]);
+  }
+  if (matched.empty()) return std::nullopt;
+
+  // Every character must come from a text object drawn at page level, under
+  // clips that leave it no area on the page. Characters of one text object
+  // share one clip state, so each distinct state is tested once.
+  std::vector<const std::vector<pdf::Rect>*> tested;
+  for (std::size_t i : matched) {
+    const TextChar& c = chars[i];
+    if (c.generated || c.text_object < 0 || c.form_depth != 0) return std::nullopt;
+    if (!c.clips || c.clips->empty()) return std::nullopt;
+    const std::vector<pdf::Rect>* clips = c.clips.get();
+    if (std::find(tested.begin(), tested.end(), clips) != tested.end()) continue;
+    if (!clipped_off_page(*clips, width, height)) return std::nullopt;
+    tested.push_back(clips);
+  }
+  Finding out = finding;
+  out.visibility = std::string(NON_RENDERING);
+  return out;
+}
+
+// ---------------------------------------------------------------- span binding
+
+std::vector<Finding> bind_native_spans(const pdf::Page& page, std::u32string_view text,
+                                       const std::vector<SpanDiscovery>& discoveries) {
+  if (discoveries.empty()) return {};
+  std::vector<Finding> out;
+  out.reserve(discoveries.size());
+  if (page.rotation() != 0) {
+    for (const SpanDiscovery& d : discoveries) out.push_back(d.finding);
+    return out;
+  }
+  const pdf::TextPage text_page = page.text_page();
+  return bind_native_spans(text_page.chars(), text, discoveries);
+}
+
+std::vector<Finding> bind_native_spans(std::span<const TextChar> chars, std::u32string_view text,
+                                       const std::vector<SpanDiscovery>& discoveries) {
+  std::vector<Finding> out;
+  out.reserve(discoveries.size());
+  if (discoveries.empty()) return out;
+  for (BindOutcome& o : bind_spans(chars, text, discoveries)) out.push_back(std::move(o.finding));
+  return out;
+}
+
+// ---------------------------------------------------------------- white space between parts
+
+bool parts_may_run_together(FindingType type) {
+  switch (type) {
+    case FindingType::ADT:
+    case FindingType::AFM:
+    case FindingType::AMKA:
+    case FindingType::IBAN:
+    case FindingType::PASSPORT:
+    case FindingType::REGISTRY_NUMBER:
+    case FindingType::CARD_NUMBER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::u32string whitespace_occurrence_pattern(FindingType type, std::string_view text) {
+  const std::vector<std::u32string> parts = text::split(text::to_u32(text));
+  if (parts.empty()) return {};
+  const std::u32string_view separator = parts_may_run_together(type) ? U"\\s*" : U"\\s+";
+  std::u32string pattern = U"(?<!\\w)";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) pattern += separator;
+    pattern += escape_literal(parts[i]);
+  }
+  pattern += U"(?!\\w)";
+  return pattern;
+}
+
+std::vector<Finding> native_whitespace_occurrences(const pdf::Page& page, const Finding& finding) {
+  if (page.rotation() != 0) return {};
+  const pdf::TextPage text_page = page.text_page();
+  return native_whitespace_occurrences(text_page.chars(), finding);
+}
+
+std::vector<Finding> native_whitespace_occurrences(std::span<const TextChar> chars,
+                                                   const Finding& finding) {
+  std::u32string engine_text;
+  engine_text.reserve(chars.size());
+  for (const TextChar& c : chars) {
+    if (c.unicode != 0) engine_text.push_back(c.unicode);
+  }
+  const std::u32string pattern = whitespace_occurrence_pattern(finding.type, finding.text);
+  if (pattern.empty()) return {};
+  const Regex regex(pattern, kIgnoreCase);
+  std::vector<SpanDiscovery> spans;
+  for (const Match& m : regex.finditer(engine_text)) {
+    spans.push_back({finding, m.start(), m.end()});
+  }
+  std::vector<Finding> out;
+  if (spans.empty()) return out;
+  for (BindOutcome& o : bind_spans(chars, engine_text, spans)) {
+    if (o.bound) out.push_back(std::move(o.finding));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- analysis location
+
+std::vector<std::shared_ptr<const Finding>> locate_analysis(
+    const std::filesystem::path& input_path,
+    const std::vector<std::shared_ptr<const Finding>>& findings, const std::set<int>& native_pages,
+    const std::map<int, std::vector<OcrFinding>>& ocr_by_page, double dpi) {
+  const pdf::Document doc = pdf::Document::open(input_path);
+  PageCache cache(doc);
+  std::vector<std::shared_ptr<const Finding>> result;
+  std::unordered_map<OccurrenceIdentity, std::size_t, OccurrenceIdentityHash> positions;
+
+  for (const std::shared_ptr<const Finding>& fp : findings) {
+    const Finding& f = *fp;
+    std::vector<std::shared_ptr<const Finding>> occurrences;
+    if (f.bbox || has_source_span(f) || geometry_only(f)) {
+      occurrences.push_back(fp);
+    } else if (native_pages.count(f.page_number) != 0 && f.type != FindingType::STAMP) {
+      std::vector<Finding> located;
+      const pdf::Page& page = cache.page(f.page_number);
+      if (page.rotation() == 0) {
+        for (const BBox& box : native_boxes(cache.text(f.page_number), f.text)) {
+          Finding copy = f;
+          copy.bbox = box;
+          located.push_back(std::move(copy));
+        }
+        if (located.empty() || word_count(f.text) > 1) {
+          std::vector<Finding> spread =
+              native_whitespace_occurrences(cache.text(f.page_number).chars(), f);
+          // The list chosen by the counts decides, but a place that only the
+          // other list found is a printed occurrence too (a value on one line
+          // and again broken over two, or in another letter case), and is
+          // kept rather than left unpainted.
+          if (located.empty() || spread.size() == located.size()) {
+            std::vector<Finding> rest = elsewhere(std::move(located), spread);
+            located = std::move(spread);
+            located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                           std::make_move_iterator(rest.end()));
+          } else {
+            std::vector<Finding> rest = elsewhere(std::move(spread), located);
+            located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                           std::make_move_iterator(rest.end()));
+          }
+          // The text-layer search stops at the first form of the text that it
+          // finds, so where the text also stands on one line, a copy broken
+          // across a line elsewhere (a value that wraps inside a paragraph,
+          // which the binding does not accept as two rows) would be left
+          // without a box. Its envelope is taken as for a value that only
+          // stands broken.
+          std::vector<Finding> broken;
+          for (const BBox& box : line_break_boxes(cache.text(f.page_number), f.text)) {
+            Finding copy = f;
+            copy.bbox = box;
+            broken.push_back(std::move(copy));
+          }
+          std::vector<Finding> rest = elsewhere(std::move(broken), located);
+          located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                         std::make_move_iterator(rest.end()));
+        }
+      }
+      if (f.type == FindingType::NAME && f.source != "name" && located.size() >= 2) {
+        located.clear();
+      }
+      for (Finding& l : located) occurrences.push_back(std::make_shared<const Finding>(std::move(l)));
+    } else {
+      const auto entry = ocr_by_page.find(f.page_number);
+      if (entry != ocr_by_page.end()) {
+        for (const OcrFinding& item : entry->second) {
+          if (item.finding.type == f.type && item.finding.text == f.text) {
+            occurrences.push_back(std::make_shared<const Finding>(from_ocr(item, dpi, f.ocr_only)));
+          }
+        }
+      }
+    }
+    if (occurrences.empty()) occurrences.push_back(fp);
+
+    for (std::shared_ptr<const Finding>& occurrence : occurrences) {
+      OccurrenceIdentity id{occurrence_key(*occurrence),
+                            occurrence->bbox ? nullptr : occurrence.get()};
+      const auto [it, inserted] = positions.emplace(std::move(id), result.size());
+      if (inserted) {
+        result.push_back(std::move(occurrence));
+      } else if (source_priority(occurrence->source) > source_priority(result[it->second]->source)) {
+        result[it->second] = std::move(occurrence);
+      }
+    }
+  }
+  return result;
+}
+
+std::vector<Finding> locate_analysis(const std::filesystem::path& input_path,
+                                     const std::vector<Finding>& findings,
+                                     const std::set<int>& native_pages,
+                                     const std::map<int, std::vector<OcrFinding>>& ocr_by_page,
+                                     double dpi) {
+  std::vector<std::shared_ptr<const Finding>> records;
+  records.reserve(findings.size());
+  for (const Finding& f : findings) records.push_back(std::make_shared<const Finding>(f));
+  std::vector<Finding> out;
+  for (const auto& located : locate_analysis(input_path, records, native_pages, ocr_by_page, dpi)) {
+    out.push_back(*located);
+  }
+  return out;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,610 @@
+#include "names/first_name_detect.h"
+
+#include <array>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "lexicons/lexicons.h"
+#include "lexicons/ner_detect.h"
+#include "base/text.h"
+
+namespace quorvel {
+
+namespace {
+
+using text::u32;
+
+constexpr std::u32string_view kArticles[] = {U"τη", U"την", U"της", U"τον", U"του"};
+
+constexpr std::u32string_view kSurnameEndings[] = {
+    U"οπουλος", U"οπουλου", U"οπουλο", U"ιδης", U"ιδου", U"ιδη", U"ακης", U"ακη", U"ακος", U"ακου",
+};
+
+constexpr std::u32string_view kSurnameInner = U"-'\u2019";
+constexpr std::u32string_view kHyphens = U"-\u2010\u2011";
+constexpr std::u32string_view kWindowBreaks = U".,;!?";
+
+// Introducer words and phrases as written; folded when the sets are built.
+constexpr std::string_view kIntroducerWords[] = {
+    "τη", "την", "της", "τον", "του",
+    "ον.πατρ", "ον.πατρ.", "όν.πατρ", "όν.πατρ.", "ον.μητρ", "ον.μητρ.", "όν.μητρ", "όν.μητρ.",
+    "αιτών", "αιτούντος", "ενάγων", "ενάγοντος", "εναγόμενος", "εναγομένου", "κατηγορούμενος",
+    "κατηγορουμένου", "μάρτυρας", "μάρτυρος", "μεσεγγυούχος", "καθ'ου", "καθ\u2019ου",
+    "δικαστής", "δικηγόρος", "εισαγγελέας", "εισαγγελέως", "εκκαθαριστής", "πληρεξούσιος",
+    "πληρεξουσίου", "προέδρου", "συμβολαιογράφος", "συμβολαιογράφου", "συνήγορος",
+};
+static_assert(std::size(kIntroducerWords) == 37);
+
+constexpr std::string_view kIntroducerPhrases[] = {
+    "δικαστικός επιμελητής", "δικαστικού επιμελητή", "καθ' ου", "καθ\u2019 ου",
+};
+
+bool is_article(std::u32string_view folded) {
+  for (std::u32string_view a : kArticles) {
+    if (folded == a) return true;
+  }
+  return false;
+}
+
+bool has_surname_ending(std::u32string_view folded) {
+  for (std::u32string_view e : kSurnameEndings) {
+    if (text::ends_with(folded, e)) return true;
+  }
+  return false;
+}
+
+bool first_is_upper(std::u32string_view s) {
+  return !s.empty() && text::is_upper(s.substr(0, 1));
+}
+
+bool starts_with_digit(std::u32string_view s) { return !s.empty() && text::is_digit(s.front()); }
+
+bool ends_clause(std::u32string_view s) { return !s.empty() && is_clause_end(s.back()); }
+
+bool is_one_of(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- vocabulary
+
+const std::u32string_view NAME_PUNCT =
+    U"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~\u00ab\u00bb\u2018\u2019\u201c\u201d";
+
+bool is_clause_end(char32_t c) { return is_one_of(c, U";,).!:?\u00bb"); }
+
+std::vector<std::u32string> person_context_aliases(const nlohmann::json& pii_context) {
+  std::vector<std::u32string> out;
+  for (const nlohmann::json& row : pii_context.at("context_triggers")) {
+    if (row.at("supports") != "NAME") continue;
+    for (const nlohmann::json& alias : row.at("aliases")) out.push_back(u32(alias.get<std::string>()));
+  }
+  return out;
+}
+
+const std::vector<std::u32string>& PERSON_CONTEXT() {
+  static const std::vector<std::u32string> aliases = person_context_aliases(load_resource("pii_context"));
+  return aliases;
+}
+
+IntroducerSets build_introducers(std::span<const std::u32string> person_context) {
+  IntroducerSets out;
+  // Words and phrases are told apart on the text as written, by U+0020 alone.
+  const auto add = [&out](std::u32string_view raw) {
+    if (raw.find(U' ') == std::u32string_view::npos) {
+      out.words.insert(normalize_word(raw));
+    } else {
+      out.phrases.insert(normalize_word(raw));
+    }
+  };
+  for (std::string_view w : kIntroducerWords) add(u32(w));
+  for (std::string_view p : kIntroducerPhrases) add(u32(p));
+  for (const std::u32string& alias : person_context) add(alias);
+  return out;
+}
+
+namespace {
+const IntroducerSets& introducers() {
+  static const IntroducerSets sets = build_introducers(PERSON_CONTEXT());
+  return sets;
+}
+}  // namespace
+
+const NameTargets& PATRONYM_INTRODUCERS() { return introducers().words; }
+
+const NameTargets& PATRONYM_INTRODUCER_PHRASES() { return introducers().phrases; }
+
+const NameTargets& get_first_name_targets() {
+  // A function-local static: built exactly once even when several threads
+  // make the first call together; an initialiser that throws is retried.
+  static const NameTargets targets = [] {
+    NameTargets out;
+    for (const std::u32string& form : greek_given_forms()) {
+      if (!form.empty() && form.back() == U'σ') {
+        std::u32string final_form = form;
+        final_form.back() = U'ς';
+        out.insert(std::move(final_form));
+      } else {
+        out.insert(form);
+      }
+    }
+    return out;
+  }();
+  return targets;
+}
+
+// ---------------------------------------------------------------- word tests
+
+bool has_greek_char(std::u32string_view s) {
+  for (char32_t c : s) {
+    if (c >= GREEK_BLOCK_START && c <= GREEK_BLOCK_END) return true;
+  }
+  return false;
+}
+
+std::u32string clean_word(std::u32string_view word) { return std::u32string(text::strip(word, NAME_PUNCT)); }
+
+bool matches_first_name_target(std::u32string_view clean, const NameTargets& targets) {
+  if (matches_target(normalize_word(clean), targets)) return true;
+  if (clean.find_first_of(kHyphens) == std::u32string_view::npos) return false;
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t cut = clean.find_first_of(kHyphens, begin);
+    const std::u32string_view part =
+        clean.substr(begin, cut == std::u32string_view::npos ? std::u32string_view::npos : cut - begin);
+    if (part.empty() || !matches_target(normalize_word(part), targets)) return false;
+    if (cut == std::u32string_view::npos) return true;
+    begin = cut + 1;
+  }
+}
+
+bool is_initial_token(std::u32string_view raw) {
+  if (raw.size() < 2 || raw.size() > 3 || raw.back() != U'.') return false;
+  const std::u32string_view letters = raw.substr(0, raw.size() - 1);
+  for (char32_t c : letters) {
+    if (!text::is_alpha(c)) return false;
+  }
+  return first_is_upper(letters) && has_greek_char(letters);
+}
+
+std::optional<std::size_t> patronym_candidate_index(std::span<const std::u32string> words_lower,
+                                                    std::size_t i) {
+  const std::size_t n = words_lower.size();
+  if (i + 1 < n) {
+    std::u32string phrase = words_lower[i];
+    phrase.push_back(U' ');
+    phrase += words_lower[i + 1];
+    if (PATRONYM_INTRODUCER_PHRASES().count(normalize_word(phrase))) {
+      if (i + 2 < n) return i + 2;
+      return std::nullopt;
+    }
+  }
+  if (i < n && PATRONYM_INTRODUCERS().count(normalize_word(words_lower[i]))) {
+    if (i + 1 < n) return i + 1;
+  }
+  return std::nullopt;
+}
+
+bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first_name_targets) {
+  const std::u32string clean = clean_word(raw_word);
+  if (clean.size() < MIN_TOKEN_CHARS) return false;
+  if (!first_is_upper(clean)) return false;
+  if (!has_greek_char(clean)) return false;
+  for (char32_t c : clean) {
+    if (!text::is_alpha(c) && !is_one_of(c, kSurnameInner)) return false;
+  }
+  if (word_blocklisted(std::u32string_view(clean))) return false;
+  return !matches_target(normalize_word(clean), first_name_targets);
+}
+
+bool context_surname(std::u32string_view previous, std::u32string_view candidate,
+                     const NameTargets& targets) {
+  const std::u32string role = normalize_word(clean_word(previous));
+  if (previous == U"Λ." || previous == U"Οδ.") return false;
+  const bool strong_role = PATRONYM_INTRODUCERS().count(role) && !is_article(role);
+  if (!is_initial_token(previous) && !strong_role) return false;
+  if (!is_surname_candidate(candidate, targets)) return false;
+  return has_surname_ending(normalize_word(clean_word(candidate)));
+}
+
+bool pair_surname(std::u32string_view raw_word, const NameTargets& targets, std::u32string_view given) {
+  if (!is_surname_candidate(raw_word, targets)) return false;
+  if (given.size() >= 4) return true;
+  return has_surname_ending(normalize_word(clean_word(raw_word)));
+}
+
+// ---------------------------------------------------------------- role context
+
+namespace {
+
+bool tight_separator(std::u32string_view gap) {
+  if (gap.empty() || gap.size() > 3) return false;
+  for (char32_t c : gap) {
+    if (c != U' ' && c != U'\u00a0') return false;
+  }
+  return true;
+}
+
+bool broken_pair(const LineBox& a, const LineBox& b) {
+  if (a[2] > b[0] + 2) return true;
+  if (b[0] - a[2] > 3 * std::min(a[3] - a[1], b[3] - b[1])) return true;
+  return std::min(a[3], b[3]) <= std::max(a[1], b[1]);
+}
+
+}  // namespace
+
+std::optional<std::string> heuristic_context(std::span<const std::u32string> words, std::size_t first,
+                                             std::size_t last, const RoleProof& proof) {
+  for (std::size_t size : {std::size_t{2}, std::size_t{1}}) {
+    if (first < size) continue;
+    const std::size_t start = first - size;
+    bool window_broken = false;
+    std::u32string prefix;
+    for (std::size_t k = start; k < first; ++k) {
+      const std::u32string_view w = words[k];
+      if (!w.empty() && is_one_of(w.back(), kWindowBreaks)) window_broken = true;
+      if (k > start) prefix.push_back(U' ');
+      prefix += clean_word(w);
+    }
+    if (window_broken) continue;
+    const std::u32string normalized = normalize_word(prefix);
+    if (is_article(normalized)) continue;
+    const bool strong = PATRONYM_INTRODUCERS().count(normalized) || PATRONYM_INTRODUCER_PHRASES().count(normalized);
+    if (!strong) continue;
+    if (proof.gaps) {
+      // Entries past the end of the list are not there to fail, as a slice.
+      const auto& gaps = *proof.gaps;
+      bool ok = true;
+      for (std::size_t k = start; k < last && k < gaps.size(); ++k) {
+        if (!tight_separator(gaps[k])) ok = false;
+      }
+      if (!ok) continue;
+    }
+    if (proof.boxes) {
+      const auto& boxes = *proof.boxes;
+      bool ok = true;
+      for (std::size_t k = start; k < last && k + 1 < boxes.size(); ++k) {
+        if (broken_pair(boxes[k], boxes[k + 1])) ok = false;
+      }
+      if (!ok) continue;
+    }
+    return std::string(BOUNDED_PERSON_ROLE);
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------- native text
+
+namespace {
+
+// The lines of `s` with their terminators, CR LF counting as one.
+std::vector<std::u32string_view> raw_lines(std::u32string_view s) {
+  std::vector<std::u32string_view> lines;
+  std::size_t begin = 0;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (text::is_line_break(s[i])) {
+      std::size_t end = i + 1;
+      if (s[i] == U'\r' && end < s.size() && s[end] == U'\n') ++end;
+      lines.push_back(s.substr(begin, end - begin));
+      begin = i = end;
+    } else {
+      ++i;
+    }
+  }
+  if (begin < s.size()) lines.push_back(s.substr(begin));
+  return lines;
+}
+
+// The leftmost place in `hay` where the parts stand in order, separated by
+// one or more white-space characters: (start, end) or none.
+std::optional<std::pair<std::size_t, std::size_t>> find_spaced(std::u32string_view hay,
+                                                               const std::vector<std::u32string>& parts) {
+  if (parts.empty()) return std::pair<std::size_t, std::size_t>{0, 0};
+  for (std::size_t at = 0; at + parts[0].size() <= hay.size(); ++at) {
+    std::size_t pos = at;
+    bool ok = true;
+    for (std::size_t p = 0; p < parts.size() && ok; ++p) {
+      if (p > 0) {
+        const std::size_t spaces_from = pos;
+        while (pos < hay.size() && text::is_space(hay[pos])) ++pos;
+        if (pos == spaces_from) ok = false;
+      }
+      if (ok && hay.substr(pos, parts[p].size()) != parts[p]) ok = false;
+      if (ok) pos += parts[p].size();
+    }
+    if (ok) return std::pair<std::size_t, std::size_t>{at, pos};
+  }
+  return std::nullopt;
+}
+
+struct Token {
+  std::size_t start;
+  std::size_t end;
+};
+
+std::vector<Token> tokenize(std::u32string_view line) {
+  std::vector<Token> tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && text::is_space(line[i])) ++i;
+    if (i >= line.size()) break;
+    const std::size_t start = i;
+    while (i < line.size() && !text::is_space(line[i])) ++i;
+    tokens.push_back({start, i});
+  }
+  return tokens;
+}
+
+Finding name_finding(std::u32string_view t, int page_number, std::optional<std::string> context) {
+  Finding f(FindingType::NAME, text::to_utf8(t), page_number, "name_heuristic");
+  f.association_context = std::move(context);
+  return f;
+}
+
+std::u32string joined(std::initializer_list<std::u32string_view> parts) {
+  std::u32string out;
+  for (std::u32string_view p : parts) {
+    if (!out.empty()) out.push_back(U' ');
+    out += p;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int page_number,
+                                                   const NameSpanCallback& span_callback,
+                                                   const NameEvidenceCallback& evidence_callback) {
+  const NameTargets& targets = get_first_name_targets();
+  std::vector<Finding> results;
+  std::unordered_set<std::u32string> seen;
+  std::set<std::tuple<std::size_t, std::size_t, std::u32string>> seen_spans;
+  const bool reporting = static_cast<bool>(span_callback) || static_cast<bool>(evidence_callback);
+
+  std::u32string previous;
+  std::size_t running = 0;
+  for (std::u32string_view raw : raw_lines(text)) {
+    const std::size_t line_offset = running;
+    running += raw.size();
+    std::u32string_view line = raw;
+    while (!line.empty() && (line.back() == U'\r' || line.back() == U'\n')) line.remove_suffix(1);
+
+    bool blocked = blocked_line(line);
+    if (!blocked && anti_label_only(std::u32string_view(previous))) {
+      blocked = !strong_label_prefix(line).has_value();
+    }
+    previous = std::u32string(line);
+    if (blocked) continue;
+
+    const std::vector<Token> tokens = tokenize(line);
+    const std::size_t n = tokens.size();
+    std::vector<std::u32string> words;
+    std::vector<std::u32string> gaps;
+    std::vector<std::u32string> words_lower;
+    for (std::size_t k = 0; k < n; ++k) {
+      words.emplace_back(line.substr(tokens[k].start, tokens[k].end - tokens[k].start));
+      words_lower.push_back(text::lower(words.back()));
+      if (k > 0) gaps.emplace_back(line.substr(tokens[k - 1].end, tokens[k].start - tokens[k - 1].end));
+    }
+    const std::span<const std::u32string> gap_span(gaps);
+
+    const auto add = [&](const std::u32string& t, std::size_t first, std::size_t last) {
+      Finding finding = name_finding(t, page_number, heuristic_context(words, first, last, RoleProof{.gaps = gap_span, .boxes = std::nullopt}));
+      if (reporting) {
+        const std::size_t begin = tokens[first].start;
+        const std::size_t end = tokens[last].end;
+        if (const auto hit = find_spaced(line.substr(begin, end - begin), text::split(t))) {
+          const std::size_t start = line_offset + begin + hit->first;
+          const std::size_t stop = line_offset + begin + hit->second;
+          if (seen_spans.insert({start, stop, t}).second) {
+            const std::string value = text::to_utf8(t);
+            if (span_callback) span_callback(value, start, stop);
+            if (evidence_callback) evidence_callback(finding, start, stop);
+          }
+        }
+      }
+      if (seen.insert(t).second) results.push_back(std::move(finding));
+    };
+
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::u32string& w = words[i];
+      const std::u32string clean_w = clean_word(w);
+      const auto given_form = [&](const std::u32string& c) {
+        return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) && matches_first_name_target(c, targets);
+      };
+
+      // R1: a surname after a role word or an initial.
+      if (i + 1 < n && context_surname(w, words[i + 1], targets) &&
+          !(i + 2 < n && starts_with_digit(words[i + 2]))) {
+        if (is_initial_token(w)) {
+          add(joined({w, clean_word(words[i + 1])}), i, i + 1);
+        } else {
+          add(clean_word(words[i + 1]), i + 1, i + 1);
+        }
+      }
+
+      // R2: a given name standing alone after a patronym or role introducer.
+      if (const auto cand = patronym_candidate_index(words_lower, i)) {
+        const std::u32string clean_c = clean_word(words[*cand]);
+        const std::u32string after = *cand + 1 < n ? words[*cand + 1] : std::u32string();
+        if (clean_c.size() >= 2 && first_is_upper(clean_c) && has_greek_char(clean_c) &&
+            !word_blocklisted(std::u32string_view(clean_c)) && matches_first_name_target(clean_c, targets) &&
+            !is_surname_candidate(after, targets)) {
+          add(clean_c, *cand, *cand);
+        }
+      }
+
+      // R3: a given name followed by its surname.
+      if (!ends_clause(w) && given_form(clean_w) && i + 1 < n && pair_surname(words[i + 1], targets, clean_w)) {
+        add(joined({clean_w, clean_word(words[i + 1])}), i, i + 1);
+      }
+
+      // R4: a given name, a middle initial and a surname.
+      if (!ends_clause(w) && given_form(clean_w) && i + 2 < n && is_initial_token(words[i + 1]) &&
+          pair_surname(words[i + 2], targets, clean_w)) {
+        add(joined({clean_w, words[i + 1], clean_word(words[i + 2])}), i, i + 2);
+      }
+
+      // R5: a surname followed by the given name.
+      if (given_form(clean_w) && i > 0 && pair_surname(words[i - 1], targets, clean_w)) {
+        add(joined({clean_word(words[i - 1]), clean_w}), i - 1, i);
+      }
+
+      // R6: two given-name forms in capitals.
+      if (i > 0 && clean_w.size() >= 2 && text::is_upper(clean_w) && has_greek_char(clean_w) &&
+          matches_first_name_target(clean_w, targets)) {
+        const std::u32string prev_clean = clean_word(words[i - 1]);
+        if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) && has_greek_char(prev_clean) &&
+            !word_blocklisted(std::u32string_view(prev_clean)) && matches_first_name_target(prev_clean, targets)) {
+          add(joined({prev_clean, clean_w}), i - 1, i);
+        }
+      }
+    }
+  }
+  return results;
+}
+
+std::vector<NameSpan> find_first_name_spans_in_text(std::u32string_view text, int page_number) {
+  std::vector<NameSpan> spans;
+  find_first_name_pairs_in_text(text, page_number, [&spans](const std::string& value, std::size_t start,
+                                                            std::size_t stop) {
+    spans.push_back({value, start, stop});
+  });
+  return spans;
+}
+
+std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view text, int page_number) {
+  std::vector<NameEvidence> evidence;
+  find_first_name_pairs_in_text(text, page_number, {},
+                                [&evidence](const Finding& finding, std::size_t start, std::size_t stop) {
+                                  evidence.push_back({finding, start, stop});
+                                });
+  return evidence;
+}
+
+// ---------------------------------------------------------------- OCR words
+
+std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input, int page_number) {
+  std::vector<OcrFinding> results;
+  if (input.empty()) return results;
+
+  const auto blocked = blocked_ocr_lines(input);
+  std::vector<const OcrWord*> words;
+  for (const OcrWord& w : input) {
+    if (!blocked.count(w.line_key)) words.push_back(&w);
+  }
+  const NameTargets& targets = get_first_name_targets();
+  const std::size_t n = words.size();
+
+  struct Line {
+    std::vector<std::u32string> texts;
+    std::vector<LineBox> boxes;
+  };
+  std::map<LineKey, Line> lines;
+  std::vector<std::size_t> local_index(n);
+  std::vector<std::u32string> raw(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const OcrWord& w = *words[i];
+    raw[i] = text::to_u32(w.text);
+    Line& line = lines[w.line_key];
+    local_index[i] = line.texts.size();
+    line.texts.push_back(raw[i]);
+    line.boxes.push_back({static_cast<double>(w.left), static_cast<double>(w.top),
+                          static_cast<double>(w.left + w.width), static_cast<double>(w.top + w.height)});
+  }
+
+  std::vector<bool> seen(n, false);
+  const auto same_line = [&](std::size_t a, std::size_t b) { return words[a]->line_key == words[b]->line_key; };
+  const auto add = [&](std::size_t x, const std::u32string& t, std::optional<std::size_t> first = std::nullopt,
+                       std::optional<std::size_t> last = std::nullopt) {
+    const Line& line = lines.at(words[x]->line_key);
+    const std::size_t f = local_index[first.value_or(x)];
+    const std::size_t l = local_index[last.value_or(x)];
+    std::optional<std::string> context =
+        heuristic_context(line.texts, f, l, RoleProof{.gaps = std::nullopt, .boxes = std::span<const LineBox>(line.boxes)});
+    if (seen[x]) return;
+    seen[x] = true;
+    results.push_back(OcrFinding{.finding = name_finding(t, page_number, std::move(context)),
+                                 .box = union_box(std::span(words[x], 1)),
+                                 .box_parts = {},
+                                 .content_box_parts = {},
+                                 .rendered_content_box_parts = {},
+                                 .person_span = {},
+                                 .person_span_local = false});
+  };
+
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::u32string& t = raw[i];
+    const std::u32string clean_w = clean_word(t);
+    const std::u32string word_lower = normalize_word(clean_w);
+    const bool next_same_line = i + 1 < n && same_line(i, i + 1);
+    const bool prev_same_line = i > 0 && same_line(i, i - 1);
+    const auto given_form = [&](const std::u32string& c) {
+      return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) && matches_first_name_target(c, targets);
+    };
+
+    // O1: a surname after a role word or an initial.
+    if (next_same_line && context_surname(t, raw[i + 1], targets) &&
+        !(i + 2 < n && same_line(i, i + 2) && starts_with_digit(raw[i + 2]))) {
+      if (is_initial_token(t)) add(i, t);
+      add(i + 1, clean_word(raw[i + 1]));
+    }
+
+    // O2: a given name standing alone after an introducer.
+    if (next_same_line) {
+      std::optional<std::size_t> cand;
+      const std::u32string next_lower = normalize_word(clean_word(raw[i + 1]));
+      if (PATRONYM_INTRODUCER_PHRASES().count(word_lower + U" " + next_lower) && i + 2 < n && same_line(i, i + 2)) {
+        cand = i + 2;
+      } else if (PATRONYM_INTRODUCERS().count(word_lower)) {
+        cand = i + 1;
+      }
+      if (cand) {
+        const std::size_t c = *cand;
+        const std::u32string clean_c = clean_word(raw[c]);
+        const std::u32string after_raw = c + 1 < n && same_line(c, c + 1) ? raw[c + 1] : std::u32string();
+        if (clean_c.size() >= 2 && first_is_upper(clean_c) && has_greek_char(clean_c) &&
+            !word_blocklisted(std::u32string_view(clean_c)) && matches_first_name_target(clean_c, targets) &&
+            !is_surname_candidate(after_raw, targets)) {
+          add(c, clean_c);
+        }
+      }
+    }
+
+    // O3: a given name followed by its surname.
+    if (!ends_clause(t) && given_form(clean_w) && next_same_line && pair_surname(raw[i + 1], targets, clean_w)) {
+      add(i, clean_w, i, i + 1);
+      add(i + 1, clean_word(raw[i + 1]), i, i + 1);
+    }
+
+    // O4: a given name, a middle initial and a surname.
+    if (!ends_clause(t) && given_form(clean_w) && i + 2 < n && same_line(i, i + 1) && same_line(i, i + 2) &&
+        is_initial_token(raw[i + 1]) && pair_surname(raw[i + 2], targets, clean_w)) {
+      add(i, clean_w, i, i + 2);
+      add(i + 1, raw[i + 1], i, i + 2);
+      add(i + 2, clean_word(raw[i + 2]), i, i + 2);
+    }
+
+    // O5: a surname followed by the given name.
+    if (given_form(clean_w) && prev_same_line && pair_surname(raw[i - 1], targets, clean_w)) {
+      add(i - 1, clean_word(raw[i - 1]), i - 1, i);
+      add(i, clean_w, i - 1, i);
+    }
+
+    // O6: two given-name forms in capitals.
+    if (prev_same_line && clean_w.size() >= 2 && text::is_upper(clean_w) && has_greek_char(clean_w) &&
+        matches_first_name_target(clean_w, targets)) {
+      const std::u32string prev_clean = clean_word(raw[i - 1]);
+      if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) && has_greek_char(prev_clean) &&
+          !word_blocklisted(std::u32string_view(prev_clean)) && matches_first_name_target(prev_clean, targets)) {
+        add(i - 1, prev_clean, i - 1, i);
+        add(i, clean_w, i - 1, i);
+      }
+    }
+  }
+  return results;
+}
+
+}  // namespace quorvel

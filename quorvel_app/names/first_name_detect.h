@@ -1,0 +1,182 @@
+// Greek person names anchored on known given-name forms.
+//
+// The word tests decide whether one word is a given-name form, an initial, a
+// surname candidate, or a surname vouched for by a role word or an initial;
+// heuristic_context tells whether a candidate name stands right after an
+// explicit role word. Two scanners apply the same six word rules: one to the
+// lines of a native page's text, one to the OCR words of a scanned page.
+//
+// Name words are compared in their normalize_word form; "raw" words are
+// tokens as they stand in the text, punctuation included; "clean" words have
+// been through clean_word. Every test accepts any string and raises nothing
+// of its own. The vocabulary is built once, on first use, and then only read,
+// so every function here may run on any thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "lexicons/context_lexicon.h"
+#include "records/detector.h"
+#include "lexicons/name_matching.h"
+#include "ocr/pdf_ocr_pipeline.h"
+
+namespace quorvel {
+
+// ---------------------------------------------------------------- vocabulary
+
+// The least length of a surname candidate after cleaning.
+inline constexpr std::size_t MIN_TOKEN_CHARS = 4;
+
+// The characters clean_word removes from both ends of a word: the 32 ASCII
+// punctuation characters, then « » ‘ ’ “ ”.
+extern const std::u32string_view NAME_PUNCT;
+
+// A raw word that ends in one of these ends a clause: ; , ) . ! : ? »
+bool is_clause_end(char32_t c);
+
+// The association context of a name right after an explicit role word.
+inline constexpr std::string_view BOUNDED_PERSON_ROLE = "bounded_person_role";
+
+// The aliases of every person context trigger of the pii_context lexicon
+// (rows whose "supports" is "NAME"), in lexicon order. Built on first use;
+// a lexicon without "context_triggers", a row without "supports" or a person
+// row without "aliases" throws, and nothing is kept.
+const std::vector<std::u32string>& PERSON_CONTEXT();
+// The same aliases read from a given lexicon document.
+std::vector<std::u32string> person_context_aliases(const nlohmann::json& pii_context);
+
+// Single introducer words (articles, parent-name abbreviations, procedural
+// roles, offices) and the person context aliases without a space, in
+// normalize_word form.
+const NameTargets& PATRONYM_INTRODUCERS();
+// Two-word introducers ("δικαστικός επιμελητής", "καθ' ου") and the person
+// context aliases with a space (U+0020), in normalize_word form.
+const NameTargets& PATRONYM_INTRODUCER_PHRASES();
+
+// Both sets from the built-in lists and the given person context aliases.
+struct IntroducerSets {
+  NameTargets words;
+  NameTargets phrases;
+};
+IntroducerSets build_introducers(std::span<const std::u32string> person_context);
+
+// Every folded form of the given-name lexicon with a final σ written ς, so
+// that it equals the normalize_word form of a word. Built once, on the first
+// call from any thread; a failed build keeps nothing and the next call tries
+// again.
+const NameTargets& get_first_name_targets();
+
+// ---------------------------------------------------------------- word tests
+
+// Some character lies in the Greek and Coptic block (U+0370 to U+03FF).
+bool has_greek_char(std::u32string_view s);
+
+// The word without the NAME_PUNCT characters at either end; inner
+// characters and white space stay.
+std::u32string clean_word(std::u32string_view word);
+
+// The word is a given-name form: its normalize_word form is a target, or it
+// is a compound joined by single hyphens (-, U+2010, U+2011) whose every
+// part is one.
+bool matches_first_name_target(std::u32string_view clean_word, const NameTargets& targets);
+
+// A Greek initial: one or two letters, the first upper case, at least one
+// Greek, then a full stop ("Κ.", "ΧΡ.", "Χρ.").
+bool is_initial_token(std::u32string_view raw_word);
+
+// The index of the word right after an introducer that starts at `i`
+// (a two-word phrase first, then a single word), or none when there is no
+// introducer at `i` or it ends the list. `words_lower` is lower-cased by the
+// caller; `i` must be a valid index.
+std::optional<std::size_t> patronym_candidate_index(std::span<const std::u32string> words_lower,
+                                                    std::size_t i);
+
+// A capitalised Greek word of at least four letters (apostrophes and hyphens
+// allowed inside) that is neither a non-name word nor a given-name form.
+bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first_name_targets);
+
+// `candidate` is a surname vouched for by the word before it: an initial or
+// a strong role word (not an article, not "Λ." or "Οδ."), and a surname
+// candidate with one of the distinctive surname endings.
+bool context_surname(std::u32string_view previous, std::u32string_view candidate,
+                     const NameTargets& targets);
+
+// `raw_word` may pair as the surname of the cleaned given name `given`: a
+// surname candidate, with a distinctive ending when `given` is shorter than
+// four characters.
+bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
+                  std::u32string_view given);
+
+// ---------------------------------------------------------------- role context
+
+// The physical proof that the role and the name are adjacent. `gaps[k]` is
+// the exact text between words k and k+1 of the line; `boxes[k]` is word k's
+// box (left, top, right, bottom), y growing downwards, in the caller's units.
+// A proof that is given must hold; an absent one is not asked for.
+struct RoleProof {
+  std::optional<std::span<const std::u32string>> gaps;
+  std::optional<std::span<const LineBox>> boxes;
+};
+
+// BOUNDED_PERSON_ROLE when the one or two words right before words[first]
+// are an explicit role or introducer (not an article alone), no window word
+// ends in . , ; ! ?, and the proof holds from the role to words[last]: every
+// separator one to three spaces or no-break spaces; every pair of boxes in
+// reading order (at most 2 units of overlap), on a shared band and no
+// further apart than three times the smaller height. Otherwise none.
+// `first` and `last` must be valid indices with first <= last.
+std::optional<std::string> heuristic_context(std::span<const std::u32string> words,
+                                             std::size_t first, std::size_t last,
+                                             const RoleProof& proof = {});
+
+// ---------------------------------------------------------------- native text
+
+// One occurrence of a name in a page text: half-open code-point offsets.
+struct NameSpan {
+  std::string value;
+  std::size_t start = 0;
+  std::size_t stop = 0;
+  bool operator==(const NameSpan&) const = default;
+};
+
+struct NameEvidence {
+  Finding finding;
+  std::size_t start = 0;
+  std::size_t stop = 0;
+  bool operator==(const NameEvidence&) const = default;
+};
+
+using NameSpanCallback = std::function<void(const std::string& value, std::size_t start, std::size_t stop)>;
+using NameEvidenceCallback = std::function<void(const Finding& finding, std::size_t start, std::size_t stop)>;
+
+// The given-name scan of a native page, line by line: NAME findings of
+// source "name_heuristic", one per distinct finding text, in the order first
+// found. The callbacks see every occurrence with a distinct (start, stop,
+// text) whose words stand in the line separated by white space alone; the
+// span callback first.
+std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int page_number,
+                                                   const NameSpanCallback& span_callback = {},
+                                                   const NameEvidenceCallback& evidence_callback = {});
+
+// Every occurrence as (text, start, stop).
+std::vector<NameSpan> find_first_name_spans_in_text(std::u32string_view text, int page_number);
+
+// Every occurrence as (finding, start, stop).
+std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view text, int page_number);
+
+// ---------------------------------------------------------------- OCR words
+
+// The same six rules over a scanned page's OCR words, neighbours only within
+// one OCR line: one finding per word, boxed by the word widened by
+// DEFAULT_PAD pixels (not clipped). Words of lines blocked by a negative
+// label are left out.
+std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> words, int page_number = 0);
+
+}  // namespace quorvel

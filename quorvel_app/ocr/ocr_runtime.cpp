@@ -1,0 +1,314 @@
+#include "ocr/ocr_runtime.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <unordered_map>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <dlfcn.h>
+#endif
+
+#include <tesseract/baseapi.h>
+
+#include "base/platform.h"
+
+namespace quorvel {
+
+namespace {
+
+// The languages the start-up probe loads: those of full-page OCR.
+constexpr const char* kProbeLanguages = "ell+eng";
+
+std::mutex& config_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::optional<std::filesystem::path>& configured_dir() {
+  static std::optional<std::filesystem::path> dir;
+  return dir;
+}
+
+// The data path handed to Init: the configured folder, or empty for the
+// library's own choice (TESSDATA_PREFIX, then its built-in folder).
+std::string engine_datapath() {
+  std::lock_guard lock(config_mutex());
+  const auto& dir = configured_dir();
+  return dir ? platform::path_to_utf8(*dir) : std::string();
+}
+
+void set_environment(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+const char* null_device() {
+#ifdef _WIN32
+  return "NUL";
+#else
+  return "/dev/null";
+#endif
+}
+
+// ---------------------------------------------------------------- OpenMP
+
+// libgomp comes in with libtesseract when the library was built with OpenMP;
+// its entry points are looked up at run time so that the build needs no
+// OpenMP flags and a library without OpenMP needs nothing.
+struct OpenMpEntryPoints {
+  void (*set_max_active_levels)(int) = nullptr;
+  int (*get_max_active_levels)() = nullptr;
+};
+
+const OpenMpEntryPoints& openmp() {
+  static const OpenMpEntryPoints entry_points = [] {
+    OpenMpEntryPoints e;
+#if defined(__unix__) || defined(__APPLE__)
+    e.set_max_active_levels =
+        reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    e.get_max_active_levels =
+        reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_max_active_levels"));
+#endif
+    return e;
+  }();
+  return entry_points;
+}
+
+// ---------------------------------------------------------------- engines
+
+struct EngineSlot {
+  std::unique_ptr<tesseract::TessBaseAPI> api;
+  std::string datapath;
+};
+
+thread_local std::unordered_map<std::string, EngineSlot> tl_engines;
+
+tesseract::TessBaseAPI& engine_for(std::string_view lang) {
+  const std::string datapath = engine_datapath();
+  auto it = tl_engines.find(std::string(lang));
+  if (it != tl_engines.end() && it->second.datapath == datapath) return *it->second.api;
+
+  auto api = std::make_unique<tesseract::TessBaseAPI>();
+  const std::string language(lang);
+  if (api->Init(datapath.empty() ? nullptr : datapath.c_str(), language.c_str()) != 0) {
+    throw OcrEngineError("Tesseract could not load the language data '" + language + "' from " +
+                         (datapath.empty() ? std::string("its default folder") : datapath));
+  }
+  // Diagnostics of the engine (resolution estimates and the like) go nowhere.
+  api->SetVariable("debug_file", null_device());
+  auto& slot = tl_engines[language];
+  slot.api = std::move(api);
+  slot.datapath = datapath;
+  return *slot.api;
+}
+
+int parse_int_cell(std::string_view cell) {
+  // The integer part of the cell's value, as int(float(cell)) reads it.
+  // from_chars ignores the process locale, whose decimal separator may be a
+  // comma once the GUI toolkit has set it from the environment.
+  std::string_view s = cell;
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) ||
+      std::fabs(v) > 2147483647.0) {
+    throw OcrEngineError("Unreadable OCR table cell: '" + std::string(cell) + "'");
+  }
+  return static_cast<int>(std::trunc(v));
+}
+
+std::string_view strip_ascii_space(std::string_view s) {
+  const char* ws = " \t\n\r\f\v";
+  const auto b = s.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  const auto e = s.find_last_not_of(ws);
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string_view> split_on(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  while (true) {
+    const auto pos = s.find(sep, start);
+    if (pos == std::string_view::npos) {
+      out.push_back(s.substr(start));
+      return out;
+    }
+    out.push_back(s.substr(start, pos - start));
+    start = pos + 1;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void configure_bundled_tesseract(const std::filesystem::path& executable_dir) {
+  const auto candidate = executable_dir / "tesseract" / "tessdata";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(candidate, ec)) return;
+  {
+    std::lock_guard lock(config_mutex());
+    configured_dir() = candidate;
+  }
+  set_environment("TESSDATA_PREFIX", platform::path_to_utf8(candidate));
+}
+
+void configure_bundled_tesseract() {
+  const auto exe = platform::executable_path();
+  if (!exe) throw std::runtime_error("The path of the running executable cannot be determined");
+  configure_bundled_tesseract(exe->parent_path());
+}
+
+std::optional<std::filesystem::path> bundled_tessdata_dir() {
+  std::lock_guard lock(config_mutex());
+  return configured_dir();
+}
+
+void reset_tesseract_config_for_tests() {
+  std::lock_guard lock(config_mutex());
+  configured_dir().reset();
+}
+
+std::filesystem::path get_tesseract_config_log_path() {
+  return platform::user_state_base() / "QuorvelApp" / "tesseract_config.log";
+}
+
+std::string tesseract_config_line(const std::tm& when) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &when);
+
+  const std::string datapath = engine_datapath();
+  std::string tessdata;
+  bool loads = false;
+  {
+    tesseract::TessBaseAPI probe;
+    loads = probe.Init(datapath.empty() ? nullptr : datapath.c_str(), kProbeLanguages) == 0;
+    const char* used = probe.GetDatapath();
+    tessdata = used != nullptr ? std::string(used) : datapath;
+    probe.End();
+  }
+  if (tessdata.empty()) tessdata = "<default>";
+  const auto prefix = platform::environment("TESSDATA_PREFIX");
+
+  std::string line = "[";
+  line += stamp;
+  line += "] tesseract_cmd=libtesseract ";
+  line += tesseract::TessBaseAPI::Version();
+  line += " tessdata=" + tessdata;
+  line += loads ? " exists=True" : " exists=False";
+  line += " TESSDATA_PREFIX=" + (prefix ? *prefix : std::string("<unset>"));
+  return line;
+}
+
+std::filesystem::path log_tesseract_config() {
+  const auto path = get_tesseract_config_log_path();
+  std::filesystem::create_directories(path.parent_path());
+  const std::string line =
+      tesseract_config_line(platform::local_time(std::time(nullptr))) +
+      std::string(platform::kLineSeparator);
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) {
+    throw std::filesystem::filesystem_error("cannot open the OCR configuration log", path,
+                                            std::make_error_code(std::errc::io_error));
+  }
+  out << line;
+  out.close();
+  if (!out) {
+    throw std::filesystem::filesystem_error("cannot write the OCR configuration log", path,
+                                            std::make_error_code(std::errc::io_error));
+  }
+  return path;
+}
+
+// ---------------------------------------------------------------- TSV
+
+const std::vector<std::string_view> TSV_COLUMNS = {
+    "level", "page_num", "block_num", "par_num", "line_num", "word_num",
+    "left",  "top",      "width",     "height",  "conf",     "text"};
+
+std::vector<TsvRow> parse_tesseract_tsv(std::string_view tsv, bool has_header) {
+  std::vector<TsvRow> rows;
+  const std::string_view body = strip_ascii_space(tsv);
+  if (body.empty()) return rows;
+  std::vector<std::vector<std::string_view>> cells;
+  for (auto line : split_on(body, '\n')) cells.push_back(split_on(line, '\t'));
+  size_t first = 0;
+  if (has_header) {
+    if (cells[0].size() != TSV_COLUMNS.size()) {
+      throw OcrEngineError("Unexpected OCR table header");
+    }
+    for (size_t i = 0; i < TSV_COLUMNS.size(); ++i) {
+      if (cells[0][i] != TSV_COLUMNS[i]) throw OcrEngineError("Unexpected OCR table header");
+    }
+    first = 1;
+  }
+  for (size_t r = first; r < cells.size(); ++r) {
+    auto& c = cells[r];
+    if (c.size() < TSV_COLUMNS.size() - 1 || c.size() > TSV_COLUMNS.size()) {
+      throw OcrEngineError("Malformed OCR table row " + std::to_string(r));
+    }
+    TsvRow row;
+    int* numeric[] = {&row.level, &row.page_num, &row.block_num, &row.par_num,
+                      &row.line_num, &row.word_num, &row.left, &row.top,
+                      &row.width, &row.height, &row.conf};
+    for (size_t i = 0; i < 11; ++i) *numeric[i] = parse_int_cell(c[i]);
+    if (c.size() == TSV_COLUMNS.size()) row.text = std::string(c[11]);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// ---------------------------------------------------------------- recognition
+
+bool limit_openmp_to_calling_thread() {
+  const auto& omp = openmp();
+  if (omp.set_max_active_levels == nullptr) return false;
+  omp.set_max_active_levels(0);
+  return true;
+}
+
+int openmp_max_active_levels() {
+  const auto& omp = openmp();
+  return omp.get_max_active_levels != nullptr ? omp.get_max_active_levels() : -1;
+}
+
+std::size_t thread_engine_count() { return tl_engines.size(); }
+
+std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSegMode psm) {
+  if (pixels.width <= 0 || pixels.height <= 0) return std::string();
+  if (pixels.data == nullptr || (pixels.channels != 1 && pixels.channels != 3) ||
+      pixels.stride < static_cast<std::size_t>(pixels.width) * pixels.channels) {
+    throw OcrEngineError("Invalid image handed to the OCR engine");
+  }
+  limit_openmp_to_calling_thread();
+  tesseract::TessBaseAPI& api = engine_for(lang);
+
+  struct ClearOnExit {
+    tesseract::TessBaseAPI& api;
+    ~ClearOnExit() { api.Clear(); }
+  } clear_on_exit{api};
+
+  api.SetPageSegMode(static_cast<tesseract::PageSegMode>(static_cast<int>(psm)));
+  api.SetImage(pixels.data, pixels.width, pixels.height, pixels.channels,
+               static_cast<int>(pixels.stride));
+  std::unique_ptr<char[]> tsv(api.GetTSVText(0));
+  if (!tsv) throw OcrEngineError("The OCR engine produced no result");
+  return std::string(tsv.get());
+}
+
+std::vector<TsvRow> tesseract_rows(const PixelView& pixels, std::string_view lang,
+                                   PageSegMode psm) {
+  return parse_tesseract_tsv(tesseract_tsv(pixels, lang, psm), false);
+}
+
+}  // namespace quorvel

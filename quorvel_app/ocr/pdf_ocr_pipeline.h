@@ -1,0 +1,280 @@
+// OCR of PDF pages: the word records every OCR-based detector exchanges, the
+// page render and page OCR with its recovery chain, the look-alike tables,
+// and the line and box geometry over OCR words.
+//
+// Coordinates are whole pixels of the image that was OCRed, origin top-left,
+// y downwards. For page OCR that image is the page rendered at DEFAULT_DPI.
+// Boxes made from words have exclusive right and bottom edges (left + width,
+// top + height) plus the pad, and are never clipped to the image.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "records/detector.h"
+#include "detectors/detector_patterns.h"
+#include "base/image.h"
+#include "ocr/ocr_runtime.h"
+#include "base/regex.h"
+
+namespace quorvel {
+
+namespace pdf {
+class Page;
+}
+
+// ---------------------------------------------------------------- constants
+
+// Resolution of every page render that is OCRed.
+inline constexpr int DEFAULT_DPI = 200;
+// Languages of full-page OCR.
+inline constexpr std::string_view DEFAULT_OCR_LANG = "ell+eng";
+// Margin that the word-box union adds on every side by default.
+inline constexpr int DEFAULT_PAD = 5;
+
+// ---------------------------------------------------------------- records
+
+// A pixel rectangle (x0, y0, x1, y1): left, top, right, bottom.
+struct Box {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  bool operator==(const Box&) const = default;
+};
+
+// (block, paragraph, line) as the OCR engine numbers them on the page.
+using LineKey = std::tuple<int, int, int>;
+struct LineKeyHash {
+  std::size_t operator()(const LineKey& key) const;
+};
+
+// A box of the cell recovery: (left, top, right, bottom) in page-image
+// pixels; coordinates may be fractional.
+using CellBox = std::array<double, 4>;
+
+// The measured provenance of a financial-column cell read again by crop OCR.
+struct CellRecovery {
+  CellBox anchor_box{};
+  CellBox region_box{};
+  CellBox cell_box{};
+  std::vector<std::string> methods;  // one per reading method that agreed
+  std::vector<double> confidences;   // OCR confidences of those readings
+  bool operator==(const CellRecovery&) const = default;
+};
+
+// Ink measured in a typed financial cell that OCR did not transcribe; never a
+// value.
+struct VisualCellEvidence {
+  CellRecovery recovery;
+  std::vector<CellBox> boxes;
+  std::string reading_class;
+  std::string ink_method = "local_foreground_components";
+  bool operator==(const VisualCellEvidence&) const = default;
+};
+
+// One word read from an image.
+struct OcrWord {
+  std::string text;  // UTF-8, as read
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  LineKey line_key{};
+  // Set on a word that the financial-column cell recovery added.
+  std::optional<CellRecovery> recovery;
+  bool operator==(const OcrWord&) const = default;
+};
+
+// The diagnostic form: text, box and line key.
+std::ostream& operator<<(std::ostream& os, const OcrWord& word);
+std::ostream& operator<<(std::ostream& os, const Box& box);
+
+// A detected value together with its pixel geometry on the OCRed image.
+struct OcrFinding {
+  Finding finding;
+  Box box;
+  std::vector<Box> box_parts;
+  std::vector<Box> content_box_parts;
+  std::vector<Box> rendered_content_box_parts;
+  std::vector<int> person_span;
+  bool person_span_local = false;
+  bool operator==(const OcrFinding&) const = default;
+};
+
+// A cell that the cell recovery could not resolve, with its reason.
+using PendingCell = std::pair<CellBox, std::string>;
+
+// The words of one page OCR, with the cell evidence kept apart from them.
+// It is a word list: every list operation sees the words only, and comparison
+// ignores the two cell lists.
+class OcrEvidence : public std::vector<OcrWord> {
+ public:
+  OcrEvidence() = default;
+  explicit OcrEvidence(std::vector<OcrWord> words, std::vector<VisualCellEvidence> visual = {})
+      : std::vector<OcrWord>(std::move(words)), visual_cells(std::move(visual)) {}
+  // Pending cells are carried over from a wrapped evidence; visual cells are
+  // not (pass them explicitly).
+  explicit OcrEvidence(const OcrEvidence& words, std::vector<VisualCellEvidence> visual)
+      : std::vector<OcrWord>(words), visual_cells(std::move(visual)),
+        pending_cells(words.pending_cells) {}
+  OcrEvidence(const OcrEvidence&) = default;
+  OcrEvidence(OcrEvidence&&) = default;
+  OcrEvidence& operator=(const OcrEvidence&) = default;
+  OcrEvidence& operator=(OcrEvidence&&) = default;
+
+  std::vector<VisualCellEvidence> visual_cells;
+  std::vector<PendingCell> pending_cells;
+};
+
+// ---------------------------------------------------------------- tables
+
+// One entry of a one-to-one character table.
+struct CharMapping {
+  char32_t from;
+  char32_t to;
+};
+
+// Latin capitals that look like Greek capitals, and those Greek capitals.
+extern const std::array<CharMapping, 14> OCR_LATIN_TO_GREEK;
+// Letters that OCR reads in place of digits 1 and 0.
+extern const std::array<CharMapping, 6> OCR_CHAR_TO_DIGIT;
+
+// Translations through the tables; the length never changes, so a position
+// in the result is the same position in the text as read.
+std::u32string ocr_latin_to_greek(std::u32string_view text);
+std::u32string ocr_char_to_digit(std::u32string_view text);
+
+// One entry of LABEL_GATED_PATTERNS_BY_OPTION.
+struct LabelGatedEntry {
+  std::string_view option;             // the DetectionOptions field name
+  bool DetectionOptions::*switch_on;   // that field
+  const LabeledPattern* pattern;
+};
+
+// The nine label-gated patterns in the order in which they run; "address"
+// appears three times (street, residence, direction).
+const std::vector<LabelGatedEntry>& LABEL_GATED_PATTERNS_BY_OPTION();
+
+// Entry v is 255 when v < 253 (ink), 0 otherwise (blank).
+extern const std::array<std::uint8_t, 256> RENDER_INK_LUT;
+
+// Prefix of the association context of mixed-script person findings on OCR
+// pages.
+inline constexpr std::string_view MIXED_PERSON_CONTEXT = "ocr_mixed_person_span:";
+
+// A name-shaped token: a Latin or Greek capital, 1 to 29 letters, and
+// optionally a joiner with 2 to 30 more letters. Whole-token tests use
+// fullmatch.
+const Regex& MIXED_NAME_SHAPE();
+
+// The Greek and Coptic block, both ends included.
+inline constexpr char32_t GREEK_RANGE_START = U'\u0370';
+inline constexpr char32_t GREEK_RANGE_END = U'\u03FF';
+
+// Shortest cleaned OCR word that English person recognition considers.
+inline constexpr std::size_t NER_OCR_MIN_TOKEN_CHARS = 4;
+
+// ---------------------------------------------------------------- lines and boxes
+
+// A half-open span of code points.
+using TextSpan = std::pair<std::ptrdiff_t, std::ptrdiff_t>;
+
+// The words grouped by line_key: lines in first-seen order, words in input
+// order. Nothing is sorted, filtered or merged.
+std::vector<std::vector<OcrWord>> group_words_by_line(std::span<const OcrWord> words);
+
+// The words' texts joined with single spaces, and one half-open span of code
+// points per word.
+struct LineText {
+  std::u32string text;
+  std::vector<TextSpan> offsets;
+};
+LineText line_text_with_offsets(std::span<const OcrWord> words);
+
+// The words whose span overlaps [start, end) strictly (touching does not
+// count), in input order; pairs beyond the shorter list are not examined.
+std::vector<OcrWord> words_overlapping_span(std::span<const OcrWord> words,
+                                            std::span<const TextSpan> offsets,
+                                            std::ptrdiff_t start, std::ptrdiff_t end);
+
+// Smallest left and top minus `pad`, largest left + width and top + height
+// plus `pad`; not clamped. Throws std::invalid_argument for no words.
+Box union_box(std::span<const OcrWord> words, int pad = DEFAULT_PAD);
+
+// ---------------------------------------------------------------- rendering and OCR
+
+// Renders the page at `dpi` to an RGB image the caller owns. Polls
+// cancellation first.
+Image render_page_to_image(const pdf::Page& page, int dpi = DEFAULT_DPI);
+
+// The engine's table of an image for `lang` and page segmentation `psm`.
+std::vector<TsvRow> ocr_table(const Image& image, std::string_view lang, PageSegMode psm);
+
+// The page's words from the engine's table: one word per row whose text,
+// stripped of white space, is not empty, in table order.
+std::vector<OcrWord> words_from_table(std::span<const TsvRow> rows);
+
+// Reads one line crop ("eng", single-line mode) and returns its rows in crop
+// pixels. Replaceable so that the re-read rules can be driven without the
+// engine.
+using CropReader = std::function<std::vector<TsvRow>(const Image& crop)>;
+std::vector<TsvRow> read_line_crop(const Image& crop);
+
+// Re-reads IBAN-labelled lines and damaged court case numbers on crops of
+// `image` and puts validated re-read words in place of the damaged ones.
+// The input is not changed; with no qualifying line the image is not read.
+std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const OcrWord> words,
+                                         const CropReader& read = read_line_crop);
+
+// The later steps of the page OCR's recovery chain: the typed label/value
+// re-read and the financial-column cell recovery. Until a step is installed
+// it passes its input through unchanged.
+using LayoutWordRecovery =
+    std::function<std::vector<OcrWord>(const Image& image, const std::vector<OcrWord>& words)>;
+using CellRecoveryStep = std::function<OcrEvidence(
+    const Image& image, const std::vector<OcrWord>& words, std::string_view lang)>;
+void set_layout_word_recovery(LayoutWordRecovery step);
+void set_cell_recovery(CellRecoveryStep step);
+
+// Reads the image with "--psm 6" in `lang` and passes the words through the
+// labelled-line re-read, the layout-word re-read and the cell recovery, in
+// that order. Polls cancellation before the engine, after it, and before
+// the cell recovery.
+OcrEvidence ocr_words(const Image& image, std::string_view lang = DEFAULT_OCR_LANG);
+
+// ---------------------------------------------------------------- rendered ink
+
+// A copy of `discovered` whose rendered_content_box_parts holds the ink-tight
+// bounds of each part (box_parts, or box alone when that is empty) on
+// `image`, or nothing when any part lies outside the image, is degenerate or
+// holds no ink.
+OcrFinding with_rendered_content(const OcrFinding& discovered, const Image& image);
+
+}  // namespace quorvel
+
+template <>
+struct std::hash<quorvel::Box> {
+  std::size_t operator()(const quorvel::Box& box) const;
+};
+template <>
+struct std::hash<quorvel::CellRecovery> {
+  std::size_t operator()(const quorvel::CellRecovery& r) const;
+};
+template <>
+struct std::hash<quorvel::OcrWord> {
+  std::size_t operator()(const quorvel::OcrWord& w) const;
+};
+template <>
+struct std::hash<quorvel::OcrFinding> {
+  std::size_t operator()(const quorvel::OcrFinding& f) const;
+};

@@ -1,0 +1,22 @@
+// Page rendering for OCR, kept apart so that users of the word geometry alone
+// do not pull in the PDF engine.
+#include <mutex>
+
+#include "base/analysis_control.h"
+#include "pdf/pdf_engine.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdfium_runtime.h"
+
+namespace quorvel {
+
+Image render_page_to_image(const pdf::Page& page, int dpi) {
+  check_cancelled();
+  // The engine layer renders into its own buffer and hands back an image
+  // that owns a copy of the pixels, so nothing of the engine outlives this
+  // call and the page or document may be closed afterwards. The lock orders
+  // the render with the review side's other engine work.
+  std::lock_guard lock(PDFIUM_LOCK());
+  return page.render(static_cast<double>(dpi));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,284 @@
+// The page OCR and its recovery chain. The first step is the labelled-line
+// re-read: IBAN lines whose value fails its checksum and court case numbers
+// whose acronym came out in Latin letters are read again on a crop of their
+// line, and a re-read value replaces the page words under it only when it
+// validates.
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "base/analysis_control.h"
+#include "lexicons/context_lexicon.h"
+#include "detectors/detector_iban.h"
+#include "lexicons/lexicons.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "base/text.h"
+
+namespace quorvel {
+
+namespace {
+
+// "IBAN" in Latin or Greek capitals (or small letters) as a word of its own.
+const Regex& iban_label_re() {
+  static const Regex re("(?<!\\w)[I\\x{399}][B\\x{392}][A\\x{391}][N\\x{39d}](?!\\w)",
+                        kIgnoreCase);
+  return re;
+}
+
+// The case acronym read with a Latin F or T for the Γ, before a number:
+// "TAK 1234/2020", "FAK. 12/2021". "ΓΑΚ", "GAK" and a Greek Τ are not
+// damaged.
+const Regex& damaged_acronym_re() {
+  static const Regex re("(?<!\\w)[FT][A\\x{391}][K\\x{39a}]\\.?\\s+[0-9]", kIgnoreCase);
+  return re;
+}
+
+// The deposit-number label ("αριθμός κατάθεσης") in folded text.
+const Regex& deposit_label_re() {
+  static const Regex re(
+      "\\x{3b1}\\x{3c1}\\x{3b9}\\x{3b8}\\x{3bc}\\x{3bf}[\\x{3c3}\\x{3c2}]\\s+"
+      "\\x{3ba}\\x{3b1}\\x{3c4}\\x{3b1}\\x{3b8}\\x{3b5}\\x{3c3}\\x{3b7}[\\x{3c3}\\x{3c2}]");
+  return re;
+}
+
+// A case number "ΓΑΚ 1234/2020" (acronym in either script) with its value.
+const Regex& case_number_re() {
+  static const Regex re(
+      "(?<!\\w)[FTG\\x{393}][A\\x{391}][K\\x{39a}]\\.?\\s+"
+      "(?P<value>[0-9]{1,7}\\s*/\\s*[0-9]{4})(?![0-9])",
+      kIgnoreCase);
+  return re;
+}
+
+std::mutex& hook_mutex() {
+  static std::mutex m;
+  return m;
+}
+LayoutWordRecovery& layout_hook() {
+  static LayoutWordRecovery step;
+  return step;
+}
+CellRecoveryStep& cell_hook() {
+  static CellRecoveryStep step;
+  return step;
+}
+
+constexpr int kMinCropMargin = 4;
+constexpr int kSecondReadingScale = 2;
+constexpr double kCentreTolerance = 2.0;
+constexpr std::string_view kCaseLabel = "\xce\x93\xce\x91\xce\x9a";  // ΓΑΚ
+
+int floor_div(int a, int b) {
+  int q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+std::u32string without_space(std::u32string_view s) {
+  std::u32string out;
+  for (char32_t c : s) {
+    if (!text::is_space(c)) out.push_back(c);
+  }
+  return out;
+}
+
+LineBox as_line_box(const Box& b) {
+  return LineBox{static_cast<double>(b.x0), static_cast<double>(b.y0),
+                 static_cast<double>(b.x1), static_cast<double>(b.y1)};
+}
+
+// A page line: its words and their positions in the page's word list.
+struct PageLine {
+  std::vector<OcrWord> words;
+  std::vector<std::size_t> positions;
+};
+
+// The page words to leave, by their positions in the input, and the re-read
+// words that take their place.
+struct Replacement {
+  std::vector<std::size_t> old_positions;
+  std::vector<OcrWord> new_words;
+};
+
+class LabeledReread {
+ public:
+  LabeledReread(const Image& image, const CropReader& reader) : image_(image), reader_(reader) {}
+
+  // The words read from the crop of `row`, in page pixels.
+  std::vector<OcrWord> read(const std::vector<OcrWord>& row, int scale = 1) const {
+    check_cancelled();
+    const Box b = union_box(row, 0);
+    const int margin = std::max(kMinCropMargin, floor_div(b.y1 - b.y0, 2));
+    const int left = std::max(0, b.x0 - margin);
+    const int top = std::max(0, b.y0 - margin);
+    const int right = std::min(image_.width(), b.x1 + margin);
+    const int bottom = std::min(image_.height(), b.y1 + margin);
+    Image crop = image_.crop(left, top, right, bottom);
+    if (scale != 1) crop = crop.resize_bicubic(crop.width() * scale, crop.height() * scale);
+    const std::vector<TsvRow> rows = reader_(crop);
+    check_cancelled();
+    std::vector<OcrWord> words;
+    for (const TsvRow& r : rows) {
+      const std::u32string t(text::strip(text::to_u32(r.text)));
+      if (t.empty()) continue;
+      words.push_back(OcrWord{text::to_utf8(t), left + floor_div(r.left, scale),
+                              top + floor_div(r.top, scale), floor_div(r.width, scale),
+                              floor_div(r.height, scale), row.front().line_key, std::nullopt});
+    }
+    return words;
+  }
+
+  // Takes the words of `fresh` under [start, end) as the replacement of the
+  // page words of `row` centred beneath them.
+  void accept(const PageLine& row, const std::vector<OcrWord>& fresh,
+              std::ptrdiff_t start, std::ptrdiff_t end,
+              std::optional<std::string_view> label = std::nullopt) {
+    const LineText lt = line_text_with_offsets(fresh);
+    std::vector<OcrWord> new_words = words_overlapping_span(fresh, lt.offsets, start, end);
+    if (new_words.empty()) return;
+    if (label) {
+      OcrWord& first = new_words.front();
+      first = OcrWord{std::string(*label), first.left, first.top, first.width, first.height,
+                      first.line_key, std::nullopt};
+    }
+    const Box b = union_box(new_words, 0);
+    std::vector<std::size_t> old_positions;
+    for (std::size_t k = 0; k < row.words.size(); ++k) {
+      const OcrWord& w = row.words[k];
+      const double centre = w.left + w.width / 2.0;
+      if (centre >= b.x0 - kCentreTolerance && centre <= b.x1 + kCentreTolerance) {
+        old_positions.push_back(row.positions[k]);
+      }
+    }
+    if (old_positions.empty()) return;
+    replacements_.push_back(Replacement{std::move(old_positions), std::move(new_words)});
+  }
+
+  const std::vector<Replacement>& replacements() const { return replacements_; }
+
+ private:
+  const Image& image_;
+  const CropReader& reader_;
+  std::vector<Replacement> replacements_;
+};
+
+}  // namespace
+
+std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const OcrWord> words,
+                                         const CropReader& read) {
+  // The lines of group_words_by_line, with each word's input position.
+  std::vector<PageLine> lines;
+  {
+    std::map<LineKey, std::size_t> index;
+    for (std::size_t p = 0; p < words.size(); ++p) {
+      auto [it, added] = index.emplace(words[p].line_key, lines.size());
+      if (added) lines.emplace_back();
+      lines[it->second].words.push_back(words[p]);
+      lines[it->second].positions.push_back(p);
+    }
+  }
+  LabeledReread reread(image, read);
+
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const PageLine& line = lines[i];
+    const std::u32string text = line_text_with_offsets(line.words).text;
+
+    if (iban_label_re().search(text)) {
+      std::vector<const PageLine*> candidates{&line};
+      if (i + 1 < lines.size()) {
+        const PageLine& next = lines[i + 1];
+        const LineKey& a = line.words.front().line_key;
+        const LineKey& b = next.words.front().line_key;
+        if (std::get<0>(a) == std::get<0>(b) && std::get<1>(a) == std::get<1>(b) &&
+            adjacent_field_line(as_line_box(union_box(line.words, 0)),
+                                as_line_box(union_box(next.words, 0)))) {
+          candidates.push_back(&next);
+        }
+      }
+      for (const PageLine* candidate : candidates) {
+        if (!iban_spans(line_text_with_offsets(candidate->words).text).empty()) continue;
+        const std::vector<OcrWord> fresh = reread.read(candidate->words, 1);
+        for (const IbanSpan& span : iban_spans(line_text_with_offsets(fresh).text)) {
+          reread.accept(*candidate, fresh, static_cast<std::ptrdiff_t>(span.start),
+                        static_cast<std::ptrdiff_t>(span.end));
+        }
+      }
+    }
+
+    std::u32string micro_fixed = text;
+    std::replace(micro_fixed.begin(), micro_fixed.end(), U'\u00B5', U'\u03BC');
+    const std::u32string folded = fold(std::u32string_view(micro_fixed));
+    if (damaged_acronym_re().search(text) && deposit_label_re().search(folded)) {
+      const std::vector<OcrWord> fresh = reread.read(line.words, 1);
+      const std::vector<OcrWord> second = reread.read(line.words, kSecondReadingScale);
+      const std::u32string a = line_text_with_offsets(fresh).text;
+      const std::u32string b = line_text_with_offsets(second).text;
+      const auto ma = case_number_re().search(a);
+      const auto mb = case_number_re().search(b);
+      if (ma && mb && without_space(ma->group("value")) == without_space(mb->group("value"))) {
+        reread.accept(line, fresh, ma->start(), ma->end(), kCaseLabel);
+      }
+    }
+  }
+
+  // Apply the replacements in order. Page words are tracked by their input
+  // position, not by value: a re-read word equal to a page word is still a
+  // new word, so a second replacement of the same page words finds none of
+  // them left and is dropped instead of inserting its words again.
+  constexpr std::size_t kReread = static_cast<std::size_t>(-1);
+  std::vector<std::pair<OcrWord, std::size_t>> result;
+  result.reserve(words.size());
+  for (std::size_t p = 0; p < words.size(); ++p) result.emplace_back(words[p], p);
+  for (const Replacement& r : reread.replacements()) {
+    const auto is_old = [&](const std::pair<OcrWord, std::size_t>& entry) {
+      return entry.second != kReread &&
+             std::find(r.old_positions.begin(), r.old_positions.end(), entry.second) !=
+                 r.old_positions.end();
+    };
+    const auto first = std::find_if(result.begin(), result.end(), is_old);
+    if (first == result.end()) continue;
+    const auto position = first - result.begin();
+    result.erase(std::remove_if(result.begin(), result.end(), is_old), result.end());
+    std::vector<std::pair<OcrWord, std::size_t>> inserted;
+    for (const OcrWord& w : r.new_words) inserted.emplace_back(w, kReread);
+    result.insert(result.begin() + position, inserted.begin(), inserted.end());
+  }
+  std::vector<OcrWord> out;
+  out.reserve(result.size());
+  for (auto& entry : result) out.push_back(std::move(entry.first));
+  return out;
+}
+
+void set_layout_word_recovery(LayoutWordRecovery step) {
+  std::lock_guard lock(hook_mutex());
+  layout_hook() = std::move(step);
+}
+
+void set_cell_recovery(CellRecoveryStep step) {
+  std::lock_guard lock(hook_mutex());
+  cell_hook() = std::move(step);
+}
+
+OcrEvidence ocr_words(const Image& image, std::string_view lang) {
+  check_cancelled();
+  const std::vector<TsvRow> rows = ocr_table(image, lang, PageSegMode::SingleBlock);
+  check_cancelled();
+  std::vector<OcrWord> words = words_from_table(rows);
+
+  words = recover_labeled_ocr(image, words);
+
+  LayoutWordRecovery layout;
+  CellRecoveryStep cells;
+  {
+    std::lock_guard lock(hook_mutex());
+    layout = layout_hook();
+    cells = cell_hook();
+  }
+  if (layout) words = layout(image, words);
+  check_cancelled();
+  if (cells) return cells(image, words, lang);
+  return OcrEvidence(std::move(words));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,175 @@
+#include "pdf/pdf_classify.h"
+
+#include <list>
+#include <mutex>
+#include <utility>
+
+#include "base/analysis_control.h"
+#include "base/errors.h"  // ValueError
+#include "pdf/source_version.h"
+#include "base/text.h"
+
+namespace quorvel {
+
+std::string_view to_string(PageKind kind) {
+  return kind == PageKind::NATIVE_TEXT ? "native_text" : "scanned_image";
+}
+
+PageKind parse_page_kind(std::string_view value) {
+  if (value == "native_text") return PageKind::NATIVE_TEXT;
+  if (value == "scanned_image") return PageKind::SCANNED_IMAGE;
+  throw ValueError("'" + std::string(value) + "' is not a valid PageKind");
+}
+
+bool PdfClassification::is_fully_native() const {
+  for (const PageClassification& p : pages)
+    if (p.kind != PageKind::NATIVE_TEXT) return false;
+  return true;
+}
+
+bool PdfClassification::is_fully_scanned() const {
+  for (const PageClassification& p : pages)
+    if (p.kind != PageKind::SCANNED_IMAGE) return false;
+  return true;
+}
+
+bool PdfClassification::is_mixed() const { return !is_fully_native() && !is_fully_scanned(); }
+
+std::vector<int> PdfClassification::native_page_numbers() const {
+  std::vector<int> out;
+  for (const PageClassification& p : pages)
+    if (p.kind == PageKind::NATIVE_TEXT) out.push_back(p.page_number);
+  return out;
+}
+
+std::vector<int> PdfClassification::scanned_page_numbers() const {
+  std::vector<int> out;
+  for (const PageClassification& p : pages)
+    if (p.kind == PageKind::SCANNED_IMAGE) out.push_back(p.page_number);
+  return out;
+}
+
+PageClassification classify_page_text(int page_number, std::string_view text, int min_chars) {
+  const std::u32string t = text::to_u32(text);
+  const int count = static_cast<int>(text::strip(t).size());
+  return {page_number, count >= min_chars ? PageKind::NATIVE_TEXT : PageKind::SCANNED_IMAGE, count};
+}
+
+PdfClassification SourceAnalysis::classification(int min_chars) const {
+  PdfClassification c;
+  c.pages.reserve(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    c.pages.push_back(classify_page_text(static_cast<int>(i), texts[i], min_chars));
+  }
+  return c;
+}
+
+std::string page_text(const pdf::Page& page) {
+  const pdf::TextPage tp = page.text_page();
+  std::u32string out;
+  out.reserve(static_cast<std::size_t>(tp.count()));
+  const auto& chars = tp.chars();
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const pdf::TextChar& c = chars[i];
+    if (c.unicode == 0) continue;
+    // The text page's own line break (CR LF) is one line feed here, as plain
+    // page-text extraction writes it.
+    if (c.generated && c.unicode == U'\r' && i + 1 < chars.size() && chars[i + 1].generated &&
+        chars[i + 1].unicode == U'\n') {
+      continue;
+    }
+    out.push_back(c.unicode);
+  }
+  return text::to_utf8(out);
+}
+
+namespace {
+
+// The memo cache of source readings: four entries, least recently used
+// dropped first. Lookups and insertions are locked; readings are not.
+class ReadingCache {
+ public:
+  using Key = std::pair<std::string, std::string>;  // resolved path, version
+
+  std::shared_ptr<const SourceAnalysis> find(const Key& key) {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->first == key) {
+        entries_.splice(entries_.begin(), entries_, it);
+        return entries_.front().second;
+      }
+    }
+    return nullptr;
+  }
+
+  // Stores `reading` unless another thread stored one for the key first, and
+  // returns the reading the cache now holds.
+  std::shared_ptr<const SourceAnalysis> store(const Key& key,
+                                              std::shared_ptr<const SourceAnalysis> reading) {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->first == key) {
+        entries_.splice(entries_.begin(), entries_, it);
+        return entries_.front().second;
+      }
+    }
+    entries_.emplace_front(key, std::move(reading));
+    while (entries_.size() > kCapacity) entries_.pop_back();
+    return entries_.front().second;
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 4;
+  std::mutex mutex_;
+  std::list<std::pair<Key, std::shared_ptr<const SourceAnalysis>>> entries_;
+};
+
+ReadingCache& reading_cache() {
+  static ReadingCache* cache = new ReadingCache();  // lives to the process end
+  return *cache;
+}
+
+std::shared_ptr<const SourceAnalysis> read_source(const std::string& path, const std::string& version) {
+  const pdf::Document doc = pdf::Document::open(path);
+  auto reading = std::make_shared<SourceAnalysis>();
+  reading->version = version;
+  for (int i = 0; i < doc.page_count(); ++i) {
+    check_cancelled();
+    reading->texts.push_back(page_text(doc.load_page(i)));
+  }
+  for (int i = 0; i < doc.page_count(); ++i) {
+    reading->has_images.push_back(doc.page_has_images(i));
+  }
+  assert_version(path, version);
+  check_cancelled();
+  return reading;
+}
+
+}  // namespace
+
+std::shared_ptr<const SourceAnalysis> source_analysis(
+    const std::filesystem::path& path, const std::optional<std::string>& expected_version) {
+  const std::string resolved =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path)).string();
+  const std::string version = document_version(resolved);
+  if (expected_version && *expected_version != version) throw SourceChangedError();
+  const ReadingCache::Key key{resolved, version};
+  std::shared_ptr<const SourceAnalysis> reading = reading_cache().find(key);
+  if (!reading) reading = reading_cache().store(key, read_source(resolved, version));
+  assert_version(resolved, version);
+  return reading;
+}
+
+PdfClassification classify_pdf(const std::filesystem::path& path, int min_chars) {
+  return source_analysis(path)->classification(min_chars);
+}
+
+PdfClassification classify_pdf(const pdf::Document& document, int min_chars) {
+  PdfClassification c;
+  for (int i = 0; i < document.page_count(); ++i) {
+    c.pages.push_back(classify_page_text(i, page_text(document.load_page(i)), min_chars));
+  }
+  return c;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,335 @@
+#include "pdf/pdf_engine.h"
+
+#include <cmath>
+#include <mutex>
+#include <string>
+
+#include "pdf/pdf_engine_impl.h"
+
+namespace quorvel::pdf {
+
+namespace detail {
+
+namespace {
+
+// MuPDF asks for FZ_LOCK_MAX plain mutexes it can take and release by number.
+std::mutex* engine_mutexes() {
+  static std::mutex* mutexes = new std::mutex[FZ_LOCK_MAX];  // lives to the process end
+  return mutexes;
+}
+
+extern "C" void lock_engine(void* user, int lock) {
+  static_cast<std::mutex*>(user)[lock].lock();
+}
+
+extern "C" void unlock_engine(void* user, int lock) {
+  static_cast<std::mutex*>(user)[lock].unlock();
+}
+
+// The base context is made once and never dropped: every cloned context
+// shares its store and locks, and clones may outlive any static destructor.
+fz_context* base_context() {
+  static fz_context* base = [] {
+    fz_locks_context locks;
+    locks.user = engine_mutexes();
+    locks.lock = lock_engine;
+    locks.unlock = unlock_engine;
+    fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+    if (ctx == nullptr) throw EngineError("cannot create the PDF engine context");
+    return ctx;
+  }();
+  return base;
+}
+
+}  // namespace
+
+ContextHandle::~ContextHandle() {
+  if (ctx != nullptr) fz_drop_context(ctx);
+}
+
+std::shared_ptr<ContextHandle> thread_context() {
+  thread_local std::shared_ptr<ContextHandle> mine;
+  if (!mine) {
+    fz_context* ctx = fz_clone_context(base_context());
+    if (ctx == nullptr) throw EngineError("cannot clone the PDF engine context");
+    auto handle = std::make_shared<ContextHandle>();
+    handle->ctx = ctx;
+    mine = std::move(handle);
+  }
+  return mine;
+}
+
+void throw_caught(fz_context* ctx) {
+  const int code = fz_caught(ctx);
+  const char* message = fz_caught_message(ctx);
+  std::string text = message != nullptr ? message : "PDF engine error";
+  if (code == FZ_ERROR_MEMORY) throw std::bad_alloc();
+  throw EngineError(text);
+}
+
+DocumentState::~DocumentState() {
+  if (doc != nullptr) pdf_drop_document(ctx(), doc);
+}
+
+PageState::~PageState() {
+  if (page != nullptr) fz_drop_page(ctx(), &page->super);
+}
+
+void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_context*, void*),
+                       void* collector, void (*install)(pdf_processor*)) {
+  fz_context* ctx = state.ctx();
+  pdf_page* page = state.page;
+  pdf_document* doc = state.document->doc;
+  const fz_matrix page_ctm = state.page_ctm;
+  fz_device* dev = nullptr;
+  pdf_processor* proc = nullptr;
+  fz_var(dev);
+  fz_var(proc);
+  fz_try(ctx) {
+    dev = make_device(ctx, collector);
+    pdf_obj* resources = pdf_page_resources(ctx, page);
+    pdf_obj* contents = pdf_page_contents(ctx, page);
+    if (contents != nullptr) {
+      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, nullptr);
+      install(proc);
+      pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
+      pdf_close_processor(ctx, proc);
+    }
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) {
+    pdf_drop_processor(ctx, proc);
+    fz_drop_device(ctx, dev);
+  }
+  fz_catch(ctx) { throw_caught(ctx); }
+}
+
+}  // namespace detail
+
+using detail::DocumentState;
+using detail::PageState;
+
+bool TextChar::visibly_filled() const {
+  if (fill_alpha != 255) return false;
+  switch (render_mode) {
+    case RenderMode::Fill:
+    case RenderMode::FillStroke:
+    case RenderMode::FillClip:
+    case RenderMode::FillStrokeClip:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------- Document
+
+const DocumentState& Document::state() const {
+  if (!state_) throw std::logic_error("use of an empty PDF document handle");
+  return *state_;
+}
+
+const PageState& Page::state() const {
+  if (!state_) throw std::logic_error("use of an empty PDF page handle");
+  return *state_;
+}
+
+Document Document::open(const std::filesystem::path& path) {
+  auto state = std::make_shared<DocumentState>();
+  state->context = detail::thread_context();
+  fz_context* ctx = state->ctx();
+  const std::string name = path.string();
+  pdf_document* doc = nullptr;
+  int needs_password = 0;
+  int pages = 0;
+  bool failed = false;
+  char message[256] = {0};
+  fz_var(doc);
+  fz_var(needs_password);
+  fz_var(pages);
+  fz_var(failed);
+  fz_try(ctx) {
+    doc = pdf_open_document(ctx, name.c_str());
+    needs_password = pdf_needs_password(ctx, doc);
+    if (!needs_password) pages = pdf_count_pages(ctx, doc);
+  }
+  fz_catch(ctx) {
+    failed = true;
+    fz_strlcpy(message, fz_caught_message(ctx), sizeof message);
+  }
+  if (failed) {
+    if (doc != nullptr) pdf_drop_document(ctx, doc);
+    throw LoadError(std::string("cannot open PDF document: ") + message);
+  }
+  state->doc = doc;
+  if (needs_password) throw LoadError("cannot open PDF document: a password is required");
+  if (pages < 1) throw LoadError("cannot open PDF document: the document has no pages");
+  state->page_count = pages;
+  Document d;
+  d.state_ = std::move(state);
+  return d;
+}
+
+int Document::page_count() const { return state().page_count; }
+
+FormType Document::form_type() const {
+  fz_context* ctx = state().ctx();
+  pdf_document* doc = state().doc;
+  FormType type = FormType::None;
+  fz_var(type);
+  fz_try(ctx) {
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+    pdf_obj* acro = pdf_dict_get(ctx, root, PDF_NAME(AcroForm));
+    if (pdf_is_dict(ctx, acro)) {
+      type = FormType::AcroForm;
+      // Any /XFA entry makes an XFA form, whatever its value holds: its
+      // appearance is not ours to judge.
+      pdf_obj* xfa = pdf_dict_get(ctx, acro, PDF_NAME(XFA));
+      const bool has_xfa = xfa != nullptr && (pdf_is_indirect(ctx, xfa) || !pdf_is_null(ctx, xfa));
+      if (has_xfa) {
+        type = pdf_to_bool(ctx, pdf_dict_gets(ctx, root, "NeedsRendering")) ? FormType::XfaFull
+                                                                      : FormType::XfaForeground;
+      }
+    }
+  }
+  fz_catch(ctx) { detail::throw_caught(ctx); }
+  return type;
+}
+
+std::optional<bool> Document::page_has_images(int index) const {
+  if (index < 0 || index >= state().page_count) throw std::out_of_range("page index out of range");
+  fz_context* ctx = state().ctx();
+  pdf_document* doc = state().doc;
+  int result = 0;  // 0 no image, 1 image, -1 cannot be examined
+  fz_var(result);
+  fz_try(ctx) {
+    pdf_obj* page = pdf_lookup_page_obj(ctx, doc, index);
+    pdf_obj* resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
+    if (resources != nullptr && !pdf_is_null(ctx, resources)) {
+      if (!pdf_is_dict(ctx, resources)) {
+        result = -1;
+      } else {
+        pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
+        if (xobjects != nullptr && !pdf_is_null(ctx, xobjects)) {
+          if (!pdf_is_dict(ctx, xobjects)) {
+            result = -1;
+          } else {
+            const int n = pdf_dict_len(ctx, xobjects);
+            for (int i = 0; i < n; ++i) {
+              pdf_obj* value = pdf_resolve_indirect(ctx, pdf_dict_get_val(ctx, xobjects, i));
+              if (!pdf_is_dict(ctx, value)) {
+                result = -1;
+                break;
+              }
+              if (pdf_name_eq(ctx, pdf_dict_get(ctx, value, PDF_NAME(Subtype)), PDF_NAME(Image))) {
+                result = 1;
+                break;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  fz_catch(ctx) { result = -1; }
+  if (result < 0) return std::nullopt;
+  return result == 1;
+}
+
+Page Document::load_page(int index) const {
+  if (index < 0 || index >= state().page_count) throw std::out_of_range("page index out of range");
+  const DocumentState& owner = state();
+  auto loaded = std::make_shared<PageState>();
+  loaded->document = state_;
+  loaded->index = index;
+  fz_context* ctx = owner.ctx();
+  pdf_document* doc = owner.doc;
+  pdf_page* page = nullptr;
+  fz_rect bounds = fz_empty_rect;
+  fz_rect mediabox = fz_empty_rect;
+  fz_matrix ctm = fz_identity;
+  int rotate = 0;
+  bool failed = false;
+  char message[256] = {0};
+  fz_var(page);
+  fz_var(bounds);
+  fz_var(ctm);
+  fz_var(rotate);
+  fz_var(failed);
+  fz_try(ctx) {
+    page = pdf_load_page(ctx, doc, index);
+    bounds = pdf_bound_page(ctx, page);
+    pdf_page_transform(ctx, page, &mediabox, &ctm);
+    rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page->obj, PDF_NAME(Rotate)));
+  }
+  fz_catch(ctx) {
+    failed = true;
+    fz_strlcpy(message, fz_caught_message(ctx), sizeof message);
+  }
+  if (failed) {
+    if (page != nullptr) fz_drop_page(ctx, &page->super);
+    throw EngineError(message);
+  }
+  loaded->page = page;
+  loaded->width = static_cast<double>(bounds.x1) - bounds.x0;
+  loaded->height = static_cast<double>(bounds.y1) - bounds.y0;
+  loaded->page_ctm = ctm;
+  // The engine's own normalisation: a multiple of 90 degrees in [0, 360).
+  rotate %= 360;
+  if (rotate < 0) rotate += 360;
+  rotate = 90 * ((rotate + 45) / 90);
+  if (rotate >= 360) rotate = 0;
+  loaded->rotation = rotate;
+  Page p;
+  p.state_ = std::move(loaded);
+  return p;
+}
+
+// -------------------------------------------------------------------- Page
+
+int Page::index() const { return state().index; }
+double Page::width() const { return state().width; }
+double Page::height() const { return state().height; }
+int Page::rotation() const { return state().rotation; }
+
+Image Page::render(double dpi) const {
+  if (!(dpi > 0)) throw std::invalid_argument("render resolution must be positive");
+  const double scale = dpi / 72.0;
+  const double w = std::ceil(state().width * scale);
+  const double h = std::ceil(state().height * scale);
+  if (w < 1 || h < 1 || w > 1 << 16 || h > 1 << 16) {
+    throw EngineError("page raster size out of range");
+  }
+  // The raster is ours: MuPDF draws straight into the image's pixels.
+  Image image(static_cast<int>(w), static_cast<int>(h), Image::Format::Rgb, 255);
+  fz_context* ctx = state().ctx();
+  pdf_page* page = state().page;
+  // The engine applies the page's own transform; this adds the resolution.
+  const fz_matrix ctm = fz_scale(static_cast<float>(scale), static_cast<float>(scale));
+  unsigned char* samples = image.data();
+  const int width = image.width();
+  const int height = image.height();
+  const int stride = static_cast<int>(image.stride());
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  fz_var(pix);
+  fz_var(dev);
+  fz_try(ctx) {
+    pix = fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), width, height, nullptr, 0, stride,
+                                  samples);
+    fz_clear_pixmap_with_value(ctx, pix, 255);
+    // Widgets whose appearance is missing or stale get one synthesised.
+    pdf_update_page(ctx, page);
+    dev = fz_new_draw_device(ctx, fz_identity, pix);
+    pdf_run_page(ctx, page, dev, ctm, nullptr);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, dev);
+    fz_drop_pixmap(ctx, pix);
+  }
+  fz_catch(ctx) { detail::throw_caught(ctx); }
+  return image;
+}
+
+}  // namespace quorvel::pdf

@@ -1,0 +1,210 @@
+// The PDF engine layer: opening, rendering and reading the text layer of PDF
+// pages. This is the only module that sees MuPDF; nothing of it leaks through
+// this header.
+//
+// Threads: the engine keeps one base context with real locks, and each thread
+// works through its own context cloned from it, so renders of different
+// documents on different threads run at once. A Document (and its pages and
+// text pages) must not be used by two threads at the same time.
+//
+// Coordinates: every box handed out here is in device space, in PDF points,
+// with the origin at the top-left corner of the visible page box (the crop box
+// clipped to the media box), y growing downwards, the page's own rotation
+// applied. Boxes are doubles; MuPDF's floats are widened at this layer.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/image.h"
+
+namespace quorvel::pdf {
+
+// A failure reported by the engine. The message is the engine's own.
+class EngineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A document the engine cannot open: missing or unreadable file, not a PDF,
+// damaged beyond repair, protected by a password, or without pages.
+class LoadError : public EngineError {
+ public:
+  using EngineError::EngineError;
+};
+
+struct Rect {
+  double x0 = 0;
+  double y0 = 0;
+  double x1 = 0;
+  double y1 = 0;
+  double width() const { return x1 - x0; }
+  double height() const { return y1 - y0; }
+  bool operator==(const Rect&) const = default;
+};
+
+// A 2-D affine transform [a b c d e f], as PDF writes matrices.
+struct Matrix {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  bool operator==(const Matrix&) const = default;
+};
+
+enum class FormType { None, AcroForm, XfaFull, XfaForeground };
+
+// How a character's glyph is painted, as the PDF text render modes 0-7 name it.
+enum class RenderMode {
+  Fill = 0,
+  Stroke = 1,
+  FillStroke = 2,
+  Invisible = 3,
+  FillClip = 4,
+  StrokeClip = 5,
+  FillStrokeClip = 6,
+  Clip = 7,
+};
+
+// One character of a page's text layer.
+struct TextChar {
+  char32_t unicode = 0;  // 0: the glyph maps to no character
+  // A character the text page generated itself: a space between words on one
+  // baseline, or CR and LF between lines. Generated characters have no box,
+  // matrix, text object, clip or font facts.
+  bool generated = false;
+  Rect box;        // tight glyph box
+  // Font-metric box: from the origin one advance along the baseline, one em
+  // across it, split by the ascent and descent of the font's descriptor (of
+  // the font program when the descriptor gives none); the glyph box when the
+  // font has no usable metrics.
+  Rect loose_box;
+  // The glyph's transform from glyph space (1 unit = 1 em) to device space.
+  Matrix matrix;
+  double origin_x = 0;
+  double origin_y = 0;
+  double font_size = 0;  // the em in device units along the baseline's normal
+  double angle = 0;      // baseline direction in degrees, counter-clockwise on the page
+  int text_object = -1;  // characters drawn by one text-showing call share it
+  RenderMode render_mode = RenderMode::Fill;
+  int fill_alpha = 255;  // 0-255
+  // Clip regions in force when the character was drawn, outermost first, each
+  // as its bounding box; empty when nothing clips.
+  std::shared_ptr<const std::vector<Rect>> clips;
+  int form_depth = 0;  // 0 at page level, n inside n nested form XObjects
+
+  // Fill alpha 255 and a render mode that fills.
+  bool visibly_filled() const;
+};
+
+// One image the page's contents draw: an image XObject, an inline image or a
+// stencil mask, at page level or inside form XObjects.
+struct PageImage {
+  // The image's unit square through its full transform (every enclosing
+  // form's matrix included), as a bounding box in device space; not clipped.
+  Rect box;
+  int form_depth = 0;  // 0 at page level, n inside n nested form XObjects
+  bool operator==(const PageImage&) const = default;
+};
+
+class Document;
+class Page;
+class TextPage;
+
+namespace detail {
+struct DocumentState;
+struct PageState;
+}  // namespace detail
+
+class TextPage {
+ public:
+  const std::vector<TextChar>& chars() const { return chars_; }
+  int count() const { return static_cast<int>(chars_.size()); }
+  const TextChar& at(int i) const { return chars_.at(static_cast<std::size_t>(i)); }
+
+  // The characters' Unicode values in order, generated characters included;
+  // characters without a value are left out, invalid code points become
+  // U+FFFD.
+  std::u32string text() const;
+
+  // One search match: the start index and the number of characters.
+  struct Match {
+    int start = 0;
+    int count = 0;
+    bool operator==(const Match&) const = default;
+  };
+
+  // Every occurrence of `needle` in engine order, each next match sought after
+  // the end of the previous one. Letter case is ignored (simple Unicode case
+  // folding, so Σ, σ and ς are one letter); a match must be a whole word: the
+  // characters just before and after it are no Unicode letter or digit.
+  // A character without a Unicode value never matches. An empty needle is
+  // refused with std::invalid_argument.
+  std::vector<Match> find_all(std::u32string_view needle) const;
+
+ private:
+  friend class Page;
+  std::vector<TextChar> chars_;
+};
+
+class Page {
+ public:
+  // An empty handle, to be assigned a loaded page; any other use throws
+  // std::logic_error.
+  Page() = default;
+  int index() const;
+  // Width and height in points of the visible page box, swapped for a
+  // rotation of 90 or 270 degrees.
+  double width() const;
+  double height() const;
+  // The page's own rotation: 0, 90, 180 or 270.
+  int rotation() const;
+
+  // Renders the page at `dpi`: an RGB image of exactly ceil(w x dpi / 72) by
+  // ceil(h x dpi / 72) pixels, white first, then the contents, annotations and
+  // form widgets.
+  Image render(double dpi) const;
+
+  // The text layer of the page contents (annotations and widgets excluded).
+  TextPage text_page() const;
+
+  // Every image the page contents draw (annotations and widgets excluded),
+  // in drawing order, once per time it is drawn. Images that only shape a
+  // soft mask or fill the cells of a tiled pattern are no drawn images of
+  // their own and are left out, as are images in hidden optional content;
+  // but a pattern fill whose area spans no more than one cell across and one
+  // down is painted by the engine as plain content, and its cells' images
+  // are listed.
+  std::vector<PageImage> images() const;
+
+ private:
+  friend class Document;
+  const detail::PageState& state() const;
+  std::shared_ptr<detail::PageState> state_;
+};
+
+class Document {
+ public:
+  // An empty handle, to be assigned an opened document; any other use throws
+  // std::logic_error.
+  Document() = default;
+  // Opens a PDF file by path. Throws LoadError when the engine cannot open
+  // it, when it needs a password, or when it has no page.
+  static Document open(const std::filesystem::path& path);
+
+  int page_count() const;
+  FormType form_type() const;
+  Page load_page(int index) const;
+
+  // Whether the page's own XObject resources hold an image XObject; nullopt
+  // when the resources cannot be examined (an entry that is no dictionary).
+  std::optional<bool> page_has_images(int index) const;
+
+ private:
+  const detail::DocumentState& state() const;
+  std::shared_ptr<detail::DocumentState> state_;
+};
+
+}  // namespace quorvel::pdf

@@ -1,0 +1,128 @@
+// The images a page draws, collected by a device that only listens to the
+// image calls: each call's transform maps the image's unit square into device
+// space, so its bound is the image's place on the page, also for an image
+// drawn inside form XObjects.
+#include "pdf/pdf_engine.h"
+
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "pdf/pdf_engine_impl.h"
+
+namespace quorvel::pdf {
+
+namespace {
+
+// The C++ side of the device. Its members never throw: running out of memory
+// is noted and reported once MuPDF has returned, since the content
+// interpreter may swallow errors raised inside a device call.
+struct ImageCollector {
+  std::vector<PageImage> images;
+  int form_depth = 0;
+  // Inside the content of a soft mask or of a tiled pattern's cell.
+  int hidden_depth = 0;
+  bool out_of_memory = false;
+
+  void add(fz_matrix ctm) noexcept {
+    if (hidden_depth > 0 || out_of_memory) return;
+    const fz_rect r = fz_transform_rect(fz_unit_rect, ctm);
+    try {
+      images.push_back({{r.x0, r.y0, r.x1, r.y1}, form_depth});
+    } catch (...) {
+      out_of_memory = true;
+    }
+  }
+};
+
+struct ImageDevice {
+  fz_device super;  // first: MuPDF sees a plain fz_device
+  ImageCollector* collector;
+};
+
+ImageCollector* collector_of(fz_device* dev) {
+  return reinterpret_cast<ImageDevice*>(dev)->collector;
+}
+
+void dev_fill_image(fz_context*, fz_device* dev, fz_image*, fz_matrix ctm, float,
+                    fz_color_params) {
+  collector_of(dev)->add(ctm);
+}
+
+void dev_fill_image_mask(fz_context*, fz_device* dev, fz_image*, fz_matrix ctm, fz_colorspace*,
+                         const float*, float, fz_color_params) {
+  collector_of(dev)->add(ctm);
+}
+
+// A stencil mask painted with a pattern or a shading arrives as a clip.
+void dev_clip_image_mask(fz_context*, fz_device* dev, fz_image*, fz_matrix ctm, fz_rect) {
+  collector_of(dev)->add(ctm);
+}
+
+void dev_begin_mask(fz_context*, fz_device* dev, fz_rect, int, fz_colorspace*, const float*,
+                    fz_color_params) {
+  collector_of(dev)->hidden_depth++;
+}
+
+void dev_end_mask(fz_context*, fz_device* dev) { collector_of(dev)->hidden_depth--; }
+
+int dev_begin_tile(fz_context*, fz_device* dev, fz_rect, fz_rect, float, float, fz_matrix, int) {
+  collector_of(dev)->hidden_depth++;
+  return 0;  // not cached: the cell's content is run once
+}
+
+void dev_end_tile(fz_context*, fz_device* dev) { collector_of(dev)->hidden_depth--; }
+
+fz_device* new_image_device(fz_context* ctx, ImageCollector* collector) {
+  ImageDevice* dev = fz_new_derived_device(ctx, ImageDevice);
+  dev->collector = collector;
+  dev->super.fill_image = dev_fill_image;
+  dev->super.fill_image_mask = dev_fill_image_mask;
+  dev->super.clip_image_mask = dev_clip_image_mask;
+  dev->super.begin_mask = dev_begin_mask;
+  dev->super.end_mask = dev_end_mask;
+  dev->super.begin_tile = dev_begin_tile;
+  dev->super.end_tile = dev_end_tile;
+  return &dev->super;
+}
+
+// The device is not told when a form XObject begins, so Do of a form is
+// wrapped to count the nesting.
+struct FormHook {
+  void (*original_do_form)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;
+  ImageCollector* collector = nullptr;
+};
+
+thread_local FormHook tls_form_hook;
+
+void counting_do_form(fz_context* ctx, pdf_processor* proc, const char* name, pdf_obj* form,
+                      pdf_obj* page_resources) {
+  ImageCollector* collector = tls_form_hook.collector;
+  collector->form_depth++;
+  fz_try(ctx) { tls_form_hook.original_do_form(ctx, proc, name, form, page_resources); }
+  fz_always(ctx) { collector->form_depth--; }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+}  // namespace
+
+std::vector<PageImage> Page::images() const {
+  ImageCollector collector;
+  const FormHook saved = tls_form_hook;
+  tls_form_hook.collector = &collector;
+  struct Restore {
+    const FormHook& saved;
+    ~Restore() { tls_form_hook = saved; }
+  } restore{saved};
+  detail::run_page_contents(
+      state(),
+      [](fz_context* ctx, void* c) { return new_image_device(ctx, static_cast<ImageCollector*>(c)); },
+      &collector, [](pdf_processor* proc) {
+        tls_form_hook.original_do_form = proc->op_Do_form;
+        proc->op_Do_form = counting_do_form;
+      });
+  if (collector.out_of_memory) throw std::bad_alloc();
+  return std::move(collector.images);
+}
+
+}  // namespace quorvel::pdf

@@ -1,0 +1,61 @@
+// Internals of the PDF engine layer, shared by its source files only. This
+// header includes MuPDF and is never included outside pdf_engine*.cpp.
+#pragma once
+
+#include <memory>
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include "pdf/pdf_engine.h"
+
+namespace quorvel::pdf::detail {
+
+// One cloned engine context. The context of the thread that opened a document
+// stays alive as long as the document does, even past the thread's end.
+struct ContextHandle {
+  fz_context* ctx = nullptr;
+  ~ContextHandle();
+};
+
+// The calling thread's context, cloned from the base context on first use.
+std::shared_ptr<ContextHandle> thread_context();
+
+// Throws the C++ error for the error that MuPDF has just caught. Call it only
+// as the body of an fz_catch block: MuPDF has unwound its own error stack by
+// then, so no MuPDF frame lies between the throw and its handler.
+[[noreturn]] void throw_caught(fz_context* ctx);
+
+struct DocumentState {
+  std::shared_ptr<ContextHandle> context;
+  pdf_document* doc = nullptr;
+  int page_count = 0;
+  ~DocumentState();
+  fz_context* ctx() const { return context->ctx; }
+};
+
+struct PageState {
+  std::shared_ptr<DocumentState> document;
+  pdf_page* page = nullptr;
+  int index = 0;
+  double width = 0;
+  double height = 0;
+  int rotation = 0;
+  // From PDF user space to device space at one pixel per point.
+  fz_matrix page_ctm = fz_identity;
+  ~PageState();
+  fz_context* ctx() const { return document->ctx(); }
+};
+
+// Runs the page's content stream through MuPDF's run processor (usage
+// "View", the page transform applied) into the device that `make_device`
+// creates for `collector`. `install` replaces operators of the new processor
+// before the contents run. Device and processor are dropped on every way out;
+// a MuPDF error is thrown as a C++ error once MuPDF has unwound. Both
+// callbacks run inside MuPDF frames and must not throw.
+void run_page_contents(const PageState& page, fz_device* (*make_device)(fz_context*, void*),
+                       void* collector, void (*install)(pdf_processor*));
+
+}  // namespace quorvel::pdf::detail

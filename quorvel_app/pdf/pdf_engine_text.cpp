@@ -1,0 +1,655 @@
+// The text page: characters collected from the glyphs themselves by a
+// forwarding device, so that each keeps its glyph box, font metrics, matrix,
+// text object, render mode, fill alpha, active clips and form depth, none of
+// which MuPDF's structured text retains.
+#include "pdf/pdf_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include <unicode/uchar.h>
+
+#include "pdf/pdf_engine_impl.h"
+#include "base/text.h"
+
+namespace quorvel::pdf {
+
+namespace {
+
+// Render-mode bits as the device calls reveal them.
+constexpr int kFill = 1;
+constexpr int kStroke = 2;
+constexpr int kClip = 4;
+constexpr int kInvisible = 8;
+
+// One glyph as collected, before generated characters are added. Plain data:
+// it is filled inside MuPDF callbacks.
+struct RawChar {
+  int ucs = 0;
+  fz_rect box = fz_empty_rect;
+  fz_rect loose = fz_empty_rect;
+  fz_matrix matrix = fz_identity;  // glyph space to device space
+  float advance = 0;               // in device units along the baseline
+  const fz_font* font = nullptr;   // compared by identity only
+  int text_object = 0;
+  int modes = 0;
+  int fill_alpha = 255;
+  int clip_state = 0;
+  int form_depth = 0;
+};
+
+// A font's ascent and descent in ems as its PDF font descriptor gives them.
+struct FontMetrics {
+  const fz_font* font = nullptr;
+  float ascent = 0;
+  float descent = 0;
+};
+
+struct ClipEntry {
+  bool bounded = false;  // soft masks bound nothing we can prove
+  Rect box;
+};
+
+// The C++ side of the device. Every member function that can allocate is
+// noexcept and reports failure by its result, so no C++ exception ever
+// travels through a MuPDF frame.
+struct Collector {
+  std::vector<RawChar> chars;
+  std::vector<ClipEntry> clip_stack;
+  std::vector<std::shared_ptr<const std::vector<Rect>>> clip_states{nullptr};
+  int current_clip_state = 0;
+  bool clip_state_stale = false;
+  fz_matrix to_pdf = fz_identity;  // device space back to PDF user space
+  fz_matrix to_device = fz_identity;
+  int form_depth = 0;
+  int text_objects = 0;
+  const fz_text* last_text = nullptr;  // kept while we compare against it
+  std::size_t last_text_start = 0;
+  std::vector<FontMetrics> fonts;  // the latest entry for a font wins
+
+  bool note_font(const FontMetrics& m) noexcept {
+    try {
+      fonts.push_back(m);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  const FontMetrics* metrics_of(const fz_font* font) const noexcept {
+    for (auto it = fonts.rbegin(); it != fonts.rend(); ++it) {
+      if (it->font == font) return &*it;
+    }
+    return nullptr;
+  }
+
+  // A glyph drawn again over one of the last few glyphs (the same character
+  // in the same font, drawn the same way, its origin within 0.07 em of the
+  // other's on both axes, as generators draw fake bold) is one character of
+  // the text layer: its box widens the earlier glyph's instead of adding a
+  // second character, so that the word reads once and its paint box still
+  // covers both copies. True when `c` was merged so.
+  bool merge_overdrawn(const RawChar& c) noexcept {
+    constexpr std::size_t kLookBack = 7;
+    constexpr double kTolerance = 0.07;  // ems
+    if (c.ucs <= 0) return false;
+    const double em = std::hypot(static_cast<double>(c.matrix.c), static_cast<double>(c.matrix.d));
+    const double limit = kTolerance * em;
+    const std::size_t stop = chars.size() > kLookBack ? chars.size() - kLookBack : 0;
+    for (std::size_t i = chars.size(); i > stop; --i) {
+      RawChar& k = chars[i - 1];
+      if (k.ucs != c.ucs || k.font != c.font || k.modes != c.modes ||
+          k.fill_alpha != c.fill_alpha || k.clip_state != c.clip_state ||
+          k.form_depth != c.form_depth) {
+        continue;
+      }
+      if (std::fabs(static_cast<double>(k.matrix.e) - c.matrix.e) < limit &&
+          std::fabs(static_cast<double>(k.matrix.f) - c.matrix.f) < limit) {
+        k.box = fz_union_rect(k.box, c.box);
+        k.loose = fz_union_rect(k.loose, c.loose);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool push_char(const RawChar& c) noexcept {
+    try {
+      chars.push_back(c);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  bool push_clip(bool bounded, fz_rect r) noexcept {
+    try {
+      clip_stack.push_back({bounded, {r.x0, r.y0, r.x1, r.y1}});
+      clip_state_stale = true;
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  void pop_clip() noexcept {
+    if (painted_through.pending && clip_stack.size() <= painted_through.depth) {
+      painted_through.pending = false;
+    }
+    if (!clip_stack.empty()) clip_stack.pop_back();
+    clip_state_stale = true;
+  }
+
+  // Text that a pattern or a shading fills reaches the device as a clip of
+  // the glyph shapes with the pattern or shading painted through it. The
+  // glyphs of the latest text clip are held here until the next paint shows
+  // whether something is painted through them while their clip is innermost.
+  struct PaintedThrough {
+    bool pending = false;
+    std::size_t begin = 0;  // the glyphs' range in `chars`
+    std::size_t end = 0;
+    std::size_t depth = 0;  // clip_stack's size with their clip pushed
+    int mode = 0;           // kFill or kStroke: how they are painted then
+  } painted_through;
+
+  // Marks the held glyphs as painted (fill alpha `alpha`) when their clip is
+  // still innermost.
+  void paint_through(float alpha) noexcept {
+    if (!painted_through.pending) return;
+    painted_through.pending = false;
+    if (clip_stack.size() != painted_through.depth) return;
+    for (std::size_t i = painted_through.begin; i < painted_through.end && i < chars.size(); ++i) {
+      chars[i].modes = (chars[i].modes & ~kClip) | painted_through.mode;
+      if (painted_through.mode == kFill) {
+        chars[i].fill_alpha = static_cast<int>(std::lround(alpha * 255.0f));
+      }
+    }
+  }
+
+  // The id of the clip state in force, making a new snapshot when the stack
+  // changed since the last one; -1 when out of memory.
+  int clip_state() noexcept {
+    if (!clip_state_stale) return current_clip_state;
+    try {
+      std::vector<Rect> boxes;
+      for (const ClipEntry& e : clip_stack) {
+        if (e.bounded) boxes.push_back(e.box);
+      }
+      std::shared_ptr<const std::vector<Rect>> snapshot;
+      if (!boxes.empty()) snapshot = std::make_shared<const std::vector<Rect>>(std::move(boxes));
+      clip_states.push_back(std::move(snapshot));
+      current_clip_state = static_cast<int>(clip_states.size()) - 1;
+      clip_state_stale = false;
+      return current_clip_state;
+    } catch (...) {
+      return -1;
+    }
+  }
+};
+
+struct CollectorDevice {
+  fz_device super;  // first: MuPDF sees a plain fz_device
+  Collector* collector;
+};
+
+Collector* collector_of(fz_device* dev) {
+  return reinterpret_cast<CollectorDevice*>(dev)->collector;
+}
+
+// ------------------------------------------------- run processor hooks
+//
+// The run processor tells the device neither when it enters a form XObject
+// nor which PDF font a glyph's font came from, so two of its operators are
+// wrapped: Do of a form counts the nesting, and Tf notes the font
+// descriptor's ascent and descent.
+
+struct ProcessorHooks {
+  void (*original_do_form)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;
+  void (*original_tf)(fz_context*, pdf_processor*, const char*, pdf_font_desc*, float) = nullptr;
+  Collector* collector = nullptr;
+};
+
+thread_local ProcessorHooks tls_hooks;
+
+void counting_do_form(fz_context* ctx, pdf_processor* proc, const char* name, pdf_obj* form,
+                      pdf_obj* page_resources) {
+  Collector* collector = tls_hooks.collector;
+  collector->form_depth++;
+  fz_try(ctx) { tls_hooks.original_do_form(ctx, proc, name, form, page_resources); }
+  fz_always(ctx) { collector->form_depth--; }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+void noting_tf(fz_context* ctx, pdf_processor* proc, const char* name, pdf_font_desc* font,
+               float size) {
+  if (font != nullptr && font->font != nullptr) {
+    const FontMetrics m{font->font, font->ascent / 1000.0f, font->descent / 1000.0f};
+    if (!tls_hooks.collector->note_font(m)) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory noting fonts");
+  }
+  tls_hooks.original_tf(ctx, proc, name, font, size);
+}
+
+// --------------------------------------------------------- glyph geometry
+
+bool rect_is_empty(fz_rect r) { return !(r.x1 > r.x0) || !(r.y1 > r.y0); }
+
+// The font-metric box in PDF space: from the origin one advance along x, and
+// one em tall split by the font's ascent and descent; the glyph box when the
+// font gives no usable metrics or the size is zero.
+fz_rect loose_box_pdf(float ascent, float descent, fz_matrix pdf_m, float advance_em, int wmode,
+                      bool* usable) {
+  const float a = pdf_m.a;
+  *usable = ascent != descent && a != 0;
+  if (!*usable) return fz_empty_rect;
+  const float ox = pdf_m.e;
+  const float oy = pdf_m.f;
+  const float width = a * advance_em;
+  const float font_scale = a / (ascent - descent);
+  fz_rect r;
+  const float right = ox + (wmode ? -width : width);
+  r.x0 = std::min(ox, right);
+  r.x1 = std::max(ox, right);
+  const float top = oy + ascent * font_scale;
+  const float bottom = oy + descent * font_scale;
+  r.y0 = std::min(top, bottom);
+  r.y1 = std::max(top, bottom);
+  return r;
+}
+
+// The advance of a glyph in ems. A PDF font's own widths (the /Widths or /W
+// arrays, which place the glyphs) come before the font program's metrics.
+float glyph_advance(fz_context* ctx, fz_font* font, int gid, int wmode) {
+  if (wmode == 0 && font->width_table != nullptr) {
+    const int w = gid >= 0 && gid < font->width_count ? font->width_table[gid] : font->width_default;
+    return static_cast<float>(w) / 1000.0f;
+  }
+  return fz_advance_glyph(ctx, font, gid, wmode);
+}
+
+// Collects every glyph of `text`. Runs inside MuPDF: plain data only.
+void collect_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, int mode,
+                  float alpha) {
+  Collector* c = collector_of(dev);
+  if (text == c->last_text) {
+    // The same text object shown again (fill, then stroke, then clip): add
+    // the new render-mode bit to its characters.
+    for (std::size_t i = c->last_text_start; i < c->chars.size(); ++i) {
+      c->chars[i].modes |= mode;
+      if (mode == kFill) c->chars[i].fill_alpha = static_cast<int>(std::lround(alpha * 255.0f));
+    }
+    return;
+  }
+  c->painted_through.pending = false;
+  if (c->last_text != nullptr) fz_drop_text(ctx, c->last_text);
+  c->last_text = fz_keep_text(ctx, text);
+  c->last_text_start = c->chars.size();
+  const int object = c->text_objects++;
+  const int clip_state = c->clip_state();
+  if (clip_state < 0) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory collecting text");
+  const int fill_alpha = mode == kFill ? static_cast<int>(std::lround(alpha * 255.0f)) : 255;
+
+  for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
+    // The descriptor's metrics when it gives them, else the font program's.
+    float ascent = 0;
+    float descent = 0;
+    const FontMetrics* described = c->metrics_of(span->font);
+    if (described != nullptr && (described->ascent != 0 || described->descent != 0)) {
+      ascent = described->ascent;
+      descent = described->descent;
+    } else {
+      ascent = fz_font_ascender(ctx, span->font);
+      descent = fz_font_descender(ctx, span->font);
+    }
+    RawChar previous;
+    bool have_previous = false;
+    for (int i = 0; i < span->len; ++i) {
+      const fz_text_item& item = span->items[i];
+      RawChar rc;
+      rc.ucs = item.ucs < 0 ? 0 : item.ucs;
+      rc.text_object = object;
+      rc.modes = mode;
+      rc.fill_alpha = fill_alpha;
+      rc.clip_state = clip_state;
+      rc.form_depth = c->form_depth;
+      if (item.gid < 0 && have_previous) {
+        // A further character of one glyph (a ligature): it shares the glyph.
+        rc.box = previous.box;
+        rc.loose = previous.loose;
+        rc.matrix = previous.matrix;
+        rc.advance = 0;
+      } else {
+        fz_matrix trm = span->trm;
+        trm.e = item.x;
+        trm.f = item.y;
+        const fz_matrix device_m = fz_concat(trm, ctm);
+        const fz_matrix pdf_m = fz_concat(device_m, c->to_pdf);
+        const int gid = item.gid < 0 ? 0 : item.gid;
+        const float advance_em = glyph_advance(ctx, span->font, gid, span->wmode);
+        rc.matrix = device_m;
+        rc.advance = advance_em * std::sqrt(device_m.a * device_m.a + device_m.b * device_m.b);
+        rc.box = fz_bound_glyph(ctx, span->font, gid, device_m);
+        if (rect_is_empty(rc.box)) {
+          // A glyph without outline (a space): from the origin one advance
+          // wide and one em tall, in PDF space.
+          fz_rect r;
+          const float ox = pdf_m.e;
+          const float oy = pdf_m.f;
+          const float right = ox + pdf_m.a * advance_em;
+          r.x0 = std::min(ox, right);
+          r.x1 = std::max(ox, right);
+          r.y0 = std::min(oy, oy + pdf_m.a);
+          r.y1 = std::max(oy, oy + pdf_m.a);
+          rc.box = fz_transform_rect(r, c->to_device);
+        }
+        bool usable = false;
+        const fz_rect loose = loose_box_pdf(ascent, descent, pdf_m, advance_em, span->wmode,
+                                            &usable);
+        rc.loose = usable ? fz_transform_rect(loose, c->to_device) : rc.box;
+      }
+      rc.font = span->font;
+      previous = rc;
+      have_previous = true;
+      // A glyph that carries further characters (a ligature) is always kept,
+      // so that those characters keep their glyph.
+      const bool carries_more = i + 1 < span->len && span->items[i + 1].gid < 0;
+      if (item.gid >= 0 && !carries_more && c->merge_overdrawn(rc)) continue;
+      if (!c->push_char(rc)) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory collecting text");
+    }
+  }
+}
+
+void dev_fill_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+                   fz_colorspace*, const float*, float alpha, fz_color_params) {
+  collect_text(ctx, dev, text, ctm, kFill, alpha);
+}
+
+void dev_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+                     fz_matrix ctm, fz_colorspace*, const float*, float alpha, fz_color_params) {
+  collect_text(ctx, dev, text, ctm, kStroke, alpha);
+}
+
+void dev_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+  collect_text(ctx, dev, text, ctm, kInvisible, 1.0f);
+}
+
+void push_clip_or_throw(fz_context* ctx, fz_device* dev, bool bounded, fz_rect r) {
+  Collector* c = collector_of(dev);
+  c->painted_through.pending = false;
+  if (!c->push_clip(bounded, r)) {
+    fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory collecting clips");
+  }
+}
+
+// A clip by glyph shapes: the text's characters are collected (new ones held
+// as possibly painted through, see PaintedThrough), then the clip is pushed.
+void clip_by_text(fz_context* ctx, fz_device* dev, const fz_text* text,
+                  const fz_stroke_state* stroke, fz_matrix ctm, int paint_mode) {
+  Collector* c = collector_of(dev);
+  const bool fresh = text != c->last_text;
+  collect_text(ctx, dev, text, ctm, kClip, 1.0f);
+  push_clip_or_throw(ctx, dev, true, fz_bound_text(ctx, text, stroke, ctm));
+  if (fresh) {
+    c->painted_through = {true, c->last_text_start, c->chars.size(), c->clip_stack.size(),
+                          paint_mode};
+  }
+}
+
+void dev_clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+                   fz_rect) {
+  clip_by_text(ctx, dev, text, nullptr, ctm, kFill);
+}
+
+void dev_clip_stroke_text(fz_context* ctx, fz_device* dev, const fz_text* text,
+                          const fz_stroke_state* stroke, fz_matrix ctm, fz_rect) {
+  clip_by_text(ctx, dev, text, stroke, ctm, kStroke);
+}
+
+void dev_fill_shade(fz_context*, fz_device* dev, fz_shade*, fz_matrix, float alpha,
+                    fz_color_params) {
+  collector_of(dev)->paint_through(alpha);
+}
+
+int dev_begin_tile(fz_context*, fz_device* dev, fz_rect, fz_rect, float, float, fz_matrix, int) {
+  collector_of(dev)->paint_through(1.0f);
+  return 0;  // not cached: the cell's content is run as usual
+}
+
+void dev_clip_path(fz_context* ctx, fz_device* dev, const fz_path* path, int, fz_matrix ctm,
+                   fz_rect) {
+  push_clip_or_throw(ctx, dev, true, fz_bound_path(ctx, path, nullptr, ctm));
+}
+
+void dev_clip_stroke_path(fz_context* ctx, fz_device* dev, const fz_path* path,
+                          const fz_stroke_state* stroke, fz_matrix ctm, fz_rect) {
+  push_clip_or_throw(ctx, dev, true, fz_bound_path(ctx, path, stroke, ctm));
+}
+
+void dev_clip_image_mask(fz_context* ctx, fz_device* dev, fz_image*, fz_matrix ctm, fz_rect) {
+  push_clip_or_throw(ctx, dev, true, fz_transform_rect(fz_unit_rect, ctm));
+}
+
+void dev_end_mask(fz_context* ctx, fz_device* dev) {
+  // A soft mask is popped like a clip, but bounds nothing we can prove.
+  push_clip_or_throw(ctx, dev, false, fz_infinite_rect);
+}
+
+void dev_pop_clip(fz_context*, fz_device* dev) { collector_of(dev)->pop_clip(); }
+
+void dev_drop(fz_context* ctx, fz_device* dev) {
+  Collector* c = collector_of(dev);
+  if (c->last_text != nullptr) {
+    fz_drop_text(ctx, c->last_text);
+    c->last_text = nullptr;
+  }
+}
+
+fz_device* new_collector_device(fz_context* ctx, Collector* collector) {
+  CollectorDevice* dev = fz_new_derived_device(ctx, CollectorDevice);
+  dev->collector = collector;
+  dev->super.drop_device = dev_drop;
+  dev->super.fill_text = dev_fill_text;
+  dev->super.stroke_text = dev_stroke_text;
+  dev->super.ignore_text = dev_ignore_text;
+  dev->super.clip_text = dev_clip_text;
+  dev->super.clip_stroke_text = dev_clip_stroke_text;
+  dev->super.clip_path = dev_clip_path;
+  dev->super.clip_stroke_path = dev_clip_stroke_path;
+  dev->super.clip_image_mask = dev_clip_image_mask;
+  dev->super.end_mask = dev_end_mask;
+  dev->super.pop_clip = dev_pop_clip;
+  dev->super.fill_shade = dev_fill_shade;
+  dev->super.begin_tile = dev_begin_tile;
+  return &dev->super;
+}
+
+RenderMode render_mode_of(int modes) {
+  if (modes & kInvisible) return RenderMode::Invisible;
+  const bool fill = modes & kFill;
+  const bool stroke = modes & kStroke;
+  const bool clip = modes & kClip;
+  if (clip) {
+    if (fill && stroke) return RenderMode::FillStrokeClip;
+    if (fill) return RenderMode::FillClip;
+    if (stroke) return RenderMode::StrokeClip;
+    return RenderMode::Clip;
+  }
+  if (fill && stroke) return RenderMode::FillStroke;
+  if (stroke) return RenderMode::Stroke;
+  return RenderMode::Fill;
+}
+
+Rect to_rect(fz_rect r) { return {r.x0, r.y0, r.x1, r.y1}; }
+
+char32_t clean_code_point(int ucs) {
+  if (ucs <= 0) return 0;
+  if (ucs > 0x10FFFF || (ucs >= 0xD800 && ucs <= 0xDFFF)) return text::kReplacement;
+  return static_cast<char32_t>(ucs);
+}
+
+TextChar make_char(const RawChar& r, const Collector& c) {
+  TextChar t;
+  t.unicode = clean_code_point(r.ucs);
+  t.box = to_rect(r.box);
+  t.loose_box = to_rect(r.loose);
+  t.matrix = {r.matrix.a, r.matrix.b, r.matrix.c, r.matrix.d, r.matrix.e, r.matrix.f};
+  t.origin_x = r.matrix.e;
+  t.origin_y = r.matrix.f;
+  // The em along the glyph's vertical axis, and the baseline's direction
+  // (device y grows downwards, so the angle is measured against -y).
+  t.font_size = std::hypot(static_cast<double>(r.matrix.c), static_cast<double>(r.matrix.d));
+  t.angle = std::atan2(-static_cast<double>(r.matrix.b), static_cast<double>(r.matrix.a)) *
+            180.0 / 3.14159265358979323846;
+  t.text_object = r.text_object;
+  t.render_mode = render_mode_of(r.modes);
+  t.fill_alpha = r.fill_alpha;
+  t.clips = c.clip_states[static_cast<std::size_t>(r.clip_state)];
+  t.form_depth = r.form_depth;
+  return t;
+}
+
+TextChar generated_char(char32_t c) {
+  TextChar t;
+  t.unicode = c;
+  t.generated = true;
+  return t;
+}
+
+bool is_space_like(char32_t c) { return c == 0 || text::is_space(c); }
+
+// The characters of the page with the characters the text page generates: a
+// space where a gap of more than a fifth of an em separates two words on one
+// baseline, CR LF where the next glyph starts a new line.
+std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Collector& c) {
+  constexpr double kSpaceGap = 0.2;    // ems
+  constexpr double kLineShift = 0.5;   // ems off the previous baseline
+  std::vector<TextChar> out;
+  out.reserve(raw.size() + raw.size() / 4);
+  const RawChar* prev = nullptr;
+  for (const RawChar& r : raw) {
+    if (prev != nullptr && r.matrix.e == prev->matrix.e && r.matrix.f == prev->matrix.f &&
+        r.advance == 0) {
+      out.push_back(make_char(r, c));  // a further character of the same glyph
+      continue;
+    }
+    if (prev != nullptr) {
+      const double ux0 = prev->matrix.a, uy0 = prev->matrix.b;
+      const double ulen = std::hypot(ux0, uy0);
+      const double em = std::hypot(static_cast<double>(prev->matrix.c),
+                                   static_cast<double>(prev->matrix.d));
+      const double dx = static_cast<double>(r.matrix.e) - prev->matrix.e;
+      const double dy = static_cast<double>(r.matrix.f) - prev->matrix.f;
+      double along = dx;
+      double across = dy;
+      if (ulen > 0) {
+        along = (dx * ux0 + dy * uy0) / ulen;
+        across = (dy * ux0 - dx * uy0) / ulen;
+      }
+      const double em_here = std::max(em, std::hypot(static_cast<double>(r.matrix.c),
+                                                     static_cast<double>(r.matrix.d)));
+      if (std::fabs(across) > kLineShift * em_here || along < -2.0 * em_here) {
+        out.push_back(generated_char(U'\r'));
+        out.push_back(generated_char(U'\n'));
+      } else {
+        const double gap = along - prev->advance;
+        const char32_t pu = clean_code_point(prev->ucs);
+        const char32_t cu = clean_code_point(r.ucs);
+        if (gap > kSpaceGap * em_here && !is_space_like(pu) && !is_space_like(cu)) {
+          out.push_back(generated_char(U' '));
+        }
+      }
+    }
+    out.push_back(make_char(r, c));
+    prev = &r;
+  }
+  return out;
+}
+
+char32_t fold(char32_t c) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)); }
+
+}  // namespace
+
+TextPage Page::text_page() const {
+  Collector collector;
+  collector.to_device = state().page_ctm;
+  collector.to_pdf = fz_invert_matrix(state().page_ctm);
+  const ProcessorHooks saved = tls_hooks;
+  tls_hooks.collector = &collector;
+  struct Restore {
+    const ProcessorHooks& saved;
+    ~Restore() { tls_hooks = saved; }
+  } restore{saved};
+  detail::run_page_contents(
+      state(),
+      [](fz_context* ctx, void* c) { return new_collector_device(ctx, static_cast<Collector*>(c)); },
+      &collector, [](pdf_processor* proc) {
+        tls_hooks.original_do_form = proc->op_Do_form;
+        tls_hooks.original_tf = proc->op_Tf;
+        proc->op_Do_form = counting_do_form;
+        proc->op_Tf = noting_tf;
+      });
+  TextPage tp;
+  tp.chars_ = with_generated(collector.chars, collector);
+  return tp;
+}
+
+std::u32string TextPage::text() const {
+  std::u32string out;
+  out.reserve(chars_.size());
+  for (const TextChar& c : chars_) {
+    if (c.unicode != 0) out.push_back(c.unicode);
+  }
+  return out;
+}
+
+namespace {
+
+// Whether `neighbour`, standing beside the edge character `edge` of a match,
+// makes the match part of a longer word. Letters and digits of any script
+// continue a word, but a run of digits glued to a run of letters is a word
+// of its own: a number printed against its label ("ΑΦΜ123456789") must
+// still be found, or it would stay unpainted.
+bool continues_word(char32_t neighbour, char32_t edge) {
+  if (neighbour == 0 || !text::is_alnum(neighbour)) return false;
+  if (!text::is_alnum(edge)) return true;
+  return text::is_alpha(neighbour) == text::is_alpha(edge);
+}
+
+}  // namespace
+
+std::vector<TextPage::Match> TextPage::find_all(std::u32string_view needle) const {
+  if (needle.empty()) throw std::invalid_argument("search text must not be empty");
+  std::u32string folded_needle;
+  folded_needle.reserve(needle.size());
+  for (char32_t c : needle) folded_needle.push_back(fold(c));
+  std::vector<char32_t> hay;
+  hay.reserve(chars_.size());
+  for (const TextChar& c : chars_) hay.push_back(c.unicode == 0 ? 0 : fold(c.unicode));
+  const std::size_t n = folded_needle.size();
+  std::vector<Match> matches;
+  std::size_t i = 0;
+  while (i + n <= hay.size()) {
+    bool hit = true;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (hay[i + k] == 0 || hay[i + k] != folded_needle[k]) {
+        hit = false;
+        break;
+      }
+    }
+    if (hit) {
+      const char32_t left = i > 0 ? chars_[i - 1].unicode : 0;
+      const char32_t right = i + n < chars_.size() ? chars_[i + n].unicode : 0;
+      const bool whole = !continues_word(left, needle.front()) && !continues_word(right, needle.back());
+      if (whole) {
+        matches.push_back({static_cast<int>(i), static_cast<int>(n)});
+        i += n;
+        continue;
+      }
+    }
+    ++i;
+  }
+  return matches;
+}
+
+}  // namespace quorvel::pdf

@@ -1,0 +1,147 @@
+// Text-layer search on native pages, conversion of the boxes it finds into
+// render pixels, and the render-based page rebuild that writes every output
+// PDF: each page becomes one JPEG image of its painted render in a fresh
+// document, so nothing else of the source survives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/image.h"
+#include "pdf/pdf_engine.h"
+
+namespace quorvel {
+
+inline constexpr int DEFAULT_VEZIZE_DPI = 200;
+
+// One text to paint on native pages: on page `page_number` (0-based), or on
+// every page when absent.
+struct VezizeionTarget {
+  std::string text;
+  std::optional<int> page_number;
+  bool operator==(const VezizeionTarget&) const = default;
+};
+
+// A box in PDF points, (left, bottom, right, top), y growing upwards from the
+// bottom-left corner of the page as it is shown: the visible page box with
+// the page's rotation applied. (On an unrotated page whose boxes start at
+// (0, 0) this is PDF user space.)
+struct EngineBox {
+  double left = 0;
+  double bottom = 0;
+  double right = 0;
+  double top = 0;
+  bool operator==(const EngineBox&) const = default;
+};
+
+// A box in pixels of a page render, (x0, y0) top-left and (x1, y1)
+// bottom-right, both corners included, origin at the image's top-left.
+struct PixelBox {
+  long long x0 = 0;
+  long long y0 = 0;
+  long long x1 = 0;
+  long long y1 = 0;
+  bool operator==(const PixelBox&) const = default;
+};
+
+// The engine box of a device-space rectangle on a page of height `page_height`.
+EngineBox engine_box_from_device(const pdf::Rect& r, double page_height);
+
+// One whole-word, case-insensitive search of the page's text layer: one box
+// per match that holds a character other than whitespace or U+0000, the
+// union of those characters' glyph boxes, in engine order. An empty text is
+// refused with ValueError "Text length must be greater than 0.". The page
+// form loads the text layer afresh; the text-page form reuses a loaded one.
+std::vector<EngineBox> _search_text_boxes(const pdf::Page& page, std::string_view text);
+std::vector<EngineBox> _search_text_boxes(const pdf::TextPage& text_page, double page_height,
+                                          std::u32string_view text);
+
+// The tolerant search used for painting: the text as given; then, when it
+// holds a space, with every space written as CR LF and then as LF; as a last
+// resort each word of at least three characters on its own.
+std::vector<EngineBox> _find_text_boxes(const pdf::Page& page, std::string_view text);
+std::vector<EngineBox> _find_text_boxes(const pdf::TextPage& text_page, double page_height,
+                                        std::u32string_view text);
+
+// PDF points to render pixels at `scale` pixels per point, widened by `pad`
+// on every side; only x0 and y0 are limited (at 0).
+PixelBox _pdf_to_image_box(const EngineBox& pdf_box, double page_height, double scale,
+                           int pad = 2);
+
+// ---------------------------------------------------------- page writer
+//
+// The rebuild's steps, kept apart so that other code can predict an output's
+// pixels with the very same encoder and placement.
+
+// Paints each box as an opaque filled rectangle (inclusive corners, clipped
+// to the image), in order.
+void paint_boxes(Image& image, const std::vector<PixelBox>& boxes, Rgb fill);
+
+// The JPEG of a painted page: baseline JFIF, YCbCr 4:2:0, quality 75.
+std::string encode_page_image(const Image& image);
+
+// Writes a fresh document of image-only pages: the catalog with /Pages only,
+// one page tree node, and per page a /MediaBox [0 0 w h], resources with
+// /ProcSet [/PDF /ImageC] and /XObject << /image ... >>, and the content
+// "q sx 0 0 sy 0 0 cm q W 0 0 H 0 0 cm /image Do Q Q" that stretches the
+// image over the page exactly. Identical images and identical content streams
+// are stored once. Classic cross-reference table; the trailer holds /Size and
+// /Root only.
+class RasterPdfWriter {
+ public:
+  RasterPdfWriter();
+  // Places a JPEG of `pixel_width` x `pixel_height` pixels rendered at `dpi`
+  // on a new page of `page_width` x `page_height` points.
+  void add_page(std::string jpeg, int pixel_width, int pixel_height, int dpi, double page_width,
+                double page_height);
+  int page_count() const { return static_cast<int>(page_objects_.size()); }
+  // The file, handed to `sink` piece by piece in order.
+  void write(const std::function<void(std::string_view)>& sink) const;
+  std::string bytes() const;
+
+ private:
+  int add_object(std::string body);
+  int shared_object(std::unordered_multimap<std::size_t, int>& index, std::string body);
+  std::vector<std::string> objects_;  // object n is objects_[n - 1]
+  std::vector<int> page_objects_;
+  std::unordered_multimap<std::size_t, int> images_;
+  std::unordered_multimap<std::size_t, int> contents_;
+};
+
+struct PaintColour {
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+};
+
+// Rebuilds `input_path` into `output_path`: every page rendered at `dpi`,
+// the boxes of `targets` found on its text layer and its boxes of
+// `extra_boxes_by_page` (render pixels at `dpi`) painted in `fill`, each page
+// one JPEG image. The written file is held against the raster structure and
+// the source against its version of the start, then moved over the output in
+// one rename. Returns the number of boxes submitted for painting. Every
+// failure raises; none leaves or alters a file at `output_path`.
+int vezize_native_pdf(const std::filesystem::path& input_path,
+                      const std::filesystem::path& output_path,
+                      const std::vector<VezizeionTarget>& targets, PaintColour fill = {},
+                      int dpi = DEFAULT_VEZIZE_DPI,
+                      const std::map<int, std::vector<PixelBox>>& extra_boxes_by_page = {});
+
+}  // namespace quorvel
+
+template <>
+struct std::hash<quorvel::VezizeionTarget> {
+  std::size_t operator()(const quorvel::VezizeionTarget& t) const noexcept {
+    const std::size_t h = std::hash<std::string>()(t.text);
+    const std::size_t p = t.page_number ? std::hash<int>()(*t.page_number) + 1 : 0;
+    return h ^ (p + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+  }
+};

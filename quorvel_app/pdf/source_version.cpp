@@ -1,0 +1,125 @@
+#include "pdf/source_version.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include <openssl/evp.h>
+#include <unistd.h>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 20;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void throw_file_error(const char* what, const std::filesystem::path& path, int err) {
+  throw std::filesystem::filesystem_error(what, path, std::error_code(err, std::generic_category()));
+}
+
+File open_file(const std::filesystem::path& path, const char* mode) {
+  errno = 0;
+  File f(std::fopen(path.c_str(), mode));
+  if (!f) throw_file_error("cannot open file", path, errno != 0 ? errno : EIO);
+  return f;
+}
+
+struct DigestDeleter {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+
+}  // namespace
+
+std::string document_version(const std::filesystem::path& path) {
+  File file = open_file(path, "rb");
+  std::unique_ptr<EVP_MD_CTX, DigestDeleter> ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("cannot start a SHA-256 digest");
+  }
+  std::vector<unsigned char> block(kBlockSize);
+  for (;;) {
+    const std::size_t n = std::fread(block.data(), 1, block.size(), file.get());
+    if (n > 0 && EVP_DigestUpdate(ctx.get(), block.data(), n) != 1) {
+      throw std::runtime_error("SHA-256 digest failed");
+    }
+    if (n < block.size()) {
+      if (std::ferror(file.get())) throw_file_error("cannot read file", path, errno != 0 ? errno : EIO);
+      break;
+    }
+  }
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
+    throw std::runtime_error("SHA-256 digest failed");
+  }
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(length * 2);
+  for (unsigned int i = 0; i < length; ++i) {
+    out.push_back(hex[digest[i] >> 4]);
+    out.push_back(hex[digest[i] & 15]);
+  }
+  return out;
+}
+
+void assert_version(const std::filesystem::path& path, const std::optional<std::string>& expected) {
+  const std::string current = document_version(path);
+  if (!expected || *expected != current) throw SourceChangedError();
+}
+
+namespace source_version_detail {
+
+SnapshotFolder::SnapshotFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vezize-source-XXXXXX").string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (::mkdtemp(buf.data()) == nullptr) {
+    throw_file_error("cannot create snapshot folder", pattern, errno);
+  }
+  folder_ = buf.data();
+}
+
+SnapshotFolder::~SnapshotFolder() {
+  if (!released_) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+}
+
+std::filesystem::path SnapshotFolder::copy_in(const std::filesystem::path& source) const {
+  const std::filesystem::path copy = folder_ / "source.pdf";
+  File in = open_file(source, "rb");
+  File out = open_file(copy, "wb");
+  std::vector<char> block(kBlockSize);
+  for (;;) {
+    const std::size_t n = std::fread(block.data(), 1, block.size(), in.get());
+    if (n > 0 && std::fwrite(block.data(), 1, n, out.get()) != n) {
+      throw_file_error("cannot write snapshot copy", copy, errno != 0 ? errno : EIO);
+    }
+    if (n < block.size()) {
+      if (std::ferror(in.get())) throw_file_error("cannot read file", source, errno != 0 ? errno : EIO);
+      break;
+    }
+  }
+  if (std::fclose(out.release()) != 0) {
+    throw_file_error("cannot write snapshot copy", copy, errno != 0 ? errno : EIO);
+  }
+  return copy;
+}
+
+void SnapshotFolder::release() {
+  released_ = true;
+  std::filesystem::remove_all(folder_);
+}
+
+}  // namespace source_version_detail
+
+}  // namespace quorvel

@@ -1,0 +1,194 @@
+#include "base/image.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+Image grey_row(const std::vector<int>& values) {
+  Image img(static_cast<int>(values.size()), 1, Image::Format::Grey);
+  for (std::size_t i = 0; i < values.size(); ++i) img.at(static_cast<int>(i), 0) = values[i];
+  return img;
+}
+
+std::vector<int> row_values(const Image& img, int y = 0, int c = 0) {
+  std::vector<int> out;
+  for (int x = 0; x < img.width(); ++x) out.push_back(img.at(x, y, c));
+  return out;
+}
+
+TEST(ImageLuma, FixedPointLumaAsPillow) {
+  struct Case {
+    Rgb in;
+    int expected;
+  };
+  const Case cases[] = {
+      {{255, 0, 0}, 76},   {{0, 255, 0}, 150},  {{0, 0, 255}, 29},    {{255, 255, 255}, 255},
+      {{64, 64, 64}, 64},  {{65, 65, 65}, 65},  {{0, 0, 1}, 0},       {{1, 1, 0}, 1},
+      {{100, 150, 200}, 141}, {{12, 34, 56}, 30},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(luma(c.in), c.expected) << int(c.in.r) << "," << int(c.in.g) << "," << int(c.in.b);
+  }
+  Image rgb(2, 1, Image::Format::Rgb);
+  rgb.fill_rect(0, 0, 0, 0, {100, 150, 200});
+  rgb.fill_rect(1, 0, 1, 0, {255, 0, 0});
+  const Image grey = rgb.to_grey();
+  ASSERT_EQ(grey.format(), Image::Format::Grey);
+  EXPECT_EQ(row_values(grey), (std::vector<int>{141, 76}));
+  const Image back = grey.to_rgb();
+  EXPECT_EQ(back.rgb(0, 0), (Rgb{141, 141, 141}));
+}
+
+TEST(ImageCrop, OutsideReadsBlackAndBoxIsHalfOpen) {
+  Image img(3, 2, Image::Format::Rgb, 200);
+  img.fill_rect(2, 1, 2, 1, {1, 2, 3});
+  const Image inside = img.crop(1, 0, 3, 2);
+  ASSERT_EQ(inside.width(), 2);
+  ASSERT_EQ(inside.height(), 2);
+  EXPECT_EQ(inside.rgb(1, 1), (Rgb{1, 2, 3}));
+  EXPECT_EQ(inside.rgb(0, 0), (Rgb{200, 200, 200}));
+
+  const Image padded = img.crop(-1, -1, 4, 3);
+  ASSERT_EQ(padded.width(), 5);
+  ASSERT_EQ(padded.height(), 4);
+  EXPECT_EQ(padded.rgb(0, 0), (Rgb{0, 0, 0}));
+  EXPECT_EQ(padded.rgb(4, 3), (Rgb{0, 0, 0}));
+  EXPECT_EQ(padded.rgb(1, 1), (Rgb{200, 200, 200}));
+  EXPECT_EQ(padded.rgb(3, 2), (Rgb{1, 2, 3}));
+
+  const Image away = img.crop(10, 10, 12, 11);
+  EXPECT_EQ(away.width(), 2);
+  EXPECT_EQ(away.height(), 1);
+  EXPECT_EQ(away.rgb(1, 0), (Rgb{0, 0, 0}));
+
+  const Image inverted = img.crop(2, 0, 1, 2);
+  EXPECT_EQ(inverted.width(), 0);
+}
+
+TEST(ImageResize, BicubicMatchesPillowRounding) {
+  struct Case {
+    std::vector<int> in;
+    int out_width;
+    std::vector<int> expected;
+  };
+  // Values computed with Pillow's separable filter (a = -0.5, 22-bit fixed
+  // point coefficients, clamped rounding).
+  const Case cases[] = {
+      {{0, 255}, 4, {0, 53, 202, 255}},
+      {{0, 0, 255, 255}, 2, {21, 234}},
+      {{10, 200, 30, 90, 250}, 3, {92, 79, 180}},
+      {{10, 200, 30}, 7, {0, 29, 128, 200, 138, 48, 14}},
+      {{77, 77, 77}, 5, {77, 77, 77, 77, 77}},
+  };
+  for (const Case& c : cases) {
+    const Image out = grey_row(c.in).resize_bicubic(c.out_width, 1);
+    EXPECT_EQ(row_values(out), c.expected);
+  }
+  // Two passes, horizontal first, each rounded to 8 bits.
+  Image img(3, 2, Image::Format::Grey);
+  const int src[2][3] = {{0, 255, 40}, {255, 0, 90}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) img.at(x, y) = src[y][x];
+  const Image out = img.resize_bicubic(5, 3);
+  EXPECT_EQ(row_values(out, 0), (std::vector<int>{0, 95, 255, 132, 19}));
+  EXPECT_EQ(row_values(out, 1), (std::vector<int>{128, 131, 128, 87, 61}));
+  EXPECT_EQ(row_values(out, 2), (std::vector<int>{255, 166, 0, 42, 102}));
+
+  // Each RGB channel is filtered on its own.
+  Image rgb(2, 1, Image::Format::Rgb);
+  rgb.fill_rect(0, 0, 0, 0, {0, 255, 9});
+  rgb.fill_rect(1, 0, 1, 0, {255, 0, 9});
+  const Image rgb_out = rgb.resize_bicubic(4, 1);
+  EXPECT_EQ(row_values(rgb_out, 0, 0), (std::vector<int>{0, 53, 202, 255}));
+  EXPECT_EQ(row_values(rgb_out, 0, 1), (std::vector<int>{255, 202, 53, 0}));
+  EXPECT_EQ(row_values(rgb_out, 0, 2), (std::vector<int>{9, 9, 9, 9}));
+}
+
+TEST(ImageFillRect, InclusiveCornersClippedToImage) {
+  struct Case {
+    long long x0, y0, x1, y1;
+    int painted;
+  };
+  const Case cases[] = {
+      {2, 3, 2, 3, 1},        // a single pixel
+      {0, 0, 9, 9, 100},      // the whole image
+      {-5, -5, 1, 1, 4},      // partly outside
+      {8, 8, 20, 20, 4},      // partly outside at the far corner
+      {20, 20, 30, 30, 0},    // wholly outside
+      {5, 5, 4, 6, 0},        // inverted
+  };
+  for (const Case& c : cases) {
+    Image img(10, 10, Image::Format::Rgb, 255);
+    img.fill_rect(c.x0, c.y0, c.x1, c.y1, {0, 0, 0});
+    int black = 0;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) black += img.rgb(x, y) == Rgb{0, 0, 0};
+    EXPECT_EQ(black, c.painted) << c.x0 << "," << c.y0 << "," << c.x1 << "," << c.y1;
+  }
+}
+
+TEST(ImageCodec, PngRoundTripsExactly) {
+  for (Image::Format format : {Image::Format::Rgb, Image::Format::Grey}) {
+    Image img(7, 5, format, 0);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x)
+        for (int c = 0; c < img.channels(); ++c) img.at(x, y, c) = (x * 37 + y * 11 + c * 5) & 255;
+    const Image back = decode_png(encode_png(img));
+    EXPECT_EQ(back, img);
+  }
+  EXPECT_THROW(decode_png("not a png"), ImageError);
+  std::string damaged = encode_png(Image(4, 4, Image::Format::Grey, 9));
+  damaged[damaged.size() / 2] ^= 0x55;
+  EXPECT_THROW(decode_png(damaged), ImageError);
+}
+
+TEST(ImageCodec, JpegIsBaselineJfifWithoutResolution) {
+  Image img(40, 24, Image::Format::Rgb, 255);
+  img.fill_rect(5, 5, 20, 15, {0, 0, 0});
+  const std::string jpeg = encode_jpeg(img);
+  ASSERT_GT(jpeg.size(), 20u);
+  const auto* b = reinterpret_cast<const unsigned char*>(jpeg.data());
+  // SOI, then the JFIF APP0 segment.
+  EXPECT_EQ(b[0], 0xFF);
+  EXPECT_EQ(b[1], 0xD8);
+  EXPECT_EQ(b[2], 0xFF);
+  EXPECT_EQ(b[3], 0xE0);
+  EXPECT_EQ(std::string(jpeg.data() + 6, 4), "JFIF");
+  EXPECT_EQ(b[13], 0);  // density unit: none
+  EXPECT_EQ(b[14], 0);
+  EXPECT_EQ(b[15], 1);  // X density 1
+  EXPECT_EQ(b[16], 0);
+  EXPECT_EQ(b[17], 1);  // Y density 1
+  // A baseline frame (SOF0) with three components, luma sampled 2x2.
+  std::size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  EXPECT_EQ(jpeg.find("\xFF\xC2"), std::string::npos);  // not progressive
+  EXPECT_EQ(b[sof + 9], 3);
+  EXPECT_EQ(b[sof + 11], 0x22);
+  EXPECT_EQ(b[sof + 14], 0x11);
+  EXPECT_EQ(b[sof + 17], 0x11);
+
+  const Image back = decode_jpeg(jpeg);
+  ASSERT_EQ(back.width(), 40);
+  ASSERT_EQ(back.height(), 24);
+  EXPECT_LT(luma(back.rgb(12, 10)), 16);   // inside the black box
+  EXPECT_GT(luma(back.rgb(32, 20)), 240);  // white far from it
+
+  EXPECT_THROW(decode_jpeg(std::string("\xFF\xD8\xFF\xE0 garbage", 12)), ImageError);
+  EXPECT_THROW(encode_jpeg(Image()), ImageError);
+}
+
+TEST(ImageCodec, JpegIsDeterministic) {
+  Image img(33, 17, Image::Format::Rgb, 128);
+  img.fill_rect(3, 3, 10, 12, {10, 200, 30});
+  EXPECT_EQ(encode_jpeg(img), encode_jpeg(img));
+  const Image grey = img.to_grey();
+  const Image back = decode_jpeg(encode_jpeg(grey));
+  EXPECT_EQ(back.format(), Image::Format::Grey);
+}
+
+}  // namespace
+}  // namespace quorvel

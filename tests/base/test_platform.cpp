@@ -1,0 +1,159 @@
+#include "base/platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/test_files.h"
+
+namespace fs = std::filesystem;
+using namespace quorvel;
+
+namespace {
+
+using quorvel::testing::EnvGuard;
+using quorvel::testing::read_file;
+using quorvel::testing::TempDir;
+
+}  // namespace
+
+TEST(PlatformFolders, PerUserBasesFollowEnvironment) {
+  struct Case {
+    const char* appdata;
+    const char* xdg_config;
+    const char* localappdata;
+    const char* xdg_state;
+    const char* home;
+    const char* want_config;
+    const char* want_state;
+  };
+  const Case cases[] = {
+      {"/w/roaming", "/x/cfg", "/w/local", "/x/state", "/home/u", "/w/roaming", "/w/local"},
+      // Empty Windows variables count as unset.
+      {"", "/x/cfg", "", "/x/state", "/home/u", "/x/cfg", "/x/state"},
+      {nullptr, nullptr, nullptr, nullptr, "/home/u", "/home/u/.config", "/home/u/.local/state"},
+      // Relative XDG values are ignored, as the base-directory rules say.
+      {nullptr, "rel/cfg", nullptr, "rel/state", "/home/u", "/home/u/.config",
+       "/home/u/.local/state"},
+      {nullptr, "", nullptr, "", "/home/u", "/home/u/.config", "/home/u/.local/state"},
+  };
+  for (const Case& c : cases) {
+    EnvGuard env;
+    env.set("APPDATA", c.appdata);
+    env.set("XDG_CONFIG_HOME", c.xdg_config);
+    env.set("LOCALAPPDATA", c.localappdata);
+    env.set("XDG_STATE_HOME", c.xdg_state);
+    env.set("HOME", c.home);
+    EXPECT_EQ(platform::user_config_base(), fs::path(c.want_config)) << c.want_config;
+    EXPECT_EQ(platform::user_state_base(), fs::path(c.want_state)) << c.want_state;
+  }
+}
+
+TEST(PlatformFolders, HomeFallsBackToPasswordDatabase) {
+  EnvGuard env;
+  env.set("HOME", nullptr);
+  std::optional<fs::path> home = platform::home_folder();
+  ASSERT_TRUE(home.has_value());
+  EXPECT_TRUE(home->is_absolute());
+}
+
+TEST(PlatformCommandLine, KeepsUtf8ArgumentsInOrder) {
+  std::string a0 = "/opt/q/QuorvelApp";
+  std::string a1 = "/tmp/Έγγραφο με κενά.pdf";
+  std::string a2 = "";
+  char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+  std::vector<std::string> args = platform::command_line_arguments(3, argv);
+  ASSERT_EQ(args.size(), 3u);
+  EXPECT_EQ(args[0], a0);
+  EXPECT_EQ(args[1], a1);
+  EXPECT_EQ(args[2], "");
+}
+
+TEST(PlatformExecutable, PathIsThisTestProgram) {
+  std::optional<fs::path> exe = platform::executable_path();
+  ASSERT_TRUE(exe.has_value());
+  EXPECT_TRUE(exe->is_absolute());
+  EXPECT_TRUE(fs::is_regular_file(*exe));
+  EXPECT_EQ(exe->filename(), "test_base");
+}
+
+TEST(PlatformReplaceFile, WritesNewFileAndReplacesOldOne) {
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
+  fs::path target = dir / "settings.json";
+  platform::replace_file_contents(target, "first");
+  EXPECT_EQ(read_file(target), "first");
+  ::chmod(target.c_str(), 0640);
+  platform::replace_file_contents(target, std::string("sec\0ond\xce\xb1", 9));
+  EXPECT_EQ(read_file(target), std::string("sec\0ond\xce\xb1", 9));
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "permissions of the replaced file are kept";
+  // No temporary file is left behind.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(PlatformReplaceFile, FailureLeavesOldContentAndNoTemporary) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission checks do not apply to root";
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
+  fs::path target = dir / "wordlist.json";
+  platform::replace_file_contents(target, "kept");
+  ::chmod(dir.c_str(), 0500);
+  EXPECT_THROW(platform::replace_file_contents(target, "lost"), fs::filesystem_error);
+  ::chmod(dir.c_str(), 0700);
+  EXPECT_EQ(read_file(target), "kept");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(PlatformReplaceFile, FolderInPlaceOfFileIsAnErrorAndLeavesNoTemporary) {
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
+  fs::path target = dir / "eula_accepted.json";
+  fs::create_directories(target / "inner");
+  EXPECT_THROW(platform::replace_file_contents(target, "x"), fs::filesystem_error);
+  EXPECT_TRUE(fs::is_directory(target / "inner"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(PlatformReplaceFile, MissingFolderIsAnError) {
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
+  EXPECT_THROW(platform::replace_file_contents(dir / "no" / "such.json", "x"),
+               fs::filesystem_error);
+}
+
+TEST(PlatformLocalTime, MatchesCalendarFields) {
+  EnvGuard env;
+  env.set("TZ", "UTC");
+  tzset();
+  std::tm t = platform::local_time(86400 * 365 + 3661);  // 1971-01-01 01:01:01
+  EXPECT_EQ(t.tm_year, 71);
+  EXPECT_EQ(t.tm_mon, 0);
+  EXPECT_EQ(t.tm_mday, 1);
+  EXPECT_EQ(t.tm_hour, 1);
+  EXPECT_EQ(t.tm_min, 1);
+  EXPECT_EQ(t.tm_sec, 1);
+}
+
+TEST(PlatformNativeBox, WritesToStandardErrorAndAnswersNo) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(platform::native_message_box(platform::NativeBoxKind::error, "Quorvel PDF",
+                                           "Δεν ήταν δυνατή η εκκίνηση."));
+  EXPECT_FALSE(platform::native_message_box(platform::NativeBoxKind::question, "Ερώτηση",
+                                            "Συνέχεια;"));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Quorvel PDF"), std::string::npos) << err;
+  EXPECT_NE(err.find("Δεν ήταν δυνατή η εκκίνηση."), std::string::npos) << err;
+  EXPECT_NE(err.find("Συνέχεια;"), std::string::npos) << err;
+}

@@ -1,0 +1,346 @@
+#include "detectors/detector_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/detector_support.h"
+#include "base/text.h"
+
+namespace quorvel::context_fields {
+namespace {
+
+using test_support::utf8;
+
+using text::to_utf8;
+using text::u32;
+
+std::vector<std::u32string> whole(const Regex& re, std::u32string_view t) {
+  std::vector<std::u32string> out;
+  for (const Match& m : re.finditer(t)) out.push_back(m.group());
+  return out;
+}
+
+std::vector<std::u32string> values(const std::vector<Match>& ms) {
+  std::vector<std::u32string> out;
+  for (const Match& m : ms) out.push_back(m.group("value"));
+  return out;
+}
+
+using Strings = std::vector<std::string>;
+
+// ---------------------------------------------------------------- ADDRESS_RE
+
+TEST(AddressRe, MatchesInsideText) {
+  struct Case {
+    const char* address;  // the expected whole match
+  };
+  const Case cases[] = {
+      {"Οδός Πανεπιστημίου 10, 10679 Αθήνα"},
+      {"Οδός Σταδίου 5, 105 64 Αθήνα"},
+      {"οδός Σταδίου 5"},
+      {"ΛΕΩΦ. Κηφισίας 5"},
+      {"λ. Κηφισίας 5"},
+      {"Λεωφόρος Αλεξάνδρας 120Α"},
+      {"Λεωφ. Κηφισίας\n12"},
+      {"Λεωφ. Κηφισίας αρ.\n12"},
+      {"Λεωφ. Κηφισίας,\nαριθ. 12"},
+      {"Οδός\nΣταδίου 5"},
+      {"Οδός Εθνικής\nΑντιστάσεως 5"},
+      {"Λ. Ακαδημίας 12Α, Αθήνα"},
+      {"Οδ. Αγ. Κωνσταντίνου 28ης 4"},
+      {"Οδός Σταδίου αριθμός 7 - Νέα Σμύρνη"},
+  };
+  for (const Case& c : cases) {
+    const std::u32string addr = u32(c.address);
+    const std::u32string t = u32("Κατοικία: ") + addr + u32(". Τέλος");
+    auto ms = ADDRESS_RE().finditer(t);
+    ASSERT_EQ(ms.size(), 1u) << c.address;
+    EXPECT_EQ(ms[0].group(), addr) << c.address;
+    EXPECT_EQ(ms[0].start(), 10);
+    EXPECT_EQ(static_cast<size_t>(ms[0].end()), 10 + addr.size());
+  }
+}
+
+TEST(AddressRe, Refusals) {
+  struct Case {
+    const char* text;
+    const char* match;  // expected whole match, "" for none
+  };
+  const Case cases[] = {
+      {"Σταδίου 5", ""},                          // no prefix
+      {"Λ. Ακαδημίας 12/3", ""},                  // "/" after the number
+      {"Λ. Ακαδημίας 12345", ""},                 // five digits
+      {"Λ. Ακαδημίας 12ab", ""},
+      {"Οδ. 28ης Οκτωβρίου 5", ""},               // name begins with an ordinal
+      {"Οδός σταδίου 5", ""},                     // lower-case name
+      {"Οδός Α Β Γ Δ Ε 5", ""},                   // five parts
+      {"ΑΟδός Σταδίου 5", ""},                    // prefix inside a word
+      {"Οδός Σταδίου 5, ΤΚ 10564", "Οδός Σταδίου 5"},
+      {"Οδός Σταδίου 5 Αθήνα", "Οδός Σταδίου 5"},  // a town after plain spaces is no tail
+      {"Οδός Σταδίου 5,", "Οδός Σταδίου 5"},
+      {"Οδός\n\nΣταδίου 5", ""},                  // two line breaks
+  };
+  for (const Case& c : cases) {
+    auto got = whole(ADDRESS_RE(), u32(c.text));
+    if (std::string(c.match).empty()) {
+      EXPECT_TRUE(got.empty()) << c.text << " -> " << (got.empty() ? "" : to_utf8(got[0]));
+    } else {
+      ASSERT_EQ(got.size(), 1u) << c.text;
+      EXPECT_EQ(to_utf8(got[0]), c.match);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- postcodes
+
+TEST(AddressContextRe, PostcodeAfterACompleteAddress) {
+  struct Case {
+    const char* text;
+    const char* value;  // "" for none
+  };
+  const Case cases[] = {
+      {"Διεύθυνση: Σταδίου 5, 10564", "10564"},
+      {"Διεύθυνση κατοικίας: Σταδίου 5 - 10564", "10564"},
+      {"Διεύθυνση:Σταδίου 5,10564", "10564"},
+      {"διεύθυνση: Σταδίου 5, 105 64", "105 64"},
+      {"Οδός Σταδίου 5, 10562 Αθήνα", "10562"},
+      {"ΔΙΕΥΘΥΝΣΗ: Σταδίου 5, 10564", ""},
+      {"Διεύθυνση: Σταδίου 5, 105640", ""},
+      {"Οδός Σταδίου 5, ΤΚ 10564", ""},
+      {"12, 10562", ""},
+      {"Διεύθυνση: Σταδίου 5, 90564", ""},  // first digit 9
+  };
+  for (const Case& c : cases) {
+    auto got = values(ADDRESS_CONTEXT_RE().finditer(u32(c.text)));
+    if (std::string(c.value).empty()) {
+      EXPECT_TRUE(got.empty()) << c.text;
+    } else {
+      ASSERT_EQ(got.size(), 1u) << c.text;
+      EXPECT_EQ(to_utf8(got[0]), c.value) << c.text;
+    }
+  }
+}
+
+TEST(PostalLabelRe, LabelledPostcodes) {
+  struct Case {
+    const char* text;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"Τ.Κ. 106 79", "106 79"},
+      {"τκ: 10679", "10679"},
+      {"Τ Κ 10679", "10679"},
+      {"Τ. Κ. : 10679", "10679"},
+      {"ΤΚ10679", "10679"},
+      {"Ταχυδρομικός Κώδικας 54624", "54624"},
+      {"ταχυδρομικός κώδικας: 54624", "54624"},
+      {"ΤΑΧΥΔΡΟΜΙΚΟΣ ΚΩΔΙΚΑΣ 54624", ""},  // unaccented capitals: no match
+      {"ΤΚ 96679", ""},
+      {"ΤΚ 106790", ""},
+      {"ΑΤΚ 10679", ""},
+      {"T.K. 10679", ""},  // Latin letters
+  };
+  for (const Case& c : cases) {
+    auto got = values(POSTAL_LABEL_RE().finditer(u32(c.text)));
+    if (std::string(c.value).empty()) {
+      EXPECT_TRUE(got.empty()) << c.text;
+    } else {
+      ASSERT_EQ(got.size(), 1u) << c.text;
+      EXPECT_EQ(to_utf8(got[0]), c.value) << c.text;
+    }
+  }
+}
+
+TEST(PostalMatches, MergedByPositionWithLabelFirst) {
+  const std::u32string t =
+      u32("Διεύθυνση: Σταδίου 5, 10564 και Τ.Κ. 11528, Οδός Αθηνάς 3 - 10551");
+  EXPECT_EQ(utf8(values(postal_matches(t))), (Strings{"10564", "11528", "10551"}));
+  EXPECT_EQ(utf8(values(postal_matches(t, false))), (Strings{"11528"}));
+  EXPECT_TRUE(postal_matches(U"").empty());
+  // Offsets index the text.
+  auto ms = postal_matches(t);
+  for (const Match& m : ms) {
+    EXPECT_EQ(t.substr(m.start("value"), m.end("value") - m.start("value")), m.group("value"));
+  }
+}
+
+TEST(PostalFieldMatches, ExactAndOcrTolerated) {
+  struct Case {
+    const char* text;
+    int plain;  // -1 none, 0 flag false
+    int ocr;    // -1 none, 0 flag false, 1 flag true
+  };
+  const Case cases[] = {
+      {"Αθήνα, οδός Σταδίου 10, Τ.Κ. 10564", 0, 0},
+      {"Αθήνα, Οδού Σταδίου 10, ΤΚ 10564", 0, 0},
+      {"Αθήνα, οδοο Σταδίου 10, ΤΚ 10564", -1, 1},
+      {"Αθήνα, οδυς Σταδίου 10, T.K. 10564", -1, 1},
+      {"Αθήνα, Οδός Σταδίου 10, Τ.Χ. 10564", -1, 1},
+      {"Αθήνα, Οδός Σταδίου 10, TK 10564", -1, -1},
+      {"Αθήνα, οδός Σταδίου 10, ΤΚ: 10564", -1, -1},  // no colon in the label
+  };
+  for (const Case& c : cases) {
+    const std::u32string t = u32(c.text);
+    for (bool ocr : {false, true}) {
+      auto got = postal_field_matches(t, ocr);
+      const int want = ocr ? c.ocr : c.plain;
+      if (want < 0) {
+        EXPECT_TRUE(got.empty()) << c.text << " ocr=" << ocr;
+        continue;
+      }
+      ASSERT_EQ(got.size(), 1u) << c.text << " ocr=" << ocr;
+      EXPECT_EQ(got[0].first.group("value"), t) << c.text;
+      EXPECT_EQ(got[0].second, want == 1) << c.text;
+      EXPECT_EQ(to_utf8(got[0].first.group("postcode")), "10564");
+    }
+  }
+}
+
+
+// ---------------------------------------------------------------- case numbers
+
+TEST(CaseMatches, LabelsAndValues) {
+  struct Case {
+    const char* text;
+    const char* value;  // "" for none
+  };
+  const Case cases[] = {
+      {"ΓΑΚ: 12345/2020", "12345/2020"},
+      {"Γ.Α.Κ. 12345/2020", "12345/2020"},
+      {"G.A.K. 1234", "1234"},
+      {"γακ 123", "123"},
+      {"ΓΑΚ 1234 / 2020", "1234 / 2020"},
+      {"ΕΑΚ 12 345/20", "12 345/20"},
+      {"ΓΑΚ: 12 345", "12 345"},
+      {"ΓΑΚ\n12345/2020", "12345/2020"},
+      {"ΓΑΚ\n\n12345/2020", ""},
+      {"ΓΑΚ 12345Α", ""},
+      {"ΓΑΚ 123_", "123"},
+      {"ΓΑΚ 12345678", ""},
+      {"ΓΑΚ 1234/20205", ""},
+      {"ΓΑΚ: 1234/5", ""},
+      {"ΓΑΚΑ 12345", ""},
+      {"ΓΑΚ-1234", "1234"},
+      {"ΓΑΚ · 1234", "1234"},
+      {"ΓΑΚ：1234", "1234"},
+      {"ΓΑΚ = 1234", "1234"},
+      {"Αριθμός Κατάθεσης: 5678/2021", "5678/2021"},
+      {"ΑΡΙΘΜΟΣ ΚΑΤΑΘΕΣΗΣ 123", "123"},
+      {"Αριθμός Πινακίου: 77", "77"},
+      {"Αρ. Κατ. 456/2019", "456/2019"},
+      {"Αρ. Αποφ. 789/2018", "789/2018"},
+      {"Αρ. Καταθ. 123", ""},
+      {"ΓΑΚ/ΕΑΚ: 1234/567/2020", "1234/567/2020"},
+      {"ΕΑΚ/ΓΑΚ 1234/567/2020", "1234/567/2020"},
+      {"υπ' αριθ. 1234/2020 απόφαση", "1234/2020"},
+      {"υπ’ αρ. 55/2021 οριστική απόφαση", "55/2021"},
+      {"υπ αρ. 55/2021 μη οριστική αποφασης", "55/2021"},
+  };
+  for (const Case& c : cases) {
+    const std::u32string t = u32("Σχετικά: ") + u32(c.text) + u32(" τέλος");
+    auto got = case_matches(t);
+    if (std::string(c.value).empty()) {
+      EXPECT_TRUE(got.empty()) << c.text << " -> " << (got.empty() ? "" : to_utf8(got[0].group("value")));
+      continue;
+    }
+    ASSERT_EQ(got.size(), 1u) << c.text;
+    EXPECT_EQ(to_utf8(got[0].group("value")), c.value) << c.text;
+    const std::u32string v = u32(c.value);
+    EXPECT_EQ(t.substr(got[0].start("value"), v.size()), v);
+  }
+}
+
+TEST(CaseMatches, OrderedByWholeMatchStart) {
+  const std::u32string t = u32("Αριθμού Απόφασης 12/2020 και ΓΑΚ 34/2020");
+  EXPECT_EQ(utf8(values(case_matches(t))), (Strings{"12/2020", "34/2020"}));
+  EXPECT_TRUE(case_matches(U"").empty());
+}
+
+// ---------------------------------------------------------------- birth dates
+
+TEST(BirthMatches, DateRightAfterTheLabel) {
+  struct Case {
+    const char* text;
+    const char* value;  // "" for none
+  };
+  const Case cases[] = {
+      {"Γεννήθηκε στις 15/03/1980 στην Αθήνα", "15/03/1980"},
+      {"Ημερομηνία γέννησης: 15.03.1980", "15.03.1980"},
+      {"DOB 15/03/1980", "15/03/1980"},
+      {"born on 1/1/2001", "1/1/2001"},
+      {"Date of birth: 5-6-85", "5-6-85"},
+      {"ΓΕΝΝΗΘΗΚΕ ΣΤΙΣ 15/03/1980", "15/03/1980"},
+      {"Γεννήθηκε την 15η Μαρτίου 1980", "15η Μαρτίου 1980"},
+      {"γεννηθείς 15ης/03/1980", "15ης/03/1980"},
+      {"γεννήθηκε 15/3/1980, απεβίωσε 1/1/2020", "15/3/1980"},
+      {"γεννήθηκε 29/02/2000", "29/02/2000"},
+      {"ημερομηνία γέννησης 31/02/1980", ""},
+      {"γεννήθηκε 29/02/1900", ""},
+      {"γεννηθείς το 1980", ""},
+      {"Γεννήθηκε\n15/03/1980", ""},
+      {"Γεννήθηκε 15/03/19801", ""},
+      {"γεννηθείς 15n/03/1980", ""},
+      {"Απεβίωσε 15/03/1980", ""},
+  };
+  for (const Case& c : cases) {
+    const std::u32string t = u32(c.text);
+    auto got = birth_matches(t);
+    if (std::string(c.value).empty()) {
+      EXPECT_TRUE(got.empty()) << c.text;
+      continue;
+    }
+    ASSERT_EQ(got.size(), 1u) << c.text;
+    const std::u32string v = u32(c.value);
+    EXPECT_EQ(got[0].value, v) << c.text;
+    EXPECT_EQ(got[0].value_start, t.find(v)) << c.text;
+    EXPECT_EQ(got[0].value_end, t.find(v) + v.size()) << c.text;
+  }
+  // The first example: the value at offsets 15 to 25 of the text.
+  auto first = birth_matches(u32("Γεννήθηκε στις 15/03/1980 στην Αθήνα"));
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].value_start, 15u);
+  EXPECT_EQ(first[0].value_end, 25u);
+  EXPECT_EQ(first[0].start, 0u);
+  EXPECT_TRUE(first[0].numeric);
+}
+
+TEST(BirthMatches, OcrAdmitsLatinOrdinal) {
+  const std::u32string t = u32("γεννηθείς 15n/03/1980");
+  EXPECT_TRUE(birth_matches(t).empty());
+  auto got = birth_matches(t, true);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(to_utf8(got[0].value), "15n/03/1980");
+}
+
+TEST(BirthMatches, SpansStayOnTheDateWhereFoldingChangesLengths) {
+  // U+FB01 (the ligature fi) folds to two letters, a decomposed accent
+  // (U+0301) folds to nothing; placed on both sides of the date the total
+  // length is unchanged while the date itself moves in the folded text.
+  const std::u32string t = u32("\uFB01le: Γεννήθηκε 15/03/1980 στην Αθη\u0301να");
+  auto got = birth_matches(t);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(to_utf8(got[0].value), "15/03/1980");
+  EXPECT_EQ(got[0].value_start, t.find(U"15/03"));
+  EXPECT_EQ(got[0].value_end, got[0].value_start + 10);
+  EXPECT_EQ(got[0].start, t.find(u32("Γεννήθηκε")));
+
+  // An expanding character alone still leaves the date found and in place.
+  const std::u32string only_ligature = u32("\uFB01 DOB 01/02/1990");
+  auto lig = birth_matches(only_ligature);
+  ASSERT_EQ(lig.size(), 1u);
+  EXPECT_EQ(lig[0].value, U"01/02/1990");
+  EXPECT_EQ(lig[0].value_start, 6u);
+
+  // A label written with a decomposed accent, and a spelled month with one:
+  // the value is the text as written, accents included.
+  const std::u32string decomposed = u32("Γεννη\u0301θηκε την 5 Μαι\u0308ου 1980.");
+  auto dec = birth_matches(decomposed);
+  ASSERT_EQ(dec.size(), 1u);
+  EXPECT_EQ(dec[0].value, u32("5 Μαι\u0308ου 1980"));
+  EXPECT_EQ(dec[0].value_end, decomposed.size() - 1);
+}
+
+}  // namespace
+}  // namespace quorvel::context_fields

@@ -1,0 +1,145 @@
+#include "detectors/detector_iban.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/text.h"
+
+namespace quorvel {
+namespace {
+
+using text::u32;
+
+// Valid values (the check digits computed with MOD 97-10).
+const std::u32string GR = U"GR1601101250000000012300695";  // 27 characters
+const std::u32string DE = U"DE89370400440532013000";
+const std::u32string MAX34 = U"XY41123456789012345678901234567890";  // 34 characters
+const std::u32string MIN15 = U"XY0512345678901";                      // 15 characters
+
+struct Expect {
+  std::u32string value;  // the span's text, empty for "no span"
+  std::size_t start;
+};
+
+// Wraps `body` in `prefix` and `suffix` and checks the single span.
+void expect_one(const std::u32string& prefix, const std::u32string& body,
+                const std::u32string& suffix) {
+  const std::u32string t = prefix + body + suffix;
+  auto spans = iban_spans(t);
+  ASSERT_EQ(spans.size(), 1u) << text::to_utf8(t);
+  EXPECT_EQ(spans[0].text, body) << text::to_utf8(t);
+  EXPECT_EQ(spans[0].start, prefix.size());
+  EXPECT_EQ(spans[0].end, prefix.size() + body.size());
+  EXPECT_EQ(t.substr(spans[0].start, spans[0].end - spans[0].start), spans[0].text);
+}
+
+void expect_none(const std::u32string& t) {
+  EXPECT_TRUE(iban_spans(t).empty()) << text::to_utf8(t);
+}
+
+TEST(IbanSpans, FoundWithTheirSeparatorsAndOffsets) {
+  const std::u32string bodies[] = {
+      GR,
+      U"GR16 0110 1250 0000 0001 2300 695",
+      U"gr16 0110 1250 0000 0001 2300 695",  // lower case: checked upper, reported as written
+      U"GR16-0110-1250-0000-0001-2300-695",
+      U"GR16.0110.1250.0000.0001.2300.695",
+      U"GR16\t0110\u00a01250 0000 0001 2300 695",
+      U"GR16 0110    1250 0000 0001 2300 695",  // four separators in a row
+      U"GR16 0110 1250\n0000 0001 2300 695",    // one line break
+      U"GR16 0110 1250\r\n0000 0001 2300 695",  // CR LF: two separators, one break
+      U"G R 1 6 0110 1250 0000 0001 2300 695",  // spread first four characters
+      DE,
+      U"DE89 3704 0044 0532 0130 00",
+      MAX34,
+      MIN15,
+  };
+  for (const auto& body : bodies) {
+    expect_one(U"", body, U"");
+    expect_one(u32("IBAN: "), body, U". Ευχαριστούμε");
+    expect_one(U"(", body, U")");
+  }
+}
+
+TEST(IbanSpans, RejectedValues) {
+  expect_none(U"");
+  expect_none(U"no account here 12 34");
+  expect_none(U"GR1601101250000000012300696");                 // one digit changed
+  expect_none(U"GR16 0110     1250 0000 0001 2300 695");       // five separators
+  expect_none(U"GR16 0110\n1250\n0000 0001 2300 695");         // two line breaks
+  expect_none(U"GR\n1601101250000000012300695");               // break among first four
+  expect_none(GR + u32("α"));                                  // runs into a Greek letter
+  expect_none(GR + U"A");                                      // runs into a Latin letter
+  expect_none(U"IBAN" + GR);                                   // preceded by a letter
+  expect_none(U"1" + GR);
+  expect_none(U"_" + GR);
+  expect_none(u32("Λ") + GR);
+  expect_none(U"GR550110125000000001230069A");  // Greek, 27 characters ending in a letter
+  expect_none(U"GR560110125000000001230069");   // Greek, 26 characters
+  expect_none(U"XY41123456789012345678901234567890" U"5");  // 35 characters in a row
+  expect_none(u32("GR16 0110 1250 0000 0001 2300 695") + u32("Ω"));
+}
+
+TEST(IbanSpans, LengthAndGreekRules) {
+  // A Greek value followed by a space and more digits keeps its 27 characters.
+  expect_one(U"", GR, U" 1234");
+  // A 34-character value followed by a separator and more characters is
+  // reported: the reading stops at the 35th.
+  expect_one(U"", MAX34, U" 12");
+  expect_one(U"", MAX34, U"-AB");
+}
+
+TEST(IbanSpans, ReadingStopsAtTheWindow) {
+  // Four separators between every character: the 34-character value would
+  // span 166 characters, past the 120 the scan reads from its start.
+  std::u32string spread;
+  for (std::size_t i = 0; i < MAX34.size(); ++i) {
+    if (i > 0) spread += U"    ";
+    spread.push_back(MAX34[i]);
+  }
+  ASSERT_GT(spread.size(), IBAN_WINDOW);
+  for (const IbanSpan& s : iban_spans(spread)) EXPECT_NE(s.text, spread);
+  // Spread over 119 characters it is still read whole.
+  std::u32string within;
+  for (std::size_t i = 0; i < MAX34.size(); ++i) {
+    if (i > 0) within += i < 27 ? U"   " : U" ";
+    within.push_back(MAX34[i]);
+  }
+  ASSERT_LE(within.size(), IBAN_WINDOW);
+  expect_one(U"", within, U"");
+}
+
+TEST(IbanSpans, SeveralValuesInOrder) {
+  const std::u32string t = GR + U", " + DE + u32(" και ") + U"gr16 0110 1250 0000 0001 2300 695";
+  auto spans = iban_spans(t);
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_EQ(spans[0].text, GR);
+  EXPECT_EQ(spans[1].text, DE);
+  EXPECT_EQ(spans[1].start, GR.size() + 2);
+  EXPECT_EQ(spans[2].text, U"gr16 0110 1250 0000 0001 2300 695");
+  for (const auto& s : spans) EXPECT_EQ(t.substr(s.start, s.end - s.start), s.text);
+}
+
+TEST(IbanSpans, LongestPassingValueInTheWindowWins) {
+  // XY05 12345678901 passes alone; the reading runs on over the space into
+  // "55", and XY0512345678901 55 passes too, so the longer value replaces it.
+  const std::u32string t = U"XY05 12345678901 55";
+  auto spans = iban_spans(t);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].text, t);
+  // With a digit pair that fails, the shorter value stands.
+  auto shorter = iban_spans(U"XY05 12345678901 56");
+  ASSERT_EQ(shorter.size(), 1u);
+  EXPECT_EQ(shorter[0].text, U"XY05 12345678901");
+}
+
+TEST(IbanSpans, ChecksumHelper) {
+  EXPECT_TRUE(iban_checksum_ok(GR));
+  EXPECT_TRUE(iban_checksum_ok(DE));
+  EXPECT_FALSE(iban_checksum_ok(U"GR1701101250000000012300695"));
+  EXPECT_FALSE(iban_checksum_ok(U"GR1"));
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,489 @@
+// The first road of a document, driven across the module seams the way the
+// analysis will drive it: the source version and the page texts of the
+// source analysis, the text detectors on every native page, the location of
+// the findings on the text layer, and the confirmed export of them, on
+// generated Greek documents. The output must be a raster copy in which every
+// glyph of every found value is dark, with no text left, the source untouched.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "records/detector.h"
+#include "support/detector_support.h"  // the packaged lexicons
+#include "detectors/detector_text.h"
+#include "support/export_fixtures.h"
+#include "base/image.h"
+#include "lexicons/name_matching.h"
+#include "location/occurrences.h"
+#include "pdf/pdf_classify.h"
+#include "pdf/pdf_engine.h"
+#include "support/pdf_fixtures.h"
+#include "pdf/sanitization.h"
+#include "pdf/source_version.h"
+#include "base/text.h"
+#include "export/vezizeor.h"
+
+namespace quorvel {
+namespace {
+
+using testing::TempDir;
+using FT = FindingType;
+
+// ---------------------------------------------------------------- the documents
+
+// The printed text that no one would mark: labels, headings, prose.
+constexpr int kContext = 100;
+
+// A piece of a printed line: one of the values a person would mark (a small
+// index), or context. A document can be drawn without the pieces of one
+// index, so that the pixels of that index's glyphs are known.
+struct Piece {
+  std::string text;
+  int value = kContext;
+};
+
+// A line's x that starts it where the previous line's first value begins.
+constexpr double kUnderValue = -1;
+
+// One printed line at (x, y) from the page box's bottom-left corner; its
+// pieces follow one another on the baseline as one run of text would.
+struct Line {
+  double x = 72;
+  double y = 0;
+  double size = 11;
+  std::vector<Piece> pieces;
+};
+
+struct RoadPage {
+  std::array<double, 4> media_box{0, 0, 595, 842};
+  std::optional<std::array<double, 4>> crop_box;
+  int rotate = 0;
+  std::vector<Line> lines;
+};
+
+// The document's bytes; the pieces of index `omit` are left undrawn (their
+// glyphs still go into the font, so the two files differ in those glyphs'
+// ink alone).
+std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1) {
+  testing::FixtureDoc doc;
+  for (const RoadPage& p : pages) {
+    testing::PageSpec page_layout;
+    page_layout.media_box = p.media_box;
+    page_layout.rotate = p.rotate;
+    page_layout.crop_box = p.crop_box;
+    double value_x = p.media_box[0];
+    for (const Line& line : p.lines) {
+      double x = line.x == kUnderValue ? value_x : p.media_box[0] + line.x;
+      const double y = p.media_box[1] + line.y;
+      bool first_value = true;
+      for (const Piece& piece : line.pieces) {
+        if (piece.value != kContext && first_value) {
+          value_x = x;
+          first_value = false;
+        }
+        const std::string drawn = doc.text(x, y, line.size, piece.text);
+        if (piece.value != omit) page_layout.content += drawn;
+        for (char32_t c : text::to_u32(piece.text)) x += doc.font().advance_em(c) * line.size;
+      }
+    }
+    doc.add_page(page_layout);
+  }
+  return doc.bytes();
+}
+
+// The categories a user ticks in the main window for such a document.
+DetectionOptions main_window_options() {
+  DetectionOptions o;
+  o.afm = true;
+  o.adt = true;
+  o.names = true;
+  o.amka = true;
+  o.postal_code = true;
+  o.phones = true;
+  o.emails = true;
+  o.iban = true;
+  o.address = true;
+  o.dates = true;
+  o.birth_date = true;
+  return o;
+}
+
+// The words the user typed for this document; the main window turns them
+// into name targets.
+NameTargets typed_name_targets() {
+  return build_targets(std::vector<std::string>{"Γεώργιος Παπαδόπουλος"});
+}
+
+// ---------------------------------------------------------------- the road
+
+struct Road {
+  std::string version;
+  PdfClassification kinds;
+  std::vector<Finding> detected;
+  std::vector<Finding> located;
+};
+
+// Source version, page texts and kinds from one source analysis, the text
+// detectors on every native page, every finding bound to the version, and
+// the location of the whole list.
+Road run_analysis(const std::filesystem::path& pdf, const DetectionOptions& options,
+                  const NameTargets& targets) {
+  Road road;
+  road.version = document_version(pdf);
+  const std::shared_ptr<const SourceAnalysis> reading = source_analysis(pdf, road.version);
+  road.kinds = reading->classification();
+  std::set<int> native;
+  for (const PageClassification& page : road.kinds.pages) {
+    if (page.kind != PageKind::NATIVE_TEXT) continue;
+    native.insert(page.page_number);
+    for (Finding f : detect_in_text(reading->texts.at(static_cast<std::size_t>(page.page_number)),
+                                    page.page_number, options, &targets)) {
+      f.source_version = road.version;
+      road.detected.push_back(std::move(f));
+    }
+  }
+  road.located = locate_analysis(pdf, road.detected, native, {}, DEFAULT_DPI);
+  return road;
+}
+
+// ---------------------------------------------------------------- pixels
+
+struct Ink {
+  int x = 0;
+  int y = 0;
+};
+
+// The pixels of the glyphs that `without` leaves out of `with`: dark in the
+// one and clearly lighter in the other.
+std::vector<Ink> ink_of(const Image& with, const Image& without, int darkest_kept = 160) {
+  std::vector<Ink> out;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      const int a = luma(with.rgb(x, y));
+      if (a < darkest_kept && luma(without.rgb(x, y)) >= a + 64) out.push_back({x, y});
+    }
+  }
+  return out;
+}
+
+std::vector<Image> renders(const std::filesystem::path& pdf) {
+  const pdf::Document doc = pdf::Document::open(pdf);
+  std::vector<Image> out;
+  for (int p = 0; p < doc.page_count(); ++p) out.push_back(doc.load_page(p).render(DEFAULT_DPI));
+  return out;
+}
+
+// The pages on which index `value` is printed.
+std::set<int> pages_of(const std::vector<RoadPage>& pages, int value) {
+  std::set<int> out;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    for (const Line& line : pages[p].lines) {
+      for (const Piece& piece : line.pieces) {
+        if (piece.value == value) out.insert(static_cast<int>(p));
+      }
+    }
+  }
+  return out;
+}
+
+bool inside(const Ink& px, const PaintBox& b) {
+  return b.x0 <= px.x && px.x <= b.x1 && b.y0 <= px.y && px.y <= b.y1;
+}
+
+// No text at all can be read from the written copy.
+void expect_no_text(const std::filesystem::path& output) {
+  const pdf::Document out = pdf::Document::open(output);
+  for (int p = 0; p < out.page_count(); ++p) {
+    EXPECT_TRUE(out.load_page(p).text_page().chars().empty()) << "page " << p;
+  }
+  for (const std::string& t : source_analysis(output)->texts) EXPECT_EQ(t, "");
+}
+
+// ---------------------------------------------------------------- the certificate
+
+// The values a person would mark on the earnings certificate.
+enum Value {
+  kName,
+  kAfm,
+  kEmployerAfm,
+  kAmka,
+  kBirth,
+  kStreet,
+  kPostal,
+  kPhone,
+  kEmail,
+  kIban,
+  kValueCount
+};
+
+// Two pages: the holder's data as labelled fields; then a page whose media
+// box and crop box do not start at (0, 0), with the name again, the tax number printed
+// twice, an address that wraps under the start of its label's line and an
+// IBAN that wraps under its own start.
+std::vector<RoadPage> earnings_certificate() {
+  std::vector<RoadPage> pages(2);
+  pages[0].lines = {
+      {72, 780, 14, {{"ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ ΦΟΡΟΛΟΓΙΚΟΥ ΕΤΟΥΣ 2023"}}},
+      {72, 750, 11, {{"Στοιχεία δικαιούχου"}}},
+      {72, 720, 11, {{"Ονοματεπώνυμο: "}, {"Γεώργιος Παπαδόπουλος", kName}}},
+      {72, 700, 11, {{"ΑΦΜ: "}, {"094014201", kAfm}}},
+      {72, 680, 11, {{"ΑΜΚΑ: "}, {"15058212349", kAmka}}},
+      {72, 660, 11, {{"Ημερομηνία γέννησης: "}, {"15/05/1982", kBirth}}},
+      {72, 640, 11,
+       {{"Διεύθυνση: "}, {"Πανεπιστημίου 42", kStreet}, {", Τ.Κ. "}, {"10679", kPostal},
+        {" Αθήνα"}}},
+      {72, 620, 11, {{"Τηλέφωνο: "}, {"210 3456789", kPhone}}},
+      {72, 600, 11, {{"Email: "}, {"g.papadopoulos@example.gr", kEmail}}},
+      {72, 580, 11, {{"IBAN: "}, {"GR16 0110 1250 0000 0001 2300 695", kIban}}},
+      {72, 540, 11, {{"Οι αποδοχές του έτους καταβλήθηκαν στον παραπάνω λογαριασμό."}}},
+      {72, 510, 11, {{"ΑΦΜ εργοδότη: "}, {"123456789", kEmployerAfm}}},
+  };
+  pages[1].media_box = {100, 200, 695, 1042};
+  pages[1].crop_box = std::array<double, 4>{130, 240, 660, 1000};
+  pages[1].lines = {
+      {72, 780, 11, {{"Σελίδα 2 από 2"}}},
+      {72, 750, 11, {{"Δικαιούχος: "}, {"Γεώργιος Παπαδόπουλος", kName}}},
+      {72, 730, 11, {{"ΑΦΜ: "}, {"094014201", kAfm}}},
+      {72, 710, 11, {{"Διεύθυνση επικοινωνίας: "}, {"Λεωφόρος Βασιλίσσης", kStreet}}},
+      {72, 696, 11, {{"Σοφίας 112", kStreet}, {", Τ.Κ. "}, {"11527", kPostal}, {" Αθήνα"}}},
+      {72, 670, 11, {{"IBAN πληρωμής: "}, {"GR16 0110 1250 0000", kIban}}},
+      {kUnderValue, 656, 11, {{"0001 2300 695", kIban}}},
+      {72, 620, 11, {{"Επαναλαμβάνεται για έλεγχο ΑΦΜ: "}, {"094014201", kAfm}}},
+  };
+  return pages;
+}
+
+struct Expected {
+  FT type;
+  std::string text;
+  int page;
+  std::string_view confidence;
+  int occurrences;  // located places on the page
+  std::size_t rows;  // rectangles of each place
+};
+
+TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
+  TempDir dir;
+  const std::vector<RoadPage> pages = earnings_certificate();
+  const std::filesystem::path pdf = dir / "certificate.pdf";
+  testing::write_file(pdf, road_pdf(pages));
+  const std::string source_bytes = testing::read_file(pdf);
+  const DetectionOptions options = main_window_options();
+  const NameTargets targets = typed_name_targets();
+
+  const Road road = run_analysis(pdf, options, targets);
+  EXPECT_EQ(road.kinds.native_page_numbers(), (std::vector<int>{0, 1}));
+
+  // What a person marks on these pages, each place located on its own.
+  const std::vector<Expected> expected = {
+      // The labelled name whole, and each typed word of it.
+      {FT::NAME, "Γεώργιος Παπαδόπουλος", 0, HIGH, 1, 1},
+      {FT::NAME, "Γεώργιος", 0, HIGH, 1, 1},
+      {FT::NAME, "Παπαδόπουλος", 0, HIGH, 1, 1},
+      {FT::AFM, "094014201", 0, HIGH, 1, 1},
+      {FT::AMKA, "15058212349", 0, HIGH, 1, 1},
+      {FT::BIRTH_DATE, "15/05/1982", 0, HIGH, 1, 1},
+      {FT::ADDRESS, "Πανεπιστημίου 42", 0, HIGH, 1, 1},
+      {FT::POSTAL_CODE, "10679", 0, HIGH, 1, 1},
+      {FT::PHONE, "210 3456789", 0, HIGH, 1, 1},
+      {FT::EMAIL, "g.papadopoulos@example.gr", 0, HIGH, 1, 1},
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 0, HIGH, 1, 1},
+      // A tax number whose check digit fails, kept for review (by the tax
+      // number finder and by the strong-label field).
+      {FT::AFM, "123456789", 0, REVIEW, 1, 1},
+      {FT::LABELED_IDENTIFIER, "123456789", 0, REVIEW, 1, 1},
+      {FT::NAME, "Γεώργιος", 1, HIGH, 1, 1},
+      {FT::NAME, "Παπαδόπουλος", 1, HIGH, 1, 1},
+      {FT::AFM, "094014201", 1, HIGH, 2, 1},
+      {FT::ADDRESS, "Λεωφόρος Βασιλίσσης Σοφίας 112", 1, HIGH, 1, 2},
+      {FT::POSTAL_CODE, "11527", 1, HIGH, 1, 1},
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 1, HIGH, 1, 2},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(std::string(to_string(e.type)) + " " + e.text + " p" + std::to_string(e.page));
+    int places = 0;
+    for (const Finding& f : road.located) {
+      if (f.type != e.type || f.text != e.text || f.page_number != e.page) continue;
+      ++places;
+      EXPECT_EQ(f.confidence(), e.confidence);
+      EXPECT_EQ(f.source_version, road.version);
+      ASSERT_TRUE(f.bbox.has_value());
+      EXPECT_EQ(f.rectangles().size(), e.rows);
+    }
+    EXPECT_EQ(places, e.occurrences);
+  }
+  // Nothing else is marked.
+  for (const Finding& f : road.located) {
+    const bool listed = std::any_of(expected.begin(), expected.end(), [&](const Expected& e) {
+      return e.type == f.type && e.text == f.text && e.page == f.page_number;
+    });
+    EXPECT_TRUE(listed) << f;
+  }
+
+  // Every HIGH finding and every REVIEW one, as if the user confirmed it.
+  std::vector<Finding> confirmed;
+  for (const Finding& f : road.located) {
+    if (f.confidence() == HIGH || f.confidence() == REVIEW) confirmed.push_back(f);
+  }
+  ASSERT_EQ(confirmed.size(), road.located.size());
+  const std::filesystem::path output = dir / "certificate_vezizeed.pdf";
+  const VezizeionSummary summary =
+      vezize_confirmed_findings(pdf, std::nullopt, confirmed, options, targets);
+  EXPECT_EQ(summary.output_path, output);
+  ASSERT_EQ(summary.outcomes.size(), confirmed.size());
+  for (const PaintOutcome& o : summary.outcomes) {
+    EXPECT_EQ(o.status, "painted") << o.finding;
+    EXPECT_EQ(o.box_count, static_cast<int>(o.finding.rectangles().size())) << o.finding;
+    EXPECT_EQ(o.painted_boxes, o.submitted_boxes) << o.finding;
+  }
+  EXPECT_TRUE(summary.unresolved().empty());
+  EXPECT_EQ(summary.findings.size(), confirmed.size());
+
+  EXPECT_EQ(verify_sanitized(output), 2);
+  expect_no_text(output);
+  EXPECT_EQ(testing::read_file(pdf), source_bytes);
+
+  // Every glyph pixel of every value is dark in the written copy.
+  const std::vector<Image> source = renders(pdf);
+  const std::vector<Image> written = renders(output);
+  ASSERT_EQ(written.size(), source.size());
+  for (std::size_t p = 0; p < source.size(); ++p) {
+    ASSERT_EQ(written[p].width(), source[p].width());
+    ASSERT_EQ(written[p].height(), source[p].height());
+  }
+  for (int v = 0; v < kValueCount; ++v) {
+    const std::filesystem::path without = dir / ("without_" + std::to_string(v) + ".pdf");
+    testing::write_file(without, road_pdf(pages, v));
+    const std::vector<Image> bare = renders(without);
+    const std::set<int> on = pages_of(pages, v);
+    for (std::size_t p = 0; p < source.size(); ++p) {
+      const std::vector<Ink> ink = ink_of(source[p], bare[p]);
+      if (on.count(static_cast<int>(p)) == 0) {
+        EXPECT_TRUE(ink.empty()) << "value " << v << " page " << p;
+        continue;
+      }
+      EXPECT_GT(ink.size(), 40u) << "value " << v << " page " << p;
+      std::size_t light = 0;
+      std::optional<Ink> first;
+      for (const Ink& px : ink) {
+        if (luma(written[p].rgb(px.x, px.y)) < 80) continue;
+        ++light;
+        if (!first) first = px;
+      }
+      EXPECT_EQ(light, 0u) << "value " << v << " page " << p << ", first at " << first->x << ","
+                           << first->y;
+    }
+  }
+
+  // The labels and the rest of the text stay readable: no painted box covers
+  // the core of a context glyph.
+  const std::filesystem::path bare_context = dir / "without_context.pdf";
+  testing::write_file(bare_context, road_pdf(pages, kContext));
+  const std::vector<Image> values_only = renders(bare_context);
+  for (std::size_t p = 0; p < source.size(); ++p) {
+    const std::vector<Ink> context = ink_of(source[p], values_only[p], 100);
+    EXPECT_GT(context.size(), 1000u);
+    for (const PaintOutcome& o : summary.outcomes) {
+      if (o.finding.page_number != static_cast<int>(p)) continue;
+      for (const PaintBox& b : o.painted_boxes) {
+        const auto covered = std::count_if(context.begin(), context.end(),
+                                           [&](const Ink& px) { return inside(px, b); });
+        EXPECT_EQ(covered, 0) << o.finding;
+      }
+    }
+  }
+}
+
+
+// ---------------------------------------------------------------- what the text layer cannot place
+
+// Values that the text detectors find but that the text layer does not
+// place: a labelled name printed twice on one page, an IBAN that wraps from
+// the end of a sentence to the start of the next line, and a page turned by
+// /Rotate 90. Whatever the export cannot paint it must report as unresolved,
+// never as painted, and the copy must still be a clean raster.
+std::vector<RoadPage> unplaced_values() {
+  std::vector<RoadPage> pages(2);
+  pages[0].lines = {
+      {72, 780, 11, {{"Ονοματεπώνυμο: "}, {"Γεώργιος Παπαδόπουλος", 0}}},
+      {72, 750, 11, {{"Η πληρωμή έγινε στον λογαριασμό IBAN: "}, {"GR16 0110 1250 0000", 1}}},
+      {72, 736, 11, {{"0001 2300 695", 1}, {" της τράπεζας."}}},
+      {72, 700, 11, {{"Υπογραφή δικαιούχου: "}, {"Γεώργιος Παπαδόπουλος", 0}}},
+  };
+  pages[1].rotate = 90;
+  pages[1].lines = {
+      {72, 780, 11, {{"Σελίδα 2 από 2"}}},
+      {72, 750, 11, {{"ΑΦΜ: "}, {"094014201", 2}}},
+      {72, 730, 11, {{"Τηλέφωνο: "}, {"210 3456789", 3}}},
+  };
+  return pages;
+}
+
+TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
+  TempDir dir;
+  const std::vector<RoadPage> pages = unplaced_values();
+  const std::filesystem::path pdf = dir / "unplaced.pdf";
+  testing::write_file(pdf, road_pdf(pages));
+  const std::string source_bytes = testing::read_file(pdf);
+  const DetectionOptions options = main_window_options();
+
+  const Road road = run_analysis(pdf, options, NameTargets{});
+  EXPECT_EQ(road.kinds.native_page_numbers(), (std::vector<int>{0, 1}));
+  struct Found {
+    FT type;
+    std::string text;
+    int page;
+  };
+  const std::vector<Found> found = {
+      {FT::NAME, "Γεώργιος Παπαδόπουλος", 0},
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 0},
+      {FT::AFM, "094014201", 1},
+      {FT::PHONE, "210 3456789", 1},
+  };
+  for (const Found& e : found) {
+    const bool detected =
+        std::any_of(road.detected.begin(), road.detected.end(), [&](const Finding& f) {
+          return f.type == e.type && f.text == e.text && f.page_number == e.page;
+        });
+    EXPECT_TRUE(detected) << e.text;
+  }
+
+  const VezizeionSummary summary =
+      vezize_confirmed_findings(pdf, dir / "out.pdf", road.located, options);
+  EXPECT_EQ(verify_sanitized(summary.output_path), 2);
+  expect_no_text(summary.output_path);
+  EXPECT_EQ(testing::read_file(pdf), source_bytes);
+
+  const std::vector<Image> written = renders(summary.output_path);
+  const std::vector<PaintOutcome> unresolved = summary.unresolved();
+  for (const PaintOutcome& o : summary.outcomes) {
+    const bool reported = std::find(unresolved.begin(), unresolved.end(), o) != unresolved.end();
+    const bool listed = std::find(summary.findings.begin(), summary.findings.end(), o.finding) !=
+                        summary.findings.end();
+    if (o.status == "painted") {
+      EXPECT_FALSE(reported) << o.finding;
+      EXPECT_TRUE(listed) << o.finding;
+      ASSERT_FALSE(o.painted_boxes.empty()) << o.finding;
+      const Image& page = written.at(static_cast<std::size_t>(o.finding.page_number));
+      for (const PaintBox& b : o.painted_boxes) {
+        EXPECT_LE(testing::brightest_inside(page, b, 2), 40) << o.finding;
+      }
+    } else {
+      EXPECT_TRUE(reported) << o.finding;
+      EXPECT_FALSE(listed) << o.finding;
+      EXPECT_EQ(o.box_count, 0) << o.finding;
+      EXPECT_TRUE(o.painted_boxes.empty()) << o.finding;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

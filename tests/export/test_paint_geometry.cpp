@@ -1,0 +1,346 @@
+#include "export/paint_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "base/errors.h"
+#include "pdf/pdf_engine.h"
+#include "support/pdf_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using testing::TempDir;
+
+constexpr double kScale = 200.0 / 72.0;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+bool contains(const BBox& outer, const BBox& inner) {
+  return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
+         outer.y1 >= inner.y1;
+}
+
+// ---------------------------------------------------------------- overlaps
+
+TEST(Overlaps, OnlyASharedAreaCounts) {
+  struct Case {
+    BBox a, b;
+    bool expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, false},      // shared edge
+      {{0, 0, 10, 10}, {10, 10, 20, 20}, false},     // shared corner
+      {{0, 0, 10, 10}, {9.5, 9.5, 20, 20}, true},
+      {{0, 0, 10, 10}, {2, 2, 3, 3}, true},          // containment
+      {{5, 0, 5, 10}, {0, 0, 10, 10}, false},        // zero width inside a larger box
+      {{0, 5, 10, 5}, {0, 0, 10, 10}, false},        // zero height
+      {{0, 0, 10, 10}, {0, 11, 10, 20}, false},      // apart vertically
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(overlaps(c.a, c.b), c.expected) << c.a << " " << c.b;
+    EXPECT_EQ(overlaps(c.b, c.a), c.expected) << "symmetric " << c.a << " " << c.b;
+  }
+}
+
+// ---------------------------------------------------------------- exclude_neighbors
+
+const BBox kOriginal{100, 100, 150, 110};
+const BBox kExpanded{98, 98, 152, 112};
+
+TEST(ExcludeNeighbors, WorkedExampleTable) {
+  struct Case {
+    const char* what;
+    BBox neighbour;
+    BBox expected;
+  };
+  const Case cases[] = {
+      {"beside, left", {90, 101, 99, 109}, {99.36, 98, 152, 112}},
+      {"beside, touching the left edge", {90, 101, 100, 109}, {100, 98, 152, 112}},
+      {"beside, far to the left", {50, 101, 60, 109}, {98, 98, 152, 112}},
+      {"above", {120, 90, 130, 99}, {98, 99.36, 152, 112}},
+      {"diagonal, equal loss on left and top", {95, 95, 99, 99}, {99.36, 98, 152, 112}},
+      {"overlaps the original", {120, 104, 130, 106}, {98, 98, 152, 112}},
+      {"beside, right", {151, 101, 160, 109}, {98, 98, 150.64, 112}},
+      {"below", {120, 111, 130, 120}, {98, 98, 152, 110.64}},
+      {"below, touching the bottom edge", {120, 110, 130, 120}, {98, 98, 152, 110}},
+      {"diagonal, bottom right, bottom costs less", {150.5, 111.5, 160, 120},
+       {98, 98, 152, 111.14}},
+      {"diagonal, outside the margin", {80, 80, 90, 90}, {98, 98, 152, 112}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<BBox> neighbours{c.neighbour};
+    const BBox got = exclude_neighbors(kOriginal, kExpanded, neighbours);
+    EXPECT_NEAR(got.x0, c.expected.x0, 1e-9) << c.what;
+    EXPECT_NEAR(got.y0, c.expected.y0, 1e-9) << c.what;
+    EXPECT_NEAR(got.x1, c.expected.x1, 1e-9) << c.what;
+    EXPECT_NEAR(got.y1, c.expected.y1, 1e-9) << c.what;
+  }
+}
+
+TEST(ExcludeNeighbors, MalformedAndEmptyNeighboursAreSkipped) {
+  EXPECT_EQ(exclude_neighbors(kOriginal, kExpanded, {}), kExpanded);
+  const std::vector<BBox> junk{
+      {kNaN, 101, 99, 109}, {90, 101, kInf, 109}, {90, -kInf, 99, 109},
+      {99, 101, 99, 109},   // zero width
+      {99, 101, 90, 109},   // negative width
+      {90, 109, 99, 101},   // negative height
+  };
+  EXPECT_EQ(exclude_neighbors(kOriginal, kExpanded, junk), kExpanded);
+}
+
+TEST(ExcludeNeighbors, TokensOfTheOccurrenceAreLeftAlone) {
+  // Two parts on one row with a gap between them.
+  const BBox left_part{100, 100, 120, 110};
+  const BBox right_part{130, 100, 150, 110};
+  const std::vector<BBox> parts{left_part, right_part};
+
+  // Overlapping a part, however far it reaches beyond it: ignored.
+  EXPECT_EQ(exclude_neighbors(kOriginal, kExpanded, std::vector<BBox>{{115, 95, 200, 101}}, parts),
+            kExpanded);
+  // Without parts the test is made against the original itself.
+  EXPECT_EQ(exclude_neighbors(kOriginal, kExpanded, std::vector<BBox>{{115, 95, 200, 101}}),
+            kExpanded);
+  // In the gap between the parts, overlapping neither, but overlapping the
+  // original: nothing to pull back (it is neither beside nor above it).
+  EXPECT_EQ(exclude_neighbors(kOriginal, kExpanded, std::vector<BBox>{{122, 102, 128, 108}}, parts),
+            kExpanded);
+  // In the gap and reaching above the occurrence: a neighbour above it.
+  const BBox got =
+      exclude_neighbors(kOriginal, kExpanded, std::vector<BBox>{{122, 90, 128, 99.5}}, parts);
+  EXPECT_NEAR(got.y0, 99.86, 1e-9);
+}
+
+TEST(ExcludeNeighbors, NeighboursApplyInOrderAndNeverCutTheOriginal) {
+  const std::vector<BBox> both{{90, 101, 99, 109}, {120, 90, 130, 99}};
+  const BBox got = exclude_neighbors(kOriginal, kExpanded, both);
+  EXPECT_NEAR(got.x0, 99.36, 1e-9);
+  EXPECT_NEAR(got.y0, 99.36, 1e-9);
+  EXPECT_EQ(got.x1, 152);
+  EXPECT_EQ(got.y1, 112);
+
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coord(80, 170);
+  for (int round = 0; round < 500; ++round) {
+    std::vector<BBox> neighbours;
+    for (int k = 0; k < 6; ++k) {
+      const double a = coord(rng), b = coord(rng);
+      neighbours.push_back({a, b, a + coord(rng) / 20, b + coord(rng) / 20});
+    }
+    const BBox r = exclude_neighbors(kOriginal, kExpanded, neighbours);
+    ASSERT_TRUE(contains(r, kOriginal)) << r;
+    ASSERT_TRUE(contains(kExpanded, r)) << r;
+  }
+}
+
+TEST(ExcludeNeighbors, ClearanceFollowsTheResolution) {
+  const std::vector<BBox> left{{90, 101, 99, 109}};
+  EXPECT_NEAR(exclude_neighbors(kOriginal, kExpanded, left, {}, 72).x0, 100, 1e-9);
+  EXPECT_NEAR(exclude_neighbors(kOriginal, kExpanded, left, {}, 144).x0, 99.5, 1e-9);
+}
+
+// ---------------------------------------------------------------- expand: the margin
+
+TEST(Expand, PadFollowsTheMeasuredHeightWithinBounds) {
+  struct Case {
+    double height;
+    double pad;
+  };
+  const Case cases[] = {{1, 72.0 / 200}, {2, 0.36}, {5, 0.9}, {6.95, 1.25}, {20, 1.25}};
+  for (const Case& c : cases) {
+    const BBox box{100, 100, 150, 100 + c.height};
+    const BBox got = expand(box, {612, 792});
+    EXPECT_NEAR(got.x0, 100 - c.pad, 1e-9) << c.height;
+    EXPECT_NEAR(got.y0, 100 - c.pad, 1e-9) << c.height;
+    EXPECT_NEAR(got.x1, 150 + c.pad, 1e-9) << c.height;
+    EXPECT_NEAR(got.y1, 100 + c.height + c.pad, 1e-9) << c.height;
+  }
+  // Below 57.6 DPI one pixel is more than 1.25 points: the upper bound wins.
+  const BBox low = expand({100, 100, 150, 101}, {612, 792}, {.dpi = 50});
+  EXPECT_NEAR(low.x0, 98.75, 1e-9);
+}
+
+TEST(Expand, StaysOnThePage) {
+  const BBox got = expand({0, 0.2, 611.5, 10}, {612, 792});
+  EXPECT_EQ(got.x0, 0);
+  EXPECT_EQ(got.y0, 0);
+  EXPECT_EQ(got.x1, 612);
+  const BBox bottom = expand({10, 785, 20, 791.8}, {612, 792});
+  EXPECT_EQ(bottom.y1, 792);
+}
+
+// ---------------------------------------------------------------- expand: glyph recovery
+
+// A white page render of 1700 x 2200 pixels at 200 DPI (612 x 792 points).
+Image white_render() { return Image(1700, 2200, Image::Format::Rgb, 255); }
+void ink(Image& image, int x0, int y0, int x1, int y1) {
+  image.fill_rect(x0, y0, x1, y1, Rgb{0, 0, 0});  // inclusive corners
+}
+
+// The thin single glyph of the worked example: render pixels 278..294
+// across and 556..565 down lie inside it.
+const BBox kThin{100, 200, 106, 203.5};
+const PageSize kLetter{612, 792};
+
+TEST(ExpandRecovery, WorkedExampleWithoutInkIsOnlyPadded) {
+  const Image render = white_render();
+  const BBox got = expand(kThin, kLetter, {.image = &render, .single_glyph = true});
+  EXPECT_NEAR(got.x0, 99.37, 1e-9);
+  EXPECT_NEAR(got.y0, 199.37, 1e-9);
+  EXPECT_NEAR(got.x1, 106.63, 1e-9);
+  EXPECT_NEAR(got.y1, 204.13, 1e-9);
+}
+
+TEST(ExpandRecovery, ConnectedInkExtendsTheBoxVertically) {
+  // A stroke through the box from row 550 to row 569.
+  Image render = white_render();
+  ink(render, 284, 550, 288, 569);
+  const BBox got = expand(kThin, kLetter, {.image = &render, .single_glyph = true});
+  EXPECT_NEAR(got.x0, 99.37, 1e-9);  // left and right never move
+  EXPECT_NEAR(got.x1, 106.63, 1e-9);
+  EXPECT_NEAR(got.y0, 550 / kScale - 0.63, 1e-9);  // pad still follows the measured height
+  EXPECT_NEAR(got.y1, 570 / kScale + 0.63, 1e-9);
+
+  // Ink running far beyond the window ends at the window's edges (rows
+  // 527 and 593).
+  Image tall = white_render();
+  ink(tall, 284, 400, 288, 700);
+  const BBox cut = expand(kThin, kLetter, {.image = &tall, .single_glyph = true});
+  EXPECT_NEAR(cut.y0, 527 / kScale - 0.63, 1e-9);
+  EXPECT_NEAR(cut.y1, 594 / kScale + 0.63, 1e-9);
+}
+
+TEST(ExpandRecovery, TheRenderIsReadOnlyForAThinSingleGlyph) {
+  Image render = white_render();
+  ink(render, 284, 540, 288, 580);
+  const BBox padded{99.37, 199.37, 106.63, 204.13};
+  struct Case {
+    const char* what;
+    BBox box;
+    ExpandOptions options;
+    BBox expected;
+  };
+  const Case cases[] = {
+      {"no image", kThin, {.single_glyph = true}, padded},
+      {"not a single glyph", kThin, {.image = &render}, padded},
+      {"not thin", {100, 200, 106, 204}, {.image = &render, .single_glyph = true},
+       {99.28, 199.28, 106.72, 204.72}},
+  };
+  for (const Case& c : cases) {
+    const BBox got = expand(c.box, kLetter, c.options);
+    EXPECT_NEAR(got.x0, c.expected.x0, 1e-9) << c.what;
+    EXPECT_NEAR(got.y0, c.expected.y0, 1e-9) << c.what;
+    EXPECT_NEAR(got.x1, c.expected.x1, 1e-9) << c.what;
+    EXPECT_NEAR(got.y1, c.expected.y1, 1e-9) << c.what;
+  }
+}
+
+TEST(ExpandRecovery, SeparateMarksBelowTheGlyph) {
+  // The glyph's own ink: rows 558..563 inside the box, so on its own it
+  // changes nothing. Bounds of an accepted mark: at most 10.83 pixels wide,
+  // left >= 277.78, right <= 294.44, top in [565.28, 581.94], bottom <= 588.89.
+  struct Case {
+    const char* what;
+    int x0, y0, x1, y1;  // the mark, inclusive pixels
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"narrow, close below", 283, 567, 288, 571, true},
+      {"starting more than one glyph width below", 283, 583, 288, 586, false},
+      {"wider than 0.65 glyph widths", 279, 567, 290, 571, false},
+      {"sticking out to the left", 277, 567, 281, 571, false},
+      {"ending more than two glyph widths below the top", 283, 575, 288, 589, false},
+      {"above the box", 283, 540, 288, 545, false},
+  };
+  for (const Case& c : cases) {
+    Image render = white_render();
+    ink(render, 280, 558, 290, 563);
+    ink(render, c.x0, c.y0, c.x1, c.y1);
+    const BBox got = expand(kThin, kLetter, {.image = &render, .single_glyph = true});
+    EXPECT_NEAR(got.y0, 199.37, 1e-9) << c.what;
+    const double y1 = c.accepted ? (c.y1 + 1) / kScale : 203.5;
+    EXPECT_NEAR(got.y1, y1 + 0.63, 1e-9) << c.what;
+  }
+
+  // Without any ink inside the box nothing is accepted either.
+  Image no_seed = white_render();
+  ink(no_seed, 283, 567, 288, 571);
+  EXPECT_NEAR(expand(kThin, kLetter, {.image = &no_seed, .single_glyph = true}).y1, 204.13, 1e-9);
+}
+
+TEST(ExpandRecovery, NeighboursAreHeldOffTheMeasuredBoxNotTheGrownOne) {
+  Image render = white_render();
+  ink(render, 284, 556, 288, 572);  // grows the box to row 573 (206.28 points)
+  // A token below the measured box that reaches into the grown part.
+  const std::vector<BBox> neighbours{{101, 205, 105, 207}};
+  const BBox got = expand(kThin, kLetter,
+                          {.image = &render, .single_glyph = true, .neighbors = neighbours});
+  EXPECT_NEAR(got.y1, 205 - 0.36, 1e-9);
+}
+
+TEST(ExpandRecovery, AWindowOutsideTheRenderIsRefused) {
+  const Image small(100, 100, Image::Format::Rgb, 255);
+  EXPECT_THROW(expand(kThin, kLetter, {.image = &small, .single_glyph = true}), ValueError);
+}
+
+// ---------------------------------------------------------------- token boxes
+
+TEST(OcrTokenBoxes, PixelsBecomePointsUnrounded) {
+  std::vector<OcrWord> words(2);
+  words[0].left = 100;
+  words[0].top = 50;
+  words[0].width = 40;
+  words[0].height = 20;
+  words[1].left = 7;
+  words[1].top = 9;
+  const std::vector<BBox> got = ocr_token_boxes(words, 200);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], (BBox{36.0, 18.0, 50.4, 25.2}));
+  EXPECT_EQ(got[1], (BBox{7 * 72.0 / 200, 9 * 72.0 / 200, 7 * 72.0 / 200, 9 * 72.0 / 200}));
+  EXPECT_TRUE(ocr_token_boxes({}, 200).empty());
+}
+
+TEST(NativeTokenBoxes, OneTightBoxPerVisibleCharacter) {
+  TempDir dir;
+  const pdf::Page page = pdf::Document::open(testing::rotated_pdf(dir / "r0.pdf", 0)).load_page(0);
+  const std::vector<BBox> boxes = native_token_boxes(page);
+  // "ROTATED SAMPLE": thirteen glyphs, the space left out.
+  ASSERT_EQ(boxes.size(), 13u);
+  std::vector<BBox> expected;
+  const pdf::TextPage text_page = page.text_page();
+  for (const pdf::TextChar& ch : text_page.chars()) {
+    if (ch.unicode != U' ' && !ch.generated) {
+      expected.push_back({ch.box.x0, ch.box.y0, ch.box.x1, ch.box.y1});
+    }
+  }
+  EXPECT_EQ(boxes, expected);
+  // Drawn at baseline y 700 in 20 pt: the flipped boxes sit just above the
+  // baseline at 792 - 700 = 92 points from the top.
+  for (const BBox& b : boxes) {
+    EXPECT_GT(b.x1, b.x0);
+    EXPECT_GE(b.y0, 92 - 20);
+    EXPECT_LE(b.y1, 92 + 1);
+  }
+  EXPECT_LT(boxes.front().x0, boxes.back().x0);
+}
+
+TEST(NativeTokenBoxes, RotatedAndBlankPagesHaveNone) {
+  TempDir dir;
+  for (int rotate : {90, 180, 270}) {
+    const pdf::Page page =
+        pdf::Document::open(testing::rotated_pdf(dir / "r.pdf", rotate)).load_page(0);
+    EXPECT_TRUE(native_token_boxes(page).empty()) << rotate;
+  }
+  testing::FixtureDoc doc;
+  testing::PageSpec spaces;
+  spaces.content = "BT /FH 12 Tf 72 700 Td (   ) Tj 0 -14 Td (  ) Tj ET";
+  doc.add_page(spaces);
+  doc.save(dir / "blank.pdf");
+  EXPECT_TRUE(native_token_boxes(pdf::Document::open(dir / "blank.pdf").load_page(0)).empty());
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,4 @@
+// Planted: a low layer that reaches up.
+#pragma once
+
+#include "pdf/high.h"

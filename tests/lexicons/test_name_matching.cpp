@@ -1,0 +1,240 @@
+#include "lexicons/name_matching.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+
+namespace quorvel {
+namespace {
+
+using text::u32;
+
+NameTargets set_of(std::initializer_list<const char*> words) {
+  NameTargets out;
+  for (const char* w : words) out.insert(u32(w));
+  return out;
+}
+
+TEST(NormalizeWord, FoldsNameWords) {
+  struct Case {
+    const char* text;
+    bool preserve_accents;
+    const char* normalized;
+  } cases[] = {
+      {"Παπαδόπουλος", false, "παπαδοπουλος"},
+      {"ΠΑΠΑΔΌΠΟΥΛΟΣ", false, "παπαδοπουλος"},     // final capital sigma becomes ς
+      {"ΣΟΦΊΑ", false, "σοφια"},                    // initial sigma stays σ
+      {"\u00B5αρία", false, "μαρια"},                // micro sign read as mu
+      {"Ἀθηνᾶ", false, "αθηνα"},                    // polytonic letters
+      {"O'Brien", false, "obrien"},                  // ASCII punctuation deleted
+      {"ΠΑΠΑΣ-ΓΕΩΡΓΙΟΥ", false, "παπαςγεωργιου"},   // ς before the hyphen stays ς
+      {"«Γιώργος»", false, "«γιωργος»"},            // guillemets are not ASCII
+      {"“Γιώργος”", false, "“γιωργος”"},
+      {"\"Γιώργος\"", false, "γιωργος"},
+      {"(Γιώργος)", false, "γιωργος"},
+      {"  Γιώργος\u00A0", false, "γιωργος"},
+      {"Νίκος  Παππάς", false, "νικος  παππας"},    // inner white space stays
+      {"...", false, ""},
+      {" \t ", false, ""},
+      {"", false, ""},
+      {"José", false, "jose"},
+      {"Γιώργος", true, "γιώργος"},
+      {"Γιω\u0301ργος", true, "γιώργος"},           // composed again
+      {"ΓΙΏΡΓΟΣ", true, "γιώργος"},
+      {"Γιωργος", true, "γιωργος"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(normalize_word(u32(c.text), c.preserve_accents), u32(c.normalized)) << c.text;
+    EXPECT_EQ(normalize_word(std::string_view(c.text), c.preserve_accents), c.normalized) << c.text;
+  }
+  EXPECT_NE(normalize_word(U"γιώργος", true), normalize_word(U"γιωργος", true));
+  EXPECT_EQ(normalize_word(U"γιώργος"), normalize_word(U"γιωργος"));
+}
+
+TEST(IsGreekWord, OneGreekLetterIsEnough) {
+  EXPECT_TRUE(is_greek_word(U"νικος"));
+  EXPECT_TRUE(is_greek_word(U"nikoς"));
+  EXPECT_TRUE(is_greek_word(U"\u0370"));
+  EXPECT_TRUE(is_greek_word(U"\u03FF"));
+  EXPECT_FALSE(is_greek_word(U"\u1F00"));  // Greek Extended lies outside the block
+  EXPECT_FALSE(is_greek_word(U"nikos"));
+  EXPECT_FALSE(is_greek_word(U""));
+}
+
+TEST(GenerateVariants, DeclinesGreekWords) {
+  struct Case {
+    const char* word;
+    std::vector<const char*> variants;
+  } cases[] = {
+      {"ΔΡΌΜΟΣ", {"δρομος", "δρομου", "δρομο", "δρομε"}},
+      {"δρόμου", {"δρομος", "δρομου", "δρομο", "δρομε"}},
+      {"δρόμο", {"δρομος", "δρομου", "δρομο", "δρομε"}},
+      {"δρόμε", {"δρομος", "δρομου", "δρομο", "δρομε"}},
+      {"δρομοσ", {"δρομοσ"}},                                 // plain σ fits no ending
+      {"λύκος", {"λυκος", "λυκου", "λυκο", "λυκε"}},           // stem of exactly three
+      {"ήρως", {"ηρως"}},                                      // stem of two
+      {"Ελένη", {"ελενη", "ελενης"}},
+      {"Παππάς", {"παππας", "παππα"}},
+      {"Μαρία", {"μαρια", "μαριας"}},
+      {"Κλειώ", {"κλειω", "κλειως"}},
+      {"Νικολαΐδης", {"νικολαιδης", "νικολαιδη"}},
+      {"Tower", {"tower"}},
+      {"TOWERS", {"towers"}},
+      {"Kostasος", {"kostasος", "kostasου", "kostasο", "kostasε"}},  // mixed script is Greek
+      {"Kostas", {"kostas"}},                                  // Latin endings are not Greek
+      {"Παπαδόπουλος-Νικολάου", {"παπαδοπουλοςνικολαου", "παπαδοπουλοςνικολαος",
+                                 "παπαδοπουλοςνικολαο", "παπαδοπουλοςνικολαε"}},
+      {"", {}},
+      {"--", {}},
+  };
+  for (const Case& c : cases) {
+    NameTargets expected;
+    for (const char* v : c.variants) expected.insert(u32(v));
+    EXPECT_EQ(generate_variants(u32(c.word)), expected) << c.word;
+  }
+}
+
+TEST(GenerateVariants, LongestQualifyingEndingWins) {
+  auto match = name_matching_detail::find_declension_match(U"δρομου", 3);
+  ASSERT_TRUE(match.has_value());
+  EXPECT_EQ(match->first, U"δρομ");
+  EXPECT_EQ(match->second, &DECLENSION_GROUPS()[0]);
+  EXPECT_FALSE(name_matching_detail::find_declension_match(U"δρομου", 5).has_value());
+  EXPECT_TRUE(name_matching_detail::find_declension_match(U"δρομου", 4).has_value());
+  // The ending alone leaves an empty stem, which a bound of zero allows.
+  auto bare = name_matching_detail::find_declension_match(U"ος", 0);
+  ASSERT_TRUE(bare.has_value());
+  EXPECT_EQ(bare->first, U"");
+  EXPECT_FALSE(name_matching_detail::find_declension_match(U"ος", 1).has_value());
+}
+
+TEST(ExpandNamePhrase, SkipsShortPartsAndKeepsTheRest) {
+  EXPECT_EQ(expand_name_phrase(U"Δ. Παπαδόπουλος"),
+            set_of({"παπαδοπουλος", "παπαδοπουλου", "παπαδοπουλο", "παπαδοπουλε"}));
+  EXPECT_EQ(expand_name_phrase(U"Ana de la Tower"), set_of({"tower"}));
+  EXPECT_EQ(expand_name_phrase(U"Ανα ντε"), NameTargets{});
+  EXPECT_EQ(expand_name_phrase(U"   "), NameTargets{});
+  EXPECT_EQ(expand_name_phrase(U"Ανα Μπ Ε", 2), set_of({"ανα", "μπ"}));
+  EXPECT_EQ(expand_name_phrase(U"Άννα"), set_of({"αννα", "αννας"}));
+  EXPECT_EQ(build_targets(std::vector<std::string>{"Ελένη", "John Smith"}),
+            set_of({"ελενη", "ελενης", "john", "smith"}));
+  EXPECT_EQ(build_targets(std::vector<std::u32string>{}), NameTargets{});
+}
+
+TEST(ExpandNamePhrase, DashedWordsAlsoGiveTheirPieces) {
+  // Page tokens split at dashes, so a typed double surname must also match
+  // each half; the joined form stays a target for text that keeps the dash.
+  NameTargets hyphened = expand_name_phrase(U"Κου-Νικολάου");
+  EXPECT_TRUE(hyphened.count(U"κουνικολαου"));
+  EXPECT_TRUE(hyphened.count(U"νικολαου"));
+  EXPECT_TRUE(hyphened.count(U"νικολαος"));  // the pieces decline too
+  EXPECT_FALSE(hyphened.count(U"κου"));      // a piece shorter than a name part gives nothing
+  NameTargets dashed = expand_name_phrase(U"Λάμπρου–Ιωάννου");  // en dash
+  EXPECT_TRUE(dashed.count(U"λαμπρου"));
+  EXPECT_TRUE(dashed.count(U"ιωαννου"));
+  EXPECT_EQ(expand_name_phrase(U"-Άννα-"), set_of({"αννα", "αννας"}));
+}
+
+TEST(MatchesTarget, MatchesWholeNormalisedWords) {
+  NameTargets targets = build_targets(std::vector<std::string>{"ΔΡΌΜΟΣ", "Tower", "Παπαδόπουλος-Νικολάου"});
+  struct Case {
+    const char* token;
+    bool matches;
+  } cases[] = {
+      {"δρόμος", true},   {"ΔΡΟΜΟΥ", true},  {"Δρόμο", true},   {"δρομε", true},
+      {"δρόμοι", false},  {"δρόμ", false},   {"Tower", true},   {"TOWER", true},
+      {"tower.", true},   {"Towers", false}, {"«Tower»", false}, {"(Tower)", true},
+      {"\"Tower\"", true}, {"Παπαδόπουλος", true}, {"Νικολάου", true},
+      {"Παπαδοπούλου", true}, {"Παπαδ", false},
+      {"ΠΑΠΑΔΟΠΟΥΛΟΣ-ΝΙΚΟΛΑΟΥ", true}, {"", false}, {"  ", false}, {"...", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(matches_target(u32(c.token), targets), c.matches) << c.token;
+  NameTargets blank_holder = {U""};
+  EXPECT_FALSE(matches_target(U"", blank_holder));
+  EXPECT_FALSE(matches_target(U"!!", blank_holder));
+  EXPECT_FALSE(matches_target(U" ", blank_holder));
+}
+
+TEST(MatchesTarget, AccentPreservingSetsKeepAccentsApart) {
+  NameTargets observed = {normalize_word(U"Γιώργος", true)};
+  EXPECT_TRUE(matches_target(U"ΓΙΏΡΓΟΣ", observed, true));
+  EXPECT_FALSE(matches_target(U"Γιωργος", observed, true));
+  EXPECT_FALSE(matches_target(U"Γιώργος", observed));  // default strips the accent
+}
+
+TEST(ExplicitOcrNameTargets, MatchesLookAlikeReadings) {
+  ExplicitOcrNameTargets index(build_targets(std::vector<std::string>{"Κάρπος"}));
+  struct Case {
+    const char* token;
+    const char* target;  // nullptr: no match
+  } cases[] = {
+      {"KAPΠOΣ", "καρπος"},   // Latin K, A, P, O
+      {"ΚAΡΠΟΣ", "καρπος"},   // only the A Latin
+      {"Kapπoς", "καρπος"},
+      {"Kάpπoς", "καρπος"},   // accents ignored
+      {"«KAPΠOΣ»", "καρπος"},
+      {"(KAPΠOΣ)", "καρπος"},
+      {"KAPΠOΣ.", "καρπος"},
+      {" “KAPΠOΣ”, ", "καρπος"},
+      {"KAPΠOY", "καρπου"},
+      {"Kapπo", "καρπο"},
+      {"ΚΑΡΠΟΣ", nullptr},    // all Greek: the ordinary match handles it
+      {"Καρπος", nullptr},
+      {"kapπoς", nullptr},    // lower-case first letter
+      {"KAPΠOΣ1", nullptr},   // a digit
+      {"-KAPΠOΣ", nullptr},   // hyphens are not trimmed
+      {"KAPΠOΣ-", nullptr},
+      {"KAPΠOS", nullptr},    // Σ has no look-alike
+      {"", nullptr},
+      {"«»", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::u32string> got = index.match(u32(c.token));
+    if (c.target == nullptr) {
+      EXPECT_FALSE(got.has_value()) << c.token;
+    } else {
+      ASSERT_TRUE(got.has_value()) << c.token;
+      EXPECT_EQ(*got, u32(c.target)) << c.token;
+    }
+  }
+}
+
+TEST(ExplicitOcrNameTargets, MicroSignAndUntranslatedLetters) {
+  ExplicitOcrNameTargets index(set_of({"μαρκος", "ηλιας", "ζαβος", "κομης"}));
+  EXPECT_EQ(index.match(U"Ko\u00B5ης"), std::optional<std::u32string>(U"κομης"));  // micro sign as mu
+  EXPECT_EQ(index.match(U"Komης"), std::nullopt);   // small μ has no look-alike
+  EXPECT_EQ(index.match(U"Koμhς"), std::nullopt);   // nor small η
+  EXPECT_EQ(index.match(U"MAPKOΣ"), std::optional<std::u32string>(U"μαρκος"));
+  EXPECT_EQ(index.match(U"Mapkoς"), std::optional<std::u32string>(U"μαρκος"));
+  EXPECT_EQ(index.match(U"Mapkos"), std::nullopt);  // final ς read as s
+  EXPECT_EQ(index.match(U"Hλiaς"), std::optional<std::u32string>(U"ηλιας"));  // capital Η is H
+  EXPECT_EQ(index.match(U"HΛIAΣ"), std::optional<std::u32string>(U"ηλιας"));
+  EXPECT_EQ(index.match(U"Zaβoς"), std::optional<std::u32string>(U"ζαβος"));
+  EXPECT_EQ(index.match(U"Zabos"), std::nullopt);   // β read as b
+}
+
+TEST(ExplicitOcrNameTargets, SigmaAndOmicronShareTheCapitalisedKey) {
+  // Differ only where one has σ and the other ο after the first letter.
+  ExplicitOcrNameTargets index(set_of({"κοστα", "κσστα"}));
+  EXPECT_EQ(index.match(U"Koota"), std::nullopt);  // Κοστα and Κσστα look alike
+  EXPECT_EQ(index.match(U"Kοστα"), std::nullopt);
+  // In capitals Σ keeps its shape, so the two stay apart.
+  EXPECT_EQ(index.match(U"KOΣTA"), std::optional<std::u32string>(U"κοστα"));
+  EXPECT_EQ(index.match(U"KΣΣTA"), std::optional<std::u32string>(U"κσστα"));
+  EXPECT_EQ(index.match(U"KOOTA"), std::nullopt);
+}
+
+TEST(ExplicitOcrNameTargets, IndexesOnlyLongAllGreekTargets) {
+  ExplicitOcrNameTargets index(set_of({"καρ", "καρπ1", "καρ πος", "kαρπος", "ΚΑΡΠΟΣ"}));
+  EXPECT_EQ(index.match(U"KAP"), std::nullopt);
+  EXPECT_EQ(index.match(U"KAPΠ1"), std::nullopt);
+  EXPECT_EQ(index.match(U"KAPΠOΣ"), std::optional<std::u32string>(U"καρπος"));  // normalised first
+  ExplicitOcrNameTargets empty{NameTargets{}};
+  EXPECT_EQ(empty.match(U"KAPΠOΣ"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvel

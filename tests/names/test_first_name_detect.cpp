@@ -1,0 +1,481 @@
+#include "names/first_name_detect.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lexicons/lexicons.h"
+#include "base/text.h"
+
+namespace quorvel {
+namespace {
+
+using text::u32;
+
+class FirstNameDetect : public ::testing::Test {
+ protected:
+  void SetUp() override { set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR); }
+};
+
+std::vector<std::u32string> words_of(std::initializer_list<const char*> words) {
+  std::vector<std::u32string> out;
+  for (const char* w : words) out.push_back(u32(w));
+  return out;
+}
+
+// ---------------------------------------------------------------- vocabulary
+
+TEST_F(FirstNameDetect, TargetsEndInFinalSigmaAndAreBuiltOnceAcrossThreads) {
+  std::vector<const NameTargets*> seen(8, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    threads.emplace_back([&seen, k] { seen[k] = &get_first_name_targets(); });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const NameTargets* s : seen) EXPECT_EQ(s, seen.front());
+
+  const NameTargets& targets = get_first_name_targets();
+  EXPECT_EQ(targets.size(), greek_given_forms().size());
+  EXPECT_TRUE(targets.count(U"γιωργος"));
+  EXPECT_FALSE(targets.count(U"γιωργοσ"));
+  EXPECT_TRUE(targets.count(U"μαρια"));
+  // A capital final sigma lower-cases to ς and so meets the target.
+  EXPECT_TRUE(matches_first_name_target(U"ΓΙΩΡΓΟΣ", targets));
+}
+
+TEST_F(FirstNameDetect, IntroducerWordsAndPhrases) {
+  const NameTargets& words = PATRONYM_INTRODUCERS();
+  const NameTargets& phrases = PATRONYM_INTRODUCER_PHRASES();
+  for (const char* w : {"ονπατρ", "ονμητρ", "καθου", "καθ\u2019ου", "δικηγορος", "εναγομενου", "του"}) {
+    EXPECT_TRUE(words.count(u32(w))) << w;
+  }
+  for (const char* p : {"δικαστικος επιμελητης", "δικαστικου επιμελητη", "καθ ου", "καθ\u2019 ου"}) {
+    EXPECT_TRUE(phrases.count(u32(p))) << p;
+    EXPECT_FALSE(words.count(u32(p))) << p;
+  }
+
+  // Aliases of person rows only; split into words and phrases by U+0020.
+  const auto lexicon = nlohmann::json::parse(R"({"context_triggers": [
+      {"supports": "NAME", "aliases": ["Κύριος", "son of", "ο\u00a0κ."]},
+      {"supports": "NAMES", "aliases": ["Ιδιοκτήτης"]},
+      {"supports": "ADDRESS"}]})");
+  const auto aliases = person_context_aliases(lexicon);
+  ASSERT_EQ(aliases.size(), 3u);
+  const IntroducerSets sets = build_introducers(aliases);
+  EXPECT_EQ(sets.words.size(), 31u + 2u);  // κυριος and "ο\u00a0κ" (a no-break space is no phrase break)
+  EXPECT_EQ(sets.phrases.size(), 4u + 1u);
+  EXPECT_TRUE(sets.words.count(U"κυριος"));
+  EXPECT_TRUE(sets.phrases.count(U"son of"));
+  EXPECT_FALSE(sets.words.count(U"ιδιοκτητης"));
+  const auto no_aliases = build_introducers({});
+  EXPECT_EQ(no_aliases.words.size(), 31u);
+  EXPECT_EQ(no_aliases.phrases.size(), 4u);
+
+  EXPECT_ANY_THROW(person_context_aliases(nlohmann::json::parse(R"({"strong_labels": []})")));
+  EXPECT_ANY_THROW(person_context_aliases(nlohmann::json::parse(R"({"context_triggers": [{"aliases": []}]})")));
+  EXPECT_ANY_THROW(person_context_aliases(nlohmann::json::parse(R"({"context_triggers": [{"supports": "NAME"}]})")));
+}
+
+// ---------------------------------------------------------------- word tests
+
+TEST_F(FirstNameDetect, CleanAndGreekCharacters) {
+  EXPECT_EQ(clean_word(U"«Μαρία»,"), U"Μαρία");
+  EXPECT_EQ(clean_word(U"“Ο'Νιλ”"), U"Ο'Νιλ");
+  EXPECT_EQ(clean_word(U"(Μαρία-Ελένη)."), U"Μαρία-Ελένη");
+  EXPECT_EQ(clean_word(U"«»,.;"), U"");
+  EXPECT_EQ(clean_word(U" Μαρία "), U" Μαρία ");  // white space is not punctuation here
+  EXPECT_EQ(NAME_PUNCT.size(), 38u);
+
+  EXPECT_TRUE(has_greek_char(U"abcά"));      // U+03AC is in the block
+  EXPECT_TRUE(has_greek_char(U"\u03ff"));
+  EXPECT_FALSE(has_greek_char(U"\u1f00"));   // Greek Extended is not
+  EXPECT_FALSE(has_greek_char(U"Maria"));
+}
+
+TEST_F(FirstNameDetect, GivenNameFormsAndCompounds) {
+  const NameTargets& targets = get_first_name_targets();
+  struct Case {
+    const char* word;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Μαρία", true},
+      {"ΜΑΡΙΑ", true},
+      {"Γιώργος", true},
+      {"Μαρία-Ελένη", true},
+      {"Μαρία\u2010Ελένη", true},
+      {"Μαρία\u2011Ελένη", true},
+      {"Μαρία-Ελένη-Σοφία", true},
+      {"Μαρία-Παπαδοπούλου", false},
+      {"Μαρία--Ελένη", false},
+      {"Μαρία-", true},          // the ASCII hyphen is deleted: μαρια
+      {"Μαρία\u2010", false},
+      {"Παπαδόπουλος", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(matches_first_name_target(u32(c.word), targets), c.expected) << c.word;
+}
+
+TEST_F(FirstNameDetect, Initials) {
+  struct Case {
+    const char* word;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Κ.", true},   {"ΧΡ.", true},  {"Χρ.", true},  {"Κ", false},   {"K.", false},
+      {"κ.", false},  {"Κ..", false}, {"Χρη.", false}, {"Κ,", false}, {"1.", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_initial_token(u32(c.word)), c.expected) << c.word;
+}
+
+TEST_F(FirstNameDetect, PatronymCandidateIndex) {
+  struct Case {
+    std::vector<std::u32string> lower;
+    std::size_t i;
+    std::optional<std::size_t> expected;
+  };
+  const Case cases[] = {
+      {words_of({"του", "γιώργου"}), 0, 1},
+      {words_of({"του"}), 0, std::nullopt},                 // the introducer ends the list
+      {words_of({"καθ'", "ου", "μαρία"}), 0, 2},            // the phrase decides
+      {words_of({"καθ'", "ου"}), 0, std::nullopt},
+      {words_of({"δικηγόρος", "μαρία"}), 0, 1},
+      {words_of({"δικηγορος", "μαρία"}), 0, 1},             // both sides folded
+      {words_of({"όν.πατρ.", "νίκος"}), 0, 1},
+      {words_of({"δικαστικός", "επιμελητής", "νίκος"}), 0, 2},
+      {words_of({"ο", "νίκος"}), 0, std::nullopt},
+      {words_of({"μαρία", "του"}), 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(patronym_candidate_index(c.lower, c.i), c.expected) << text::to_utf8(c.lower[c.i]);
+  }
+}
+
+TEST_F(FirstNameDetect, SurnameTests) {
+  const NameTargets& targets = get_first_name_targets();
+  struct Case {
+    const char* word;
+    bool expected;
+  };
+  const Case candidates[] = {
+      {"Παπαδόπουλος", true},
+      {"«Οικονόμου»,", true},  // edge punctuation does not matter
+      {"Ο'Νιλ", true},
+      {"Κου", false},          // three letters
+      {"Smith", false},        // no Greek letter
+      {"Παπα2ς", false},
+      {"παπαδόπουλος", false},
+      {"Μαρία", false},        // a given-name form
+      {"Αθήνα", false},        // a non-name word
+      {"Παπα.δόπουλος", false},
+  };
+  for (const Case& c : candidates) EXPECT_EQ(is_surname_candidate(u32(c.word), targets), c.expected) << c.word;
+
+  struct Pair {
+    const char* previous;
+    const char* candidate;
+    bool expected;
+  };
+  const Pair context[] = {
+      {"Κ.", "Παπαδόπουλος", true},
+      {"δικηγόρος", "Κωνσταντινίδης", true},
+      {"δικηγόρος:", "Κωνσταντινίδης", true},
+      {"δικηγόρος", "Οικονόμου", false},  // no distinctive ending
+      {"του", "Παπαδόπουλου", false},     // an article is not enough
+      {"Οδ.", "Παπαδόπουλου", false},
+      {"Λ.", "Κωνσταντινίδη", false},
+      {"Κ.", "Μαρία", false},
+  };
+  for (const Pair& c : context) {
+    EXPECT_EQ(context_surname(u32(c.previous), u32(c.candidate), targets), c.expected)
+        << c.previous << " " << c.candidate;
+  }
+
+  struct Given {
+    const char* surname;
+    const char* given;
+    bool expected;
+  };
+  const Given pairs[] = {
+      {"Οικονόμου", "Μαρία", true},
+      {"Οικονόμου", "Ζωή", false},  // a short given name needs a distinctive ending
+      {"Παπαδοπούλου,", "Ζωή", true},
+      {"Μαρία", "Ελένη", false},
+  };
+  for (const Given& c : pairs) {
+    EXPECT_EQ(pair_surname(u32(c.surname), targets, u32(c.given)), c.expected) << c.given << " " << c.surname;
+  }
+}
+
+// ---------------------------------------------------------------- role context
+
+TEST_F(FirstNameDetect, RoleContextInText) {
+  struct Case {
+    const char* label;
+    std::vector<std::u32string> words;
+    std::size_t first;
+    std::size_t last;
+    std::optional<std::vector<std::u32string>> gaps;
+    bool bounded;
+  };
+  const Case cases[] = {
+      {"name starts the line", words_of({"Μαρία", "Οικονόμου"}), 0, 1, words_of({" "}), false},
+      {"article alone", words_of({"της", "Μαρίας"}), 1, 1, words_of({" "}), false},
+      {"role, one space", words_of({"δικηγόρος", "Μαρία"}), 1, 1, words_of({" "}), true},
+      {"role, three no-break spaces", words_of({"δικηγόρος", "Μαρία"}), 1, 1, words_of({"\u00a0 \u00a0"}), true},
+      {"role, four spaces", words_of({"δικηγόρος", "Μαρία"}), 1, 1, words_of({"    "}), false},
+      {"role, a tab", words_of({"δικηγόρος", "Μαρία"}), 1, 1, words_of({"\t"}), false},
+      {"role and comma", words_of({"δικηγόρος,", "Μαρία"}), 1, 1, words_of({" "}), false},
+      {"role and colon", words_of({"δικηγόρος:", "Μαρία"}), 1, 1, words_of({" "}), true},
+      {"role and period", words_of({"δικηγόρος.", "Μαρία"}), 1, 1, words_of({" "}), false},
+      {"two-word phrase", words_of({"δικαστικός", "επιμελητής", "Μαρία"}), 2, 2, words_of({" ", " "}), true},
+      {"elided phrase", words_of({"καθ'", "ου", "Μαρίας"}), 2, 2, words_of({" ", " "}), true},
+      {"numbered role", words_of({"1.", "δικηγόρος", "Μαρία"}), 2, 2, words_of({" ", " "}), true},
+      {"role without proof", words_of({"δικηγόρος", "Μαρία"}), 1, 1, std::nullopt, true},
+      {"wide gap inside the name", words_of({"δικηγόρος", "Μαρία", "Οικονόμου"}), 1, 2, words_of({" ", "    "}),
+       false},
+      {"tight name", words_of({"δικηγόρος", "Μαρία", "Οικονόμου"}), 1, 2, words_of({" ", " "}), true},
+      {"one-word window only", words_of({"Χ", "δικηγόρος", "Μαρία"}), 2, 2, words_of({"\t", " "}), true},
+  };
+  for (const Case& c : cases) {
+    RoleProof proof;
+    if (c.gaps) proof.gaps = std::span<const std::u32string>(*c.gaps);
+    const auto got = heuristic_context(c.words, c.first, c.last, proof);
+    EXPECT_EQ(got.has_value(), c.bounded) << c.label;
+    if (got) {
+      EXPECT_EQ(*got, "bounded_person_role") << c.label;
+    }
+  }
+}
+
+TEST_F(FirstNameDetect, RoleContextInBoxes) {
+  const std::vector<std::u32string> words = words_of({"δικηγόρος", "Μαρία"});
+  struct Case {
+    const char* label;
+    LineBox name;
+    bool bounded;
+  };
+  const Case cases[] = {
+      {"gap of three heights", {190, 0, 250, 30}, true},
+      {"gap past three heights", {191, 0, 250, 30}, false},
+      {"two units of overlap", {98, 0, 150, 30}, true},
+      {"three units of overlap", {97, 0, 150, 30}, false},
+      {"next line", {110, 40, 200, 70}, false},
+      {"touching bands", {110, 30, 200, 60}, false},
+      {"smaller height decides", {160, 10, 200, 30}, true},   // gap 60 = 3 x 20
+      {"smaller height exceeded", {161, 10, 200, 30}, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<LineBox> boxes = {{0, 0, 100, 30}, c.name};
+    const auto got = heuristic_context(words, 1, 1, {.gaps = std::nullopt, .boxes = std::span<const LineBox>(boxes)});
+    EXPECT_EQ(got.has_value(), c.bounded) << c.label;
+  }
+  // Both proofs are asked for when both are given.
+  const std::vector<LineBox> boxes = {{0, 0, 100, 30}, {110, 0, 150, 30}};
+  const std::vector<std::u32string> wide = words_of({"    "});
+  EXPECT_FALSE(heuristic_context(words, 1, 1, {.gaps = std::span<const std::u32string>(wide),
+                                               .boxes = std::span<const LineBox>(boxes)}));
+}
+
+// ---------------------------------------------------------------- native text
+
+struct Expected {
+  std::string text;
+  bool bounded;
+};
+
+struct TextCase {
+  const char* label;
+  std::string text;
+  std::vector<Expected> findings;
+  std::vector<NameSpan> spans;
+};
+
+TEST_F(FirstNameDetect, NativeRules) {
+  const TextCase cases[] = {
+      {"R3 pair before a comma", "Ο Γιώργος Παπαδόπουλος, υπέγραψε.",
+       {{"Γιώργος Παπαδόπουλος", false}}, {{"Γιώργος Παπαδόπουλος", 2, 22}}},
+      {"R1 initial and surname", "Κ. Παπαδόπουλος", {{"Κ. Παπαδόπουλος", false}}, {{"Κ. Παπαδόπουλος", 0, 15}}},
+      {"R1 surname after a role", "ο δικηγόρος Κωνσταντινίδης",
+       {{"Κωνσταντινίδης", true}}, {{"Κωνσταντινίδης", 12, 26}}},
+      {"R1 vetoed by a digit", "δικηγόρος Παπαδόπουλος 12", {}, {}},
+      {"R1 needs the ending", "δικηγόρος Οικονόμου", {}, {}},
+      {"R2 standing given name", "δικηγόρος Μαρία", {{"Μαρία", true}}, {{"Μαρία", 10, 15}}},
+      {"R2 after a dotted introducer", "Ον.Πατρ. Γιώργος", {{"Γιώργος", false}}, {{"Γιώργος", 9, 16}}},
+      {"R2 leaves a pair to R3", "δικηγόρος Μαρία Παπαδοπούλου",
+       {{"Μαρία Παπαδοπούλου", true}}, {{"Μαρία Παπαδοπούλου", 10, 28}}},
+      {"R4 middle initial", "Γιώργος Κ. Παπαδόπουλος",
+       {{"Γιώργος Κ. Παπαδόπουλος", false}, {"Κ. Παπαδόπουλος", false}},
+       {{"Γιώργος Κ. Παπαδόπουλος", 0, 23}, {"Κ. Παπαδόπουλος", 8, 23}}},
+      {"R5 surname first", "Παπαδόπουλος Γιώργος", {{"Παπαδόπουλος Γιώργος", false}},
+       {{"Παπαδόπουλος Γιώργος", 0, 20}}},
+      {"R5 across a comma has no span", "Παπαδόπουλος, Γιώργος", {{"Παπαδόπουλος Γιώργος", false}}, {}},
+      {"R3 refused after a comma", "Γιώργος, Παπαδόπουλος", {}, {}},
+      {"R3 short given name needs the ending", "Ζωή Οικονόμου", {}, {}},
+      {"R3 short given name with the ending", "Ζωή Παπαδοπούλου", {{"Ζωή Παπαδοπούλου", false}},
+       {{"Ζωή Παπαδοπούλου", 0, 16}}},
+      {"R6 capitals, final sigma", "ΓΙΩΡΓΟΣ ΝΙΚΟΣ", {{"ΓΙΩΡΓΟΣ ΝΙΚΟΣ", false}}, {{"ΓΙΩΡΓΟΣ ΝΙΚΟΣ", 0, 13}}},
+      {"R6 first word too short", "ΖΩΗ ΜΑΡΙΑ", {}, {}},
+      {"no pairing across lines", "Γιώργος\nΠαπαδόπουλος", {}, {}},
+      {"one finding, two spans", "Γιώργος Παπαδόπουλος και Γιώργος Παπαδόπουλος",
+       {{"Γιώργος Παπαδόπουλος", false}}, {{"Γιώργος Παπαδόπουλος", 0, 20}, {"Γιώργος Παπαδόπουλος", 25, 45}}},
+      {"empty text", "", {}, {}},
+      {"blank lines", "\n  \r\n\t\n", {}, {}},
+  };
+  for (const TextCase& c : cases) {
+    const std::u32string text = u32(c.text);
+    const std::vector<Finding> findings = find_first_name_pairs_in_text(text, 3);
+    ASSERT_EQ(findings.size(), c.findings.size()) << c.label;
+    for (std::size_t k = 0; k < findings.size(); ++k) {
+      EXPECT_EQ(findings[k].text, c.findings[k].text) << c.label;
+      EXPECT_EQ(findings[k].type, FindingType::NAME);
+      EXPECT_EQ(findings[k].source, "name_heuristic");
+      EXPECT_EQ(findings[k].page_number, 3);
+      EXPECT_EQ(findings[k].association_context.has_value(), c.findings[k].bounded) << c.label;
+      EXPECT_FALSE(findings[k].bbox.has_value());
+    }
+    EXPECT_EQ(find_first_name_spans_in_text(text, 3), c.spans) << c.label;
+  }
+}
+
+TEST_F(FirstNameDetect, NativeEvidenceCarriesTheFinding) {
+  const auto evidence = find_first_name_evidence_in_text(U"δικηγόρος Μαρία", 1);
+  ASSERT_EQ(evidence.size(), 1u);
+  EXPECT_EQ(evidence[0].finding.text, "Μαρία");
+  EXPECT_EQ(evidence[0].finding.association_context, std::optional<std::string>("bounded_person_role"));
+  EXPECT_EQ(evidence[0].finding.confidence(), "HIGH");
+  EXPECT_EQ(evidence[0].start, 10u);
+  EXPECT_EQ(evidence[0].stop, 15u);
+
+  // Span callback first, then the evidence callback, once per distinct span.
+  std::vector<std::string> calls;
+  find_first_name_pairs_in_text(
+      U"Γιώργος Κ. Παπαδόπουλος", 0,
+      [&calls](const std::string& v, std::size_t, std::size_t) { calls.push_back("span " + v); },
+      [&calls](const Finding& f, std::size_t, std::size_t) { calls.push_back("evidence " + f.text); });
+  const std::vector<std::string> expected = {"span Γιώργος Κ. Παπαδόπουλος", "evidence Γιώργος Κ. Παπαδόπουλος",
+                                             "span Κ. Παπαδόπουλος", "evidence Κ. Παπαδόπουλος"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(FirstNameDetect, NativeLinesAndOffsets) {
+  struct Case {
+    const char* label;
+    std::string text;
+    std::vector<NameSpan> spans;
+  };
+  const Case cases[] = {
+      {"CR LF counts two", "πρώτη γραμμή\r\n\r\nΓιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 16, 36}}},
+      {"lone CR", "πρώτη\rΓιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 6, 26}}},
+      {"form feed", "πρώτη\fΓιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 6, 26}}},
+      {"line separator", "πρώτη\u2028Γιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 6, 26}}},
+      {"record separator 0x1E", "πρώτη\x1eΓιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 6, 26}}},
+      {"0x1F is white space, not a line end", "Γιώργος\x1fΠαπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 0, 20}}},
+      {"no-break space between the words", "Γιώργος\u00a0Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 0, 20}}},
+      {"negative label blocks its line", "Επάγγελμα: Γιώργος Παπαδόπουλος", {}},
+      {"negative label alone blocks the next line", "Επάγγελμα\nΓιώργος Παπαδόπουλος", {}},
+      {"a blank line ends the effect", "Επάγγελμα\n\nΓιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 11, 31}}},
+      {"the effect lasts one line", "Επάγγελμα\nΓιώργος Παπαδόπουλος\nΜαρία Οικονόμου",
+       {{"Μαρία Οικονόμου", 31, 46}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(find_first_name_spans_in_text(u32(c.text), 0), c.spans) << c.label;
+}
+
+// ---------------------------------------------------------------- OCR words
+
+OcrWord ocr(const char* text, int left, int top, int width, int line, int height = 30) {
+  OcrWord w;
+  w.text = text;
+  w.left = left;
+  w.top = top;
+  w.width = width;
+  w.height = height;
+  w.line_key = {1, 1, line};
+  return w;
+}
+
+struct OcrExpected {
+  std::string text;
+  Box box;
+  bool bounded;
+};
+
+TEST_F(FirstNameDetect, OcrRules) {
+  struct Case {
+    const char* label;
+    std::vector<OcrWord> words;
+    std::vector<OcrExpected> expected;
+  };
+  const Case cases[] = {
+      {"O3 pair, one finding per word",
+       {ocr("Γιώργος", 100, 100, 80, 1), ocr("Παπαδόπουλος,", 190, 100, 150, 1)},
+       {{"Γιώργος", {95, 95, 185, 135}, false}, {"Παπαδόπουλος", {185, 95, 345, 135}, false}}},
+      {"O3 never across lines",
+       {ocr("Γιώργος", 100, 100, 80, 1), ocr("Παπαδόπουλος", 100, 140, 150, 2)}, {}},
+      {"O4 initial keeps its period",
+       {ocr("Γιώργος", 100, 100, 80, 1), ocr("Κ.", 190, 100, 20, 1), ocr("Παπαδόπουλος", 220, 100, 150, 1)},
+       {{"Γιώργος", {95, 95, 185, 135}, false},
+        {"Κ.", {185, 95, 215, 135}, false},
+        {"Παπαδόπουλος", {215, 95, 375, 135}, false}}},
+      {"role proved by boxes",
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 190, 0, 60, 1), ocr("Παπαδοπούλου", 260, 0, 150, 1)},
+       {{"Μαρία", {185, -5, 255, 35}, true}, {"Παπαδοπούλου", {255, -5, 415, 35}, true}}},
+      {"role too far away",
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 191, 0, 60, 1), ocr("Παπαδοπούλου", 261, 0, 150, 1)},
+       {{"Μαρία", {186, -5, 256, 35}, false}, {"Παπαδοπούλου", {256, -5, 416, 35}, false}}},
+      {"O1 vetoed by a digit on the line",
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Παπαδόπουλος", 110, 0, 150, 1), ocr("12", 270, 0, 20, 1)}, {}},
+      {"O1 with the digit on the next line",
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Παπαδόπουλος", 110, 0, 150, 1), ocr("12", 0, 40, 20, 2)},
+       {{"Παπαδόπουλος", {105, -5, 265, 35}, true}}},
+      {"O1 initial and surname as two findings",
+       {ocr("Κ.", 0, 0, 20, 1), ocr("Κωνσταντινίδης", 30, 0, 150, 1)},
+       {{"Κ.", {-5, -5, 25, 35}, false}, {"Κωνσταντινίδης", {25, -5, 185, 35}, false}}},  // the period breaks the window
+      {"O2 introducer ends its line", {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 0, 40, 60, 2)}, {}},
+      {"O2 standing given name", {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 110, 0, 60, 1)},
+       {{"Μαρία", {105, -5, 175, 35}, true}}},
+      {"O5 surname first", {ocr("Οικονόμου", 0, 0, 100, 1), ocr("Μαρία", 110, 0, 60, 1)},
+       {{"Οικονόμου", {-5, -5, 105, 35}, false}, {"Μαρία", {105, -5, 175, 35}, false}}},
+      {"O6 capitals", {ocr("ΓΙΩΡΓΟΣ", 0, 0, 100, 1), ocr("ΝΙΚΟΣ", 110, 0, 60, 1)},
+       {{"ΓΙΩΡΓΟΣ", {-5, -5, 105, 35}, false}, {"ΝΙΚΟΣ", {105, -5, 175, 35}, false}}},
+      {"same pair on two lines",
+       {ocr("Μαρία", 0, 0, 60, 1), ocr("Οικονόμου", 70, 0, 100, 1), ocr("Μαρία", 0, 40, 60, 2),
+        ocr("Οικονόμου", 70, 40, 100, 2)},
+       {{"Μαρία", {-5, -5, 65, 35}, false},
+        {"Οικονόμου", {65, -5, 175, 35}, false},
+        {"Μαρία", {-5, 35, 65, 75}, false},
+        {"Οικονόμου", {65, 35, 175, 75}, false}}},
+      {"blocked line", {ocr("Επάγγελμα:", 0, 0, 100, 1), ocr("Μαρία", 110, 0, 60, 1), ocr("Οικονόμου", 180, 0, 100, 1)},
+       {}},
+      {"empty", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto found = find_first_name_ocr_pairs(c.words, 4);
+    ASSERT_EQ(found.size(), c.expected.size()) << c.label;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      EXPECT_EQ(found[k].finding.text, c.expected[k].text) << c.label;
+      EXPECT_EQ(found[k].box, c.expected[k].box) << c.label << " " << c.expected[k].text;
+      EXPECT_EQ(found[k].finding.association_context.has_value(), c.expected[k].bounded)
+          << c.label << " " << c.expected[k].text;
+      EXPECT_EQ(found[k].finding.page_number, 4);
+      EXPECT_EQ(found[k].finding.source, "name_heuristic");
+      EXPECT_TRUE(found[k].box_parts.empty());
+    }
+  }
+}
+
+TEST_F(FirstNameDetect, OcrLabelLineBlocksTheLineBelow) {
+  const std::vector<OcrWord> words = {ocr("Επάγγελμα", 0, 0, 100, 1), ocr("Μαρία", 0, 40, 60, 2),
+                                      ocr("Οικονόμου", 70, 40, 100, 2)};
+  EXPECT_TRUE(find_first_name_ocr_pairs(words).empty());
+  // Far below the label line, the value row is no longer under it.
+  const std::vector<OcrWord> far = {ocr("Επάγγελμα", 0, 0, 100, 1), ocr("Μαρία", 0, 80, 60, 2),
+                                    ocr("Οικονόμου", 70, 80, 100, 2)};
+  EXPECT_EQ(find_first_name_ocr_pairs(far).size(), 2u);
+}
+
+}  // namespace
+}  // namespace quorvel

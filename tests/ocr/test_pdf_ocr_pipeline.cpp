@@ -1,0 +1,353 @@
+#include "ocr/pdf_ocr_pipeline.h"
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/analysis_control.h"
+#include "pdf/pdf_engine.h"
+#include "support/pdf_fixtures.h"
+#include "pdf/pdfium_runtime.h"
+
+#include "base/text.h"
+
+namespace quorvel {
+namespace {
+
+using text::u32;
+
+OcrWord W(std::string t, int left, int top, int width, int height, LineKey key = {1, 1, 1}) {
+  return OcrWord{std::move(t), left, top, width, height, key, std::nullopt};
+}
+
+std::vector<std::string> texts(const std::vector<OcrWord>& words) {
+  std::vector<std::string> out;
+  for (const auto& w : words) out.push_back(w.text);
+  return out;
+}
+
+// ---------------------------------------------------------------- records
+
+TEST(OcrRecords, WordEqualityCoversEveryField) {
+  const OcrWord a = W("ΑΦΜ", 10, 20, 30, 40, {1, 1, 1});
+  const OcrWord b = W("ΑΦΜ", 10, 20, 30, 40, {1, 1, 2});
+  EXPECT_NE(a, b);
+  std::unordered_set<OcrWord> set{a, a, W("ΑΦΜ", 10, 20, 30, 40, {1, 1, 1})};
+  EXPECT_EQ(set.size(), 1u);
+
+  OcrWord recovered = a;
+  recovered.recovery = CellRecovery{{0, 0, 1, 1}, {0, 0, 2, 2}, {0, 0, 1, 1}, {"crop"}, {88.0}};
+  EXPECT_NE(recovered, a);
+  EXPECT_NE(std::hash<OcrWord>{}(recovered), std::hash<OcrWord>{}(a));
+}
+
+TEST(OcrRecords, FindingBoxesAndEvidence) {
+  const std::vector<OcrWord> edge{W("123456789", 0, 40, 90, 20)};
+  const Box box = union_box(edge);
+  EXPECT_EQ(box, (Box{-5, 35, 95, 65}));
+  Finding value(FindingType::AFM, "123456789", 0, "regex");
+  value.ocr_only = true;
+  const OcrFinding f{value, box, {}, {union_box(edge, 0)}, {}, {}, false};
+  EXPECT_TRUE(f.box_parts.empty());
+  EXPECT_EQ(f.content_box_parts.size(), 1u);
+  OcrFinding g = f;
+  EXPECT_EQ(f, g);
+  EXPECT_EQ(std::hash<OcrFinding>{}(f), std::hash<OcrFinding>{}(g));
+  g.person_span = {3, 4};
+  EXPECT_NE(f, g);
+
+  // Evidence: a word list; pending cells travel with a wrapped evidence,
+  // visual cells only when passed.
+  OcrEvidence empty;
+  EXPECT_TRUE(empty.empty());
+  EXPECT_TRUE(empty.visual_cells.empty());
+  EXPECT_TRUE(empty.pending_cells.empty());
+
+  const VisualCellEvidence cell{CellRecovery{{0, 0, 1, 1}, {0, 0, 5, 5}, {1, 1, 2, 2}, {}, {}},
+                                {{1, 1, 2, 2}},
+                                "digits"};
+  OcrEvidence e(std::vector<OcrWord>{W("a", 0, 0, 1, 1)}, {cell});
+  e.pending_cells.push_back({{1, 2, 3, 4}, "unresolved_cell_geometry"});
+  const OcrEvidence again(e, e.visual_cells);
+  EXPECT_EQ(again.visual_cells, e.visual_cells);
+  EXPECT_EQ(again.pending_cells, e.pending_cells);
+  const OcrEvidence words_only(e, {});
+  EXPECT_TRUE(words_only.visual_cells.empty());
+  EXPECT_EQ(words_only.pending_cells.size(), 1u);
+  EXPECT_EQ(words_only, e);  // comparison sees the words only
+}
+
+// ---------------------------------------------------------------- tables
+
+TEST(OcrTables, LookAlikeTranslationsKeepLength) {
+  EXPECT_EQ(ocr_latin_to_greek(U"AAT"), u32("ΑΑΤ"));
+  EXPECT_EQ(ocr_latin_to_greek(U"aat"), U"aat");
+  EXPECT_EQ(ocr_latin_to_greek(U"ABEHIKMNOPTXYZ"), u32("ΑΒΕΗΙΚΜΝΟΡΤΧΥΖ"));
+  EXPECT_EQ(ocr_latin_to_greek(U"CDFGJLQRSUVW"), U"CDFGJLQRSUVW");
+  EXPECT_EQ(ocr_char_to_digit(U"t12345678"), U"112345678");
+  EXPECT_EQ(ocr_char_to_digit(u32("lΙιΟο9")), U"111009");
+  const std::u32string mixed = u32("ΑΦΜ: t2345678Ο και Ι.Κ.");
+  EXPECT_EQ(ocr_char_to_digit(mixed).size(), mixed.size());
+  EXPECT_EQ(ocr_latin_to_greek(mixed).size(), mixed.size());
+}
+
+TEST(OcrTables, LabelGatedPatternsRunInOrder) {
+  const auto& table = LABEL_GATED_PATTERNS_BY_OPTION();
+  ASSERT_EQ(table.size(), 9u);
+  DetectionOptions options{.afm = false, .adt = false, .names = false, .address = true};
+  std::vector<std::size_t> run;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (options.*(table[i].switch_on)) run.push_back(i + 1);
+  }
+  EXPECT_EQ(run, (std::vector<std::size_t>{6, 7, 8}));
+  EXPECT_EQ(table[5].pattern, &ADDRESS_PATTERN());
+  EXPECT_EQ(table[6].pattern, &RESIDENCE_PATTERN());
+  EXPECT_EQ(table[7].pattern, &DIR_ADDRESS_PATTERN());
+  const std::vector<std::string_view> names = {"afm", "amka", "adt", "passport", "birth_date",
+                                               "address", "address", "address", "company_name"};
+  for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].option, names[i]);
+  EXPECT_EQ(table[0].pattern->finding_type, FindingType::AFM);
+  EXPECT_EQ(table[8].pattern->finding_type, FindingType::COMPANY_NAME);
+}
+
+TEST(OcrTables, InkTableAndNameShape) {
+  EXPECT_EQ(RENDER_INK_LUT[0], 255);
+  EXPECT_EQ(RENDER_INK_LUT[252], 255);
+  EXPECT_EQ(RENDER_INK_LUT[253], 0);
+  EXPECT_EQ(RENDER_INK_LUT[255], 0);
+
+  struct Case {
+    const char* token;
+    bool shaped;
+  };
+  const Case cases[] = {
+      {"Maria", true},
+      {"Παπαδόπουλος", true},
+      {"Ελένη-Μαρία", true},
+      {"Jean-Luc", true},
+      {"O’Brien", false},  // one capital before the joiner
+      {"Ab", true},
+      {"A", false},
+      {"maria", false},
+      {"Ann3", false},
+      {"Άννα", true},
+      {"AbcdefghijklmnopqrstuvwxyzABCD", true},    // 30 letters
+      {"AbcdefghijklmnopqrstuvwxyzABCDE", false},  // 31
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MIXED_NAME_SHAPE().fullmatch(u32(c.token)).has_value(), c.shaped) << c.token;
+  }
+  EXPECT_TRUE(GREEK_RANGE_START <= U'\u0386' && U'\u0386' <= GREEK_RANGE_END);
+  EXPECT_FALSE(GREEK_RANGE_START <= U'\u1F00' && U'\u1F00' <= GREEK_RANGE_END);
+}
+
+// ---------------------------------------------------------------- lines and boxes
+
+TEST(OcrLines, GroupingKeepsFirstSeenOrder) {
+  const std::vector<OcrWord> words{W("a", 0, 0, 1, 1, {1, 1, 1}), W("b", 0, 9, 1, 1, {1, 1, 2}),
+                                   W("c", 5, 0, 1, 1, {1, 1, 1}), W("d", 0, 0, 1, 1, {2, 1, 1})};
+  const auto lines = group_words_by_line(words);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(texts(lines[0]), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(texts(lines[1]), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(texts(lines[2]), (std::vector<std::string>{"d"}));
+  EXPECT_TRUE(group_words_by_line({}).empty());
+}
+
+TEST(OcrLines, TextAndOffsetsCountCodePoints) {
+  const auto greek = line_text_with_offsets(std::vector<OcrWord>{W("ΑΦΜ", 0, 0, 1, 1),
+                                                                 W("123", 0, 0, 1, 1)});
+  EXPECT_EQ(greek.text, u32("ΑΦΜ 123"));
+  EXPECT_EQ(greek.offsets, (std::vector<TextSpan>{{0, 3}, {4, 7}}));
+
+  const auto with_empty = line_text_with_offsets(
+      std::vector<OcrWord>{W("a", 0, 0, 1, 1), W("", 0, 0, 1, 1), W("b", 0, 0, 1, 1)});
+  EXPECT_EQ(with_empty.text, U"a  b");
+  EXPECT_EQ(with_empty.offsets, (std::vector<TextSpan>{{0, 1}, {2, 2}, {3, 4}}));
+
+  const auto none = line_text_with_offsets({});
+  EXPECT_TRUE(none.text.empty());
+  EXPECT_TRUE(none.offsets.empty());
+}
+
+TEST(OcrLines, SpanOverlapIsStrict) {
+  const std::vector<OcrWord> two{W("ΑΦΜ", 0, 0, 1, 1), W("123", 0, 0, 1, 1)};
+  const std::vector<TextSpan> offsets{{0, 3}, {4, 7}};
+  struct Case {
+    std::ptrdiff_t start, end;
+    std::vector<std::string> taken;
+  };
+  const Case cases[] = {
+      {3, 4, {}},                 // only the space
+      {2, 5, {"ΑΦΜ", "123"}},    // both
+      {0, 3, {"ΑΦΜ"}},           // ends where the second's space begins
+      {1, 1, {"ΑΦΜ"}},           // empty span inside a word
+      {3, 3, {}},                // empty span on a boundary
+      {7, 9, {}},                // touching the end
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(texts(words_overlapping_span(two, offsets, c.start, c.end)), c.taken)
+        << c.start << "," << c.end;
+  }
+  // An empty word at (2, 2) is taken by (1, 3) only.
+  const std::vector<OcrWord> three{W("a", 0, 0, 1, 1), W("", 0, 0, 1, 1), W("b", 0, 0, 1, 1)};
+  const std::vector<TextSpan> off3{{0, 1}, {2, 2}, {3, 4}};
+  EXPECT_EQ(texts(words_overlapping_span(three, off3, 1, 3)), (std::vector<std::string>{""}));
+  EXPECT_TRUE(words_overlapping_span(three, off3, 2, 3).empty());
+  EXPECT_TRUE(words_overlapping_span(three, off3, 1, 2).empty());
+  // Lists of unequal length: only the shorter length is examined.
+  const std::vector<TextSpan> one_offset{{0, 3}};
+  EXPECT_EQ(texts(words_overlapping_span(two, one_offset, 0, 7)),
+            (std::vector<std::string>{"ΑΦΜ"}));
+  EXPECT_EQ(texts(words_overlapping_span(std::vector<OcrWord>{two[0]}, offsets, 0, 7)),
+            (std::vector<std::string>{"ΑΦΜ"}));
+  EXPECT_TRUE(words_overlapping_span({}, offsets, 0, 7).empty());
+}
+
+TEST(OcrLines, UnionBox) {
+  const std::vector<OcrWord> one{W("x", 100, 50, 40, 20)};
+  EXPECT_EQ(union_box(one), (Box{95, 45, 145, 75}));
+  EXPECT_EQ(union_box(one, 0), (Box{100, 50, 140, 70}));
+  EXPECT_EQ(union_box(std::vector<OcrWord>{W("x", 2, 50, 4, 4)}).x0, -3);
+  // Extremes come from different words.
+  const std::vector<OcrWord> mixed{W("a", 10, 30, 5, 50), W("b", 40, 10, 30, 5)};
+  EXPECT_EQ(union_box(mixed, 0), (Box{10, 10, 70, 80}));
+  EXPECT_THROW(union_box({}), std::invalid_argument);
+}
+
+// ---------------------------------------------------------------- words from the table
+
+TEST(OcrTable, WordsFromEngineRows) {
+  const std::vector<TsvRow> rows = {
+      {1, 1, 0, 0, 0, 0, 0, 0, 1700, 2200, -1, ""},
+      {4, 1, 1, 1, 1, 0, 10, 10, 500, 40, -1, ""},
+      {5, 1, 1, 1, 1, 1, 10, 10, 90, 40, 91, "ΑΦΜ:"},
+      {5, 1, 1, 1, 1, 2, 110, 10, 120, 40, 0, "   "},
+      {5, 1, 1, 1, 1, 3, 250, 10, 120, 40, 0, " 1.234,56 "},
+      {5, 1, 1, 1, 2, 1, 10, 60, 90, 40, 0, "ΙΒΑΝ"},
+  };
+  const auto words = words_from_table(rows);
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[0], W("ΑΦΜ:", 10, 10, 90, 40, {1, 1, 1}));
+  EXPECT_EQ(words[1], W("1.234,56", 250, 10, 120, 40, {1, 1, 1}));  // confidence 0 stays
+  EXPECT_EQ(words[2].line_key, (LineKey{1, 1, 2}));
+  EXPECT_FALSE(words[0].recovery.has_value());
+}
+
+// ---------------------------------------------------------------- rendered ink
+
+Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }
+
+OcrFinding finding_with(Box box, std::vector<Box> parts = {}) {
+  OcrFinding f{Finding(FindingType::AFM, "x", 0, "regex"), box, std::move(parts), {}, {}, {},
+               false};
+  f.rendered_content_box_parts = {Box{1, 1, 2, 2}};  // an earlier measurement
+  return f;
+}
+
+TEST(RenderedContent, MeasuresInkPerPart) {
+  Image img = white(1000, 100);
+  img.at(12, 21, 0) = 0;  // one ink pixel, red channel only
+  const auto one = with_rendered_content(finding_with({10, 20, 14, 22}), img);
+  EXPECT_EQ(one.rendered_content_box_parts, (std::vector<Box>{{12, 21, 13, 22}}));
+
+  // A pixel (252, 255, 255) is ink; (253, 253, 253) is not.
+  Image faint = white(50, 50);
+  faint.at(5, 5, 0) = 252;
+  for (int c = 0; c < 3; ++c) faint.at(8, 8, c) = 253;
+  EXPECT_EQ(with_rendered_content(finding_with({0, 0, 10, 10}), faint).rendered_content_box_parts,
+            (std::vector<Box>{{5, 5, 6, 6}}));
+  for (int c = 0; c < 3; ++c) faint.at(5, 5, c) = 255;
+  EXPECT_TRUE(
+      with_rendered_content(finding_with({0, 0, 10, 10}), faint).rendered_content_box_parts.empty());
+
+  // A pale background is ink everywhere: the whole part, far edges exclusive.
+  const Image pale(40, 40, Image::Format::Rgb, 250);
+  EXPECT_EQ(with_rendered_content(finding_with({3, 4, 9, 12}), pale).rendered_content_box_parts,
+            (std::vector<Box>{{3, 4, 10, 13}}));
+  // A grey render works the same.
+  const Image grey_pale(40, 40, Image::Format::Grey, 250);
+  EXPECT_EQ(
+      with_rendered_content(finding_with({3, 4, 9, 12}), grey_pale).rendered_content_box_parts,
+      (std::vector<Box>{{3, 4, 10, 13}}));
+}
+
+TEST(RenderedContent, BoundsAndEmptyParts) {
+  const Image pale(1000, 100, Image::Format::Rgb, 0);
+  struct Case {
+    Box part;
+    bool measured;
+  };
+  const Case cases[] = {
+      {{0, 0, 999, 99}, true},
+      {{0, 0, 1000, 50}, false},  // far column outside
+      {{0, 0, 50, 100}, false},   // far row outside
+      {{-1, 0, 50, 50}, false},
+      {{5, 0, 5, 50}, false},  // one column wide
+      {{5, 7, 50, 7}, false},
+  };
+  for (const auto& c : cases) {
+    const auto r = with_rendered_content(finding_with(c.part), pale);
+    EXPECT_EQ(r.rendered_content_box_parts.size(), c.measured ? 1u : 0u)
+        << c.part.x0 << "," << c.part.y0 << "," << c.part.x1 << "," << c.part.y1;
+  }
+
+  // Three parts whose second holds no ink: nothing is kept.
+  Image img = white(100, 100);
+  img.at(5, 5, 1) = 0;
+  img.at(85, 85, 2) = 0;
+  const auto three = with_rendered_content(
+      finding_with({0, 0, 99, 99}, {{0, 0, 10, 10}, {40, 40, 50, 50}, {80, 80, 90, 90}}), img);
+  EXPECT_TRUE(three.rendered_content_box_parts.empty());
+  const auto two = with_rendered_content(
+      finding_with({0, 0, 99, 99}, {{0, 0, 10, 10}, {80, 80, 90, 90}}), img);
+  EXPECT_EQ(two.rendered_content_box_parts, (std::vector<Box>{{5, 5, 6, 6}, {85, 85, 86, 86}}));
+  EXPECT_EQ(two.box_parts.size(), 2u);  // every other field unchanged
+}
+
+// ---------------------------------------------------------------- page render
+
+TEST(PageRender, OwnsItsPixelsAndStopsBeforeTheLock) {
+  testing::TempDir dir;
+  Image image;
+  {
+    const auto doc = pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf"));
+    const pdf::Page page = doc.load_page(0);
+    image = render_page_to_image(page);
+    EXPECT_EQ(render_page_to_image(page, 72).width(), 596);  // ceil(595.276)
+
+    // A cancelled run stops before it asks for the engine lock: it does not
+    // wait for another holder.
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread holder([&] {
+      std::lock_guard lock(PDFIUM_LOCK());
+      held.set_value();
+      release.get_future().wait();
+    });
+    held.get_future().wait();
+    {
+      CancelEvent cancel;
+      cancel.set();
+      const analysis_control_detail::SlotBinding bound(&cancel);
+      EXPECT_THROW(render_page_to_image(page), AnalysisCancelled);
+    }
+    release.set_value();
+    holder.join();
+  }
+  // The document is closed; the image is intact.
+  EXPECT_EQ(image.width(), 1654);  // ceil(595.276 x 200 / 72)
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) dark += image.at(x, y, 0) < 128 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 1000);
+}
+
+}  // namespace
+}  // namespace quorvel

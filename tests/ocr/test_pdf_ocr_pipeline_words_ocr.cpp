@@ -1,0 +1,123 @@
+// The page OCR with its recovery chain, on real renders.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/analysis_control.h"
+#include "pdf/pdf_engine.h"
+#include "support/pdf_fixtures.h"
+#include "ocr/pdf_ocr_pipeline.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FixtureDoc;
+using testing::PageSpec;
+using testing::TempDir;
+
+fs::path iban_pdf(const fs::path& path) {
+  FixtureDoc doc;
+  PageSpec page;
+  page.media_box = {0, 0, 595, 842};
+  page.content = doc.text(72, 770, 12, "Στοιχεία λογαριασμού του δικαιούχου") +
+                 doc.text(72, 745, 12, "IBAN: GR16 0110 1250 0000 0001 2300 695") +
+                 doc.text(72, 720, 12, "Τράπεζα: Εθνική Τράπεζα της Ελλάδος");
+  doc.add_page(page);
+  doc.save(path);
+  return path;
+}
+
+// Installs recovery steps for one test and removes them afterwards.
+struct ScopedSteps {
+  ScopedSteps(LayoutWordRecovery layout, CellRecoveryStep cells) {
+    set_layout_word_recovery(std::move(layout));
+    set_cell_recovery(std::move(cells));
+  }
+  ~ScopedSteps() {
+    set_layout_word_recovery(nullptr);
+    set_cell_recovery(nullptr);
+  }
+};
+
+TEST(PageOcr, BlankPageGivesEmptyEvidence) {
+  const Image blank(400, 300, Image::Format::Rgb, 255);
+  const OcrEvidence e = ocr_words(blank);
+  EXPECT_TRUE(e.empty());
+  EXPECT_TRUE(e.visual_cells.empty());
+  EXPECT_TRUE(e.pending_cells.empty());
+}
+
+TEST(PageOcr, DamagedIbanIsReadAgainOnItsCrop) {
+  TempDir dir;
+  const auto doc = pdf::Document::open(iban_pdf(dir / "iban.pdf"));
+  const Image image = render_page_to_image(doc.load_page(0));
+  const std::vector<OcrWord> page_words =
+      words_from_table(ocr_table(image, DEFAULT_OCR_LANG, PageSegMode::SingleBlock));
+  // The page reads correctly, so the chain leaves it as the engine gave it.
+  const OcrEvidence evidence = ocr_words(image);
+  EXPECT_EQ(static_cast<const std::vector<OcrWord>&>(evidence), page_words);
+
+  // Damage the last group of the IBAN as a poor scan would.
+  std::vector<OcrWord> damaged = page_words;
+  std::size_t target = damaged.size();
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    if (damaged[i].text == "695") target = i;
+  }
+  ASSERT_LT(target, damaged.size());
+  damaged[target].text = "696";
+  const std::vector<OcrWord> repaired = recover_labeled_ocr(image, damaged);
+  ASSERT_EQ(repaired.size(), damaged.size());
+  EXPECT_EQ(repaired[target].text, "695");
+  EXPECT_EQ(repaired[target].line_key, damaged[target].line_key);
+  // Everything off the IBAN's span is untouched.
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    if (damaged[i].line_key != damaged[target].line_key) {
+      EXPECT_EQ(repaired[i], damaged[i]);
+    }
+  }
+}
+
+TEST(PageOcr, LaterStepsRunInOrderWithTheLanguage) {
+  const Image blank(200, 100, Image::Format::Rgb, 255);
+  std::vector<std::string> calls;
+  const OcrWord added{"added", 1, 2, 3, 4, {1, 1, 1}, std::nullopt};
+  ScopedSteps steps(
+      [&](const Image&, const std::vector<OcrWord>& words) {
+        calls.push_back("layout:" + std::to_string(words.size()));
+        return std::vector<OcrWord>{added};
+      },
+      [&](const Image&, const std::vector<OcrWord>& words, std::string_view lang) {
+        calls.push_back("cells:" + std::to_string(words.size()) + ":" + std::string(lang));
+        OcrEvidence e(words);
+        e.pending_cells.push_back({{0, 0, 1, 1}, "unresolved_cell_evidence"});
+        return e;
+      });
+  const OcrEvidence e = ocr_words(blank, "eng");
+  EXPECT_EQ(calls, (std::vector<std::string>{"layout:0", "cells:1:eng"}));
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0], added);
+  EXPECT_EQ(e.pending_cells.size(), 1u);
+}
+
+TEST(PageOcr, CancelledDuringTheLayoutStepStopsBeforeCellRecovery) {
+  const Image blank(200, 100, Image::Format::Rgb, 255);
+  CancelEvent cancel;
+  const analysis_control_detail::SlotBinding bound(&cancel);
+  bool cells_ran = false;
+  ScopedSteps steps(
+      [&](const Image&, const std::vector<OcrWord>& words) {
+        cancel.set();
+        return words;
+      },
+      [&](const Image&, const std::vector<OcrWord>& words, std::string_view) {
+        cells_ran = true;
+        return OcrEvidence(words);
+      });
+  EXPECT_THROW(ocr_words(blank), AnalysisCancelled);
+  EXPECT_FALSE(cells_ran);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,202 @@
+// The images a page draws: their boxes in device space (visible page box,
+// rotation applied), also through nested form XObjects.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/image_fixtures.h"
+#include "pdf/pdf_engine.h"
+#include "support/pdf_fixtures.h"
+
+namespace quorvel::pdf {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FixtureDoc;
+using testing::PageSpec;
+using testing::StampImagePage;
+using testing::TempDir;
+
+void expect_box(const Rect& got, const Rect& want, const std::string& what) {
+  EXPECT_NEAR(got.x0, want.x0, 1e-3) << what;
+  EXPECT_NEAR(got.y0, want.y0, 1e-3) << what;
+  EXPECT_NEAR(got.x1, want.x1, 1e-3) << what;
+  EXPECT_NEAR(got.y1, want.y1, 1e-3) << what;
+}
+
+// The bounding box of the pixels darker than `below` in a render at 72 DPI.
+Rect dark_pixels(const Image& image, int below) {
+  int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.at(x, y, 0) < below) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x + 1);
+        y1 = std::max(y1, y + 1);
+      }
+    }
+  }
+  return {static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1),
+          static_cast<double>(y1)};
+}
+
+TEST(PageImages, BoxesInDeviceSpace) {
+  struct Case {
+    const char* name;
+    StampImagePage page;
+    Rect want;  // worked out by hand from the page's boxes and rotation
+  };
+  StampImagePage base;  // A4, image at user (400, 60)-(500, 140)
+  auto with = [&base](auto change) {
+    StampImagePage p = base;
+    change(p);
+    return p;
+  };
+  const Case cases[] = {
+      {"direct", base, {400, 702, 500, 782}},
+      {"one form", with([](auto& p) { p.form_depth = 1; }), {400, 702, 500, 782}},
+      {"three forms", with([](auto& p) { p.form_depth = 3; }), {400, 702, 500, 782}},
+      // Shown (x, y) of user (u, v): a quarter turn clockwise gives (v, u),
+      // a half turn (595 - u, v), three quarters (842 - v, 595 - u).
+      {"rotate 90", with([](auto& p) { p.rotate = 90; }), {60, 400, 140, 500}},
+      {"rotate 90 in a form", with([](auto& p) { p.rotate = 90; p.form_depth = 2; }),
+       {60, 400, 140, 500}},
+      {"rotate 180", with([](auto& p) { p.rotate = 180; }), {95, 60, 195, 140}},
+      {"rotate 270", with([](auto& p) { p.rotate = 270; }), {702, 95, 782, 195}},
+      // Media box [100 200 712 992]: shown (u - 100, 992 - v).
+      {"media box off the origin",
+       with([](auto& p) {
+         p.media_box = {100, 200, 712, 992};
+         p.image_box = {472, 292, 572, 372};
+       }),
+       {372, 620, 472, 700}},
+      {"media box off the origin, in a form, rotate 90",
+       with([](auto& p) {
+         p.media_box = {100, 200, 712, 992};
+         p.image_box = {472, 292, 572, 372};
+         p.form_depth = 1;
+         p.rotate = 90;
+       }),
+       {92, 372, 172, 472}},
+      // Crop box [50 40 545 800]: shown (u - 50, 800 - v).
+      {"crop box", with([](auto& p) { p.crop_box = {{50, 40, 545, 800}}; }),
+       {350, 660, 450, 740}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const auto doc = Document::open(testing::stamp_image_pdf(dir / "page.pdf", c.page));
+    const Page page = doc.load_page(0);
+    const auto images = page.images();
+    ASSERT_EQ(images.size(), 1u) << c.name;
+    expect_box(images[0].box, c.want, c.name);
+    EXPECT_EQ(images[0].form_depth, c.page.form_depth) << c.name;
+    // The render shows the image at the listed place.
+    expect_box(dark_pixels(page.render(72), 128), c.want, std::string(c.name) + " (render)");
+  }
+}
+
+TEST(PageImages, DrawingOrderRepeatsAndTurnedImages) {
+  TempDir dir;
+  FixtureDoc doc;
+  const int image = testing::add_flat_image(doc, 4, 4, 90);
+  const int form = testing::add_form(doc, {1, 0, 0, 1, 300, 0},
+                                     "/XObject << /Im0 " + std::to_string(image) + " 0 R >>",
+                                     "q 50 0 0 50 0 400 cm /Im0 Do Q\n");
+  PageSpec page;  // 612 x 792
+  page.content =
+      "q 100 0 0 80 400 60 cm /Im0 Do Q\n"
+      "q /Fm0 Do Q\n"
+      // A quarter-turned image: its bound is the turned square's box.
+      "q 0 80 -100 0 200 60 cm /Im0 Do Q\n"
+      "q 100 0 0 80 400 60 cm /Im0 Do Q\n"
+      // Outside the page: listed, not clipped.
+      "q 100 0 0 50 -40 -20 cm /Im0 Do Q\n";
+  page.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R /Fm0 " +
+                         std::to_string(form) + " 0 R >>";
+  doc.add_page(page);
+  doc.save(dir / "order.pdf");
+  const auto images = Document::open(dir / "order.pdf").load_page(0).images();
+  ASSERT_EQ(images.size(), 5u);
+  expect_box(images[0].box, {400, 652, 500, 732}, "first");
+  expect_box(images[1].box, {300, 342, 350, 392}, "in the form");
+  EXPECT_EQ(images[1].form_depth, 1);
+  expect_box(images[2].box, {100, 652, 200, 732}, "turned");
+  EXPECT_EQ(images[3], images[0]);
+  expect_box(images[4].box, {-40, 762, 60, 812}, "outside");
+  for (int i : {0, 2, 3, 4}) EXPECT_EQ(images[i].form_depth, 0);
+}
+
+TEST(PageImages, InlineImagesAndStencilMasks) {
+  TempDir dir;
+  FixtureDoc doc;
+  const int mask = doc.raw().add_stream(
+      "/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true /BitsPerComponent 1",
+      std::string(1, '\x55'));
+  PageSpec page;
+  page.content =
+      "q 20 0 0 10 100 100 cm BI /W 2 /H 1 /CS /G /BPC 8 ID \x40\x80 EI Q\n"
+      "q 0 0 1 rg 30 0 0 30 200 100 cm /Mk Do Q\n";
+  page.extra_resources = "/XObject << /Mk " + std::to_string(mask) + " 0 R >>";
+  doc.add_page(page);
+  doc.save(dir / "kinds.pdf");
+  const auto images = Document::open(dir / "kinds.pdf").load_page(0).images();
+  ASSERT_EQ(images.size(), 2u);
+  expect_box(images[0].box, {100, 682, 120, 692}, "inline");
+  expect_box(images[1].box, {200, 662, 230, 692}, "stencil mask");
+}
+
+TEST(PageImages, SoftMaskAndPatternCellsAreNotDrawnImages) {
+  TempDir dir;
+  FixtureDoc doc;
+  const int image = testing::add_flat_image(doc, 4, 4, 90);
+  const std::string im = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
+  // A luminosity soft mask whose group draws the image.
+  const int group = doc.raw().add_stream(
+      "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S /Transparency /CS "
+      "/DeviceGray >> /Resources << " + im + " >>",
+      "q 612 0 0 792 0 0 cm /Im0 Do Q\n");
+  // A tiled pattern whose 20 x 20 cell draws the image.
+  const int pattern = doc.raw().add_stream(
+      "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 "
+      "/YStep 20 /Resources << " + im + " >>",
+      "q 10 0 0 10 0 0 cm /Im0 Do Q\n");
+  PageSpec page;
+  page.content =
+      "q /Gs0 gs 0 0 1 rg 100 100 200 200 re f Q\n"
+      "q /Pattern cs /P0 scn 300 300 200 200 re f Q\n"
+      "q 10 0 0 10 50 50 cm /Im0 Do Q\n";
+  page.extra_resources = im + " /ExtGState << /Gs0 << /SMask << /S /Luminosity /G " +
+                         std::to_string(group) + " 0 R >> >> >> /Pattern << /P0 " +
+                         std::to_string(pattern) + " 0 R >>";
+  doc.add_page(page);
+  doc.save(dir / "hidden.pdf");
+  const auto images = Document::open(dir / "hidden.pdf").load_page(0).images();
+  ASSERT_EQ(images.size(), 1u);
+  expect_box(images[0].box, {50, 732, 60, 742}, "the page's own image");
+}
+
+TEST(PageImages, DeepNestingCountsEveryForm) {
+  TempDir dir;
+  StampImagePage page_layout;
+  page_layout.form_depth = 15;
+  const auto images =
+      Document::open(testing::stamp_image_pdf(dir / "deep.pdf", page_layout)).load_page(0).images();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].form_depth, 15);
+  expect_box(images[0].box, {400, 702, 500, 782}, "deep");
+}
+
+TEST(PageImages, TextPagesAndEmptyPages) {
+  TempDir dir;
+  EXPECT_TRUE(Document::open(testing::greek_native_pdf(dir / "text.pdf")).load_page(0).images().empty());
+  const auto scan = Document::open(testing::scanned_pdf(dir / "scan.pdf")).load_page(0).images();
+  ASSERT_EQ(scan.size(), 1u);
+  expect_box(scan[0].box, {0, 0, 612, 792}, "scan");
+  EXPECT_THROW(Page().images(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace quorvel::pdf

@@ -1,0 +1,299 @@
+#include "pdf/pdf_text_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "base/errors.h"
+#include "pdf/pdf_engine.h"
+#include "support/pdf_fixtures.h"
+#include "pdf/sanitization.h"
+#include "base/text.h"
+
+namespace quorvel {
+namespace {
+
+using testing::TempDir;
+
+constexpr double kScale = 200.0 / 72.0;
+
+int count_of(const std::string& hay, const std::string& needle) {
+  int n = 0;
+  for (std::size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) ++n;
+  return n;
+}
+
+// Share of pixels darker than grey 64 inside a box (inclusive corners).
+double dark_share(const Image& img, const PixelBox& b) {
+  int dark = 0, all = 0;
+  for (long long y = std::max(0LL, b.y0); y <= std::min<long long>(b.y1, img.height() - 1); ++y)
+    for (long long x = std::max(0LL, b.x0); x <= std::min<long long>(b.x1, img.width() - 1); ++x) {
+      ++all;
+      dark += luma(img.rgb(static_cast<int>(x), static_cast<int>(y))) < 64;
+    }
+  return all == 0 ? 0 : static_cast<double>(dark) / all;
+}
+
+PixelBox shrink(PixelBox b, int by) { return {b.x0 + by, b.y0 + by, b.x1 - by, b.y1 - by}; }
+
+TEST(PdfToImageBox, TruncatesAndClampsOnlyTheOrigin) {
+  struct Case {
+    EngineBox in;
+    double page_height;
+    PixelBox expected;
+  };
+  const Case cases[] = {
+      {{100.0, 700.0, 150.0, 712.0}, 792, {275, 220, 418, 257}},
+      {{0.5, 780.0, 10.0, 791.9}, 792, {0, 0, 29, 35}},
+      {{0.36, 100, 0.36, 100}, 792, {0, 1920, 2, 1924}},  // 0.36 x scale truncates to 0
+      {{600, 0, 612, 10}, 792, {1664, 2170, 1702, 2202}},  // may pass the image's right edge
+      {{-10.0, 100.0, -5.0, 110.0}, 792, {0, 1892, -11, 1924}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(_pdf_to_image_box(c.in, c.page_height, kScale), c.expected);
+  }
+  EXPECT_EQ(_pdf_to_image_box({100, 700, 150, 712}, 792, kScale, 0), (PixelBox{277, 222, 416, 255}));
+}
+
+TEST(TextBoxes, SearchGivesOneBoxPerMatch) {
+  TempDir dir;
+  const pdf::Page page = pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
+  const auto boxes = _search_text_boxes(page, "ΑΦΜ 123456789");
+  ASSERT_EQ(boxes.size(), 1u);
+  // The line's baseline is at y 720 in PDF space; the box holds the glyphs.
+  EXPECT_NEAR(boxes[0].left, 72, 1.5);
+  EXPECT_LT(boxes[0].bottom, 720.5);
+  EXPECT_GT(boxes[0].top, 728);
+  EXPECT_LT(boxes[0].top, 732);
+  EXPECT_TRUE(_search_text_boxes(page, "123").empty());
+  EXPECT_EQ(_search_text_boxes(page, "οδός").size(), 1u);
+  try {
+    _search_text_boxes(page, "");
+    ADD_FAILURE() << "accepted";
+  } catch (const ValueError& e) {
+    EXPECT_STREQ(e.what(), "Text length must be greater than 0.");
+  }
+}
+
+TEST(TextBoxes, TolerantSearchRetriesLineBreaksThenWords) {
+  TempDir dir;
+  const pdf::Page greek = pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
+  // Found unchanged, spaces and all.
+  EXPECT_EQ(_find_text_boxes(greek, "Οδός Πανεπιστημίου 42").size(), 1u);
+  // Wrapped onto the next line: the CR LF variant gives one box over both lines.
+  const auto wrapped = _find_text_boxes(greek, "Αθήνα Ο");
+  ASSERT_EQ(wrapped.size(), 1u);
+  EXPECT_LT(wrapped[0].bottom, 680.5);
+  EXPECT_GT(wrapped[0].top, 708);
+  // Without a U+0020 nothing is retried.
+  EXPECT_TRUE(_find_text_boxes(greek, "Αθήνα\u00a0Ο").empty());
+  EXPECT_TRUE(_find_text_boxes(greek, "Αθήνα\nΟ").empty());
+
+  testing::FixtureDoc fx;
+  testing::PageSpec layout;
+  layout.content = fx.latin(72, 700, 12, "abc abcd abc xabc") + fx.latin(72, 650, 12, "qq rr");
+  fx.add_page(layout);
+  fx.save(dir / "words.pdf");
+  const pdf::Page words = pdf::Document::open(dir / "words.pdf").load_page(0);
+  // Two short words not found together: no word is searched on its own.
+  EXPECT_TRUE(_find_text_boxes(words, "qq zz").empty());
+  // 2, 3 and 4 letters: the short word is skipped, then every whole-word
+  // "abc" and every "abcd", in that order.
+  const auto parts = _find_text_boxes(words, "zz abc abcd");
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_LT(parts[0].left, parts[1].left);
+  EXPECT_GT(parts[1].left, parts[2].left);  // the second "abc" stands after "abcd"
+  EXPECT_GT(parts[2].right - parts[2].left, parts[0].right - parts[0].left);
+}
+
+TEST(RasterPdfWriter, WritesTheRasterStructure) {
+  RasterPdfWriter writer;
+  const std::string jpeg = encode_page_image(Image(1700, 2200, Image::Format::Rgb, 255));
+  writer.add_page(jpeg, 1700, 2200, 200, 612, 792);
+  writer.add_page(jpeg, 1700, 2200, 200, 612, 792);
+  const std::string bytes = writer.bytes();
+  EXPECT_EQ(bytes.rfind("%PDF-1.4\n", 0), 0u);
+  EXPECT_NE(bytes.find("q\n1 0 0 1 0 0 cm\nq\n612 0 0 792 0 0 cm\n/image Do\nQ\nQ\n"),
+            std::string::npos);
+  EXPECT_EQ(count_of(bytes, "/Type /Page "), 2);
+  EXPECT_EQ(count_of(bytes, "/Subtype /Image"), 1);  // one image for two blank pages
+  EXPECT_EQ(count_of(bytes, "/image Do"), 1);        // one content stream
+  EXPECT_NE(bytes.find("trailer\n<< /Size 7 /Root 1 0 R >>"), std::string::npos);
+  EXPECT_EQ(bytes.find("/ID"), std::string::npos);
+  EXPECT_EQ(bytes.find("/Info"), std::string::npos);
+  TempDir dir;
+  testing::write_file(dir / "w.pdf", bytes);
+  EXPECT_EQ(verify_sanitized(dir / "w.pdf"), 2);
+}
+
+TEST(VezizeNativePdf, RebuildsImageOnlyPagesWithBlackBoxes) {
+  TempDir dir;
+  const auto source = testing::greek_native_pdf(dir / "source.pdf");
+  const std::string source_bytes = testing::read_file(source);
+  const auto output = dir / "out.pdf";
+  const int count = vezize_native_pdf(source, output, {{"123456789", std::nullopt}});
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(testing::read_file(source), source_bytes);
+  EXPECT_EQ(verify_sanitized(output), 1);
+
+  const std::string out = testing::read_file(output);
+  EXPECT_EQ(count_of(out, "/Subtype /Image"), 1);
+  EXPECT_NE(out.find("/Width 1654 /Height 2339"), std::string::npos);
+  EXPECT_EQ(out.find("/Font"), std::string::npos);
+
+  const pdf::Document rebuilt = pdf::Document::open(output);
+  const pdf::Page page = rebuilt.load_page(0);
+  EXPECT_NEAR(page.width(), 595.276, 1e-3);
+  EXPECT_NEAR(page.height(), 841.89, 1e-3);
+  EXPECT_TRUE(page.text_page().chars().empty());
+  EXPECT_EQ(rebuilt.form_type(), pdf::FormType::None);
+
+  // The painted box is black; the rest of the line still shows its text.
+  const pdf::Page src = pdf::Document::open(source).load_page(0);
+  const auto number = _find_text_boxes(src, "123456789");
+  ASSERT_EQ(number.size(), 1u);
+  const PixelBox painted = _pdf_to_image_box(number[0], src.height(), kScale);
+  const Image raster = page.render(200);
+  EXPECT_GT(dark_share(raster, shrink(painted, 3)), 0.99);
+  const auto label = _find_text_boxes(src, "ΑΦΜ");
+  const PixelBox label_box = _pdf_to_image_box(label[0], src.height(), kScale, 0);
+  const double label_dark = dark_share(raster, label_box);
+  EXPECT_GT(label_dark, 0.05);
+  EXPECT_LT(label_dark, 0.8);
+}
+
+TEST(VezizeNativePdf, CountsBoxesAsSubmitted) {
+  TempDir dir;
+  const auto source = testing::two_page_pdf(dir / "two.pdf");
+  struct Case {
+    std::vector<VezizeionTarget> targets;
+    std::map<int, std::vector<PixelBox>> extra;
+    int expected;
+  };
+  const Case cases[] = {
+      {{}, {}, 0},
+      {{{"page", std::nullopt}}, {}, 2},           // every page
+      {{{"page", 1}}, {}, 1},                      // the second page only
+      {{{"page", 1}, {"page", 1}}, {}, 2},         // listed twice, counted twice
+      {{{"", std::nullopt}}, {}, 0},               // empty text is skipped
+      {{}, {{0, {{10, 20, 10, 20}, {5000, 5000, 6000, 6000}}}, {2, {{1, 1, 2, 2}}}, {-1, {{1, 1, 2, 2}}}}, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vezize_native_pdf(source, dir / "out.pdf", c.targets, {}, 200, c.extra), c.expected);
+  }
+  const std::string out = testing::read_file(dir / "out.pdf");
+  EXPECT_EQ(count_of(out, "/Type /Page "), 2);
+  EXPECT_EQ(count_of(out, "/image Do"), 1);  // both pages share one content stream
+  EXPECT_EQ(verify_sanitized(dir / "out.pdf"), 2);
+}
+
+TEST(VezizeNativePdf, FillComponentsAreTruncatedTo255ths) {
+  TempDir dir;
+  const auto source = testing::scanned_pdf(dir / "scan.pdf");
+  struct Case {
+    PaintColour fill;
+    std::uint8_t expected;
+  };
+  const Case cases[] = {{{0, 0, 0}, 0}, {{0.5, 0.5, 0.5}, 127}, {{1, 1, 1}, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.expected));
+    const auto output = dir / "out.pdf";
+    EXPECT_EQ(vezize_native_pdf(source, output, {}, c.fill, 200, {{0, {{200, 200, 600, 600}}}}), 1);
+    const Image raster = pdf::Document::open(output).load_page(0).render(200);
+    const Rgb centre = raster.rgb(400, 400);
+    EXPECT_EQ(centre, (Rgb{c.expected, c.expected, c.expected}));
+  }
+}
+
+TEST(VezizeNativePdf, TextBoxesLandOnRotatedAndOffsetPages) {
+  TempDir dir;
+  struct Case {
+    std::filesystem::path source;
+    std::string text;
+  };
+  const Case cases[] = {
+      {testing::rotated_pdf(dir / "r90.pdf", 90), "ROTATED"},
+      {testing::rotated_pdf(dir / "r270.pdf", 270), "SAMPLE"},
+      {testing::offset_box_pdf(dir / "offset.pdf"), "OFFSET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source.filename().string());
+    const pdf::Page src = pdf::Document::open(c.source).load_page(0);
+    const auto boxes = _find_text_boxes(src, c.text);
+    ASSERT_EQ(boxes.size(), 1u);
+    const PixelBox box = _pdf_to_image_box(boxes[0], src.height(), kScale);
+    // Before painting the box holds text on white; afterwards it is black.
+    const double before = dark_share(src.render(200), box);
+    EXPECT_GT(before, 0.05);
+    EXPECT_LT(before, 0.7);
+    const auto output = dir / ("out-" + c.source.filename().string());
+    EXPECT_EQ(vezize_native_pdf(c.source, output, {{c.text, 0}}), 1);
+    const pdf::Page out = pdf::Document::open(output).load_page(0);
+    EXPECT_NEAR(out.width(), src.width(), 1e-3);
+    EXPECT_NEAR(out.height(), src.height(), 1e-3);
+    EXPECT_EQ(out.rotation(), 0);
+    EXPECT_GT(dark_share(out.render(200), shrink(box, 3)), 0.99);
+  }
+}
+
+TEST(VezizeNativePdf, FormsAreFlattenedAndXfaRefused) {
+  TempDir dir;
+  const auto acro = testing::acroform_pdf(dir / "acro.pdf");
+  EXPECT_EQ(vezize_native_pdf(acro, dir / "acro-out.pdf", {}), 0);
+  EXPECT_EQ(verify_sanitized(dir / "acro-out.pdf"), 1);
+  const Image raster = pdf::Document::open(dir / "acro-out.pdf").load_page(0).render(72);
+  EXPECT_GT(dark_share(raster, {72, 122, 400, 152}), 0.01);  // the field's value shows
+
+  for (bool full : {true, false}) {
+    TempDir out_dir;
+    const auto xfa = testing::xfa_pdf(dir / "xfa.pdf", full);
+    try {
+      vezize_native_pdf(xfa, out_dir / "out.pdf", {});
+      ADD_FAILURE() << "accepted";
+    } catch (const ValueError& e) {
+      EXPECT_STREQ(e.what(), "Unsupported XFA form appearance requires manual review");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(out_dir.path()));
+  }
+}
+
+TEST(VezizeNativePdf, FailuresLeaveTheOutputAlone) {
+  TempDir dir;
+  const auto source = testing::greek_native_pdf(dir / "source.pdf");
+  // The source itself, under another spelling.
+  EXPECT_THROW(vezize_native_pdf(source, dir / "." / "source.pdf", {}), ValueError);
+  EXPECT_TRUE(pdf::Document::open(source).load_page(0).text_page().count() > 20);
+
+  // An existing output survives a failed rebuild and is replaced by a good one.
+  const auto output = dir / "out.pdf";
+  testing::write_file(output, "previous output");
+  testing::write_file(dir / "broken.pdf", "%PDF-1.4 nothing else");
+  EXPECT_THROW(vezize_native_pdf(dir / "broken.pdf", output, {}), pdf::LoadError);
+  EXPECT_EQ(testing::read_file(output), "previous output");
+  EXPECT_EQ(vezize_native_pdf(source, output, {}), 0);
+  EXPECT_EQ(verify_sanitized(output), 1);
+  // No temporary file remains beside the output.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 3);  // source, broken, out
+
+  // A folder that does not exist.
+  EXPECT_THROW(vezize_native_pdf(source, dir / "no" / "out.pdf", {}), std::filesystem::filesystem_error);
+}
+
+TEST(VezizeNativePdf, ParallelRebuildsMatchSerialOnes) {
+  TempDir dir;
+  const auto a = testing::greek_native_pdf(dir / "a.pdf");
+  const auto b = testing::two_page_pdf(dir / "b.pdf");
+  vezize_native_pdf(a, dir / "a1.pdf", {{"Αθήνα", std::nullopt}});
+  vezize_native_pdf(b, dir / "b1.pdf", {{"page", std::nullopt}});
+  std::thread ta([&] { vezize_native_pdf(a, dir / "a2.pdf", {{"Αθήνα", std::nullopt}}); });
+  std::thread tb([&] { vezize_native_pdf(b, dir / "b2.pdf", {{"page", std::nullopt}}); });
+  ta.join();
+  tb.join();
+  EXPECT_EQ(testing::read_file(dir / "a1.pdf"), testing::read_file(dir / "a2.pdf"));
+  EXPECT_EQ(testing::read_file(dir / "b1.pdf"), testing::read_file(dir / "b2.pdf"));
+}
+
+}  // namespace
+}  // namespace quorvel

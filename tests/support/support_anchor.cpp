@@ -1,4 +1,0 @@
-// Keeps the test support library non-empty.
-namespace quorvel::test_detail {
-int support_anchor = 0;
-}
