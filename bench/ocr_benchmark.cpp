@@ -21,9 +21,9 @@
 #include <tesseract/baseapi.h>
 
 #include "ocr/ocr_runtime.h"
+#include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "support/pdf_fixtures.h"
-#include "ocr/pdf_ocr_pipeline.h"
 
 namespace {
 
@@ -49,13 +49,16 @@ std::filesystem::path greek_document(const std::filesystem::path& path, int page
           content += doc.text(72, y, 11, r + ". Ονοματεπώνυμο: Γεώργιος Παπαδόπουλος του Νικολάου");
           break;
         case 1:
-          content += doc.text(72, y, 11, "ΑΦΜ: 0" + n + "456789" + r + " ΔΟΥ: Αθηνών, ΑΜΚΑ 010180" + r);
+          content +=
+              doc.text(72, y, 11, "ΑΦΜ: 0" + n + "456789" + r + " ΔΟΥ: Αθηνών, ΑΜΚΑ 010180" + r);
           break;
         case 2:
-          content += doc.text(72, y, 11, "Διεύθυνση: Οδός Ερμού " + r + ", 10563 Αθήνα, Τηλ. 210 123456" + n);
+          content += doc.text(72, y, 11,
+                              "Διεύθυνση: Οδός Ερμού " + r + ", 10563 Αθήνα, Τηλ. 210 123456" + n);
           break;
         default:
-          content += doc.text(72, y, 11, "IBAN: GR16 0110 1250 0000 0001 2300 695 ποσό 1.234,5" + r + " €");
+          content += doc.text(72, y, 11,
+                              "IBAN: GR16 0110 1250 0000 0001 2300 695 ποσό 1.234,5" + r + " €");
           break;
       }
     }
@@ -119,10 +122,9 @@ int main(int argc, char** argv) {
   std::size_t words = 0;
   for (const auto& w : serial) words += w.size();
   std::printf("serial:   %.2f s, %.3f s per page, %zu words\n", serial_s, serial_s / pages, words);
-  std::printf("parallel: %.2f s, %.3f s per page of wall time\n", parallel_s,
-              parallel_s / pages);
-  std::printf("speed-up: %.2fx (target %.1fx = 0.7 x %d)\n", serial_s / parallel_s,
-              0.7 * threads, threads);
+  std::printf("parallel: %.2f s, %.3f s per page of wall time\n", parallel_s, parallel_s / pages);
+  std::printf("speed-up: %.2fx (target %.1fx = 0.7 x %d)\n", serial_s / parallel_s, 0.7 * threads,
+              threads);
   std::printf("same words serial and parallel: %s\n", serial == parallel ? "yes" : "NO");
 
   // OpenMP: threads alive while one engine thread has read a page, with the

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "pdf/pdf_engine.h"
-#include "support/pdf_fixtures.h"
 #include "pdf/pdf_text_pipeline.h"
+#include "support/pdf_fixtures.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   std::printf("floor: %.1f pages/s (render %.1f ms/page, JPEG %.1f ms/page)\n", pages / floor,
               1000 * render / pages, 1000 * encode / pages);
   std::printf("rebuild / floor time: %.2f\n", rebuild / floor);
-  std::printf("peak memory: %ld MB for 10 pages, %ld MB for 100 pages\n", peak_memory_mb(dir.path(), 10),
-              peak_memory_mb(dir.path(), 100));
+  std::printf("peak memory: %ld MB for 10 pages, %ld MB for 100 pages\n",
+              peak_memory_mb(dir.path(), 10), peak_memory_mb(dir.path(), 100));
   return 0;
 }

@@ -6,21 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "gui/eula_dialog.h"
-#include "ocr/ocr_runtime.h"
 #include "base/platform.h"
+#include "gui/eula_dialog.h"
 #include "gui/theme.h"
 #include "gui/ui_messages.h"
+#include "ocr/ocr_runtime.h"
 
 namespace {
 
 constexpr const char* kUsageTitle = "Quorvel PDF";
-constexpr const char* kUsageText =
-    "Χρήση: επιλέξτε ένα ή περισσότερα αρχεία PDF και ξανατρέξτε.";
+constexpr const char* kUsageText = "Χρήση: επιλέξτε ένα ή περισσότερα αρχεία PDF και ξανατρέξτε.";
 
 void report_startup_failure(const char* what) {
-  quorvel::platform::native_message_box(quorvel::platform::NativeBoxKind::error, kUsageTitle,
-                                        what);
+  quorvel::platform::native_message_box(quorvel::platform::NativeBoxKind::error, kUsageTitle, what);
 }
 
 }  // namespace

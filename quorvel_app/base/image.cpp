@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <zlib.h>
 
 namespace quorvel {
@@ -105,8 +105,8 @@ double bicubic_filter(double x) {
 
 struct Coefficients {
   int ksize = 0;
-  std::vector<int> bounds;    // xmin, count per output sample
-  std::vector<int> weights;   // ksize per output sample, fixed point
+  std::vector<int> bounds;   // xmin, count per output sample
+  std::vector<int> weights;  // ksize per output sample, fixed point
 };
 
 // The filter weights of one axis, computed and rounded as Pillow does.
@@ -260,8 +260,7 @@ struct JpegOutput {
 };
 
 // The compression proper; called only under the jump set by encode_jpeg.
-void compress_rows(jpeg_compress_struct* cinfo, const Image* image, int quality,
-                   JpegOutput* out) {
+void compress_rows(jpeg_compress_struct* cinfo, const Image* image, int quality, JpegOutput* out) {
   jpeg_create_compress(cinfo);
   jpeg_mem_dest(cinfo, &out->buffer, &out->size);
   cinfo->image_width = static_cast<JDIMENSION>(image->width());
@@ -289,8 +288,8 @@ struct JpegInput {
   std::uint8_t* pixels = nullptr;  // malloc'ed, width * height * components
 };
 
-void decompress_rows(jpeg_decompress_struct* cinfo, const unsigned char* data,
-                     unsigned long size, JpegInput* in) {
+void decompress_rows(jpeg_decompress_struct* cinfo, const unsigned char* data, unsigned long size,
+                     JpegInput* in) {
   jpeg_create_decompress(cinfo);
   jpeg_mem_src(cinfo, data, size);
   jpeg_read_header(cinfo, TRUE);
@@ -457,11 +456,11 @@ std::string encode_png(const Image& image) {
   std::string ihdr;
   put_u32(ihdr, static_cast<std::uint32_t>(image.width()));
   put_u32(ihdr, static_cast<std::uint32_t>(image.height()));
-  ihdr.push_back(8);                                                  // bit depth
-  ihdr.push_back(image.format() == Image::Format::Rgb ? 2 : 0);       // colour type
-  ihdr.push_back(0);                                                  // deflate
-  ihdr.push_back(0);                                                  // adaptive filters
-  ihdr.push_back(0);                                                  // no interlace
+  ihdr.push_back(8);                                             // bit depth
+  ihdr.push_back(image.format() == Image::Format::Rgb ? 2 : 0);  // colour type
+  ihdr.push_back(0);                                             // deflate
+  ihdr.push_back(0);                                             // adaptive filters
+  ihdr.push_back(0);                                             // no interlace
   put_chunk(out, "IHDR", ihdr);
   std::string raw;
   raw.reserve((image.stride() + 1) * image.height());
@@ -560,13 +559,9 @@ Image decode_png(std::string_view bytes) {
       const std::uint8_t* s = cur + static_cast<std::size_t>(x) * samples;
       switch (colour_type) {
         case 0:
-        case 4:
-          out[x] = s[0];
-          break;
+        case 4: out[x] = s[0]; break;
         case 2:
-        case 6:
-          std::memcpy(out + x * 3, s, 3);
-          break;
+        case 6: std::memcpy(out + x * 3, s, 3); break;
         case 3: {
           const std::size_t idx = static_cast<std::size_t>(s[0]) * 3;
           if (idx + 3 > palette.size()) throw ImageError("PNG decoding failed: bad palette index");

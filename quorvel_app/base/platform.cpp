@@ -9,8 +9,8 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <pwd.h>
@@ -104,9 +104,7 @@ std::optional<fs::path> home_folder() {
 
 fs::path user_config_base() { return base_folder("APPDATA", "XDG_CONFIG_HOME", ".config"); }
 
-fs::path user_state_base() {
-  return base_folder("LOCALAPPDATA", "XDG_STATE_HOME", ".local/state");
-}
+fs::path user_state_base() { return base_folder("LOCALAPPDATA", "XDG_STATE_HOME", ".local/state"); }
 
 std::vector<std::string> command_line_arguments([[maybe_unused]] int argc,
                                                 [[maybe_unused]] char** argv) {

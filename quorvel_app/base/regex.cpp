@@ -235,12 +235,12 @@ std::optional<Match> Regex::run(std::u32string_view text, size_t pos, size_t end
   pcre2_match_data* md = pcre2_match_data_create_from_pattern(impl_->code, nullptr);
   if (md == nullptr) throw RegexError("out of memory for match data");
   auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-  int rc = pcre2_match(impl_->code, subject, endpos, pos, options | PCRE2_NO_UTF_CHECK, md,
-                       nullptr);
+  int rc =
+      pcre2_match(impl_->code, subject, endpos, pos, options | PCRE2_NO_UTF_CHECK, md, nullptr);
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
     // The JIT stack is small; the interpreter has no such limit.
-    rc = pcre2_match(impl_->code, subject, endpos, pos,
-                     options | PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT, md, nullptr);
+    rc = pcre2_match(impl_->code, subject, endpos, pos, options | PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT,
+                     md, nullptr);
   }
   if (rc == PCRE2_ERROR_NOMATCH) {
     pcre2_match_data_free(md);
@@ -350,7 +350,8 @@ std::u32string Regex::sub(std::u32string_view text, std::u32string_view tmpl, si
       if (e == U'0') {
         // \0 starts an octal escape of up to three digits, never a group.
         char32_t code = 0;
-        for (int extra = 0; extra < 2 && is_octal(i + 1); ++extra) code = code * 8 + (tmpl[++i] - U'0');
+        for (int extra = 0; extra < 2 && is_octal(i + 1); ++extra)
+          code = code * 8 + (tmpl[++i] - U'0');
         r.push_back(code);
       } else if (is_ascii_digit(e)) {
         if (is_octal(i) && is_octal(i + 1) && is_octal(i + 2)) {

@@ -90,8 +90,7 @@ class Regex {
                      const std::function<std::u32string(const Match&)>& repl,
                      size_t count = 0) const;
   // re.sub with a template: \1..\99, \g<n>, \g<name>, and \\ \n \t \r.
-  std::u32string sub(std::u32string_view text, std::u32string_view repl,
-                     size_t count = 0) const;
+  std::u32string sub(std::u32string_view text, std::u32string_view repl, size_t count = 0) const;
   // re.split: captured groups are included; unmatched groups give "".
   std::vector<std::u32string> split(std::u32string_view text, size_t maxsplit = 0) const;
 

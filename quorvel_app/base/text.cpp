@@ -24,8 +24,8 @@ std::u32string from_icu(const icu::UnicodeString& u) {
   std::u32string out;
   out.resize(static_cast<size_t>(u.length()));
   UErrorCode status = U_ZERO_ERROR;
-  int32_t n = u.toUTF32(reinterpret_cast<UChar32*>(out.data()),
-                        static_cast<int32_t>(out.size()), status);
+  int32_t n =
+      u.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()), status);
   if (U_FAILURE(status)) {
     throw std::runtime_error("UTF-32 conversion failed");
   }
@@ -83,9 +83,8 @@ bool final_sigma_at(std::u32string_view s, size_t i) {
 std::u32string build_class_body(bool complement) {
   // Ranges of the white-space set, ascending.
   static constexpr std::pair<char32_t, char32_t> kRanges[] = {
-      {0x09, 0x0D}, {0x1C, 0x20}, {0x85, 0x85}, {0xA0, 0xA0}, {0x1680, 0x1680},
-      {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F},
-      {0x3000, 0x3000},
+      {0x09, 0x0D},     {0x1C, 0x20},     {0x85, 0x85},     {0xA0, 0xA0},     {0x1680, 0x1680},
+      {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000},
   };
   auto hex = [](char32_t c) {
     static const char* digits = "0123456789abcdef";
@@ -133,11 +132,17 @@ std::u32string to_u32(std::string_view in) {
     char32_t c = 0;
     char32_t min = 0;
     if (b >= 0xC2 && b <= 0xDF) {
-      len = 2; c = b & 0x1F; min = 0x80;
+      len = 2;
+      c = b & 0x1F;
+      min = 0x80;
     } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3; c = b & 0x0F; min = 0x800;
+      len = 3;
+      c = b & 0x0F;
+      min = 0x800;
     } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4; c = b & 0x07; min = 0x10000;
+      len = 4;
+      c = b & 0x07;
+      min = 0x10000;
     } else {
       out.push_back(kReplacement);
       ++i;
@@ -210,8 +215,8 @@ std::u32string clean(std::u32string_view s) {
 
 bool is_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000;
+         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
 }
 
 const std::u32string& space_class_body() {
@@ -225,19 +230,29 @@ const std::u32string& non_space_class_body() {
 }
 
 bool is_alpha(char32_t c) { return (category_mask(c) & U_GC_L_MASK) != 0; }
-bool is_decimal(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER; }
+bool is_decimal(char32_t c) {
+  return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
+}
 bool is_digit(char32_t c) {
   int32_t t = numeric_type(c);
   return t == U_NT_DECIMAL || t == U_NT_DIGIT;
 }
 bool is_numeric(char32_t c) { return numeric_type(c) != U_NT_NONE; }
 bool is_alnum(char32_t c) { return is_alpha(c) || is_numeric(c); }
-bool is_upper_char(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
-bool is_lower_char(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE); }
+bool is_upper_char(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE);
+}
+bool is_lower_char(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE);
+}
 bool is_cased(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASED); }
-bool is_titlecase_char(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_TITLECASE_LETTER; }
+bool is_titlecase_char(char32_t c) {
+  return u_charType(static_cast<UChar32>(c)) == U_TITLECASE_LETTER;
+}
 bool is_word_char(char32_t c) { return c == U'_' || is_alnum(c); }
-bool is_mark_nonspacing(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK; }
+bool is_mark_nonspacing(char32_t c) {
+  return u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK;
+}
 bool is_ascii(char32_t c) { return c < 0x80; }
 
 std::string general_category(char32_t c) {
@@ -257,11 +272,21 @@ bool all_of_nonempty(std::u32string_view s, Pred pred) {
 }
 }  // namespace
 
-bool is_alpha(std::u32string_view s) { return all_of_nonempty(s, [](char32_t c) { return is_alpha(c); }); }
-bool is_digit(std::u32string_view s) { return all_of_nonempty(s, [](char32_t c) { return is_digit(c); }); }
-bool is_decimal(std::u32string_view s) { return all_of_nonempty(s, [](char32_t c) { return is_decimal(c); }); }
-bool is_alnum(std::u32string_view s) { return all_of_nonempty(s, [](char32_t c) { return is_alnum(c); }); }
-bool is_space(std::u32string_view s) { return all_of_nonempty(s, [](char32_t c) { return is_space(c); }); }
+bool is_alpha(std::u32string_view s) {
+  return all_of_nonempty(s, [](char32_t c) { return is_alpha(c); });
+}
+bool is_digit(std::u32string_view s) {
+  return all_of_nonempty(s, [](char32_t c) { return is_digit(c); });
+}
+bool is_decimal(std::u32string_view s) {
+  return all_of_nonempty(s, [](char32_t c) { return is_decimal(c); });
+}
+bool is_alnum(std::u32string_view s) {
+  return all_of_nonempty(s, [](char32_t c) { return is_alnum(c); });
+}
+bool is_space(std::u32string_view s) {
+  return all_of_nonempty(s, [](char32_t c) { return is_space(c); });
+}
 bool is_ascii(std::u32string_view s) {
   return std::all_of(s.begin(), s.end(), [](char32_t c) { return is_ascii(c); });
 }
@@ -345,10 +370,18 @@ std::u32string title(std::u32string_view s) {
   return out;
 }
 
-std::u32string nfc(std::u32string_view s) { return normalize(s, normalizer(UNORM2_COMPOSE, "nfc")); }
-std::u32string nfd(std::u32string_view s) { return normalize(s, normalizer(UNORM2_DECOMPOSE, "nfc")); }
-std::u32string nfkc(std::u32string_view s) { return normalize(s, normalizer(UNORM2_COMPOSE, "nfkc")); }
-std::u32string nfkd(std::u32string_view s) { return normalize(s, normalizer(UNORM2_DECOMPOSE, "nfkc")); }
+std::u32string nfc(std::u32string_view s) {
+  return normalize(s, normalizer(UNORM2_COMPOSE, "nfc"));
+}
+std::u32string nfd(std::u32string_view s) {
+  return normalize(s, normalizer(UNORM2_DECOMPOSE, "nfc"));
+}
+std::u32string nfkc(std::u32string_view s) {
+  return normalize(s, normalizer(UNORM2_COMPOSE, "nfkc"));
+}
+std::u32string nfkd(std::u32string_view s) {
+  return normalize(s, normalizer(UNORM2_DECOMPOSE, "nfkc"));
+}
 
 std::vector<std::u32string> split(std::u32string_view s) {
   std::vector<std::u32string> out;
@@ -439,7 +472,9 @@ std::vector<std::u32string> splitlines(std::u32string_view s) {
   return out;
 }
 
-bool starts_with(std::u32string_view s, std::u32string_view prefix) { return s.starts_with(prefix); }
+bool starts_with(std::u32string_view s, std::u32string_view prefix) {
+  return s.starts_with(prefix);
+}
 bool ends_with(std::u32string_view s, std::u32string_view suffix) { return s.ends_with(suffix); }
 bool contains(std::u32string_view s, std::u32string_view part) {
   return s.find(part) != std::u32string_view::npos;

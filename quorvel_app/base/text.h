@@ -37,16 +37,16 @@ const std::u32string& space_class_body();
 const std::u32string& non_space_class_body();
 
 // Character predicates equal to Python's str methods on one character.
-bool is_alpha(char32_t c);     // L*
-bool is_decimal(char32_t c);   // Nd
-bool is_digit(char32_t c);     // numeric type decimal or digit
-bool is_numeric(char32_t c);   // any numeric type
-bool is_alnum(char32_t c);     // alpha or numeric
-bool is_upper_char(char32_t c);  // Uppercase property
-bool is_lower_char(char32_t c);  // Lowercase property
-bool is_cased(char32_t c);       // Cased property
-bool is_titlecase_char(char32_t c);  // Lt
-bool is_word_char(char32_t c);   // regex \w: alnum or underscore
+bool is_alpha(char32_t c);            // L*
+bool is_decimal(char32_t c);          // Nd
+bool is_digit(char32_t c);            // numeric type decimal or digit
+bool is_numeric(char32_t c);          // any numeric type
+bool is_alnum(char32_t c);            // alpha or numeric
+bool is_upper_char(char32_t c);       // Uppercase property
+bool is_lower_char(char32_t c);       // Lowercase property
+bool is_cased(char32_t c);            // Cased property
+bool is_titlecase_char(char32_t c);   // Lt
+bool is_word_char(char32_t c);        // regex \w: alnum or underscore
 bool is_mark_nonspacing(char32_t c);  // Mn
 bool is_ascii(char32_t c);
 

@@ -1,7 +1,7 @@
 #include "detectors/detector_contact.h"
 
-#include "lexicons/context_lexicon.h"
 #include "base/text.h"
+#include "lexicons/context_lexicon.h"
 
 namespace quorvel::international {
 namespace {
@@ -42,11 +42,10 @@ const Regex& ADDRESS() {
 
 const std::unordered_set<std::u32string>& STATES() {
   static const std::unordered_set<std::u32string> states = {
-      U"AK", U"AL", U"AR", U"AZ", U"CA", U"CO", U"CT", U"DC", U"DE", U"FL", U"GA",
-      U"HI", U"IA", U"ID", U"IL", U"IN", U"KS", U"KY", U"LA", U"MA", U"MD", U"ME",
-      U"MI", U"MN", U"MO", U"MS", U"MT", U"NC", U"ND", U"NE", U"NH", U"NJ", U"NM",
-      U"NV", U"NY", U"OH", U"OK", U"OR", U"PA", U"RI", U"SC", U"SD", U"TN", U"TX",
-      U"UT", U"VA", U"VT", U"WA", U"WI", U"WV", U"WY",
+      U"AK", U"AL", U"AR", U"AZ", U"CA", U"CO", U"CT", U"DC", U"DE", U"FL", U"GA", U"HI", U"IA",
+      U"ID", U"IL", U"IN", U"KS", U"KY", U"LA", U"MA", U"MD", U"ME", U"MI", U"MN", U"MO", U"MS",
+      U"MT", U"NC", U"ND", U"NE", U"NH", U"NJ", U"NM", U"NV", U"NY", U"OH", U"OK", U"OR", U"PA",
+      U"RI", U"SC", U"SD", U"TN", U"TX", U"UT", U"VA", U"VT", U"WA", U"WI", U"WV", U"WY",
   };
   return states;
 }

@@ -14,8 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "records/detector.h"
 #include "base/regex.h"
+#include "records/detector.h"
 
 namespace quorvel::international {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "lexicons/context_lexicon.h"
-#include "detectors/detector_patterns.h"
-#include "lexicons/lexicons.h"
 #include "base/text.h"
+#include "detectors/detector_patterns.h"
+#include "lexicons/context_lexicon.h"
+#include "lexicons/lexicons.h"
 
 namespace quorvel::context_fields {
 namespace {
@@ -48,8 +48,7 @@ const std::string& ADDRESS_COMPONENT() {
 }
 
 const std::string& ADDRESS_SINGLE_LINE() {
-  static const std::string s =
-      cat({ADDRESS_WORD(), "(?:", H, "+", ADDRESS_COMPONENT(), "){0,3}"});
+  static const std::string s = cat({ADDRESS_WORD(), "(?:", H, "+", ADDRESS_COMPONENT(), "){0,3}"});
   return s;
 }
 
@@ -58,9 +57,10 @@ const std::string& ADDRESS_STREET() {
     std::string out = "(?:" + ADDRESS_SINGLE_LINE();
     // A name with k parts before one line break and 1 to 4 - k after it.
     for (int k = 1; k <= 3; ++k) {
-      out += cat({"|", ADDRESS_WORD(), "(?:", H, "+", ADDRESS_COMPONENT(), "){",
-                  std::to_string(k - 1), "}", H, "*\\r?\\n", H, "*", ADDRESS_COMPONENT(), "(?:",
-                  H, "+", ADDRESS_COMPONENT(), "){0,", std::to_string(3 - k), "}"});
+      out += cat({"|",    ADDRESS_WORD(),        "(?:", H, "+",        ADDRESS_COMPONENT(),
+                  "){",   std::to_string(k - 1), "}",   H, "*\\r?\\n", H,
+                  "*",    ADDRESS_COMPONENT(),   "(?:", H, "+",        ADDRESS_COMPONENT(),
+                  "){0,", std::to_string(3 - k), "}"});
     }
     return out + ")";
   }();
@@ -90,15 +90,15 @@ const std::string& HOUSE_NUMBER() {
 
 const std::string& WRAPPED_HOUSE_NUMBER() {
   static const std::string s =
-      cat({"(?:", H, "*,?", H, "*\\r?\\n", H, "*(?:", NUMBER_LABEL(), H, "*)?|",
-           HOUSE_SEPARATOR(), NUMBER_LABEL(), H, "*\\r?\\n", H, "*)", HOUSE_VALUE()});
+      cat({"(?:", H, "*,?", H, "*\\r?\\n", H, "*(?:", NUMBER_LABEL(), H, "*)?|", HOUSE_SEPARATOR(),
+           NUMBER_LABEL(), H, "*\\r?\\n", H, "*)", HOUSE_VALUE()});
   return s;
 }
 
 const std::string& ADDRESS_CORE() {
   static const std::string s =
-      cat({STREET_PREFIX(), "(?:", H, "+", ADDRESS_STREET(), HOUSE_NUMBER(), "|", H, "*\\r?\\n",
-           H, "*", ADDRESS_SINGLE_LINE(), HOUSE_NUMBER(), "|", H, "+", ADDRESS_SINGLE_LINE(),
+      cat({STREET_PREFIX(), "(?:", H, "+", ADDRESS_STREET(), HOUSE_NUMBER(), "|", H, "*\\r?\\n", H,
+           "*", ADDRESS_SINGLE_LINE(), HOUSE_NUMBER(), "|", H, "+", ADDRESS_SINGLE_LINE(),
            WRAPPED_HOUSE_NUMBER(), ")"});
   return s;
 }
@@ -115,18 +115,17 @@ const Regex& ADDRESS_RE() {
 }
 
 const Regex& ADDRESS_CONTEXT_RE() {
-  static const Regex re(cat({"(?<!\\w)(?:", ADDRESS_CORE(), "|[Δδ]ιεύθυνση(?:", H,
-                             "+κατοικίας)?", H, "*:", H, "*", STREET(), HOUSE_NUMBER(), ")", H,
-                             "*[,–-]{1,2}", H, "*(?P<value>[1-8][0-9]{2}", H,
-                             "?[0-9]{2})(?![0-9])"}));
+  static const Regex re(cat({"(?<!\\w)(?:", ADDRESS_CORE(), "|[Δδ]ιεύθυνση(?:", H, "+κατοικίας)?",
+                             H, "*:", H, "*", STREET(), HOUSE_NUMBER(), ")", H, "*[,–-]{1,2}", H,
+                             "*(?P<value>[1-8][0-9]{2}", H, "?[0-9]{2})(?![0-9])"}));
   return re;
 }
 
 const Regex& POSTAL_LABEL_RE() {
-  static const Regex re(cat({"(?<!\\w)(?:Τ\\.", H, "*Κ\\.?|ΤΚ|Τ", H, "+Κ|Ταχυδρομικός", H,
-                             "+Κώδικας)", H, "*:?[ \\t]*(?P<value>[1-8][0-9]{2}", H,
-                             "?[0-9]{2})(?![0-9])"}),
-                        kIgnoreCase);
+  static const Regex re(
+      cat({"(?<!\\w)(?:Τ\\.", H, "*Κ\\.?|ΤΚ|Τ", H, "+Κ|Ταχυδρομικός", H, "+Κώδικας)", H,
+           "*:?[ \\t]*(?P<value>[1-8][0-9]{2}", H, "?[0-9]{2})(?![0-9])"}),
+      kIgnoreCase);
   return re;
 }
 
@@ -135,11 +134,34 @@ namespace {
 // Town, street label, street, house number, postcode label and postcode on
 // one line, as group "value".
 const Regex& postal_field_re() {
-  static const Regex re(cat(
-      {"(?<!\\w)(?P<value>", WORD(), "(?:", H, "+", WORD(), ")?", H, "*,", H,
-       "*(?P<street_label>[", LETTERS, "]{3,4})", H, "+", STREET(), H, "+[0-9]{1,4}", H, "*,", H,
-       "*(?P<postal_label>[A-Za-z", LETTERS, ".]{2,6})", H, "+(?P<postcode>[1-8][0-9]{2}", H,
-       "?[0-9]{2}))(?![0-9])"}));
+  static const Regex re(cat({"(?<!\\w)(?P<value>",
+                             WORD(),
+                             "(?:",
+                             H,
+                             "+",
+                             WORD(),
+                             ")?",
+                             H,
+                             "*,",
+                             H,
+                             "*(?P<street_label>[",
+                             LETTERS,
+                             "]{3,4})",
+                             H,
+                             "+",
+                             STREET(),
+                             H,
+                             "+[0-9]{1,4}",
+                             H,
+                             "*,",
+                             H,
+                             "*(?P<postal_label>[A-Za-z",
+                             LETTERS,
+                             ".]{2,6})",
+                             H,
+                             "+(?P<postcode>[1-8][0-9]{2}",
+                             H,
+                             "?[0-9]{2}))(?![0-9])"}));
   return re;
 }
 
@@ -167,10 +189,9 @@ std::vector<std::pair<Match, bool>> postal_field_matches(std::u32string_view tex
     if (ocr) {
       std::u32string ocr_street = street;
       std::replace(ocr_street.begin(), ocr_street.end(), U'υ', U'ο');
-      const bool street_ok =
-          ocr_street == U"οδοσ" || ocr_street == U"οδοο" || ocr_street == U"οδο";
-      const bool postal_ok = postal == U"τκ" || (text::ends_with(m.group("postal_label"), U".") &&
-                                                   postal.size() == 2);
+      const bool street_ok = ocr_street == U"οδοσ" || ocr_street == U"οδοο" || ocr_street == U"οδο";
+      const bool postal_ok =
+          postal == U"τκ" || (text::ends_with(m.group("postal_label"), U".") && postal.size() == 2);
       supported = street_ok && postal_ok;
     }
     if (!exact && !supported) continue;
@@ -212,18 +233,41 @@ const std::string& CASE_VALUE() {
 
 const Regex& CASE_RE() {
   // U+FF1A fullwidth colon, U+00B7 middle dot among the separators.
-  static const Regex re(cat({"(?<!\\w)", CASE_LABEL(), "(?![A-Za-zΑ-Ωα-ω])", H,
-                             "*(?:[:=：·-]", H, "*)?", GAP, "(?P<value>", CASE_VALUE(), ")"}),
+  static const Regex re(cat({"(?<!\\w)", CASE_LABEL(), "(?![A-Za-zΑ-Ωα-ω])", H, "*(?:[:=：·-]", H,
+                             "*)?", GAP, "(?P<value>", CASE_VALUE(), ")"}),
                         kIgnoreCase);
   return re;
 }
 
 const Regex& PAIRED_CASE_RE() {
-  static const Regex re(
-      cat({"(?<!\\w)(?:", gak(), H, "*/", H, "*", eak(), "|", eak(), H, "*/", H, "*", gak(),
-           ")(?!\\w)", H, "*[:=：]?", GAP, "(?P<value>[0-9]{1,7}", H, "*/", H, "*[0-9]{1,7}", H,
-           "*/", H, "*(?:19|20)[0-9]{2})(?![0-9/])"}),
-      kIgnoreCase);
+  static const Regex re(cat({"(?<!\\w)(?:",
+                             gak(),
+                             H,
+                             "*/",
+                             H,
+                             "*",
+                             eak(),
+                             "|",
+                             eak(),
+                             H,
+                             "*/",
+                             H,
+                             "*",
+                             gak(),
+                             ")(?!\\w)",
+                             H,
+                             "*[:=：]?",
+                             GAP,
+                             "(?P<value>[0-9]{1,7}",
+                             H,
+                             "*/",
+                             H,
+                             "*[0-9]{1,7}",
+                             H,
+                             "*/",
+                             H,
+                             "*(?:19|20)[0-9]{2})(?![0-9/])"}),
+                        kIgnoreCase);
   return re;
 }
 
@@ -238,16 +282,15 @@ const Regex& DECISION_RE() {
 
 const Regex& typed_case_pattern() {
   // Built from the label lexicon on first use; a failed build keeps nothing.
-  static const Regex re(text::to_u32(cat({"(?<!\\w)"})) + inline_label_pattern("GAK_EAK") +
-                            text::to_u32(cat({"(?!\\w)", H, "*(?:[:=：·-]", H,
-                                              "*)?(?P<value>", CASE_VALUE(), ")"})),
-                        kIgnoreCase);
+  static const Regex re(
+      text::to_u32(cat({"(?<!\\w)"})) + inline_label_pattern("GAK_EAK") +
+          text::to_u32(cat({"(?!\\w)", H, "*(?:[:=：·-]", H, "*)?(?P<value>", CASE_VALUE(), ")"})),
+      kIgnoreCase);
   return re;
 }
 
 std::vector<Match> case_matches(std::u32string_view text) {
-  const Regex* grammars[] = {&PAIRED_CASE_RE(), &CASE_RE(), &DECISION_RE(),
-                             &typed_case_pattern()};
+  const Regex* grammars[] = {&PAIRED_CASE_RE(), &CASE_RE(), &DECISION_RE(), &typed_case_pattern()};
   std::vector<Match> recorded;
   std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> keys;
   for (const Regex* grammar : grammars) {

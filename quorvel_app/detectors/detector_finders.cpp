@@ -1,10 +1,10 @@
 #include "detectors/detector_finders.h"
 
+#include "base/text.h"
 #include "detectors/detector_afm.h"
 #include "detectors/detector_fields.h"
 #include "detectors/detector_labeled.h"
 #include "detectors/detector_patterns.h"
-#include "base/text.h"
 
 namespace quorvel {
 
@@ -40,7 +40,9 @@ FoundValues find_postal_codes_after_address(std::u32string_view text) {
 
 FoundValues find_adt(std::u32string_view text) { return find_labeled(text, ADT_PATTERN()); }
 
-FoundValues find_passports(std::u32string_view text) { return find_labeled(text, PASSPORT_PATTERN()); }
+FoundValues find_passports(std::u32string_view text) {
+  return find_labeled(text, PASSPORT_PATTERN());
+}
 
 FoundValues find_birth_dates(std::u32string_view text) {
   return find_labeled(text, BIRTH_DATE_PATTERN());
@@ -80,7 +82,9 @@ FoundValues find_addresses(std::u32string_view text) {
   return distinct(out);
 }
 
-FoundValues find_residences(std::u32string_view text) { return find_labeled(text, RESIDENCE_PATTERN()); }
+FoundValues find_residences(std::u32string_view text) {
+  return find_labeled(text, RESIDENCE_PATTERN());
+}
 
 FoundValues find_dir_addresses(std::u32string_view text) {
   return find_labeled(text, DIR_ADDRESS_PATTERN());

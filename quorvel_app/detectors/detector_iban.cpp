@@ -40,10 +40,8 @@ bool is_separator(char32_t c) {
     case U'\r':
     case U'\n':
     case U'.':
-    case U'-':
-      return true;
-    default:
-      return false;
+    case U'-': return true;
+    default: return false;
   }
 }
 

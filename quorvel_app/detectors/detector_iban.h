@@ -14,7 +14,7 @@
 namespace quorvel {
 
 struct IbanSpan {
-  std::u32string text;  // text[start:end] of the scanned text
+  std::u32string text;    // text[start:end] of the scanned text
   std::size_t start = 0;  // offset of the first letter
   std::size_t end = 0;    // just after the last letter or digit
   bool operator==(const IbanSpan&) const = default;

@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
-#include "detectors/detector_fields.h"
 #include "base/text.h"
+#include "detectors/detector_fields.h"
 
 namespace quorvel {
 namespace {
@@ -96,7 +96,8 @@ std::vector<LabeledMatch> find_labeled_in_line(std::u32string_view line,
   for (const Match& m : pattern.value_re->finditer(space)) {
     out.push_back({std::u32string(text::strip(m.group())),
                    static_cast<std::ptrdiff_t>(base + offset(m.start())),
-                   static_cast<std::ptrdiff_t>(base + offset(m.end())), std::nullopt, std::nullopt});
+                   static_cast<std::ptrdiff_t>(base + offset(m.end())), std::nullopt,
+                   std::nullopt});
   }
   return out;
 }

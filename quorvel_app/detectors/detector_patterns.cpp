@@ -36,7 +36,8 @@ const Regex& LICENSE_PLATE_RE() {
 
 // Matches «GR16 0110 1250»; not «GR16 0110».
 const Regex& IBAN_RE() {
-  static const Regex re(R"re(\b[A-Za-z]{2}\d{2}(?:[ ]?[A-Za-z0-9]{4}){2,7}(?:[ ]?[A-Za-z0-9]{1,3})?\b)re");
+  static const Regex re(
+      R"re(\b[A-Za-z]{2}\d{2}(?:[ ]?[A-Za-z0-9]{4}){2,7}(?:[ ]?[A-Za-z0-9]{1,3})?\b)re");
   return re;
 }
 
@@ -97,8 +98,8 @@ const std::string& COMPANY_CONNECTOR() {
 }
 
 const std::string& COMPANY_NAME_SEQ() {
-  static const std::string s =
-      COMPANY_FIRST_WORD() + R"re((?:\s+(?:)re" + COMPANY_CONNECTOR() + "|" + COMPANY_WORD() + ")){0,4}";
+  static const std::string s = COMPANY_FIRST_WORD() + R"re((?:\s+(?:)re" + COMPANY_CONNECTOR() +
+                               "|" + COMPANY_WORD() + ")){0,4}";
   return s;
 }
 
@@ -118,9 +119,10 @@ const Regex& COMPANY_NAME_SUFFIX_BEFORE_RE() {
 
 // Matches «Delta Trust Bank» after «Bank: »; not «Delta Air».
 const Regex& COMMERCIAL_STRUCTURE_RE() {
-  static const Regex re(R"re((?:\b)re" + COMPANY_NAME_SEQ() +
-                        R"re([ \t]+(?:Airlines|AIRLINES|Airways|AIRWAYS)|(?:(?<=(?i:Bank): )|(?<=(?i:Bank name): )))re" +
-                        COMPANY_NAME_SEQ() + R"re([ \t]+(?i:Bank)))re" + COMPANY_NOT_LETTER());
+  static const Regex re(
+      R"re((?:\b)re" + COMPANY_NAME_SEQ() +
+      R"re([ \t]+(?:Airlines|AIRLINES|Airways|AIRWAYS)|(?:(?<=(?i:Bank): )|(?<=(?i:Bank name): )))re" +
+      COMPANY_NAME_SEQ() + R"re([ \t]+(?i:Bank)))re" + COMPANY_NOT_LETTER());
   return re;
 }
 
@@ -130,7 +132,8 @@ const std::string& COMPANY_CONTEXT_WORD() {
 }
 
 const std::string& COMPANY_CONTEXT_NAME_SEQ() {
-  static const std::string s = COMPANY_CONTEXT_WORD() + R"re((?:\s+)re" + COMPANY_CONTEXT_WORD() + "){1,5}";
+  static const std::string s =
+      COMPANY_CONTEXT_WORD() + R"re((?:\s+)re" + COMPANY_CONTEXT_WORD() + "){1,5}";
   return s;
 }
 
@@ -150,7 +153,8 @@ const std::string& REGISTRY_LABEL() {
 
 // Matches «α.μ. δσα: 1234567»; not «Α.Μ.: 12345678».
 const Regex& REGISTRY_NUMBER_RE() {
-  static const Regex re(R"re(\b)re" + REGISTRY_LABEL() + R"re([:\s]*(?<!\d)(\d{4,7})(?!\d))re", kIgnoreCase);
+  static const Regex re(R"re(\b)re" + REGISTRY_LABEL() + R"re([:\s]*(?<!\d)(\d{4,7})(?!\d))re",
+                        kIgnoreCase);
   return re;
 }
 
@@ -215,7 +219,8 @@ const Regex& DIR_ADDRESS_VALUE_RE() {
 
 // Matches «Κατοίκου Νέας Σμύρνης»; not «κατοίκου αθηνών».
 const Regex& RESIDENCE_VALUE_RE() {
-  static const Regex re(R"re([Κκ]ατοίκου\s+[Α-ΩΆ-Ώ][Α-Ωα-ωΆ-Ώά-ώ\-]+(?:\s+[Α-ΩΆ-Ώ][Α-Ωα-ωΆ-Ώά-ώ\-]*){0,1})re");
+  static const Regex re(
+      R"re([Κκ]ατοίκου\s+[Α-ΩΆ-Ώ][Α-Ωα-ωΆ-Ώά-ώ\-]+(?:\s+[Α-ΩΆ-Ώ][Α-Ωα-ωΆ-Ώά-ώ\-]*){0,1})re");
   return re;
 }
 
@@ -253,19 +258,19 @@ std::u32string accent_fold(std::u32string_view s) {
 // ---------------------------------------------------------------- label-gated rules
 
 bool LabeledPattern::operator==(const LabeledPattern& o) const {
-  const bool same_re = value_re == o.value_re ||
-                       (value_re != nullptr && o.value_re != nullptr &&
-                        value_re->pattern() == o.value_re->pattern() && value_re->flags() == o.value_re->flags());
+  const bool same_re = value_re == o.value_re || (value_re != nullptr && o.value_re != nullptr &&
+                                                  value_re->pattern() == o.value_re->pattern() &&
+                                                  value_re->flags() == o.value_re->flags());
   return finding_type == o.finding_type && same_re && label_keywords == o.label_keywords &&
          label_must_precede == o.label_must_precede && ocr_value_normalise == o.ocr_value_normalise;
 }
 
 const std::vector<std::u32string>& COMPANY_CONTEXT_KEYWORDS() {
   static const std::vector<std::u32string> k = {
-      U"επιχείρησης", U"εταιρείας",     U"εταιρίας",     U"γραφείου",     U"εργοδότης",
-      U"εργοδότου",   U"εργοδότρια",    U"εκπρόσωπος της", U"εκπροσώπου", U"διαχειριστής",
-      U"ομόρρυθμος",  U"ετερόρρυθμος",  U"κοινοπραξία",  U"σύλλογος",     U"σωματείο",
-      U"ίδρυμα",      U"οργανισμός",    U"συνεταιρισμός", U"νοσοκομείο",  U"τράπεζα",
+      U"επιχείρησης", U"εταιρείας",    U"εταιρίας",       U"γραφείου",   U"εργοδότης",
+      U"εργοδότου",   U"εργοδότρια",   U"εκπρόσωπος της", U"εκπροσώπου", U"διαχειριστής",
+      U"ομόρρυθμος",  U"ετερόρρυθμος", U"κοινοπραξία",    U"σύλλογος",   U"σωματείο",
+      U"ίδρυμα",      U"οργανισμός",   U"συνεταιρισμός",  U"νοσοκομείο", U"τράπεζα",
       U"ασφαλιστική", U"κλινική",
   };
   return k;
@@ -273,8 +278,8 @@ const std::vector<std::u32string>& COMPANY_CONTEXT_KEYWORDS() {
 
 const std::vector<std::u32string>& GAK_EAK_LABEL_KEYWORDS() {
   static const std::vector<std::u32string> k = {
-      U"γακ",    U"εακ",    U"αριθμός κατάθεσης", U"αρκατ",   U"αρ κατ",
-      U"αριθμός απόφασης", U"αραπόφ", U"αρ απόφ", U"αριθμός πινακίου",
+      U"γακ",    U"εακ",     U"αριθμός κατάθεσης", U"αρκατ", U"αρ κατ", U"αριθμός απόφασης",
+      U"αραπόφ", U"αρ απόφ", U"αριθμός πινακίου",
   };
   return k;
 }
@@ -306,35 +311,41 @@ const LabeledPattern& ADT_PATTERN() {
 }
 
 const LabeledPattern& PASSPORT_PATTERN() {
-  static const LabeledPattern p{FindingType::PASSPORT, &PASSPORT_VALUE_RE(), {U"διαβατηρι", U"passport"},
-                                true, true};
+  static const LabeledPattern p{
+      FindingType::PASSPORT, &PASSPORT_VALUE_RE(), {U"διαβατηρι", U"passport"}, true, true};
   return p;
 }
 
 const LabeledPattern& BIRTH_DATE_PATTERN() {
-  static const LabeledPattern p{FindingType::BIRTH_DATE, &DATE_RE(), {U"γενν", U"dob", U"date of birth"}};
+  static const LabeledPattern p{
+      FindingType::BIRTH_DATE, &DATE_RE(), {U"γενν", U"dob", U"date of birth"}};
   return p;
 }
 
 const LabeledPattern& GAK_EAK_PATTERN() {
-  static const LabeledPattern p{FindingType::GAK_EAK, &CASE_NUMBER_VALUE_RE(), GAK_EAK_LABEL_KEYWORDS(),
-                                true, false};
+  static const LabeledPattern p{FindingType::GAK_EAK, &CASE_NUMBER_VALUE_RE(),
+                                GAK_EAK_LABEL_KEYWORDS(), true, false};
   return p;
 }
 
 const LabeledPattern& ADDRESS_PATTERN() {
-  static const LabeledPattern p{FindingType::ADDRESS, &ADDRESS_VALUE_RE(),
-                                {U"οδός", U"οδού", U"οδό", U"επί της οδού"}, true, false};
+  static const LabeledPattern p{FindingType::ADDRESS,
+                                &ADDRESS_VALUE_RE(),
+                                {U"οδός", U"οδού", U"οδό", U"επί της οδού"},
+                                true,
+                                false};
   return p;
 }
 
 const LabeledPattern& DIR_ADDRESS_PATTERN() {
-  static const LabeledPattern p{FindingType::ADDRESS, &DIR_ADDRESS_VALUE_RE(), {U"διεύθυνσ"}, true, false};
+  static const LabeledPattern p{
+      FindingType::ADDRESS, &DIR_ADDRESS_VALUE_RE(), {U"διεύθυνσ"}, true, false};
   return p;
 }
 
 const LabeledPattern& RESIDENCE_PATTERN() {
-  static const LabeledPattern p{FindingType::ADDRESS, &RESIDENCE_VALUE_RE(), {U"κατοίκου"}, true, false};
+  static const LabeledPattern p{
+      FindingType::ADDRESS, &RESIDENCE_VALUE_RE(), {U"κατοίκου"}, true, false};
   return p;
 }
 
@@ -365,27 +376,29 @@ const std::string& NAME_FIELD_WORD() {
 }
 
 const std::string& FULL_REGISTRY_LABEL() {
-  static const std::string s = R"re((?:Αριθμ(?:[όο][ςσ]|ο[ύυ])[ \t]+Μητρ[ώω]ου|Αρ\.[ \t]*Μητρ[ώω]ου))re";
+  static const std::string s =
+      R"re((?:Αριθμ(?:[όο][ςσ]|ο[ύυ])[ \t]+Μητρ[ώω]ου|Αρ\.[ \t]*Μητρ[ώω]ου))re";
   return s;
 }
 
 // Matches «1) Αριθμός Μητρώου: 12345678» as a whole line.
 const Regex& STRUCTURED_REGISTRY_RE() {
-  static const Regex re(FIELD_START() + FULL_REGISTRY_LABEL() + R"re((?:[ \t]*:|[ \t]+))re" + FIELD_GAP() +
-                            R"re((?P<value>[0-9]{8,20})[ \t]*\r?$)re",
+  static const Regex re(FIELD_START() + FULL_REGISTRY_LABEL() + R"re((?:[ \t]*:|[ \t]+))re" +
+                            FIELD_GAP() + R"re((?P<value>[0-9]{8,20})[ \t]*\r?$)re",
                         kIgnoreCase | kMultiline);
   return re;
 }
 
 const std::string& CARD_FIELD_LABEL() {
-  static const std::string s = R"re((?:Κωδικ[όο][ςσ][ \t]+)?Αριθμ[όο][ςσ][ \t]+(?:της[ \t]+)?κ[άα]ρτας)re";
+  static const std::string s =
+      R"re((?:Κωδικ[όο][ςσ][ \t]+)?Αριθμ[όο][ςσ][ \t]+(?:της[ \t]+)?κ[άα]ρτας)re";
   return s;
 }
 
 // Matches «Κωδικός Αριθμός της κάρτας 12345678»; not «123) Αριθμός κάρτας: 12345678».
 const Regex& STRUCTURED_CARD_RE() {
-  static const Regex re(FIELD_START() + CARD_FIELD_LABEL() + R"re((?:[ \t]*:|[ \t]+))re" + FIELD_GAP() +
-                            R"re((?P<value>[0-9]{8,20})[ \t]*\r?$)re",
+  static const Regex re(FIELD_START() + CARD_FIELD_LABEL() + R"re((?:[ \t]*:|[ \t]+))re" +
+                            FIELD_GAP() + R"re((?P<value>[0-9]{8,20})[ \t]*\r?$)re",
                         kIgnoreCase | kMultiline);
   return re;
 }

@@ -12,13 +12,13 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "records/detector.h"
 #include "base/regex.h"
+#include "records/detector.h"
 
 namespace quorvel {
 
@@ -116,8 +116,9 @@ std::u32string accent_fold(std::u32string_view text);
 // A value pattern trusted only when one of its label keywords occurs on the
 // same line. Keywords are lower case, with accents where the word has them.
 struct LabeledPattern {
-  LabeledPattern(FindingType finding_type, const Regex* value_re, std::vector<std::u32string> label_keywords,
-                 bool label_must_precede = false, bool ocr_value_normalise = true)
+  LabeledPattern(FindingType finding_type, const Regex* value_re,
+                 std::vector<std::u32string> label_keywords, bool label_must_precede = false,
+                 bool ocr_value_normalise = true)
       : finding_type(finding_type),
         value_re(value_re),
         label_keywords(std::move(label_keywords)),

@@ -4,11 +4,11 @@
 #include <map>
 #include <stdexcept>
 
-#include "lexicons/context_lexicon.h"
+#include "base/text.h"
 #include "detectors/detector_afm.h"
 #include "detectors/detector_contact.h"
 #include "detectors/detector_iban.h"
-#include "base/text.h"
+#include "lexicons/context_lexicon.h"
 
 namespace quorvel {
 namespace {
@@ -98,15 +98,15 @@ std::vector<StructuredField> find_structured_fields(std::u32string_view text,
             return international::valid_identifier(m.group(), U"institution_code");
           })) {
         for (const Match& m : parts) {
-          out.push_back({FindingType::LABELED_IDENTIFIER,
-                         {m.group(), static_cast<std::ptrdiff_t>(field.start) + m.start(),
-                          static_cast<std::ptrdiff_t>(field.start) + m.end(), std::nullopt,
-                          std::nullopt}});
+          out.push_back(
+              {FindingType::LABELED_IDENTIFIER,
+               {m.group(), static_cast<std::ptrdiff_t>(field.start) + m.start(),
+                static_cast<std::ptrdiff_t>(field.start) + m.end(), std::nullopt, std::nullopt}});
         }
         continue;
       }
-      valid = options.labeled_identifier &&
-              international::valid_identifier(field.text, validator32);
+      valid =
+          options.labeled_identifier && international::valid_identifier(field.text, validator32);
       if (validator == "account_number_en" && whole_iban(field.text)) {
         kind = "IBAN";
         valid = options.iban;
@@ -164,9 +164,9 @@ std::vector<StructuredField> find_structured_fields(std::u32string_view text,
           first_break < static_cast<std::size_t>(m.start())) {
         continue;
       }
-      StructuredField pair{row.first,
-                           {m.group("value"), m.start("value"), m.end("value"), std::nullopt,
-                            std::nullopt}};
+      StructuredField pair{
+          row.first,
+          {m.group("value"), m.start("value"), m.end("value"), std::nullopt, std::nullopt}};
       if (std::find(out.begin(), out.end(), pair) == out.end()) out.push_back(std::move(pair));
     }
   }

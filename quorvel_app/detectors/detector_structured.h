@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "records/detector.h"
 #include "detectors/detector_patterns.h"
+#include "records/detector.h"
 
 namespace quorvel {
 

@@ -2,13 +2,13 @@
 
 #include <unordered_set>
 
-#include "lexicons/context_lexicon.h"
+#include "base/text.h"
 #include "detectors/detector_contact.h"
 #include "detectors/detector_finders.h"
 #include "detectors/detector_iban.h"
 #include "detectors/detector_patterns.h"
 #include "detectors/detector_structured.h"
-#include "base/text.h"
+#include "lexicons/context_lexicon.h"
 
 namespace quorvel {
 namespace {

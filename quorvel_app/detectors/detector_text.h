@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/detector.h"
 #include "lexicons/name_matching.h"
+#include "records/detector.h"
 
 namespace quorvel {
 

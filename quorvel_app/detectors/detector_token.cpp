@@ -1,8 +1,8 @@
 #include "detectors/detector_token.h"
 
+#include "base/text.h"
 #include "detectors/detector_iban.h"
 #include "detectors/detector_patterns.h"
-#include "base/text.h"
 
 namespace quorvel {
 

@@ -13,14 +13,14 @@
 #include <utility>
 
 #include "base/analysis_control.h"
-#include "records/detector_keys.h"
-#include "location/occurrences.h"
+#include "base/text.h"
 #include "export/paint_geometry.h"
+#include "location/occurrences.h"
 #include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/sanitization.h"
 #include "pdf/source_version.h"
-#include "base/text.h"
+#include "records/detector_keys.h"
 
 namespace quorvel {
 
@@ -95,8 +95,7 @@ bool off_page(const std::vector<BBox>& rects, double width, double height) {
 // beyond the page on any side and at least 95 % of the area on it. Gives the
 // rectangle clamped to the page, or nothing.
 std::optional<BBox> clamp_to_page(const BBox& r, double width, double height) {
-  if (!(std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) &&
-        std::isfinite(r.y1))) {
+  if (!(std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1))) {
     return std::nullopt;
   }
   if (r.x1 <= r.x0 || r.y1 <= r.y0) return std::nullopt;
@@ -105,8 +104,8 @@ std::optional<BBox> clamp_to_page(const BBox& r, double width, double height) {
                std::min(height, r.y1)};
   if (c.x1 <= c.x0 || c.y1 <= c.y0) return std::nullopt;
   if ((c.x1 - c.x0) * (c.y1 - c.y0) < 0.95 * area) return std::nullopt;
-  const double beyond = std::max({std::abs(r.x0 - c.x0), std::abs(r.y0 - c.y0),
-                                  std::abs(r.x1 - c.x1), std::abs(r.y1 - c.y1)});
+  const double beyond = std::max(
+      {std::abs(r.x0 - c.x0), std::abs(r.y0 - c.y0), std::abs(r.x1 - c.x1), std::abs(r.y1 - c.y1)});
   if (beyond > 2) return std::nullopt;
   return c;
 }
@@ -230,8 +229,8 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
               std::map<int, std::vector<OcrFinding>> found =
                   services.stamp_ocr_findings_by_page(input_path, {p}, dpi);
               auto it = found.find(p);
-              stamp_cache.emplace(p, it == found.end() ? std::vector<OcrFinding>{}
-                                                       : std::move(it->second));
+              stamp_cache.emplace(
+                  p, it == found.end() ? std::vector<OcrFinding>{} : std::move(it->second));
             }
             for (const OcrFinding& of : stamp_cache.at(p)) {
               if (of.finding.text == f.text) rects.push_back(to_points(of.box, dpi));
@@ -253,8 +252,8 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
               std::map<int, std::vector<OcrFinding>> found =
                   services.dual_pass_ocr_scan(input_path, {p}, options, scan_targets, dpi, lang);
               auto it = found.find(p);
-              ocr_cache.emplace(p, it == found.end() ? std::vector<OcrFinding>{}
-                                                     : std::move(it->second));
+              ocr_cache.emplace(
+                  p, it == found.end() ? std::vector<OcrFinding>{} : std::move(it->second));
             }
             for (const OcrFinding& of : ocr_cache.at(p)) {
               if (of.finding.type != f.type || of.finding.text != f.text) continue;
@@ -318,8 +317,7 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
           if (std::find(boxes.begin(), boxes.end(), b) == boxes.end()) boxes.push_back(b);
         }
         if (!boxes.empty()) {
-          results.push_back(
-              PaintTarget{f, std::move(boxes), std::string(paint_status::resolved)});
+          results.push_back(PaintTarget{f, std::move(boxes), std::string(paint_status::resolved)});
         } else {
           results.push_back(PaintTarget{f, {}, reason});
         }
@@ -389,11 +387,10 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
                                            const std::optional<std::filesystem::path>& output_path,
                                            const std::vector<Finding>& confirmed_findings,
                                            const DetectionOptions& options,
-                                           const std::optional<NameTargets>& name_targets,
-                                           int dpi, std::string_view lang,
+                                           const std::optional<NameTargets>& name_targets, int dpi,
+                                           std::string_view lang,
                                            const ProgressCallback& progress_callback) {
-  const std::filesystem::path output =
-      output_path ? *output_path : default_output_path(input_path);
+  const std::filesystem::path output = output_path ? *output_path : default_output_path(input_path);
   separate_output(input_path, output);
   const std::string version = document_version(input_path);
   const std::vector<Finding> confirmed = dedupe_by_occurrence(confirmed_findings);
@@ -406,7 +403,8 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
     for (PaintTarget& t : resolve_targets(snapshot, confirmed, options, name_targets, dpi, lang,
                                           progress_callback)) {
       if (t.boxes.empty()) {
-        failures.push_back(PaintOutcome{.finding = std::move(t.finding), .status = std::move(t.reason)});
+        failures.push_back(
+            PaintOutcome{.finding = std::move(t.finding), .status = std::move(t.reason)});
         continue;
       }
       std::vector<PaintBox>& page_boxes = boxes_by_page[t.finding.page_number];
@@ -430,8 +428,12 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
   for (const PaintOutcome& o : painted_list) expected += o.box_count;
   if (painted != expected) {
     for (const PaintOutcome& o : painted_list) {
-      failures.push_back(PaintOutcome{o.finding, std::string(paint_status::routing_failure), 0,
-                                      o.submitted_boxes, {}, o.paint_dpi});
+      failures.push_back(PaintOutcome{o.finding,
+                                      std::string(paint_status::routing_failure),
+                                      0,
+                                      o.submitted_boxes,
+                                      {},
+                                      o.paint_dpi});
     }
     painted_list.clear();
   }

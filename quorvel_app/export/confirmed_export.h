@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "records/detector.h"
+#include "export/vezizeor.h"
 #include "lexicons/name_matching.h"
 #include "ocr/pdf_ocr_pipeline.h"
-#include "export/vezizeor.h"
+#include "records/detector.h"
 
 namespace quorvel {
 
@@ -56,8 +56,8 @@ struct ResolutionServices {
       dual_pass_ocr_scan;
   // The stamp and logo detection on `pages`: page number to STAMP OCR
   // findings whose box holds the stamp's margin, in pixels at `dpi`.
-  std::function<std::map<int, std::vector<OcrFinding>>(
-      const std::filesystem::path& input_path, const std::vector<int>& pages, int dpi)>
+  std::function<std::map<int, std::vector<OcrFinding>>(const std::filesystem::path& input_path,
+                                                       const std::vector<int>& pages, int dpi)>
       stamp_ocr_findings_by_page;
   // The 0-based numbers of the document's text-layer pages; by default
   // those of classify_pdf.

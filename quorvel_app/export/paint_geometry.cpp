@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "base/errors.h"  // ValueError
-#include "pdf/pdf_engine.h"
 #include "base/text.h"
+#include "pdf/pdf_engine.h"
 
 namespace quorvel {
 
@@ -21,15 +21,13 @@ bool overlaps(const BBox& a, const BBox& b) {
 namespace {
 
 bool finite(const BBox& r) {
-  return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) &&
-         std::isfinite(r.y1);
+  return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
 }
 
 }  // namespace
 
-BBox exclude_neighbors(const BBox& original, const BBox& expanded,
-                       std::span<const BBox> neighbors, std::span<const BBox> occurrence_parts,
-                       double dpi) {
+BBox exclude_neighbors(const BBox& original, const BBox& expanded, std::span<const BBox> neighbors,
+                       std::span<const BBox> occurrence_parts, double dpi) {
   const double x0 = original.x0, y0 = original.y0, x1 = original.x1, y1 = original.y1;
   double left = expanded.x0, top = expanded.y0, right = expanded.x1, bottom = expanded.y1;
   const std::span<const BBox> parts =
@@ -106,8 +104,8 @@ struct InkRows {
 
 // Recovers the vertical extent of a thin single glyph from the ink of
 // `image` around the measured box, as crop rows of the window.
-InkRows glyph_ink_rows(const Image& image, double x0, double y0, double x1, double y1,
-                       double pad, double scale, int& window_top) {
+InkRows glyph_ink_rows(const Image& image, double x0, double y0, double x1, double y1, double pad,
+                       double scale, int& window_top) {
   const double reach = std::min(10.0, 2 * (x1 - x0));
   const long long wl = std::max(0LL, static_cast<long long>(std::floor((x0 - pad) * scale)));
   const long long wt = std::max(0LL, static_cast<long long>(std::floor((y0 - reach) * scale)));
@@ -119,8 +117,9 @@ InkRows glyph_ink_rows(const Image& image, double x0, double y0, double x1, doub
   if (wb < wt) throw ValueError("Coordinate 'lower' is less than 'upper'");
   window_top = static_cast<int>(wt);
 
-  const Image grey = image.crop(static_cast<int>(wl), static_cast<int>(wt), static_cast<int>(wr),
-                                static_cast<int>(wb))
+  const Image grey = image
+                         .crop(static_cast<int>(wl), static_cast<int>(wt), static_cast<int>(wr),
+                               static_cast<int>(wb))
                          .to_grey();
   const int w = grey.width();
   const int h = grey.height();
@@ -188,9 +187,9 @@ InkRows glyph_ink_rows(const Image& image, double x0, double y0, double x1, doub
       const double right = static_cast<double>(max_x + wl + 1);
       const double top = static_cast<double>(min_y + wt);
       const double bottom = static_cast<double>(max_y + wt + 1);
-      if (have_seeds && right - left <= 0.65 * glyph_width && x0 * scale <= left &&
-          left < right && right <= x1 * scale && y1 * scale <= top &&
-          top <= y1 * scale + glyph_width && bottom - y0 * scale <= 2 * glyph_width) {
+      if (have_seeds && right - left <= 0.65 * glyph_width && x0 * scale <= left && left < right &&
+          right <= x1 * scale && y1 * scale <= top && top <= y1 * scale + glyph_width &&
+          bottom - y0 * scale <= 2 * glyph_width) {
         rows.add(min_y);
         rows.add(max_y);
       }
@@ -220,8 +219,7 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options) {
 
   const BBox expanded{std::max(0.0, x0 - pad), std::max(0.0, y0 - pad), std::min(width, x1 + pad),
                       std::min(height, y1 + pad)};
-  return exclude_neighbors(box, expanded, options.neighbors, options.occurrence_parts,
-                           options.dpi);
+  return exclude_neighbors(box, expanded, options.neighbors, options.occurrence_parts, options.dpi);
 }
 
 std::vector<BBox> ocr_token_boxes(std::span<const OcrWord> words, double dpi) {

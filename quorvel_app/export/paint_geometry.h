@@ -14,9 +14,9 @@
 #include <span>
 #include <vector>
 
-#include "records/detector.h"
 #include "base/image.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "records/detector.h"
 
 namespace quorvel {
 
@@ -45,8 +45,7 @@ bool overlaps(const BBox& a, const BBox& b);
 // the facing edge; a diagonal one that reaches into the current rectangle
 // costs exactly one side, the one that gives up the least margin (left before
 // top before right before bottom on a tie). Neighbours apply in order.
-BBox exclude_neighbors(const BBox& original, const BBox& expanded,
-                       std::span<const BBox> neighbors,
+BBox exclude_neighbors(const BBox& original, const BBox& expanded, std::span<const BBox> neighbors,
                        std::span<const BBox> occurrence_parts = {}, double dpi = 200);
 
 // The optional inputs of expand, named at the call site.

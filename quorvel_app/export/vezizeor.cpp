@@ -57,8 +57,8 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
                                            const std::optional<std::filesystem::path>& output_path,
                                            const std::vector<Finding>& confirmed_findings,
                                            const DetectionOptions& options,
-                                           const std::optional<NameTargets>& name_targets,
-                                           int dpi, std::string_view lang,
+                                           const std::optional<NameTargets>& name_targets, int dpi,
+                                           std::string_view lang,
                                            const ProgressCallback& progress_callback) {
   return confirmed_export::vezize_confirmed_findings(input_path, output_path, confirmed_findings,
                                                      options, name_targets, dpi, lang,

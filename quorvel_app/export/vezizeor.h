@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "records/detector.h"
 #include "lexicons/name_matching.h"
 #include "ocr/pdf_ocr_pipeline.h"   // DEFAULT_DPI, DEFAULT_OCR_LANG
 #include "pdf/pdf_text_pipeline.h"  // PixelBox, vezize_native_pdf
+#include "records/detector.h"
 
 namespace quorvel {
 
@@ -97,8 +97,7 @@ std::filesystem::path default_output_path(const std::filesystem::path& input_pat
 
 // The discovery sources of NAME findings from which the analysis searches
 // the repeats of a name.
-inline constexpr std::array<std::string_view, 2> CONTEXT_NAME_SOURCES = {"ner",
-                                                                         "name_heuristic"};
+inline constexpr std::array<std::string_view, 2> CONTEXT_NAME_SOURCES = {"ner", "name_heuristic"};
 
 // The 19 switches whose detection is a pattern or field search, in this
 // order; with `names`, `en_names` and given name targets they decide whether

@@ -35,8 +35,7 @@ QPixmap logo_image(QSize size) {
     throw std::runtime_error("cannot read logo " + platform::path_to_utf8(path) + ": " +
                              reader.errorString().toStdString());
   }
-  return QPixmap::fromImage(
-      image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  return QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void apply_window_branding(QWidget* window) {

@@ -11,13 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "gui/branding.h"
-#include "settings/config.h"
 #include "base/platform.h"
 #include "base/resource_paths.h"
 #include "base/text.h"
+#include "gui/branding.h"
 #include "gui/theme.h"
 #include "gui/ui_messages.h"
+#include "settings/config.h"
 
 namespace quorvel::eula_dialog {
 
@@ -199,8 +199,8 @@ void EulaDialog::build_ui() {
 }
 
 void EulaDialog::on_checkbox_toggle() {
-  theme::button_state(accept_btn_, agree_->isChecked() ? theme::ButtonState::normal
-                                                       : theme::ButtonState::disabled);
+  theme::button_state(
+      accept_btn_, agree_->isChecked() ? theme::ButtonState::normal : theme::ButtonState::disabled);
 }
 
 void EulaDialog::on_accept() {
@@ -214,9 +214,9 @@ void EulaDialog::on_accept() {
     try {
       ui_messages::MessageOptions options;
       options.parent = this;
-      ui_messages::showerror(
-          qs(kTitle), qs(kSaveFailed) + QStringLiteral("\n\n") + QString::fromUtf8(e.what()),
-          options);
+      ui_messages::showerror(qs(kTitle),
+                             qs(kSaveFailed) + QStringLiteral("\n\n") + QString::fromUtf8(e.what()),
+                             options);
     } catch (const std::exception& shown) {
       log_error("Terms acceptance error could not be shown", shown.what());
     } catch (...) {

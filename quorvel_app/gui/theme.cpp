@@ -225,8 +225,7 @@ QString style_sheet() {
            "QPlainTextEdit, QTextEdit { border-radius: 8px; border: 1px solid %1; "
            "background-color: %2; color: %3; padding: 4px; }\n")
            .arg(q(BORDER), q(CARD_ALT_BG), q(TEXT_PRIMARY));
-  s += QStringLiteral(
-           "QCheckBox { color: %1; spacing: 8px; }\nQCheckBox:disabled { color: %2; }\n")
+  s += QStringLiteral("QCheckBox { color: %1; spacing: 8px; }\nQCheckBox:disabled { color: %2; }\n")
            .arg(q(TEXT_PRIMARY), q(DISABLED_TEXT));
   s += QStringLiteral(
            "QProgressBar { background-color: %1; border: 1px solid %2; border-radius: 4px; "

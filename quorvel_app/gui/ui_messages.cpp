@@ -71,7 +71,8 @@ QVariant standard_box(Kind kind, const std::optional<QString>& title,
   const QString m = message.value_or(QString());
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     QString text = m;
-    if (options.detail && !options.detail->isEmpty()) text += QStringLiteral("\n\n") + *options.detail;
+    if (options.detail && !options.detail->isEmpty())
+      text += QStringLiteral("\n\n") + *options.detail;
     platform::NativeBoxKind native = platform::NativeBoxKind::info;
     if (kind == Kind::showwarning) native = platform::NativeBoxKind::warning;
     if (kind == Kind::showerror) native = platform::NativeBoxKind::error;
@@ -231,8 +232,8 @@ class MessageDialog : public QDialog {
   QPushButton* default_ = nullptr;
 };
 
-QVariant show(Kind kind, const std::optional<QString>& title,
-              const std::optional<QString>& message, const MessageOptions& options) {
+QVariant show(Kind kind, const std::optional<QString>& title, const std::optional<QString>& message,
+              const MessageOptions& options) {
   QWidget* parent = options.parent != nullptr ? options.parent : default_parent();
   const bool other_options = options.icon || options.default_button || options.detail;
   if (parent == nullptr || other_options || !is_program_window(parent)) {
@@ -273,8 +274,8 @@ std::string showinfo(const std::optional<QString>& title, const std::optional<QS
   return show(Kind::showinfo, title, message, options).toString().toStdString();
 }
 
-std::string showwarning(const std::optional<QString>& title,
-                        const std::optional<QString>& message, const MessageOptions& options) {
+std::string showwarning(const std::optional<QString>& title, const std::optional<QString>& message,
+                        const MessageOptions& options) {
   return show(Kind::showwarning, title, message, options).toString().toStdString();
 }
 

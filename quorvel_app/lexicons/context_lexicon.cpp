@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "lexicons/lexicons.h"
 #include "base/regex.h"
 #include "base/text.h"
+#include "lexicons/lexicons.h"
 
 namespace quorvel {
 
@@ -83,18 +83,13 @@ const nlohmann::json& array_at(const nlohmann::json& object, const char* key) {
 bool truthy(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::null:
-    case nlohmann::json::value_t::discarded:
-      return false;
-    case nlohmann::json::value_t::boolean:
-      return value.get<bool>();
+    case nlohmann::json::value_t::discarded: return false;
+    case nlohmann::json::value_t::boolean: return value.get<bool>();
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float:
-      return value.get<double>() != 0.0;
-    case nlohmann::json::value_t::string:
-      return !value.get_ref<const std::string&>().empty();
-    default:
-      return !value.empty();
+    case nlohmann::json::value_t::number_float: return value.get<double>() != 0.0;
+    case nlohmann::json::value_t::string: return !value.get_ref<const std::string&>().empty();
+    default: return !value.empty();
   }
 }
 
@@ -251,8 +246,8 @@ std::shared_ptr<const Regex> abbreviation_pattern(std::size_t length) {
       }
     }
   }
-  const std::string source = "(?<!\\w)(?=([^\\W\\d_](?:[. \\t]*[^\\W\\d_]){" +
-                             std::to_string(length - 1) + "})(?!\\w))";
+  const std::string source =
+      "(?<!\\w)(?=([^\\W\\d_](?:[. \\t]*[^\\W\\d_]){" + std::to_string(length - 1) + "})(?!\\w))";
   auto compiled = std::make_shared<const Regex>(source);
   std::lock_guard<std::mutex> lock(cache.mutex);
   for (const auto& entry : cache.entries) {
@@ -330,8 +325,9 @@ std::u32string build_inline_pattern(std::string_view kind) {
     }
   }
   if (patterns.empty()) return U"(?!)";
-  std::stable_sort(patterns.begin(), patterns.end(),
-                   [](const std::u32string& a, const std::u32string& b) { return a.size() > b.size(); });
+  std::stable_sort(
+      patterns.begin(), patterns.end(),
+      [](const std::u32string& a, const std::u32string& b) { return a.size() > b.size(); });
   return U"(?:" + text::join(patterns, U"|") + U")";
 }
 
@@ -352,11 +348,13 @@ const AntiIndex& build_anti_index() {
   return g_anti_index.get([] {
     AntiIndex index;
     for (const nlohmann::json& row : array_at(pii_context(), "anti_triggers")) {
-      if (!row.is_object()) throw LexiconFormatError("pii_context: an anti-trigger must be an object");
+      if (!row.is_object())
+        throw LexiconFormatError("pii_context: an anti-trigger must be an object");
       const std::vector<std::string> aliases = row.at("aliases").get<std::vector<std::string>>();
       const KindSet kinds = blocked_kinds(row);
       if (exact_line_row(row)) continue;
-      for (const std::string& alias : aliases) index.emplace_back(normalize_label(text::to_u32(alias)), kinds);
+      for (const std::string& alias : aliases)
+        index.emplace_back(normalize_label(text::to_u32(alias)), kinds);
     }
     return index;
   });
@@ -366,7 +364,8 @@ const KindMap& exact_anti_map() {
   return g_exact_anti_map.get([] {
     KindMap map;
     for (const nlohmann::json& row : array_at(pii_context(), "anti_triggers")) {
-      if (!row.is_object()) throw LexiconFormatError("pii_context: an anti-trigger must be an object");
+      if (!row.is_object())
+        throw LexiconFormatError("pii_context: an anti-trigger must be an object");
       const std::vector<std::string> aliases = row.at("aliases").get<std::vector<std::string>>();
       const KindSet kinds = blocked_kinds(row);
       if (!exact_line_row(row)) continue;
@@ -379,7 +378,8 @@ const KindMap& exact_anti_map() {
 const KindMap& anti_map() {
   return g_anti_map.get([] {
     KindMap map;
-    for (const auto& [alias, kinds] : build_anti_index()) map[alias].insert(kinds.begin(), kinds.end());
+    for (const auto& [alias, kinds] : build_anti_index())
+      map[alias].insert(kinds.begin(), kinds.end());
     return map;
   });
 }
@@ -406,9 +406,11 @@ const NameAntiIndex& name_anti_index() {
     const nlohmann::json& doc = pii_context();
     const auto it = doc.find("name_anti_context");
     if (it == doc.end()) return index;
-    if (!it->is_array()) throw LexiconFormatError("pii_context: 'name_anti_context' must be an array");
+    if (!it->is_array())
+      throw LexiconFormatError("pii_context: 'name_anti_context' must be an array");
     for (const nlohmann::json& row : *it) {
-      if (!row.is_object()) throw LexiconFormatError("pii_context: a name anti-context entry must be an object");
+      if (!row.is_object())
+        throw LexiconFormatError("pii_context: a name anti-context entry must be an object");
       const std::vector<std::string> aliases = row.at("aliases").get<std::vector<std::string>>();
       const std::string id = row.at("id").get<std::string>();
       for (const std::string& alias : aliases) index[normalize_label(text::to_u32(alias))] = id;
@@ -445,8 +447,10 @@ const std::vector<LabelRecordPtr>& trigger_records() {
 std::u32string normalize_label(std::u32string_view value) {
   std::u32string s = text::nfkc(value);
   for (char32_t& c : s) {
-    if (is_dash(c)) c = U'-';
-    else if (c == 0x2019) c = U'\'';  // right single quotation mark
+    if (is_dash(c))
+      c = U'-';
+    else if (c == 0x2019)
+      c = U'\'';  // right single quotation mark
   }
   s = abbreviation_re().sub(s, [](const Match& m) {
     std::u32string closed;
@@ -570,8 +574,8 @@ const AntiIndex& anti_index() { return build_anti_index(); }
 
 bool blocked_line(std::u32string_view line, std::string_view kind) {
   const std::u32string prefix = list_number_re().sub(line, U"", 1);
-  const std::u32string normalized =
-      normalize_label(std::u32string_view(prefix).substr(0, std::min<std::size_t>(prefix.size(), 256)));
+  const std::u32string normalized = normalize_label(
+      std::u32string_view(prefix).substr(0, std::min<std::size_t>(prefix.size(), 256)));
   if (prefix.size() <= 192 && holds(exact_anti_map(), normalized, kind)) return true;
 
   // The label head: the text before the first separator, end-trimmed.

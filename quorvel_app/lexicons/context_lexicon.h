@@ -37,8 +37,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "records/detector.h"
 #include "base/text.h"
+#include "records/detector.h"
 
 namespace quorvel {
 
@@ -51,12 +51,12 @@ struct LabelRecord {
   std::string id;                   // the semantic field; equal ids share aliases
   std::optional<std::string> type;  // a finding-kind name, or none for a label of no kind
   std::vector<std::string> aliases;
-  std::string strength;             // always "strong"
-  std::string validator;            // the value grammar's name; the id unless overridden
+  std::string strength;                  // always "strong"
+  std::string validator;                 // the value grammar's name; the id unless overridden
   std::vector<std::string> association;  // "inline", "next_line", "continuation"
-  std::string confidence;           // "validated_field" unless the row says otherwise
-  bool inline_context = false;      // usable inside running text
-  bool supporting_url = false;      // a field window may take one URL line
+  std::string confidence;                // "validated_field" unless the row says otherwise
+  bool inline_context = false;           // usable inside running text
+  bool supporting_url = false;           // a field window may take one URL line
   // The whole record: the row as written plus every default, keys the code
   // does not name carried over unchanged.
   nlohmann::json fields;
@@ -157,7 +157,8 @@ bool anti_label_only(std::string_view utf8_line, std::string_view kind = "NAME")
 inline bool blocked_line(std::u32string_view line, FindingType kind) {
   return blocked_line(line, to_string(kind));
 }
-inline bool blocked_span(std::u32string_view text, std::size_t start, std::size_t end, FindingType kind) {
+inline bool blocked_span(std::u32string_view text, std::size_t start, std::size_t end,
+                         FindingType kind) {
   return blocked_span(text, start, end, to_string(kind));
 }
 inline bool anti_label_only(std::u32string_view line, FindingType kind) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "lexicons/context_lexicon.h"
 #include "base/regex.h"
 #include "base/text.h"
+#include "lexicons/context_lexicon.h"
 
 namespace quorvel {
 
@@ -30,7 +30,8 @@ const Regex& numbering_re() {
 // em dash, minus sign) with the white space on both sides.
 const Regex& label_separator_re() {
   static const Regex re(
-      "[:=\\x{ff1a};\\x{ff1b}\\x{37e}]|\\s*[-\\x{2010}\\x{2011}\\x{2012}\\x{2013}\\x{2014}\\x{2212}]\\s*");
+      "[:=\\x{ff1a};\\x{ff1b}\\x{37e}]|\\s*[-\\x{2010}\\x{2011}\\x{2012}\\x{2013}\\x{2014}\\x{2212}"
+      "]\\s*");
   return re;
 }
 
@@ -124,7 +125,8 @@ std::optional<LabelPrefix> strong_label_prefix(std::u32string_view line) {
 
   // A label before a separator.
   for (const Match& sep : label_separator_re().finditer(prefix)) {
-    if (LabelRecordPtr record = label_record(prefix.substr(0, static_cast<std::size_t>(sep.start())))) {
+    if (LabelRecordPtr record =
+            label_record(prefix.substr(0, static_cast<std::size_t>(sep.start())))) {
       return LabelPrefix{std::move(record), numbered + static_cast<std::size_t>(sep.end())};
     }
   }
@@ -142,7 +144,8 @@ std::optional<LabelPrefix> strong_label_prefix(std::u32string_view line) {
     const std::size_t value_start = numbered + static_cast<std::size_t>(run->end());
     LabelRecordPtr record = label_record(line.substr(numbered, label_end - numbered));
     if (!record || !record->type) continue;
-    if (*record->type == "NAME" && !valid_name_field(text::strip(line.substr(value_start)))) continue;
+    if (*record->type == "NAME" && !valid_name_field(text::strip(line.substr(value_start))))
+      continue;
     return LabelPrefix{std::move(record), value_start};
   }
   return std::nullopt;
@@ -150,7 +153,8 @@ std::optional<LabelPrefix> strong_label_prefix(std::u32string_view line) {
 
 // ---------------------------------------------------------------- spans under negative labels
 
-bool blocked_span(std::u32string_view text, std::size_t start, std::size_t end, std::string_view kind) {
+bool blocked_span(std::u32string_view text, std::size_t start, std::size_t end,
+                  std::string_view kind) {
   start = std::min(start, text.size());
   end = std::min(std::max(end, start), text.size());
   const std::size_t before = start == 0 ? std::u32string_view::npos : text.rfind(U'\n', start - 1);
@@ -160,7 +164,8 @@ bool blocked_span(std::u32string_view text, std::size_t start, std::size_t end, 
   std::u32string_view previous;
   if (line_start > 0) {
     // The line feed ending the line above sits at line_start - 1.
-    const std::size_t above = line_start >= 2 ? text.rfind(U'\n', line_start - 2) : std::u32string_view::npos;
+    const std::size_t above =
+        line_start >= 2 ? text.rfind(U'\n', line_start - 2) : std::u32string_view::npos;
     const std::size_t previous_start = above == std::u32string_view::npos ? 0 : above + 1;
     previous = text.substr(previous_start, line_start - previous_start);
     while (!previous.empty() && (previous.back() == U'\r' || previous.back() == U'\n')) {
@@ -198,7 +203,8 @@ bool adjacent_context_line(const ContextLine& current, const ContextLine& follow
   return adjacent_field_line(*current.box, *following.box);
 }
 
-std::span<const ContextLine> bounded_field_lines(std::span<const ContextLine> lines, std::size_t start) {
+std::span<const ContextLine> bounded_field_lines(std::span<const ContextLine> lines,
+                                                 std::size_t start) {
   if (start >= lines.size()) throw std::out_of_range("bounded_field_lines: no line at that index");
   const ContextLine& first = lines[start];
   std::size_t limit = 2;
@@ -247,14 +253,15 @@ void structured_candidates(std::u32string_view text, bool first_line_only,
     const std::u32string_view stripped = text::strip(tail);
     if (stripped.empty() || stripped.size() > kMaxFieldValue) continue;
     if (!record.associates("inline") && !from_next_line) continue;
-    const std::string_view kind =
-        record.type && !record.type->empty() ? std::string_view(*record.type) : std::string_view("IDENTIFIER");
+    const std::string_view kind = record.type && !record.type->empty()
+                                      ? std::string_view(*record.type)
+                                      : std::string_view("IDENTIFIER");
     if (blocked_line(line, kind)) continue;
 
     const std::size_t begin = value_offset + (tail.size() - text::lstrip(tail).size());
-    const StructuredCandidate value{label.record,
-                                    ContextField{record.type, std::u32string(stripped), begin,
-                                                 begin + stripped.size()}};
+    const StructuredCandidate value{
+        label.record,
+        ContextField{record.type, std::u32string(stripped), begin, begin + stripped.size()}};
     if (!visit(value)) return;
 
     // The same value continued on the row below its own.
@@ -265,13 +272,14 @@ void structured_candidates(std::u32string_view text, bool first_line_only,
     const std::size_t finish = lines[next_value_line].offset + text::rstrip(below).size();
     const std::u32string_view joined = text.substr(begin, finish - begin);
     if (joined.size() > kMaxFieldValue) continue;
-    const StructuredCandidate continued{label.record,
-                                        ContextField{record.type, std::u32string(joined), begin, finish}};
+    const StructuredCandidate continued{
+        label.record, ContextField{record.type, std::u32string(joined), begin, finish}};
     if (!visit(continued)) return;
   }
 }
 
-std::vector<StructuredCandidate> structured_candidates(std::u32string_view text, bool first_line_only) {
+std::vector<StructuredCandidate> structured_candidates(std::u32string_view text,
+                                                       bool first_line_only) {
   std::vector<StructuredCandidate> out;
   structured_candidates(text, first_line_only, [&out](const StructuredCandidate& c) {
     out.push_back(c);

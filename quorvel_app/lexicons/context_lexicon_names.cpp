@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/regex.h"
+#include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
-#include "base/regex.h"
-#include "base/text.h"
 
 namespace quorvel {
 
@@ -90,9 +90,8 @@ bool valid_name_field(std::u32string_view value) {
     if (!known && word_blocklisted(std::u32string_view(part))) return false;
   }
   // A value of initials alone is no name.
-  return std::any_of(parts.begin(), parts.end(), [](const std::u32string& p) {
-    return text::rstrip(p, U".").size() > 1;
-  });
+  return std::any_of(parts.begin(), parts.end(),
+                     [](const std::u32string& p) { return text::rstrip(p, U".").size() > 1; });
 }
 
 bool valid_name_field(std::string_view utf8_value) {
@@ -123,7 +122,8 @@ std::vector<std::pair<std::size_t, std::size_t>> latin_person_spans(std::u32stri
   const std::u32string_view a = words[0].group();
   const std::u32string_view b = words[1].group();
   const bool given_first = starts_upper(a) && known_latin_given(a) && greek_style_surname(b);
-  const bool surname_first = !given_first && starts_upper(b) && known_latin_given(b) && greek_style_surname(a);
+  const bool surname_first =
+      !given_first && starts_upper(b) && known_latin_given(b) && greek_style_surname(a);
   if (!given_first && !surname_first) return {};
   return {{s0, e1}};
 }

@@ -119,7 +119,8 @@ std::optional<std::int64_t> thousands(const std::vector<std::u32string>& words) 
     multiplier = small(std::vector<std::u32string>(words.begin(), words.begin() + i));
   }
   std::optional<std::int64_t> tail = 0;
-  if (i + 1 < words.size()) tail = small(std::vector<std::u32string>(words.begin() + i + 1, words.end()));
+  if (i + 1 < words.size())
+    tail = small(std::vector<std::u32string>(words.begin() + i + 1, words.end()));
   if (!multiplier || *multiplier < 1 || *multiplier > 999 || !tail) return std::nullopt;
   if (numeral && i != 0) return std::nullopt;
   return *multiplier * 1000 + *tail;
@@ -141,7 +142,8 @@ const std::unordered_map<std::u32string, std::int64_t>& VALUES() {
   static const std::unordered_map<std::u32string, std::int64_t> values = [] {
     std::unordered_map<std::u32string, std::int64_t> out;
     for (const FormRow& row : kForms) {
-      for (const std::u32string& form : text::split(row.forms)) out.emplace(normalize(form), row.value);
+      for (const std::u32string& form : text::split(row.forms))
+        out.emplace(normalize(form), row.value);
     }
     return out;
   }();

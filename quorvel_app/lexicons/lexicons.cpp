@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The closed set of lexicon names; a name outside it never becomes a path.
-constexpr std::array<std::string_view, 3> kLexiconNames = {
-    "greek_given_names", "tax_offices", "pii_context"};
+constexpr std::array<std::string_view, 3> kLexiconNames = {"greek_given_names", "tax_offices",
+                                                           "pii_context"};
 
 // Room for one document per lexicon name, so nothing is ever evicted in
 // practice; the bound still holds if the set of names grows.
@@ -128,7 +128,8 @@ json parse_lexicon(const fs::path& path) {
   // Strict UTF-8: a byte-order mark is not skipped (the JSON reader would
   // skip one silently, so it is refused here first).
   if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
+      static_cast<unsigned char>(bytes[1]) == 0xBB &&
+      static_cast<unsigned char>(bytes[2]) == 0xBF) {
     throw LexiconFormatError("lexicon starts with a UTF-8 byte-order mark: " + path.string());
   }
   if (!text::valid_utf8(bytes)) {
@@ -141,7 +142,7 @@ json parse_lexicon(const fs::path& path) {
   auto version = document.find("schema_version");
   // The number 1 (1 or 1.0); a boolean or a text is no number.
   bool supported = version != document.end() && version->is_number() &&
-                   (version->is_number_float() ? version->get<double>() == 1.0
+                   (version->is_number_float()      ? version->get<double>() == 1.0
                     : version->is_number_unsigned() ? version->get<std::uint64_t>() == 1
                                                     : version->get<std::int64_t>() == 1);
   if (!supported) throw ValueError("Unsupported lexicon schema");

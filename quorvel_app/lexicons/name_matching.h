@@ -47,7 +47,8 @@ std::string normalize_word(std::string_view utf8, bool preserve_accents = false)
 bool is_greek_word(std::u32string_view normalized_word);
 
 // Every known surface form of `word` (normalised first), the word included.
-NameTargets generate_variants(std::u32string_view word, std::size_t min_stem_length = MIN_STEM_LENGTH);
+NameTargets generate_variants(std::u32string_view word,
+                              std::size_t min_stem_length = MIN_STEM_LENGTH);
 
 // The variants of every white-space-separated part whose normalised form has
 // at least `min_part_length` characters.

@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "lexicons/context_lexicon.h"
-#include "records/detector_keys.h"
 #include "base/regex.h"
 #include "base/text.h"
+#include "lexicons/context_lexicon.h"
+#include "records/detector_keys.h"
 
 namespace quorvel {
 
@@ -71,8 +71,7 @@ std::vector<BBox> search_boxes(const pdf::TextPage& text_page, std::u32string_vi
 LineBox line_box(const BBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
 
 BBox envelope_of(const BBox& a, const BBox& b) {
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-          std::max(a.y1, b.y1)};
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 // The span binding, with the outcome of each discovery marked as bound or not.
@@ -216,16 +215,16 @@ bool clipped_off_page(const std::vector<pdf::Rect>& clips, double width, double 
   double right = width;
   double bottom = height;
   for (const pdf::Rect& r : clips) {
-    const bool finite = std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) &&
-                        std::isfinite(r.y1);
+    const bool finite =
+        std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
     if (!finite || r.x0 > r.x1 || r.y0 > r.y1) continue;
     left = std::max(left, r.x0);
     top = std::max(top, r.y0);
     right = std::min(right, r.x1);
     bottom = std::min(bottom, r.y1);
   }
-  const bool visible = std::min(width, right) > std::max(0.0, left) &&
-                       std::min(height, bottom) > std::max(0.0, top);
+  const bool visible =
+      std::min(width, right) > std::max(0.0, left) && std::min(height, bottom) > std::max(0.0, top);
   return !visible;
 }
 
@@ -235,10 +234,14 @@ constexpr double kEnvelopeTolerance = 0.001;
 
 int source_priority(std::string_view source) {
   static constexpr std::pair<std::string_view, int> kTable[] = {
-      {"financial_label_failed_iban", 5}, {"tax_label_failed_afm", 5},
-      {"regex", 4},                       {"name", 4},
-      {"name_heuristic", 3},              {"name_coverage", 2},
-      {"ner", 1},                         {"en_ner", 1},
+      {"financial_label_failed_iban", 5},
+      {"tax_label_failed_afm", 5},
+      {"regex", 4},
+      {"name", 4},
+      {"name_heuristic", 3},
+      {"name_coverage", 2},
+      {"ner", 1},
+      {"en_ner", 1},
   };
   for (const auto& [name, priority] : kTable) {
     if (name == source) return priority;
@@ -251,9 +254,7 @@ bool has_source_span(const Finding& f) { return f.money && f.money->source_span.
 // A money amount known by its boxes alone: one of the visual review. (Ink
 // that OCR did not transcribe marks such an amount too, once the money
 // extension carries its evidence; it carries none yet.)
-bool geometry_only(const Finding& f) {
-  return f.money && f.source == "money_core_visual_review";
-}
+bool geometry_only(const Finding& f) { return f.money && f.source == "money_core_visual_review"; }
 
 // The identity of one occurrence: its occurrence key, and for an occurrence
 // without a box the record it is, so that such occurrences never meet.
@@ -327,8 +328,7 @@ std::vector<BBox> line_break_boxes(const pdf::TextPage& text_page, std::string_v
 }
 
 bool boxes_overlap(const BBox& a, const BBox& b) {
-  return std::max(a.x0, b.x0) < std::min(a.x1, b.x1) &&
-         std::max(a.y0, b.y0) < std::min(a.y1, b.y1);
+  return std::max(a.x0, b.x0) < std::min(a.x1, b.x1) && std::max(a.y0, b.y0) < std::min(a.y1, b.y1);
 }
 
 // The occurrences of `candidates` that stand where none of `kept` stands: no
@@ -380,8 +380,7 @@ std::vector<BBox> native_boxes(const pdf::TextPage& text_page, std::string_view 
 Finding from_ocr(const OcrFinding& of, double dpi, bool ocr_only) {
   auto convert = [dpi](const Box& b) {
     return BBox{(static_cast<double>(b.x0) * 72.0) / dpi, (static_cast<double>(b.y0) * 72.0) / dpi,
-                (static_cast<double>(b.x1) * 72.0) / dpi,
-                (static_cast<double>(b.y1) * 72.0) / dpi};
+                (static_cast<double>(b.x1) * 72.0) / dpi, (static_cast<double>(b.y1) * 72.0) / dpi};
   };
   Finding out = of.finding;
   out.ocr_only = ocr_only;
@@ -403,9 +402,8 @@ std::optional<Finding> classify_non_rendering_native(const pdf::Page& page,
   return classify_non_rendering_native(text_page.chars(), width, height, finding);
 }
 
-std::optional<Finding> classify_non_rendering_native(std::span<const TextChar> chars,
-                                                     double width, double height,
-                                                     const Finding& finding) {
+std::optional<Finding> classify_non_rendering_native(std::span<const TextChar> chars, double width,
+                                                     double height, const Finding& finding) {
   const std::u32string needle = without_space(text::to_u32(finding.text));
   if (needle.empty()) return std::nullopt;
   std::u32string compact;
@@ -502,10 +500,8 @@ bool parts_may_run_together(FindingType type) {
     case FindingType::IBAN:
     case FindingType::PASSPORT:
     case FindingType::REGISTRY_NUMBER:
-    case FindingType::CARD_NUMBER:
-      return true;
-    default:
-      return false;
+    case FindingType::CARD_NUMBER: return true;
+    default: return false;
   }
 }
 
@@ -612,7 +608,8 @@ std::vector<std::shared_ptr<const Finding>> locate_analysis(
       if (f.type == FindingType::NAME && f.source != "name" && located.size() >= 2) {
         located.clear();
       }
-      for (Finding& l : located) occurrences.push_back(std::make_shared<const Finding>(std::move(l)));
+      for (Finding& l : located)
+        occurrences.push_back(std::make_shared<const Finding>(std::move(l)));
     } else {
       const auto entry = ocr_by_page.find(f.page_number);
       if (entry != ocr_by_page.end()) {
@@ -631,7 +628,8 @@ std::vector<std::shared_ptr<const Finding>> locate_analysis(
       const auto [it, inserted] = positions.emplace(std::move(id), result.size());
       if (inserted) {
         result.push_back(std::move(occurrence));
-      } else if (source_priority(occurrence->source) > source_priority(result[it->second]->source)) {
+      } else if (source_priority(occurrence->source) >
+                 source_priority(result[it->second]->source)) {
         result[it->second] = std::move(occurrence);
       }
     }

@@ -27,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records/detector.h"
-#include "pdf/pdf_engine.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
+#include "records/detector.h"
 
 namespace quorvel {
 
@@ -63,8 +63,7 @@ Finding from_ocr(const OcrFinding& of, double dpi, bool ocr_only = false);
 // bbox, text inside a form XObject, text without a clip, or a clip that keeps
 // an area on the page. White space is ignored on both sides; letter case is
 // not.
-std::optional<Finding> classify_non_rendering_native(const pdf::Page& page,
-                                                     const Finding& finding);
+std::optional<Finding> classify_non_rendering_native(const pdf::Page& page, const Finding& finding);
 // The same over a character stream already read from an unrotated page of
 // `width` x `height` points.
 std::optional<Finding> classify_non_rendering_native(std::span<const pdf::TextChar> chars,

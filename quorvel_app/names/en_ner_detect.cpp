@@ -5,11 +5,11 @@
 #include <mutex>
 #include <sstream>
 
+#include "base/regex.h"
+#include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
-#include "base/regex.h"
-#include "base/text.h"
 
 namespace quorvel {
 
@@ -26,17 +26,30 @@ std::unordered_set<std::u32string> folded_set(std::initializer_list<std::string_
 // School, registration, examination, secretariat, studies and rector words.
 const std::unordered_set<std::u32string>& academic_nouns() {
   static const auto set = folded_set({
-      "γραμματεια", "γραμματειασ", "εγγραφη", "εγγραφησ", "εξετασεισ", "εξετασεων", "εξεταση",
-      "πρυτανεωσ", "πρυτανη", "πρυτανησ", "σπουδεσ", "σπουδων", "σχολη", "σχολησ",
+      "γραμματεια",
+      "γραμματειασ",
+      "εγγραφη",
+      "εγγραφησ",
+      "εξετασεισ",
+      "εξετασεων",
+      "εξεταση",
+      "πρυτανεωσ",
+      "πρυτανη",
+      "πρυτανησ",
+      "σπουδεσ",
+      "σπουδων",
+      "σχολη",
+      "σχολησ",
   });
   return set;
 }
 
 const std::unordered_set<std::u32string>& number_words() {
   static const auto set = folded_set({
-      "δεκα", "δυο", "δωδεκα", "εβδομηντα", "εικοσι", "εκατο", "ενα", "εναν", "ενενηντα", "εννεα", "εννια",
-      "ενοσ", "εντεκα", "εξηντα", "εξι", "επτα", "εφτα", "μηδεν", "μια", "μιασ", "ογδοντα", "οκτω", "οχτω",
-      "πενηντα", "πεντε", "σαραντα", "τεσσερα", "τεσσερισ", "τρεισ", "τρια", "τριαντα", "χιλια",
+      "δεκα",     "δυο",     "δωδεκα",  "εβδομηντα", "εικοσι",  "εκατο",  "ενα",     "εναν",
+      "ενενηντα", "εννεα",   "εννια",   "ενοσ",      "εντεκα",  "εξηντα", "εξι",     "επτα",
+      "εφτα",     "μηδεν",   "μια",     "μιασ",      "ογδοντα", "οκτω",   "οχτω",    "πενηντα",
+      "πεντε",    "σαραντα", "τεσσερα", "τεσσερισ",  "τρεισ",   "τρια",   "τριαντα", "χιλια",
   });
   return set;
 }
@@ -64,7 +77,8 @@ std::shared_ptr<const EnRecognizer> load() {
   std::lock_guard<std::mutex> guard(s.lock);
   if (!s.available) {
     try {
-      std::unique_ptr<const EnRecognizer> loaded = s.loader ? s.loader() : load_english_recognizer();
+      std::unique_ptr<const EnRecognizer> loaded =
+          s.loader ? s.loader() : load_english_recognizer();
       s.recognizer = std::move(loaded);
       s.available = s.recognizer != nullptr;
     } catch (const RecognizerUnavailable&) {
@@ -80,22 +94,24 @@ bool is_joiner(char32_t c) { return c == U'-' || c == U'\'' || c == U'\u2019'; }
 
 // Lower-case particles that may stand between a given name and a surname.
 const std::unordered_set<std::u32string>& particles() {
-  static const auto set = folded_set({"van", "von", "der", "den", "de", "del", "della", "di", "da", "du", "des",
-                                      "la", "le", "dos", "das", "bin", "ibn", "al", "el", "ter", "ten"});
+  static const auto set =
+      folded_set({"van", "von", "der", "den", "de",  "del", "della", "di", "da",  "du", "des",
+                  "la",  "le",  "dos", "das", "bin", "ibn", "al",    "el", "ter", "ten"});
   return set;
 }
 
 // Capitalised words that never continue a name (headings, salutations).
 const std::unordered_set<std::u32string>& function_words() {
-  static const auto set = folded_set({"the", "and", "of", "for", "to", "in", "on", "at", "by", "with", "from",
-                                      "or", "as", "is", "are", "was", "were", "a", "an", "not", "but", "if",
-                                      "so", "no", "dear", "sir", "madam", "re"});
+  static const auto set =
+      folded_set({"the",  "and", "of", "for", "to",   "in",  "on",    "at", "by", "with",
+                  "from", "or",  "as", "is",  "are",  "was", "were",  "a",  "an", "not",
+                  "but",  "if",  "so", "no",  "dear", "sir", "madam", "re"});
   return set;
 }
 
 struct Word {
   std::size_t start;
-  std::size_t end;  // past the letters
+  std::size_t end;    // past the letters
   std::size_t reach;  // past a full stop that closes an initial
 };
 
@@ -109,7 +125,8 @@ std::vector<Word> letter_words(std::u32string_view s) {
       continue;
     }
     const std::size_t start = i;
-    while (i < s.size() && (text::is_alpha(s[i]) || (is_joiner(s[i]) && i + 1 < s.size() && text::is_alpha(s[i + 1])))) {
+    while (i < s.size() && (text::is_alpha(s[i]) ||
+                            (is_joiner(s[i]) && i + 1 < s.size() && text::is_alpha(s[i + 1])))) {
       ++i;
     }
     words.push_back({start, i, i});
@@ -150,12 +167,14 @@ bool label_starts_at(std::u32string_view s, std::size_t at) {
 GivenNameRecognizer::GivenNameRecognizer(std::unordered_set<std::u32string> given_names)
     : given_(std::move(given_names)) {}
 
-std::unique_ptr<const GivenNameRecognizer> GivenNameRecognizer::from_file(const std::filesystem::path& path) {
+std::unique_ptr<const GivenNameRecognizer> GivenNameRecognizer::from_file(
+    const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw RecognizerUnavailable("English given-name list not readable: " + path.string());
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  if (in.bad()) throw RecognizerUnavailable("English given-name list not readable: " + path.string());
+  if (in.bad())
+    throw RecognizerUnavailable("English given-name list not readable: " + path.string());
   const std::string content = bytes.str();
   if (!text::valid_utf8(content)) throw std::runtime_error("English given-name list is not UTF-8");
   std::unordered_set<std::u32string> names;
@@ -185,7 +204,9 @@ bool GivenNameRecognizer::is_given_name(std::u32string_view word) const {
 std::vector<EnEntity> GivenNameRecognizer::entities(std::u32string_view s) const {
   std::vector<Word> words = letter_words(s);
   const auto view = [&s](const Word& w) { return s.substr(w.start, w.end - w.start); };
-  const auto is_initial = [&](const Word& w) { return w.end - w.start == 1 && first_is_upper(view(w)); };
+  const auto is_initial = [&](const Word& w) {
+    return w.end - w.start == 1 && first_is_upper(view(w));
+  };
   for (Word& w : words) {
     if (is_initial(w) && w.end < s.size() && s[w.end] == U'.') w.reach = w.end + 1;
   }
@@ -255,7 +276,8 @@ bool is_valid_en_person(std::u32string_view name) {
   for (const std::u32string& w : words) {
     const std::u32string cleaned = clean_en_token(w);
     for (char32_t c : cleaned) {
-      if (!text::is_alpha(c) && c != U'-' && c != U'\'' && c != U'\u2019' && c != U'.') return false;
+      if (!text::is_alpha(c) && c != U'-' && c != U'\'' && c != U'\u2019' && c != U'.')
+        return false;
     }
     if (EN_BLOCKLIST().count(text::lower(cleaned))) return false;
   }
@@ -274,7 +296,8 @@ bool is_valid_en_person(std::u32string_view name) {
 
 bool is_available() { return load() != nullptr; }
 
-std::vector<EnNameSpan> detect_en_ner_spans(std::u32string_view text, std::optional<std::u32string_view> context_text) {
+std::vector<EnNameSpan> detect_en_ner_spans(std::u32string_view text,
+                                            std::optional<std::u32string_view> context_text) {
   const std::shared_ptr<const EnRecognizer> recognizer = load();
   std::vector<EnNameSpan> result;
   if (!recognizer || !has_latin_text(text)) return result;
@@ -282,7 +305,8 @@ std::vector<EnNameSpan> detect_en_ner_spans(std::u32string_view text, std::optio
   const std::u32string_view context = context_text.value_or(text);
   for (const EnEntity& ent : recognizer->entities(text)) {
     if (ent.label != PERSON_LABEL) continue;
-    if (ent.start_char > ent.end_char || ent.end_char > text.size()) continue;  // not a span of this text
+    if (ent.start_char > ent.end_char || ent.end_char > text.size())
+      continue;  // not a span of this text
     const std::size_t start = ent.start_char;
     const std::u32string name(text::strip(text.substr(start, ent.end_char - start)));
     if (blocked_span(context, start, ent.end_char)) continue;
@@ -313,10 +337,12 @@ std::vector<EnNameSpan> detect_en_ner_spans(std::u32string_view text, std::optio
   return result;
 }
 
-std::vector<std::pair<std::string, int>> detect_en_ner_names(const std::vector<std::pair<std::u32string, int>>& page_texts) {
+std::vector<std::pair<std::string, int>> detect_en_ner_names(
+    const std::vector<std::pair<std::u32string, int>>& page_texts) {
   std::vector<std::pair<std::string, int>> names;
   for (const auto& [text, page_number] : page_texts) {
-    for (const EnNameSpan& span : detect_en_ner_spans(text)) names.emplace_back(span.name, page_number);
+    for (const EnNameSpan& span : detect_en_ner_spans(text))
+      names.emplace_back(span.name, page_number);
   }
   return names;
 }

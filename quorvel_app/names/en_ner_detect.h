@@ -104,8 +104,8 @@ struct EnNameSpan {
 // hold line feeds where `text` holds other separators: the line and label
 // tests read it, the names are cut from `text`. Empty when no recogniser is
 // loaded or the text has no run of three ASCII letters.
-std::vector<EnNameSpan> detect_en_ner_spans(std::u32string_view text,
-                                            std::optional<std::u32string_view> context_text = std::nullopt);
+std::vector<EnNameSpan> detect_en_ner_spans(
+    std::u32string_view text, std::optional<std::u32string_view> context_text = std::nullopt);
 
 // detect_en_ner_spans over each (text, page number), names paired with the
 // page number in order; duplicates stay.

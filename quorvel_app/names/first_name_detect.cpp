@@ -6,9 +6,9 @@
 #include <tuple>
 #include <utility>
 
+#include "base/text.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
-#include "base/text.h"
 
 namespace quorvel {
 
@@ -28,17 +28,51 @@ constexpr std::u32string_view kWindowBreaks = U".,;!?";
 
 // Introducer words and phrases as written; folded when the sets are built.
 constexpr std::string_view kIntroducerWords[] = {
-    "τη", "την", "της", "τον", "του",
-    "ον.πατρ", "ον.πατρ.", "όν.πατρ", "όν.πατρ.", "ον.μητρ", "ον.μητρ.", "όν.μητρ", "όν.μητρ.",
-    "αιτών", "αιτούντος", "ενάγων", "ενάγοντος", "εναγόμενος", "εναγομένου", "κατηγορούμενος",
-    "κατηγορουμένου", "μάρτυρας", "μάρτυρος", "μεσεγγυούχος", "καθ'ου", "καθ\u2019ου",
-    "δικαστής", "δικηγόρος", "εισαγγελέας", "εισαγγελέως", "εκκαθαριστής", "πληρεξούσιος",
-    "πληρεξουσίου", "προέδρου", "συμβολαιογράφος", "συμβολαιογράφου", "συνήγορος",
+    "τη",
+    "την",
+    "της",
+    "τον",
+    "του",
+    "ον.πατρ",
+    "ον.πατρ.",
+    "όν.πατρ",
+    "όν.πατρ.",
+    "ον.μητρ",
+    "ον.μητρ.",
+    "όν.μητρ",
+    "όν.μητρ.",
+    "αιτών",
+    "αιτούντος",
+    "ενάγων",
+    "ενάγοντος",
+    "εναγόμενος",
+    "εναγομένου",
+    "κατηγορούμενος",
+    "κατηγορουμένου",
+    "μάρτυρας",
+    "μάρτυρος",
+    "μεσεγγυούχος",
+    "καθ'ου",
+    "καθ\u2019ου",
+    "δικαστής",
+    "δικηγόρος",
+    "εισαγγελέας",
+    "εισαγγελέως",
+    "εκκαθαριστής",
+    "πληρεξούσιος",
+    "πληρεξουσίου",
+    "προέδρου",
+    "συμβολαιογράφος",
+    "συμβολαιογράφου",
+    "συνήγορος",
 };
 static_assert(std::size(kIntroducerWords) == 37);
 
 constexpr std::string_view kIntroducerPhrases[] = {
-    "δικαστικός επιμελητής", "δικαστικού επιμελητή", "καθ' ου", "καθ\u2019 ου",
+    "δικαστικός επιμελητής",
+    "δικαστικού επιμελητή",
+    "καθ' ου",
+    "καθ\u2019 ου",
 };
 
 bool is_article(std::u32string_view folded) {
@@ -55,15 +89,15 @@ bool has_surname_ending(std::u32string_view folded) {
   return false;
 }
 
-bool first_is_upper(std::u32string_view s) {
-  return !s.empty() && text::is_upper(s.substr(0, 1));
-}
+bool first_is_upper(std::u32string_view s) { return !s.empty() && text::is_upper(s.substr(0, 1)); }
 
 bool starts_with_digit(std::u32string_view s) { return !s.empty() && text::is_digit(s.front()); }
 
 bool ends_clause(std::u32string_view s) { return !s.empty() && is_clause_end(s.back()); }
 
-bool is_one_of(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
+bool is_one_of(char32_t c, std::u32string_view set) {
+  return set.find(c) != std::u32string_view::npos;
+}
 
 }  // namespace
 
@@ -78,13 +112,15 @@ std::vector<std::u32string> person_context_aliases(const nlohmann::json& pii_con
   std::vector<std::u32string> out;
   for (const nlohmann::json& row : pii_context.at("context_triggers")) {
     if (row.at("supports") != "NAME") continue;
-    for (const nlohmann::json& alias : row.at("aliases")) out.push_back(u32(alias.get<std::string>()));
+    for (const nlohmann::json& alias : row.at("aliases"))
+      out.push_back(u32(alias.get<std::string>()));
   }
   return out;
 }
 
 const std::vector<std::u32string>& PERSON_CONTEXT() {
-  static const std::vector<std::u32string> aliases = person_context_aliases(load_resource("pii_context"));
+  static const std::vector<std::u32string> aliases =
+      person_context_aliases(load_resource("pii_context"));
   return aliases;
 }
 
@@ -143,7 +179,9 @@ bool has_greek_char(std::u32string_view s) {
   return false;
 }
 
-std::u32string clean_word(std::u32string_view word) { return std::u32string(text::strip(word, NAME_PUNCT)); }
+std::u32string clean_word(std::u32string_view word) {
+  return std::u32string(text::strip(word, NAME_PUNCT));
+}
 
 bool matches_first_name_target(std::u32string_view clean, const NameTargets& targets) {
   if (matches_target(normalize_word(clean), targets)) return true;
@@ -151,8 +189,8 @@ bool matches_first_name_target(std::u32string_view clean, const NameTargets& tar
   std::size_t begin = 0;
   while (true) {
     const std::size_t cut = clean.find_first_of(kHyphens, begin);
-    const std::u32string_view part =
-        clean.substr(begin, cut == std::u32string_view::npos ? std::u32string_view::npos : cut - begin);
+    const std::u32string_view part = clean.substr(
+        begin, cut == std::u32string_view::npos ? std::u32string_view::npos : cut - begin);
     if (part.empty() || !matches_target(normalize_word(part), targets)) return false;
     if (cut == std::u32string_view::npos) return true;
     begin = cut + 1;
@@ -208,7 +246,8 @@ bool context_surname(std::u32string_view previous, std::u32string_view candidate
   return has_surname_ending(normalize_word(clean_word(candidate)));
 }
 
-bool pair_surname(std::u32string_view raw_word, const NameTargets& targets, std::u32string_view given) {
+bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
+                  std::u32string_view given) {
   if (!is_surname_candidate(raw_word, targets)) return false;
   if (given.size() >= 4) return true;
   return has_surname_ending(normalize_word(clean_word(raw_word)));
@@ -234,8 +273,9 @@ bool broken_pair(const LineBox& a, const LineBox& b) {
 
 }  // namespace
 
-std::optional<std::string> heuristic_context(std::span<const std::u32string> words, std::size_t first,
-                                             std::size_t last, const RoleProof& proof) {
+std::optional<std::string> heuristic_context(std::span<const std::u32string> words,
+                                             std::size_t first, std::size_t last,
+                                             const RoleProof& proof) {
   for (std::size_t size : {std::size_t{2}, std::size_t{1}}) {
     if (first < size) continue;
     const std::size_t start = first - size;
@@ -250,7 +290,8 @@ std::optional<std::string> heuristic_context(std::span<const std::u32string> wor
     if (window_broken) continue;
     const std::u32string normalized = normalize_word(prefix);
     if (is_article(normalized)) continue;
-    const bool strong = PATRONYM_INTRODUCERS().count(normalized) || PATRONYM_INTRODUCER_PHRASES().count(normalized);
+    const bool strong =
+        PATRONYM_INTRODUCERS().count(normalized) || PATRONYM_INTRODUCER_PHRASES().count(normalized);
     if (!strong) continue;
     if (proof.gaps) {
       // Entries past the end of the list are not there to fail, as a slice.
@@ -299,8 +340,8 @@ std::vector<std::u32string_view> raw_lines(std::u32string_view s) {
 
 // The leftmost place in `hay` where the parts stand in order, separated by
 // one or more white-space characters: (start, end) or none.
-std::optional<std::pair<std::size_t, std::size_t>> find_spaced(std::u32string_view hay,
-                                                               const std::vector<std::u32string>& parts) {
+std::optional<std::pair<std::size_t, std::size_t>> find_spaced(
+    std::u32string_view hay, const std::vector<std::u32string>& parts) {
   if (parts.empty()) return std::pair<std::size_t, std::size_t>{0, 0};
   for (std::size_t at = 0; at + parts[0].size() <= hay.size(); ++at) {
     std::size_t pos = at;
@@ -386,12 +427,16 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
     for (std::size_t k = 0; k < n; ++k) {
       words.emplace_back(line.substr(tokens[k].start, tokens[k].end - tokens[k].start));
       words_lower.push_back(text::lower(words.back()));
-      if (k > 0) gaps.emplace_back(line.substr(tokens[k - 1].end, tokens[k].start - tokens[k - 1].end));
+      if (k > 0)
+        gaps.emplace_back(line.substr(tokens[k - 1].end, tokens[k].start - tokens[k - 1].end));
     }
     const std::span<const std::u32string> gap_span(gaps);
 
     const auto add = [&](const std::u32string& t, std::size_t first, std::size_t last) {
-      Finding finding = name_finding(t, page_number, heuristic_context(words, first, last, RoleProof{.gaps = gap_span, .boxes = std::nullopt}));
+      Finding finding =
+          name_finding(t, page_number,
+                       heuristic_context(words, first, last,
+                                         RoleProof{.gaps = gap_span, .boxes = std::nullopt}));
       if (reporting) {
         const std::size_t begin = tokens[first].start;
         const std::size_t end = tokens[last].end;
@@ -412,7 +457,8 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
       const std::u32string& w = words[i];
       const std::u32string clean_w = clean_word(w);
       const auto given_form = [&](const std::u32string& c) {
-        return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) && matches_first_name_target(c, targets);
+        return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) &&
+               matches_first_name_target(c, targets);
       };
 
       // R1: a surname after a role word or an initial.
@@ -430,14 +476,15 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
         const std::u32string clean_c = clean_word(words[*cand]);
         const std::u32string after = *cand + 1 < n ? words[*cand + 1] : std::u32string();
         if (clean_c.size() >= 2 && first_is_upper(clean_c) && has_greek_char(clean_c) &&
-            !word_blocklisted(std::u32string_view(clean_c)) && matches_first_name_target(clean_c, targets) &&
-            !is_surname_candidate(after, targets)) {
+            !word_blocklisted(std::u32string_view(clean_c)) &&
+            matches_first_name_target(clean_c, targets) && !is_surname_candidate(after, targets)) {
           add(clean_c, *cand, *cand);
         }
       }
 
       // R3: a given name followed by its surname.
-      if (!ends_clause(w) && given_form(clean_w) && i + 1 < n && pair_surname(words[i + 1], targets, clean_w)) {
+      if (!ends_clause(w) && given_form(clean_w) && i + 1 < n &&
+          pair_surname(words[i + 1], targets, clean_w)) {
         add(joined({clean_w, clean_word(words[i + 1])}), i, i + 1);
       }
 
@@ -456,8 +503,9 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
       if (i > 0 && clean_w.size() >= 2 && text::is_upper(clean_w) && has_greek_char(clean_w) &&
           matches_first_name_target(clean_w, targets)) {
         const std::u32string prev_clean = clean_word(words[i - 1]);
-        if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) && has_greek_char(prev_clean) &&
-            !word_blocklisted(std::u32string_view(prev_clean)) && matches_first_name_target(prev_clean, targets)) {
+        if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) &&
+            has_greek_char(prev_clean) && !word_blocklisted(std::u32string_view(prev_clean)) &&
+            matches_first_name_target(prev_clean, targets)) {
           add(joined({prev_clean, clean_w}), i - 1, i);
         }
       }
@@ -468,19 +516,21 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
 
 std::vector<NameSpan> find_first_name_spans_in_text(std::u32string_view text, int page_number) {
   std::vector<NameSpan> spans;
-  find_first_name_pairs_in_text(text, page_number, [&spans](const std::string& value, std::size_t start,
-                                                            std::size_t stop) {
-    spans.push_back({value, start, stop});
-  });
+  find_first_name_pairs_in_text(
+      text, page_number, [&spans](const std::string& value, std::size_t start, std::size_t stop) {
+        spans.push_back({value, start, stop});
+      });
   return spans;
 }
 
-std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view text, int page_number) {
+std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view text,
+                                                           int page_number) {
   std::vector<NameEvidence> evidence;
-  find_first_name_pairs_in_text(text, page_number, {},
-                                [&evidence](const Finding& finding, std::size_t start, std::size_t stop) {
-                                  evidence.push_back({finding, start, stop});
-                                });
+  find_first_name_pairs_in_text(
+      text, page_number, {},
+      [&evidence](const Finding& finding, std::size_t start, std::size_t stop) {
+        evidence.push_back({finding, start, stop});
+      });
   return evidence;
 }
 
@@ -512,18 +562,23 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     local_index[i] = line.texts.size();
     line.texts.push_back(raw[i]);
     line.boxes.push_back({static_cast<double>(w.left), static_cast<double>(w.top),
-                          static_cast<double>(w.left + w.width), static_cast<double>(w.top + w.height)});
+                          static_cast<double>(w.left + w.width),
+                          static_cast<double>(w.top + w.height)});
   }
 
   std::vector<bool> seen(n, false);
-  const auto same_line = [&](std::size_t a, std::size_t b) { return words[a]->line_key == words[b]->line_key; };
-  const auto add = [&](std::size_t x, const std::u32string& t, std::optional<std::size_t> first = std::nullopt,
+  const auto same_line = [&](std::size_t a, std::size_t b) {
+    return words[a]->line_key == words[b]->line_key;
+  };
+  const auto add = [&](std::size_t x, const std::u32string& t,
+                       std::optional<std::size_t> first = std::nullopt,
                        std::optional<std::size_t> last = std::nullopt) {
     const Line& line = lines.at(words[x]->line_key);
     const std::size_t f = local_index[first.value_or(x)];
     const std::size_t l = local_index[last.value_or(x)];
-    std::optional<std::string> context =
-        heuristic_context(line.texts, f, l, RoleProof{.gaps = std::nullopt, .boxes = std::span<const LineBox>(line.boxes)});
+    std::optional<std::string> context = heuristic_context(
+        line.texts, f, l,
+        RoleProof{.gaps = std::nullopt, .boxes = std::span<const LineBox>(line.boxes)});
     if (seen[x]) return;
     seen[x] = true;
     results.push_back(OcrFinding{.finding = name_finding(t, page_number, std::move(context)),
@@ -542,7 +597,8 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     const bool next_same_line = i + 1 < n && same_line(i, i + 1);
     const bool prev_same_line = i > 0 && same_line(i, i - 1);
     const auto given_form = [&](const std::u32string& c) {
-      return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) && matches_first_name_target(c, targets);
+      return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) &&
+             matches_first_name_target(c, targets);
     };
 
     // O1: a surname after a role word or an initial.
@@ -556,7 +612,8 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     if (next_same_line) {
       std::optional<std::size_t> cand;
       const std::u32string next_lower = normalize_word(clean_word(raw[i + 1]));
-      if (PATRONYM_INTRODUCER_PHRASES().count(word_lower + U" " + next_lower) && i + 2 < n && same_line(i, i + 2)) {
+      if (PATRONYM_INTRODUCER_PHRASES().count(word_lower + U" " + next_lower) && i + 2 < n &&
+          same_line(i, i + 2)) {
         cand = i + 2;
       } else if (PATRONYM_INTRODUCERS().count(word_lower)) {
         cand = i + 1;
@@ -564,9 +621,11 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
       if (cand) {
         const std::size_t c = *cand;
         const std::u32string clean_c = clean_word(raw[c]);
-        const std::u32string after_raw = c + 1 < n && same_line(c, c + 1) ? raw[c + 1] : std::u32string();
+        const std::u32string after_raw =
+            c + 1 < n && same_line(c, c + 1) ? raw[c + 1] : std::u32string();
         if (clean_c.size() >= 2 && first_is_upper(clean_c) && has_greek_char(clean_c) &&
-            !word_blocklisted(std::u32string_view(clean_c)) && matches_first_name_target(clean_c, targets) &&
+            !word_blocklisted(std::u32string_view(clean_c)) &&
+            matches_first_name_target(clean_c, targets) &&
             !is_surname_candidate(after_raw, targets)) {
           add(c, clean_c);
         }
@@ -574,14 +633,16 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     }
 
     // O3: a given name followed by its surname.
-    if (!ends_clause(t) && given_form(clean_w) && next_same_line && pair_surname(raw[i + 1], targets, clean_w)) {
+    if (!ends_clause(t) && given_form(clean_w) && next_same_line &&
+        pair_surname(raw[i + 1], targets, clean_w)) {
       add(i, clean_w, i, i + 1);
       add(i + 1, clean_word(raw[i + 1]), i, i + 1);
     }
 
     // O4: a given name, a middle initial and a surname.
-    if (!ends_clause(t) && given_form(clean_w) && i + 2 < n && same_line(i, i + 1) && same_line(i, i + 2) &&
-        is_initial_token(raw[i + 1]) && pair_surname(raw[i + 2], targets, clean_w)) {
+    if (!ends_clause(t) && given_form(clean_w) && i + 2 < n && same_line(i, i + 1) &&
+        same_line(i, i + 2) && is_initial_token(raw[i + 1]) &&
+        pair_surname(raw[i + 2], targets, clean_w)) {
       add(i, clean_w, i, i + 2);
       add(i + 1, raw[i + 1], i, i + 2);
       add(i + 2, clean_word(raw[i + 2]), i, i + 2);
@@ -594,11 +655,12 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     }
 
     // O6: two given-name forms in capitals.
-    if (prev_same_line && clean_w.size() >= 2 && text::is_upper(clean_w) && has_greek_char(clean_w) &&
-        matches_first_name_target(clean_w, targets)) {
+    if (prev_same_line && clean_w.size() >= 2 && text::is_upper(clean_w) &&
+        has_greek_char(clean_w) && matches_first_name_target(clean_w, targets)) {
       const std::u32string prev_clean = clean_word(raw[i - 1]);
-      if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) && has_greek_char(prev_clean) &&
-          !word_blocklisted(std::u32string_view(prev_clean)) && matches_first_name_target(prev_clean, targets)) {
+      if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) &&
+          has_greek_char(prev_clean) && !word_blocklisted(std::u32string_view(prev_clean)) &&
+          matches_first_name_target(prev_clean, targets)) {
         add(i - 1, prev_clean, i - 1, i);
         add(i, clean_w, i - 1, i);
       }

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "lexicons/context_lexicon.h"
-#include "records/detector.h"
 #include "lexicons/name_matching.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "records/detector.h"
 
 namespace quorvel {
 
@@ -153,23 +153,26 @@ struct NameEvidence {
   bool operator==(const NameEvidence&) const = default;
 };
 
-using NameSpanCallback = std::function<void(const std::string& value, std::size_t start, std::size_t stop)>;
-using NameEvidenceCallback = std::function<void(const Finding& finding, std::size_t start, std::size_t stop)>;
+using NameSpanCallback =
+    std::function<void(const std::string& value, std::size_t start, std::size_t stop)>;
+using NameEvidenceCallback =
+    std::function<void(const Finding& finding, std::size_t start, std::size_t stop)>;
 
 // The given-name scan of a native page, line by line: NAME findings of
 // source "name_heuristic", one per distinct finding text, in the order first
 // found. The callbacks see every occurrence with a distinct (start, stop,
 // text) whose words stand in the line separated by white space alone; the
 // span callback first.
-std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int page_number,
-                                                   const NameSpanCallback& span_callback = {},
-                                                   const NameEvidenceCallback& evidence_callback = {});
+std::vector<Finding> find_first_name_pairs_in_text(
+    std::u32string_view text, int page_number, const NameSpanCallback& span_callback = {},
+    const NameEvidenceCallback& evidence_callback = {});
 
 // Every occurrence as (text, start, stop).
 std::vector<NameSpan> find_first_name_spans_in_text(std::u32string_view text, int page_number);
 
 // Every occurrence as (finding, start, stop).
-std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view text, int page_number);
+std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view text,
+                                                           int page_number);
 
 // ---------------------------------------------------------------- OCR words
 
@@ -177,6 +180,7 @@ std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view t
 // one OCR line: one finding per word, boxed by the word widened by
 // DEFAULT_PAD pixels (not clipped). Words of lines blocked by a negative
 // label are left out.
-std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> words, int page_number = 0);
+std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> words,
+                                                  int page_number = 0);
 
 }  // namespace quorvel

@@ -5,9 +5,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "records/detector_keys.h"
-#include "location/occurrences.h"
 #include "base/text.h"
+#include "location/occurrences.h"
+#include "records/detector_keys.h"
 
 namespace quorvel {
 
@@ -34,17 +34,20 @@ using InheritedKey = std::pair<std::string, std::vector<NameCoverageOrigin>>;
 struct InheritedHash {
   std::size_t operator()(const InheritedKey& key) const {
     std::size_t seed = std::hash<std::string>{}(key.first);
-    for (const NameCoverageOrigin& o : key.second) detector_hash::combine(seed, std::hash<NameCoverageOrigin>{}(o));
+    for (const NameCoverageOrigin& o : key.second)
+      detector_hash::combine(seed, std::hash<NameCoverageOrigin>{}(o));
     return seed;
   }
 };
 
-bool has_text(const std::optional<std::string>& value) { return value.has_value() && !value->empty(); }
+bool has_text(const std::optional<std::string>& value) {
+  return value.has_value() && !value->empty();
+}
 
 }  // namespace
 
-CoverageIndex::CoverageIndex(const std::vector<Finding>& seeds, const OcrByPage* ocr_by_page, double dpi,
-                             std::optional<std::string> source_version) {
+CoverageIndex::CoverageIndex(const std::vector<Finding>& seeds, const OcrByPage* ocr_by_page,
+                             double dpi, std::optional<std::string> source_version) {
   // The located OCR NAME findings of every page, grouped once.
   std::map<std::tuple<int, std::string, std::string>, std::vector<Finding>> physical;
   if (ocr_by_page != nullptr) {
@@ -64,7 +67,8 @@ CoverageIndex::CoverageIndex(const std::vector<Finding>& seeds, const OcrByPage*
 
   for (const Finding& seed : seeds) {
     if (seed.type != FindingType::NAME) continue;
-    if (seed.association_context && seed.association_context->starts_with(MIXED_PERSON_CONTEXT)) continue;
+    if (seed.association_context && seed.association_context->starts_with(MIXED_PERSON_CONTEXT))
+      continue;
 
     std::vector<NameCoverageOrigin> origins;
     if (!seed.coverage_origins.empty()) {
@@ -81,8 +85,10 @@ CoverageIndex::CoverageIndex(const std::vector<Finding>& seeds, const OcrByPage*
       }
       for (const Finding* observed : observations) {
         Finding versioned = *observed;
-        versioned.source_version = has_text(observed->source_version) ? observed->source_version : source_version;
-        origins.push_back({observed->source, occurrence_key(versioned), std::string(observed->confidence())});
+        versioned.source_version =
+            has_text(observed->source_version) ? observed->source_version : source_version;
+        origins.push_back(
+            {observed->source, occurrence_key(versioned), std::string(observed->confidence())});
       }
     }
 

@@ -19,9 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "records/detector.h"
 #include "lexicons/name_matching.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "records/detector.h"
 
 namespace quorvel {
 
@@ -36,7 +36,8 @@ class CoverageIndex {
   // the occurrence of an observation that carries none. Only NAME seeds are
   // used, and none whose context marks a mixed-script OCR person span.
   explicit CoverageIndex(const std::vector<Finding>& seeds, const OcrByPage* ocr_by_page = nullptr,
-                         double dpi = DEFAULT_DPI, std::optional<std::string> source_version = std::nullopt);
+                         double dpi = DEFAULT_DPI,
+                         std::optional<std::string> source_version = std::nullopt);
 
   // The target forms, in normalize_word form.
   const NameTargets& targets() const { return targets_; }

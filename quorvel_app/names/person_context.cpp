@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "lexicons/lexicons.h"
 #include "base/regex.h"
 #include "base/text.h"
+#include "lexicons/lexicons.h"
 
 namespace quorvel {
 
@@ -21,9 +21,9 @@ const Regex& greek_name_word() {
 // The characters stripped from both ends of a word's text.
 constexpr std::u32string_view kStripSet =
     U".,;:!?\""
-    U"\u00AB\u00BB"   // « »
-    U"\u201C\u201D"   // “ ”
-    U"\u2018\u2019"   // ‘ ’
+    U"\u00AB\u00BB"  // « »
+    U"\u201C\u201D"  // “ ”
+    U"\u2018\u2019"  // ‘ ’
     U"()[]{} ";
 
 // The cleaned form of one word's text: NFC, then the strip set removed from
@@ -37,7 +37,8 @@ std::u32string clean(std::u32string_view value) {
 bool valid_box(const std::optional<BBox>& box) {
   if (!box) return false;
   const BBox& b = *box;
-  if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) || !std::isfinite(b.y1)) {
+  if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) ||
+      !std::isfinite(b.y1)) {
     return false;
   }
   return 0 <= b.x0 && b.x0 < b.x1 && 0 <= b.y0 && b.y0 < b.y1;
@@ -57,7 +58,8 @@ bool bound_evidence(const Finding& finding) {
   if (!finding.source_version || finding.source_version->empty()) return false;
   if (finding.ocr_only) return false;
   if (finding.visibility != VISIBLE) return false;
-  if (finding.association_context != std::optional<std::string>("trusted_native_given")) return false;
+  if (finding.association_context != std::optional<std::string>("trusted_native_given"))
+    return false;
   if (!valid_box(finding.bbox)) return false;
   if (finding.bbox_parts.size() != 1 || finding.bbox_parts.front() != *finding.bbox) return false;
   if (!greek_name_word().fullmatch(value)) return false;

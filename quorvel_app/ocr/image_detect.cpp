@@ -245,8 +245,8 @@ StampPage stamp_page(const pdf::Page& page) {
     }
   }
   p.read_words = [page] {
-    return std::vector<OcrWord>(ocr_words(render_page_to_image(page, DEFAULT_DPI),
-                                          DEFAULT_OCR_LANG));
+    return std::vector<OcrWord>(
+        ocr_words(render_page_to_image(page, DEFAULT_DPI), DEFAULT_OCR_LANG));
   };
   return p;
 }

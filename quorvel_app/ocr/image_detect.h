@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records/detector.h"
-#include "pdf/pdf_engine.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
+#include "records/detector.h"
 
 namespace quorvel {
 

@@ -213,9 +213,8 @@ std::string tesseract_config_line(const std::tm& when) {
 std::filesystem::path log_tesseract_config() {
   const auto path = get_tesseract_config_log_path();
   std::filesystem::create_directories(path.parent_path());
-  const std::string line =
-      tesseract_config_line(platform::local_time(std::time(nullptr))) +
-      std::string(platform::kLineSeparator);
+  const std::string line = tesseract_config_line(platform::local_time(std::time(nullptr))) +
+                           std::string(platform::kLineSeparator);
   std::ofstream out(path, std::ios::binary | std::ios::app);
   if (!out) {
     throw std::filesystem::filesystem_error("cannot open the OCR configuration log", path,
@@ -232,9 +231,9 @@ std::filesystem::path log_tesseract_config() {
 
 // ---------------------------------------------------------------- TSV
 
-const std::vector<std::string_view> TSV_COLUMNS = {
-    "level", "page_num", "block_num", "par_num", "line_num", "word_num",
-    "left",  "top",      "width",     "height",  "conf",     "text"};
+const std::vector<std::string_view> TSV_COLUMNS = {"level",    "page_num", "block_num", "par_num",
+                                                   "line_num", "word_num", "left",      "top",
+                                                   "width",    "height",   "conf",      "text"};
 
 std::vector<TsvRow> parse_tesseract_tsv(std::string_view tsv, bool has_header) {
   std::vector<TsvRow> rows;
@@ -258,9 +257,9 @@ std::vector<TsvRow> parse_tesseract_tsv(std::string_view tsv, bool has_header) {
       throw OcrEngineError("Malformed OCR table row " + std::to_string(r));
     }
     TsvRow row;
-    int* numeric[] = {&row.level, &row.page_num, &row.block_num, &row.par_num,
-                      &row.line_num, &row.word_num, &row.left, &row.top,
-                      &row.width, &row.height, &row.conf};
+    int* numeric[] = {&row.level,    &row.page_num, &row.block_num, &row.par_num,
+                      &row.line_num, &row.word_num, &row.left,      &row.top,
+                      &row.width,    &row.height,   &row.conf};
     for (size_t i = 0; i < 11; ++i) *numeric[i] = parse_int_cell(c[i]);
     if (c.size() == TSV_COLUMNS.size()) row.text = std::string(c[11]);
     rows.push_back(std::move(row));

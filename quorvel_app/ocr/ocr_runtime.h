@@ -120,8 +120,7 @@ std::vector<TsvRow> parse_tesseract_tsv(std::string_view tsv, bool has_header);
 std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSegMode psm);
 
 // tesseract_tsv, parsed.
-std::vector<TsvRow> tesseract_rows(const PixelView& pixels, std::string_view lang,
-                                   PageSegMode psm);
+std::vector<TsvRow> tesseract_rows(const PixelView& pixels, std::string_view lang, PageSegMode psm);
 
 // Switches off OpenMP parallel regions on the calling thread (its
 // max-active-levels becomes 0), so the engine's inner loops run on this

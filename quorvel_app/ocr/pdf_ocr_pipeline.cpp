@@ -135,8 +135,8 @@ LineText line_text_with_offsets(std::span<const OcrWord> words) {
 }
 
 std::vector<OcrWord> words_overlapping_span(std::span<const OcrWord> words,
-                                            std::span<const TextSpan> offsets,
-                                            std::ptrdiff_t start, std::ptrdiff_t end) {
+                                            std::span<const TextSpan> offsets, std::ptrdiff_t start,
+                                            std::ptrdiff_t end) {
   std::vector<OcrWord> out;
   const std::size_t n = std::min(words.size(), offsets.size());
   for (std::size_t i = 0; i < n; ++i) {

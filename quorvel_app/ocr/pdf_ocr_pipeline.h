@@ -20,11 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "records/detector.h"
-#include "detectors/detector_patterns.h"
 #include "base/image.h"
-#include "ocr/ocr_runtime.h"
 #include "base/regex.h"
+#include "detectors/detector_patterns.h"
+#include "ocr/ocr_runtime.h"
+#include "records/detector.h"
 
 namespace quorvel {
 
@@ -125,7 +125,8 @@ class OcrEvidence : public std::vector<OcrWord> {
   // Pending cells are carried over from a wrapped evidence; visual cells are
   // not (pass them explicitly).
   explicit OcrEvidence(const OcrEvidence& words, std::vector<VisualCellEvidence> visual)
-      : std::vector<OcrWord>(words), visual_cells(std::move(visual)),
+      : std::vector<OcrWord>(words),
+        visual_cells(std::move(visual)),
         pending_cells(words.pending_cells) {}
   OcrEvidence(const OcrEvidence&) = default;
   OcrEvidence(OcrEvidence&&) = default;
@@ -156,8 +157,8 @@ std::u32string ocr_char_to_digit(std::u32string_view text);
 
 // One entry of LABEL_GATED_PATTERNS_BY_OPTION.
 struct LabelGatedEntry {
-  std::string_view option;             // the DetectionOptions field name
-  bool DetectionOptions::*switch_on;   // that field
+  std::string_view option;            // the DetectionOptions field name
+  bool DetectionOptions::*switch_on;  // that field
   const LabeledPattern* pattern;
 };
 
@@ -204,8 +205,8 @@ LineText line_text_with_offsets(std::span<const OcrWord> words);
 // The words whose span overlaps [start, end) strictly (touching does not
 // count), in input order; pairs beyond the shorter list are not examined.
 std::vector<OcrWord> words_overlapping_span(std::span<const OcrWord> words,
-                                            std::span<const TextSpan> offsets,
-                                            std::ptrdiff_t start, std::ptrdiff_t end);
+                                            std::span<const TextSpan> offsets, std::ptrdiff_t start,
+                                            std::ptrdiff_t end);
 
 // Smallest left and top minus `pad`, largest left + width and top + height
 // plus `pad`; not clamped. Throws std::invalid_argument for no words.

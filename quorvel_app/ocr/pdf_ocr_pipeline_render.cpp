@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "base/analysis_control.h"
-#include "pdf/pdf_engine.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
 #include "pdf/pdfium_runtime.h"
 
 namespace quorvel {

@@ -9,11 +9,11 @@
 #include <optional>
 
 #include "base/analysis_control.h"
-#include "lexicons/context_lexicon.h"
+#include "base/text.h"
 #include "detectors/detector_iban.h"
+#include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "ocr/pdf_ocr_pipeline.h"
-#include "base/text.h"
 
 namespace quorvel {
 
@@ -21,8 +21,7 @@ namespace {
 
 // "IBAN" in Latin or Greek capitals (or small letters) as a word of its own.
 const Regex& iban_label_re() {
-  static const Regex re("(?<!\\w)[I\\x{399}][B\\x{392}][A\\x{391}][N\\x{39d}](?!\\w)",
-                        kIgnoreCase);
+  static const Regex re("(?<!\\w)[I\\x{399}][B\\x{392}][A\\x{391}][N\\x{39d}](?!\\w)", kIgnoreCase);
   return re;
 }
 
@@ -84,8 +83,8 @@ std::u32string without_space(std::u32string_view s) {
 }
 
 LineBox as_line_box(const Box& b) {
-  return LineBox{static_cast<double>(b.x0), static_cast<double>(b.y0),
-                 static_cast<double>(b.x1), static_cast<double>(b.y1)};
+  return LineBox{static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1),
+                 static_cast<double>(b.y1)};
 }
 
 // A page line: its words and their positions in the page's word list.
@@ -131,16 +130,15 @@ class LabeledReread {
 
   // Takes the words of `fresh` under [start, end) as the replacement of the
   // page words of `row` centred beneath them.
-  void accept(const PageLine& row, const std::vector<OcrWord>& fresh,
-              std::ptrdiff_t start, std::ptrdiff_t end,
-              std::optional<std::string_view> label = std::nullopt) {
+  void accept(const PageLine& row, const std::vector<OcrWord>& fresh, std::ptrdiff_t start,
+              std::ptrdiff_t end, std::optional<std::string_view> label = std::nullopt) {
     const LineText lt = line_text_with_offsets(fresh);
     std::vector<OcrWord> new_words = words_overlapping_span(fresh, lt.offsets, start, end);
     if (new_words.empty()) return;
     if (label) {
       OcrWord& first = new_words.front();
-      first = OcrWord{std::string(*label), first.left, first.top, first.width, first.height,
-                      first.line_key, std::nullopt};
+      first = OcrWord{std::string(*label), first.left,     first.top,   first.width,
+                      first.height,        first.line_key, std::nullopt};
     }
     const Box b = union_box(new_words, 0);
     std::vector<std::size_t> old_positions;
@@ -232,9 +230,8 @@ std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const Ocr
   for (std::size_t p = 0; p < words.size(); ++p) result.emplace_back(words[p], p);
   for (const Replacement& r : reread.replacements()) {
     const auto is_old = [&](const std::pair<OcrWord, std::size_t>& entry) {
-      return entry.second != kReread &&
-             std::find(r.old_positions.begin(), r.old_positions.end(), entry.second) !=
-                 r.old_positions.end();
+      return entry.second != kReread && std::find(r.old_positions.begin(), r.old_positions.end(),
+                                                  entry.second) != r.old_positions.end();
     };
     const auto first = std::find_if(result.begin(), result.end(), is_old);
     if (first == result.end()) continue;

@@ -6,8 +6,8 @@
 
 #include "base/analysis_control.h"
 #include "base/errors.h"  // ValueError
-#include "pdf/source_version.h"
 #include "base/text.h"
+#include "pdf/source_version.h"
 
 namespace quorvel {
 
@@ -129,7 +129,8 @@ ReadingCache& reading_cache() {
   return *cache;
 }
 
-std::shared_ptr<const SourceAnalysis> read_source(const std::string& path, const std::string& version) {
+std::shared_ptr<const SourceAnalysis> read_source(const std::string& path,
+                                                  const std::string& version) {
   const pdf::Document doc = pdf::Document::open(path);
   auto reading = std::make_shared<SourceAnalysis>();
   reading->version = version;

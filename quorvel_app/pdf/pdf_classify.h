@@ -63,7 +63,8 @@ std::shared_ptr<const SourceAnalysis> source_analysis(
     const std::filesystem::path& path, const std::optional<std::string>& expected_version = {});
 
 // The classification of a file through its source analysis.
-PdfClassification classify_pdf(const std::filesystem::path& path, int min_chars = DEFAULT_MIN_CHARS);
+PdfClassification classify_pdf(const std::filesystem::path& path,
+                               int min_chars = DEFAULT_MIN_CHARS);
 // The classification of a document the caller has open: no cache, no
 // fingerprint, no cancellation; the document stays the caller's.
 PdfClassification classify_pdf(const pdf::Document& document, int min_chars = DEFAULT_MIN_CHARS);

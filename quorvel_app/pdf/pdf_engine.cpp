@@ -18,9 +18,7 @@ std::mutex* engine_mutexes() {
   return mutexes;
 }
 
-extern "C" void lock_engine(void* user, int lock) {
-  static_cast<std::mutex*>(user)[lock].lock();
-}
+extern "C" void lock_engine(void* user, int lock) { static_cast<std::mutex*>(user)[lock].lock(); }
 
 extern "C" void unlock_engine(void* user, int lock) {
   static_cast<std::mutex*>(user)[lock].unlock();
@@ -115,10 +113,8 @@ bool TextChar::visibly_filled() const {
     case RenderMode::Fill:
     case RenderMode::FillStroke:
     case RenderMode::FillClip:
-    case RenderMode::FillStrokeClip:
-      return true;
-    default:
-      return false;
+    case RenderMode::FillStrokeClip: return true;
+    default: return false;
   }
 }
 
@@ -187,8 +183,9 @@ FormType Document::form_type() const {
       pdf_obj* xfa = pdf_dict_get(ctx, acro, PDF_NAME(XFA));
       const bool has_xfa = xfa != nullptr && (pdf_is_indirect(ctx, xfa) || !pdf_is_null(ctx, xfa));
       if (has_xfa) {
-        type = pdf_to_bool(ctx, pdf_dict_gets(ctx, root, "NeedsRendering")) ? FormType::XfaFull
-                                                                      : FormType::XfaForeground;
+        type = pdf_to_bool(ctx, pdf_dict_gets(ctx, root, "NeedsRendering"))
+                   ? FormType::XfaFull
+                   : FormType::XfaForeground;
       }
     }
   }

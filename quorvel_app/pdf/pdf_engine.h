@@ -75,7 +75,7 @@ struct TextChar {
   // baseline, or CR and LF between lines. Generated characters have no box,
   // matrix, text object, clip or font facts.
   bool generated = false;
-  Rect box;        // tight glyph box
+  Rect box;  // tight glyph box
   // Font-metric box: from the origin one advance along the baseline, one em
   // across it, split by the ascent and descent of the font's descriptor (of
   // the font program when the descriptor gives none); the glyph box when the

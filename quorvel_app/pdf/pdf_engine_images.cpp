@@ -44,8 +44,7 @@ ImageCollector* collector_of(fz_device* dev) {
   return reinterpret_cast<ImageDevice*>(dev)->collector;
 }
 
-void dev_fill_image(fz_context*, fz_device* dev, fz_image*, fz_matrix ctm, float,
-                    fz_color_params) {
+void dev_fill_image(fz_context*, fz_device* dev, fz_image*, fz_matrix ctm, float, fz_color_params) {
   collector_of(dev)->add(ctm);
 }
 
@@ -116,8 +115,11 @@ std::vector<PageImage> Page::images() const {
   } restore{saved};
   detail::run_page_contents(
       state(),
-      [](fz_context* ctx, void* c) { return new_image_device(ctx, static_cast<ImageCollector*>(c)); },
-      &collector, [](pdf_processor* proc) {
+      [](fz_context* ctx, void* c) {
+        return new_image_device(ctx, static_cast<ImageCollector*>(c));
+      },
+      &collector,
+      [](pdf_processor* proc) {
         tls_form_hook.original_do_form = proc->op_Do_form;
         proc->op_Do_form = counting_do_form;
       });

@@ -11,8 +11,8 @@
 
 #include <unicode/uchar.h>
 
-#include "pdf/pdf_engine_impl.h"
 #include "base/text.h"
+#include "pdf/pdf_engine_impl.h"
 
 namespace quorvel::pdf {
 
@@ -226,7 +226,8 @@ void noting_tf(fz_context* ctx, pdf_processor* proc, const char* name, pdf_font_
                float size) {
   if (font != nullptr && font->font != nullptr) {
     const FontMetrics m{font->font, font->ascent / 1000.0f, font->descent / 1000.0f};
-    if (!tls_hooks.collector->note_font(m)) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory noting fonts");
+    if (!tls_hooks.collector->note_font(m))
+      fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory noting fonts");
   }
   tls_hooks.original_tf(ctx, proc, name, font, size);
 }
@@ -262,7 +263,8 @@ fz_rect loose_box_pdf(float ascent, float descent, fz_matrix pdf_m, float advanc
 // arrays, which place the glyphs) come before the font program's metrics.
 float glyph_advance(fz_context* ctx, fz_font* font, int gid, int wmode) {
   if (wmode == 0 && font->width_table != nullptr) {
-    const int w = gid >= 0 && gid < font->width_count ? font->width_table[gid] : font->width_default;
+    const int w =
+        gid >= 0 && gid < font->width_count ? font->width_table[gid] : font->width_default;
     return static_cast<float>(w) / 1000.0f;
   }
   return fz_advance_glyph(ctx, font, gid, wmode);
@@ -344,8 +346,8 @@ void collect_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matri
           rc.box = fz_transform_rect(r, c->to_device);
         }
         bool usable = false;
-        const fz_rect loose = loose_box_pdf(ascent, descent, pdf_m, advance_em, span->wmode,
-                                            &usable);
+        const fz_rect loose =
+            loose_box_pdf(ascent, descent, pdf_m, advance_em, span->wmode, &usable);
         rc.loose = usable ? fz_transform_rect(loose, c->to_device) : rc.box;
       }
       rc.font = span->font;
@@ -396,8 +398,7 @@ void clip_by_text(fz_context* ctx, fz_device* dev, const fz_text* text,
   }
 }
 
-void dev_clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
-                   fz_rect) {
+void dev_clip_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
   clip_by_text(ctx, dev, text, nullptr, ctm, kFill);
 }
 
@@ -499,8 +500,8 @@ TextChar make_char(const RawChar& r, const Collector& c) {
   // The em along the glyph's vertical axis, and the baseline's direction
   // (device y grows downwards, so the angle is measured against -y).
   t.font_size = std::hypot(static_cast<double>(r.matrix.c), static_cast<double>(r.matrix.d));
-  t.angle = std::atan2(-static_cast<double>(r.matrix.b), static_cast<double>(r.matrix.a)) *
-            180.0 / 3.14159265358979323846;
+  t.angle = std::atan2(-static_cast<double>(r.matrix.b), static_cast<double>(r.matrix.a)) * 180.0 /
+            3.14159265358979323846;
   t.text_object = r.text_object;
   t.render_mode = render_mode_of(r.modes);
   t.fill_alpha = r.fill_alpha;
@@ -522,8 +523,8 @@ bool is_space_like(char32_t c) { return c == 0 || text::is_space(c); }
 // space where a gap of more than a fifth of an em separates two words on one
 // baseline, CR LF where the next glyph starts a new line.
 std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Collector& c) {
-  constexpr double kSpaceGap = 0.2;    // ems
-  constexpr double kLineShift = 0.5;   // ems off the previous baseline
+  constexpr double kSpaceGap = 0.2;   // ems
+  constexpr double kLineShift = 0.5;  // ems off the previous baseline
   std::vector<TextChar> out;
   out.reserve(raw.size() + raw.size() / 4);
   const RawChar* prev = nullptr;
@@ -536,8 +537,8 @@ std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Coll
     if (prev != nullptr) {
       const double ux0 = prev->matrix.a, uy0 = prev->matrix.b;
       const double ulen = std::hypot(ux0, uy0);
-      const double em = std::hypot(static_cast<double>(prev->matrix.c),
-                                   static_cast<double>(prev->matrix.d));
+      const double em =
+          std::hypot(static_cast<double>(prev->matrix.c), static_cast<double>(prev->matrix.d));
       const double dx = static_cast<double>(r.matrix.e) - prev->matrix.e;
       const double dy = static_cast<double>(r.matrix.f) - prev->matrix.f;
       double along = dx;
@@ -546,8 +547,8 @@ std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Coll
         along = (dx * ux0 + dy * uy0) / ulen;
         across = (dy * ux0 - dx * uy0) / ulen;
       }
-      const double em_here = std::max(em, std::hypot(static_cast<double>(r.matrix.c),
-                                                     static_cast<double>(r.matrix.d)));
+      const double em_here = std::max(
+          em, std::hypot(static_cast<double>(r.matrix.c), static_cast<double>(r.matrix.d)));
       if (std::fabs(across) > kLineShift * em_here || along < -2.0 * em_here) {
         out.push_back(generated_char(U'\r'));
         out.push_back(generated_char(U'\n'));
@@ -566,7 +567,9 @@ std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Coll
   return out;
 }
 
-char32_t fold(char32_t c) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)); }
+char32_t fold(char32_t c) {
+  return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+}
 
 }  // namespace
 
@@ -582,8 +585,11 @@ TextPage Page::text_page() const {
   } restore{saved};
   detail::run_page_contents(
       state(),
-      [](fz_context* ctx, void* c) { return new_collector_device(ctx, static_cast<Collector*>(c)); },
-      &collector, [](pdf_processor* proc) {
+      [](fz_context* ctx, void* c) {
+        return new_collector_device(ctx, static_cast<Collector*>(c));
+      },
+      &collector,
+      [](pdf_processor* proc) {
         tls_hooks.original_do_form = proc->op_Do_form;
         tls_hooks.original_tf = proc->op_Tf;
         proc->op_Do_form = counting_do_form;
@@ -640,7 +646,8 @@ std::vector<TextPage::Match> TextPage::find_all(std::u32string_view needle) cons
     if (hit) {
       const char32_t left = i > 0 ? chars_[i - 1].unicode : 0;
       const char32_t right = i + n < chars_.size() ? chars_[i + n].unicode : 0;
-      const bool whole = !continues_word(left, needle.front()) && !continues_word(right, needle.back());
+      const bool whole =
+          !continues_word(left, needle.front()) && !continues_word(right, needle.back());
       if (whole) {
         matches.push_back({static_cast<int>(i), static_cast<int>(n)});
         i += n;

@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "base/errors.h"  // ValueError
+#include "base/text.h"
 #include "pdf/sanitization.h"
 #include "pdf/source_version.h"
-#include "base/text.h"
 
 namespace quorvel {
 
@@ -160,8 +160,8 @@ void RasterPdfWriter::add_page(std::string jpeg, int pixel_width, int pixel_heig
   const std::string ops = "q\n" + pdf_number(sx) + " 0 0 " + pdf_number(sy) + " 0 0 cm\nq\n" +
                           pdf_number(w_img) + " 0 0 " + pdf_number(h_img) +
                           " 0 0 cm\n/image Do\nQ\nQ\n";
-  std::string content = "<< /Length " + std::to_string(ops.size()) + " >>\nstream\n" + ops +
-                        "endstream";
+  std::string content =
+      "<< /Length " + std::to_string(ops.size()) + " >>\nstream\n" + ops + "endstream";
   const int image_obj = shared_object(images_, std::move(image));
   const int content_obj = shared_object(contents_, std::move(content));
   const int page = add_object("<< /Type /Page /Parent " + ref(2) + " /MediaBox [0 0 " +
@@ -175,8 +175,8 @@ void RasterPdfWriter::write(const std::function<void(std::string_view)>& sink) c
   std::string kids;
   for (int p : page_objects_) kids += (kids.empty() ? "" : " ") + ref(p);
   const std::string catalog = "<< /Type /Catalog /Pages " + ref(2) + " >>";
-  const std::string pages = "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                            std::to_string(page_objects_.size()) + " >>";
+  const std::string pages =
+      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(page_objects_.size()) + " >>";
   std::size_t written = 0;
   auto put = [&](std::string_view part) {
     sink(part);

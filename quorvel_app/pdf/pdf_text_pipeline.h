@@ -73,8 +73,7 @@ std::vector<EngineBox> _find_text_boxes(const pdf::TextPage& text_page, double p
 
 // PDF points to render pixels at `scale` pixels per point, widened by `pad`
 // on every side; only x0 and y0 are limited (at 0).
-PixelBox _pdf_to_image_box(const EngineBox& pdf_box, double page_height, double scale,
-                           int pad = 2);
+PixelBox _pdf_to_image_box(const EngineBox& pdf_box, double page_height, double scale, int pad = 2);
 
 // ---------------------------------------------------------- page writer
 //

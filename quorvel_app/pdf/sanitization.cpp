@@ -146,12 +146,12 @@ class OperatorCollector : public QPDFObjectHandle::ParserCallbacks {
 
 const std::set<std::string> kCatalogKeys{"/Type", "/Pages"};
 const std::set<std::string> kTrailerKeys{"/Root", "/ID", "/Size"};
-const std::set<std::string> kPageKeys{"/Type", "/Contents", "/MediaBox", "/CropBox",
-                                      "/Parent", "/Rotate", "/Resources"};
+const std::set<std::string> kPageKeys{"/Type",   "/Contents", "/MediaBox", "/CropBox",
+                                      "/Parent", "/Rotate",   "/Resources"};
 const std::set<std::string> kResourceKeys{"/XObject", "/ProcSet"};
-const std::set<std::string> kImageKeys{"/Subtype", "/Type", "/Filter", "/Width", "/ColorSpace",
-                                       "/Decode", "/BitsPerComponent", "/Length", "/DecodeParms",
-                                       "/Height"};
+const std::set<std::string> kImageKeys{"/Subtype",     "/Type",   "/Filter",           "/Width",
+                                       "/ColorSpace",  "/Decode", "/BitsPerComponent", "/Length",
+                                       "/DecodeParms", "/Height"};
 
 }  // namespace
 
@@ -177,8 +177,8 @@ void separate_output(const std::filesystem::path& source, const std::filesystem:
 
 int verify_sanitized(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(path)) {
-    throw std::filesystem::filesystem_error("cannot open file", path,
-                                            std::make_error_code(std::errc::no_such_file_or_directory));
+    throw std::filesystem::filesystem_error(
+        "cannot open file", path, std::make_error_code(std::errc::no_such_file_or_directory));
   }
   QPDF pdf;
   pdf.setSuppressWarnings(true);
@@ -192,7 +192,8 @@ int verify_sanitized(const std::filesystem::path& path) {
   check_warnings(pdf);
   if (!catalog.isDictionary()) throw PdfReadError("catalog is not a dictionary");
 
-  if (!keys_within(catalog, kCatalogKeys)) refuse("Hidden-data verification failed: document structure");
+  if (!keys_within(catalog, kCatalogKeys))
+    refuse("Hidden-data verification failed: document structure");
   for (const std::string& k : trailer_keys(trailer)) {
     if (!kTrailerKeys.count(k)) refuse("Hidden-data verification failed: document structure");
   }
@@ -218,7 +219,7 @@ int verify_sanitized(const std::filesystem::path& path) {
       refuse("Hidden-data verification failed: resources");
     }
     QPDFObjectHandle xobjects = resources.hasKey("/XObject") ? resources.getKey("/XObject")
-                                                              : QPDFObjectHandle::newDictionary();
+                                                             : QPDFObjectHandle::newDictionary();
     if (xobjects.isNull()) xobjects = QPDFObjectHandle::newDictionary();
     if (!xobjects.isDictionary()) refuse("Hidden-data verification failed: image structure");
     for (const auto& [name, value] : xobjects.getDictAsMap()) {
@@ -235,7 +236,8 @@ int verify_sanitized(const std::filesystem::path& path) {
       if (subtype.isIndirect() || !subtype.isName() || subtype.getName() != "/Image") {
         refuse("Hidden-data verification failed: image structure");
       }
-      if (!keys_within(dict, kImageKeys)) refuse("Hidden-data verification failed: image structure");
+      if (!keys_within(dict, kImageKeys))
+        refuse("Hidden-data verification failed: image structure");
     }
     check_warnings(pdf);
 

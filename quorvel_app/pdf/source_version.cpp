@@ -22,7 +22,8 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void throw_file_error(const char* what, const std::filesystem::path& path, int err) {
-  throw std::filesystem::filesystem_error(what, path, std::error_code(err, std::generic_category()));
+  throw std::filesystem::filesystem_error(what, path,
+                                          std::error_code(err, std::generic_category()));
 }
 
 File open_file(const std::filesystem::path& path, const char* mode) {
@@ -51,7 +52,8 @@ std::string document_version(const std::filesystem::path& path) {
       throw std::runtime_error("SHA-256 digest failed");
     }
     if (n < block.size()) {
-      if (std::ferror(file.get())) throw_file_error("cannot read file", path, errno != 0 ? errno : EIO);
+      if (std::ferror(file.get()))
+        throw_file_error("cannot read file", path, errno != 0 ? errno : EIO);
       break;
     }
   }
@@ -105,7 +107,8 @@ std::filesystem::path SnapshotFolder::copy_in(const std::filesystem::path& sourc
       throw_file_error("cannot write snapshot copy", copy, errno != 0 ? errno : EIO);
     }
     if (n < block.size()) {
-      if (std::ferror(in.get())) throw_file_error("cannot read file", source, errno != 0 ? errno : EIO);
+      if (std::ferror(in.get()))
+        throw_file_error("cannot read file", source, errno != 0 ? errno : EIO);
       break;
     }
   }

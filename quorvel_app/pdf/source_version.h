@@ -86,7 +86,8 @@ std::string validate_findings(const std::filesystem::path& path, Findings&& find
 // validation deletes it before the error reaches the caller, and the block
 // never runs. Returns what the block returns.
 template <class Findings, class Block>
-decltype(auto) source_snapshot(const std::filesystem::path& path, Findings&& findings, Block&& block) {
+decltype(auto) source_snapshot(const std::filesystem::path& path, Findings&& findings,
+                               Block&& block) {
   source_version_detail::SnapshotFolder snapshot;
   const std::filesystem::path copy = snapshot.copy_in(path);
   validate_findings(copy, std::forward<Findings>(findings));

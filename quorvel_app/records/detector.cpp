@@ -3,8 +3,8 @@
 #include <charconv>
 #include <sstream>
 
-#include "lexicons/context_lexicon.h"
 #include "base/errors.h"
+#include "lexicons/context_lexicon.h"
 #include "names/person_context.h"
 
 namespace quorvel {
@@ -14,11 +14,29 @@ namespace quorvel {
 namespace {
 
 constexpr std::array<std::string_view, FINDING_TYPE_COUNT> kTypeNames = {
-    "AFM",         "AMKA",         "ADT",          "PASSPORT",        "LICENSE_PLATE",
-    "POSTAL_CODE", "EMAIL",        "PHONE",        "IBAN",            "IP_ADDRESS",
-    "DATE",        "BIRTH_DATE",   "NAME",         "ADDRESS",         "MONEY_AMOUNT",
-    "COMPANY_NAME", "STAMP",       "GAK_EAK",      "REGISTRY_NUMBER", "CARD_NUMBER",
-    "LABELED_IDENTIFIER", "ALL_NUMBERS", "TAX_OFFICE",
+    "AFM",
+    "AMKA",
+    "ADT",
+    "PASSPORT",
+    "LICENSE_PLATE",
+    "POSTAL_CODE",
+    "EMAIL",
+    "PHONE",
+    "IBAN",
+    "IP_ADDRESS",
+    "DATE",
+    "BIRTH_DATE",
+    "NAME",
+    "ADDRESS",
+    "MONEY_AMOUNT",
+    "COMPANY_NAME",
+    "STAMP",
+    "GAK_EAK",
+    "REGISTRY_NUMBER",
+    "CARD_NUMBER",
+    "LABELED_IDENTIFIER",
+    "ALL_NUMBERS",
+    "TAX_OFFICE",
 };
 
 std::size_t index_of(FindingType type) { return static_cast<std::size_t>(type); }
@@ -34,31 +52,32 @@ FindingType parse_finding_type(std::string_view name) {
   throw ValueError("'" + std::string(name) + "' is not a valid FindingType");
 }
 
-const std::array<std::pair<FindingType, std::string_view>, FINDING_TYPE_COUNT> FINDING_TYPE_LABELS = {{
-    {FindingType::AFM, "ΑΦΜ"},
-    {FindingType::AMKA, "ΑΜΚΑ"},
-    {FindingType::ADT, "ΑΔΤ"},
-    {FindingType::PASSPORT, "Διαβατήριο"},
-    {FindingType::LICENSE_PLATE, "Πινακίδα"},
-    {FindingType::POSTAL_CODE, "Τ.Κ."},
-    {FindingType::EMAIL, "Email"},
-    {FindingType::PHONE, "Τηλέφωνο"},
-    {FindingType::IBAN, "IBAN"},
-    {FindingType::IP_ADDRESS, "IP"},
-    {FindingType::DATE, "Ημερομηνία"},
-    {FindingType::BIRTH_DATE, "Ημ. Γέννησης"},
-    {FindingType::NAME, "Όνομα"},
-    {FindingType::ADDRESS, "Διεύθυνση"},
-    {FindingType::MONEY_AMOUNT, "Χρηματικό ποσό"},
-    {FindingType::COMPANY_NAME, "Επωνυμία εταιρείας"},
-    {FindingType::STAMP, "Σφραγίδα/Λογότυπο"},
-    {FindingType::GAK_EAK, "Γ.Α.Κ./Ε.Α.Κ."},
-    {FindingType::REGISTRY_NUMBER, "Αριθμός Μητρώου"},
-    {FindingType::CARD_NUMBER, "Αριθμός κάρτας"},
-    {FindingType::LABELED_IDENTIFIER, "Αναγνωριστικό με ετικέτα"},
-    {FindingType::ALL_NUMBERS, "Όλοι οι αριθμοί"},
-    {FindingType::TAX_OFFICE, "Δ.Ο.Υ. (τιμή πεδίου)"},
-}};
+const std::array<std::pair<FindingType, std::string_view>, FINDING_TYPE_COUNT> FINDING_TYPE_LABELS =
+    {{
+        {FindingType::AFM, "ΑΦΜ"},
+        {FindingType::AMKA, "ΑΜΚΑ"},
+        {FindingType::ADT, "ΑΔΤ"},
+        {FindingType::PASSPORT, "Διαβατήριο"},
+        {FindingType::LICENSE_PLATE, "Πινακίδα"},
+        {FindingType::POSTAL_CODE, "Τ.Κ."},
+        {FindingType::EMAIL, "Email"},
+        {FindingType::PHONE, "Τηλέφωνο"},
+        {FindingType::IBAN, "IBAN"},
+        {FindingType::IP_ADDRESS, "IP"},
+        {FindingType::DATE, "Ημερομηνία"},
+        {FindingType::BIRTH_DATE, "Ημ. Γέννησης"},
+        {FindingType::NAME, "Όνομα"},
+        {FindingType::ADDRESS, "Διεύθυνση"},
+        {FindingType::MONEY_AMOUNT, "Χρηματικό ποσό"},
+        {FindingType::COMPANY_NAME, "Επωνυμία εταιρείας"},
+        {FindingType::STAMP, "Σφραγίδα/Λογότυπο"},
+        {FindingType::GAK_EAK, "Γ.Α.Κ./Ε.Α.Κ."},
+        {FindingType::REGISTRY_NUMBER, "Αριθμός Μητρώου"},
+        {FindingType::CARD_NUMBER, "Αριθμός κάρτας"},
+        {FindingType::LABELED_IDENTIFIER, "Αναγνωριστικό με ετικέτα"},
+        {FindingType::ALL_NUMBERS, "Όλοι οι αριθμοί"},
+        {FindingType::TAX_OFFICE, "Δ.Ο.Υ. (τιμή πεδίου)"},
+    }};
 
 std::string_view finding_type_label(FindingType type) {
   // The table is in declaration order of the kinds.
@@ -69,31 +88,32 @@ std::ostream& operator<<(std::ostream& os, FindingType type) { return os << to_s
 
 // ---------------------------------------------------------------- options
 
-const std::array<std::pair<std::string_view, bool DetectionOptions::*>, 23> DETECTION_OPTION_FIELDS = {{
-    {"afm", &DetectionOptions::afm},
-    {"adt", &DetectionOptions::adt},
-    {"names", &DetectionOptions::names},
-    {"amka", &DetectionOptions::amka},
-    {"passport", &DetectionOptions::passport},
-    {"license_plate", &DetectionOptions::license_plate},
-    {"postal_code", &DetectionOptions::postal_code},
-    {"phones", &DetectionOptions::phones},
-    {"emails", &DetectionOptions::emails},
-    {"iban", &DetectionOptions::iban},
-    {"ip_address", &DetectionOptions::ip_address},
-    {"dates", &DetectionOptions::dates},
-    {"birth_date", &DetectionOptions::birth_date},
-    {"address", &DetectionOptions::address},
-    {"en_names", &DetectionOptions::en_names},
-    {"money_amount", &DetectionOptions::money_amount},
-    {"company_name", &DetectionOptions::company_name},
-    {"stamp", &DetectionOptions::stamp},
-    {"gak_eak", &DetectionOptions::gak_eak},
-    {"registry_number", &DetectionOptions::registry_number},
-    {"card_number", &DetectionOptions::card_number},
-    {"labeled_identifier", &DetectionOptions::labeled_identifier},
-    {"all_numbers", &DetectionOptions::all_numbers},
-}};
+const std::array<std::pair<std::string_view, bool DetectionOptions::*>, 23>
+    DETECTION_OPTION_FIELDS = {{
+        {"afm", &DetectionOptions::afm},
+        {"adt", &DetectionOptions::adt},
+        {"names", &DetectionOptions::names},
+        {"amka", &DetectionOptions::amka},
+        {"passport", &DetectionOptions::passport},
+        {"license_plate", &DetectionOptions::license_plate},
+        {"postal_code", &DetectionOptions::postal_code},
+        {"phones", &DetectionOptions::phones},
+        {"emails", &DetectionOptions::emails},
+        {"iban", &DetectionOptions::iban},
+        {"ip_address", &DetectionOptions::ip_address},
+        {"dates", &DetectionOptions::dates},
+        {"birth_date", &DetectionOptions::birth_date},
+        {"address", &DetectionOptions::address},
+        {"en_names", &DetectionOptions::en_names},
+        {"money_amount", &DetectionOptions::money_amount},
+        {"company_name", &DetectionOptions::company_name},
+        {"stamp", &DetectionOptions::stamp},
+        {"gak_eak", &DetectionOptions::gak_eak},
+        {"registry_number", &DetectionOptions::registry_number},
+        {"card_number", &DetectionOptions::card_number},
+        {"labeled_identifier", &DetectionOptions::labeled_identifier},
+        {"all_numbers", &DetectionOptions::all_numbers},
+    }};
 
 bool DetectionOptions::tax_office() const {
   for (const auto& [name, field] : DETECTION_OPTION_FIELDS) {
@@ -277,7 +297,9 @@ std::string to_string(const Finding& f) {
   return out + ")";
 }
 
-std::ostream& operator<<(std::ostream& os, const Finding& finding) { return os << to_string(finding); }
+std::ostream& operator<<(std::ostream& os, const Finding& finding) {
+  return os << to_string(finding);
+}
 std::ostream& operator<<(std::ostream& os, const BBox& box) { return os << box_text(box); }
 
 // ---------------------------------------------------------------- hashing
@@ -341,7 +363,8 @@ std::size_t std::hash<quorvel::NameCoverageOrigin>::operator()(
 std::size_t std::hash<quorvel::DetectionOptions>::operator()(
     const quorvel::DetectionOptions& options) const {
   std::size_t bits = 0;
-  for (const auto& [name, field] : quorvel::DETECTION_OPTION_FIELDS) bits = (bits << 1) | (options.*field ? 1 : 0);
+  for (const auto& [name, field] : quorvel::DETECTION_OPTION_FIELDS)
+    bits = (bits << 1) | (options.*field ? 1 : 0);
   return std::hash<std::size_t>{}(bits);
 }
 
@@ -358,7 +381,8 @@ std::size_t std::hash<quorvel::Finding>::operator()(const quorvel::Finding& f) c
   combine(seed, of(f.association_context));
   combine(seed, std::hash<std::string>{}(f.visibility));
   combine(seed, f.coverage_origins.size());
-  for (const auto& o : f.coverage_origins) combine(seed, std::hash<quorvel::NameCoverageOrigin>{}(o));
+  for (const auto& o : f.coverage_origins)
+    combine(seed, std::hash<quorvel::NameCoverageOrigin>{}(o));
   combine(seed, f.all_numbers_covered ? 1 : 2);
   if (f.money) {
     combine(seed, 0xa5a5a5a5ULL);

@@ -12,7 +12,9 @@ namespace quorvel {
 
 // ---------------------------------------------------------------- keys
 
-FindingKey finding_key(const Finding& f) { return FindingKey{f.type, f.text, f.page_number, f.ocr_only}; }
+FindingKey finding_key(const Finding& f) {
+  return FindingKey{f.type, f.text, f.page_number, f.ocr_only};
+}
 
 OccurrenceKey occurrence_key(const Finding& f) {
   OccurrenceGeometry geometry;
@@ -34,7 +36,8 @@ bool contains_exact(const BBox& x, const BBox& y) {
 // Every rectangle of `inner` lies inside at least one rectangle of `outer`.
 bool all_inside(const std::vector<BBox>& outer, const std::vector<BBox>& inner) {
   return std::all_of(inner.begin(), inner.end(), [&](const BBox& b) {
-    return std::any_of(outer.begin(), outer.end(), [&](const BBox& a) { return contains_exact(a, b); });
+    return std::any_of(outer.begin(), outer.end(),
+                       [&](const BBox& a) { return contains_exact(a, b); });
   });
 }
 
@@ -65,7 +68,8 @@ bool close(const BBox& x, const BBox& y) {
 bool supported(const std::vector<BBox>& parts, const std::vector<BBox>& other) {
   return std::all_of(parts.begin(), parts.end(), [&](const BBox& p) {
     return std::any_of(other.begin(), other.end(), [&](const BBox& q) {
-      return std::max(p.x0, q.x0) < std::min(p.x1, q.x1) && std::max(p.y0, q.y0) < std::min(p.y1, q.y1);
+      return std::max(p.x0, q.x0) < std::min(p.x1, q.x1) &&
+             std::max(p.y0, q.y0) < std::min(p.y1, q.y1);
     });
   });
 }
@@ -113,7 +117,8 @@ bool same_bound_occurrence(const Finding& a, const Finding& b) {
     std::sort(sorted_a.begin(), sorted_a.end(), by_coordinates);
     std::sort(sorted_b.begin(), sorted_b.end(), by_coordinates);
     bool all_close = true;
-    for (std::size_t i = 0; i < sorted_a.size() && all_close; ++i) all_close = close(sorted_a[i], sorted_b[i]);
+    for (std::size_t i = 0; i < sorted_a.size() && all_close; ++i)
+      all_close = close(sorted_a[i], sorted_b[i]);
     if (all_close) return true;
   }
   if (!single_row(parts_a) || !single_row(parts_b)) return false;
@@ -154,8 +159,10 @@ bool same_position(const Finding& a, const Finding& b) {
   const BBox& A = *a.bbox;
   const BBox& B = *b.bbox;
   constexpr double pad = 2.0;
-  const bool a_in_b = A.x0 >= B.x0 - pad && A.y0 >= B.y0 - pad && A.x1 <= B.x1 + pad && A.y1 <= B.y1 + pad;
-  const bool b_in_a = B.x0 >= A.x0 - pad && B.y0 >= A.y0 - pad && B.x1 <= A.x1 + pad && B.y1 <= A.y1 + pad;
+  const bool a_in_b =
+      A.x0 >= B.x0 - pad && A.y0 >= B.y0 - pad && A.x1 <= B.x1 + pad && A.y1 <= B.y1 + pad;
+  const bool b_in_a =
+      B.x0 >= A.x0 - pad && B.y0 >= A.y0 - pad && B.x1 <= A.x1 + pad && B.y1 <= A.y1 + pad;
   if (a_in_b || b_in_a) {
     return A.x1 > A.x0 && A.y1 > A.y0 && B.x1 > B.x0 && B.y1 > B.y0;
   }
@@ -171,9 +178,11 @@ bool is_word_boundary_containment(std::u32string_view shorter, std::u32string_vi
   if (text::strip(shorter).empty() || text::strip(longer).empty()) return false;
   const std::size_t start = longer.find(shorter);
   if (start == std::u32string_view::npos) return false;
-  if (text::is_alnum(shorter.front()) && start > 0 && text::is_alnum(longer[start - 1])) return false;
+  if (text::is_alnum(shorter.front()) && start > 0 && text::is_alnum(longer[start - 1]))
+    return false;
   const std::size_t end = start + shorter.size();
-  if (text::is_alnum(shorter.back()) && end < longer.size() && text::is_alnum(longer[end])) return false;
+  if (text::is_alnum(shorter.back()) && end < longer.size() && text::is_alnum(longer[end]))
+    return false;
   return true;
 }
 
@@ -211,7 +220,8 @@ bool covered_name_component(const Finding& component, const Finding& full) {
   if (component.bbox_parts.empty() && full.bbox_parts.empty()) return false;
   if (component.visibility != VISIBLE || full.visibility != VISIBLE) return false;
   if (component.ocr_only != full.ocr_only) return false;
-  if (component.source_version && full.source_version && *component.source_version != *full.source_version) {
+  if (component.source_version && full.source_version &&
+      *component.source_version != *full.source_version) {
     return false;
   }
   return covers_as(full, full.type, component.text, component);
@@ -293,8 +303,9 @@ KeepMask dedupe_overlapping_findings(const std::vector<Finding>& findings) {
   }
 
   for (auto& [page, indices] : by_page) {
-    std::stable_sort(indices.begin(), indices.end(),
-                     [&](std::size_t a, std::size_t b) { return texts[a].size() > texts[b].size(); });
+    std::stable_sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) {
+      return texts[a].size() > texts[b].size();
+    });
     std::vector<std::size_t> kept;
     for (std::size_t i : indices) {
       const Finding& f = findings[i];
@@ -322,7 +333,8 @@ KeepMask dedupe_overlapping_findings(const std::vector<Finding>& findings) {
 // ---------------------------------------------------------------- name sources
 
 const std::vector<std::pair<std::string_view, int>> NAME_SOURCE_PRIORITY = {
-    {"name_heuristic", 3}, {"name_coverage", 2}, {"ner", 1}, {"en_ner", 1}, {"name_evidence_replay", 0},
+    {"name_heuristic", 3}, {"name_coverage", 2},        {"ner", 1},
+    {"en_ner", 1},         {"name_evidence_replay", 0},
 };
 
 namespace {
@@ -377,7 +389,8 @@ KeepMask dedupe_duplicate_name_sources(const std::vector<Finding>& findings) {
     }
     if (!several_sources) continue;
     int best_priority = -1;
-    for (std::size_t m : members) best_priority = std::max(best_priority, *name_source_rank(findings[m].source));
+    for (std::size_t m : members)
+      best_priority = std::max(best_priority, *name_source_rank(findings[m].source));
     bool kept_best = false;
     for (std::size_t m : members) {
       if (!kept_best && *name_source_rank(findings[m].source) == best_priority) {
@@ -399,13 +412,14 @@ KeepMask dedupe_duplicate_name_sources(const std::vector<Finding>& findings) {
     for (std::size_t j = 0; j < findings.size(); ++j) {
       if (j == i || !keep[j]) continue;
       const Finding& other = findings[j];
-      if (other.type != ref.type || other.text != ref.text || other.page_number != ref.page_number ||
-          other.source_version != ref.source_version || other.bbox != ref.bbox ||
-          other.ocr_only != ref.ocr_only) {
+      if (other.type != ref.type || other.text != ref.text ||
+          other.page_number != ref.page_number || other.source_version != ref.source_version ||
+          other.bbox != ref.bbox || other.ocr_only != ref.ocr_only) {
         continue;
       }
       const std::vector<BBox> other_parts = layout_parts(other);
-      if (other_parts == parts || (ref_single_row && !other_parts.empty() && single_row(other_parts))) {
+      if (other_parts == parts ||
+          (ref_single_row && !other_parts.empty() && single_row(other_parts))) {
         keep[j] = false;
       }
     }
@@ -419,7 +433,8 @@ KeepMask company_name_matching_person_name_mask(const std::vector<Finding>& find
     const Finding& company = findings[i];
     if (company.type != FindingType::COMPANY_NAME) continue;
     for (const Finding& person : findings) {
-      if (person.type == FindingType::NAME && person.text == company.text && same_position(person, company)) {
+      if (person.type == FindingType::NAME && person.text == company.text &&
+          same_position(person, company)) {
         keep[i] = false;
         break;
       }
@@ -428,7 +443,8 @@ KeepMask company_name_matching_person_name_mask(const std::vector<Finding>& find
   return keep;
 }
 
-std::vector<Finding> filter_company_names_matching_person_names(const std::vector<Finding>& findings) {
+std::vector<Finding> filter_company_names_matching_person_names(
+    const std::vector<Finding>& findings) {
   const KeepMask keep = company_name_matching_person_name_mask(findings);
   std::vector<Finding> out;
   for (std::size_t i = 0; i < findings.size(); ++i) {

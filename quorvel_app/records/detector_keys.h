@@ -97,6 +97,7 @@ KeepMask dedupe_duplicate_name_sources(const std::vector<Finding>& findings);
 KeepMask company_name_matching_person_name_mask(const std::vector<Finding>& findings);
 
 // The findings that company_name_matching_person_name_mask keeps, in order.
-std::vector<Finding> filter_company_names_matching_person_names(const std::vector<Finding>& findings);
+std::vector<Finding> filter_company_names_matching_person_names(
+    const std::vector<Finding>& findings);
 
 }  // namespace quorvel

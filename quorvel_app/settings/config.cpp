@@ -9,10 +9,10 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "lexicons/name_matching.h"
 #include "base/platform.h"
 #include "base/resource_paths.h"
 #include "base/text.h"
+#include "lexicons/name_matching.h"
 
 namespace quorvel::config {
 

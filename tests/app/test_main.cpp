@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "base/platform.h"
 #include "gui/eula_dialog.h"
 #include "gui/gui_test_support.h"
-#include "base/platform.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;

@@ -98,17 +98,18 @@ TEST(AnalysisScope, AnErrorOfTheBlockPassesUnchangedAndSkipsTheExitTest) {
 TEST(AnalysisScope, NestedScopesRestoreTheOuterToken) {
   CancelEvent outer;
   CancelEvent inner;
-  EXPECT_THROW(analysis_scope(&outer,
-                              [&] {
-                                analysis_scope(&inner, [&] {
-                                  EXPECT_EQ(bound_cancel_token(), &inner);
-                                  outer.set();
-                                  EXPECT_NO_THROW(check_cancelled());  // only the inner token counts
-                                });
-                                EXPECT_EQ(bound_cancel_token(), &outer);
-                                EXPECT_THROW(check_cancelled(), AnalysisCancelled);
-                              }),
-               AnalysisCancelled);  // and the outer scope's exit test
+  EXPECT_THROW(
+      analysis_scope(&outer,
+                     [&] {
+                       analysis_scope(&inner, [&] {
+                         EXPECT_EQ(bound_cancel_token(), &inner);
+                         outer.set();
+                         EXPECT_NO_THROW(check_cancelled());  // only the inner token counts
+                       });
+                       EXPECT_EQ(bound_cancel_token(), &outer);
+                       EXPECT_THROW(check_cancelled(), AnalysisCancelled);
+                     }),
+      AnalysisCancelled);  // and the outer scope's exit test
   EXPECT_EQ(bound_cancel_token(), nullptr);
 }
 

@@ -25,8 +25,8 @@ TEST(ImageLuma, FixedPointLumaAsPillow) {
     int expected;
   };
   const Case cases[] = {
-      {{255, 0, 0}, 76},   {{0, 255, 0}, 150},  {{0, 0, 255}, 29},    {{255, 255, 255}, 255},
-      {{64, 64, 64}, 64},  {{65, 65, 65}, 65},  {{0, 0, 1}, 0},       {{1, 1, 0}, 1},
+      {{255, 0, 0}, 76},      {{0, 255, 0}, 150}, {{0, 0, 255}, 29}, {{255, 255, 255}, 255},
+      {{64, 64, 64}, 64},     {{65, 65, 65}, 65}, {{0, 0, 1}, 0},    {{1, 1, 0}, 1},
       {{100, 150, 200}, 141}, {{12, 34, 56}, 30},
   };
   for (const Case& c : cases) {
@@ -113,12 +113,12 @@ TEST(ImageFillRect, InclusiveCornersClippedToImage) {
     int painted;
   };
   const Case cases[] = {
-      {2, 3, 2, 3, 1},        // a single pixel
-      {0, 0, 9, 9, 100},      // the whole image
-      {-5, -5, 1, 1, 4},      // partly outside
-      {8, 8, 20, 20, 4},      // partly outside at the far corner
-      {20, 20, 30, 30, 0},    // wholly outside
-      {5, 5, 4, 6, 0},        // inverted
+      {2, 3, 2, 3, 1},      // a single pixel
+      {0, 0, 9, 9, 100},    // the whole image
+      {-5, -5, 1, 1, 4},    // partly outside
+      {8, 8, 20, 20, 4},    // partly outside at the far corner
+      {20, 20, 30, 30, 0},  // wholly outside
+      {5, 5, 4, 6, 0},      // inverted
   };
   for (const Case& c : cases) {
     Image img(10, 10, Image::Format::Rgb, 255);

@@ -150,8 +150,8 @@ TEST(PlatformNativeBox, WritesToStandardErrorAndAnswersNo) {
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(platform::native_message_box(platform::NativeBoxKind::error, "Quorvel PDF",
                                            "Δεν ήταν δυνατή η εκκίνηση."));
-  EXPECT_FALSE(platform::native_message_box(platform::NativeBoxKind::question, "Ερώτηση",
-                                            "Συνέχεια;"));
+  EXPECT_FALSE(
+      platform::native_message_box(platform::NativeBoxKind::question, "Ερώτηση", "Συνέχεια;"));
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Quorvel PDF"), std::string::npos) << err;
   EXPECT_NE(err.find("Δεν ήταν δυνατή η εκκίνηση."), std::string::npos) << err;

@@ -146,9 +146,9 @@ TEST(RegexMatching, ReplacementTemplatesFollowPython) {
       {U"\\g<0>\\g<2>", U"abb"},
       {U"\\0", std::u32string(1, U'\0')},  // octal escape, not the whole match
       {U"\\01x", U"\x01x"},
-      {U"\\101", U"A"},                    // three octal digits
+      {U"\\101", U"A"},  // three octal digits
       {U"\\a\\b\\f\\v", U"\a\b\f\v"},
-      {U"\\.", U"\\."},                    // an unknown non-letter escape stays
+      {U"\\.", U"\\."},  // an unknown non-letter escape stays
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ab.sub(U"ab", c.tmpl), c.expected) << text::to_utf8(c.tmpl);
@@ -190,7 +190,8 @@ TEST(RegexThreads, CompiledPatternIsSharedWithoutLocks) {
   std::atomic<int> hits{0};
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&] {
-      for (int i = 0; i < 500; ++i) hits += static_cast<int>(re.finditer(U"123456789 987654321").size());
+      for (int i = 0; i < 500; ++i)
+        hits += static_cast<int>(re.finditer(U"123456789 987654321").size());
     });
   }
   for (auto& th : threads) th.join();

@@ -12,11 +12,13 @@ TEST(TextUtf8, RoundTripAndCleaning) {
     std::string bytes;
     std::u32string expected;
   } cases[] = {
-      {"a\xff" "b", U"a\uFFFDb"},            // invalid lead byte
-      {"\xce", U"\uFFFD"},                   // truncated two-byte sequence
-      {"\xc0\xaf", U"\uFFFD\uFFFD"},         // overlong slash
+      {"a\xff"
+       "b",
+       U"a\uFFFDb"},                            // invalid lead byte
+      {"\xce", U"\uFFFD"},                      // truncated two-byte sequence
+      {"\xc0\xaf", U"\uFFFD\uFFFD"},            // overlong slash
       {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate: E D is no valid lead here
-      {"\xf4\x90\x80\x80", U"\uFFFD"},       // past U+10FFFF
+      {"\xf4\x90\x80\x80", U"\uFFFD"},          // past U+10FFFF
   };
   for (const Case& c : cases) {
     std::u32string got = to_u32(c.bytes);
@@ -31,9 +33,9 @@ TEST(TextUtf8, RoundTripAndCleaning) {
 }
 
 TEST(TextSpace, WhiteSpaceSetIsPythons) {
-  const char32_t spaces[] = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x1C, 0x1D, 0x1E, 0x1F, 0x20,
-                             0x85, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028, 0x2029, 0x202F,
-                             0x205F, 0x3000};
+  const char32_t spaces[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x1C,   0x1D,
+                             0x1E,   0x1F,   0x20,   0x85,   0xA0,   0x1680, 0x2000,
+                             0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
   for (char32_t c : spaces) EXPECT_TRUE(is_space(c)) << std::hex << static_cast<unsigned>(c);
   const char32_t not_spaces[] = {0x08, 0x0E, 0x1B, 0x21, 0x180E, 0x200B, 0x2060, 0xFEFF};
   for (char32_t c : not_spaces) EXPECT_FALSE(is_space(c)) << std::hex << static_cast<unsigned>(c);

@@ -17,9 +17,9 @@ TEST(ValidAfm, CheckDigitTable) {
       {U"123456784", false},  // same eight digits, wrong check digit
       {U"000000050", true},   // sum 10: remainder 10 becomes 0
       {U"000000051", false},
-      {U"000000000", true},   // no rule against all zeroes
-      {U"094014201", true},   // leading zero kept and counted
-      {U"94014201", false},   // the same digits without it: eight characters
+      {U"000000000", true},    // no rule against all zeroes
+      {U"094014201", true},    // leading zero kept and counted
+      {U"94014201", false},    // the same digits without it: eight characters
       {U"1234567830", false},  // ten digits
       {U"12345678", false},
       {U"12345 6783", false},

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/detector_support.h"
 #include "base/text.h"
+#include "support/detector_support.h"
 
 namespace quorvel::international {
 namespace {
@@ -15,7 +15,7 @@ using text::u32;
 
 TEST(Phone, MatchesInsideTextWithExactSpans) {
   const char* phones[] = {
-      "(212) 555-1234",   "1-800-555-0199",       "+1 212 555 1234", "+30 210 123 4567",
+      "(212) 555-1234",       "1-800-555-0199",    "+1 212 555 1234",    "+30 210 123 4567",
       "212-555-1234 ext. 12", "212 555 1234 X 99", "+44 (20) 7946 0958", "212 555 1234 ext 7",
   };
   for (const char* p : phones) {
@@ -32,7 +32,7 @@ TEST(Phone, MatchesInsideTextWithExactSpans) {
 TEST(Phone, NotMatchedOrNotValid) {
   // Touching a word character, "+" before or "-" after, or no separators.
   const char* texts[] = {"a212-555-1234", "212-555-1234b", "+212-555-1234x", "212-555-1234-",
-                         "2125551234", "+302101234567", "_212-555-1234", "112-555-1234"};
+                         "2125551234",    "+302101234567", "_212-555-1234",  "112-555-1234"};
   for (const char* t : texts) EXPECT_TRUE(PHONE().finditer(u32(t)).empty()) << t;
   // The international branch matches but seven digits are too few.
   EXPECT_TRUE(PHONE().fullmatch(u32("+1 12 34 56")));
@@ -46,13 +46,11 @@ TEST(ValidPhone, LabelledCompactNumbers) {
     bool labelled;
   };
   const Case cases[] = {
-      {"2125551234", false, true},
-      {"+302101234567", false, true},
+      {"2125551234", false, true},          {"+302101234567", false, true},
       {"212-555-1234 ext. 12", true, true},  // ten digits before the extension
-      {"212555123", false, false},            // nine digits
-      {"+1234567890123456", false, false},    // sixteen digits
-      {"21255512x34", false, false},
-      {"", false, false},
+      {"212555123", false, false},           // nine digits
+      {"+1234567890123456", false, false},   // sixteen digits
+      {"21255512x34", false, false},        {"", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(valid_phone(u32(c.value)), c.plain) << c.value;
@@ -85,8 +83,8 @@ TEST(ValidIdentifier, GrammarsByLabel) {
       {"12-3456789", U"ein_en", true},
       {"00-3456789", U"ein_en", false},
       {"AB-1234/2020", U"file_reference_en", true},
-      {"ΑΒ.123", U"reference_code", true},  // unaccented Greek letters allowed
-      {"ΆΒ.123", U"reference_code", false},  // accented Greek letter
+      {"ΑΒ.123", U"reference_code", true},       // unaccented Greek letters allowed
+      {"ΆΒ.123", U"reference_code", false},      // accented Greek letter
       {"AB--123", U"account_number_en", false},  // two separators in a row
       {"2020", U"registration_en", false},       // a bare year
       {"ABCDEF", U"institution_code", false},    // no digit
@@ -108,20 +106,16 @@ TEST(ValidPaymentCard, LuhnAndShape) {
     bool valid;
   };
   const Case cases[] = {
-      {"4539 1488 0343 6467", true},
-      {"4539-1488-0343-6467", true},
-      {"4539148803436467", true},
-      {"4539  1488 0343 6467", false},  // double space
-      {"4539 1488 0343 6468", false},   // Luhn fails
-      {"4539-1488 0343-6467", true},    // mixed single separators
-      {" 4539148803436467", false},
-      {"4539148803436467-", false},
-      {"0000000000000000", false},  // all the same, Luhn sum 0
-      {"453914880343", false},      // twelve digits
-      {"45391488034364670000", false},  // twenty digits
-      {"79927398713", false},           // Luhn-valid but eleven digits
-      {"4111111111111111", true},
-      {"378282246310005", true},  // fifteen digits
+      {"4539 1488 0343 6467", true},   {"4539-1488-0343-6467", true},
+      {"4539148803436467", true},      {"4539  1488 0343 6467", false},  // double space
+      {"4539 1488 0343 6468", false},                                    // Luhn fails
+      {"4539-1488 0343-6467", true},                                     // mixed single separators
+      {" 4539148803436467", false},    {"4539148803436467-", false},
+      {"0000000000000000", false},                                 // all the same, Luhn sum 0
+      {"453914880343", false},                                     // twelve digits
+      {"45391488034364670000", false},                             // twenty digits
+      {"79927398713", false},                                      // Luhn-valid but eleven digits
+      {"4111111111111111", true},      {"378282246310005", true},  // fifteen digits
   };
   for (const Case& c : cases) EXPECT_EQ(valid_payment_card(u32(c.value)), c.valid) << c.value;
 }
@@ -150,16 +144,15 @@ DetectionOptions with(bool phones, bool address, bool postal) {
 }
 
 TEST(ContactSpans, KindsOrderAndOffsets) {
-  const std::u32string t = u32(
-      "Dear Sir,\nOur office: 12 Oak Lane, Springfield, IL 62704\n"
-      "Phone (212) 555-1234 or +30 210 123 4567.\n");
+  const std::u32string t =
+      u32("Dear Sir,\nOur office: 12 Oak Lane, Springfield, IL 62704\n"
+          "Phone (212) 555-1234 or +30 210 123 4567.\n");
   auto spans = contact_spans(t, with(true, true, true));
   ASSERT_EQ(spans.size(), 4u);
   EXPECT_EQ(spans[0].kind, "PHONE");
   EXPECT_EQ(to_utf8(t.substr(spans[0].start, spans[0].end - spans[0].start)), "(212) 555-1234");
   EXPECT_EQ(spans[1].kind, "PHONE");
-  EXPECT_EQ(to_utf8(t.substr(spans[1].start, spans[1].end - spans[1].start)),
-            "+30 210 123 4567");
+  EXPECT_EQ(to_utf8(t.substr(spans[1].start, spans[1].end - spans[1].start)), "+30 210 123 4567");
   EXPECT_EQ(spans[2].kind, "ADDRESS");
   EXPECT_EQ(to_utf8(t.substr(spans[2].start, spans[2].end - spans[2].start)),
             "12 Oak Lane, Springfield, IL 62704");
@@ -171,8 +164,8 @@ TEST(ContactSpans, KindsOrderAndOffsets) {
   ASSERT_EQ(postal_only.size(), 1u);
   EXPECT_EQ(postal_only[0].kind, "POSTAL_CODE");
   EXPECT_TRUE(contact_spans(t, with(false, false, false)).empty());
-  EXPECT_TRUE(contact_spans(u32("12 Oak Lane, Springfield, ZZ 62704"), with(true, true, true))
-                  .empty());
+  EXPECT_TRUE(
+      contact_spans(u32("12 Oak Lane, Springfield, ZZ 62704"), with(true, true, true)).empty());
   auto zip4 = contact_spans(u32("4 Elm St., Dover, DE 19901-1234"), with(false, false, true));
   ASSERT_EQ(zip4.size(), 1u);
   EXPECT_EQ(zip4[0].end - zip4[0].start, 10u);

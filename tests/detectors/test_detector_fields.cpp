@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/detector_support.h"
 #include "base/text.h"
+#include "support/detector_support.h"
 
 namespace quorvel::context_fields {
 namespace {
@@ -69,18 +69,18 @@ TEST(AddressRe, Refusals) {
     const char* match;  // expected whole match, "" for none
   };
   const Case cases[] = {
-      {"Σταδίου 5", ""},                          // no prefix
-      {"Λ. Ακαδημίας 12/3", ""},                  // "/" after the number
-      {"Λ. Ακαδημίας 12345", ""},                 // five digits
+      {"Σταδίου 5", ""},           // no prefix
+      {"Λ. Ακαδημίας 12/3", ""},   // "/" after the number
+      {"Λ. Ακαδημίας 12345", ""},  // five digits
       {"Λ. Ακαδημίας 12ab", ""},
-      {"Οδ. 28ης Οκτωβρίου 5", ""},               // name begins with an ordinal
-      {"Οδός σταδίου 5", ""},                     // lower-case name
-      {"Οδός Α Β Γ Δ Ε 5", ""},                   // five parts
-      {"ΑΟδός Σταδίου 5", ""},                    // prefix inside a word
+      {"Οδ. 28ης Οκτωβρίου 5", ""},  // name begins with an ordinal
+      {"Οδός σταδίου 5", ""},        // lower-case name
+      {"Οδός Α Β Γ Δ Ε 5", ""},      // five parts
+      {"ΑΟδός Σταδίου 5", ""},       // prefix inside a word
       {"Οδός Σταδίου 5, ΤΚ 10564", "Οδός Σταδίου 5"},
       {"Οδός Σταδίου 5 Αθήνα", "Οδός Σταδίου 5"},  // a town after plain spaces is no tail
       {"Οδός Σταδίου 5,", "Οδός Σταδίου 5"},
-      {"Οδός\n\nΣταδίου 5", ""},                  // two line breaks
+      {"Οδός\n\nΣταδίου 5", ""},  // two line breaks
   };
   for (const Case& c : cases) {
     auto got = whole(ADDRESS_RE(), u32(c.text));
@@ -154,8 +154,7 @@ TEST(PostalLabelRe, LabelledPostcodes) {
 }
 
 TEST(PostalMatches, MergedByPositionWithLabelFirst) {
-  const std::u32string t =
-      u32("Διεύθυνση: Σταδίου 5, 10564 και Τ.Κ. 11528, Οδός Αθηνάς 3 - 10551");
+  const std::u32string t = u32("Διεύθυνση: Σταδίου 5, 10564 και Τ.Κ. 11528, Οδός Αθηνάς 3 - 10551");
   EXPECT_EQ(utf8(values(postal_matches(t))), (Strings{"10564", "11528", "10551"}));
   EXPECT_EQ(utf8(values(postal_matches(t, false))), (Strings{"11528"}));
   EXPECT_TRUE(postal_matches(U"").empty());
@@ -173,12 +172,9 @@ TEST(PostalFieldMatches, ExactAndOcrTolerated) {
     int ocr;    // -1 none, 0 flag false, 1 flag true
   };
   const Case cases[] = {
-      {"Αθήνα, οδός Σταδίου 10, Τ.Κ. 10564", 0, 0},
-      {"Αθήνα, Οδού Σταδίου 10, ΤΚ 10564", 0, 0},
-      {"Αθήνα, οδοο Σταδίου 10, ΤΚ 10564", -1, 1},
-      {"Αθήνα, οδυς Σταδίου 10, T.K. 10564", -1, 1},
-      {"Αθήνα, Οδός Σταδίου 10, Τ.Χ. 10564", -1, 1},
-      {"Αθήνα, Οδός Σταδίου 10, TK 10564", -1, -1},
+      {"Αθήνα, οδός Σταδίου 10, Τ.Κ. 10564", 0, 0},  {"Αθήνα, Οδού Σταδίου 10, ΤΚ 10564", 0, 0},
+      {"Αθήνα, οδοο Σταδίου 10, ΤΚ 10564", -1, 1},   {"Αθήνα, οδυς Σταδίου 10, T.K. 10564", -1, 1},
+      {"Αθήνα, Οδός Σταδίου 10, Τ.Χ. 10564", -1, 1}, {"Αθήνα, Οδός Σταδίου 10, TK 10564", -1, -1},
       {"Αθήνα, οδός Σταδίου 10, ΤΚ: 10564", -1, -1},  // no colon in the label
   };
   for (const Case& c : cases) {
@@ -197,7 +193,6 @@ TEST(PostalFieldMatches, ExactAndOcrTolerated) {
     }
   }
 }
-
 
 // ---------------------------------------------------------------- case numbers
 
@@ -242,7 +237,8 @@ TEST(CaseMatches, LabelsAndValues) {
     const std::u32string t = u32("Σχετικά: ") + u32(c.text) + u32(" τέλος");
     auto got = case_matches(t);
     if (std::string(c.value).empty()) {
-      EXPECT_TRUE(got.empty()) << c.text << " -> " << (got.empty() ? "" : to_utf8(got[0].group("value")));
+      EXPECT_TRUE(got.empty()) << c.text << " -> "
+                               << (got.empty() ? "" : to_utf8(got[0].group("value")));
       continue;
     }
     ASSERT_EQ(got.size(), 1u) << c.text;

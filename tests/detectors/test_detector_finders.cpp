@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/detector_support.h"
 #include "base/text.h"
+#include "support/detector_support.h"
 
 namespace quorvel {
 namespace {
@@ -37,13 +37,13 @@ TEST(Finders, TableOfExamples) {
       {find_amka, "amka", "Α.Μ.Κ.Α.: 01018012345 και 0101801234", {"01018012345"}},
       {find_postal_codes, "postal", "Τ.Κ. 10431\nΤΚ 10431\nΤ.Κ. 54624", {"10431", "54624"}},
       {find_postal_codes, "postal", "Οδός Σταδίου 5, 10562 Αθήνα", {}},
-      {find_postal_codes_after_address, "after address", "Διεύθυνση: Σταδίου 5, 10562",
-       {"10562"}},
-      {find_postal_codes_after_address, "after address", "Οδός Σταδίου 5, 10562 Αθήνα",
-       {"10562"}},
+      {find_postal_codes_after_address, "after address", "Διεύθυνση: Σταδίου 5, 10562", {"10562"}},
+      {find_postal_codes_after_address, "after address", "Οδός Σταδίου 5, 10562 Αθήνα", {"10562"}},
       {find_postal_codes_after_address, "after address", "12, 10562", {}},
-      {find_postal_codes_after_address, "after address",
-       "Οδός Σταδίου 5, 10562 Αθήνα\nΟδός Σταδίου 5, 10562 Αθήνα", {"10562", "10562"}},
+      {find_postal_codes_after_address,
+       "after address",
+       "Οδός Σταδίου 5, 10562 Αθήνα\nΟδός Σταδίου 5, 10562 Αθήνα",
+       {"10562", "10562"}},
       {find_adt, "adt", "ΑΔΤ: ΑΒ 123456", {"ΑΒ 123456"}},
       {find_adt, "adt", "Α.Δ.Τ. Χ123456 Τ.Α. Αθηνών", {"Χ123456 Τ.Α. Αθηνών"}},
       {find_passports, "passport", "Αρ. Διαβατηρίου: ΑΒ1234567", {"ΑΒ1234567"}},
@@ -60,7 +60,9 @@ TEST(Finders, TableOfExamples) {
       {find_registry_numbers, "registry", "Α.Μ. ΔΣΑ 12345\nΑ.Μ. ΔΣΑ 12345", {"12345", "12345"}},
       {find_company_names, "company", "Η ΑΛΦΑ ΒΗΤΑ Α.Ε.", {"ΑΛΦΑ ΒΗΤΑ Α.Ε."}},
       {find_company_names, "company", "ΑΛΦΑ Α.Ε. ΒΗΤΑ", {"ΑΛΦΑ Α.Ε.", "Α.Ε. ΒΗΤΑ"}},
-      {find_company_names, "company", "ΑΝΩΝΥΜΗ ΕΤΑΙΡΕΙΑ ΑΛΦΑ ΒΗΤΑ",
+      {find_company_names,
+       "company",
+       "ΑΝΩΝΥΜΗ ΕΤΑΙΡΕΙΑ ΑΛΦΑ ΒΗΤΑ",
        {"ΑΝΩΝΥΜΗ ΕΤΑΙΡΕΙΑ", "ΑΝΩΝΥΜΗ ΕΤΑΙΡΕΙΑ ΑΛΦΑ ΒΗΤΑ"}},
       {find_company_names, "company", "ΑΛΦΑ ΑΕΡΟΠΟΡΙΑ", {}},
       {find_company_names, "company", "Alpha Ltd", {}},
@@ -99,7 +101,8 @@ TEST(FindAddresses, LabelledValuesFirstAndInsideOnesDropped) {
 TEST(FindNames, TargetsMatchEveryOccurrence) {
   const NameTargets targets = build_targets(std::vector<std::string>{"Παπαδόπουλος"});
   const std::u32string t = u32("Ο ΠΑΠΑΔΟΠΟΥΛΟΣ και η κα Παπαδοπούλου. Παπαδόπουλος-Νίκας");
-  EXPECT_EQ(utf8(find_names(t, targets)), (Strings{"ΠΑΠΑΔΟΠΟΥΛΟΣ", "Παπαδοπούλου", "Παπαδόπουλος"}));
+  EXPECT_EQ(utf8(find_names(t, targets)),
+            (Strings{"ΠΑΠΑΔΟΠΟΥΛΟΣ", "Παπαδοπούλου", "Παπαδόπουλος"}));
   EXPECT_TRUE(find_names(t, NameTargets{}).empty());
 }
 

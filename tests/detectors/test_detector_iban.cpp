@@ -15,7 +15,7 @@ using text::u32;
 const std::u32string GR = U"GR1601101250000000012300695";  // 27 characters
 const std::u32string DE = U"DE89370400440532013000";
 const std::u32string MAX34 = U"XY41123456789012345678901234567890";  // 34 characters
-const std::u32string MIN15 = U"XY0512345678901";                      // 15 characters
+const std::u32string MIN15 = U"XY0512345678901";                     // 15 characters
 
 struct Expect {
   std::u32string value;  // the span's text, empty for "no span"
@@ -65,19 +65,21 @@ TEST(IbanSpans, FoundWithTheirSeparatorsAndOffsets) {
 TEST(IbanSpans, RejectedValues) {
   expect_none(U"");
   expect_none(U"no account here 12 34");
-  expect_none(U"GR1601101250000000012300696");                 // one digit changed
-  expect_none(U"GR16 0110     1250 0000 0001 2300 695");       // five separators
-  expect_none(U"GR16 0110\n1250\n0000 0001 2300 695");         // two line breaks
-  expect_none(U"GR\n1601101250000000012300695");               // break among first four
-  expect_none(GR + u32("α"));                                  // runs into a Greek letter
-  expect_none(GR + U"A");                                      // runs into a Latin letter
-  expect_none(U"IBAN" + GR);                                   // preceded by a letter
+  expect_none(U"GR1601101250000000012300696");            // one digit changed
+  expect_none(U"GR16 0110     1250 0000 0001 2300 695");  // five separators
+  expect_none(U"GR16 0110\n1250\n0000 0001 2300 695");    // two line breaks
+  expect_none(U"GR\n1601101250000000012300695");          // break among first four
+  expect_none(GR + u32("α"));                             // runs into a Greek letter
+  expect_none(GR + U"A");                                 // runs into a Latin letter
+  expect_none(U"IBAN" + GR);                              // preceded by a letter
   expect_none(U"1" + GR);
   expect_none(U"_" + GR);
   expect_none(u32("Λ") + GR);
   expect_none(U"GR550110125000000001230069A");  // Greek, 27 characters ending in a letter
   expect_none(U"GR560110125000000001230069");   // Greek, 26 characters
-  expect_none(U"XY41123456789012345678901234567890" U"5");  // 35 characters in a row
+  expect_none(
+      U"XY41123456789012345678901234567890"
+      U"5");  // 35 characters in a row
   expect_none(u32("GR16 0110 1250 0000 0001 2300 695") + u32("Ω"));
 }
 

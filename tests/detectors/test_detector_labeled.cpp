@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/detector_support.h"
 #include "base/text.h"
+#include "support/detector_support.h"
 
 namespace quorvel {
 namespace {
@@ -122,7 +122,8 @@ TEST(FindLabeled, WrappedValuesAndDistinctResults) {
 }
 
 TEST(Distinct, FirstOccurrenceKeepsItsPlace) {
-  EXPECT_EQ(distinct({U"b", U"a", U"b", U"c", U"a"}), (std::vector<std::u32string>{U"b", U"a", U"c"}));
+  EXPECT_EQ(distinct({U"b", U"a", U"b", U"c", U"a"}),
+            (std::vector<std::u32string>{U"b", U"a", U"c"}));
 }
 
 }  // namespace

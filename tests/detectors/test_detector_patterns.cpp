@@ -24,8 +24,8 @@ struct MatchCase {
   const char* pattern_name;
   const Regex& (*pattern)();
   std::string text;
-  std::string expected;   // the first match
-  std::ptrdiff_t start;   // its offset, in code points
+  std::string expected;  // the first match
+  std::ptrdiff_t start;  // its offset, in code points
 };
 
 struct NoMatchCase {
@@ -66,11 +66,13 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(LICENSE_PLATE_RE), "ABC 1234", "ABC 1234", 0},
       {P(LICENSE_PLATE_RE), "ABC1234-5678", "ABC1234-5678", 0},
 
-      {P(IBAN_RE), "IBAN: GR16 0110 1250 0000 0001 2300 695 στην", "GR16 0110 1250 0000 0001 2300 695", 6},
+      {P(IBAN_RE), "IBAN: GR16 0110 1250 0000 0001 2300 695 στην",
+       "GR16 0110 1250 0000 0001 2300 695", 6},
       {P(IBAN_RE), "gr16 0110 1250", "gr16 0110 1250", 0},
       {P(IBAN_RE), "DE89370400440532013000", "DE89370400440532013000", 0},
 
-      {P(EMAIL_RE), "γράψτε στο john.doe+x@example.co.uk. Ευχαριστώ", "john.doe+x@example.co.uk.", 11},
+      {P(EMAIL_RE), "γράψτε στο john.doe+x@example.co.uk. Ευχαριστώ", "john.doe+x@example.co.uk.",
+       11},
       {P(EMAIL_RE), "a_b@mail-srv.gr", "a_b@mail-srv.gr", 0},
 
       {P(COMPANY_NAME_SUFFIX_AFTER_RE), "Η ΑΛΦΑ ΒΗΤΑ Α.Ε.", "ΑΛΦΑ ΒΗΤΑ Α.Ε.", 2},
@@ -88,7 +90,8 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(COMMERCIAL_STRUCTURE_RE), "bank name: Omega Bank", "Omega Bank", 11},
       {P(COMMERCIAL_STRUCTURE_RE), "με την Aegean Airlines.", "Aegean Airlines", 7},
       {P(COMPANY_CONTEXT_VALUE_RE), "ΑΒΓ Δέλτα Εψιλον", "Δέλτα Εψιλον", 4},
-      {P(COMPANY_CONTEXT_VALUE_RE), "Αααα Ββββ Γγγγ Δδδδ Εεεε Ζζζζ Ηηηη", "Αααα Ββββ Γγγγ Δδδδ Εεεε Ζζζζ", 0},
+      {P(COMPANY_CONTEXT_VALUE_RE), "Αααα Ββββ Γγγγ Δδδδ Εεεε Ζζζζ Ηηηη",
+       "Αααα Ββββ Γγγγ Δδδδ Εεεε Ζζζζ", 0},
 
       {P(NINE_DIGITS_RE), "ΑΦΜ:123456789α", "123456789", 4},
       {P(ELEVEN_DIGITS_RE), "ΑΜΚΑ 01018012345.", "01018012345", 5},
@@ -103,7 +106,8 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(CASE_NUMBER_VALUE_RE), "ΕΑΚ 123 / 20", "123 / 20", 4},
       {P(CASE_NUMBER_VALUE_RE), "55/19999", "55", 0},
 
-      {P(ADDRESS_VALUE_RE), "επί της Οδού 28ης Οκτωβρίου αρ. 15Α.", "Οδού 28ης Οκτωβρίου αρ. 15Α", 8},
+      {P(ADDRESS_VALUE_RE), "επί της Οδού 28ης Οκτωβρίου αρ. 15Α.", "Οδού 28ης Οκτωβρίου αρ. 15Α",
+       8},
       {P(ADDRESS_VALUE_RE), "οδό Αγίου Νικολάου Β αριθμός 3", "οδό Αγίου Νικολάου Β αριθμός 3", 0},
       {P(DIR_ADDRESS_VALUE_RE), "Διεύθυνση: Πανεπιστημίου 25Α", "Πανεπιστημίου 25Α", 11},
       {P(RESIDENCE_VALUE_RE), "Κατοίκου Νέας Σμύρνης Αττικής", "Κατοίκου Νέας Σμύρνης", 0},
@@ -126,7 +130,7 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(PHONE_RE), "6912345  678"},  // a separator is one character
       {P(DATE_RE), "5 μαΐου 2021"},   // month names only as written
       {P(DATE_RE), "2023-01-05"},
-      {P(DATE_RE), "5 Μαΐου 21"},     // spelled dates need four-digit years
+      {P(DATE_RE), "5 Μαΐου 21"},  // spelled dates need four-digit years
       {P(DATE_RE), "01/02/2023x"},
       {P(DATE_RE), "32/01/2020"},
       {P(DATE_RE), "01/13/2020"},
@@ -162,7 +166,8 @@ TEST(DetectorPatterns, RejectOtherShapes) {
   };
   for (const NoMatchCase& c : cases) {
     EXPECT_FALSE(first(c.pattern(), c.text).has_value())
-        << c.pattern_name << " matched «" << c.text << "»: «" << first(c.pattern(), c.text)->text << "»";
+        << c.pattern_name << " matched «" << c.text << "»: «" << first(c.pattern(), c.text)->text
+        << "»";
   }
 }
 
@@ -188,10 +193,29 @@ TEST(DetectorPatterns, RegistryNumberIsGroupOne) {
 
 TEST(DetectorPatterns, CompanySuffixesAreWholeLegalForms) {
   const Regex suffix("^" + COMPANY_SUFFIX() + "$");
-  for (const char* form : {"Α.Ε.", "ΑΕ", "Ε.Π.Ε.", "Ο.Ε.", "Ε.Ε.", "Ι.Κ.Ε.", "LLC", "LTD", "INC", "GMBH",
-                           "PLC", "S.A.", "SA", "ΑΝΩΝΥΜΗ ΕΤΑΙΡΕΙΑ", "ΑΝΩΝΥΜΟΣ ΕΤΑΙΡΕΙΑ",
-                           "ΔΙΚΗΓΟΡΙΚΗ ΕΤΑΙΡΙΑ", "ΕΤΑΙΡΕΙΑ", "Α.Μ.Κ.Ε.", "Κ.Ο.Ι.Ν.Σ.Ε.Π.", "Ν.Π.Ι.Δ.",
-                           "Ν.Π.Δ.", "Α.Τ.Ε.", "ΜΟΝΟΠΡΟΣΩΠΗ Ι.Κ.Ε."}) {
+  for (const char* form : {"Α.Ε.",
+                           "ΑΕ",
+                           "Ε.Π.Ε.",
+                           "Ο.Ε.",
+                           "Ε.Ε.",
+                           "Ι.Κ.Ε.",
+                           "LLC",
+                           "LTD",
+                           "INC",
+                           "GMBH",
+                           "PLC",
+                           "S.A.",
+                           "SA",
+                           "ΑΝΩΝΥΜΗ ΕΤΑΙΡΕΙΑ",
+                           "ΑΝΩΝΥΜΟΣ ΕΤΑΙΡΕΙΑ",
+                           "ΔΙΚΗΓΟΡΙΚΗ ΕΤΑΙΡΙΑ",
+                           "ΕΤΑΙΡΕΙΑ",
+                           "Α.Μ.Κ.Ε.",
+                           "Κ.Ο.Ι.Ν.Σ.Ε.Π.",
+                           "Ν.Π.Ι.Δ.",
+                           "Ν.Π.Δ.",
+                           "Α.Τ.Ε.",
+                           "ΜΟΝΟΠΡΟΣΩΠΗ Ι.Κ.Ε."}) {
     EXPECT_TRUE(suffix.search(u32(form))) << form;
   }
   for (const char* other : {"Inc", "α.ε.", "Ltd", "ΜΟΝΟΠΡΟΣΩΠΗ"}) {
@@ -205,13 +229,19 @@ TEST(DetectorPatterns, NameTokensEndAtHyphensApostrophesAndDigits) {
     tokens.push_back(m.group_utf8());
   }
   // Ϊ (U+03AA) is outside the class; ΐ and ΰ are inside.
-  EXPECT_EQ(tokens, (std::vector<std::string>{"Άλφα", "Βήτα", "άκωβος", "O", "Neil", "Ζήτα", "ΐΰ"}));
+  EXPECT_EQ(tokens,
+            (std::vector<std::string>{"Άλφα", "Βήτα", "άκωβος", "O", "Neil", "Ζήτα", "ΐΰ"}));
 }
 
 // Where PCRE2 and Python's re differ, these pin the Python reading.
 TEST(DetectorPatterns, RegexDialectPoints) {
   // \s includes U+001C..U+001F and excludes U+180E, as Python counts.
-  EXPECT_EQ(first(LICENSE_PLATE_RE(), "ABC\x1c" "1234")->text, "ABC\x1c" "1234");
+  EXPECT_EQ(first(LICENSE_PLATE_RE(),
+                  "ABC\x1c"
+                  "1234")
+                ->text,
+            "ABC\x1c"
+            "1234");
   EXPECT_EQ(first(LICENSE_PLATE_RE(), "ABC\u00a01234")->text, "ABC\u00a01234");
   EXPECT_FALSE(first(LICENSE_PLATE_RE(), "ABC\u180e1234"));
   // \w stays letters, digits and underscore: a combining mark is not a word
@@ -268,24 +298,55 @@ TEST(LabeledPattern, Rows) {
     bool ocr_normalise;
   };
   const Row rows[] = {
-      {"COMPANY_CONTEXT", COMPANY_CONTEXT_PATTERN(), FindingType::COMPANY_NAME, COMPANY_CONTEXT_VALUE_RE(),
-       COMPANY_CONTEXT_KEYWORDS(), true, false},
+      {"COMPANY_CONTEXT", COMPANY_CONTEXT_PATTERN(), FindingType::COMPANY_NAME,
+       COMPANY_CONTEXT_VALUE_RE(), COMPANY_CONTEXT_KEYWORDS(), true, false},
       {"AFM", AFM_PATTERN(), FindingType::AFM, NINE_DIGITS_RE(), {U"αφμ"}, false, true},
       {"AMKA", AMKA_PATTERN(), FindingType::AMKA, ELEVEN_DIGITS_RE(), {U"αμκα"}, false, true},
-      {"POSTAL_CODE", POSTAL_CODE_PATTERN(), FindingType::POSTAL_CODE, FIVE_DIGITS_RE(), {U"τ.κ", U"τκ"}, false,
+      {"POSTAL_CODE",
+       POSTAL_CODE_PATTERN(),
+       FindingType::POSTAL_CODE,
+       FIVE_DIGITS_RE(),
+       {U"τ.κ", U"τκ"},
+       false,
        true},
       {"ADT", ADT_PATTERN(), FindingType::ADT, ADT_VALUE_RE(), {U"αδτ"}, true, true},
-      {"PASSPORT", PASSPORT_PATTERN(), FindingType::PASSPORT, PASSPORT_VALUE_RE(), {U"διαβατηρι", U"passport"},
-       true, true},
-      {"BIRTH_DATE", BIRTH_DATE_PATTERN(), FindingType::BIRTH_DATE, DATE_RE(),
-       {U"γενν", U"dob", U"date of birth"}, false, true},
-      {"GAK_EAK", GAK_EAK_PATTERN(), FindingType::GAK_EAK, CASE_NUMBER_VALUE_RE(), GAK_EAK_LABEL_KEYWORDS(), true,
+      {"PASSPORT",
+       PASSPORT_PATTERN(),
+       FindingType::PASSPORT,
+       PASSPORT_VALUE_RE(),
+       {U"διαβατηρι", U"passport"},
+       true,
+       true},
+      {"BIRTH_DATE",
+       BIRTH_DATE_PATTERN(),
+       FindingType::BIRTH_DATE,
+       DATE_RE(),
+       {U"γενν", U"dob", U"date of birth"},
+       false,
+       true},
+      {"GAK_EAK", GAK_EAK_PATTERN(), FindingType::GAK_EAK, CASE_NUMBER_VALUE_RE(),
+       GAK_EAK_LABEL_KEYWORDS(), true, false},
+      {"ADDRESS",
+       ADDRESS_PATTERN(),
+       FindingType::ADDRESS,
+       ADDRESS_VALUE_RE(),
+       {U"οδός", U"οδού", U"οδό", U"επί της οδού"},
+       true,
        false},
-      {"ADDRESS", ADDRESS_PATTERN(), FindingType::ADDRESS, ADDRESS_VALUE_RE(),
-       {U"οδός", U"οδού", U"οδό", U"επί της οδού"}, true, false},
-      {"DIR_ADDRESS", DIR_ADDRESS_PATTERN(), FindingType::ADDRESS, DIR_ADDRESS_VALUE_RE(), {U"διεύθυνσ"}, true,
+      {"DIR_ADDRESS",
+       DIR_ADDRESS_PATTERN(),
+       FindingType::ADDRESS,
+       DIR_ADDRESS_VALUE_RE(),
+       {U"διεύθυνσ"},
+       true,
        false},
-      {"RESIDENCE", RESIDENCE_PATTERN(), FindingType::ADDRESS, RESIDENCE_VALUE_RE(), {U"κατοίκου"}, true, false},
+      {"RESIDENCE",
+       RESIDENCE_PATTERN(),
+       FindingType::ADDRESS,
+       RESIDENCE_VALUE_RE(),
+       {U"κατοίκου"},
+       true,
+       false},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(r.row.finding_type, r.type) << r.name;
@@ -330,7 +391,7 @@ TEST(StructuredFields, RegistryAndCardRows) {
       {P(STRUCTURED_REGISTRY_RE), "ΑΡΙΘΜΟΣ ΜΗΤΡΩΟΥ: 12345678", "12345678"},
       {P(STRUCTURED_REGISTRY_RE), "Αριθμοσ μητρωου:12345678", "12345678"},
       {P(STRUCTURED_REGISTRY_RE), "Στοιχεία\nΑρ.Μητρώου:\n 87654321\nεπόμενο", "87654321"},
-      {P(STRUCTURED_REGISTRY_RE), "Αρ.Μητρώου:\n\n87654321", std::nullopt},  // two lines down
+      {P(STRUCTURED_REGISTRY_RE), "Αρ.Μητρώου:\n\n87654321", std::nullopt},   // two lines down
       {P(STRUCTURED_REGISTRY_RE), "Αριθμού Μητρώου: 1234567", std::nullopt},  // seven digits
       {P(STRUCTURED_REGISTRY_RE), "Αριθμός Μητρώου: 12345678 (παλαιός)", std::nullopt},
       {P(STRUCTURED_REGISTRY_RE), "x Αριθμός Μητρώου: 12345678", std::nullopt},
@@ -357,8 +418,9 @@ TEST(StructuredFields, RegistryAndCardRows) {
 
 TEST(StructuredFields, NameFieldPieces) {
   const Regex label("^" + NAME_FIELD_LABEL() + "$");
-  for (const char* ok : {"Όνομα", "Ονομα (-τα)", "Επίθετο", "Επωνυμο", "Ονοματεπώνυμο", "Name", "First name",
-                         "Given names", "Surname", "Family\tname", "Last name", "Full name"}) {
+  for (const char* ok :
+       {"Όνομα", "Ονομα (-τα)", "Επίθετο", "Επωνυμο", "Ονοματεπώνυμο", "Name", "First name",
+        "Given names", "Surname", "Family\tname", "Last name", "Full name"}) {
     EXPECT_TRUE(label.search(u32(ok))) << ok;
   }
   EXPECT_FALSE(label.search(u32("ΟΝΟΜΑ")));  // case-sensitive as written

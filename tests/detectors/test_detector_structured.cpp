@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/detector_support.h"
 #include "base/text.h"
+#include "support/detector_support.h"
 
 namespace quorvel {
 namespace {
@@ -28,7 +28,8 @@ std::ostream& operator<<(std::ostream& os, const Pair& p) {
   return os << to_string(p.kind) << " '" << p.text << "' " << p.status << " " << p.context;
 }
 
-std::vector<Pair> pairs(std::u32string_view t, const DetectionOptions& o, bool first_line_only = false) {
+std::vector<Pair> pairs(std::u32string_view t, const DetectionOptions& o,
+                        bool first_line_only = false) {
   std::vector<Pair> out;
   for (const auto& [kind, m] : find_structured_fields(t, o, first_line_only)) {
     // Every match indexes the searched text.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/detector_support.h"
 #include "base/text.h"
+#include "support/detector_support.h"
 
 namespace quorvel {
 namespace {
@@ -259,7 +259,8 @@ TEST(DetectInText, RepeatsAndOverlapsAreNotMerged) {
   DetectionOptions o = options_with_all(false);
   o.emails = true;
   o.postal_code = true;
-  const std::string page = "a@b.gr και a@b.gr\nΟδός Σταδίου 5, Τ.Κ. 10564\nΔιεύθυνση: Σταδίου 5, 10564";
+  const std::string page =
+      "a@b.gr και a@b.gr\nΟδός Σταδίου 5, Τ.Κ. 10564\nΔιεύθυνση: Σταδίου 5, 10564";
   EXPECT_EQ(rows(detect_in_text(page, 0, o)),
             (std::vector<Row>{{FT::EMAIL, "a@b.gr", "regex", "HIGH"},
                               {FT::EMAIL, "a@b.gr", "regex", "HIGH"},
@@ -303,8 +304,8 @@ TEST(DetectInText, NegativeIdentifierLabelHidesTheLineBelow) {
                               {FT::AFM, "094014201", "regex", "HIGH"}}));
   EXPECT_EQ(identifier_text(u32(page)).size(), u32(page).size());
   // The label line is itself blocked; the line under it is hidden whole.
-  EXPECT_EQ(identifier_text(u32(page)), std::u32string(9, U' ') + U"\n" +
-                                            std::u32string(28, U' ') + u32("\nΑΦΜ 094014201"));
+  EXPECT_EQ(identifier_text(u32(page)),
+            std::u32string(9, U' ') + U"\n" + std::u32string(28, U' ') + u32("\nΑΦΜ 094014201"));
   // A line that carries the label itself is hidden too; a final line feed
   // keeps its empty last line.
   EXPECT_EQ(identifier_text(u32("Έτος 2023\n")), std::u32string(9, U' ') + U"\n");

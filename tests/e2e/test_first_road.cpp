@@ -16,20 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "records/detector.h"
-#include "support/detector_support.h"  // the packaged lexicons
-#include "detectors/detector_text.h"
-#include "support/export_fixtures.h"
 #include "base/image.h"
+#include "base/text.h"
+#include "detectors/detector_text.h"
+#include "export/vezizeor.h"
 #include "lexicons/name_matching.h"
 #include "location/occurrences.h"
 #include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
-#include "support/pdf_fixtures.h"
 #include "pdf/sanitization.h"
 #include "pdf/source_version.h"
-#include "base/text.h"
-#include "export/vezizeor.h"
+#include "records/detector.h"
+#include "support/detector_support.h"  // the packaged lexicons
+#include "support/export_fixtures.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -237,8 +237,13 @@ std::vector<RoadPage> earnings_certificate() {
       {72, 700, 11, {{"ΑΦΜ: "}, {"094014201", kAfm}}},
       {72, 680, 11, {{"ΑΜΚΑ: "}, {"15058212349", kAmka}}},
       {72, 660, 11, {{"Ημερομηνία γέννησης: "}, {"15/05/1982", kBirth}}},
-      {72, 640, 11,
-       {{"Διεύθυνση: "}, {"Πανεπιστημίου 42", kStreet}, {", Τ.Κ. "}, {"10679", kPostal},
+      {72,
+       640,
+       11,
+       {{"Διεύθυνση: "},
+        {"Πανεπιστημίου 42", kStreet},
+        {", Τ.Κ. "},
+        {"10679", kPostal},
         {" Αθήνα"}}},
       {72, 620, 11, {{"Τηλέφωνο: "}, {"210 3456789", kPhone}}},
       {72, 600, 11, {{"Email: "}, {"g.papadopoulos@example.gr", kEmail}}},
@@ -266,7 +271,7 @@ struct Expected {
   std::string text;
   int page;
   std::string_view confidence;
-  int occurrences;  // located places on the page
+  int occurrences;   // located places on the page
   std::size_t rows;  // rectangles of each place
 };
 
@@ -401,7 +406,6 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
     }
   }
 }
-
 
 // ---------------------------------------------------------------- what the text layer cannot place
 

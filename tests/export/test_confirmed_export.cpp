@@ -6,13 +6,13 @@
 #include <limits>
 
 #include "base/analysis_control.h"
-#include "support/export_fixtures.h"
 #include "base/errors.h"
+#include "base/text.h"
 #include "pdf/pdf_engine.h"
-#include "support/pdf_fixtures.h"
 #include "pdf/sanitization.h"
 #include "pdf/source_version.h"
-#include "base/text.h"
+#include "support/export_fixtures.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -100,7 +100,8 @@ TEST_F(ResolveTargets, ReasonsOfEveryRoute) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
 
-  Finding multi_row = with_box(finding(FindingType::ADDRESS, "ΚΕΝΟ"), {-3, 300, 100, 322}, version_);
+  Finding multi_row =
+      with_box(finding(FindingType::ADDRESS, "ΚΕΝΟ"), {-3, 300, 100, 322}, version_);
   multi_row.bbox_parts = {{72, 300, 100, 310}, {-3, 312, 60, 322}};
   Finding same_parts = with_box(finding(FindingType::ADDRESS, "ΚΕΝΟ"), {400, 300, 450, 310});
   same_parts.bbox_parts = {{400, 300, 450, 310}, {400, 300, 450, 310}};
@@ -178,8 +179,8 @@ TEST_F(ResolveTargets, TextClippedAwayOffThePageIsNotRendering) {
   const Finding hidden = testing::located_finding(pdf_, 0, FindingType::NAME, "ΚΡΥΦΟΣ", version_);
   ASSERT_LT(hidden.bbox->x1, 0);  // drawn left of the page
   int reports = 0;
-  const std::vector<PaintTarget> got = resolve_targets(
-      pdf_, {hidden}, {}, std::nullopt, 200, "ell+eng", [&](int, int) { ++reports; });
+  const std::vector<PaintTarget> got = resolve_targets(pdf_, {hidden}, {}, std::nullopt, 200,
+                                                       "ell+eng", [&](int, int) { ++reports; });
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].reason, "non_rendering");
   EXPECT_TRUE(got[0].boxes.empty());
@@ -201,8 +202,8 @@ TEST_F(ResolveTargets, NeighbouringGlyphsLimitTheMargin) {
   const double pad = std::min(1.25, 0.18 * (measured.y1 - measured.y0));
   ASSERT_GT(pad, 0.46);  // without the neighbour the margin would reach it
 
-  const std::vector<PaintTarget> got = resolve_targets(
-      pdf_, {with_box(finding(FindingType::AFM, "23456789"), measured, version_)});
+  const std::vector<PaintTarget> got =
+      resolve_targets(pdf_, {with_box(finding(FindingType::AFM, "23456789"), measured, version_)});
   ASSERT_EQ(got[0].boxes.size(), 1u);
   const PaintBox& b = got[0].boxes[0];
   EXPECT_EQ(b.x0, static_cast<long long>(std::floor(measured.x0 * 200 / 72)));
@@ -299,8 +300,8 @@ TEST_F(ResolveTargets, OcrRouteScansEachPageOnceAndConvertsItsBoxes) {
   address.ocr_only = true;
   Finding bound_address = address;
   bound_address.source_version = version_;
-  const Finding name = with_box(finding(FindingType::NAME, std::string(testing::kPersonName)),
-                                {400, 300, 450, 310});
+  const Finding name =
+      with_box(finding(FindingType::NAME, std::string(testing::kPersonName)), {400, 300, 450, 310});
 
   const std::vector<PaintTarget> got =
       resolve_targets(pdf_, {afm, address, bound_address, name}, {}, std::nullopt);
@@ -372,9 +373,9 @@ TEST_F(ResolveTargets, StampsAreMatchedByTextAlone) {
     return out;
   };
   const ServicesGuard services(std::move(s));
-  const std::vector<PaintTarget> got =
-      resolve_targets(pdf_, {finding(FindingType::STAMP, "ΣΦΡΑΓΙΔΑ"),
-                             finding(FindingType::STAMP, "ΑΛΛΗ ΣΦΡΑΓΙΔΑ")});
+  const std::vector<PaintTarget> got = resolve_targets(
+      pdf_,
+      {finding(FindingType::STAMP, "ΣΦΡΑΓΙΔΑ"), finding(FindingType::STAMP, "ΑΛΛΗ ΣΦΡΑΓΙΔΑ")});
   EXPECT_EQ(got[0].reason, "resolved");
   EXPECT_EQ(got[0].boxes, (std::vector<PaintBox>{{996, 1496, 1104, 1544}}));
   EXPECT_EQ(got[1].reason, "stamp_geometry_failure");
@@ -430,10 +431,9 @@ TEST_F(ResolveTargets, AFindingOfAnotherVersionStopsBeforeAnythingIsOpened) {
 
 TEST_F(ResolveTargets, ASourceRewrittenDuringTheCallGivesNoResult) {
   const Finding f = with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310}, version_);
-  EXPECT_THROW(resolve_targets(pdf_, {f}, {}, std::nullopt, 200, "ell+eng",
-                               [&](int, int) {
-                                 testing::write_file(pdf_, testing::read_file(pdf_) + "\n");
-                               }),
+  EXPECT_THROW(resolve_targets(
+                   pdf_, {f}, {}, std::nullopt, 200, "ell+eng",
+                   [&](int, int) { testing::write_file(pdf_, testing::read_file(pdf_) + "\n"); }),
                SourceChangedError);
 }
 
@@ -620,8 +620,8 @@ TEST_F(ConfirmedExport, UnpaintableTargetsAreOutcomesAndTheFileIsWritten) {
 
 TEST_F(ConfirmedExport, AnOlderVersionStopsBeforeAnyOutputOrFolderExists) {
   const std::filesystem::path output = dir_ / "out.pdf";
-  Finding stale = with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310},
-                           std::string(64, 'a'));
+  Finding stale =
+      with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310}, std::string(64, 'a'));
   try {
     vezize_confirmed_findings(pdf_, output, {stale});
     FAIL() << "no error";
@@ -666,10 +666,9 @@ TEST_F(ConfirmedExport, ASourceChangedDuringTheExportLeavesTheEarlierOutput) {
   testing::write_file(output, "earlier output");
   const Finding afm =
       testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_);
-  EXPECT_THROW(vezize_confirmed_findings(pdf_, output, {afm}, {}, std::nullopt, 200, "ell+eng",
-                                         [&](int, int) {
-                                           testing::write_file(pdf_, source_bytes_ + "\n% edit\n");
-                                         }),
+  EXPECT_THROW(vezize_confirmed_findings(
+                   pdf_, output, {afm}, {}, std::nullopt, 200, "ell+eng",
+                   [&](int, int) { testing::write_file(pdf_, source_bytes_ + "\n% edit\n"); }),
                SourceChangedError);
   EXPECT_EQ(testing::read_file(output), "earlier output");
   expect_no_scratch(dir_.path());

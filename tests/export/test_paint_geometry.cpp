@@ -32,13 +32,13 @@ TEST(Overlaps, OnlyASharedAreaCounts) {
     bool expected;
   };
   const Case cases[] = {
-      {{0, 0, 10, 10}, {10, 0, 20, 10}, false},      // shared edge
-      {{0, 0, 10, 10}, {10, 10, 20, 20}, false},     // shared corner
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, false},   // shared edge
+      {{0, 0, 10, 10}, {10, 10, 20, 20}, false},  // shared corner
       {{0, 0, 10, 10}, {9.5, 9.5, 20, 20}, true},
-      {{0, 0, 10, 10}, {2, 2, 3, 3}, true},          // containment
-      {{5, 0, 5, 10}, {0, 0, 10, 10}, false},        // zero width inside a larger box
-      {{0, 5, 10, 5}, {0, 0, 10, 10}, false},        // zero height
-      {{0, 0, 10, 10}, {0, 11, 10, 20}, false},      // apart vertically
+      {{0, 0, 10, 10}, {2, 2, 3, 3}, true},      // containment
+      {{5, 0, 5, 10}, {0, 0, 10, 10}, false},    // zero width inside a larger box
+      {{0, 5, 10, 5}, {0, 0, 10, 10}, false},    // zero height
+      {{0, 0, 10, 10}, {0, 11, 10, 20}, false},  // apart vertically
   };
   for (const Case& c : cases) {
     EXPECT_EQ(overlaps(c.a, c.b), c.expected) << c.a << " " << c.b;
@@ -67,7 +67,8 @@ TEST(ExcludeNeighbors, WorkedExampleTable) {
       {"beside, right", {151, 101, 160, 109}, {98, 98, 150.64, 112}},
       {"below", {120, 111, 130, 120}, {98, 98, 152, 110.64}},
       {"below, touching the bottom edge", {120, 110, 130, 120}, {98, 98, 152, 110}},
-      {"diagonal, bottom right, bottom costs less", {150.5, 111.5, 160, 120},
+      {"diagonal, bottom right, bottom costs less",
+       {150.5, 111.5, 160, 120},
        {98, 98, 152, 111.14}},
       {"diagonal, outside the margin", {80, 80, 90, 90}, {98, 98, 152, 112}},
   };
@@ -84,10 +85,10 @@ TEST(ExcludeNeighbors, WorkedExampleTable) {
 TEST(ExcludeNeighbors, MalformedAndEmptyNeighboursAreSkipped) {
   EXPECT_EQ(exclude_neighbors(kOriginal, kExpanded, {}), kExpanded);
   const std::vector<BBox> junk{
-      {kNaN, 101, 99, 109}, {90, 101, kInf, 109}, {90, -kInf, 99, 109},
-      {99, 101, 99, 109},   // zero width
-      {99, 101, 90, 109},   // negative width
-      {90, 109, 99, 101},   // negative height
+      {kNaN, 101, 99, 109}, {90, 101, kInf, 109},
+      {90, -kInf, 99, 109}, {99, 101, 99, 109},  // zero width
+      {99, 101, 90, 109},                        // negative width
+      {90, 109, 99, 101},                        // negative height
   };
   EXPECT_EQ(exclude_neighbors(kOriginal, kExpanded, junk), kExpanded);
 }
@@ -226,7 +227,9 @@ TEST(ExpandRecovery, TheRenderIsReadOnlyForAThinSingleGlyph) {
   const Case cases[] = {
       {"no image", kThin, {.single_glyph = true}, padded},
       {"not a single glyph", kThin, {.image = &render}, padded},
-      {"not thin", {100, 200, 106, 204}, {.image = &render, .single_glyph = true},
+      {"not thin",
+       {100, 200, 106, 204},
+       {.image = &render, .single_glyph = true},
        {99.28, 199.28, 106.72, 204.72}},
   };
   for (const Case& c : cases) {
@@ -276,8 +279,8 @@ TEST(ExpandRecovery, NeighboursAreHeldOffTheMeasuredBoxNotTheGrownOne) {
   ink(render, 284, 556, 288, 572);  // grows the box to row 573 (206.28 points)
   // A token below the measured box that reaches into the grown part.
   const std::vector<BBox> neighbours{{101, 205, 105, 207}};
-  const BBox got = expand(kThin, kLetter,
-                          {.image = &render, .single_glyph = true, .neighbors = neighbours});
+  const BBox got =
+      expand(kThin, kLetter, {.image = &render, .single_glyph = true, .neighbors = neighbours});
   EXPECT_NEAR(got.y1, 205 - 0.36, 1e-9);
 }
 

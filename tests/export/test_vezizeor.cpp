@@ -22,9 +22,9 @@ TEST(VezizeionSummary, UnresolvedHoldsEveryOtherStatusInOrder) {
       "out.pdf", {}, {outcome("painted"), outcome("non_rendering"), outcome("painted")}};
   EXPECT_TRUE(clean.unresolved().empty());
 
-  const char* failing[] = {"routing_failure",         "no_bbox",
-                           "stamp_geometry_failure",  "ocr_rediscovery_failure",
-                           "ambiguous_occurrence",    "invalid_geometry",
+  const char* failing[] = {"routing_failure",        "no_bbox",
+                           "stamp_geometry_failure", "ocr_rediscovery_failure",
+                           "ambiguous_occurrence",   "invalid_geometry",
                            "a status of no table"};
   for (const char* status : failing) {
     const VezizeionSummary s{"out.pdf", {}, {outcome("painted"), outcome(status)}};
@@ -75,11 +75,25 @@ TEST(DefaultOutputPath, StemSuffixAndExtensionBesideTheInput) {
 }
 
 TEST(OptionTables, RegexFlagsAreTheNineteenPatternSwitchesInOrder) {
-  const std::vector<std::string_view> expected{
-      "afm",          "amka",   "adt",        "passport",     "license_plate",
-      "postal_code",  "phones", "emails",     "iban",         "ip_address",
-      "dates",        "birth_date", "address", "money_amount", "company_name",
-      "gak_eak",      "registry_number", "card_number", "labeled_identifier"};
+  const std::vector<std::string_view> expected{"afm",
+                                               "amka",
+                                               "adt",
+                                               "passport",
+                                               "license_plate",
+                                               "postal_code",
+                                               "phones",
+                                               "emails",
+                                               "iban",
+                                               "ip_address",
+                                               "dates",
+                                               "birth_date",
+                                               "address",
+                                               "money_amount",
+                                               "company_name",
+                                               "gak_eak",
+                                               "registry_number",
+                                               "card_number",
+                                               "labeled_identifier"};
   ASSERT_EQ(REGEX_OPTION_FLAGS.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(REGEX_OPTION_FLAGS[i].first, expected[i]);

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "base/resource_paths.h"
-#include "support/test_files.h"
 #include "gui/theme.h"
+#include "support/test_files.h"
 
 namespace quorvel::gui_test {
 
@@ -87,7 +87,6 @@ inline void screenshot(QWidget* w, const QString& name) {
 
 using quorvel::testing::EnvGuard;
 using quorvel::testing::TempDir;
-
 
 // Colour of one pixel of a widget as drawn.
 inline QColor pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }

@@ -8,8 +8,8 @@
 #include <QMainWindow>
 #include <QVBoxLayout>
 
-#include "gui/gui_test_support.h"
 #include "base/platform.h"
+#include "gui/gui_test_support.h"
 
 #include <fstream>
 
@@ -62,7 +62,8 @@ TEST(BrandingAssets, IconHoldsEverySizeAndLogoIsReadable) {
     sizes.push_back(img.width());
   } while (ico.jumpToNextImage());
   EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 128, 256}));
-  QImage logo(QString::fromStdString((fs::path(QUORVEL_SOURCE_DIR) / "assets" / "logo.png").string()));
+  QImage logo(
+      QString::fromStdString((fs::path(QUORVEL_SOURCE_DIR) / "assets" / "logo.png").string()));
   EXPECT_FALSE(logo.isNull());
   EXPECT_GE(logo.width(), 128);
 }
@@ -97,9 +98,7 @@ TEST_F(BrandingTest, IconIsSetOncePerWindow) {
 }
 
 TEST_F(BrandingTest, UnreadableIconLeavesWindowUnbranded) {
-  {
-    std::ofstream(asset("logo_multi.ico"), std::ios::binary | std::ios::trunc) << "not an icon";
-  }
+  { std::ofstream(asset("logo_multi.ico"), std::ios::binary | std::ios::trunc) << "not an icon"; }
   QMainWindow window;
   EXPECT_THROW(branding::apply_window_branding(&window), std::runtime_error);
   EXPECT_FALSE(window.property(branding::ICON_PATH_PROPERTY).isValid());

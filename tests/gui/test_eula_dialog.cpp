@@ -8,8 +8,8 @@
 #include <regex>
 #include <sstream>
 
-#include "gui/gui_test_support.h"
 #include "base/platform.h"
+#include "gui/gui_test_support.h"
 #include "gui/ui_messages.h"
 
 namespace fs = std::filesystem;

@@ -21,17 +21,24 @@ TEST(ThemeButtonColors, RolesTable) {
   };
   const char* D = theme::DISABLED_TEXT;
   const Case cases[] = {
-      {"primary", false, {theme::PRIMARY, theme::PRIMARY_HOVER, theme::CARD_BG, D, 1, theme::PRIMARY}},
-      {"secondary", false,
+      {"primary",
+       false,
+       {theme::PRIMARY, theme::PRIMARY_HOVER, theme::CARD_BG, D, 1, theme::PRIMARY}},
+      {"secondary",
+       false,
        {theme::CARD_ALT_BG, theme::SECONDARY_HOVER, theme::TEXT_PRIMARY, D, 1, theme::BORDER}},
       {"danger", false, {theme::DANGER, theme::DANGER_HOVER, theme::CARD_BG, D, 1, theme::DANGER}},
-      {"danger_secondary", false, {theme::DANGER_BG, "#F8DCE1", theme::DANGER, D, 1, theme::BORDER}},
+      {"danger_secondary",
+       false,
+       {theme::DANGER_BG, "#F8DCE1", theme::DANGER, D, 1, theme::BORDER}},
       {"warning", false, {theme::WARNING_BG, "#F8E8BC", theme::WARNING, D, 1, theme::BORDER}},
       // Disabled wins over every role.
       {"danger", true, {theme::DISABLED, theme::DISABLED, D, D, 1, theme::BORDER}},
       {"primary", true, {theme::DISABLED, theme::DISABLED, D, D, 1, theme::BORDER}},
       // Anything that is not exactly a role is primary.
-      {"Danger", false, {theme::PRIMARY, theme::PRIMARY_HOVER, theme::CARD_BG, D, 1, theme::PRIMARY}},
+      {"Danger",
+       false,
+       {theme::PRIMARY, theme::PRIMARY_HOVER, theme::CARD_BG, D, 1, theme::PRIMARY}},
       {"", false, {theme::PRIMARY, theme::PRIMARY_HOVER, theme::CARD_BG, D, 1, theme::PRIMARY}},
       {"ok", false, {theme::PRIMARY, theme::PRIMARY_HOVER, theme::CARD_BG, D, 1, theme::PRIMARY}},
   };
@@ -54,7 +61,8 @@ TEST(ThemeInstall, PaletteFontAndStyle) {
   // The fallback covers Greek on this machine.
   EXPECT_GE(f.families().size(), 2);
   QFontMetrics metrics(f);
-  for (QChar c : QStringLiteral("ΑαΩωάέήίόύώϊϋΐΰς")) EXPECT_TRUE(metrics.inFont(c)) << int(c.unicode());
+  for (QChar c : QStringLiteral("ΑαΩωάέήίόύώϊϋΐΰς"))
+    EXPECT_TRUE(metrics.inFont(c)) << int(c.unicode());
   EXPECT_EQ(theme::font(19, true).pixelSize(), 19);
   EXPECT_TRUE(theme::font(19, true).bold());
   EXPECT_EQ(theme::font().families(), f.families());
@@ -162,8 +170,7 @@ TEST(ThemeWidgets, FramesEntriesAndCheckBoxes) {
 TEST(ThemeWidgets, StyleSheetCarriesEveryRole) {
   const QString s = theme::style_sheet();
   for (const char* role : {"secondary", "danger", "danger_secondary", "warning"}) {
-    EXPECT_TRUE(s.contains(QStringLiteral("[buttonRole=\"%1\"]").arg(QLatin1String(role))))
-        << role;
+    EXPECT_TRUE(s.contains(QStringLiteral("[buttonRole=\"%1\"]").arg(QLatin1String(role)))) << role;
   }
   for (const char* colour : {"#F8DCE1", "#F8E8BC", theme::SCROLLBAR, theme::SCROLLBAR_HOVER,
                              theme::DISABLED, theme::APP_BG}) {

@@ -62,13 +62,13 @@ TEST_F(MessagesTest, EveryWayOfClosingGivesTheStandardAnswer) {
     const char* want;  // "ok", "true" or "false"
   };
   const Case cases[] = {
-      {"showinfo", Ending::ok_button, "ok"},     {"showinfo", Ending::enter, "ok"},
-      {"showinfo", Ending::escape, "ok"},        {"showinfo", Ending::close_box, "ok"},
-      {"showwarning", Ending::ok_button, "ok"},  {"showwarning", Ending::escape, "ok"},
-      {"showerror", Ending::enter, "ok"},        {"showerror", Ending::close_box, "ok"},
-      {"askyesno", Ending::yes_button, "true"},  {"askyesno", Ending::no_button, "false"},
-      {"askyesno", Ending::enter, "true"},       {"askyesno", Ending::enter_on_no, "false"},
-      {"askyesno", Ending::escape, "false"},     {"askyesno", Ending::close_box, "false"},
+      {"showinfo", Ending::ok_button, "ok"},    {"showinfo", Ending::enter, "ok"},
+      {"showinfo", Ending::escape, "ok"},       {"showinfo", Ending::close_box, "ok"},
+      {"showwarning", Ending::ok_button, "ok"}, {"showwarning", Ending::escape, "ok"},
+      {"showerror", Ending::enter, "ok"},       {"showerror", Ending::close_box, "ok"},
+      {"askyesno", Ending::yes_button, "true"}, {"askyesno", Ending::no_button, "false"},
+      {"askyesno", Ending::enter, "true"},      {"askyesno", Ending::enter_on_no, "false"},
+      {"askyesno", Ending::escape, "false"},    {"askyesno", Ending::close_box, "false"},
   };
   for (const Case& c : cases) {
     const std::string kind = c.kind;
@@ -101,7 +101,8 @@ TEST_F(MessagesTest, LayoutTitleHeadingAndButtons) {
       {"askyesno", QStringLiteral("Επιβεβαίωση"), theme::WARNING},
   };
   for (const Case& c : cases) {
-    const QString want_title = c.title && !c.title->isEmpty() ? *c.title : QStringLiteral("Quorvel PDF");
+    const QString want_title =
+        c.title && !c.title->isEmpty() ? *c.title : QStringLiteral("Quorvel PDF");
     auto ran = when_shown(named("messageDialog"), [&](QWidget* d) {
       EXPECT_EQ(d->windowTitle(), want_title);
       EXPECT_EQ(d->minimumSize(), QSize(480, 280));
@@ -194,8 +195,10 @@ TEST_F(MessagesTest, FallsBackToTheStandardBox) {
   MessageOptions in_frame{inner, std::nullopt, std::nullopt, std::nullopt};
   MessageOptions in_plain{&plain, std::nullopt, std::nullopt, std::nullopt};
   const Case cases[] = {
-      {"icon", with_icon, false},     {"default", with_default, true},
-      {"detail", with_detail, false}, {"frame parent", in_frame, false},
+      {"icon", with_icon, false},
+      {"default", with_default, true},
+      {"detail", with_detail, false},
+      {"frame parent", in_frame, false},
       {"plain window parent", in_plain, true},
   };
   for (const Case& c : cases) {
@@ -214,7 +217,8 @@ TEST_F(MessagesTest, FallsBackToTheStandardBox) {
             if (c.options.icon) {
               EXPECT_EQ(box->icon(), QMessageBox::Critical);
             }
-            QAbstractButton* b = c.question ? box->button(QMessageBox::Yes) : box->button(QMessageBox::Ok);
+            QAbstractButton* b =
+                c.question ? box->button(QMessageBox::Yes) : box->button(QMessageBox::Ok);
             ASSERT_NE(b, nullptr);
             b->click();
           } else {
@@ -222,13 +226,13 @@ TEST_F(MessagesTest, FallsBackToTheStandardBox) {
           }
         });
     if (c.question) {
-      EXPECT_TRUE(ui_messages::askyesno(QStringLiteral("Ερώτηση"), QStringLiteral("Συνέχεια;"),
-                                        c.options))
+      EXPECT_TRUE(
+          ui_messages::askyesno(QStringLiteral("Ερώτηση"), QStringLiteral("Συνέχεια;"), c.options))
           << c.what;
     } else {
-      EXPECT_EQ(ui_messages::showinfo(QStringLiteral("Πληροφορία"), QStringLiteral("Κείμενο"),
-                                      c.options),
-                "ok")
+      EXPECT_EQ(
+          ui_messages::showinfo(QStringLiteral("Πληροφορία"), QStringLiteral("Κείμενο"), c.options),
+          "ok")
           << c.what;
     }
     EXPECT_TRUE(*ran) << c.what;
@@ -243,12 +247,14 @@ TEST(MessagesWithoutWindow, StandardBoxWhenNoWindowExists) {
                            QApplication::topLevelWidgets().end(),
                            [](QWidget* w) { return w->isVisible(); }));
   int windows_seen = 0;
-  auto ran = when_shown([](QWidget*) { return true; }, [&windows_seen](QWidget* w) {
-    for (QWidget* t : QApplication::topLevelWidgets()) windows_seen += t->isVisible() ? 1 : 0;
-    auto* box = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(box, nullptr) << w->metaObject()->className();
-    box->button(QMessageBox::No)->click();
-  });
+  auto ran = when_shown([](QWidget*) { return true; },
+                        [&windows_seen](QWidget* w) {
+                          for (QWidget* t : QApplication::topLevelWidgets())
+                            windows_seen += t->isVisible() ? 1 : 0;
+                          auto* box = qobject_cast<QMessageBox*>(w);
+                          ASSERT_NE(box, nullptr) << w->metaObject()->className();
+                          box->button(QMessageBox::No)->click();
+                        });
   EXPECT_FALSE(ui_messages::askyesno(QStringLiteral("Ερώτηση"), QStringLiteral("Συνέχεια;")));
   EXPECT_TRUE(*ran);
   EXPECT_EQ(windows_seen, 1) << "no window other than the box itself";
@@ -279,10 +285,12 @@ TEST_F(MessagesTest, NestedDialogsReturnInOrderAndFocusComesBack) {
     MessageOptions over_outer;
     over_outer.parent = outer;
     auto inner_ran = when_shown(
-        [outer](QWidget* w) { return w != outer && w->objectName() == QLatin1String("messageDialog"); },
+        [outer](QWidget* w) {
+          return w != outer && w->objectName() == QLatin1String("messageDialog");
+        },
         [](QWidget* inner) { press_key(key_target(inner), Qt::Key_Escape); });
-    inner_answer = ui_messages::askyesno(QStringLiteral("Δεύτερο"), QStringLiteral("Ερώτηση"),
-                                         over_outer);
+    inner_answer =
+        ui_messages::askyesno(QStringLiteral("Δεύτερο"), QStringLiteral("Ερώτηση"), over_outer);
     EXPECT_TRUE(*inner_ran);
     EXPECT_TRUE(outer->isVisible()) << "the first dialog is still open";
     outer->findChild<QPushButton*>(QStringLiteral("yesButton"))->click();

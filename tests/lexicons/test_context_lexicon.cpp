@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "names/en_ner_detect.h"
-#include "lexicons/lexicons.h"
 #include "base/regex.h"
-#include "lexicons/test_context_lexicon_fixture.h"
 #include "base/text.h"
+#include "lexicons/lexicons.h"
+#include "lexicons/test_context_lexicon_fixture.h"
+#include "names/en_ner_detect.h"
 
 namespace quorvel {
 namespace {
@@ -47,8 +47,8 @@ TEST(NormalizeLabel, OneFormForEveryWayOfWritingALabel) {
       {"IBAN", "ιβαν"},
       {"ΙΒΑΝ", "ιβαν"},
       {"Father\u2019s Name", "fατηεr's ναμε"},
-      {"ΑΦΜ\u00a0:", "αφμ"},            // NFKC turns the no-break space into a space
-      {"\uff21\uff26", "αf"},            // fullwidth A and F: NFKC, then look-alikes
+      {"ΑΦΜ\u00a0:", "αφμ"},   // NFKC turns the no-break space into a space
+      {"\uff21\uff26", "αf"},  // fullwidth A and F: NFKC, then look-alikes
       {"  Ονοματεπώνυμο  =", "ονοματεπωνυμο"},
       {"Δ.Ο.Υ.", "δου"},
       {"Γ.Ε.ΜΗ.", "γεμη"},
@@ -99,8 +99,8 @@ TEST_F(FixtureLexicon, GivenValuesWinOverDefaults) {
   EXPECT_TRUE(r.association.empty());
   EXPECT_EQ(r.confidence, "review");
   EXPECT_EQ(r.fields.at("languages"), json({"xx"}));
-  EXPECT_TRUE(r.inline_context);    // any true value
-  EXPECT_FALSE(r.supporting_url);   // an empty text is not true
+  EXPECT_TRUE(r.inline_context);   // any true value
+  EXPECT_FALSE(r.supporting_url);  // an empty text is not true
 }
 
 TEST_F(FixtureLexicon, BuildFailuresCarryTheirFixedMessage) {
@@ -294,11 +294,19 @@ TEST_F(FixtureLexicon, InlineLabelPatternsAreAccentTolerantAndLongestFirst) {
     const char* text;
     bool matches;
   } cases[] = {
-      {"ΓΑΚ", true},           {"Γ.Α.Κ.", true},     {"Γ.Α.Κ", true},
-      {"γ α κ", true},         {"Γ. Α. Κ.", true},   {"Γάκ", true},
-      {"αριθμός κατάθεσης", true}, {"ΑΡΙΘΜΟΣ ΚΑΤΑΘΕΣΗΣ", true},
-      {"Α/Α", true},           {"Α / Α", true},      {"ΑΦΜ", false},
-      {"Κατάθεση", false},     {"ΓΑΚΚ", false},
+      {"ΓΑΚ", true},
+      {"Γ.Α.Κ.", true},
+      {"Γ.Α.Κ", true},
+      {"γ α κ", true},
+      {"Γ. Α. Κ.", true},
+      {"Γάκ", true},
+      {"αριθμός κατάθεσης", true},
+      {"ΑΡΙΘΜΟΣ ΚΑΤΑΘΕΣΗΣ", true},
+      {"Α/Α", true},
+      {"Α / Α", true},
+      {"ΑΦΜ", false},
+      {"Κατάθεση", false},
+      {"ΓΑΚΚ", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(re.search(u32(c.text)).has_value(), c.matches) << c.text;
@@ -357,9 +365,10 @@ TEST_F(FixtureLexicon, BlockedLineByLeadingAndExactAntiTriggers) {
 TEST_F(FixtureLexicon, ExactLineAntiTriggersStopAt192Characters) {
   // A line that normalises to the exact alias but is longer than 192
   // characters once its list number is gone.
-  const std::string padded_192 = "Ο" + std::string(186, ' ') + "Δηλών";   // 1 + 186 + 5
+  const std::string padded_192 = "Ο" + std::string(186, ' ') + "Δηλών";  // 1 + 186 + 5
   const std::string padded_193 = "Ο" + std::string(187, ' ') + "Δηλών";
-  write({{"anti_triggers", {anti({"Ο Δηλών"}, {"NAME"}, "exact_line"), anti({"Σελίδα"}, {"AFM"})}}});
+  write(
+      {{"anti_triggers", {anti({"Ο Δηλών"}, {"NAME"}, "exact_line"), anti({"Σελίδα"}, {"AFM"})}}});
   EXPECT_TRUE(blocked_line(padded_192, "NAME"));
   EXPECT_FALSE(blocked_line(padded_193, "NAME"));
   EXPECT_TRUE(blocked_line("1. " + padded_192, "NAME"));
@@ -376,10 +385,14 @@ TEST_F(FixtureLexicon, AntiLabelOnlyCountsLeadingRowsAndTheKindItself) {
     const char* kind;
     bool only;
   } cases[] = {
-      {"Τόπος Γέννησης", "NAME", true},   {"  Τόπος Γέννησης :=", "NAME", true},
-      {"Τόπος Γέννησης：", "NAME", true},  {"Τόπος Γέννησης: Αθήνα", "NAME", false},
-      {"1. Τόπος Γέννησης", "NAME", false}, {"Ο Δηλών", "NAME", false},
-      {"Σελίδα", "IDENTIFIER", true},     {"Σελίδα", "AFM", false},
+      {"Τόπος Γέννησης", "NAME", true},
+      {"  Τόπος Γέννησης :=", "NAME", true},
+      {"Τόπος Γέννησης：", "NAME", true},
+      {"Τόπος Γέννησης: Αθήνα", "NAME", false},
+      {"1. Τόπος Γέννησης", "NAME", false},
+      {"Ο Δηλών", "NAME", false},
+      {"Σελίδα", "IDENTIFIER", true},
+      {"Σελίδα", "AFM", false},
       {"", "NAME", false},
   };
   for (const auto& c : cases) {
@@ -455,10 +468,28 @@ TEST_F(PackagedLexicon, BuildsAndHoldsTheRowsOtherComponentsName) {
   EXPECT_NO_THROW(label_index());
   EXPECT_NO_THROW(anti_index());
 
-  const char* kinds[] = {"AFM", "AMKA", "ADT", "PASSPORT", "LICENSE_PLATE", "POSTAL_CODE",
-                         "EMAIL", "PHONE", "IBAN", "IP_ADDRESS", "DATE", "BIRTH_DATE", "NAME",
-                         "ADDRESS", "MONEY_AMOUNT", "COMPANY_NAME", "STAMP", "GAK_EAK",
-                         "REGISTRY_NUMBER", "CARD_NUMBER", "LABELED_IDENTIFIER", "ALL_NUMBERS",
+  const char* kinds[] = {"AFM",
+                         "AMKA",
+                         "ADT",
+                         "PASSPORT",
+                         "LICENSE_PLATE",
+                         "POSTAL_CODE",
+                         "EMAIL",
+                         "PHONE",
+                         "IBAN",
+                         "IP_ADDRESS",
+                         "DATE",
+                         "BIRTH_DATE",
+                         "NAME",
+                         "ADDRESS",
+                         "MONEY_AMOUNT",
+                         "COMPANY_NAME",
+                         "STAMP",
+                         "GAK_EAK",
+                         "REGISTRY_NUMBER",
+                         "CARD_NUMBER",
+                         "LABELED_IDENTIFIER",
+                         "ALL_NUMBERS",
                          "TAX_OFFICE"};
   const Regex word("\\w|/");
   std::map<std::string, LabelRecordPtr> by_id;
@@ -537,11 +568,16 @@ TEST_F(PackagedLexicon, HoldsEveryFieldThatOtherComponentsAskFor) {
   EXPECT_EQ(by_id["institution_code"]->validator, "institution_code");
   // Every English value grammar has at least one row, of the kind it belongs to.
   const std::pair<const char*, const char*> grammars[] = {
-      {"passport_en", "PASSPORT"},           {"payment_card_en", "CARD_NUMBER"},
-      {"registration_en", "REGISTRY_NUMBER"}, {"zip_en", "POSTAL_CODE"},
-      {"ssn_en", "LABELED_IDENTIFIER"},      {"ein_en", "LABELED_IDENTIFIER"},
-      {"tin_en", "LABELED_IDENTIFIER"},      {"swift_bic_en", "LABELED_IDENTIFIER"},
-      {"file_reference_en", "LABELED_IDENTIFIER"}, {"account_number_en", "LABELED_IDENTIFIER"},
+      {"passport_en", "PASSPORT"},
+      {"payment_card_en", "CARD_NUMBER"},
+      {"registration_en", "REGISTRY_NUMBER"},
+      {"zip_en", "POSTAL_CODE"},
+      {"ssn_en", "LABELED_IDENTIFIER"},
+      {"ein_en", "LABELED_IDENTIFIER"},
+      {"tin_en", "LABELED_IDENTIFIER"},
+      {"swift_bic_en", "LABELED_IDENTIFIER"},
+      {"file_reference_en", "LABELED_IDENTIFIER"},
+      {"account_number_en", "LABELED_IDENTIFIER"},
   };
   for (const auto& [validator, kind] : grammars) {
     ASSERT_FALSE(by_validator[validator].empty()) << validator;
@@ -553,13 +589,29 @@ TEST_F(PackagedLexicon, HoldsEveryFieldThatOtherComponentsAskFor) {
   ASSERT_EQ(by_id.count("website"), 1u);
   EXPECT_TRUE(by_id["website"]->supporting_url);
   // Every kind that a labelled field can be reported as has a label.
-  for (const char* kind : {"AFM", "AMKA", "ADT", "PASSPORT", "LICENSE_PLATE", "POSTAL_CODE",
-                           "EMAIL", "PHONE", "IBAN", "IP_ADDRESS", "DATE", "BIRTH_DATE", "NAME",
-                           "ADDRESS", "COMPANY_NAME", "GAK_EAK", "REGISTRY_NUMBER", "CARD_NUMBER",
-                           "LABELED_IDENTIFIER", "TAX_OFFICE"}) {
-    EXPECT_TRUE(std::any_of(records.begin(), records.end(),
-                            [&](const LabelRecordPtr& r) { return r->type == kind; }))
-        << kind;
+  for (const char* kind : {"AFM",
+                           "AMKA",
+                           "ADT",
+                           "PASSPORT",
+                           "LICENSE_PLATE",
+                           "POSTAL_CODE",
+                           "EMAIL",
+                           "PHONE",
+                           "IBAN",
+                           "IP_ADDRESS",
+                           "DATE",
+                           "BIRTH_DATE",
+                           "NAME",
+                           "ADDRESS",
+                           "COMPANY_NAME",
+                           "GAK_EAK",
+                           "REGISTRY_NUMBER",
+                           "CARD_NUMBER",
+                           "LABELED_IDENTIFIER",
+                           "TAX_OFFICE"}) {
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const LabelRecordPtr& r) {
+      return r->type == kind;
+    })) << kind;
   }
   // The role test of the person grammar asks for this entry by its id.
   EXPECT_EQ(name_anti_context("Μέλος Διοικητικού Συμβουλίου"), "generic_governance_roles");

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
-#include "base/text.h"
 
 namespace quorvel::fixtures {
 

@@ -4,9 +4,9 @@
 #include <tuple>
 #include <vector>
 
+#include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/test_context_lexicon_fixture.h"
-#include "base/text.h"
 
 namespace quorvel {
 namespace {
@@ -56,7 +56,7 @@ TEST_F(FixtureLexicon, StrongLabelPrefixFindsTheLabelAndWhereItsValueBegins) {
       {"ΑΦΜ – 1", "afm", 6},
       {"ΑΦΜ; 1", "afm", 4},
       {"ΑΦΜ\u037e 1", "afm", 4},  // Greek question mark
-      {"ΑΦΜ\uff1a1", "afm", 4},    // fullwidth colon
+      {"ΑΦΜ\uff1a1", "afm", 4},   // fullwidth colon
       {"ΑΦΜ / Tax ID: 123", "afm", 13},
       {"ΑΦΜ (Tax ID) 123", "afm", 13},
       {"ΑΦΜ | Tax ID", "afm", 12},
@@ -104,10 +104,18 @@ TEST_F(FixtureLexicon, LabelRecordReadsWholeAndBilingualLabels) {
     const char* value;
     const char* id;
   } cases[] = {
-      {"ΑΦΜ", "afm"},          {"  α.φ.μ.: ", "afm"},     {"ΑΦΜ / Tax ID", "afm"},
-      {"Tax ID | ΑΦΜ", "afm"}, {"ΑΦΜ (Tax ID)", "afm"},   {"ΑΦΜ/ΑΦΜ", "afm"},
-      {"ΑΦΜ / ΑΜΚΑ", nullptr}, {"ΑΦΜ ()", nullptr},       {"ΑΦΜ /", nullptr},
-      {"ΑΦΜ Εργοδότη", nullptr}, {"(ΑΦΜ) Tax ID", nullptr}, {"", nullptr},
+      {"ΑΦΜ", "afm"},
+      {"  α.φ.μ.: ", "afm"},
+      {"ΑΦΜ / Tax ID", "afm"},
+      {"Tax ID | ΑΦΜ", "afm"},
+      {"ΑΦΜ (Tax ID)", "afm"},
+      {"ΑΦΜ/ΑΦΜ", "afm"},
+      {"ΑΦΜ / ΑΜΚΑ", nullptr},
+      {"ΑΦΜ ()", nullptr},
+      {"ΑΦΜ /", nullptr},
+      {"ΑΦΜ Εργοδότη", nullptr},
+      {"(ΑΦΜ) Tax ID", nullptr},
+      {"", nullptr},
   };
   for (const auto& c : cases) {
     const LabelRecordPtr r = label_record(std::string(c.value));
@@ -152,7 +160,7 @@ TEST_F(FixtureLexicon, BlockedSpanLooksAtItsLineAndTheLineAbove) {
       {"Τόπος Γέννησης\nΑθήνα\nΠάτρα", "Πάτρα", "NAME", false},
       {"Τόπος Γέννησης\nΑΦΜ: 123", "123", "NAME", false},  // a strong label starts the line
       {"Τόπος Γέννησης\nΑθήνα", "Αθήνα", "ADDRESS", false},
-      {"Ο Δηλών\nΓεώργιος", "Γεώργιος", "NAME", false},   // exact-line rows reach no further
+      {"Ο Δηλών\nΓεώργιος", "Γεώργιος", "NAME", false},  // exact-line rows reach no further
       {"Ο Δηλών\nΓεώργιος", "Ο Δηλών", "NAME", true},
       // An identifier-only anti-trigger blocks its own line for AFM, the line
       // below only for IDENTIFIER itself.
@@ -212,7 +220,9 @@ TEST_F(FixtureLexicon, BlockedOcrLinesReachOneAlignedRowBelowALabelOnlyRow) {
   } cases[] = {
       // The label row is blocked by its own text in every page below.
       {"aligned value row", page({{"Αθήνα", 104, 125, 20, {1, 1, 2}}}), {{1, 1, 1}, {1, 1, 2}}},
-      {"gap equal to the height", page({{"Αθήνα", 100, 140, 20, {1, 1, 2}}}), {{1, 1, 1}, {1, 1, 2}}},
+      {"gap equal to the height",
+       page({{"Αθήνα", 100, 140, 20, {1, 1, 2}}}),
+       {{1, 1, 1}, {1, 1, 2}}},
       {"gap one more", page({{"Αθήνα", 100, 141, 20, {1, 1, 2}}}), {{1, 1, 1}}},
       {"overlapping rows", page({{"Αθήνα", 100, 119, 20, {1, 1, 2}}}), {{1, 1, 1}}},
       {"gap zero", page({{"Αθήνα", 100, 120, 20, {1, 1, 2}}}), {{1, 1, 1}, {1, 1, 2}}},
@@ -220,18 +230,22 @@ TEST_F(FixtureLexicon, BlockedOcrLinesReachOneAlignedRowBelowALabelOnlyRow) {
       {"other block", page({{"Αθήνα", 100, 125, 20, {2, 1, 1}}}), {{1, 1, 1}}},
       {"left edge 20 px off", page({{"Αθήνα", 120, 125, 20, {1, 1, 2}}}), {{1, 1, 1}, {1, 1, 2}}},
       {"left edge 21 px off", page({{"Αθήνα", 79, 125, 20, {1, 1, 2}}}), {{1, 1, 1}}},
-      {"strong label below", page({{"ΑΦΜ:", 100, 125, 20, {1, 1, 2}}, {"1", 150, 125, 20, {1, 1, 2}}}),
+      {"strong label below",
+       page({{"ΑΦΜ:", 100, 125, 20, {1, 1, 2}}, {"1", 150, 125, 20, {1, 1, 2}}}),
        {{1, 1, 1}}},
       {"only one row below",
        page({{"Αθήνα", 100, 125, 20, {1, 1, 2}}, {"Πάτρα", 100, 150, 20, {1, 1, 3}}}),
        {{1, 1, 1}, {1, 1, 2}}},
       {"exact-line label blocks itself only",
-       {{"Ο", 100, 100, 20, {1, 1, 1}}, {"Δηλών", 130, 100, 20, {1, 1, 1}},
+       {{"Ο", 100, 100, 20, {1, 1, 1}},
+        {"Δηλών", 130, 100, 20, {1, 1, 1}},
         {"Γεώργιος", 100, 125, 20, {1, 1, 2}}},
        {{1, 1, 1}}},
       {"label with a value on its own row",
-       {{"Τόπος", 100, 100, 20, {1, 1, 1}}, {"Γέννησης:", 180, 100, 20, {1, 1, 1}},
-        {"Αθήνα", 300, 100, 20, {1, 1, 1}}, {"Πάτρα", 100, 125, 20, {1, 1, 2}}},
+       {{"Τόπος", 100, 100, 20, {1, 1, 1}},
+        {"Γέννησης:", 180, 100, 20, {1, 1, 1}},
+        {"Αθήνα", 300, 100, 20, {1, 1, 1}},
+        {"Πάτρα", 100, 125, 20, {1, 1, 2}}},
        {{1, 1, 1}}},
       {"no words", {}, {}},
   };
@@ -260,25 +274,20 @@ TEST(AdjacentFieldLine, EveryToleranceIsAMultipleOfTheRowHeight) {
     LineBox following;
     bool adjacent;
   } cases[] = {
-      {{0, 120, 150, 140}, true},
-      {{0, 145, 150, 165}, true},     // gap 25 = 1.25 h
-      {{0, 146, 150, 166}, false},
-      {{0, 119, 150, 139}, false},    // one unit of overlap
-      {{0, 120, 150, 156}, true},     // height 36 = 1.8 h
-      {{0, 120, 150, 157}, false},
-      {{-20, 120, 150, 140}, true},   // left - h
-      {{-21, 120, 150, 140}, false},
-      {{220, 120, 300, 140}, true},   // right + h
-      {{221, 120, 300, 140}, false},
-      {{-50, 120, 205, 140}, true},   // right edges within h
-      {{-50, 120, 150, 140}, false},
-      {{-80, 120, -1, 140}, false},   // ends left of the current row
-      {{-20, 120, 0, 140}, false},    // ends at its left edge
-      {{0, 120, 150, 120}, false},    // no height of its own
+      {{0, 120, 150, 140}, true},    {{0, 145, 150, 165}, true},    // gap 25 = 1.25 h
+      {{0, 146, 150, 166}, false},   {{0, 119, 150, 139}, false},   // one unit of overlap
+      {{0, 120, 150, 156}, true},                                   // height 36 = 1.8 h
+      {{0, 120, 150, 157}, false},   {{-20, 120, 150, 140}, true},  // left - h
+      {{-21, 120, 150, 140}, false}, {{220, 120, 300, 140}, true},  // right + h
+      {{221, 120, 300, 140}, false}, {{-50, 120, 205, 140}, true},  // right edges within h
+      {{-50, 120, 150, 140}, false}, {{-80, 120, -1, 140}, false},  // ends left of the current row
+      {{-20, 120, 0, 140}, false},                                  // ends at its left edge
+      {{0, 120, 150, 120}, false},                                  // no height of its own
   };
   for (const auto& c : cases) {
     EXPECT_EQ(adjacent_field_line(current, c.following), c.adjacent)
-        << c.following[0] << "," << c.following[1] << "," << c.following[2] << "," << c.following[3];
+        << c.following[0] << "," << c.following[1] << "," << c.following[2] << ","
+        << c.following[3];
   }
   EXPECT_FALSE(adjacent_field_line({0, 100, 200, 100}, {0, 100, 150, 120}));
   EXPECT_FALSE(adjacent_field_line({0, 120, 150, 140}, current));  // not symmetric
@@ -293,8 +302,10 @@ TEST(AdjacentContextLine, BlocksAndBoxesDecideFirst) {
   const ContextLine below{U"b", LineBox{0, 120, 150, 140}, {1}};
   EXPECT_TRUE(adjacent_context_line(a, below));
   EXPECT_FALSE(adjacent_context_line(a, ContextLine{U"b", LineBox{0, 120, 150, 140}, {2}}));
-  EXPECT_TRUE(adjacent_context_line(ContextLine{U"a", std::nullopt, {}}, ContextLine{U"b", std::nullopt, {}}));
-  EXPECT_FALSE(adjacent_context_line(ContextLine{U"a", std::nullopt, {1}}, ContextLine{U"b", std::nullopt, {2}}));
+  EXPECT_TRUE(adjacent_context_line(ContextLine{U"a", std::nullopt, {}},
+                                    ContextLine{U"b", std::nullopt, {}}));
+  EXPECT_FALSE(adjacent_context_line(ContextLine{U"a", std::nullopt, {1}},
+                                     ContextLine{U"b", std::nullopt, {2}}));
   EXPECT_FALSE(adjacent_context_line(a, ContextLine{U"b", std::nullopt, {1}}));
   EXPECT_FALSE(adjacent_context_line(ContextLine{U"b", std::nullopt, {1}}, a));
 }
@@ -320,18 +331,26 @@ TEST_F(FixtureLexicon, FieldWindowsEndAtLabelsAntiLabelsAndGaps) {
       {"last line", {row("ΑΦΜ:", 100)}, 0, 1},
       {"inline value", {row("ΑΦΜ: 1234", 100), row("5678", 120), row("9", 140)}, 0, 2},
       {"continuation label alone",
-       {row("ΑΦΜ", 100), row("1234", 120), row("5678", 140), row("9", 160)}, 0, 3},
+       {row("ΑΦΜ", 100), row("1234", 120), row("5678", 140), row("9", 160)},
+       0,
+       3},
       {"label right below", {row("ΑΦΜ", 100), row("ΑΜΚΑ: 1", 120), row("2", 140)}, 0, 1},
       {"label two rows below", {row("ΑΦΜ", 100), row("1234", 120), row("ΑΜΚΑ: 1", 140)}, 0, 2},
       {"no continuation for a name label",
-       {row("Ονοματεπώνυμο", 100), row("Γεώργιος", 120), row("Παπαδόπουλος", 140)}, 0, 2},
-      {"supporting url", {row("Ιστοσελίδα: κάτι", 100), row("https://a.gr", 120), row("x", 140)}, 0, 3},
+       {row("Ονοματεπώνυμο", 100), row("Γεώργιος", 120), row("Παπαδόπουλος", 140)},
+       0,
+       2},
+      {"supporting url",
+       {row("Ιστοσελίδα: κάτι", 100), row("https://a.gr", 120), row("x", 140)},
+       0,
+       3},
       {"identifier anti-label", {row("ΑΦΜ", 100), row("Σελίδα 2", 120)}, 0, 1},
       {"gap too wide", {row("ΑΦΜ", 100), row("1234", 150)}, 0, 1},
       {"chained adjacency",
        {row("ΑΦΜ", 100), ContextLine{U"1234", LineBox{0, 120, 200, 130}, {}},
         ContextLine{U"5678", LineBox{0, 145, 200, 155}, {}}},
-       0, 2},  // 25 below a 20-high label row, but 15 below a 10-high row
+       0,
+       2},  // 25 below a 20-high label row, but 15 below a 10-high row
       {"no label", {row("κάτι", 100), row("άλλο", 120), row("τρίτο", 140)}, 0, 2},
       {"from the middle", {row("x", 0), row("ΑΦΜ", 100), row("1234", 120), row("5678", 140)}, 1, 3},
   };
@@ -354,7 +373,8 @@ struct Field {
   std::size_t end;
 };
 
-void expect_fields(const std::u32string& text, const std::vector<Field>& expected, bool first_line_only = false) {
+void expect_fields(const std::u32string& text, const std::vector<Field>& expected,
+                   bool first_line_only = false) {
   const std::vector<StructuredCandidate> got = structured_candidates(text, first_line_only);
   ASSERT_EQ(got.size(), expected.size()) << text::to_utf8(text);
   for (std::size_t i = 0; i < got.size(); ++i) {
@@ -364,7 +384,8 @@ void expect_fields(const std::u32string& text, const std::vector<Field>& expecte
     EXPECT_EQ(got[i].field.end, expected[i].end) << text::to_utf8(text);
     EXPECT_EQ(got[i].field.type, got[i].record->type);
     // The field's text is always the input over its offsets.
-    EXPECT_EQ(text.substr(got[i].field.start, got[i].field.end - got[i].field.start), got[i].field.text);
+    EXPECT_EQ(text.substr(got[i].field.start, got[i].field.end - got[i].field.start),
+              got[i].field.text);
   }
 }
 
@@ -376,8 +397,8 @@ TEST_F(FixtureLexicon, StructuredCandidatesInlineNextLineAndContinuation) {
   site["supporting_url"] = true;
   labels.push_back(below_only);
   labels.push_back(site);
-  write({{"strong_labels", labels}, {"anti_triggers", {anti({"Τόπος Γέννησης"}, {"NAME"}),
-                                                        anti({"ΑΦΜ Φορέα"}, {"AFM"})}}});
+  write({{"strong_labels", labels},
+         {"anti_triggers", {anti({"Τόπος Γέννησης"}, {"NAME"}), anti({"ΑΦΜ Φορέα"}, {"AFM"})}}});
   const std::string hundred(100, '1');
   expect_fields(U"ΑΦΜ: 123456789", {{"afm", "123456789", 5, 14}});
   // Offsets count code points: one character outside the BMP is one.
@@ -387,7 +408,8 @@ TEST_F(FixtureLexicon, StructuredCandidatesInlineNextLineAndContinuation) {
   expect_fields(U"ΑΦΜ: 1234\n56789  \nx", {{"afm", "1234", 5, 9}, {"afm", "1234\n56789", 5, 15}});
   // A label alone, its value on the next line (offsets count the CR LF), and
   // the continuation from the line after that.
-  expect_fields(U"ΑΦΜ\r\n   12345\r\n6789", {{"afm", "12345", 8, 13}, {"afm", "12345\r\n6789", 8, 19}});
+  expect_fields(U"ΑΦΜ\r\n   12345\r\n6789",
+                {{"afm", "12345", 8, 13}, {"afm", "12345\r\n6789", 8, 19}});
   // Without "inline" only a next-line value counts.
   expect_fields(U"IBAN: GR16 0110", {});
   expect_fields(U"IBAN\nGR16 0110 1250", {{"iban", "GR16 0110 1250", 5, 19}});
@@ -474,20 +496,24 @@ TEST_F(PackagedLabels, TheLabelExamplesHoldOnTheShippedLexicon) {
 }
 
 TEST_F(PackagedLabels, AGreekFormYieldsItsFields) {
-  const std::u32string form = u32(
-      "ΕΠΩΝΥΜΟ: ΠΑΠΑΔΟΠΟΥΛΟΣ\n"
-      "ΟΝΟΜΑ: ΓΕΩΡΓΙΟΣ\n"
-      "ΠΑΤΡΩΝΥΜΟ: ΙΩΑΝΝΗΣ\n"
-      "Α.Φ.Μ.: 123456789\n"
-      "Δ.Ο.Υ.: Α' ΑΘΗΝΩΝ\n"
-      "Α.Μ.Κ.Α.\n"
-      "01018012345\n"
-      "IBAN: GR16 0110 1250 0000 0001 2300 695\n"
-      "Σελίδα 1 από 2\n");
+  const std::u32string form =
+      u32("ΕΠΩΝΥΜΟ: ΠΑΠΑΔΟΠΟΥΛΟΣ\n"
+          "ΟΝΟΜΑ: ΓΕΩΡΓΙΟΣ\n"
+          "ΠΑΤΡΩΝΥΜΟ: ΙΩΑΝΝΗΣ\n"
+          "Α.Φ.Μ.: 123456789\n"
+          "Δ.Ο.Υ.: Α' ΑΘΗΝΩΝ\n"
+          "Α.Μ.Κ.Α.\n"
+          "01018012345\n"
+          "IBAN: GR16 0110 1250 0000 0001 2300 695\n"
+          "Σελίδα 1 από 2\n");
   const std::vector<StructuredCandidate> got = structured_candidates(form);
   const std::pair<const char*, const char*> expected[] = {
-      {"surname", "ΠΑΠΑΔΟΠΟΥΛΟΣ"},  {"given_name", "ΓΕΩΡΓΙΟΣ"}, {"father_name", "ΙΩΑΝΝΗΣ"},
-      {"afm", "123456789"},         {"tax_office", "Α' ΑΘΗΝΩΝ"}, {"amka", "01018012345"},
+      {"surname", "ΠΑΠΑΔΟΠΟΥΛΟΣ"},
+      {"given_name", "ΓΕΩΡΓΙΟΣ"},
+      {"father_name", "ΙΩΑΝΝΗΣ"},
+      {"afm", "123456789"},
+      {"tax_office", "Α' ΑΘΗΝΩΝ"},
+      {"amka", "01018012345"},
       {"iban", "GR16 0110 1250 0000 0001 2300 695"},
   };
   ASSERT_EQ(got.size(), std::size(expected));

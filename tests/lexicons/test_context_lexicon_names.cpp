@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/test_context_lexicon_fixture.h"
-#include "base/text.h"
 
 namespace quorvel {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(FixtureLexicon, ValidNameFieldAcceptsCapitalisedNameWords) {
       {"", false},
       {"   ", false},
       {"Παπαδόπουλος", true},
-      {"K. L.", false},           // initials alone
+      {"K. L.", false},  // initials alone
       {"K.", false},
       {"K. Papadopoulos", true},
       {"k. Papadopoulos", false},
@@ -54,7 +54,7 @@ TEST_F(FixtureLexicon, ValidNameFieldAcceptsCapitalisedNameWords) {
       {"Court Papadopoulos", false},
       {"COURT Papadopoulos", false},
       {"court", false},
-      {"Αθήνα Παπαδοπούλου", true},   // a blocklisted word that is a given name
+      {"Αθήνα Παπαδοπούλου", true},  // a blocklisted word that is a given name
       {"Θεσσαλονίκη Παπαδοπούλου", false},
       {"Ονοματεπώνυμο Παπαδόπουλος", false},
       {"Υπάλληλος Παπαδόπουλος", false},  // the lexicon's own non-name words
@@ -65,7 +65,7 @@ TEST_F(FixtureLexicon, ValidNameFieldAcceptsCapitalisedNameWords) {
       {"O'Brien Sean", true},
       {"O\u2019Brien Sean", true},
       {"Παπαδόπουλος-", false},
-      {"Β Παπαδόπουλος", false},     // a one-letter part without a dot
+      {"Β Παπαδόπουλος", false},        // a one-letter part without a dot
       {"γεώργιος Παπαδόπουλος", true},  // a known given name may be lower case
       {"παπαδόπουλος Γεώργιος", false},
       {"Γεω\u0301ργιος Παπαδο\u0301πουλος", true},  // decomposed accents are composed first
@@ -82,9 +82,9 @@ TEST_F(FixtureLexicon, NameInitialContinuation) {
     const char* value;
     bool initial;
   } cases[] = {
-      {"K.", true},   {"KL.", true},  {"Κ.", true},   {"ΓΔ.", true},  {"ΓΔ", true},
-      {"ΘΧ", true},   {"ΑΕ", false},  {"ΚΛΜ.", false}, {"κ.", false}, {"Ά.", false},
-      {"K", false},   {"", false},    {"K..", false},
+      {"K.", true}, {"KL.", true}, {"Κ.", true},    {"ΓΔ.", true}, {"ΓΔ", true},
+      {"ΘΧ", true}, {"ΑΕ", false}, {"ΚΛΜ.", false}, {"κ.", false}, {"Ά.", false},
+      {"K", false}, {"", false},   {"K..", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(name_initial_continuation(std::string(c.value)), c.initial) << c.value;
@@ -95,7 +95,8 @@ TEST_F(FixtureLexicon, NameInitialContinuation) {
 }
 
 TEST_F(FixtureLexicon, LatinPersonSpansAreWholeShortLines) {
-  write({{"non_name_values", kNonNameWords}, {"anti_triggers", {anti({"Place of Birth"}, {"NAME"})}}});
+  write({{"non_name_values", kNonNameWords},
+         {"anti_triggers", {anti({"Place of Birth"}, {"NAME"})}}});
   using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
   struct Case {
     std::string line;
@@ -106,18 +107,18 @@ TEST_F(FixtureLexicon, LatinPersonSpansAreWholeShortLines) {
       {"  Nikos \t Papadopoulos  ", {{2, 22}}},
       {"Nikos Papadopoulou", {{0, 18}}},
       {"Nikos Pavlidis", {{0, 14}}},
-      {"Nikos Georgiadis", {}},      // "adis" is no Greek ending of the list
-      {"Nikos Akis", {}},             // four letters: too short
-      {"Nikos Vakis", {{0, 11}}},     // five letters
-      {"Nikos Makis", {}},            // Makis is a given name, never the surname
-      {"Nikos Giorgos", {}},          // no surname
+      {"Nikos Georgiadis", {}},    // "adis" is no Greek ending of the list
+      {"Nikos Akis", {}},          // four letters: too short
+      {"Nikos Vakis", {{0, 11}}},  // five letters
+      {"Nikos Makis", {}},         // Makis is a given name, never the surname
+      {"Nikos Giorgos", {}},       // no surname
       {"Nikos Markakis Jr", {}},
       {"Nikos, Markakis", {}},
       {"Nikos Markakis 2", {}},
       {"Níkos Markakis", {}},
-      {"nikos Markakis", {}},         // the given name must be capitalised
+      {"nikos Markakis", {}},  // the given name must be capitalised
       {"Nikos markakis", {}},
-      {"John Markakis", {}},          // no Greek given name
+      {"John Markakis", {}},  // no Greek given name
       {"Place of Birth Nikos", {}},
       {"Nikos-Georgios Markakis", {{0, 23}}},
       {"Nikos " + std::string(81, ' ') + "Markakis", {{0, 95}}},
@@ -126,8 +127,10 @@ TEST_F(FixtureLexicon, LatinPersonSpansAreWholeShortLines) {
   for (const auto& c : cases) {
     EXPECT_EQ(latin_person_spans(u32(c.line)), c.spans) << c.line;
   }
-  EXPECT_TRUE(latin_person_spans(u32("Nikos " + std::string(87, ' ') + "Markakis")).empty());  // 101
-  EXPECT_FALSE(latin_person_spans(u32("Nikos " + std::string(86, ' ') + "Markakis")).empty());  // 100
+  EXPECT_TRUE(
+      latin_person_spans(u32("Nikos " + std::string(87, ' ') + "Markakis")).empty());  // 101
+  EXPECT_FALSE(
+      latin_person_spans(u32("Nikos " + std::string(86, ' ') + "Markakis")).empty());  // 100
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "lexicons/lexicons.h"
 
-#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -66,14 +66,10 @@ TEST_F(TempResources, AcceptsOnlyTheNumberOne) {
     const char* document;
     bool accepted;
   } cases[] = {
-      {R"({"schema_version": 1})", true},
-      {R"({"schema_version": 1.0})", true},
-      {R"({"schema_version": 2})", false},
-      {R"({"schema_version": "1"})", false},
-      {R"({"schema_version": true})", false},
-      {R"({"schema_version": null})", false},
-      {R"({"schema_version": 0.5})", false},
-      {R"({"other": 1})", false},
+      {R"({"schema_version": 1})", true},     {R"({"schema_version": 1.0})", true},
+      {R"({"schema_version": 2})", false},    {R"({"schema_version": "1"})", false},
+      {R"({"schema_version": true})", false}, {R"({"schema_version": null})", false},
+      {R"({"schema_version": 0.5})", false},  {R"({"other": 1})", false},
   };
   for (const Case& c : cases) {
     set_resource_dir_for_tests(root_);  // forgets the cached document
@@ -188,11 +184,11 @@ TEST(GivenForms, EndingRulesAndIrregularForms) {
 }
 
 TEST(GivenForms, MalformedRowsFail) {
-  for (const char* row : {R"({"gender": "male"})", R"({"name": "Νίκος"})",
-                          R"({"name": 3, "gender": "male"})", R"({"name": "Νίκος", "gender": null})",
-                          R"({"name": "Νίκος", "gender": "male", "irregular_forms": "Νίκο"})",
-                          R"({"name": "Νίκος", "gender": "male", "irregular_forms": [1]})",
-                          R"(["Νίκος"])"}) {
+  for (const char* row :
+       {R"({"gender": "male"})", R"({"name": "Νίκος"})", R"({"name": 3, "gender": "male"})",
+        R"({"name": "Νίκος", "gender": null})",
+        R"({"name": "Νίκος", "gender": "male", "irregular_forms": "Νίκο"})",
+        R"({"name": "Νίκος", "gender": "male", "irregular_forms": [1]})", R"(["Νίκος"])"}) {
     EXPECT_ANY_THROW(given_forms(nlohmann::json::parse(row))) << row;
   }
 }
@@ -222,9 +218,8 @@ class GivenNameLexicon : public TempResources {
 
 TEST_F(GivenNameLexicon, CanonicalNamesKeepLexiconOrderAndSpelling) {
   EXPECT_EQ(canonical_names(), (std::vector<std::string>{"Νίκος", "Μαρία", "Άννα", "Ιωάννης"}));
-  EXPECT_EQ(greek_given_forms(),
-            set_of({"νικοσ", "νικου", "νικο", "νικε", "μαρια", "μαριασ", "αννα", "αννασ", "ιωαννησ",
-                    "ιωαννη", "ιωαννου"}));
+  EXPECT_EQ(greek_given_forms(), set_of({"νικοσ", "νικου", "νικο", "νικε", "μαρια", "μαριασ",
+                                         "αννα", "αννασ", "ιωαννησ", "ιωαννη", "ιωαννου"}));
 }
 
 TEST_F(GivenNameLexicon, KnownGivenSplitsAtHyphensOnly) {
@@ -232,13 +227,26 @@ TEST_F(GivenNameLexicon, KnownGivenSplitsAtHyphensOnly) {
     const char* value;
     bool known;
   } cases[] = {
-      {"ΝΊΚΟΣ", true},          {"νίκου", true},          {"Νικε", true},
-      {"ΜΑΡΊΑΣ", true},         {"Ιωάννου", true},        {"Μαρία-Άννα", true},
-      {"Μαρία\u2010Άννα", true}, {"Μαρία\u2011Άννα", true}, {"Μαρία-Άννα-Νίκου", true},
-      {"Μαρία-Άννα-Νίκου-Άννα", false}, {"Μαρία\u2012Άννα", false},  // figure dash
-      {"Μαρία Άννα", false},    {" Μαρία", false},        {"Μαρία ", false},
-      {"Μαρία-", false},        {"-Μαρία", false},        {"Μαρία--Άννα", false},
-      {"", false},              {"Μαρ", false},           {"Nikos", false},
+      {"ΝΊΚΟΣ", true},
+      {"νίκου", true},
+      {"Νικε", true},
+      {"ΜΑΡΊΑΣ", true},
+      {"Ιωάννου", true},
+      {"Μαρία-Άννα", true},
+      {"Μαρία\u2010Άννα", true},
+      {"Μαρία\u2011Άννα", true},
+      {"Μαρία-Άννα-Νίκου", true},
+      {"Μαρία-Άννα-Νίκου-Άννα", false},
+      {"Μαρία\u2012Άννα", false},  // figure dash
+      {"Μαρία Άννα", false},
+      {" Μαρία", false},
+      {"Μαρία ", false},
+      {"Μαρία-", false},
+      {"-Μαρία", false},
+      {"Μαρία--Άννα", false},
+      {"", false},
+      {"Μαρ", false},
+      {"Nikos", false},
   };
   for (const Case& c : cases) EXPECT_EQ(known_given(std::string_view(c.value)), c.known) << c.value;
 }
@@ -250,16 +258,16 @@ TEST_F(GivenNameLexicon, TransliterationVariants) {
   } cases[] = {
       {"", {""}},
       {"Νίκος", {"nikos", "nicos"}},
-      {"Άννα", {"anna", "ana"}},                           // collapsed form kept beside
-      {"ου", {"ou", "u"}},                                 // the digraph wins over ο
+      {"Άννα", {"anna", "ana"}},  // collapsed form kept beside
+      {"ου", {"ou", "u"}},        // the digraph wins over ο
       {"ουου", {"ouou", "ouu", "ou", "uou", "uu", "u"}},
-      {"aba", {"xa"}},                                     // two-letter Latin key
-      {"abc", {"xc"}},                                     // three-letter keys never apply
+      {"aba", {"xa"}},  // two-letter Latin key
+      {"abc", {"xc"}},  // three-letter keys never apply
       {"12", {"p1q1", "p1q2", "p2q1", "p2q2"}},
       {"z", {"zz", "z"}},
-      {"zzz", {"zzzzzz", "zzz"}},                          // six z: three pairs collapse
-      {"Λ9;", {"λ9;"}},                                    // no key: kept as it stands
-      {"ν4ν", {}},                                         // an empty choice list empties all
+      {"zzz", {"zzzzzz", "zzz"}},  // six z: three pairs collapse
+      {"Λ9;", {"λ9;"}},            // no key: kept as it stands
+      {"ν4ν", {}},                 // an empty choice list empties all
       {"ΩΗ", {"oi", "oe"}},
   };
   for (const Case& c : cases) {
@@ -300,13 +308,26 @@ TEST_F(GivenNameLexicon, KnownLatinGivenCaseFoldsOnly) {
     const char* value;
     bool known;
   } cases[] = {
-      {"Nikos", true},   {"NICOS", true},   {"nikou", true},    {"nicu", true},
-      {"Ioannou", true}, {"Ioanou", true},  {"Ioannis", true},  {"Ioannes", true},
-      {"Maria-Anna", true}, {"Maria\u2011Ana", true}, {"Maria-Anna-Nikos-Ana", false},
-      {"Marías", false}, {"Maria Anna", false}, {"Maria-", false}, {"", false},
-      {"Νίκος", false},  {"nikosa", false},
+      {"Nikos", true},
+      {"NICOS", true},
+      {"nikou", true},
+      {"nicu", true},
+      {"Ioannou", true},
+      {"Ioanou", true},
+      {"Ioannis", true},
+      {"Ioannes", true},
+      {"Maria-Anna", true},
+      {"Maria\u2011Ana", true},
+      {"Maria-Anna-Nikos-Ana", false},
+      {"Marías", false},
+      {"Maria Anna", false},
+      {"Maria-", false},
+      {"", false},
+      {"Νίκος", false},
+      {"nikosa", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(known_latin_given(std::string_view(c.value)), c.known) << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(known_latin_given(std::string_view(c.value)), c.known) << c.value;
 }
 
 TEST_F(TempResources, FailedGivenNameSetsAreBuiltAgain) {
@@ -320,8 +341,9 @@ TEST_F(TempResources, FailedGivenNameSetsAreBuiltAgain) {
   }
   // The document itself loaded and stays cached, so the mended file is read
   // once the cache is forgotten (pointing at the same folder again).
-  write("greek_given_names",
-        R"({"schema_version": 1, "names": [{"name": "Νίκος", "gender": "male"}], "transliteration": {"ν": ["n"]}})");
+  write(
+      "greek_given_names",
+      R"({"schema_version": 1, "names": [{"name": "Νίκος", "gender": "male"}], "transliteration": {"ν": ["n"]}})");
   set_resource_dir_for_tests(root_);
   EXPECT_TRUE(known_given(std::string_view("Νίκου")));
   EXPECT_TRUE(known_latin_given(std::string_view("nικου")));
@@ -367,9 +389,10 @@ TEST_F(ShippedLexicons, GivenNamesAreComplete) {
 
 TEST_F(ShippedLexicons, TransliterationTableCoversLettersAndDigraphs) {
   const nlohmann::json& table = load_resource("greek_given_names").at("transliteration");
-  for (const char* unit : {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ", "ι", "κ", "λ", "μ", "ν", "ξ",
-                           "ο", "π", "ρ", "σ", "τ", "υ", "φ", "χ", "ψ", "ω", "ου", "αι", "ει",
-                           "οι", "αυ", "ευ", "μπ", "ντ", "γκ", "γγ", "τσ", "τζ"}) {
+  for (const char* unit :
+       {"α",  "β",  "γ",  "δ",  "ε",  "ζ",  "η",  "θ",  "ι",  "κ",  "λ",  "μ",
+        "ν",  "ξ",  "ο",  "π",  "ρ",  "σ",  "τ",  "υ",  "φ",  "χ",  "ψ",  "ω",
+        "ου", "αι", "ει", "οι", "αυ", "ευ", "μπ", "ντ", "γκ", "γγ", "τσ", "τζ"}) {
     ASSERT_TRUE(table.contains(unit)) << unit;
     const nlohmann::json& choices = table.at(unit);
     ASSERT_FALSE(choices.empty()) << unit;
@@ -389,19 +412,20 @@ TEST_F(ShippedLexicons, CommonSpellingsAreKnown) {
     const char* value;
     bool greek;
   } cases[] = {
-      {"ΓΕΏΡΓΙΟΣ", true},  {"Γεωργίου", true}, {"Κωνσταντίνου", true}, {"ΙΩΆΝΝΟΥ", true},
-      {"Σπυρίδωνος", true}, {"Ελένης", true},  {"Αικατερίνη", true},   {"Μαρία-Ελένη", true},
-      {"Δημητρίου", true}, {"Παναγιώτη", true}, {"Βασιλικής", true},   {"Αθανασίου", true},
+      {"ΓΕΏΡΓΙΟΣ", true},   {"Γεωργίου", true},     {"Κωνσταντίνου", true},  {"ΙΩΆΝΝΟΥ", true},
+      {"Σπυρίδωνος", true}, {"Ελένης", true},       {"Αικατερίνη", true},    {"Μαρία-Ελένη", true},
+      {"Δημητρίου", true},  {"Παναγιώτη", true},    {"Βασιλικής", true},     {"Αθανασίου", true},
       {"Περικλέους", true}, {"Χαραλάμπους", false}, {"Παπαδόπουλος", false}, {"Αθηνών", false},
-      {"Νεκταρίας", true}, {"Χρύσα", true},      {"Λαμπρίνας", true},    {"ΣΟΎΛΑ", true},
+      {"Νεκταρίας", true},  {"Χρύσα", true},        {"Λαμπρίνας", true},     {"ΣΟΎΛΑ", true},
   };
   for (const Case& c : cases) EXPECT_EQ(known_given(std::string_view(c.value)), c.greek) << c.value;
-  for (const char* latin : {"Georgios", "GIORGOS", "Konstantinos", "Constantinos", "Nikolaos",
-                            "Dimitrios", "Demetrios", "Ioannis", "Giannis", "Yiannis", "Maria",
-                            "Eleni", "Aikaterini", "Ekaterini", "Katerina", "Evangelos", "Vasileios",
-                            "Vasilios", "Panagiotis", "Christos", "Hristos", "Charalampos",
-                            "Haralambos", "Efstathios", "Sofia", "Sophia", "Anna-Maria", "Stavros",
-                            "Antonis", "Andonis", "Angeliki", "Aggeliki", "Spyridon", "Eirini", "Irini"}) {
+  for (const char* latin :
+       {"Georgios",   "GIORGOS",   "Konstantinos", "Constantinos", "Nikolaos",   "Dimitrios",
+        "Demetrios",  "Ioannis",   "Giannis",      "Yiannis",      "Maria",      "Eleni",
+        "Aikaterini", "Ekaterini", "Katerina",     "Evangelos",    "Vasileios",  "Vasilios",
+        "Panagiotis", "Christos",  "Hristos",      "Charalampos",  "Haralambos", "Efstathios",
+        "Sofia",      "Sophia",    "Anna-Maria",   "Stavros",      "Antonis",    "Andonis",
+        "Angeliki",   "Aggeliki",  "Spyridon",     "Eirini",       "Irini"}) {
     EXPECT_TRUE(known_latin_given(std::string_view(latin))) << latin;
   }
   for (const char* latin : {"Papadopoulos", "John", "Geórgios", "Athens"}) {
@@ -434,7 +458,8 @@ TEST_F(ShippedLexicons, TaxOfficesHaveDistinctNonEmptyKeys) {
         EXPECT_TRUE(text::starts_with(office_key(canonical), U"δου")) << canonical;
       }
       std::vector<std::string> names = {canonical};
-      for (const nlohmann::json& alias : entry.at("aliases")) names.push_back(alias.get<std::string>());
+      for (const nlohmann::json& alias : entry.at("aliases"))
+        names.push_back(alias.get<std::string>());
       for (const std::string& name : names) {
         std::u32string key = office_key(name);
         EXPECT_FALSE(key.empty()) << name;
@@ -460,7 +485,8 @@ TEST_F(ShippedLexicons, FirstUseFromManyThreadsSharesOneDocumentAndOneSet) {
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] {
       documents[i] = &load_resource("greek_given_names");
-      known[i] = known_given(std::string_view("Γεωργίου")) && known_latin_given(std::string_view("Georgios"));
+      known[i] = known_given(std::string_view("Γεωργίου")) &&
+                 known_latin_given(std::string_view("Georgios"));
       sets[i] = &greek_given_forms();
     });
   }
@@ -489,19 +515,19 @@ TEST(Fold, FoldsCaseAccentsAndFinalSigma) {
       {"ΠΑΠΑΔΌΠΟΥΛΟΣ", "παπαδοπουλοσ"},
       {"παπαδοπουλος", "παπαδοπουλοσ"},
       {"Παπαδόπουλος", "παπαδοπουλοσ"},
-      {"ΐ", "ι"},               // iota with dialytika and tonos
-      {"ΰ", "υ"},               // upsilon with dialytika and tonos
-      {"Ϊ", "ι"},               // capital iota with dialytika
-      {"ᾳ", "αι"},              // alpha with iota subscript, precomposed
-      {"α\u0345", "αι"},        // alpha with combining iota subscript
-      {"ᾼ", "αι"},              // capital alpha with prosgegrammeni
-      {"Straße", "strasse"},    // full folding expands
-      {"Ἀθῆναι", "αθηναι"},     // polytonic
+      {"ΐ", "ι"},             // iota with dialytika and tonos
+      {"ΰ", "υ"},             // upsilon with dialytika and tonos
+      {"Ϊ", "ι"},             // capital iota with dialytika
+      {"ᾳ", "αι"},            // alpha with iota subscript, precomposed
+      {"α\u0345", "αι"},      // alpha with combining iota subscript
+      {"ᾼ", "αι"},            // capital alpha with prosgegrammeni
+      {"Straße", "strasse"},  // full folding expands
+      {"Ἀθῆναι", "αθηναι"},   // polytonic
       {"José Müller", "jose muller"},
       {"", ""},
       {"0123 ,.;:!?-() ", "0123 ,.;:!?-() "},
-      {"\u037E", ";"},          // Greek question mark
-      {"\u0387", "\u00B7"},     // ano teleia
+      {"\u037E", ";"},                             // Greek question mark
+      {"\u0387", "\u00B7"},                        // ano teleia
       {"α-β\u2010γ\u2011δ", "α-β\u2010γ\u2011δ"},  // hyphens stay
       {" ς ", " σ "},
   };

@@ -26,23 +26,23 @@ TEST(NormalizeWord, FoldsNameWords) {
   } cases[] = {
       {"Παπαδόπουλος", false, "παπαδοπουλος"},
       {"ΠΑΠΑΔΌΠΟΥΛΟΣ", false, "παπαδοπουλος"},     // final capital sigma becomes ς
-      {"ΣΟΦΊΑ", false, "σοφια"},                    // initial sigma stays σ
-      {"\u00B5αρία", false, "μαρια"},                // micro sign read as mu
-      {"Ἀθηνᾶ", false, "αθηνα"},                    // polytonic letters
-      {"O'Brien", false, "obrien"},                  // ASCII punctuation deleted
-      {"ΠΑΠΑΣ-ΓΕΩΡΓΙΟΥ", false, "παπαςγεωργιου"},   // ς before the hyphen stays ς
-      {"«Γιώργος»", false, "«γιωργος»"},            // guillemets are not ASCII
+      {"ΣΟΦΊΑ", false, "σοφια"},                   // initial sigma stays σ
+      {"\u00B5αρία", false, "μαρια"},              // micro sign read as mu
+      {"Ἀθηνᾶ", false, "αθηνα"},                   // polytonic letters
+      {"O'Brien", false, "obrien"},                // ASCII punctuation deleted
+      {"ΠΑΠΑΣ-ΓΕΩΡΓΙΟΥ", false, "παπαςγεωργιου"},  // ς before the hyphen stays ς
+      {"«Γιώργος»", false, "«γιωργος»"},           // guillemets are not ASCII
       {"“Γιώργος”", false, "“γιωργος”"},
       {"\"Γιώργος\"", false, "γιωργος"},
       {"(Γιώργος)", false, "γιωργος"},
       {"  Γιώργος\u00A0", false, "γιωργος"},
-      {"Νίκος  Παππάς", false, "νικος  παππας"},    // inner white space stays
+      {"Νίκος  Παππάς", false, "νικος  παππας"},  // inner white space stays
       {"...", false, ""},
       {" \t ", false, ""},
       {"", false, ""},
       {"José", false, "jose"},
       {"Γιώργος", true, "γιώργος"},
-      {"Γιω\u0301ργος", true, "γιώργος"},           // composed again
+      {"Γιω\u0301ργος", true, "γιώργος"},  // composed again
       {"ΓΙΏΡΓΟΣ", true, "γιώργος"},
       {"Γιωργος", true, "γιωργος"},
   };
@@ -73,9 +73,9 @@ TEST(GenerateVariants, DeclinesGreekWords) {
       {"δρόμου", {"δρομος", "δρομου", "δρομο", "δρομε"}},
       {"δρόμο", {"δρομος", "δρομου", "δρομο", "δρομε"}},
       {"δρόμε", {"δρομος", "δρομου", "δρομο", "δρομε"}},
-      {"δρομοσ", {"δρομοσ"}},                                 // plain σ fits no ending
-      {"λύκος", {"λυκος", "λυκου", "λυκο", "λυκε"}},           // stem of exactly three
-      {"ήρως", {"ηρως"}},                                      // stem of two
+      {"δρομοσ", {"δρομοσ"}},                         // plain σ fits no ending
+      {"λύκος", {"λυκος", "λυκου", "λυκο", "λυκε"}},  // stem of exactly three
+      {"ήρως", {"ηρως"}},                             // stem of two
       {"Ελένη", {"ελενη", "ελενης"}},
       {"Παππάς", {"παππας", "παππα"}},
       {"Μαρία", {"μαρια", "μαριας"}},
@@ -84,9 +84,10 @@ TEST(GenerateVariants, DeclinesGreekWords) {
       {"Tower", {"tower"}},
       {"TOWERS", {"towers"}},
       {"Kostasος", {"kostasος", "kostasου", "kostasο", "kostasε"}},  // mixed script is Greek
-      {"Kostas", {"kostas"}},                                  // Latin endings are not Greek
-      {"Παπαδόπουλος-Νικολάου", {"παπαδοπουλοςνικολαου", "παπαδοπουλοςνικολαος",
-                                 "παπαδοπουλοςνικολαο", "παπαδοπουλοςνικολαε"}},
+      {"Kostas", {"kostas"}},                                        // Latin endings are not Greek
+      {"Παπαδόπουλος-Νικολάου",
+       {"παπαδοπουλοςνικολαου", "παπαδοπουλοςνικολαος", "παπαδοπουλοςνικολαο",
+        "παπαδοπουλοςνικολαε"}},
       {"", {}},
       {"--", {}},
   };
@@ -139,19 +140,26 @@ TEST(ExpandNamePhrase, DashedWordsAlsoGiveTheirPieces) {
 }
 
 TEST(MatchesTarget, MatchesWholeNormalisedWords) {
-  NameTargets targets = build_targets(std::vector<std::string>{"ΔΡΌΜΟΣ", "Tower", "Παπαδόπουλος-Νικολάου"});
+  NameTargets targets =
+      build_targets(std::vector<std::string>{"ΔΡΌΜΟΣ", "Tower", "Παπαδόπουλος-Νικολάου"});
   struct Case {
     const char* token;
     bool matches;
   } cases[] = {
-      {"δρόμος", true},   {"ΔΡΟΜΟΥ", true},  {"Δρόμο", true},   {"δρομε", true},
-      {"δρόμοι", false},  {"δρόμ", false},   {"Tower", true},   {"TOWER", true},
-      {"tower.", true},   {"Towers", false}, {"«Tower»", false}, {"(Tower)", true},
-      {"\"Tower\"", true}, {"Παπαδόπουλος", true}, {"Νικολάου", true},
-      {"Παπαδοπούλου", true}, {"Παπαδ", false},
-      {"ΠΑΠΑΔΟΠΟΥΛΟΣ-ΝΙΚΟΛΑΟΥ", true}, {"", false}, {"  ", false}, {"...", false},
+      {"δρόμος", true},    {"ΔΡΟΜΟΥ", true},
+      {"Δρόμο", true},     {"δρομε", true},
+      {"δρόμοι", false},   {"δρόμ", false},
+      {"Tower", true},     {"TOWER", true},
+      {"tower.", true},    {"Towers", false},
+      {"«Tower»", false},  {"(Tower)", true},
+      {"\"Tower\"", true}, {"Παπαδόπουλος", true},
+      {"Νικολάου", true},  {"Παπαδοπούλου", true},
+      {"Παπαδ", false},    {"ΠΑΠΑΔΟΠΟΥΛΟΣ-ΝΙΚΟΛΑΟΥ", true},
+      {"", false},         {"  ", false},
+      {"...", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(matches_target(u32(c.token), targets), c.matches) << c.token;
+  for (const Case& c : cases)
+    EXPECT_EQ(matches_target(u32(c.token), targets), c.matches) << c.token;
   NameTargets blank_holder = {U""};
   EXPECT_FALSE(matches_target(U"", blank_holder));
   EXPECT_FALSE(matches_target(U"!!", blank_holder));
@@ -171,25 +179,18 @@ TEST(ExplicitOcrNameTargets, MatchesLookAlikeReadings) {
     const char* token;
     const char* target;  // nullptr: no match
   } cases[] = {
-      {"KAPΠOΣ", "καρπος"},   // Latin K, A, P, O
-      {"ΚAΡΠΟΣ", "καρπος"},   // only the A Latin
-      {"Kapπoς", "καρπος"},
-      {"Kάpπoς", "καρπος"},   // accents ignored
-      {"«KAPΠOΣ»", "καρπος"},
-      {"(KAPΠOΣ)", "καρπος"},
-      {"KAPΠOΣ.", "καρπος"},
-      {" “KAPΠOΣ”, ", "καρπος"},
-      {"KAPΠOY", "καρπου"},
-      {"Kapπo", "καρπο"},
-      {"ΚΑΡΠΟΣ", nullptr},    // all Greek: the ordinary match handles it
-      {"Καρπος", nullptr},
-      {"kapπoς", nullptr},    // lower-case first letter
-      {"KAPΠOΣ1", nullptr},   // a digit
-      {"-KAPΠOΣ", nullptr},   // hyphens are not trimmed
-      {"KAPΠOΣ-", nullptr},
-      {"KAPΠOS", nullptr},    // Σ has no look-alike
-      {"", nullptr},
-      {"«»", nullptr},
+      {"KAPΠOΣ", "καρπος"},                          // Latin K, A, P, O
+      {"ΚAΡΠΟΣ", "καρπος"},                          // only the A Latin
+      {"Kapπoς", "καρπος"},   {"Kάpπoς", "καρπος"},  // accents ignored
+      {"«KAPΠOΣ»", "καρπος"}, {"(KAPΠOΣ)", "καρπος"},
+      {"KAPΠOΣ.", "καρπος"},  {" “KAPΠOΣ”, ", "καρπος"},
+      {"KAPΠOY", "καρπου"},   {"Kapπo", "καρπο"},
+      {"ΚΑΡΠΟΣ", nullptr},                          // all Greek: the ordinary match handles it
+      {"Καρπος", nullptr},    {"kapπoς", nullptr},  // lower-case first letter
+      {"KAPΠOΣ1", nullptr},                         // a digit
+      {"-KAPΠOΣ", nullptr},                         // hyphens are not trimmed
+      {"KAPΠOΣ-", nullptr},   {"KAPΠOS", nullptr},  // Σ has no look-alike
+      {"", nullptr},          {"«»", nullptr},
   };
   for (const Case& c : cases) {
     std::optional<std::u32string> got = index.match(u32(c.token));
@@ -204,16 +205,17 @@ TEST(ExplicitOcrNameTargets, MatchesLookAlikeReadings) {
 
 TEST(ExplicitOcrNameTargets, MicroSignAndUntranslatedLetters) {
   ExplicitOcrNameTargets index(set_of({"μαρκος", "ηλιας", "ζαβος", "κομης"}));
-  EXPECT_EQ(index.match(U"Ko\u00B5ης"), std::optional<std::u32string>(U"κομης"));  // micro sign as mu
-  EXPECT_EQ(index.match(U"Komης"), std::nullopt);   // small μ has no look-alike
-  EXPECT_EQ(index.match(U"Koμhς"), std::nullopt);   // nor small η
+  EXPECT_EQ(index.match(U"Ko\u00B5ης"),
+            std::optional<std::u32string>(U"κομης"));  // micro sign as mu
+  EXPECT_EQ(index.match(U"Komης"), std::nullopt);      // small μ has no look-alike
+  EXPECT_EQ(index.match(U"Koμhς"), std::nullopt);      // nor small η
   EXPECT_EQ(index.match(U"MAPKOΣ"), std::optional<std::u32string>(U"μαρκος"));
   EXPECT_EQ(index.match(U"Mapkoς"), std::optional<std::u32string>(U"μαρκος"));
-  EXPECT_EQ(index.match(U"Mapkos"), std::nullopt);  // final ς read as s
+  EXPECT_EQ(index.match(U"Mapkos"), std::nullopt);                            // final ς read as s
   EXPECT_EQ(index.match(U"Hλiaς"), std::optional<std::u32string>(U"ηλιας"));  // capital Η is H
   EXPECT_EQ(index.match(U"HΛIAΣ"), std::optional<std::u32string>(U"ηλιας"));
   EXPECT_EQ(index.match(U"Zaβoς"), std::optional<std::u32string>(U"ζαβος"));
-  EXPECT_EQ(index.match(U"Zabos"), std::nullopt);   // β read as b
+  EXPECT_EQ(index.match(U"Zabos"), std::nullopt);  // β read as b
 }
 
 TEST(ExplicitOcrNameTargets, SigmaAndOmicronShareTheCapitalisedKey) {

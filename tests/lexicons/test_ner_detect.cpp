@@ -1,15 +1,15 @@
 #include "lexicons/ner_detect.h"
 
-#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
+#include "base/text.h"
 #include "lexicons/lexicons.h"
 #include "support/pdf_fixtures.h"
-#include "base/text.h"
 
 namespace quorvel {
 namespace {
@@ -59,23 +59,23 @@ TEST_F(WordBlocklisted, Words) {
   const Case cases[] = {
       {"", false},
       {"   \t", false},
-      {"Ονοματεπώνυμο:", true},   // ASCII punctuation is deleted
-      {"ΑΡΙΘΜΟΣ", true},          // final capital sigma folds like the list
+      {"Ονοματεπώνυμο:", true},  // ASCII punctuation is deleted
+      {"ΑΡΙΘΜΟΣ", true},         // final capital sigma folds like the list
       {"ΑΡΙΘΜΌΣ", true},
       {"Αριθμος", true},
       {"αριθμός", true},
-      {"Αθήνα Πειραιάς", true},   // one word suffices
+      {"Αθήνα Πειραιάς", true},  // one word suffices
       {"  Μαρία   Αθήνα ", true},
       {"Αθήνα-Πειραιάς", false},  // the hyphen goes, one unknown word remains
       {"Email", true},
       {"E-MAIL", true},
       {"e-mail", true},
       {"email", true},
-      {"καθ\u0384", true},        // with the tonos sign U+0384
-      {"καθ'", false},            // an apostrophe is deleted: καθ
+      {"καθ\u0384", true},  // with the tonos sign U+0384
+      {"καθ'", false},      // an apostrophe is deleted: καθ
       {"Λεωφ.", true},
-      {"ΣΥΝΟΛΟ", true},           // from the lexicon
-      {"12345", true},            // a non-text lexicon entry, in its text form
+      {"ΣΥΝΟΛΟ", true},  // from the lexicon
+      {"12345", true},   // a non-text lexicon entry, in its text form
       {"Μαρία", false},
       {"Παπαδόπουλος", false},
   };
@@ -93,7 +93,8 @@ TEST(NonNameWords, BuiltInListGivesTwoHundredAndOneWords) {
   EXPECT_TRUE(words.count(U"email"));
   EXPECT_TRUE(words.count(U"αριθμος"));
   EXPECT_FALSE(words.count(U"Αριθμός"));
-  const auto more = build_non_name_words(nlohmann::json::parse(R"({"non_name_values": ["Ποσό", "Κάτι"]})"));
+  const auto more =
+      build_non_name_words(nlohmann::json::parse(R"({"non_name_values": ["Ποσό", "Κάτι"]})"));
   EXPECT_EQ(more.size(), 202u);  // Ποσό is built in already
   EXPECT_ANY_THROW(build_non_name_words(nlohmann::json::parse(R"({"strong_labels": []})")));
 }
@@ -101,8 +102,8 @@ TEST(NonNameWords, BuiltInListGivesTwoHundredAndOneWords) {
 TEST(EnBlocklist, NinetyNineLowerCaseWords) {
   const auto& words = EN_BLOCKLIST();
   EXPECT_EQ(words.size(), 99u);
-  for (const char* w : {"court", "act", "united", "sincerely", "gmbh", "αρειος", "δικαστήριο", "πρωτοδικείου",
-                        "κυκλοφορίας"}) {
+  for (const char* w : {"court", "act", "united", "sincerely", "gmbh", "αρειος", "δικαστήριο",
+                        "πρωτοδικείου", "κυκλοφορίας"}) {
     EXPECT_TRUE(words.count(text::to_u32(w))) << w;
   }
   for (const char* w : {"Court", "άρειος", "δικαστηριο", "mr"}) {
@@ -130,10 +131,10 @@ TEST_F(WordBlocklisted, TrimBlocklistedEdges) {
     std::optional<EntitySpan> expected;
   };
   const Case cases[] = {
-      {"Αθήνα Πειραιάς", std::nullopt},                                   // every token blocklisted
+      {"Αθήνα Πειραιάς", std::nullopt},  // every token blocklisted
       {"Δικηγόρος Γιάννης Κάππος", EntitySpan{U"Γιάννης Κάππος", 10, 24}},
       {"Γιάννης Κάππος Αθήνα", EntitySpan{U"Γιάννης Κάππος", 0, 14}},
-      {"Γιάννης Αθήνα Κάππος", std::nullopt},                             // blocklisted inside
+      {"Γιάννης Αθήνα Κάππος", std::nullopt},  // blocklisted inside
       {"", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -151,10 +152,10 @@ TEST(NameLike, OrganisationEntitiesThatLookLikePersons) {
   const Case cases[] = {
       {"Maria Smith", true},
       {"  Γιάννης Κάππος ", true},
-      {"ΓΙΑΝΝΗΣ ΚΑΠΠΟΣ", false},         // capitals
-      {"Acme Incorporated", false},      // holds " inc"
-      {"Κάππος Ο.Ε.", false},             // legal form
-      {"Maria de Souza", false},         // a word in lower case
+      {"ΓΙΑΝΝΗΣ ΚΑΠΠΟΣ", false},     // capitals
+      {"Acme Incorporated", false},  // holds " inc"
+      {"Κάππος Ο.Ε.", false},        // legal form
+      {"Maria de Souza", false},     // a word in lower case
       {"One Two Three Four Five", false},
       {"Ab", false},
       {"Agent 007", false},

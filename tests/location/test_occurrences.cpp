@@ -117,9 +117,9 @@ TEST(WhitespacePattern, SeparatorByKindAndLiteralParts) {
   for (const Case& c : cases) {
     EXPECT_EQ(whitespace_occurrence_pattern(c.type, c.text), c.pattern) << c.text;
   }
-  for (FindingType t : {FindingType::ADT, FindingType::AFM, FindingType::AMKA, FindingType::IBAN,
-                        FindingType::PASSPORT, FindingType::REGISTRY_NUMBER,
-                        FindingType::CARD_NUMBER}) {
+  for (FindingType t :
+       {FindingType::ADT, FindingType::AFM, FindingType::AMKA, FindingType::IBAN,
+        FindingType::PASSPORT, FindingType::REGISTRY_NUMBER, FindingType::CARD_NUMBER}) {
     EXPECT_TRUE(parts_may_run_together(t)) << t;
   }
   EXPECT_FALSE(parts_may_run_together(FindingType::PHONE));
@@ -145,13 +145,13 @@ struct BindCase {
   std::string value;
   std::ptrdiff_t start;
   std::ptrdiff_t end;
-  std::optional<BBox> bbox;    // none: the finding comes back unchanged
+  std::optional<BBox> bbox;  // none: the finding comes back unchanged
   std::vector<BBox> parts;
 };
 
 std::vector<TextChar> row_growth_chars() {
-  return {glyph(U'A', {10, 100, 15, 110}), glyph(U'B', {16, 104, 21, 112}),
-          generated(U'\r'), generated(U'\n'), glyph(U'C', {10, 112, 15, 122})};
+  return {glyph(U'A', {10, 100, 15, 110}), glyph(U'B', {16, 104, 21, 112}), generated(U'\r'),
+          generated(U'\n'), glyph(U'C', {10, 112, 15, 122})};
 }
 
 // A label from x 50 to 120 in the band y 100-110, the address's first row
@@ -181,35 +181,109 @@ TEST(BindNativeSpans, RowsAddressWrapAndSpanTests) {
   null_inside.insert(null_inside.begin() + 1, glyph(0, {15, 50, 16, 60}));
 
   const std::vector<BindCase> cases = {
-      {"row growth", row_growth_chars(), U"AB\nC", FindingType::NAME, "ABC", 0, 4,
-       BBox{10, 100, 21, 122}, {{10, 100, 21, 112}, {10, 112, 15, 122}}},
-      {"one row has no parts", one_line, U"ΑΦΜ 123", FindingType::AFM, "123", 4, 7,
-       BBox{34, 50, 51, 60}, {}},
-      {"second row above the first", upward, U"AB\nCD", FindingType::NAME, "AB CD", 0, 5,
-       std::nullopt, {}},
-      {"address wrap under the label's line", address_chars(true), U"L: A\nB",
-       FindingType::ADDRESS, "A B", 3, 6, BBox{50, 100, 300, 124},
+      {"row growth",
+       row_growth_chars(),
+       U"AB\nC",
+       FindingType::NAME,
+       "ABC",
+       0,
+       4,
+       BBox{10, 100, 21, 122},
+       {{10, 100, 21, 112}, {10, 112, 15, 122}}},
+      {"one row has no parts",
+       one_line,
+       U"ΑΦΜ 123",
+       FindingType::AFM,
+       "123",
+       4,
+       7,
+       BBox{34, 50, 51, 60},
+       {}},
+      {"second row above the first",
+       upward,
+       U"AB\nCD",
+       FindingType::NAME,
+       "AB CD",
+       0,
+       5,
+       std::nullopt,
+       {}},
+      {"address wrap under the label's line",
+       address_chars(true),
+       U"L: A\nB",
+       FindingType::ADDRESS,
+       "A B",
+       3,
+       6,
+       BBox{50, 100, 300, 124},
        {{130, 100, 300, 110}, {50, 114, 200, 124}}},
-      {"wrap is for addresses only", address_chars(true), U"L: A\nB", FindingType::NAME, "A B",
-       3, 6, std::nullopt, {}},
-      {"no label in the band", address_chars(false), U"L:\n A\nB", FindingType::ADDRESS, "A B",
-       4, 7, std::nullopt, {}},
-      {"value without space binds over a spaced span", one_line, U"ΑΦΜ 123",
-       FindingType::AFM, "ΑΦΜ123", 0, 7, BBox{10, 50, 51, 60}, {}},
-      {"letter case differs", one_line, U"ΑΦΜ 123", FindingType::AFM, "αφμ 123", 0, 7,
-       std::nullopt, {}},
+      {"wrap is for addresses only",
+       address_chars(true),
+       U"L: A\nB",
+       FindingType::NAME,
+       "A B",
+       3,
+       6,
+       std::nullopt,
+       {}},
+      {"no label in the band",
+       address_chars(false),
+       U"L:\n A\nB",
+       FindingType::ADDRESS,
+       "A B",
+       4,
+       7,
+       std::nullopt,
+       {}},
+      {"value without space binds over a spaced span",
+       one_line,
+       U"ΑΦΜ 123",
+       FindingType::AFM,
+       "ΑΦΜ123",
+       0,
+       7,
+       BBox{10, 50, 51, 60},
+       {}},
+      {"letter case differs",
+       one_line,
+       U"ΑΦΜ 123",
+       FindingType::AFM,
+       "αφμ 123",
+       0,
+       7,
+       std::nullopt,
+       {}},
       {"empty span", one_line, U"ΑΦΜ 123", FindingType::AFM, "", 2, 2, std::nullopt, {}},
       {"negative start", one_line, U"ΑΦΜ 123", FindingType::AFM, "ΑΦΜ", -1, 3, std::nullopt, {}},
-      {"end past the text", one_line, U"ΑΦΜ 123", FindingType::AFM, "123", 4, 8, std::nullopt,
+      {"end past the text", one_line, U"ΑΦΜ 123", FindingType::AFM, "123", 4, 8, std::nullopt, {}},
+      {"span of white space only",
+       one_line,
+       U"ΑΦΜ 123",
+       FindingType::AFM,
+       " ",
+       3,
+       4,
+       std::nullopt,
        {}},
-      {"span of white space only", one_line, U"ΑΦΜ 123", FindingType::AFM, " ", 3, 4,
-       std::nullopt, {}},
-      {"box without area is skipped", zero_area, U"AB", FindingType::AFM, "AB", 0, 2,
-       BBox{10, 50, 15, 60}, {}},
-      {"only boxes without area", zero_area, U"AB", FindingType::AFM, "B", 1, 2, std::nullopt,
+      {"box without area is skipped",
+       zero_area,
+       U"AB",
+       FindingType::AFM,
+       "AB",
+       0,
+       2,
+       BBox{10, 50, 15, 60},
        {}},
-      {"a character without value takes no part", null_inside, U"AB", FindingType::AFM, "AB",
-       0, 2, BBox{10, 50, 21, 60}, {}},
+      {"only boxes without area", zero_area, U"AB", FindingType::AFM, "B", 1, 2, std::nullopt, {}},
+      {"a character without value takes no part",
+       null_inside,
+       U"AB",
+       FindingType::AFM,
+       "AB",
+       0,
+       2,
+       BBox{10, 50, 21, 60},
+       {}},
   };
   for (const BindCase& c : cases) {
     const Finding f = finding(c.type, c.value);

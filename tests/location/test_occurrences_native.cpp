@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "support/occurrence_fixtures.h"
-#include "pdf/pdf_engine.h"
-#include "support/pdf_fixtures.h"
 #include "base/text.h"
+#include "pdf/pdf_engine.h"
+#include "support/occurrence_fixtures.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -174,20 +174,20 @@ TEST(NativeWhitespaceOccurrences, IbanGroupsWithMixedWhiteSpace) {
 
 TEST(NativeWhitespaceOccurrences, WordEdgesKindsAndCase) {
   TempDir dir;
-  const auto path = testing::text_runs_pdf(
-      dir / "w.pdf", {
-                         {72, 760, 12, "123 456 789"},
-                         {72, 740, 12, "1234567890"},
-                         {72, 720, 12, "Α123456789"},
-                         {72, 700, 12, "(123456789)"},
-                         {72, 680, 12, "123456789."},
-                         {72, 640, 12, "Μαρία Κωνσταντίνου"},
-                         {72, 620, 12, "Μαρία    Κωνσταντίνου"},
-                         {72, 600, 12, "Μαρία"},
-                         {72, 586, 12, "Κωνσταντίνου"},
-                         {72, 560, 12, "ΜαρίαΚωνσταντίνου"},
-                         {72, 540, 12, "ΜΑΡΊΑ ΚΩΝΣΤΑΝΤΊΝΟΥ"},
-                     });
+  const auto path =
+      testing::text_runs_pdf(dir / "w.pdf", {
+                                                {72, 760, 12, "123 456 789"},
+                                                {72, 740, 12, "1234567890"},
+                                                {72, 720, 12, "Α123456789"},
+                                                {72, 700, 12, "(123456789)"},
+                                                {72, 680, 12, "123456789."},
+                                                {72, 640, 12, "Μαρία Κωνσταντίνου"},
+                                                {72, 620, 12, "Μαρία    Κωνσταντίνου"},
+                                                {72, 600, 12, "Μαρία"},
+                                                {72, 586, 12, "Κωνσταντίνου"},
+                                                {72, 560, 12, "ΜαρίαΚωνσταντίνου"},
+                                                {72, 540, 12, "ΜΑΡΊΑ ΚΩΝΣΤΑΝΤΊΝΟΥ"},
+                                            });
   const pdf::Document doc = pdf::Document::open(path);
   const pdf::Page page = doc.load_page(0);
 
@@ -206,7 +206,8 @@ TEST(NativeWhitespaceOccurrences, WordEdgesKindsAndCase) {
 
   EXPECT_TRUE(native_whitespace_occurrences(page, finding(FindingType::NAME, " ")).empty());
   const auto rotated = testing::text_runs_pdf(
-      dir / "r.pdf", std::vector<TextRunPage>{{{{72, 700, 12, "123456789"}}, {0, 0, 612, 792}, 90, {}}});
+      dir / "r.pdf",
+      std::vector<TextRunPage>{{{{72, 700, 12, "123456789"}}, {0, 0, 612, 792}, 90, {}}});
   EXPECT_TRUE(native_whitespace_occurrences(first_page(pdf::Document::open(rotated)),
                                             finding(FindingType::AFM, "123456789"))
                   .empty());
@@ -275,14 +276,17 @@ TEST(ClippedTextProofOnPages, PageBoxOffTheOriginAndRotation) {
   }
   EXPECT_GT(ink, 0) << "the text near the right edge is painted";
   // The clip left of the page box, though right of user-space x 0.
-  EXPECT_TRUE(classify_non_rendering_native(page,
-                                            finding(FindingType::LABELED_IDENTIFIER, "LEFTOFBOX")));
+  EXPECT_TRUE(
+      classify_non_rendering_native(page, finding(FindingType::LABELED_IDENTIFIER, "LEFTOFBOX")));
 
   for (int rotate : {90, 180, 270}) {
     const auto path = testing::text_runs_pdf(
         dir / ("r" + std::to_string(rotate) + ".pdf"),
-        std::vector<TextRunPage>{{{}, {0, 0, 612, 792}, rotate,
-                                  "q -50 700 20 20 re W n BT /FH 14 Tf 72 700 Td (AWAY) Tj ET Q\n"}});
+        std::vector<TextRunPage>{
+            {{},
+             {0, 0, 612, 792},
+             rotate,
+             "q -50 700 20 20 re W n BT /FH 14 Tf 72 700 Td (AWAY) Tj ET Q\n"}});
     EXPECT_FALSE(classify_non_rendering_native(first_page(pdf::Document::open(path)),
                                                finding(FindingType::LABELED_IDENTIFIER, "AWAY")))
         << rotate;
@@ -368,9 +372,12 @@ TEST_F(LocateAnalysis, OcrPagesAndStamps) {
   const Finding stamp = finding(FindingType::STAMP, "ΑΦΜ 123456789", 0, "stamp");
   const std::map<int, std::vector<OcrFinding>> ocr_map = {
       {2,
-       {ocr(ocr_afm, {100, 100, 300, 150}), ocr(finding(FindingType::NAME, "111222333", 2), {0, 0, 9, 9}),
-        ocr(ocr_afm, {100, 400, 300, 450}), ocr(finding(FindingType::NAME, "ΝΊΚΟΣ", 2), {0, 0, 9, 9})}},
-      {0, {ocr(finding(FindingType::STAMP, "ΑΦΜ 123456789", 0, "stamp_ocr"), {200, 200, 400, 400})}},
+       {ocr(ocr_afm, {100, 100, 300, 150}),
+        ocr(finding(FindingType::NAME, "111222333", 2), {0, 0, 9, 9}),
+        ocr(ocr_afm, {100, 400, 300, 450}),
+        ocr(finding(FindingType::NAME, "ΝΊΚΟΣ", 2), {0, 0, 9, 9})}},
+      {0,
+       {ocr(finding(FindingType::STAMP, "ΑΦΜ 123456789", 0, "stamp_ocr"), {200, 200, 400, 400})}},
   };
   const std::vector<Finding> out = locate({on_scan, case_differs, stamp}, ocr_map);
   ASSERT_EQ(out.size(), 4u);
@@ -481,19 +488,18 @@ TEST(LocateAnalysisPages, FindingsOfManyPagesInAnyOrder) {
 TEST(LocateAnalysisPages, EveryPlaceOfAValueKeepsItsBox) {
   TempDir dir;
   const auto path = testing::text_runs_pdf(
-      dir / "places.pdf",
-      std::vector<TextRun>{
-          {72, 700, 12, "IBAN: GR16 0110 1250 0000 0001 2300 695"},
-          {72, 660, 12, "GR16 0110 1250"},
-          {72, 646, 12, "0000 0001 2300 695 της εταιρείας."},
-          {72, 600, 12, "Μαρία Κωνσταντίνου"},
-          {72, 580, 12, "μαρία κωνσταντίνου"},
-          {72, 560, 12, "Μαρία"},
-          {72, 546, 12, "Κωνσταντίνου"},
-          {72, 520, 12, "Νίκος Παππάς"},
-          {72, 500, 12, "Υπέγραψε ο Νίκος"},
-          {72, 486, 12, "Παππάς στις 3 Μαΐου."},
-      });
+      dir / "places.pdf", std::vector<TextRun>{
+                              {72, 700, 12, "IBAN: GR16 0110 1250 0000 0001 2300 695"},
+                              {72, 660, 12, "GR16 0110 1250"},
+                              {72, 646, 12, "0000 0001 2300 695 της εταιρείας."},
+                              {72, 600, 12, "Μαρία Κωνσταντίνου"},
+                              {72, 580, 12, "μαρία κωνσταντίνου"},
+                              {72, 560, 12, "Μαρία"},
+                              {72, 546, 12, "Κωνσταντίνου"},
+                              {72, 520, 12, "Νίκος Παππάς"},
+                              {72, 500, 12, "Υπέγραψε ο Νίκος"},
+                              {72, 486, 12, "Παππάς στις 3 Μαΐου."},
+                          });
   const pdf::Document doc = pdf::Document::open(path);
   const pdf::Page page = doc.load_page(0);
   const auto tops = [](const std::vector<Finding>& found) {
@@ -592,8 +598,9 @@ void expect_glyphs_covered(const std::filesystem::path& with, const std::filesys
   for (const testing::Pixel& p : glyph_pixels) {
     bool inside = false;
     for (const BBox& r : rects) {
-      inside = inside || (p.x >= std::floor(r.x0 * s) - kSpill && p.x < std::ceil(r.x1 * s) + kSpill &&
-                          p.y >= std::floor(r.y0 * s) - kSpill && p.y < std::ceil(r.y1 * s) + kSpill);
+      inside =
+          inside || (p.x >= std::floor(r.x0 * s) - kSpill && p.x < std::ceil(r.x1 * s) + kSpill &&
+                     p.y >= std::floor(r.y0 * s) - kSpill && p.y < std::ceil(r.y1 * s) + kSpill);
     }
     if (!inside) ++outside;
   }
@@ -620,7 +627,8 @@ TEST(LocatedBoxesCoverGlyphs, OnOrdinaryAndOffsetPages) {
       r.push_back({72 + c.dx, 620 + c.dy, 14, "τέλος"});
       return r;
     };
-    const auto full = testing::text_runs_pdf(dir / (tag + "full.pdf"), runs(true, true), c.media_box);
+    const auto full =
+        testing::text_runs_pdf(dir / (tag + "full.pdf"), runs(true, true), c.media_box);
     const auto no_value =
         testing::text_runs_pdf(dir / (tag + "nv.pdf"), runs(false, true), c.media_box);
     const auto no_name =

@@ -7,10 +7,10 @@
 #include <map>
 #include <vector>
 
-#include "support/occurrence_fixtures.h"
 #include "pdf/pdf_engine.h"
-#include "support/pdf_fixtures.h"
 #include "pdf/pdf_text_pipeline.h"
+#include "support/occurrence_fixtures.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -41,11 +41,11 @@ TEST(LocatedFindingsPainted, OutputCoversEveryGlyphPixel) {
     };
     const auto source = testing::text_runs_pdf(dir / (tag + "s.pdf"), runs(true), c.media_box);
     const auto bare = testing::text_runs_pdf(dir / (tag + "b.pdf"), runs(false), c.media_box);
-    const std::vector<Finding> located = locate_analysis(
-        source,
-        {Finding(FindingType::AFM, "123456789", 0, "regex"),
-         Finding(FindingType::NAME, "Γεώργιος Παπαδόπουλος", 0, "name")},
-        {0}, {}, DEFAULT_VEZIZE_DPI);
+    const std::vector<Finding> located =
+        locate_analysis(source,
+                        {Finding(FindingType::AFM, "123456789", 0, "regex"),
+                         Finding(FindingType::NAME, "Γεώργιος Παπαδόπουλος", 0, "name")},
+                        {0}, {}, DEFAULT_VEZIZE_DPI);
     ASSERT_EQ(located.size(), 2u);
 
     // The located rectangles as the page rebuild paints boxes.
@@ -56,8 +56,8 @@ TEST(LocatedFindingsPainted, OutputCoversEveryGlyphPixel) {
     for (const Finding& f : located) {
       ASSERT_TRUE(f.bbox) << f.text;
       for (const BBox& r : f.rectangles()) {
-        boxes[0].push_back(
-            _pdf_to_image_box(engine_box_from_device({r.x0, r.y0, r.x1, r.y1}, height), height, scale));
+        boxes[0].push_back(_pdf_to_image_box(
+            engine_box_from_device({r.x0, r.y0, r.x1, r.y1}, height), height, scale));
       }
     }
     const auto output = dir / (tag + "out.pdf");

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "support/pdf_fixtures.h"
-#include "base/text.h"
 
 namespace quorvel {
 namespace {
@@ -158,11 +158,13 @@ TEST_F(EnNerDetect, ShippedRecogniserFindsEnglishNames) {
       U"Dear Sir,\n"
       U"The agreement was signed on 3 May by John Smith and Mary-Ann O'Neil in the presence of "
       U"Dr. Robert Brown, counsel before the Supreme Court of the United States.\n"
-      U"Ο εκπρόσωπος κ. JAMES O\u2019BRIEN υπέγραψε για λογαριασμό της Ludwig van Beethoven GmbH και "
+      U"Ο εκπρόσωπος κ. JAMES O\u2019BRIEN υπέγραψε για λογαριασμό της Ludwig van Beethoven GmbH "
+      U"και "
       U"ο John F. Kennedy.\n";
   const std::vector<EnNameSpan> spans = detect_en_ner_spans(text);
-  const std::vector<std::string> expected = {"John Smith", "Mary-Ann O'Neil", "Robert Brown",
-                                             "JAMES O\u2019BRIEN", "Ludwig van Beethoven", "John F. Kennedy"};
+  const std::vector<std::string> expected = {"John Smith",           "Mary-Ann O'Neil",
+                                             "Robert Brown",         "JAMES O\u2019BRIEN",
+                                             "Ludwig van Beethoven", "John F. Kennedy"};
   EXPECT_EQ(names_of(spans), expected);
   for (const EnNameSpan& s : spans) {
     EXPECT_EQ(text::to_utf8(text.substr(s.start, s.end - s.start)), s.name);
@@ -179,8 +181,8 @@ TEST_F(EnNerDetect, ShippedRecogniserEntities) {
       {"Dear Sir", {}},
       {"Supreme Court", {}},
       {"United States", {}},
-      {"John", {}},                                 // a given name alone
-      {"John\nSmith", {}},                          // never across a line
+      {"John", {}},         // a given name alone
+      {"John\nSmith", {}},  // never across a line
       {"John, Smith", {}},
       {"John Paul Jones Smith", {"John Paul Jones"}},  // at most two words after the given name
       {"Leonardo da Vinci", {"Leonardo da Vinci"}},
@@ -189,9 +191,9 @@ TEST_F(EnNerDetect, ShippedRecogniserEntities) {
       {"Georgios Papadopoulos", {"Georgios Papadopoulos"}},
       {"Mr. Smith met Anna Karenina", {"Anna Karenina"}},
       {"John Smith's car", {"John Smith's"}},
-      {"John Smith Address", {"John Smith"}},       // a non-name word ends the name
+      {"John Smith Address", {"John Smith"}},  // a non-name word ends the name
       {"John Smith Ltd", {"John Smith"}},
-      {"John Smith Διεύθυνση", {"John Smith"}},     // so does a Greek word
+      {"John Smith Διεύθυνση", {"John Smith"}},       // so does a Greek word
       {"John Smith Tel 2101234567", {"John Smith"}},  // and a field label
       {"John Smith Tax ID: 123", {"John Smith"}},
       {"Anna Passport AB123456", {}},
@@ -216,26 +218,19 @@ TEST_F(EnNerDetect, PersonWordRules) {
     bool valid;
   };
   const Case cases[] = {
-      {"John Smith", true},
-      {"  John Smith \n", true},
-      {"John", false},                 // one word
-      {"John Court,", false},          // cleaned, lower case in the blocklist
-      {"ABC DEF", false},              // capitals, six letters
-      {"ABCD EFG", true},              // seven
-      {"ABC\tDEF", true},              // a tab counts towards the length
-      {"John Sm1th", false},
-      {"J. Smith", true},
-      {"Mary-Ann O\u2019Neil", true},
-      {"Μαρία ΣΧΟΛΗΣ", false},         // academic noun, in any case
-      {"Σχολή Μαρία", false},
-      {"δύο τρία", false},             // only number words
-      {"Δύο Παπαδόπουλος", true},
-      {"john smith", false},           // no capital
-      {"(John \"Smith", false},        // capitals only after punctuation
-      {"John Δικαστήριο", false},      // Greek blocklist word, as stored
-      {"John Δικαστηριο", true},       // without its accent it is not that word
-      {"Jean-Luc Picard", true},
-      {"John Smith_", false},
+      {"John Smith", true},       {"  John Smith \n", true}, {"John", false},  // one word
+      {"John Court,", false},  // cleaned, lower case in the blocklist
+      {"ABC DEF", false},      // capitals, six letters
+      {"ABCD EFG", true},      // seven
+      {"ABC\tDEF", true},      // a tab counts towards the length
+      {"John Sm1th", false},      {"J. Smith", true},        {"Mary-Ann O\u2019Neil", true},
+      {"Μαρία ΣΧΟΛΗΣ", false},                            // academic noun, in any case
+      {"Σχολή Μαρία", false},     {"δύο τρία", false},    // only number words
+      {"Δύο Παπαδόπουλος", true}, {"john smith", false},  // no capital
+      {"(John \"Smith", false},                           // capitals only after punctuation
+      {"John Δικαστήριο", false},                         // Greek blocklist word, as stored
+      {"John Δικαστηριο", true},                          // without its accent it is not that word
+      {"Jean-Luc Picard", true},  {"John Smith_", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_valid_en_person(u32(c.name)), c.valid) << c.name;
   EXPECT_EQ(clean_en_token(U"(\"O'Neil\"),"), U"O'Neil");
@@ -266,7 +261,8 @@ TEST_F(EnNerDetect, LabelsAndLines) {
 
   // Other labels, blank names and spans outside the text.
   const std::u32string other = U"John  Smith";
-  reset_en_ner_for_tests(fixed({{"ORG", 0, 11}, {"PERSON", 4, 6}, {"PERSON", 0, 99}, {"PERSON", 6, 4}}));
+  reset_en_ner_for_tests(
+      fixed({{"ORG", 0, 11}, {"PERSON", 4, 6}, {"PERSON", 0, 99}, {"PERSON", 6, 4}}));
   EXPECT_TRUE(detect_en_ner_spans(other).empty());
 }
 
@@ -298,8 +294,9 @@ TEST_F(EnNerDetect, OcrLinesJoinedBySpaces) {
 
   // A next line that opens with a label the name words do not already stop
   // at: the name still ends before it and is kept.
-  for (const std::u32string next : {U"Tel 2101234567", U"Mobile 6971234567", U"IBAN GR1601101250000000012300695",
-                                    U"Passport AB1234567", U"Email: john@example.com"}) {
+  for (const std::u32string next :
+       {U"Tel 2101234567", U"Mobile 6971234567", U"IBAN GR1601101250000000012300695",
+        U"Passport AB1234567", U"Email: john@example.com"}) {
     const std::u32string joined = U"John Smith " + next;
     std::u32string lines = joined;
     lines[10] = U'\n';
@@ -310,8 +307,9 @@ TEST_F(EnNerDetect, OcrLinesJoinedBySpaces) {
 
 TEST_F(EnNerDetect, NamesPairedWithTheirPages) {
   ASSERT_TRUE(is_available());
-  const std::vector<std::pair<std::u32string, int>> pages = {
-      {U"John Smith met John Smith.", 0}, {U"Καμία λατινική λέξη", 1}, {U"Witness: Anna Karenina", 2}};
+  const std::vector<std::pair<std::u32string, int>> pages = {{U"John Smith met John Smith.", 0},
+                                                             {U"Καμία λατινική λέξη", 1},
+                                                             {U"Witness: Anna Karenina", 2}};
   const std::vector<std::pair<std::string, int>> expected = {
       {"John Smith", 0}, {"John Smith", 0}, {"Anna Karenina", 2}};
   EXPECT_EQ(detect_en_ner_names(pages), expected);

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "lexicons/lexicons.h"
 #include "base/text.h"
+#include "lexicons/lexicons.h"
 
 namespace quorvel {
 namespace {
@@ -49,10 +49,12 @@ TEST_F(FirstNameDetect, TargetsEndInFinalSigmaAndAreBuiltOnceAcrossThreads) {
 TEST_F(FirstNameDetect, IntroducerWordsAndPhrases) {
   const NameTargets& words = PATRONYM_INTRODUCERS();
   const NameTargets& phrases = PATRONYM_INTRODUCER_PHRASES();
-  for (const char* w : {"ονπατρ", "ονμητρ", "καθου", "καθ\u2019ου", "δικηγορος", "εναγομενου", "του"}) {
+  for (const char* w :
+       {"ονπατρ", "ονμητρ", "καθου", "καθ\u2019ου", "δικηγορος", "εναγομενου", "του"}) {
     EXPECT_TRUE(words.count(u32(w))) << w;
   }
-  for (const char* p : {"δικαστικος επιμελητης", "δικαστικου επιμελητη", "καθ ου", "καθ\u2019 ου"}) {
+  for (const char* p :
+       {"δικαστικος επιμελητης", "δικαστικου επιμελητη", "καθ ου", "καθ\u2019 ου"}) {
     EXPECT_TRUE(phrases.count(u32(p))) << p;
     EXPECT_FALSE(words.count(u32(p))) << p;
   }
@@ -65,7 +67,8 @@ TEST_F(FirstNameDetect, IntroducerWordsAndPhrases) {
   const auto aliases = person_context_aliases(lexicon);
   ASSERT_EQ(aliases.size(), 3u);
   const IntroducerSets sets = build_introducers(aliases);
-  EXPECT_EQ(sets.words.size(), 31u + 2u);  // κυριος and "ο\u00a0κ" (a no-break space is no phrase break)
+  EXPECT_EQ(sets.words.size(),
+            31u + 2u);  // κυριος and "ο\u00a0κ" (a no-break space is no phrase break)
   EXPECT_EQ(sets.phrases.size(), 4u + 1u);
   EXPECT_TRUE(sets.words.count(U"κυριος"));
   EXPECT_TRUE(sets.phrases.count(U"son of"));
@@ -75,8 +78,10 @@ TEST_F(FirstNameDetect, IntroducerWordsAndPhrases) {
   EXPECT_EQ(no_aliases.phrases.size(), 4u);
 
   EXPECT_ANY_THROW(person_context_aliases(nlohmann::json::parse(R"({"strong_labels": []})")));
-  EXPECT_ANY_THROW(person_context_aliases(nlohmann::json::parse(R"({"context_triggers": [{"aliases": []}]})")));
-  EXPECT_ANY_THROW(person_context_aliases(nlohmann::json::parse(R"({"context_triggers": [{"supports": "NAME"}]})")));
+  EXPECT_ANY_THROW(
+      person_context_aliases(nlohmann::json::parse(R"({"context_triggers": [{"aliases": []}]})")));
+  EXPECT_ANY_THROW(person_context_aliases(
+      nlohmann::json::parse(R"({"context_triggers": [{"supports": "NAME"}]})")));
 }
 
 // ---------------------------------------------------------------- word tests
@@ -89,9 +94,9 @@ TEST_F(FirstNameDetect, CleanAndGreekCharacters) {
   EXPECT_EQ(clean_word(U" Μαρία "), U" Μαρία ");  // white space is not punctuation here
   EXPECT_EQ(NAME_PUNCT.size(), 38u);
 
-  EXPECT_TRUE(has_greek_char(U"abcά"));      // U+03AC is in the block
+  EXPECT_TRUE(has_greek_char(U"abcά"));  // U+03AC is in the block
   EXPECT_TRUE(has_greek_char(U"\u03ff"));
-  EXPECT_FALSE(has_greek_char(U"\u1f00"));   // Greek Extended is not
+  EXPECT_FALSE(has_greek_char(U"\u1f00"));  // Greek Extended is not
   EXPECT_FALSE(has_greek_char(U"Maria"));
 }
 
@@ -111,12 +116,13 @@ TEST_F(FirstNameDetect, GivenNameFormsAndCompounds) {
       {"Μαρία-Ελένη-Σοφία", true},
       {"Μαρία-Παπαδοπούλου", false},
       {"Μαρία--Ελένη", false},
-      {"Μαρία-", true},          // the ASCII hyphen is deleted: μαρια
+      {"Μαρία-", true},  // the ASCII hyphen is deleted: μαρια
       {"Μαρία\u2010", false},
       {"Παπαδόπουλος", false},
       {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(matches_first_name_target(u32(c.word), targets), c.expected) << c.word;
+  for (const Case& c : cases)
+    EXPECT_EQ(matches_first_name_target(u32(c.word), targets), c.expected) << c.word;
 }
 
 TEST_F(FirstNameDetect, Initials) {
@@ -125,8 +131,8 @@ TEST_F(FirstNameDetect, Initials) {
     bool expected;
   };
   const Case cases[] = {
-      {"Κ.", true},   {"ΧΡ.", true},  {"Χρ.", true},  {"Κ", false},   {"K.", false},
-      {"κ.", false},  {"Κ..", false}, {"Χρη.", false}, {"Κ,", false}, {"1.", false},
+      {"Κ.", true},  {"ΧΡ.", true},  {"Χρ.", true},   {"Κ", false},  {"K.", false},
+      {"κ.", false}, {"Κ..", false}, {"Χρη.", false}, {"Κ,", false}, {"1.", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_initial_token(u32(c.word)), c.expected) << c.word;
 }
@@ -139,11 +145,11 @@ TEST_F(FirstNameDetect, PatronymCandidateIndex) {
   };
   const Case cases[] = {
       {words_of({"του", "γιώργου"}), 0, 1},
-      {words_of({"του"}), 0, std::nullopt},                 // the introducer ends the list
-      {words_of({"καθ'", "ου", "μαρία"}), 0, 2},            // the phrase decides
+      {words_of({"του"}), 0, std::nullopt},       // the introducer ends the list
+      {words_of({"καθ'", "ου", "μαρία"}), 0, 2},  // the phrase decides
       {words_of({"καθ'", "ου"}), 0, std::nullopt},
       {words_of({"δικηγόρος", "μαρία"}), 0, 1},
-      {words_of({"δικηγορος", "μαρία"}), 0, 1},             // both sides folded
+      {words_of({"δικηγορος", "μαρία"}), 0, 1},  // both sides folded
       {words_of({"όν.πατρ.", "νίκος"}), 0, 1},
       {words_of({"δικαστικός", "επιμελητής", "νίκος"}), 0, 2},
       {words_of({"ο", "νίκος"}), 0, std::nullopt},
@@ -161,18 +167,15 @@ TEST_F(FirstNameDetect, SurnameTests) {
     bool expected;
   };
   const Case candidates[] = {
-      {"Παπαδόπουλος", true},
-      {"«Οικονόμου»,", true},  // edge punctuation does not matter
-      {"Ο'Νιλ", true},
-      {"Κου", false},          // three letters
-      {"Smith", false},        // no Greek letter
-      {"Παπα2ς", false},
-      {"παπαδόπουλος", false},
-      {"Μαρία", false},        // a given-name form
-      {"Αθήνα", false},        // a non-name word
+      {"Παπαδόπουλος", true},   {"«Οικονόμου»,", true},  // edge punctuation does not matter
+      {"Ο'Νιλ", true},          {"Κου", false},          // three letters
+      {"Smith", false},                                  // no Greek letter
+      {"Παπα2ς", false},        {"παπαδόπουλος", false}, {"Μαρία", false},  // a given-name form
+      {"Αθήνα", false},                                                     // a non-name word
       {"Παπα.δόπουλος", false},
   };
-  for (const Case& c : candidates) EXPECT_EQ(is_surname_candidate(u32(c.word), targets), c.expected) << c.word;
+  for (const Case& c : candidates)
+    EXPECT_EQ(is_surname_candidate(u32(c.word), targets), c.expected) << c.word;
 
   struct Pair {
     const char* previous;
@@ -206,7 +209,8 @@ TEST_F(FirstNameDetect, SurnameTests) {
       {"Μαρία", "Ελένη", false},
   };
   for (const Given& c : pairs) {
-    EXPECT_EQ(pair_surname(u32(c.surname), targets, u32(c.given)), c.expected) << c.given << " " << c.surname;
+    EXPECT_EQ(pair_surname(u32(c.surname), targets, u32(c.given)), c.expected)
+        << c.given << " " << c.surname;
   }
 }
 
@@ -225,20 +229,24 @@ TEST_F(FirstNameDetect, RoleContextInText) {
       {"name starts the line", words_of({"Μαρία", "Οικονόμου"}), 0, 1, words_of({" "}), false},
       {"article alone", words_of({"της", "Μαρίας"}), 1, 1, words_of({" "}), false},
       {"role, one space", words_of({"δικηγόρος", "Μαρία"}), 1, 1, words_of({" "}), true},
-      {"role, three no-break spaces", words_of({"δικηγόρος", "Μαρία"}), 1, 1, words_of({"\u00a0 \u00a0"}), true},
+      {"role, three no-break spaces", words_of({"δικηγόρος", "Μαρία"}), 1, 1,
+       words_of({"\u00a0 \u00a0"}), true},
       {"role, four spaces", words_of({"δικηγόρος", "Μαρία"}), 1, 1, words_of({"    "}), false},
       {"role, a tab", words_of({"δικηγόρος", "Μαρία"}), 1, 1, words_of({"\t"}), false},
       {"role and comma", words_of({"δικηγόρος,", "Μαρία"}), 1, 1, words_of({" "}), false},
       {"role and colon", words_of({"δικηγόρος:", "Μαρία"}), 1, 1, words_of({" "}), true},
       {"role and period", words_of({"δικηγόρος.", "Μαρία"}), 1, 1, words_of({" "}), false},
-      {"two-word phrase", words_of({"δικαστικός", "επιμελητής", "Μαρία"}), 2, 2, words_of({" ", " "}), true},
+      {"two-word phrase", words_of({"δικαστικός", "επιμελητής", "Μαρία"}), 2, 2,
+       words_of({" ", " "}), true},
       {"elided phrase", words_of({"καθ'", "ου", "Μαρίας"}), 2, 2, words_of({" ", " "}), true},
       {"numbered role", words_of({"1.", "δικηγόρος", "Μαρία"}), 2, 2, words_of({" ", " "}), true},
       {"role without proof", words_of({"δικηγόρος", "Μαρία"}), 1, 1, std::nullopt, true},
-      {"wide gap inside the name", words_of({"δικηγόρος", "Μαρία", "Οικονόμου"}), 1, 2, words_of({" ", "    "}),
-       false},
-      {"tight name", words_of({"δικηγόρος", "Μαρία", "Οικονόμου"}), 1, 2, words_of({" ", " "}), true},
-      {"one-word window only", words_of({"Χ", "δικηγόρος", "Μαρία"}), 2, 2, words_of({"\t", " "}), true},
+      {"wide gap inside the name", words_of({"δικηγόρος", "Μαρία", "Οικονόμου"}), 1, 2,
+       words_of({" ", "    "}), false},
+      {"tight name", words_of({"δικηγόρος", "Μαρία", "Οικονόμου"}), 1, 2, words_of({" ", " "}),
+       true},
+      {"one-word window only", words_of({"Χ", "δικηγόρος", "Μαρία"}), 2, 2, words_of({"\t", " "}),
+       true},
   };
   for (const Case& c : cases) {
     RoleProof proof;
@@ -265,19 +273,21 @@ TEST_F(FirstNameDetect, RoleContextInBoxes) {
       {"three units of overlap", {97, 0, 150, 30}, false},
       {"next line", {110, 40, 200, 70}, false},
       {"touching bands", {110, 30, 200, 60}, false},
-      {"smaller height decides", {160, 10, 200, 30}, true},   // gap 60 = 3 x 20
+      {"smaller height decides", {160, 10, 200, 30}, true},  // gap 60 = 3 x 20
       {"smaller height exceeded", {161, 10, 200, 30}, false},
   };
   for (const Case& c : cases) {
     const std::vector<LineBox> boxes = {{0, 0, 100, 30}, c.name};
-    const auto got = heuristic_context(words, 1, 1, {.gaps = std::nullopt, .boxes = std::span<const LineBox>(boxes)});
+    const auto got = heuristic_context(
+        words, 1, 1, {.gaps = std::nullopt, .boxes = std::span<const LineBox>(boxes)});
     EXPECT_EQ(got.has_value(), c.bounded) << c.label;
   }
   // Both proofs are asked for when both are given.
   const std::vector<LineBox> boxes = {{0, 0, 100, 30}, {110, 0, 150, 30}};
   const std::vector<std::u32string> wide = words_of({"    "});
-  EXPECT_FALSE(heuristic_context(words, 1, 1, {.gaps = std::span<const std::u32string>(wide),
-                                               .boxes = std::span<const LineBox>(boxes)}));
+  EXPECT_FALSE(heuristic_context(
+      words, 1, 1,
+      {.gaps = std::span<const std::u32string>(wide), .boxes = std::span<const LineBox>(boxes)}));
 }
 
 // ---------------------------------------------------------------- native text
@@ -296,32 +306,57 @@ struct TextCase {
 
 TEST_F(FirstNameDetect, NativeRules) {
   const TextCase cases[] = {
-      {"R3 pair before a comma", "Ο Γιώργος Παπαδόπουλος, υπέγραψε.",
-       {{"Γιώργος Παπαδόπουλος", false}}, {{"Γιώργος Παπαδόπουλος", 2, 22}}},
-      {"R1 initial and surname", "Κ. Παπαδόπουλος", {{"Κ. Παπαδόπουλος", false}}, {{"Κ. Παπαδόπουλος", 0, 15}}},
-      {"R1 surname after a role", "ο δικηγόρος Κωνσταντινίδης",
-       {{"Κωνσταντινίδης", true}}, {{"Κωνσταντινίδης", 12, 26}}},
+      {"R3 pair before a comma",
+       "Ο Γιώργος Παπαδόπουλος, υπέγραψε.",
+       {{"Γιώργος Παπαδόπουλος", false}},
+       {{"Γιώργος Παπαδόπουλος", 2, 22}}},
+      {"R1 initial and surname",
+       "Κ. Παπαδόπουλος",
+       {{"Κ. Παπαδόπουλος", false}},
+       {{"Κ. Παπαδόπουλος", 0, 15}}},
+      {"R1 surname after a role",
+       "ο δικηγόρος Κωνσταντινίδης",
+       {{"Κωνσταντινίδης", true}},
+       {{"Κωνσταντινίδης", 12, 26}}},
       {"R1 vetoed by a digit", "δικηγόρος Παπαδόπουλος 12", {}, {}},
       {"R1 needs the ending", "δικηγόρος Οικονόμου", {}, {}},
       {"R2 standing given name", "δικηγόρος Μαρία", {{"Μαρία", true}}, {{"Μαρία", 10, 15}}},
-      {"R2 after a dotted introducer", "Ον.Πατρ. Γιώργος", {{"Γιώργος", false}}, {{"Γιώργος", 9, 16}}},
-      {"R2 leaves a pair to R3", "δικηγόρος Μαρία Παπαδοπούλου",
-       {{"Μαρία Παπαδοπούλου", true}}, {{"Μαρία Παπαδοπούλου", 10, 28}}},
-      {"R4 middle initial", "Γιώργος Κ. Παπαδόπουλος",
+      {"R2 after a dotted introducer",
+       "Ον.Πατρ. Γιώργος",
+       {{"Γιώργος", false}},
+       {{"Γιώργος", 9, 16}}},
+      {"R2 leaves a pair to R3",
+       "δικηγόρος Μαρία Παπαδοπούλου",
+       {{"Μαρία Παπαδοπούλου", true}},
+       {{"Μαρία Παπαδοπούλου", 10, 28}}},
+      {"R4 middle initial",
+       "Γιώργος Κ. Παπαδόπουλος",
        {{"Γιώργος Κ. Παπαδόπουλος", false}, {"Κ. Παπαδόπουλος", false}},
        {{"Γιώργος Κ. Παπαδόπουλος", 0, 23}, {"Κ. Παπαδόπουλος", 8, 23}}},
-      {"R5 surname first", "Παπαδόπουλος Γιώργος", {{"Παπαδόπουλος Γιώργος", false}},
+      {"R5 surname first",
+       "Παπαδόπουλος Γιώργος",
+       {{"Παπαδόπουλος Γιώργος", false}},
        {{"Παπαδόπουλος Γιώργος", 0, 20}}},
-      {"R5 across a comma has no span", "Παπαδόπουλος, Γιώργος", {{"Παπαδόπουλος Γιώργος", false}}, {}},
+      {"R5 across a comma has no span",
+       "Παπαδόπουλος, Γιώργος",
+       {{"Παπαδόπουλος Γιώργος", false}},
+       {}},
       {"R3 refused after a comma", "Γιώργος, Παπαδόπουλος", {}, {}},
       {"R3 short given name needs the ending", "Ζωή Οικονόμου", {}, {}},
-      {"R3 short given name with the ending", "Ζωή Παπαδοπούλου", {{"Ζωή Παπαδοπούλου", false}},
+      {"R3 short given name with the ending",
+       "Ζωή Παπαδοπούλου",
+       {{"Ζωή Παπαδοπούλου", false}},
        {{"Ζωή Παπαδοπούλου", 0, 16}}},
-      {"R6 capitals, final sigma", "ΓΙΩΡΓΟΣ ΝΙΚΟΣ", {{"ΓΙΩΡΓΟΣ ΝΙΚΟΣ", false}}, {{"ΓΙΩΡΓΟΣ ΝΙΚΟΣ", 0, 13}}},
+      {"R6 capitals, final sigma",
+       "ΓΙΩΡΓΟΣ ΝΙΚΟΣ",
+       {{"ΓΙΩΡΓΟΣ ΝΙΚΟΣ", false}},
+       {{"ΓΙΩΡΓΟΣ ΝΙΚΟΣ", 0, 13}}},
       {"R6 first word too short", "ΖΩΗ ΜΑΡΙΑ", {}, {}},
       {"no pairing across lines", "Γιώργος\nΠαπαδόπουλος", {}, {}},
-      {"one finding, two spans", "Γιώργος Παπαδόπουλος και Γιώργος Παπαδόπουλος",
-       {{"Γιώργος Παπαδόπουλος", false}}, {{"Γιώργος Παπαδόπουλος", 0, 20}, {"Γιώργος Παπαδόπουλος", 25, 45}}},
+      {"one finding, two spans",
+       "Γιώργος Παπαδόπουλος και Γιώργος Παπαδόπουλος",
+       {{"Γιώργος Παπαδόπουλος", false}},
+       {{"Γιώργος Παπαδόπουλος", 0, 20}, {"Γιώργος Παπαδόπουλος", 25, 45}}},
       {"empty text", "", {}, {}},
       {"blank lines", "\n  \r\n\t\n", {}, {}},
   };
@@ -345,7 +380,8 @@ TEST_F(FirstNameDetect, NativeEvidenceCarriesTheFinding) {
   const auto evidence = find_first_name_evidence_in_text(U"δικηγόρος Μαρία", 1);
   ASSERT_EQ(evidence.size(), 1u);
   EXPECT_EQ(evidence[0].finding.text, "Μαρία");
-  EXPECT_EQ(evidence[0].finding.association_context, std::optional<std::string>("bounded_person_role"));
+  EXPECT_EQ(evidence[0].finding.association_context,
+            std::optional<std::string>("bounded_person_role"));
   EXPECT_EQ(evidence[0].finding.confidence(), "HIGH");
   EXPECT_EQ(evidence[0].start, 10u);
   EXPECT_EQ(evidence[0].stop, 15u);
@@ -355,8 +391,11 @@ TEST_F(FirstNameDetect, NativeEvidenceCarriesTheFinding) {
   find_first_name_pairs_in_text(
       U"Γιώργος Κ. Παπαδόπουλος", 0,
       [&calls](const std::string& v, std::size_t, std::size_t) { calls.push_back("span " + v); },
-      [&calls](const Finding& f, std::size_t, std::size_t) { calls.push_back("evidence " + f.text); });
-  const std::vector<std::string> expected = {"span Γιώργος Κ. Παπαδόπουλος", "evidence Γιώργος Κ. Παπαδόπουλος",
+      [&calls](const Finding& f, std::size_t, std::size_t) {
+        calls.push_back("evidence " + f.text);
+      });
+  const std::vector<std::string> expected = {"span Γιώργος Κ. Παπαδόπουλος",
+                                             "evidence Γιώργος Κ. Παπαδόπουλος",
                                              "span Κ. Παπαδόπουλος", "evidence Κ. Παπαδόπουλος"};
   EXPECT_EQ(calls, expected);
 }
@@ -368,20 +407,30 @@ TEST_F(FirstNameDetect, NativeLinesAndOffsets) {
     std::vector<NameSpan> spans;
   };
   const Case cases[] = {
-      {"CR LF counts two", "πρώτη γραμμή\r\n\r\nΓιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 16, 36}}},
+      {"CR LF counts two",
+       "πρώτη γραμμή\r\n\r\nΓιώργος Παπαδόπουλος",
+       {{"Γιώργος Παπαδόπουλος", 16, 36}}},
       {"lone CR", "πρώτη\rΓιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 6, 26}}},
       {"form feed", "πρώτη\fΓιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 6, 26}}},
       {"line separator", "πρώτη\u2028Γιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 6, 26}}},
       {"record separator 0x1E", "πρώτη\x1eΓιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 6, 26}}},
-      {"0x1F is white space, not a line end", "Γιώργος\x1fΠαπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 0, 20}}},
-      {"no-break space between the words", "Γιώργος\u00a0Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 0, 20}}},
+      {"0x1F is white space, not a line end",
+       "Γιώργος\x1fΠαπαδόπουλος",
+       {{"Γιώργος Παπαδόπουλος", 0, 20}}},
+      {"no-break space between the words",
+       "Γιώργος\u00a0Παπαδόπουλος",
+       {{"Γιώργος Παπαδόπουλος", 0, 20}}},
       {"negative label blocks its line", "Επάγγελμα: Γιώργος Παπαδόπουλος", {}},
       {"negative label alone blocks the next line", "Επάγγελμα\nΓιώργος Παπαδόπουλος", {}},
-      {"a blank line ends the effect", "Επάγγελμα\n\nΓιώργος Παπαδόπουλος", {{"Γιώργος Παπαδόπουλος", 11, 31}}},
-      {"the effect lasts one line", "Επάγγελμα\nΓιώργος Παπαδόπουλος\nΜαρία Οικονόμου",
+      {"a blank line ends the effect",
+       "Επάγγελμα\n\nΓιώργος Παπαδόπουλος",
+       {{"Γιώργος Παπαδόπουλος", 11, 31}}},
+      {"the effect lasts one line",
+       "Επάγγελμα\nΓιώργος Παπαδόπουλος\nΜαρία Οικονόμου",
        {{"Μαρία Οικονόμου", 31, 46}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(find_first_name_spans_in_text(u32(c.text), 0), c.spans) << c.label;
+  for (const Case& c : cases)
+    EXPECT_EQ(find_first_name_spans_in_text(u32(c.text), 0), c.spans) << c.label;
 }
 
 // ---------------------------------------------------------------- OCR words
@@ -414,32 +463,45 @@ TEST_F(FirstNameDetect, OcrRules) {
        {ocr("Γιώργος", 100, 100, 80, 1), ocr("Παπαδόπουλος,", 190, 100, 150, 1)},
        {{"Γιώργος", {95, 95, 185, 135}, false}, {"Παπαδόπουλος", {185, 95, 345, 135}, false}}},
       {"O3 never across lines",
-       {ocr("Γιώργος", 100, 100, 80, 1), ocr("Παπαδόπουλος", 100, 140, 150, 2)}, {}},
+       {ocr("Γιώργος", 100, 100, 80, 1), ocr("Παπαδόπουλος", 100, 140, 150, 2)},
+       {}},
       {"O4 initial keeps its period",
-       {ocr("Γιώργος", 100, 100, 80, 1), ocr("Κ.", 190, 100, 20, 1), ocr("Παπαδόπουλος", 220, 100, 150, 1)},
+       {ocr("Γιώργος", 100, 100, 80, 1), ocr("Κ.", 190, 100, 20, 1),
+        ocr("Παπαδόπουλος", 220, 100, 150, 1)},
        {{"Γιώργος", {95, 95, 185, 135}, false},
         {"Κ.", {185, 95, 215, 135}, false},
         {"Παπαδόπουλος", {215, 95, 375, 135}, false}}},
       {"role proved by boxes",
-       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 190, 0, 60, 1), ocr("Παπαδοπούλου", 260, 0, 150, 1)},
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 190, 0, 60, 1),
+        ocr("Παπαδοπούλου", 260, 0, 150, 1)},
        {{"Μαρία", {185, -5, 255, 35}, true}, {"Παπαδοπούλου", {255, -5, 415, 35}, true}}},
       {"role too far away",
-       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 191, 0, 60, 1), ocr("Παπαδοπούλου", 261, 0, 150, 1)},
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 191, 0, 60, 1),
+        ocr("Παπαδοπούλου", 261, 0, 150, 1)},
        {{"Μαρία", {186, -5, 256, 35}, false}, {"Παπαδοπούλου", {256, -5, 416, 35}, false}}},
       {"O1 vetoed by a digit on the line",
-       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Παπαδόπουλος", 110, 0, 150, 1), ocr("12", 270, 0, 20, 1)}, {}},
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Παπαδόπουλος", 110, 0, 150, 1),
+        ocr("12", 270, 0, 20, 1)},
+       {}},
       {"O1 with the digit on the next line",
-       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Παπαδόπουλος", 110, 0, 150, 1), ocr("12", 0, 40, 20, 2)},
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Παπαδόπουλος", 110, 0, 150, 1),
+        ocr("12", 0, 40, 20, 2)},
        {{"Παπαδόπουλος", {105, -5, 265, 35}, true}}},
       {"O1 initial and surname as two findings",
        {ocr("Κ.", 0, 0, 20, 1), ocr("Κωνσταντινίδης", 30, 0, 150, 1)},
-       {{"Κ.", {-5, -5, 25, 35}, false}, {"Κωνσταντινίδης", {25, -5, 185, 35}, false}}},  // the period breaks the window
-      {"O2 introducer ends its line", {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 0, 40, 60, 2)}, {}},
-      {"O2 standing given name", {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 110, 0, 60, 1)},
+       {{"Κ.", {-5, -5, 25, 35}, false},
+        {"Κωνσταντινίδης", {25, -5, 185, 35}, false}}},  // the period breaks the window
+      {"O2 introducer ends its line",
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 0, 40, 60, 2)},
+       {}},
+      {"O2 standing given name",
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 110, 0, 60, 1)},
        {{"Μαρία", {105, -5, 175, 35}, true}}},
-      {"O5 surname first", {ocr("Οικονόμου", 0, 0, 100, 1), ocr("Μαρία", 110, 0, 60, 1)},
+      {"O5 surname first",
+       {ocr("Οικονόμου", 0, 0, 100, 1), ocr("Μαρία", 110, 0, 60, 1)},
        {{"Οικονόμου", {-5, -5, 105, 35}, false}, {"Μαρία", {105, -5, 175, 35}, false}}},
-      {"O6 capitals", {ocr("ΓΙΩΡΓΟΣ", 0, 0, 100, 1), ocr("ΝΙΚΟΣ", 110, 0, 60, 1)},
+      {"O6 capitals",
+       {ocr("ΓΙΩΡΓΟΣ", 0, 0, 100, 1), ocr("ΝΙΚΟΣ", 110, 0, 60, 1)},
        {{"ΓΙΩΡΓΟΣ", {-5, -5, 105, 35}, false}, {"ΝΙΚΟΣ", {105, -5, 175, 35}, false}}},
       {"same pair on two lines",
        {ocr("Μαρία", 0, 0, 60, 1), ocr("Οικονόμου", 70, 0, 100, 1), ocr("Μαρία", 0, 40, 60, 2),
@@ -448,7 +510,9 @@ TEST_F(FirstNameDetect, OcrRules) {
         {"Οικονόμου", {65, -5, 175, 35}, false},
         {"Μαρία", {-5, 35, 65, 75}, false},
         {"Οικονόμου", {65, 35, 175, 75}, false}}},
-      {"blocked line", {ocr("Επάγγελμα:", 0, 0, 100, 1), ocr("Μαρία", 110, 0, 60, 1), ocr("Οικονόμου", 180, 0, 100, 1)},
+      {"blocked line",
+       {ocr("Επάγγελμα:", 0, 0, 100, 1), ocr("Μαρία", 110, 0, 60, 1),
+        ocr("Οικονόμου", 180, 0, 100, 1)},
        {}},
       {"empty", {}, {}},
   };

@@ -4,8 +4,8 @@
 
 #include <variant>
 
-#include "records/detector_keys.h"
 #include "base/text.h"
+#include "records/detector_keys.h"
 
 namespace quorvel {
 namespace {
@@ -40,7 +40,8 @@ TEST(NameCoverage, NoNameSeedsGiveNoTargets) {
   const Finding other(FindingType::AFM, "123456789", 0, "regex");
   Finding mixed = name("Γιώργος Παπαδόπουλος", 0);
   mixed.association_context = "ocr_mixed_person_span:local_complete";
-  for (const std::vector<Finding>& seeds : {std::vector<Finding>{}, std::vector<Finding>{other, mixed}}) {
+  for (const std::vector<Finding>& seeds :
+       {std::vector<Finding>{}, std::vector<Finding>{other, mixed}}) {
     const CoverageIndex index(seeds);
     EXPECT_TRUE(index.targets().empty());
     const Finding probe = boxed(name("Γιώργος", 1, "regex"), {1, 2, 3, 4}, "v1");
@@ -82,7 +83,8 @@ TEST(NameCoverage, OriginsOfSeeds) {
     const CoverageIndex index({own, blank}, nullptr, 200, "doc-v");
     const auto* origins = index.origins(U"οικονομου");
     ASSERT_NE(origins, nullptr);
-    EXPECT_EQ(*origins, (std::vector<NameCoverageOrigin>{origin_of(own, "own-v"), origin_of(blank, "doc-v")}));
+    EXPECT_EQ(*origins, (std::vector<NameCoverageOrigin>{origin_of(own, "own-v"),
+                                                         origin_of(blank, "doc-v")}));
   }
   // A seed without a box and without OCR observations: one origin, no geometry.
   {
@@ -100,7 +102,8 @@ TEST(NameCoverage, OriginsOfSeeds) {
 TEST(NameCoverage, OcrReadingsAreTheObservationsOfABoxlessSeed) {
   const CoverageIndex::OcrByPage ocr = {
       {3,
-       {ocr_name("Μαρία Οικονόμου", 3, {200, 400, 600, 450}), ocr_name("Μαρία Οικονόμου", 3, {200, 1000, 600, 1050}),
+       {ocr_name("Μαρία Οικονόμου", 3, {200, 400, 600, 450}),
+        ocr_name("Μαρία Οικονόμου", 3, {200, 1000, 600, 1050}),
         ocr_name("Μαρία Οικονόμου", 3, {100, 1800, 500, 1850}),
         ocr_name("Μαρία Οικονόμου", 3, {0, 0, 10, 10}, "ner"),  // another source
         OcrFinding{.finding = Finding(FindingType::ADDRESS, "Μαρία Οικονόμου", 3, "name_heuristic"),

@@ -64,7 +64,10 @@ TEST_F(BoundEvidence, CopiesThatLoseTheProofAreReview) {
     void (*change)(Finding&);
   };
   const Case cases[] = {
-      {"two parts", [](Finding& f) { f.bbox_parts.push_back(BBox{10, 10, 50, 20}); }},
+      {"two parts",
+       [](Finding& f) {
+         f.bbox_parts.push_back(BBox{10, 10, 50, 20});
+       }},
       {"no parts", [](Finding& f) { f.bbox_parts.clear(); }},
       {"part differs from the box", [](Finding& f) { f.bbox_parts[0].x1 = 49; }},
       {"OCR flag", [](Finding& f) { f.ocr_only = true; }},
@@ -110,23 +113,23 @@ TEST_F(BoundEvidence, TextMustBeAKnownGreekGivenNameInTitleOrUpperCase) {
   };
   const Case cases[] = {
       {"Μαρία", true},
-      {"Μαρία,", true},            // cleaning strips the comma
+      {"Μαρία,", true},  // cleaning strips the comma
       {"«Μαρία»", true},
       {"(Μαρία).", true},
-      {"Μαρι\u0301α", true},       // a combining accent composes first
-      {"ΜΑΡΙΑ", true},             // upper case
-      {"Μαρίας", true},            // a declined form
+      {"Μαρι\u0301α", true},  // a combining accent composes first
+      {"ΜΑΡΙΑ", true},        // upper case
+      {"Μαρίας", true},       // a declined form
       {"Γιώργο", true},
       {"Μαρία-Ελένη", true},       // both halves known
       {"Μαρία\u2011Ελένη", true},  // non-breaking hyphen joins
       {"μαρία", false},
       {"ΜαΡία", false},
-      {"Μαρία-ελένη", false},      // not title case
-      {"Μαρία\u2013Ελένη", false}, // an en dash does not join
-      {"Μαρία-Γιάννης", false},    // second half unknown
-      {"Αθηνά", false},            // not a given name of the lexicon
-      {"Maria", false},            // Latin letters
-      {"Μαρία Ελένη", false},      // two words
+      {"Μαρία-ελένη", false},       // not title case
+      {"Μαρία\u2013Ελένη", false},  // an en dash does not join
+      {"Μαρία-Γιάννης", false},     // second half unknown
+      {"Αθηνά", false},             // not a given name of the lexicon
+      {"Maria", false},             // Latin letters
+      {"Μαρία Ελένη", false},       // two words
       {"Μ", false},
       {"", false},
   };

@@ -152,9 +152,9 @@ TEST(StampImages, DocumentBodyTest) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].pdf_box, (PdfBox{400, 760, 500, 820}));
   // Without words nothing is dropped by the body test.
-  EXPECT_EQ(find_stamp_images(page_of(kA4W, kA4H, {{0, 0, kA4W, kA4H}, {50, 100, 545, 500}}), 0)
-                .size(),
-            1u);
+  EXPECT_EQ(
+      find_stamp_images(page_of(kA4W, kA4H, {{0, 0, kA4W, kA4H}, {50, 100, 545, 500}}), 0).size(),
+      1u);
 }
 
 // ---------------------------------------------------------------- contact stamps
@@ -163,12 +163,9 @@ TEST(StampImages, DocumentBodyTest) {
 // 400-600 pixels. The registry line is the anchor (h = 40).
 std::vector<OcrWord> stamp_words(const std::string& contact = "Email:") {
   return {
-      W("ΔΙΚΗΓΟΡΟΣ", 1000, 400, 300, 40, {1, 1, 1}),
-      W("Α.Μ./ΔΣΑ:", 1000, 450, 200, 40, {1, 1, 2}),
-      W("12345", 1210, 450, 100, 40, {1, 1, 2}),
-      W("Α.Φ.Μ.:", 1000, 500, 150, 40, {1, 1, 3}),
-      W("123456789", 1160, 500, 240, 40, {1, 1, 3}),
-      W(contact, 1000, 560, 120, 40, {1, 1, 4}),
+      W("ΔΙΚΗΓΟΡΟΣ", 1000, 400, 300, 40, {1, 1, 1}), W("Α.Μ./ΔΣΑ:", 1000, 450, 200, 40, {1, 1, 2}),
+      W("12345", 1210, 450, 100, 40, {1, 1, 2}),     W("Α.Φ.Μ.:", 1000, 500, 150, 40, {1, 1, 3}),
+      W("123456789", 1160, 500, 240, 40, {1, 1, 3}), W(contact, 1000, 560, 120, 40, {1, 1, 4}),
       W("x@y.gr", 1130, 560, 200, 40, {1, 1, 4}),
   };
 }
@@ -215,9 +212,12 @@ TEST(ContactStamps, ContentTest) {
 
   // The lawyer title: plain capitals or unaccented lower case; the accented
   // form upper-cases to ΔΙΚΗΓΌΡΟΣ and fails.
-  for (const auto& [title, ok] : std::vector<std::pair<std::string, bool>>{
-           {"ΔΙΚΗΓΟΡΟΣ", true}, {"δικηγορος", true}, {"ΔΙΚΗΓΟΡΙΚΗ", true},
-           {"Δικηγόρος", false}, {"ΣΥΜΒΟΛΑΙΟΓΡΑΦΟΣ", false}}) {
+  for (const auto& [title, ok] :
+       std::vector<std::pair<std::string, bool>>{{"ΔΙΚΗΓΟΡΟΣ", true},
+                                                 {"δικηγορος", true},
+                                                 {"ΔΙΚΗΓΟΡΙΚΗ", true},
+                                                 {"Δικηγόρος", false},
+                                                 {"ΣΥΜΒΟΛΑΙΟΓΡΑΦΟΣ", false}}) {
     auto words = stamp_words();
     words[0].text = title;
     EXPECT_EQ(stamps(words).size(), ok ? 1u : 0u) << title;
@@ -287,9 +287,10 @@ TEST(ContactStamps, SizeGate) {
   // One line carrying every label, as wide as the case asks.
   const auto wide = [](int width) {
     std::vector<OcrWord> line = {
-        W("ΔΙΚΗΓΟΡΟΣ", 100, 100, 150, 30, {1, 1, 1}), W("Α.Μ./ΔΣΑ:", 260, 100, 100, 30, {1, 1, 1}),
-        W("ΑΦΜ:", 400, 100, 60, 30, {1, 1, 1}),       W("ΤΗΛ:", 470, 100, width - 10 - 370, 30,
-                                                         {1, 1, 1}),
+        W("ΔΙΚΗΓΟΡΟΣ", 100, 100, 150, 30, {1, 1, 1}),
+        W("Α.Μ./ΔΣΑ:", 260, 100, 100, 30, {1, 1, 1}),
+        W("ΑΦΜ:", 400, 100, 60, 30, {1, 1, 1}),
+        W("ΤΗΛ:", 470, 100, width - 10 - 370, 30, {1, 1, 1}),
     };
     return line;
   };
@@ -328,9 +329,8 @@ TEST(ContactStamps, RepeatsAndEdges) {
   EXPECT_EQ(professional_stamp_regions(page_of(kA4W, kA4H, {}, &reads, stamp_words()), 0).size(),
             1u);
   EXPECT_EQ(reads, 1);
-  EXPECT_TRUE(
-      professional_stamp_regions(page_of(kA4W, kA4H, {}, &reads), 0, std::vector<OcrWord>{})
-          .empty());
+  EXPECT_TRUE(professional_stamp_regions(page_of(kA4W, kA4H, {}, &reads), 0, std::vector<OcrWord>{})
+                  .empty());
   EXPECT_EQ(reads, 1);
 }
 

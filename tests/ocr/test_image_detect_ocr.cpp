@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "ocr/image_detect.h"
-#include "support/image_fixtures.h"
-#include "pdf/pdf_engine.h"
-#include "support/pdf_fixtures.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
+#include "support/image_fixtures.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -28,8 +28,7 @@ const char* const kStampLines[] = {"ΔΙΚΗΓΟΡΟΣ", "Α.Φ.Μ.: 123456789",
 // reads upright on the shown page, which is then 842 wide and 595 tall.
 // With `scan`, the text lies over a light full-page picture wrapped in a form
 // XObject, and a small image is drawn at user (400, 60)-(500, 140).
-fs::path stamp_pdf(const fs::path& path, int rotate, double x, double y_down,
-                   bool scan = false) {
+fs::path stamp_pdf(const fs::path& path, int rotate, double x, double y_down, bool scan = false) {
   FixtureDoc doc;
   PageSpec page;
   page.media_box = {0, 0, 595, 842};
@@ -37,9 +36,9 @@ fs::path stamp_pdf(const fs::path& path, int rotate, double x, double y_down,
   std::string content;
   if (scan) {
     const int picture = testing::add_flat_image(doc, 60, 80, 235);
-    const int form = testing::add_form(doc, {595, 0, 0, 842, 0, 0},
-                                       "/XObject << /ImC " + std::to_string(picture) + " 0 R >>",
-                                       "/ImC Do\n");
+    const int form =
+        testing::add_form(doc, {595, 0, 0, 842, 0, 0},
+                          "/XObject << /ImC " + std::to_string(picture) + " 0 R >>", "/ImC Do\n");
     const int logo = testing::add_flat_image(doc, 40, 30, 90);
     content += "q /FmC Do Q\nq 100 0 0 80 400 60 cm /ImL Do Q\n";
     page.extra_resources = "/XObject << /FmC " + std::to_string(form) + " 0 R /ImL " +
@@ -51,8 +50,8 @@ fs::path stamp_pdf(const fs::path& path, int rotate, double x, double y_down,
       content += doc.text(x, 842 - y, 11, line);
     } else {
       // Shown (X, Ydown) is user (Ydown, X) under a quarter turn clockwise.
-      content += "BT /FG 11 Tf 0 1 -1 0 " + std::to_string(y) + " " + std::to_string(x) +
-                 " Tm " + doc.font().hex(line) + " Tj ET\n";
+      content += "BT /FG 11 Tf 0 1 -1 0 " + std::to_string(y) + " " + std::to_string(x) + " Tm " +
+                 doc.font().hex(line) + " Tj ET\n";
     }
     y += 16;
   }

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "ocr/image_detect.h"
-#include "support/image_fixtures.h"
 #include "pdf/pdf_engine.h"
+#include "support/image_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -60,7 +60,10 @@ TEST(StampImagePages, BoxesAsTheSearchReadsThem) {
       // Shown (702, 95)-(782, 195).
       {"rotate 270", stamp_at(270, 0), 842, 595, {702, 400, 782, 500}},
       {"media box off the origin", offset, 612, 792, {372, 92, 472, 172}},
-      {"media box off the origin, rotate 90, two forms", offset_turned, 792, 612,
+      {"media box off the origin, rotate 90, two forms",
+       offset_turned,
+       792,
+       612,
        {92, 140, 172, 240}},
       {"crop box", cropped, 495, 760, {350, 20, 450, 100}},
   };
@@ -86,12 +89,9 @@ TEST(StampImagePages, BoxesAsTheSearchReadsThem) {
 // The lawyer's stamp of the worked example, in render pixels at DEFAULT_DPI.
 std::vector<OcrWord> contact_stamp_words() {
   return {
-      W("ΔΙΚΗΓΟΡΟΣ", 1000, 400, 300, 40, {1, 1, 1}),
-      W("Α.Μ./ΔΣΑ:", 1000, 450, 200, 40, {1, 1, 2}),
-      W("12345", 1210, 450, 100, 40, {1, 1, 2}),
-      W("Α.Φ.Μ.:", 1000, 500, 150, 40, {1, 1, 3}),
-      W("123456789", 1160, 500, 240, 40, {1, 1, 3}),
-      W("Email:", 1000, 560, 120, 40, {1, 1, 4}),
+      W("ΔΙΚΗΓΟΡΟΣ", 1000, 400, 300, 40, {1, 1, 1}), W("Α.Μ./ΔΣΑ:", 1000, 450, 200, 40, {1, 1, 2}),
+      W("12345", 1210, 450, 100, 40, {1, 1, 2}),     W("Α.Φ.Μ.:", 1000, 500, 150, 40, {1, 1, 3}),
+      W("123456789", 1160, 500, 240, 40, {1, 1, 3}), W("Email:", 1000, 560, 120, 40, {1, 1, 4}),
       W("x@y.gr", 1130, 560, 200, 40, {1, 1, 4}),
   };
 }
@@ -170,8 +170,8 @@ TEST(StampImagePages, DocumentBodyMeetsTheRenderedWords) {
   const auto words_at = [&](int top) {
     std::vector<OcrWord> words;
     for (int i = 0; i < 8; ++i) {
-      words.push_back(W("w", body.x0 + 20 + 120 * (i / 4), top + 180 * (i % 4), 100, 30,
-                        {1, 1, i % 4 + 1}));
+      words.push_back(
+          W("w", body.x0 + 20 + 120 * (i / 4), top + 180 * (i % 4), 100, 30, {1, 1, i % 4 + 1}));
     }
     return words;
   };

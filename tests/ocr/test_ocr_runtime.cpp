@@ -10,8 +10,8 @@
 
 #include "base/platform.h"
 #include "base/regex.h"
-#include "support/test_files.h"
 #include "base/text.h"
+#include "support/test_files.h"
 
 namespace quorvel {
 namespace {

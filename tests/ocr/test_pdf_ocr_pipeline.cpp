@@ -11,8 +11,8 @@
 
 #include "base/analysis_control.h"
 #include "pdf/pdf_engine.h"
-#include "support/pdf_fixtures.h"
 #include "pdf/pdfium_runtime.h"
+#include "support/pdf_fixtures.h"
 
 #include "base/text.h"
 
@@ -68,9 +68,8 @@ TEST(OcrRecords, FindingBoxesAndEvidence) {
   EXPECT_TRUE(empty.visual_cells.empty());
   EXPECT_TRUE(empty.pending_cells.empty());
 
-  const VisualCellEvidence cell{CellRecovery{{0, 0, 1, 1}, {0, 0, 5, 5}, {1, 1, 2, 2}, {}, {}},
-                                {{1, 1, 2, 2}},
-                                "digits"};
+  const VisualCellEvidence cell{
+      CellRecovery{{0, 0, 1, 1}, {0, 0, 5, 5}, {1, 1, 2, 2}, {}, {}}, {{1, 1, 2, 2}}, "digits"};
   OcrEvidence e(std::vector<OcrWord>{W("a", 0, 0, 1, 1)}, {cell});
   e.pending_cells.push_back({{1, 2, 3, 4}, "unresolved_cell_geometry"});
   const OcrEvidence again(e, e.visual_cells);
@@ -108,8 +107,9 @@ TEST(OcrTables, LabelGatedPatternsRunInOrder) {
   EXPECT_EQ(table[5].pattern, &ADDRESS_PATTERN());
   EXPECT_EQ(table[6].pattern, &RESIDENCE_PATTERN());
   EXPECT_EQ(table[7].pattern, &DIR_ADDRESS_PATTERN());
-  const std::vector<std::string_view> names = {"afm", "amka", "adt", "passport", "birth_date",
-                                               "address", "address", "address", "company_name"};
+  const std::vector<std::string_view> names = {"afm",      "amka",       "adt",
+                                               "passport", "birth_date", "address",
+                                               "address",  "address",    "company_name"};
   for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].option, names[i]);
   EXPECT_EQ(table[0].pattern->finding_type, FindingType::AFM);
   EXPECT_EQ(table[8].pattern->finding_type, FindingType::COMPANY_NAME);
@@ -160,8 +160,8 @@ TEST(OcrLines, GroupingKeepsFirstSeenOrder) {
 }
 
 TEST(OcrLines, TextAndOffsetsCountCodePoints) {
-  const auto greek = line_text_with_offsets(std::vector<OcrWord>{W("ΑΦΜ", 0, 0, 1, 1),
-                                                                 W("123", 0, 0, 1, 1)});
+  const auto greek =
+      line_text_with_offsets(std::vector<OcrWord>{W("ΑΦΜ", 0, 0, 1, 1), W("123", 0, 0, 1, 1)});
   EXPECT_EQ(greek.text, u32("ΑΦΜ 123"));
   EXPECT_EQ(greek.offsets, (std::vector<TextSpan>{{0, 3}, {4, 7}}));
 
@@ -183,12 +183,12 @@ TEST(OcrLines, SpanOverlapIsStrict) {
     std::vector<std::string> taken;
   };
   const Case cases[] = {
-      {3, 4, {}},                 // only the space
-      {2, 5, {"ΑΦΜ", "123"}},    // both
-      {0, 3, {"ΑΦΜ"}},           // ends where the second's space begins
-      {1, 1, {"ΑΦΜ"}},           // empty span inside a word
-      {3, 3, {}},                // empty span on a boundary
-      {7, 9, {}},                // touching the end
+      {3, 4, {}},              // only the space
+      {2, 5, {"ΑΦΜ", "123"}},  // both
+      {0, 3, {"ΑΦΜ"}},         // ends where the second's space begins
+      {1, 1, {"ΑΦΜ"}},         // empty span inside a word
+      {3, 3, {}},              // empty span on a boundary
+      {7, 9, {}},              // touching the end
   };
   for (const auto& c : cases) {
     EXPECT_EQ(texts(words_overlapping_span(two, offsets, c.start, c.end)), c.taken)
@@ -244,8 +244,8 @@ TEST(OcrTable, WordsFromEngineRows) {
 Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }
 
 OcrFinding finding_with(Box box, std::vector<Box> parts = {}) {
-  OcrFinding f{Finding(FindingType::AFM, "x", 0, "regex"), box, std::move(parts), {}, {}, {},
-               false};
+  OcrFinding f{
+      Finding(FindingType::AFM, "x", 0, "regex"), box, std::move(parts), {}, {}, {}, false};
   f.rendered_content_box_parts = {Box{1, 1, 2, 2}};  // an earlier measurement
   return f;
 }
@@ -263,8 +263,8 @@ TEST(RenderedContent, MeasuresInkPerPart) {
   EXPECT_EQ(with_rendered_content(finding_with({0, 0, 10, 10}), faint).rendered_content_box_parts,
             (std::vector<Box>{{5, 5, 6, 6}}));
   for (int c = 0; c < 3; ++c) faint.at(5, 5, c) = 255;
-  EXPECT_TRUE(
-      with_rendered_content(finding_with({0, 0, 10, 10}), faint).rendered_content_box_parts.empty());
+  EXPECT_TRUE(with_rendered_content(finding_with({0, 0, 10, 10}), faint)
+                  .rendered_content_box_parts.empty());
 
   // A pale background is ink everywhere: the whole part, far edges exclusive.
   const Image pale(40, 40, Image::Format::Rgb, 250);
@@ -284,11 +284,9 @@ TEST(RenderedContent, BoundsAndEmptyParts) {
     bool measured;
   };
   const Case cases[] = {
-      {{0, 0, 999, 99}, true},
-      {{0, 0, 1000, 50}, false},  // far column outside
-      {{0, 0, 50, 100}, false},   // far row outside
-      {{-1, 0, 50, 50}, false},
-      {{5, 0, 5, 50}, false},  // one column wide
+      {{0, 0, 999, 99}, true},  {{0, 0, 1000, 50}, false},  // far column outside
+      {{0, 0, 50, 100}, false},                             // far row outside
+      {{-1, 0, 50, 50}, false}, {{5, 0, 5, 50}, false},     // one column wide
       {{5, 7, 50, 7}, false},
   };
   for (const auto& c : cases) {
@@ -304,8 +302,8 @@ TEST(RenderedContent, BoundsAndEmptyParts) {
   const auto three = with_rendered_content(
       finding_with({0, 0, 99, 99}, {{0, 0, 10, 10}, {40, 40, 50, 50}, {80, 80, 90, 90}}), img);
   EXPECT_TRUE(three.rendered_content_box_parts.empty());
-  const auto two = with_rendered_content(
-      finding_with({0, 0, 99, 99}, {{0, 0, 10, 10}, {80, 80, 90, 90}}), img);
+  const auto two =
+      with_rendered_content(finding_with({0, 0, 99, 99}, {{0, 0, 10, 10}, {80, 80, 90, 90}}), img);
   EXPECT_EQ(two.rendered_content_box_parts, (std::vector<Box>{{5, 5, 6, 6}, {85, 85, 86, 86}}));
   EXPECT_EQ(two.box_parts.size(), 2u);  // every other field unchanged
 }

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "ocr/ocr_runtime.h"
+#include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "support/pdf_fixtures.h"
-#include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
 namespace {
@@ -70,8 +70,8 @@ TEST(RealOcr, InProcessWordsEqualTheProgram) {
 
   // Warm the engine on another image first: reuse must not change results.
   const Image blank(200, 100, Image::Format::Rgb, 255);
-  EXPECT_TRUE(words_from_table(ocr_table(blank, DEFAULT_OCR_LANG, PageSegMode::SingleBlock))
-                  .empty());
+  EXPECT_TRUE(
+      words_from_table(ocr_table(blank, DEFAULT_OCR_LANG, PageSegMode::SingleBlock)).empty());
 
   const auto in_process =
       words_from_table(ocr_table(page, DEFAULT_OCR_LANG, PageSegMode::SingleBlock));
@@ -86,8 +86,8 @@ TEST(RealOcr, InProcessWordsEqualTheProgram) {
   // The words are the page's: Greek and Latin, numbers, one key per line.
   std::vector<std::string> texts;
   for (const auto& w : in_process) texts.push_back(w.text);
-  for (const char* expected : {"ΥΠΕΥΘΥΝΗ", "Παπαδόπουλος", "ΑΦΜ:", "123456780", "GR16",
-                               "Ερμού", "10563"}) {
+  for (const char* expected :
+       {"ΥΠΕΥΘΥΝΗ", "Παπαδόπουλος", "ΑΦΜ:", "123456780", "GR16", "Ερμού", "10563"}) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
   }
   const auto lines = group_words_by_line(in_process);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/analysis_control.h"
-#include "ocr/pdf_ocr_pipeline.h"
 #include "base/text.h"
+#include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
 namespace {
@@ -27,7 +27,6 @@ TEST(OcrWordsChain, CancelledBeforeTheEngineStarts) {
   EXPECT_THROW(ocr_words(img), AnalysisCancelled);
   EXPECT_EQ(thread_engine_count(), engines);  // no engine was even created
 }
-
 
 // ---------------------------------------------------------------- labelled re-read
 
@@ -67,8 +66,8 @@ std::vector<TsvRow> reading_of(const std::vector<OcrWord>& words, std::pair<int,
 }
 
 // Words laid out left to right on one row, 10 pixels apart.
-std::vector<OcrWord> row_of(const std::vector<std::string>& words, int left, int top,
-                            LineKey key, int height = 30) {
+std::vector<OcrWord> row_of(const std::vector<std::string>& words, int left, int top, LineKey key,
+                            int height = 30) {
   std::vector<OcrWord> out;
   for (const auto& t : words) {
     const int width = static_cast<int>(text::to_u32(t).size()) * 15;
@@ -83,8 +82,7 @@ std::vector<OcrWord> concat(std::vector<OcrWord> a, const std::vector<OcrWord>& 
   return a;
 }
 
-const std::vector<std::string> kValidIban = {"GR16", "0110", "1250", "0000",
-                                             "0001", "2300", "695"};
+const std::vector<std::string> kValidIban = {"GR16", "0110", "1250", "0000", "0001", "2300", "695"};
 const std::vector<std::string> kDamagedIban = {"GR16", "0110", "1250", "0000",
                                                "0001", "2300", "696"};
 
@@ -123,8 +121,7 @@ TEST(LabeledReread, IbanValueOnTheNextLineIsReplaced) {
   reread.erase(reread.begin() + 1);
 
   FakeCropReader fake;
-  fake.readings = {reading_of(label, crop_origin(label)),
-                   reading_of(reread, crop_origin(damaged))};
+  fake.readings = {reading_of(label, crop_origin(label)), reading_of(reread, crop_origin(damaged))};
   const auto result = recover_labeled_ocr(img, words, fake.reader());
   ASSERT_EQ(fake.crop_sizes.size(), 2u);  // each candidate on its own crop
   EXPECT_EQ(result, concat(concat(label, reread), after));
@@ -198,8 +195,8 @@ struct CaseLine {
   std::vector<OcrWord> acronym_and_value;  // the page words from TAK to the year
 };
 
-CaseLine case_line(const std::string& label1, const std::string& label2,
-                   const std::string& acronym, const std::string& value) {
+CaseLine case_line(const std::string& label1, const std::string& label2, const std::string& acronym,
+                   const std::string& value) {
   const auto words = row_of({label1, label2, acronym, value}, 40, 60, {1, 1, 1});
   return {words, {words[2], words[3]}};
 }
@@ -259,7 +256,7 @@ TEST(LabeledReread, WhichLinesQualifyAsDamagedCaseNumbers) {
       {"ΑΡΙΘΜΟΣ", "ΚΑΤΑΘΕΣΗΣ", "TAK", true},
       {"Αριθμός", "Κατάθεσης", "FAK", true},
       {"Αριθ\xc2\xb5ός", "Κατάθεσης", "TAK", true},  // micro sign for mu
-      {"Αριθμός", "Κατάθεσης", "ΓΑΚ", false},            // not damaged
+      {"Αριθμός", "Κατάθεσης", "ΓΑΚ", false},        // not damaged
       {"Αριθμός", "Κατάθεσης", "GAK", false},
       {"Αριθμός", "Κατάθεσης", "ΤΑΚ", false},  // Greek capital tau
       {"Αριθμός", "Πρωτοκόλλου", "TAK", false},

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "base/analysis_control.h"
+#include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "support/pdf_fixtures.h"
-#include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
 namespace {

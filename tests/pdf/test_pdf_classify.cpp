@@ -4,8 +4,8 @@
 
 #include "base/analysis_control.h"
 #include "base/errors.h"
-#include "support/pdf_fixtures.h"
 #include "pdf/source_version.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -15,7 +15,8 @@ using testing::PageSpec;
 using testing::TempDir;
 
 // A document with one page per text, each drawn as one Helvetica line.
-std::filesystem::path pages_pdf(const std::filesystem::path& path, const std::vector<std::string>& texts) {
+std::filesystem::path pages_pdf(const std::filesystem::path& path,
+                                const std::vector<std::string>& texts) {
   FixtureDoc fx;
   for (const std::string& t : texts) {
     PageSpec p;
@@ -74,15 +75,17 @@ TEST(SourceAnalysisReading, TextsImagesAndKinds) {
   const int image = fx.add_grey_image(20, 20, 128);
   PageSpec under_image;  // 500 characters beneath a full-page image
   under_image.content = "q 612 0 0 792 0 0 cm /Im0 Do Q\n";
-  for (int i = 0; i < 10; ++i) under_image.content += fx.latin(72, 700 - 14 * i, 10, std::string(50, 'x'));
+  for (int i = 0; i < 10; ++i)
+    under_image.content += fx.latin(72, 700 - 14 * i, 10, std::string(50, 'x'));
   under_image.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
   fx.add_page(under_image);
   PageSpec few;  // five characters, no images
   few.content = fx.latin(72, 700, 12, "abcde");
   fx.add_page(few);
-  const int form = fx.raw().add_stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /Im0 " +
-                                       std::to_string(image) + " 0 R >> >>",
-                                       "/Im0 Do");
+  const int form = fx.raw().add_stream(
+      "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /Im0 " +
+          std::to_string(image) + " 0 R >> >>",
+      "/Im0 Do");
   PageSpec via_form;  // an image only inside a form XObject
   via_form.content = "/Fm0 Do";
   via_form.extra_resources = "/XObject << /Fm0 " + std::to_string(form) + " 0 R >>";
@@ -111,7 +114,8 @@ TEST(SourceAnalysisReading, TextsImagesAndKinds) {
   raw.add("<< /Type /Catalog /Pages 2 0 R >>");
   raw.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
   raw.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources 7 >>");
-  raw.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject [1 2] >> >>");
+  raw.add(
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject [1 2] >> >>");
   testing::write_file(dir / "odd.pdf", raw.bytes());
   const auto odd = source_analysis(dir / "odd.pdf");
   EXPECT_EQ(odd->has_images, (std::vector<std::optional<bool>>{std::nullopt, std::nullopt}));
@@ -124,7 +128,8 @@ TEST(SourceAnalysisReading, TextsImagesAndKinds) {
   lines.add_page(two_lines);
   lines.save(dir / "lines.pdf");
   EXPECT_EQ(source_analysis(dir / "lines.pdf")->texts[0], "abcdefghi\njklmnopqr");
-  EXPECT_EQ(classify_pdf(dir / "lines.pdf").pages[0], (PageClassification{0, PageKind::SCANNED_IMAGE, 19}));
+  EXPECT_EQ(classify_pdf(dir / "lines.pdf").pages[0],
+            (PageClassification{0, PageKind::SCANNED_IMAGE, 19}));
 
   // The greek fixture is native, the scanned one scanned.
   EXPECT_TRUE(classify_pdf(testing::greek_native_pdf(dir / "g.pdf")).is_fully_native());
@@ -190,7 +195,8 @@ class CountingToken final : public CancelToken {
 
 TEST(SourceAnalysisReading, CancellationCachesNothing) {
   TempDir dir;
-  const auto path = pages_pdf(dir / "five.pdf", {"p0 text", "p1 text", "p2 text", "p3 text", "p4 text"});
+  const auto path =
+      pages_pdf(dir / "five.pdf", {"p0 text", "p1 text", "p2 text", "p3 text", "p4 text"});
   // Asked once when the scope opens, then before pages 0, 1, 2 and 3.
   CountingToken token(5);
   EXPECT_THROW(analysis_scope(&token, [&] { source_analysis(path); }), AnalysisCancelled);
@@ -201,7 +207,8 @@ TEST(SourceAnalysisReading, CancellationCachesNothing) {
 
 TEST(ClassifyPdf, OpenDocumentRouteAgreesWithThePathRoute) {
   TempDir dir;
-  const auto path = pages_pdf(dir / "m.pdf", {"a page with more than twenty characters", "tiny", ""});
+  const auto path =
+      pages_pdf(dir / "m.pdf", {"a page with more than twenty characters", "tiny", ""});
   const pdf::Document doc = pdf::Document::open(path);
   EXPECT_EQ(classify_pdf(doc), classify_pdf(path));
   EXPECT_EQ(classify_pdf(doc).scanned_page_numbers(), (std::vector<int>{1, 2}));

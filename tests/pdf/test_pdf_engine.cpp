@@ -5,8 +5,8 @@
 #include <cmath>
 #include <thread>
 
-#include "support/pdf_fixtures.h"
 #include "base/text.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel::pdf {
 namespace {
@@ -17,7 +17,8 @@ using text::u32;
 int dark_pixels(const Image& img, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = std::max(0, y0); y < std::min(img.height(), y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(img.width(), x1); ++x) n += luma(img.rgb(x, y)) < 128;
+    for (int x = std::max(0, x0); x < std::min(img.width(), x1); ++x)
+      n += luma(img.rgb(x, y)) < 128;
   return n;
 }
 
@@ -46,8 +47,9 @@ TEST(PdfEngineOpen, LoadErrors) {
   locked.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
   locked.add("<< /Filter /Standard /V 1 /R 2 /Length 40 /P -4 /O <" + std::string(64, 'A') +
              "> /U <" + std::string(64, '7') + "> >>");
-  testing::write_file(dir / "locked.pdf",
-                      locked.bytes(1, "/Encrypt 4 0 R /ID [<0123456789ABCDEF> <0123456789ABCDEF>]"));
+  testing::write_file(
+      dir / "locked.pdf",
+      locked.bytes(1, "/Encrypt 4 0 R /ID [<0123456789ABCDEF> <0123456789ABCDEF>]"));
   try {
     Document::open(dir / "locked.pdf");
     ADD_FAILURE() << "opened";
@@ -136,7 +138,8 @@ TEST(PdfEngineRender, FormFieldsAreDrawnAndFormTypesKnown) {
   // The field value is no part of the page's own text layer.
   EXPECT_TRUE(acro.load_page(0).text_page().find_all(U"FILLED").empty());
 
-  EXPECT_EQ(Document::open(testing::xfa_pdf(dir / "full.pdf", true)).form_type(), FormType::XfaFull);
+  EXPECT_EQ(Document::open(testing::xfa_pdf(dir / "full.pdf", true)).form_type(),
+            FormType::XfaFull);
   EXPECT_EQ(Document::open(testing::xfa_pdf(dir / "fg.pdf", false)).form_type(),
             FormType::XfaForeground);
   EXPECT_EQ(Document::open(testing::two_page_pdf(dir / "plain.pdf")).form_type(), FormType::None);
@@ -169,7 +172,8 @@ TEST(PdfEngineText, GreekCharactersWithBoxesAndGeneratedBreaks) {
   const Page page = Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
   const TextPage tp = page.text_page();
   const std::u32string all = tp.text();
-  EXPECT_NE(all.find(u32("ΑΦΜ 123456789\r\nΟδός Πανεπιστημίου 42 Αθήνα\r\n")), std::u32string::npos);
+  EXPECT_NE(all.find(u32("ΑΦΜ 123456789\r\nΟδός Πανεπιστημίου 42 Αθήνα\r\n")),
+            std::u32string::npos);
 
   const auto m = first_match(tp, "ΑΦΜ");
   ASSERT_EQ(m.count, 3);
@@ -252,7 +256,8 @@ TEST(PdfEngineText, LooseBoxIsOneEmFromTheFontMetrics) {
 
 TEST(PdfEngineText, VisibilityFactsPerCharacter) {
   TempDir dir;
-  const TextPage tp = Document::open(testing::hidden_text_pdf(dir / "h.pdf")).load_page(0).text_page();
+  const TextPage tp =
+      Document::open(testing::hidden_text_pdf(dir / "h.pdf")).load_page(0).text_page();
   const auto visible = first_match(tp, "VISIBLE");
   const auto clipped = first_match(tp, "CLIPPED");
   const auto hidden = first_match(tp, "HIDDEN");
@@ -292,9 +297,11 @@ TEST(PdfEngineText, PatternPaintedTextIsPaintedText) {
       "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 612 0] /Function << /FunctionType 2 "
       "/Domain [0 1] /C0 [0 0 0] /C1 [0 0 0.5] /N 1 >> >>";
   const int shade = fx.raw().add(shading);
-  const int shade_pattern = fx.raw().add("<< /PatternType 2 /Shading " + std::to_string(shade) + " 0 R >>");
+  const int shade_pattern =
+      fx.raw().add("<< /PatternType 2 /Shading " + std::to_string(shade) + " 0 R >>");
   const int tiles = fx.raw().add_stream(
-      "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4 /Resources << >>",
+      "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4 /Resources << "
+      ">>",
       "0 0 0 rg 0 0 3 3 re f");
   testing::PageSpec layout;
   layout.extra_resources = "/Pattern << /S0 " + std::to_string(shade_pattern) + " 0 R /T0 " +
@@ -303,9 +310,9 @@ TEST(PdfEngineText, PatternPaintedTextIsPaintedText) {
   layout.content = "q /Pattern cs /S0 scn " + fx.latin(72, 700, 20, "SHADED") + "Q\n" +
                    "q /Pattern cs /T0 scn " + fx.latin(72, 650, 20, "TILED") + "Q\n" +
                    "q /Pattern CS /S0 SCN 1 Tr " + fx.latin(72, 600, 20, "OUTLINED") + "Q\n" +
-                   "q 7 Tr " + fx.latin(72, 550, 20, "CLIPONLY") + "Q\n" +
-                   "q 7 Tr " + fx.latin(72, 500, 20, "THROUGH") + "/Sh sh Q\n" +
-                   "q 7 Tr " + fx.latin(72, 450, 20, "BOXED") + "0 0 10 10 re W n /Sh sh Q\n" +
+                   "q 7 Tr " + fx.latin(72, 550, 20, "CLIPONLY") + "Q\n" + "q 7 Tr " +
+                   fx.latin(72, 500, 20, "THROUGH") + "/Sh sh Q\n" + "q 7 Tr " +
+                   fx.latin(72, 450, 20, "BOXED") + "0 0 10 10 re W n /Sh sh Q\n" +
                    fx.latin(72, 400, 20, "PLAIN");
   fx.add_page(layout);
   fx.save(dir / "patterns.pdf");
@@ -315,10 +322,10 @@ TEST(PdfEngineText, PatternPaintedTextIsPaintedText) {
     RenderMode mode;
   };
   const Case cases[] = {
-      {"SHADED", RenderMode::Fill},      {"TILED", RenderMode::Fill},
-      {"OUTLINED", RenderMode::Stroke},  {"CLIPONLY", RenderMode::Clip},
-      {"THROUGH", RenderMode::Fill},     // a shading painted through the glyphs
-      {"BOXED", RenderMode::Clip},       // another clip lies between
+      {"SHADED", RenderMode::Fill},     {"TILED", RenderMode::Fill},
+      {"OUTLINED", RenderMode::Stroke}, {"CLIPONLY", RenderMode::Clip},
+      {"THROUGH", RenderMode::Fill},  // a shading painted through the glyphs
+      {"BOXED", RenderMode::Clip},    // another clip lies between
       {"PLAIN", RenderMode::Fill},
   };
   for (const Case& c : cases) {
@@ -333,7 +340,8 @@ TEST(PdfEngineText, PatternPaintedTextIsPaintedText) {
 
 TEST(PdfEngineText, RotatedAndOffsetPagesUseTheVisiblePageBox) {
   TempDir dir;
-  const TextPage offset = Document::open(testing::offset_box_pdf(dir / "o.pdf")).load_page(0).text_page();
+  const TextPage offset =
+      Document::open(testing::offset_box_pdf(dir / "o.pdf")).load_page(0).text_page();
   const auto o = first_match(offset, "OFFSET");
   EXPECT_NEAR(offset.at(o.start).origin_x, 72, 1e-3);
   EXPECT_NEAR(offset.at(o.start).origin_y, 100, 1e-3);
@@ -341,7 +349,8 @@ TEST(PdfEngineText, RotatedAndOffsetPagesUseTheVisiblePageBox) {
 
   // A page shown turned by 90 degrees: PDF (72, 700) is device (700, 72) and
   // the line runs downwards.
-  const TextPage r90 = Document::open(testing::rotated_pdf(dir / "r.pdf", 90)).load_page(0).text_page();
+  const TextPage r90 =
+      Document::open(testing::rotated_pdf(dir / "r.pdf", 90)).load_page(0).text_page();
   const auto r = first_match(r90, "ROTATED");
   const TextChar& first = r90.at(r.start);
   EXPECT_NEAR(first.origin_x, 700, 1e-3);
@@ -354,23 +363,24 @@ TEST(PdfEngineText, RotatedAndOffsetPagesUseTheVisiblePageBox) {
 
 TEST(PdfEngineSearch, CaseInsensitiveWholeWords) {
   TempDir dir;
-  const TextPage tp = Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0).text_page();
+  const TextPage tp =
+      Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0).text_page();
   struct Case {
     std::string needle;
     std::size_t matches;
   };
   const Case cases[] = {
       {"ΑΦΜ", 1},
-      {"αφμ", 1},              // case folded
+      {"αφμ", 1},  // case folded
       {"123456789", 1},
-      {"2345678", 0},          // inside a longer number
-      {"ΑΦ", 0},               // inside a longer word
+      {"2345678", 0},  // inside a longer number
+      {"ΑΦ", 0},       // inside a longer word
       {"Πανεπιστημίου", 1},
-      {"ΠΑΝΕΠΙΣΤΗΜΙΟΥ", 0},    // accents are not folded away
+      {"ΠΑΝΕΠΙΣΤΗΜΙΟΥ", 0},  // accents are not folded away
       {"42 Αθήνα", 1},
-      {"Αθήνα\r\nΟ", 1},       // across the generated line break
+      {"Αθήνα\r\nΟ", 1},  // across the generated line break
       {"Αθήνα Ο", 0},
-      {"ο", 1},                // the article "Ο" of the last line only
+      {"ο", 1},  // the article "Ο" of the last line only
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tp.find_all(u32(c.needle)).size(), c.matches) << c.needle;
@@ -399,10 +409,10 @@ TEST(PdfEngineText, OverdrawnGlyphsReadOnce) {
   TempDir dir;
   struct Case {
     const char* name;
-    double x, y;               // where the second drawing starts
-    const char* second;        // drawn after "ΑΦΜ" at (72, 700), 12 pt
-    const char* operators;     // set before the second drawing
-    const char* text;          // the text page's text
+    double x, y;                // where the second drawing starts
+    const char* second;         // drawn after "ΑΦΜ" at (72, 700), 12 pt
+    const char* operators;      // set before the second drawing
+    const char* text;           // the text page's text
     std::size_t whole_matches;  // of "ΑΦΜ"
   };
   const std::string once = "ΑΦΜ";

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/image_fixtures.h"
 #include "pdf/pdf_engine.h"
+#include "support/image_fixtures.h"
 #include "support/pdf_fixtures.h"
 
 namespace quorvel::pdf {
@@ -62,7 +62,11 @@ TEST(PageImages, BoxesInDeviceSpace) {
       // Shown (x, y) of user (u, v): a quarter turn clockwise gives (v, u),
       // a half turn (595 - u, v), three quarters (842 - v, 595 - u).
       {"rotate 90", with([](auto& p) { p.rotate = 90; }), {60, 400, 140, 500}},
-      {"rotate 90 in a form", with([](auto& p) { p.rotate = 90; p.form_depth = 2; }),
+      {"rotate 90 in a form",
+       with([](auto& p) {
+         p.rotate = 90;
+         p.form_depth = 2;
+       }),
        {60, 400, 140, 500}},
       {"rotate 180", with([](auto& p) { p.rotate = 180; }), {95, 60, 195, 140}},
       {"rotate 270", with([](auto& p) { p.rotate = 270; }), {702, 95, 782, 195}},
@@ -82,7 +86,10 @@ TEST(PageImages, BoxesInDeviceSpace) {
        }),
        {92, 372, 172, 472}},
       // Crop box [50 40 545 800]: shown (u - 50, 800 - v).
-      {"crop box", with([](auto& p) { p.crop_box = {{50, 40, 545, 800}}; }),
+      {"crop box",
+       with([](auto& p) {
+         p.crop_box = {{50, 40, 545, 800}};
+       }),
        {350, 660, 450, 740}},
   };
   TempDir dir;
@@ -114,8 +121,8 @@ TEST(PageImages, DrawingOrderRepeatsAndTurnedImages) {
       "q 100 0 0 80 400 60 cm /Im0 Do Q\n"
       // Outside the page: listed, not clipped.
       "q 100 0 0 50 -40 -20 cm /Im0 Do Q\n";
-  page.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R /Fm0 " +
-                         std::to_string(form) + " 0 R >>";
+  page.extra_resources =
+      "/XObject << /Im0 " + std::to_string(image) + " 0 R /Fm0 " + std::to_string(form) + " 0 R >>";
   doc.add_page(page);
   doc.save(dir / "order.pdf");
   const auto images = Document::open(dir / "order.pdf").load_page(0).images();
@@ -156,12 +163,14 @@ TEST(PageImages, SoftMaskAndPatternCellsAreNotDrawnImages) {
   // A luminosity soft mask whose group draws the image.
   const int group = doc.raw().add_stream(
       "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S /Transparency /CS "
-      "/DeviceGray >> /Resources << " + im + " >>",
+      "/DeviceGray >> /Resources << " +
+          im + " >>",
       "q 612 0 0 792 0 0 cm /Im0 Do Q\n");
   // A tiled pattern whose 20 x 20 cell draws the image.
   const int pattern = doc.raw().add_stream(
       "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 "
-      "/YStep 20 /Resources << " + im + " >>",
+      "/YStep 20 /Resources << " +
+          im + " >>",
       "q 10 0 0 10 0 0 cm /Im0 Do Q\n");
   PageSpec page;
   page.content =
@@ -191,7 +200,8 @@ TEST(PageImages, DeepNestingCountsEveryForm) {
 
 TEST(PageImages, TextPagesAndEmptyPages) {
   TempDir dir;
-  EXPECT_TRUE(Document::open(testing::greek_native_pdf(dir / "text.pdf")).load_page(0).images().empty());
+  EXPECT_TRUE(
+      Document::open(testing::greek_native_pdf(dir / "text.pdf")).load_page(0).images().empty());
   const auto scan = Document::open(testing::scanned_pdf(dir / "scan.pdf")).load_page(0).images();
   ASSERT_EQ(scan.size(), 1u);
   expect_box(scan[0].box, {0, 0, 612, 792}, "scan");

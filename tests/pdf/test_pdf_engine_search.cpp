@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "pdf/pdf_engine.h"
 #include "support/pdf_fixtures.h"
-#include "base/text.h"
 
 namespace quorvel {
 namespace {
@@ -30,14 +30,14 @@ TEST(PdfEngineSearch, ValuesGluedToLettersAreWholeWords) {
     const char* needle;
     std::size_t matches;
   } cases[] = {
-      {"123456789", 1},      // digits after letters
-      {"ΑΦΜ", 1},            // letters before digits
+      {"123456789", 1},  // digits after letters
+      {"ΑΦΜ", 1},        // letters before digits
       {"01018012345", 1},
-      {"2101234567", 1},     // letters on both sides
+      {"2101234567", 1},  // letters on both sides
       {"Τηλ", 1},
-      {"Παπαδόπουλος", 1},   // beside a digit; the glued name on line three is not whole
-      {"Γιώργος", 0},        // letters continue into letters
-      {"12345678", 0},       // digits continue into digits
+      {"Παπαδόπουλος", 1},  // beside a digit; the glued name on line three is not whole
+      {"Γιώργος", 0},       // letters continue into letters
+      {"12345678", 0},      // digits continue into digits
       {"697123456", 0},
   };
   for (const Case& c : cases) {

@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "base/errors.h"
-#include "pdf/pdf_engine.h"
-#include "support/pdf_fixtures.h"
-#include "pdf/sanitization.h"
 #include "base/text.h"
+#include "pdf/pdf_engine.h"
+#include "pdf/sanitization.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -45,14 +45,15 @@ TEST(PdfToImageBox, TruncatesAndClampsOnlyTheOrigin) {
   const Case cases[] = {
       {{100.0, 700.0, 150.0, 712.0}, 792, {275, 220, 418, 257}},
       {{0.5, 780.0, 10.0, 791.9}, 792, {0, 0, 29, 35}},
-      {{0.36, 100, 0.36, 100}, 792, {0, 1920, 2, 1924}},  // 0.36 x scale truncates to 0
+      {{0.36, 100, 0.36, 100}, 792, {0, 1920, 2, 1924}},   // 0.36 x scale truncates to 0
       {{600, 0, 612, 10}, 792, {1664, 2170, 1702, 2202}},  // may pass the image's right edge
       {{-10.0, 100.0, -5.0, 110.0}, 792, {0, 1892, -11, 1924}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(_pdf_to_image_box(c.in, c.page_height, kScale), c.expected);
   }
-  EXPECT_EQ(_pdf_to_image_box({100, 700, 150, 712}, 792, kScale, 0), (PixelBox{277, 222, 416, 255}));
+  EXPECT_EQ(_pdf_to_image_box({100, 700, 150, 712}, 792, kScale, 0),
+            (PixelBox{277, 222, 416, 255}));
 }
 
 TEST(TextBoxes, SearchGivesOneBoxPerMatch) {
@@ -77,7 +78,8 @@ TEST(TextBoxes, SearchGivesOneBoxPerMatch) {
 
 TEST(TextBoxes, TolerantSearchRetriesLineBreaksThenWords) {
   TempDir dir;
-  const pdf::Page greek = pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
+  const pdf::Page greek =
+      pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
   // Found unchanged, spaces and all.
   EXPECT_EQ(_find_text_boxes(greek, "Οδός Πανεπιστημίου 42").size(), 1u);
   // Wrapped onto the next line: the CR LF variant gives one box over both lines.
@@ -172,11 +174,15 @@ TEST(VezizeNativePdf, CountsBoxesAsSubmitted) {
   };
   const Case cases[] = {
       {{}, {}, 0},
-      {{{"page", std::nullopt}}, {}, 2},           // every page
-      {{{"page", 1}}, {}, 1},                      // the second page only
-      {{{"page", 1}, {"page", 1}}, {}, 2},         // listed twice, counted twice
-      {{{"", std::nullopt}}, {}, 0},               // empty text is skipped
-      {{}, {{0, {{10, 20, 10, 20}, {5000, 5000, 6000, 6000}}}, {2, {{1, 1, 2, 2}}}, {-1, {{1, 1, 2, 2}}}}, 2},
+      {{{"page", std::nullopt}}, {}, 2},    // every page
+      {{{"page", 1}}, {}, 1},               // the second page only
+      {{{"page", 1}, {"page", 1}}, {}, 2},  // listed twice, counted twice
+      {{{"", std::nullopt}}, {}, 0},        // empty text is skipped
+      {{},
+       {{0, {{10, 20, 10, 20}, {5000, 5000, 6000, 6000}}},
+        {2, {{1, 1, 2, 2}}},
+        {-1, {{1, 1, 2, 2}}}},
+       2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vezize_native_pdf(source, dir / "out.pdf", c.targets, {}, 200, c.extra), c.expected);
@@ -274,11 +280,13 @@ TEST(VezizeNativePdf, FailuresLeaveTheOutputAlone) {
   EXPECT_EQ(verify_sanitized(output), 1);
   // No temporary file remains beside the output.
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    files += e.is_regular_file();
   EXPECT_EQ(files, 3);  // source, broken, out
 
   // A folder that does not exist.
-  EXPECT_THROW(vezize_native_pdf(source, dir / "no" / "out.pdf", {}), std::filesystem::filesystem_error);
+  EXPECT_THROW(vezize_native_pdf(source, dir / "no" / "out.pdf", {}),
+               std::filesystem::filesystem_error);
 }
 
 TEST(VezizeNativePdf, ParallelRebuildsMatchSerialOnes) {

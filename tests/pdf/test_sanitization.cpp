@@ -28,13 +28,13 @@ struct RasterParts {
   std::string content = "q 72 0 0 72 0 0 cm /image Do Q";
   bool has_contents = true;
   bool has_resources = true;
-  bool page_objects_null = false;     // objects 3 to 5 written as null
-  bool image_null = false;            // object 4 written as null
-  bool content_null = false;          // object 5 written as null
-  std::vector<std::string> extra;     // objects 6, 7, ...
+  bool page_objects_null = false;  // objects 3 to 5 written as null
+  bool image_null = false;         // object 4 written as null
+  bool content_null = false;       // object 5 written as null
+  std::vector<std::string> extra;  // objects 6, 7, ...
   std::string trailer_extra;
   bool xref_stream = false;
-  bool second_page = false;           // a second page sharing image and content
+  bool second_page = false;  // a second page sharing image and content
 };
 
 std::string build(const RasterParts& p) {
@@ -91,72 +91,122 @@ TEST(VerifySanitized, AcceptsTheRasterGrammarAndNamesTheFailedTest) {
   const Case cases[] = {
       {"conforming", RasterParts{}, nullptr},
       {"trailer /ID", with([](RasterParts& p) { p.trailer_extra = "/ID [<00> <00>]"; }), nullptr},
-      {"catalog /Pages only", with([](RasterParts& p) { p.catalog = "<< /Pages 2 0 R >>"; }), nullptr},
+      {"catalog /Pages only", with([](RasterParts& p) { p.catalog = "<< /Pages 2 0 R >>"; }),
+       nullptr},
       {"trailer /Info", with([](RasterParts& p) {
          p.extra = {"<< /Producer (x) >>"};
          p.trailer_extra = "/Info 6 0 R";
-       }), kDoc},
+       }),
+       kDoc},
       {"trailer /Info null", with([](RasterParts& p) { p.trailer_extra = "/Info null"; }), kDoc},
       {"catalog /Metadata", with([](RasterParts& p) {
          p.catalog = "<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R >>";
          p.extra = {"<< >>"};
-       }), kDoc},
-      {"catalog /AcroForm", with([](RasterParts& p) { p.catalog = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] >> >>"; }), kDoc},
-      {"catalog /Names", with([](RasterParts& p) { p.catalog = "<< /Type /Catalog /Pages 2 0 R /Names << >> >>"; }), kDoc},
-      {"catalog /Outlines", with([](RasterParts& p) { p.catalog = "<< /Type /Catalog /Pages 2 0 R /Outlines << >> >>"; }), kDoc},
-      {"catalog /OpenAction", with([](RasterParts& p) { p.catalog = "<< /Type /Catalog /Pages 2 0 R /OpenAction [3 0 R /Fit] >>"; }), kDoc},
+       }),
+       kDoc},
+      {"catalog /AcroForm", with([](RasterParts& p) {
+         p.catalog = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] >> >>";
+       }),
+       kDoc},
+      {"catalog /Names",
+       with([](RasterParts& p) { p.catalog = "<< /Type /Catalog /Pages 2 0 R /Names << >> >>"; }),
+       kDoc},
+      {"catalog /Outlines", with([](RasterParts& p) {
+         p.catalog = "<< /Type /Catalog /Pages 2 0 R /Outlines << >> >>";
+       }),
+       kDoc},
+      {"catalog /OpenAction", with([](RasterParts& p) {
+         p.catalog = "<< /Type /Catalog /Pages 2 0 R /OpenAction [3 0 R /Fit] >>";
+       }),
+       kDoc},
       {"info and orphan", with([](RasterParts& p) {
          p.trailer_extra = "/Info 6 0 R";
          p.extra = {"<< /Producer (x) >>", "<< /Secret (y) >>"};
-       }), kDoc},
+       }),
+       kDoc},
       {"orphan", with([](RasterParts& p) { p.extra = {"<< /Secret (y) >>"}; }), kOrphan},
       {"orphan null", with([](RasterParts& p) { p.extra = {"null"}; }), nullptr},
       {"referenced from an allowed array", with([](RasterParts& p) {
          p.resources = "<< /ProcSet [/PDF /ImageC 6 0 R] /XObject << /image 4 0 R >> >>";
          p.extra = {"<< /Anything (y) >>"};
-       }), nullptr},
+       }),
+       nullptr},
       {"xref stream", with([](RasterParts& p) { p.xref_stream = true; }), kOrphan},
-      {"no pages and an orphan", with([](RasterParts& p) {
-         p.pages = "<< /Type /Pages /Kids [] /Count 0 >>";
-       }), kOrphan},
+      {"no pages and an orphan",
+       with([](RasterParts& p) { p.pages = "<< /Type /Pages /Kids [] /Count 0 >>"; }), kOrphan},
       {"no pages", with([](RasterParts& p) {
          p.pages = "<< /Type /Pages /Kids [] /Count 0 >>";
          p.page_objects_null = true;
-       }), "Output verification failed: no pages"},
+       }),
+       "Output verification failed: no pages"},
       {"page /Annots", with([](RasterParts& p) { p.page_extra = "/Annots []"; }), kPage},
-      {"page /Group", with([](RasterParts& p) { p.page_extra = "/Group << /S /Transparency >>"; }), kPage},
+      {"page /Group", with([](RasterParts& p) { p.page_extra = "/Group << /S /Transparency >>"; }),
+       kPage},
       {"page /Thumb", with([](RasterParts& p) { p.page_extra = "/Thumb 4 0 R"; }), kPage},
       {"page /Metadata", with([](RasterParts& p) { p.page_extra = "/Metadata 4 0 R"; }), kPage},
-      {"page /CropBox and /Rotate", with([](RasterParts& p) { p.page_extra = "/CropBox [0 0 72 72] /Rotate 90"; }), nullptr},
+      {"page /CropBox and /Rotate",
+       with([](RasterParts& p) { p.page_extra = "/CropBox [0 0 72 72] /Rotate 90"; }), nullptr},
       {"page without resources", with([](RasterParts& p) {
          p.has_resources = false;
          p.image_null = true;
-       }), nullptr},
-      {"resources /Font", with([](RasterParts& p) { p.resources = "<< /Font << >> /XObject << /image 4 0 R >> >>"; }), kRes},
-      {"resources /ExtGState", with([](RasterParts& p) { p.resources = "<< /ExtGState << >> /XObject << /image 4 0 R >> >>"; }), kRes},
-      {"resources /ColorSpace", with([](RasterParts& p) { p.resources = "<< /ColorSpace << >> /XObject << /image 4 0 R >> >>"; }), kRes},
-      {"resources /Pattern", with([](RasterParts& p) { p.resources = "<< /Pattern << >> /XObject << /image 4 0 R >> >>"; }), kRes},
-      {"resources /Shading", with([](RasterParts& p) { p.resources = "<< /Shading << >> /XObject << /image 4 0 R >> >>"; }), kRes},
-      {"resources /Properties", with([](RasterParts& p) { p.resources = "<< /Properties << >> /XObject << /image 4 0 R >> >>"; }), kRes},
-      {"form XObject", with([](RasterParts& p) { p.image_dict = "/Type /XObject /Subtype /Form /BBox [0 0 1 1]"; }), kImage},
-      {"no subtype", with([](RasterParts& p) { p.image_dict = "/Type /XObject /Width 8 /Height 8"; }), kImage},
+       }),
+       nullptr},
+      {"resources /Font",
+       with([](RasterParts& p) { p.resources = "<< /Font << >> /XObject << /image 4 0 R >> >>"; }),
+       kRes},
+      {"resources /ExtGState", with([](RasterParts& p) {
+         p.resources = "<< /ExtGState << >> /XObject << /image 4 0 R >> >>";
+       }),
+       kRes},
+      {"resources /ColorSpace", with([](RasterParts& p) {
+         p.resources = "<< /ColorSpace << >> /XObject << /image 4 0 R >> >>";
+       }),
+       kRes},
+      {"resources /Pattern", with([](RasterParts& p) {
+         p.resources = "<< /Pattern << >> /XObject << /image 4 0 R >> >>";
+       }),
+       kRes},
+      {"resources /Shading", with([](RasterParts& p) {
+         p.resources = "<< /Shading << >> /XObject << /image 4 0 R >> >>";
+       }),
+       kRes},
+      {"resources /Properties", with([](RasterParts& p) {
+         p.resources = "<< /Properties << >> /XObject << /image 4 0 R >> >>";
+       }),
+       kRes},
+      {"form XObject",
+       with([](RasterParts& p) { p.image_dict = "/Type /XObject /Subtype /Form /BBox [0 0 1 1]"; }),
+       kImage},
+      {"no subtype",
+       with([](RasterParts& p) { p.image_dict = "/Type /XObject /Width 8 /Height 8"; }), kImage},
       {"subtype by reference", with([](RasterParts& p) {
-         p.image_dict = "/Type /XObject /Subtype 6 0 R /Width 8 /Height 8 /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /DCTDecode";
+         p.image_dict =
+             "/Type /XObject /Subtype 6 0 R /Width 8 /Height 8 /BitsPerComponent 8 /ColorSpace "
+             "/DeviceRGB /Filter /DCTDecode";
          p.extra = {"/Image"};
-       }), kImage},
+       }),
+       kImage},
       {"image /SMask", with([](RasterParts& p) { p.image_dict += " /SMask 4 0 R"; }), kImage},
       {"image /Mask", with([](RasterParts& p) { p.image_dict += " /Mask [0 0]"; }), kImage},
       {"image /Metadata", with([](RasterParts& p) { p.image_dict += " /Metadata 4 0 R"; }), kImage},
-      {"image with all ten keys", with([](RasterParts& p) { p.image_dict += " /Decode [0 1 0 1 0 1] /DecodeParms << >>"; }), nullptr},
+      {"image with all ten keys",
+       with([](RasterParts& p) { p.image_dict += " /Decode [0 1 0 1 0 1] /DecodeParms << >>"; }),
+       nullptr},
       {"text", with([](RasterParts& p) { p.content = "BT (secret) Tj ET"; }), kContent},
       {"path", with([](RasterParts& p) { p.content = "0 0 m 10 10 l S"; }), kContent},
-      {"inline image", with([](RasterParts& p) { p.content = "q BI /W 1 /H 1 /CS /G /BPC 8 ID \x7f EI Q"; }), kContent},
+      {"inline image",
+       with([](RasterParts& p) { p.content = "q BI /W 1 /H 1 /CS /G /BPC 8 ID \x7f EI Q"; }),
+       kContent},
       {"marked content", with([](RasterParts& p) { p.content = "/P BMC q Q EMC"; }), kContent},
-      {"nested q and cm", with([](RasterParts& p) { p.content = "q 1 0 0 1 0 0 cm q 72 0 0 72 0 0 cm /image Do Q Q"; }), nullptr},
+      {"nested q and cm", with([](RasterParts& p) {
+         p.content = "q 1 0 0 1 0 0 cm q 72 0 0 72 0 0 cm /image Do Q Q";
+       }),
+       nullptr},
       {"page without contents", with([](RasterParts& p) {
          p.has_contents = false;
          p.content_null = true;
-       }), nullptr},
+       }),
+       nullptr},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -227,7 +277,9 @@ TEST(VerifySanitized, ReaderErrorsPassThrough) {
   std::string swapped = build(RasterParts{});
   const std::size_t table = swapped.rfind("\nxref\n") + 1;
   const std::size_t first_entry = swapped.find(" f \n", table) + 4;
-  auto entry_at = [&](int object) { return first_entry + static_cast<std::size_t>(object - 1) * 20; };
+  auto entry_at = [&](int object) {
+    return first_entry + static_cast<std::size_t>(object - 1) * 20;
+  };
   const std::string third = swapped.substr(entry_at(3), 20);
   swapped.replace(entry_at(3), 20, swapped.substr(entry_at(5), 20));
   swapped.replace(entry_at(5), 20, third);
@@ -259,9 +311,9 @@ TEST(SeparateOutput, RefusesTheSourceUnderAnyName) {
       {dir / "sub" / ".." / "in.pdf", true},
       {dir / "hard.pdf", true},
       {dir / "soft.pdf", true},
-      {dir / "sub" / "in.pdf", false},   // same name, other folder
-      {dir / "new.pdf", false},          // does not exist yet
-      {dir / "IN.pdf", false},           // letter case separates paths here
+      {dir / "sub" / "in.pdf", false},  // same name, other folder
+      {dir / "new.pdf", false},         // does not exist yet
+      {dir / "IN.pdf", false},          // letter case separates paths here
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output.string());

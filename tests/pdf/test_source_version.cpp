@@ -18,8 +18,10 @@ struct Versioned {
   std::optional<std::string> source_version;
 };
 
-constexpr const char* kEmptyDigest = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
-constexpr const char* kAbcDigest = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+constexpr const char* kEmptyDigest =
+    "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+constexpr const char* kAbcDigest =
+    "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
 TEST(SourceVersion, DigestOfTheBytesOnly) {
   TempDir dir;
@@ -30,13 +32,13 @@ TEST(SourceVersion, DigestOfTheBytesOnly) {
   EXPECT_EQ(document_version(dir / "abc.pdf"), kAbcDigest);
   EXPECT_EQ(document_version(dir / "copy.pdf"), kAbcDigest);
   std::filesystem::rename(dir / "copy.pdf", dir / "renamed.pdf");
-  std::filesystem::last_write_time(dir / "renamed.pdf",
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(5));
+  std::filesystem::last_write_time(
+      dir / "renamed.pdf", std::filesystem::file_time_type::clock::now() - std::chrono::hours(5));
   EXPECT_EQ(document_version(dir / "renamed.pdf"), kAbcDigest);
   write_file(dir / "renamed.pdf", "abd");
   EXPECT_NE(document_version(dir / "renamed.pdf"), kAbcDigest);
   // Larger than one read block.
-  const std::string big(3 * (1 <<20) + 17, 'x');
+  const std::string big(3 * (1 << 20) + 17, 'x');
   write_file(dir / "big.pdf", big);
   EXPECT_EQ(document_version(dir / "big.pdf").size(), 64u);
   EXPECT_THROW(document_version(dir / "missing.pdf"), std::filesystem::filesystem_error);

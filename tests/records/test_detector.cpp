@@ -96,7 +96,8 @@ TEST(DetectionOptions, TaxOfficeOnlyUnderTheCompleteSelection) {
     DetectionOptions all_but_one = all;
     all_but_one.*field = false;
     EXPECT_FALSE(all_but_one.tax_office()) << name;
-    EXPECT_NE(std::hash<DetectionOptions>{}(all_but_one), std::hash<DetectionOptions>{}(all)) << name;
+    EXPECT_NE(std::hash<DetectionOptions>{}(all_but_one), std::hash<DetectionOptions>{}(all))
+        << name;
   }
   EXPECT_EQ(names.size(), 23u);
   EXPECT_TRUE(names.count("en_names") && names.count("stamp") && names.count("all_numbers"));
@@ -172,7 +173,10 @@ TEST(Finding, EveryComparedFieldMakesADifference) {
       {"bbox absent", [](Finding& f) { f.bbox.reset(); }},
       {"source_version", [](Finding& f) { f.source_version = "w"; }},
       {"source_version absent", [](Finding& f) { f.source_version.reset(); }},
-      {"bbox_parts", [](Finding& f) { f.bbox_parts = {BBox{1, 2, 3, 4}}; }},
+      {"bbox_parts",
+       [](Finding& f) {
+         f.bbox_parts = {BBox{1, 2, 3, 4}};
+       }},
       {"association_context", [](Finding& f) { f.association_context = "x"; }},
       {"visibility", [](Finding& f) { f.visibility = "NON_RENDERING"; }},
       {"coverage_origins",
@@ -266,20 +270,26 @@ TEST(Finding, ConfidenceRule) {
       // context already breaks.
       {"native given name, numeric footer", FindingType::NAME, "native_given_name",
        "numeric_footer_uncertain", "REVIEW"},
-      {"native given name without proof", FindingType::NAME, "native_given_name", std::nullopt, "REVIEW"},
+      {"native given name without proof", FindingType::NAME, "native_given_name", std::nullopt,
+       "REVIEW"},
       {"wrapped table name", FindingType::NAME, "regex", "wrapped_person_table_review", "REVIEW"},
       {"adjacent given", FindingType::NAME, "regex", "adjacent_given_review", "REVIEW"},
       {"wrapped table context on another kind", FindingType::ADDRESS, "regex",
        "wrapped_person_table_review", "HIGH"},
-      {"date in uncertain numeric column", FindingType::DATE, "regex", "numeric_column_uncertain", "REVIEW"},
+      {"date in uncertain numeric column", FindingType::DATE, "regex", "numeric_column_uncertain",
+       "REVIEW"},
       {"date in numeric footer", FindingType::DATE, "regex", "numeric_footer_uncertain", "REVIEW"},
       {"plain date", FindingType::DATE, "regex", std::nullopt, "HIGH"},
       {"failed AFM", FindingType::AFM, "tax_label_failed_afm", std::nullopt, "REVIEW"},
       {"AFM by regex", FindingType::AFM, "regex", std::nullopt, "HIGH"},
-      {"money visual review", FindingType::MONEY_AMOUNT, "money_core_visual_review", std::nullopt, "REVIEW"},
-      {"span review on a company", FindingType::COMPANY_NAME, "name_span_review", std::nullopt, "REVIEW"},
-      {"label context review", FindingType::ADDRESS, "label_context_review", std::nullopt, "REVIEW"},
-      {"local component review", FindingType::NAME, "name_local_component_review", std::nullopt, "REVIEW"},
+      {"money visual review", FindingType::MONEY_AMOUNT, "money_core_visual_review", std::nullopt,
+       "REVIEW"},
+      {"span review on a company", FindingType::COMPANY_NAME, "name_span_review", std::nullopt,
+       "REVIEW"},
+      {"label context review", FindingType::ADDRESS, "label_context_review", std::nullopt,
+       "REVIEW"},
+      {"local component review", FindingType::NAME, "name_local_component_review", std::nullopt,
+       "REVIEW"},
       {"compound name review", FindingType::NAME, "compound_name_review", std::nullopt, "REVIEW"},
       {"company by ner", FindingType::COMPANY_NAME, "ner", std::nullopt, "HIGH"},
       {"name by ner", FindingType::NAME, "ner", std::nullopt, "REVIEW"},
@@ -287,10 +297,13 @@ TEST(Finding, ConfidenceRule) {
       {"name replay", FindingType::NAME, "name_evidence_replay", std::nullopt, "REVIEW"},
       {"name coverage", FindingType::NAME, "name_coverage", std::nullopt, "REVIEW"},
       {"address by name coverage", FindingType::ADDRESS, "name_coverage", std::nullopt, "HIGH"},
-      {"heuristic name without a role", FindingType::NAME, "name_heuristic", std::nullopt, "REVIEW"},
-      {"heuristic name, other context", FindingType::NAME, "name_heuristic", "weak_label", "REVIEW"},
+      {"heuristic name without a role", FindingType::NAME, "name_heuristic", std::nullopt,
+       "REVIEW"},
+      {"heuristic name, other context", FindingType::NAME, "name_heuristic", "weak_label",
+       "REVIEW"},
       {"name by regex", FindingType::NAME, "regex", std::nullopt, "HIGH"},
-      {"name from a typed field", FindingType::NAME, "typed_field", "typed_privacy_field:name", "HIGH"},
+      {"name from a typed field", FindingType::NAME, "typed_field", "typed_privacy_field:name",
+       "HIGH"},
   };
   for (const Case& c : cases) {
     Finding f = make(c.type, "Μαρία", c.source);

@@ -92,12 +92,12 @@ TEST_F(WordListTest, ClearedListIsNotSeededAgain) {
 TEST_F(WordListTest, AddKeepsOneEntryPerFoldedForm) {
   EXPECT_EQ(config::add_word("  Γιώργος Παπαδάκης  "), WordList{"Γιώργος Παπαδάκης"});
   EXPECT_EQ(config::add_word("Acme S.A."), (WordList{"Γιώργος Παπαδάκης", "Acme S.A."}));
-  const std::string expected = "[" + nl() + "  \"Γιώργος Παπαδάκης\"," + nl() +
-                               "  \"Acme S.A.\"" + nl() + "]";
+  const std::string expected =
+      "[" + nl() + "  \"Γιώργος Παπαδάκης\"," + nl() + "  \"Acme S.A.\"" + nl() + "]";
   EXPECT_EQ(read_file(user_file()), expected);
   // Same folded form: other case, no accents, ASCII punctuation.
-  for (const char* same : {"ΓΙΩΡΓΟΣ ΠΑΠΑΔΑΚΗΣ", "γιωργος παπαδακης", "Γιώργος Παπαδάκης.",
-                           "acme sa", "ACME, S.A."}) {
+  for (const char* same :
+       {"ΓΙΩΡΓΟΣ ΠΑΠΑΔΑΚΗΣ", "γιωργος παπαδακης", "Γιώργος Παπαδάκης.", "acme sa", "ACME, S.A."}) {
     // Compact content that only a rewrite turns back into the indented form.
     write_file(user_file(), "[\"Γιώργος Παπαδάκης\",\"Acme S.A.\"]");
     EXPECT_EQ(config::add_word(same), (WordList{"Γιώργος Παπαδάκης", "Acme S.A."})) << same;
@@ -113,12 +113,7 @@ TEST_F(WordListTest, EntriesFoldingToNothingShareOneForm) {
 TEST_F(WordListTest, UnusableContentReadsEmptyAndStaysUntouched) {
   write_seed("[\"Νίκος\"]");
   const std::string cases[] = {
-      "{\"words\": [\"Νίκος\"]}",
-      "42",
-      "\"Νίκος\"",
-      "[\"Νίκος\",",
-      "",
-      "\xEF\xBB\xBF[\"Νίκος\"]",
+      "{\"words\": [\"Νίκος\"]}", "42", "\"Νίκος\"", "[\"Νίκος\",", "", "\xEF\xBB\xBF[\"Νίκος\"]",
   };
   for (const std::string& content : cases) {
     write_file(user_file(), content);

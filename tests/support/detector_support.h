@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "records/detector.h"
-#include "lexicons/lexicons.h"
 #include "base/text.h"
+#include "lexicons/lexicons.h"
+#include "records/detector.h"
 
 namespace quorvel::test_support {
 

@@ -68,7 +68,8 @@ int brightest_inside(const Image& image, const PixelBox& box, int inset) {
   const long long y1 = std::min<long long>(image.height() - 1, box.y1 - inset);
   for (long long y = y0; y <= y1; ++y) {
     for (long long x = x0; x <= x1; ++x) {
-      brightest = std::max<int>(brightest, luma(image.rgb(static_cast<int>(x), static_cast<int>(y))));
+      brightest =
+          std::max<int>(brightest, luma(image.rgb(static_cast<int>(x), static_cast<int>(y))));
     }
   }
   return brightest;

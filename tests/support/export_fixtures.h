@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "records/detector.h"
 #include "base/image.h"
 #include "pdf/pdf_engine.h"
-#include "support/pdf_fixtures.h"
 #include "pdf/pdf_text_pipeline.h"
+#include "records/detector.h"
+#include "support/pdf_fixtures.h"
 
 #include "support/test_files.h"
 

@@ -39,9 +39,11 @@ int add_form(FixtureDoc& doc, const std::array<double, 6>& matrix, const std::st
   std::string m = "[";
   for (double v : matrix) m += num(v) + " ";
   m += "]";
-  return doc.raw().add_stream("/Type /XObject /Subtype /Form /BBox [-10000 -10000 10000 10000] "
-                              "/Matrix " + m + " /Resources << " + resources + " >>",
-                              content);
+  return doc.raw().add_stream(
+      "/Type /XObject /Subtype /Form /BBox [-10000 -10000 10000 10000] "
+      "/Matrix " +
+          m + " /Resources << " + resources + " >>",
+      content);
 }
 
 PlacedImage place_image(FixtureDoc& doc, int image, const std::array<double, 4>& box, int depth) {
@@ -53,16 +55,17 @@ PlacedImage place_image(FixtureDoc& doc, int image, const std::array<double, 4>&
   // point p of the innermost form lands on 2 (p + (10, 5) (depth - 1)).
   const double sx = 10.0 * (depth - 1);
   const double sy = 5.0 * (depth - 1);
-  int inner = add_form(doc, depth == 1 ? std::array<double, 6>{2, 0, 0, 2, 0, 0}
-                                       : std::array<double, 6>{1, 0, 0, 1, 10, 5},
-                       "/XObject << /ImS " + ref(image) + " >>",
-                       "q " +
-                           unit_square_onto(box[0] / 2 - sx, box[1] / 2 - sy, box[2] / 2 - sx,
-                                            box[3] / 2 - sy) +
-                           " /ImS Do Q\n");
+  int inner = add_form(
+      doc,
+      depth == 1 ? std::array<double, 6>{2, 0, 0, 2, 0, 0}
+                 : std::array<double, 6>{1, 0, 0, 1, 10, 5},
+      "/XObject << /ImS " + ref(image) + " >>",
+      "q " + unit_square_onto(box[0] / 2 - sx, box[1] / 2 - sy, box[2] / 2 - sx, box[3] / 2 - sy) +
+          " /ImS Do Q\n");
   for (int level = depth - 1; level >= 1; --level) {
-    inner = add_form(doc, level == 1 ? std::array<double, 6>{2, 0, 0, 2, 0, 0}
-                                     : std::array<double, 6>{1, 0, 0, 1, 10, 5},
+    inner = add_form(doc,
+                     level == 1 ? std::array<double, 6>{2, 0, 0, 2, 0, 0}
+                                : std::array<double, 6>{1, 0, 0, 1, 10, 5},
                      "/XObject << /FmI " + ref(inner) + " >>", "q /FmI Do Q\n");
   }
   return {"q /FmS Do Q\n", "/FmS " + ref(inner)};
@@ -84,8 +87,8 @@ std::filesystem::path stamp_image_pdf(const std::filesystem::path& path,
     page.content += "q /FmC Do Q\n";
     xobjects += "/FmC " + ref(form) + " ";
   }
-  const PlacedImage stamp =
-      place_image(doc, add_flat_image(doc, 40, 30, 90), page_layout.image_box, page_layout.form_depth);
+  const PlacedImage stamp = place_image(doc, add_flat_image(doc, 40, 30, 90), page_layout.image_box,
+                                        page_layout.form_depth);
   page.content += stamp.content;
   xobjects += stamp.xobjects;
   page.extra_resources = "/XObject << " + xobjects + " >>";

@@ -20,7 +20,8 @@ std::filesystem::path text_runs_pdf(const std::filesystem::path& path,
     PageSpec page;
     page.media_box = layout.media_box;
     page.rotate = layout.rotate;
-    for (const TextRun& run : layout.runs) page.content += doc.text(run.x, run.y, run.size, run.text);
+    for (const TextRun& run : layout.runs)
+      page.content += doc.text(run.x, run.y, run.size, run.text);
     page.content += layout.extra;
     doc.add_page(page);
   }

@@ -131,7 +131,8 @@ std::string RawPdf::bytes_with_xref_stream(int root) const {
   std::string rows;
   auto row = [&rows](int type, std::size_t field2, int field3) {
     rows.push_back(static_cast<char>(type));
-    for (int shift = 24; shift >= 0; shift -= 8) rows.push_back(static_cast<char>((field2 >> shift) & 0xFF));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      rows.push_back(static_cast<char>((field2 >> shift) & 0xFF));
     rows.push_back(static_cast<char>(field3 >> 8));
     rows.push_back(static_cast<char>(field3 & 0xFF));
   };
@@ -205,16 +206,18 @@ std::string DejaVuFont::hex(std::string_view utf8) {
 void DejaVuFont::write(RawPdf& pdf, int type0) const {
   const std::string ttf = read_file(kDejaVuPath);
   const int file = pdf.add_stream("/Length1 " + std::to_string(ttf.size()), ttf);
-  const int ascent = descriptor_metrics ? descriptor_metrics->first
-                                         : static_cast<int>(ascent_ * 1000 + 0.5);
-  const int descent = descriptor_metrics ? descriptor_metrics->second
-                                          : static_cast<int>(descent_ * 1000 - 0.5);
+  const int ascent =
+      descriptor_metrics ? descriptor_metrics->first : static_cast<int>(ascent_ * 1000 + 0.5);
+  const int descent =
+      descriptor_metrics ? descriptor_metrics->second : static_cast<int>(descent_ * 1000 - 0.5);
   const int descriptor = pdf.add(
       "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] "
-      "/ItalicAngle 0 /Ascent " + std::to_string(ascent) + " /Descent " + std::to_string(descent) +
+      "/ItalicAngle 0 /Ascent " +
+      std::to_string(ascent) + " /Descent " + std::to_string(descent) +
       " /CapHeight 729 /StemV 80 /FontFile2 " + std::to_string(file) + " 0 R >>");
   std::string w = "[";
-  for (const auto& [g, width] : widths_) w += std::to_string(g) + " [" + std::to_string(width) + "] ";
+  for (const auto& [g, width] : widths_)
+    w += std::to_string(g) + " [" + std::to_string(width) + "] ";
   w += "]";
   const int cid = pdf.add(
       "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry "
@@ -236,9 +239,10 @@ void DejaVuFont::write(RawPdf& pdf, int type0) const {
   }
   cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
   const int to_unicode = pdf.add_stream("", cmap);
-  pdf.set(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H "
-                 "/DescendantFonts [" + std::to_string(cid) + " 0 R] /ToUnicode " +
-                 std::to_string(to_unicode) + " 0 R >>");
+  pdf.set(type0,
+          "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H "
+          "/DescendantFonts [" +
+              std::to_string(cid) + " 0 R] /ToUnicode " + std::to_string(to_unicode) + " 0 R >>");
 }
 
 // -------------------------------------------------------------- FixtureDoc
@@ -247,7 +251,8 @@ FixtureDoc::FixtureDoc() {
   catalog_ = raw_.reserve();
   pages_ = raw_.reserve();
   font_obj_ = raw_.reserve();
-  helvetica_ = raw_.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  helvetica_ =
+      raw_.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
 }
 
 std::string FixtureDoc::text(double x, double y, double size, std::string_view utf8) {
@@ -262,8 +267,8 @@ std::string FixtureDoc::latin(double x, double y, double size, std::string_view 
 
 int FixtureDoc::add_page(PageSpec page) {
   const int content = raw_.add_stream("", page.content);
-  std::string dict = "<< /Type /Page /Parent " + std::to_string(pages_) + " 0 R /MediaBox " +
-                     box(page.media_box);
+  std::string dict =
+      "<< /Type /Page /Parent " + std::to_string(pages_) + " 0 R /MediaBox " + box(page.media_box);
   if (page.crop_box) dict += " /CropBox " + box(*page.crop_box);
   if (page.rotate != 0) dict += " /Rotate " + std::to_string(page.rotate);
   dict += " /Resources << /Font << /FG " + std::to_string(font_obj_) + " 0 R /FH " +
@@ -287,10 +292,9 @@ int FixtureDoc::add_grey_image(int w, int h, int grey) {
 
 void FixtureDoc::add_text_field(int page_obj, std::array<double, 4> rect, std::string_view value) {
   const int field = raw_.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (field" +
-                             std::to_string(fields_.size() + 1) + ") /V (" +
-                             escape_literal(value) + ") /Rect " + box(rect) +
-                             " /DA (/Helv 14 Tf 0 g) /F 4 /P " + std::to_string(page_obj) +
-                             " 0 R >>");
+                             std::to_string(fields_.size() + 1) + ") /V (" + escape_literal(value) +
+                             ") /Rect " + box(rect) + " /DA (/Helv 14 Tf 0 g) /F 4 /P " +
+                             std::to_string(page_obj) + " 0 R >>");
   fields_.push_back(field);
   annots_[page_obj].push_back(field);
 }
@@ -312,14 +316,18 @@ std::string FixtureDoc::bytes() {
   }
   raw_.set(pages_, "<< /Type /Pages /Kids [" + kids + "] /Count " +
                        std::to_string(page_objs_.size()) + " >>");
-  std::string catalog = "<< /Type /Catalog /Pages " + std::to_string(pages_) + " 0 R " + catalog_extra;
+  std::string catalog =
+      "<< /Type /Catalog /Pages " + std::to_string(pages_) + " 0 R " + catalog_extra;
   if (!fields_.empty() || xfa_) {
     std::string f;
     for (int n : fields_) f += std::to_string(n) + " 0 R ";
-    std::string acro = "<< /Fields [" + f + "] /NeedAppearances true /DA (/Helv 0 Tf 0 g) /DR << "
-                       "/Font << /Helv " + std::to_string(helvetica_) + " 0 R >> >>";
+    std::string acro = "<< /Fields [" + f +
+                       "] /NeedAppearances true /DA (/Helv 0 Tf 0 g) /DR << "
+                       "/Font << /Helv " +
+                       std::to_string(helvetica_) + " 0 R >> >>";
     if (xfa_) {
-      const int xdp = raw_.add_stream("", "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"></xdp:xdp>");
+      const int xdp =
+          raw_.add_stream("", "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"></xdp:xdp>");
       acro += " /XFA [(xdp) " + std::to_string(xdp) + " 0 R]";
       if (*xfa_) catalog += " /NeedsRendering true";
     }
@@ -338,10 +346,10 @@ std::filesystem::path greek_native_pdf(const std::filesystem::path& path) {
   FixtureDoc doc;
   PageSpec page;
   page.media_box = {0, 0, 595.276, 841.89};
-  page.content = doc.text(72, 760, 16, "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ") +
-                 doc.text(72, 720, 12, "ΑΦΜ 123456789") +
-                 doc.text(72, 700, 12, "Οδός Πανεπιστημίου 42 Αθήνα") +
-                 doc.text(72, 680, 12, "Ο υπάλληλος Γεώργιος Παπαδόπουλος εργάζεται στην εταιρεία.");
+  page.content =
+      doc.text(72, 760, 16, "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ") + doc.text(72, 720, 12, "ΑΦΜ 123456789") +
+      doc.text(72, 700, 12, "Οδός Πανεπιστημίου 42 Αθήνα") +
+      doc.text(72, 680, 12, "Ο υπάλληλος Γεώργιος Παπαδόπουλος εργάζεται στην εταιρεία.");
   doc.add_page(page);
   doc.save(path);
   return path;
@@ -405,10 +413,9 @@ std::filesystem::path hidden_text_pdf(const std::filesystem::path& path) {
           std::to_string(doc.helvetica_obj()) + " 0 R >> >>",
       doc.latin(72, 400, 20, "INFORM"));
   PageSpec page;
-  page.content = doc.latin(72, 700, 20, "VISIBLE") +
-                 "q 0 0 10 10 re W n\n" + doc.latin(72, 600, 20, "CLIPPED") + "Q\n" +
-                 "BT 3 Tr /FH 20 Tf 72 500 Td (HIDDEN) Tj ET\n" +
-                 "q /Fm0 Do Q\n";
+  page.content = doc.latin(72, 700, 20, "VISIBLE") + "q 0 0 10 10 re W n\n" +
+                 doc.latin(72, 600, 20, "CLIPPED") + "Q\n" +
+                 "BT 3 Tr /FH 20 Tf 72 500 Td (HIDDEN) Tj ET\n" + "q /Fm0 Do Q\n";
   page.extra_resources = "/XObject << /Fm0 " + std::to_string(form) + " 0 R >>";
   doc.add_page(page);
   doc.save(path);

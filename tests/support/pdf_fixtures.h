@@ -124,7 +124,6 @@ class FixtureDoc {
   std::optional<bool> xfa_;
 };
 
-
 // ------------------------------------------------------- named fixtures
 // Each writes one file and returns its path.
 
