@@ -109,6 +109,60 @@ struct PageImage {
   bool operator==(const PageImage&) const = default;
 };
 
+// A page's reading frame: the quarter turn of device space in which most of
+// the page's characters run left to right. On an upright page it is the
+// identity; on a page whose text is upright in page space but displayed
+// turned (a /Rotate the text does not follow), it is the quarter turn that
+// reads the text upright again.
+//
+// The maps are swaps and negations only, so they are exact and each is the
+// other's inverse to the last bit. Frame coordinates are therefore not
+// anchored at the page's corner: a rule that needs positions relative to the
+// page reads them against page_box(). Geometric rules (rows, runs, lines,
+// "below", neighbours) read boxes in the frame; what is located, painted or
+// stored stays in device space.
+class ReadingFrame {
+ public:
+  // The identity frame of a page of the given device size.
+  ReadingFrame() = default;
+  // `quarter_turns` (0-3): how many quarter turns the text's baseline has
+  // turned clockwise on the render from left-to-right: 1 for text running top
+  // to bottom, 2 upside down, 3 bottom to top.
+  ReadingFrame(int quarter_turns, double device_width, double device_height);
+
+  // The frame of a page: each character with a Unicode value votes for the
+  // quarter nearest its baseline direction in device space (the first
+  // column of its matrix); the quarter with the most votes wins, and a tie
+  // for the most goes to the identity, as does a page without characters.
+  static ReadingFrame of_chars(const std::vector<TextChar>& chars, double device_width,
+                               double device_height);
+
+  int quarter_turns() const { return turns_; }
+  bool is_identity() const { return turns_ == 0; }
+
+  Rect to_frame(const Rect& device) const;
+  Rect to_device(const Rect& frame) const;
+  std::pair<double, double> to_frame(double x, double y) const;
+  std::pair<double, double> to_device(double x, double y) const;
+  // A glyph matrix as the frame sees it: device transform followed by the
+  // frame's turn, so a glyph that runs left to right in the frame has b == 0
+  // and a > 0.
+  Matrix to_frame(const Matrix& device) const;
+
+  // The visible page box in frame coordinates, and its size (width and
+  // height swapped for a quarter or three-quarter turn).
+  Rect page_box() const;
+  double width() const { return turns_ % 2 == 0 ? device_width_ : device_height_; }
+  double height() const { return turns_ % 2 == 0 ? device_height_ : device_width_; }
+
+  bool operator==(const ReadingFrame&) const = default;
+
+ private:
+  int turns_ = 0;
+  double device_width_ = 0;
+  double device_height_ = 0;
+};
+
 class Document;
 class Page;
 class TextPage;
@@ -144,9 +198,13 @@ class TextPage {
   // refused with std::invalid_argument.
   std::vector<Match> find_all(std::u32string_view needle) const;
 
+  // The page's reading frame, computed once with the text page.
+  const ReadingFrame& frame() const { return frame_; }
+
  private:
   friend class Page;
   std::vector<TextChar> chars_;
+  ReadingFrame frame_;
 };
 
 class Page {

@@ -597,6 +597,7 @@ TextPage Page::text_page() const {
       });
   TextPage tp;
   tp.chars_ = with_generated(collector.chars, collector);
+  tp.frame_ = ReadingFrame::of_chars(tp.chars_, width(), height());
   return tp;
 }
 
