@@ -24,6 +24,17 @@ extern "C" void unlock_engine(void* user, int lock) {
   static_cast<std::mutex*>(user)[lock].unlock();
 }
 
+// MuPDF prints its warnings and errors to standard error unless told
+// otherwise, several for one damaged file and again at every opening. Errors
+// reach our callers as exceptions, and a warning is no failure: neither is
+// printed.
+extern "C" void drop_engine_message(void* /*user*/, const char* /*message*/) {}
+
+void silence_engine_messages(fz_context* ctx) {
+  fz_set_error_callback(ctx, drop_engine_message, nullptr);
+  fz_set_warning_callback(ctx, drop_engine_message, nullptr);
+}
+
 // The base context is made once and never dropped: every cloned context
 // shares its store and locks, and clones may outlive any static destructor.
 fz_context* base_context() {
@@ -34,6 +45,7 @@ fz_context* base_context() {
     locks.unlock = unlock_engine;
     fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
     if (ctx == nullptr) throw EngineError("cannot create the PDF engine context");
+    silence_engine_messages(ctx);
     return ctx;
   }();
   return base;
@@ -50,6 +62,7 @@ std::shared_ptr<ContextHandle> thread_context() {
   if (!mine) {
     fz_context* ctx = fz_clone_context(base_context());
     if (ctx == nullptr) throw EngineError("cannot clone the PDF engine context");
+    silence_engine_messages(ctx);  // a clone may start with the default printers
     auto handle = std::make_shared<ContextHandle>();
     handle->ctx = ctx;
     mine = std::move(handle);

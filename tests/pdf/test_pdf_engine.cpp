@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <thread>
+
+#include <unistd.h>
 
 #include "base/text.h"
 #include "support/pdf_fixtures.h"
@@ -455,6 +458,47 @@ TEST(PdfEngineText, OverdrawnGlyphsReadOnce) {
   EXPECT_NEAR(merged.at(0).box.x1, first.x1 + 0.6, 1e-3);
   EXPECT_NEAR(merged.at(0).box.y0, first.y0, 1e-3);
   EXPECT_NEAR(merged.at(0).box.y1, first.y1, 1e-3);
+}
+
+// Everything written to standard error (file descriptor 2) while `work` runs.
+template <class Work>
+std::string standard_error_of(const std::filesystem::path& capture, Work work) {
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  std::FILE* file = std::fopen(capture.c_str(), "w");
+  ::dup2(::fileno(file), 2);
+  work();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::fclose(file);
+  return testing::read_file(capture);
+}
+
+TEST(PdfEngineMessages, NothingReachesTheTerminal) {
+  TempDir dir;
+  testing::write_file(dir / "junk.pdf", "this is not a PDF at all");
+  // A cross-reference offset that points into nothing: the engine repairs it.
+  std::string damaged = testing::read_file(testing::greek_native_pdf(dir / "g.pdf"));
+  damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9");
+  testing::write_file(dir / "damaged.pdf", damaged);
+  testing::FixtureDoc fx;
+  testing::PageSpec page;
+  page.content = "BI /W 100000 /H 1 /BPC 8 /CS /G ID x EI";
+  fx.add_page(page);
+  fx.save(dir / "bad-image.pdf");
+
+  const auto exercise = [&] {
+    EXPECT_THROW(Document::open(dir / "junk.pdf"), LoadError);
+    const Image repaired = Document::open(dir / "damaged.pdf").load_page(0).render(50);
+    EXPECT_GT(repaired.width(), 0);
+    EXPECT_THROW(Document::open(dir / "bad-image.pdf").load_page(0).render(50), EngineError);
+  };
+  const std::string printed = standard_error_of(dir / "stderr.txt", [&] {
+    exercise();
+    std::thread(exercise).join();  // a worker's own engine context
+  });
+  EXPECT_EQ(printed, "");
 }
 
 TEST(PdfEngineThreads, DocumentsOnTwoThreadsRenderAlike) {
