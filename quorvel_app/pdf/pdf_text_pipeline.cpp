@@ -4,11 +4,17 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/analysis_control.h"
 #include "base/errors.h"  // ValueError
 #include "base/text.h"
 #include "pdf/sanitization.h"
@@ -118,30 +124,48 @@ std::string ref(int n) { return std::to_string(n) + " 0 R"; }
 
 }  // namespace
 
-RasterPdfWriter::RasterPdfWriter() {
-  add_object({});  // 1: catalog, written last
-  add_object({});  // 2: page tree
+RasterPdfWriter::RasterPdfWriter(Sink& sink) : sink_(sink) {
+  offsets_.resize(2);  // 1: catalog, 2: page tree, both written by finish
+  put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
-int RasterPdfWriter::add_object(std::string body) {
-  objects_.push_back(std::move(body));
-  return static_cast<int>(objects_.size());
+void RasterPdfWriter::put(std::string_view bytes) {
+  sink_.append(bytes);
+  written_ += bytes.size();
 }
 
-int RasterPdfWriter::shared_object(std::unordered_multimap<std::size_t, int>& index,
-                                   std::string body) {
-  const std::size_t h = std::hash<std::string>()(body);
+int RasterPdfWriter::write_object(int number, std::string_view body) {
+  if (number == 0) {
+    offsets_.push_back(0);
+    number = static_cast<int>(offsets_.size());
+  }
+  offsets_[static_cast<std::size_t>(number - 1)] = written_;
+  put(std::to_string(number) + " 0 obj\n");
+  put(body);
+  put("\nendobj\n");
+  return number;
+}
+
+int RasterPdfWriter::shared_object(std::unordered_multimap<std::size_t, Written>& index,
+                                   std::string_view body) {
+  const std::size_t h = std::hash<std::string_view>()(body);
   const auto [first, last] = index.equal_range(h);
   for (auto it = first; it != last; ++it) {
-    if (objects_[static_cast<std::size_t>(it->second - 1)] == body) return it->second;
+    const Written& earlier = it->second;
+    if (earlier.size == body.size() && sink_.read(earlier.offset, earlier.size) == body) {
+      return earlier.number;
+    }
   }
-  const int n = add_object(std::move(body));
-  index.emplace(h, n);
+  const int n = write_object(0, body);
+  // The body starts after "N 0 obj\n".
+  const std::size_t header = std::to_string(n).size() + 7;
+  index.emplace(h, Written{n, offsets_[static_cast<std::size_t>(n - 1)] + header, body.size()});
   return n;
 }
 
-void RasterPdfWriter::add_page(std::string jpeg, int pixel_width, int pixel_height, int dpi,
+void RasterPdfWriter::add_page(const std::string& jpeg, int pixel_width, int pixel_height, int dpi,
                                double page_width, double page_height) {
+  if (finished_) throw std::logic_error("a page added to a finished document");
   if (pixel_width < 1 || pixel_height < 1 || dpi < 1) {
     throw std::invalid_argument("a page image needs a positive size and resolution");
   }
@@ -160,125 +184,303 @@ void RasterPdfWriter::add_page(std::string jpeg, int pixel_width, int pixel_heig
   const std::string ops = "q\n" + pdf_number(sx) + " 0 0 " + pdf_number(sy) + " 0 0 cm\nq\n" +
                           pdf_number(w_img) + " 0 0 " + pdf_number(h_img) +
                           " 0 0 cm\n/image Do\nQ\nQ\n";
-  std::string content =
+  const std::string content =
       "<< /Length " + std::to_string(ops.size()) + " >>\nstream\n" + ops + "endstream";
-  const int image_obj = shared_object(images_, std::move(image));
-  const int content_obj = shared_object(contents_, std::move(content));
-  const int page = add_object("<< /Type /Page /Parent " + ref(2) + " /MediaBox [0 0 " +
-                              pdf_number(page_width) + " " + pdf_number(page_height) +
-                              "] /Resources << /ProcSet [/PDF /ImageC] /XObject << /image " +
-                              ref(image_obj) + " >> >> /Contents " + ref(content_obj) + " >>");
+  const int image_obj = shared_object(images_, image);
+  const int content_obj = shared_object(contents_, content);
+  const int page =
+      write_object(0, "<< /Type /Page /Parent " + ref(2) + " /MediaBox [0 0 " +
+                          pdf_number(page_width) + " " + pdf_number(page_height) +
+                          "] /Resources << /ProcSet [/PDF /ImageC] /XObject << /image " +
+                          ref(image_obj) + " >> >> /Contents " + ref(content_obj) + " >>");
   page_objects_.push_back(page);
 }
 
-void RasterPdfWriter::write(const std::function<void(std::string_view)>& sink) const {
+void RasterPdfWriter::finish() {
+  if (finished_) throw std::logic_error("a document finished twice");
+  finished_ = true;
   std::string kids;
   for (int p : page_objects_) kids += (kids.empty() ? "" : " ") + ref(p);
-  const std::string catalog = "<< /Type /Catalog /Pages " + ref(2) + " >>";
-  const std::string pages =
-      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(page_objects_.size()) + " >>";
-  std::size_t written = 0;
-  auto put = [&](std::string_view part) {
-    sink(part);
-    written += part.size();
-  };
-  put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-  std::vector<std::size_t> offsets;
-  offsets.reserve(objects_.size());
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    offsets.push_back(written);
-    put(std::to_string(i + 1) + " 0 obj\n");
-    put(i == 0 ? catalog : i == 1 ? pages : objects_[i]);
-    put("\nendobj\n");
-  }
-  const std::size_t xref = written;
-  std::string table = "xref\n0 " + std::to_string(objects_.size() + 1) + "\n0000000000 65535 f \n";
+  write_object(1, "<< /Type /Catalog /Pages " + ref(2) + " >>");
+  write_object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                      std::to_string(page_objects_.size()) + " >>");
+  const std::size_t xref = written_;
+  std::string table = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
   char entry[24];
-  for (std::size_t off : offsets) {
+  for (std::size_t off : offsets_) {
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", off);
     table += entry;
   }
-  table += "trailer\n<< /Size " + std::to_string(objects_.size() + 1) + " /Root " + ref(1) +
+  table += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " + ref(1) +
            " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   put(table);
-}
-
-std::string RasterPdfWriter::bytes() const {
-  std::string out;
-  write([&out](std::string_view part) { out.append(part); });
-  return out;
 }
 
 // ---------------------------------------------------------------- rebuild
 
 namespace {
 
+thread_local int worker_limit = 0;  // 0: no limit on this thread
+
 std::uint8_t colour_component(double c) {
   const double v = std::trunc(c * 255);
   return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
 }
 
-// A new file in `folder`, created exclusively, whose name ends in ".pdf".
-std::filesystem::path create_temporary_pdf(const std::filesystem::path& folder) {
-  std::string pattern = (folder / "vezize-XXXXXX.pdf").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  const int fd = ::mkstemps(buf.data(), 4);
-  if (fd < 0) {
-    throw std::filesystem::filesystem_error("cannot create a temporary file", folder,
-                                            std::error_code(errno, std::generic_category()));
-  }
-  ::close(fd);
-  return std::filesystem::path(buf.data());
+[[noreturn]] void throw_file_error(const char* what, const std::filesystem::path& path, int error) {
+  throw std::filesystem::filesystem_error(what, path,
+                                          std::error_code(error, std::generic_category()));
 }
 
-// Streams the writer's document into `path`, flushed to disk.
-void write_document(const std::filesystem::path& path, const RasterPdfWriter& writer) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) {
-    throw std::filesystem::filesystem_error("cannot open the temporary file", path,
-                                            std::error_code(errno, std::generic_category()));
-  }
-  int failure = 0;
-  writer.write([&](std::string_view part) {
-    std::size_t done = 0;
-    while (failure == 0 && done < part.size()) {
-      const ssize_t n = ::write(fd, part.data() + done, part.size() - done);
-      if (n < 0) {
-        if (errno != EINTR) failure = errno;
-        continue;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-  });
-  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure != 0) {
-    throw std::filesystem::filesystem_error("cannot write the output", path,
-                                            std::error_code(failure, std::generic_category()));
-  }
-}
-
-// Deletes the temporary file on every way out unless it was moved into place.
-class TemporaryFile {
+// The rebuild's temporary file: a new file in the output's folder, created
+// exclusively, whose name ends in ".pdf". The document is written into it as
+// it grows; it is deleted on every way out unless it was moved into place.
+class TemporaryPdf final : public RasterPdfWriter::Sink {
  public:
-  explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {}
-  ~TemporaryFile() {
+  explicit TemporaryPdf(const std::filesystem::path& folder) {
+    std::string pattern = (folder / "vezize-XXXXXX.pdf").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    fd_ = ::mkostemps(buf.data(), 4, O_CLOEXEC);
+    if (fd_ < 0) throw_file_error("cannot create a temporary file", folder, errno);
+    path_ = buf.data();
+  }
+  ~TemporaryPdf() override {
+    if (fd_ >= 0) ::close(fd_);
     if (!path_.empty()) {
       std::error_code ec;
       std::filesystem::remove(path_, ec);
     }
   }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  TemporaryPdf(const TemporaryPdf&) = delete;
+  TemporaryPdf& operator=(const TemporaryPdf&) = delete;
+
   const std::filesystem::path& path() const { return path_; }
+
+  void append(std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw_file_error("cannot write the output", path_, errno);
+      }
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+  std::string read(std::size_t offset, std::size_t size) const override {
+    std::string bytes(size, '\0');
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t n =
+          ::pread(fd_, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw_file_error("cannot read back the output", path_, n < 0 ? errno : EIO);
+      done += static_cast<std::size_t>(n);
+    }
+    return bytes;
+  }
+
+  // Flushes the file to disk and closes it.
+  void close() {
+    int failure = ::fsync(fd_) != 0 ? errno : 0;
+    if (::close(fd_) != 0 && failure == 0) failure = errno;
+    fd_ = -1;
+    if (failure != 0) throw_file_error("cannot write the output", path_, failure);
+  }
+
   void moved() { path_.clear(); }
 
  private:
+  int fd_ = -1;
   std::filesystem::path path_;
 };
 
+// What every page of one rebuild is given.
+struct PageJob {
+  const std::vector<VezizeionTarget>& targets;
+  const std::map<int, std::vector<PixelBox>>& extra_boxes_by_page;
+  int dpi = DEFAULT_VEZIZE_DPI;
+  Rgb fill;
+};
+
+// One rebuilt page, ready for the writer, or the error that stopped it.
+struct FinishedPage {
+  std::string jpeg;
+  int pixel_width = 0;
+  int pixel_height = 0;
+  double width = 0;
+  double height = 0;
+  int box_count = 0;  // boxes submitted for painting
+  std::exception_ptr failure;
+};
+
+// Renders page `index`, paints its boxes and encodes it. The engine page and
+// its raster are released before this returns.
+FinishedPage rebuild_page(const pdf::Document& doc, int index, const PageJob& job) {
+  const pdf::Page page = doc.load_page(index);
+  const double page_height = page.height();
+  const double scale = job.dpi / 72.0;
+  FinishedPage done;
+  std::vector<PixelBox> image_boxes;
+  std::optional<pdf::TextPage> text_page;
+  for (const VezizeionTarget& target : job.targets) {
+    if (target.page_number && *target.page_number != index) continue;
+    if (target.text.empty()) continue;
+    if (!text_page) text_page = page.text_page();
+    for (const EngineBox& box :
+         _find_text_boxes(*text_page, page_height, text::to_u32(target.text))) {
+      image_boxes.push_back(_pdf_to_image_box(box, page_height, scale));
+    }
+  }
+  if (const auto extra = job.extra_boxes_by_page.find(index);
+      extra != job.extra_boxes_by_page.end()) {
+    image_boxes.insert(image_boxes.end(), extra->second.begin(), extra->second.end());
+  }
+  done.box_count = static_cast<int>(image_boxes.size());
+  Image image = page.render(job.dpi);
+  paint_boxes(image, image_boxes, job.fill);
+  done.jpeg = encode_page_image(image);
+  done.pixel_width = image.width();
+  done.pixel_height = image.height();
+  done.width = page.width();
+  done.height = page.height();
+  return done;
+}
+
+// The workers of one rebuild and the pages between them and the writer.
+// Workers take pages in page order; page i is started only while fewer than
+// `window` pages before it wait to be written, and never beyond the first
+// page that failed. The writer takes the pages in order. The destructor stops
+// every worker (each within the page it is on) and waits for them.
+class PagePool {
+ public:
+  PagePool(const std::filesystem::path& input_path, int page_count, int workers, const PageJob& job)
+      : input_path_(input_path),
+        page_count_(page_count),
+        window_(2 * workers),
+        job_(job),
+        cancel_token_(bound_cancel_token()) {
+    threads_.reserve(static_cast<std::size_t>(workers));
+    try {
+      for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
+    } catch (...) {
+      stop_all();
+      throw;
+    }
+  }
+  ~PagePool() { stop_all(); }
+  PagePool(const PagePool&) = delete;
+  PagePool& operator=(const PagePool&) = delete;
+
+  // Waits for page `index`, the next one in page order, and hands it over.
+  FinishedPage take(int index) {
+    std::unique_lock lock(mutex_);
+    page_finished_.wait(lock, [&] { return finished_.count(index) > 0; });
+    FinishedPage page = std::move(finished_.at(index));
+    finished_.erase(index);
+    return page;
+  }
+
+  // Page `index` is written: the window moves on by one page.
+  void written(int index) {
+    {
+      std::lock_guard lock(mutex_);
+      written_ = index + 1;
+    }
+    window_moved_.notify_all();
+  }
+
+ private:
+  void work() {
+    // The caller's cancellation holds on this worker too.
+    const analysis_control_detail::SlotBinding cancel(cancel_token_);
+    std::optional<pdf::Document> doc;  // this worker's own, in its own engine context
+    for (;;) {
+      int index = 0;
+      {
+        std::unique_lock lock(mutex_);
+        if (next_ >= page_count_ || next_ > stop_at_) return;
+        index = next_++;
+        window_moved_.wait(lock, [&] { return index < written_ + window_ || index > stop_at_; });
+        if (index > stop_at_) return;
+      }
+      FinishedPage page;
+      try {
+        check_cancelled();
+        if (!doc) doc = pdf::Document::open(input_path_);
+        page = rebuild_page(*doc, index, job_);
+      } catch (...) {
+        page = FinishedPage{};
+        page.failure = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex_);
+        if (page.failure) stop_at_ = std::min(stop_at_, index);
+        finished_.emplace(index, std::move(page));
+      }
+      page_finished_.notify_all();
+      window_moved_.notify_all();
+    }
+  }
+
+  void stop_all() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_at_ = -1;
+    }
+    window_moved_.notify_all();
+    for (std::thread& t : threads_) {
+      if (t.joinable()) t.join();
+    }
+  }
+
+  const std::filesystem::path& input_path_;
+  const int page_count_;
+  const int window_;
+  const PageJob& job_;
+  const CancelToken* const cancel_token_;
+  std::mutex mutex_;
+  std::condition_variable page_finished_;
+  std::condition_variable window_moved_;
+  int next_ = 0;                                   // the next page a worker takes
+  int written_ = 0;                                // pages the writer has written
+  int stop_at_ = std::numeric_limits<int>::max();  // no page after it is started
+  std::map<int, FinishedPage> finished_;           // finished, not yet taken
+  std::vector<std::thread> threads_;
+};
+
+// Rebuilds every page into `writer`, in page order; returns the number of
+// boxes submitted for painting.
+int rebuild_pages(const std::filesystem::path& input_path, int page_count, const PageJob& job,
+                  RasterPdfWriter& writer) {
+  PagePool pool(input_path, page_count, rebuild_worker_count(page_count), job);
+  int total_count = 0;
+  for (int i = 0; i < page_count; ++i) {
+    const FinishedPage page = pool.take(i);
+    if (page.failure) std::rethrow_exception(page.failure);
+    writer.add_page(page.jpeg, page.pixel_width, page.pixel_height, job.dpi, page.width,
+                    page.height);
+    total_count += page.box_count;
+    pool.written(i);
+  }
+  return total_count;
+}
+
 }  // namespace
+
+int rebuild_worker_count(int page_count) {
+  int workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (worker_limit > 0) workers = std::min(workers, worker_limit);
+  return std::max(1, std::min(workers, page_count));
+}
+
+RebuildWorkerLimit::RebuildWorkerLimit(int workers) : previous_(worker_limit) {
+  worker_limit = std::max(1, workers);
+}
+
+RebuildWorkerLimit::~RebuildWorkerLimit() { worker_limit = previous_; }
 
 int vezize_native_pdf(const std::filesystem::path& input_path,
                       const std::filesystem::path& output_path,
@@ -287,48 +489,27 @@ int vezize_native_pdf(const std::filesystem::path& input_path,
   separate_output(input_path, output_path);
   const std::string source_version = document_version(input_path);
   if (dpi < 1) throw ValueError("Render resolution must be positive");
-  const double scale = dpi / 72.0;
-  const Rgb fill_rgb{colour_component(fill.red), colour_component(fill.green),
-                     colour_component(fill.blue)};
+  const PageJob job{
+      targets, extra_boxes_by_page, dpi,
+      Rgb{colour_component(fill.red), colour_component(fill.green), colour_component(fill.blue)}};
 
-  RasterPdfWriter writer;
-  int total_count = 0;
+  int page_count = 0;
   {
     const pdf::Document doc = pdf::Document::open(input_path);
     const pdf::FormType form = doc.form_type();
     if (form == pdf::FormType::XfaFull || form == pdf::FormType::XfaForeground) {
       throw ValueError("Unsupported XFA form appearance requires manual review");
     }
-    for (int i = 0; i < doc.page_count(); ++i) {
-      const pdf::Page page = doc.load_page(i);
-      const double page_height = page.height();
-      std::vector<PixelBox> image_boxes;
-      std::optional<pdf::TextPage> text_page;
-      for (const VezizeionTarget& target : targets) {
-        if (target.page_number && *target.page_number != i) continue;
-        if (target.text.empty()) continue;
-        if (!text_page) text_page = page.text_page();
-        for (const EngineBox& box :
-             _find_text_boxes(*text_page, page_height, text::to_u32(target.text))) {
-          image_boxes.push_back(_pdf_to_image_box(box, page_height, scale));
-          ++total_count;
-        }
-      }
-      if (const auto extra = extra_boxes_by_page.find(i); extra != extra_boxes_by_page.end()) {
-        image_boxes.insert(image_boxes.end(), extra->second.begin(), extra->second.end());
-        total_count += static_cast<int>(extra->second.size());
-      }
-      Image image = page.render(dpi);
-      paint_boxes(image, image_boxes, fill_rgb);
-      writer.add_page(encode_page_image(image), image.width(), image.height(), dpi, page.width(),
-                      page.height());
-    }
-  }  // the engine document is closed here, on success and on failure
+    page_count = doc.page_count();
+  }  // each worker opens the document for itself
 
   std::filesystem::path folder = output_path.parent_path();
   if (folder.empty()) folder = ".";
-  TemporaryFile temporary(create_temporary_pdf(folder));
-  write_document(temporary.path(), writer);
+  TemporaryPdf temporary(folder);
+  RasterPdfWriter writer(temporary);
+  const int total_count = rebuild_pages(input_path, page_count, job, writer);
+  writer.finish();
+  temporary.close();
   verify_sanitized(temporary.path());
   assert_version(input_path, source_version);
   separate_output(input_path, output_path);

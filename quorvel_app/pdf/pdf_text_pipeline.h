@@ -87,32 +87,75 @@ void paint_boxes(Image& image, const std::vector<PixelBox>& boxes, Rgb fill);
 // The JPEG of a painted page: baseline JFIF, YCbCr 4:2:0, quality 75.
 std::string encode_page_image(const Image& image);
 
-// Writes a fresh document of image-only pages: the catalog with /Pages only,
-// one page tree node, and per page a /MediaBox [0 0 w h], resources with
-// /ProcSet [/PDF /ImageC] and /XObject << /image ... >>, and the content
+// Writes a fresh document of image-only pages straight into a sink, one page
+// as it is added: the catalog with /Pages only, one page tree node, and per
+// page a /MediaBox [0 0 w h], resources with /ProcSet [/PDF /ImageC] and
+// /XObject << /image ... >>, and the content
 // "q sx 0 0 sy 0 0 cm q W 0 0 H 0 0 cm /image Do Q Q" that stretches the
 // image over the page exactly. Identical images and identical content streams
-// are stored once. Classic cross-reference table; the trailer holds /Size and
-// /Root only.
+// are stored once. Objects 1 (catalog) and 2 (page tree) come after the last
+// page, with a classic cross-reference table and a trailer that holds /Size
+// and /Root only. Memory holds one small entry per object, never the pages.
 class RasterPdfWriter {
  public:
-  RasterPdfWriter();
+  // Where the file goes: `append` takes its next bytes; `read` gives back
+  // bytes already appended (so an earlier image can be compared with a new
+  // one without keeping it).
+  class Sink {
+   public:
+    virtual ~Sink() = default;
+    virtual void append(std::string_view bytes) = 0;
+    virtual std::string read(std::size_t offset, std::size_t size) const = 0;
+  };
+
+  // Writes the file header into `sink`, which must outlive the writer.
+  explicit RasterPdfWriter(Sink& sink);
   // Places a JPEG of `pixel_width` x `pixel_height` pixels rendered at `dpi`
   // on a new page of `page_width` x `page_height` points.
-  void add_page(std::string jpeg, int pixel_width, int pixel_height, int dpi, double page_width,
-                double page_height);
+  void add_page(const std::string& jpeg, int pixel_width, int pixel_height, int dpi,
+                double page_width, double page_height);
   int page_count() const { return static_cast<int>(page_objects_.size()); }
-  // The file, handed to `sink` piece by piece in order.
-  void write(const std::function<void(std::string_view)>& sink) const;
-  std::string bytes() const;
+  // Writes the catalog, the page tree, the cross-reference table and the
+  // trailer. Nothing can be added afterwards.
+  void finish();
 
  private:
-  int add_object(std::string body);
-  int shared_object(std::unordered_multimap<std::size_t, int>& index, std::string body);
-  std::vector<std::string> objects_;  // object n is objects_[n - 1]
+  // An object already written: its number and where its body lies.
+  struct Written {
+    int number = 0;
+    std::size_t offset = 0;
+    std::size_t size = 0;
+  };
+  void put(std::string_view bytes);
+  int write_object(int number, std::string_view body);
+  int shared_object(std::unordered_multimap<std::size_t, Written>& index, std::string_view body);
+
+  Sink& sink_;
+  std::size_t written_ = 0;
+  std::vector<std::size_t> offsets_;  // object n starts at offsets_[n - 1]
   std::vector<int> page_objects_;
-  std::unordered_multimap<std::size_t, int> images_;
-  std::unordered_multimap<std::size_t, int> contents_;
+  std::unordered_multimap<std::size_t, Written> images_;
+  std::unordered_multimap<std::size_t, Written> contents_;
+  bool finished_ = false;
+};
+
+// How many workers a page rebuild of `page_count` pages uses: as many as the
+// machine has cores, at most the page count, and at most the limit in force
+// on the calling thread.
+int rebuild_worker_count(int page_count);
+
+// Limits the page rebuilds that the calling thread starts during the life of
+// the object to at most `workers` workers (at least one); the previous limit
+// comes back at its end.
+class RebuildWorkerLimit {
+ public:
+  explicit RebuildWorkerLimit(int workers);
+  ~RebuildWorkerLimit();
+  RebuildWorkerLimit(const RebuildWorkerLimit&) = delete;
+  RebuildWorkerLimit& operator=(const RebuildWorkerLimit&) = delete;
+
+ private:
+  int previous_;
 };
 
 struct PaintColour {
@@ -128,6 +171,16 @@ struct PaintColour {
 // the source against its version of the start, then moved over the output in
 // one rename. Returns the number of boxes submitted for painting. Every
 // failure raises; none leaves or alters a file at `output_path`.
+//
+// Pages are rebuilt by rebuild_worker_count workers, each with its own engine
+// document, and written in page order into a temporary file beside the
+// output as they are finished; a worker waits while two pages per worker are
+// finished but not yet written, so memory does not grow with the page count.
+// The file is the same, byte for byte, whatever the number of workers. A
+// failing page fails the rebuild with that page's error (the first failing
+// page in page order, as one worker would meet it) and stops the others. The
+// cancel token bound on the calling thread is bound on every worker, which
+// checks it before each page.
 int vezize_native_pdf(const std::filesystem::path& input_path,
                       const std::filesystem::path& output_path,
                       const std::vector<VezizeionTarget>& targets, PaintColour fill = {},

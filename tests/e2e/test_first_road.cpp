@@ -24,6 +24,7 @@
 #include "location/occurrences.h"
 #include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
+#include "pdf/pdf_text_pipeline.h"
 #include "pdf/sanitization.h"
 #include "pdf/source_version.h"
 #include "records/detector.h"
@@ -404,6 +405,29 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
         EXPECT_EQ(covered, 0) << o.finding;
       }
     }
+  }
+}
+
+TEST(FirstRoad, TheCertificateExportIsTheSameWhateverTheWorkerCount) {
+  TempDir dir;
+  const std::filesystem::path pdf = dir / "certificate.pdf";
+  testing::write_file(pdf, road_pdf(earnings_certificate()));
+  const DetectionOptions options = main_window_options();
+  const NameTargets targets = typed_name_targets();
+  const Road road = run_analysis(pdf, options, targets);
+  ASSERT_FALSE(road.located.empty());
+
+  std::optional<std::string> first;
+  for (const int workers : {1, 2, rebuild_worker_count(2)}) {
+    SCOPED_TRACE(workers);
+    const RebuildWorkerLimit limit(workers);
+    const std::filesystem::path output = dir / ("out-" + std::to_string(workers) + ".pdf");
+    const VezizeionSummary summary =
+        vezize_confirmed_findings(pdf, output, road.located, options, targets);
+    EXPECT_TRUE(summary.unresolved().empty());
+    const std::string bytes = testing::read_file(output);
+    if (!first) first = bytes;
+    EXPECT_TRUE(bytes == *first);
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
+#include "base/analysis_control.h"
 #include "base/errors.h"
 #include "base/text.h"
 #include "pdf/pdf_engine.h"
@@ -108,24 +110,47 @@ TEST(TextBoxes, TolerantSearchRetriesLineBreaksThenWords) {
   EXPECT_GT(parts[2].right - parts[2].left, parts[0].right - parts[0].left);
 }
 
+// The writer's file in memory.
+class StringSink final : public RasterPdfWriter::Sink {
+ public:
+  void append(std::string_view part) override { bytes.append(part); }
+  std::string read(std::size_t offset, std::size_t size) const override {
+    return bytes.substr(offset, size);
+  }
+  std::string bytes;
+};
+
 TEST(RasterPdfWriter, WritesTheRasterStructure) {
-  RasterPdfWriter writer;
-  const std::string jpeg = encode_page_image(Image(1700, 2200, Image::Format::Rgb, 255));
-  writer.add_page(jpeg, 1700, 2200, 200, 612, 792);
-  writer.add_page(jpeg, 1700, 2200, 200, 612, 792);
-  const std::string bytes = writer.bytes();
-  EXPECT_EQ(bytes.rfind("%PDF-1.4\n", 0), 0u);
+  StringSink sink;
+  RasterPdfWriter writer(sink);
+  EXPECT_EQ(sink.bytes.rfind("%PDF-1.4\n", 0), 0u);
+  const std::string blank = encode_page_image(Image(1700, 2200, Image::Format::Rgb, 255));
+  Image marked(1700, 2200, Image::Format::Rgb, 255);
+  paint_boxes(marked, {{100, 100, 300, 300}}, Rgb{0, 0, 0});
+  writer.add_page(blank, 1700, 2200, 200, 612, 792);
+  const std::size_t after_first = sink.bytes.size();
+  EXPECT_NE(sink.bytes.find("/Subtype /Image"), std::string::npos);  // written at once
+  writer.add_page(encode_page_image(marked), 1700, 2200, 200, 612, 792);
+  writer.add_page(blank, 1700, 2200, 200, 612, 792);
+  EXPECT_EQ(writer.page_count(), 3);
+  writer.finish();
+  const std::string& bytes = sink.bytes;
   EXPECT_NE(bytes.find("q\n1 0 0 1 0 0 cm\nq\n612 0 0 792 0 0 cm\n/image Do\nQ\nQ\n"),
             std::string::npos);
-  EXPECT_EQ(count_of(bytes, "/Type /Page "), 2);
-  EXPECT_EQ(count_of(bytes, "/Subtype /Image"), 1);  // one image for two blank pages
+  EXPECT_EQ(count_of(bytes, "/Type /Page "), 3);
+  EXPECT_EQ(count_of(bytes, "/Subtype /Image"), 2);  // the two blank pages share one image
   EXPECT_EQ(count_of(bytes, "/image Do"), 1);        // one content stream
-  EXPECT_NE(bytes.find("trailer\n<< /Size 7 /Root 1 0 R >>"), std::string::npos);
+  // Catalog and page tree follow the last page; the pages keep their order.
+  EXPECT_GT(bytes.find("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>"), after_first);
+  EXPECT_NE(bytes.find("2 0 obj\n<< /Type /Pages /Kids [5 0 R 7 0 R 8 0 R] /Count 3 >>"),
+            std::string::npos);
+  EXPECT_NE(bytes.find("trailer\n<< /Size 9 /Root 1 0 R >>"), std::string::npos);
   EXPECT_EQ(bytes.find("/ID"), std::string::npos);
   EXPECT_EQ(bytes.find("/Info"), std::string::npos);
+  EXPECT_THROW(writer.add_page(blank, 1700, 2200, 200, 612, 792), std::logic_error);
   TempDir dir;
   testing::write_file(dir / "w.pdf", bytes);
-  EXPECT_EQ(verify_sanitized(dir / "w.pdf"), 2);
+  EXPECT_EQ(verify_sanitized(dir / "w.pdf"), 3);
 }
 
 TEST(VezizeNativePdf, RebuildsImageOnlyPagesWithBlackBoxes) {
@@ -301,6 +326,182 @@ TEST(VezizeNativePdf, ParallelRebuildsMatchSerialOnes) {
   tb.join();
   EXPECT_EQ(testing::read_file(dir / "a1.pdf"), testing::read_file(dir / "a2.pdf"));
   EXPECT_EQ(testing::read_file(dir / "b1.pdf"), testing::read_file(dir / "b2.pdf"));
+}
+
+// ---------------------------------------------------------------- page workers
+
+constexpr int kForty = 40;
+constexpr int kBrokenPage = 16;  // the 17th page
+constexpr int kLines = 12;       // each with one tax number
+
+bool blank_page(int i) { return i % 12 == 9; }  // pages 9, 21 and 33
+
+// Forty A4 pages of Greek text, each page its own except three blank ones,
+// which rebuild into one shared image. With `broken`, the content stream of
+// page 17 holds an inline image that the engine refuses.
+std::filesystem::path forty_pages(const std::filesystem::path& path, bool broken = false) {
+  testing::FixtureDoc fx;
+  for (int i = 0; i < kForty; ++i) {
+    testing::PageSpec page;
+    page.media_box = {0, 0, 595.276, 841.89};
+    if (!blank_page(i)) {
+      for (int line = 0; line < kLines; ++line) {
+        page.content += fx.text(60, 780 - 24 * line, 11,
+                                "ΑΦΜ 123456789 Γεώργιος Παπαδόπουλος σελίδα " +
+                                    std::to_string(i + 1) + " γραμμή " + std::to_string(line));
+      }
+    }
+    if (broken && i == kBrokenPage) page.content += "BI /W 100000 /H 1 /BPC 8 /CS /G ID x EI";
+    fx.add_page(page);
+  }
+  fx.save(path);
+  return path;
+}
+
+// Boxes on every page; the blank pages get the same ones.
+std::map<int, std::vector<PixelBox>> boxes_on_every_page() {
+  std::map<int, std::vector<PixelBox>> boxes;
+  for (int i = 0; i < kForty; ++i) {
+    const long long shift = blank_page(i) ? 0 : 7 * i;
+    boxes[i] = {{100 + shift, 400, 700 + shift, 460}, {1200, 2000 - shift, 1500, 2100}};
+  }
+  return boxes;
+}
+
+const std::vector<VezizeionTarget> kTaxNumber = {{"123456789", std::nullopt}};
+
+// The rebuild's scratch files left in a folder.
+std::vector<std::string> temporaries_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("vezize-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(PageWorkers, AsManyAsTheCoresAtMostThePageCountAndTheLimit) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  EXPECT_EQ(rebuild_worker_count(1), 1);
+  EXPECT_EQ(rebuild_worker_count(1000), cores);
+  {
+    const RebuildWorkerLimit two(2);
+    EXPECT_EQ(rebuild_worker_count(1000), std::min(2, cores));
+    {
+      const RebuildWorkerLimit one(0);  // at least one
+      EXPECT_EQ(rebuild_worker_count(1000), 1);
+    }
+    EXPECT_EQ(rebuild_worker_count(1000), std::min(2, cores));
+    int elsewhere = 0;  // the limit belongs to the thread that set it
+    std::thread([&] { elsewhere = rebuild_worker_count(1000); }).join();
+    EXPECT_EQ(elsewhere, cores);
+  }
+  EXPECT_EQ(rebuild_worker_count(1000), cores);
+}
+
+TEST(PageWorkers, TheSameBytesWithOneTwoAndAllWorkers) {
+  TempDir dir;
+  const auto source = forty_pages(dir / "forty.pdf");
+  const auto boxes = boxes_on_every_page();
+
+  // What one page after another through the writer gives.
+  StringSink serial;
+  {
+    RasterPdfWriter writer(serial);
+    const pdf::Document doc = pdf::Document::open(source);
+    for (int i = 0; i < kForty; ++i) {
+      const pdf::Page page = doc.load_page(i);
+      std::vector<PixelBox> page_boxes;
+      for (const EngineBox& b : _find_text_boxes(page, kTaxNumber[0].text)) {
+        page_boxes.push_back(_pdf_to_image_box(b, page.height(), kScale));
+      }
+      page_boxes.insert(page_boxes.end(), boxes.at(i).begin(), boxes.at(i).end());
+      Image image = page.render(200);
+      paint_boxes(image, page_boxes, Rgb{0, 0, 0});
+      writer.add_page(encode_page_image(image), image.width(), image.height(), 200, page.width(),
+                      page.height());
+    }
+    writer.finish();
+  }
+
+  for (const int workers : {1, 2, rebuild_worker_count(kForty)}) {
+    SCOPED_TRACE(workers);
+    const RebuildWorkerLimit limit(workers);
+    const auto output = dir / ("out-" + std::to_string(workers) + ".pdf");
+    // A tax number on each line of the 37 pages of text, two boxes on each page.
+    EXPECT_EQ(vezize_native_pdf(source, output, kTaxNumber, {}, 200, boxes),
+              37 * kLines + 2 * kForty);
+    const std::string bytes = testing::read_file(output);
+    EXPECT_TRUE(bytes == serial.bytes);
+    EXPECT_EQ(count_of(bytes, "/Subtype /Image"), kForty - 2);  // the blank pages share one
+    EXPECT_EQ(verify_sanitized(output), kForty);
+  }
+  EXPECT_TRUE(temporaries_in(dir.path()).empty());
+}
+
+TEST(PageWorkers, AFailingPageFailsTheRebuildAsOneWorkerWould) {
+  TempDir dir;
+  const auto source = forty_pages(dir / "broken.pdf", /*broken=*/true);
+  std::string engine_message;
+  try {
+    pdf::Document::open(source).load_page(kBrokenPage).render(200);
+    ADD_FAILURE() << "the broken page rendered";
+  } catch (const pdf::EngineError& e) {
+    engine_message = e.what();
+  }
+  const auto output = dir / "out.pdf";
+  testing::write_file(output, "earlier output");
+  for (const int workers : {1, 2, rebuild_worker_count(kForty)}) {
+    SCOPED_TRACE(workers);
+    const RebuildWorkerLimit limit(workers);
+    try {
+      vezize_native_pdf(source, output, kTaxNumber, {}, 200, boxes_on_every_page());
+      ADD_FAILURE() << "accepted";
+    } catch (const pdf::EngineError& e) {
+      EXPECT_EQ(e.what(), engine_message);
+    }
+    EXPECT_EQ(testing::read_file(output), "earlier output");
+    EXPECT_TRUE(temporaries_in(dir.path()).empty());
+  }
+}
+
+// A token that reads as set from its `after`-th question on, and counts the
+// questions: each worker asks once before each page.
+class SetAfter final : public CancelToken {
+ public:
+  explicit SetAfter(int after) : after_(after) {}
+  bool is_set() const override { return ++asked_ > after_; }
+  int asked() const { return asked_; }
+
+ private:
+  const int after_;
+  mutable std::atomic<int> asked_{0};
+};
+
+TEST(PageWorkers, ACancelStopsEveryWorkerBeforeItsNextPage) {
+  TempDir dir;
+  const auto source = forty_pages(dir / "forty.pdf");
+  const auto output = dir / "out.pdf";
+  testing::write_file(output, "earlier output");
+  constexpr int kPagesBefore = 5;
+  for (const int workers : {1, 2, rebuild_worker_count(kForty)}) {
+    SCOPED_TRACE(workers);
+    const RebuildWorkerLimit limit(workers);
+    SetAfter token(1 + kPagesBefore);  // the scope asks once on entry
+    EXPECT_THROW(
+        analysis_scope(
+            &token,
+            [&] { vezize_native_pdf(source, output, kTaxNumber, {}, 200, boxes_on_every_page()); }),
+        AnalysisCancelled);
+    // Five pages were started before the stop; after it, each worker asked
+    // once more at most and started nothing.
+    EXPECT_GT(token.asked(), 1 + kPagesBefore);
+    EXPECT_LE(token.asked(), 1 + kPagesBefore + workers);
+    EXPECT_EQ(testing::read_file(output), "earlier output");
+    EXPECT_TRUE(temporaries_in(dir.path()).empty());
+  }
+  // A thread without a token is never stopped.
+  EXPECT_EQ(vezize_native_pdf(source, output, {}), 0);
 }
 
 }  // namespace
