@@ -303,6 +303,12 @@ double Page::height() const { return state().height; }
 int Page::rotation() const { return state().rotation; }
 
 Image Page::render(double dpi) const {
+  Image image;
+  render_into(dpi, image);
+  return image;
+}
+
+void Page::render_into(double dpi, Image& image) const {
   if (!(dpi > 0)) throw std::invalid_argument("render resolution must be positive");
   const double scale = dpi / 72.0;
   const double w = std::ceil(state().width * scale);
@@ -310,8 +316,11 @@ Image Page::render(double dpi) const {
   if (w < 1 || h < 1 || w > 1 << 16 || h > 1 << 16) {
     throw EngineError("page raster size out of range");
   }
-  // The raster is ours: MuPDF draws straight into the image's pixels.
-  Image image(static_cast<int>(w), static_cast<int>(h), Image::Format::Rgb, 255);
+  // The raster is ours: MuPDF draws straight into the image's pixels, which
+  // it first clears to white.
+  if (image.width() != w || image.height() != h || image.format() != Image::Format::Rgb) {
+    image = Image(static_cast<int>(w), static_cast<int>(h), Image::Format::Rgb, 255);
+  }
   fz_context* ctx = state().ctx();
   pdf_page* page = state().page;
   // The engine applies the page's own transform; this adds the resolution.
@@ -339,7 +348,6 @@ Image Page::render(double dpi) const {
     fz_drop_pixmap(ctx, pix);
   }
   fz_catch(ctx) { detail::throw_caught(ctx); }
-  return image;
 }
 
 }  // namespace quorvel::pdf

@@ -224,6 +224,10 @@ class Page {
   // ceil(h x dpi / 72) pixels, white first, then the contents, annotations and
   // form widgets.
   Image render(double dpi) const;
+  // The same into `image`, whose pixels are reused when it already is an RGB
+  // image of the render's size (a worker rendering page after page then
+  // keeps one raster instead of allocating one per page).
+  void render_into(double dpi, Image& image) const;
 
   // The text layer of the page contents (annotations and widgets excluded).
   TextPage text_page() const;

@@ -594,6 +594,10 @@ TextPage Page::text_page() const {
         tls_hooks.original_tf = proc->op_Tf;
         proc->op_Do_form = counting_do_form;
         proc->op_Tf = noting_tf;
+        // Images hold no text: without this operator the interpreter does not
+        // even load them, so reading the text layer of a long scan does not
+        // fill the engine's store with every page image.
+        proc->op_Do_image = nullptr;
       });
   TextPage tp;
   tp.chars_ = with_generated(collector.chars, collector);

@@ -316,9 +316,10 @@ struct FinishedPage {
   std::exception_ptr failure;
 };
 
-// Renders page `index`, paints its boxes and encodes it. The engine page and
-// its raster are released before this returns.
-FinishedPage rebuild_page(const pdf::Document& doc, int index, const PageJob& job) {
+// Renders page `index` into `image` (the worker's raster, reused from page
+// to page), paints its boxes and encodes it. The engine page is released
+// before this returns.
+FinishedPage rebuild_page(const pdf::Document& doc, int index, const PageJob& job, Image& image) {
   const pdf::Page page = doc.load_page(index);
   const double page_height = page.height();
   const double scale = job.dpi / 72.0;
@@ -339,7 +340,7 @@ FinishedPage rebuild_page(const pdf::Document& doc, int index, const PageJob& jo
     image_boxes.insert(image_boxes.end(), extra->second.begin(), extra->second.end());
   }
   done.box_count = static_cast<int>(image_boxes.size());
-  Image image = page.render(job.dpi);
+  page.render_into(job.dpi, image);
   paint_boxes(image, image_boxes, job.fill);
   done.jpeg = encode_page_image(image);
   done.pixel_width = image.width();
@@ -397,6 +398,7 @@ class PagePool {
     // The caller's cancellation holds on this worker too.
     const analysis_control_detail::SlotBinding cancel(cancel_token_);
     std::optional<pdf::Document> doc;  // this worker's own, in its own engine context
+    Image raster;                      // reused from page to page
     for (;;) {
       int index = 0;
       {
@@ -410,7 +412,7 @@ class PagePool {
       try {
         check_cancelled();
         if (!doc) doc = pdf::Document::open(input_path_);
-        page = rebuild_page(*doc, index, job_);
+        page = rebuild_page(*doc, index, job_, raster);
       } catch (...) {
         page = FinishedPage{};
         page.failure = std::current_exception();

@@ -114,6 +114,24 @@ TEST(PdfEngineGeometry, PageSizeRotationAndRenderSize) {
   EXPECT_EQ(cropped.render(72).width(), 200);
 }
 
+TEST(PdfEngineRender, RenderingIntoAnImageReusesOnlyARasterOfTheRightSize) {
+  TempDir dir;
+  const Document two = Document::open(testing::two_page_pdf(dir / "two.pdf"));
+  const Image first = two.load_page(0).render(100);
+  const Image second = two.load_page(1).render(100);
+  ASSERT_NE(first, second);
+  Image raster = first;
+  const std::uint8_t* pixels = raster.data();
+  two.load_page(1).render_into(100, raster);  // same size: drawn over, white first
+  EXPECT_EQ(raster, second);
+  EXPECT_EQ(raster.data(), pixels);
+  two.load_page(1).render_into(50, raster);  // another size: a raster of its own
+  EXPECT_EQ(raster, two.load_page(1).render(50));
+  Image grey(raster.width(), raster.height(), Image::Format::Grey);
+  two.load_page(1).render_into(50, grey);
+  EXPECT_EQ(grey, raster);
+}
+
 TEST(PdfEngineRender, DrawsContentsInDeviceSpace) {
   TempDir dir;
   // "OFFSET" stands 72 points right of the page box's left edge and its
