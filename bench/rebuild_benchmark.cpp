@@ -1,9 +1,11 @@
-// Page rebuild benchmark: pages per second of vezize_native_pdf on a
-// generated Greek document at 200 DPI, against the floor measured in the same
-// run (render only, JPEG encoding only), and the peak memory of rebuilds of
-// 10 and 100 pages, each measured in a child process of its own.
+// Page rebuild benchmark: pages per second of vezize_native_pdf at 200 DPI on
+// a generated Greek document of distinct pages, with one worker and with the
+// full pool, against the floor measured in the same run (render and JPEG of
+// every page, one after another on one core) and that floor divided by the
+// worker count; then the peak memory of rebuilds of 10, 100 and 400 pages,
+// each in a fresh process of its own.
 //
-//   rebuild_benchmark [pages]     (default 50)
+//   rebuild_benchmark [pages]     (default 100)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "pdf/pdf_engine.h"
 #include "pdf/pdf_text_pipeline.h"
@@ -20,6 +24,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kRebuildOnce = "--rebuild-once";
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -43,14 +49,29 @@ std::filesystem::path make_document(const std::filesystem::path& path, int pages
   return path;
 }
 
-// Peak resident memory in MB of a child process that rebuilds `pages` pages.
-long peak_memory_mb(const std::filesystem::path& folder, int pages) {
+// Seconds of one rebuild of `input` with at most `workers` workers.
+double timed_rebuild(const std::filesystem::path& input, const std::filesystem::path& output,
+                     int workers) {
+  const quorvel::RebuildWorkerLimit limit(workers);
+  const auto start = Clock::now();
+  quorvel::vezize_native_pdf(input, output, {});
+  return seconds_since(start);
+}
+
+// Peak resident memory in MB of a fresh process (this program started again)
+// that rebuilds `input` with at most `workers` workers; -1 when it failed.
+long peak_memory_mb(const std::filesystem::path& input, const std::filesystem::path& output,
+                    int workers) {
+  const std::string in = input.string();
+  const std::string out = output.string();
+  const std::string count = std::to_string(workers);
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
-    const auto input = make_document(folder / ("mem-" + std::to_string(pages) + ".pdf"), pages);
-    quorvel::vezize_native_pdf(input, folder / ("mem-out-" + std::to_string(pages) + ".pdf"), {});
-    std::_Exit(0);
+    const char* args[] = {"rebuild_benchmark", kRebuildOnce,  in.c_str(),
+                          out.c_str(),         count.c_str(), nullptr};
+    ::execv("/proc/self/exe", const_cast<char* const*>(args));
+    std::_Exit(127);
   }
   int status = 0;
   rusage usage{};
@@ -63,36 +84,68 @@ long peak_memory_mb(const std::filesystem::path& folder, int pages) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int pages = argc > 1 ? std::atoi(argv[1]) : 50;
+  if (argc == 5 && std::string(argv[1]) == kRebuildOnce) {
+    timed_rebuild(argv[2], argv[3], std::atoi(argv[4]));
+    return 0;
+  }
+  const int pages = argc > 1 ? std::atoi(argv[1]) : 100;
   if (pages < 1) {
     std::fprintf(stderr, "usage: rebuild_benchmark [pages]\n");
     return 2;
   }
   quorvel::testing::TempDir dir;
   const auto input = make_document(dir / "input.pdf", pages);
+  const int workers = quorvel::rebuild_worker_count(pages);
+  const int dpi = quorvel::DEFAULT_VEZIZE_DPI;
 
-  const auto rebuild_start = Clock::now();
-  quorvel::vezize_native_pdf(input, dir / "output.pdf", {});
-  const double rebuild = seconds_since(rebuild_start);
+  const double serial = timed_rebuild(input, dir / "serial.pdf", 1);
+  const double parallel = timed_rebuild(input, dir / "parallel.pdf", workers);
+  const bool same = quorvel::testing::read_file(dir / "serial.pdf") ==
+                    quorvel::testing::read_file(dir / "parallel.pdf");
 
   const quorvel::pdf::Document doc = quorvel::pdf::Document::open(input);
   double render = 0;
   double encode = 0;
   for (int i = 0; i < doc.page_count(); ++i) {
     const auto a = Clock::now();
-    const quorvel::Image image = doc.load_page(i).render(quorvel::DEFAULT_VEZIZE_DPI);
+    const quorvel::Image image = doc.load_page(i).render(dpi);
     render += seconds_since(a);
     const auto b = Clock::now();
     const std::string jpeg = quorvel::encode_page_image(image);
     encode += seconds_since(b);
   }
   const double floor = render + encode;
-  std::printf("pages: %d at %d DPI\n", pages, quorvel::DEFAULT_VEZIZE_DPI);
-  std::printf("rebuild: %.1f pages/s\n", pages / rebuild);
-  std::printf("floor: %.1f pages/s (render %.1f ms/page, JPEG %.1f ms/page)\n", pages / floor,
-              1000 * render / pages, 1000 * encode / pages);
-  std::printf("rebuild / floor time: %.2f\n", rebuild / floor);
-  std::printf("peak memory: %ld MB for 10 pages, %ld MB for 100 pages\n",
-              peak_memory_mb(dir.path(), 10), peak_memory_mb(dir.path(), 100));
-  return 0;
+  std::printf("pages: %d distinct A4 pages at %d DPI, %d cores, %d workers\n", pages, dpi,
+              static_cast<int>(std::thread::hardware_concurrency()), workers);
+  std::printf(
+      "floor (render + JPEG, one core): %.1f pages/s (render %.1f ms/page, JPEG %.1f "
+      "ms/page)\n",
+      pages / floor, 1000 * render / pages, 1000 * encode / pages);
+  std::printf("floor / workers: %.1f pages/s\n", pages / (floor / workers));
+  std::printf("serial rebuild (1 worker): %.1f pages/s, %.2f x the floor's time\n", pages / serial,
+              serial / floor);
+  std::printf(
+      "parallel rebuild (%d workers): %.1f pages/s, %.2f x floor / workers (target 1.3), "
+      "%.2f x faster than serial\n",
+      workers, pages / parallel, parallel / (floor / workers), serial / parallel);
+  std::printf("same bytes serial and parallel: %s\n", same ? "yes" : "NO");
+
+  // Memory at one worker count for every size (that of the smallest, so the
+  // page count alone changes), and at one worker.
+  const int sizes[] = {10, 100, 400};
+  const int memory_workers = quorvel::rebuild_worker_count(sizes[0]);
+  std::vector<std::filesystem::path> inputs;
+  for (int n : sizes) {
+    inputs.push_back(make_document(dir / ("mem-" + std::to_string(n) + ".pdf"), n));
+  }
+  for (int w : {memory_workers, 1}) {
+    std::vector<long> peaks;
+    for (const auto& in : inputs) peaks.push_back(peak_memory_mb(in, dir / "mem-out.pdf", w));
+    std::printf(
+        "peak memory, %d worker%s: %ld MB for 10 pages, %ld MB for 100, %ld MB for 400 "
+        "(400 / 10: %.2f, target 1.25)\n",
+        w, w == 1 ? "" : "s", peaks[0], peaks[1], peaks[2],
+        static_cast<double>(peaks[2]) / static_cast<double>(peaks[0]));
+  }
+  return same ? 0 : 1;
 }
