@@ -2,17 +2,19 @@
 // a generated Greek document of distinct pages, with one worker and with the
 // full pool, against the floor measured in the same run (render and JPEG of
 // every page, one after another on one core) and that floor divided by the
-// worker count; then the peak memory of rebuilds of 10, 100 and 400 pages,
-// each in a fresh process of its own.
+// worker count, and as a control on a shared machine the same work on
+// independent threads; then the peak memory of rebuilds of 10, 100 and 400
+// pages, each in a fresh process of its own.
 //
 //   rebuild_benchmark [pages]     (default 100)
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +60,17 @@ double timed_rebuild(const std::filesystem::path& input, const std::filesystem::
   return seconds_since(start);
 }
 
+// The high-water mark of this process's resident memory in kB (VmHWM: of
+// its own address space only, not of the one it had before exec), or -1.
+long peak_resident_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
 // Peak resident memory in MB of a fresh process (this program started again)
 // that rebuilds `input` with at most `workers` workers; -1 when it failed.
 long peak_memory_mb(const std::filesystem::path& input, const std::filesystem::path& output,
@@ -65,20 +78,50 @@ long peak_memory_mb(const std::filesystem::path& input, const std::filesystem::p
   const std::string in = input.string();
   const std::string out = output.string();
   const std::string count = std::to_string(workers);
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return -1;
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
+    ::dup2(pipe_fds[1], STDOUT_FILENO);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
     const char* args[] = {"rebuild_benchmark", kRebuildOnce,  in.c_str(),
                           out.c_str(),         count.c_str(), nullptr};
     ::execv("/proc/self/exe", const_cast<char* const*>(args));
     std::_Exit(127);
   }
+  ::close(pipe_fds[1]);
+  std::string answer;
+  char buf[64];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) answer.append(buf, n);
+  ::close(pipe_fds[0]);
   int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     return -1;
   }
-  return usage.ru_maxrss / 1024;
+  return std::atol(answer.c_str()) / 1024;
+}
+
+// Seconds for `threads` threads, each with its own document and nothing
+// shared, to render and encode every page: what the machine gives at this
+// moment, without the pool and the writer.
+double independent_threads(const std::filesystem::path& input, int threads) {
+  std::atomic<int> next{0};
+  const auto start = Clock::now();
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      const quorvel::pdf::Document doc = quorvel::pdf::Document::open(input);
+      quorvel::Image image;
+      for (int p = next++; p < doc.page_count(); p = next++) {
+        doc.load_page(p).render_into(quorvel::DEFAULT_VEZIZE_DPI, image);
+        quorvel::encode_page_image(image);
+      }
+    });
+  }
+  for (std::thread& t : pool) t.join();
+  return seconds_since(start);
 }
 
 }  // namespace
@@ -86,6 +129,7 @@ long peak_memory_mb(const std::filesystem::path& input, const std::filesystem::p
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == kRebuildOnce) {
     timed_rebuild(argv[2], argv[3], std::atoi(argv[4]));
+    std::printf("%ld\n", peak_resident_kb());
     return 0;
   }
   const int pages = argc > 1 ? std::atoi(argv[1]) : 100;
@@ -129,6 +173,11 @@ int main(int argc, char** argv) {
       "%.2f x faster than serial\n",
       workers, pages / parallel, parallel / (floor / workers), serial / parallel);
   std::printf("same bytes serial and parallel: %s\n", same ? "yes" : "NO");
+  const double control = independent_threads(input, workers);
+  std::printf(
+      "control, %d independent threads rendering and encoding (no pool, no writer): "
+      "%.1f pages/s; the pool takes %.2f x their time\n",
+      workers, pages / control, parallel / control);
 
   // Memory at one worker count for every size (that of the smallest, so the
   // page count alone changes), and at one worker.
