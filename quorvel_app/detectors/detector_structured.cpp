@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "base/text.h"
-#include "detectors/detector_afm.h"
-#include "detectors/detector_contact.h"
+#include "detectors/afm_validation.h"
 #include "detectors/detector_iban.h"
+#include "detectors/international.h"
 #include "lexicons/context_lexicon.h"
 
 namespace quorvel {

@@ -3,11 +3,11 @@
 #include <unordered_set>
 
 #include "base/text.h"
-#include "detectors/detector_contact.h"
 #include "detectors/detector_finders.h"
 #include "detectors/detector_iban.h"
 #include "detectors/detector_patterns.h"
 #include "detectors/detector_structured.h"
+#include "detectors/international.h"
 #include "lexicons/context_lexicon.h"
 
 namespace quorvel {
