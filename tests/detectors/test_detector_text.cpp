@@ -11,7 +11,7 @@
 namespace quorvel {
 namespace {
 
-using test_support::options_with_all;
+using fixtures::options_with_all;
 
 using text::u32;
 

@@ -34,7 +34,7 @@
 namespace quorvel {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 using FT = FindingType;
 
 // ---------------------------------------------------------------- the documents
@@ -73,9 +73,9 @@ struct RoadPage {
 // glyphs still go into the font, so the two files differ in those glyphs'
 // ink alone).
 std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1) {
-  testing::FixtureDoc doc;
+  fixtures::FixtureDoc doc;
   for (const RoadPage& p : pages) {
-    testing::PageSpec page_layout;
+    fixtures::PageSpec page_layout;
     page_layout.media_box = p.media_box;
     page_layout.rotate = p.rotate;
     page_layout.crop_box = p.crop_box;
@@ -279,8 +279,8 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   TempDir dir;
   const std::vector<RoadPage> pages = earnings_certificate();
   const std::filesystem::path pdf = dir / "certificate.pdf";
-  testing::write_file(pdf, road_pdf(pages));
-  const std::string source_bytes = testing::read_file(pdf);
+  fixtures::write_file(pdf, road_pdf(pages));
+  const std::string source_bytes = fixtures::read_file(pdf);
   const DetectionOptions options = main_window_options();
   const NameTargets targets = typed_name_targets();
 
@@ -354,7 +354,7 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
 
   EXPECT_EQ(verify_sanitized(output), 2);
   expect_no_text(output);
-  EXPECT_EQ(testing::read_file(pdf), source_bytes);
+  EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
 
   // Every glyph pixel of every value is dark in the written copy.
   const std::vector<Image> source = renders(pdf);
@@ -366,7 +366,7 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   }
   for (int v = 0; v < kValueCount; ++v) {
     const std::filesystem::path without = dir / ("without_" + std::to_string(v) + ".pdf");
-    testing::write_file(without, road_pdf(pages, v));
+    fixtures::write_file(without, road_pdf(pages, v));
     const std::vector<Image> bare = renders(without);
     const std::set<int> on = pages_of(pages, v);
     for (std::size_t p = 0; p < source.size(); ++p) {
@@ -391,7 +391,7 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   // The labels and the rest of the text stay readable: no painted box covers
   // the core of a context glyph.
   const std::filesystem::path bare_context = dir / "without_context.pdf";
-  testing::write_file(bare_context, road_pdf(pages, kContext));
+  fixtures::write_file(bare_context, road_pdf(pages, kContext));
   const std::vector<Image> values_only = renders(bare_context);
   for (std::size_t p = 0; p < source.size(); ++p) {
     const std::vector<Ink> context = ink_of(source[p], values_only[p], 100);
@@ -435,8 +435,8 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
   TempDir dir;
   const std::vector<RoadPage> pages = unplaced_values();
   const std::filesystem::path pdf = dir / "unplaced.pdf";
-  testing::write_file(pdf, road_pdf(pages));
-  const std::string source_bytes = testing::read_file(pdf);
+  fixtures::write_file(pdf, road_pdf(pages));
+  const std::string source_bytes = fixtures::read_file(pdf);
   const DetectionOptions options = main_window_options();
 
   const Road road = run_analysis(pdf, options, NameTargets{});
@@ -464,7 +464,7 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
       vezize_confirmed_findings(pdf, dir / "out.pdf", road.located, options);
   EXPECT_EQ(verify_sanitized(summary.output_path), 2);
   expect_no_text(summary.output_path);
-  EXPECT_EQ(testing::read_file(pdf), source_bytes);
+  EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
 
   const std::vector<Image> written = renders(summary.output_path);
   const std::vector<PaintOutcome> unresolved = summary.unresolved();
@@ -478,7 +478,7 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
       ASSERT_FALSE(o.painted_boxes.empty()) << o.finding;
       const Image& page = written.at(static_cast<std::size_t>(o.finding.page_number));
       for (const PaintBox& b : o.painted_boxes) {
-        EXPECT_LE(testing::brightest_inside(page, b, 2), 40) << o.finding;
+        EXPECT_LE(fixtures::brightest_inside(page, b, 2), 40) << o.finding;
       }
     } else {
       EXPECT_TRUE(reported) << o.finding;

@@ -19,11 +19,11 @@ namespace fs = std::filesystem;
 class BoundEvidence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = std::make_unique<testing::TempDir>();
+    dir_ = std::make_unique<fixtures::TempDir>();
     root_ = dir_->path();
     fs::create_directories(root_ / "lexicons");
-    testing::write_file(root_ / "lexicons" / "greek_given_names.json",
-                        R"({"schema_version": 1, "transliteration": {}, "names": [
+    fixtures::write_file(root_ / "lexicons" / "greek_given_names.json",
+                         R"({"schema_version": 1, "transliteration": {}, "names": [
                              {"name": "Μαρία", "gender": "female"},
                              {"name": "Ελένη", "gender": "female"},
                              {"name": "Γιώργος", "gender": "male"}]})");
@@ -45,11 +45,11 @@ class BoundEvidence : public ::testing::Test {
     return f;
   }
 
-  static std::unique_ptr<testing::TempDir> dir_;
+  static std::unique_ptr<fixtures::TempDir> dir_;
   static fs::path root_;
 };
 
-std::unique_ptr<testing::TempDir> BoundEvidence::dir_;
+std::unique_ptr<fixtures::TempDir> BoundEvidence::dir_;
 fs::path BoundEvidence::root_;
 
 TEST_F(BoundEvidence, TheTrustedFindingPassesAndIsHigh) {

@@ -13,7 +13,7 @@
 namespace quorvel {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 
 constexpr double kScale = 200.0 / 72.0;
 
@@ -58,7 +58,8 @@ TEST(PdfToImageBox, TruncatesAndClampsOnlyTheOrigin) {
 
 TEST(TextBoxes, SearchGivesOneBoxPerMatch) {
   TempDir dir;
-  const pdf::Page page = pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
+  const pdf::Page page =
+      pdf::Document::open(fixtures::greek_native_pdf(dir / "g.pdf")).load_page(0);
   const auto boxes = _search_text_boxes(page, "ΑΦΜ 123456789");
   ASSERT_EQ(boxes.size(), 1u);
   // The line's baseline is at y 720 in PDF space; the box holds the glyphs.
@@ -79,7 +80,7 @@ TEST(TextBoxes, SearchGivesOneBoxPerMatch) {
 TEST(TextBoxes, TolerantSearchRetriesLineBreaksThenWords) {
   TempDir dir;
   const pdf::Page greek =
-      pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
+      pdf::Document::open(fixtures::greek_native_pdf(dir / "g.pdf")).load_page(0);
   // Found unchanged, spaces and all.
   EXPECT_EQ(_find_text_boxes(greek, "Οδός Πανεπιστημίου 42").size(), 1u);
   // Wrapped onto the next line: the CR LF variant gives one box over both lines.
@@ -91,8 +92,8 @@ TEST(TextBoxes, TolerantSearchRetriesLineBreaksThenWords) {
   EXPECT_TRUE(_find_text_boxes(greek, "Αθήνα\u00a0Ο").empty());
   EXPECT_TRUE(_find_text_boxes(greek, "Αθήνα\nΟ").empty());
 
-  testing::FixtureDoc fx;
-  testing::PageSpec layout;
+  fixtures::FixtureDoc fx;
+  fixtures::PageSpec layout;
   layout.content = fx.latin(72, 700, 12, "abc abcd abc xabc") + fx.latin(72, 650, 12, "qq rr");
   fx.add_page(layout);
   fx.save(dir / "words.pdf");
@@ -124,21 +125,21 @@ TEST(RasterPdfWriter, WritesTheRasterStructure) {
   EXPECT_EQ(bytes.find("/ID"), std::string::npos);
   EXPECT_EQ(bytes.find("/Info"), std::string::npos);
   TempDir dir;
-  testing::write_file(dir / "w.pdf", bytes);
+  fixtures::write_file(dir / "w.pdf", bytes);
   EXPECT_EQ(verify_sanitized(dir / "w.pdf"), 2);
 }
 
 TEST(VezizeNativePdf, RebuildsImageOnlyPagesWithBlackBoxes) {
   TempDir dir;
-  const auto source = testing::greek_native_pdf(dir / "source.pdf");
-  const std::string source_bytes = testing::read_file(source);
+  const auto source = fixtures::greek_native_pdf(dir / "source.pdf");
+  const std::string source_bytes = fixtures::read_file(source);
   const auto output = dir / "out.pdf";
   const int count = vezize_native_pdf(source, output, {{"123456789", std::nullopt}});
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(testing::read_file(source), source_bytes);
+  EXPECT_EQ(fixtures::read_file(source), source_bytes);
   EXPECT_EQ(verify_sanitized(output), 1);
 
-  const std::string out = testing::read_file(output);
+  const std::string out = fixtures::read_file(output);
   EXPECT_EQ(count_of(out, "/Subtype /Image"), 1);
   EXPECT_NE(out.find("/Width 1654 /Height 2339"), std::string::npos);
   EXPECT_EQ(out.find("/Font"), std::string::npos);
@@ -166,7 +167,7 @@ TEST(VezizeNativePdf, RebuildsImageOnlyPagesWithBlackBoxes) {
 
 TEST(VezizeNativePdf, CountsBoxesAsSubmitted) {
   TempDir dir;
-  const auto source = testing::two_page_pdf(dir / "two.pdf");
+  const auto source = fixtures::two_page_pdf(dir / "two.pdf");
   struct Case {
     std::vector<VezizeionTarget> targets;
     std::map<int, std::vector<PixelBox>> extra;
@@ -187,7 +188,7 @@ TEST(VezizeNativePdf, CountsBoxesAsSubmitted) {
   for (const Case& c : cases) {
     EXPECT_EQ(vezize_native_pdf(source, dir / "out.pdf", c.targets, {}, 200, c.extra), c.expected);
   }
-  const std::string out = testing::read_file(dir / "out.pdf");
+  const std::string out = fixtures::read_file(dir / "out.pdf");
   EXPECT_EQ(count_of(out, "/Type /Page "), 2);
   EXPECT_EQ(count_of(out, "/image Do"), 1);  // both pages share one content stream
   EXPECT_EQ(verify_sanitized(dir / "out.pdf"), 2);
@@ -195,7 +196,7 @@ TEST(VezizeNativePdf, CountsBoxesAsSubmitted) {
 
 TEST(VezizeNativePdf, FillComponentsAreTruncatedTo255ths) {
   TempDir dir;
-  const auto source = testing::scanned_pdf(dir / "scan.pdf");
+  const auto source = fixtures::scanned_pdf(dir / "scan.pdf");
   struct Case {
     PaintColour fill;
     std::uint8_t expected;
@@ -218,9 +219,9 @@ TEST(VezizeNativePdf, TextBoxesLandOnRotatedAndOffsetPages) {
     std::string text;
   };
   const Case cases[] = {
-      {testing::rotated_pdf(dir / "r90.pdf", 90), "ROTATED"},
-      {testing::rotated_pdf(dir / "r270.pdf", 270), "SAMPLE"},
-      {testing::offset_box_pdf(dir / "offset.pdf"), "OFFSET"},
+      {fixtures::rotated_pdf(dir / "r90.pdf", 90), "ROTATED"},
+      {fixtures::rotated_pdf(dir / "r270.pdf", 270), "SAMPLE"},
+      {fixtures::offset_box_pdf(dir / "offset.pdf"), "OFFSET"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source.filename().string());
@@ -244,7 +245,7 @@ TEST(VezizeNativePdf, TextBoxesLandOnRotatedAndOffsetPages) {
 
 TEST(VezizeNativePdf, FormsAreFlattenedAndXfaRefused) {
   TempDir dir;
-  const auto acro = testing::acroform_pdf(dir / "acro.pdf");
+  const auto acro = fixtures::acroform_pdf(dir / "acro.pdf");
   EXPECT_EQ(vezize_native_pdf(acro, dir / "acro-out.pdf", {}), 0);
   EXPECT_EQ(verify_sanitized(dir / "acro-out.pdf"), 1);
   const Image raster = pdf::Document::open(dir / "acro-out.pdf").load_page(0).render(72);
@@ -252,7 +253,7 @@ TEST(VezizeNativePdf, FormsAreFlattenedAndXfaRefused) {
 
   for (bool full : {true, false}) {
     TempDir out_dir;
-    const auto xfa = testing::xfa_pdf(dir / "xfa.pdf", full);
+    const auto xfa = fixtures::xfa_pdf(dir / "xfa.pdf", full);
     try {
       vezize_native_pdf(xfa, out_dir / "out.pdf", {});
       ADD_FAILURE() << "accepted";
@@ -265,17 +266,17 @@ TEST(VezizeNativePdf, FormsAreFlattenedAndXfaRefused) {
 
 TEST(VezizeNativePdf, FailuresLeaveTheOutputAlone) {
   TempDir dir;
-  const auto source = testing::greek_native_pdf(dir / "source.pdf");
+  const auto source = fixtures::greek_native_pdf(dir / "source.pdf");
   // The source itself, under another spelling.
   EXPECT_THROW(vezize_native_pdf(source, dir / "." / "source.pdf", {}), ValueError);
   EXPECT_TRUE(pdf::Document::open(source).load_page(0).text_page().count() > 20);
 
   // An existing output survives a failed rebuild and is replaced by a good one.
   const auto output = dir / "out.pdf";
-  testing::write_file(output, "previous output");
-  testing::write_file(dir / "broken.pdf", "%PDF-1.4 nothing else");
+  fixtures::write_file(output, "previous output");
+  fixtures::write_file(dir / "broken.pdf", "%PDF-1.4 nothing else");
   EXPECT_THROW(vezize_native_pdf(dir / "broken.pdf", output, {}), pdf::LoadError);
-  EXPECT_EQ(testing::read_file(output), "previous output");
+  EXPECT_EQ(fixtures::read_file(output), "previous output");
   EXPECT_EQ(vezize_native_pdf(source, output, {}), 0);
   EXPECT_EQ(verify_sanitized(output), 1);
   // No temporary file remains beside the output.
@@ -291,16 +292,16 @@ TEST(VezizeNativePdf, FailuresLeaveTheOutputAlone) {
 
 TEST(VezizeNativePdf, ParallelRebuildsMatchSerialOnes) {
   TempDir dir;
-  const auto a = testing::greek_native_pdf(dir / "a.pdf");
-  const auto b = testing::two_page_pdf(dir / "b.pdf");
+  const auto a = fixtures::greek_native_pdf(dir / "a.pdf");
+  const auto b = fixtures::two_page_pdf(dir / "b.pdf");
   vezize_native_pdf(a, dir / "a1.pdf", {{"Αθήνα", std::nullopt}});
   vezize_native_pdf(b, dir / "b1.pdf", {{"page", std::nullopt}});
   std::thread ta([&] { vezize_native_pdf(a, dir / "a2.pdf", {{"Αθήνα", std::nullopt}}); });
   std::thread tb([&] { vezize_native_pdf(b, dir / "b2.pdf", {{"page", std::nullopt}}); });
   ta.join();
   tb.join();
-  EXPECT_EQ(testing::read_file(dir / "a1.pdf"), testing::read_file(dir / "a2.pdf"));
-  EXPECT_EQ(testing::read_file(dir / "b1.pdf"), testing::read_file(dir / "b2.pdf"));
+  EXPECT_EQ(fixtures::read_file(dir / "a1.pdf"), fixtures::read_file(dir / "a2.pdf"));
+  EXPECT_EQ(fixtures::read_file(dir / "b1.pdf"), fixtures::read_file(dir / "b2.pdf"));
 }
 
 }  // namespace
