@@ -21,6 +21,7 @@
 #include "pdf/sanitization.h"
 #include "pdf/source_version.h"
 #include "records/detector_keys.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 
@@ -55,13 +56,11 @@ ResolutionServices resolution_services() {
 
 namespace {
 
-constexpr std::string_view kVisualReviewSource = "money_core_visual_review";
-
 bool declares_source_span(const Finding& f) { return f.money && f.money->source_span.has_value(); }
 
 bool geometry_only(const ResolutionServices& services, const Finding& f) {
   if (services.geometry_only) return services.geometry_only(f);
-  return f.money.has_value() && f.source == kVisualReviewSource;
+  return f.money.has_value() && f.source == finding_source::money_core_visual_review;
 }
 
 // A paint box at `dpi`, v x dpi / 72 outward to whole pixels.
@@ -173,11 +172,11 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
     for (int i = 0; i < total; ++i) {
       check_cancelled();
       Finding f = confirmed[static_cast<std::size_t>(i)];
-      std::string reason(paint_status::routing_failure);
+      PaintStatus reason = PaintStatus::routing_failure;
       std::vector<BBox> rects;
 
-      if (f.visibility == NON_RENDERING) {
-        results.push_back(PaintTarget{f, {}, std::string(paint_status::non_rendering)});
+      if (f.visibility == Visibility::NON_RENDERING) {
+        results.push_back(PaintTarget{f, {}, PaintStatus::non_rendering});
         continue;
       }
       const int p = f.page_number;
@@ -207,23 +206,23 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
         // Off-page proof: a visible text-layer rectangle outside the page
         // may belong to text that is clipped away and never shown.
         const std::vector<BBox> own = f.rectangles();
-        if (f.visibility == VISIBLE && f.bbox && !f.ocr_only &&
+        if (f.visibility == Visibility::VISIBLE && f.bbox && !f.ocr_only &&
             off_page(own, open.width, open.height) &&
             (f.source_version == version || is_native(p))) {
           if (std::optional<Finding> h = classify_non_rendering_native(open.page, f)) {
-            results.push_back(PaintTarget{*h, {}, std::string(paint_status::non_rendering)});
+            results.push_back(PaintTarget{*h, {}, PaintStatus::non_rendering});
             settled = true;
           }
         }
         if (settled) {
           // reported below
         } else if (f.bbox) {
-          reason = paint_status::no_bbox;
+          reason = PaintStatus::no_bbox;
           rects = own;
         } else if (declares_source_span(f) || geometry_only(services, f)) {
-          reason = paint_status::no_bbox;
+          reason = PaintStatus::no_bbox;
         } else if (f.type == FindingType::STAMP) {
-          reason = paint_status::stamp_geometry_failure;
+          reason = PaintStatus::stamp_geometry_failure;
           if (services.stamp_ocr_findings_by_page) {
             if (!stamp_cache.count(p)) {
               std::map<int, std::vector<OcrFinding>> found =
@@ -237,16 +236,16 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
             }
           }
         } else if (!f.ocr_only && is_native(p)) {
-          reason = paint_status::no_bbox;
+          reason = PaintStatus::no_bbox;
           rects = native_boxes(open.page, f.text);
           if (rects.empty()) {
             if (std::optional<Finding> h = classify_non_rendering_native(open.page, f)) {
               f = *h;
-              reason = paint_status::non_rendering;
+              reason = PaintStatus::non_rendering;
             }
           }
         } else {
-          reason = paint_status::ocr_rediscovery_failure;
+          reason = PaintStatus::ocr_rediscovery_failure;
           if (services.dual_pass_ocr_scan) {
             if (!ocr_cache.count(p)) {
               std::map<int, std::vector<OcrFinding>> found =
@@ -276,7 +275,7 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
         // singled out is not painted at all.
         if (f.source_version && !f.bbox && rects.size() > 1) {
           rects.clear();
-          reason = paint_status::ambiguous_occurrence;
+          reason = PaintStatus::ambiguous_occurrence;
         }
 
         std::vector<PaintBox> valid;
@@ -310,14 +309,14 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
         }
         if (invalid) {
           valid.clear();
-          reason = paint_status::invalid_geometry;
+          reason = PaintStatus::invalid_geometry;
         }
         std::vector<PaintBox> boxes;
         for (const PaintBox& b : valid) {
           if (std::find(boxes.begin(), boxes.end(), b) == boxes.end()) boxes.push_back(b);
         }
         if (!boxes.empty()) {
-          results.push_back(PaintTarget{f, std::move(boxes), std::string(paint_status::resolved)});
+          results.push_back(PaintTarget{f, std::move(boxes), PaintStatus::resolved});
         } else {
           results.push_back(PaintTarget{f, {}, reason});
         }
@@ -403,15 +402,14 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
     for (PaintTarget& t : resolve_targets(snapshot, confirmed, options, name_targets, dpi, lang,
                                           progress_callback)) {
       if (t.boxes.empty()) {
-        failures.push_back(
-            PaintOutcome{.finding = std::move(t.finding), .status = std::move(t.reason)});
+        failures.push_back(PaintOutcome{.finding = std::move(t.finding), .status = t.reason});
         continue;
       }
       std::vector<PaintBox>& page_boxes = boxes_by_page[t.finding.page_number];
       page_boxes.insert(page_boxes.end(), t.boxes.begin(), t.boxes.end());
       const int count = static_cast<int>(t.boxes.size());
-      painted_list.push_back(PaintOutcome{std::move(t.finding), std::string(paint_status::painted),
-                                          count, t.boxes, t.boxes, dpi});
+      painted_list.push_back(
+          PaintOutcome{std::move(t.finding), PaintStatus::painted, count, t.boxes, t.boxes, dpi});
     }
 
     std::filesystem::path parent = output.parent_path();
@@ -428,12 +426,8 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
   for (const PaintOutcome& o : painted_list) expected += o.box_count;
   if (painted != expected) {
     for (const PaintOutcome& o : painted_list) {
-      failures.push_back(PaintOutcome{o.finding,
-                                      std::string(paint_status::routing_failure),
-                                      0,
-                                      o.submitted_boxes,
-                                      {},
-                                      o.paint_dpi});
+      failures.push_back(PaintOutcome{
+          o.finding, PaintStatus::routing_failure, 0, o.submitted_boxes, {}, o.paint_dpi});
     }
     painted_list.clear();
   }

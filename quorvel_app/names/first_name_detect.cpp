@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 
@@ -379,7 +380,8 @@ std::vector<Token> tokenize(std::u32string_view line) {
 }
 
 Finding name_finding(std::u32string_view t, int page_number, std::optional<std::string> context) {
-  Finding f(FindingType::NAME, text::to_utf8(t), page_number, "name_heuristic");
+  Finding f(FindingType::NAME, text::to_utf8(t), page_number,
+            std::string(finding_source::name_heuristic));
   f.association_context = std::move(context);
   return f;
 }

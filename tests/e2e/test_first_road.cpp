@@ -270,7 +270,7 @@ struct Expected {
   FT type;
   std::string text;
   int page;
-  std::string_view confidence;
+  Confidence confidence;
   int occurrences;   // located places on the page
   std::size_t rows;  // rectangles of each place
 };
@@ -290,27 +290,27 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   // What a person marks on these pages, each place located on its own.
   const std::vector<Expected> expected = {
       // The labelled name whole, and each typed word of it.
-      {FT::NAME, "Γεώργιος Παπαδόπουλος", 0, HIGH, 1, 1},
-      {FT::NAME, "Γεώργιος", 0, HIGH, 1, 1},
-      {FT::NAME, "Παπαδόπουλος", 0, HIGH, 1, 1},
-      {FT::AFM, "094014201", 0, HIGH, 1, 1},
-      {FT::AMKA, "15058212349", 0, HIGH, 1, 1},
-      {FT::BIRTH_DATE, "15/05/1982", 0, HIGH, 1, 1},
-      {FT::ADDRESS, "Πανεπιστημίου 42", 0, HIGH, 1, 1},
-      {FT::POSTAL_CODE, "10679", 0, HIGH, 1, 1},
-      {FT::PHONE, "210 3456789", 0, HIGH, 1, 1},
-      {FT::EMAIL, "g.papadopoulos@example.gr", 0, HIGH, 1, 1},
-      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 0, HIGH, 1, 1},
+      {FT::NAME, "Γεώργιος Παπαδόπουλος", 0, Confidence::HIGH, 1, 1},
+      {FT::NAME, "Γεώργιος", 0, Confidence::HIGH, 1, 1},
+      {FT::NAME, "Παπαδόπουλος", 0, Confidence::HIGH, 1, 1},
+      {FT::AFM, "094014201", 0, Confidence::HIGH, 1, 1},
+      {FT::AMKA, "15058212349", 0, Confidence::HIGH, 1, 1},
+      {FT::BIRTH_DATE, "15/05/1982", 0, Confidence::HIGH, 1, 1},
+      {FT::ADDRESS, "Πανεπιστημίου 42", 0, Confidence::HIGH, 1, 1},
+      {FT::POSTAL_CODE, "10679", 0, Confidence::HIGH, 1, 1},
+      {FT::PHONE, "210 3456789", 0, Confidence::HIGH, 1, 1},
+      {FT::EMAIL, "g.papadopoulos@example.gr", 0, Confidence::HIGH, 1, 1},
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 0, Confidence::HIGH, 1, 1},
       // A tax number whose check digit fails, kept for review (by the tax
       // number finder and by the strong-label field).
-      {FT::AFM, "123456789", 0, REVIEW, 1, 1},
-      {FT::LABELED_IDENTIFIER, "123456789", 0, REVIEW, 1, 1},
-      {FT::NAME, "Γεώργιος", 1, HIGH, 1, 1},
-      {FT::NAME, "Παπαδόπουλος", 1, HIGH, 1, 1},
-      {FT::AFM, "094014201", 1, HIGH, 2, 1},
-      {FT::ADDRESS, "Λεωφόρος Βασιλίσσης Σοφίας 112", 1, HIGH, 1, 2},
-      {FT::POSTAL_CODE, "11527", 1, HIGH, 1, 1},
-      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 1, HIGH, 1, 2},
+      {FT::AFM, "123456789", 0, Confidence::REVIEW, 1, 1},
+      {FT::LABELED_IDENTIFIER, "123456789", 0, Confidence::REVIEW, 1, 1},
+      {FT::NAME, "Γεώργιος", 1, Confidence::HIGH, 1, 1},
+      {FT::NAME, "Παπαδόπουλος", 1, Confidence::HIGH, 1, 1},
+      {FT::AFM, "094014201", 1, Confidence::HIGH, 2, 1},
+      {FT::ADDRESS, "Λεωφόρος Βασιλίσσης Σοφίας 112", 1, Confidence::HIGH, 1, 2},
+      {FT::POSTAL_CODE, "11527", 1, Confidence::HIGH, 1, 1},
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 1, Confidence::HIGH, 1, 2},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(std::string(to_string(e.type)) + " " + e.text + " p" + std::to_string(e.page));
@@ -336,7 +336,8 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   // Every HIGH finding and every REVIEW one, as if the user confirmed it.
   std::vector<Finding> confirmed;
   for (const Finding& f : road.located) {
-    if (f.confidence() == HIGH || f.confidence() == REVIEW) confirmed.push_back(f);
+    if (f.confidence() == Confidence::HIGH || f.confidence() == Confidence::REVIEW)
+      confirmed.push_back(f);
   }
   ASSERT_EQ(confirmed.size(), road.located.size());
   const std::filesystem::path output = dir / "certificate_vezizeed.pdf";
@@ -345,7 +346,7 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   EXPECT_EQ(summary.output_path, output);
   ASSERT_EQ(summary.outcomes.size(), confirmed.size());
   for (const PaintOutcome& o : summary.outcomes) {
-    EXPECT_EQ(o.status, "painted") << o.finding;
+    EXPECT_EQ(o.status, PaintStatus::painted) << o.finding;
     EXPECT_EQ(o.box_count, static_cast<int>(o.finding.rectangles().size())) << o.finding;
     EXPECT_EQ(o.painted_boxes, o.submitted_boxes) << o.finding;
   }
@@ -472,7 +473,7 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
     const bool reported = std::find(unresolved.begin(), unresolved.end(), o) != unresolved.end();
     const bool listed = std::find(summary.findings.begin(), summary.findings.end(), o.finding) !=
                         summary.findings.end();
-    if (o.status == "painted") {
+    if (o.status == PaintStatus::painted) {
       EXPECT_FALSE(reported) << o.finding;
       EXPECT_TRUE(listed) << o.finding;
       ASSERT_FALSE(o.painted_boxes.empty()) << o.finding;

@@ -90,7 +90,7 @@ TEST_F(ResolveTargets, AnOwnBoxIsPaddedAndTurnedIntoPixelsOutward) {
                       [&](int done, int total) { progress.emplace_back(done, total); });
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].finding, f);
-  EXPECT_EQ(got[0].reason, "resolved");
+  EXPECT_EQ(got[0].reason, PaintStatus::resolved);
   EXPECT_EQ(got[0].boxes, (std::vector<PaintBox>{{1111, 278, 1161, 294}}));
   EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 1}}));
 }
@@ -106,7 +106,7 @@ TEST_F(ResolveTargets, ReasonsOfEveryRoute) {
   Finding same_parts = with_box(finding(FindingType::ADDRESS, "ΚΕΝΟ"), {400, 300, 450, 310});
   same_parts.bbox_parts = {{400, 300, 450, 310}, {400, 300, 450, 310}};
   Finding hidden = with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310});
-  hidden.visibility = "NON_RENDERING";
+  hidden.visibility = Visibility::NON_RENDERING;
   Finding bound_name = finding(FindingType::NAME, std::string(fixtures::kPersonName));
   bound_name.source_version = version_;
   Finding amount = finding(FindingType::MONEY_AMOUNT, "Ονοματεπώνυμο");
@@ -164,7 +164,7 @@ TEST_F(ResolveTargets, ReasonsOfEveryRoute) {
       });
   ASSERT_EQ(got.size(), confirmed.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].reason, cases[i].reason) << cases[i].what;
+    EXPECT_EQ(to_string(got[i].reason), cases[i].reason) << cases[i].what;
     EXPECT_EQ(got[i].boxes.size(), cases[i].boxes) << cases[i].what;
     EXPECT_EQ(to_string(got[i].finding), to_string(cases[i].f)) << cases[i].what;
   }
@@ -182,9 +182,9 @@ TEST_F(ResolveTargets, TextClippedAwayOffThePageIsNotRendering) {
   const std::vector<PaintTarget> got = resolve_targets(pdf_, {hidden}, {}, std::nullopt, 200,
                                                        "ell+eng", [&](int, int) { ++reports; });
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].reason, "non_rendering");
+  EXPECT_EQ(got[0].reason, PaintStatus::non_rendering);
   EXPECT_TRUE(got[0].boxes.empty());
-  EXPECT_EQ(got[0].finding.visibility, "NON_RENDERING");
+  EXPECT_EQ(got[0].finding.visibility, Visibility::NON_RENDERING);
   EXPECT_EQ(reports, 1);
 }
 
@@ -219,12 +219,12 @@ TEST_F(ResolveTargets, TextLayerPagesComeFromThePageClassification) {
   // the OCR route.
   const std::vector<PaintTarget> native =
       resolve_targets(pdf_, {finding(FindingType::IBAN, std::string(fixtures::kIban))});
-  EXPECT_EQ(native[0].reason, "resolved");
+  EXPECT_EQ(native[0].reason, PaintStatus::resolved);
   EXPECT_EQ(native[0].boxes.size(), 1u);
   const std::filesystem::path scanned = fixtures::scanned_pdf(dir_ / "scan.pdf");
   const std::vector<PaintTarget> ocr =
       resolve_targets(scanned, {finding(FindingType::IBAN, std::string(fixtures::kIban))});
-  EXPECT_EQ(ocr[0].reason, "ocr_rediscovery_failure");
+  EXPECT_EQ(ocr[0].reason, PaintStatus::ocr_rediscovery_failure);
 }
 
 TEST_F(ResolveTargets, AFailedClassificationIsARoutingFailureAndIsTriedAgain) {
@@ -245,11 +245,11 @@ TEST_F(ResolveTargets, AFailedClassificationIsARoutingFailureAndIsTriedAgain) {
                              // On the page the classification is never asked.
                              with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310})});
   ASSERT_EQ(got.size(), 4u);
-  EXPECT_EQ(got[0].reason, "routing_failure");
-  EXPECT_EQ(got[1].reason, "routing_failure");
-  EXPECT_EQ(got[2].reason, "routing_failure");
+  EXPECT_EQ(got[0].reason, PaintStatus::routing_failure);
+  EXPECT_EQ(got[1].reason, PaintStatus::routing_failure);
+  EXPECT_EQ(got[2].reason, PaintStatus::routing_failure);
   EXPECT_TRUE(got[2].boxes.empty());
-  EXPECT_EQ(got[3].reason, "resolved");
+  EXPECT_EQ(got[3].reason, PaintStatus::resolved);
   EXPECT_EQ(calls, 3);
 }
 
@@ -263,9 +263,9 @@ TEST_F(ResolveTargets, NoClassificationWhenEveryTargetIsAStampOrOcrOnly) {
   const std::vector<PaintTarget> got =
       resolve_targets(pdf_, {ocr_only, finding(FindingType::STAMP, "ΣΦΡΑΓΙΔΑ"), off_page});
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(got[0].reason, "ocr_rediscovery_failure");
-  EXPECT_EQ(got[1].reason, "stamp_geometry_failure");
-  EXPECT_EQ(got[2].reason, "resolved");  // the off-page proof was not tried
+  EXPECT_EQ(got[0].reason, PaintStatus::ocr_rediscovery_failure);
+  EXPECT_EQ(got[1].reason, PaintStatus::stamp_geometry_failure);
+  EXPECT_EQ(got[2].reason, PaintStatus::resolved);  // the off-page proof was not tried
 }
 
 // ---------------------------------------------------------------- OCR and stamp routes
@@ -318,13 +318,13 @@ TEST_F(ResolveTargets, OcrRouteScansEachPageOnceAndConvertsItsBoxes) {
   // (1000, 1500, 1100, 1540) pixels are (360, 540, 396, 554.4) points; with a
   // pad of 1.25 that is (358.75, 538.75, 397.25, 555.65), which is
   // (996.5, 1496.5, 1103.5, 1543.5) pixels.
-  EXPECT_EQ(got[0].reason, "resolved");
+  EXPECT_EQ(got[0].reason, PaintStatus::resolved);
   EXPECT_EQ(got[0].boxes, (std::vector<PaintBox>{{996, 1496, 1104, 1544}}));
-  EXPECT_EQ(got[1].reason, "resolved");
+  EXPECT_EQ(got[1].reason, PaintStatus::resolved);
   EXPECT_EQ(got[1].boxes.size(), 2u);  // one box per part
   // Two parts of one occurrence are as ambiguous as two occurrences.
-  EXPECT_EQ(got[2].reason, "ambiguous_occurrence");
-  EXPECT_EQ(got[3].reason, "resolved");
+  EXPECT_EQ(got[2].reason, PaintStatus::ambiguous_occurrence);
+  EXPECT_EQ(got[3].reason, PaintStatus::resolved);
 
   // Explicit name targets are kept beside the confirmed names' forms.
   calls.clear();
@@ -355,9 +355,9 @@ TEST_F(ResolveTargets, AFailedOcrScanIsTriedAgainByTheNextTarget) {
   Finding f = finding(FindingType::AFM, "999999999");
   f.ocr_only = true;
   const std::vector<PaintTarget> got = resolve_targets(pdf_, {f, f, f});
-  EXPECT_EQ(got[0].reason, "ocr_rediscovery_failure");
-  EXPECT_EQ(got[1].reason, "resolved");
-  EXPECT_EQ(got[2].reason, "resolved");
+  EXPECT_EQ(got[0].reason, PaintStatus::ocr_rediscovery_failure);
+  EXPECT_EQ(got[1].reason, PaintStatus::resolved);
+  EXPECT_EQ(got[2].reason, PaintStatus::resolved);
   EXPECT_EQ(calls, 2);  // the successful scan serves the third target
 }
 
@@ -376,9 +376,9 @@ TEST_F(ResolveTargets, StampsAreMatchedByTextAlone) {
   const std::vector<PaintTarget> got = resolve_targets(
       pdf_,
       {finding(FindingType::STAMP, "ΣΦΡΑΓΙΔΑ"), finding(FindingType::STAMP, "ΑΛΛΗ ΣΦΡΑΓΙΔΑ")});
-  EXPECT_EQ(got[0].reason, "resolved");
+  EXPECT_EQ(got[0].reason, PaintStatus::resolved);
   EXPECT_EQ(got[0].boxes, (std::vector<PaintBox>{{996, 1496, 1104, 1544}}));
-  EXPECT_EQ(got[1].reason, "stamp_geometry_failure");
+  EXPECT_EQ(got[1].reason, PaintStatus::stamp_geometry_failure);
   EXPECT_EQ(calls, 1);
 }
 
@@ -390,7 +390,7 @@ TEST_F(ResolveTargets, GeometryOnlyAmountsAreNotSearched) {
   Finding amount = finding(FindingType::MONEY_AMOUNT, std::string(fixtures::kTaxNumber));
   amount.money = MoneyExtension{};
   const std::vector<PaintTarget> got = resolve_targets(pdf_, {amount});
-  EXPECT_EQ(got[0].reason, "no_bbox");
+  EXPECT_EQ(got[0].reason, PaintStatus::no_bbox);
   EXPECT_EQ(searched, 0);
 }
 
@@ -519,7 +519,7 @@ TEST_F(ConfirmedExport, PaintsTheConfirmedValuesOfANativeGreekPage) {
   const Image source_page = pdf::Document::open(pdf_).load_page(0).render(200);
   for (std::size_t i = 0; i < summary.outcomes.size(); ++i) {
     const PaintOutcome& o = summary.outcomes[i];
-    EXPECT_EQ(o.status, "painted");
+    EXPECT_EQ(o.status, PaintStatus::painted);
     EXPECT_EQ(o.finding, confirmed[i]);
     EXPECT_EQ(o.paint_dpi, 200);
     ASSERT_EQ(o.box_count, 1);
@@ -592,7 +592,7 @@ TEST_F(ConfirmedExport, OneOutcomePerOccurrenceKey) {
 TEST_F(ConfirmedExport, UnpaintableTargetsAreOutcomesAndTheFileIsWritten) {
   const ServicesGuard services(text_layer_pages({0, 1}));
   Finding hidden = with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 320, 450, 330});
-  hidden.visibility = "NON_RENDERING";
+  hidden.visibility = Visibility::NON_RENDERING;
   const std::vector<Finding> confirmed{
       with_box(finding(FindingType::AFM, "ΚΕΝΟ", 7), {400, 300, 450, 310}),
       hidden,
@@ -606,7 +606,8 @@ TEST_F(ConfirmedExport, UnpaintableTargetsAreOutcomesAndTheFileIsWritten) {
   ASSERT_EQ(summary.outcomes.size(), 5u);
   // Painted first, then the others in resolution order.
   std::vector<std::string> statuses;
-  for (const PaintOutcome& o : summary.outcomes) statuses.push_back(o.status);
+  for (const PaintOutcome& o : summary.outcomes)
+    statuses.push_back(std::string(to_string(o.status)));
   EXPECT_EQ(statuses, (std::vector<std::string>{"painted", "routing_failure", "non_rendering",
                                                 "invalid_geometry", "no_bbox"}));
   EXPECT_EQ(summary.findings, std::vector<Finding>{confirmed[4]});
@@ -632,7 +633,8 @@ TEST_F(ConfirmedExport, AnOlderVersionStopsBeforeAnyOutputOrFolderExists) {
   expect_no_scratch(dir_.path());
   // Without a version a finding passes.
   stale.source_version.reset();
-  EXPECT_EQ(vezize_confirmed_findings(pdf_, output, {stale}).outcomes[0].status, "painted");
+  EXPECT_EQ(vezize_confirmed_findings(pdf_, output, {stale}).outcomes[0].status,
+            PaintStatus::painted);
 }
 
 TEST_F(ConfirmedExport, AnOutputThatIsTheSourceIsRefused) {
@@ -723,7 +725,7 @@ TEST_F(ConfirmedExport, ResolutionReadsTheSnapshotBeforeTheExportFolderExists) {
   EXPECT_EQ(scanned[0].parent_path().parent_path(), tmp_.path());
   EXPECT_TRUE(scanned[0].parent_path().filename().string().starts_with("vezize-source-"));
   ASSERT_EQ(summary.outcomes.size(), 1u);
-  EXPECT_EQ(summary.outcomes[0].status, "stamp_geometry_failure");
+  EXPECT_EQ(summary.outcomes[0].status, PaintStatus::stamp_geometry_failure);
   EXPECT_EQ(verify_sanitized(output), 2);
   expect_no_scratch(dir_.path());
 }

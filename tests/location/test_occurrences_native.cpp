@@ -235,7 +235,7 @@ TEST(ClippedTextProofOnPages, ClipCases) {
     const std::optional<Finding> out = classify_non_rendering_native(page, f);
     ASSERT_EQ(out.has_value(), c.proven) << c.text;
     if (!out) continue;
-    EXPECT_EQ(out->visibility, "NON_RENDERING") << c.text;
+    EXPECT_EQ(out->visibility, Visibility::NON_RENDERING) << c.text;
     // What the proof calls clipped away leaves no ink on the render.
     for (const BBox& box : native_boxes(page, c.text)) {
       for (int y = static_cast<int>(box.y0); y < static_cast<int>(std::ceil(box.y1)); ++y) {

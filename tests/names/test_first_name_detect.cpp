@@ -382,7 +382,7 @@ TEST_F(FirstNameDetect, NativeEvidenceCarriesTheFinding) {
   EXPECT_EQ(evidence[0].finding.text, "Μαρία");
   EXPECT_EQ(evidence[0].finding.association_context,
             std::optional<std::string>("bounded_person_role"));
-  EXPECT_EQ(evidence[0].finding.confidence(), "HIGH");
+  EXPECT_EQ(evidence[0].finding.confidence(), Confidence::HIGH);
   EXPECT_EQ(evidence[0].start, 10u);
   EXPECT_EQ(evidence[0].stop, 15u);
 

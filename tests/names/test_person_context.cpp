@@ -55,7 +55,7 @@ fs::path BoundEvidence::root_;
 TEST_F(BoundEvidence, TheTrustedFindingPassesAndIsHigh) {
   const Finding f = trusted("Μαρία");
   EXPECT_TRUE(bound_evidence(f));
-  EXPECT_EQ(f.confidence(), "HIGH");
+  EXPECT_EQ(f.confidence(), Confidence::HIGH);
 }
 
 TEST_F(BoundEvidence, CopiesThatLoseTheProofAreReview) {
@@ -71,7 +71,7 @@ TEST_F(BoundEvidence, CopiesThatLoseTheProofAreReview) {
       {"no parts", [](Finding& f) { f.bbox_parts.clear(); }},
       {"part differs from the box", [](Finding& f) { f.bbox_parts[0].x1 = 49; }},
       {"OCR flag", [](Finding& f) { f.ocr_only = true; }},
-      {"not rendered", [](Finding& f) { f.visibility = "NON_RENDERING"; }},
+      {"not rendered", [](Finding& f) { f.visibility = Visibility::NON_RENDERING; }},
       {"other context", [](Finding& f) { f.association_context = "bounded_person_role"; }},
       {"no context", [](Finding& f) { f.association_context.reset(); }},
       {"zero width",
@@ -102,7 +102,7 @@ TEST_F(BoundEvidence, CopiesThatLoseTheProofAreReview) {
     Finding f = trusted("Μαρία");
     c.change(f);
     EXPECT_FALSE(bound_evidence(f)) << c.what;
-    EXPECT_EQ(f.confidence(), "REVIEW") << c.what;
+    EXPECT_EQ(f.confidence(), Confidence::REVIEW) << c.what;
   }
 }
 
