@@ -361,6 +361,21 @@ TEST_F(ResolveTargets, AFailedOcrScanIsTriedAgainByTheNextTarget) {
   EXPECT_EQ(calls, 2);  // the successful scan serves the third target
 }
 
+TEST_F(ResolveTargets, AFaultThatIsNoRouteFailureEndsTheCall) {
+  // A route failure is a runtime error; a fault of the program is not
+  // reported as a target without boxes.
+  ResolutionServices s;
+  s.dual_pass_ocr_scan = [](const std::filesystem::path&, const std::vector<int>&,
+                            const DetectionOptions&, const std::optional<NameTargets>&, int,
+                            std::string_view) -> std::map<int, std::vector<OcrFinding>> {
+    throw std::logic_error("index out of range");
+  };
+  const ServicesGuard services(std::move(s));
+  Finding f = finding(FindingType::AFM, "999999999");
+  f.ocr_only = true;
+  EXPECT_THROW(resolve_targets(pdf_, {f}), std::logic_error);
+}
+
 TEST_F(ResolveTargets, StampsAreMatchedByTextAlone) {
   int calls = 0;
   ResolutionServices s;
