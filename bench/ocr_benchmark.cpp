@@ -35,9 +35,9 @@ double seconds_since(Clock::time_point t0) {
 }
 
 std::filesystem::path greek_document(const std::filesystem::path& path, int pages) {
-  testing::FixtureDoc doc;
+  fixtures::FixtureDoc doc;
   for (int p = 0; p < pages; ++p) {
-    testing::PageSpec page;
+    fixtures::PageSpec page;
     page.media_box = {0, 0, 595, 842};
     const std::string n = std::to_string(p + 1);
     std::string content = doc.text(72, 780, 16, "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ ΣΕΛΙΔΑ " + n);
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int threads = std::min(cores, pages);
 
-  testing::TempDir dir;
+  fixtures::TempDir dir;
   const auto doc = pdf::Document::open(greek_document(dir / "bench.pdf", pages));
   std::vector<Image> images;
   for (int p = 0; p < pages; ++p) images.push_back(render_page_to_image(doc.load_page(p)));
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     int before = 0;
     int after = 0;
     std::thread t([&] {
-      before = testing::thread_count();
+      before = fixtures::thread_count();
       if (limited) {
         read_page(images[0]);
       } else {
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
                      static_cast<int>(images[0].stride()));
         std::unique_ptr<char[]> tsv(api.GetTSVText(0));
       }
-      after = testing::thread_count();
+      after = fixtures::thread_count();
     });
     t.join();
     return after - before;

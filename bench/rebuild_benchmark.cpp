@@ -36,9 +36,9 @@ double seconds_since(Clock::time_point start) {
 // An A4 document of `pages` pages, each with forty lines of Greek text that
 // differ from page to page (so no page image is shared).
 std::filesystem::path make_document(const std::filesystem::path& path, int pages) {
-  quorvel::testing::FixtureDoc fx;
+  quorvel::fixtures::FixtureDoc fx;
   for (int i = 0; i < pages; ++i) {
-    quorvel::testing::PageSpec page;
+    quorvel::fixtures::PageSpec page;
     page.media_box = {0, 0, 595.276, 841.89};
     for (int line = 0; line < 40; ++line) {
       page.content += fx.text(60, 780 - 18 * line, 11,
@@ -137,15 +137,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: rebuild_benchmark [pages]\n");
     return 2;
   }
-  quorvel::testing::TempDir dir;
+  quorvel::fixtures::TempDir dir;
   const auto input = make_document(dir / "input.pdf", pages);
   const int workers = quorvel::rebuild_worker_count(pages);
   const int dpi = quorvel::DEFAULT_VEZIZE_DPI;
 
   const double serial = timed_rebuild(input, dir / "serial.pdf", 1);
   const double parallel = timed_rebuild(input, dir / "parallel.pdf", workers);
-  const bool same = quorvel::testing::read_file(dir / "serial.pdf") ==
-                    quorvel::testing::read_file(dir / "parallel.pdf");
+  const bool same = quorvel::fixtures::read_file(dir / "serial.pdf") ==
+                    quorvel::fixtures::read_file(dir / "parallel.pdf");
 
   const quorvel::pdf::Document doc = quorvel::pdf::Document::open(input);
   double render = 0;

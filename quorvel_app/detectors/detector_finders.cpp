@@ -1,8 +1,8 @@
 #include "detectors/detector_finders.h"
 
 #include "base/text.h"
-#include "detectors/detector_afm.h"
-#include "detectors/detector_fields.h"
+#include "detectors/afm_validation.h"
+#include "detectors/context_fields.h"
 #include "detectors/detector_labeled.h"
 #include "detectors/detector_patterns.h"
 

@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "base/text.h"
-#include "detectors/detector_fields.h"
+#include "detectors/context_fields.h"
 
 namespace quorvel {
 namespace {

@@ -5,10 +5,11 @@
 #include <stdexcept>
 
 #include "base/text.h"
-#include "detectors/detector_afm.h"
-#include "detectors/detector_contact.h"
+#include "detectors/afm_validation.h"
 #include "detectors/detector_iban.h"
+#include "detectors/international.h"
 #include "lexicons/context_lexicon.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 namespace {
@@ -175,17 +176,17 @@ std::vector<StructuredField> find_structured_fields(std::u32string_view text,
 
 Finding finding_from_field(FindingType kind, const LabeledMatch& match, int page_number,
                            const std::optional<std::u32string>& text) {
-  static const std::map<std::string, std::string, std::less<>> sources = {
-      {"iban_validation_failed", "financial_label_failed_iban"},
-      {"afm_validation_failed", "tax_label_failed_afm"},
-      {"adt_validation_failed", "identity_label_failed_adt"},
-      {"identifier_transcription_uncertain", "strong_field_uncertain"},
+  static const std::map<std::string, std::string_view, std::less<>> sources = {
+      {"iban_validation_failed", finding_source::financial_label_failed_iban},
+      {"afm_validation_failed", finding_source::tax_label_failed_afm},
+      {"adt_validation_failed", finding_source::identity_label_failed_adt},
+      {"identifier_transcription_uncertain", finding_source::strong_field_uncertain},
   };
-  std::string source = "regex";
+  std::string source(finding_source::regex);
   if (match.validation_status && !match.validation_status->empty()) {
-    source = sources.at(*match.validation_status);
+    source = std::string(sources.at(*match.validation_status));
   } else if (match.association_context == "weak_label") {
-    source = "label_context_review";
+    source = finding_source::label_context_review;
   }
   Finding finding(kind, text::to_utf8(text ? *text : match.text), page_number, source);
   finding.association_context = match.association_context;

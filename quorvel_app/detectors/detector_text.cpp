@@ -3,12 +3,13 @@
 #include <unordered_set>
 
 #include "base/text.h"
-#include "detectors/detector_contact.h"
 #include "detectors/detector_finders.h"
 #include "detectors/detector_iban.h"
 #include "detectors/detector_patterns.h"
 #include "detectors/detector_structured.h"
+#include "detectors/international.h"
 #include "lexicons/context_lexicon.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 namespace {
@@ -39,10 +40,11 @@ class Collector {
  public:
   explicit Collector(int page_number) : page_number_(page_number) {}
 
-  void add(FindingType type, const FoundValues& values, const std::string& source = "regex") {
+  void add(FindingType type, const FoundValues& values,
+           std::string_view source = finding_source::regex) {
     for (const std::u32string& v : values) {
       findings_.emplace_back(type, text::to_utf8(normalize_finding_whitespace(v)), page_number_,
-                             source);
+                             std::string(source));
     }
   }
 
@@ -102,7 +104,7 @@ std::vector<Finding> detect_in_text(std::u32string_view text, int page_number,
   }
   if (options.afm) {
     findings.add(FindingType::AFM, find_afm(ids));
-    findings.add(FindingType::AFM, find_failed_afm(ids), "tax_label_failed_afm");
+    findings.add(FindingType::AFM, find_failed_afm(ids), finding_source::tax_label_failed_afm);
   }
   if (options.amka) findings.add(FindingType::AMKA, find_amka(ids));
   if (options.postal_code) {
@@ -125,7 +127,7 @@ std::vector<Finding> detect_in_text(std::u32string_view text, int page_number,
   }
 
   if (name_targets != nullptr && !name_targets->empty()) {
-    findings.add(FindingType::NAME, find_names(text, *name_targets), "name");
+    findings.add(FindingType::NAME, find_names(text, *name_targets), finding_source::name);
   }
   if (options.address) {
     findings.add(FindingType::ADDRESS, find_addresses(text));
@@ -165,7 +167,7 @@ std::vector<Finding> detect_in_text(std::u32string_view text, int page_number,
       for (const auto& [a, b] : latin_person_spans(lines[i])) {
         names.push_back(lines[i].substr(a, b - a));
       }
-      findings.add(FindingType::NAME, names, "name_heuristic");
+      findings.add(FindingType::NAME, names, finding_source::name_heuristic);
     }
   }
   return findings.take();

@@ -21,6 +21,7 @@
 #include "pdf/sanitization.h"
 #include "pdf/source_version.h"
 #include "records/detector_keys.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 
@@ -55,13 +56,11 @@ ResolutionServices resolution_services() {
 
 namespace {
 
-constexpr std::string_view kVisualReviewSource = "money_core_visual_review";
-
 bool declares_source_span(const Finding& f) { return f.money && f.money->source_span.has_value(); }
 
 bool geometry_only(const ResolutionServices& services, const Finding& f) {
   if (services.geometry_only) return services.geometry_only(f);
-  return f.money.has_value() && f.source == kVisualReviewSource;
+  return f.money.has_value() && f.source == finding_source::money_core_visual_review;
 }
 
 // A paint box at `dpi`, v x dpi / 72 outward to whole pixels.
@@ -116,6 +115,290 @@ struct OpenPage {
   double height = 0;
 };
 
+// What the routing of one target reached: the finding (the native route may
+// put its NON_RENDERING copy in its place), the reason the route set last and
+// the rectangles it found, in points.
+struct Routed {
+  Finding finding;
+  PaintStatus reason = PaintStatus::routing_failure;
+  std::vector<BBox> rects{};
+};
+
+using FindingsByPage = std::map<int, std::vector<OcrFinding>>;
+
+// One call of resolve_targets over an open document. The document is the
+// first member, so the pages and renders are closed before it.
+class TargetResolver {
+ public:
+  TargetResolver(const std::filesystem::path& input_path, const std::vector<Finding>& confirmed,
+                 const DetectionOptions& options, std::optional<NameTargets> scan_targets, int dpi,
+                 std::string_view lang, std::string version, ResolutionServices services)
+      : doc_(pdf::Document::open(input_path)),
+        page_count_(doc_.page_count()),
+        input_path_(input_path),
+        confirmed_(confirmed),
+        options_(options),
+        scan_targets_(std::move(scan_targets)),
+        dpi_(dpi),
+        lang_(lang),
+        version_(std::move(version)),
+        services_(std::move(services)) {}
+
+  std::vector<PaintTarget> run(const ProgressCallback& progress_callback) {
+    std::vector<PaintTarget> results;
+    const int total = static_cast<int>(confirmed_.size());
+    check_cancelled();
+    for (int i = 0; i < total; ++i) {
+      check_cancelled();
+      const Finding& f = confirmed_[static_cast<std::size_t>(i)];
+      if (f.visibility == Visibility::NON_RENDERING) {
+        results.push_back(PaintTarget{f, {}, PaintStatus::non_rendering});
+        continue;
+      }
+      if (f.page_number < 0 || f.page_number >= page_count_) {
+        results.push_back(PaintTarget{f, {}, PaintStatus::routing_failure});
+        continue;
+      }
+      results.push_back(resolve_on_page(f));
+      if (progress_callback) progress_callback(i + 1, total);
+    }
+    // A cancellation that the routing guard absorbed during the last target
+    // has no next target to raise it.
+    check_cancelled();
+    return results;
+  }
+
+ private:
+  PaintTarget resolve_on_page(const Finding& f) {
+    const int p = f.page_number;
+    const OpenPage& open = page(p);
+    neighbour_geometry(p, open);
+    Routed routed{f};
+    try {
+      if (std::optional<Finding> hidden = off_page_proof(f, open)) {
+        return PaintTarget{std::move(*hidden), {}, PaintStatus::non_rendering};
+      }
+      route(routed, open);
+    } catch (const std::runtime_error&) {
+      // A route failure (the engine, a page service, the page
+      // classification, a cancellation inside a scan) stops the routing of
+      // this target with the reason it had reached; the next poll raises a
+      // cancellation caught here. A logic error or running out of memory is
+      // no route failure and ends the call.
+      routed.rects.clear();
+    }
+    return paint(std::move(routed), open);
+  }
+
+  const OpenPage& page(int p) {
+    auto it = pages_.find(p);
+    if (it == pages_.end()) {
+      pdf::Page page = doc_.load_page(p);
+      const double w = page.width();
+      const double h = page.height();
+      it = pages_.emplace(p, OpenPage{std::move(page), w, h}).first;
+    }
+    return it->second;
+  }
+
+  // The page's glyph boxes, read once; a page whose text layer the engine
+  // cannot read has no native neighbours.
+  const std::vector<BBox>& neighbour_geometry(int p, const OpenPage& open) {
+    auto it = neighbor_geometry_.find(p);
+    if (it == neighbor_geometry_.end()) {
+      std::vector<BBox> glyphs;
+      try {
+        glyphs = native_token_boxes(open.page);
+      } catch (const pdf::EngineError&) {
+        glyphs.clear();
+      }
+      it = neighbor_geometry_.emplace(p, std::move(glyphs)).first;
+    }
+    return it->second;
+  }
+
+  // Whether p is a text-layer page. The classification runs on the first
+  // test that needs it; a failed one is tried again by the next test.
+  bool is_native(int p) {
+    if (!native_) {
+      const bool needed = std::any_of(confirmed_.begin(), confirmed_.end(), [](const Finding& f) {
+        return f.type != FindingType::STAMP && !f.ocr_only;
+      });
+      if (!needed) {
+        native_.emplace();
+      } else {
+        const std::vector<int> pages = services_.native_page_numbers
+                                           ? services_.native_page_numbers(input_path_)
+                                           : classify_pdf(input_path_).native_page_numbers();
+        native_.emplace(pages.begin(), pages.end());
+      }
+    }
+    return native_->count(p) > 0;
+  }
+
+  // Off-page proof: a visible text-layer rectangle outside the page may
+  // belong to text that is clipped away and never shown. Gives the finding's
+  // NON_RENDERING copy when the page proves that.
+  std::optional<Finding> off_page_proof(const Finding& f, const OpenPage& open) {
+    if (f.visibility != Visibility::VISIBLE || !f.bbox || f.ocr_only) return std::nullopt;
+    if (!off_page(f.rectangles(), open.width, open.height)) return std::nullopt;
+    if (f.source_version != version_ && !is_native(f.page_number)) return std::nullopt;
+    return classify_non_rendering_native(open.page, f);
+  }
+
+  // The first route whose condition holds sets the reason and the
+  // rectangles. Each route sets its reason before it looks for geometry, so
+  // a route that fails keeps its own reason.
+  void route(Routed& r, const OpenPage& open) {
+    const Finding& f = r.finding;
+    if (f.bbox) {
+      r.reason = PaintStatus::no_bbox;
+      r.rects = f.rectangles();
+    } else if (declares_source_span(f) || geometry_only(services_, f)) {
+      r.reason = PaintStatus::no_bbox;
+    } else if (f.type == FindingType::STAMP) {
+      stamp_route(r);
+    } else if (!f.ocr_only && is_native(f.page_number)) {
+      native_route(r, open);
+    } else {
+      ocr_route(r);
+    }
+  }
+
+  // A stamp without a box: the page's stamp detection, matched by text.
+  void stamp_route(Routed& r) {
+    r.reason = PaintStatus::stamp_geometry_failure;
+    if (!services_.stamp_ocr_findings_by_page) return;
+    const int p = r.finding.page_number;
+    const std::vector<OcrFinding>& found = scanned_once(stamp_cache_, p, [&] {
+      return services_.stamp_ocr_findings_by_page(input_path_, {p}, dpi_);
+    });
+    for (const OcrFinding& of : found) {
+      if (of.finding.text == r.finding.text) r.rects.push_back(to_points(of.box, dpi_));
+    }
+  }
+
+  // A text-layer finding without a box: a fresh search of the page's text;
+  // text that is not found may be text that never renders.
+  void native_route(Routed& r, const OpenPage& open) {
+    r.reason = PaintStatus::no_bbox;
+    r.rects = native_boxes(open.page, r.finding.text);
+    if (!r.rects.empty()) return;
+    if (std::optional<Finding> hidden = classify_non_rendering_native(open.page, r.finding)) {
+      r.finding = std::move(*hidden);
+      r.reason = PaintStatus::non_rendering;
+    }
+  }
+
+  // Anything else: a fresh OCR scan of the page, matched by kind and text.
+  void ocr_route(Routed& r) {
+    r.reason = PaintStatus::ocr_rediscovery_failure;
+    if (!services_.dual_pass_ocr_scan) return;
+    const int p = r.finding.page_number;
+    const std::vector<OcrFinding>& found = scanned_once(ocr_cache_, p, [&] {
+      return services_.dual_pass_ocr_scan(input_path_, {p}, options_, scan_targets_, dpi_, lang_);
+    });
+    for (const OcrFinding& of : found) {
+      if (of.finding.type != r.finding.type || of.finding.text != r.finding.text) continue;
+      if (of.box_parts.empty()) {
+        r.rects.push_back(to_points(of.box, dpi_));
+      } else {
+        for (const Box& part : of.box_parts) r.rects.push_back(to_points(part, dpi_));
+      }
+    }
+  }
+
+  // The findings of page p from `cache`, scanning the page on first use; a
+  // scan that fails is not stored, so the next target tries it again.
+  template <typename Scan>
+  static const std::vector<OcrFinding>& scanned_once(FindingsByPage& cache, int p,
+                                                     const Scan& scan) {
+    auto it = cache.find(p);
+    if (it == cache.end()) {
+      FindingsByPage found = scan();
+      auto hit = found.find(p);
+      it = cache.emplace(p, hit == found.end() ? std::vector<OcrFinding>{} : std::move(hit->second))
+               .first;
+    }
+    return it->second;
+  }
+
+  // The painting step: the routed rectangles tested against the page,
+  // widened by the paint margin and turned into paint boxes.
+  PaintTarget paint(Routed r, const OpenPage& open) {
+    const Finding& f = r.finding;
+    const int p = f.page_number;
+    // One occurrence was confirmed: a bound finding that cannot be singled
+    // out is not painted at all.
+    if (f.source_version && !f.bbox && r.rects.size() > 1) {
+      r.rects.clear();
+      r.reason = PaintStatus::ambiguous_occurrence;
+    }
+
+    std::vector<PaintBox> valid;
+    bool invalid = false;
+    const bool glyph = single_glyph(f.text);
+    std::vector<BBox> neighbors = neighbor_geometry_.at(p);
+    neighbors.insert(neighbors.end(), f.neighbor_boxes.begin(), f.neighbor_boxes.end());
+    for (const BBox& rect : r.rects) {
+      const std::optional<BBox> c = clamp_to_page(rect, open.width, open.height);
+      if (!c) {
+        invalid = true;
+        continue;
+      }
+      const Image* image = nullptr;
+      if (glyph && (c->y1 - c->y0) < 0.6 * (c->x1 - c->x0)) image = &thin_glyph_image(p, open);
+      const BBox e = expand(*c, PageSize{open.width, open.height},
+                            ExpandOptions{.dpi = static_cast<double>(dpi_),
+                                          .image = image,
+                                          .single_glyph = glyph,
+                                          .neighbors = neighbors,
+                                          .occurrence_parts = r.rects});
+      valid.push_back(to_paint_box(e, dpi_));
+    }
+    if (invalid) {
+      valid.clear();
+      r.reason = PaintStatus::invalid_geometry;
+    }
+    std::vector<PaintBox> boxes;
+    for (const PaintBox& b : valid) {
+      if (std::find(boxes.begin(), boxes.end(), b) == boxes.end()) boxes.push_back(b);
+    }
+    if (boxes.empty()) return PaintTarget{std::move(r.finding), {}, r.reason};
+    return PaintTarget{std::move(r.finding), std::move(boxes), PaintStatus::resolved};
+  }
+
+  // The page's render at the paint resolution, made once, for flat single
+  // glyphs.
+  const Image& thin_glyph_image(int p, const OpenPage& open) {
+    auto it = thin_glyph_images_.find(p);
+    if (it == thin_glyph_images_.end()) {
+      it = thin_glyph_images_
+               .emplace(p, std::make_unique<Image>(render_page_to_image(open.page, dpi_)))
+               .first;
+    }
+    return *it->second;
+  }
+
+  const pdf::Document doc_;
+  const int page_count_;
+  const std::filesystem::path& input_path_;
+  const std::vector<Finding>& confirmed_;
+  const DetectionOptions& options_;
+  const std::optional<NameTargets> scan_targets_;
+  const int dpi_;
+  const std::string_view lang_;
+  const std::string version_;
+  const ResolutionServices services_;
+
+  std::map<int, OpenPage> pages_;
+  std::map<int, std::vector<BBox>> neighbor_geometry_;
+  std::map<int, std::unique_ptr<Image>> thin_glyph_images_;
+  std::optional<std::set<int>> native_;
+  FindingsByPage ocr_cache_;
+  FindingsByPage stamp_cache_;
+};
+
 }  // namespace
 
 std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path,
@@ -124,8 +407,8 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
                                          const std::optional<NameTargets>& name_targets, int dpi,
                                          std::string_view lang,
                                          const ProgressCallback& progress_callback) {
-  const std::string version = validate_findings(input_path, confirmed);
-  const ResolutionServices services = resolution_services();
+  std::string version = validate_findings(input_path, confirmed);
+  ResolutionServices services = resolution_services();
 
   // The OCR route runs detection again: its name targets hold every
   // confirmed name, however that name was first found.
@@ -135,198 +418,14 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
     const NameTargets forms = expand_name_phrase(text::to_u32(f.text));
     targets.insert(forms.begin(), forms.end());
   }
-  const std::optional<NameTargets> scan_targets =
-      targets.empty() ? std::nullopt : std::optional<NameTargets>(targets);
+  std::optional<NameTargets> scan_targets =
+      targets.empty() ? std::nullopt : std::optional<NameTargets>(std::move(targets));
 
-  std::optional<std::set<int>> native;
-  auto is_native = [&](int p) {
-    if (!native) {
-      const bool needed = std::any_of(confirmed.begin(), confirmed.end(), [](const Finding& f) {
-        return f.type != FindingType::STAMP && !f.ocr_only;
-      });
-      if (!needed) {
-        native.emplace();
-      } else {
-        const std::vector<int> pages = services.native_page_numbers
-                                           ? services.native_page_numbers(input_path)
-                                           : classify_pdf(input_path).native_page_numbers();
-        native.emplace(pages.begin(), pages.end());
-      }
-    }
-    return native->count(p) > 0;
-  };
-
-  std::map<int, std::vector<OcrFinding>> ocr_cache;
-  std::map<int, std::vector<OcrFinding>> stamp_cache;
   std::vector<PaintTarget> results;
-  const int total = static_cast<int>(confirmed.size());
-
   {
-    // Declared before the pages and renders, so those are closed first.
-    const pdf::Document doc = pdf::Document::open(input_path);
-    const int page_count = doc.page_count();
-    std::map<int, OpenPage> pages;
-    std::map<int, std::vector<BBox>> neighbor_geometry;
-    std::map<int, std::unique_ptr<Image>> thin_glyph_images;
-
-    check_cancelled();
-    for (int i = 0; i < total; ++i) {
-      check_cancelled();
-      Finding f = confirmed[static_cast<std::size_t>(i)];
-      std::string reason(paint_status::routing_failure);
-      std::vector<BBox> rects;
-
-      if (f.visibility == NON_RENDERING) {
-        results.push_back(PaintTarget{f, {}, std::string(paint_status::non_rendering)});
-        continue;
-      }
-      const int p = f.page_number;
-      if (p < 0 || p >= page_count) {
-        results.push_back(PaintTarget{f, {}, reason});
-        continue;
-      }
-      if (!pages.count(p)) {
-        pdf::Page page = doc.load_page(p);
-        const double w = page.width();
-        const double h = page.height();
-        pages.emplace(p, OpenPage{std::move(page), w, h});
-      }
-      const OpenPage& open = pages.at(p);
-      if (!neighbor_geometry.count(p)) {
-        std::vector<BBox> glyphs;
-        try {
-          glyphs = native_token_boxes(open.page);
-        } catch (const std::exception&) {
-          glyphs.clear();  // the page then has no native neighbours
-        }
-        neighbor_geometry.emplace(p, std::move(glyphs));
-      }
-
-      bool settled = false;
-      try {
-        // Off-page proof: a visible text-layer rectangle outside the page
-        // may belong to text that is clipped away and never shown.
-        const std::vector<BBox> own = f.rectangles();
-        if (f.visibility == VISIBLE && f.bbox && !f.ocr_only &&
-            off_page(own, open.width, open.height) &&
-            (f.source_version == version || is_native(p))) {
-          if (std::optional<Finding> h = classify_non_rendering_native(open.page, f)) {
-            results.push_back(PaintTarget{*h, {}, std::string(paint_status::non_rendering)});
-            settled = true;
-          }
-        }
-        if (settled) {
-          // reported below
-        } else if (f.bbox) {
-          reason = paint_status::no_bbox;
-          rects = own;
-        } else if (declares_source_span(f) || geometry_only(services, f)) {
-          reason = paint_status::no_bbox;
-        } else if (f.type == FindingType::STAMP) {
-          reason = paint_status::stamp_geometry_failure;
-          if (services.stamp_ocr_findings_by_page) {
-            if (!stamp_cache.count(p)) {
-              std::map<int, std::vector<OcrFinding>> found =
-                  services.stamp_ocr_findings_by_page(input_path, {p}, dpi);
-              auto it = found.find(p);
-              stamp_cache.emplace(
-                  p, it == found.end() ? std::vector<OcrFinding>{} : std::move(it->second));
-            }
-            for (const OcrFinding& of : stamp_cache.at(p)) {
-              if (of.finding.text == f.text) rects.push_back(to_points(of.box, dpi));
-            }
-          }
-        } else if (!f.ocr_only && is_native(p)) {
-          reason = paint_status::no_bbox;
-          rects = native_boxes(open.page, f.text);
-          if (rects.empty()) {
-            if (std::optional<Finding> h = classify_non_rendering_native(open.page, f)) {
-              f = *h;
-              reason = paint_status::non_rendering;
-            }
-          }
-        } else {
-          reason = paint_status::ocr_rediscovery_failure;
-          if (services.dual_pass_ocr_scan) {
-            if (!ocr_cache.count(p)) {
-              std::map<int, std::vector<OcrFinding>> found =
-                  services.dual_pass_ocr_scan(input_path, {p}, options, scan_targets, dpi, lang);
-              auto it = found.find(p);
-              ocr_cache.emplace(
-                  p, it == found.end() ? std::vector<OcrFinding>{} : std::move(it->second));
-            }
-            for (const OcrFinding& of : ocr_cache.at(p)) {
-              if (of.finding.type != f.type || of.finding.text != f.text) continue;
-              if (of.box_parts.empty()) {
-                rects.push_back(to_points(of.box, dpi));
-              } else {
-                for (const Box& part : of.box_parts) rects.push_back(to_points(part, dpi));
-              }
-            }
-          }
-        }
-      } catch (const std::exception&) {
-        // The routing of this target stops with the reason it had reached.
-        // A cancellation caught here is raised by the next poll.
-        rects.clear();
-      }
-
-      if (!settled) {
-        // One occurrence was confirmed: a bound finding that cannot be
-        // singled out is not painted at all.
-        if (f.source_version && !f.bbox && rects.size() > 1) {
-          rects.clear();
-          reason = paint_status::ambiguous_occurrence;
-        }
-
-        std::vector<PaintBox> valid;
-        bool invalid = false;
-        const bool glyph = single_glyph(f.text);
-        std::vector<BBox> neighbors = neighbor_geometry.at(p);
-        neighbors.insert(neighbors.end(), f.neighbor_boxes.begin(), f.neighbor_boxes.end());
-        for (const BBox& r : rects) {
-          const std::optional<BBox> c = clamp_to_page(r, open.width, open.height);
-          if (!c) {
-            invalid = true;
-            continue;
-          }
-          const Image* image = nullptr;
-          if (glyph && (c->y1 - c->y0) < 0.6 * (c->x1 - c->x0)) {
-            auto it = thin_glyph_images.find(p);
-            if (it == thin_glyph_images.end()) {
-              it = thin_glyph_images
-                       .emplace(p, std::make_unique<Image>(render_page_to_image(open.page, dpi)))
-                       .first;
-            }
-            image = it->second.get();
-          }
-          const BBox e = expand(*c, PageSize{open.width, open.height},
-                                ExpandOptions{.dpi = static_cast<double>(dpi),
-                                              .image = image,
-                                              .single_glyph = glyph,
-                                              .neighbors = neighbors,
-                                              .occurrence_parts = rects});
-          valid.push_back(to_paint_box(e, dpi));
-        }
-        if (invalid) {
-          valid.clear();
-          reason = paint_status::invalid_geometry;
-        }
-        std::vector<PaintBox> boxes;
-        for (const PaintBox& b : valid) {
-          if (std::find(boxes.begin(), boxes.end(), b) == boxes.end()) boxes.push_back(b);
-        }
-        if (!boxes.empty()) {
-          results.push_back(PaintTarget{f, std::move(boxes), std::string(paint_status::resolved)});
-        } else {
-          results.push_back(PaintTarget{f, {}, reason});
-        }
-      }
-      if (progress_callback) progress_callback(i + 1, total);
-    }
-    // A cancellation that the routing guard absorbed during the last target
-    // has no next target to raise it.
-    check_cancelled();
+    TargetResolver resolver(input_path, confirmed, options, std::move(scan_targets), dpi, lang,
+                            version, std::move(services));
+    results = resolver.run(progress_callback);
   }  // renders, pages and the document are closed here, on every way out
 
   assert_version(input_path, version);
@@ -403,15 +502,14 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
     for (PaintTarget& t : resolve_targets(snapshot, confirmed, options, name_targets, dpi, lang,
                                           progress_callback)) {
       if (t.boxes.empty()) {
-        failures.push_back(
-            PaintOutcome{.finding = std::move(t.finding), .status = std::move(t.reason)});
+        failures.push_back(PaintOutcome{.finding = std::move(t.finding), .status = t.reason});
         continue;
       }
       std::vector<PaintBox>& page_boxes = boxes_by_page[t.finding.page_number];
       page_boxes.insert(page_boxes.end(), t.boxes.begin(), t.boxes.end());
       const int count = static_cast<int>(t.boxes.size());
-      painted_list.push_back(PaintOutcome{std::move(t.finding), std::string(paint_status::painted),
-                                          count, t.boxes, t.boxes, dpi});
+      painted_list.push_back(
+          PaintOutcome{std::move(t.finding), PaintStatus::painted, count, t.boxes, t.boxes, dpi});
     }
 
     std::filesystem::path parent = output.parent_path();
@@ -428,12 +526,8 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
   for (const PaintOutcome& o : painted_list) expected += o.box_count;
   if (painted != expected) {
     for (const PaintOutcome& o : painted_list) {
-      failures.push_back(PaintOutcome{o.finding,
-                                      std::string(paint_status::routing_failure),
-                                      0,
-                                      o.submitted_boxes,
-                                      {},
-                                      o.paint_dpi});
+      failures.push_back(PaintOutcome{
+          o.finding, PaintStatus::routing_failure, 0, o.submitted_boxes, {}, o.paint_dpi});
     }
     painted_list.clear();
   }

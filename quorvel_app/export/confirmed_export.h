@@ -28,14 +28,14 @@ namespace quorvel {
 
 // What target resolution reports for one confirmed finding.
 struct PaintTarget {
-  // The confirmed finding, or the copy marked "NON_RENDERING" that the clip
+  // The confirmed finding, or the copy marked NON_RENDERING that the clip
   // proof returned in its place.
   Finding finding;
   // Paint boxes at the requested resolution, in route order, no two equal;
   // empty when nothing can be painted.
   std::vector<PaintBox> boxes{};
-  // "resolved" when there are boxes, otherwise a paint status.
-  std::string reason;
+  // resolved when there are boxes, otherwise a paint status.
+  PaintStatus reason;
 
   bool operator==(const PaintTarget&) const = default;
 };

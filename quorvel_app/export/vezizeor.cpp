@@ -4,10 +4,32 @@
 
 namespace quorvel {
 
+namespace {
+
+constexpr std::array<std::string_view, 9> kPaintStatusNames = {
+    "painted",
+    "non_rendering",
+    "routing_failure",
+    "no_bbox",
+    "stamp_geometry_failure",
+    "ocr_rediscovery_failure",
+    "ambiguous_occurrence",
+    "invalid_geometry",
+    "resolved",
+};
+
+}  // namespace
+
+std::string_view to_string(PaintStatus status) {
+  return kPaintStatusNames.at(static_cast<std::size_t>(status));
+}
+
+std::ostream& operator<<(std::ostream& os, PaintStatus status) { return os << to_string(status); }
+
 std::vector<PaintOutcome> VezizeionSummary::unresolved() const {
   std::vector<PaintOutcome> out;
   for (const PaintOutcome& outcome : outcomes) {
-    if (outcome.status != paint_status::painted && outcome.status != paint_status::non_rendering) {
+    if (outcome.status != PaintStatus::painted && outcome.status != PaintStatus::non_rendering) {
       out.push_back(outcome);
     }
   }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "ocr/pdf_ocr_pipeline.h"   // DEFAULT_DPI, DEFAULT_OCR_LANG
 #include "pdf/pdf_text_pipeline.h"  // PixelBox, vezize_native_pdf
 #include "records/detector.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 
@@ -32,36 +34,38 @@ using PaintBox = PixelBox;
 inline constexpr std::string_view OUTPUT_SUFFIX = "_vezizeed";
 
 // The statuses of a paint outcome, and the reason target resolution gives a
-// target that has boxes.
-namespace paint_status {
-// The target's boxes were painted, as many as were announced.
-inline constexpr std::string_view painted = "painted";
-// The text does not render on the page: nothing to cover.
-inline constexpr std::string_view non_rendering = "non_rendering";
-// No route produced boxes, or the raster pass painted another number of
-// boxes than the painted targets announced.
-inline constexpr std::string_view routing_failure = "routing_failure";
-// No box of its own and not found again on the text layer (or an amount
-// known by its span or its geometry alone, without a box).
-inline constexpr std::string_view no_bbox = "no_bbox";
-// A stamp without a box that the page's stamp detection did not find again.
-inline constexpr std::string_view stamp_geometry_failure = "stamp_geometry_failure";
-// A finding without a box that a fresh OCR pass of its page did not find.
-inline constexpr std::string_view ocr_rediscovery_failure = "ocr_rediscovery_failure";
-// Locating a finding without a box of its own gave several rectangles.
-inline constexpr std::string_view ambiguous_occurrence = "ambiguous_occurrence";
-// A rectangle of the target failed the geometry test against its page.
-inline constexpr std::string_view invalid_geometry = "invalid_geometry";
-// The reason of a resolved target (one with boxes); never an outcome status.
-inline constexpr std::string_view resolved = "resolved";
-}  // namespace paint_status
+// target that has boxes. The text of a status is its member name.
+enum class PaintStatus {
+  // The target's boxes were painted, as many as were announced.
+  painted,
+  // The text does not render on the page: nothing to cover.
+  non_rendering,
+  // No route produced boxes, or the raster pass painted another number of
+  // boxes than the painted targets announced.
+  routing_failure,
+  // No box of its own and not found again on the text layer (or an amount
+  // known by its span or its geometry alone, without a box).
+  no_bbox,
+  // A stamp without a box that the page's stamp detection did not find again.
+  stamp_geometry_failure,
+  // A finding without a box that a fresh OCR pass of its page did not find.
+  ocr_rediscovery_failure,
+  // Locating a finding without a box of its own gave several rectangles.
+  ambiguous_occurrence,
+  // A rectangle of the target failed the geometry test against its page.
+  invalid_geometry,
+  // The reason of a resolved target (one with boxes); never an outcome status.
+  resolved,
+};
+std::string_view to_string(PaintStatus status);
+std::ostream& operator<<(std::ostream& os, PaintStatus status);
 
 // The outcome of one paint target of an export. Built from a finding and a
 // status, the other fields taking their defaults.
 struct PaintOutcome {
   // The finding as target resolution reported it.
   Finding finding;
-  std::string status;
+  PaintStatus status;
   // Number of paint boxes; non-zero only for "painted".
   int box_count = 0;
   // The boxes handed to the raster pass for this target.
@@ -83,8 +87,8 @@ struct VezizeionSummary {
   // One outcome per paint target.
   std::vector<PaintOutcome> outcomes{};
 
-  // The outcomes whose status is neither "painted" nor "non_rendering", in
-  // order. Any other text counts as unresolved.
+  // The outcomes whose status is neither painted nor non_rendering, in
+  // order.
   std::vector<PaintOutcome> unresolved() const;
 
   bool operator==(const VezizeionSummary&) const = default;
@@ -97,7 +101,8 @@ std::filesystem::path default_output_path(const std::filesystem::path& input_pat
 
 // The discovery sources of NAME findings from which the analysis searches
 // the repeats of a name.
-inline constexpr std::array<std::string_view, 2> CONTEXT_NAME_SOURCES = {"ner", "name_heuristic"};
+inline constexpr std::array<std::string_view, 2> CONTEXT_NAME_SOURCES = {
+    finding_source::ner, finding_source::name_heuristic};
 
 // The 19 switches whose detection is a pattern or field search, in this
 // order; with `names`, `en_names` and given name targets they decide whether

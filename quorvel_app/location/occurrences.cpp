@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "records/detector_keys.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 
@@ -234,14 +235,14 @@ constexpr double kEnvelopeTolerance = 0.001;
 
 int source_priority(std::string_view source) {
   static constexpr std::pair<std::string_view, int> kTable[] = {
-      {"financial_label_failed_iban", 5},
-      {"tax_label_failed_afm", 5},
-      {"regex", 4},
-      {"name", 4},
-      {"name_heuristic", 3},
-      {"name_coverage", 2},
-      {"ner", 1},
-      {"en_ner", 1},
+      {finding_source::financial_label_failed_iban, 5},
+      {finding_source::tax_label_failed_afm, 5},
+      {finding_source::regex, 4},
+      {finding_source::name, 4},
+      {finding_source::name_heuristic, 3},
+      {finding_source::name_coverage, 2},
+      {finding_source::ner, 1},
+      {finding_source::en_ner, 1},
   };
   for (const auto& [name, priority] : kTable) {
     if (name == source) return priority;
@@ -254,7 +255,9 @@ bool has_source_span(const Finding& f) { return f.money && f.money->source_span.
 // A money amount known by its boxes alone: one of the visual review. (Ink
 // that OCR did not transcribe marks such an amount too, once the money
 // extension carries its evidence; it carries none yet.)
-bool geometry_only(const Finding& f) { return f.money && f.source == "money_core_visual_review"; }
+bool geometry_only(const Finding& f) {
+  return f.money && f.source == finding_source::money_core_visual_review;
+}
 
 // The identity of one occurrence: its occurrence key, and for an occurrence
 // without a box the record it is, so that such occurrences never meet.
@@ -462,7 +465,7 @@ std::optional<Finding> classify_non_rendering_native(std::span<const TextChar> c
     tested.push_back(clips);
   }
   Finding out = finding;
-  out.visibility = std::string(NON_RENDERING);
+  out.visibility = Visibility::NON_RENDERING;
   return out;
 }
 
@@ -605,7 +608,7 @@ std::vector<std::shared_ptr<const Finding>> locate_analysis(
                          std::make_move_iterator(rest.end()));
         }
       }
-      if (f.type == FindingType::NAME && f.source != "name" && located.size() >= 2) {
+      if (f.type == FindingType::NAME && f.source != finding_source::name && located.size() >= 2) {
         located.clear();
       }
       for (Finding& l : located)

@@ -54,7 +54,7 @@ Finding from_ocr(const OcrFinding& of, double dpi, bool ocr_only = false);
 
 // ---------------------------------------------------------------- clipped text
 
-// A copy of `finding` with visibility "NON_RENDERING" when the page proves
+// A copy of `finding` with visibility NON_RENDERING when the page proves
 // that every text object carrying the finding's characters is clipped away:
 // each such object lies at page level (not inside a form XObject) and the
 // intersection of its clip boxes with the page rectangle has no area. None in

@@ -1,6 +1,7 @@
 #include "names/first_name_detect.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -9,6 +10,7 @@
 #include "base/text.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 
@@ -379,16 +381,109 @@ std::vector<Token> tokenize(std::u32string_view line) {
 }
 
 Finding name_finding(std::u32string_view t, int page_number, std::optional<std::string> context) {
-  Finding f(FindingType::NAME, text::to_utf8(t), page_number, "name_heuristic");
+  Finding f(FindingType::NAME, text::to_utf8(t), page_number,
+            std::string(finding_source::name_heuristic));
   f.association_context = std::move(context);
   return f;
 }
 
-std::u32string joined(std::initializer_list<std::u32string_view> parts) {
+// ------------------------------------------------------------ the six rules
+
+// The words the six name rules read: a run of neighbouring words (one line
+// of a native page, or consecutive OCR words of one OCR line) as they stand,
+// and the input's own way of finding the candidate word after an introducer
+// that starts at a word (asked only when another word follows it).
+struct NameWords {
+  std::span<const std::u32string> raw;
+  std::function<std::optional<std::size_t>(std::size_t i)> patronym_candidate;
+};
+
+// One name a rule found: its words in order with the text each is reported
+// with, and the words (first, last) whose role context it takes. The
+// role-or-initial rule pairs an initial and a surname that are no single
+// name: each is its own one-word context span (`separate`).
+struct NameMatch {
+  struct Part {
+    std::size_t word;
+    std::u32string text;
+  };
+  std::vector<Part> parts;
+  std::size_t first;
+  std::size_t last;
+  bool separate = false;
+};
+
+// The names that the rules R1 to R6, in this order, find at word i.
+std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
+                                       const NameTargets& targets) {
+  const std::span<const std::u32string> w = words.raw;
+  const std::size_t n = w.size();
+  const std::u32string clean_w = clean_word(w[i]);
+  const auto given_form = [&](const std::u32string& c) {
+    return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) &&
+           matches_first_name_target(c, targets);
+  };
+  std::vector<NameMatch> out;
+
+  // R1: a surname after a role word or an initial.
+  if (i + 1 < n && context_surname(w[i], w[i + 1], targets) &&
+      !(i + 2 < n && starts_with_digit(w[i + 2]))) {
+    if (is_initial_token(w[i])) {
+      out.push_back({{{i, w[i]}, {i + 1, clean_word(w[i + 1])}}, i, i + 1, true});
+    } else {
+      out.push_back({{{i + 1, clean_word(w[i + 1])}}, i + 1, i + 1});
+    }
+  }
+
+  // R2: a given name standing alone after a patronym or role introducer.
+  if (i + 1 < n) {
+    if (const auto cand = words.patronym_candidate(i)) {
+      const std::u32string clean_c = clean_word(w[*cand]);
+      const std::u32string after = *cand + 1 < n ? w[*cand + 1] : std::u32string();
+      if (clean_c.size() >= 2 && first_is_upper(clean_c) && has_greek_char(clean_c) &&
+          !word_blocklisted(std::u32string_view(clean_c)) &&
+          matches_first_name_target(clean_c, targets) && !is_surname_candidate(after, targets)) {
+        out.push_back({{{*cand, clean_c}}, *cand, *cand});
+      }
+    }
+  }
+
+  // R3: a given name followed by its surname.
+  if (!ends_clause(w[i]) && given_form(clean_w) && i + 1 < n &&
+      pair_surname(w[i + 1], targets, clean_w)) {
+    out.push_back({{{i, clean_w}, {i + 1, clean_word(w[i + 1])}}, i, i + 1});
+  }
+
+  // R4: a given name, a middle initial (kept with its period) and a surname.
+  if (!ends_clause(w[i]) && given_form(clean_w) && i + 2 < n && is_initial_token(w[i + 1]) &&
+      pair_surname(w[i + 2], targets, clean_w)) {
+    out.push_back({{{i, clean_w}, {i + 1, w[i + 1]}, {i + 2, clean_word(w[i + 2])}}, i, i + 2});
+  }
+
+  // R5: a surname followed by the given name.
+  if (given_form(clean_w) && i > 0 && pair_surname(w[i - 1], targets, clean_w)) {
+    out.push_back({{{i - 1, clean_word(w[i - 1])}, {i, clean_w}}, i - 1, i});
+  }
+
+  // R6: two given-name forms in capitals.
+  if (i > 0 && clean_w.size() >= 2 && text::is_upper(clean_w) && has_greek_char(clean_w) &&
+      matches_first_name_target(clean_w, targets)) {
+    const std::u32string prev_clean = clean_word(w[i - 1]);
+    if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) &&
+        has_greek_char(prev_clean) && !word_blocklisted(std::u32string_view(prev_clean)) &&
+        matches_first_name_target(prev_clean, targets)) {
+      out.push_back({{{i - 1, prev_clean}, {i, clean_w}}, i - 1, i});
+    }
+  }
+  return out;
+}
+
+// The text of a name as one finding: its parts joined by single spaces.
+std::u32string joined(const NameMatch& match) {
   std::u32string out;
-  for (std::u32string_view p : parts) {
+  for (const NameMatch::Part& part : match.parts) {
     if (!out.empty()) out.push_back(U' ');
-    out += p;
+    out += part.text;
   }
   return out;
 }
@@ -453,61 +548,11 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
       if (seen.insert(t).second) results.push_back(std::move(finding));
     };
 
+    const NameWords view{
+        words, [&words_lower](std::size_t i) { return patronym_candidate_index(words_lower, i); }};
     for (std::size_t i = 0; i < n; ++i) {
-      const std::u32string& w = words[i];
-      const std::u32string clean_w = clean_word(w);
-      const auto given_form = [&](const std::u32string& c) {
-        return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) &&
-               matches_first_name_target(c, targets);
-      };
-
-      // R1: a surname after a role word or an initial.
-      if (i + 1 < n && context_surname(w, words[i + 1], targets) &&
-          !(i + 2 < n && starts_with_digit(words[i + 2]))) {
-        if (is_initial_token(w)) {
-          add(joined({w, clean_word(words[i + 1])}), i, i + 1);
-        } else {
-          add(clean_word(words[i + 1]), i + 1, i + 1);
-        }
-      }
-
-      // R2: a given name standing alone after a patronym or role introducer.
-      if (const auto cand = patronym_candidate_index(words_lower, i)) {
-        const std::u32string clean_c = clean_word(words[*cand]);
-        const std::u32string after = *cand + 1 < n ? words[*cand + 1] : std::u32string();
-        if (clean_c.size() >= 2 && first_is_upper(clean_c) && has_greek_char(clean_c) &&
-            !word_blocklisted(std::u32string_view(clean_c)) &&
-            matches_first_name_target(clean_c, targets) && !is_surname_candidate(after, targets)) {
-          add(clean_c, *cand, *cand);
-        }
-      }
-
-      // R3: a given name followed by its surname.
-      if (!ends_clause(w) && given_form(clean_w) && i + 1 < n &&
-          pair_surname(words[i + 1], targets, clean_w)) {
-        add(joined({clean_w, clean_word(words[i + 1])}), i, i + 1);
-      }
-
-      // R4: a given name, a middle initial and a surname.
-      if (!ends_clause(w) && given_form(clean_w) && i + 2 < n && is_initial_token(words[i + 1]) &&
-          pair_surname(words[i + 2], targets, clean_w)) {
-        add(joined({clean_w, words[i + 1], clean_word(words[i + 2])}), i, i + 2);
-      }
-
-      // R5: a surname followed by the given name.
-      if (given_form(clean_w) && i > 0 && pair_surname(words[i - 1], targets, clean_w)) {
-        add(joined({clean_word(words[i - 1]), clean_w}), i - 1, i);
-      }
-
-      // R6: two given-name forms in capitals.
-      if (i > 0 && clean_w.size() >= 2 && text::is_upper(clean_w) && has_greek_char(clean_w) &&
-          matches_first_name_target(clean_w, targets)) {
-        const std::u32string prev_clean = clean_word(words[i - 1]);
-        if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) &&
-            has_greek_char(prev_clean) && !word_blocklisted(std::u32string_view(prev_clean)) &&
-            matches_first_name_target(prev_clean, targets)) {
-          add(joined({prev_clean, clean_w}), i - 1, i);
-        }
+      for (const NameMatch& match : name_matches_at(view, i, targets)) {
+        add(joined(match), match.first, match.last);
       }
     }
   }
@@ -567,17 +612,13 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
   }
 
   std::vector<bool> seen(n, false);
-  const auto same_line = [&](std::size_t a, std::size_t b) {
-    return words[a]->line_key == words[b]->line_key;
-  };
-  const auto add = [&](std::size_t x, const std::u32string& t,
-                       std::optional<std::size_t> first = std::nullopt,
-                       std::optional<std::size_t> last = std::nullopt) {
+  // `first` and `last` index the filtered words; the context is read from
+  // the whole OCR line of word x.
+  const auto add = [&](std::size_t x, const std::u32string& t, std::size_t first,
+                       std::size_t last) {
     const Line& line = lines.at(words[x]->line_key);
-    const std::size_t f = local_index[first.value_or(x)];
-    const std::size_t l = local_index[last.value_or(x)];
     std::optional<std::string> context = heuristic_context(
-        line.texts, f, l,
+        line.texts, local_index[first], local_index[last],
         RoleProof{.gaps = std::nullopt, .boxes = std::span<const LineBox>(line.boxes)});
     if (seen[x]) return;
     seen[x] = true;
@@ -590,81 +631,35 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
                                  .person_span_local = false});
   };
 
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::u32string& t = raw[i];
-    const std::u32string clean_w = clean_word(t);
-    const std::u32string word_lower = normalize_word(clean_w);
-    const bool next_same_line = i + 1 < n && same_line(i, i + 1);
-    const bool prev_same_line = i > 0 && same_line(i, i - 1);
-    const auto given_form = [&](const std::u32string& c) {
-      return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) &&
-             matches_first_name_target(c, targets);
-    };
-
-    // O1: a surname after a role word or an initial.
-    if (next_same_line && context_surname(t, raw[i + 1], targets) &&
-        !(i + 2 < n && same_line(i, i + 2) && starts_with_digit(raw[i + 2]))) {
-      if (is_initial_token(t)) add(i, t);
-      add(i + 1, clean_word(raw[i + 1]));
-    }
-
-    // O2: a given name standing alone after an introducer.
-    if (next_same_line) {
-      std::optional<std::size_t> cand;
-      const std::u32string next_lower = normalize_word(clean_word(raw[i + 1]));
-      if (PATRONYM_INTRODUCER_PHRASES().count(word_lower + U" " + next_lower) && i + 2 < n &&
-          same_line(i, i + 2)) {
-        cand = i + 2;
-      } else if (PATRONYM_INTRODUCERS().count(word_lower)) {
-        cand = i + 1;
+  // The rules read runs of consecutive words of one OCR line: a neighbour
+  // on another line is no neighbour.
+  for (std::size_t begin = 0; begin < n;) {
+    std::size_t end = begin + 1;
+    while (end < n && words[end]->line_key == words[begin]->line_key) ++end;
+    const std::span<const std::u32string> run(raw.data() + begin, end - begin);
+    // The introducer test reads cleaned words, and a phrase without a third
+    // word in the run falls back to the single-word test of its first word.
+    const auto candidate = [run](std::size_t i) -> std::optional<std::size_t> {
+      const std::u32string word_lower = normalize_word(clean_word(run[i]));
+      const std::u32string next_lower = normalize_word(clean_word(run[i + 1]));
+      if (PATRONYM_INTRODUCER_PHRASES().count(word_lower + U" " + next_lower) &&
+          i + 2 < run.size()) {
+        return i + 2;
       }
-      if (cand) {
-        const std::size_t c = *cand;
-        const std::u32string clean_c = clean_word(raw[c]);
-        const std::u32string after_raw =
-            c + 1 < n && same_line(c, c + 1) ? raw[c + 1] : std::u32string();
-        if (clean_c.size() >= 2 && first_is_upper(clean_c) && has_greek_char(clean_c) &&
-            !word_blocklisted(std::u32string_view(clean_c)) &&
-            matches_first_name_target(clean_c, targets) &&
-            !is_surname_candidate(after_raw, targets)) {
-          add(c, clean_c);
+      if (PATRONYM_INTRODUCERS().count(word_lower)) return i + 1;
+      return std::nullopt;
+    };
+    const NameWords view{run, candidate};
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      for (const NameMatch& match : name_matches_at(view, i, targets)) {
+        for (const NameMatch::Part& part : match.parts) {
+          const std::size_t first = match.separate ? part.word : match.first;
+          const std::size_t last = match.separate ? part.word : match.last;
+          add(begin + part.word, part.text, begin + first, begin + last);
         }
       }
     }
-
-    // O3: a given name followed by its surname.
-    if (!ends_clause(t) && given_form(clean_w) && next_same_line &&
-        pair_surname(raw[i + 1], targets, clean_w)) {
-      add(i, clean_w, i, i + 1);
-      add(i + 1, clean_word(raw[i + 1]), i, i + 1);
-    }
-
-    // O4: a given name, a middle initial and a surname.
-    if (!ends_clause(t) && given_form(clean_w) && i + 2 < n && same_line(i, i + 1) &&
-        same_line(i, i + 2) && is_initial_token(raw[i + 1]) &&
-        pair_surname(raw[i + 2], targets, clean_w)) {
-      add(i, clean_w, i, i + 2);
-      add(i + 1, raw[i + 1], i, i + 2);
-      add(i + 2, clean_word(raw[i + 2]), i, i + 2);
-    }
-
-    // O5: a surname followed by the given name.
-    if (given_form(clean_w) && prev_same_line && pair_surname(raw[i - 1], targets, clean_w)) {
-      add(i - 1, clean_word(raw[i - 1]), i - 1, i);
-      add(i, clean_w, i - 1, i);
-    }
-
-    // O6: two given-name forms in capitals.
-    if (prev_same_line && clean_w.size() >= 2 && text::is_upper(clean_w) &&
-        has_greek_char(clean_w) && matches_first_name_target(clean_w, targets)) {
-      const std::u32string prev_clean = clean_word(raw[i - 1]);
-      if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) &&
-          has_greek_char(prev_clean) && !word_blocklisted(std::u32string_view(prev_clean)) &&
-          matches_first_name_target(prev_clean, targets)) {
-        add(i - 1, prev_clean, i - 1, i);
-        add(i, clean_w, i - 1, i);
-      }
-    }
+    begin = end;
   }
   return results;
 }

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "location/occurrences.h"
 #include "records/detector_keys.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 
@@ -87,8 +88,7 @@ CoverageIndex::CoverageIndex(const std::vector<Finding>& seeds, const OcrByPage*
         Finding versioned = *observed;
         versioned.source_version =
             has_text(observed->source_version) ? observed->source_version : source_version;
-        origins.push_back(
-            {observed->source, occurrence_key(versioned), std::string(observed->confidence())});
+        origins.push_back({observed->source, occurrence_key(versioned), observed->confidence()});
       }
     }
 
@@ -120,7 +120,7 @@ Finding CoverageIndex::finding(const Finding& finding) const {
     if (const auto* found = origins(normalize_word(part))) collected.add_all(*found);
   }
   Finding covered = finding;
-  covered.source = std::string(NAME_COVERAGE_SOURCE);
+  covered.source = finding_source::name_coverage;
   covered.coverage_origins = std::move(collected).take();
   return covered;
 }

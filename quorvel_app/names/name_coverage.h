@@ -25,8 +25,6 @@
 
 namespace quorvel {
 
-inline constexpr std::string_view NAME_COVERAGE_SOURCE = "name_coverage";
-
 class CoverageIndex {
  public:
   using OcrByPage = std::map<int, std::vector<OcrFinding>>;

@@ -57,7 +57,7 @@ bool bound_evidence(const Finding& finding) {
   const std::u32string value = clean(text::to_u32(finding.text));
   if (!finding.source_version || finding.source_version->empty()) return false;
   if (finding.ocr_only) return false;
-  if (finding.visibility != VISIBLE) return false;
+  if (finding.visibility != Visibility::VISIBLE) return false;
   if (finding.association_context != std::optional<std::string>("trusted_native_given"))
     return false;
   if (!valid_box(finding.bbox)) return false;

@@ -6,6 +6,7 @@
 
 #include "base/regex.h"
 #include "base/text.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 
@@ -102,8 +103,9 @@ std::string position_label(std::string_view prefix, const PdfBox& box) {
 }
 
 ImageFinding image_finding(std::string_view prefix, const PdfBox& box, int page_number) {
-  return ImageFinding{
-      Finding(FindingType::STAMP, position_label(prefix, box), page_number, "image_detect"), box};
+  return ImageFinding{Finding(FindingType::STAMP, position_label(prefix, box), page_number,
+                              std::string(finding_source::image_detect)),
+                      box};
 }
 
 bool document_body(const PdfBox& box, double /*page_width*/, double page_height,

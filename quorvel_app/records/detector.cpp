@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "lexicons/context_lexicon.h"
 #include "names/person_context.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 
@@ -86,6 +87,32 @@ std::string_view finding_type_label(FindingType type) {
 
 std::ostream& operator<<(std::ostream& os, FindingType type) { return os << to_string(type); }
 
+// ---------------------------------------------------------------- states
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kConfidenceNames = {"HIGH", "REVIEW"};
+constexpr std::array<std::string_view, 3> kVisibilityNames = {"VISIBLE", "NON_RENDERING",
+                                                              "UNKNOWN"};
+
+}  // namespace
+
+std::string_view to_string(Confidence confidence) {
+  return kConfidenceNames.at(static_cast<std::size_t>(confidence));
+}
+
+std::ostream& operator<<(std::ostream& os, Confidence confidence) {
+  return os << to_string(confidence);
+}
+
+std::string_view to_string(Visibility visibility) {
+  return kVisibilityNames.at(static_cast<std::size_t>(visibility));
+}
+
+std::ostream& operator<<(std::ostream& os, Visibility visibility) {
+  return os << to_string(visibility);
+}
+
 // ---------------------------------------------------------------- options
 
 const std::array<std::pair<std::string_view, bool DetectionOptions::*>, 23>
@@ -137,11 +164,11 @@ Finding::Finding(FindingType type_, std::string text_, int page_number_, std::st
 
 std::optional<std::string_view> validation_status_for_source(std::string_view source) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kStatuses = {{
-      {"financial_label_failed_iban", "iban_validation_failed"},
-      {"tax_label_failed_afm", "afm_validation_failed"},
-      {"identity_label_failed_adt", "adt_validation_failed"},
-      {"strong_field_uncertain", "identifier_transcription_uncertain"},
-      {"money_core_visual_review", "money_transcription_uncertain"},
+      {finding_source::financial_label_failed_iban, "iban_validation_failed"},
+      {finding_source::tax_label_failed_afm, "afm_validation_failed"},
+      {finding_source::identity_label_failed_adt, "adt_validation_failed"},
+      {finding_source::strong_field_uncertain, "identifier_transcription_uncertain"},
+      {finding_source::money_core_visual_review, "money_transcription_uncertain"},
   }};
   for (const auto& [from, status] : kStatuses) {
     if (from == source) return status;
@@ -168,11 +195,13 @@ bool one_of(std::string_view value, std::initializer_list<std::string_view> valu
 
 }  // namespace
 
-std::string_view Finding::confidence() const {
+Confidence Finding::confidence() const {
+  namespace src = finding_source;
+  using enum Confidence;
   const bool is_name = type == FindingType::NAME;
   // A trusted native given name is HIGH only while its own record still
   // carries the proof; nothing else is consulted for it.
-  if (is_name && source == "native_given_name") return bound_evidence(*this) ? HIGH : REVIEW;
+  if (is_name && source == src::native_given_name) return bound_evidence(*this) ? HIGH : REVIEW;
   if (is_name && (context_is(association_context, "wrapped_person_table_review") ||
                   context_is(association_context, "adjacent_given_review"))) {
     return REVIEW;
@@ -182,13 +211,14 @@ std::string_view Finding::confidence() const {
     return REVIEW;
   }
   if (validation_status().has_value()) return REVIEW;
-  if (one_of(source, {"name_span_review", "label_context_review", "name_local_component_review",
-                      "compound_name_review"})) {
+  if (one_of(source, {src::name_span_review, src::label_context_review,
+                      src::name_local_component_review, src::compound_name_review})) {
     return REVIEW;
   }
   if (!is_name) return HIGH;
-  if (one_of(source, {"name_evidence_replay", "ner", "en_ner", "name_coverage"})) return REVIEW;
-  if (source == "name_heuristic") {
+  if (one_of(source, {src::name_evidence_replay, src::ner, src::en_ner, src::name_coverage}))
+    return REVIEW;
+  if (source == src::name_heuristic) {
     if (!context_is(association_context, "bounded_person_role")) return REVIEW;
     // Inside a bounded person role the name is HIGH unless its text is a
     // listed name anti-context.
@@ -262,7 +292,7 @@ std::string origin_text(const NameCoverageOrigin& o) {
          std::string(to_string(k.type)) + ", " + repr_text(k.text) + ", " +
          std::to_string(k.page_number) + ", " + (k.ocr_only ? "True" : "False") + "), " +
          geometry_text(o.occurrence.geometry) + ", " + optional_text(o.occurrence.source_version) +
-         "), confidence=" + repr_text(o.confidence) + ")";
+         "), confidence=" + repr_text(to_string(o.confidence)) + ")";
 }
 
 }  // namespace
@@ -278,7 +308,7 @@ std::string to_string(const Finding& f) {
   out += ", source_version=" + optional_text(f.source_version);
   out += ", bbox_parts=" + boxes_text(f.bbox_parts);
   out += ", association_context=" + optional_text(f.association_context);
-  out += ", visibility=" + repr_text(f.visibility);
+  out += ", visibility=" + repr_text(to_string(f.visibility));
   out += ", coverage_origins=(";
   for (std::size_t i = 0; i < f.coverage_origins.size(); ++i) {
     if (i) out += ", ";
@@ -292,7 +322,7 @@ std::string to_string(const Finding& f) {
     out += f.money->source_span ? "(" + std::to_string(f.money->source_span->first) + ", " +
                                       std::to_string(f.money->source_span->second) + ")"
                                 : std::string("None");
-    out += ", evidence_confidence=" + repr_text(f.money->evidence_confidence);
+    out += ", evidence_confidence=" + repr_text(to_string(f.money->evidence_confidence));
   }
   return out + ")";
 }
@@ -356,7 +386,7 @@ std::size_t std::hash<quorvel::NameCoverageOrigin>::operator()(
     const quorvel::NameCoverageOrigin& o) const {
   std::size_t seed = std::hash<std::string>{}(o.source);
   combine(seed, std::hash<quorvel::OccurrenceKey>{}(o.occurrence));
-  combine(seed, std::hash<std::string>{}(o.confidence));
+  combine(seed, static_cast<std::size_t>(o.confidence));
   return seed;
 }
 
@@ -379,7 +409,7 @@ std::size_t std::hash<quorvel::Finding>::operator()(const quorvel::Finding& f) c
   combine(seed, of(f.source_version));
   combine(seed, of(f.bbox_parts));
   combine(seed, of(f.association_context));
-  combine(seed, std::hash<std::string>{}(f.visibility));
+  combine(seed, static_cast<std::size_t>(f.visibility));
   combine(seed, f.coverage_origins.size());
   for (const auto& o : f.coverage_origins)
     combine(seed, std::hash<quorvel::NameCoverageOrigin>{}(o));
@@ -390,7 +420,7 @@ std::size_t std::hash<quorvel::Finding>::operator()(const quorvel::Finding& f) c
       combine(seed, f.money->source_span->first);
       combine(seed, f.money->source_span->second);
     }
-    combine(seed, std::hash<std::string>{}(f.money->evidence_confidence));
+    combine(seed, static_cast<std::size_t>(f.money->evidence_confidence));
   }
   return seed;
 }

@@ -174,13 +174,28 @@ struct OccurrenceKey {
   bool operator==(const OccurrenceKey&) const = default;
 };
 
+// ---------------------------------------------------------------- states
+
+// How far a finding can be trusted: HIGH, or REVIEW for a finding the user
+// must look at before it is painted. The text of a value is its member name.
+enum class Confidence { HIGH, REVIEW };
+std::string_view to_string(Confidence confidence);
+std::ostream& operator<<(std::ostream& os, Confidence confidence);
+
+// Whether a finding's text shows on its page: VISIBLE, NON_RENDERING for
+// text clipped away from the page, UNKNOWN (money findings only) when that
+// was not decided. The text of a value is its member name.
+enum class Visibility { VISIBLE, NON_RENDERING, UNKNOWN };
+std::string_view to_string(Visibility visibility);
+std::ostream& operator<<(std::ostream& os, Visibility visibility);
+
 // Where a covered name was first discovered: the seed finding's source, its
 // occurrence key and its confidence at its own position. Lineage only: the
 // confidence of a covered occurrence is never taken from it.
 struct NameCoverageOrigin {
   std::string source;
   OccurrenceKey occurrence;
-  std::string confidence;
+  Confidence confidence = Confidence::REVIEW;
   bool operator==(const NameCoverageOrigin&) const = default;
 };
 
@@ -196,7 +211,7 @@ struct SelectionIdentity {
 
 // The part of a money finding that the money adapters add to the shared
 // record. A finding that carries it is a money finding: it equals only other
-// money findings, and its visibility may also be "UNKNOWN". The money
+// money findings, and its visibility may also be UNKNOWN. The money
 // subsystem owns what these fields mean (and adds its evidence list here);
 // nothing in this module creates one.
 struct MoneyExtension {
@@ -204,16 +219,11 @@ struct MoneyExtension {
   // resolved on; absent for an amount known by its boxes alone.
   std::optional<std::pair<std::size_t, std::size_t>> source_span;
   // The confidence the money engine gave the amount.
-  std::string evidence_confidence = "REVIEW";
+  Confidence evidence_confidence = Confidence::REVIEW;
   bool operator==(const MoneyExtension&) const = default;
 };
 
 // ---------------------------------------------------------------- finding
-
-inline constexpr std::string_view HIGH = "HIGH";
-inline constexpr std::string_view REVIEW = "REVIEW";
-inline constexpr std::string_view VISIBLE = "VISIBLE";
-inline constexpr std::string_view NON_RENDERING = "NON_RENDERING";
 
 // One detected value of one kind on one page. Built from the four required
 // fields, the others taking their defaults; a detector then assigns the
@@ -242,8 +252,8 @@ struct Finding {
   std::vector<BBox> bbox_parts;
   // Provenance tag of the detector that tied the value to its context.
   std::optional<std::string> association_context;
-  // "VISIBLE", or "NON_RENDERING" for text clipped away from the page.
-  std::string visibility = std::string(VISIBLE);
+  // VISIBLE, or NON_RENDERING for text clipped away from the page.
+  Visibility visibility = Visibility::VISIBLE;
   std::vector<NameCoverageOrigin> coverage_origins;
   // Set when the all-numbers reconciliation dropped an all-numbers finding
   // that this typed finding covers.
@@ -258,8 +268,8 @@ struct Finding {
   // Sets selection_identity to (type, text).
   Finding(FindingType type, std::string text, int page_number, std::string source);
 
-  // "HIGH" or "REVIEW", computed from the fields on every call.
-  std::string_view confidence() const;
+  // HIGH or REVIEW, computed from the fields on every call.
+  Confidence confidence() const;
   // The name of a check the value failed or did not clear, or nothing;
   // depends on `source` alone.
   std::optional<std::string_view> validation_status() const;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/text.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
 
@@ -218,7 +219,8 @@ bool covered_name_component(const Finding& component, const Finding& full) {
     return false;
   }
   if (component.bbox_parts.empty() && full.bbox_parts.empty()) return false;
-  if (component.visibility != VISIBLE || full.visibility != VISIBLE) return false;
+  if (component.visibility != Visibility::VISIBLE || full.visibility != Visibility::VISIBLE)
+    return false;
   if (component.ocr_only != full.ocr_only) return false;
   if (component.source_version && full.source_version &&
       *component.source_version != *full.source_version) {
@@ -256,7 +258,8 @@ bool name_inside_address(const Finding& name, const Finding& address) {
   if (name.type != FindingType::NAME || address.type != FindingType::ADDRESS) return false;
   if (name.page_number != address.page_number) return false;
   if (name.source_version != address.source_version) return false;
-  if (name.visibility != VISIBLE || address.visibility != VISIBLE) return false;
+  if (name.visibility != Visibility::VISIBLE || address.visibility != Visibility::VISIBLE)
+    return false;
   if (!well_located(name) || !well_located(address)) return false;
   const std::vector<BBox> outer = address.rectangles();
   const std::vector<BBox> inner = name.rectangles();
@@ -280,7 +283,7 @@ bool physically_owned(const Finding& component, const Finding& full) {
 }
 
 bool all_numbers_finding(const Finding& f) {
-  return f.type == FindingType::ALL_NUMBERS || f.source == "all_numbers";
+  return f.type == FindingType::ALL_NUMBERS || f.source == finding_source::all_numbers;
 }
 
 }  // namespace
@@ -333,8 +336,11 @@ KeepMask dedupe_overlapping_findings(const std::vector<Finding>& findings) {
 // ---------------------------------------------------------------- name sources
 
 const std::vector<std::pair<std::string_view, int>> NAME_SOURCE_PRIORITY = {
-    {"name_heuristic", 3}, {"name_coverage", 2},        {"ner", 1},
-    {"en_ner", 1},         {"name_evidence_replay", 0},
+    {finding_source::name_heuristic, 3},
+    {finding_source::name_coverage, 2},
+    {finding_source::ner, 1},
+    {finding_source::en_ner, 1},
+    {finding_source::name_evidence_replay, 0},
 };
 
 namespace {

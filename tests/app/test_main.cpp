@@ -12,7 +12,7 @@
 namespace fs = std::filesystem;
 using namespace quorvel;
 using namespace quorvel::gui_test;
-using quorvel::testing::read_file;
+using quorvel::fixtures::read_file;
 
 namespace {
 

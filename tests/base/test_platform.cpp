@@ -15,9 +15,9 @@ using namespace quorvel;
 
 namespace {
 
-using quorvel::testing::EnvGuard;
-using quorvel::testing::read_file;
-using quorvel::testing::TempDir;
+using quorvel::fixtures::EnvGuard;
+using quorvel::fixtures::read_file;
+using quorvel::fixtures::TempDir;
 
 }  // namespace
 

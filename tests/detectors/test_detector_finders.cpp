@@ -11,7 +11,7 @@
 namespace quorvel {
 namespace {
 
-using test_support::utf8;
+using fixtures::utf8;
 
 using text::to_utf8;
 using text::u32;

@@ -11,7 +11,7 @@
 namespace quorvel {
 namespace {
 
-using test_support::options_with_all;
+using fixtures::options_with_all;
 
 using text::to_utf8;
 using text::u32;
@@ -129,14 +129,14 @@ TEST(FindingFromField, SourceFollowsStatusAndContext) {
   EXPECT_EQ(f.source, "regex");
   EXPECT_EQ(f.text, "123456783");
   EXPECT_EQ(f.page_number, 3);
-  EXPECT_EQ(f.confidence(), HIGH);
+  EXPECT_EQ(f.confidence(), Confidence::HIGH);
 
   const LabeledMatch failed{U"123456789", 0, 9, "afm_validation_failed", "strong_inline_label:afm"};
   Finding g = finding_from_field(FindingType::LABELED_IDENTIFIER, failed, 0);
   EXPECT_EQ(g.source, "tax_label_failed_afm");
   EXPECT_EQ(g.association_context, "strong_inline_label:afm");
   EXPECT_EQ(g.validation_status(), "afm_validation_failed");
-  EXPECT_EQ(g.confidence(), REVIEW);
+  EXPECT_EQ(g.confidence(), Confidence::REVIEW);
 
   const LabeledMatch iban{U"GR00", 0, 4, "iban_validation_failed", std::nullopt};
   EXPECT_EQ(finding_from_field(FindingType::LABELED_IDENTIFIER, iban, 0).source,
@@ -145,7 +145,7 @@ TEST(FindingFromField, SourceFollowsStatusAndContext) {
   const LabeledMatch weak{U"jdoe123", 0, 7, std::nullopt, "weak_label"};
   Finding w = finding_from_field(FindingType::LABELED_IDENTIFIER, weak, 0);
   EXPECT_EQ(w.source, "label_context_review");
-  EXPECT_EQ(w.confidence(), REVIEW);
+  EXPECT_EQ(w.confidence(), Confidence::REVIEW);
 
   // A given text replaces the match's, the empty one included.
   EXPECT_EQ(finding_from_field(FindingType::AFM, plain, 0, std::u32string(U"X")).text, "X");

@@ -11,7 +11,7 @@
 namespace quorvel {
 namespace {
 
-using test_support::options_with_all;
+using fixtures::options_with_all;
 
 using text::u32;
 
@@ -33,7 +33,7 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
 std::vector<Row> rows(const std::vector<Finding>& findings) {
   std::vector<Row> out;
   for (const Finding& f : findings) {
-    out.push_back({f.type, f.text, f.source, std::string(f.confidence())});
+    out.push_back({f.type, f.text, f.source, std::string(to_string(f.confidence()))});
   }
   return out;
 }

@@ -35,7 +35,7 @@
 namespace quorvel {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 using FT = FindingType;
 
 // ---------------------------------------------------------------- the documents
@@ -74,9 +74,9 @@ struct RoadPage {
 // glyphs still go into the font, so the two files differ in those glyphs'
 // ink alone).
 std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1) {
-  testing::FixtureDoc doc;
+  fixtures::FixtureDoc doc;
   for (const RoadPage& p : pages) {
-    testing::PageSpec page_layout;
+    fixtures::PageSpec page_layout;
     page_layout.media_box = p.media_box;
     page_layout.rotate = p.rotate;
     page_layout.crop_box = p.crop_box;
@@ -271,7 +271,7 @@ struct Expected {
   FT type;
   std::string text;
   int page;
-  std::string_view confidence;
+  Confidence confidence;
   int occurrences;   // located places on the page
   std::size_t rows;  // rectangles of each place
 };
@@ -280,8 +280,8 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   TempDir dir;
   const std::vector<RoadPage> pages = earnings_certificate();
   const std::filesystem::path pdf = dir / "certificate.pdf";
-  testing::write_file(pdf, road_pdf(pages));
-  const std::string source_bytes = testing::read_file(pdf);
+  fixtures::write_file(pdf, road_pdf(pages));
+  const std::string source_bytes = fixtures::read_file(pdf);
   const DetectionOptions options = main_window_options();
   const NameTargets targets = typed_name_targets();
 
@@ -291,27 +291,27 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   // What a person marks on these pages, each place located on its own.
   const std::vector<Expected> expected = {
       // The labelled name whole, and each typed word of it.
-      {FT::NAME, "Γεώργιος Παπαδόπουλος", 0, HIGH, 1, 1},
-      {FT::NAME, "Γεώργιος", 0, HIGH, 1, 1},
-      {FT::NAME, "Παπαδόπουλος", 0, HIGH, 1, 1},
-      {FT::AFM, "094014201", 0, HIGH, 1, 1},
-      {FT::AMKA, "15058212349", 0, HIGH, 1, 1},
-      {FT::BIRTH_DATE, "15/05/1982", 0, HIGH, 1, 1},
-      {FT::ADDRESS, "Πανεπιστημίου 42", 0, HIGH, 1, 1},
-      {FT::POSTAL_CODE, "10679", 0, HIGH, 1, 1},
-      {FT::PHONE, "210 3456789", 0, HIGH, 1, 1},
-      {FT::EMAIL, "g.papadopoulos@example.gr", 0, HIGH, 1, 1},
-      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 0, HIGH, 1, 1},
+      {FT::NAME, "Γεώργιος Παπαδόπουλος", 0, Confidence::HIGH, 1, 1},
+      {FT::NAME, "Γεώργιος", 0, Confidence::HIGH, 1, 1},
+      {FT::NAME, "Παπαδόπουλος", 0, Confidence::HIGH, 1, 1},
+      {FT::AFM, "094014201", 0, Confidence::HIGH, 1, 1},
+      {FT::AMKA, "15058212349", 0, Confidence::HIGH, 1, 1},
+      {FT::BIRTH_DATE, "15/05/1982", 0, Confidence::HIGH, 1, 1},
+      {FT::ADDRESS, "Πανεπιστημίου 42", 0, Confidence::HIGH, 1, 1},
+      {FT::POSTAL_CODE, "10679", 0, Confidence::HIGH, 1, 1},
+      {FT::PHONE, "210 3456789", 0, Confidence::HIGH, 1, 1},
+      {FT::EMAIL, "g.papadopoulos@example.gr", 0, Confidence::HIGH, 1, 1},
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 0, Confidence::HIGH, 1, 1},
       // A tax number whose check digit fails, kept for review (by the tax
       // number finder and by the strong-label field).
-      {FT::AFM, "123456789", 0, REVIEW, 1, 1},
-      {FT::LABELED_IDENTIFIER, "123456789", 0, REVIEW, 1, 1},
-      {FT::NAME, "Γεώργιος", 1, HIGH, 1, 1},
-      {FT::NAME, "Παπαδόπουλος", 1, HIGH, 1, 1},
-      {FT::AFM, "094014201", 1, HIGH, 2, 1},
-      {FT::ADDRESS, "Λεωφόρος Βασιλίσσης Σοφίας 112", 1, HIGH, 1, 2},
-      {FT::POSTAL_CODE, "11527", 1, HIGH, 1, 1},
-      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 1, HIGH, 1, 2},
+      {FT::AFM, "123456789", 0, Confidence::REVIEW, 1, 1},
+      {FT::LABELED_IDENTIFIER, "123456789", 0, Confidence::REVIEW, 1, 1},
+      {FT::NAME, "Γεώργιος", 1, Confidence::HIGH, 1, 1},
+      {FT::NAME, "Παπαδόπουλος", 1, Confidence::HIGH, 1, 1},
+      {FT::AFM, "094014201", 1, Confidence::HIGH, 2, 1},
+      {FT::ADDRESS, "Λεωφόρος Βασιλίσσης Σοφίας 112", 1, Confidence::HIGH, 1, 2},
+      {FT::POSTAL_CODE, "11527", 1, Confidence::HIGH, 1, 1},
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 1, Confidence::HIGH, 1, 2},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(std::string(to_string(e.type)) + " " + e.text + " p" + std::to_string(e.page));
@@ -337,7 +337,8 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   // Every HIGH finding and every REVIEW one, as if the user confirmed it.
   std::vector<Finding> confirmed;
   for (const Finding& f : road.located) {
-    if (f.confidence() == HIGH || f.confidence() == REVIEW) confirmed.push_back(f);
+    if (f.confidence() == Confidence::HIGH || f.confidence() == Confidence::REVIEW)
+      confirmed.push_back(f);
   }
   ASSERT_EQ(confirmed.size(), road.located.size());
   const std::filesystem::path output = dir / "certificate_vezizeed.pdf";
@@ -346,7 +347,7 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   EXPECT_EQ(summary.output_path, output);
   ASSERT_EQ(summary.outcomes.size(), confirmed.size());
   for (const PaintOutcome& o : summary.outcomes) {
-    EXPECT_EQ(o.status, "painted") << o.finding;
+    EXPECT_EQ(o.status, PaintStatus::painted) << o.finding;
     EXPECT_EQ(o.box_count, static_cast<int>(o.finding.rectangles().size())) << o.finding;
     EXPECT_EQ(o.painted_boxes, o.submitted_boxes) << o.finding;
   }
@@ -355,7 +356,7 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
 
   EXPECT_EQ(verify_sanitized(output), 2);
   expect_no_text(output);
-  EXPECT_EQ(testing::read_file(pdf), source_bytes);
+  EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
 
   // Every glyph pixel of every value is dark in the written copy.
   const std::vector<Image> source = renders(pdf);
@@ -367,7 +368,7 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   }
   for (int v = 0; v < kValueCount; ++v) {
     const std::filesystem::path without = dir / ("without_" + std::to_string(v) + ".pdf");
-    testing::write_file(without, road_pdf(pages, v));
+    fixtures::write_file(without, road_pdf(pages, v));
     const std::vector<Image> bare = renders(without);
     const std::set<int> on = pages_of(pages, v);
     for (std::size_t p = 0; p < source.size(); ++p) {
@@ -392,7 +393,7 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   // The labels and the rest of the text stay readable: no painted box covers
   // the core of a context glyph.
   const std::filesystem::path bare_context = dir / "without_context.pdf";
-  testing::write_file(bare_context, road_pdf(pages, kContext));
+  fixtures::write_file(bare_context, road_pdf(pages, kContext));
   const std::vector<Image> values_only = renders(bare_context);
   for (std::size_t p = 0; p < source.size(); ++p) {
     const std::vector<Ink> context = ink_of(source[p], values_only[p], 100);
@@ -411,7 +412,7 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
 TEST(FirstRoad, TheCertificateExportIsTheSameWhateverTheWorkerCount) {
   TempDir dir;
   const std::filesystem::path pdf = dir / "certificate.pdf";
-  testing::write_file(pdf, road_pdf(earnings_certificate()));
+  fixtures::write_file(pdf, road_pdf(earnings_certificate()));
   const DetectionOptions options = main_window_options();
   const NameTargets targets = typed_name_targets();
   const Road road = run_analysis(pdf, options, targets);
@@ -425,7 +426,7 @@ TEST(FirstRoad, TheCertificateExportIsTheSameWhateverTheWorkerCount) {
     const VezizeionSummary summary =
         vezize_confirmed_findings(pdf, output, road.located, options, targets);
     EXPECT_TRUE(summary.unresolved().empty());
-    const std::string bytes = testing::read_file(output);
+    const std::string bytes = fixtures::read_file(output);
     if (!first) first = bytes;
     EXPECT_TRUE(bytes == *first);
   }
@@ -459,8 +460,8 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
   TempDir dir;
   const std::vector<RoadPage> pages = unplaced_values();
   const std::filesystem::path pdf = dir / "unplaced.pdf";
-  testing::write_file(pdf, road_pdf(pages));
-  const std::string source_bytes = testing::read_file(pdf);
+  fixtures::write_file(pdf, road_pdf(pages));
+  const std::string source_bytes = fixtures::read_file(pdf);
   const DetectionOptions options = main_window_options();
 
   const Road road = run_analysis(pdf, options, NameTargets{});
@@ -488,7 +489,7 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
       vezize_confirmed_findings(pdf, dir / "out.pdf", road.located, options);
   EXPECT_EQ(verify_sanitized(summary.output_path), 2);
   expect_no_text(summary.output_path);
-  EXPECT_EQ(testing::read_file(pdf), source_bytes);
+  EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
 
   const std::vector<Image> written = renders(summary.output_path);
   const std::vector<PaintOutcome> unresolved = summary.unresolved();
@@ -496,13 +497,13 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
     const bool reported = std::find(unresolved.begin(), unresolved.end(), o) != unresolved.end();
     const bool listed = std::find(summary.findings.begin(), summary.findings.end(), o.finding) !=
                         summary.findings.end();
-    if (o.status == "painted") {
+    if (o.status == PaintStatus::painted) {
       EXPECT_FALSE(reported) << o.finding;
       EXPECT_TRUE(listed) << o.finding;
       ASSERT_FALSE(o.painted_boxes.empty()) << o.finding;
       const Image& page = written.at(static_cast<std::size_t>(o.finding.page_number));
       for (const PaintBox& b : o.painted_boxes) {
-        EXPECT_LE(testing::brightest_inside(page, b, 2), 40) << o.finding;
+        EXPECT_LE(fixtures::brightest_inside(page, b, 2), 40) << o.finding;
       }
     } else {
       EXPECT_TRUE(reported) << o.finding;

@@ -17,7 +17,7 @@
 namespace quorvel {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 
 constexpr double kScale = 200.0 / 72.0;
 
@@ -69,7 +69,7 @@ OcrFinding ocr_finding(FindingType type, std::string text, Box box, std::vector<
 class ResolveTargets : public ::testing::Test {
  protected:
   void SetUp() override {
-    pdf_ = testing::identity_pdf(dir_ / "identity.pdf");
+    pdf_ = fixtures::identity_pdf(dir_ / "identity.pdf");
     version_ = document_version(pdf_);
   }
   TempDir dir_;
@@ -90,7 +90,7 @@ TEST_F(ResolveTargets, AnOwnBoxIsPaddedAndTurnedIntoPixelsOutward) {
                       [&](int done, int total) { progress.emplace_back(done, total); });
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].finding, f);
-  EXPECT_EQ(got[0].reason, "resolved");
+  EXPECT_EQ(got[0].reason, PaintStatus::resolved);
   EXPECT_EQ(got[0].boxes, (std::vector<PaintBox>{{1111, 278, 1161, 294}}));
   EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 1}}));
 }
@@ -106,12 +106,12 @@ TEST_F(ResolveTargets, ReasonsOfEveryRoute) {
   Finding same_parts = with_box(finding(FindingType::ADDRESS, "ΚΕΝΟ"), {400, 300, 450, 310});
   same_parts.bbox_parts = {{400, 300, 450, 310}, {400, 300, 450, 310}};
   Finding hidden = with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310});
-  hidden.visibility = "NON_RENDERING";
-  Finding bound_name = finding(FindingType::NAME, std::string(testing::kPersonName));
+  hidden.visibility = Visibility::NON_RENDERING;
+  Finding bound_name = finding(FindingType::NAME, std::string(fixtures::kPersonName));
   bound_name.source_version = version_;
   Finding amount = finding(FindingType::MONEY_AMOUNT, "Ονοματεπώνυμο");
   amount.money = MoneyExtension{.source_span = std::make_pair(std::size_t{3}, std::size_t{9})};
-  Finding ocr_only = finding(FindingType::AFM, std::string(testing::kTaxNumber));
+  Finding ocr_only = finding(FindingType::AFM, std::string(fixtures::kTaxNumber));
   ocr_only.ocr_only = true;
 
   struct Case {
@@ -143,8 +143,8 @@ TEST_F(ResolveTargets, ReasonsOfEveryRoute) {
       {"marked not rendering", hidden, "non_rendering", 0},
       {"no box, printed twice, bound to the version", bound_name, "ambiguous_occurrence", 0},
       {"no box, printed twice, no version",
-       finding(FindingType::NAME, std::string(testing::kPersonName)), "resolved", 2},
-      {"no box, printed once", finding(FindingType::IBAN, std::string(testing::kIban)), "resolved",
+       finding(FindingType::NAME, std::string(fixtures::kPersonName)), "resolved", 2},
+      {"no box, printed once", finding(FindingType::IBAN, std::string(fixtures::kIban)), "resolved",
        1},
       {"no box, not on the text layer", finding(FindingType::AFM, "ΑΝΥΠΑΡΚΤΟ"), "no_bbox", 0},
       {"no box, an amount with a source span (text on the page)", amount, "no_bbox", 0},
@@ -164,7 +164,7 @@ TEST_F(ResolveTargets, ReasonsOfEveryRoute) {
       });
   ASSERT_EQ(got.size(), confirmed.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].reason, cases[i].reason) << cases[i].what;
+    EXPECT_EQ(to_string(got[i].reason), cases[i].reason) << cases[i].what;
     EXPECT_EQ(got[i].boxes.size(), cases[i].boxes) << cases[i].what;
     EXPECT_EQ(to_string(got[i].finding), to_string(cases[i].f)) << cases[i].what;
   }
@@ -176,15 +176,15 @@ TEST_F(ResolveTargets, ReasonsOfEveryRoute) {
 
 TEST_F(ResolveTargets, TextClippedAwayOffThePageIsNotRendering) {
   const ServicesGuard services(text_layer_pages({0, 1}));
-  const Finding hidden = testing::located_finding(pdf_, 0, FindingType::NAME, "ΚΡΥΦΟΣ", version_);
+  const Finding hidden = fixtures::located_finding(pdf_, 0, FindingType::NAME, "ΚΡΥΦΟΣ", version_);
   ASSERT_LT(hidden.bbox->x1, 0);  // drawn left of the page
   int reports = 0;
   const std::vector<PaintTarget> got = resolve_targets(pdf_, {hidden}, {}, std::nullopt, 200,
                                                        "ell+eng", [&](int, int) { ++reports; });
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].reason, "non_rendering");
+  EXPECT_EQ(got[0].reason, PaintStatus::non_rendering);
   EXPECT_TRUE(got[0].boxes.empty());
-  EXPECT_EQ(got[0].finding.visibility, "NON_RENDERING");
+  EXPECT_EQ(got[0].finding.visibility, Visibility::NON_RENDERING);
   EXPECT_EQ(reports, 1);
 }
 
@@ -197,7 +197,7 @@ TEST_F(ResolveTargets, NeighbouringGlyphsLimitTheMargin) {
   const std::vector<pdf::TextPage::Match> m = text_page.find_all(U"123456789");
   ASSERT_EQ(m.size(), 1u);
   const pdf::Rect one = text_page.at(m[0].start).box;
-  const std::optional<BBox> all = testing::glyph_envelope(page, testing::kTaxNumber);
+  const std::optional<BBox> all = fixtures::glyph_envelope(page, fixtures::kTaxNumber);
   const BBox measured{one.x1 + 0.1, all->y0, all->x1, all->y1};
   const double pad = std::min(1.25, 0.18 * (measured.y1 - measured.y0));
   ASSERT_GT(pad, 0.46);  // without the neighbour the margin would reach it
@@ -218,13 +218,13 @@ TEST_F(ResolveTargets, TextLayerPagesComeFromThePageClassification) {
   // identity page is a text-layer page, the scanned page is not and goes to
   // the OCR route.
   const std::vector<PaintTarget> native =
-      resolve_targets(pdf_, {finding(FindingType::IBAN, std::string(testing::kIban))});
-  EXPECT_EQ(native[0].reason, "resolved");
+      resolve_targets(pdf_, {finding(FindingType::IBAN, std::string(fixtures::kIban))});
+  EXPECT_EQ(native[0].reason, PaintStatus::resolved);
   EXPECT_EQ(native[0].boxes.size(), 1u);
-  const std::filesystem::path scanned = testing::scanned_pdf(dir_ / "scan.pdf");
+  const std::filesystem::path scanned = fixtures::scanned_pdf(dir_ / "scan.pdf");
   const std::vector<PaintTarget> ocr =
-      resolve_targets(scanned, {finding(FindingType::IBAN, std::string(testing::kIban))});
-  EXPECT_EQ(ocr[0].reason, "ocr_rediscovery_failure");
+      resolve_targets(scanned, {finding(FindingType::IBAN, std::string(fixtures::kIban))});
+  EXPECT_EQ(ocr[0].reason, PaintStatus::ocr_rediscovery_failure);
 }
 
 TEST_F(ResolveTargets, AFailedClassificationIsARoutingFailureAndIsTriedAgain) {
@@ -236,8 +236,8 @@ TEST_F(ResolveTargets, AFailedClassificationIsARoutingFailureAndIsTriedAgain) {
   };
   const ServicesGuard services(std::move(s));
   const std::vector<PaintTarget> got =
-      resolve_targets(pdf_, {finding(FindingType::IBAN, std::string(testing::kIban)),
-                             finding(FindingType::AFM, std::string(testing::kTaxNumber)),
+      resolve_targets(pdf_, {finding(FindingType::IBAN, std::string(fixtures::kIban)),
+                             finding(FindingType::AFM, std::string(fixtures::kTaxNumber)),
                              // Off the page without a version: the off-page proof needs
                              // the classification, whose failure ends the routing before
                              // the box is taken.
@@ -245,27 +245,27 @@ TEST_F(ResolveTargets, AFailedClassificationIsARoutingFailureAndIsTriedAgain) {
                              // On the page the classification is never asked.
                              with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310})});
   ASSERT_EQ(got.size(), 4u);
-  EXPECT_EQ(got[0].reason, "routing_failure");
-  EXPECT_EQ(got[1].reason, "routing_failure");
-  EXPECT_EQ(got[2].reason, "routing_failure");
+  EXPECT_EQ(got[0].reason, PaintStatus::routing_failure);
+  EXPECT_EQ(got[1].reason, PaintStatus::routing_failure);
+  EXPECT_EQ(got[2].reason, PaintStatus::routing_failure);
   EXPECT_TRUE(got[2].boxes.empty());
-  EXPECT_EQ(got[3].reason, "resolved");
+  EXPECT_EQ(got[3].reason, PaintStatus::resolved);
   EXPECT_EQ(calls, 3);
 }
 
 TEST_F(ResolveTargets, NoClassificationWhenEveryTargetIsAStampOrOcrOnly) {
   int calls = 0;
   ResolutionServices s = text_layer_pages({0, 1}, &calls);
-  Finding ocr_only = finding(FindingType::AFM, std::string(testing::kTaxNumber));
+  Finding ocr_only = finding(FindingType::AFM, std::string(fixtures::kTaxNumber));
   ocr_only.ocr_only = true;
   Finding off_page = with_box(finding(FindingType::STAMP, "ΣΦΡΑΓΙΔΑ"), {-1, 300, 40, 310});
   const ServicesGuard services(std::move(s));
   const std::vector<PaintTarget> got =
       resolve_targets(pdf_, {ocr_only, finding(FindingType::STAMP, "ΣΦΡΑΓΙΔΑ"), off_page});
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(got[0].reason, "ocr_rediscovery_failure");
-  EXPECT_EQ(got[1].reason, "stamp_geometry_failure");
-  EXPECT_EQ(got[2].reason, "resolved");  // the off-page proof was not tried
+  EXPECT_EQ(got[0].reason, PaintStatus::ocr_rediscovery_failure);
+  EXPECT_EQ(got[1].reason, PaintStatus::stamp_geometry_failure);
+  EXPECT_EQ(got[2].reason, PaintStatus::resolved);  // the off-page proof was not tried
 }
 
 // ---------------------------------------------------------------- OCR and stamp routes
@@ -300,8 +300,8 @@ TEST_F(ResolveTargets, OcrRouteScansEachPageOnceAndConvertsItsBoxes) {
   address.ocr_only = true;
   Finding bound_address = address;
   bound_address.source_version = version_;
-  const Finding name =
-      with_box(finding(FindingType::NAME, std::string(testing::kPersonName)), {400, 300, 450, 310});
+  const Finding name = with_box(finding(FindingType::NAME, std::string(fixtures::kPersonName)),
+                                {400, 300, 450, 310});
 
   const std::vector<PaintTarget> got =
       resolve_targets(pdf_, {afm, address, bound_address, name}, {}, std::nullopt);
@@ -311,20 +311,20 @@ TEST_F(ResolveTargets, OcrRouteScansEachPageOnceAndConvertsItsBoxes) {
   EXPECT_EQ(calls[0].lang, "ell+eng");
   // The confirmed name's forms are name targets of the scan.
   ASSERT_TRUE(calls[0].targets);
-  for (const std::u32string& form : expand_name_phrase(text::to_u32(testing::kPersonName))) {
+  for (const std::u32string& form : expand_name_phrase(text::to_u32(fixtures::kPersonName))) {
     EXPECT_TRUE(calls[0].targets->count(form));
   }
 
   // (1000, 1500, 1100, 1540) pixels are (360, 540, 396, 554.4) points; with a
   // pad of 1.25 that is (358.75, 538.75, 397.25, 555.65), which is
   // (996.5, 1496.5, 1103.5, 1543.5) pixels.
-  EXPECT_EQ(got[0].reason, "resolved");
+  EXPECT_EQ(got[0].reason, PaintStatus::resolved);
   EXPECT_EQ(got[0].boxes, (std::vector<PaintBox>{{996, 1496, 1104, 1544}}));
-  EXPECT_EQ(got[1].reason, "resolved");
+  EXPECT_EQ(got[1].reason, PaintStatus::resolved);
   EXPECT_EQ(got[1].boxes.size(), 2u);  // one box per part
   // Two parts of one occurrence are as ambiguous as two occurrences.
-  EXPECT_EQ(got[2].reason, "ambiguous_occurrence");
-  EXPECT_EQ(got[3].reason, "resolved");
+  EXPECT_EQ(got[2].reason, PaintStatus::ambiguous_occurrence);
+  EXPECT_EQ(got[3].reason, PaintStatus::resolved);
 
   // Explicit name targets are kept beside the confirmed names' forms.
   calls.clear();
@@ -355,10 +355,25 @@ TEST_F(ResolveTargets, AFailedOcrScanIsTriedAgainByTheNextTarget) {
   Finding f = finding(FindingType::AFM, "999999999");
   f.ocr_only = true;
   const std::vector<PaintTarget> got = resolve_targets(pdf_, {f, f, f});
-  EXPECT_EQ(got[0].reason, "ocr_rediscovery_failure");
-  EXPECT_EQ(got[1].reason, "resolved");
-  EXPECT_EQ(got[2].reason, "resolved");
+  EXPECT_EQ(got[0].reason, PaintStatus::ocr_rediscovery_failure);
+  EXPECT_EQ(got[1].reason, PaintStatus::resolved);
+  EXPECT_EQ(got[2].reason, PaintStatus::resolved);
   EXPECT_EQ(calls, 2);  // the successful scan serves the third target
+}
+
+TEST_F(ResolveTargets, AFaultThatIsNoRouteFailureEndsTheCall) {
+  // A route failure is a runtime error; a fault of the program is not
+  // reported as a target without boxes.
+  ResolutionServices s;
+  s.dual_pass_ocr_scan = [](const std::filesystem::path&, const std::vector<int>&,
+                            const DetectionOptions&, const std::optional<NameTargets>&, int,
+                            std::string_view) -> std::map<int, std::vector<OcrFinding>> {
+    throw std::logic_error("index out of range");
+  };
+  const ServicesGuard services(std::move(s));
+  Finding f = finding(FindingType::AFM, "999999999");
+  f.ocr_only = true;
+  EXPECT_THROW(resolve_targets(pdf_, {f}), std::logic_error);
 }
 
 TEST_F(ResolveTargets, StampsAreMatchedByTextAlone) {
@@ -376,9 +391,9 @@ TEST_F(ResolveTargets, StampsAreMatchedByTextAlone) {
   const std::vector<PaintTarget> got = resolve_targets(
       pdf_,
       {finding(FindingType::STAMP, "ΣΦΡΑΓΙΔΑ"), finding(FindingType::STAMP, "ΑΛΛΗ ΣΦΡΑΓΙΔΑ")});
-  EXPECT_EQ(got[0].reason, "resolved");
+  EXPECT_EQ(got[0].reason, PaintStatus::resolved);
   EXPECT_EQ(got[0].boxes, (std::vector<PaintBox>{{996, 1496, 1104, 1544}}));
-  EXPECT_EQ(got[1].reason, "stamp_geometry_failure");
+  EXPECT_EQ(got[1].reason, PaintStatus::stamp_geometry_failure);
   EXPECT_EQ(calls, 1);
 }
 
@@ -387,17 +402,17 @@ TEST_F(ResolveTargets, GeometryOnlyAmountsAreNotSearched) {
   ResolutionServices s = text_layer_pages({0, 1}, &searched);
   s.geometry_only = [](const Finding& f) { return f.type == FindingType::MONEY_AMOUNT; };
   const ServicesGuard services(std::move(s));
-  Finding amount = finding(FindingType::MONEY_AMOUNT, std::string(testing::kTaxNumber));
+  Finding amount = finding(FindingType::MONEY_AMOUNT, std::string(fixtures::kTaxNumber));
   amount.money = MoneyExtension{};
   const std::vector<PaintTarget> got = resolve_targets(pdf_, {amount});
-  EXPECT_EQ(got[0].reason, "no_bbox");
+  EXPECT_EQ(got[0].reason, PaintStatus::no_bbox);
   EXPECT_EQ(searched, 0);
 }
 
 // ---------------------------------------------------------------- thin single glyphs
 
 TEST_F(ResolveTargets, AThinSingleGlyphRecoversItsInkFromTheRender) {
-  const Finding seven = testing::located_finding(pdf_, 0, FindingType::ALL_NUMBERS, "7", version_);
+  const Finding seven = fixtures::located_finding(pdf_, 0, FindingType::ALL_NUMBERS, "7", version_);
   const BBox glyph = *seven.bbox;
   // Only the top bar of the glyph was measured, as OCR may measure it.
   const BBox bar{glyph.x0, glyph.y0, glyph.x1, glyph.y0 + 0.4 * (glyph.x1 - glyph.x0)};
@@ -419,12 +434,12 @@ TEST_F(ResolveTargets, AThinSingleGlyphRecoversItsInkFromTheRender) {
 
 TEST_F(ResolveTargets, NoFindingsOpensAndChecksTheDocument) {
   EXPECT_TRUE(resolve_targets(pdf_, {}).empty());
-  testing::write_file(dir_ / "not.pdf", "not a pdf");
+  fixtures::write_file(dir_ / "not.pdf", "not a pdf");
   EXPECT_THROW(resolve_targets(dir_ / "not.pdf", {}), pdf::LoadError);
 }
 
 TEST_F(ResolveTargets, AFindingOfAnotherVersionStopsBeforeAnythingIsOpened) {
-  testing::write_file(dir_ / "not.pdf", "not a pdf");
+  fixtures::write_file(dir_ / "not.pdf", "not a pdf");
   Finding f = with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310}, version_);
   EXPECT_THROW(resolve_targets(dir_ / "not.pdf", {f}), SourceChangedError);
 }
@@ -433,7 +448,7 @@ TEST_F(ResolveTargets, ASourceRewrittenDuringTheCallGivesNoResult) {
   const Finding f = with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310}, version_);
   EXPECT_THROW(resolve_targets(
                    pdf_, {f}, {}, std::nullopt, 200, "ell+eng",
-                   [&](int, int) { testing::write_file(pdf_, testing::read_file(pdf_) + "\n"); }),
+                   [&](int, int) { fixtures::write_file(pdf_, fixtures::read_file(pdf_) + "\n"); }),
                SourceChangedError);
 }
 
@@ -479,23 +494,23 @@ class ConfirmedExport : public ResolveTargets {
  protected:
   void SetUp() override {
     ResolveTargets::SetUp();
-    source_bytes_ = testing::read_file(pdf_);
+    source_bytes_ = fixtures::read_file(pdf_);
   }
   // No scratch folder of the export is left beside the output or in the
   // system's temporary folder.
   void expect_no_scratch(const std::filesystem::path& output_folder) {
-    EXPECT_TRUE(testing::entries_with_prefix(output_folder, "vezize-").empty());
+    EXPECT_TRUE(fixtures::entries_with_prefix(output_folder, "vezize-").empty());
     EXPECT_TRUE(std::filesystem::is_empty(tmp_.path()));
   }
-  testing::PrivateTempDir tmp_;
+  fixtures::PrivateTempDir tmp_;
   std::string source_bytes_;
 };
 
 TEST_F(ConfirmedExport, PaintsTheConfirmedValuesOfANativeGreekPage) {
   const std::vector<Finding> confirmed{
-      testing::located_finding(pdf_, 0, FindingType::NAME, testing::kPersonName, version_),
-      testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_),
-      testing::located_finding(pdf_, 0, FindingType::IBAN, testing::kIban, version_),
+      fixtures::located_finding(pdf_, 0, FindingType::NAME, fixtures::kPersonName, version_),
+      fixtures::located_finding(pdf_, 0, FindingType::AFM, fixtures::kTaxNumber, version_),
+      fixtures::located_finding(pdf_, 0, FindingType::IBAN, fixtures::kIban, version_),
   };
   std::vector<std::pair<int, int>> progress;
   const VezizeionSummary summary = vezize_confirmed_findings(
@@ -519,7 +534,7 @@ TEST_F(ConfirmedExport, PaintsTheConfirmedValuesOfANativeGreekPage) {
   const Image source_page = pdf::Document::open(pdf_).load_page(0).render(200);
   for (std::size_t i = 0; i < summary.outcomes.size(); ++i) {
     const PaintOutcome& o = summary.outcomes[i];
-    EXPECT_EQ(o.status, "painted");
+    EXPECT_EQ(o.status, PaintStatus::painted);
     EXPECT_EQ(o.finding, confirmed[i]);
     EXPECT_EQ(o.paint_dpi, 200);
     ASSERT_EQ(o.box_count, 1);
@@ -531,7 +546,7 @@ TEST_F(ConfirmedExport, PaintsTheConfirmedValuesOfANativeGreekPage) {
     EXPECT_GE(b.x1, std::ceil(glyphs.x1 * kScale));
     EXPECT_GE(b.y1, std::ceil(glyphs.y1 * kScale));
     // Black under the whole box, apart from the JPEG's edge ringing.
-    EXPECT_LE(testing::brightest_inside(page, b, 2), 40) << o.finding.text;
+    EXPECT_LE(fixtures::brightest_inside(page, b, 2), 40) << o.finding.text;
     // Every ink pixel of the value's glyphs in the source is dark in the
     // output.
     int ink = 0;
@@ -547,14 +562,14 @@ TEST_F(ConfirmedExport, PaintsTheConfirmedValuesOfANativeGreekPage) {
     }
     EXPECT_GT(ink, 50) << o.finding.text;
   }
-  EXPECT_EQ(testing::read_file(pdf_), source_bytes_);
+  EXPECT_EQ(fixtures::read_file(pdf_), source_bytes_);
   expect_no_scratch(dir_.path());
 }
 
 TEST_F(ConfirmedExport, BoxesArePaintedOnTheirOwnPages) {
   const Finding first =
-      testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_);
-  const Finding second = testing::located_finding(pdf_, 1, FindingType::NAME, "σελίδα", version_);
+      fixtures::located_finding(pdf_, 0, FindingType::AFM, fixtures::kTaxNumber, version_);
+  const Finding second = fixtures::located_finding(pdf_, 1, FindingType::NAME, "σελίδα", version_);
   const std::filesystem::path output = dir_ / "out.pdf";
   const VezizeionSummary summary = vezize_confirmed_findings(pdf_, output, {second, first});
   ASSERT_EQ(summary.outcomes.size(), 2u);
@@ -563,11 +578,11 @@ TEST_F(ConfirmedExport, BoxesArePaintedOnTheirOwnPages) {
   const Image page1 = out.load_page(1).render(200);
   const PaintBox& on1 = summary.outcomes[0].painted_boxes.at(0);
   const PaintBox& on0 = summary.outcomes[1].painted_boxes.at(0);
-  EXPECT_LE(testing::brightest_inside(page1, on1, 2), 40);
-  EXPECT_LE(testing::brightest_inside(page0, on0, 2), 40);
+  EXPECT_LE(fixtures::brightest_inside(page1, on1, 2), 40);
+  EXPECT_LE(fixtures::brightest_inside(page0, on0, 2), 40);
   // Neither page carries the other page's box: both places are blank there.
-  EXPECT_GE(testing::brightest_inside(page0, on1, 2), 200);
-  EXPECT_GE(testing::brightest_inside(page1, on0, 2), 200);
+  EXPECT_GE(fixtures::brightest_inside(page0, on1, 2), 200);
+  EXPECT_GE(fixtures::brightest_inside(page1, on0, 2), 200);
 }
 
 TEST_F(ConfirmedExport, WithoutFindingsEveryPageIsStillRebuilt) {
@@ -580,7 +595,7 @@ TEST_F(ConfirmedExport, WithoutFindingsEveryPageIsStillRebuilt) {
 
 TEST_F(ConfirmedExport, OneOutcomePerOccurrenceKey) {
   const Finding afm =
-      testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_);
+      fixtures::located_finding(pdf_, 0, FindingType::AFM, fixtures::kTaxNumber, version_);
   Finding again = afm;
   again.source = "label";  // same key: the later finding takes the place
   const VezizeionSummary summary = vezize_confirmed_findings(pdf_, dir_ / "out.pdf", {again, afm});
@@ -592,7 +607,7 @@ TEST_F(ConfirmedExport, OneOutcomePerOccurrenceKey) {
 TEST_F(ConfirmedExport, UnpaintableTargetsAreOutcomesAndTheFileIsWritten) {
   const ServicesGuard services(text_layer_pages({0, 1}));
   Finding hidden = with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 320, 450, 330});
-  hidden.visibility = "NON_RENDERING";
+  hidden.visibility = Visibility::NON_RENDERING;
   const std::vector<Finding> confirmed{
       with_box(finding(FindingType::AFM, "ΚΕΝΟ", 7), {400, 300, 450, 310}),
       hidden,
@@ -606,7 +621,8 @@ TEST_F(ConfirmedExport, UnpaintableTargetsAreOutcomesAndTheFileIsWritten) {
   ASSERT_EQ(summary.outcomes.size(), 5u);
   // Painted first, then the others in resolution order.
   std::vector<std::string> statuses;
-  for (const PaintOutcome& o : summary.outcomes) statuses.push_back(o.status);
+  for (const PaintOutcome& o : summary.outcomes)
+    statuses.push_back(std::string(to_string(o.status)));
   EXPECT_EQ(statuses, (std::vector<std::string>{"painted", "routing_failure", "non_rendering",
                                                 "invalid_geometry", "no_bbox"}));
   EXPECT_EQ(summary.findings, std::vector<Finding>{confirmed[4]});
@@ -632,7 +648,8 @@ TEST_F(ConfirmedExport, AnOlderVersionStopsBeforeAnyOutputOrFolderExists) {
   expect_no_scratch(dir_.path());
   // Without a version a finding passes.
   stale.source_version.reset();
-  EXPECT_EQ(vezize_confirmed_findings(pdf_, output, {stale}).outcomes[0].status, "painted");
+  EXPECT_EQ(vezize_confirmed_findings(pdf_, output, {stale}).outcomes[0].status,
+            PaintStatus::painted);
 }
 
 TEST_F(ConfirmedExport, AnOutputThatIsTheSourceIsRefused) {
@@ -644,7 +661,7 @@ TEST_F(ConfirmedExport, AnOutputThatIsTheSourceIsRefused) {
   }
   // The same file named another way.
   EXPECT_THROW(vezize_confirmed_findings(pdf_, dir_.path() / "." / "identity.pdf"), ValueError);
-  EXPECT_EQ(testing::read_file(pdf_), source_bytes_);
+  EXPECT_EQ(fixtures::read_file(pdf_), source_bytes_);
   expect_no_scratch(dir_.path());
 }
 
@@ -652,25 +669,25 @@ TEST_F(ConfirmedExport, AFailedRenameLeavesTheOutputPathAsItWas) {
   // A folder cannot be replaced by the written file.
   const std::filesystem::path output = dir_ / "held.pdf";
   std::filesystem::create_directory(output);
-  testing::write_file(output / "inside.txt", "earlier");
+  fixtures::write_file(output / "inside.txt", "earlier");
   const Finding afm =
-      testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_);
+      fixtures::located_finding(pdf_, 0, FindingType::AFM, fixtures::kTaxNumber, version_);
   EXPECT_THROW(vezize_confirmed_findings(pdf_, output, {afm}), std::filesystem::filesystem_error);
   EXPECT_TRUE(std::filesystem::is_directory(output));
-  EXPECT_EQ(testing::read_file(output / "inside.txt"), "earlier");
+  EXPECT_EQ(fixtures::read_file(output / "inside.txt"), "earlier");
   expect_no_scratch(dir_.path());
 }
 
 TEST_F(ConfirmedExport, ASourceChangedDuringTheExportLeavesTheEarlierOutput) {
   const std::filesystem::path output = dir_ / "out.pdf";
-  testing::write_file(output, "earlier output");
+  fixtures::write_file(output, "earlier output");
   const Finding afm =
-      testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_);
+      fixtures::located_finding(pdf_, 0, FindingType::AFM, fixtures::kTaxNumber, version_);
   EXPECT_THROW(vezize_confirmed_findings(
                    pdf_, output, {afm}, {}, std::nullopt, 200, "ell+eng",
-                   [&](int, int) { testing::write_file(pdf_, source_bytes_ + "\n% edit\n"); }),
+                   [&](int, int) { fixtures::write_file(pdf_, source_bytes_ + "\n% edit\n"); }),
                SourceChangedError);
-  EXPECT_EQ(testing::read_file(output), "earlier output");
+  EXPECT_EQ(fixtures::read_file(output), "earlier output");
   expect_no_scratch(dir_.path());
 }
 
@@ -685,13 +702,13 @@ TEST_F(ConfirmedExport, ACancellationDuringTheLastTargetWritesNothing) {
   };
   const ServicesGuard services(std::move(s));
   const std::filesystem::path output = dir_ / "out.pdf";
-  testing::write_file(output, "earlier output");
+  fixtures::write_file(output, "earlier output");
   Finding ocr_only = finding(FindingType::AFM, "999999999");
   ocr_only.ocr_only = true;
   const Finding afm =
-      testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_);
+      fixtures::located_finding(pdf_, 0, FindingType::AFM, fixtures::kTaxNumber, version_);
   EXPECT_THROW(vezize_confirmed_findings(pdf_, output, {afm, ocr_only}), AnalysisCancelled);
-  EXPECT_EQ(testing::read_file(output), "earlier output");
+  EXPECT_EQ(fixtures::read_file(output), "earlier output");
   expect_no_scratch(dir_.path());
 }
 
@@ -703,7 +720,7 @@ TEST_F(ConfirmedExport, ResolutionReadsTheSnapshotBeforeTheExportFolderExists) {
   s.stamp_ocr_findings_by_page = [&](const std::filesystem::path& path, const std::vector<int>&,
                                      int) -> std::map<int, std::vector<OcrFinding>> {
     scanned.push_back(path);
-    EXPECT_EQ(testing::read_file(path), source_bytes_);
+    EXPECT_EQ(fixtures::read_file(path), source_bytes_);
     return {};
   };
   const ServicesGuard services(std::move(s));
@@ -713,9 +730,9 @@ TEST_F(ConfirmedExport, ResolutionReadsTheSnapshotBeforeTheExportFolderExists) {
       pdf_, output, {finding(FindingType::STAMP, "ΣΦΡΑΓΙΔΑ")}, {}, std::nullopt, 200, "ell+eng",
       [&](int, int) {
         ++reports;
-        EXPECT_TRUE(testing::entries_with_prefix(dir_.path(), "vezize-").empty());
+        EXPECT_TRUE(fixtures::entries_with_prefix(dir_.path(), "vezize-").empty());
         EXPECT_FALSE(std::filesystem::exists(output));
-        EXPECT_EQ(testing::entries_with_prefix(tmp_.path(), "vezize-source-").size(), 1u);
+        EXPECT_EQ(fixtures::entries_with_prefix(tmp_.path(), "vezize-source-").size(), 1u);
       });
   EXPECT_EQ(reports, 1);
   ASSERT_EQ(scanned.size(), 1u);
@@ -723,7 +740,7 @@ TEST_F(ConfirmedExport, ResolutionReadsTheSnapshotBeforeTheExportFolderExists) {
   EXPECT_EQ(scanned[0].parent_path().parent_path(), tmp_.path());
   EXPECT_TRUE(scanned[0].parent_path().filename().string().starts_with("vezize-source-"));
   ASSERT_EQ(summary.outcomes.size(), 1u);
-  EXPECT_EQ(summary.outcomes[0].status, "stamp_geometry_failure");
+  EXPECT_EQ(summary.outcomes[0].status, PaintStatus::stamp_geometry_failure);
   EXPECT_EQ(verify_sanitized(output), 2);
   expect_no_scratch(dir_.path());
 }
@@ -731,19 +748,19 @@ TEST_F(ConfirmedExport, ResolutionReadsTheSnapshotBeforeTheExportFolderExists) {
 TEST_F(ConfirmedExport, AMissingOutputFolderStopsBeforeAnythingIsWritten) {
   const std::filesystem::path output = dir_ / "missing" / "out.pdf";
   const Finding afm =
-      testing::located_finding(pdf_, 0, FindingType::AFM, testing::kTaxNumber, version_);
+      fixtures::located_finding(pdf_, 0, FindingType::AFM, fixtures::kTaxNumber, version_);
   EXPECT_THROW(vezize_confirmed_findings(pdf_, output, {afm}), std::filesystem::filesystem_error);
   EXPECT_FALSE(std::filesystem::exists(output.parent_path()));
-  EXPECT_EQ(testing::read_file(pdf_), source_bytes_);
+  EXPECT_EQ(fixtures::read_file(pdf_), source_bytes_);
   expect_no_scratch(dir_.path());
 }
 
 TEST_F(ConfirmedExport, AnExistingOutputIsReplacedWhole) {
   const std::filesystem::path output = dir_ / "out.pdf";
-  testing::write_file(output, std::string(1 << 20, 'x'));
+  fixtures::write_file(output, std::string(1 << 20, 'x'));
   vezize_confirmed_findings(pdf_, output);
   EXPECT_EQ(verify_sanitized(output), 2);
-  EXPECT_EQ(testing::read_file(output).find("xxxx"), std::string::npos);
+  EXPECT_EQ(fixtures::read_file(output).find("xxxx"), std::string::npos);
 }
 
 }  // namespace

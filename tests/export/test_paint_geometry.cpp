@@ -13,7 +13,7 @@
 namespace quorvel {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 
 constexpr double kScale = 200.0 / 72.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -308,7 +308,7 @@ TEST(OcrTokenBoxes, PixelsBecomePointsUnrounded) {
 
 TEST(NativeTokenBoxes, OneTightBoxPerVisibleCharacter) {
   TempDir dir;
-  const pdf::Page page = pdf::Document::open(testing::rotated_pdf(dir / "r0.pdf", 0)).load_page(0);
+  const pdf::Page page = pdf::Document::open(fixtures::rotated_pdf(dir / "r0.pdf", 0)).load_page(0);
   const std::vector<BBox> boxes = native_token_boxes(page);
   // "ROTATED SAMPLE": thirteen glyphs, the space left out.
   ASSERT_EQ(boxes.size(), 13u);
@@ -334,11 +334,11 @@ TEST(NativeTokenBoxes, RotatedAndBlankPagesHaveNone) {
   TempDir dir;
   for (int rotate : {90, 180, 270}) {
     const pdf::Page page =
-        pdf::Document::open(testing::rotated_pdf(dir / "r.pdf", rotate)).load_page(0);
+        pdf::Document::open(fixtures::rotated_pdf(dir / "r.pdf", rotate)).load_page(0);
     EXPECT_TRUE(native_token_boxes(page).empty()) << rotate;
   }
-  testing::FixtureDoc doc;
-  testing::PageSpec spaces;
+  fixtures::FixtureDoc doc;
+  fixtures::PageSpec spaces;
   spaces.content = "BT /FH 12 Tf 72 700 Td (   ) Tj 0 -14 Td (  ) Tj ET";
   doc.add_page(spaces);
   doc.save(dir / "blank.pdf");

@@ -11,37 +11,57 @@ Finding sample(std::string text = "123456789") {
   return Finding(FindingType::AFM, std::move(text), 0, "regex");
 }
 
-PaintOutcome outcome(std::string_view status) {
-  return PaintOutcome{.finding = sample(std::string(status)), .status = std::string(status)};
+PaintOutcome outcome(PaintStatus status) {
+  return PaintOutcome{.finding = sample(std::string(to_string(status))), .status = status};
 }
 
 TEST(VezizeionSummary, UnresolvedHoldsEveryOtherStatusInOrder) {
   EXPECT_TRUE((VezizeionSummary{"out.pdf", {}}).unresolved().empty());
 
-  const VezizeionSummary clean{
-      "out.pdf", {}, {outcome("painted"), outcome("non_rendering"), outcome("painted")}};
+  const VezizeionSummary clean{"out.pdf",
+                               {},
+                               {outcome(PaintStatus::painted), outcome(PaintStatus::non_rendering),
+                                outcome(PaintStatus::painted)}};
   EXPECT_TRUE(clean.unresolved().empty());
 
-  const char* failing[] = {"routing_failure",        "no_bbox",
-                           "stamp_geometry_failure", "ocr_rediscovery_failure",
-                           "ambiguous_occurrence",   "invalid_geometry",
-                           "a status of no table"};
-  for (const char* status : failing) {
-    const VezizeionSummary s{"out.pdf", {}, {outcome("painted"), outcome(status)}};
+  const PaintStatus failing[] = {
+      PaintStatus::routing_failure,        PaintStatus::no_bbox,
+      PaintStatus::stamp_geometry_failure, PaintStatus::ocr_rediscovery_failure,
+      PaintStatus::ambiguous_occurrence,   PaintStatus::invalid_geometry};
+  for (PaintStatus status : failing) {
+    const VezizeionSummary s{"out.pdf", {}, {outcome(PaintStatus::painted), outcome(status)}};
     ASSERT_EQ(s.unresolved().size(), 1u) << status;
     EXPECT_EQ(s.unresolved()[0], outcome(status)) << status;
   }
 
-  const VezizeionSummary mixed{"out.pdf",
-                               {},
-                               {outcome("no_bbox"), outcome("painted"), outcome("invalid_geometry"),
-                                outcome("non_rendering")}};
-  const std::vector<PaintOutcome> expected{outcome("no_bbox"), outcome("invalid_geometry")};
+  const VezizeionSummary mixed{
+      "out.pdf",
+      {},
+      {outcome(PaintStatus::no_bbox), outcome(PaintStatus::painted),
+       outcome(PaintStatus::invalid_geometry), outcome(PaintStatus::non_rendering)}};
+  const std::vector<PaintOutcome> expected{outcome(PaintStatus::no_bbox),
+                                           outcome(PaintStatus::invalid_geometry)};
   EXPECT_EQ(mixed.unresolved(), expected);
 }
 
+// Every reader of an export sees these texts: they never change.
+TEST(PaintStatus, TextsAreTheMemberNames) {
+  const std::pair<PaintStatus, std::string_view> cases[] = {
+      {PaintStatus::painted, "painted"},
+      {PaintStatus::non_rendering, "non_rendering"},
+      {PaintStatus::routing_failure, "routing_failure"},
+      {PaintStatus::no_bbox, "no_bbox"},
+      {PaintStatus::stamp_geometry_failure, "stamp_geometry_failure"},
+      {PaintStatus::ocr_rediscovery_failure, "ocr_rediscovery_failure"},
+      {PaintStatus::ambiguous_occurrence, "ambiguous_occurrence"},
+      {PaintStatus::invalid_geometry, "invalid_geometry"},
+      {PaintStatus::resolved, "resolved"},
+  };
+  for (const auto& [status, text] : cases) EXPECT_EQ(to_string(status), text);
+}
+
 TEST(PaintOutcome, AFailureFromAFindingAndAReasonHasTheDefaults) {
-  const PaintOutcome o{.finding = sample(), .status = "no_bbox"};
+  const PaintOutcome o{.finding = sample(), .status = PaintStatus::no_bbox};
   EXPECT_EQ(o.box_count, 0);
   EXPECT_TRUE(o.submitted_boxes.empty());
   EXPECT_TRUE(o.painted_boxes.empty());

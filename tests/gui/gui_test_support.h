@@ -85,8 +85,8 @@ inline void screenshot(QWidget* w, const QString& name) {
   w->grab().save(dir.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png")));
 }
 
-using quorvel::testing::EnvGuard;
-using quorvel::testing::TempDir;
+using quorvel::fixtures::EnvGuard;
+using quorvel::fixtures::TempDir;
 
 // Colour of one pixel of a widget as drawn.
 inline QColor pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }

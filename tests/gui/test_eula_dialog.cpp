@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 using namespace quorvel;
 using namespace quorvel::gui_test;
 using eula_dialog::EulaDialog;
-using quorvel::testing::read_file;
-using quorvel::testing::write_file;
+using quorvel::fixtures::read_file;
+using quorvel::fixtures::write_file;
 
 namespace {
 

@@ -21,12 +21,12 @@ namespace fs = std::filesystem;
 class WordBlocklisted : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = std::make_unique<testing::TempDir>();
+    dir_ = std::make_unique<fixtures::TempDir>();
     root_ = dir_->path();
     fs::create_directories(root_ / "good" / "lexicons");
     fs::create_directories(root_ / "missing" / "lexicons");
-    testing::write_file(root_ / "good" / "lexicons" / "pii_context.json",
-                        R"({"schema_version": 1, "non_name_values": ["Σύνολο", 12345]})");
+    fixtures::write_file(root_ / "good" / "lexicons" / "pii_context.json",
+                         R"({"schema_version": 1, "non_name_values": ["Σύνολο", 12345]})");
   }
   static void TearDownTestSuite() {
     set_resource_dir_for_tests({});
@@ -34,11 +34,11 @@ class WordBlocklisted : public ::testing::Test {
   }
   void SetUp() override { set_resource_dir_for_tests(root_ / "good"); }
 
-  static std::unique_ptr<testing::TempDir> dir_;
+  static std::unique_ptr<fixtures::TempDir> dir_;
   static fs::path root_;
 };
 
-std::unique_ptr<testing::TempDir> WordBlocklisted::dir_;
+std::unique_ptr<fixtures::TempDir> WordBlocklisted::dir_;
 fs::path WordBlocklisted::root_;
 
 // First in this file, so that it runs before anything has built the set.

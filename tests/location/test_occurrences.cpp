@@ -384,7 +384,7 @@ TEST(ClippedTextProof, MatchingOnTheCharacterStream) {
     EXPECT_EQ(out.has_value(), c.proven) << c.name;
     if (out) {
       Finding expected = f;
-      expected.visibility = "NON_RENDERING";
+      expected.visibility = Visibility::NON_RENDERING;
       EXPECT_EQ(*out, expected) << c.name;
       EXPECT_EQ(out->selection_identity, f.selection_identity) << c.name;
       EXPECT_EQ(classify_non_rendering_native(chars, 612, 792, *out), expected)

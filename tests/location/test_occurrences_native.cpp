@@ -19,9 +19,9 @@
 namespace quorvel {
 namespace {
 
-using testing::TempDir;
-using testing::TextRun;
-using testing::TextRunPage;
+using fixtures::TempDir;
+using fixtures::TextRun;
+using fixtures::TextRunPage;
 
 Finding finding(FindingType type, std::string text, int page = 0, std::string source = "regex") {
   return Finding(type, std::move(text), page, std::move(source));
@@ -51,7 +51,7 @@ std::vector<TextRunPage> native_pages_layout() {
 
 TEST(NativeBoxes, WholeTextWithLineBreakRetries) {
   TempDir dir;
-  const auto path = testing::text_runs_pdf(dir / "n.pdf", native_pages_layout());
+  const auto path = fixtures::text_runs_pdf(dir / "n.pdf", native_pages_layout());
   const pdf::Document doc = pdf::Document::open(path);
   const pdf::Page page = doc.load_page(0);
 
@@ -88,9 +88,9 @@ TEST(NativeBoxes, WholeTextWithLineBreakRetries) {
 
 TEST(NativeBoxes, PageBoxOffTheOrigin) {
   TempDir dir;
-  const auto at_origin = testing::text_runs_pdf(dir / "a.pdf", {{72, 692, 14, "ΑΦΜ 123456789"}});
-  const auto offset = testing::text_runs_pdf(dir / "b.pdf", {{172, 892, 14, "ΑΦΜ 123456789"}},
-                                             {100, 200, 712, 992});
+  const auto at_origin = fixtures::text_runs_pdf(dir / "a.pdf", {{72, 692, 14, "ΑΦΜ 123456789"}});
+  const auto offset = fixtures::text_runs_pdf(dir / "b.pdf", {{172, 892, 14, "ΑΦΜ 123456789"}},
+                                              {100, 200, 712, 992});
   const std::vector<BBox> a = native_boxes(first_page(pdf::Document::open(at_origin)), "123456789");
   const std::vector<BBox> b = native_boxes(first_page(pdf::Document::open(offset)), "123456789");
   ASSERT_EQ(a.size(), 1u);
@@ -107,7 +107,7 @@ TEST(NativeBoxes, PageBoxOffTheOrigin) {
 
 TEST(BindNativeSpansOnPages, DetectorTextAgainstTheTextLayer) {
   TempDir dir;
-  const auto path = testing::text_runs_pdf(dir / "n.pdf", native_pages_layout());
+  const auto path = fixtures::text_runs_pdf(dir / "n.pdf", native_pages_layout());
   const pdf::Document doc = pdf::Document::open(path);
   const pdf::Page page = doc.load_page(0);
   // The detector read the page with plain line feeds and single spaces.
@@ -136,7 +136,7 @@ TEST(BindNativeSpansOnPages, DetectorTextAgainstTheTextLayer) {
 
 TEST(NativeWhitespaceOccurrences, IbanGroupsWithMixedWhiteSpace) {
   TempDir dir;
-  const auto path = testing::text_runs_pdf(
+  const auto path = fixtures::text_runs_pdf(
       dir / "iban.pdf", {
                             {72, 760, 11, "IBAN GR16 0110 1250 0000 0001 2300 695"},
                             {72, 740, 11, "GR16   0110 1250  0000 0001 2300 695"},
@@ -175,19 +175,19 @@ TEST(NativeWhitespaceOccurrences, IbanGroupsWithMixedWhiteSpace) {
 TEST(NativeWhitespaceOccurrences, WordEdgesKindsAndCase) {
   TempDir dir;
   const auto path =
-      testing::text_runs_pdf(dir / "w.pdf", {
-                                                {72, 760, 12, "123 456 789"},
-                                                {72, 740, 12, "1234567890"},
-                                                {72, 720, 12, "Α123456789"},
-                                                {72, 700, 12, "(123456789)"},
-                                                {72, 680, 12, "123456789."},
-                                                {72, 640, 12, "Μαρία Κωνσταντίνου"},
-                                                {72, 620, 12, "Μαρία    Κωνσταντίνου"},
-                                                {72, 600, 12, "Μαρία"},
-                                                {72, 586, 12, "Κωνσταντίνου"},
-                                                {72, 560, 12, "ΜαρίαΚωνσταντίνου"},
-                                                {72, 540, 12, "ΜΑΡΊΑ ΚΩΝΣΤΑΝΤΊΝΟΥ"},
-                                            });
+      fixtures::text_runs_pdf(dir / "w.pdf", {
+                                                 {72, 760, 12, "123 456 789"},
+                                                 {72, 740, 12, "1234567890"},
+                                                 {72, 720, 12, "Α123456789"},
+                                                 {72, 700, 12, "(123456789)"},
+                                                 {72, 680, 12, "123456789."},
+                                                 {72, 640, 12, "Μαρία Κωνσταντίνου"},
+                                                 {72, 620, 12, "Μαρία    Κωνσταντίνου"},
+                                                 {72, 600, 12, "Μαρία"},
+                                                 {72, 586, 12, "Κωνσταντίνου"},
+                                                 {72, 560, 12, "ΜαρίαΚωνσταντίνου"},
+                                                 {72, 540, 12, "ΜΑΡΊΑ ΚΩΝΣΤΑΝΤΊΝΟΥ"},
+                                             });
   const pdf::Document doc = pdf::Document::open(path);
   const pdf::Page page = doc.load_page(0);
 
@@ -205,7 +205,7 @@ TEST(NativeWhitespaceOccurrences, WordEdgesKindsAndCase) {
   EXPECT_EQ(name[2].bbox_parts.size(), 2u);
 
   EXPECT_TRUE(native_whitespace_occurrences(page, finding(FindingType::NAME, " ")).empty());
-  const auto rotated = testing::text_runs_pdf(
+  const auto rotated = fixtures::text_runs_pdf(
       dir / "r.pdf",
       std::vector<TextRunPage>{{{{72, 700, 12, "123456789"}}, {0, 0, 612, 792}, 90, {}}});
   EXPECT_TRUE(native_whitespace_occurrences(first_page(pdf::Document::open(rotated)),
@@ -217,7 +217,7 @@ TEST(NativeWhitespaceOccurrences, WordEdgesKindsAndCase) {
 
 TEST(ClippedTextProofOnPages, ClipCases) {
   TempDir dir;
-  const pdf::Document doc = pdf::Document::open(testing::clip_cases_pdf(dir / "c.pdf"));
+  const pdf::Document doc = pdf::Document::open(fixtures::clip_cases_pdf(dir / "c.pdf"));
   const pdf::Page page = doc.load_page(0);
   const Image render = page.render(72);
 
@@ -235,7 +235,7 @@ TEST(ClippedTextProofOnPages, ClipCases) {
     const std::optional<Finding> out = classify_non_rendering_native(page, f);
     ASSERT_EQ(out.has_value(), c.proven) << c.text;
     if (!out) continue;
-    EXPECT_EQ(out->visibility, "NON_RENDERING") << c.text;
+    EXPECT_EQ(out->visibility, Visibility::NON_RENDERING) << c.text;
     // What the proof calls clipped away leaves no ink on the render.
     for (const BBox& box : native_boxes(page, c.text)) {
       for (int y = static_cast<int>(box.y0); y < static_cast<int>(std::ceil(box.y1)); ++y) {
@@ -263,7 +263,7 @@ TEST(ClippedTextProofOnPages, ClipCases) {
 
 TEST(ClippedTextProofOnPages, PageBoxOffTheOriginAndRotation) {
   TempDir dir;
-  const pdf::Document doc = pdf::Document::open(testing::offset_clip_pdf(dir / "o.pdf"));
+  const pdf::Document doc = pdf::Document::open(fixtures::offset_clip_pdf(dir / "o.pdf"));
   const pdf::Page page = doc.load_page(0);
   // The clip near the right edge of the page box keeps the text on the
   // page: it shows, so nothing is proven.
@@ -280,7 +280,7 @@ TEST(ClippedTextProofOnPages, PageBoxOffTheOriginAndRotation) {
       classify_non_rendering_native(page, finding(FindingType::LABELED_IDENTIFIER, "LEFTOFBOX")));
 
   for (int rotate : {90, 180, 270}) {
-    const auto path = testing::text_runs_pdf(
+    const auto path = fixtures::text_runs_pdf(
         dir / ("r" + std::to_string(rotate) + ".pdf"),
         std::vector<TextRunPage>{
             {{},
@@ -300,7 +300,7 @@ class LocateAnalysis : public ::testing::Test {
   void SetUp() override {
     std::vector<TextRunPage> pages = native_pages_layout();
     pages.push_back({{{72, 700, 12, "σκαναρισμένη"}}, {0, 0, 612, 792}, 0, {}});
-    path_ = testing::text_runs_pdf(dir_ / "doc.pdf", pages);
+    path_ = fixtures::text_runs_pdf(dir_ / "doc.pdf", pages);
   }
   std::vector<Finding> locate(const std::vector<Finding>& findings,
                               const std::map<int, std::vector<OcrFinding>>& ocr = {}) {
@@ -312,7 +312,7 @@ class LocateAnalysis : public ::testing::Test {
 
 TEST_F(LocateAnalysis, EmptyListAndUnreadableSource) {
   EXPECT_TRUE(locate({}).empty());
-  testing::write_file(dir_ / "junk.pdf", "not a pdf");
+  fixtures::write_file(dir_ / "junk.pdf", "not a pdf");
   EXPECT_THROW(locate_analysis(dir_ / "junk.pdf", std::vector<Finding>{}, {}, {}, 200),
                pdf::LoadError);
 }
@@ -458,7 +458,7 @@ TEST(LocateAnalysisPages, FindingsOfManyPagesInAnyOrder) {
     const double y = 700 - 40 * p;  // each page holds its value at its own height
     pages.push_back({{{72, y, 12, "ΑΦΜ 10000000" + std::to_string(p)}}, {0, 0, 612, 792}, 0, {}});
   }
-  const auto path = testing::text_runs_pdf(dir / "six.pdf", pages);
+  const auto path = fixtures::text_runs_pdf(dir / "six.pdf", pages);
   std::vector<Finding> findings;
   for (int p : {0, 5, 1, 4, 2, 3, 0, 5, 3}) {
     findings.push_back(finding(FindingType::AFM, "10000000" + std::to_string(p), p));
@@ -487,7 +487,7 @@ TEST(LocateAnalysisPages, FindingsOfManyPagesInAnyOrder) {
 // place; every place keeps its box, so that every one is painted.
 TEST(LocateAnalysisPages, EveryPlaceOfAValueKeepsItsBox) {
   TempDir dir;
-  const auto path = testing::text_runs_pdf(
+  const auto path = fixtures::text_runs_pdf(
       dir / "places.pdf", std::vector<TextRun>{
                               {72, 700, 12, "IBAN: GR16 0110 1250 0000 0001 2300 695"},
                               {72, 660, 12, "GR16 0110 1250"},
@@ -591,11 +591,11 @@ void expect_glyphs_covered(const std::filesystem::path& with, const std::filesys
 
   const Image a = first_page(pdf::Document::open(with)).render(dpi);
   const Image b = first_page(pdf::Document::open(without)).render(dpi);
-  const std::vector<testing::Pixel> glyph_pixels = testing::differing_pixels(a, b);
+  const std::vector<fixtures::Pixel> glyph_pixels = fixtures::differing_pixels(a, b);
   ASSERT_GT(glyph_pixels.size(), 100u) << "the value leaves ink";
   const double s = dpi / 72.0;
   std::size_t outside = 0;
-  for (const testing::Pixel& p : glyph_pixels) {
+  for (const fixtures::Pixel& p : glyph_pixels) {
     bool inside = false;
     for (const BBox& r : rects) {
       inside =
@@ -628,11 +628,11 @@ TEST(LocatedBoxesCoverGlyphs, OnOrdinaryAndOffsetPages) {
       return r;
     };
     const auto full =
-        testing::text_runs_pdf(dir / (tag + "full.pdf"), runs(true, true), c.media_box);
+        fixtures::text_runs_pdf(dir / (tag + "full.pdf"), runs(true, true), c.media_box);
     const auto no_value =
-        testing::text_runs_pdf(dir / (tag + "nv.pdf"), runs(false, true), c.media_box);
+        fixtures::text_runs_pdf(dir / (tag + "nv.pdf"), runs(false, true), c.media_box);
     const auto no_name =
-        testing::text_runs_pdf(dir / (tag + "nn.pdf"), runs(true, false), c.media_box);
+        fixtures::text_runs_pdf(dir / (tag + "nn.pdf"), runs(true, false), c.media_box);
     expect_glyphs_covered(full, no_value, finding(FindingType::AFM, "123456789"), 0);
     expect_glyphs_covered(full, no_name,
                           finding(FindingType::NAME, "Γεώργιος Παπαδόπουλος", 0, "name"), 2);

@@ -15,8 +15,8 @@
 namespace quorvel {
 namespace {
 
-using testing::TempDir;
-using testing::TextRun;
+using fixtures::TempDir;
+using fixtures::TextRun;
 
 TEST(LocatedFindingsPainted, OutputCoversEveryGlyphPixel) {
   TempDir dir;
@@ -39,8 +39,8 @@ TEST(LocatedFindingsPainted, OutputCoversEveryGlyphPixel) {
           {72 + c.dx, 620 + c.dy, 14, "τέλος"},
       };
     };
-    const auto source = testing::text_runs_pdf(dir / (tag + "s.pdf"), runs(true), c.media_box);
-    const auto bare = testing::text_runs_pdf(dir / (tag + "b.pdf"), runs(false), c.media_box);
+    const auto source = fixtures::text_runs_pdf(dir / (tag + "s.pdf"), runs(true), c.media_box);
+    const auto bare = fixtures::text_runs_pdf(dir / (tag + "b.pdf"), runs(false), c.media_box);
     const std::vector<Finding> located =
         locate_analysis(source,
                         {Finding(FindingType::AFM, "123456789", 0, "regex"),
@@ -68,10 +68,10 @@ TEST(LocatedFindingsPainted, OutputCoversEveryGlyphPixel) {
     const Image painted = pdf::Document::open(output).load_page(0).render(DEFAULT_VEZIZE_DPI);
     ASSERT_EQ(painted.width(), with.width());
     ASSERT_EQ(painted.height(), with.height());
-    const std::vector<testing::Pixel> glyphs = testing::differing_pixels(with, without);
+    const std::vector<fixtures::Pixel> glyphs = fixtures::differing_pixels(with, without);
     ASSERT_GT(glyphs.size(), 500u);
     std::size_t light = 0;
-    for (const testing::Pixel& p : glyphs) light += luma(painted.rgb(p.x, p.y)) > 64;
+    for (const fixtures::Pixel& p : glyphs) light += luma(painted.rgb(p.x, p.y)) > 64;
     EXPECT_EQ(light, 0u) << "glyph pixels left unpainted, of " << glyphs.size();
   }
 }

@@ -84,7 +84,7 @@ TEST_F(EnNerDetect, WithoutARecogniserEveryCallReturnsNothingAndLoadsOnce) {
 }
 
 TEST_F(EnNerDetect, AMissingNameListTurnsRecognitionOff) {
-  testing::TempDir empty;
+  fixtures::TempDir empty;
   set_resource_dir_for_tests(empty.path());
   reset_en_ner_for_tests();
   EXPECT_TRUE(detect_en_ner_spans(U"Signed by John Smith").empty());
@@ -104,10 +104,10 @@ TEST_F(EnNerDetect, OtherLoadErrorsPassToTheCallerAndAreRetried) {
   EXPECT_TRUE(is_available());
   EXPECT_EQ(loads.load(), 2);
 
-  testing::TempDir dir;
-  testing::write_file(dir.path() / "bad.txt", "\xff\xfe");
+  fixtures::TempDir dir;
+  fixtures::write_file(dir.path() / "bad.txt", "\xff\xfe");
   EXPECT_THROW(GivenNameRecognizer::from_file(dir.path() / "bad.txt"), std::runtime_error);
-  testing::write_file(dir.path() / "blank.txt", "# nothing\n\n");
+  fixtures::write_file(dir.path() / "blank.txt", "# nothing\n\n");
   EXPECT_THROW(GivenNameRecognizer::from_file(dir.path() / "blank.txt"), std::runtime_error);
   EXPECT_THROW(GivenNameRecognizer::from_file(dir.path() / "missing.txt"), RecognizerUnavailable);
 }

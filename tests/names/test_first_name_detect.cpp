@@ -382,7 +382,7 @@ TEST_F(FirstNameDetect, NativeEvidenceCarriesTheFinding) {
   EXPECT_EQ(evidence[0].finding.text, "Μαρία");
   EXPECT_EQ(evidence[0].finding.association_context,
             std::optional<std::string>("bounded_person_role"));
-  EXPECT_EQ(evidence[0].finding.confidence(), "HIGH");
+  EXPECT_EQ(evidence[0].finding.confidence(), Confidence::HIGH);
   EXPECT_EQ(evidence[0].start, 10u);
   EXPECT_EQ(evidence[0].stop, 15u);
 
@@ -491,6 +491,14 @@ TEST_F(FirstNameDetect, OcrRules) {
        {ocr("Κ.", 0, 0, 20, 1), ocr("Κωνσταντινίδης", 30, 0, 150, 1)},
        {{"Κ.", {-5, -5, 25, 35}, false},
         {"Κωνσταντινίδης", {25, -5, 185, 35}, false}}},  // the period breaks the window
+      {"O1 after a role: the initial takes the role, the surname its own window",
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Κ.", 110, 0, 20, 1),
+        ocr("Κωνσταντινίδης", 140, 0, 150, 1)},
+       {{"Κ.", {105, -5, 135, 35}, true}, {"Κωνσταντινίδης", {135, -5, 295, 35}, false}}},
+      {"a line broken by a word of another line keeps its role context",
+       {ocr("δικηγόρος", 0, 0, 100, 1), ocr("12", 0, 40, 20, 2), ocr("Μαρία", 110, 0, 60, 1),
+        ocr("Παπαδοπούλου", 180, 0, 150, 1)},
+       {{"Μαρία", {105, -5, 175, 35}, true}, {"Παπαδοπούλου", {175, -5, 335, 35}, true}}},
       {"O2 introducer ends its line",
        {ocr("δικηγόρος", 0, 0, 100, 1), ocr("Μαρία", 0, 40, 60, 2)},
        {}},

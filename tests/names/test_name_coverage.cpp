@@ -33,7 +33,7 @@ OcrFinding ocr_name(const char* text, int page, Box box, const char* source = "n
 NameCoverageOrigin origin_of(const Finding& f, std::optional<std::string> version) {
   Finding versioned = f;
   versioned.source_version = std::move(version);
-  return {f.source, occurrence_key(versioned), std::string(f.confidence())};
+  return {f.source, occurrence_key(versioned), f.confidence()};
 }
 
 TEST(NameCoverage, NoNameSeedsGiveNoTargets) {
@@ -73,7 +73,7 @@ TEST(NameCoverage, OriginsOfSeeds) {
     ASSERT_NE(origins, nullptr);
     ASSERT_EQ(origins->size(), 1u);
     EXPECT_EQ((*origins)[0], origin_of(seed, "doc-v"));
-    EXPECT_EQ((*origins)[0].confidence, "REVIEW");
+    EXPECT_EQ((*origins)[0].confidence, Confidence::REVIEW);
     EXPECT_EQ(*index.origins(U"παπαδοπουλος"), *origins);
   }
   // An observation that has a version keeps it; an empty one is filled in.

@@ -19,11 +19,11 @@ namespace fs = std::filesystem;
 class BoundEvidence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = std::make_unique<testing::TempDir>();
+    dir_ = std::make_unique<fixtures::TempDir>();
     root_ = dir_->path();
     fs::create_directories(root_ / "lexicons");
-    testing::write_file(root_ / "lexicons" / "greek_given_names.json",
-                        R"({"schema_version": 1, "transliteration": {}, "names": [
+    fixtures::write_file(root_ / "lexicons" / "greek_given_names.json",
+                         R"({"schema_version": 1, "transliteration": {}, "names": [
                              {"name": "Μαρία", "gender": "female"},
                              {"name": "Ελένη", "gender": "female"},
                              {"name": "Γιώργος", "gender": "male"}]})");
@@ -45,17 +45,17 @@ class BoundEvidence : public ::testing::Test {
     return f;
   }
 
-  static std::unique_ptr<testing::TempDir> dir_;
+  static std::unique_ptr<fixtures::TempDir> dir_;
   static fs::path root_;
 };
 
-std::unique_ptr<testing::TempDir> BoundEvidence::dir_;
+std::unique_ptr<fixtures::TempDir> BoundEvidence::dir_;
 fs::path BoundEvidence::root_;
 
 TEST_F(BoundEvidence, TheTrustedFindingPassesAndIsHigh) {
   const Finding f = trusted("Μαρία");
   EXPECT_TRUE(bound_evidence(f));
-  EXPECT_EQ(f.confidence(), "HIGH");
+  EXPECT_EQ(f.confidence(), Confidence::HIGH);
 }
 
 TEST_F(BoundEvidence, CopiesThatLoseTheProofAreReview) {
@@ -71,7 +71,7 @@ TEST_F(BoundEvidence, CopiesThatLoseTheProofAreReview) {
       {"no parts", [](Finding& f) { f.bbox_parts.clear(); }},
       {"part differs from the box", [](Finding& f) { f.bbox_parts[0].x1 = 49; }},
       {"OCR flag", [](Finding& f) { f.ocr_only = true; }},
-      {"not rendered", [](Finding& f) { f.visibility = "NON_RENDERING"; }},
+      {"not rendered", [](Finding& f) { f.visibility = Visibility::NON_RENDERING; }},
       {"other context", [](Finding& f) { f.association_context = "bounded_person_role"; }},
       {"no context", [](Finding& f) { f.association_context.reset(); }},
       {"zero width",
@@ -102,7 +102,7 @@ TEST_F(BoundEvidence, CopiesThatLoseTheProofAreReview) {
     Finding f = trusted("Μαρία");
     c.change(f);
     EXPECT_FALSE(bound_evidence(f)) << c.what;
-    EXPECT_EQ(f.confidence(), "REVIEW") << c.what;
+    EXPECT_EQ(f.confidence(), Confidence::REVIEW) << c.what;
   }
 }
 

@@ -14,9 +14,9 @@ namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FixtureDoc;
-using testing::PageSpec;
-using testing::TempDir;
+using fixtures::FixtureDoc;
+using fixtures::PageSpec;
+using fixtures::TempDir;
 
 // The window around the registry line reaches 5 line heights above it and
 // 3 below, so the contact line sits right under the registry line.
@@ -35,11 +35,11 @@ fs::path stamp_pdf(const fs::path& path, int rotate, double x, double y_down, bo
   page.rotate = rotate;
   std::string content;
   if (scan) {
-    const int picture = testing::add_flat_image(doc, 60, 80, 235);
+    const int picture = fixtures::add_flat_image(doc, 60, 80, 235);
     const int form =
-        testing::add_form(doc, {595, 0, 0, 842, 0, 0},
-                          "/XObject << /ImC " + std::to_string(picture) + " 0 R >>", "/ImC Do\n");
-    const int logo = testing::add_flat_image(doc, 40, 30, 90);
+        fixtures::add_form(doc, {595, 0, 0, 842, 0, 0},
+                           "/XObject << /ImC " + std::to_string(picture) + " 0 R >>", "/ImC Do\n");
+    const int logo = fixtures::add_flat_image(doc, 40, 30, 90);
     content += "q /FmC Do Q\nq 100 0 0 80 400 60 cm /ImL Do Q\n";
     page.extra_resources = "/XObject << /FmC " + std::to_string(form) + " 0 R /ImL " +
                            std::to_string(logo) + " 0 R >>";

@@ -13,8 +13,8 @@
 namespace quorvel {
 namespace {
 
-using testing::StampImagePage;
-using testing::TempDir;
+using fixtures::StampImagePage;
+using fixtures::TempDir;
 
 OcrWord W(std::string t, int left, int top, int width, int height, LineKey key) {
   return OcrWord{std::move(t), left, top, width, height, key, std::nullopt};
@@ -69,7 +69,7 @@ TEST(StampImagePages, BoxesAsTheSearchReadsThem) {
   };
   TempDir dir;
   for (const Case& c : cases) {
-    const auto doc = pdf::Document::open(testing::stamp_image_pdf(dir / "page.pdf", c.page));
+    const auto doc = pdf::Document::open(fixtures::stamp_image_pdf(dir / "page.pdf", c.page));
     const pdf::Page page = doc.load_page(0);
     const StampPage sp = stamp_page(page);
     EXPECT_EQ(sp.width, c.width) << c.name;
@@ -108,7 +108,8 @@ TEST(StampImagePages, ScanWrappedInAFormIsAFullPageScan) {
         page_layout.image_box = {500, 260, 600, 340};
       }
       page_layout.scan_in_form = true;
-      const auto doc = pdf::Document::open(testing::stamp_image_pdf(dir / "scan.pdf", page_layout));
+      const auto doc =
+          pdf::Document::open(fixtures::stamp_image_pdf(dir / "scan.pdf", page_layout));
       const pdf::Page page = doc.load_page(0);
       const StampPage sp = stamp_page(page);
       ASSERT_EQ(sp.image_boxes.size(), 2u) << name;
@@ -128,7 +129,7 @@ TEST(StampImagePages, ScanWrappedInAFormIsAFullPageScan) {
     }
   }
   // Without the scan the same words are not searched.
-  const auto doc = pdf::Document::open(testing::stamp_image_pdf(dir / "plain.pdf", {}));
+  const auto doc = pdf::Document::open(fixtures::stamp_image_pdf(dir / "plain.pdf", {}));
   const auto found = find_stamp_images(doc.load_page(0), 4, contact_stamp_words());
   ASSERT_EQ(found.size(), 1u);
   EXPECT_TRUE(found[0].finding.text.starts_with(IMAGE_LABEL_PREFIX));
@@ -160,7 +161,7 @@ TEST(StampImagePages, DocumentBodyMeetsTheRenderedWords) {
   page_layout.rotate = 90;
   page_layout.image_box = {150, 300, 400, 600};  // shown (100, 50)-(400, 300)
   page_layout.scan_in_form = true;
-  const auto doc = pdf::Document::open(testing::stamp_image_pdf(dir / "body.pdf", page_layout));
+  const auto doc = pdf::Document::open(fixtures::stamp_image_pdf(dir / "body.pdf", page_layout));
   const pdf::Page page = doc.load_page(0);
   const Box body = dark_pixels(render_page_to_image(page, DEFAULT_DPI));
   ASSERT_GT(body.x1, body.x0);
@@ -190,7 +191,7 @@ TEST(StampImagePages, FormNestingLimit) {
   TempDir dir;
   for (const auto& [depth, listed] : {std::pair{14, true}, std::pair{15, false}}) {
     const auto doc =
-        pdf::Document::open(testing::stamp_image_pdf(dir / "deep.pdf", stamp_at(0, depth)));
+        pdf::Document::open(fixtures::stamp_image_pdf(dir / "deep.pdf", stamp_at(0, depth)));
     const pdf::Page page = doc.load_page(0);
     EXPECT_EQ(page.images().size(), 1u) << depth;
     EXPECT_EQ(stamp_page(page).image_boxes.size(), listed ? 1u : 0u) << depth;

@@ -72,8 +72,8 @@ TEST(TesseractTsv, EmptyAndMalformedInput) {
 
 TEST(BundledTesseract, DataFolderBesideTheExecutable) {
   reset_tesseract_config_for_tests();
-  testing::EnvGuard prefix("TESSDATA_PREFIX", std::string("/inherited/tessdata"));
-  testing::TempDir exe_dir;
+  fixtures::EnvGuard prefix("TESSDATA_PREFIX", std::string("/inherited/tessdata"));
+  fixtures::TempDir exe_dir;
 
   // No "tesseract" folder: nothing changes.
   configure_bundled_tesseract(exe_dir.path());
@@ -97,7 +97,7 @@ TEST(BundledTesseract, DataFolderBesideTheExecutable) {
 }
 
 TEST(TesseractConfigLog, PathUnderThePerUserLogFolder) {
-  testing::EnvGuard local("LOCALAPPDATA", std::string("/some/local"));
+  fixtures::EnvGuard local("LOCALAPPDATA", std::string("/some/local"));
   EXPECT_EQ(get_tesseract_config_log_path(),
             fs::path("/some/local") / "QuorvelApp" / "tesseract_config.log");
 }
@@ -115,7 +115,7 @@ TEST(TesseractConfigLog, LineFormat) {
       "^\\[2026-01-31 09:05:07\\] tesseract_cmd=libtesseract [0-9][^ ]* tessdata=[^ ]+ "
       "exists=(True|False) TESSDATA_PREFIX=(.*)$");
   {
-    testing::EnvGuard prefix("TESSDATA_PREFIX", std::nullopt);
+    fixtures::EnvGuard prefix("TESSDATA_PREFIX", std::nullopt);
     const auto line = text::u32(tesseract_config_line(when));
     const auto m = shape.search(line);
     ASSERT_TRUE(m) << text::to_utf8(line);
@@ -125,8 +125,8 @@ TEST(TesseractConfigLog, LineFormat) {
   }
   {
     // A language-data folder that holds nothing: the engine cannot load it.
-    testing::TempDir empty;
-    testing::EnvGuard prefix("TESSDATA_PREFIX", empty.path().string());
+    fixtures::TempDir empty;
+    fixtures::EnvGuard prefix("TESSDATA_PREFIX", empty.path().string());
     const auto line = text::u32(tesseract_config_line(when));
     const auto m = shape.search(line);
     ASSERT_TRUE(m) << text::to_utf8(line);
@@ -136,8 +136,8 @@ TEST(TesseractConfigLog, LineFormat) {
 }
 
 TEST(TesseractConfigLog, AppendsOneLinePerCall) {
-  testing::TempDir base;
-  testing::EnvGuard local("LOCALAPPDATA", base.path().string());
+  fixtures::TempDir base;
+  fixtures::EnvGuard local("LOCALAPPDATA", base.path().string());
   const fs::path path = log_tesseract_config();
   EXPECT_EQ(path, base.path() / "QuorvelApp" / "tesseract_config.log");
   log_tesseract_config();

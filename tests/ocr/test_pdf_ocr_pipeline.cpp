@@ -311,10 +311,10 @@ TEST(RenderedContent, BoundsAndEmptyParts) {
 // ---------------------------------------------------------------- page render
 
 TEST(PageRender, OwnsItsPixelsAndStopsBeforeTheLock) {
-  testing::TempDir dir;
+  fixtures::TempDir dir;
   Image image;
   {
-    const auto doc = pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf"));
+    const auto doc = pdf::Document::open(fixtures::greek_native_pdf(dir / "g.pdf"));
     const pdf::Page page = doc.load_page(0);
     image = render_page_to_image(page);
     EXPECT_EQ(render_page_to_image(page, 72).width(), 596);  // ceil(595.276)

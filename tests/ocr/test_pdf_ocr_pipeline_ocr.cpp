@@ -20,10 +20,10 @@ namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FixtureDoc;
-using testing::PageSpec;
-using testing::TempDir;
-using testing::thread_count;
+using fixtures::FixtureDoc;
+using fixtures::PageSpec;
+using fixtures::TempDir;
+using fixtures::thread_count;
 
 // An A4 page of Greek form text in DejaVu Sans.
 fs::path greek_form_pdf(const fs::path& path, int variant = 0) {
@@ -66,7 +66,7 @@ TEST(RealOcr, InProcessWordsEqualTheProgram) {
   const Image page = render_first_page(greek_form_pdf(dir / "form.pdf"));
   ASSERT_EQ(page.width(), 1653);  // ceil(595 x 200 / 72)
   const fs::path png = dir / "page.png";
-  testing::write_file(png, encode_png(page));
+  fixtures::write_file(png, encode_png(page));
 
   // Warm the engine on another image first: reuse must not change results.
   const Image blank(200, 100, Image::Format::Rgb, 255);
@@ -106,7 +106,7 @@ TEST(RealOcr, SingleLineCropEqualsTheProgram) {
   const Box b = union_box(lines[3], 4);  // the IBAN line
   const Image crop = page.crop(b.x0, b.y0, b.x1, b.y1);
   const fs::path png = dir / "crop.png";
-  testing::write_file(png, encode_png(crop));
+  fixtures::write_file(png, encode_png(crop));
   const auto in_process = words_from_table(read_line_crop(crop));
   const auto program = words_from_table(program_rows(png, "eng", 7));
   ASSERT_FALSE(program.empty());

@@ -13,9 +13,9 @@ namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FixtureDoc;
-using testing::PageSpec;
-using testing::TempDir;
+using fixtures::FixtureDoc;
+using fixtures::PageSpec;
+using fixtures::TempDir;
 
 fs::path iban_pdf(const fs::path& path) {
   FixtureDoc doc;

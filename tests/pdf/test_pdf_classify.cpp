@@ -10,9 +10,9 @@
 namespace quorvel {
 namespace {
 
-using testing::FixtureDoc;
-using testing::PageSpec;
-using testing::TempDir;
+using fixtures::FixtureDoc;
+using fixtures::PageSpec;
+using fixtures::TempDir;
 
 // A document with one page per text, each drawn as one Helvetica line.
 std::filesystem::path pages_pdf(const std::filesystem::path& path,
@@ -110,13 +110,13 @@ TEST(SourceAnalysisReading, TextsImagesAndKinds) {
   EXPECT_EQ(c.pages[3], (PageClassification{3, PageKind::SCANNED_IMAGE, 0}));
 
   // Resources that are no dictionary leave the flag absent; the reading goes on.
-  testing::RawPdf raw;
+  fixtures::RawPdf raw;
   raw.add("<< /Type /Catalog /Pages 2 0 R >>");
   raw.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
   raw.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources 7 >>");
   raw.add(
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject [1 2] >> >>");
-  testing::write_file(dir / "odd.pdf", raw.bytes());
+  fixtures::write_file(dir / "odd.pdf", raw.bytes());
   const auto odd = source_analysis(dir / "odd.pdf");
   EXPECT_EQ(odd->has_images, (std::vector<std::optional<bool>>{std::nullopt, std::nullopt}));
 
@@ -132,8 +132,8 @@ TEST(SourceAnalysisReading, TextsImagesAndKinds) {
             (PageClassification{0, PageKind::SCANNED_IMAGE, 19}));
 
   // The greek fixture is native, the scanned one scanned.
-  EXPECT_TRUE(classify_pdf(testing::greek_native_pdf(dir / "g.pdf")).is_fully_native());
-  const PdfClassification scanned = classify_pdf(testing::scanned_pdf(dir / "s.pdf"));
+  EXPECT_TRUE(classify_pdf(fixtures::greek_native_pdf(dir / "g.pdf")).is_fully_native());
+  const PdfClassification scanned = classify_pdf(fixtures::scanned_pdf(dir / "s.pdf"));
   EXPECT_TRUE(scanned.is_fully_scanned());
   EXPECT_EQ(source_analysis(dir / "s.pdf")->has_images[0], std::optional<bool>(true));
 }
@@ -145,7 +145,7 @@ TEST(SourceAnalysisReading, ExpectedVersionAndFingerprints) {
   EXPECT_EQ(source_analysis(path, v)->version, v);
   EXPECT_THROW(source_analysis(path, std::string("")), SourceChangedError);
   // A different expected version is refused before the file is parsed.
-  testing::write_file(dir / "junk.pdf", "not a pdf");
+  fixtures::write_file(dir / "junk.pdf", "not a pdf");
   EXPECT_THROW(source_analysis(dir / "junk.pdf", v), SourceChangedError);
   EXPECT_THROW(source_analysis(dir / "junk.pdf"), pdf::LoadError);
   EXPECT_THROW(source_analysis(dir / "missing.pdf"), std::filesystem::filesystem_error);

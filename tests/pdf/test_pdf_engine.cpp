@@ -14,7 +14,7 @@
 namespace quorvel::pdf {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 using text::u32;
 
 int dark_pixels(const Image& img, int x0, int y0, int x1, int y1) {
@@ -35,22 +35,22 @@ TextPage::Match first_match(const TextPage& tp, std::string_view needle) {
 TEST(PdfEngineOpen, LoadErrors) {
   TempDir dir;
   EXPECT_THROW(Document::open(dir / "missing.pdf"), LoadError);
-  testing::write_file(dir / "junk.pdf", "this is not a PDF at all");
+  fixtures::write_file(dir / "junk.pdf", "this is not a PDF at all");
   EXPECT_THROW(Document::open(dir / "junk.pdf"), LoadError);
   // A well-formed document whose page tree is empty.
-  testing::RawPdf raw;
+  fixtures::RawPdf raw;
   raw.add("<< /Type /Catalog /Pages 2 0 R >>");
   raw.add("<< /Type /Pages /Kids [] /Count 0 >>");
-  testing::write_file(dir / "empty.pdf", raw.bytes());
+  fixtures::write_file(dir / "empty.pdf", raw.bytes());
   EXPECT_THROW(Document::open(dir / "empty.pdf"), LoadError);
   // Encrypted with a user password that the empty password does not open.
-  testing::RawPdf locked;
+  fixtures::RawPdf locked;
   locked.add("<< /Type /Catalog /Pages 2 0 R >>");
   locked.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   locked.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
   locked.add("<< /Filter /Standard /V 1 /R 2 /Length 40 /P -4 /O <" + std::string(64, 'A') +
              "> /U <" + std::string(64, '7') + "> >>");
-  testing::write_file(
+  fixtures::write_file(
       dir / "locked.pdf",
       locked.bytes(1, "/Encrypt 4 0 R /ID [<0123456789ABCDEF> <0123456789ABCDEF>]"));
   try {
@@ -78,12 +78,12 @@ TEST(PdfEngineGeometry, PageSizeRotationAndRenderSize) {
     int raster_w, raster_h;  // at 200 DPI
   };
   const Case cases[] = {
-      {testing::greek_native_pdf(dir / "a4.pdf"), 595.276, 841.89, 0, 1654, 2339},
-      {testing::two_page_pdf(dir / "letter.pdf"), 612, 792, 0, 1700, 2200},
-      {testing::rotated_pdf(dir / "r90.pdf", 90), 792, 612, 90, 2200, 1700},
-      {testing::rotated_pdf(dir / "r270.pdf", -90), 792, 612, 270, 2200, 1700},
-      {testing::rotated_pdf(dir / "r180.pdf", 180), 612, 792, 180, 1700, 2200},
-      {testing::offset_box_pdf(dir / "offset.pdf"), 612, 792, 0, 1700, 2200},
+      {fixtures::greek_native_pdf(dir / "a4.pdf"), 595.276, 841.89, 0, 1654, 2339},
+      {fixtures::two_page_pdf(dir / "letter.pdf"), 612, 792, 0, 1700, 2200},
+      {fixtures::rotated_pdf(dir / "r90.pdf", 90), 792, 612, 90, 2200, 1700},
+      {fixtures::rotated_pdf(dir / "r270.pdf", -90), 792, 612, 270, 2200, 1700},
+      {fixtures::rotated_pdf(dir / "r180.pdf", 180), 612, 792, 180, 1700, 2200},
+      {fixtures::offset_box_pdf(dir / "offset.pdf"), 612, 792, 0, 1700, 2200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.filename().string());
@@ -102,8 +102,8 @@ TEST(PdfEngineGeometry, PageSizeRotationAndRenderSize) {
   }
 
   // The crop box clipped to the media box is the visible page.
-  testing::FixtureDoc fx;
-  testing::PageSpec layout;
+  fixtures::FixtureDoc fx;
+  fixtures::PageSpec layout;
   layout.media_box = {0, 0, 300, 400};
   layout.crop_box = {-50, 100, 200, 900};
   fx.add_page(layout);
@@ -116,7 +116,7 @@ TEST(PdfEngineGeometry, PageSizeRotationAndRenderSize) {
 
 TEST(PdfEngineRender, RenderingIntoAnImageReusesOnlyARasterOfTheRightSize) {
   TempDir dir;
-  const Document two = Document::open(testing::two_page_pdf(dir / "two.pdf"));
+  const Document two = Document::open(fixtures::two_page_pdf(dir / "two.pdf"));
   const Image first = two.load_page(0).render(100);
   const Image second = two.load_page(1).render(100);
   ASSERT_NE(first, second);
@@ -137,12 +137,12 @@ TEST(PdfEngineRender, DrawsContentsInDeviceSpace) {
   // "OFFSET" stands 72 points right of the page box's left edge and its
   // baseline 100 points below its top, although the media box starts at
   // (100, 200).
-  const Page page = Document::open(testing::offset_box_pdf(dir / "o.pdf")).load_page(0);
+  const Page page = Document::open(fixtures::offset_box_pdf(dir / "o.pdf")).load_page(0);
   const Image img = page.render(72);
   EXPECT_GT(dark_pixels(img, 72, 84, 140, 101), 20);
   EXPECT_EQ(dark_pixels(img, 0, 0, 60, 792), 0);
 
-  const Page scanned = Document::open(testing::scanned_pdf(dir / "s.pdf")).load_page(0);
+  const Page scanned = Document::open(fixtures::scanned_pdf(dir / "s.pdf")).load_page(0);
   const Image raster = scanned.render(100);
   // The dark band of the scanned image covers the middle of the page.
   EXPECT_LT(luma(raster.rgb(raster.width() / 2, raster.height() / 2)), 64);
@@ -151,7 +151,7 @@ TEST(PdfEngineRender, DrawsContentsInDeviceSpace) {
 
 TEST(PdfEngineRender, FormFieldsAreDrawnAndFormTypesKnown) {
   TempDir dir;
-  const Document acro = Document::open(testing::acroform_pdf(dir / "acro.pdf"));
+  const Document acro = Document::open(fixtures::acroform_pdf(dir / "acro.pdf"));
   EXPECT_EQ(acro.form_type(), FormType::AcroForm);
   const Image img = acro.load_page(0).render(72);
   // Field rectangle [72 640 400 670] in PDF space is rows 122..152 in device space.
@@ -159,11 +159,11 @@ TEST(PdfEngineRender, FormFieldsAreDrawnAndFormTypesKnown) {
   // The field value is no part of the page's own text layer.
   EXPECT_TRUE(acro.load_page(0).text_page().find_all(U"FILLED").empty());
 
-  EXPECT_EQ(Document::open(testing::xfa_pdf(dir / "full.pdf", true)).form_type(),
+  EXPECT_EQ(Document::open(fixtures::xfa_pdf(dir / "full.pdf", true)).form_type(),
             FormType::XfaFull);
-  EXPECT_EQ(Document::open(testing::xfa_pdf(dir / "fg.pdf", false)).form_type(),
+  EXPECT_EQ(Document::open(fixtures::xfa_pdf(dir / "fg.pdf", false)).form_type(),
             FormType::XfaForeground);
-  EXPECT_EQ(Document::open(testing::two_page_pdf(dir / "plain.pdf")).form_type(), FormType::None);
+  EXPECT_EQ(Document::open(fixtures::two_page_pdf(dir / "plain.pdf")).form_type(), FormType::None);
 
   // An /XFA entry of any value but null makes an XFA form.
   struct Case {
@@ -180,7 +180,7 @@ TEST(PdfEngineRender, FormFieldsAreDrawnAndFormTypesKnown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.acro_form);
-    testing::FixtureDoc fx;
+    fixtures::FixtureDoc fx;
     fx.add_page({});
     fx.catalog_extra = std::string("/AcroForm ") + c.acro_form;
     fx.save(dir / "form.pdf");
@@ -190,7 +190,7 @@ TEST(PdfEngineRender, FormFieldsAreDrawnAndFormTypesKnown) {
 
 TEST(PdfEngineText, GreekCharactersWithBoxesAndGeneratedBreaks) {
   TempDir dir;
-  const Page page = Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
+  const Page page = Document::open(fixtures::greek_native_pdf(dir / "g.pdf")).load_page(0);
   const TextPage tp = page.text_page();
   const std::u32string all = tp.text();
   EXPECT_NE(all.find(u32("ΑΦΜ 123456789\r\nΟδός Πανεπιστημίου 42 Αθήνα\r\n")),
@@ -229,7 +229,7 @@ TEST(PdfEngineText, LooseBoxIsOneEmFromTheFontMetrics) {
   TempDir dir;
   // The descriptor's ascent and descent split the em: once as the font
   // program has them, once with values of the descriptor's own.
-  const testing::DejaVuFont probe;
+  const fixtures::DejaVuFont probe;
   const int program_ascent = static_cast<int>(probe.ascent_em() * 1000 + 0.5);
   const int program_descent = static_cast<int>(probe.descent_em() * 1000 - 0.5);
   ASSERT_EQ(program_ascent, 928);
@@ -237,9 +237,9 @@ TEST(PdfEngineText, LooseBoxIsOneEmFromTheFontMetrics) {
   const std::pair<int, int> metrics[] = {{program_ascent, program_descent}, {800, -200}};
   for (const auto& [ascent, descent] : metrics) {
     SCOPED_TRACE(ascent);
-    testing::FixtureDoc fx;
+    fixtures::FixtureDoc fx;
     fx.font().descriptor_metrics = std::make_pair(ascent, descent);
-    testing::PageSpec layout;
+    fixtures::PageSpec layout;
     layout.content = fx.text(100, 500, 24, "ΑΒ") + fx.text(300, 500, 24, "Ωy");
     fx.add_page(layout);
     fx.save(dir / "loose.pdf");
@@ -278,7 +278,7 @@ TEST(PdfEngineText, LooseBoxIsOneEmFromTheFontMetrics) {
 TEST(PdfEngineText, VisibilityFactsPerCharacter) {
   TempDir dir;
   const TextPage tp =
-      Document::open(testing::hidden_text_pdf(dir / "h.pdf")).load_page(0).text_page();
+      Document::open(fixtures::hidden_text_pdf(dir / "h.pdf")).load_page(0).text_page();
   const auto visible = first_match(tp, "VISIBLE");
   const auto clipped = first_match(tp, "CLIPPED");
   const auto hidden = first_match(tp, "HIDDEN");
@@ -313,7 +313,7 @@ TEST(PdfEngineText, VisibilityFactsPerCharacter) {
 // clip with the paint drawn through it; it is still filled (or stroked) text.
 TEST(PdfEngineText, PatternPaintedTextIsPaintedText) {
   TempDir dir;
-  testing::FixtureDoc fx;
+  fixtures::FixtureDoc fx;
   const std::string shading =
       "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 612 0] /Function << /FunctionType 2 "
       "/Domain [0 1] /C0 [0 0 0] /C1 [0 0 0.5] /N 1 >> >>";
@@ -324,7 +324,7 @@ TEST(PdfEngineText, PatternPaintedTextIsPaintedText) {
       "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4 /Resources << "
       ">>",
       "0 0 0 rg 0 0 3 3 re f");
-  testing::PageSpec layout;
+  fixtures::PageSpec layout;
   layout.extra_resources = "/Pattern << /S0 " + std::to_string(shade_pattern) + " 0 R /T0 " +
                            std::to_string(tiles) + " 0 R >> /Shading << /Sh " +
                            std::to_string(shade) + " 0 R >>";
@@ -362,7 +362,7 @@ TEST(PdfEngineText, PatternPaintedTextIsPaintedText) {
 TEST(PdfEngineText, RotatedAndOffsetPagesUseTheVisiblePageBox) {
   TempDir dir;
   const TextPage offset =
-      Document::open(testing::offset_box_pdf(dir / "o.pdf")).load_page(0).text_page();
+      Document::open(fixtures::offset_box_pdf(dir / "o.pdf")).load_page(0).text_page();
   const auto o = first_match(offset, "OFFSET");
   EXPECT_NEAR(offset.at(o.start).origin_x, 72, 1e-3);
   EXPECT_NEAR(offset.at(o.start).origin_y, 100, 1e-3);
@@ -371,7 +371,7 @@ TEST(PdfEngineText, RotatedAndOffsetPagesUseTheVisiblePageBox) {
   // A page shown turned by 90 degrees: PDF (72, 700) is device (700, 72) and
   // the line runs downwards.
   const TextPage r90 =
-      Document::open(testing::rotated_pdf(dir / "r.pdf", 90)).load_page(0).text_page();
+      Document::open(fixtures::rotated_pdf(dir / "r.pdf", 90)).load_page(0).text_page();
   const auto r = first_match(r90, "ROTATED");
   const TextChar& first = r90.at(r.start);
   EXPECT_NEAR(first.origin_x, 700, 1e-3);
@@ -385,7 +385,7 @@ TEST(PdfEngineText, RotatedAndOffsetPagesUseTheVisiblePageBox) {
 TEST(PdfEngineSearch, CaseInsensitiveWholeWords) {
   TempDir dir;
   const TextPage tp =
-      Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0).text_page();
+      Document::open(fixtures::greek_native_pdf(dir / "g.pdf")).load_page(0).text_page();
   struct Case {
     std::string needle;
     std::size_t matches;
@@ -409,8 +409,8 @@ TEST(PdfEngineSearch, CaseInsensitiveWholeWords) {
   EXPECT_THROW(tp.find_all(U""), std::invalid_argument);
 
   // Each next match starts after the end of the previous one.
-  testing::FixtureDoc fx;
-  testing::PageSpec layout;
+  fixtures::FixtureDoc fx;
+  fixtures::PageSpec layout;
   layout.content = fx.latin(72, 700, 12, "aa aa aa xaa aax aa");
   fx.add_page(layout);
   fx.save(dir / "rep.pdf");
@@ -447,8 +447,8 @@ TEST(PdfEngineText, OverdrawnGlyphsReadOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::FixtureDoc fx;
-    testing::PageSpec layout;
+    fixtures::FixtureDoc fx;
+    fixtures::PageSpec layout;
     layout.content = fx.text(72, 700, 12, once) + c.operators + fx.text(c.x, c.y, 12, c.second);
     fx.add_page(layout);
     const auto path = dir / "bold.pdf";
@@ -459,14 +459,14 @@ TEST(PdfEngineText, OverdrawnGlyphsReadOnce) {
   }
 
   // The merged glyph's box is the union of both copies' boxes.
-  testing::FixtureDoc single;
-  testing::PageSpec one;
+  fixtures::FixtureDoc single;
+  fixtures::PageSpec one;
   one.content = single.text(72, 700, 12, "Μ");
   single.add_page(one);
   single.save(dir / "one.pdf");
   const Rect first = Document::open(dir / "one.pdf").load_page(0).text_page().at(0).box;
-  testing::FixtureDoc twice;
-  testing::PageSpec two;
+  fixtures::FixtureDoc twice;
+  fixtures::PageSpec two;
   two.content = twice.text(72, 700, 12, "Μ") + twice.text(72.6, 700, 12, "Μ");
   twice.add_page(two);
   twice.save(dir / "two.pdf");
@@ -490,18 +490,18 @@ std::string standard_error_of(const std::filesystem::path& capture, Work work) {
   ::dup2(saved, 2);
   ::close(saved);
   std::fclose(file);
-  return testing::read_file(capture);
+  return fixtures::read_file(capture);
 }
 
 TEST(PdfEngineMessages, NothingReachesTheTerminal) {
   TempDir dir;
-  testing::write_file(dir / "junk.pdf", "this is not a PDF at all");
+  fixtures::write_file(dir / "junk.pdf", "this is not a PDF at all");
   // A cross-reference offset that points into nothing: the engine repairs it.
-  std::string damaged = testing::read_file(testing::greek_native_pdf(dir / "g.pdf"));
+  std::string damaged = fixtures::read_file(fixtures::greek_native_pdf(dir / "g.pdf"));
   damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9");
-  testing::write_file(dir / "damaged.pdf", damaged);
-  testing::FixtureDoc fx;
-  testing::PageSpec page;
+  fixtures::write_file(dir / "damaged.pdf", damaged);
+  fixtures::FixtureDoc fx;
+  fixtures::PageSpec page;
   page.content = "BI /W 100000 /H 1 /BPC 8 /CS /G ID x EI";
   fx.add_page(page);
   fx.save(dir / "bad-image.pdf");
@@ -521,7 +521,7 @@ TEST(PdfEngineMessages, NothingReachesTheTerminal) {
 
 TEST(PdfEngineThreads, DocumentsOnTwoThreadsRenderAlike) {
   TempDir dir;
-  const auto path = testing::greek_native_pdf(dir / "g.pdf");
+  const auto path = fixtures::greek_native_pdf(dir / "g.pdf");
   const Image expected = Document::open(path).load_page(0).render(50);
   Image a, b;
   std::thread ta([&] { a = Document::open(path).load_page(0).render(50); });

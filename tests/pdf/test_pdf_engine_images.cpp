@@ -14,10 +14,10 @@ namespace quorvel::pdf {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FixtureDoc;
-using testing::PageSpec;
-using testing::StampImagePage;
-using testing::TempDir;
+using fixtures::FixtureDoc;
+using fixtures::PageSpec;
+using fixtures::StampImagePage;
+using fixtures::TempDir;
 
 void expect_box(const Rect& got, const Rect& want, const std::string& what) {
   EXPECT_NEAR(got.x0, want.x0, 1e-3) << what;
@@ -94,7 +94,7 @@ TEST(PageImages, BoxesInDeviceSpace) {
   };
   TempDir dir;
   for (const Case& c : cases) {
-    const auto doc = Document::open(testing::stamp_image_pdf(dir / "page.pdf", c.page));
+    const auto doc = Document::open(fixtures::stamp_image_pdf(dir / "page.pdf", c.page));
     const Page page = doc.load_page(0);
     const auto images = page.images();
     ASSERT_EQ(images.size(), 1u) << c.name;
@@ -108,10 +108,10 @@ TEST(PageImages, BoxesInDeviceSpace) {
 TEST(PageImages, DrawingOrderRepeatsAndTurnedImages) {
   TempDir dir;
   FixtureDoc doc;
-  const int image = testing::add_flat_image(doc, 4, 4, 90);
-  const int form = testing::add_form(doc, {1, 0, 0, 1, 300, 0},
-                                     "/XObject << /Im0 " + std::to_string(image) + " 0 R >>",
-                                     "q 50 0 0 50 0 400 cm /Im0 Do Q\n");
+  const int image = fixtures::add_flat_image(doc, 4, 4, 90);
+  const int form = fixtures::add_form(doc, {1, 0, 0, 1, 300, 0},
+                                      "/XObject << /Im0 " + std::to_string(image) + " 0 R >>",
+                                      "q 50 0 0 50 0 400 cm /Im0 Do Q\n");
   PageSpec page;  // 612 x 792
   page.content =
       "q 100 0 0 80 400 60 cm /Im0 Do Q\n"
@@ -158,7 +158,7 @@ TEST(PageImages, InlineImagesAndStencilMasks) {
 TEST(PageImages, SoftMaskAndPatternCellsAreNotDrawnImages) {
   TempDir dir;
   FixtureDoc doc;
-  const int image = testing::add_flat_image(doc, 4, 4, 90);
+  const int image = fixtures::add_flat_image(doc, 4, 4, 90);
   const std::string im = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
   // A luminosity soft mask whose group draws the image.
   const int group = doc.raw().add_stream(
@@ -191,8 +191,9 @@ TEST(PageImages, DeepNestingCountsEveryForm) {
   TempDir dir;
   StampImagePage page_layout;
   page_layout.form_depth = 15;
-  const auto images =
-      Document::open(testing::stamp_image_pdf(dir / "deep.pdf", page_layout)).load_page(0).images();
+  const auto images = Document::open(fixtures::stamp_image_pdf(dir / "deep.pdf", page_layout))
+                          .load_page(0)
+                          .images();
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0].form_depth, 15);
   expect_box(images[0].box, {400, 702, 500, 782}, "deep");
@@ -201,8 +202,8 @@ TEST(PageImages, DeepNestingCountsEveryForm) {
 TEST(PageImages, TextPagesAndEmptyPages) {
   TempDir dir;
   EXPECT_TRUE(
-      Document::open(testing::greek_native_pdf(dir / "text.pdf")).load_page(0).images().empty());
-  const auto scan = Document::open(testing::scanned_pdf(dir / "scan.pdf")).load_page(0).images();
+      Document::open(fixtures::greek_native_pdf(dir / "text.pdf")).load_page(0).images().empty());
+  const auto scan = Document::open(fixtures::scanned_pdf(dir / "scan.pdf")).load_page(0).images();
   ASSERT_EQ(scan.size(), 1u);
   expect_box(scan[0].box, {0, 0, 612, 792}, "scan");
   EXPECT_THROW(Page().images(), std::logic_error);

@@ -7,9 +7,9 @@
 namespace quorvel {
 namespace {
 
+using fixtures::TempDir;
 using pdf::Document;
 using pdf::TextPage;
-using testing::TempDir;
 using text::u32;
 
 // Values printed against their labels or units, without a space: a search
@@ -18,8 +18,8 @@ using text::u32;
 // digits) is still not a whole word.
 TEST(PdfEngineSearch, ValuesGluedToLettersAreWholeWords) {
   TempDir dir;
-  testing::FixtureDoc fx;
-  testing::PageSpec layout;
+  fixtures::FixtureDoc fx;
+  fixtures::PageSpec layout;
   layout.content = fx.text(72, 700, 12, "ΑΦΜ123456789 ΑΜΚΑ:01018012345") +
                    fx.text(72, 680, 12, "Τηλ2101234567κιν 6971234567") +
                    fx.text(72, 660, 12, "Παπαδόπουλος2 ΓιώργοςΠαπαδόπουλος");

@@ -15,7 +15,7 @@
 namespace quorvel {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 
 constexpr double kScale = 200.0 / 72.0;
 
@@ -60,7 +60,8 @@ TEST(PdfToImageBox, TruncatesAndClampsOnlyTheOrigin) {
 
 TEST(TextBoxes, SearchGivesOneBoxPerMatch) {
   TempDir dir;
-  const pdf::Page page = pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
+  const pdf::Page page =
+      pdf::Document::open(fixtures::greek_native_pdf(dir / "g.pdf")).load_page(0);
   const auto boxes = _search_text_boxes(page, "ΑΦΜ 123456789");
   ASSERT_EQ(boxes.size(), 1u);
   // The line's baseline is at y 720 in PDF space; the box holds the glyphs.
@@ -81,7 +82,7 @@ TEST(TextBoxes, SearchGivesOneBoxPerMatch) {
 TEST(TextBoxes, TolerantSearchRetriesLineBreaksThenWords) {
   TempDir dir;
   const pdf::Page greek =
-      pdf::Document::open(testing::greek_native_pdf(dir / "g.pdf")).load_page(0);
+      pdf::Document::open(fixtures::greek_native_pdf(dir / "g.pdf")).load_page(0);
   // Found unchanged, spaces and all.
   EXPECT_EQ(_find_text_boxes(greek, "Οδός Πανεπιστημίου 42").size(), 1u);
   // Wrapped onto the next line: the CR LF variant gives one box over both lines.
@@ -93,8 +94,8 @@ TEST(TextBoxes, TolerantSearchRetriesLineBreaksThenWords) {
   EXPECT_TRUE(_find_text_boxes(greek, "Αθήνα\u00a0Ο").empty());
   EXPECT_TRUE(_find_text_boxes(greek, "Αθήνα\nΟ").empty());
 
-  testing::FixtureDoc fx;
-  testing::PageSpec layout;
+  fixtures::FixtureDoc fx;
+  fixtures::PageSpec layout;
   layout.content = fx.latin(72, 700, 12, "abc abcd abc xabc") + fx.latin(72, 650, 12, "qq rr");
   fx.add_page(layout);
   fx.save(dir / "words.pdf");
@@ -149,21 +150,21 @@ TEST(RasterPdfWriter, WritesTheRasterStructure) {
   EXPECT_EQ(bytes.find("/Info"), std::string::npos);
   EXPECT_THROW(writer.add_page(blank, 1700, 2200, 200, 612, 792), std::logic_error);
   TempDir dir;
-  testing::write_file(dir / "w.pdf", bytes);
+  fixtures::write_file(dir / "w.pdf", bytes);
   EXPECT_EQ(verify_sanitized(dir / "w.pdf"), 3);
 }
 
 TEST(VezizeNativePdf, RebuildsImageOnlyPagesWithBlackBoxes) {
   TempDir dir;
-  const auto source = testing::greek_native_pdf(dir / "source.pdf");
-  const std::string source_bytes = testing::read_file(source);
+  const auto source = fixtures::greek_native_pdf(dir / "source.pdf");
+  const std::string source_bytes = fixtures::read_file(source);
   const auto output = dir / "out.pdf";
   const int count = vezize_native_pdf(source, output, {{"123456789", std::nullopt}});
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(testing::read_file(source), source_bytes);
+  EXPECT_EQ(fixtures::read_file(source), source_bytes);
   EXPECT_EQ(verify_sanitized(output), 1);
 
-  const std::string out = testing::read_file(output);
+  const std::string out = fixtures::read_file(output);
   EXPECT_EQ(count_of(out, "/Subtype /Image"), 1);
   EXPECT_NE(out.find("/Width 1654 /Height 2339"), std::string::npos);
   EXPECT_EQ(out.find("/Font"), std::string::npos);
@@ -191,7 +192,7 @@ TEST(VezizeNativePdf, RebuildsImageOnlyPagesWithBlackBoxes) {
 
 TEST(VezizeNativePdf, CountsBoxesAsSubmitted) {
   TempDir dir;
-  const auto source = testing::two_page_pdf(dir / "two.pdf");
+  const auto source = fixtures::two_page_pdf(dir / "two.pdf");
   struct Case {
     std::vector<VezizeionTarget> targets;
     std::map<int, std::vector<PixelBox>> extra;
@@ -212,7 +213,7 @@ TEST(VezizeNativePdf, CountsBoxesAsSubmitted) {
   for (const Case& c : cases) {
     EXPECT_EQ(vezize_native_pdf(source, dir / "out.pdf", c.targets, {}, 200, c.extra), c.expected);
   }
-  const std::string out = testing::read_file(dir / "out.pdf");
+  const std::string out = fixtures::read_file(dir / "out.pdf");
   EXPECT_EQ(count_of(out, "/Type /Page "), 2);
   EXPECT_EQ(count_of(out, "/image Do"), 1);  // both pages share one content stream
   EXPECT_EQ(verify_sanitized(dir / "out.pdf"), 2);
@@ -220,7 +221,7 @@ TEST(VezizeNativePdf, CountsBoxesAsSubmitted) {
 
 TEST(VezizeNativePdf, FillComponentsAreTruncatedTo255ths) {
   TempDir dir;
-  const auto source = testing::scanned_pdf(dir / "scan.pdf");
+  const auto source = fixtures::scanned_pdf(dir / "scan.pdf");
   struct Case {
     PaintColour fill;
     std::uint8_t expected;
@@ -243,9 +244,9 @@ TEST(VezizeNativePdf, TextBoxesLandOnRotatedAndOffsetPages) {
     std::string text;
   };
   const Case cases[] = {
-      {testing::rotated_pdf(dir / "r90.pdf", 90), "ROTATED"},
-      {testing::rotated_pdf(dir / "r270.pdf", 270), "SAMPLE"},
-      {testing::offset_box_pdf(dir / "offset.pdf"), "OFFSET"},
+      {fixtures::rotated_pdf(dir / "r90.pdf", 90), "ROTATED"},
+      {fixtures::rotated_pdf(dir / "r270.pdf", 270), "SAMPLE"},
+      {fixtures::offset_box_pdf(dir / "offset.pdf"), "OFFSET"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source.filename().string());
@@ -269,7 +270,7 @@ TEST(VezizeNativePdf, TextBoxesLandOnRotatedAndOffsetPages) {
 
 TEST(VezizeNativePdf, FormsAreFlattenedAndXfaRefused) {
   TempDir dir;
-  const auto acro = testing::acroform_pdf(dir / "acro.pdf");
+  const auto acro = fixtures::acroform_pdf(dir / "acro.pdf");
   EXPECT_EQ(vezize_native_pdf(acro, dir / "acro-out.pdf", {}), 0);
   EXPECT_EQ(verify_sanitized(dir / "acro-out.pdf"), 1);
   const Image raster = pdf::Document::open(dir / "acro-out.pdf").load_page(0).render(72);
@@ -277,7 +278,7 @@ TEST(VezizeNativePdf, FormsAreFlattenedAndXfaRefused) {
 
   for (bool full : {true, false}) {
     TempDir out_dir;
-    const auto xfa = testing::xfa_pdf(dir / "xfa.pdf", full);
+    const auto xfa = fixtures::xfa_pdf(dir / "xfa.pdf", full);
     try {
       vezize_native_pdf(xfa, out_dir / "out.pdf", {});
       ADD_FAILURE() << "accepted";
@@ -290,17 +291,17 @@ TEST(VezizeNativePdf, FormsAreFlattenedAndXfaRefused) {
 
 TEST(VezizeNativePdf, FailuresLeaveTheOutputAlone) {
   TempDir dir;
-  const auto source = testing::greek_native_pdf(dir / "source.pdf");
+  const auto source = fixtures::greek_native_pdf(dir / "source.pdf");
   // The source itself, under another spelling.
   EXPECT_THROW(vezize_native_pdf(source, dir / "." / "source.pdf", {}), ValueError);
   EXPECT_TRUE(pdf::Document::open(source).load_page(0).text_page().count() > 20);
 
   // An existing output survives a failed rebuild and is replaced by a good one.
   const auto output = dir / "out.pdf";
-  testing::write_file(output, "previous output");
-  testing::write_file(dir / "broken.pdf", "%PDF-1.4 nothing else");
+  fixtures::write_file(output, "previous output");
+  fixtures::write_file(dir / "broken.pdf", "%PDF-1.4 nothing else");
   EXPECT_THROW(vezize_native_pdf(dir / "broken.pdf", output, {}), pdf::LoadError);
-  EXPECT_EQ(testing::read_file(output), "previous output");
+  EXPECT_EQ(fixtures::read_file(output), "previous output");
   EXPECT_EQ(vezize_native_pdf(source, output, {}), 0);
   EXPECT_EQ(verify_sanitized(output), 1);
   // No temporary file remains beside the output.
@@ -316,16 +317,16 @@ TEST(VezizeNativePdf, FailuresLeaveTheOutputAlone) {
 
 TEST(VezizeNativePdf, ParallelRebuildsMatchSerialOnes) {
   TempDir dir;
-  const auto a = testing::greek_native_pdf(dir / "a.pdf");
-  const auto b = testing::two_page_pdf(dir / "b.pdf");
+  const auto a = fixtures::greek_native_pdf(dir / "a.pdf");
+  const auto b = fixtures::two_page_pdf(dir / "b.pdf");
   vezize_native_pdf(a, dir / "a1.pdf", {{"Αθήνα", std::nullopt}});
   vezize_native_pdf(b, dir / "b1.pdf", {{"page", std::nullopt}});
   std::thread ta([&] { vezize_native_pdf(a, dir / "a2.pdf", {{"Αθήνα", std::nullopt}}); });
   std::thread tb([&] { vezize_native_pdf(b, dir / "b2.pdf", {{"page", std::nullopt}}); });
   ta.join();
   tb.join();
-  EXPECT_EQ(testing::read_file(dir / "a1.pdf"), testing::read_file(dir / "a2.pdf"));
-  EXPECT_EQ(testing::read_file(dir / "b1.pdf"), testing::read_file(dir / "b2.pdf"));
+  EXPECT_EQ(fixtures::read_file(dir / "a1.pdf"), fixtures::read_file(dir / "a2.pdf"));
+  EXPECT_EQ(fixtures::read_file(dir / "b1.pdf"), fixtures::read_file(dir / "b2.pdf"));
 }
 
 // ---------------------------------------------------------------- page workers
@@ -340,9 +341,9 @@ bool blank_page(int i) { return i % 12 == 9; }  // pages 9, 21 and 33
 // which rebuild into one shared image. With `broken`, the content stream of
 // page 17 holds an inline image that the engine refuses.
 std::filesystem::path forty_pages(const std::filesystem::path& path, bool broken = false) {
-  testing::FixtureDoc fx;
+  fixtures::FixtureDoc fx;
   for (int i = 0; i < kForty; ++i) {
-    testing::PageSpec page;
+    fixtures::PageSpec page;
     page.media_box = {0, 0, 595.276, 841.89};
     if (!blank_page(i)) {
       for (int line = 0; line < kLines; ++line) {
@@ -431,7 +432,7 @@ TEST(PageWorkers, TheSameBytesWithOneTwoAndAllWorkers) {
     // A tax number on each line of the 37 pages of text, two boxes on each page.
     EXPECT_EQ(vezize_native_pdf(source, output, kTaxNumber, {}, 200, boxes),
               37 * kLines + 2 * kForty);
-    const std::string bytes = testing::read_file(output);
+    const std::string bytes = fixtures::read_file(output);
     EXPECT_TRUE(bytes == serial.bytes);
     EXPECT_EQ(count_of(bytes, "/Subtype /Image"), kForty - 2);  // the blank pages share one
     EXPECT_EQ(verify_sanitized(output), kForty);
@@ -450,7 +451,7 @@ TEST(PageWorkers, AFailingPageFailsTheRebuildAsOneWorkerWould) {
     engine_message = e.what();
   }
   const auto output = dir / "out.pdf";
-  testing::write_file(output, "earlier output");
+  fixtures::write_file(output, "earlier output");
   for (const int workers : {1, 2, rebuild_worker_count(kForty)}) {
     SCOPED_TRACE(workers);
     const RebuildWorkerLimit limit(workers);
@@ -460,7 +461,7 @@ TEST(PageWorkers, AFailingPageFailsTheRebuildAsOneWorkerWould) {
     } catch (const pdf::EngineError& e) {
       EXPECT_EQ(e.what(), engine_message);
     }
-    EXPECT_EQ(testing::read_file(output), "earlier output");
+    EXPECT_EQ(fixtures::read_file(output), "earlier output");
     EXPECT_TRUE(temporaries_in(dir.path()).empty());
   }
 }
@@ -482,7 +483,7 @@ TEST(PageWorkers, ACancelStopsEveryWorkerBeforeItsNextPage) {
   TempDir dir;
   const auto source = forty_pages(dir / "forty.pdf");
   const auto output = dir / "out.pdf";
-  testing::write_file(output, "earlier output");
+  fixtures::write_file(output, "earlier output");
   constexpr int kPagesBefore = 5;
   for (const int workers : {1, 2, rebuild_worker_count(kForty)}) {
     SCOPED_TRACE(workers);
@@ -497,7 +498,7 @@ TEST(PageWorkers, ACancelStopsEveryWorkerBeforeItsNextPage) {
     // once more at most and started nothing.
     EXPECT_GT(token.asked(), 1 + kPagesBefore);
     EXPECT_LE(token.asked(), 1 + kPagesBefore + workers);
-    EXPECT_EQ(testing::read_file(output), "earlier output");
+    EXPECT_EQ(fixtures::read_file(output), "earlier output");
     EXPECT_TRUE(temporaries_in(dir.path()).empty());
   }
   // A thread without a token is never stopped.

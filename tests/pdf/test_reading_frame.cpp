@@ -12,9 +12,9 @@
 namespace quorvel::pdf {
 namespace {
 
-using testing::FixtureDoc;
-using testing::PageSpec;
-using testing::TempDir;
+using fixtures::FixtureDoc;
+using fixtures::PageSpec;
+using fixtures::TempDir;
 
 TextChar drawn(double a, double b) {
   TextChar c;
@@ -122,13 +122,13 @@ void expect_translated(const std::vector<Rect>& turned, const std::vector<Rect>&
 TEST(ReadingFrameOfPages, TextUprightInPageSpaceOnATurnedPage) {
   TempDir dir;
   const TextPage upright =
-      Document::open(testing::rotated_pdf(dir / "r0.pdf", 0)).load_page(0).text_page();
+      Document::open(fixtures::rotated_pdf(dir / "r0.pdf", 0)).load_page(0).text_page();
   EXPECT_TRUE(upright.frame().is_identity());
   const std::vector<Rect> reference = frame_boxes(upright);
   // /Rotate 90 shows the line running downwards, 180 upside down, 270 upwards.
   for (const auto& [rotate, turns] : {std::pair{90, 1}, {180, 2}, {270, 3}}) {
     const std::string name = "r" + std::to_string(rotate) + ".pdf";
-    const Page page = Document::open(testing::rotated_pdf(dir / name, rotate)).load_page(0);
+    const Page page = Document::open(fixtures::rotated_pdf(dir / name, rotate)).load_page(0);
     const TextPage tp = page.text_page();
     EXPECT_EQ(tp.frame().quarter_turns(), turns) << rotate;
     EXPECT_DOUBLE_EQ(tp.frame().width(), 612) << rotate;

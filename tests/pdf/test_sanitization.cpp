@@ -13,8 +13,8 @@
 namespace quorvel {
 namespace {
 
-using testing::RawPdf;
-using testing::TempDir;
+using fixtures::RawPdf;
+using fixtures::TempDir;
 
 // The pieces of a one-page raster output; each case changes some of them.
 struct RasterParts {
@@ -212,7 +212,7 @@ TEST(VerifySanitized, AcceptsTheRasterGrammarAndNamesTheFailedTest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto path = dir / "out.pdf";
-    testing::write_file(path, build(c.parts));
+    fixtures::write_file(path, build(c.parts));
     if (c.message == nullptr) {
       try {
         EXPECT_EQ(verify_sanitized(path), 1);
@@ -234,13 +234,13 @@ TEST(VerifySanitized, CountsPagesAndRefusesIncrementalUpdates) {
   TempDir dir;
   RasterParts two;
   two.second_page = true;
-  testing::write_file(dir / "two.pdf", build(two));
+  fixtures::write_file(dir / "two.pdf", build(two));
   EXPECT_EQ(verify_sanitized(dir / "two.pdf"), 2);
 
   const std::string base = build(RasterParts{});
-  const std::string updated =
-      testing::append_incremental_update(base, 6, 1, {{5, "<< /Length 0 >>\nstream\n\nendstream"}});
-  testing::write_file(dir / "update.pdf", updated);
+  const std::string updated = fixtures::append_incremental_update(
+      base, 6, 1, {{5, "<< /Length 0 >>\nstream\n\nendstream"}});
+  fixtures::write_file(dir / "update.pdf", updated);
   try {
     verify_sanitized(dir / "update.pdf");
     ADD_FAILURE() << "accepted";
@@ -252,25 +252,25 @@ TEST(VerifySanitized, CountsPagesAndRefusesIncrementalUpdates) {
 TEST(VerifySanitized, ReaderErrorsPassThrough) {
   TempDir dir;
   EXPECT_THROW(verify_sanitized(dir / "missing.pdf"), std::filesystem::filesystem_error);
-  testing::write_file(dir / "junk.pdf", "not a pdf");
+  fixtures::write_file(dir / "junk.pdf", "not a pdf");
   EXPECT_THROW(verify_sanitized(dir / "junk.pdf"), QPDFExc);
 
   // A reference to an object that does not exist.
   RasterParts dangling;
   dangling.resources = "<< /ProcSet [/PDF 99 0 R] /XObject << /image 4 0 R >> >>";
-  testing::write_file(dir / "dangling.pdf", build(dangling));
+  fixtures::write_file(dir / "dangling.pdf", build(dangling));
   EXPECT_THROW(verify_sanitized(dir / "dangling.pdf"), PdfReadError);
 
   // A key defined twice in one dictionary.
   RasterParts twice;
   twice.page_extra = "/MediaBox [0 0 10 10]";
-  testing::write_file(dir / "twice.pdf", build(twice));
+  fixtures::write_file(dir / "twice.pdf", build(twice));
   EXPECT_THROW(verify_sanitized(dir / "twice.pdf"), PdfReadError);
 
   // Nesting far deeper than any reader follows is refused, not a crash.
   RasterParts deep;
   deep.page_extra = "/CropBox " + std::string(20000, '[') + std::string(20000, ']');
-  testing::write_file(dir / "deep.pdf", build(deep));
+  fixtures::write_file(dir / "deep.pdf", build(deep));
   EXPECT_THROW(verify_sanitized(dir / "deep.pdf"), PdfReadError);
 
   // Two cross-reference entries swapped: object headers no longer match.
@@ -283,22 +283,22 @@ TEST(VerifySanitized, ReaderErrorsPassThrough) {
   const std::string third = swapped.substr(entry_at(3), 20);
   swapped.replace(entry_at(3), 20, swapped.substr(entry_at(5), 20));
   swapped.replace(entry_at(5), 20, third);
-  testing::write_file(dir / "swapped.pdf", swapped);
+  fixtures::write_file(dir / "swapped.pdf", swapped);
   EXPECT_THROW(verify_sanitized(dir / "swapped.pdf"), PdfReadError);
 
   // Cross-reference data that does not point where it should.
   std::string broken = build(RasterParts{});
   broken.insert(broken.find("3 0 obj"), "      ");
-  testing::write_file(dir / "broken.pdf", broken);
+  fixtures::write_file(dir / "broken.pdf", broken);
   EXPECT_THROW(verify_sanitized(dir / "broken.pdf"), std::runtime_error);
 }
 
 TEST(SeparateOutput, RefusesTheSourceUnderAnyName) {
   TempDir dir;
   const auto source = dir / "in.pdf";
-  testing::write_file(source, "x");
+  fixtures::write_file(source, "x");
   std::filesystem::create_directory(dir / "sub");
-  testing::write_file(dir / "sub" / "in.pdf", "x");
+  fixtures::write_file(dir / "sub" / "in.pdf", "x");
   std::filesystem::create_hard_link(source, dir / "hard.pdf");
   std::filesystem::create_symlink(source, dir / "soft.pdf");
   struct Case {

@@ -11,8 +11,8 @@
 namespace quorvel {
 namespace {
 
-using testing::TempDir;
-using testing::write_file;
+using fixtures::TempDir;
+using fixtures::write_file;
 
 struct Versioned {
   std::optional<std::string> source_version;
@@ -98,7 +98,7 @@ TEST(SourceVersion, SnapshotIsPrivateAndRemoved) {
                                              // The source changes; the copy does not.
                                              write_file(source, "changed");
                                              std::filesystem::remove(source);
-                                             return testing::read_file(copy);
+                                             return fixtures::read_file(copy);
                                            });
   EXPECT_EQ(read, "abc");
   EXPECT_EQ(seen.filename(), "source.pdf");

@@ -123,6 +123,14 @@ TEST(Finding, SelectionIdentityIsSetAtConstructionAndCarriedByCopies) {
   EXPECT_EQ(copy_of_given.selection_identity, (SelectionIdentity{FindingType::NAME, "seed"}));
 }
 
+TEST(Finding, ConfidenceAndVisibilityTextsAreTheMemberNames) {
+  EXPECT_EQ(to_string(Confidence::HIGH), "HIGH");
+  EXPECT_EQ(to_string(Confidence::REVIEW), "REVIEW");
+  EXPECT_EQ(to_string(Visibility::VISIBLE), "VISIBLE");
+  EXPECT_EQ(to_string(Visibility::NON_RENDERING), "NON_RENDERING");
+  EXPECT_EQ(to_string(Visibility::UNKNOWN), "UNKNOWN");
+}
+
 TEST(Finding, ConstructionStoresTheRequiredFieldsAndDefaults) {
   const Finding d(FindingType::IBAN, "GR16", -3, "regex");
   EXPECT_EQ(d.type, FindingType::IBAN);
@@ -134,7 +142,7 @@ TEST(Finding, ConstructionStoresTheRequiredFieldsAndDefaults) {
   EXPECT_FALSE(d.source_version);
   EXPECT_TRUE(d.bbox_parts.empty());
   EXPECT_FALSE(d.association_context);
-  EXPECT_EQ(d.visibility, "VISIBLE");
+  EXPECT_EQ(d.visibility, Visibility::VISIBLE);
   EXPECT_TRUE(d.coverage_origins.empty());
   EXPECT_FALSE(d.all_numbers_covered);
   EXPECT_TRUE(d.neighbor_boxes.empty());
@@ -178,10 +186,10 @@ TEST(Finding, EveryComparedFieldMakesADifference) {
          f.bbox_parts = {BBox{1, 2, 3, 4}};
        }},
       {"association_context", [](Finding& f) { f.association_context = "x"; }},
-      {"visibility", [](Finding& f) { f.visibility = "NON_RENDERING"; }},
+      {"visibility", [](Finding& f) { f.visibility = Visibility::NON_RENDERING; }},
       {"coverage_origins",
        [](Finding& f) {
-         f.coverage_origins = {NameCoverageOrigin{"ner", OccurrenceKey{}, "REVIEW"}};
+         f.coverage_origins = {NameCoverageOrigin{"ner", OccurrenceKey{}, Confidence::REVIEW}};
        }},
       {"all_numbers_covered", [](Finding& f) { f.all_numbers_covered = true; }},
       {"money extension", [](Finding& f) { f.money = MoneyExtension{}; }},
@@ -199,14 +207,14 @@ TEST(Finding, EveryComparedFieldMakesADifference) {
 TEST(Finding, MoneyFindingsEqualOnlyMoneyFindings) {
   Finding plain = make(FindingType::MONEY_AMOUNT, "12,50", "money_core");
   Finding money = plain;
-  money.money = MoneyExtension{std::pair<std::size_t, std::size_t>{3, 8}, "HIGH"};
+  money.money = MoneyExtension{std::pair<std::size_t, std::size_t>{3, 8}, Confidence::HIGH};
   EXPECT_NE(plain, money);
   Finding same_money = money;
   EXPECT_EQ(money, same_money);
   EXPECT_EQ(std::hash<Finding>{}(money), std::hash<Finding>{}(same_money));
   same_money.money->source_span->second = 9;
   EXPECT_NE(money, same_money);
-  EXPECT_EQ(MoneyExtension{}.evidence_confidence, "REVIEW");
+  EXPECT_EQ(MoneyExtension{}.evidence_confidence, Confidence::REVIEW);
 }
 
 // ---------------------------------------------------------------- printing
@@ -251,7 +259,7 @@ TEST(Finding, ValidationStatusFollowsTheSourceAlone) {
       const Finding f = make(type, "x", std::string(c.source));
       EXPECT_EQ(f.validation_status(), c.status) << c.source;
       if (c.status) {
-        EXPECT_EQ(f.confidence(), "REVIEW") << c.source;
+        EXPECT_EQ(f.confidence(), Confidence::REVIEW) << c.source;
       }
     }
   }
@@ -263,47 +271,51 @@ TEST(Finding, ConfidenceRule) {
     FindingType type;
     std::string source;
     std::optional<std::string> context;
-    std::string_view expected;
+    Confidence expected;
   };
   const Case cases[] = {
       // A native given name is decided by its proof alone, which a foreign
       // context already breaks.
       {"native given name, numeric footer", FindingType::NAME, "native_given_name",
-       "numeric_footer_uncertain", "REVIEW"},
+       "numeric_footer_uncertain", Confidence::REVIEW},
       {"native given name without proof", FindingType::NAME, "native_given_name", std::nullopt,
-       "REVIEW"},
-      {"wrapped table name", FindingType::NAME, "regex", "wrapped_person_table_review", "REVIEW"},
-      {"adjacent given", FindingType::NAME, "regex", "adjacent_given_review", "REVIEW"},
+       Confidence::REVIEW},
+      {"wrapped table name", FindingType::NAME, "regex", "wrapped_person_table_review",
+       Confidence::REVIEW},
+      {"adjacent given", FindingType::NAME, "regex", "adjacent_given_review", Confidence::REVIEW},
       {"wrapped table context on another kind", FindingType::ADDRESS, "regex",
-       "wrapped_person_table_review", "HIGH"},
+       "wrapped_person_table_review", Confidence::HIGH},
       {"date in uncertain numeric column", FindingType::DATE, "regex", "numeric_column_uncertain",
-       "REVIEW"},
-      {"date in numeric footer", FindingType::DATE, "regex", "numeric_footer_uncertain", "REVIEW"},
-      {"plain date", FindingType::DATE, "regex", std::nullopt, "HIGH"},
-      {"failed AFM", FindingType::AFM, "tax_label_failed_afm", std::nullopt, "REVIEW"},
-      {"AFM by regex", FindingType::AFM, "regex", std::nullopt, "HIGH"},
+       Confidence::REVIEW},
+      {"date in numeric footer", FindingType::DATE, "regex", "numeric_footer_uncertain",
+       Confidence::REVIEW},
+      {"plain date", FindingType::DATE, "regex", std::nullopt, Confidence::HIGH},
+      {"failed AFM", FindingType::AFM, "tax_label_failed_afm", std::nullopt, Confidence::REVIEW},
+      {"AFM by regex", FindingType::AFM, "regex", std::nullopt, Confidence::HIGH},
       {"money visual review", FindingType::MONEY_AMOUNT, "money_core_visual_review", std::nullopt,
-       "REVIEW"},
+       Confidence::REVIEW},
       {"span review on a company", FindingType::COMPANY_NAME, "name_span_review", std::nullopt,
-       "REVIEW"},
+       Confidence::REVIEW},
       {"label context review", FindingType::ADDRESS, "label_context_review", std::nullopt,
-       "REVIEW"},
+       Confidence::REVIEW},
       {"local component review", FindingType::NAME, "name_local_component_review", std::nullopt,
-       "REVIEW"},
-      {"compound name review", FindingType::NAME, "compound_name_review", std::nullopt, "REVIEW"},
-      {"company by ner", FindingType::COMPANY_NAME, "ner", std::nullopt, "HIGH"},
-      {"name by ner", FindingType::NAME, "ner", std::nullopt, "REVIEW"},
-      {"name by en_ner", FindingType::NAME, "en_ner", std::nullopt, "REVIEW"},
-      {"name replay", FindingType::NAME, "name_evidence_replay", std::nullopt, "REVIEW"},
-      {"name coverage", FindingType::NAME, "name_coverage", std::nullopt, "REVIEW"},
-      {"address by name coverage", FindingType::ADDRESS, "name_coverage", std::nullopt, "HIGH"},
+       Confidence::REVIEW},
+      {"compound name review", FindingType::NAME, "compound_name_review", std::nullopt,
+       Confidence::REVIEW},
+      {"company by ner", FindingType::COMPANY_NAME, "ner", std::nullopt, Confidence::HIGH},
+      {"name by ner", FindingType::NAME, "ner", std::nullopt, Confidence::REVIEW},
+      {"name by en_ner", FindingType::NAME, "en_ner", std::nullopt, Confidence::REVIEW},
+      {"name replay", FindingType::NAME, "name_evidence_replay", std::nullopt, Confidence::REVIEW},
+      {"name coverage", FindingType::NAME, "name_coverage", std::nullopt, Confidence::REVIEW},
+      {"address by name coverage", FindingType::ADDRESS, "name_coverage", std::nullopt,
+       Confidence::HIGH},
       {"heuristic name without a role", FindingType::NAME, "name_heuristic", std::nullopt,
-       "REVIEW"},
+       Confidence::REVIEW},
       {"heuristic name, other context", FindingType::NAME, "name_heuristic", "weak_label",
-       "REVIEW"},
-      {"name by regex", FindingType::NAME, "regex", std::nullopt, "HIGH"},
+       Confidence::REVIEW},
+      {"name by regex", FindingType::NAME, "regex", std::nullopt, Confidence::HIGH},
       {"name from a typed field", FindingType::NAME, "typed_field", "typed_privacy_field:name",
-       "HIGH"},
+       Confidence::HIGH},
   };
   for (const Case& c : cases) {
     Finding f = make(c.type, "Μαρία", c.source);
@@ -316,19 +328,19 @@ TEST(Finding, HeuristicNameInABoundedRoleIsHighUnlessAnAntiContext) {
   set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
   Finding person = make(FindingType::NAME, "Μαρία Παπαδοπούλου", "name_heuristic");
   person.association_context = "bounded_person_role";
-  EXPECT_EQ(person.confidence(), "HIGH");
+  EXPECT_EQ(person.confidence(), Confidence::HIGH);
   Finding role = person;
   role.text = "Πρόεδρος";  // a governance role of the lexicon's name anti-context
-  EXPECT_EQ(role.confidence(), "REVIEW");
+  EXPECT_EQ(role.confidence(), Confidence::REVIEW);
   role.association_context.reset();
-  EXPECT_EQ(role.confidence(), "REVIEW");
+  EXPECT_EQ(role.confidence(), Confidence::REVIEW);
   set_resource_dir_for_tests({});
 }
 
 TEST(Finding, ConfidenceIgnoresCoverageOrigins) {
   Finding f = make(FindingType::NAME, "Μαρία", "name_coverage");
-  f.coverage_origins = {NameCoverageOrigin{"regex", OccurrenceKey{}, "HIGH"}};
-  EXPECT_EQ(f.confidence(), "REVIEW");
+  f.coverage_origins = {NameCoverageOrigin{"regex", OccurrenceKey{}, Confidence::HIGH}};
+  EXPECT_EQ(f.confidence(), Confidence::REVIEW);
 }
 
 TEST(Finding, RectanglesArePartsOrTheEnvelope) {

@@ -99,7 +99,7 @@ TEST(SameBoundOccurrence, Cases) {
       {"zero-width space is not white space", name_at(r), name_at(r, {}, "Μαρία\u200bΠαππά"),
        false},
       {"visibility differs", name_at(r),
-       with(name_at(r), [](Finding& f) { f.visibility = "NON_RENDERING"; }), false},
+       with(name_at(r), [](Finding& f) { f.visibility = Visibility::NON_RENDERING; }), false},
       {"version differs", name_at(r), versioned(name_at(r), "v2"), false},
       {"one version absent", name_at(r), versioned(name_at(r), std::nullopt), false},
       {"kind differs", name_at(r),
@@ -156,7 +156,7 @@ TEST(CoversDiscovery, ExactValueAndFullCoverage) {
   // Versions, OCR flag, visibility and source take no part.
   Finding other = at(FindingType::AFM, "123456789", BBox{20, 2, 40, 8}, {}, "ocr");
   other.ocr_only = true;
-  other.visibility = "NON_RENDERING";
+  other.visibility = Visibility::NON_RENDERING;
   other.source_version = "x";
   EXPECT_TRUE(covers_discovery(retained, other));
   // Texts that differ only in white space: one bound occurrence, no coverage.
@@ -434,7 +434,7 @@ TEST_F(OverlapMask, CoveredNameComponentsGo) {
   ocr_given.ocr_only = true;
   EXPECT_EQ(mask({full, ocr_given}), (KeepMask{true, true}));
   Finding hidden = given;
-  hidden.visibility = "NON_RENDERING";
+  hidden.visibility = Visibility::NON_RENDERING;
   EXPECT_EQ(mask({full, hidden}), (KeepMask{true, true}));
   Finding versioned_given = versioned(given, "v");  // the full name has no version: compatible
   EXPECT_EQ(mask({full, versioned_given}), (KeepMask{true, false}));

@@ -13,8 +13,8 @@
 namespace fs = std::filesystem;
 using namespace quorvel;
 using config::WordList;
-using quorvel::testing::read_file;
-using quorvel::testing::write_file;
+using quorvel::fixtures::read_file;
+using quorvel::fixtures::write_file;
 
 namespace {
 
@@ -36,8 +36,8 @@ class WordListTest : public ::testing::Test {
   }
   fs::path user_file() const { return root_ / "appdata" / "QuorvelApp" / "wordlist.json"; }
 
-  quorvel::testing::TempDir dir_;
-  quorvel::testing::EnvGuard env_;
+  quorvel::fixtures::TempDir dir_;
+  quorvel::fixtures::EnvGuard env_;
   fs::path root_;
 };
 

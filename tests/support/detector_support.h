@@ -12,7 +12,7 @@
 #include "lexicons/lexicons.h"
 #include "records/detector.h"
 
-namespace quorvel::test_support {
+namespace quorvel::fixtures {
 
 class PackagedLexicons : public ::testing::Environment {
  public:
@@ -35,4 +35,4 @@ inline std::vector<std::string> utf8(const std::vector<std::u32string>& v) {
   return out;
 }
 
-}  // namespace quorvel::test_support
+}  // namespace quorvel::fixtures

@@ -8,7 +8,7 @@
 
 #include "base/text.h"
 
-namespace quorvel::testing {
+namespace quorvel::fixtures {
 
 std::filesystem::path identity_pdf(const std::filesystem::path& path) {
   FixtureDoc doc;
@@ -84,4 +84,4 @@ std::vector<std::filesystem::path> entries_with_prefix(const std::filesystem::pa
   return out;
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::fixtures

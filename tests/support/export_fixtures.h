@@ -18,7 +18,7 @@
 
 #include "support/test_files.h"
 
-namespace quorvel::testing {
+namespace quorvel::fixtures {
 
 // The texts of identity_pdf.
 inline constexpr std::string_view kPersonName = "Γεώργιος Παπαδόπουλος";
@@ -70,4 +70,4 @@ class PrivateTempDir {
   EnvGuard env_;
 };
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::fixtures

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace quorvel::testing {
+namespace quorvel::fixtures {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::filesystem::path stamp_image_pdf(const std::filesystem::path& path,
   return path;
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::fixtures

@@ -11,7 +11,7 @@
 
 #include "support/pdf_fixtures.h"
 
-namespace quorvel::testing {
+namespace quorvel::fixtures {
 
 // A grey image XObject of w x h pixels, every pixel `grey`; returns its
 // object number.
@@ -51,4 +51,4 @@ struct StampImagePage {
 std::filesystem::path stamp_image_pdf(const std::filesystem::path& path,
                                       const StampImagePage& page_layout);
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::fixtures

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace quorvel::testing {
+namespace quorvel::fixtures {
 
 namespace {
 
@@ -99,4 +99,4 @@ std::vector<Pixel> differing_pixels(const Image& a, const Image& b) {
   return out;
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::fixtures

@@ -12,7 +12,7 @@
 #include "base/image.h"
 #include "support/pdf_fixtures.h"
 
-namespace quorvel::testing {
+namespace quorvel::fixtures {
 
 // One line of text drawn with DejaVu Sans at PDF user-space (x, y).
 struct TextRun {
@@ -66,4 +66,4 @@ struct Pixel {
 };
 std::vector<Pixel> differing_pixels(const Image& a, const Image& b);
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::fixtures

@@ -13,7 +13,7 @@ extern "C" {
 
 #include "base/text.h"
 
-namespace quorvel::testing {
+namespace quorvel::fixtures {
 
 namespace {
 
@@ -434,4 +434,4 @@ std::filesystem::path two_page_pdf(const std::filesystem::path& path) {
   return path;
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::fixtures

@@ -14,7 +14,7 @@
 
 #include "support/test_files.h"
 
-namespace quorvel::testing {
+namespace quorvel::fixtures {
 
 // Objects numbered from 1, written with a classic cross-reference table.
 class RawPdf {
@@ -150,4 +150,4 @@ std::filesystem::path hidden_text_pdf(const std::filesystem::path& path);
 // Two pages of one size with different text.
 std::filesystem::path two_page_pdf(const std::filesystem::path& path);
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::fixtures

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace quorvel::testing {
+namespace quorvel::fixtures {
 
 TempDir::TempDir() {
   std::random_device rd;
@@ -81,4 +81,4 @@ int thread_count() {
   return n;
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::fixtures

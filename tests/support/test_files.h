@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvel::testing {
+namespace quorvel::fixtures {
 
 // A fresh folder under the system's temporary folder, removed (permissions
 // restored first) on destruction.
@@ -52,4 +52,4 @@ class EnvGuard {
 // Threads of this process now (from /proc/self/task), or -1 when unknown.
 int thread_count();
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::fixtures

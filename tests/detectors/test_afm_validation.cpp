@@ -1,4 +1,4 @@
-#include "detectors/detector_afm.h"
+#include "detectors/afm_validation.h"
 
 #include <gtest/gtest.h>
 

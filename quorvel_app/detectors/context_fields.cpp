@@ -1,4 +1,4 @@
-#include "detectors/detector_fields.h"
+#include "detectors/context_fields.h"
 
 #include <algorithm>
 

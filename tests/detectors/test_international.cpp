@@ -1,4 +1,4 @@
-#include "detectors/detector_contact.h"
+#include "detectors/international.h"
 
 #include <gtest/gtest.h>
 

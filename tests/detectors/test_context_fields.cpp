@@ -1,4 +1,4 @@
-#include "detectors/detector_fields.h"
+#include "detectors/context_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace quorvel::context_fields {
 namespace {
 
-using test_support::utf8;
+using fixtures::utf8;
 
 using text::to_utf8;
 using text::u32;
