@@ -166,7 +166,9 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
     const pdf::Document doc = pdf::Document::open(input_path);
     const int page_count = doc.page_count();
     std::map<int, OpenPage> pages;
-    std::map<int, std::vector<BBox>> neighbor_geometry;
+    // Per page: the text layer's glyph rectangles and the page's reading
+    // frame, in which the paint margins are measured.
+    std::map<int, std::pair<std::vector<BBox>, pdf::ReadingFrame>> neighbor_geometry;
     std::map<int, std::unique_ptr<Image>> thin_glyph_images;
 
     check_cancelled();
@@ -194,12 +196,15 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
       const OpenPage& open = pages.at(p);
       if (!neighbor_geometry.count(p)) {
         std::vector<BBox> glyphs;
+        pdf::ReadingFrame frame;
         try {
-          glyphs = native_token_boxes(open.page);
+          const pdf::TextPage text_page = open.page.text_page();
+          glyphs = native_token_boxes(text_page);
+          frame = text_page.frame();
         } catch (const std::exception&) {
           glyphs.clear();  // the page then has no native neighbours
         }
-        neighbor_geometry.emplace(p, std::move(glyphs));
+        neighbor_geometry.emplace(p, std::pair{std::move(glyphs), frame});
       }
 
       bool settled = false;
@@ -282,7 +287,8 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
         std::vector<PaintBox> valid;
         bool invalid = false;
         const bool glyph = single_glyph(f.text);
-        std::vector<BBox> neighbors = neighbor_geometry.at(p);
+        const auto& [page_glyphs, frame] = neighbor_geometry.at(p);
+        std::vector<BBox> neighbors = page_glyphs;
         neighbors.insert(neighbors.end(), f.neighbor_boxes.begin(), f.neighbor_boxes.end());
         for (const BBox& r : rects) {
           const std::optional<BBox> c = clamp_to_page(r, open.width, open.height);
@@ -291,7 +297,7 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
             continue;
           }
           const Image* image = nullptr;
-          if (glyph && (c->y1 - c->y0) < 0.6 * (c->x1 - c->x0)) {
+          if (glyph && thin_glyph_box(*c, frame)) {
             auto it = thin_glyph_images.find(p);
             if (it == thin_glyph_images.end()) {
               it = thin_glyph_images
@@ -305,7 +311,8 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
                                               .image = image,
                                               .single_glyph = glyph,
                                               .neighbors = neighbors,
-                                              .occurrence_parts = rects});
+                                              .occurrence_parts = rects,
+                                              .frame = frame});
           valid.push_back(to_paint_box(e, dpi));
         }
         if (invalid) {

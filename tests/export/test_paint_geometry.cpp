@@ -330,12 +330,25 @@ TEST(NativeTokenBoxes, OneTightBoxPerVisibleCharacter) {
   EXPECT_LT(boxes.front().x0, boxes.back().x0);
 }
 
-TEST(NativeTokenBoxes, RotatedAndBlankPagesHaveNone) {
+TEST(NativeTokenBoxes, TurnedPagesHaveTheirGlyphsBlankPagesNone) {
   TempDir dir;
+  const std::vector<BBox> upright =
+      native_token_boxes(pdf::Document::open(testing::rotated_pdf(dir / "r0.pdf", 0)).load_page(0));
   for (int rotate : {90, 180, 270}) {
     const pdf::Page page =
         pdf::Document::open(testing::rotated_pdf(dir / "r.pdf", rotate)).load_page(0);
-    EXPECT_TRUE(native_token_boxes(page).empty()) << rotate;
+    const std::vector<BBox> boxes = native_token_boxes(page);
+    ASSERT_EQ(boxes.size(), upright.size()) << rotate;
+    // Device boxes: the turned glyphs' sizes, each upright glyph's width
+    // becoming a height on a quarter turn.
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const double w = boxes[i].x1 - boxes[i].x0;
+      const double h = boxes[i].y1 - boxes[i].y0;
+      const double uw = upright[i].x1 - upright[i].x0;
+      const double uh = upright[i].y1 - upright[i].y0;
+      EXPECT_NEAR(rotate == 180 ? w : h, uw, 1e-3) << rotate << " " << i;
+      EXPECT_NEAR(rotate == 180 ? h : w, uh, 1e-3) << rotate << " " << i;
+    }
   }
   testing::FixtureDoc doc;
   testing::PageSpec spaces;
