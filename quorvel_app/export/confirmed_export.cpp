@@ -169,6 +169,11 @@ class TargetResolver {
   }
 
  private:
+  struct NeighbourGeometry {
+    std::vector<BBox> glyphs;
+    pdf::ReadingFrame frame;
+  };
+
   PaintTarget resolve_on_page(const Finding& f) {
     const int p = f.page_number;
     const OpenPage& open = page(p);
@@ -201,18 +206,21 @@ class TargetResolver {
     return it->second;
   }
 
-  // The page's glyph boxes, read once; a page whose text layer the engine
-  // cannot read has no native neighbours.
-  const std::vector<BBox>& neighbour_geometry(int p, const OpenPage& open) {
+  // The page's glyph boxes and its reading frame, in which the paint margins
+  // are measured; read once. A page whose text layer the engine cannot read
+  // has no native neighbours and the identity frame.
+  const NeighbourGeometry& neighbour_geometry(int p, const OpenPage& open) {
     auto it = neighbor_geometry_.find(p);
     if (it == neighbor_geometry_.end()) {
-      std::vector<BBox> glyphs;
+      NeighbourGeometry geometry;
       try {
-        glyphs = native_token_boxes(open.page);
+        const pdf::TextPage text_page = open.page.text_page();
+        geometry.glyphs = native_token_boxes(text_page);
+        geometry.frame = text_page.frame();
       } catch (const pdf::EngineError&) {
-        glyphs.clear();
+        geometry = NeighbourGeometry{};
       }
-      it = neighbor_geometry_.emplace(p, std::move(glyphs)).first;
+      it = neighbor_geometry_.emplace(p, std::move(geometry)).first;
     }
     return it->second;
   }
@@ -338,7 +346,8 @@ class TargetResolver {
     std::vector<PaintBox> valid;
     bool invalid = false;
     const bool glyph = single_glyph(f.text);
-    std::vector<BBox> neighbors = neighbor_geometry_.at(p);
+    const NeighbourGeometry& geometry = neighbor_geometry_.at(p);
+    std::vector<BBox> neighbors = geometry.glyphs;
     neighbors.insert(neighbors.end(), f.neighbor_boxes.begin(), f.neighbor_boxes.end());
     for (const BBox& rect : r.rects) {
       const std::optional<BBox> c = clamp_to_page(rect, open.width, open.height);
@@ -347,13 +356,14 @@ class TargetResolver {
         continue;
       }
       const Image* image = nullptr;
-      if (glyph && (c->y1 - c->y0) < 0.6 * (c->x1 - c->x0)) image = &thin_glyph_image(p, open);
+      if (glyph && thin_glyph_box(*c, geometry.frame)) image = &thin_glyph_image(p, open);
       const BBox e = expand(*c, PageSize{open.width, open.height},
                             ExpandOptions{.dpi = static_cast<double>(dpi_),
                                           .image = image,
                                           .single_glyph = glyph,
                                           .neighbors = neighbors,
-                                          .occurrence_parts = r.rects});
+                                          .occurrence_parts = r.rects,
+                                          .frame = geometry.frame});
       valid.push_back(to_paint_box(e, dpi_));
     }
     if (invalid) {
@@ -392,7 +402,7 @@ class TargetResolver {
   const ResolutionServices services_;
 
   std::map<int, OpenPage> pages_;
-  std::map<int, std::vector<BBox>> neighbor_geometry_;
+  std::map<int, NeighbourGeometry> neighbor_geometry_;
   std::map<int, std::unique_ptr<Image>> thin_glyph_images_;
   std::optional<std::set<int>> native_;
   FindingsByPage ocr_cache_;

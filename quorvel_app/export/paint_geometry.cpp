@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -198,28 +199,86 @@ InkRows glyph_ink_rows(const Image& image, double x0, double y0, double x1, doub
   return rows;
 }
 
+pdf::Rect to_rect(const BBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
+BBox to_bbox(const pdf::Rect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
+
+std::vector<BBox> to_frame(const pdf::ReadingFrame& frame, std::span<const BBox> boxes) {
+  std::vector<BBox> out;
+  out.reserve(boxes.size());
+  for (const BBox& b : boxes) out.push_back(to_bbox(frame.to_frame(to_rect(b))));
+  return out;
+}
+
+// The grey render turned into the frame: pixel (u, v) of the result is the
+// device pixel whose square the frame maps to (u, v) + `origin`, where
+// `origin` is the frame position of the render's corner (returned in
+// pixels).
+Image grey_in_frame(const Image& image, const pdf::ReadingFrame& frame, pdf::Rect& extent) {
+  const Image grey = image.to_grey();
+  extent = frame.to_frame(
+      pdf::Rect{0, 0, static_cast<double>(grey.width()), static_cast<double>(grey.height())});
+  Image out(static_cast<int>(extent.width()), static_cast<int>(extent.height()),
+            Image::Format::Grey);
+  for (int y = 0; y < grey.height(); ++y) {
+    for (int x = 0; x < grey.width(); ++x) {
+      const pdf::Rect sq = frame.to_frame(
+          pdf::Rect{static_cast<double>(x), static_cast<double>(y), x + 1.0, y + 1.0});
+      out.at(static_cast<int>(sq.x0 - extent.x0), static_cast<int>(sq.y0 - extent.y0)) =
+          grey.at(x, y);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
+bool thin_glyph_box(const BBox& box, const pdf::ReadingFrame& frame) {
+  const pdf::Rect r = frame.to_frame(to_rect(box));
+  return r.height() < 0.6 * r.width();
+}
+
 BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options) {
-  double x0 = box.x0, y0 = box.y0;
-  const double x1 = box.x1;
-  double y1 = box.y1;
-  const double width = page_size.width, height = page_size.height;
+  // Everything below reads the frame; on an upright page the frame maps are
+  // the identity and nothing is copied.
+  const pdf::ReadingFrame& frame = options.frame;
+  const bool upright = frame.is_identity();
+  const BBox measured = to_bbox(frame.to_frame(to_rect(box)));
+  const pdf::Rect page = frame.to_frame(pdf::Rect{0, 0, page_size.width, page_size.height});
+
+  double x0 = measured.x0, y0 = measured.y0;
+  const double x1 = measured.x1;
+  double y1 = measured.y1;
   const double scale = options.dpi / 72;
   const double pad = std::min(1.25, std::max(1 / scale, 0.18 * (y1 - y0)));
 
-  if (options.image != nullptr && options.single_glyph && (y1 - y0) < 0.6 * (x1 - x0)) {
+  if (options.image != nullptr && options.single_glyph && thin_glyph_box(box, frame)) {
+    // The recovery works in pixels of the render as the frame sees it,
+    // counted from the render's own corner.
+    pdf::Rect extent{0, 0, 0, 0};
+    std::optional<Image> turned;
+    if (!upright) turned = grey_in_frame(*options.image, frame, extent);
+    const Image& image = upright ? *options.image : *turned;
+    const double ox = extent.x0 / scale;
+    const double oy = extent.y0 / scale;
     int window_top = 0;
-    const InkRows rows = glyph_ink_rows(*options.image, x0, y0, x1, y1, pad, scale, window_top);
+    const InkRows rows =
+        glyph_ink_rows(image, x0 - ox, y0 - oy, x1 - ox, y1 - oy, pad, scale, window_top);
     if (rows.any) {
-      y0 = std::min(y0, (window_top + rows.min_y) / scale);
-      y1 = std::max(y1, (window_top + rows.max_y + 1) / scale);
+      y0 = std::min(y0, (window_top + rows.min_y) / scale + oy);
+      y1 = std::max(y1, (window_top + rows.max_y + 1) / scale + oy);
     }
   }
 
-  const BBox expanded{std::max(0.0, x0 - pad), std::max(0.0, y0 - pad), std::min(width, x1 + pad),
-                      std::min(height, y1 + pad)};
-  return exclude_neighbors(box, expanded, options.neighbors, options.occurrence_parts, options.dpi);
+  const BBox expanded{std::max(page.x0, x0 - pad), std::max(page.y0, y0 - pad),
+                      std::min(page.x1, x1 + pad), std::min(page.y1, y1 + pad)};
+  if (upright) {
+    return exclude_neighbors(box, expanded, options.neighbors, options.occurrence_parts,
+                             options.dpi);
+  }
+  const std::vector<BBox> neighbors = to_frame(frame, options.neighbors);
+  const std::vector<BBox> parts = to_frame(frame, options.occurrence_parts);
+  const BBox kept = exclude_neighbors(measured, expanded, neighbors, parts, options.dpi);
+  return to_bbox(frame.to_device(to_rect(kept)));
 }
 
 std::vector<BBox> ocr_token_boxes(std::span<const OcrWord> words, double dpi) {
@@ -234,8 +293,10 @@ std::vector<BBox> ocr_token_boxes(std::span<const OcrWord> words, double dpi) {
 }
 
 std::vector<BBox> native_token_boxes(const pdf::Page& page) {
-  if (page.rotation() != 0) return {};
-  const pdf::TextPage text_page = page.text_page();
+  return native_token_boxes(page.text_page());
+}
+
+std::vector<BBox> native_token_boxes(const pdf::TextPage& text_page) {
   std::vector<BBox> out;
   for (const pdf::TextChar& ch : text_page.chars()) {
     if (ch.unicode == 0 || text::is_space(ch.unicode)) continue;

@@ -16,13 +16,10 @@
 
 #include "base/image.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
 #include "records/detector.h"
 
 namespace quorvel {
-
-namespace pdf {
-class Page;
-}
 
 // (width, height) of a page in points.
 struct PageSize {
@@ -61,7 +58,16 @@ struct ExpandOptions {
   std::span<const BBox> neighbors = {};
   // The separately measured parts of the same occurrence.
   std::span<const BBox> occurrence_parts = {};
+  // The page's reading frame. The margin is measured, its sides named and
+  // the thin-glyph recovery run in it, so a value on a turned page gets the
+  // margin it would get upright; the result is in device space like every
+  // input.
+  pdf::ReadingFrame frame = {};
 };
+
+// A box lower than 0.6 of its width, as `frame` reads it: the shape of a thin
+// glyph whose measured box may miss ink above or below it.
+bool thin_glyph_box(const BBox& box, const pdf::ReadingFrame& frame = {});
 
 // The rectangle to paint for one measured occurrence rectangle `box`: widened
 // on every side by 18 % of the measured height, at least one render pixel and
@@ -81,8 +87,10 @@ std::vector<BBox> ocr_token_boxes(std::span<const OcrWord> words, double dpi);
 
 // The tight glyph boxes of the page's text layer, one per character that has
 // a Unicode value, is not white space and has a box with an area, in the text
-// page's order. Characters are not joined into words. Empty for a rotated
-// page. Engine failures reach the caller.
+// page's order. Characters are not joined into words. Engine failures reach
+// the caller.
 std::vector<BBox> native_token_boxes(const pdf::Page& page);
+// The same over a text page already read.
+std::vector<BBox> native_token_boxes(const pdf::TextPage& text_page);
 
 }  // namespace quorvel

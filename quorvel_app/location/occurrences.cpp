@@ -81,10 +81,16 @@ struct BindOutcome {
   bool bound = false;
 };
 
+// The rows of one discovery, in device space. Rows are formed, and judged as
+// following one another, on the characters' boxes in the page's frame, so a
+// value on a turned page binds as it would upright.
 std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
-                                           std::u32string_view text,
+                                           const pdf::ReadingFrame& frame, std::u32string_view text,
                                            const std::vector<int>& index_of_offset,
                                            const SpanDiscovery& d) {
+  auto frame_box = [&](int index) {
+    return frame.to_frame(chars[static_cast<std::size_t>(index)].box);
+  };
   const Finding& f = d.finding;
   const auto length = static_cast<std::ptrdiff_t>(text.size());
   if (!(0 <= d.start && d.start < d.end && d.end <= length)) return std::nullopt;
@@ -96,7 +102,7 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
   for (std::ptrdiff_t off = d.start; off < d.end; ++off) {
     const int index = index_of_offset[static_cast<std::size_t>(off)];
     if (index < 0) continue;  // white space
-    const pdf::Rect& r = chars[static_cast<std::size_t>(index)].box;
+    const pdf::Rect r = frame_box(index);
     if (!has_area(r)) continue;
     const BBox box = to_bbox(r);
     if (rows.empty() || box.y0 >= rows.back().y1 || box.y1 <= rows.back().y0) {
@@ -123,7 +129,7 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
     for (std::ptrdiff_t off = line_start; off < d.start; ++off) {
       const int index = index_of_offset[static_cast<std::size_t>(off)];
       if (index < 0) continue;
-      const pdf::Rect& r = chars[static_cast<std::size_t>(index)].box;
+      const pdf::Rect r = frame_box(index);
       if (!has_area(r)) continue;
       if (r.y0 < first.y1 && r.y1 > first.y0) {
         least_left = least_left ? std::min(*least_left, r.x0) : r.x0;
@@ -140,10 +146,14 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
       if (!adjacent_field_line(line_box(rows[k]), line_box(rows[k + 1]))) return std::nullopt;
     }
   }
+  for (BBox& row : rows) {
+    row = to_bbox(frame.to_device(pdf::Rect{row.x0, row.y0, row.x1, row.y1}));
+  }
   return rows;
 }
 
-std::vector<BindOutcome> bind_spans(std::span<const TextChar> chars, std::u32string_view text,
+std::vector<BindOutcome> bind_spans(std::span<const TextChar> chars, const pdf::ReadingFrame& frame,
+                                    std::u32string_view text,
                                     const std::vector<SpanDiscovery>& discoveries) {
   std::vector<BindOutcome> out;
   out.reserve(discoveries.size());
@@ -174,7 +184,7 @@ std::vector<BindOutcome> bind_spans(std::span<const TextChar> chars, std::u32str
   if (k != native.size()) return unchanged();
 
   for (const SpanDiscovery& d : discoveries) {
-    std::optional<std::vector<BBox>> rows = bind_rows(chars, text, index_of_offset, d);
+    std::optional<std::vector<BBox>> rows = bind_rows(chars, frame, text, index_of_offset, d);
     if (!rows) {
       out.push_back({d.finding, false});
       continue;
@@ -282,8 +292,6 @@ class PageCache {
  public:
   explicit PageCache(const pdf::Document& doc) : doc_(doc) {}
 
-  const pdf::Page& page(int index) { return entry(index).page; }
-
   const pdf::TextPage& text(int index) {
     Entry& e = entry(index);
     if (!e.text) e.text = e.page.text_page();
@@ -358,7 +366,6 @@ std::vector<Finding> elsewhere(std::vector<Finding> candidates, const std::vecto
 // ---------------------------------------------------------------- native and OCR boxes
 
 std::vector<BBox> native_boxes(const pdf::Page& page, std::string_view text) {
-  if (page.rotation() != 0) return {};
   if (text.empty()) return {};
   return native_boxes(page.text_page(), text);
 }
@@ -398,7 +405,6 @@ Finding from_ocr(const OcrFinding& of, double dpi, bool ocr_only) {
 
 std::optional<Finding> classify_non_rendering_native(const pdf::Page& page,
                                                      const Finding& finding) {
-  if (page.rotation() != 0) return std::nullopt;
   const double height = page.height();
   const double width = page.width();
   const pdf::TextPage text_page = page.text_page();
@@ -474,22 +480,19 @@ std::optional<Finding> classify_non_rendering_native(std::span<const TextChar> c
 std::vector<Finding> bind_native_spans(const pdf::Page& page, std::u32string_view text,
                                        const std::vector<SpanDiscovery>& discoveries) {
   if (discoveries.empty()) return {};
-  std::vector<Finding> out;
-  out.reserve(discoveries.size());
-  if (page.rotation() != 0) {
-    for (const SpanDiscovery& d : discoveries) out.push_back(d.finding);
-    return out;
-  }
   const pdf::TextPage text_page = page.text_page();
-  return bind_native_spans(text_page.chars(), text, discoveries);
+  return bind_native_spans(text_page.chars(), text, discoveries, text_page.frame());
 }
 
 std::vector<Finding> bind_native_spans(std::span<const TextChar> chars, std::u32string_view text,
-                                       const std::vector<SpanDiscovery>& discoveries) {
+                                       const std::vector<SpanDiscovery>& discoveries,
+                                       const pdf::ReadingFrame& frame) {
   std::vector<Finding> out;
   out.reserve(discoveries.size());
   if (discoveries.empty()) return out;
-  for (BindOutcome& o : bind_spans(chars, text, discoveries)) out.push_back(std::move(o.finding));
+  for (BindOutcome& o : bind_spans(chars, frame, text, discoveries)) {
+    out.push_back(std::move(o.finding));
+  }
   return out;
 }
 
@@ -522,13 +525,13 @@ std::u32string whitespace_occurrence_pattern(FindingType type, std::string_view 
 }
 
 std::vector<Finding> native_whitespace_occurrences(const pdf::Page& page, const Finding& finding) {
-  if (page.rotation() != 0) return {};
   const pdf::TextPage text_page = page.text_page();
-  return native_whitespace_occurrences(text_page.chars(), finding);
+  return native_whitespace_occurrences(text_page.chars(), finding, text_page.frame());
 }
 
 std::vector<Finding> native_whitespace_occurrences(std::span<const TextChar> chars,
-                                                   const Finding& finding) {
+                                                   const Finding& finding,
+                                                   const pdf::ReadingFrame& frame) {
   std::u32string engine_text;
   engine_text.reserve(chars.size());
   for (const TextChar& c : chars) {
@@ -543,7 +546,7 @@ std::vector<Finding> native_whitespace_occurrences(std::span<const TextChar> cha
   }
   std::vector<Finding> out;
   if (spans.empty()) return out;
-  for (BindOutcome& o : bind_spans(chars, engine_text, spans)) {
+  for (BindOutcome& o : bind_spans(chars, frame, engine_text, spans)) {
     if (o.bound) out.push_back(std::move(o.finding));
   }
   return out;
@@ -567,46 +570,44 @@ std::vector<std::shared_ptr<const Finding>> locate_analysis(
       occurrences.push_back(fp);
     } else if (native_pages.count(f.page_number) != 0 && f.type != FindingType::STAMP) {
       std::vector<Finding> located;
-      const pdf::Page& page = cache.page(f.page_number);
-      if (page.rotation() == 0) {
-        for (const BBox& box : native_boxes(cache.text(f.page_number), f.text)) {
-          Finding copy = f;
-          copy.bbox = box;
-          located.push_back(std::move(copy));
-        }
-        if (located.empty() || word_count(f.text) > 1) {
-          std::vector<Finding> spread =
-              native_whitespace_occurrences(cache.text(f.page_number).chars(), f);
-          // The list chosen by the counts decides, but a place that only the
-          // other list found is a printed occurrence too (a value on one line
-          // and again broken over two, or in another letter case), and is
-          // kept rather than left unpainted.
-          if (located.empty() || spread.size() == located.size()) {
-            std::vector<Finding> rest = elsewhere(std::move(located), spread);
-            located = std::move(spread);
-            located.insert(located.end(), std::make_move_iterator(rest.begin()),
-                           std::make_move_iterator(rest.end()));
-          } else {
-            std::vector<Finding> rest = elsewhere(std::move(spread), located);
-            located.insert(located.end(), std::make_move_iterator(rest.begin()),
-                           std::make_move_iterator(rest.end()));
-          }
-          // The text-layer search stops at the first form of the text that it
-          // finds, so where the text also stands on one line, a copy broken
-          // across a line elsewhere (a value that wraps inside a paragraph,
-          // which the binding does not accept as two rows) would be left
-          // without a box. Its envelope is taken as for a value that only
-          // stands broken.
-          std::vector<Finding> broken;
-          for (const BBox& box : line_break_boxes(cache.text(f.page_number), f.text)) {
-            Finding copy = f;
-            copy.bbox = box;
-            broken.push_back(std::move(copy));
-          }
-          std::vector<Finding> rest = elsewhere(std::move(broken), located);
+      const pdf::TextPage& text_page = cache.text(f.page_number);
+      for (const BBox& box : native_boxes(text_page, f.text)) {
+        Finding copy = f;
+        copy.bbox = box;
+        located.push_back(std::move(copy));
+      }
+      if (located.empty() || word_count(f.text) > 1) {
+        std::vector<Finding> spread =
+            native_whitespace_occurrences(text_page.chars(), f, text_page.frame());
+        // The list chosen by the counts decides, but a place that only the
+        // other list found is a printed occurrence too (a value on one line
+        // and again broken over two, or in another letter case), and is
+        // kept rather than left unpainted.
+        if (located.empty() || spread.size() == located.size()) {
+          std::vector<Finding> rest = elsewhere(std::move(located), spread);
+          located = std::move(spread);
+          located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                         std::make_move_iterator(rest.end()));
+        } else {
+          std::vector<Finding> rest = elsewhere(std::move(spread), located);
           located.insert(located.end(), std::make_move_iterator(rest.begin()),
                          std::make_move_iterator(rest.end()));
         }
+        // The text-layer search stops at the first form of the text that it
+        // finds, so where the text also stands on one line, a copy broken
+        // across a line elsewhere (a value that wraps inside a paragraph,
+        // which the binding does not accept as two rows) would be left
+        // without a box. Its envelope is taken as for a value that only
+        // stands broken.
+        std::vector<Finding> broken;
+        for (const BBox& box : line_break_boxes(text_page, f.text)) {
+          Finding copy = f;
+          copy.bbox = box;
+          broken.push_back(std::move(copy));
+        }
+        std::vector<Finding> rest = elsewhere(std::move(broken), located);
+        located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                       std::make_move_iterator(rest.end()));
       }
       if (f.type == FindingType::NAME && f.source != finding_source::name && located.size() >= 2) {
         located.clear();

@@ -8,7 +8,9 @@
 // points with the origin at the top-left corner of the visible page box and
 // y growing downwards. That is the engine layer's device space, so no page
 // height is involved and pages whose page box does not start at (0, 0) come
-// out right. Native geometry is produced for unrotated pages only.
+// out right. Pages with /Rotate are located like upright ones: every rule
+// that compares rows or lines reads the characters in the page's reading
+// frame (pdf::ReadingFrame), and the boxes handed out stay in device space.
 //
 // Nothing here proves what it cannot see: geometry that cannot be bound gives
 // no box, the finding unchanged or fewer occurrences, never a guess. Engine
@@ -41,10 +43,10 @@ namespace quorvel {
 // is found decides, and boxes of different forms are never mixed. A match
 // must be a whole word and ignores letter case (the engine's search); its box
 // holds the tight boxes of its characters that have a Unicode value and are
-// not white space. Empty on a rotated page, for an empty text, and when the
-// complete text is not on the page (its words alone are never searched).
+// not white space. Empty for an empty text and when the complete text is not
+// on the page (its words alone are never searched).
 std::vector<BBox> native_boxes(const pdf::Page& page, std::string_view text);
-// The same over a text page already read (the caller checked the rotation).
+// The same over a text page already read.
 std::vector<BBox> native_boxes(const pdf::TextPage& text_page, std::string_view text);
 
 // The OCR finding's own finding with its pixel box and per-row pixel boxes
@@ -58,14 +60,14 @@ Finding from_ocr(const OcrFinding& of, double dpi, bool ocr_only = false);
 // that every text object carrying the finding's characters is clipped away:
 // each such object lies at page level (not inside a form XObject) and the
 // intersection of its clip boxes with the page rectangle has no area. None in
-// every other case: a rotated page, an empty text, text not on the page, text
+// every other case: an empty text, text not on the page, text
 // found more than once without a bbox, no occurrence within 0.001 of the
 // bbox, text inside a form XObject, text without a clip, or a clip that keeps
 // an area on the page. White space is ignored on both sides; letter case is
 // not.
 std::optional<Finding> classify_non_rendering_native(const pdf::Page& page, const Finding& finding);
-// The same over a character stream already read from an unrotated page of
-// `width` x `height` points.
+// The same over a character stream already read from a page of `width` x
+// `height` points (device space).
 std::optional<Finding> classify_non_rendering_native(std::span<const pdf::TextChar> chars,
                                                      double width, double height,
                                                      const Finding& finding);
@@ -88,13 +90,15 @@ struct SpanDiscovery {
 // differ in any other way nothing on the page binds. A span binds when its
 // text equals the finding's text up to white space, and its rows follow one
 // another as adjacent field lines (an address wrapping under the start of
-// its label's line included). A rotated page binds nothing.
+// its label's line included), judged in the page's reading frame.
 std::vector<Finding> bind_native_spans(const pdf::Page& page, std::u32string_view text,
                                        const std::vector<SpanDiscovery>& discoveries);
-// The same over a character stream already read from an unrotated page.
+// The same over a character stream already read from a page whose reading
+// frame is `frame`.
 std::vector<Finding> bind_native_spans(std::span<const pdf::TextChar> chars,
                                        std::u32string_view text,
-                                       const std::vector<SpanDiscovery>& discoveries);
+                                       const std::vector<SpanDiscovery>& discoveries,
+                                       const pdf::ReadingFrame& frame = {});
 
 // ---------------------------------------------------------------- white space between parts
 
@@ -110,12 +114,13 @@ std::u32string whitespace_occurrence_pattern(FindingType type, std::string_view 
 // One located copy of `finding` per place on the page where its value is
 // printed whole with any run of white space between its parts, in engine
 // order; each match is bound to the engine's characters by
-// bind_native_spans, and a match that does not bind is dropped. Empty on a
-// rotated page.
+// bind_native_spans, and a match that does not bind is dropped.
 std::vector<Finding> native_whitespace_occurrences(const pdf::Page& page, const Finding& finding);
-// The same over a character stream already read from an unrotated page.
+// The same over a character stream already read from a page whose reading
+// frame is `frame`.
 std::vector<Finding> native_whitespace_occurrences(std::span<const pdf::TextChar> chars,
-                                                   const Finding& finding);
+                                                   const Finding& finding,
+                                                   const pdf::ReadingFrame& frame = {});
 
 // ---------------------------------------------------------------- analysis location
 

@@ -200,6 +200,15 @@ class TextPage {
 
   // The page's reading frame, computed once with the text page.
   const ReadingFrame& frame() const { return frame_; }
+  // Character i's tight box, font-metric box and glyph matrix as the page's
+  // frame reads them. Every rule that compares rows, lines or neighbours
+  // reads characters through these. In the frame an upright, unmirrored
+  // glyph that runs left to right has a > 0, d < 0 (y grows downwards) and
+  // b = c = 0; a character whose frame matrix is not so does not run left to
+  // right in the frame.
+  Rect frame_box(int i) const { return frame_.to_frame(at(i).box); }
+  Rect frame_loose_box(int i) const { return frame_.to_frame(at(i).loose_box); }
+  Matrix frame_matrix(int i) const { return frame_.to_frame(at(i).matrix); }
 
  private:
   friend class Page;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -67,6 +68,8 @@ struct RoadPage {
   std::array<double, 4> media_box{0, 0, 595, 842};
   std::optional<std::array<double, 4>> crop_box;
   int rotate = 0;
+  // Drawn turned in a landscape box that /Rotate 90 shows upright.
+  bool landscape = false;
   std::vector<Line> lines;
 };
 
@@ -95,7 +98,8 @@ std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1) {
         for (char32_t c : text::to_u32(piece.text)) x += doc.font().advance_em(c) * line.size;
       }
     }
-    doc.add_page(page_layout);
+    doc.add_page(p.landscape ? fixtures::landscape_turned(std::move(page_layout))
+                             : std::move(page_layout));
   }
   return doc.bytes();
 }
@@ -276,9 +280,14 @@ struct Expected {
   std::size_t rows;  // rectangles of each place
 };
 
-TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
+// The whole road over the certificate drawn as `pages`: every value found
+// and located, one place each with its rows; every outcome painted; every
+// glyph pixel of every value dark in the output and no label covered; the
+// output a clean raster and the source untouched. `located` receives the
+// located findings.
+void expect_certificate_painted_whole(const std::vector<RoadPage>& pages,
+                                      std::vector<Finding>& located) {
   TempDir dir;
-  const std::vector<RoadPage> pages = earnings_certificate();
   const std::filesystem::path pdf = dir / "certificate.pdf";
   fixtures::write_file(pdf, road_pdf(pages));
   const std::string source_bytes = fixtures::read_file(pdf);
@@ -333,6 +342,7 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
     });
     EXPECT_TRUE(listed) << f;
   }
+  located = road.located;
 
   // Every HIGH finding and every REVIEW one, as if the user confirmed it.
   std::vector<Finding> confirmed;
@@ -409,6 +419,67 @@ TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   }
 }
 
+TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
+  std::vector<Finding> located;
+  expect_certificate_painted_whole(earnings_certificate(), located);
+}
+
+// The certificate as pages come turned: upright in page space on pages whose
+// /Rotate shows the text running down the render, and drawn turned in
+// landscape boxes that /Rotate shows upright. Everything is found, located
+// and painted as on the upright pages, and each located rectangle, read in
+// its page's frame, is the upright one moved by one shift per page.
+TEST(FirstRoad, TheCertificateOnTurnedPagesIsPaintedAsOnUprightPages) {
+  TempDir dir;
+  const std::filesystem::path upright_pdf = dir / "upright.pdf";
+  fixtures::write_file(upright_pdf, road_pdf(earnings_certificate()));
+  const std::vector<Finding> upright =
+      run_analysis(upright_pdf, main_window_options(), typed_name_targets()).located;
+
+  for (const bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape ? "landscape boxes shown upright" : "/Rotate 90");
+    std::vector<RoadPage> pages = earnings_certificate();
+    for (RoadPage& page : pages) {
+      page.rotate = landscape ? 0 : 90;
+      page.landscape = landscape;
+    }
+    std::vector<Finding> located;
+    expect_certificate_painted_whole(pages, located);
+
+    const std::filesystem::path pdf = dir / "turned.pdf";
+    fixtures::write_file(pdf, road_pdf(pages));
+    const pdf::Document doc = pdf::Document::open(pdf);
+    std::vector<pdf::ReadingFrame> frames;
+    for (int p = 0; p < doc.page_count(); ++p)
+      frames.push_back(doc.load_page(p).text_page().frame());
+    EXPECT_EQ(frames[0].quarter_turns(), landscape ? 0 : 1);
+    EXPECT_EQ(frames[1].quarter_turns(), landscape ? 0 : 1);
+
+    ASSERT_EQ(located.size(), upright.size());
+    std::map<int, std::pair<double, double>> shifts;
+    for (std::size_t i = 0; i < located.size(); ++i) {
+      const Finding& f = located[i];
+      const Finding& u = upright[i];
+      ASSERT_EQ(f.text, u.text);
+      ASSERT_EQ(f.page_number, u.page_number);
+      const std::vector<BBox> rows = f.rectangles();
+      const std::vector<BBox> upright_rows = u.rectangles();
+      ASSERT_EQ(rows.size(), upright_rows.size()) << f;
+      for (std::size_t k = 0; k < rows.size(); ++k) {
+        const pdf::Rect r = frames[static_cast<std::size_t>(f.page_number)].to_frame(
+            pdf::Rect{rows[k].x0, rows[k].y0, rows[k].x1, rows[k].y1});
+        const auto [it, first] = shifts.emplace(
+            f.page_number, std::pair{r.x0 - upright_rows[k].x0, r.y0 - upright_rows[k].y0});
+        const auto [dx, dy] = it->second;
+        EXPECT_NEAR(r.x0 - dx, upright_rows[k].x0, 1e-3) << f;
+        EXPECT_NEAR(r.y0 - dy, upright_rows[k].y0, 1e-3) << f;
+        EXPECT_NEAR(r.x1 - dx, upright_rows[k].x1, 1e-3) << f;
+        EXPECT_NEAR(r.y1 - dy, upright_rows[k].y1, 1e-3) << f;
+      }
+    }
+  }
+}
+
 TEST(FirstRoad, TheCertificateExportIsTheSameWhateverTheWorkerCount) {
   TempDir dir;
   const std::filesystem::path pdf = dir / "certificate.pdf";
@@ -435,23 +506,17 @@ TEST(FirstRoad, TheCertificateExportIsTheSameWhateverTheWorkerCount) {
 // ---------------------------------------------------------------- what the text layer cannot place
 
 // Values that the text detectors find but that the text layer does not
-// place: a labelled name printed twice on one page, an IBAN that wraps from
-// the end of a sentence to the start of the next line, and a page turned by
-// /Rotate 90. Whatever the export cannot paint it must report as unresolved,
-// never as painted, and the copy must still be a clean raster.
+// place: a labelled name printed twice on one page and an IBAN that wraps
+// from the end of a sentence to the start of the next line. Whatever the
+// export cannot paint it must report as unresolved, never as painted, and
+// the copy must still be a clean raster.
 std::vector<RoadPage> unplaced_values() {
-  std::vector<RoadPage> pages(2);
+  std::vector<RoadPage> pages(1);
   pages[0].lines = {
       {72, 780, 11, {{"Ονοματεπώνυμο: "}, {"Γεώργιος Παπαδόπουλος", 0}}},
       {72, 750, 11, {{"Η πληρωμή έγινε στον λογαριασμό IBAN: "}, {"GR16 0110 1250 0000", 1}}},
       {72, 736, 11, {{"0001 2300 695", 1}, {" της τράπεζας."}}},
       {72, 700, 11, {{"Υπογραφή δικαιούχου: "}, {"Γεώργιος Παπαδόπουλος", 0}}},
-  };
-  pages[1].rotate = 90;
-  pages[1].lines = {
-      {72, 780, 11, {{"Σελίδα 2 από 2"}}},
-      {72, 750, 11, {{"ΑΦΜ: "}, {"094014201", 2}}},
-      {72, 730, 11, {{"Τηλέφωνο: "}, {"210 3456789", 3}}},
   };
   return pages;
 }
@@ -465,7 +530,7 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
   const DetectionOptions options = main_window_options();
 
   const Road road = run_analysis(pdf, options, NameTargets{});
-  EXPECT_EQ(road.kinds.native_page_numbers(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(road.kinds.native_page_numbers(), (std::vector<int>{0}));
   struct Found {
     FT type;
     std::string text;
@@ -474,8 +539,6 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
   const std::vector<Found> found = {
       {FT::NAME, "Γεώργιος Παπαδόπουλος", 0},
       {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 0},
-      {FT::AFM, "094014201", 1},
-      {FT::PHONE, "210 3456789", 1},
   };
   for (const Found& e : found) {
     const bool detected =
@@ -487,7 +550,7 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
 
   const VezizeionSummary summary =
       vezize_confirmed_findings(pdf, dir / "out.pdf", road.located, options);
-  EXPECT_EQ(verify_sanitized(summary.output_path), 2);
+  EXPECT_EQ(verify_sanitized(summary.output_path), 1);
   expect_no_text(summary.output_path);
   EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
 

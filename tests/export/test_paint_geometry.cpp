@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "base/errors.h"
 #include "pdf/pdf_engine.h"
@@ -289,6 +291,104 @@ TEST(ExpandRecovery, AWindowOutsideTheRenderIsRefused) {
   EXPECT_THROW(expand(kThin, kLetter, {.image = &small, .single_glyph = true}), ValueError);
 }
 
+// ---------------------------------------------------------------- expand: turned pages
+
+// The letter page and its render turned by `turns` quarters on the device,
+// as a page whose /Rotate the text does not follow shows them: what the
+// frame reads as the upright page.
+struct TurnedLetter {
+  explicit TurnedLetter(int turns)
+      : frame(turns, turns % 2 ? 792 : 612, turns % 2 ? 612 : 792),
+        origin(frame.page_box()),
+        size{turns % 2 ? 792.0 : 612.0, turns % 2 ? 612.0 : 792.0} {}
+
+  BBox device(const BBox& upright) const {
+    const pdf::Rect r = frame.to_device(pdf::Rect{upright.x0 + origin.x0, upright.y0 + origin.y0,
+                                                  upright.x1 + origin.x0, upright.y1 + origin.y0});
+    return BBox{r.x0, r.y0, r.x1, r.y1};
+  }
+  std::vector<BBox> device(const std::vector<BBox>& upright) const {
+    std::vector<BBox> out;
+    for (const BBox& b : upright) out.push_back(device(b));
+    return out;
+  }
+  // Pixel for pixel (the letter render is a whole number of pixels in
+  // points).
+  Image device(const Image& upright) const {
+    const bool swap = frame.quarter_turns() % 2 == 1;
+    Image out(swap ? upright.height() : upright.width(), swap ? upright.width() : upright.height(),
+              Image::Format::Rgb, 0);
+    for (int y = 0; y < upright.height(); ++y) {
+      for (int x = 0; x < upright.width(); ++x) {
+        const BBox px = device(BBox{x / kScale, y / kScale, (x + 1) / kScale, (y + 1) / kScale});
+        const int dx = static_cast<int>(std::lround(px.x0 * kScale));
+        const int dy = static_cast<int>(std::lround(px.y0 * kScale));
+        for (int k = 0; k < 3; ++k) out.at(dx, dy, k) = upright.at(x, y, k);
+      }
+    }
+    return out;
+  }
+
+  pdf::ReadingFrame frame;
+  pdf::Rect origin;
+  PageSize size;
+};
+
+void expect_near(const BBox& got, const BBox& expected, const std::string& what) {
+  EXPECT_NEAR(got.x0, expected.x0, 1e-9) << what;
+  EXPECT_NEAR(got.y0, expected.y0, 1e-9) << what;
+  EXPECT_NEAR(got.x1, expected.x1, 1e-9) << what;
+  EXPECT_NEAR(got.y1, expected.y1, 1e-9) << what;
+}
+
+TEST(ExpandTurned, TheMarginOfATurnedPageIsTheUprightMarginTurned) {
+  Image stroke = white_render();
+  ink(stroke, 284, 550, 288, 569);
+  Image mark_below = white_render();
+  ink(mark_below, 280, 558, 290, 563);
+  ink(mark_below, 283, 567, 288, 571);
+  const Image blank = white_render();
+  struct Case {
+    const char* what;
+    BBox box;
+    const Image* image;
+    std::vector<BBox> neighbors;
+  };
+  const Case cases[] = {
+      {"a low box: the pad follows the text's height", {100, 100, 150, 102}, nullptr, {}},
+      {"a box at the page's corner", {0, 0.2, 40, 10}, nullptr, {}},
+      {"neighbours beside, above and diagonal",
+       {100, 100, 150, 110},
+       nullptr,
+       {{90, 101, 99, 109}, {120, 90, 130, 99}, {95, 95, 99, 99}, {151.2, 111, 160, 120}}},
+      {"a thin glyph without ink", kThin, &blank, {}},
+      {"a thin glyph whose stroke runs on", kThin, &stroke, {}},
+      {"a thin glyph with a mark below it", kThin, &mark_below, {{101, 205, 105, 207}}},
+  };
+  for (int turns = 1; turns < 4; ++turns) {
+    const TurnedLetter turned(turns);
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + ", turns " + std::to_string(turns);
+      const bool glyph = c.image != nullptr;
+      const BBox upright = expand(
+          c.box, kLetter, {.image = c.image, .single_glyph = glyph, .neighbors = c.neighbors});
+      const std::optional<Image> image =
+          glyph ? std::optional<Image>(turned.device(*c.image)) : std::nullopt;
+      const std::vector<BBox> neighbors = turned.device(c.neighbors);
+      const BBox got = expand(turned.device(c.box), turned.size,
+                              {.image = image ? &*image : nullptr,
+                               .single_glyph = glyph,
+                               .neighbors = neighbors,
+                               .frame = turned.frame});
+      expect_near(got, turned.device(upright), what);
+    }
+  }
+  // The thin shape is read in the frame as well.
+  const TurnedLetter quarter(1);
+  EXPECT_TRUE(thin_glyph_box(quarter.device(kThin), quarter.frame));
+  EXPECT_FALSE(thin_glyph_box(quarter.device(kThin)));
+}
+
 // ---------------------------------------------------------------- token boxes
 
 TEST(OcrTokenBoxes, PixelsBecomePointsUnrounded) {
@@ -330,12 +430,25 @@ TEST(NativeTokenBoxes, OneTightBoxPerVisibleCharacter) {
   EXPECT_LT(boxes.front().x0, boxes.back().x0);
 }
 
-TEST(NativeTokenBoxes, RotatedAndBlankPagesHaveNone) {
+TEST(NativeTokenBoxes, TurnedPagesHaveTheirGlyphsBlankPagesNone) {
   TempDir dir;
+  const std::vector<BBox> upright =
+      native_token_boxes(pdf::Document::open(fixtures::rotated_pdf(dir / "r0.pdf", 0)).load_page(0));
   for (int rotate : {90, 180, 270}) {
     const pdf::Page page =
         pdf::Document::open(fixtures::rotated_pdf(dir / "r.pdf", rotate)).load_page(0);
-    EXPECT_TRUE(native_token_boxes(page).empty()) << rotate;
+    const std::vector<BBox> boxes = native_token_boxes(page);
+    ASSERT_EQ(boxes.size(), upright.size()) << rotate;
+    // Device boxes: the turned glyphs' sizes, each upright glyph's width
+    // becoming a height on a quarter turn.
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const double w = boxes[i].x1 - boxes[i].x0;
+      const double h = boxes[i].y1 - boxes[i].y0;
+      const double uw = upright[i].x1 - upright[i].x0;
+      const double uh = upright[i].y1 - upright[i].y0;
+      EXPECT_NEAR(rotate == 180 ? w : h, uw, 1e-3) << rotate << " " << i;
+      EXPECT_NEAR(rotate == 180 ? h : w, uh, 1e-3) << rotate << " " << i;
+    }
   }
   fixtures::FixtureDoc doc;
   fixtures::PageSpec spaces;

@@ -167,5 +167,40 @@ TEST(ReadingFrameOfPages, TurnedContentInALandscapeBoxShownUpright) {
   EXPECT_TRUE(Document::open(dir / "mixed.pdf").load_page(0).text_page().frame().is_identity());
 }
 
+// Through the text page's accessors every character of a turned page reads
+// as an upright glyph running left to right; a side label among upright
+// text does not.
+TEST(ReadingFrameOfPages, CharactersReadInTheFrameRunLeftToRight) {
+  TempDir dir;
+  auto upright_glyph = [](const Matrix& m) {
+    return m.a > 0 && m.d < 0 && std::abs(m.b) < 1e-6 * m.a && std::abs(m.c) < 1e-6 * m.a;
+  };
+  for (int rotate : {0, 90, 180, 270}) {
+    const std::string name = "g" + std::to_string(rotate) + ".pdf";
+    const TextPage tp =
+        Document::open(fixtures::rotated_pdf(dir / name, rotate)).load_page(0).text_page();
+    for (int i = 0; i < tp.count(); ++i) {
+      if (tp.at(i).generated) continue;
+      EXPECT_EQ(tp.frame_box(i), tp.frame().to_frame(tp.at(i).box)) << rotate << " " << i;
+      EXPECT_EQ(tp.frame_loose_box(i), tp.frame().to_frame(tp.at(i).loose_box)) << rotate;
+      EXPECT_TRUE(upright_glyph(tp.frame_matrix(i))) << rotate << " " << i;
+    }
+  }
+  FixtureDoc mixed;
+  PageSpec spec;
+  spec.content =
+      mixed.latin(72, 700, 12, "Upright text") + " BT /FH 8 Tf 0 1 -1 0 40 300 Tm (S) Tj ET";
+  mixed.add_page(spec);
+  mixed.save(dir / "side.pdf");
+  const TextPage tp = Document::open(dir / "side.pdf").load_page(0).text_page();
+  ASSERT_TRUE(tp.frame().is_identity());
+  EXPECT_TRUE(upright_glyph(tp.frame_matrix(0)));
+  int side = tp.count() - 1;
+  while (side > 0 && (tp.at(side).generated || tp.at(side).unicode != U'S')) --side;
+  ASSERT_EQ(tp.at(side).unicode, U'S');
+  EXPECT_GT(side, 0);
+  EXPECT_FALSE(upright_glyph(tp.frame_matrix(side))) << "the side label";
+}
+
 }  // namespace
 }  // namespace quorvel::pdf

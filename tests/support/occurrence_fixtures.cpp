@@ -11,10 +11,8 @@ std::string clipped(std::string_view clip, const std::string& body) {
   return "q " + std::string(clip) + "\n" + body + "Q\n";
 }
 
-}  // namespace
-
-std::filesystem::path text_runs_pdf(const std::filesystem::path& path,
-                                    const std::vector<TextRunPage>& pages) {
+std::filesystem::path runs_pdf(const std::filesystem::path& path,
+                               const std::vector<TextRunPage>& pages, bool landscape) {
   FixtureDoc doc;
   for (const TextRunPage& layout : pages) {
     PageSpec page;
@@ -23,10 +21,22 @@ std::filesystem::path text_runs_pdf(const std::filesystem::path& path,
     for (const TextRun& run : layout.runs)
       page.content += doc.text(run.x, run.y, run.size, run.text);
     page.content += layout.extra;
-    doc.add_page(page);
+    doc.add_page(landscape ? landscape_turned(std::move(page)) : std::move(page));
   }
   doc.save(path);
   return path;
+}
+
+}  // namespace
+
+std::filesystem::path text_runs_pdf(const std::filesystem::path& path,
+                                    const std::vector<TextRunPage>& pages) {
+  return runs_pdf(path, pages, false);
+}
+
+std::filesystem::path landscape_text_runs_pdf(const std::filesystem::path& path,
+                                              const std::vector<TextRunPage>& pages) {
+  return runs_pdf(path, pages, true);
 }
 
 std::filesystem::path text_runs_pdf(const std::filesystem::path& path,

@@ -32,6 +32,10 @@ struct TextRunPage {
 };
 std::filesystem::path text_runs_pdf(const std::filesystem::path& path,
                                     const std::vector<TextRunPage>& pages);
+// The same with every page drawn turned in a landscape box and shown upright
+// (landscape_turned).
+std::filesystem::path landscape_text_runs_pdf(const std::filesystem::path& path,
+                                              const std::vector<TextRunPage>& pages);
 std::filesystem::path text_runs_pdf(const std::filesystem::path& path,
                                     const std::vector<TextRun>& runs,
                                     std::array<double, 4> media_box = {0, 0, 612, 792});

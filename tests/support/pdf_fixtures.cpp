@@ -366,6 +366,22 @@ std::filesystem::path scanned_pdf(const std::filesystem::path& path) {
   return path;
 }
 
+PageSpec landscape_turned(PageSpec upright) {
+  if (upright.rotate != 0) throw std::invalid_argument("landscape_turned takes an upright page");
+  // Portrait (x, y) goes to landscape (y0 + y1 - y, x): /Rotate 90 shows the
+  // landscape point at the portrait point's place.
+  const double flip = upright.media_box[1] + upright.media_box[3];
+  const auto turn = [flip](const std::array<double, 4>& b) {
+    return std::array<double, 4>{flip - b[3], b[0], flip - b[1], b[2]};
+  };
+  PageSpec out = std::move(upright);
+  out.content = "q 0 1 -1 0 " + num(flip) + " 0 cm\n" + out.content + "\nQ\n";
+  out.media_box = turn(out.media_box);
+  if (out.crop_box) out.crop_box = turn(*out.crop_box);
+  out.rotate = 90;
+  return out;
+}
+
 std::filesystem::path rotated_pdf(const std::filesystem::path& path, int rotate) {
   FixtureDoc doc;
   PageSpec page;

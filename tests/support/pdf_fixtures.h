@@ -83,6 +83,12 @@ struct PageSpec {
   std::string extra_entries;  // further page dictionary entries
 };
 
+// `upright` drawn turned in a landscape box, the way landscape-page tools
+// write it: the content runs under a quarter turn (its baselines go up the
+// page), the media and crop boxes turn with it, and /Rotate 90 shows the page
+// exactly where `upright` shows it. `upright.rotate` must be 0.
+PageSpec landscape_turned(PageSpec upright);
+
 // A document of pages sharing one DejaVu font and one Helvetica font.
 class FixtureDoc {
  public:
