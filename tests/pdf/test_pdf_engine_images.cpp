@@ -213,17 +213,7 @@ TEST(PageImages, TextPagesAndEmptyPages) {
 using testing::ImageAnnotation;
 using testing::ImageAnnotationPage;
 
-// A signed signature field whose appearance is the scanned signature.
-ImageAnnotation signature_widget() {
-  ImageAnnotation w;
-  w.subtype = "/Widget";
-  w.rect = {72, 100, 272, 160};
-  w.extra_entries =
-      "/FT /Sig /T (Signature1) /V << /Type /Sig /Filter /Adobe.PPKLite /SubFilter "
-      "/adbe.pkcs7.detached >>";
-  w.field = true;
-  return w;
-}
+using testing::signature_widget;
 
 TEST(PageImages, AnnotationAppearancesInDeviceSpace) {
   struct Case {

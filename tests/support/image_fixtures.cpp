@@ -97,6 +97,17 @@ std::filesystem::path stamp_image_pdf(const std::filesystem::path& path,
   return path;
 }
 
+ImageAnnotation signature_widget() {
+  ImageAnnotation w;
+  w.subtype = "/Widget";
+  w.rect = {72, 100, 272, 160};
+  w.extra_entries =
+      "/FT /Sig /T (Signature1) /V << /Type /Sig /Filter /Adobe.PPKLite /SubFilter "
+      "/adbe.pkcs7.detached >>";
+  w.field = true;
+  return w;
+}
+
 std::filesystem::path image_annotation_pdf(const std::filesystem::path& path,
                                            const ImageAnnotationPage& page_layout) {
   FixtureDoc doc;

@@ -67,6 +67,10 @@ struct ImageAnnotation {
   int grey = 90;
 };
 
+// A signed signature field at (72, 100)-(272, 160) whose appearance is the
+// scanned signature.
+ImageAnnotation signature_widget();
+
 struct ImageAnnotationPage {
   std::array<double, 4> media_box{0, 0, 595, 842};
   int rotate = 0;
