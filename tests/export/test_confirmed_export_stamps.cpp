@@ -20,6 +20,7 @@
 namespace quorvel {
 namespace {
 
+using testing::annotated_page;
 using testing::ImageAnnotation;
 using testing::ImageAnnotationPage;
 using testing::TempDir;
@@ -61,24 +62,16 @@ TEST(AnnotationStampExport, TheImageIsPaintedAndTheRestOfThePageIsLeftAsItWas) {
     ImageAnnotationPage page;
     BBox image;  // where the render shows the image, in points, top-left origin
   };
-  auto page_with = [](ImageAnnotation a, std::array<double, 4> media_box = {0, 0, 595, 842},
-                      int rotate = 0) {
-    ImageAnnotationPage p;
-    p.media_box = media_box;
-    p.rotate = rotate;
-    p.annotations = {std::move(a)};
-    return p;
-  };
   ImageAnnotation stamp;  // at user (400, 60)-(500, 140)
   ImageAnnotation offset_stamp;
   offset_stamp.rect = {500, 160, 600, 240};
   const Case cases[] = {
-      {"stamp", page_with(stamp), {400, 702, 500, 782}},
+      {"stamp", annotated_page({stamp}), {400, 702, 500, 782}},
       {"stamp, page box from (100, 100)",
-       page_with(offset_stamp, {100, 100, 695, 942}),
+       annotated_page({offset_stamp}, {100, 100, 695, 942}),
        {400, 702, 500, 782}},
-      {"stamp, rotate 90", page_with(stamp, {0, 0, 595, 842}, 90), {60, 400, 140, 500}},
-      {"signature widget", page_with(testing::signature_widget()), {72, 682, 272, 742}},
+      {"stamp, rotate 90", annotated_page({stamp}, {0, 0, 595, 842}, 90), {60, 400, 140, 500}},
+      {"signature widget", annotated_page({testing::signature_widget()}), {72, 682, 272, 742}},
   };
   TempDir dir;
   for (const Case& c : cases) {

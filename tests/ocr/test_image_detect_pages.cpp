@@ -205,14 +205,7 @@ TEST(StampImagePages, FormNestingLimit) {
 using testing::ImageAnnotation;
 using testing::ImageAnnotationPage;
 
-ImageAnnotationPage annotated(std::vector<ImageAnnotation> annotations,
-                              std::array<double, 4> media_box = {0, 0, 595, 842}, int rotate = 0) {
-  ImageAnnotationPage p;
-  p.media_box = media_box;
-  p.rotate = rotate;
-  p.annotations = std::move(annotations);
-  return p;
-}
+using testing::annotated_page;
 
 TEST(StampImagePages, AnnotationAndWidgetImagesAreSearchedLikePageImages) {
   struct Case {
@@ -230,15 +223,17 @@ TEST(StampImagePages, AnnotationAndWidgetImagesAreSearchedLikePageImages) {
   ImageAnnotation too_deep = stamp;
   too_deep.form_depth = MAX_IMAGE_FORM_DEPTH + 1;
   const Case cases[] = {
-      {"stamp", annotated({stamp}), PdfBox{400, 60, 500, 140}},
-      {"stamp, page box from (100, 100)", annotated({offset_stamp}, {100, 100, 695, 942}),
+      {"stamp", annotated_page({stamp}), PdfBox{400, 60, 500, 140}},
+      {"stamp, page box from (100, 100)", annotated_page({offset_stamp}, {100, 100, 695, 942}),
        PdfBox{400, 60, 500, 140}},
       // Shown (60, 400)-(140, 500) on a page 842 wide and 595 tall.
-      {"stamp, rotate 90", annotated({stamp}, {0, 0, 595, 842}, 90), PdfBox{60, 95, 140, 195}},
-      {"signature widget", annotated({testing::signature_widget()}), PdfBox{72, 100, 272, 160}},
-      {"hidden stamp", annotated({hidden}), std::nullopt},
-      {"stamp at the deepest nesting looked at", annotated({deepest}), PdfBox{400, 60, 500, 140}},
-      {"stamp nested too deep in its appearance", annotated({too_deep}), std::nullopt},
+      {"stamp, rotate 90", annotated_page({stamp}, {0, 0, 595, 842}, 90), PdfBox{60, 95, 140, 195}},
+      {"signature widget", annotated_page({testing::signature_widget()}),
+       PdfBox{72, 100, 272, 160}},
+      {"hidden stamp", annotated_page({hidden}), std::nullopt},
+      {"stamp at the deepest nesting looked at", annotated_page({deepest}),
+       PdfBox{400, 60, 500, 140}},
+      {"stamp nested too deep in its appearance", annotated_page({too_deep}), std::nullopt},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -259,7 +254,7 @@ TEST(StampImagePages, AnAnnotationStampOnAFullPageScan) {
   // The scan in the page contents makes the page a full-page scan: it is
   // not reported itself, the stamp annotation over it is, and the contact
   // stamp of its words follows.
-  ImageAnnotationPage p = annotated({ImageAnnotation{}});
+  ImageAnnotationPage p = annotated_page({ImageAnnotation{}});
   p.with_text = false;
   p.page_image_box = {{0, 0, 595, 842}};
   TempDir dir;
@@ -275,7 +270,7 @@ TEST(StampImagePages, AnAnnotationStampOnAFullPageScan) {
   ImageAnnotation cover;
   cover.rect = {0, 0, 595, 842};
   const auto covered = pdf::Document::open(
-      testing::image_annotation_pdf(dir / "cover.pdf", annotated({cover, ImageAnnotation{}})));
+      testing::image_annotation_pdf(dir / "cover.pdf", annotated_page({cover, ImageAnnotation{}})));
   const auto stamps = find_stamp_images(covered.load_page(0), 0, contact_stamp_words());
   ASSERT_EQ(stamps.size(), 2u);
   expect_box(stamps[0].pdf_box, {400, 60, 500, 140}, "over the cover");

@@ -222,13 +222,11 @@ TEST(PageImages, AnnotationAppearancesInDeviceSpace) {
     Rect want;  // worked out by hand, as for the page's own images
     int depth = 0;
   };
+  // Without the page's text, so that the image is all the render shows.
   auto page_with = [](ImageAnnotation a, std::array<double, 4> media_box = {0, 0, 595, 842},
                       int rotate = 0) {
-    ImageAnnotationPage p;
+    ImageAnnotationPage p = testing::annotated_page({std::move(a)}, media_box, rotate);
     p.with_text = false;
-    p.media_box = media_box;
-    p.rotate = rotate;
-    p.annotations = {std::move(a)};
     return p;
   };
   ImageAnnotation stamp;  // rect (400, 60)-(500, 140)

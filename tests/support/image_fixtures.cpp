@@ -108,6 +108,15 @@ ImageAnnotation signature_widget() {
   return w;
 }
 
+ImageAnnotationPage annotated_page(std::vector<ImageAnnotation> annotations,
+                                   std::array<double, 4> media_box, int rotate) {
+  ImageAnnotationPage p;
+  p.media_box = media_box;
+  p.rotate = rotate;
+  p.annotations = std::move(annotations);
+  return p;
+}
+
 std::filesystem::path image_annotation_pdf(const std::filesystem::path& path,
                                            const ImageAnnotationPage& page_layout) {
   FixtureDoc doc;

@@ -81,6 +81,11 @@ struct ImageAnnotationPage {
   std::vector<ImageAnnotation> annotations;  // in /Annots order
 };
 
+// A page of the default layout with `annotations`, `media_box` and `rotate`.
+ImageAnnotationPage annotated_page(std::vector<ImageAnnotation> annotations,
+                                   std::array<double, 4> media_box = {0, 0, 595, 842},
+                                   int rotate = 0);
+
 // Text of the page's own contents, drawn in 20 pt Helvetica 72 points in from
 // the left and 100 down from the top of the media box.
 inline constexpr const char* kAnnotatedPageText = "SIGNED COPY";
