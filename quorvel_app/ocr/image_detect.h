@@ -1,5 +1,7 @@
 // Stamps and logos on a page: every image the page draws (also inside form
-// XObjects) that is neither degenerate, page-sized nor a rule or bar, and on
+// XObjects, and in the appearances of the annotations and widgets that the
+// page render draws, such as an image stamp or a scanned signature) that is
+// neither degenerate, page-sized nor a rule or bar, and on
 // full-page scans the lawyers' contact stamps printed into the scan, read
 // from the page's OCR words.
 //
@@ -76,13 +78,14 @@ std::vector<ImageFinding> find_stamp_images(
 inline constexpr int MAX_IMAGE_FORM_DEPTH = 14;
 
 // What the stamp search reads of an engine page: its width and height; the
-// boxes of the images it draws (at most MAX_IMAGE_FORM_DEPTH forms deep), in
-// drawing order, each engine box (x0, y0, x1, y1) written as (x0, H - y1,
-// x1, H - y0) with H the page height, so that x stays as the page shows it
-// and y is measured up from the bottom edge of the page as shown; and a
-// reader of its words: a render at DEFAULT_DPI read by the page OCR in
-// DEFAULT_OCR_LANG. A page without area lists no images. The reader holds
-// the page, and so its document, open.
+// boxes of the images it draws (at most MAX_IMAGE_FORM_DEPTH forms deep, an
+// appearance's counted from the appearance stream), in drawing order, those
+// of annotation and widget appearances after the page's own, each engine box
+// (x0, y0, x1, y1) written as (x0, H - y1, x1, H - y0) with H the page
+// height, so that x stays as the page shows it and y is measured up from the
+// bottom edge of the page as shown; and a reader of its words: a render at
+// DEFAULT_DPI read by the page OCR in DEFAULT_OCR_LANG. A page without area
+// lists no images. The reader holds the page, and so its document, open.
 StampPage stamp_page(const pdf::Page& page);
 
 // find_stamp_images over the stamp_page of an engine page.

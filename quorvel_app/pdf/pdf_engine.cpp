@@ -115,6 +115,45 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
   fz_catch(ctx) { throw_caught(ctx); }
 }
 
+void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_context*, void*),
+                          void* collector, void (*install)(pdf_processor*),
+                          bool (*step)(void* collector, AnnotationRun run)) {
+  fz_context* ctx = state.ctx();
+  pdf_page* page = state.page;
+  fz_device* dev = nullptr;
+  pdf_processor* proc = nullptr;
+  fz_var(dev);
+  fz_var(proc);
+  fz_try(ctx) {
+    pdf_update_page(ctx, page);
+    dev = make_device(ctx, collector);
+    // Annotations first, then widgets, as the render draws them.
+    for (const bool widgets : {false, true}) {
+      pdf_annot* annot = widgets ? pdf_first_widget(ctx, page) : pdf_first_annot(ctx, page);
+      for (; annot != nullptr;
+           annot = widgets ? pdf_next_widget(ctx, annot) : pdf_next_annot(ctx, annot)) {
+        step(collector, AnnotationRun::Rendered);
+        pdf_run_annot(ctx, annot, dev, fz_identity, nullptr);
+        if (step(collector, AnnotationRun::Processed)) {
+          proc = pdf_new_run_processor(ctx, dev, state.page_ctm, "View", nullptr, nullptr, nullptr);
+          install(proc);
+          pdf_process_annot(ctx, proc, annot, nullptr);
+          pdf_close_processor(ctx, proc);
+          pdf_drop_processor(ctx, proc);
+          proc = nullptr;
+        }
+        step(collector, AnnotationRun::Finished);
+      }
+    }
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) {
+    pdf_drop_processor(ctx, proc);
+    fz_drop_device(ctx, dev);
+  }
+  fz_catch(ctx) { throw_caught(ctx); }
+}
+
 }  // namespace detail
 
 using detail::DocumentState;

@@ -99,13 +99,20 @@ struct TextChar {
   bool visibly_filled() const;
 };
 
-// One image the page's contents draw: an image XObject, an inline image or a
-// stencil mask, at page level or inside form XObjects.
+// One image the page draws: an image XObject, an inline image or a stencil
+// mask, at page level or inside form XObjects, or in the appearance of an
+// annotation or a form widget.
 struct PageImage {
   // The image's unit square through its full transform (every enclosing
-  // form's matrix included), as a bounding box in device space; not clipped.
+  // form's matrix included; for an appearance also the appearance's matrix
+  // and the annotation's placement on its rectangle), as a bounding box in
+  // device space; not clipped.
   Rect box;
-  int form_depth = 0;  // 0 at page level, n inside n nested form XObjects
+  // 0 at page level, n inside n nested form XObjects; for an appearance
+  // counted from the appearance stream, which is level 0.
+  int form_depth = 0;
+  // Drawn by an annotation's or a widget's appearance.
+  bool from_annotation = false;
   bool operator==(const PageImage&) const = default;
 };
 
@@ -241,13 +248,19 @@ class Page {
   // The text layer of the page contents (annotations and widgets excluded).
   TextPage text_page() const;
 
-  // Every image the page contents draw (annotations and widgets excluded),
-  // in drawing order, once per time it is drawn. Images that only shape a
+  // Every image the page draws, in drawing order, once per time it is
+  // drawn: first the page contents', then those of the appearances of the
+  // annotations and widgets that render() draws, at the place where it
+  // draws them. Whether an appearance is drawn is the engine's own render
+  // decision: hidden, invisible and no-view annotations, popups, those in
+  // hidden optional content and unsigned signature fields are not drawn,
+  // and their images are not listed. Images that only shape a
   // soft mask or fill the cells of a tiled pattern are no drawn images of
   // their own and are left out, as are images in hidden optional content;
   // but a pattern fill whose area spans no more than one cell across and one
   // down is painted by the engine as plain content, and its cells' images
-  // are listed.
+  // are listed. Like render(), it first gives widgets whose appearance is
+  // missing or stale a new one.
   std::vector<PageImage> images() const;
 
  private:

@@ -1,7 +1,7 @@
 // The images a page draws, collected by a device that only listens to the
 // image calls: each call's transform maps the image's unit square into device
 // space, so its bound is the image's place on the page, also for an image
-// drawn inside form XObjects.
+// drawn inside form XObjects or by an annotation's appearance.
 #include "pdf/pdf_engine.h"
 
 #include <new>
@@ -17,6 +17,10 @@ namespace {
 // The C++ side of the device. Its members never throw: running out of memory
 // is noted and reported once MuPDF has returned, since the content
 // interpreter may swallow errors raised inside a device call.
+//
+// An annotation's images are taken from the render's own run of it, which
+// alone decides whether and where they are drawn; a second run through our
+// processor, where the nesting of forms can be counted, gives their depths.
 struct ImageCollector {
   std::vector<PageImage> images;
   int form_depth = 0;
@@ -24,14 +28,50 @@ struct ImageCollector {
   int hidden_depth = 0;
   bool out_of_memory = false;
 
+  detail::AnnotationRun annotation_run = detail::AnnotationRun::Finished;
+  std::size_t first_of_annotation = 0;  // index of the annotation's first image
+  std::vector<int> annotation_depths;   // from the second run
+
   void add(fz_matrix ctm) noexcept {
     if (hidden_depth > 0 || out_of_memory) return;
-    const fz_rect r = fz_transform_rect(fz_unit_rect, ctm);
+    const bool annotation = annotation_run != detail::AnnotationRun::Finished;
     try {
-      images.push_back({{r.x0, r.y0, r.x1, r.y1}, form_depth});
+      if (annotation_run == detail::AnnotationRun::Processed) {
+        annotation_depths.push_back(form_depth);
+        return;
+      }
+      const fz_rect r = fz_transform_rect(fz_unit_rect, ctm);
+      images.push_back({{r.x0, r.y0, r.x1, r.y1}, form_depth, annotation});
     } catch (...) {
       out_of_memory = true;
     }
+  }
+
+  bool step(detail::AnnotationRun run) noexcept {
+    annotation_run = run;
+    switch (run) {
+      case detail::AnnotationRun::Rendered:
+        first_of_annotation = images.size();
+        form_depth = 0;
+        return true;
+      case detail::AnnotationRun::Processed:
+        annotation_depths.clear();
+        // The appearance stream arrives as a form of its own; what it
+        // draws directly is counted at depth 0.
+        form_depth = -1;
+        return images.size() > first_of_annotation;
+      case detail::AnnotationRun::Finished:
+        // Both runs draw the same appearance, so the counts agree; should
+        // they not, the images keep depth 0 and none is dropped for depth.
+        if (annotation_depths.size() == images.size() - first_of_annotation) {
+          for (std::size_t i = 0; i < annotation_depths.size(); ++i) {
+            images[first_of_annotation + i].form_depth = annotation_depths[i];
+          }
+        }
+        form_depth = 0;
+        return true;
+    }
+    return true;
   }
 };
 
@@ -113,16 +153,18 @@ std::vector<PageImage> Page::images() const {
     const FormHook& saved;
     ~Restore() { tls_form_hook = saved; }
   } restore{saved};
-  detail::run_page_contents(
-      state(),
-      [](fz_context* ctx, void* c) {
-        return new_image_device(ctx, static_cast<ImageCollector*>(c));
-      },
-      &collector,
-      [](pdf_processor* proc) {
-        tls_form_hook.original_do_form = proc->op_Do_form;
-        proc->op_Do_form = counting_do_form;
-      });
+  const auto make_device = [](fz_context* ctx, void* c) {
+    return new_image_device(ctx, static_cast<ImageCollector*>(c));
+  };
+  const auto install = [](pdf_processor* proc) {
+    tls_form_hook.original_do_form = proc->op_Do_form;
+    proc->op_Do_form = counting_do_form;
+  };
+  detail::run_page_contents(state(), make_device, &collector, install);
+  detail::run_page_annotations(state(), make_device, &collector, install,
+                               [](void* c, detail::AnnotationRun run) {
+                                 return static_cast<ImageCollector*>(c)->step(run);
+                               });
   if (collector.out_of_memory) throw std::bad_alloc();
   return std::move(collector.images);
 }

@@ -58,4 +58,28 @@ struct PageState {
 void run_page_contents(const PageState& page, fz_device* (*make_device)(fz_context*, void*),
                        void* collector, void (*install)(pdf_processor*));
 
+// The two runs of one annotation in run_page_annotations, and the end of
+// both.
+enum class AnnotationRun { Rendered, Processed, Finished };
+
+// Runs the annotations and then the widgets of the page one by one, in the
+// order in which the page render draws them. Each is run first by the
+// render's own routine for one annotation, which alone decides whether and
+// where it is drawn (hidden, invisible and no-view annotations, popups,
+// hidden optional content, unsigned signature fields and appearances
+// missing are not drawn; a no-rotate annotation keeps upright on a turned
+// page), with usage "View" and the page transform. Then, when `step` asks
+// for it, it is run once more through a run processor made here with the
+// same usage and the page transform alone, after `install` has replaced
+// operators of that processor, so that the caller can see what the render's
+// routine does not show a device; the appearance arrives there through
+// `op_Do_form`. `step` is told of each run before it starts (its answer
+// before Processed decides whether that run happens) and of the end of the
+// annotation's runs. Both runs draw into the one device of `make_device`.
+// Widgets whose appearance is missing or stale get one first, as in a
+// render. Errors, callbacks and clean-up as for run_page_contents.
+void run_page_annotations(const PageState& page, fz_device* (*make_device)(fz_context*, void*),
+                          void* collector, void (*install)(pdf_processor*),
+                          bool (*step)(void* collector, AnnotationRun run));
+
 }  // namespace quorvel::pdf::detail

@@ -1,6 +1,8 @@
 // The stamp search on engine pages: image boxes taken from the page in the
 // space the render and its OCR words use, turned to a bottom-left origin.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,83 @@ TEST(StampImagePages, FormNestingLimit) {
     EXPECT_EQ(stamp_page(page).image_boxes.size(), listed ? 1u : 0u) << depth;
     EXPECT_EQ(find_stamp_images(page, 0).size(), listed ? 1u : 0u) << depth;
   }
+}
+
+// ---------------------------------------------------------------- annotation appearances
+
+using fixtures::ImageAnnotation;
+using fixtures::ImageAnnotationPage;
+
+using fixtures::annotated_page;
+
+TEST(StampImagePages, AnnotationAndWidgetImagesAreSearchedLikePageImages) {
+  struct Case {
+    const char* name;
+    ImageAnnotationPage page;
+    std::optional<PdfBox> want;  // (x0, H - y1, x1, H - y0) of the shown box
+  };
+  ImageAnnotation stamp;  // at user (400, 60)-(500, 140)
+  ImageAnnotation offset_stamp;
+  offset_stamp.rect = {500, 160, 600, 240};
+  ImageAnnotation hidden = stamp;
+  hidden.flags = 2 | 4;
+  ImageAnnotation deepest = stamp;
+  deepest.form_depth = MAX_IMAGE_FORM_DEPTH;
+  ImageAnnotation too_deep = stamp;
+  too_deep.form_depth = MAX_IMAGE_FORM_DEPTH + 1;
+  const Case cases[] = {
+      {"stamp", annotated_page({stamp}), PdfBox{400, 60, 500, 140}},
+      {"stamp, page box from (100, 100)", annotated_page({offset_stamp}, {100, 100, 695, 942}),
+       PdfBox{400, 60, 500, 140}},
+      // Shown (60, 400)-(140, 500) on a page 842 wide and 595 tall.
+      {"stamp, rotate 90", annotated_page({stamp}, {0, 0, 595, 842}, 90), PdfBox{60, 95, 140, 195}},
+      {"signature widget", annotated_page({fixtures::signature_widget()}),
+       PdfBox{72, 100, 272, 160}},
+      {"hidden stamp", annotated_page({hidden}), std::nullopt},
+      {"stamp at the deepest nesting looked at", annotated_page({deepest}),
+       PdfBox{400, 60, 500, 140}},
+      {"stamp nested too deep in its appearance", annotated_page({too_deep}), std::nullopt},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const auto doc = pdf::Document::open(fixtures::image_annotation_pdf(dir / "annot.pdf", c.page));
+    const auto found = find_stamp_images(doc.load_page(0), 2);
+    if (!c.want) {
+      EXPECT_TRUE(found.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u) << c.name;
+    expect_box(found[0].pdf_box, *c.want, c.name);
+    EXPECT_EQ(found[0].finding.text, position_label(IMAGE_LABEL_PREFIX, found[0].pdf_box));
+    EXPECT_EQ(found[0].finding.page_number, 2);
+  }
+}
+
+TEST(StampImagePages, AnAnnotationStampOnAFullPageScan) {
+  // The scan in the page contents makes the page a full-page scan: it is
+  // not reported itself, the stamp annotation over it is, and the contact
+  // stamp of its words follows.
+  ImageAnnotationPage p = annotated_page({ImageAnnotation{}});
+  p.with_text = false;
+  p.page_image_box = {{0, 0, 595, 842}};
+  TempDir dir;
+  const auto doc = pdf::Document::open(fixtures::image_annotation_pdf(dir / "scan.pdf", p));
+  const auto found = find_stamp_images(doc.load_page(0), 0, contact_stamp_words());
+  ASSERT_EQ(found.size(), 2u);
+  expect_box(found[0].pdf_box, {400, 60, 500, 140}, "annotation stamp");
+  EXPECT_TRUE(found[0].finding.text.starts_with(IMAGE_LABEL_PREFIX));
+  EXPECT_TRUE(found[1].finding.text.starts_with(STAMP_LABEL_PREFIX));
+
+  // An annotation image over more than half of the page makes a full-page
+  // scan as well.
+  ImageAnnotation cover;
+  cover.rect = {0, 0, 595, 842};
+  const auto covered = pdf::Document::open(
+      fixtures::image_annotation_pdf(dir / "cover.pdf", annotated_page({cover, ImageAnnotation{}})));
+  const auto stamps = find_stamp_images(covered.load_page(0), 0, contact_stamp_words());
+  ASSERT_EQ(stamps.size(), 2u);
+  expect_box(stamps[0].pdf_box, {400, 60, 500, 140}, "over the cover");
+  EXPECT_TRUE(stamps[1].finding.text.starts_with(STAMP_LABEL_PREFIX));
 }
 
 }  // namespace

@@ -209,5 +209,112 @@ TEST(PageImages, TextPagesAndEmptyPages) {
   EXPECT_THROW(Page().images(), std::logic_error);
 }
 
+// ---------------------------------------------------------------- annotation appearances
+
+using fixtures::ImageAnnotation;
+using fixtures::ImageAnnotationPage;
+
+using fixtures::signature_widget;
+
+TEST(PageImages, AnnotationAppearancesInDeviceSpace) {
+  struct Case {
+    const char* name;
+    ImageAnnotationPage page;
+    Rect want;  // worked out by hand, as for the page's own images
+    int depth = 0;
+  };
+  // Without the page's text, so that the image is all the render shows.
+  auto page_with = [](ImageAnnotation a, std::array<double, 4> media_box = {0, 0, 595, 842},
+                      int rotate = 0) {
+    ImageAnnotationPage p = fixtures::annotated_page({std::move(a)}, media_box, rotate);
+    p.with_text = false;
+    return p;
+  };
+  ImageAnnotation stamp;  // rect (400, 60)-(500, 140)
+  ImageAnnotation offset_stamp;
+  offset_stamp.rect = {500, 160, 600, 240};
+  ImageAnnotation nested = stamp;
+  nested.form_depth = 2;
+  ImageAnnotation unprinted = stamp;
+  unprinted.flags = 0;
+  // Kept upright on a turned page: the render turns it back about the top-left
+  // corner of its rectangle as shown, (140, 400), so it hangs from there 100
+  // wide and 80 tall.
+  ImageAnnotation no_rotate = stamp;
+  no_rotate.flags = 4 | 16;
+  const Case cases[] = {
+      {"stamp", page_with(stamp), {400, 702, 500, 782}},
+      {"stamp, page box from (100, 100)",
+       page_with(offset_stamp, {100, 100, 695, 942}),
+       {400, 702, 500, 782}},
+      {"stamp, rotate 90", page_with(stamp, {0, 0, 595, 842}, 90), {60, 400, 140, 500}},
+      {"stamp two forms deep in its appearance", page_with(nested), {400, 702, 500, 782}, 2},
+      {"stamp not marked for print", page_with(unprinted), {400, 702, 500, 782}},
+      {"no-rotate stamp, rotate 90",
+       page_with(no_rotate, {0, 0, 595, 842}, 90),
+       {140, 400, 240, 480}},
+      {"signature widget", page_with(signature_widget()), {72, 682, 272, 742}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const auto doc = Document::open(fixtures::image_annotation_pdf(dir / "annot.pdf", c.page));
+    const Page page = doc.load_page(0);
+    const auto images = page.images();
+    ASSERT_EQ(images.size(), 1u) << c.name;
+    expect_box(images[0].box, c.want, c.name);
+    EXPECT_EQ(images[0].form_depth, c.depth) << c.name;
+    EXPECT_TRUE(images[0].from_annotation) << c.name;
+    expect_box(dark_pixels(page.render(72), 128), c.want, std::string(c.name) + " (render)");
+  }
+}
+
+TEST(PageImages, AnnotationImagesFollowThePageImagesInRenderOrder) {
+  // The widget comes first in /Annots, but the render draws annotations
+  // before widgets.
+  ImageAnnotationPage p;
+  p.with_text = false;
+  p.page_image_box = {{100, 400, 140, 430}};
+  ImageAnnotation stamp;
+  p.annotations = {signature_widget(), stamp};
+  TempDir dir;
+  const auto images =
+      Document::open(fixtures::image_annotation_pdf(dir / "order.pdf", p)).load_page(0).images();
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(images[0], (PageImage{{100, 412, 140, 442}, 0, false}));
+  expect_box(images[1].box, {400, 702, 500, 782}, "stamp");
+  expect_box(images[2].box, {72, 682, 272, 742}, "signature");
+  EXPECT_TRUE(images[1].from_annotation);
+  EXPECT_TRUE(images[2].from_annotation);
+}
+
+TEST(PageImages, AnnotationsTheRenderLeavesOutAreNotListed) {
+  auto stamp_with = [](auto change) {
+    ImageAnnotation a;
+    change(a);
+    return a;
+  };
+  ImageAnnotation unsigned_signature = signature_widget();
+  unsigned_signature.extra_entries = "/FT /Sig /T (Signature1)";
+  const std::pair<const char*, ImageAnnotation> cases[] = {
+      {"hidden", stamp_with([](auto& a) { a.flags = 2 | 4; })},
+      {"no view", stamp_with([](auto& a) { a.flags = 4 | 32; })},
+      {"invisible", stamp_with([](auto& a) { a.flags = 1 | 4; })},
+      {"in optional content switched off", stamp_with([](auto& a) { a.in_hidden_layer = true; })},
+      {"popup", stamp_with([](auto& a) { a.subtype = "/Popup"; })},
+      {"unsigned signature field", unsigned_signature},
+  };
+  TempDir dir;
+  for (const auto& [name, annotation] : cases) {
+    ImageAnnotationPage p;
+    p.with_text = false;
+    p.annotations = {annotation};
+    const auto doc = Document::open(fixtures::image_annotation_pdf(dir / "hidden.pdf", p));
+    const Page page = doc.load_page(0);
+    EXPECT_TRUE(page.images().empty()) << name;
+    // The image (grey 90) is not drawn.
+    EXPECT_EQ(dark_pixels(page.render(72), 128).x1, -1) << name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::pdf

@@ -97,4 +97,69 @@ std::filesystem::path stamp_image_pdf(const std::filesystem::path& path,
   return path;
 }
 
+ImageAnnotation signature_widget() {
+  ImageAnnotation w;
+  w.subtype = "/Widget";
+  w.rect = {72, 100, 272, 160};
+  w.extra_entries =
+      "/FT /Sig /T (Signature1) /V << /Type /Sig /Filter /Adobe.PPKLite /SubFilter "
+      "/adbe.pkcs7.detached >>";
+  w.field = true;
+  return w;
+}
+
+ImageAnnotationPage annotated_page(std::vector<ImageAnnotation> annotations,
+                                   std::array<double, 4> media_box, int rotate) {
+  ImageAnnotationPage p;
+  p.media_box = media_box;
+  p.rotate = rotate;
+  p.annotations = std::move(annotations);
+  return p;
+}
+
+std::filesystem::path image_annotation_pdf(const std::filesystem::path& path,
+                                           const ImageAnnotationPage& page_layout) {
+  FixtureDoc doc;
+  PageSpec page;
+  page.media_box = page_layout.media_box;
+  page.rotate = page_layout.rotate;
+  if (page_layout.with_text) {
+    page.content =
+        doc.latin(page.media_box[0] + 72, page.media_box[3] - 100, 20, kAnnotatedPageText);
+  }
+  if (page_layout.page_image_box) {
+    const PlacedImage placed =
+        place_image(doc, add_flat_image(doc, 40, 30, 90), *page_layout.page_image_box, 0);
+    page.content += placed.content;
+    page.extra_resources = "/XObject << " + placed.xobjects + " >>";
+  }
+  const int page_obj = doc.add_page(page);
+  for (const ImageAnnotation& a : page_layout.annotations) {
+    std::string resources = "/XObject << /ImA " + ref(add_flat_image(doc, 40, 30, a.grey)) + " >>";
+    std::string content = "/ImA Do\n";
+    for (int level = 0; level < a.form_depth; ++level) {
+      const int form = add_form(doc, {1, 0, 0, 1, 0, 0}, resources, content);
+      resources = "/XObject << /FmA " + ref(form) + " >>";
+      content = "/FmA Do\n";
+    }
+    const int appearance = doc.raw().add_stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Matrix [40 0 0 30 0 0] /Resources << " +
+            resources + " >>",
+        content);
+    const auto& r = a.rect;
+    std::string entries = "/Subtype " + a.subtype + " /Rect [" + num(r[0]) + " " + num(r[1]) + " " +
+                          num(r[2]) + " " + num(r[3]) + "] /F " + std::to_string(a.flags) +
+                          " /AP << /N " + ref(appearance) + " >> " + a.extra_entries;
+    if (a.in_hidden_layer) {
+      const int layer = doc.raw().add("<< /Type /OCG /Name (Hidden) >>");
+      doc.catalog_extra +=
+          "/OCProperties << /OCGs [" + ref(layer) + "] /D << /OFF [" + ref(layer) + "] >> >> ";
+      entries += " /OC " + ref(layer);
+    }
+    doc.add_annotation(page_obj, entries, a.field);
+  }
+  doc.save(path);
+  return path;
+}
+
 }  // namespace quorvel::fixtures

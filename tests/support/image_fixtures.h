@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/pdf_fixtures.h"
 
@@ -50,5 +51,47 @@ struct StampImagePage {
 // the scan picture is grey 235.
 std::filesystem::path stamp_image_pdf(const std::filesystem::path& path,
                                       const StampImagePage& page_layout);
+
+// An annotation whose normal appearance draws a flat grey image of 40 x 30
+// pixels over the whole of its rectangle. The appearance's bounding box is
+// the unit square and its /Matrix scales that to 40 x 30, so the image
+// reaches `rect` through both the matrix and the annotation's placement.
+struct ImageAnnotation {
+  std::string subtype = "/Stamp";
+  std::array<double, 4> rect{400, 60, 500, 140};  // PDF user space
+  int flags = 4;                                  // /F: printed, shown
+  std::string extra_entries;     // further entries, e.g. "/FT /Sig /T (Signature1)"
+  bool field = false;            // listed in the form's /Fields as well
+  int form_depth = 0;            // forms nested inside the appearance around the image
+  bool in_hidden_layer = false;  // under an optional content group that is off
+  int grey = 90;
+};
+
+// A signed signature field at (72, 100)-(272, 160) whose appearance is the
+// scanned signature.
+ImageAnnotation signature_widget();
+
+struct ImageAnnotationPage {
+  std::array<double, 4> media_box{0, 0, 595, 842};
+  int rotate = 0;
+  // The page's own contents: kAnnotatedPageText, and an image of grey 90
+  // drawn directly onto this box of user space.
+  bool with_text = true;
+  std::optional<std::array<double, 4>> page_image_box;
+  std::vector<ImageAnnotation> annotations;  // in /Annots order
+};
+
+// A page of the default layout with `annotations`, `media_box` and `rotate`.
+ImageAnnotationPage annotated_page(std::vector<ImageAnnotation> annotations,
+                                   std::array<double, 4> media_box = {0, 0, 595, 842},
+                                   int rotate = 0);
+
+// Text of the page's own contents, drawn in 20 pt Helvetica 72 points in from
+// the left and 100 down from the top of the media box.
+inline constexpr const char* kAnnotatedPageText = "SIGNED COPY";
+
+// One page as described.
+std::filesystem::path image_annotation_pdf(const std::filesystem::path& path,
+                                           const ImageAnnotationPage& page_layout);
 
 }  // namespace quorvel::fixtures

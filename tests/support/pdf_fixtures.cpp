@@ -297,6 +297,15 @@ void FixtureDoc::add_text_field(int page_obj, std::array<double, 4> rect, std::s
                              std::to_string(page_obj) + " 0 R >>");
   fields_.push_back(field);
   annots_[page_obj].push_back(field);
+  need_appearances_ = true;
+}
+
+int FixtureDoc::add_annotation(int page_obj, std::string_view entries, bool field) {
+  const int annot = raw_.add("<< /Type /Annot " + std::string(entries) + " /P " +
+                             std::to_string(page_obj) + " 0 R >>");
+  if (field) fields_.push_back(annot);
+  annots_[page_obj].push_back(annot);
+  return annot;
 }
 
 void FixtureDoc::set_xfa(bool needs_rendering) { xfa_ = needs_rendering; }
@@ -321,10 +330,10 @@ std::string FixtureDoc::bytes() {
   if (!fields_.empty() || xfa_) {
     std::string f;
     for (int n : fields_) f += std::to_string(n) + " 0 R ";
-    std::string acro = "<< /Fields [" + f +
-                       "] /NeedAppearances true /DA (/Helv 0 Tf 0 g) /DR << "
-                       "/Font << /Helv " +
-                       std::to_string(helvetica_) + " 0 R >> >>";
+    std::string acro = "<< /Fields [" + f + "]";
+    if (need_appearances_ || xfa_) acro += " /NeedAppearances true";
+    acro +=
+        " /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv " + std::to_string(helvetica_) + " 0 R >> >>";
     if (xfa_) {
       const int xdp =
           raw_.add_stream("", "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\"></xdp:xdp>");

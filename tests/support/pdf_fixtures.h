@@ -109,6 +109,10 @@ class FixtureDoc {
   // A filled text field on page object `page_obj` at `rect`, no appearance
   // stream of its own.
   void add_text_field(int page_obj, std::array<double, 4> rect, std::string_view value);
+  // An annotation on page object `page_obj`: "<< /Type /Annot `entries` /P
+  // page >>", also listed in the form's /Fields when `field`; returns its
+  // object number. Only text fields ask the viewer for new appearances.
+  int add_annotation(int page_obj, std::string_view entries, bool field = false);
   // Marks the form as XFA (full when `needs_rendering`).
   void set_xfa(bool needs_rendering);
   std::string catalog_extra;  // further catalog entries
@@ -127,6 +131,7 @@ class FixtureDoc {
   std::map<int, std::string> page_dicts_;
   std::map<int, std::vector<int>> annots_;
   std::vector<int> fields_;
+  bool need_appearances_ = false;
   std::optional<bool> xfa_;
 };
 
