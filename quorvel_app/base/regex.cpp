@@ -75,6 +75,18 @@ struct Regex::Impl {
   }
 };
 
+std::u32string Regex::escape(std::u32string_view literal) {
+  std::u32string out;
+  out.reserve(literal.size() * 2);
+  for (char32_t c : literal) {
+    const bool ascii_word = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+                            (c >= U'0' && c <= U'9') || c == U'_';
+    if (c < 0x80 && !ascii_word) out.push_back(U'\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
 std::u32string Regex::translate(std::u32string_view p, unsigned flags) {
   const bool unicode_space = (flags & kAscii) == 0;
   std::u32string out;

@@ -101,6 +101,10 @@ class Regex {
   unsigned flags() const { return flags_; }
   size_t group_count() const;
 
+  // A literal for a pattern: every ASCII character other than a letter, a
+  // digit or the underscore escaped, every other character as it is.
+  static std::u32string escape(std::u32string_view literal);
+
   // The pattern as handed to PCRE2 (for tests of the rewriting).
   static std::u32string translate(std::u32string_view python_pattern, unsigned flags);
 
