@@ -259,6 +259,23 @@ fz_rect loose_box_pdf(float ascent, float descent, fz_matrix pdf_m, float advanc
   return r;
 }
 
+// The font-metric box of a glyph whose baseline may run along either axis of
+// PDF space: text turned a quarter in the content (as landscape pages drawn
+// for /Rotate 90 have it) is measured in PDF space turned back a quarter, so
+// its box is the same em as upright text gets.
+fz_rect turned_loose_box_pdf(float ascent, float descent, fz_matrix pdf_m, float advance_em,
+                             int wmode, bool* usable) {
+  if (std::fabs(pdf_m.b) <= std::fabs(pdf_m.a))
+    return loose_box_pdf(ascent, descent, pdf_m, advance_em, wmode, usable);
+  // (x, y) -> (y, -x) takes the glyph's baseline onto the x axis; its
+  // inverse (x, y) -> (-y, x) brings the box back.
+  const fz_matrix back_a_quarter{0, -1, 1, 0, 0, 0};
+  const fz_matrix forward_a_quarter{0, 1, -1, 0, 0, 0};
+  const fz_rect r =
+      loose_box_pdf(ascent, descent, fz_concat(pdf_m, back_a_quarter), advance_em, wmode, usable);
+  return *usable ? fz_transform_rect(r, forward_a_quarter) : r;
+}
+
 // The advance of a glyph in ems. A PDF font's own widths (the /Widths or /W
 // arrays, which place the glyphs) come before the font program's metrics.
 float glyph_advance(fz_context* ctx, fz_font* font, int gid, int wmode) {
@@ -347,7 +364,7 @@ void collect_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matri
         }
         bool usable = false;
         const fz_rect loose =
-            loose_box_pdf(ascent, descent, pdf_m, advance_em, span->wmode, &usable);
+            turned_loose_box_pdf(ascent, descent, pdf_m, advance_em, span->wmode, &usable);
         rc.loose = usable ? fz_transform_rect(loose, c->to_device) : rc.box;
       }
       rc.font = span->font;

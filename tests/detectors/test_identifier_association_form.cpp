@@ -3,7 +3,9 @@
 // turned pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,47 +14,27 @@
 #include "detectors/native_structured_fields.h"
 #include "pdf/pdf_engine.h"
 #include "support/detector_support.h"
+#include "support/export_fixtures.h"
+#include "support/form_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/test_files.h"
 
 namespace quorvel {
 namespace {
 
-std::string form_content(fixtures::FixtureDoc& fx) {
-  std::string c;
-  c += fx.text(72, 760, 10, "ΑΦΜ: 094014201");
-  c += fx.text(72, 740, 10, "ΑΜΚΑ: 12345678901");
-  c += fx.text(72, 720, 10, "IBAN: GR16 0110 1250 0000 0001 2300 695");
-  c += fx.text(72, 700, 10, "Τηλ. (210) 1234567");
-  c += fx.text(300, 680, 10, "Αριθμός Μητρώου Εργοδότη");
-  c += fx.text(300, 668, 10, "12345678");
-  c += fx.text(72, 640, 10, "ΑΦΜ Εργοδότη: 094014202");
-  c += fx.text(72, 620, 10, "ΚΑΔ ΑΦΜ 123456789");
-  c += fx.text(72, 600, 10, "Πληρωμή με αριθμό 0123456789 του λογαριασμού");
-  return c;
+using fixtures::FormPage;
+using fixtures::FormRead;
+
+// The form on `page`, written into `dir` under a name of its own.
+std::filesystem::path write_form(const fixtures::TempDir& dir, const FormPage& page) {
+  const std::string name = "form" + std::to_string(page.rotate) + (page.landscape ? "l" : "") +
+                           "_" + std::to_string(static_cast<int>(page.media_box[0])) + "_" +
+                           std::to_string(static_cast<int>(page.drawn)) + ".pdf";
+  return fixtures::employer_form_pdf(dir / name, page);
 }
 
-struct FormRead {
-  std::vector<FieldToken> tokens;
-  pdf::ReadingFrame frame;
-  std::vector<IdentifierAssociation> records;
-};
-
-FormRead read_form(const fixtures::TempDir& dir, int rotate, std::array<double, 4> media) {
-  fixtures::FixtureDoc fx;
-  fixtures::PageSpec spec;
-  spec.media_box = media;
-  spec.rotate = rotate;
-  spec.content = form_content(fx);
-  fx.add_page(std::move(spec));
-  const std::filesystem::path path = dir / ("form" + std::to_string(rotate) + ".pdf");
-  fx.save(path);
-  const pdf::TextPage page = pdf::Document::open(path).load_page(0).text_page();
-  const VisualRows rows = visual_rows(page, {.glyph_geometry = true});
-  FormRead out{field_tokens(rows), rows.frame, {}};
-  out.records =
-      associate_identifiers(out.tokens, fixtures::options_with_all(true), {}, out.frame);
-  return out;
+FormRead read_form(const fixtures::TempDir& dir, const FormPage& page = {}) {
+  return fixtures::read_form(write_form(dir, page));
 }
 
 std::vector<std::string> summary(const FormRead& form) {
@@ -81,7 +63,7 @@ const std::vector<std::string> GOLDEN = {
 
 TEST(IdentifierForm, TheUprightFormGivesItsRecords) {
   fixtures::TempDir dir;
-  const FormRead form = read_form(dir, 0, {0, 0, 595, 842});
+  const FormRead form = read_form(dir);
   EXPECT_TRUE(form.frame.is_identity());
   EXPECT_EQ(summary(form), GOLDEN);
   // Every record's value tokens carry boxes that lie on the page, top-down.
@@ -97,42 +79,109 @@ TEST(IdentifierForm, TheUprightFormGivesItsRecords) {
 
 TEST(IdentifierForm, APageBoxThatDoesNotStartAtTheOriginKeepsDeviceBoxes) {
   fixtures::TempDir dir;
-  const FormRead upright = read_form(dir, 0, {0, 0, 595, 842});
-  // The same content on a box shifted by (100, 100): device space starts at
-  // the visible box's top-left corner, so every glyph lies 100 further left
-  // and 100 further down than on the box at the origin.
-  const FormRead shifted = read_form(dir, 0, {100, 100, 695, 942});
+  const FormRead upright = read_form(dir);
+  // The same form drawn from the corner of a box at (100, 100): device space
+  // starts at the visible box's top-left corner, so every box is the same.
+  const FormRead shifted = read_form(dir, {.media_box = {100, 100, 695, 942}});
   ASSERT_EQ(summary(shifted), GOLDEN);
   ASSERT_EQ(shifted.tokens.size(), upright.tokens.size());
   for (std::size_t i = 0; i < upright.tokens.size(); ++i) {
     const TokenBox a = *upright.tokens[i].box;
     const TokenBox b = *shifted.tokens[i].box;
-    EXPECT_NEAR(b[0], a[0] - 100, 1e-6);
-    EXPECT_NEAR(b[1], a[1] + 100, 1e-6);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(b[k], a[k], 1e-3) << i;
   }
+}
+
+// The form with its content upright in page space on /Rotate 90, 180 and 270,
+// and drawn turned in a landscape box that /Rotate 90 shows upright.
+struct TurnedForm {
+  std::string name;
+  FormPage page;
+  int quarter_turns;
+};
+
+std::vector<TurnedForm> turned_forms() {
+  return {{"rotate 90", {.rotate = 90}, 1},
+          {"rotate 180", {.rotate = 180}, 2},
+          {"rotate 270", {.rotate = 270}, 3},
+          {"landscape shown upright", {.landscape = true}, 0}};
 }
 
 TEST(IdentifierForm, TurnedPagesReadLikeTheUprightPage) {
   fixtures::TempDir dir;
-  const FormRead upright = read_form(dir, 0, {0, 0, 595, 842});
-  for (int rotate : {90, 180, 270}) {
-    const FormRead turned = read_form(dir, rotate, {0, 0, 595, 842});
-    EXPECT_EQ(turned.frame.quarter_turns(), rotate / 90) << rotate;
-    EXPECT_EQ(summary(turned), GOLDEN) << rotate;
-    ASSERT_EQ(turned.tokens.size(), upright.tokens.size()) << rotate;
-    // Frame boxes equal the upright ones up to one translation.
+  const FormRead upright = read_form(dir);
+  for (const TurnedForm& t : turned_forms()) {
+    SCOPED_TRACE(t.name);
+    const FormRead turned = read_form(dir, t.page);
+    EXPECT_EQ(turned.frame.quarter_turns(), t.quarter_turns);
+    EXPECT_EQ(summary(turned), GOLDEN);
+    ASSERT_EQ(turned.records.size(), upright.records.size());
+    for (std::size_t r = 0; r < turned.records.size(); ++r)
+      EXPECT_EQ(turned.records[r].indices, upright.records[r].indices) << r;
+    ASSERT_EQ(turned.tokens.size(), upright.tokens.size());
+    // Texts and rows as upright; frame boxes equal the upright ones up to
+    // one translation.
     const TokenBox f0 = *frame_box(turned.tokens[0], turned.frame);
     const TokenBox u0 = *upright.tokens[0].box;
     for (std::size_t i = 0; i < turned.tokens.size(); ++i) {
       EXPECT_EQ(turned.tokens[i].text, upright.tokens[i].text);
+      EXPECT_EQ(turned.tokens[i].row, upright.tokens[i].row);
       const TokenBox f = *frame_box(turned.tokens[i], turned.frame);
       const TokenBox u = *upright.tokens[i].box;
       for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(f[k] - f0[k % 2], u[k] - u0[k % 2], 1e-3)
-            << rotate << " token " << i << " " << f[0] << "," << f[1] << "," << f[2] << "," << f[3]
+            << "token " << i << " " << f[0] << "," << f[1] << "," << f[2] << "," << f[3]
             << " upright " << u[0] << "," << u[1] << "," << u[2] << "," << u[3];
       }
     }
+  }
+}
+
+// The device boxes of every record's value tokens lie over the ink of the
+// page's render: each box holds ink of the values, and no ink of the values
+// lies outside the boxes.
+TEST(IdentifierForm, ValueBoxesLieOverTheValuesInkOnEveryTurn) {
+  constexpr int kDpi = 144;
+  constexpr double kScale = kDpi / 72.0;
+  fixtures::TempDir dir;
+  std::vector<TurnedForm> forms = turned_forms();
+  forms.insert(forms.begin(), TurnedForm{"upright", {}, 0});
+  for (const TurnedForm& t : forms) {
+    SCOPED_TRACE(t.name);
+    const std::filesystem::path pdf = write_form(dir, t.page);
+    const FormRead form = fixtures::read_form(pdf);
+    ASSERT_EQ(summary(form), GOLDEN);
+    FormPage labels_only = t.page;
+    labels_only.drawn = fixtures::FormPieces::labels;
+    const Image with = fixtures::renders(pdf, kDpi).at(0);
+    const Image without = fixtures::renders(write_form(dir, labels_only), kDpi).at(0);
+    const std::vector<fixtures::Ink> ink = fixtures::ink_of(with, without);
+    ASSERT_GT(ink.size(), 500u);
+
+    // The value tokens' boxes in whole pixels, one pixel wider on each side
+    // for the glyphs' smoothed edges.
+    std::vector<PixelBox> boxes;
+    for (const IdentifierAssociation& a : form.records) {
+      for (std::size_t i : a.indices) {
+        const TokenBox b = *form.tokens[i].box;
+        boxes.push_back({static_cast<long long>(std::floor(b[0] * kScale)) - 1,
+                         static_cast<long long>(std::floor(b[1] * kScale)) - 1,
+                         static_cast<long long>(std::ceil(b[2] * kScale)),
+                         static_cast<long long>(std::ceil(b[3] * kScale))});
+      }
+    }
+    for (const PixelBox& b : boxes) {
+      const auto over = std::count_if(ink.begin(), ink.end(),
+                                      [&](const fixtures::Ink& px) { return inside(px, b); });
+      EXPECT_GT(over, 10) << b.x0 << "," << b.y0 << "," << b.x1 << "," << b.y1;
+    }
+    std::size_t outside = 0;
+    for (const fixtures::Ink& px : ink) {
+      const bool covered =
+          std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return inside(px, b); });
+      if (!covered) ++outside;
+    }
+    EXPECT_EQ(outside, 0u);
   }
 }
 

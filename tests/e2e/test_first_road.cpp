@@ -161,29 +161,12 @@ Road run_analysis(const std::filesystem::path& pdf, const DetectionOptions& opti
 
 // ---------------------------------------------------------------- pixels
 
-struct Ink {
-  int x = 0;
-  int y = 0;
-};
-
-// The pixels of the glyphs that `without` leaves out of `with`: dark in the
-// one and clearly lighter in the other.
-std::vector<Ink> ink_of(const Image& with, const Image& without, int darkest_kept = 160) {
-  std::vector<Ink> out;
-  for (int y = 0; y < with.height(); ++y) {
-    for (int x = 0; x < with.width(); ++x) {
-      const int a = luma(with.rgb(x, y));
-      if (a < darkest_kept && luma(without.rgb(x, y)) >= a + 64) out.push_back({x, y});
-    }
-  }
-  return out;
-}
+using fixtures::Ink;
+using fixtures::ink_of;
+using fixtures::inside;
 
 std::vector<Image> renders(const std::filesystem::path& pdf) {
-  const pdf::Document doc = pdf::Document::open(pdf);
-  std::vector<Image> out;
-  for (int p = 0; p < doc.page_count(); ++p) out.push_back(doc.load_page(p).render(DEFAULT_DPI));
-  return out;
+  return fixtures::renders(pdf, DEFAULT_DPI);
 }
 
 // The pages on which index `value` is printed.
@@ -197,10 +180,6 @@ std::set<int> pages_of(const std::vector<RoadPage>& pages, int value) {
     }
   }
   return out;
-}
-
-bool inside(const Ink& px, const PaintBox& b) {
-  return b.x0 <= px.x && px.x <= b.x1 && b.y0 <= px.y && px.y <= b.y1;
 }
 
 // No text at all can be read from the written copy.

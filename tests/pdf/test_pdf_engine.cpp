@@ -275,6 +275,36 @@ TEST(PdfEngineText, LooseBoxIsOneEmFromTheFontMetrics) {
   }
 }
 
+// Text drawn turned a quarter in a landscape box that /Rotate 90 shows
+// upright: every character's loose box, like its tight box, is where the
+// upright page has it, one em tall.
+TEST(PdfEngineText, LooseBoxOfTextTurnedInPageSpaceIsTheUprightOne) {
+  TempDir dir;
+  std::vector<TextPage> pages;
+  for (const bool landscape : {false, true}) {
+    fixtures::FixtureDoc fx;
+    fixtures::PageSpec layout;
+    layout.content = fx.text(100, 500, 24, "ΑΒ Ωy");
+    fx.add_page(landscape ? fixtures::landscape_turned(std::move(layout)) : std::move(layout));
+    const std::filesystem::path path = dir / (landscape ? "landscape.pdf" : "upright.pdf");
+    fx.save(path);
+    pages.push_back(Document::open(path).load_page(0).text_page());
+  }
+  const TextPage& upright = pages[0];
+  const TextPage& turned = pages[1];
+  ASSERT_EQ(turned.count(), upright.count());
+  for (int i = 0; i < upright.count(); ++i) {
+    SCOPED_TRACE(i);
+    const Rect u = upright.at(i).loose_box;
+    const Rect t = turned.at(i).loose_box;
+    EXPECT_NEAR(t.x0, u.x0, 1e-3);
+    EXPECT_NEAR(t.y0, u.y0, 1e-3);
+    EXPECT_NEAR(t.x1, u.x1, 1e-3);
+    EXPECT_NEAR(t.y1, u.y1, 1e-3);
+    EXPECT_NEAR(t.height(), 24, 1e-3);
+  }
+}
+
 TEST(PdfEngineText, VisibilityFactsPerCharacter) {
   TempDir dir;
   const TextPage tp =

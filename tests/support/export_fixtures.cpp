@@ -75,6 +75,28 @@ int brightest_inside(const Image& image, const PixelBox& box, int inset) {
   return brightest;
 }
 
+std::vector<Ink> ink_of(const Image& with, const Image& without, int darkest_kept) {
+  std::vector<Ink> out;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      const int a = luma(with.rgb(x, y));
+      if (a < darkest_kept && luma(without.rgb(x, y)) >= a + 64) out.push_back({x, y});
+    }
+  }
+  return out;
+}
+
+bool inside(const Ink& px, const PixelBox& box) {
+  return box.x0 <= px.x && px.x <= box.x1 && box.y0 <= px.y && px.y <= box.y1;
+}
+
+std::vector<Image> renders(const std::filesystem::path& pdf, int dpi) {
+  const pdf::Document doc = pdf::Document::open(pdf);
+  std::vector<Image> out;
+  for (int p = 0; p < doc.page_count(); ++p) out.push_back(doc.load_page(p).render(dpi));
+  return out;
+}
+
 std::vector<std::filesystem::path> entries_with_prefix(const std::filesystem::path& folder,
                                                        std::string_view prefix) {
   std::vector<std::filesystem::path> out;

@@ -53,6 +53,23 @@ Finding located_finding(const std::filesystem::path& pdf, int page_number, Findi
 // (inclusive corners, as painted); 0 when nothing is left inside.
 int brightest_inside(const Image& image, const PixelBox& box, int inset);
 
+// A pixel of a render.
+struct Ink {
+  int x = 0;
+  int y = 0;
+};
+
+// The pixels of the glyphs that `without` leaves out of `with` (two renders
+// of one size): darker than `darkest_kept` in the one and clearly lighter in
+// the other.
+std::vector<Ink> ink_of(const Image& with, const Image& without, int darkest_kept = 160);
+
+// Whether the pixel lies inside `box` (inclusive corners, as painted).
+bool inside(const Ink& px, const PixelBox& box);
+
+// Every page of the PDF rendered at `dpi`.
+std::vector<Image> renders(const std::filesystem::path& pdf, int dpi);
+
 // Every entry directly in `folder` whose name starts with `prefix`.
 std::vector<std::filesystem::path> entries_with_prefix(const std::filesystem::path& folder,
                                                        std::string_view prefix);

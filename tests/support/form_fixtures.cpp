@@ -1,0 +1,75 @@
+#include "support/form_fixtures.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/text.h"
+#include "detectors/native_structured_fields.h"
+#include "support/detector_support.h"
+#include "support/pdf_fixtures.h"
+
+namespace quorvel::fixtures {
+
+namespace {
+
+struct FormPiece {
+  std::string_view text;
+  bool value = false;
+};
+
+struct FormLine {
+  double x = 0;
+  double y = 0;
+  std::vector<FormPiece> pieces;
+};
+
+const std::vector<FormLine>& form_lines() {
+  static const std::vector<FormLine> lines = {
+      {72, 760, {{"ΑΦΜ: "}, {"094014201", true}}},
+      {72, 740, {{"ΑΜΚΑ: "}, {"12345678901", true}}},
+      {72, 720, {{"IBAN: "}, {"GR16 0110 1250 0000 0001 2300 695", true}}},
+      {72, 700, {{"Τηλ. "}, {"(210) 1234567", true}}},
+      {300, 680, {{"Αριθμός Μητρώου Εργοδότη"}}},
+      {300, 668, {{"12345678", true}}},
+      {72, 640, {{"ΑΦΜ Εργοδότη: "}, {"094014202", true}}},
+      {72, 620, {{"ΚΑΔ ΑΦΜ 123456789"}}},
+      {72, 600, {{"Πληρωμή με αριθμό "}, {"0123456789", true}, {" του λογαριασμού"}}},
+  };
+  return lines;
+}
+
+constexpr double kSize = 10;
+
+}  // namespace
+
+std::filesystem::path employer_form_pdf(const std::filesystem::path& path, const FormPage& page) {
+  FixtureDoc doc;
+  PageSpec spec;
+  spec.media_box = page.media_box;
+  spec.rotate = page.rotate;
+  for (const FormLine& line : form_lines()) {
+    double x = page.media_box[0] + line.x;
+    const double y = page.media_box[1] + line.y;
+    for (const FormPiece& piece : line.pieces) {
+      const std::string drawn = doc.text(x, y, kSize, piece.text);
+      const bool wanted =
+          page.drawn == FormPieces::all || (page.drawn == FormPieces::values) == piece.value;
+      if (wanted) spec.content += drawn;
+      for (char32_t c : text::to_u32(piece.text)) x += doc.font().advance_em(c) * kSize;
+    }
+  }
+  doc.add_page(page.landscape ? landscape_turned(std::move(spec)) : std::move(spec));
+  doc.save(path);
+  return path;
+}
+
+FormRead read_form(const std::filesystem::path& pdf) {
+  const pdf::TextPage page = pdf::Document::open(pdf).load_page(0).text_page();
+  const VisualRows rows = visual_rows(page, {.glyph_geometry = true});
+  FormRead out{field_tokens(rows), rows.frame, {}};
+  out.records = associate_identifiers(out.tokens, options_with_all(true), {}, out.frame);
+  return out;
+}
+
+}  // namespace quorvel::fixtures

@@ -1,0 +1,52 @@
+// A generated Greek employer form, drawn in pieces so that its values and its
+// labels can be left out of a copy, and read through the text layer's rows,
+// field tokens and identifier association.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include "detectors/identifier_association.h"
+#include "pdf/pdf_engine.h"
+
+namespace quorvel::fixtures {
+
+// Which pieces of the form are drawn. Left-out pieces still put their glyphs
+// into the font, so two copies differ in those pieces' ink alone.
+enum class FormPieces { all, labels, values };
+
+// The page the form is drawn on. Its lines are placed from the bottom-left
+// corner of `media_box`; `landscape` draws the page turned in a landscape box
+// that /Rotate 90 shows upright (then `rotate` must be 0).
+struct FormPage {
+  std::array<double, 4> media_box{0, 0, 595, 842};
+  int rotate = 0;
+  bool landscape = false;
+  FormPieces drawn = FormPieces::all;
+};
+
+// One page, 10 pt DejaVu Sans, lines at these PDF points from the box's
+// corner ("|" separates a label from its value, [] marks the value):
+//   (72, 760)  "ΑΦΜ: |[094014201]"
+//   (72, 740)  "ΑΜΚΑ: |[12345678901]"
+//   (72, 720)  "IBAN: |[GR16 0110 1250 0000 0001 2300 695]"
+//   (72, 700)  "Τηλ. |[(210) 1234567]"
+//   (300, 680) "Αριθμός Μητρώου Εργοδότη" and below it, (300, 668) "[12345678]"
+//   (72, 640)  "ΑΦΜ Εργοδότη: |[094014202]" (its check digit fails)
+//   (72, 620)  "ΚΑΔ ΑΦΜ 123456789" (an activity code clause: no value)
+//   (72, 600)  "Πληρωμή με αριθμό |[0123456789]| του λογαριασμού"
+std::filesystem::path employer_form_pdf(const std::filesystem::path& path,
+                                        const FormPage& page = {});
+
+// The first page of a PDF read as the text-layer form pass reads it: rows
+// with glyph geometry, their field tokens and every identifier association
+// with every switch on.
+struct FormRead {
+  std::vector<FieldToken> tokens;
+  pdf::ReadingFrame frame;
+  std::vector<IdentifierAssociation> records;
+};
+FormRead read_form(const std::filesystem::path& pdf);
+
+}  // namespace quorvel::fixtures
