@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/lru_cache.h"
-#include "base/platform.h"
 #include "base/publish_once.h"
+#include "base/resource_paths.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -35,15 +35,6 @@ constexpr std::size_t kCacheCapacity = 3;
 
 // Variants kept after each unit of a transliteration.
 constexpr std::size_t kVariantBound = 64;
-
-// The executable's folder, links resolved; the current folder when the
-// executable's path cannot be found.
-fs::path find_executable_dir() {
-  if (std::optional<fs::path> exe = platform::executable_path()) return exe->parent_path();
-  std::error_code ec;
-  fs::path here = fs::current_path(ec);
-  return ec ? fs::path() : fs::weakly_canonical(here);
-}
 
 // ---------------------------------------------------------------- cache
 
@@ -67,7 +58,7 @@ LexiconStore& store() {
 
 // The resources folder; the store's lock is held.
 fs::path resources_folder(const LexiconStore& s) {
-  return s.resources_override ? *s.resources_override : executable_dir() / "resources";
+  return s.resources_override ? *s.resources_override : bundled_resource("resources");
 }
 
 // Sets derived from a lexicon, built once on first use.
@@ -250,11 +241,6 @@ bool all_pieces_known(std::u32string_view folded, const StringSet& forms) {
 }  // namespace
 
 // ---------------------------------------------------------------- locations
-
-const fs::path& executable_dir() {
-  static const fs::path dir = find_executable_dir();
-  return dir;
-}
 
 fs::path resources_dir() {
   LexiconStore& s = store();

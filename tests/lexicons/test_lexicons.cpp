@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/resource_paths.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -500,9 +501,9 @@ TEST_F(ShippedLexicons, FirstUseFromManyThreadsSharesOneDocumentAndOneSet) {
 
 TEST(LexiconLocation, LexiconFolderIsTheResourcesLexiconsFolder) {
   set_resource_dir_for_tests("");
-  EXPECT_TRUE(executable_dir().is_absolute());
-  EXPECT_EQ(resources_dir(), executable_dir() / "resources");
-  EXPECT_EQ(lexicon_dir(), executable_dir() / "resources" / "lexicons");
+  EXPECT_TRUE(package_base_folder().is_absolute());
+  EXPECT_EQ(resources_dir(), package_base_folder() / "resources");
+  EXPECT_EQ(lexicon_dir(), package_base_folder() / "resources" / "lexicons");
   set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
   EXPECT_EQ(lexicon_dir(), fs::canonical(QUORVEL_RESOURCES_DIR) / "lexicons");
 }
