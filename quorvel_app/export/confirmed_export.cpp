@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "export/paint_geometry.h"
 #include "location/occurrences.h"
+#include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/sanitization.h"
