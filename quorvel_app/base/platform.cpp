@@ -5,11 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#ifdef _WIN32
+#include <random>
+#endif
 #include <system_error>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -252,6 +258,84 @@ void replace_file_contents(const fs::path& path, std::string_view bytes) {
     ::fsync(dir_fd);
     ::close(dir_fd);
   }
+#endif
+}
+
+namespace {
+
+[[noreturn]] void throw_errno(const char* what, const fs::path& path, int err) {
+  throw fs::filesystem_error(what, path, std::error_code(err, std::generic_category()));
+}
+
+#ifdef _WIN32
+[[noreturn]] void throw_last_error(const char* what, const fs::path& path) {
+  throw fs::filesystem_error(
+      what, path, std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+}
+
+// `prefix`, six random letters and digits, `suffix`.
+std::wstring random_name(std::string_view prefix, std::string_view suffix) {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static thread_local std::mt19937 engine{std::random_device{}()};
+  std::uniform_int_distribution<int> pick(0, sizeof(kChars) - 2);
+  std::string name(prefix);
+  for (int i = 0; i < 6; ++i) name.push_back(kChars[pick(engine)]);
+  name += suffix;
+  return widen(name);
+}
+#endif
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder(const fs::path& parent, std::string_view prefix) {
+#ifdef _WIN32
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = parent / random_name(prefix, "");
+    if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+      path_ = std::move(candidate);
+      return;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  throw_last_error("cannot create a temporary folder", parent);
+#else
+  std::string pattern = (parent / (std::string(prefix) + "XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw_errno("cannot create a temporary folder", parent, errno);
+  }
+  path_ = std::move(pattern);
+#endif
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  if (removed_) return;
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void TemporaryFolder::remove() {
+  removed_ = true;
+  fs::remove_all(path_);
+}
+
+TemporaryFileHandle create_temporary_file(const fs::path& folder, std::string_view prefix,
+                                          std::string_view suffix) {
+#ifdef _WIN32
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = folder / random_name(prefix, suffix);
+    int fd = -1;
+    const errno_t err =
+        _wsopen_s(&fd, candidate.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_NOINHERIT,
+                  _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    if (err == 0) return {std::move(candidate), fd};
+    if (err != EEXIST) throw_errno("cannot create a temporary file", folder, err);
+  }
+  throw_errno("cannot create a temporary file", folder, EEXIST);
+#else
+  std::string pattern = (folder / (std::string(prefix) + "XXXXXX" + std::string(suffix))).string();
+  const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  if (fd < 0) throw_errno("cannot create a temporary file", folder, errno);
+  return {fs::path(std::move(pattern)), fd};
 #endif
 }
 

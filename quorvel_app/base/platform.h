@@ -1,6 +1,7 @@
 // The one place that knows which operating system the program runs on:
 // per-user folders, the command line, the executable's own path, the
-// last-resort message box, local time and replacing a file's content.
+// last-resort message box, local time, temporary folders and files and
+// replacing a file's content.
 // No Qt here: the core uses it too.
 #pragma once
 
@@ -64,6 +65,43 @@ std::tm local_time(std::time_t t);
 // exist. Throws std::filesystem::filesystem_error on failure; the temporary
 // file is removed then.
 void replace_file_contents(const std::filesystem::path& path, std::string_view bytes);
+
+// A new, empty folder in `parent` named `prefix` and six random characters
+// (mode 0700 on POSIX systems), removed with everything in it when the object is
+// destroyed. Throws std::filesystem::filesystem_error when it cannot be
+// created.
+class TemporaryFolder {
+ public:
+  TemporaryFolder(const std::filesystem::path& parent, std::string_view prefix);
+  ~TemporaryFolder();  // removes the folder unless remove() ran; errors are ignored
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Removes the folder with everything in it now; a failure raises
+  // std::filesystem::filesystem_error, and the destructor then tries no more.
+  void remove();
+
+ private:
+  std::filesystem::path path_;
+  bool removed_ = false;
+};
+
+// A file made by create_temporary_file: its path and a descriptor open for
+// reading and writing.
+struct TemporaryFileHandle {
+  std::filesystem::path path;
+  int descriptor = -1;
+};
+
+// Creates a new, empty file in `folder` named `prefix`, six random characters
+// and `suffix`, exclusively (no file of that name existed; mode 0600 on POSIX
+// systems), open for reading and writing and not inherited by child
+// processes. The caller closes the descriptor and removes the file. Throws
+// std::filesystem::filesystem_error when it cannot be created.
+TemporaryFileHandle create_temporary_file(const std::filesystem::path& folder,
+                                          std::string_view prefix, std::string_view suffix);
 
 // Path from UTF-8 text and back, whatever the platform's native encoding.
 std::filesystem::path path_from_utf8(std::string_view utf8);

@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "base/text.h"
 
@@ -31,6 +32,11 @@ bool valid_code_points(std::u32string_view s) {
 }
 
 const std::u32string kEmpty;
+
+struct MatchDataFree {
+  void operator()(pcre2_match_data* md) const { pcre2_match_data_free(md); }
+};
+using MatchData = std::unique_ptr<pcre2_match_data, MatchDataFree>;
 
 }  // namespace
 
@@ -244,26 +250,22 @@ std::optional<Match> Regex::run(std::u32string_view text, size_t pos, size_t end
   endpos = std::min(endpos, text.size());
   pos = std::min(pos, text.size());
   if (pos > endpos) return std::nullopt;
-  pcre2_match_data* md = pcre2_match_data_create_from_pattern(impl_->code, nullptr);
-  if (md == nullptr) throw RegexError("out of memory for match data");
+  const MatchData md(pcre2_match_data_create_from_pattern(impl_->code, nullptr));
+  if (!md) throw RegexError("out of memory for match data");
   auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-  int rc =
-      pcre2_match(impl_->code, subject, endpos, pos, options | PCRE2_NO_UTF_CHECK, md, nullptr);
+  int rc = pcre2_match(impl_->code, subject, endpos, pos, options | PCRE2_NO_UTF_CHECK, md.get(),
+                       nullptr);
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
     // The JIT stack is small; the interpreter has no such limit.
     rc = pcre2_match(impl_->code, subject, endpos, pos, options | PCRE2_NO_UTF_CHECK | PCRE2_NO_JIT,
-                     md, nullptr);
+                     md.get(), nullptr);
   }
-  if (rc == PCRE2_ERROR_NOMATCH) {
-    pcre2_match_data_free(md);
-    return std::nullopt;
-  }
+  if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
   if (rc < 0) {
-    pcre2_match_data_free(md);
     // Match-limit and depth errors are failures, never "no match".
     throw RegexError("regex match error: " + pcre2_message(rc));
   }
-  PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.get());
   Match m;
   m.names_ = impl_->names;
   size_t pairs = impl_->groups + 1;
@@ -280,7 +282,6 @@ std::optional<Match> Regex::run(std::u32string_view text, size_t pos, size_t end
       m.texts_.emplace_back();
     }
   }
-  pcre2_match_data_free(md);
   return m;
 }
 

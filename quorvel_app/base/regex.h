@@ -64,7 +64,7 @@ class Match {
 
 class Regex {
  public:
-  // `pattern` is UTF-8.
+  // `pattern` in Python's syntax, as UTF-8 or as code points.
   explicit Regex(std::string_view pattern, unsigned flags = kNoFlags);
   explicit Regex(std::u32string_view pattern, unsigned flags = kNoFlags);
   ~Regex();
@@ -94,7 +94,7 @@ class Regex {
   // re.split: captured groups are included; unmatched groups give "".
   std::vector<std::u32string> split(std::u32string_view text, size_t maxsplit = 0) const;
 
-  // Convenience for UTF-8 input.
+  // Whether the pattern matches anywhere in `text`: search(text) found one.
   bool contains_match(std::u32string_view text) const { return search(text).has_value(); }
 
   const std::u32string& pattern() const { return pattern_; }

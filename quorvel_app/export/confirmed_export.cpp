@@ -1,21 +1,21 @@
 #include "export/confirmed_export.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 
 #include "base/analysis_control.h"
+#include "base/platform.h"
 #include "base/text.h"
 #include "export/paint_geometry.h"
 #include "location/occurrences.h"
+#include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/sanitization.h"
@@ -446,32 +446,6 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
 
 namespace {
 
-// A new folder "vezize-export-XXXXXX" in `parent`, removed with everything
-// in it when the scope ends.
-class ExportFolder {
- public:
-  explicit ExportFolder(const std::filesystem::path& parent) {
-    std::string pattern = (parent / "vezize-export-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data()) == nullptr) {
-      throw std::filesystem::filesystem_error("cannot create the export folder", parent,
-                                              std::error_code(errno, std::generic_category()));
-    }
-    folder_ = buf.data();
-  }
-  ~ExportFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  ExportFolder(const ExportFolder&) = delete;
-  ExportFolder& operator=(const ExportFolder&) = delete;
-  const std::filesystem::path& path() const { return folder_; }
-
- private:
-  std::filesystem::path folder_;
-};
-
 // One finding per occurrence key, at the place where the key first occurs,
 // the later finding of a repeated key taking the earlier one's place.
 std::vector<Finding> dedupe_by_occurrence(const std::vector<Finding>& findings) {
@@ -524,7 +498,7 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
 
     std::filesystem::path parent = output.parent_path();
     if (parent.empty()) parent = ".";
-    const ExportFolder folder(parent);
+    const platform::TemporaryFolder folder(parent, "vezize-export-");
     const std::filesystem::path temporary = folder.path() / "sanitized.pdf";
     painted = vezize_native_pdf(snapshot, temporary, {}, PaintColour{}, dpi, boxes_by_page);
     assert_version(input_path, version);

@@ -21,8 +21,8 @@
 
 #include "export/vezizeor.h"
 #include "lexicons/name_matching.h"
-#include "ocr/pdf_ocr_pipeline.h"
 #include "records/detector.h"
+#include "records/ocr_records.h"
 
 namespace quorvel {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "base/image.h"
-#include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "records/detector.h"
+#include "records/ocr_records.h"
 
 namespace quorvel {
 

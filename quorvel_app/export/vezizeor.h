@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "lexicons/name_matching.h"
-#include "ocr/pdf_ocr_pipeline.h"   // DEFAULT_DPI, DEFAULT_OCR_LANG
 #include "pdf/pdf_text_pipeline.h"  // PixelBox, vezize_native_pdf
 #include "records/detector.h"
 #include "records/finding_sources.h"
+#include "records/ocr_records.h"  // DEFAULT_DPI, DEFAULT_OCR_LANG
 
 namespace quorvel {
 

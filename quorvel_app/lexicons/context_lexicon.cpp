@@ -1,11 +1,11 @@
 #include "lexicons/context_lexicon.h"
 
 #include <algorithm>
-#include <atomic>
-#include <list>
 #include <mutex>
 #include <string>
 
+#include "base/lru_cache.h"
+#include "base/publish_once.h"
 #include "base/regex.h"
 #include "base/text.h"
 #include "lexicons/lexicons.h"
@@ -16,58 +16,15 @@ namespace {
 
 // ---------------------------------------------------------------- published tables
 
-// Everything a reset retires stays alive, so references handed out earlier
-// never dangle.
-std::mutex& retired_mutex() {
-  static std::mutex m;
-  return m;
-}
-std::vector<std::shared_ptr<const void>>& retired() {
-  static std::vector<std::shared_ptr<const void>> r;
-  return r;
-}
-
-// A table built once under a lock and then read without one. A build that
-// throws stores nothing, so the next call builds again.
-template <class T>
-class Published {
- public:
-  template <class Build>
-  const T& get(Build&& build) {
-    if (const T* p = ptr_.load(std::memory_order_acquire)) return *p;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (const T* p = ptr_.load(std::memory_order_relaxed)) return *p;
-    auto made = std::make_shared<const T>(build());
-    owner_ = made;
-    ptr_.store(made.get(), std::memory_order_release);
-    return *made;
-  }
-
-  void reset() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (owner_) {
-      std::lock_guard<std::mutex> keep(retired_mutex());
-      retired().push_back(owner_);
-    }
-    owner_.reset();
-    ptr_.store(nullptr, std::memory_order_release);
-  }
-
- private:
-  std::mutex mutex_;
-  std::shared_ptr<const T> owner_;
-  std::atomic<const T*> ptr_{nullptr};
-};
-
 using KindMap = std::unordered_map<std::u32string, KindSet>;
 using NameAntiIndex = std::unordered_map<std::u32string, std::string>;
 
-Published<std::vector<LabelRecordPtr>> g_records;
-Published<LabelIndex> g_label_index;
-Published<AntiIndex> g_anti_index;
-Published<KindMap> g_exact_anti_map;
-Published<KindMap> g_anti_map;
-Published<NameAntiIndex> g_name_anti_index;
+PublishOnce<std::vector<LabelRecordPtr>> g_records;
+PublishOnce<LabelIndex> g_label_index;
+PublishOnce<AntiIndex> g_anti_index;
+PublishOnce<KindMap> g_exact_anti_map;
+PublishOnce<KindMap> g_anti_map;
+PublishOnce<NameAntiIndex> g_name_anti_index;
 
 const nlohmann::json& pii_context() { return load_resource("pii_context"); }
 
@@ -220,42 +177,22 @@ std::u32string_view strip_chars(std::u32string_view s, std::u32string_view chars
 
 // ---------------------------------------------------------------- abbreviation patterns
 
-struct AbbreviationCache {
-  std::mutex mutex;
-  std::list<std::pair<std::size_t, std::shared_ptr<const Regex>>> entries;  // most recent first
-};
+constexpr std::size_t kAbbreviationCacheSize = 32;
 
-AbbreviationCache& abbreviation_cache() {
-  static AbbreviationCache cache;
+LruCache<std::size_t, std::shared_ptr<const Regex>>& abbreviation_cache() {
+  static LruCache<std::size_t, std::shared_ptr<const Regex>> cache(kAbbreviationCacheSize);
   return cache;
 }
-
-constexpr std::size_t kAbbreviationCacheSize = 32;
 
 // At a position not after a word character, look ahead for `length` letters,
 // consecutive ones optionally separated by dots, spaces and tabs, with no
 // word character after the last; group 1 is the candidate.
 std::shared_ptr<const Regex> abbreviation_pattern(std::size_t length) {
-  AbbreviationCache& cache = abbreviation_cache();
-  {
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
-      if (it->first == length) {
-        cache.entries.splice(cache.entries.begin(), cache.entries, it);
-        return cache.entries.front().second;
-      }
-    }
-  }
-  const std::string source =
-      "(?<!\\w)(?=([^\\W\\d_](?:[. \\t]*[^\\W\\d_]){" + std::to_string(length - 1) + "})(?!\\w))";
-  auto compiled = std::make_shared<const Regex>(source);
-  std::lock_guard<std::mutex> lock(cache.mutex);
-  for (const auto& entry : cache.entries) {
-    if (entry.first == length) return entry.second;
-  }
-  cache.entries.emplace_front(length, compiled);
-  if (cache.entries.size() > kAbbreviationCacheSize) cache.entries.pop_back();
-  return compiled;
+  return abbreviation_cache().get_or_build(length, [length] {
+    const std::string source =
+        "(?<!\\w)(?=([^\\W\\d_](?:[. \\t]*[^\\W\\d_]){" + std::to_string(length - 1) + "})(?!\\w))";
+    return std::make_shared<const Regex>(source);
+  });
 }
 
 bool is_abbreviation_gap(char32_t c) { return c == U'.' || c == U' ' || c == U'\t'; }
@@ -639,11 +576,7 @@ void reset_context_lexicon_for_tests() {
   g_exact_anti_map.reset();
   g_anti_map.reset();
   g_name_anti_index.reset();
-  {
-    AbbreviationCache& cache = abbreviation_cache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    cache.entries.clear();
-  }
+  abbreviation_cache().clear();
   {
     InlinePatternCache& cache = inline_pattern_cache();
     std::lock_guard<std::mutex> lock(cache.mutex);

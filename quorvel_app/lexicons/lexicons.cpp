@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/platform.h"
+#include "base/lru_cache.h"
+#include "base/publish_once.h"
+#include "base/resource_paths.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -36,66 +36,39 @@ constexpr std::size_t kCacheCapacity = 3;
 // Variants kept after each unit of a transliteration.
 constexpr std::size_t kVariantBound = 64;
 
-// The executable's folder, links resolved; the current folder when the
-// executable's path cannot be found.
-fs::path find_executable_dir() {
-  if (std::optional<fs::path> exe = platform::executable_path()) return exe->parent_path();
-  std::error_code ec;
-  fs::path here = fs::current_path(ec);
-  return ec ? fs::path() : fs::weakly_canonical(here);
-}
-
 // ---------------------------------------------------------------- cache
 
-struct LexiconCache {
+struct LexiconStore {
+  // Held for the folder override and for every load, so a lexicon is parsed
+  // once however many threads ask for it first.
   std::mutex mutex;
-  // Most recently used first.
-  std::list<std::pair<std::string, std::shared_ptr<const json>>> entries;
+  std::optional<fs::path> resources_override;
   // Documents that left the cache (eviction, or a test's change of folder).
   // References to them were handed out, so they live as long as the process.
   std::vector<std::shared_ptr<const json>> retired;
-  std::optional<fs::path> resources_override;
+  LruCache<std::string, std::shared_ptr<const json>> documents{
+      kCacheCapacity,
+      [this](std::shared_ptr<const json>&& document) { retired.push_back(std::move(document)); }};
 };
 
-LexiconCache& cache() {
-  static LexiconCache instance;
+LexiconStore& store() {
+  static LexiconStore instance;
   return instance;
 }
 
-// A set derived from a lexicon, built once on first use. A build that throws
-// publishes nothing, so the next call builds again.
-class DerivedSet {
- public:
-  template <typename Build>
-  const StringSet& get(Build&& build) {
-    if (const StringSet* p = current_.load(std::memory_order_acquire)) return *p;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (const StringSet* p = current_.load(std::memory_order_relaxed)) return *p;
-    auto built = std::make_shared<const StringSet>(build());
-    owned_.push_back(built);
-    current_.store(built.get(), std::memory_order_release);
-    return *built;
-  }
+// The resources folder; the store's lock is held.
+fs::path resources_folder(const LexiconStore& s) {
+  return s.resources_override ? *s.resources_override : bundled_resource("resources");
+}
 
-  // Forgets the published set; earlier references stay valid.
-  void reset() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    current_.store(nullptr, std::memory_order_release);
-  }
-
- private:
-  std::mutex mutex_;
-  std::atomic<const StringSet*> current_{nullptr};
-  std::vector<std::shared_ptr<const StringSet>> owned_;
-};
-
-DerivedSet& greek_forms_slot() {
-  static DerivedSet slot;
+// Sets derived from a lexicon, built once on first use.
+PublishOnce<StringSet>& greek_forms_slot() {
+  static PublishOnce<StringSet> slot;
   return slot;
 }
 
-DerivedSet& latin_forms_slot() {
-  static DerivedSet slot;
+PublishOnce<StringSet>& latin_forms_slot() {
+  static PublishOnce<StringSet> slot;
   return slot;
 }
 
@@ -269,34 +242,27 @@ bool all_pieces_known(std::u32string_view folded, const StringSet& forms) {
 
 // ---------------------------------------------------------------- locations
 
-const fs::path& executable_dir() {
-  static const fs::path dir = find_executable_dir();
-  return dir;
-}
-
 fs::path resources_dir() {
-  LexiconCache& c = cache();
-  std::lock_guard<std::mutex> lock(c.mutex);
-  if (c.resources_override) return *c.resources_override;
-  return executable_dir() / "resources";
+  LexiconStore& s = store();
+  std::lock_guard lock(s.mutex);
+  return resources_folder(s);
 }
 
 fs::path lexicon_dir() { return resources_dir() / "lexicons"; }
 
 void set_resource_dir_for_tests(const fs::path& resources_folder) {
   {
-    LexiconCache& c = cache();
-    std::lock_guard<std::mutex> lock(c.mutex);
+    LexiconStore& s = store();
+    std::lock_guard lock(s.mutex);
     if (resources_folder.empty()) {
-      c.resources_override.reset();
+      s.resources_override.reset();
     } else {
       fs::path absolute = fs::absolute(resources_folder);
       std::error_code ec;
       fs::path resolved = fs::canonical(absolute, ec);
-      c.resources_override = ec ? fs::weakly_canonical(absolute) : resolved;
+      s.resources_override = ec ? fs::weakly_canonical(absolute) : resolved;
     }
-    for (auto& entry : c.entries) c.retired.push_back(std::move(entry.second));
-    c.entries.clear();
+    s.documents.clear();
   }
   greek_forms_slot().reset();
   latin_forms_slot().reset();
@@ -305,26 +271,14 @@ void set_resource_dir_for_tests(const fs::path& resources_folder) {
 // ---------------------------------------------------------------- loading
 
 const json& load_resource(std::string_view name) {
-  LexiconCache& c = cache();
-  std::lock_guard<std::mutex> lock(c.mutex);
-  for (auto it = c.entries.begin(); it != c.entries.end(); ++it) {
-    if (it->first == name) {
-      c.entries.splice(c.entries.begin(), c.entries, it);
-      return *c.entries.front().second;
-    }
-  }
+  LexiconStore& s = store();
+  std::lock_guard lock(s.mutex);
+  if (std::optional<std::shared_ptr<const json>> cached = s.documents.find(name)) return **cached;
   if (std::find(kLexiconNames.begin(), kLexiconNames.end(), name) == kLexiconNames.end()) {
     throw ValueError("Unknown lexicon resource");
   }
-  fs::path folder = c.resources_override ? *c.resources_override : executable_dir() / "resources";
-  fs::path path = folder / "lexicons" / (std::string(name) + ".json");
-  auto document = std::make_shared<const json>(parse_lexicon(path));
-  c.entries.emplace_front(std::string(name), document);
-  while (c.entries.size() > kCacheCapacity) {
-    c.retired.push_back(std::move(c.entries.back().second));
-    c.entries.pop_back();
-  }
-  return *document;
+  const fs::path path = resources_folder(s) / "lexicons" / (std::string(name) + ".json");
+  return *s.documents.insert(std::string(name), std::make_shared<const json>(parse_lexicon(path)));
 }
 
 // ---------------------------------------------------------------- folding

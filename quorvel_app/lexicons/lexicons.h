@@ -25,10 +25,8 @@ namespace quorvel {
 
 // ---------------------------------------------------------------- locations
 
-// The folder that holds the running executable, symbolic links resolved.
-const std::filesystem::path& executable_dir();
-
-// The `resources` folder beside the executable (or the folder a test set).
+// The installation's `resources` folder, bundled_resource("resources") (or
+// the folder a test set).
 std::filesystem::path resources_dir();
 
 // RESOURCE_DIR: the lexicon folder, resources_dir() / "lexicons". Every

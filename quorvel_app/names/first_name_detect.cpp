@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
+#include "ocr/pdf_ocr_pipeline.h"  // union_box
 #include "records/finding_sources.h"
 
 namespace quorvel {

@@ -24,8 +24,8 @@
 
 #include "lexicons/context_lexicon.h"
 #include "lexicons/name_matching.h"
-#include "ocr/pdf_ocr_pipeline.h"
 #include "records/detector.h"
+#include "records/ocr_records.h"
 
 namespace quorvel {
 

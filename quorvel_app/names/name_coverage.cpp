@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "location/occurrences.h"
+#include "ocr/pdf_ocr_pipeline.h"  // MIXED_PERSON_CONTEXT
 #include "records/detector_keys.h"
 #include "records/finding_sources.h"
 

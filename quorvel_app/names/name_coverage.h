@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "lexicons/name_matching.h"
-#include "ocr/pdf_ocr_pipeline.h"
 #include "records/detector.h"
+#include "records/ocr_records.h"
 
 namespace quorvel {
 

@@ -6,6 +6,7 @@
 
 #include "base/regex.h"
 #include "base/text.h"
+#include "ocr/pdf_ocr_pipeline.h"
 #include "records/finding_sources.h"
 
 namespace quorvel {

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "records/detector.h"
+#include "records/ocr_records.h"
 
 namespace quorvel {
 

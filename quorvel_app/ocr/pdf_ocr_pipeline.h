@@ -1,22 +1,18 @@
-// OCR of PDF pages: the word records every OCR-based detector exchanges, the
-// page render and page OCR with its recovery chain, the look-alike tables,
-// and the line and box geometry over OCR words.
+// OCR of PDF pages: the page render and page OCR with its recovery chain, the
+// look-alike tables, and the line and box geometry over OCR words (whose
+// records are in records/ocr_records.h).
 //
-// Coordinates are whole pixels of the image that was OCRed, origin top-left,
-// y downwards. For page OCR that image is the page rendered at DEFAULT_DPI.
-// Boxes made from words have exclusive right and bottom edges (left + width,
-// top + height) plus the pad, and are never clipped to the image.
+// Coordinates are those of the OCR records. Boxes made from words have exclusive right and bottom
+// edges (left + width, top + height) plus the pad, and are never clipped to the image.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +21,7 @@
 #include "detectors/detector_patterns.h"
 #include "ocr/ocr_runtime.h"
 #include "records/detector.h"
+#include "records/ocr_records.h"
 
 namespace quorvel {
 
@@ -34,43 +31,10 @@ class Page;
 
 // ---------------------------------------------------------------- constants
 
-// Resolution of every page render that is OCRed.
-inline constexpr int DEFAULT_DPI = 200;
-// Languages of full-page OCR.
-inline constexpr std::string_view DEFAULT_OCR_LANG = "ell+eng";
 // Margin that the word-box union adds on every side by default.
 inline constexpr int DEFAULT_PAD = 5;
 
 // ---------------------------------------------------------------- records
-
-// A pixel rectangle (x0, y0, x1, y1): left, top, right, bottom.
-struct Box {
-  int x0 = 0;
-  int y0 = 0;
-  int x1 = 0;
-  int y1 = 0;
-  bool operator==(const Box&) const = default;
-};
-
-// (block, paragraph, line) as the OCR engine numbers them on the page.
-using LineKey = std::tuple<int, int, int>;
-struct LineKeyHash {
-  std::size_t operator()(const LineKey& key) const;
-};
-
-// A box of the cell recovery: (left, top, right, bottom) in page-image
-// pixels; coordinates may be fractional.
-using CellBox = std::array<double, 4>;
-
-// The measured provenance of a financial-column cell read again by crop OCR.
-struct CellRecovery {
-  CellBox anchor_box{};
-  CellBox region_box{};
-  CellBox cell_box{};
-  std::vector<std::string> methods;  // one per reading method that agreed
-  std::vector<double> confidences;   // OCR confidences of those readings
-  bool operator==(const CellRecovery&) const = default;
-};
 
 // Ink measured in a typed financial cell that OCR did not transcribe; never a
 // value.
@@ -80,35 +44,6 @@ struct VisualCellEvidence {
   std::string reading_class;
   std::string ink_method = "local_foreground_components";
   bool operator==(const VisualCellEvidence&) const = default;
-};
-
-// One word read from an image.
-struct OcrWord {
-  std::string text;  // UTF-8, as read
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  LineKey line_key{};
-  // Set on a word that the financial-column cell recovery added.
-  std::optional<CellRecovery> recovery;
-  bool operator==(const OcrWord&) const = default;
-};
-
-// The diagnostic form: text, box and line key.
-std::ostream& operator<<(std::ostream& os, const OcrWord& word);
-std::ostream& operator<<(std::ostream& os, const Box& box);
-
-// A detected value together with its pixel geometry on the OCRed image.
-struct OcrFinding {
-  Finding finding;
-  Box box;
-  std::vector<Box> box_parts;
-  std::vector<Box> content_box_parts;
-  std::vector<Box> rendered_content_box_parts;
-  std::vector<int> person_span;
-  bool person_span_local = false;
-  bool operator==(const OcrFinding&) const = default;
 };
 
 // A cell that the cell recovery could not resolve, with its reason.
@@ -262,20 +197,3 @@ OcrEvidence ocr_words(const Image& image, std::string_view lang = DEFAULT_OCR_LA
 OcrFinding with_rendered_content(const OcrFinding& discovered, const Image& image);
 
 }  // namespace quorvel
-
-template <>
-struct std::hash<quorvel::Box> {
-  std::size_t operator()(const quorvel::Box& box) const;
-};
-template <>
-struct std::hash<quorvel::CellRecovery> {
-  std::size_t operator()(const quorvel::CellRecovery& r) const;
-};
-template <>
-struct std::hash<quorvel::OcrWord> {
-  std::size_t operator()(const quorvel::OcrWord& w) const;
-};
-template <>
-struct std::hash<quorvel::OcrFinding> {
-  std::size_t operator()(const quorvel::OcrFinding& f) const;
-};

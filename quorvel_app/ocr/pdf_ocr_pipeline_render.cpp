@@ -11,10 +11,10 @@ namespace quorvel {
 
 Image render_page_to_image(const pdf::Page& page, int dpi) {
   check_cancelled();
-  // The engine layer renders into its own buffer and hands back an image
-  // that owns a copy of the pixels, so nothing of the engine outlives this
-  // call and the page or document may be closed afterwards. The lock orders
-  // the render with the review side's other engine work.
+  // The engine draws straight into the pixels of the image it returns, and
+  // the image owns them, so nothing of the engine outlives this call and the
+  // page or document may be closed afterwards. The lock orders the render
+  // with the review side's other engine work.
   std::lock_guard lock(PDFIUM_LOCK());
   return page.render(static_cast<double>(dpi));
 }

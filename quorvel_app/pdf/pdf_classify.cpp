@@ -1,11 +1,10 @@
 #include "pdf/pdf_classify.h"
 
-#include <list>
-#include <mutex>
 #include <utility>
 
 #include "base/analysis_control.h"
 #include "base/errors.h"  // ValueError
+#include "base/lru_cache.h"
 #include "base/text.h"
 #include "pdf/source_version.h"
 
@@ -85,47 +84,14 @@ std::string page_text(const pdf::Page& page) {
 
 namespace {
 
-// The memo cache of source readings: four entries, least recently used
-// dropped first. Lookups and insertions are locked; readings are not.
-class ReadingCache {
- public:
-  using Key = std::pair<std::string, std::string>;  // resolved path, version
-
-  std::shared_ptr<const SourceAnalysis> find(const Key& key) {
-    std::lock_guard lock(mutex_);
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->first == key) {
-        entries_.splice(entries_.begin(), entries_, it);
-        return entries_.front().second;
-      }
-    }
-    return nullptr;
-  }
-
-  // Stores `reading` unless another thread stored one for the key first, and
-  // returns the reading the cache now holds.
-  std::shared_ptr<const SourceAnalysis> store(const Key& key,
-                                              std::shared_ptr<const SourceAnalysis> reading) {
-    std::lock_guard lock(mutex_);
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->first == key) {
-        entries_.splice(entries_.begin(), entries_, it);
-        return entries_.front().second;
-      }
-    }
-    entries_.emplace_front(key, std::move(reading));
-    while (entries_.size() > kCapacity) entries_.pop_back();
-    return entries_.front().second;
-  }
-
- private:
-  static constexpr std::size_t kCapacity = 4;
-  std::mutex mutex_;
-  std::list<std::pair<Key, std::shared_ptr<const SourceAnalysis>>> entries_;
-};
+// The memo cache of source readings, keyed by resolved path and version:
+// four entries, least recently used dropped first. Lookups and insertions
+// are locked; readings are not.
+using ReadingKey = std::pair<std::string, std::string>;
+using ReadingCache = LruCache<ReadingKey, std::shared_ptr<const SourceAnalysis>>;
 
 ReadingCache& reading_cache() {
-  static ReadingCache* cache = new ReadingCache();  // lives to the process end
+  static ReadingCache* cache = new ReadingCache(4);  // lives to the process end
   return *cache;
 }
 
@@ -154,9 +120,8 @@ std::shared_ptr<const SourceAnalysis> source_analysis(
       std::filesystem::weakly_canonical(std::filesystem::absolute(path)).string();
   const std::string version = document_version(resolved);
   if (expected_version && *expected_version != version) throw SourceChangedError();
-  const ReadingCache::Key key{resolved, version};
-  std::shared_ptr<const SourceAnalysis> reading = reading_cache().find(key);
-  if (!reading) reading = reading_cache().store(key, read_source(resolved, version));
+  std::shared_ptr<const SourceAnalysis> reading = reading_cache().get_or_build(
+      ReadingKey{resolved, version}, [&] { return read_source(resolved, version); });
   assert_version(resolved, version);
   return reading;
 }

@@ -16,6 +16,7 @@
 
 #include "base/analysis_control.h"
 #include "base/errors.h"  // ValueError
+#include "base/platform.h"
 #include "base/text.h"
 #include "pdf/sanitization.h"
 #include "pdf/source_version.h"
@@ -238,12 +239,9 @@ std::uint8_t colour_component(double c) {
 class TemporaryPdf final : public RasterPdfWriter::Sink {
  public:
   explicit TemporaryPdf(const std::filesystem::path& folder) {
-    std::string pattern = (folder / "vezize-XXXXXX.pdf").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    fd_ = ::mkostemps(buf.data(), 4, O_CLOEXEC);
-    if (fd_ < 0) throw_file_error("cannot create a temporary file", folder, errno);
-    path_ = buf.data();
+    platform::TemporaryFileHandle file = platform::create_temporary_file(folder, "vezize-", ".pdf");
+    fd_ = file.descriptor;
+    path_ = std::move(file.path);
   }
   ~TemporaryPdf() override {
     if (fd_ >= 0) ::close(fd_);

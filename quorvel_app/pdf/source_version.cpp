@@ -2,13 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <system_error>
 #include <vector>
 
 #include <openssl/evp.h>
-#include <unistd.h>
 
 namespace quorvel {
 
@@ -79,25 +77,9 @@ void assert_version(const std::filesystem::path& path, const std::optional<std::
 
 namespace source_version_detail {
 
-SnapshotFolder::SnapshotFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vezize-source-XXXXXX").string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (::mkdtemp(buf.data()) == nullptr) {
-    throw_file_error("cannot create snapshot folder", pattern, errno);
-  }
-  folder_ = buf.data();
-}
-
-SnapshotFolder::~SnapshotFolder() {
-  if (!released_) {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-}
-
-std::filesystem::path SnapshotFolder::copy_in(const std::filesystem::path& source) const {
-  const std::filesystem::path copy = folder_ / "source.pdf";
+std::filesystem::path copy_source(const std::filesystem::path& source,
+                                  const std::filesystem::path& folder) {
+  const std::filesystem::path copy = folder / "source.pdf";
   File in = open_file(source, "rb");
   File out = open_file(copy, "wb");
   std::vector<char> block(kBlockSize);
@@ -116,11 +98,6 @@ std::filesystem::path SnapshotFolder::copy_in(const std::filesystem::path& sourc
     throw_file_error("cannot write snapshot copy", copy, errno != 0 ? errno : EIO);
   }
   return copy;
-}
-
-void SnapshotFolder::release() {
-  released_ = true;
-  std::filesystem::remove_all(folder_);
 }
 
 }  // namespace source_version_detail

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/errors.h"  // ValueError
+#include "base/platform.h"
 
 namespace quorvel {
 
@@ -44,24 +45,9 @@ const std::optional<std::string>& version_of(const T& finding) {
   }
 }
 
-// The snapshot folder of one scope; removed by release() or, on an error
-// path, by the destructor.
-class SnapshotFolder {
- public:
-  SnapshotFolder();  // creates "vezize-source-XXXXXX" in the temporary folder
-  ~SnapshotFolder();
-  SnapshotFolder(const SnapshotFolder&) = delete;
-  SnapshotFolder& operator=(const SnapshotFolder&) = delete;
-  const std::filesystem::path& folder() const { return folder_; }
-  // Copies `source` byte for byte to folder()/"source.pdf" and returns that path.
-  std::filesystem::path copy_in(const std::filesystem::path& source) const;
-  // Deletes the folder with everything in it; a failure raises.
-  void release();
-
- private:
-  std::filesystem::path folder_;
-  bool released_ = false;
-};
+// Copies `source` byte for byte to `folder`/"source.pdf" and returns that path.
+std::filesystem::path copy_source(const std::filesystem::path& source,
+                                  const std::filesystem::path& folder);
 
 }  // namespace source_version_detail
 
@@ -88,15 +74,15 @@ std::string validate_findings(const std::filesystem::path& path, Findings&& find
 template <class Findings, class Block>
 decltype(auto) source_snapshot(const std::filesystem::path& path, Findings&& findings,
                                Block&& block) {
-  source_version_detail::SnapshotFolder snapshot;
-  const std::filesystem::path copy = snapshot.copy_in(path);
+  platform::TemporaryFolder snapshot(std::filesystem::temp_directory_path(), "vezize-source-");
+  const std::filesystem::path copy = source_version_detail::copy_source(path, snapshot.path());
   validate_findings(copy, std::forward<Findings>(findings));
   if constexpr (std::is_void_v<std::invoke_result_t<Block, const std::filesystem::path&>>) {
     std::forward<Block>(block)(copy);
-    snapshot.release();
+    snapshot.remove();
   } else {
     decltype(auto) result = std::forward<Block>(block)(copy);
-    snapshot.release();
+    snapshot.remove();
     return result;
   }
 }

@@ -1,5 +1,6 @@
 #include "base/platform.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,4 +157,67 @@ TEST(PlatformNativeBox, WritesToStandardErrorAndAnswersNo) {
   EXPECT_NE(err.find("Quorvel PDF"), std::string::npos) << err;
   EXPECT_NE(err.find("Δεν ήταν δυνατή η εκκίνηση."), std::string::npos) << err;
   EXPECT_NE(err.find("Συνέχεια;"), std::string::npos) << err;
+}
+
+TEST(PlatformTemporaryFolder, IsNewPrivateAndRemovedWithItsContent) {
+  TempDir parent;
+  fs::path made;
+  {
+    const platform::TemporaryFolder folder(parent.path(), "vezize-export-");
+    made = folder.path();
+    EXPECT_EQ(made.parent_path(), parent.path());
+    const std::string name = made.filename().string();
+    EXPECT_TRUE(name.starts_with("vezize-export-")) << name;
+    EXPECT_EQ(name.size(), std::string("vezize-export-").size() + 6) << name;
+    EXPECT_TRUE(fs::is_directory(made));
+    EXPECT_TRUE(fs::is_empty(made));
+    struct stat st {};
+    ASSERT_EQ(::stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // Two folders of one prefix never share a name.
+    const platform::TemporaryFolder other(parent.path(), "vezize-export-");
+    EXPECT_NE(other.path(), made);
+    fs::create_directories(made / "inner");
+    std::ofstream(made / "inner" / "sanitized.pdf") << "%PDF";
+  }
+  EXPECT_FALSE(fs::exists(made));
+  EXPECT_TRUE(fs::is_empty(parent.path()));
+}
+
+TEST(PlatformTemporaryFolder, RemoveDeletesAtOnceAndAMissingParentRaises) {
+  TempDir parent;
+  platform::TemporaryFolder folder(parent.path(), "vezize-source-");
+  std::ofstream(folder.path() / "source.pdf") << "%PDF";
+  folder.remove();
+  EXPECT_FALSE(fs::exists(folder.path()));
+  EXPECT_THROW(platform::TemporaryFolder(parent.path() / "missing", "vezize-source-"),
+               fs::filesystem_error);
+}
+
+TEST(PlatformTemporaryFile, IsCreatedExclusivelyWithItsSuffixAndOpen) {
+  TempDir parent;
+  const platform::TemporaryFileHandle first =
+      platform::create_temporary_file(parent.path(), "vezize-", ".pdf");
+  const platform::TemporaryFileHandle second =
+      platform::create_temporary_file(parent.path(), "vezize-", ".pdf");
+  EXPECT_NE(first.path, second.path);
+  for (const platform::TemporaryFileHandle* file : {&first, &second}) {
+    const fs::path& p = file->path;
+    EXPECT_EQ(p.parent_path(), parent.path());
+    EXPECT_TRUE(p.filename().string().starts_with("vezize-")) << p;
+    EXPECT_EQ(p.extension(), ".pdf");
+    EXPECT_EQ(p.filename().string().size(), std::string("vezize-.pdf").size() + 6) << p;
+    EXPECT_EQ(fs::file_size(p), 0u);
+    struct stat st {};
+    ASSERT_EQ(::fstat(file->descriptor, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(::fcntl(file->descriptor, F_GETFD) & FD_CLOEXEC, 0);
+  }
+  // The descriptor writes into the file at its path.
+  ASSERT_EQ(::write(first.descriptor, "%PDF", 4), 4);
+  ::close(first.descriptor);
+  ::close(second.descriptor);
+  EXPECT_EQ(read_file(first.path), "%PDF");
+  EXPECT_THROW(platform::create_temporary_file(parent.path() / "missing", "vezize-", ".pdf"),
+               fs::filesystem_error);
 }

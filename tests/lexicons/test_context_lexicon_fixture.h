@@ -3,15 +3,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "base/platform.h"
 #include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
@@ -27,9 +28,8 @@ using text::u32;
 class FixtureLexicon : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "context-lexicon-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    folder_.emplace(fs::temp_directory_path(), "context-lexicon-");
+    root_ = folder_->path();
     fs::create_directories(root_ / "lexicons");
     const fs::path given = fs::path(QUORVEL_RESOURCES_DIR) / "lexicons" / "greek_given_names.json";
     std::error_code ec;
@@ -39,8 +39,7 @@ class FixtureLexicon : public ::testing::Test {
 
   void TearDown() override {
     use(QUORVEL_RESOURCES_DIR);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    folder_.reset();
   }
 
   static void use(const fs::path& resources) {
@@ -73,6 +72,7 @@ class FixtureLexicon : public ::testing::Test {
     out << bytes;
   }
 
+  std::optional<platform::TemporaryFolder> folder_;
   fs::path root_;
 };
 

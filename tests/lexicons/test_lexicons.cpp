@@ -1,17 +1,19 @@
 #include "lexicons/lexicons.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "base/platform.h"
+#include "base/resource_paths.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -29,17 +31,15 @@ constexpr char32_t GREEK_LAST = 0x1FFF;
 class TempResources : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lexicons-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    folder_.emplace(fs::temp_directory_path(), "lexicons-test-");
+    root_ = folder_->path();
     fs::create_directories(root_ / "lexicons");
     set_resource_dir_for_tests(root_);
   }
 
   void TearDown() override {
     set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    folder_.reset();
   }
 
   void write(const std::string& name, const std::string& bytes) {
@@ -47,6 +47,7 @@ class TempResources : public ::testing::Test {
     out << bytes;
   }
 
+  std::optional<platform::TemporaryFolder> folder_;
   fs::path root_;
 };
 
@@ -500,9 +501,9 @@ TEST_F(ShippedLexicons, FirstUseFromManyThreadsSharesOneDocumentAndOneSet) {
 
 TEST(LexiconLocation, LexiconFolderIsTheResourcesLexiconsFolder) {
   set_resource_dir_for_tests("");
-  EXPECT_TRUE(executable_dir().is_absolute());
-  EXPECT_EQ(resources_dir(), executable_dir() / "resources");
-  EXPECT_EQ(lexicon_dir(), executable_dir() / "resources" / "lexicons");
+  EXPECT_TRUE(package_base_folder().is_absolute());
+  EXPECT_EQ(resources_dir(), package_base_folder() / "resources");
+  EXPECT_EQ(lexicon_dir(), package_base_folder() / "resources" / "lexicons");
   set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
   EXPECT_EQ(lexicon_dir(), fs::canonical(QUORVEL_RESOURCES_DIR) / "lexicons");
 }

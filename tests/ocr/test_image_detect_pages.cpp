@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ocr/image_detect.h"
+#include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "support/image_fixtures.h"
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/platform.h"
+
 namespace quorvel::fixtures {
 
 // A fresh folder under the system's temporary folder, removed (permissions
@@ -18,11 +20,11 @@ class TempDir {
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  const std::filesystem::path& path() const { return folder_.path(); }
+  std::filesystem::path operator/(std::string_view name) const { return path() / name; }
 
  private:
-  std::filesystem::path path_;
+  platform::TemporaryFolder folder_;
 };
 
 // The whole file as bytes; throws when it cannot be read.

@@ -1,0 +1,104 @@
+// The records of OCR: the words read from a page image, the pixel boxes on
+// it and the findings located by them, with the render resolution and the
+// languages of page OCR. Every OCR-based stage exchanges these; reading them
+// needs no OCR engine.
+//
+// Coordinates are whole pixels of the image that was OCRed, origin top-left,
+// y downwards. For page OCR that image is the page rendered at DEFAULT_DPI.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "records/detector.h"
+
+namespace quorvel {
+
+// Resolution of every page render that is OCRed.
+inline constexpr int DEFAULT_DPI = 200;
+// Languages of full-page OCR.
+inline constexpr std::string_view DEFAULT_OCR_LANG = "ell+eng";
+
+// A pixel rectangle (x0, y0, x1, y1): left, top, right, bottom.
+struct Box {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  bool operator==(const Box&) const = default;
+};
+
+// (block, paragraph, line) as the OCR engine numbers them on the page.
+using LineKey = std::tuple<int, int, int>;
+struct LineKeyHash {
+  std::size_t operator()(const LineKey& key) const;
+};
+
+// A box of the cell recovery: (left, top, right, bottom) in page-image
+// pixels; coordinates may be fractional.
+using CellBox = std::array<double, 4>;
+
+// The measured provenance of a financial-column cell read again by crop OCR.
+struct CellRecovery {
+  CellBox anchor_box{};
+  CellBox region_box{};
+  CellBox cell_box{};
+  std::vector<std::string> methods;  // one per reading method that agreed
+  std::vector<double> confidences;   // OCR confidences of those readings
+  bool operator==(const CellRecovery&) const = default;
+};
+
+// One word read from an image.
+struct OcrWord {
+  std::string text;  // UTF-8, as read
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  LineKey line_key{};
+  // Set on a word that the financial-column cell recovery added.
+  std::optional<CellRecovery> recovery;
+  bool operator==(const OcrWord&) const = default;
+};
+
+// The diagnostic form: text, box and line key.
+std::ostream& operator<<(std::ostream& os, const OcrWord& word);
+std::ostream& operator<<(std::ostream& os, const Box& box);
+
+// A detected value together with its pixel geometry on the OCRed image.
+struct OcrFinding {
+  Finding finding;
+  Box box;
+  std::vector<Box> box_parts;
+  std::vector<Box> content_box_parts;
+  std::vector<Box> rendered_content_box_parts;
+  std::vector<int> person_span;
+  bool person_span_local = false;
+  bool operator==(const OcrFinding&) const = default;
+};
+
+}  // namespace quorvel
+
+template <>
+struct std::hash<quorvel::Box> {
+  std::size_t operator()(const quorvel::Box& box) const;
+};
+template <>
+struct std::hash<quorvel::CellRecovery> {
+  std::size_t operator()(const quorvel::CellRecovery& r) const;
+};
+template <>
+struct std::hash<quorvel::OcrWord> {
+  std::size_t operator()(const quorvel::OcrWord& w) const;
+};
+template <>
+struct std::hash<quorvel::OcrFinding> {
+  std::size_t operator()(const quorvel::OcrFinding& f) const;
+};
