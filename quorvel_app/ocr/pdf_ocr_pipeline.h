@@ -21,6 +21,7 @@
 #include "detectors/detector_patterns.h"
 #include "ocr/ocr_runtime.h"
 #include "records/detector.h"
+#include "records/money_records.h"
 #include "records/ocr_records.h"
 
 namespace quorvel {
@@ -35,16 +36,6 @@ class Page;
 inline constexpr int DEFAULT_PAD = 5;
 
 // ---------------------------------------------------------------- records
-
-// Ink measured in a typed financial cell that OCR did not transcribe; never a
-// value.
-struct VisualCellEvidence {
-  CellRecovery recovery;
-  std::vector<CellBox> boxes;
-  std::string reading_class;
-  std::string ink_method = "local_foreground_components";
-  bool operator==(const VisualCellEvidence&) const = default;
-};
 
 // A cell that the cell recovery could not resolve, with its reason.
 using PendingCell = std::pair<CellBox, std::string>;

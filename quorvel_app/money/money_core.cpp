@@ -1,0 +1,644 @@
+// The money page model, vocabulary, folding, amount values, line services,
+// labels and evidence gathering.
+#include "money/money_core.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+
+#include "base/errors.h"
+#include "base/lru_cache.h"
+#include "base/text.h"
+#include "lexicons/context_lexicon.h"
+#include "lexicons/greek_cardinals.h"
+
+namespace quorvel::money {
+
+namespace {
+
+void mix(std::size_t& seed, std::size_t value) {
+  seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+constexpr std::int64_t kPow10[] = {1, 10, 100};
+
+std::u32string u32(std::string_view utf8) { return text::to_u32(utf8); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- Decimal
+
+Decimal::Decimal(std::int64_t units, int scale) : units_(units), scale_(scale) {
+  if (scale < 0 || scale > 2) throw ValueError("Decimal scale must be 0, 1 or 2");
+}
+
+std::int64_t Decimal::hundredths() const { return units_ * kPow10[2 - scale_]; }
+
+bool Decimal::is_integral() const { return units_ % kPow10[scale_] == 0; }
+
+Decimal Decimal::operator+(const Decimal& other) const {
+  const int scale = std::max(scale_, other.scale_);
+  return Decimal(units_ * kPow10[scale - scale_] + other.units_ * kPow10[scale - other.scale_],
+                 scale);
+}
+
+std::string Decimal::to_string() const {
+  const std::int64_t magnitude = units_ < 0 ? -units_ : units_;
+  std::string out = units_ < 0 ? "-" : "";
+  out += std::to_string(magnitude / kPow10[scale_]);
+  if (scale_ > 0) {
+    std::string fraction = std::to_string(magnitude % kPow10[scale_]);
+    out += "." + std::string(scale_ - fraction.size(), '0') + fraction;
+  }
+  return out;
+}
+
+bool Decimal::operator==(const Decimal& other) const { return hundredths() == other.hundredths(); }
+
+std::strong_ordering Decimal::operator<=>(const Decimal& other) const {
+  return hundredths() <=> other.hundredths();
+}
+
+std::ostream& operator<<(std::ostream& os, const Decimal& d) { return os << d.to_string(); }
+
+// ---------------------------------------------------------------- printing
+
+std::size_t SpanHash::operator()(const Span& s) const {
+  std::size_t seed = std::hash<std::ptrdiff_t>{}(s.first);
+  mix(seed, std::hash<std::ptrdiff_t>{}(s.second));
+  return seed;
+}
+
+namespace {
+void print_box(std::ostream& os, const Box& b) {
+  os << "(" << b[0] << ", " << b[1] << ", " << b[2] << ", " << b[3] << ")";
+}
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const Token& t) {
+  os << "Token(" << t.start << ", " << t.end << ", ";
+  if (t.box) {
+    print_box(os, *t.box);
+  } else {
+    os << "None";
+  }
+  return os << (t.recovery ? ", CellRecovery)" : ")");
+}
+
+std::ostream& operator<<(std::ostream& os, const Line& l) {
+  os << "Line(" << l.start << ", " << l.end << ", [";
+  for (std::size_t i = 0; i < l.tokens.size(); ++i) os << (i ? ", " : "") << l.tokens[i];
+  return os << "])";
+}
+
+std::ostream& operator<<(std::ostream& os, const Evidence& e) {
+  os << "Evidence(" << e.kind << ", " << e.start << ", " << e.end << ", " << e.strength << ", '"
+     << e.semantic << "'";
+  if (std::holds_alternative<CellRecovery>(e.provenance)) os << ", CellRecovery";
+  if (std::holds_alternative<VisualCellEvidence>(e.provenance)) os << ", VisualCellEvidence";
+  return os << ")";
+}
+
+std::ostream& operator<<(std::ostream& os, const Resolution& r) {
+  os << "Resolution(";
+  if (r.start) {
+    os << *r.start << ", " << *r.end;
+  } else {
+    os << "None, None";
+  }
+  os << ", " << r.confidence << ", [";
+  for (std::size_t i = 0; i < r.evidence.size(); ++i) os << (i ? ", " : "") << r.evidence[i];
+  os << "], [";
+  for (std::size_t i = 0; i < r.boxes.size(); ++i) {
+    if (i) os << ", ";
+    print_box(os, r.boxes[i]);
+  }
+  return os << "])";
+}
+
+std::ostream& operator<<(std::ostream& os, const FinancialScope& s) {
+  os << "FinancialScope(" << s.kind << ", " << s.anchor << ", [";
+  for (std::size_t i = 0; i < s.members.size(); ++i) {
+    os << (i ? ", " : "") << "(" << s.members[i].first << ", " << s.members[i].second << ")";
+  }
+  return os << "], " << s.strength << ")";
+}
+
+// ---------------------------------------------------------------- vocabulary
+
+namespace {
+KeySet folded_set(std::initializer_list<const char*> labels) {
+  KeySet out;
+  for (const char* l : labels) out.insert(fold(u32(l)));
+  return out;
+}
+}  // namespace
+
+const KeySet& STRONG_LABELS() {
+  static const KeySet labels = folded_set({
+      "Κόστος εργασίας",
+      "Κόστος εργασιών",
+      "Συνολικό κόστος",
+      "Μηνιαίες αποδοχές",
+      "Αμοιβή",
+      "Μισθός",
+      "Τίμημα",
+      "Ποσό",
+      "Labour cost",
+      "Labor cost",
+      "Total cost",
+      "Monthly salary",
+      "Salary",
+      "Fee",
+      "Amount",
+      "Monthly income",
+      "Settlement amount",
+      "Payment",
+      "Price",
+      "Unit price",
+      "Debit",
+      "Credit",
+      "Net amount",
+      "Tax amount",
+      "Πληρωμή",
+      "Τιμή",
+      "Τιμή μονάδας",
+      "Χρέωση",
+      "Πίστωση",
+      "Καθαρό ποσό",
+      "Ποσό ΦΠΑ",
+      "Rent",
+      "Rental income",
+      "Declared income",
+      "Total monthly income",
+      "Income",
+      "Expense",
+      "Cost",
+      "Ενοίκιο",
+      "Μίσθωμα",
+      "Μηνιαίο εισόδημα",
+      "Συνολικό μηνιαίο εισόδημα",
+      "Δηλωθέν εισόδημα",
+      "Δαπάνη",
+  });
+  return labels;
+}
+
+const KeySet& WEAK_LABELS() {
+  static const KeySet labels =
+      folded_set({"Estimated cost", "Εκτιμώμενο κόστος", "Total", "Subtotal", "Balance", "Value",
+                  "Σύνολο", "Μερικό σύνολο", "Υπόλοιπο", "Αξία"});
+  return labels;
+}
+
+const std::string& CURRENCY_PATTERN() {
+  static const std::string pattern =
+      "(?<![A-Za-zΑ-ω])(?:EUR|euros?|ευρ[ώω]|USD|dollars?|δολ[άα]ρια)(?![A-Za-zΑ-ω])|[€$]";
+  return pattern;
+}
+
+const Regex& CURRENCY() {
+  static const Regex re(CURRENCY_PATTERN(), kIgnoreCase);
+  return re;
+}
+
+const Regex& NUMBER() {
+  static const Regex re(R"((?<![\w/.,+\-])\d+(?:[.,]\d+|[ \t\u00a0]\d{3})*(?![\w/.,]))");
+  return re;
+}
+
+const Regex& SPACED_NUMBER() {
+  static const Regex re(R"((?<![\w/.,])\d+(?:(?:[ \t]*[.,][ \t]*|[ \t]+)\d+)+(?![\w/.,]))");
+  return re;
+}
+
+const Regex& BROKEN_CURRENCY() {
+  static const Regex re(
+      R"((?<!\w)(?:E[ \t]+U[ \t]+R|ε[ \t]*υ[ \t]*[ρp][ \t]*[ώωoο0]|eu[rρ][oο])(?:s)?(?!\w))",
+      kIgnoreCase);
+  return re;
+}
+
+const Regex& WORD() {
+  static const Regex re(R"([^\W\d_]+)");
+  return re;
+}
+
+const KeySet& WORDS() { return greek_cardinals::WORDS(); }
+const KeySet& COLLECTIVES() { return greek_cardinals::COLLECTIVES(); }
+
+std::optional<std::int64_t> parse_cardinal(const std::vector<std::u32string>& words) {
+  // The lexicon reads an empty list as zero; a cardinal needs one word.
+  if (words.empty()) return std::nullopt;
+  return greek_cardinals::parse(words);
+}
+
+// ---------------------------------------------------------------- folding and values
+
+std::u32string fold(std::u32string_view text) {
+  const std::u32string decomposed = text::nfd(text::casefold(text));
+  std::u32string out;
+  out.reserve(decomposed.size());
+  for (char32_t c : decomposed) {
+    if (!text::is_mark_nonspacing(c)) out.push_back(c);
+  }
+  return out;
+}
+
+namespace {
+bool ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool all_ascii_digits(std::u32string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), ascii_digit);
+}
+
+// [0-9]{1,3}(?:MARK[0-9]{3})+ in full.
+bool grouped_thousands(std::u32string_view s, char32_t mark) {
+  const std::size_t first = s.find(mark);
+  if (first == std::u32string_view::npos || first == 0 || first > 3) return false;
+  if (!all_ascii_digits(s.substr(0, first))) return false;
+  std::size_t pos = first;
+  while (pos < s.size()) {
+    if (s[pos] != mark || pos + 4 > s.size()) return false;
+    if (!all_ascii_digits(s.substr(pos + 1, 3))) return false;
+    pos += 4;
+  }
+  return true;
+}
+}  // namespace
+
+std::optional<Decimal> amount_value(std::u32string_view value) {
+  std::u32string t(value);
+  std::replace(t.begin(), t.end(), U'\u00a0', U' ');
+  // [0-9]+(?:[., ][0-9]+)* in full.
+  if (t.empty() || !ascii_digit(t.front()) || !ascii_digit(t.back())) return std::nullopt;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char32_t c = t[i];
+    if (ascii_digit(c)) continue;
+    if ((c != U'.' && c != U',' && c != U' ') || !ascii_digit(t[i + 1])) return std::nullopt;
+  }
+  const bool has_point = t.find(U'.') != std::u32string::npos;
+  const bool has_comma = t.find(U',') != std::u32string::npos;
+  std::optional<char32_t> decimal;
+  std::optional<char32_t> grouping;
+  if (has_point && has_comma) {
+    decimal = t.rfind(U'.') > t.rfind(U',') ? U'.' : U',';
+    grouping = *decimal == U'.' ? U',' : U'.';
+  } else if (has_point || has_comma) {
+    const char32_t separator = has_point ? U'.' : U',';
+    const std::size_t tail = t.size() - t.rfind(separator) - 1;
+    if (tail == 1 || tail == 2) {
+      decimal = separator;
+    } else {
+      grouping = separator;
+    }
+  }
+  std::u32string integer = t;
+  std::u32string fraction;
+  if (decimal) {
+    const std::size_t at = t.rfind(*decimal);
+    integer = t.substr(0, at);
+    fraction = t.substr(at + 1);
+    if (fraction.empty() || fraction.size() > 2 || !all_ascii_digits(fraction)) {
+      return std::nullopt;
+    }
+  }
+  std::vector<char32_t> marks;
+  if (grouping && integer.find(*grouping) != std::u32string::npos) marks.push_back(*grouping);
+  if (integer.find(U' ') != std::u32string::npos) marks.push_back(U' ');
+  if (marks.size() > 1) return std::nullopt;
+  if (marks.size() == 1) {
+    if (!grouped_thousands(integer, marks[0])) return std::nullopt;
+    std::erase(integer, marks[0]);
+  }
+  if (!all_ascii_digits(integer) || integer.size() > 12) return std::nullopt;
+  std::int64_t units = 0;
+  for (char32_t c : integer + fraction) units = units * 10 + (c - U'0');
+  return Decimal(units, static_cast<int>(fraction.size()));
+}
+
+// ---------------------------------------------------------------- pages and lines
+
+Page text_page(std::u32string_view text, int number) {
+  Page page;
+  page.text = std::u32string(text);
+  page.number = number;
+  std::ptrdiff_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t piece_end = i;
+    while (piece_end < text.size() && !text::is_line_break(text[piece_end])) ++piece_end;
+    if (piece_end < text.size()) {
+      // The boundary stays with its piece; CR LF is one boundary.
+      if (text[piece_end] == U'\r' && piece_end + 1 < text.size() && text[piece_end + 1] == U'\n') {
+        piece_end += 2;
+      } else {
+        piece_end += 1;
+      }
+    }
+    std::size_t kept = piece_end;
+    while (kept > i && (text[kept - 1] == U'\r' || text[kept - 1] == U'\n')) --kept;
+    page.lines.push_back(Line{start, static_cast<std::ptrdiff_t>(kept), {}, {}});
+    start = static_cast<std::ptrdiff_t>(piece_end);
+    i = piece_end;
+  }
+  return page;
+}
+
+Box envelope(const std::vector<Box>& boxes) {
+  if (boxes.empty()) throw ValueError("envelope of no boxes");
+  Box out = boxes.front();
+  for (const Box& b : boxes) {
+    out[0] = std::min(out[0], b[0]);
+    out[1] = std::min(out[1], b[1]);
+    out[2] = std::max(out[2], b[2]);
+    out[3] = std::max(out[3], b[3]);
+  }
+  return out;
+}
+
+std::u32string_view span_text(const Page& page, std::ptrdiff_t start, std::ptrdiff_t end) {
+  return text::slice(page.text, start, end);
+}
+
+std::u32string_view line_text(const Page& page, const Line& line) {
+  return span_text(page, line.start, line.end);
+}
+
+namespace {
+Box token_envelope(const Line& line) {
+  std::vector<Box> boxes;
+  boxes.reserve(line.tokens.size());
+  for (const Token& t : line.tokens) {
+    // Every token of a line with tokens has a box; one without is the
+    // builder's fault.
+    if (!t.box) throw ValueError("token without a box on a line with tokens");
+    boxes.push_back(*t.box);
+  }
+  return envelope(boxes);
+}
+}  // namespace
+
+bool adjacent(const Page& page, const Line& a, const Line& b) {
+  if (a.block != b.block) return false;
+  if (text::strip(line_text(page, b)).empty()) return false;
+  if (a.tokens.empty() && b.tokens.empty()) return true;
+  if (a.tokens.empty() || b.tokens.empty()) return false;
+  return adjacent_field_line(token_envelope(a), token_envelope(b));
+}
+
+// ---------------------------------------------------------------- labels
+
+const std::pair<KeySet, KeySet>& label_index() {
+  static const std::pair<KeySet, KeySet> index = [] {
+    std::pair<KeySet, KeySet> keys;
+    for (const auto& l : STRONG_LABELS()) keys.first.insert(normalize_label(l));
+    for (const auto& l : WEAK_LABELS()) keys.second.insert(normalize_label(l));
+    return keys;
+  }();
+  return index;
+}
+
+namespace {
+const Regex& list_marker() {
+  static const Regex re(R"(^\s*(?:[•*-]|[0-9]{1,2}[.)])\s+)");
+  return re;
+}
+const Regex& label_separator() {
+  static const Regex re(R"([:=;]|\s+-\s+|\s+)");
+  return re;
+}
+const Regex& separator_run() {
+  static const Regex re(R"(\s*[:=;]\s*)");
+  return re;
+}
+
+std::optional<std::string> key_strength(const std::u32string& key) {
+  const auto& [strong, weak] = label_index();
+  if (weak.contains(key)) return "weak";
+  if (strong.contains(key)) return "strong";
+  return std::nullopt;
+}
+
+std::optional<LabelHit> find_label(std::u32string_view text) {
+  const std::u32string cleaned = list_marker().sub(text, U"", 1);
+  const std::u32string raw(text::strip(cleaned));
+  const std::u32string whole = normalize_label(raw);
+  if (auto strength = key_strength(whole)) {
+    return LabelHit{static_cast<std::ptrdiff_t>(text.size()), whole, *strength};
+  }
+  const std::vector<Match> separators = label_separator().finditer(raw);
+  for (auto it = separators.rbegin(); it != separators.rend(); ++it) {
+    const std::u32string key = normalize_label(std::u32string_view(raw).substr(0, it->start()));
+    const auto strength = key_strength(key);
+    if (!strength) continue;
+    const std::u32string_view rest = std::u32string_view(raw).substr(it->end());
+    const auto run = separator_run().match(rest);
+    const std::ptrdiff_t extra = run ? run->end() : 0;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(text.find(raw));
+    return LabelHit{at + it->end() + extra, key, *strength};
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<LabelHit> label(std::u32string_view text) {
+  // Shared by page workers: the cache locks itself.
+  static LruCache<std::u32string, std::optional<LabelHit>> cache(1024);
+  const std::u32string key(text);
+  return cache.get_or_build(key, [&] { return find_label(text); });
+}
+
+bool conflict(std::u32string_view text) {
+  if (blocked_line(text, "IDENTIFIER")) return true;
+  const auto hit = strong_label_prefix(text);
+  if (!hit) return false;
+  const std::u32string_view value = text::slice(text, hit->value_start, text.size());
+  if (text::split(value).size() <= 2) return true;
+  static const Regex numeric(R"([0-9\s.,()/+*=×−%\-]+)");
+  const std::u32string bare = CURRENCY().sub(value, U"");
+  return numeric.fullmatch(bare).has_value();
+}
+
+// ---------------------------------------------------------------- evidence
+
+namespace {
+
+Evidence make(std::string kind, std::ptrdiff_t start, std::ptrdiff_t end, std::string strength,
+              std::string semantic) {
+  return Evidence{std::move(kind), start, end, std::move(strength), std::move(semantic), {}};
+}
+
+std::string utf8(std::u32string_view s) { return text::to_utf8(s); }
+
+// The value of a spaced number, or none: the spaces around its separators
+// closed up, or an integer with two cent digits set apart.
+std::optional<Decimal> spaced_value(std::u32string_view t) {
+  static const Regex around(R"(\s*([.,])\s*)");
+  static const Regex cents(R"(([0-9]{3,12}|[0-9]{1,3}(?:[., ][0-9]{3})+)[ \t]+([0-9]{2}))");
+  if (auto closed = amount_value(around.sub(t, U"\\1"))) return closed;
+  const auto m = cents.fullmatch(t);
+  if (!m) return std::nullopt;
+  const auto whole = amount_value(m->group(1));
+  if (!whole || !whole->is_integral()) return std::nullopt;
+  const std::u32string& digits = m->group(2);
+  const int value = (digits[0] - U'0') * 10 + (digits[1] - U'0');
+  // value / 100 as an exact decimal in its shortest form (0.5, not 0.50).
+  const Decimal fraction =
+      value == 0 ? Decimal(0, 0) : (value % 10 == 0 ? Decimal(value / 10, 1) : Decimal(value, 2));
+  return Decimal(whole->units() / kPow10[whole->scale()], 0) + fraction;
+}
+
+void gather_written(std::u32string_view raw, std::ptrdiff_t offset, std::vector<Evidence>& out) {
+  std::vector<Match> run;
+  const auto close = [&] {
+    if (run.empty()) return;
+    std::vector<std::u32string> words;
+    for (const Match& w : run) words.push_back(w.group());
+    const bool lone_collective = run.size() == 1 && COLLECTIVES().contains(fold(words[0]));
+    if (parse_cardinal(words) || lone_collective) {
+      out.push_back(make("WRITTEN_AMOUNT", offset + run.front().start(), offset + run.back().end(),
+                         "strong", ""));
+    }
+    run.clear();
+  };
+  for (const Match& word : WORD().finditer(raw)) {
+    const bool number_word = WORDS().contains(fold(word.group()));
+    if (number_word &&
+        (run.empty() ||
+         text::strip(raw.substr(run.back().end(), word.start() - run.back().end())).empty())) {
+      run.push_back(word);
+      continue;
+    }
+    close();
+    if (number_word) run.push_back(word);
+  }
+  close();
+}
+
+void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out) {
+  const std::u32string_view raw = line_text(page, line);
+  const std::ptrdiff_t at = line.start;
+  if (const auto hit = label(raw)) {
+    out.push_back(make("FINANCIAL_LABEL", at, at + hit->end, hit->strength, utf8(hit->label)));
+  }
+  for (const Match& m : NUMBER().finditer(raw)) {
+    if (const auto value = amount_value(m.group())) {
+      out.push_back(
+          make("AMOUNT_CANDIDATE", at + m.start(), at + m.end(), "strong", value->to_string()));
+    }
+  }
+  for (const Match& m : CURRENCY().finditer(raw)) {
+    out.push_back(
+        make("CURRENCY_MARKER", at + m.start(), at + m.end(), "strong", utf8(fold(m.group()))));
+  }
+  for (const Match& m : BROKEN_CURRENCY().finditer(raw)) {
+    if (CURRENCY().fullmatch(m.group())) continue;
+    out.push_back(
+        make("CURRENCY_MARKER", at + m.start(), at + m.end(), "weak", "ocr_currency_shape"));
+  }
+  for (const Match& m : SPACED_NUMBER().finditer(raw)) {
+    if (amount_value(m.group())) continue;
+    if (const auto value = spaced_value(m.group())) {
+      out.push_back(
+          make("AMOUNT_CANDIDATE", at + m.start(), at + m.end(), "weak", value->to_string()));
+    }
+  }
+  gather_written(raw, at, out);
+}
+
+void gather_split_decimals(const Page& page, std::vector<Evidence>& out) {
+  static const Regex split(
+      R"((?<![\w/.,])([0-9]+(?:[.,][0-9]{3})*[.,])[ \t]*\r?\n[ \t]*([0-9]{2})(?![\w/.,]))");
+  for (std::size_t k = 0; k + 1 < page.lines.size(); ++k) {
+    const Line& first = page.lines[k];
+    const Line& second = page.lines[k + 1];
+    if (!adjacent(page, first, second)) continue;
+    const std::u32string_view window = span_text(page, first.start, second.end);
+    for (const Match& m : split.finditer(window)) {
+      if (const auto value = amount_value(m.group(1) + m.group(2))) {
+        out.push_back(make("AMOUNT_CANDIDATE", first.start + m.start(), first.start + m.end(),
+                           "weak", value->to_string()));
+      }
+    }
+  }
+}
+
+void gather_row_joins(const Page& page, std::vector<Evidence>& out) {
+  std::vector<Evidence> written;
+  for (const Evidence& e : out) {
+    if (e.kind == "WRITTEN_AMOUNT") written.push_back(e);
+  }
+  std::stable_sort(written.begin(), written.end(),
+                   [](const Evidence& a, const Evidence& b) { return a.start < b.start; });
+  std::vector<std::ptrdiff_t> starts;
+  for (const Line& l : page.lines) starts.push_back(l.start);
+  const auto row_of = [&](std::ptrdiff_t offset) {
+    return static_cast<std::ptrdiff_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                       starts.begin()) -
+           1;
+  };
+  for (std::size_t f = 0; f < written.size(); ++f) {
+    const Evidence& first = written[f];
+    std::ptrdiff_t end = first.end;
+    std::ptrdiff_t row = row_of(first.start);
+    for (std::size_t n = f + 1; n < written.size() && n <= f + 2; ++n) {
+      const Evidence& following = written[n];
+      const std::ptrdiff_t next_row = row_of(following.start);
+      if (next_row != row + 1 || row < 0) break;
+      const std::u32string_view between = span_text(page, end, following.start);
+      if (between.empty() || !text::strip(between).empty()) break;
+      if (!adjacent(page, page.lines[row], page.lines[next_row])) break;
+      end = following.end;
+      row = next_row;
+      if (parse_cardinal(text::split(span_text(page, first.start, end)))) {
+        out.push_back(make("WRITTEN_AMOUNT", first.start, end, "strong", ""));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<Evidence> gather(const Page& page) {
+  std::vector<Evidence> out;
+  for (const Line& line : page.lines) gather_line(page, line, out);
+  gather_split_decimals(page, out);
+  gather_row_joins(page, out);
+  return out;
+}
+
+}  // namespace quorvel::money
+
+// ---------------------------------------------------------------- hashes
+
+std::size_t std::hash<quorvel::money::Decimal>::operator()(const quorvel::money::Decimal& d) const {
+  // Equal values hash alike whatever their scale.
+  return std::hash<std::int64_t>{}(d.units() * (d.scale() == 0 ? 100 : d.scale() == 1 ? 10 : 1));
+}
+
+std::size_t std::hash<quorvel::money::Token>::operator()(const quorvel::money::Token& t) const {
+  std::size_t seed = std::hash<std::ptrdiff_t>{}(t.start);
+  quorvel::money::mix(seed, std::hash<std::ptrdiff_t>{}(t.end));
+  if (t.box) {
+    for (double v : *t.box) quorvel::money::mix(seed, std::hash<double>{}(v));
+  }
+  if (t.recovery) quorvel::money::mix(seed, std::hash<quorvel::CellRecovery>{}(*t.recovery));
+  return seed;
+}
+
+std::size_t std::hash<quorvel::money::Evidence>::operator()(
+    const quorvel::money::Evidence& e) const {
+  std::size_t seed = std::hash<std::string>{}(e.kind);
+  quorvel::money::mix(seed, std::hash<std::ptrdiff_t>{}(e.start));
+  quorvel::money::mix(seed, std::hash<std::ptrdiff_t>{}(e.end));
+  quorvel::money::mix(seed, std::hash<std::string>{}(e.strength));
+  quorvel::money::mix(seed, std::hash<std::string>{}(e.semantic));
+  quorvel::money::mix(seed, e.provenance.index());
+  if (const auto* r = std::get_if<quorvel::CellRecovery>(&e.provenance)) {
+    quorvel::money::mix(seed, std::hash<quorvel::CellRecovery>{}(*r));
+  } else if (const auto* v = std::get_if<quorvel::VisualCellEvidence>(&e.provenance)) {
+    quorvel::money::mix(seed, std::hash<quorvel::VisualCellEvidence>{}(*v));
+  }
+  return seed;
+}
