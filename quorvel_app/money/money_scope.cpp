@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/text.h"
 #include "detectors/detector_patterns.h"
+#include "detectors/table_fields.h"
+#include "lexicons/context_lexicon.h"
 
 namespace quorvel::money {
 
@@ -495,6 +500,525 @@ std::vector<FinancialScope> narrative(const Page& page, const std::vector<Eviden
   return result;
 }
 
+// ---------------------------------------------------------------- money tables
+
+namespace {
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double height(const Box& b) { return b[3] - b[1]; }
+
+// A box of four finite numbers with a positive width and height.
+bool usable(const std::optional<Box>& box) {
+  if (!box) return false;
+  const Box& b = *box;
+  return std::all_of(b.begin(), b.end(), [](double v) { return std::isfinite(v); }) &&
+         b[2] > b[0] && b[3] > b[1];
+}
+
+std::u32string joined_text(const Page& page, const std::vector<const Token*>& tokens) {
+  std::vector<std::u32string> parts;
+  parts.reserve(tokens.size());
+  for (const Token* t : tokens) parts.emplace_back(span_text(page, t->start, t->end));
+  return text::join(parts, U" ");
+}
+
+Box envelope_of(const std::vector<const Token*>& tokens) {
+  std::vector<Box> boxes;
+  boxes.reserve(tokens.size());
+  for (const Token* t : tokens) boxes.push_back(*t->box);
+  return envelope(boxes);
+}
+
+// A line without tokens whose text is not blank: geometry cannot place it.
+bool untokenised_text(const Page& page) {
+  return std::any_of(page.lines.begin(), page.lines.end(),
+                     [&](const Line& l) { return l.tokens.empty() && !blank(line_text(page, l)); });
+}
+
+template <class V>
+V& entry(std::vector<std::pair<std::size_t, V>>& ordered, std::size_t key) {
+  auto it =
+      std::find_if(ordered.begin(), ordered.end(), [&](const auto& kv) { return kv.first == key; });
+  if (it == ordered.end()) {
+    ordered.emplace_back(key, V{});
+    return ordered.back().second;
+  }
+  return it->second;
+}
+
+}  // namespace
+
+std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row) {
+  static const Regex digit(R"(\d)");
+  std::vector<double> heights;
+  for (const Token* t : row) heights.push_back(height(*t->box));
+  MoneyHeader out;
+  out.h = median(heights);
+  if (!(out.h > 0)) return std::nullopt;
+
+  std::vector<std::vector<const Token*>> groups;
+  for (const Token* t : row) {
+    if (groups.empty() || (*t->box)[0] - (*groups.back().back()->box)[2] > 1.2 * out.h) {
+      groups.push_back({t});
+    } else {
+      groups.back().push_back(t);
+    }
+  }
+  if (groups.size() > 8) return std::nullopt;
+
+  for (auto& group : groups) {
+    std::u32string raw(text::strip(joined_text(page, group), U" :"));
+    const std::u32string key = fold(raw);
+    std::string kind = MONEY_HEADERS().contains(key)      ? "money"
+                       : NEGATIVE_HEADERS().contains(key) ? "negative"
+                                                          : "other";
+    if (kind == "other" && CURRENCY().search(raw)) {
+      const std::u32string base = fold(text::strip(CURRENCY().sub(raw, U""), U" ()[]/:"));
+      if (base.empty() || MONEY_HEADERS().contains(base)) kind = "money";
+    }
+    out.columns.push_back(HeaderColumn{kind, std::move(group), std::move(raw)});
+  }
+  if (std::none_of(out.columns.begin(), out.columns.end(),
+                   [](const HeaderColumn& c) { return c.kind == "money"; })) {
+    return std::nullopt;
+  }
+  // Beside a price column, an expense column holds descriptions.
+  const auto folded_raw_in = [](const HeaderColumn& c,
+                                std::initializer_list<std::u32string_view> keys) {
+    return std::find(keys.begin(), keys.end(), fold(c.raw)) != keys.end();
+  };
+  if (std::any_of(out.columns.begin(), out.columns.end(), [&](const HeaderColumn& c) {
+        return folded_raw_in(c, {U"τιμη", U"price", U"amount", U"ποσο"});
+      })) {
+    for (HeaderColumn& c : out.columns) {
+      if (folded_raw_in(c, {U"expense", U"δαπανη"})) c.kind = "other";
+    }
+  }
+  if (std::any_of(out.columns.begin(), out.columns.end(),
+                  [](const HeaderColumn& c) { return digit.search(c.raw).has_value(); })) {
+    return std::nullopt;
+  }
+
+  std::vector<Box> boxes;
+  for (const HeaderColumn& c : out.columns) boxes.push_back(envelope_of(c.group));
+  const std::size_t n = boxes.size();
+  const double h = out.h;
+  out.edges.push_back(boxes.front()[0] - (n == 1 ? 8 * h : 2 * h));
+  for (std::size_t i = 1; i < n; ++i) out.edges.push_back((boxes[i - 1][2] + boxes[i][0]) / 2);
+  out.edges.push_back(boxes.back()[2] +
+                      (n == 1 ? 4 * h : std::max(2 * h, (boxes[n - 1][0] - boxes[n - 2][2]) / 2)));
+  return out;
+}
+
+ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence) {
+  static const Regex bare_number(R"([0-9., \t]+)");
+  ScopesAndEvidence out;
+  // Tokens are known by their index here: equal tokens stay distinct.
+  std::vector<const Token*> tokens;
+  std::vector<const std::vector<std::int64_t>*> blocks;
+  for (const Line& line : page.lines) {
+    for (const Token& t : line.tokens) {
+      tokens.push_back(&t);
+      blocks.push_back(&line.block);
+    }
+  }
+  if (tokens.empty()) return out;
+  if (!std::all_of(tokens.begin(), tokens.end(), [](const Token* t) { return usable(t->box); })) {
+    return out;
+  }
+  if (untokenised_text(page)) return out;
+
+  std::vector<RowBox> boxes;
+  for (const Token* t : tokens) boxes.push_back(*t->box);
+  const std::vector<std::vector<std::size_t>> rows = visual_rows(boxes);
+  const auto row_tokens = [&](const std::vector<std::size_t>& row) {
+    std::vector<const Token*> out_tokens;
+    for (std::size_t i : row) out_tokens.push_back(tokens[i]);
+    return out_tokens;
+  };
+
+  // Each amount record on the token in which it begins.
+  std::vector<std::size_t> ordered(tokens.size());
+  std::iota(ordered.begin(), ordered.end(), std::size_t{0});
+  std::stable_sort(ordered.begin(), ordered.end(), [&](std::size_t a, std::size_t b) {
+    return tokens[a]->start < tokens[b]->start;
+  });
+  std::vector<std::ptrdiff_t> starts;
+  for (std::size_t i : ordered) starts.push_back(tokens[i]->start);
+  std::vector<std::vector<const Evidence*>> by_token(tokens.size());
+  for (const Evidence& e : evidence) {
+    if (e.kind != "AMOUNT_CANDIDATE" && e.kind != "WRITTEN_AMOUNT") continue;
+    const std::ptrdiff_t i = row_of(starts, e.start);
+    if (i < 0) continue;
+    const std::size_t t = ordered[static_cast<std::size_t>(i)];
+    if (tokens[t]->start <= e.start && e.start < tokens[t]->end) by_token[t].push_back(&e);
+  }
+
+  const auto bottom_of = [&](const std::vector<std::size_t>& row) {
+    double b = -std::numeric_limits<double>::infinity();
+    for (std::size_t i : row) b = std::max(b, boxes[i][3]);
+    return b;
+  };
+  std::ptrdiff_t consumed = -1;
+  for (std::size_t ri = 0; ri < rows.size(); ++ri) {
+    if (static_cast<std::ptrdiff_t>(ri) <= consumed) continue;
+    const auto head = header(page, row_tokens(rows[ri]));
+    if (!head) continue;
+    const auto& columns = head->columns;
+    const auto& edges = head->edges;
+    const double h = head->h;
+    double bottom = bottom_of(rows[ri]);
+    std::vector<const std::vector<std::int64_t>*> header_blocks;
+    for (std::size_t i : rows[ri]) header_blocks.push_back(blocks[i]);
+    std::vector<std::pair<std::size_t, std::vector<Span>>> members;
+
+    for (std::size_t rj = ri + 1; rj < rows.size() && rj < ri + 17; ++rj) {
+      const auto& data = rows[rj];
+      double top = std::numeric_limits<double>::infinity();
+      for (std::size_t i : data) top = std::min(top, boxes[i][1]);
+      if (top - bottom > 2 * h) break;
+      if (top < bottom - 0.3 * h) break;
+      const bool same_blocks = std::all_of(data.begin(), data.end(), [&](std::size_t i) {
+        return std::any_of(header_blocks.begin(), header_blocks.end(),
+                           [&](const auto* b) { return *b == *blocks[i]; });
+      });
+      if (!same_blocks) break;
+      const std::vector<const Token*> data_tokens = row_tokens(data);
+      if (header(page, data_tokens)) break;
+      const std::u32string row_text = joined_text(page, data_tokens);
+      if (quorvel::strong_label_prefix(row_text) || label(row_text) || conflict(row_text)) break;
+
+      // Every token in exactly one column.
+      bool invalid = false;
+      std::vector<std::pair<std::size_t, std::vector<std::size_t>>> cells;
+      for (std::size_t i : data) {
+        std::optional<std::size_t> fit;
+        std::size_t fits = 0;
+        for (std::size_t ci = 0; ci < columns.size(); ++ci) {
+          if (edges[ci] <= boxes[i][0] && boxes[i][2] <= edges[ci + 1]) {
+            fit = ci;
+            ++fits;
+          }
+        }
+        if (fits != 1) {
+          invalid = true;
+          break;
+        }
+        entry(cells, *fit).push_back(i);
+      }
+      if (invalid) break;
+
+      bool found = false;
+      for (const auto& [ci, cell] : cells) {
+        if (columns[ci].kind != "money") continue;
+        const std::u32string celltext = joined_text(page, row_tokens(cell));
+        const std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
+        const std::vector<std::u32string> words = text::split(cleaned);
+        const bool written = !words.empty() && words.size() <= 10 &&
+                             std::all_of(words.begin(), words.end(),
+                                         [](const auto& w) { return WORDS().contains(fold(w)); });
+        if (!written && !bare_number.fullmatch(cleaned)) {
+          invalid = true;
+          break;
+        }
+        std::ptrdiff_t begin = tokens[cell.front()]->start;
+        std::ptrdiff_t end = tokens[cell.front()]->end;
+        for (std::size_t i : cell) {
+          begin = std::min(begin, tokens[i]->start);
+          end = std::max(end, tokens[i]->end);
+        }
+        std::vector<const Evidence*> candidates;
+        for (std::size_t i : cell) {
+          for (const Evidence* e : by_token[i]) {
+            if (e->end <= end) candidates.push_back(e);
+          }
+        }
+        // The span without a leading or trailing currency marker.
+        if (auto lead = CURRENCY().match(span_text(page, begin, end))) begin += lead->end();
+        const std::u32string_view span = span_text(page, begin, end);
+        for (const Match& m : CURRENCY().finditer(span)) {
+          if (blank(span.substr(m.end()))) {
+            end = begin + m.start();
+            break;
+          }
+        }
+        while (begin < end && text::is_space(page.text[begin])) ++begin;
+        while (end > begin && text::is_space(page.text[end - 1])) --end;
+
+        std::vector<Evidence> values;
+        for (const Evidence* e : candidates) {
+          if (e->start == begin && e->end == end) values.push_back(*e);
+        }
+        if (const auto parsed = amount_value(span_text(page, begin, end))) {
+          Evidence cell_evidence{"AMOUNT_CANDIDATE", begin, end, "strong", parsed->to_string(), {}};
+          values = {cell_evidence};
+          out.extra.push_back(std::move(cell_evidence));
+        }
+        if (values.empty()) {
+          invalid = true;
+          break;
+        }
+        auto& pairs = entry(members, ci);
+        for (const Evidence& v : values) pairs.push_back(v.span());
+        found = true;
+      }
+      if (invalid || !found) break;
+      bottom = bottom_of(data);
+      consumed = static_cast<std::ptrdiff_t>(rj);
+    }
+
+    for (const auto& [ci, pairs] : members) {
+      const HeaderColumn& column = columns[ci];
+      if (CURRENCY().fullmatch(column.raw) && pairs.size() < 2) continue;
+      const std::string strength = WEAK_LABELS().contains(fold(column.raw)) ? "weak" : "strong";
+      std::ptrdiff_t a = column.group.front()->start;
+      std::ptrdiff_t b = column.group.front()->end;
+      for (const Token* t : column.group) {
+        a = std::min(a, t->start);
+        b = std::max(b, t->end);
+      }
+      const Evidence anchor{
+          "FINANCIAL_HEADER", a, b, strength, utf8(quorvel::normalize_label(column.raw)), {}};
+      out.scopes.push_back(FinancialScope{"financial_column", anchor, pairs, strength});
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- valuation schedules
+
+std::optional<ValuationRows> valuation_rows(const Page& page) {
+  if (!VALUATION().search(fold(page.text))) return std::nullopt;
+  if (untokenised_text(page)) return std::nullopt;
+  std::vector<double> heights;
+  for (const Line& line : page.lines) {
+    for (const Token& t : line.tokens) {
+      if (!usable(t.box) || (*t.box)[0] < 0 || (*t.box)[1] < 0) return std::nullopt;
+      heights.push_back(height(*t.box));
+    }
+  }
+  if (heights.empty()) return std::nullopt;
+  ValuationRows out;
+  out.h = median(heights);
+
+  struct Unit {
+    Box box;
+    const Line* line;
+  };
+  std::vector<Unit> units;
+  for (const Line& line : page.lines) {
+    if (line.tokens.empty()) continue;
+    std::vector<Box> boxes;
+    for (const Token& t : line.tokens) boxes.push_back(*t.box);
+    units.push_back(Unit{envelope(boxes), &line});
+  }
+  const auto centre = [](const Box& b) { return (b[1] + b[3]) / 2; };
+  std::stable_sort(units.begin(), units.end(), [&](const Unit& a, const Unit& b) {
+    if (centre(a.box) != centre(b.box)) return centre(a.box) < centre(b.box);
+    return a.box[0] < b.box[0];
+  });
+  auto& rows = out.rows;
+  for (const Unit& unit : units) {
+    const double c = centre(unit.box);
+    ValuationRow* taker = nullptr;
+    for (std::size_t back = 0; back < 3 && back < rows.size(); ++back) {
+      ValuationRow& r = rows[rows.size() - 1 - back];
+      const bool beside = unit.box[2] <= r.left || unit.box[0] >= r.right;
+      if (std::abs(r.cy - c) <= 0.6 * out.h && beside && r.block == unit.line->block) {
+        taker = &r;
+        break;
+      }
+    }
+    if (taker == nullptr) {
+      rows.push_back(ValuationRow{{}, c, unit.line->block, unit.box[0], unit.box[2], {}, {}, {}});
+      taker = &rows.back();
+    } else {
+      taker->left = std::min(taker->left, unit.box[0]);
+      taker->right = std::max(taker->right, unit.box[2]);
+    }
+    for (const Token& t : unit.line->tokens) taker->tokens.push_back(&t);
+  }
+  std::vector<double> row_heights;
+  for (ValuationRow& r : rows) {
+    std::stable_sort(r.tokens.begin(), r.tokens.end(),
+                     [](const Token* a, const Token* b) { return (*a->box)[0] < (*b->box)[0]; });
+    r.box = envelope_of(r.tokens);
+    r.text = joined_text(page, r.tokens);
+    r.key = fold(r.text);
+    row_heights.push_back(height(r.box));
+  }
+  out.row_height = std::min(3 * out.h, median(row_heights));
+  return out;
+}
+
+namespace {
+
+struct ValuationItem {
+  Span span;
+  Decimal parsed;
+  std::string strength;
+};
+
+// Accepted values whose cells end at one right edge.
+struct ValuationGroup {
+  double right = 0;
+  double width = 0;
+  std::vector<ValuationItem> items;
+};
+
+}  // namespace
+
+ScopesAndEvidence valuation(const Page& page) {
+  static const Regex digit(R"(\d)");
+  static const Regex two_letters(R"([^\W\d_]{2})");
+  static const Regex end_mark(R"([!?;]$)");
+  static const Regex long_digits(R"(\d{9,})");
+  ScopesAndEvidence out;
+  const auto measured = valuation_rows(page);
+  if (!measured) return out;
+  const auto& rows = measured->rows;
+  const double h = measured->h;
+  const double row_height = measured->row_height;
+
+  std::ptrdiff_t consumed = -1;
+  for (std::size_t ri = 0; ri < rows.size(); ++ri) {
+    const ValuationRow& head = rows[ri];
+    if (static_cast<std::ptrdiff_t>(ri) <= consumed || head.tokens.size() > 12 ||
+        digit.search(head.text) || !VALUATION().search(head.key) ||
+        !VALUATION_SUBJECT().search(head.key) || VALUATION_CONFLICT().search(head.key)) {
+      continue;
+    }
+    std::ptrdiff_t a = head.tokens.front()->start;
+    std::ptrdiff_t b = head.tokens.front()->end;
+    for (const Token* t : head.tokens) {
+      a = std::min(a, t->start);
+      b = std::max(b, t->end);
+    }
+    const Evidence anchor{"VALUATION_HEADER", a, b, "strong", "valuation", {}};
+    std::vector<ValuationGroup> groups;
+    double last_bottom = head.box[3];
+    int skipped = 0;
+    std::size_t last_row = ri;
+    std::string strength = "strong";
+
+    for (std::size_t rj = ri + 1; rj < rows.size() && rj < ri + 65; ++rj) {
+      const ValuationRow& row = rows[rj];
+      const Box& box = row.box;
+      if (height(box) > 6 * h || row.block != head.block || box[1] - last_bottom > 6 * row_height ||
+          VALUATION().search(row.key) || conflict(row.text) || SECTION_BREAK().search(row.key) ||
+          (!digit.search(row.text) && VALUATION_CONFLICT().search(row.key))) {
+        break;
+      }
+      // The last run of neighbouring tokens is the value cell.
+      std::size_t cell_first = 0;
+      for (std::size_t k = 1; k < row.tokens.size(); ++k) {
+        if ((*row.tokens[k]->box)[0] - (*row.tokens[k - 1]->box)[2] > 1.5 * h) cell_first = k;
+      }
+      const std::vector<const Token*> cell(row.tokens.begin() + cell_first, row.tokens.end());
+      const std::ptrdiff_t start = cell.front()->start;
+      const std::ptrdiff_t end = cell.back()->end;
+      const std::u32string_view value_text = span_text(page, start, end);
+      const auto parsed = amount_value(value_text);
+      const double cell_left = (*cell.front()->box)[0];
+      std::vector<const Token*> description;
+      for (const Token* t : row.tokens) {
+        if ((*t->box)[2] <= cell_left && std::find(cell.begin(), cell.end(), t) == cell.end()) {
+          description.push_back(t);
+        }
+      }
+      const std::u32string description_text = joined_text(page, description);
+      const std::u32string description_key = fold(description_text);
+      if (VALUATION_CONFLICT().search(description_key)) break;
+
+      if (!parsed || description.empty() || !two_letters.search(description_text)) {
+        bool wrapped_subject = false;
+        if (!groups.empty() && rj + 1 < rows.size()) {
+          const ValuationRow& next = rows[rj + 1];
+          double least_right = groups.front().right;
+          for (const auto& g : groups) least_right = std::min(least_right, g.right);
+          const std::u32string_view trimmed = text::strip(row.text);
+          wrapped_subject = next.block == row.block && next.box[1] - box[3] <= 2 * row_height &&
+                            box[2] < least_right - 6 * h && VALUATION_SUBJECT().search(next.key) &&
+                            !text::is_upper(row.text) && !end_mark.search(trimmed) &&
+                            (!text::rstrip(row.text).ends_with(U'.') || row.tokens.size() <= 4);
+        }
+        if (row.tokens.size() > 10 || skipped >= 2 || VALUATION_CONFLICT().search(row.key)) break;
+        const bool subject_line =
+            (VALUATION_SUBJECT().search(row.key) || TOTAL().search(row.key)) &&
+            !digit.search(row.text);
+        if (!subject_line && !wrapped_subject) break;
+        if (wrapped_subject && !VALUATION_SUBJECT().search(row.key)) strength = "weak";
+        ++skipped;
+        last_bottom = box[3];
+        last_row = rj;
+        continue;
+      }
+
+      double description_right = -std::numeric_limits<double>::infinity();
+      for (const Token* t : description)
+        description_right = std::max(description_right, (*t->box)[2]);
+      const bool nested = std::all_of(cell.begin(), cell.end(), [&](const Token* t) {
+        return start <= t->start && t->start < t->end && t->end <= end;
+      });
+      if (description.size() > 18 || cell_left - description_right < 2 * h || !nested ||
+          PHONE_RE().fullmatch(value_text) || long_digits.fullmatch(value_text)) {
+        break;
+      }
+
+      const Box cb = envelope_of(cell);
+      ValuationGroup* cluster = nullptr;
+      for (ValuationGroup& g : groups) {
+        if (std::abs(g.right - cb[2]) <= 1.5 * h) {
+          cluster = &g;
+          break;
+        }
+      }
+      if (cluster == nullptr) {
+        if (groups.size() >= 2) break;
+        if (groups.size() == 1 && std::abs(groups.front().right - cb[2]) >
+                                      2 * std::max(groups.front().width, cb[2] - cb[0])) {
+          break;
+        }
+        groups.push_back(ValuationGroup{cb[2], cb[2] - cb[0], {}});
+        cluster = &groups.back();
+      }
+      cluster->items.push_back(ValuationItem{{start, end}, *parsed, strength});
+      last_bottom = box[3];
+      last_row = rj;
+      skipped = 0;
+      if (TOTAL().search(description_key)) break;
+    }
+
+    for (const ValuationGroup& g : groups) {
+      if (g.items.size() < 2) continue;
+      for (const ValuationItem& item : g.items) {
+        out.extra.push_back(Evidence{"AMOUNT_CANDIDATE",
+                                     item.span.first,
+                                     item.span.second,
+                                     "strong",
+                                     item.parsed.to_string(),
+                                     {}});
+      }
+      for (const char* s : {"strong", "weak"}) {
+        std::vector<Span> members;
+        for (const ValuationItem& item : g.items) {
+          if (item.strength == s) members.push_back(item.span);
+        }
+        if (!members.empty()) {
+          out.scopes.push_back(FinancialScope{"financial_column_valuation", anchor, members, s});
+        }
+      }
+    }
+    if (!groups.empty()) consumed = static_cast<std::ptrdiff_t>(last_row);
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------- assembly
 
 namespace {
@@ -535,17 +1059,34 @@ void recovery_scope(const Page& page, const Line& line, ScopesAndEvidence& out) 
 }  // namespace
 
 ScopesAndEvidence financial_scopes(const Page& page, const std::vector<Evidence>& evidence) {
+  // Tables and schedules never see a line that holds a re-read token.
+  Page baseline = page;
+  baseline.lines.clear();
+  for (const Line& line : page.lines) {
+    if (std::none_of(line.tokens.begin(), line.tokens.end(),
+                     [](const Token& t) { return t.recovery.has_value(); })) {
+      baseline.lines.push_back(line);
+    }
+  }
+
   ScopesAndEvidence passes = arithmetic(page, evidence);
-  for (auto* pass : {&narrative, &typed_clauses}) {
-    auto scopes = pass(page, evidence);
+  const auto append = [&](std::vector<FinancialScope> scopes) {
     passes.scopes.insert(passes.scopes.end(), scopes.begin(), scopes.end());
+  };
+  append(narrative(page, evidence));
+  append(typed_clauses(page, evidence));
+  std::vector<Evidence> with_arithmetic = evidence;
+  with_arithmetic.insert(with_arithmetic.end(), passes.extra.begin(), passes.extra.end());
+  for (ScopesAndEvidence more : {tables(baseline, with_arithmetic), valuation(baseline)}) {
+    append(std::move(more.scopes));
+    passes.extra.insert(passes.extra.end(), more.extra.begin(), more.extra.end());
   }
   for (const Line& line : page.lines) recovery_scope(page, line, passes);
 
   // At most one extra record per span, none on a span of the given evidence;
   // a later record of a span takes the place of the first one.
-  std::unordered_map<Span, std::size_t, SpanHash> known;
-  for (const Evidence& e : evidence) known.emplace(e.span(), 0);
+  std::unordered_set<Span, SpanHash> known;
+  for (const Evidence& e : evidence) known.insert(e.span());
   std::unordered_map<Span, std::size_t, SpanHash> position;
   ScopesAndEvidence out;
   out.scopes = std::move(passes.scopes);

@@ -13,6 +13,8 @@
 // offset into the page text, so their look-behinds never see outside it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +75,66 @@ std::vector<FinancialScope> typed_clauses(const Page& page, const std::vector<Ev
 // A currency marker lending itself to the next amount of its line through a
 // bounded relation clause: "500 € instead of the previous amount 450".
 std::vector<FinancialScope> narrative(const Page& page, const std::vector<Evidence>& evidence);
+
+// ---------------------------------------------------------------- money tables
+
+// One column of a money header row: its kind ("money", "negative" or
+// "other"), its header tokens (pointers into the page's lines) and their
+// text, without spaces and colons at either end.
+struct HeaderColumn {
+  std::string kind;
+  std::vector<const Token*> group;
+  std::u32string raw;
+};
+
+// A money header row: its columns left to right, the x positions that bound
+// them (column i between edges i and i + 1) and the row's median token
+// height.
+struct MoneyHeader {
+  std::vector<HeaderColumn> columns;
+  std::vector<double> edges;
+  double h = 0;
+};
+
+// The money header that the visual row `row` (tokens of `page`, left to
+// right, each with a box) is, or none: at most 8 groups of neighbouring
+// tokens, at least one money column and no digit in any header text.
+std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row);
+
+// Bare amounts in the money cells of up to 16 rows under each money header:
+// one "financial_column" scope per money column, and a fresh candidate for
+// every cell that parses as an amount. Uses only amount evidence.
+ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence);
+
+// ---------------------------------------------------------------- valuation schedules
+
+// One logical row of a valuation schedule: the lines beside one another on
+// one baseline within one layout block.
+struct ValuationRow {
+  std::vector<const Token*> tokens;  // pointers into the page's lines, sorted by x0
+  double cy = 0;                     // centre of the first line's tokens
+  std::vector<std::int64_t> block;
+  double left = 0;
+  double right = 0;
+  Box box{};
+  std::u32string text;  // the token texts joined with single spaces
+  std::u32string key;   // fold of text
+};
+
+// The logical rows of a page that speaks of a valuation, with the page's
+// median token height and the row pitch; none when the page has no
+// valuation word, has visible text without tokens, no tokens, or a token
+// without a usable box at no negative coordinate.
+struct ValuationRows {
+  std::vector<ValuationRow> rows;
+  double h = 0;
+  double row_height = 0;
+};
+std::optional<ValuationRows> valuation_rows(const Page& page);
+
+// Values in up to two right-edge clusters under each valuation heading:
+// "financial_column_valuation" scopes and their amount candidates.
+ScopesAndEvidence valuation(const Page& page);
 
 // ---------------------------------------------------------------- assembly
 

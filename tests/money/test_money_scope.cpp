@@ -9,27 +9,14 @@
 
 #include "base/text.h"
 #include "support/detector_support.h"
+#include "support/money_fixtures.h"
 
 namespace quorvel::money {
 namespace {
 
 std::u32string u(const std::string& s) { return text::to_u32(s); }
 
-// The member texts of every scope of `kind`, one string per scope.
-std::vector<std::string> members_of(const Page& page, const std::vector<FinancialScope>& scopes,
-                                    const std::string& kind = "") {
-  std::vector<std::string> out;
-  for (const FinancialScope& s : scopes) {
-    if (!kind.empty() && s.kind != kind) continue;
-    std::string joined;
-    for (const Span& m : s.members) {
-      if (!joined.empty()) joined += "|";
-      joined += text::to_utf8(span_text(page, m.first, m.second));
-    }
-    out.push_back(joined);
-  }
-  return out;
-}
+using fixtures::member_texts;
 
 TEST(MoneyScopeVocabulary, PatternsHaveTheirLengthsAndExamples) {
   EXPECT_EQ(u(ATOM()).size(), 247u);
@@ -163,7 +150,7 @@ TEST(MoneyScopeArithmetic, MakesMembersOfMoneyOperands) {
   for (const Case& c : cases) {
     const Page page = text_page(u(c.text));
     const auto result = arithmetic(page, gather(page));
-    EXPECT_EQ(members_of(page, result.scopes), c.scopes) << c.text;
+    EXPECT_EQ(member_texts(page, result.scopes), c.scopes) << c.text;
   }
 }
 
@@ -227,14 +214,14 @@ TEST(MoneyScopeTypedClauses, TakesTheValueOfAStrongLabel) {
   for (const Case& c : cases) {
     const Page page = text_page(u(c.text));
     const auto scopes = typed_clauses(page, gather(page));
-    EXPECT_EQ(members_of(page, scopes, "typed_financial_clause"), c.clauses) << c.text;
-    EXPECT_EQ(members_of(page, scopes, "periodic_expense"), c.periodic) << c.text;
+    EXPECT_EQ(member_texts(page, scopes, "typed_financial_clause"), c.clauses) << c.text;
+    EXPECT_EQ(member_texts(page, scopes, "periodic_expense"), c.periodic) << c.text;
   }
   // "500," is no gathered number; given as a candidate, its period suffix passes.
   const Page comma = text_page(u("Rent: 500, per month."));
   const auto given =
       typed_clauses(comma, {Evidence{"AMOUNT_CANDIDATE", 6, 9, "strong", "500", {}}});
-  EXPECT_EQ(members_of(comma, given), (std::vector<std::string>{"500"}));
+  EXPECT_EQ(member_texts(comma, given), (std::vector<std::string>{"500"}));
   const Page two = text_page(u("Ενοίκιο: 500 €; Δαπάνη: 20 €"));
   const auto scopes = typed_clauses(two, gather(two));
   ASSERT_EQ(scopes.size(), 2u);
@@ -263,7 +250,7 @@ TEST(MoneyScopeNarrative, LendsAMarkerToTheNextAmountOfItsLine) {
   };
   for (const Case& c : cases) {
     const Page page = text_page(u(c.text));
-    EXPECT_EQ(members_of(page, narrative(page, gather(page))), c.members) << c.text;
+    EXPECT_EQ(member_texts(page, narrative(page, gather(page))), c.members) << c.text;
   }
   // 90 folded characters pass, 91 do not (nine words each time).
   std::string six;
@@ -371,7 +358,7 @@ TEST(MoneyScopeAssembly, CountsOffsetsInCodePoints) {
   // An astral character and a combining accent before the expression.
   const Page page = text_page(u("𝐀 e\u0301 120 € + 30 € = 150 €"));
   const auto result = financial_scopes(page, gather(page));
-  EXPECT_EQ(members_of(page, result.scopes), (std::vector<std::string>{"120|30|150"}));
+  EXPECT_EQ(member_texts(page, result.scopes), (std::vector<std::string>{"120|30|150"}));
 }
 
 }  // namespace

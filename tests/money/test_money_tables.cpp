@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "money/money_scope.h"
+#include "support/money_fixtures.h"
+
+namespace quorvel::money {
+namespace {
+
+using fixtures::member_texts;
+using fixtures::MoneySheet;
+
+std::vector<const Token*> row_of_line(const Page& page, std::size_t line = 0) {
+  std::vector<const Token*> row;
+  for (const Token& t : page.lines[line].tokens) row.push_back(&t);
+  return row;
+}
+
+// A statement table: descriptions at x 100, amounts at x 300, rows 20 apart.
+MoneySheet statement(const std::string& amount_header, const std::vector<std::string>& amounts) {
+  MoneySheet sheet;
+  sheet.line(0, {{100, "Περιγραφή"}, {300, amount_header}});
+  double top = 20;
+  for (const std::string& a : amounts) {
+    sheet.line(top, {{100, "Υλικά"}, {300, a}});
+    top += 20;
+  }
+  return sheet;
+}
+
+TEST(MoneyHeader, KindsOfOneColumnHeaders) {
+  struct Case {
+    const char* text;
+    const char* kind;  // nullptr: no money header
+  } cases[] = {
+      {"Ποσό:", "money"},         {"(€)", "money"},       {"Ποσό (€)", "money"},
+      {"Amount in EUR", nullptr}, {"VAT % (€)", nullptr}, {"Quantity", nullptr},
+      {"Τιμή 1", nullptr},        {"2023", nullptr},      {"Σύνολο", "money"},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(0, {{100, c.text}});
+    const auto head = header(sheet.page(), row_of_line(sheet.page()));
+    ASSERT_EQ(head.has_value(), c.kind != nullptr) << c.text;
+    if (!head) continue;
+    ASSERT_EQ(head->columns.size(), 1u) << c.text;
+    EXPECT_EQ(head->columns[0].kind, c.kind) << c.text;
+  }
+  MoneySheet colon;
+  colon.line(0, {{100, "Ποσό:"}});
+  EXPECT_EQ(header(colon.page(), row_of_line(colon.page()))->columns[0].raw, U"Ποσό");
+}
+
+TEST(MoneyHeader, EdgesAndGroups) {
+  // "Amount" alone: edges 8 heights to the left, 4 to the right.
+  MoneySheet alone;
+  alone.line(0, {{100, "Amount"}});
+  auto head = header(alone.page(), row_of_line(alone.page()));
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->edges, (std::vector<double>{20, 130 + 40}));
+
+  // Boxes 100..150 and 300..340 at h 10: 80, 225, 415.
+  Page two;
+  two.text = U"Ποσό ευρώ";
+  two.provenance = "native";
+  two.lines = {Line{
+      0, 9, {Token{0, 4, Box{100, 0, 150, 10}, {}}, Token{5, 9, Box{300, 0, 340, 10}, {}}}, {}}};
+  head = header(two, row_of_line(two));
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->edges, (std::vector<double>{80, 225, 415}));
+  EXPECT_EQ(head->columns[0].kind, "money");
+
+  // A gap of exactly 1.2 heights keeps one group; a wider one splits.
+  for (double gap : {12.0, 12.5}) {
+    two.lines[0].tokens[1].box = Box{150 + gap, 0, 190 + gap, 10};
+    head = header(two, row_of_line(two));
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->columns.size(), gap == 12.0 ? 1u : 2u) << gap;
+  }
+  // No positive height: nothing.
+  two.lines[0].tokens[0].box = Box{100, 0, 150, 0};
+  two.lines[0].tokens[1].box = Box{300, 0, 340, 0};
+  EXPECT_FALSE(header(two, row_of_line(two)));
+
+  // 8 groups can be a header, 9 cannot.
+  for (int groups : {8, 9}) {
+    MoneySheet wide;
+    std::vector<std::pair<double, std::string>> cells = {{0, "Ποσό"}};
+    for (int g = 1; g < groups; ++g) cells.push_back({g * 60.0, "Είδος"});
+    wide.line(0, cells);
+    EXPECT_EQ(header(wide.page(), row_of_line(wide.page())).has_value(), groups == 8) << groups;
+  }
+}
+
+TEST(MoneyHeader, ExpenseBesidePriceIsDescription) {
+  MoneySheet priced;
+  priced.line(0, {{100, "Expense"}, {300, "Amount"}});
+  auto head = header(priced.page(), row_of_line(priced.page()));
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->columns[0].kind, "other");
+  EXPECT_EQ(head->columns[1].kind, "money");
+  MoneySheet dated;
+  dated.line(0, {{100, "Expense"}, {300, "Date"}});
+  head = header(dated.page(), row_of_line(dated.page()));
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->columns[0].kind, "money");
+  EXPECT_EQ(head->columns[1].kind, "negative");
+  MoneySheet negative;
+  negative.line(0, {{100, "Quantity"}, {300, "Date"}});
+  EXPECT_FALSE(header(negative.page(), row_of_line(negative.page())));
+}
+
+TEST(MoneyTables, BareAmountsUnderAMoneyHeader) {
+  const MoneySheet sheet = statement("Ποσό", {"450,00", "1.234,56"});
+  const Page& page = sheet.page();
+  const auto result = tables(page, gather(page));
+  ASSERT_EQ(result.scopes.size(), 1u);
+  const FinancialScope& scope = result.scopes[0];
+  EXPECT_EQ(scope.kind, "financial_column");
+  EXPECT_EQ(scope.strength, "strong");
+  EXPECT_EQ(scope.anchor.kind, "FINANCIAL_HEADER");
+  EXPECT_EQ(scope.anchor.strength, "strong");
+  EXPECT_EQ(scope.anchor.semantic, "ποσο");
+  EXPECT_EQ(text::to_utf8(span_text(page, scope.anchor.start, scope.anchor.end)), "Ποσό");
+  EXPECT_EQ(member_texts(page, result.scopes), (std::vector<std::string>{"450,00|1.234,56"}));
+  ASSERT_EQ(result.extra.size(), 2u);
+  EXPECT_EQ(result.extra[0].semantic, "450.00");
+  EXPECT_EQ(result.extra[1].semantic, "1234.56");
+
+  // Under "Σύνολο" the scope and its anchor are weak.
+  const MoneySheet total = statement("Σύνολο", {"450,00", "1.234,56"});
+  const auto weak = tables(total.page(), {});
+  ASSERT_EQ(weak.scopes.size(), 1u);
+  EXPECT_EQ(weak.scopes[0].strength, "weak");
+  EXPECT_EQ(weak.scopes[0].anchor.strength, "weak");
+
+  // Through the assembly the cells become extra evidence and the scope follows the passes'.
+  const auto assembled = financial_scopes(page, gather(page));
+  EXPECT_EQ(member_texts(page, assembled.scopes, "financial_column"),
+            (std::vector<std::string>{"450,00|1.234,56"}));
+}
+
+TEST(MoneyTables, CellsThatEndTheTable) {
+  struct Case {
+    std::vector<std::string> amounts;
+    std::string members;  // empty: no scope
+  } cases[] = {
+      {{"450,00", "-150,00", "20,00"}, "450,00"},  {{"450,00", "(150,00)", "20,00"}, "450,00"},
+      {{"450,00", "€", "20,00"}, "450,00"},        {{"450,00", "Δώρο", "20,00"}, "450,00"},
+      {{"€ 450,00", "20,00 EUR"}, "450,00|20,00"}, {{"-150,00"}, ""},
+  };
+  for (const Case& c : cases) {
+    const MoneySheet sheet = statement("Ποσό", c.amounts);
+    const auto result = tables(sheet.page(), {});
+    const auto found = member_texts(sheet.page(), result.scopes);
+    EXPECT_EQ(found,
+              c.members.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.members})
+        << c.amounts[1 % c.amounts.size()];
+  }
+}
+
+TEST(MoneyTables, RowLimitsAndGaps) {
+  std::vector<std::string> twenty(20, "10,00");
+  const MoneySheet sheet = statement("Ποσό", twenty);
+  const auto result = tables(sheet.page(), {});
+  ASSERT_EQ(result.scopes.size(), 1u);
+  EXPECT_EQ(result.scopes[0].members.size(), 16u);
+
+  // Row tops relative to the header's bottom (10) at h 10.
+  struct Gap {
+    double top;
+    bool taken;
+  } gaps[] = {{30, true}, {30.5, false}, {7, true}, {6.5, false}};
+  for (const Gap& g : gaps) {
+    MoneySheet s;
+    s.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+    s.line(g.top, {{100, "Υλικά"}, {300, "10,00"}});
+    s.line(g.top + 20, {{100, "Υλικά"}, {300, "20,00"}});
+    const auto r = tables(s.page(), {});
+    EXPECT_EQ(member_texts(s.page(), r.scopes),
+              g.taken ? std::vector<std::string>{"10,00|20,00"} : std::vector<std::string>{})
+        << g.top;
+  }
+  // A row of another layout block ends the table.
+  MoneySheet blocks;
+  blocks.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}}, {1});
+  blocks.line(20, {{100, "Υλικά"}, {300, "10,00"}}, {1});
+  blocks.line(40, {{100, "Υλικά"}, {300, "20,00"}}, {2});
+  EXPECT_EQ(member_texts(blocks.page(), tables(blocks.page(), {}).scopes),
+            (std::vector<std::string>{"10,00"}));
+  // A token across a column edge ends the table at its row.
+  MoneySheet crossing;
+  crossing.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+  crossing.line(20, {{100, "Υλικά"}, {300, "10,00"}});
+  crossing.line(40, {{210, "Υλικά"}, {300, "20,00"}});
+  EXPECT_EQ(member_texts(crossing.page(), tables(crossing.page(), {}).scopes),
+            (std::vector<std::string>{"10,00"}));
+  // A second money header right below the first: the first gets nothing.
+  MoneySheet second;
+  second.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+  second.line(20, {{100, "Περιγραφή"}, {300, "Σύνολο"}});
+  second.line(40, {{100, "Υλικά"}, {300, "20,00"}});
+  const auto r = tables(second.page(), {});
+  ASSERT_EQ(r.scopes.size(), 1u);
+  EXPECT_EQ(r.scopes[0].anchor.semantic, "συνολο");
+}
+
+TEST(MoneyTables, CurrencyHeadersNeedTwoRows) {
+  for (std::size_t rows : {1u, 2u}) {
+    const MoneySheet sheet = statement("€", std::vector<std::string>(rows, "10,00"));
+    EXPECT_EQ(tables(sheet.page(), {}).scopes.size(), rows == 2 ? 1u : 0u) << rows;
+  }
+}
+
+TEST(MoneyTables, WrittenCellsNeedTheirExactEvidence) {
+  const MoneySheet sheet = statement("Ποσό", {"πενήντα", "20,00"});
+  const Page& page = sheet.page();
+  EXPECT_TRUE(tables(page, {}).scopes.empty());
+  const std::ptrdiff_t start = page.lines[1].tokens[1].start;
+  const std::ptrdiff_t end = page.lines[1].tokens[1].end;
+  const Evidence written{"WRITTEN_AMOUNT", start, end, "strong", "50", {}};
+  EXPECT_EQ(member_texts(page, tables(page, {written}).scopes),
+            (std::vector<std::string>{"πενήντα|20,00"}));
+  // A candidate that does not cover the cell exactly is not taken.
+  const Evidence shorter{"WRITTEN_AMOUNT", start, end - 1, "strong", "50", {}};
+  EXPECT_TRUE(tables(page, {shorter}).scopes.empty());
+  // Eleven number words are no written cell.
+  const MoneySheet eleven =
+      statement("Ποσό", {"ένα ένα ένα ένα ένα ένα ένα ένα ένα ένα ένα", "20,00"});
+  EXPECT_TRUE(tables(eleven.page(), {}).scopes.empty());
+}
+
+TEST(MoneyTables, AnInvalidLaterCellKeepsEarlierMembers) {
+  MoneySheet sheet;
+  sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}, {400, "Σύνολο"}});
+  sheet.line(20, {{100, "Υλικά"}, {300, "10,00"}, {400, "(5)"}});
+  sheet.line(40, {{100, "Υλικά"}, {300, "20,00"}, {400, "30,00"}});
+  const auto result = tables(sheet.page(), {});
+  EXPECT_EQ(member_texts(sheet.page(), result.scopes), (std::vector<std::string>{"10,00"}));
+  ASSERT_EQ(result.extra.size(), 1u);
+  // A row of only description cells ends the table as well.
+  MoneySheet described;
+  described.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+  described.line(20, {{100, "Υλικά"}});
+  described.line(40, {{100, "Υλικά"}, {300, "20,00"}});
+  EXPECT_TRUE(tables(described.page(), {}).scopes.empty());
+}
+
+TEST(MoneyTables, ABadTokenAnywhereTurnsThePassOff) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  MoneySheet sheet = statement("Ποσό", {"450,00", "20,00"});
+  ASSERT_EQ(tables(sheet.page(), {}).scopes.size(), 1u);
+  for (const Box& bad : {Box{5, 100, 5, 110}, Box{5, 100, nan, 110}, Box{5, 100, 9, 100}}) {
+    MoneySheet spoiled = sheet;
+    spoiled.line(100, {{5, "x"}});
+    spoiled.page().lines.back().tokens[0].box = bad;
+    EXPECT_TRUE(tables(spoiled.page(), {}).scopes.empty());
+  }
+  MoneySheet untokenised = sheet;
+  untokenised.bare("κείμενο");
+  EXPECT_TRUE(tables(untokenised.page(), {}).scopes.empty());
+  MoneySheet blank = sheet;
+  blank.bare(" \t\u00a0");
+  EXPECT_EQ(tables(blank.page(), {}).scopes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorvel::money
