@@ -232,6 +232,17 @@ bool conflict(std::u32string_view text);
 // Every piece of money evidence on the page, in recognition order.
 std::vector<Evidence> gather(const Page& page);
 
+// ---------------------------------------------------------------- resolution
+
+// The money amounts of the page written in figures, in text order: each
+// candidate that a scope, an attached currency marker or the line's label
+// supports and that nothing around it marks as no money, with its evidence,
+// "HIGH" or "REVIEW" and one box per line of its tokens; an amount nested in
+// an earlier one is dropped. Then one "REVIEW" resolution without a span for
+// each measured cell of a known money column whose ink no token has read.
+// Amounts written in words are not merged into the result.
+std::vector<Resolution> resolve(const Page& page);
+
 }  // namespace quorvel::money
 
 template <>

@@ -1,0 +1,430 @@
+// The resolution of a money page: which amount candidates are money, with
+// which evidence, confidence and boxes.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/text.h"
+#include "lexicons/context_lexicon.h"
+#include "money/money_core.h"
+#include "money/money_scope.h"
+
+namespace quorvel::money {
+
+namespace {
+
+struct BoxHash {
+  std::size_t operator()(const Box& b) const {
+    std::size_t seed = 0;
+    for (double v : b)
+      seed ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed;
+  }
+};
+
+bool blank(std::u32string_view s) { return text::strip(s).empty(); }
+
+bool among(const std::vector<Evidence>& list, const std::optional<Evidence>& e) {
+  return e && std::find(list.begin(), list.end(), *e) != list.end();
+}
+
+double token_height(const Box& b) { return b[3] - b[1]; }
+
+// Two neighbouring tokens of one visual row stand more than four token
+// heights apart. A token without a box tears nothing.
+bool torn(const std::vector<const Token*>& tokens) {
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (!tokens[k]->box || !tokens[k + 1]->box) continue;
+    const Box& a = *tokens[k]->box;
+    const Box& b = *tokens[k + 1]->box;
+    const bool same_row = std::min(a[3], b[3]) > std::max(a[1], b[1]);
+    if (same_row && b[0] - a[2] > 4 * std::max(token_height(a), token_height(b))) return true;
+  }
+  return false;
+}
+
+// The tokens of lines i to i + 2 that overlap [start, end), in line order.
+std::vector<const Token*> covered(const Page& page, std::size_t i, std::ptrdiff_t start,
+                                  std::ptrdiff_t end) {
+  std::vector<const Token*> out;
+  for (std::size_t j = i; j < page.lines.size() && j <= i + 2; ++j) {
+    for (const Token& t : page.lines[j].tokens) {
+      if (t.start < end && t.end > start) out.push_back(&t);
+    }
+  }
+  return out;
+}
+
+// One box per line of the amount's tokens; none at all when a token has no
+// box or, off plain-text pages, a visible character of the span lies in no
+// token.
+std::vector<Box> amount_boxes(const Page& page, std::size_t i, std::ptrdiff_t start,
+                              std::ptrdiff_t end, const std::vector<const Token*>& spans) {
+  std::vector<Box> boxes;
+  for (std::size_t j = i; j < page.lines.size() && j <= i + 2; ++j) {
+    std::vector<Box> line_boxes;
+    for (const Token& t : page.lines[j].tokens) {
+      if (!(t.start < end && t.end > start)) continue;
+      if (!t.box) return {};
+      line_boxes.push_back(*t.box);
+    }
+    if (!line_boxes.empty()) boxes.push_back(envelope(line_boxes));
+  }
+  if (page.provenance != "text") {
+    for (std::ptrdiff_t k = start; k < end && k < static_cast<std::ptrdiff_t>(page.text.size());
+         ++k) {
+      if (text::is_space(page.text[k])) continue;
+      const bool in_token = std::any_of(
+          spans.begin(), spans.end(), [&](const Token* t) { return t->start <= k && k < t->end; });
+      if (!in_token) return {};
+    }
+  }
+  return boxes;
+}
+
+bool valid(const Box& b) {
+  return std::all_of(b.begin(), b.end(), [](double v) { return std::isfinite(v); }) &&
+         b[0] < b[2] && b[1] < b[3];
+}
+
+bool inside(const Box& a, const Box& b) {
+  return a[0] <= b[0] && b[0] < b[2] && b[2] <= a[2] && a[1] <= b[1] && b[1] < b[3] && b[3] <= a[3];
+}
+
+bool intersects(const Box& a, const Box& b) {
+  return std::max(a[0], b[0]) < std::min(a[2], b[2]) && std::max(a[1], b[1]) < std::min(a[3], b[3]);
+}
+
+std::int64_t band(double y) { return static_cast<std::int64_t>(std::floor(y / 32)); }
+
+// Review resolutions for ink that OCR left untranscribed in measured cells
+// of a known money column.
+void visual_resolutions(const Page& page, const std::vector<FinancialScope>& scopes,
+                        std::vector<Resolution>& result) {
+  std::vector<const Token*> physical;
+  for (const Line& line : page.lines) {
+    for (const Token& t : line.tokens) {
+      if (t.box) physical.push_back(&t);
+    }
+  }
+  std::stable_sort(physical.begin(), physical.end(),
+                   [](const Token* a, const Token* b) { return a->start < b->start; });
+  std::vector<std::ptrdiff_t> starts;
+  for (const Token* t : physical) starts.push_back(t->start);
+  const auto span_boxes = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
+    const auto first = std::lower_bound(starts.begin(), starts.end(), a) - starts.begin();
+    const std::ptrdiff_t lo = std::max<std::ptrdiff_t>(first - 1, 0);
+    const std::ptrdiff_t hi = std::lower_bound(starts.begin(), starts.end(), b) - starts.begin();
+    std::vector<Box> boxes;
+    for (std::ptrdiff_t k = lo; k < hi; ++k) {
+      if (physical[k]->end > a) boxes.push_back(*physical[k]->box);
+    }
+    return boxes;
+  };
+
+  // Keyed by the exact envelope: a NaN key is never found.
+  std::unordered_map<Box, std::vector<Box>, BoxHash> anchors;
+  for (const FinancialScope& scope : scopes) {
+    if (scope.kind != "financial_column" && scope.kind != "financial_column_valuation") continue;
+    const std::vector<Box> anchor_boxes = span_boxes(scope.anchor.start, scope.anchor.end);
+    if (anchor_boxes.empty()) continue;
+    auto& members = anchors[envelope(anchor_boxes)];
+    for (const Span& m : scope.members) {
+      const std::vector<Box> boxes = span_boxes(m.first, m.second);
+      if (!boxes.empty()) members.push_back(envelope(boxes));
+    }
+  }
+
+  std::map<std::int64_t, std::vector<const Token*>> buckets;
+  for (const Token* t : physical) {
+    const Box& b = *t->box;
+    // A token without a finite vertical extent lies in no band.
+    if (!std::isfinite(b[1]) || !std::isfinite(b[3])) continue;
+    for (std::int64_t k = band(b[1]); k <= band(b[3]); ++k) buckets[k].push_back(t);
+  }
+
+  static const std::set<std::string> classes = {"B", "C", "D", "E"};
+  for (const VisualCellEvidence& cell : page.visual_cells) {
+    const CellRecovery& proof = cell.recovery;
+    if (!classes.contains(cell.reading_class) || cell.boxes.empty()) continue;
+    const auto column = anchors.find(proof.anchor_box);
+    if (column == anchors.end()) continue;
+    if (!valid(proof.region_box) || !valid(proof.cell_box) ||
+        !std::all_of(cell.boxes.begin(), cell.boxes.end(), valid)) {
+      continue;
+    }
+    if (!inside(proof.region_box, proof.cell_box)) continue;
+    if (!std::all_of(cell.boxes.begin(), cell.boxes.end(),
+                     [&](const Box& b) { return inside(proof.cell_box, b); })) {
+      continue;
+    }
+    const Box ink = envelope(cell.boxes);
+    std::set<Box> supporting;
+    for (const Box& m : column->second) {
+      if (std::abs(m[2] - ink[2]) <= 1.5 * (m[3] - m[1]) && proof.region_box[1] <= m[1] &&
+          m[3] <= proof.region_box[3]) {
+        supporting.insert(m);
+      }
+    }
+    if (supporting.size() < 3) continue;
+    bool read = false;
+    for (std::int64_t k = band(ink[1]); k <= band(ink[3]) && !read; ++k) {
+      const auto it = buckets.find(k);
+      if (it == buckets.end()) continue;
+      for (const Token* t : it->second) {
+        read = read || std::any_of(cell.boxes.begin(), cell.boxes.end(),
+                                   [&](const Box& b) { return intersects(b, *t->box); });
+      }
+    }
+    if (read) continue;
+    const bool resolved = std::any_of(result.begin(), result.end(), [&](const Resolution& r) {
+      return std::any_of(r.boxes.begin(), r.boxes.end(),
+                         [&](const Box& b) { return intersects(ink, b); });
+    });
+    if (resolved) continue;
+    result.push_back(
+        Resolution{std::nullopt,
+                   std::nullopt,
+                   {Evidence{"FINANCIAL_SCOPE", -1, -1, "strong", "financial_column_visual", proof},
+                    Evidence{"UNTRANSCRIBED_INK", -1, -1, "weak", cell.reading_class, cell}},
+                   "REVIEW",
+                   cell.boxes});
+  }
+}
+
+}  // namespace
+
+std::vector<Resolution> resolve(const Page& page) {
+  static const Regex glued(R"([\w/.,+\-]$)");
+  static const Regex phone_run(R"((?:\+?[0-9][0-9 ()-]*[0-9])[ \t]+$)");
+  static const Regex unit(R"(\s*(?:%|mm\b|m2\b|m²|cm\b|kg\b))", kIgnoreCase);
+  static const Regex word_char(R"(\w)");
+
+  std::vector<Evidence> all_evidence = gather(page);
+  auto [scopes, extras] = financial_scopes(page, all_evidence);
+  all_evidence.insert(all_evidence.end(), extras.begin(), extras.end());
+  std::unordered_map<Span, std::vector<Evidence>, SpanHash> scope_index;
+  for (const FinancialScope& scope : scopes) {
+    for (const Span& m : scope.members) {
+      auto& entries = scope_index[m];
+      entries.push_back(scope.anchor);
+      entries.push_back(
+          Evidence{"FINANCIAL_SCOPE", m.first, m.second, scope.strength, scope.kind, {}});
+    }
+  }
+  // A page without lines has no line to resolve an amount on.
+  if (page.lines.empty()) return {};
+
+  const std::size_t n = page.lines.size();
+  std::vector<std::vector<Evidence>> by_line(n);
+  std::stable_sort(all_evidence.begin(), all_evidence.end(),
+                   [](const Evidence& a, const Evidence& b) { return a.start < b.start; });
+  std::size_t cursor = 0;
+  for (const Evidence& e : all_evidence) {
+    while (cursor + 1 < n && e.start >= page.lines[cursor + 1].start) ++cursor;
+    by_line[cursor].push_back(e);
+  }
+
+  std::unordered_map<Span, Resolution, SpanHash> resolved;
+  std::unordered_set<Span, SpanHash> assigned_currencies;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Line& line = page.lines[i];
+    const std::u32string_view raw = line_text(page, line);
+    std::optional<Evidence> line_label;
+    for (const Evidence& e : by_line[i]) {
+      if (e.kind == "FINANCIAL_LABEL") {
+        line_label = e;
+        break;
+      }
+    }
+    if (!line_label && conflict(raw)) continue;
+    if (i > 0 && !line_label && adjacent(page, page.lines[i - 1], line)) {
+      const std::u32string_view above = line_text(page, page.lines[i - 1]);
+      const auto previous = strong_label_prefix(above);
+      if (previous && !label(above) &&
+          blank(above.substr(std::min(previous->value_start, above.size()))))
+        continue;
+    }
+    std::vector<Evidence> local = by_line[i];
+    for (std::size_t j = i + 1; j < n && j <= i + 2; ++j) {
+      const std::u32string_view next_raw = line_text(page, page.lines[j]);
+      if (!adjacent(page, page.lines[j - 1], page.lines[j]) || label(next_raw) ||
+          conflict(next_raw)) {
+        break;
+      }
+      local.insert(local.end(), by_line[j].begin(), by_line[j].end());
+    }
+    std::vector<Evidence> candidates;
+    std::vector<Evidence> currencies;
+    for (const Evidence& e : local) {
+      if (e.kind == "AMOUNT_CANDIDATE" || e.kind == "WRITTEN_AMOUNT") candidates.push_back(e);
+      if (e.kind == "CURRENCY_MARKER") currencies.push_back(e);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Evidence& a, const Evidence& b) {
+                       return a.start != b.start ? a.start < b.start : a.end > b.end;
+                     });
+
+    for (const Evidence& candidate : candidates) {
+      if (candidate.kind == "WRITTEN_AMOUNT") continue;
+      std::ptrdiff_t start = candidate.start;
+      std::ptrdiff_t end = candidate.end;
+      const auto hit = scope_index.find(candidate.span());
+      const std::vector<Evidence> scoped =
+          hit == scope_index.end() ? std::vector<Evidence>{} : hit->second;
+      std::vector<Evidence> support = scoped;
+
+      for (const Evidence& currency : currencies) {
+        if (assigned_currencies.contains(currency.span())) continue;
+        const bool in_header = std::any_of(scoped.begin(), scoped.end(), [&](const Evidence& s) {
+          return s.kind == "FINANCIAL_HEADER" && s.start <= currency.start && currency.end <= s.end;
+        });
+        if (in_header) continue;
+        const bool after = currency.start >= end;
+        if (!after && currency.end > start) continue;
+        const std::u32string_view gap =
+            after ? span_text(page, end, currency.start) : span_text(page, currency.end, start);
+        if (blank(gap) && gap.size() <= 12) {
+          support.push_back(currency);
+          start = std::min(start, currency.start);
+          end = std::max(end, currency.end);
+          break;
+        }
+        const bool bracketed = after && text::strip(gap) == U")" && candidate.start > 0 &&
+                               page.text[candidate.start - 1] == U'(';
+        if (bracketed) {
+          const std::u32string_view own = span_text(page, candidate.start, candidate.end);
+          const auto digits =
+              std::count_if(own.begin(), own.end(), [](char32_t c) { return text::is_decimal(c); });
+          if (digits < 2) continue;
+          start = candidate.start - 1;
+          end = currency.end;
+          support.push_back(currency);
+          break;
+        }
+      }
+
+      if (line_label && start >= line_label->end) {
+        const std::u32string_view tail = span_text(page, line_label->end, start);
+        std::u32string_view finish;
+        if (end <= line.end) {
+          finish = span_text(page, end, line.end);
+        } else if (i + 1 < n && end <= page.lines[i + 1].end) {
+          finish = span_text(page, end, page.lines[i + 1].end);
+        }
+        if (blank(tail) && blank(finish)) support.push_back(*line_label);
+      }
+
+      // Rejections.
+      if (support.empty()) continue;
+      const auto any_support = [&](auto pred) {
+        return std::any_of(support.begin(), support.end(), pred);
+      };
+      if (candidate.strength == "weak" &&
+          !any_support([](const Evidence& e) { return e.strength == "strong"; })) {
+        continue;
+      }
+      const auto scope_of = [&](std::u32string_view prefix) {
+        return std::any_of(scoped.begin(), scoped.end(), [&](const Evidence& e) {
+          return e.kind == "FINANCIAL_SCOPE" && text::to_u32(e.semantic).starts_with(prefix);
+        });
+      };
+      const bool arithmetic_scope = scope_of(U"arithmetic");
+      const bool financial_cell = scope_of(U"financial_column");
+      const bool prefix_currency = any_support([&](const Evidence& e) {
+        return e.kind == "CURRENCY_MARKER" && e.start == start && e.end <= candidate.start;
+      });
+      if (!arithmetic_scope &&
+          glued.search(span_text(page, std::max(line.start, start - 1), start))) {
+        continue;
+      }
+      if (!arithmetic_scope && !financial_cell && !prefix_currency &&
+          phone_run.search(span_text(page, line.start, start))) {
+        continue;
+      }
+      if (unit.match(span_text(page, end, line.end))) continue;
+      for (const Evidence& w : candidates) {
+        if (w.kind == "WRITTEN_AMOUNT" && w.end <= start) {
+          const std::u32string_view between = text::strip(span_text(page, w.end, start));
+          if (between.empty() || between == U"(") {
+            start = w.start;
+            support.push_back(w);
+            break;
+          }
+        }
+      }
+      if (start >= line.end && !among(support, line_label)) continue;
+      if (start < line.start) continue;
+      const std::vector<const Token*> spans = covered(page, i, start, end);
+
+      // Geometry, evidence and confidence.
+      if (torn(spans)) continue;
+      if (among(support, line_label) && !line.tokens.empty() &&
+          torn(covered(page, i, line_label->start, end))) {
+        continue;
+      }
+      const std::vector<Box> boxes = amount_boxes(page, i, start, end, spans);
+      std::vector<Evidence> evidence = {candidate};
+      evidence.insert(evidence.end(), support.begin(), support.end());
+      evidence.push_back(
+          Evidence{candidate.strength == "weak" ? "GRAMMAR_REPAIRED" : "GRAMMAR_VALID",
+                   candidate.start,
+                   candidate.end,
+                   "strong",
+                   "",
+                   {}});
+      evidence.push_back(Evidence{"LAYOUT", start, end, "strong", page.provenance, {}});
+      std::string confidence = any_support([](const Evidence& e) {
+        return (e.kind == "FINANCIAL_LABEL" || e.kind == "CURRENCY_MARKER" ||
+                e.kind == "FINANCIAL_SCOPE") &&
+               e.strength == "strong";
+      })
+                                   ? "HIGH"
+                                   : "REVIEW";
+      if (candidate.strength == "weak" || any_support([](const Evidence& e) {
+            return e.kind == "CURRENCY_MARKER" && e.strength == "weak";
+          })) {
+        confidence = "REVIEW";
+      }
+      if (page.provenance == "ocr") {
+        const bool partial = std::any_of(spans.begin(), spans.end(), [&](const Token* t) {
+          std::u32string rest(span_text(page, t->start, std::min(start, t->end)));
+          rest += span_text(page, std::max(end, t->start), t->end);
+          return word_char.search(rest).has_value();
+        });
+        if (partial) {
+          evidence.push_back(Evidence{"OCR_TOKEN_GROUP", start, end, "weak", "partial_token", {}});
+          confidence = "REVIEW";
+        }
+      }
+      resolved.insert_or_assign(Span{start, end},
+                                Resolution{start, end, std::move(evidence), confidence, boxes});
+      for (const Evidence& e : support) {
+        if (e.kind == "CURRENCY_MARKER" && start <= e.start && e.start < e.end && e.end <= end) {
+          assigned_currencies.insert(e.span());
+        }
+      }
+    }
+  }
+
+  std::vector<Resolution> ordered;
+  for (auto& [span, r] : resolved) ordered.push_back(std::move(r));
+  std::sort(ordered.begin(), ordered.end(), [](const Resolution& a, const Resolution& b) {
+    return *a.start != *b.start ? *a.start < *b.start : *a.end > *b.end;
+  });
+  std::vector<Resolution> result;
+  std::ptrdiff_t covered_end = -1;
+  for (Resolution& r : ordered) {
+    if (*r.end > covered_end) {
+      covered_end = *r.end;
+      result.push_back(std::move(r));
+    }
+  }
+  if (!page.visual_cells.empty()) visual_resolutions(page, scopes, result);
+  return result;
+}
+
+}  // namespace quorvel::money

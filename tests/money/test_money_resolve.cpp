@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "money/money_core.h"
+#include "support/money_fixtures.h"
+
+namespace quorvel::money {
+namespace {
+
+using fixtures::MoneySheet;
+
+std::u32string u(const std::string& s) { return text::to_u32(s); }
+
+struct Found {
+  std::string text;
+  std::string confidence;
+  bool operator==(const Found&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Found& f) {
+  return os << f.text << " " << f.confidence;
+}
+
+std::vector<Found> found(const Page& page) {
+  std::vector<Found> out;
+  for (const Resolution& r : resolve(page)) {
+    out.push_back({r.start ? text::to_utf8(span_text(page, *r.start, *r.end)) : "", r.confidence});
+  }
+  return out;
+}
+
+bool has_kind(const Resolution& r, const std::string& kind) {
+  return std::any_of(r.evidence.begin(), r.evidence.end(),
+                     [&](const Evidence& e) { return e.kind == kind; });
+}
+
+TEST(MoneyResolve, TextPagesTable) {
+  struct Case {
+    const char* text;
+    std::vector<Found> found;
+  } cases[] = {
+      {"1.234,56 €", {{"1.234,56 €", "HIGH"}}},
+      {"€ 1.234,56", {{"€ 1.234,56", "HIGH"}}},
+      {"Ενοίκιο: 1.234,56 ευρώ", {{"1.234,56 ευρώ", "HIGH"}}},
+      {"ΠΟΣΟ 1.234,56 ΕΥΡΩ", {{"1.234,56 ΕΥΡΩ", "HIGH"}}},
+      {"100 EUR", {{"100 EUR", "HIGH"}}},
+      {"100EUR", {}},
+      {"Σύνολο: 1.234,56", {{"1.234,56", "REVIEW"}}},
+      {"1.234,56", {}},
+      {"(1.250,00) €", {{"(1.250,00) €", "HIGH"}}},
+      {"-150,00 €", {}},
+      {"−150,00 €", {{"150,00 €", "HIGH"}}},
+      {"1234 56 €", {{"1234 56 €", "REVIEW"}}},
+      {"1.234,\n56 €", {{"1.234,\n56 €", "REVIEW"}}},
+      {"100 ευρ0", {{"100 ευρ0", "REVIEW"}}},
+      {"€ 25 %", {}},
+      {"Τηλ. 210 123 45 120 €", {}},
+      {"Μίσθωμα: 450 μηνιαίως", {{"450", "HIGH"}}},
+      {"Εμβαδόν 120 m2 με 5 €", {{"5 €", "HIGH"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(found(text_page(u(c.text))), c.found) << c.text;
+  }
+}
+
+TEST(MoneyResolve, EvidenceOfAResolution) {
+  const Page page = text_page(u("Ποσό: 1.250,00 €"));
+  const auto result = resolve(page);
+  ASSERT_EQ(result.size(), 1u);
+  const Resolution& r = result[0];
+  ASSERT_GE(r.evidence.size(), 4u);
+  EXPECT_EQ(r.evidence.front().kind, "AMOUNT_CANDIDATE");
+  EXPECT_EQ(r.evidence.back(), (Evidence{"LAYOUT", 6, 16, "strong", "text", {}}));
+  EXPECT_TRUE(has_kind(r, "GRAMMAR_VALID"));
+  EXPECT_TRUE(has_kind(r, "CURRENCY_MARKER"));
+  EXPECT_TRUE(r.boxes.empty());
+
+  // A spaced number is repaired: REVIEW, even with a strong label and currency.
+  const auto repaired = resolve(text_page(u("Ποσό: 1234 56 €")));
+  ASSERT_EQ(repaired.size(), 1u);
+  EXPECT_EQ(repaired[0].confidence, "REVIEW");
+  EXPECT_TRUE(has_kind(repaired[0], "GRAMMAR_REPAIRED"));
+
+  // One marker serves one amount.
+  EXPECT_EQ(found(text_page(u("10 € 20"))), (std::vector<Found>{{"10 €", "HIGH"}}));
+}
+
+TEST(MoneyResolve, TokenPagesTearAtFourHeights) {
+  // "1.250" and "€" tokens 10 high: a gap of 40 holds, 41 tears; 48 with heights 10 and 12.
+  struct Case {
+    double gap;
+    double second_height;
+    bool kept;
+  } cases[] = {{40, 10, true}, {41, 10, false}, {48, 12, true}, {48.5, 12, false}};
+  for (const Case& c : cases) {
+    Page page;
+    page.text = U"1.250 €";
+    page.provenance = "native";
+    page.lines = {Line{0,
+                       7,
+                       {Token{0, 5, Box{10, 100, 50, 110}, {}},
+                        Token{6, 7, Box{50 + c.gap, 100, 60 + c.gap, 100 + c.second_height}, {}}},
+                       {}}};
+    const auto result = resolve(page);
+    EXPECT_EQ(result.size(), c.kept ? 1u : 0u) << c.gap;
+    if (c.kept && !result.empty()) {
+      EXPECT_EQ(result[0].boxes, (std::vector<Box>{{10, 100, 60 + c.gap, 100 + c.second_height}}));
+    }
+  }
+  // A "€" in no token empties the boxes and keeps the amount.
+  Page bare;
+  bare.text = U"1.250 €";
+  bare.provenance = "native";
+  bare.lines = {Line{0, 7, {Token{0, 5, Box{10, 100, 50, 110}, {}}}, {}}};
+  const auto result = resolve(bare);
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_TRUE(result[0].boxes.empty());
+  EXPECT_EQ(result[0].confidence, "HIGH");
+}
+
+TEST(MoneyResolve, PartialOcrTokens) {
+  struct Case {
+    const char* token;
+    const char* provenance;
+    bool group;
+  } cases[] = {{"Ποσό:1.250,00", "ocr", true},
+               {"(1.250,00)", "ocr", false},
+               {"Ποσό:1.250,00", "native", false}};
+  for (const Case& c : cases) {
+    Page page;
+    page.text = u(std::string(c.token) + " €");
+    page.provenance = c.provenance;
+    const auto n = static_cast<std::ptrdiff_t>(page.text.size());
+    page.lines = {Line{
+        0,
+        n,
+        {Token{0, n - 2, Box{10, 100, 80, 110}, {}}, Token{n - 1, n, Box{84, 100, 90, 110}, {}}},
+        {}}};
+    const auto result = resolve(page);
+    ASSERT_FALSE(result.empty()) << c.token << " " << c.provenance;
+    const Resolution& r = result.back();
+    EXPECT_EQ(r.evidence.back().kind == "OCR_TOKEN_GROUP", c.group) << c.token;
+    if (c.group) {
+      EXPECT_EQ(r.confidence, "REVIEW");
+      EXPECT_EQ(r.evidence.back().semantic, "partial_token");
+    }
+  }
+}
+
+TEST(MoneyResolve, LabelFarFromItsValueOnOneRowDropsTheAmount) {
+  for (double x : {70.0, 400.0}) {
+    MoneySheet sheet;
+    sheet.line(100, {{10, "Ποσό:"}, {x, "1.250,00"}});
+    const auto result = resolve(sheet.page());
+    EXPECT_EQ(result.size(), x == 70.0 ? 1u : 0u) << x;
+  }
+}
+
+TEST(MoneyResolve, ColumnAmountsFollowTheirHeader) {
+  for (const char* head : {"Ποσό", "Σύνολο"}) {
+    MoneySheet sheet;
+    sheet.line(0, {{100, "Περιγραφή"}, {300, head}});
+    sheet.line(20, {{100, "Υλικά"}, {300, "450,00"}});
+    sheet.line(40, {{100, "Υλικά"}, {300, "1.234,56"}});
+    const std::string confidence = std::string(head) == "Ποσό" ? "HIGH" : "REVIEW";
+    EXPECT_EQ(found(sheet.page()),
+              (std::vector<Found>{{"450,00", confidence}, {"1.234,56", confidence}}))
+        << head;
+  }
+}
+
+TEST(MoneyResolve, LinesBelowABareFieldLabelAreSkipped) {
+  EXPECT_EQ(found(text_page(u("ΑΦΜ:\n123 €"))), (std::vector<Found>{}));
+  EXPECT_EQ(found(text_page(u("Διάφορα\n123 €"))), (std::vector<Found>{{"123 €", "HIGH"}}));
+}
+
+TEST(MoneyResolve, AWrittenAmountRightBeforeTheFiguresJoinsTheSpan) {
+  const Page page = text_page(u("πέντε χιλιάδες (5.000,00 €)"));
+  const auto result = resolve(page);
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(text::to_utf8(span_text(page, *result[0].start, *result[0].end)),
+            "πέντε χιλιάδες (5.000,00 €");
+  EXPECT_TRUE(has_kind(result[0], "WRITTEN_AMOUNT"));
+  // A colon between them, or the currency word after the written amount, keeps them apart.
+  for (const char* apart :
+       {"πέντε χιλιάδες: 5.000,00 €", "το ποσό των πέντε χιλιάδων ευρώ (5.000,00 €)"}) {
+    const Page p = text_page(u(apart));
+    const auto r = resolve(p);
+    ASSERT_EQ(r.size(), 1u) << apart;
+    EXPECT_EQ(text::to_utf8(span_text(p, *r[0].start, *r[0].end)), "5.000,00 €") << apart;
+    EXPECT_FALSE(has_kind(r[0], "WRITTEN_AMOUNT")) << apart;
+  }
+  // Over a line break an amount with its label on the line above.
+  EXPECT_EQ(found(text_page(u("Ποσό:\n1.250,00\n€"))),
+            (std::vector<Found>{{"1.250,00\n€", "HIGH"}}));
+}
+
+CellRecovery cell_recovery(Box anchor) {
+  return CellRecovery{anchor, {0, 0, 500, 400}, {280, 80, 340, 95}, {"a"}, {}};
+}
+
+TEST(MoneyResolve, UntranscribedInkInAMoneyColumn) {
+  MoneySheet sheet;
+  sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+  for (int k = 0; k < 3; ++k) {
+    sheet.line(20 + 20 * k, {{100, "Υλικά"}, {300, "10,00"}});
+  }
+  const Box anchor{300, 0, 320, 10};
+  Page page = sheet.page();
+  VisualCellEvidence ink{cell_recovery(anchor), {{300, 82, 328, 92}}, "C"};
+  page.visual_cells = {ink};
+  auto result = resolve(page);
+  ASSERT_EQ(result.size(), 4u);
+  EXPECT_FALSE(result.back().start);
+  EXPECT_EQ(result.back().confidence, "REVIEW");
+  EXPECT_EQ(result.back().boxes, ink.boxes);
+  EXPECT_EQ(result.back().evidence[1].kind, "UNTRANSCRIBED_INK");
+  EXPECT_EQ(result.back().evidence[1].semantic, "C");
+
+  // Another class, another anchor, ink outside its cell, ink that a token read.
+  for (auto spoil : std::vector<void (*)(VisualCellEvidence&)>{
+           [](VisualCellEvidence& v) { v.reading_class = "A"; },
+           [](VisualCellEvidence& v) { v.recovery.anchor_box[0] = 301; },
+           [](VisualCellEvidence& v) {
+             v.boxes = {{300, 82, 345, 92}};
+           },
+           [](VisualCellEvidence& v) {
+             v.recovery.cell_box = {280, 60, 340, 95};
+             v.boxes = {{300, 62, 328, 72}};
+           },
+       }) {
+    Page spoiled = page;
+    spoil(spoiled.visual_cells[0]);
+    EXPECT_EQ(resolve(spoiled).size(), 3u);
+  }
+  // Two supporting members are not enough.
+  MoneySheet two = sheet;
+  two.page().lines.pop_back();
+  two.page().text.resize(two.page().lines.back().end);
+  Page short_column = two.page();
+  short_column.visual_cells = {ink};
+  EXPECT_EQ(resolve(short_column).size(), 2u);
+}
+
+}  // namespace
+}  // namespace quorvel::money
