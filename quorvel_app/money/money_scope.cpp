@@ -534,6 +534,16 @@ Box envelope_of(const std::vector<const Token*>& tokens) {
   return envelope(boxes);
 }
 
+// From the least start to the greatest end of `tokens` (not empty).
+Span token_span(const std::vector<const Token*>& tokens) {
+  Span span{tokens.front()->start, tokens.front()->end};
+  for (const Token* t : tokens) {
+    span.first = std::min(span.first, t->start);
+    span.second = std::max(span.second, t->end);
+  }
+  return span;
+}
+
 // A line without tokens whose text is not blank: geometry cannot place it.
 bool untokenised_text(const Page& page) {
   return std::any_of(page.lines.begin(), page.lines.end(),
@@ -726,12 +736,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
           invalid = true;
           break;
         }
-        std::ptrdiff_t begin = tokens[cell.front()]->start;
-        std::ptrdiff_t end = tokens[cell.front()]->end;
-        for (std::size_t i : cell) {
-          begin = std::min(begin, tokens[i]->start);
-          end = std::max(end, tokens[i]->end);
-        }
+        auto [begin, end] = token_span(row_tokens(cell));
         std::vector<const Evidence*> candidates;
         for (std::size_t i : cell) {
           for (const Evidence* e : by_token[i]) {
@@ -776,12 +781,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       const HeaderColumn& column = columns[ci];
       if (CURRENCY().fullmatch(column.raw) && pairs.size() < 2) continue;
       const std::string strength = WEAK_LABELS().contains(fold(column.raw)) ? "weak" : "strong";
-      std::ptrdiff_t a = column.group.front()->start;
-      std::ptrdiff_t b = column.group.front()->end;
-      for (const Token* t : column.group) {
-        a = std::min(a, t->start);
-        b = std::max(b, t->end);
-      }
+      const auto [a, b] = token_span(column.group);
       const Evidence anchor{
           "FINANCIAL_HEADER", a, b, strength, utf8(quorvel::normalize_label(column.raw)), {}};
       out.scopes.push_back(FinancialScope{"financial_column", anchor, pairs, strength});
@@ -893,12 +893,7 @@ ScopesAndEvidence valuation(const Page& page) {
         !VALUATION_SUBJECT().search(head.key) || VALUATION_CONFLICT().search(head.key)) {
       continue;
     }
-    std::ptrdiff_t a = head.tokens.front()->start;
-    std::ptrdiff_t b = head.tokens.front()->end;
-    for (const Token* t : head.tokens) {
-      a = std::min(a, t->start);
-      b = std::max(b, t->end);
-    }
+    const auto [a, b] = token_span(head.tokens);
     const Evidence anchor{"VALUATION_HEADER", a, b, "strong", "valuation", {}};
     std::vector<ValuationGroup> groups;
     double last_bottom = head.box[3];
