@@ -245,5 +245,31 @@ TEST(MoneyResolve, UntranscribedInkInAMoneyColumn) {
   EXPECT_EQ(resolve(short_column).size(), 2u);
 }
 
+TEST(MoneyResolve, VisualCellToleranceAndBands) {
+  MoneySheet sheet;
+  sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+  for (int k = 0; k < 3; ++k) sheet.line(20 + 20 * k, {{100, "Υλικά"}, {300, "10,00"}});
+  const Box anchor{300, 0, 320, 10};
+  // Member boxes end at x 325 and are 10 high: ink ending 15 to the left still agrees.
+  for (double right : {310.0, 309.5}) {
+    Page page = sheet.page();
+    page.visual_cells = {VisualCellEvidence{cell_recovery(anchor), {{300, 82, right, 92}}, "B"}};
+    EXPECT_EQ(resolve(page).size(), right == 310.0 ? 4u : 3u) << right;
+  }
+  // A tall token from y 100 to 170 lies in bands 3 to 5 and has read ink at y 155 to 165.
+  CellRecovery low = cell_recovery(anchor);
+  low.cell_box = {280, 150, 340, 168};
+  const VisualCellEvidence ink{low, {{300, 155, 328, 165}}, "D"};
+  Page open = sheet.page();
+  open.visual_cells = {ink};
+  EXPECT_EQ(resolve(open).size(), 4u);
+  MoneySheet tall = sheet;
+  tall.line(100, {{300, "x"}});
+  tall.page().lines.back().tokens[0].box = Box{300, 100, 328, 170};
+  Page read = tall.page();
+  read.visual_cells = {ink};
+  EXPECT_EQ(resolve(read).size(), 3u);
+}
+
 }  // namespace
 }  // namespace quorvel::money
