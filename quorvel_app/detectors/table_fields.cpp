@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/regex.h"
+#include "base/text.h"
+
 namespace quorvel {
 
 std::vector<std::vector<std::size_t>> visual_rows(const std::vector<RowBox>& boxes) {
@@ -46,5 +49,23 @@ std::vector<std::vector<std::size_t>> visual_rows(const std::vector<RowBox>& box
   }
   return out;
 }
+
+namespace table_fields {
+
+bool address(std::u32string_view text) {
+  static const Regex two_letters("[^\\W\\d_]{2}");
+  static const Regex part_chars("[\\wΑ-ωΆ-ώ.'’/,\\-‐‑–—]+");
+  const std::vector<std::u32string> parts = text::split(text);
+  if (parts.empty() || parts.size() > 16 || text.size() > 160) return false;
+  const auto any = [&](auto&& test) { return std::any_of(parts.begin(), parts.end(), test); };
+  if (!any([&](const std::u32string& p) { return two_letters.search(p).has_value(); }))
+    return false;
+  if (!std::all_of(parts.begin(), parts.end(),
+                   [&](const std::u32string& p) { return part_chars.fullmatch(p).has_value(); }))
+    return false;
+  return any([](const std::u32string& p) { return text::is_upper_char(p.front()); });
+}
+
+}  // namespace table_fields
 
 }  // namespace quorvel

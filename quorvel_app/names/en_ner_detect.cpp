@@ -10,6 +10,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
+#include "lexicons/typed_privacy_fields.h"
 
 namespace quorvel {
 
@@ -319,11 +320,21 @@ std::vector<EnNameSpan> detect_en_ner_spans(std::u32string_view text,
       if (lf != std::u32string_view::npos) line_start = lf + 1;
     }
     bool overlaps_label = false;
+    std::u32string name_text = name;
+    std::size_t end_char = ent.end_char;
     while (line_start < ent.end_char && line_start <= context.size()) {
       std::size_t line_end = context.find(U'\n', line_start);
       if (line_end == std::u32string_view::npos) line_end = context.size();
       const std::u32string_view line = context.substr(line_start, line_end - line_start);
       const std::optional<LabelPrefix> hit = strong_label_prefix(line);
+      // An entity that runs on into a line beginning with a typed-field
+      // label ends where that line begins.
+      const std::u32string_view label = line.substr(0, line.find_first_of(U":=\uFF1A"));
+      if (line_start > start && typed_privacy_fields::kind(label)) {
+        name_text = text::rstrip(text.substr(start, line_start - start));
+        end_char = start + name_text.size();
+        break;
+      }
       if (hit && start < line_start + hit->value_start) {
         overlaps_label = true;
         break;
@@ -331,8 +342,8 @@ std::vector<EnNameSpan> detect_en_ner_spans(std::u32string_view text,
       if (line_end >= context.size()) break;  // the last line: nothing follows
       line_start = line_end + 1;
     }
-    if (overlaps_label || name.empty() || !is_valid_en_person(name)) continue;
-    result.push_back({text::to_utf8(name), start, ent.end_char});
+    if (overlaps_label || name_text.empty() || !is_valid_en_person(name_text)) continue;
+    result.push_back({text::to_utf8(name_text), start, end_char});
   }
   return result;
 }

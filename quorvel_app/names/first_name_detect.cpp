@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
+#include "names/entity_spans.h"
 #include "ocr/pdf_ocr_pipeline.h"  // union_box
 #include "records/finding_sources.h"
 
@@ -293,8 +294,9 @@ std::optional<std::string> heuristic_context(std::span<const std::u32string> wor
     if (window_broken) continue;
     const std::u32string normalized = normalize_word(prefix);
     if (is_article(normalized)) continue;
-    const bool strong =
-        PATRONYM_INTRODUCERS().count(normalized) || PATRONYM_INTRODUCER_PHRASES().count(normalized);
+    const bool strong = PATRONYM_INTRODUCERS().count(normalized) ||
+                        PATRONYM_INTRODUCER_PHRASES().count(normalized) ||
+                        entity_spans::ROLE().fullmatch(fold(prefix)).has_value();
     if (!strong) continue;
     if (proof.gaps) {
       // Entries past the end of the list are not there to fail, as a slice.

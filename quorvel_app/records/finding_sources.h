@@ -23,6 +23,8 @@ inline constexpr std::string_view name_evidence_replay = "name_evidence_replay";
 // The Greek and the English named-entity detection.
 inline constexpr std::string_view ner = "ner";
 inline constexpr std::string_view en_ner = "en_ner";
+// A company designation completed over a page's word tokens.
+inline constexpr std::string_view company_span = "company_span";
 // Findings that are reported for review whatever their kind.
 inline constexpr std::string_view name_span_review = "name_span_review";
 inline constexpr std::string_view label_context_review = "label_context_review";
