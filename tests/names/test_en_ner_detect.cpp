@@ -305,6 +305,32 @@ TEST_F(EnNerDetect, OcrLinesJoinedBySpaces) {
   }
 }
 
+TEST_F(EnNerDetect, TypedFieldLabelLineCutsTheEntity) {
+  struct Case {
+    const char* text;
+    const char* entity;  // the recogniser's span, from the start of the text
+    std::vector<EnNameSpan> expected;
+  };
+  const Case cases[] = {
+      // The next line opens with a typed-field label: cut at that line.
+      {"John Smith\nΟνοματεπώνυμο: Μαρία Οικονόμου",
+       "John Smith\nΟνοματεπώνυμο",
+       {{"John Smith", 0, 10}}},
+      {"John Smith  \nΔ . Ο . Υ .: Αθηνών", "John Smith  \nΔ", {{"John Smith", 0, 10}}},
+      {"John Smith\nCompany name= ACME", "John Smith\nCompany", {{"John Smith", 0, 10}}},
+      // A strong label without a separator is no typed label: the entity
+      // starts before its value and is dropped, as without the cut.
+      {"John Smith\nΟνοματεπώνυμο Μαρία", "John Smith\nΟνοματεπώνυμο", {}},
+      // On the entity's own line a typed label never cuts.
+      {"Company: John Smith", "Company: John Smith", {}},
+  };
+  for (const Case& c : cases) {
+    const std::u32string text = u32(c.text);
+    reset_en_ner_for_tests(fixed({person(text, u32(c.entity))}));
+    EXPECT_EQ(detect_en_ner_spans(text), c.expected) << c.text;
+  }
+}
+
 TEST_F(EnNerDetect, NamesPairedWithTheirPages) {
   ASSERT_TRUE(is_available());
   const std::vector<std::pair<std::u32string, int>> pages = {{U"John Smith met John Smith.", 0},

@@ -247,6 +247,17 @@ TEST_F(FirstNameDetect, RoleContextInText) {
        true},
       {"one-word window only", words_of({"Χ", "δικηγόρος", "Μαρία"}), 2, 2, words_of({"\t", " "}),
        true},
+      // Role labels of signatures and committees count through the role pattern.
+      {"role label", words_of({"Μέλος", "Μαρία"}), 1, 1, words_of({" "}), true},
+      {"role label and colon", words_of({"Πρόεδρος:", "Μαρία"}), 1, 1, words_of({" "}), true},
+      {"two-word role label", words_of({"signed", "by", "Maria"}), 2, 2, words_of({" ", " "}),
+       true},
+      {"numbered role label", words_of({"2.", "Γραμματέας", "Μαρία"}), 2, 2, words_of({" ", " "}),
+       true},
+      {"number glued to the role label", words_of({"12)Μέλος", "Μαρία"}), 1, 1, words_of({" "}),
+       true},
+      {"three-digit number", words_of({"123.Μέλος", "Μαρία"}), 1, 1, words_of({" "}), false},
+      {"role label inside a word", words_of({"Μέλοσυνη", "Μαρία"}), 1, 1, words_of({" "}), false},
   };
   for (const Case& c : cases) {
     RoleProof proof;
