@@ -241,7 +241,9 @@ class Resolver {
 
   void register_row_starts() {
     static const Regex separators("[:=\\-–—]+");
-    static const Regex strong_field("^(?:company name|employer|επωνυμια|εργοδοτης)\\s*:\\s*");
+    // Matched on folded text, where every sigma is σ: a final ς in the
+    // pattern would never match.
+    static const Regex strong_field("^(?:company name|employer|επωνυμια|εργοδοτησ)\\s*:\\s*");
     for (const auto& [row, members] : rows_) {
       std::vector<std::u32string> texts;
       for (std::size_t i : members) texts.push_back(tokens_[i].text);

@@ -494,6 +494,18 @@ TEST(EntitySpanResolve, StrongCompanyFieldTakesTwoToTwelveWords) {
   }
 }
 
+// The strong field labels are matched on folded text, so a label that
+// ends in a final sigma is one too.
+TEST(EntitySpanResolve, StrongCompanyFieldLabelsEndingInSigma) {
+  for (const char* label : {"Εργοδότης:", "ΕΡΓΟΔΟΤΗΣ:", "Employer:"}) {
+    Page page;
+    page.row(std::string(label) + " ΑΛΦΑ ΒΗΤΑ");
+    const std::vector<FindingPtr> got = run(page, {});
+    ASSERT_EQ(texts(got), Texts{"ΑΛΦΑ ΒΗΤΑ"}) << label;
+    EXPECT_EQ(got[0]->association_context, "strong_company_field;seeds=") << label;
+  }
+}
+
 TEST(EntitySpanResolve, CompanyScopes) {
   struct Case {
     const char* label;

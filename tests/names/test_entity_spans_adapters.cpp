@@ -218,7 +218,7 @@ TEST(NativeComplete, TurnedPagesGiveTheUprightSpan) {
   // Text that runs down the render: the span read in the page's frame is
   // the upright span, its boxes handed out in device space.
   const pdf::Page turned = upright_doc.load_page(1);
-  const pdf::ReadingFrame& frame = turned.text_page().frame();
+  const pdf::ReadingFrame frame = turned.text_page().frame();
   ASSERT_FALSE(frame.is_identity());
   const Finding down = contract_span(turned, 1);
   EXPECT_EQ(down.text, expected.text);
