@@ -1,12 +1,11 @@
 #include "base/financial_review.h"
 
-#include <array>
-#include <utility>
+#include "base/text.h"
 
 namespace quorvel::financial_review {
 
-std::optional<int> LENGTHS(std::u32string_view country) {
-  static constexpr std::array<std::pair<std::u32string_view, int>, 13> lengths = {{
+const std::array<LengthRow, 13>& LENGTHS() {
+  static constexpr std::array<LengthRow, 13> lengths = {{
       {U"GR", 27},
       {U"GB", 22},
       {U"DE", 22},
@@ -21,7 +20,11 @@ std::optional<int> LENGTHS(std::u32string_view country) {
       {U"IE", 22},
       {U"PT", 25},
   }};
-  for (const auto& [code, length] : lengths) {
+  return lengths;
+}
+
+std::optional<int> LENGTHS(std::u32string_view country) {
+  for (const auto& [code, length] : LENGTHS()) {
     if (code == country) return length;
   }
   return std::nullopt;
@@ -34,6 +37,33 @@ const Regex& LABEL() {
       R"re((?<!\w)(?:[IΙ][BΒ][AΑ][NΝ](?:[ \t]+(?:[0-9]{1,2}|[Α-Ωα-ω]{3,20})(?=[ \t]*:))?|(?:bank[ \t]+)?accounts?(?:[ \t]+(?:number|details|no\.?))?|(?:αριθμο[σς][ \t]+|τραπεζικ(?:ο[σς]|ου|ο)[ \t]+)?λογαριασμ(?:ο[σς]|ου|ο|ων))(?!\w)[ \t]*(?:[:=：-][ \t]*)?(?:\r?\n[ \t]*)?)re",
       kIgnoreCase);
   return re;
+}
+
+char32_t SHAPE_LOOKALIKES(char32_t c) {
+  switch (c) {
+    case U'\u039F':  // Greek capital omicron
+    case U'\u03BF':  // Greek small omicron
+      return U'O';
+    case U'\u0399':  // Greek capital iota
+    case U'\u03B9':  // Greek small iota
+      return U'I';
+    case U'\u0392':  // Greek capital beta
+    case U'\u03B2':  // Greek small beta
+      return U'B';
+    default: return c;
+  }
+}
+
+std::u32string compact_form(std::u32string_view value, bool label_form) {
+  std::u32string kept;
+  kept.reserve(value.size());
+  for (const char32_t c : value) {
+    const bool separator =
+        c == U'.' || c == U'-' ||
+        (label_form ? (c == U' ' || c == U'\t' || c == U'\r' || c == U'\n') : text::is_space(c));
+    if (!separator) kept.push_back(SHAPE_LOOKALIKES(c));
+  }
+  return text::upper(kept);
 }
 
 }  // namespace quorvel::financial_review

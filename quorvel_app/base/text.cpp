@@ -334,6 +334,12 @@ std::u32string lower(std::u32string_view s) {
   return from_icu(u);
 }
 
+std::u32string lower_each(std::u32string_view s) {
+  std::u32string out(s);
+  for (char32_t& c : out) c = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+  return out;
+}
+
 std::u32string upper(std::u32string_view s) {
   icu::UnicodeString u = to_icu(s);
   u.toUpper(icu::Locale::getRoot());

@@ -69,6 +69,10 @@ bool is_ascii(std::u32string_view s);
 std::u32string lower(std::u32string_view s);
 std::u32string upper(std::u32string_view s);
 std::u32string casefold(std::u32string_view s);
+// Each code point lower-cased on its own by its simple mapping, so the result
+// has the length of `s` and every offset holds: no final-sigma rule ("Σ" is
+// always "σ"), no expansion ("İ" gives "i").
+std::u32string lower_each(std::u32string_view s);
 // Python's str.title(): first cased letter after an uncased one to title
 // case, the others to lower case.
 std::u32string title(std::u32string_view s);

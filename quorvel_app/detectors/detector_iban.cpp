@@ -3,6 +3,8 @@
 #include "base/regex.h"
 #include "base/text.h"
 
+#include <utility>
+
 namespace quorvel {
 namespace {
 
@@ -102,6 +104,12 @@ std::vector<IbanSpan> iban_spans(std::u32string_view text) {
     }
   }
   return out;
+}
+
+std::optional<IbanSpan> leading_iban_span(std::u32string_view text) {
+  std::vector<IbanSpan> spans = iban_spans(text.substr(0, IBAN_WINDOW + 1));
+  if (spans.empty() || spans.front().start != 0) return std::nullopt;
+  return std::move(spans.front());
 }
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ inline constexpr std::size_t IBAN_MAX_LINE_BREAKS = 1;
 // Every checksum-valid IBAN of `text`, in increasing order of start, never
 // overlapping. Offsets count code points.
 std::vector<IbanSpan> iban_spans(std::u32string_view text);
+
+// The first span of iban_spans(text) when it starts at offset 0, read from
+// the start of `text` alone (the scan never looks further than IBAN_WINDOW
+// and the character after it), so a long text costs no more than a short one.
+std::optional<IbanSpan> leading_iban_span(std::u32string_view text);
 
 // True when the letters and digits of `compact` (upper case, no separators)
 // have the ISO 7064 MOD 97-10 remainder 1 after the first four characters

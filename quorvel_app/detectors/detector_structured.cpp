@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "detectors/afm_validation.h"
 #include "detectors/detector_iban.h"
+#include "detectors/financial_review_scope.h"
 #include "detectors/international.h"
 #include "lexicons/context_lexicon.h"
 #include "records/finding_sources.h"
@@ -158,17 +159,34 @@ std::vector<StructuredField> find_structured_fields(std::u32string_view text,
       {options.card_number, {FindingType::CARD_NUMBER, &STRUCTURED_CARD_RE()}},
   };
   const std::size_t first_break = text.find(U'\n');
+  // With first_line_only, a label or row that starts after the first line.
+  const auto past_first_line = [&](std::size_t at) {
+    return first_line_only && first_break != std::u32string_view::npos && first_break < at;
+  };
   for (const auto& [enabled, row] : fixed) {
     if (!enabled) continue;
     for (const Match& m : row.second->finditer(text)) {
-      if (first_line_only && first_break != std::u32string_view::npos &&
-          first_break < static_cast<std::size_t>(m.start())) {
-        continue;
-      }
+      if (past_first_line(static_cast<std::size_t>(m.start()))) continue;
       StructuredField pair{
           row.first,
           {m.group("value"), m.start("value"), m.end("value"), std::nullopt, std::nullopt}};
       if (std::find(out.begin(), out.end(), pair) == out.end()) out.push_back(std::move(pair));
+    }
+  }
+
+  // IBAN-like values under an account label that fail the check: review
+  // evidence that replaces any pair read at exactly their span.
+  if (options.iban || options.labeled_identifier) {
+    for (financial_review::FailedIbanSpan& failed : financial_review::failed_iban_spans(text)) {
+      if (past_first_line(failed.anchor)) continue;
+      const auto start = static_cast<std::ptrdiff_t>(failed.start);
+      const auto end = static_cast<std::ptrdiff_t>(failed.end);
+      std::erase_if(out, [&](const StructuredField& pair) {
+        return (pair.first == FindingType::IBAN || pair.first == FindingType::LABELED_IDENTIFIER) &&
+               pair.second.start == start && pair.second.end == end;
+      });
+      out.push_back({FindingType::LABELED_IDENTIFIER,
+                     {std::move(failed.text), start, end, "iban_validation_failed", std::nullopt}});
     }
   }
   return out;

@@ -19,8 +19,12 @@ namespace quorvel {
 using StructuredField = std::pair<FindingType, LabeledMatch>;
 
 // Labelled rows of the lexicon in row order, then the fixed registry-number
-// and card-number rows. With `first_line_only`, only a label that begins on
-// the first line of `text` counts (its value may stand on the second).
+// and card-number rows, then the IBAN-like values under an account label that
+// fail the check (with `iban` or `labeled_identifier` on), each a labelled
+// identifier with the status "iban_validation_failed" that replaces any IBAN
+// or labelled-identifier pair of exactly its span. With `first_line_only`,
+// only a label that begins on the first line of `text` counts (its value may
+// stand on the second).
 std::vector<StructuredField> find_structured_fields(std::u32string_view text,
                                                     const DetectionOptions& options,
                                                     bool first_line_only = false);

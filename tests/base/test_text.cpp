@@ -100,5 +100,16 @@ TEST(TextLines, SplitlinesAndSlices) {
   EXPECT_EQ(strip(U"«Νίκος»,", U"«»,"), U"Νίκος");
 }
 
+TEST(TextCase, LowerEachKeepsEveryOffset) {
+  // Whole-string lowering applies the final-sigma rule and expands İ; one
+  // code point for one does neither.
+  EXPECT_EQ(lower_each(U"ΛΟΓΑΡΙΑΣΜΟΣ: IBAN"), U"λογαριασμοσ: iban");
+  EXPECT_EQ(lower(U"ΛΟΓΑΡΙΑΣΜΟΣ"), U"λογαριασμος");
+  EXPECT_EQ(lower_each(U"İBAN"), U"iban");
+  EXPECT_EQ(lower(U"İ").size(), 2u);
+  EXPECT_EQ(lower_each(U"Ά µ 1"), U"ά µ 1");
+  EXPECT_EQ(lower_each(U""), U"");
+}
+
 }  // namespace
 }  // namespace quorvel::text

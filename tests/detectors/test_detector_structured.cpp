@@ -55,7 +55,8 @@ TEST(StructuredFields, ValuesByKind) {
       {"IBAN: GR16 0110 1250 0000 0001 2300 695",
        {{FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", "", ""}}},
       {"IBAN: GR1601101250000000012300695 και άλλο", {}},
-      {"IBAN: GR1601101250000000012300696", {}},
+      {"IBAN: GR1601101250000000012300696",
+       {{FT::LABELED_IDENTIFIER, "GR1601101250000000012300696", "iban_validation_failed", ""}}},
       {"Account No: GR1601101250000000012300695",
        {{FT::IBAN, "GR1601101250000000012300695", "", ""}}},
       {"Institution Code: AB12 CD34",
@@ -121,6 +122,39 @@ TEST(StructuredFields, FirstLineOnly) {
   const std::u32string below = u32("ΑΦΜ:\n123456783");
   EXPECT_EQ(pairs(below, options_with_all(true), true),
             (std::vector<Pair>{{FindingType::AFM, "123456783", "", ""}}));
+}
+
+TEST(StructuredFields, FailedIbansUnderAccountLabels) {
+  using FT = FindingType;
+  const Pair failed{FT::LABELED_IDENTIFIER, "GR16 0110 1250 0000 0001 2300 696",
+                    "iban_validation_failed", ""};
+  const std::u32string statement =
+      u32("Κίνηση λογαριασμού\nIBAN: GR16 0110 1250 0000 0001 2300 696");
+  // Either switch lets the pass run; without both it does not.
+  DetectionOptions o = options_with_all(false);
+  o.iban = true;
+  EXPECT_EQ(pairs(statement, o), std::vector<Pair>{failed});
+  o = options_with_all(false);
+  o.labeled_identifier = true;
+  EXPECT_EQ(pairs(statement, o), std::vector<Pair>{failed});
+  o.labeled_identifier = false;
+  o.afm = o.amka = o.names = true;
+  EXPECT_TRUE(pairs(statement, o).empty());
+
+  // With first_line_only, a failed value whose label is on the second line is
+  // skipped; one whose label is on the first line stays, even when the value
+  // stands on the next line.
+  EXPECT_TRUE(pairs(statement, options_with_all(true), true).empty());
+  EXPECT_EQ(pairs(u32("IBAN:\nGR16 0110 1250 0000 0001 2300 696"), options_with_all(true), true),
+            std::vector<Pair>{failed});
+
+  // The English account row reads the value as a plain identifier; the
+  // failed IBAN at exactly its span replaces that pair.
+  EXPECT_EQ(pairs(u32("Account No: GR1601101250000000012300696"), options_with_all(true)),
+            (std::vector<Pair>{{FT::LABELED_IDENTIFIER, "GR1601101250000000012300696",
+                                "iban_validation_failed", ""}}));
+  EXPECT_EQ(pairs(u32("Account No: AB-1234"), options_with_all(true)),
+            (std::vector<Pair>{{FT::LABELED_IDENTIFIER, "AB-1234", "", ""}}));
 }
 
 TEST(FindingFromField, SourceFollowsStatusAndContext) {

@@ -243,6 +243,32 @@ TEST(DetectInText, LabelledTaxNumberFailingItsCheckIsCarriedForReview) {
   expect_texts_from_page(page, findings);
 }
 
+TEST(DetectInText, FailedIbanUnderAnAccountLabelIsCarriedForReview) {
+  // A bank statement whose labelled account number fails the IBAN check in
+  // its last digit; beside it a correct one, which stays an IBAN.
+  const std::string page =
+      "ΑΝΑΛΥΣΗ ΚΙΝΗΣΕΩΝ\n"
+      "IBAN: GR16 0110 1250 0000 0001 2300 696\n"
+      "\n"
+      "Λογαριασμός χρέωσης GR16 0110 1250 0000 0001 2300 695\n";
+  DetectionOptions options;
+  options.iban = true;
+  const auto findings = detect_in_text(page, 4, options);
+  const std::vector<Row> want = {
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", "regex", "HIGH"},
+      {FT::LABELED_IDENTIFIER, "GR16 0110 1250 0000 0001 2300 696", "financial_label_failed_iban",
+       "REVIEW"},
+  };
+  EXPECT_EQ(rows(findings), want);
+  ASSERT_EQ(findings.size(), 2u);
+  EXPECT_EQ(findings[1].validation_status(), "iban_validation_failed");
+  EXPECT_EQ(findings[0].validation_status(), std::nullopt);
+  expect_texts_from_page(page, findings);
+
+  // Without the IBAN and labelled-identifier switches nothing is reported.
+  EXPECT_TRUE(detect_in_text(page, 4, DetectionOptions{}).empty());
+}
+
 TEST(DetectInText, EmptyPageAndDefaultOptions) {
   EXPECT_TRUE(detect_in_text(std::string_view(""), 0, options_with_all(true)).empty());
   EXPECT_TRUE(detect_in_text(std::string_view(""), 0).empty());
