@@ -175,6 +175,40 @@ TEST(TableHeaders, GroupsAndHeadingRules) {
   }
 }
 
+TEST(TableHeaders, HeadingsOfRealGreekTables) {
+  // Amount and person headings that are no short capitalised phrase are
+  // known labels: of no kind, or NAME.
+  const struct {
+    std::string heading;
+    std::optional<std::string> kind;
+  } cases[] = {
+      {"Ποσό (€)", std::nullopt},
+      {"ΦΠΑ %", std::nullopt},
+      {"Τιμή μονάδας (€)", std::nullopt},
+      {"Υπόλοιπο (€)", std::nullopt},
+      {"Χρέωση (€)", std::nullopt},
+      {"Πίστωση (€)", std::nullopt},
+      {"Ημ/νία", "DATE"},
+      {"Α/Α", std::nullopt},
+      {"Αντισυμβαλλόμενος", "NAME"},
+      {"Εργαζόμενος", "NAME"},
+      {"Ασφαλισμένος", "NAME"},
+      {"Ενοικιαστής", "NAME"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Header> h =
+        header_of(cat({words("Ονοματεπώνυμο", 100), words(c.heading, 250)}));
+    ASSERT_TRUE(h) << c.heading;
+    ASSERT_EQ(h->columns.size(), 2u) << c.heading;
+    EXPECT_EQ(h->columns[1].kind, c.kind) << c.heading;
+  }
+  const std::optional<Header> four =
+      header_of(cat({words("Α/Α", 40), words("Ονοματεπώνυμο", 100), words("Διεύθυνση", 250),
+                     words("Ποσό (€)", 400)}));
+  ASSERT_TRUE(four);
+  EXPECT_EQ(four->columns.size(), 4u);
+}
+
 TEST(TableHeaders, HeightUnitAndLastEdge) {
   // Heights 10 and 12: the median of an even count is the mean, 11.
   std::vector<FieldToken> tokens;
