@@ -72,23 +72,6 @@ std::vector<Image> renders(const std::filesystem::path& pdf) {
   return out;
 }
 
-struct Ink {
-  int x = 0;
-  int y = 0;
-};
-
-// Pixels dark in `with` and clearly lighter in `without`.
-std::vector<Ink> ink_of(const Image& with, const Image& without, int darkest_kept) {
-  std::vector<Ink> out;
-  for (int y = 0; y < with.height(); ++y) {
-    for (int x = 0; x < with.width(); ++x) {
-      const int a = luma(with.rgb(x, y));
-      if (a < darkest_kept && luma(without.rgb(x, y)) >= a + 64) out.push_back({x, y});
-    }
-  }
-  return out;
-}
-
 TEST(TablePage, CellFindingsLieOnTheirGlyphsAndArePaintedWhole) {
   TempDir dir;
   const auto pdf = fixtures::table_pdf(dir / "table.pdf", kPlacements);
@@ -142,28 +125,27 @@ TEST(TablePage, CellFindingsLieOnTheirGlyphsAndArePaintedWhole) {
   for (std::size_t p = 0; p < source.size(); ++p) {
     SCOPED_TRACE("page " + std::to_string(p));
     // Every glyph pixel of every cell is dark in the copy.
-    const std::vector<Ink> values = ink_of(source[p], no_values[p], 160);
+    const std::vector<fixtures::Ink> values = fixtures::ink_of(source[p], no_values[p], 160);
     EXPECT_GT(values.size(), 400u);
-    const auto light = std::count_if(values.begin(), values.end(), [&](const Ink& px) {
+    const auto light = std::count_if(values.begin(), values.end(), [&](const fixtures::Ink& px) {
       return luma(written[p].rgb(px.x, px.y)) >= 80;
     });
     EXPECT_EQ(light, 0);
     // The header row, the numbers and the amounts stay readable: no painted
     // box covers the core of one of their glyphs.
-    const std::vector<Ink> context = ink_of(source[p], no_context[p], 100);
+    const std::vector<fixtures::Ink> context = fixtures::ink_of(source[p], no_context[p], 100);
     EXPECT_GT(context.size(), 200u);
-    const auto covered = std::count_if(context.begin(), context.end(), [&](const Ink& px) {
-      return luma(written[p].rgb(px.x, px.y)) < 100 &&
-             std::any_of(summary.outcomes.begin(), summary.outcomes.end(),
-                         [&](const PaintOutcome& o) {
-                           return o.finding.page_number == static_cast<int>(p) &&
-                                  std::any_of(o.painted_boxes.begin(), o.painted_boxes.end(),
-                                              [&](const PaintBox& b) {
-                                                return b.x0 <= px.x && px.x <= b.x1 &&
-                                                       b.y0 <= px.y && px.y <= b.y1;
-                                              });
-                         });
-    });
+    const auto covered =
+        std::count_if(context.begin(), context.end(), [&](const fixtures::Ink& px) {
+          return luma(written[p].rgb(px.x, px.y)) < 100 &&
+                 std::any_of(
+                     summary.outcomes.begin(), summary.outcomes.end(), [&](const PaintOutcome& o) {
+                       return o.finding.page_number == static_cast<int>(p) &&
+                              std::any_of(
+                                  o.painted_boxes.begin(), o.painted_boxes.end(),
+                                  [&](const PaintBox& b) { return fixtures::inside(px, b); });
+                     });
+        });
     EXPECT_EQ(covered, 0);
   }
 }
