@@ -1,12 +1,31 @@
 #include "detectors/table_fields.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
 #include <numeric>
+#include <utility>
 
+#include "base/errors.h"
 #include "base/regex.h"
 #include "base/text.h"
+#include "lexicons/context_lexicon.h"
+#include "records/finding_sources.h"
 
 namespace quorvel {
+
+RowBox envelope(std::span<const RowBox> boxes) {
+  if (boxes.empty()) throw ValueError("envelope of no boxes");
+  RowBox out = boxes.front();
+  for (const RowBox& b : boxes) {
+    out[0] = std::min(out[0], b[0]);
+    out[1] = std::min(out[1], b[1]);
+    out[2] = std::max(out[2], b[2]);
+    out[3] = std::max(out[3], b[3]);
+  }
+  return out;
+}
 
 std::vector<std::vector<std::size_t>> visual_rows(const std::vector<RowBox>& boxes) {
   const auto centre = [&](std::size_t i) { return (boxes[i][1] + boxes[i][3]) / 2; };
@@ -51,21 +70,640 @@ std::vector<std::vector<std::size_t>> visual_rows(const std::vector<RowBox>& box
 }
 
 namespace table_fields {
+namespace {
+
+constexpr std::string_view kNameKind = "NAME";
+constexpr std::string_view kAddressKind = "ADDRESS";
+constexpr std::string_view kContextPrefix = "table_column:";
+
+using Indices = std::vector<std::size_t>;
+
+// Every token handed to the rules below carries a box (the page gate checks).
+const RowBox& box_of(std::span<const FieldToken> tokens, std::size_t i) { return *tokens[i].box; }
+
+double height(const RowBox& b) { return b[3] - b[1]; }
+
+// The middle value, or the mean of the middle pair for an even count.
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double median_height(std::span<const FieldToken> tokens, std::span<const std::size_t> row) {
+  std::vector<double> heights;
+  heights.reserve(row.size());
+  for (std::size_t i : row) heights.push_back(height(box_of(tokens, i)));
+  return median(std::move(heights));
+}
+
+RowBox envelope_of(std::span<const FieldToken> tokens, std::span<const std::size_t> indices) {
+  std::vector<RowBox> boxes;
+  boxes.reserve(indices.size());
+  for (std::size_t i : indices) boxes.push_back(box_of(tokens, i));
+  return envelope(boxes);
+}
+
+std::u32string joined_text(std::span<const FieldToken> tokens, std::span<const std::size_t> ids) {
+  std::u32string out;
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    if (k > 0) out += U' ';
+    out += tokens[ids[k]].text;
+  }
+  return out;
+}
+
+// The first character is a cased character in upper case.
+bool starts_upper(std::u32string_view text) {
+  return !text.empty() && text::is_cased(text.front()) && text::is_upper_char(text.front());
+}
+
+bool typed_kind(const std::optional<std::string>& kind) {
+  return kind == kNameKind || kind == kAddressKind;
+}
+
+}  // namespace
+
+std::optional<Header> headers(std::span<const FieldToken> tokens,
+                              std::span<const std::size_t> row) {
+  const double h = median_height(tokens, row);
+  std::vector<Indices> groups;
+  for (std::size_t i : row) {
+    if (groups.empty() ||
+        box_of(tokens, i)[0] - box_of(tokens, groups.back().back())[2] > 0.9 * h) {
+      groups.emplace_back();
+    }
+    groups.back().push_back(i);
+  }
+  if (groups.size() < 2 || groups.size() > 8) return std::nullopt;
+
+  Header header;
+  header.h = h;
+  for (const Indices& group : groups) {
+    Column column;
+    if (const LabelRecordPtr record = label_record(joined_text(tokens, group))) {
+      column.kind = record->type;
+    } else {
+      if (group.size() > 3) return std::nullopt;
+      for (std::size_t i : group) {
+        if (!starts_upper(tokens[i].text)) return std::nullopt;
+      }
+    }
+    column.box = envelope_of(tokens, group);
+    header.columns.push_back(std::move(column));
+  }
+  if (std::none_of(header.columns.begin(), header.columns.end(),
+                   [](const Column& c) { return typed_kind(c.kind); })) {
+    return std::nullopt;
+  }
+
+  const std::vector<Column>& cols = header.columns;
+  header.edges.push_back(cols.front().box[0] - h);
+  for (std::size_t k = 0; k + 1 < cols.size(); ++k) {
+    header.edges.push_back(std::max(cols[k].box[2] + 0.25 * h, cols[k + 1].box[0] - 1.5 * h));
+  }
+  const auto centre = [](const RowBox& b) { return (b[0] + b[2]) / 2; };
+  const RowBox& last = cols.back().box;
+  const RowBox& before = cols[cols.size() - 2].box;
+  header.edges.push_back(last[2] + std::max(h, (centre(last) - centre(before)) / 2));
+  return header;
+}
+
+// ---------------------------------------------------------------- cell values
+
+namespace {
+
+// Dashes with the white space around them, read as one hyphen-minus.
+//   matches " – " in "Παπαδάκη – Ρήγα"; not the slash of "Α/Β"
+const Regex& DASH() {
+  static const Regex re(U"\\s*[-\u2010\u2011\u2013\u2014]\\s*");
+  return re;
+}
+
+// A slash standing directly between two letters.
+//   matches "ή/Σ" in "Παπαδάκη/Σταύρου"; not "Α / Β" nor "2/Β"
+const Regex& LETTER_SLASH() {
+  static const Regex re(U"[^\\W\\d_]/[^\\W\\d_]");
+  return re;
+}
+
+// Two letters in a row.
+//   matches "Οδ" in "Οδ. 12"; not "Α. 12"
+const Regex& TWO_LETTERS() {
+  static const Regex re(U"[^\\W\\d_]{2}");
+  return re;
+}
+
+// One word of an address line: word characters, the Greek ranges (which add
+// the ano teleia), full stop, apostrophes, slash, comma, hyphens and dashes.
+//   matches "42," and "Λ." ; not "(Αθήνα)" nor "Νο:5"
+const Regex& ADDRESS_PART() {
+  static const Regex re(U"[\\w\u0391-\u03c9\u0386-\u03ce.'\u2019/,\\-\u2010\u2011\u2013\u2014]+");
+  return re;
+}
+
+}  // namespace
+
+bool name(std::u32string_view text) {
+  const std::u32string validation = DASH().sub(text, U"-");
+  if (valid_name_field(validation)) return true;
+  if (std::count(validation.begin(), validation.end(), U'/') != 1) return false;
+  if (!LETTER_SLASH().search(validation)) return false;
+  std::u32string hyphenated = validation;
+  std::replace(hyphenated.begin(), hyphenated.end(), U'/', U'-');
+  return valid_name_field(hyphenated);
+}
 
 bool address(std::u32string_view text) {
-  static const Regex two_letters("[^\\W\\d_]{2}");
-  static const Regex part_chars("[\\wΑ-ωΆ-ώ.'’/,\\-‐‑–—]+");
   const std::vector<std::u32string> parts = text::split(text);
-  if (parts.empty() || parts.size() > 16 || text.size() > 160) return false;
-  const auto any = [&](auto&& test) { return std::any_of(parts.begin(), parts.end(), test); };
-  if (!any([&](const std::u32string& p) { return two_letters.search(p).has_value(); }))
-    return false;
-  if (!std::all_of(parts.begin(), parts.end(),
-                   [&](const std::u32string& p) { return part_chars.fullmatch(p).has_value(); }))
-    return false;
-  return any([](const std::u32string& p) { return text::is_upper_char(p.front()); });
+  if (parts.empty() || parts.size() > 16) return false;
+  if (text.size() > 160) return false;
+  if (!TWO_LETTERS().search(text)) return false;
+  for (const std::u32string& part : parts) {
+    if (!ADDRESS_PART().fullmatch(part)) return false;
+  }
+  return std::any_of(parts.begin(), parts.end(),
+                     [](const std::u32string& p) { return starts_upper(p); });
+}
+
+// ---------------------------------------------------------------- resolution
+
+RowBox padded(const RowBox& box, double padding) {
+  return {std::max(0.0, box[0] - padding), std::max(0.0, box[1] - padding), box[2] + padding,
+          box[3] + padding};
+}
+
+namespace {
+
+// Every token has a usable box: finite, not negative, not empty, within the
+// page when its size is known. One bad token fails the whole page.
+bool page_boxes_usable(std::span<const FieldToken> tokens,
+                       const std::optional<std::array<double, 2>>& page_size) {
+  for (const FieldToken& token : tokens) {
+    if (!token.box) return false;
+    const RowBox& b = *token.box;
+    if (!std::all_of(b.begin(), b.end(), [](double v) { return std::isfinite(v); })) return false;
+    if (b[0] < 0 || b[1] < 0) return false;
+    if (!(b[2] > b[0]) || !(b[3] > b[1])) return false;
+    if (page_size && (b[2] > (*page_size)[0] || b[3] > (*page_size)[1])) return false;
+  }
+  return true;
+}
+
+// Full match: the body of a cell in a column of amounts, counts or codes.
+//   matches "1.234,50", "24%", "(12)"; not "12 €" nor "Α1"
+const Regex& NUMERIC() {
+  static const Regex re(U"[\\d.,%/()\\-]+");
+  return re;
+}
+
+const Regex& DIGIT() {
+  static const Regex re(U"\\d");
+  return re;
+}
+
+constexpr std::u32string_view kTrailingDashes = U" -\u2010\u2011\u2013\u2014";
+
+// All cased characters upper case, at least one of them, and no digit.
+bool header_line_word(std::u32string_view text) {
+  return text::is_upper(text) &&
+         std::none_of(text.begin(), text.end(), [](char32_t c) { return text::is_digit(c); });
+}
+
+// The tokens of one body row that fall into one column, left to right.
+struct Cell {
+  std::size_t column = 0;
+  Indices tokens;
+};
+
+// A record of the table: for each typed column of its main row, the cell
+// lines (main row first), in the main row's cell order.
+using Record = std::vector<std::pair<std::size_t, std::vector<Indices>>>;
+
+// One table under one header row: its body rows are taken while the layout
+// proves them, and its findings are kept only when the table is accepted.
+class TableScope {
+ public:
+  TableScope(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
+             std::size_t header_row, Header header, const DetectionOptions& options,
+             int page_number, double padding)
+      : tokens_(tokens),
+        rows_(rows),
+        header_row_(header_row),
+        header_(std::move(header)),
+        options_(options),
+        page_number_(page_number),
+        padding_(padding) {
+    top_ = envelope_of(tokens_, rows_[header_row_])[3];
+    last_bottom_ = top_;
+  }
+
+  // Takes body rows below the header; `consumed` rises to the last row taken.
+  // Returns the findings of the table when it is accepted, else nothing.
+  std::vector<Finding> run(std::ptrdiff_t& consumed) {
+    const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
+    for (std::size_t j = header_row_ + 1; j <= last; ++j) {
+      if (!take(j)) break;
+      consumed = static_cast<std::ptrdiff_t>(j);
+    }
+    emit();
+    const auto typed_columns = std::count_if(header_.columns.begin(), header_.columns.end(),
+                                             [](const Column& c) { return typed_kind(c.kind); });
+    if (main_rows_ >= 2 || (main_rows_ >= 1 && typed_columns >= 2)) return std::move(table_);
+    return {};
+  }
+
+ private:
+  const std::string& kind(std::size_t column) const { return *header_.columns[column].kind; }
+  const RowBox& box(std::size_t i) const { return box_of(tokens_, i); }
+
+  // Takes row j as a header line, a main row or a continuation row; false
+  // ends the table.
+  bool take(std::size_t j) {
+    const Indices& row = rows_[j];
+    const RowBox bounds = envelope_of(tokens_, row);
+    const double h = header_.h;
+    const double row_h = std::max(h, median_height(tokens_, row));
+    if (bounds[1] - top_ > 40 * h) return false;
+    if (!pending_ && bounds[1] - last_bottom_ > 4 * h) return false;
+    if (pending_ && bounds[1] - last_bottom_ > 2.5 * row_h) return false;
+    if (headers(tokens_, row)) return false;
+    if (header_line(row, bounds)) {
+      skipped_ = true;
+      last_bottom_ = bounds[3];
+      return true;
+    }
+    std::optional<std::vector<Cell>> cells = cut(row);
+    if (!cells) return false;
+    const RowFacts facts = classify(*cells);
+    if (facts.main) {
+      emit();
+      Record record;
+      for (const Cell& cell : *cells) {
+        if (typed_kind(header_.columns[cell.column].kind)) {
+          record.push_back({cell.column, {cell.tokens}});
+        }
+      }
+      pending_ = std::move(record);
+      ++main_rows_;
+      last_bottom_ = bounds[3];
+      return true;
+    }
+    if (!continues(*cells, facts, bounds)) return false;
+    for (const Cell& cell : *cells) find_lines(cell.column)->push_back(cell.tokens);
+    last_bottom_ = bounds[3];
+    return true;
+  }
+
+  // A second line of the header: close under it, before any record, once
+  // only, of at most 8 upper-case words without digits, each under a
+  // heading.
+  bool header_line(const Indices& row, const RowBox& bounds) const {
+    if (pending_ || skipped_ || bounds[1] - top_ > 2 * header_.h || row.size() > 8) return false;
+    for (std::size_t i : row) {
+      if (!header_line_word(tokens_[i].text)) return false;
+      const RowBox& b = box(i);
+      const bool under =
+          std::any_of(header_.columns.begin(), header_.columns.end(),
+                      [&](const Column& c) { return b[0] < c.box[2] && b[2] > c.box[0]; });
+      if (!under) return false;
+    }
+    return true;
+  }
+
+  // The row's cells in the order of their first tokens, or nothing when a
+  // token lies in no column or across an edge, or a cell is split by a wide
+  // gap.
+  std::optional<std::vector<Cell>> cut(const Indices& row) const {
+    const double h = header_.h;
+    const std::vector<double>& edges = header_.edges;
+    std::vector<Cell> cells;
+    for (std::size_t i : row) {
+      const RowBox& b = box(i);
+      std::optional<std::size_t> column;
+      for (std::size_t ci = 0; ci + 1 < edges.size(); ++ci) {
+        if (b[0] >= edges[ci] - 0.25 * h && b[2] <= edges[ci + 1] + 0.25 * h) {
+          if (column) return std::nullopt;
+          column = ci;
+        }
+      }
+      if (!column) return std::nullopt;
+      auto cell = std::find_if(cells.begin(), cells.end(),
+                               [&](const Cell& c) { return c.column == *column; });
+      if (cell == cells.end()) {
+        cells.push_back(Cell{*column, {}});
+        cell = cells.end() - 1;
+      }
+      cell->tokens.push_back(i);
+    }
+    for (const Cell& cell : cells) {
+      for (std::size_t k = 1; k < cell.tokens.size(); ++k) {
+        if (box(cell.tokens[k])[0] - box(cell.tokens[k - 1])[2] > 2 * h) return std::nullopt;
+      }
+    }
+    return cells;
+  }
+
+  struct RowFacts {
+    std::size_t typed = 0;
+    std::size_t others = 0;
+    bool has_address_cell = false;
+    bool address_check = true;
+    bool main = false;
+  };
+
+  RowFacts classify(const std::vector<Cell>& cells) const {
+    RowFacts facts;
+    bool numeric = true;
+    bool name_check = true;
+    for (const Cell& cell : cells) {
+      const std::optional<std::string>& k = header_.columns[cell.column].kind;
+      if (!typed_kind(k)) {
+        ++facts.others;
+        for (std::size_t i : cell.tokens) numeric = numeric && NUMERIC().fullmatch(tokens_[i].text);
+        continue;
+      }
+      ++facts.typed;
+      const std::u32string text = joined_text(tokens_, cell.tokens);
+      if (*k == kNameKind) {
+        name_check = name_check && name(text::rstrip(text, kTrailingDashes));
+      } else {
+        facts.has_address_cell = true;
+        facts.address_check = facts.address_check && address(text);
+      }
+    }
+    const bool all_typed = std::all_of(header_.columns.begin(), header_.columns.end(),
+                                       [](const Column& c) { return typed_kind(c.kind); });
+    facts.main = cells.size() >= 2 && numeric && name_check && facts.address_check &&
+                 facts.typed >= 1 && (facts.others >= 1 || all_typed);
+    return facts;
+  }
+
+  std::vector<Indices>* find_lines(std::size_t column) {
+    for (auto& [ci, lines] : *pending_) {
+      if (ci == column) return &lines;
+    }
+    return nullptr;
+  }
+
+  // Row continues the pending record: only typed cells, close under the last
+  // row, each under its column's first line and of fewer than 3 lines, an
+  // address line or the rest of a name (after a hyphen, or beside an address
+  // line when the name's line is one word).
+  bool continues(const std::vector<Cell>& cells, const RowFacts& facts, const RowBox& bounds) {
+    if (!pending_ || facts.others > 0 || facts.typed == 0) return false;
+    if (bounds[1] - last_bottom_ > 1.3 * header_.h) return false;
+    for (const Cell& cell : cells) {
+      const std::vector<Indices>* lines = find_lines(cell.column);
+      if (lines == nullptr || lines->size() >= 3) return false;
+      if (std::abs(box(cell.tokens.front())[0] - box(lines->front().front())[0]) > header_.h) {
+        return false;
+      }
+      if (kind(cell.column) == kAddressKind) {
+        if (!facts.address_check) return false;
+        continue;
+      }
+      const Indices& last_line = lines->back();
+      const std::u32string& last_word = tokens_[last_line.back()].text;
+      const bool after_hyphen =
+          !last_word.empty() &&
+          kTrailingDashes.substr(1).find(last_word.back()) != std::u32string_view::npos;
+      if (!((last_line.size() == 1 && facts.has_address_cell) || after_hyphen)) return false;
+    }
+    return true;
+  }
+
+  // Turns the pending record into findings, one per typed column whose
+  // switch is on and whose whole text passes its value check.
+  void emit() {
+    if (!pending_) return;
+    for (const auto& [column, lines] : *pending_) {
+      const std::string& k = kind(column);
+      const bool is_name = k == kNameKind;
+      if (is_name && !options_.names && !options_.en_names) continue;
+      if (!is_name && !options_.address) continue;
+      std::u32string text;
+      std::vector<BBox> boxes;
+      for (const Indices& line : lines) {
+        if (!text.empty()) text += U' ';
+        text += joined_text(tokens_, line);
+        const RowBox b = padded(envelope_of(tokens_, line), padding_);
+        boxes.push_back(BBox{b[0], b[1], b[2], b[3]});
+      }
+      if (is_name ? !name(text) : !address(text)) continue;
+      const bool weak =
+          is_name ? (name_anti_context(text).has_value() || text.find(U'/') != std::u32string::npos)
+                  : !DIGIT().search(text);
+      Finding finding(is_name ? FindingType::NAME : FindingType::ADDRESS, text::to_utf8(text),
+                      page_number_,
+                      std::string(weak ? finding_source::label_context_review
+                                       : std::string_view("table_cell")));
+      BBox all = boxes.front();
+      for (const BBox& b : boxes) {
+        all = BBox{std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
+                   std::max(all.y1, b.y1)};
+      }
+      finding.bbox = all;
+      if (boxes.size() >= 2) finding.bbox_parts = std::move(boxes);
+      finding.association_context = std::string(kContextPrefix) + k;
+      table_.push_back(std::move(finding));
+    }
+  }
+
+  std::span<const FieldToken> tokens_;
+  const std::vector<Indices>& rows_;
+  std::size_t header_row_;
+  Header header_;
+  const DetectionOptions& options_;
+  int page_number_;
+  double padding_;
+
+  double top_ = 0;
+  double last_bottom_ = 0;
+  bool skipped_ = false;
+  int main_rows_ = 0;
+  std::optional<Record> pending_;
+  std::vector<Finding> table_;
+};
+
+}  // namespace
+
+std::vector<Finding> resolve(std::span<const FieldToken> tokens, const DetectionOptions& options,
+                             int page_number, const CellGeometry& geometry) {
+  if (!options.names && !options.en_names && !options.address) return {};
+  if (!page_boxes_usable(tokens, geometry.page_size)) return {};
+  std::vector<RowBox> boxes;
+  boxes.reserve(tokens.size());
+  for (const FieldToken& t : tokens) boxes.push_back(*t.box);
+  const std::vector<Indices> rows = visual_rows(boxes);
+
+  std::vector<Finding> result;
+  std::ptrdiff_t consumed = -1;
+  for (std::size_t ri = 0; ri < rows.size(); ++ri) {
+    if (static_cast<std::ptrdiff_t>(ri) <= consumed) continue;
+    std::optional<Header> header = headers(tokens, rows[ri]);
+    if (!header) continue;
+    TableScope scope(tokens, rows, ri, std::move(*header), options, page_number, geometry.padding);
+    for (Finding& f : scope.run(consumed)) result.push_back(std::move(f));
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------- text layer
+
+namespace {
+
+const Regex& STRETCH() {
+  static const Regex re(U"\\S+");
+  return re;
+}
+
+// The page in its reading frame, moved so that the visible page box starts
+// at (0, 0) there as it does in device space: the table rules read every box
+// upright, and the page gate holds unchanged.
+class TablePlane {
+ public:
+  TablePlane(const pdf::ReadingFrame& frame, std::array<double, 2> page_size)
+      : frame_(frame), page_(frame.to_frame(pdf::Rect{0, 0, page_size[0], page_size[1]})) {}
+
+  std::array<double, 2> size() const { return {page_.width(), page_.height()}; }
+
+  RowBox from_device(const RowBox& b) const {
+    const pdf::Rect r = frame_.to_frame(pdf::Rect{b[0], b[1], b[2], b[3]});
+    return {r.x0 - page_.x0, r.y0 - page_.y0, r.x1 - page_.x0, r.y1 - page_.y0};
+  }
+
+  BBox to_device(const BBox& b) const {
+    const pdf::Rect d = frame_.to_device(
+        pdf::Rect{b.x0 + page_.x0, b.y0 + page_.y0, b.x1 + page_.x0, b.y1 + page_.y0});
+    return BBox{d.x0, d.y0, d.x1, d.y1};
+  }
+
+ private:
+  pdf::ReadingFrame frame_;
+  pdf::Rect page_;
+};
+
+}  // namespace
+
+std::vector<Finding> native_findings(const VisualRows& rows, std::array<double, 2> page_size,
+                                     const DetectionOptions& options, int page_number) {
+  const TablePlane plane(rows.frame, page_size);
+  std::vector<FieldToken> tokens;
+  for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+    for (const Run& run : rows.rows[r]) {
+      for (const Match& m : STRETCH().finditer(run.text)) {
+        const auto start = static_cast<std::size_t>(m.start());
+        const auto end = static_cast<std::size_t>(m.end());
+        // The glyph list may end early: a stretch it does not reach fully has
+        // no complete geometry.
+        if (end > run.glyphs.size()) return {};
+        std::vector<RowBox> glyphs;
+        for (std::size_t k = start; k < end; ++k) {
+          if (!run.glyphs[k]) return {};
+          glyphs.push_back(*run.glyphs[k]);
+        }
+        tokens.emplace_back(m.group(), plane.from_device(envelope(glyphs)),
+                            static_cast<std::int64_t>(r));
+      }
+    }
+  }
+  std::vector<Finding> found = resolve(tokens, options, page_number, {.page_size = plane.size()});
+  for (Finding& f : found) {
+    f.bbox = plane.to_device(*f.bbox);
+    for (BBox& part : f.bbox_parts) part = plane.to_device(part);
+  }
+  return found;
+}
+
+std::vector<Finding> native_findings(const pdf::Page& page, const DetectionOptions& options,
+                                     int page_number, const VisualRows* rows) {
+  const std::array<double, 2> size{page.width(), page.height()};
+  if (rows != nullptr) return native_findings(*rows, size, options, page_number);
+  return native_findings(visual_rows(page.text_page(), RowOptions{.glyph_geometry = true}), size,
+                         options, page_number);
+}
+
+// ---------------------------------------------------------------- band preference
+
+bool is_table_cell(const Finding& finding) {
+  return finding.visibility == Visibility::VISIBLE && finding.association_context &&
+         finding.association_context->starts_with(kContextPrefix);
+}
+
+namespace {
+
+using BandKey = std::pair<int, std::int64_t>;
+
+std::int64_t band(double y) { return static_cast<std::int64_t>(std::floor(y / 64)); }
+
+// The name-detector sources whose NAME findings give way to an address cell.
+bool name_detector_source(std::string_view source) {
+  using namespace finding_source;
+  return source == en_ner || source == name_evidence_replay || source == name_heuristic ||
+         source == ner || source == name_coverage;
+}
+
+// Cell c makes f redundant; the cheap tests come first.
+bool completes(const Finding& c, const Finding& f, bool f_is_cell) {
+  if (c.page_number != f.page_number || c.source_version != f.source_version) return false;
+  if (f.validation_status() || f.visibility != Visibility::VISIBLE) return false;
+  const bool kind_fits =
+      c.type == f.type || (c.type == FindingType::ADDRESS && f.type == FindingType::NAME &&
+                           name_detector_source(f.source));
+  if (!kind_fits) return false;
+  const std::u32string cell_text = text::to_u32(c.text);
+  const std::u32string text = text::to_u32(f.text);
+  if (cell_text.size() < text.size()) return false;
+  if (f_is_cell && cell_text.size() == text.size()) return false;
+  // A checked value stays checked: a cell left for review forces no
+  // decision, so it never takes the place of a HIGH finding.
+  if (f.confidence() == Confidence::HIGH && c.confidence() == Confidence::REVIEW) return false;
+  if (!is_word_boundary_containment(text, cell_text)) return false;
+  Finding as_f = c;
+  as_f.text = f.text;
+  as_f.type = f.type;
+  return covers_discovery(as_f, f);
+}
+
+}  // namespace
+
+KeepMask prefer_complete_mask(const std::vector<Finding>& findings) {
+  KeepMask keep(findings.size(), true);
+  std::vector<bool> cell(findings.size(), false);
+  std::map<BandKey, Indices> bands;
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (!is_table_cell(findings[i])) continue;
+    cell[i] = true;
+    const std::optional<BBox>& b = findings[i].bbox;
+    if (!b || !std::isfinite(b->y0) || !std::isfinite(b->y1)) continue;
+    for (std::int64_t n = band(b->y0); n <= band(b->y1); ++n) {
+      bands[{findings[i].page_number, n}].push_back(i);
+    }
+  }
+  if (bands.empty()) return keep;
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const Finding& f = findings[i];
+    const std::optional<BBox> ref = f.bbox_parts.empty() ? f.bbox : f.bbox_parts.front();
+    if (!ref || !std::isfinite(ref->y0 + ref->y1)) continue;
+    const auto it = bands.find({f.page_number, band((ref->y0 + ref->y1) / 2)});
+    if (it == bands.end()) continue;
+    keep[i] = std::none_of(it->second.begin(), it->second.end(), [&](std::size_t k) {
+      return k != i && completes(findings[k], f, cell[i]);
+    });
+  }
+  return keep;
+}
+
+std::vector<Finding> prefer_complete(const std::vector<Finding>& findings) {
+  const KeepMask keep = prefer_complete_mask(findings);
+  std::vector<Finding> out;
+  out.reserve(findings.size());
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (keep[i]) out.push_back(findings[i]);
+  }
+  return out;
 }
 
 }  // namespace table_fields
-
 }  // namespace quorvel

@@ -1,37 +1,142 @@
-// Visual rows of table tokens: tokens grouped into physical rows by their
-// vertical centres, each row read left to right.
+// Table column fields: tables whose header row names person-name or address
+// columns, read from the physical position of word tokens alone, with one
+// finding per body cell; the same rules on text-layer tokens (points) and on
+// OCR words (pixels).
 //
-// Tokens are known by their index in the caller's list, so two tokens with
-// equal fields stay distinct. The money scope rules and the table field
-// passes above them share this rule, so it sits in the lowest layer that both
-// include.
+// Nothing here searches page text, runs a recogniser, corrects a value or
+// carries a header beyond its own table: where the layout is missing or
+// ambiguous the table simply ends, and what it has not proven is not
+// reported. Every threshold is a multiple of a token or row height, so the
+// unit never matters.
+//
+// Boxes are (x0, y0, x1, y1) with y growing downwards. Tokens are known by
+// their index in the caller's list, so two tokens with equal fields stay
+// distinct; rows and cells hold indices, never copies. Every function is pure
+// and may run on any thread.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "detectors/identifier_association.h"
+#include "detectors/native_structured_fields.h"
+#include "pdf/pdf_engine.h"
+#include "records/detector.h"
+#include "records/detector_keys.h"
 
 namespace quorvel {
 
 using RowBox = std::array<double, 4>;  // (x0, y0, x1, y1), y downwards
 
+// The least box around `boxes`: smallest x0 and y0, largest x1 and y1, each
+// taken on its own. Throws ValueError for no boxes: there is no empty box.
+RowBox envelope(std::span<const RowBox> boxes);
+
 // The rows of the boxes (one per token; every token carries one), as lists
 // of token indices: rows in the order they were opened, each sorted by x0.
-// A token joins the first of the last three rows, newest first, whose band
-// (least y0 to greatest y1 of its members so far) holds the token's vertical
-// centre, bounds included; otherwise it opens a row.
+// Tokens are taken by vertical centre, then x0 (stable). A token joins the
+// first of the last three rows, newest first, whose band (least y0 to
+// greatest y1 of its members so far) holds the token's vertical centre,
+// bounds included; otherwise it opens a row.
 std::vector<std::vector<std::size_t>> visual_rows(const std::vector<RowBox>& boxes);
 
 namespace table_fields {
 
-// The text has the shape of a postal address line: 1 to 16 white-space
-// separated parts and at most 160 characters, two letters in a row in some
-// part, every part made of word characters, Greek letters and . ' ’ / , and
-// the dashes - ‐ ‑ – —, and some part beginning with an upper-case letter.
-// No normalisation: a decomposed accent is no word character.
+// One column of a header row: the kind of the label its heading names
+// ("NAME", "ADDRESS", any other kind of the lexicon, or none for a known
+// label of no kind and for a short capitalised heading that is no label),
+// and the envelope of the heading's tokens.
+struct Column {
+  std::optional<std::string> kind;
+  RowBox box{};
+  bool operator==(const Column&) const = default;
+};
+
+// A table header row: 2 to 8 columns left to right, at least one of them a
+// NAME or ADDRESS column; the column edges (column i lies between edges i and
+// i + 1); the row's height unit, the median token height.
+struct Header {
+  std::vector<Column> columns;
+  std::vector<double> edges;
+  double h = 0;
+  bool operator==(const Header&) const = default;
+};
+
+// Whether the row (indices into `tokens`, left to right, not empty; every
+// token has a box) is the header row of a table of labelled columns.
+// Headings are the runs of tokens closer than 0.9 h to the last one added;
+// each must be a known label or at most 3 tokens that all begin with an
+// upper-case letter. One heading that fails rejects the whole row.
+std::optional<Header> headers(std::span<const FieldToken> tokens, std::span<const std::size_t> row);
+
+// A NAME cell's text reads as a person's name once dashes with their spacing
+// become one hyphen-minus, or else once one slash between two letters is read
+// as a hyphen.
+bool name(std::u32string_view text);
+
+// An ADDRESS cell's text has the shape of a postal address line: 1 to 16
+// words of word characters, Greek letters and address punctuation, at most
+// 160 characters, two letters in a row somewhere, and one word beginning with
+// an upper-case letter. No normalisation: a decomposed accent fails.
 bool address(std::u32string_view text);
 
-}  // namespace table_fields
+// The geometry a caller gives the table resolution.
+struct CellGeometry {
+  // Added around every line box of a finding; the left and top are clamped
+  // at 0, the right and bottom are not.
+  double padding = 0;
+  // (width, height) of the page in the boxes' units: no token may end
+  // beyond it. Without a size no upper bound is tested.
+  std::optional<std::array<double, 2>> page_size;
+};
 
+// `box` widened by `padding` on every side, left and top clamped at 0.
+RowBox padded(const RowBox& box, double padding);
+
+// The NAME and ADDRESS findings of the tables on one page of tokens: one per
+// body cell of a name or address column, its text the cell's lines joined
+// by spaces, its boxes the padded line envelopes (bbox_parts only for a cell
+// of two or more lines), the context "table_column:" and the kind, the
+// source "table_cell", or "label_context_review" for a cell to be reviewed.
+// Empty when no name or address switch is on, and when any one token has no
+// box, a non-finite, negative or empty box, or one beyond the page size.
+std::vector<Finding> resolve(std::span<const FieldToken> tokens, const DetectionOptions& options,
+                             int page_number = 0, const CellGeometry& geometry = {});
+
+// The table findings of a text-layer page: one token per whitespace-free
+// stretch of every run of `rows` (built with glyph geometry), its box the
+// envelope of the stretch's glyph boxes as they are (device space), its row
+// the row's number. The tables are resolved in the rows' reading frame on
+// the page of `page_size` (the visible page box, device space); the findings'
+// boxes are in device space. Empty as soon as one stretch lacks a glyph box
+// for any of its characters.
+std::vector<Finding> native_findings(const VisualRows& rows, std::array<double, 2> page_size,
+                                     const DetectionOptions& options, int page_number = 0);
+// The same on a page of the PDF engine; its rows are built when none are
+// given.
+std::vector<Finding> native_findings(const pdf::Page& page, const DetectionOptions& options,
+                                     int page_number = 0, const VisualRows* rows = nullptr);
+
+// Whether a finding is a table cell: visible, its context "table_column:…".
+bool is_table_cell(const Finding& finding);
+
+// The findings that give way to a complete table cell: f is dropped when a
+// visible table cell c on its page and source version, in the 64-unit band
+// of the vertical centre of f's first box, holds f's text on word boundaries
+// and every box of f, f has no validation status and is visible, and c is of
+// f's kind (or an ADDRESS cell over a NAME of a name-detector source). A
+// table cell gives way only to a strictly longer cell; a HIGH finding never
+// gives way to a cell left for review. Aligned with the input; all true when
+// the list holds no table cell.
+KeepMask prefer_complete_mask(const std::vector<Finding>& findings);
+
+// The findings that prefer_complete_mask keeps, in input order.
+std::vector<Finding> prefer_complete(const std::vector<Finding>& findings);
+
+}  // namespace table_fields
 }  // namespace quorvel

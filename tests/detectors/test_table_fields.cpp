@@ -2,28 +2,48 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/text.h"
+#include "support/detector_support.h"  // the packaged lexicons
 
 namespace quorvel {
 namespace {
 
+using table_fields::Column;
+using table_fields::Header;
 using Rows = std::vector<std::vector<std::size_t>>;
+using Boxes = std::vector<RowBox>;
+
+// ---------------------------------------------------------------- envelope and rows
+
+TEST(TableEnvelope, TakesEachCoordinateOnItsOwnAndRefusesNoBoxes) {
+  EXPECT_EQ(envelope(Boxes{{3, 1, 4, 9}}), (RowBox{3, 1, 4, 9}));
+  EXPECT_EQ(envelope(Boxes{{10, 5, 20, 8}, {2, 6, 12, 30}, {4, -1, 25, 3}}),
+            (RowBox{2, -1, 25, 30}));
+  EXPECT_THROW(envelope(Boxes{}), ValueError);
+}
 
 TEST(VisualRows, GroupsByCentreInTheGrowingBand) {
-  EXPECT_TRUE(visual_rows({}).empty());
+  EXPECT_TRUE(visual_rows(Boxes{}).empty());
+  EXPECT_EQ(visual_rows(Boxes{{5, 5, 9, 9}}), (Rows{{0}}));
   // The second token's centre (14) lies on the first row's bottom edge.
-  EXPECT_EQ(visual_rows({{50, 0, 60, 14}, {0, 8, 10, 20}, {0, 30, 10, 40}}), (Rows{{1, 0}, {2}}));
+  EXPECT_EQ(visual_rows(Boxes{{50, 0, 60, 14}, {0, 8, 10, 20}, {0, 30, 10, 40}}),
+            (Rows{{1, 0}, {2}}));
   // A tall member widens the band for later tokens.
-  EXPECT_EQ(visual_rows({{0, 0, 10, 30}, {20, 10, 30, 20}, {40, 26, 50, 34}}), (Rows{{0, 1, 2}}));
+  EXPECT_EQ(visual_rows(Boxes{{0, 0, 10, 30}, {20, 10, 30, 20}, {40, 26, 50, 34}}),
+            (Rows{{0, 1, 2}}));
   // Identical boxes stay apart as indices, in their order.
-  EXPECT_EQ(visual_rows({{0, 0, 10, 10}, {0, 0, 10, 10}}), (Rows{{0, 1}}));
+  EXPECT_EQ(visual_rows(Boxes{{0, 0, 10, 10}, {0, 0, 10, 10}}), (Rows{{0, 1}}));
 }
 
 TEST(VisualRows, SortsEachRowByLeftEdge) {
-  EXPECT_EQ(visual_rows({{90, 0, 99, 10}, {0, 1, 9, 11}, {40, 2, 49, 12}, {5, 40, 9, 50}}),
+  EXPECT_EQ(visual_rows(Boxes{{90, 0, 99, 10}, {0, 1, 9, 11}, {40, 2, 49, 12}, {5, 40, 9, 50}}),
             (Rows{{1, 2, 0}, {3}}));
 }
 
@@ -61,6 +81,692 @@ TEST(TableFieldsAddress, AcceptsAddressShapedLinesOnly) {
   ASSERT_EQ(long_line.size(), 160u);
   EXPECT_TRUE(table_fields::address(long_line));
   EXPECT_FALSE(table_fields::address(long_line + U"α"));
+}
+
+TEST(VisualRows, TriesOnlyTheLastThreeRowsNewestFirst) {
+  // Rows are opened in centre order, so a token's centre never lies in a
+  // row older than the newest: overlapping rows stay apart, and a dash whose
+  // centre lies in the band joins it.
+  EXPECT_EQ(visual_rows(Boxes{{0, 0, 10, 10}, {0, 8, 10, 20}, {20, 13, 30, 15}}),
+            (Rows{{0}, {1, 2}}));
+}
+
+// ---------------------------------------------------------------- pages of words
+
+// One word at x with a box of height `hgt` from y; 6 units a character.
+struct Word {
+  std::string text;
+  double x = 0;
+};
+
+struct Line {
+  double y = 0;
+  std::vector<Word> words;
+  double hgt = 10;
+};
+
+// The words of `text` from x, 4 units apart.
+std::vector<Word> words(std::string_view text, double x) {
+  std::vector<Word> out;
+  for (const std::u32string& w : text::split(text::to_u32(text))) {
+    out.push_back({text::to_utf8(w), x});
+    x += 6.0 * static_cast<double>(w.size()) + 4;
+  }
+  return out;
+}
+
+std::vector<Word> cat(std::vector<std::vector<Word>> parts) {
+  std::vector<Word> out;
+  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+std::vector<FieldToken> page_of(const std::vector<Line>& lines) {
+  std::vector<FieldToken> out;
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    for (const Word& w : lines[r].words) {
+      const std::u32string t = text::to_u32(w.text);
+      out.emplace_back(t,
+                       TokenBox{w.x, lines[r].y, w.x + 6.0 * static_cast<double>(t.size()),
+                                lines[r].y + lines[r].hgt},
+                       static_cast<std::int64_t>(r));
+    }
+  }
+  return out;
+}
+
+std::vector<std::size_t> all(const std::vector<FieldToken>& tokens) {
+  std::vector<std::size_t> ids(tokens.size());
+  std::iota(ids.begin(), ids.end(), std::size_t{0});
+  return ids;
+}
+
+std::optional<Header> header_of(const std::vector<Word>& row, double hgt = 10) {
+  const std::vector<FieldToken> tokens = page_of({{100, row, hgt}});
+  return table_fields::headers(tokens, all(tokens));
+}
+
+std::vector<Word> at(std::string text, double x) { return {{std::move(text), x}}; }
+
+// ---------------------------------------------------------------- headers
+
+TEST(TableHeaders, WorkedEdges) {
+  // Headings spanning 100-150, 200-260 and 270-300 with h 10.
+  const std::vector<FieldToken> tokens = [] {
+    std::vector<FieldToken> t;
+    t.emplace_back(U"Ονοματεπώνυμο", TokenBox{100, 100, 150, 110}, 0);
+    t.emplace_back(U"Διεύθυνση", TokenBox{200, 100, 260, 110}, 0);
+    t.emplace_back(U"Τηλ", TokenBox{270, 100, 300, 110}, 0);
+    return t;
+  }();
+  const std::optional<Header> worked = table_fields::headers(tokens, all(tokens));
+  ASSERT_TRUE(worked);
+  EXPECT_EQ(worked->h, 10);
+  EXPECT_EQ(worked->edges, (std::vector<double>{90, 185, 262.5, 327.5}));
+  ASSERT_EQ(worked->columns.size(), 3u);
+  EXPECT_EQ(worked->columns[0], (Column{"NAME", {100, 100, 150, 110}}));
+  EXPECT_EQ(worked->columns[1], (Column{"ADDRESS", {200, 100, 260, 110}}));
+  EXPECT_EQ(worked->columns[2].kind, "PHONE") << "other kinds stay columns";
+}
+
+TEST(TableHeaders, GroupsAndHeadingRules) {
+  const auto name = words("Ονοματεπώνυμο", 100);  // 100 to 178
+  struct Case {
+    std::string what;
+    std::vector<Word> row;
+    std::size_t columns;  // 0: no header
+  };
+  const std::vector<Case> cases = {
+      {"one heading", name, 0},
+      {"8 headings",
+       cat({name, at("Ba", 200), at("Ca", 230), at("Da", 260), at("Ea", 290), at("Fa", 320),
+            at("Ga", 350), at("Ha", 380)}),
+       8},
+      {"9 headings",
+       cat({name, at("Ba", 200), at("Ca", 230), at("Da", 260), at("Ea", 290), at("Fa", 320),
+            at("Ga", 350), at("Ha", 380), at("Ia", 410)}),
+       0},
+      // 178 + 9 = 187: a gap of exactly 0.9 h joins, 9.5 splits.
+      // "Aa" ends at 262: a gap of exactly 0.9 h joins, 9.5 splits.
+      {"gap 0.9 h joins", cat({name, at("Aa", 250), at("Bb", 271)}), 2},
+      {"gap over 0.9 h splits", cat({name, at("Aa", 250), at("Bb", 271.5)}), 3},
+      {"3 unlabelled tokens", cat({name, words("Aaa Bbb Ccc", 250)}), 2},
+      {"4 unlabelled tokens", cat({name, words("Aaa Bbb Ccc Ddd", 250)}), 0},
+      {"an unlabelled token in lower case", cat({name, words("Aaa bbb", 250)}), 0},
+      {"an unlabelled token starting with a digit", cat({name, words("Aaa 2ος", 250)}), 0},
+      {"an unlabelled title-case letter", cat({name, at("\u01c5a", 250)}), 0},
+      {"only other kinds", cat({words("ΑΦΜ", 100), words("Ημερομηνία", 200)}), 0},
+      {"address and a capitalised heading", cat({words("Διεύθυνση", 100), at("Aaa", 250)}), 2},
+      {"a known label in lower case", cat({words("ονοματεπώνυμο", 100), at("Aaa", 250)}), 2},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Header> h = header_of(c.row);
+    if (c.columns == 0) {
+      EXPECT_FALSE(h) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(h) << c.what;
+    EXPECT_EQ(h->columns.size(), c.columns) << c.what;
+    EXPECT_EQ(h->edges.size(), c.columns + 1) << c.what;
+  }
+}
+
+TEST(TableHeaders, HeadingsOfRealGreekTables) {
+  // Amount and person headings that are no short capitalised phrase are
+  // known labels: of no kind, or NAME.
+  const struct {
+    std::string heading;
+    std::optional<std::string> kind;
+  } cases[] = {
+      {"Ποσό (€)", std::nullopt},
+      {"ΦΠΑ %", std::nullopt},
+      {"Τιμή μονάδας (€)", std::nullopt},
+      {"Υπόλοιπο (€)", std::nullopt},
+      {"Χρέωση (€)", std::nullopt},
+      {"Πίστωση (€)", std::nullopt},
+      {"Ημ/νία", "DATE"},
+      {"Α/Α", std::nullopt},
+      {"Αντισυμβαλλόμενος", "NAME"},
+      {"Εργαζόμενος", "NAME"},
+      {"Ασφαλισμένος", "NAME"},
+      {"Ενοικιαστής", "NAME"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Header> h =
+        header_of(cat({words("Ονοματεπώνυμο", 100), words(c.heading, 250)}));
+    ASSERT_TRUE(h) << c.heading;
+    ASSERT_EQ(h->columns.size(), 2u) << c.heading;
+    EXPECT_EQ(h->columns[1].kind, c.kind) << c.heading;
+  }
+  const std::optional<Header> four =
+      header_of(cat({words("Α/Α", 40), words("Ονοματεπώνυμο", 100), words("Διεύθυνση", 250),
+                     words("Ποσό (€)", 400)}));
+  ASSERT_TRUE(four);
+  EXPECT_EQ(four->columns.size(), 4u);
+}
+
+TEST(TableHeaders, HeightUnitAndLastEdge) {
+  // Heights 10 and 12: the median of an even count is the mean, 11.
+  std::vector<FieldToken> tokens;
+  tokens.emplace_back(U"Διεύθυνση", TokenBox{100, 100, 154, 110}, 0);
+  tokens.emplace_back(U"Aa", TokenBox{170, 99, 182, 111}, 0);
+  const std::optional<Header> h = table_fields::headers(tokens, all(tokens));
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->h, 11);
+  // Centres 127 and 176 are 49 apart (over 2 h): half of it, 24.5.
+  EXPECT_DOUBLE_EQ(h->edges.back(), 182 + 24.5);
+  // Centres at most 2 h apart (110 and 131.5): the last edge lies h beyond
+  // the last heading.
+  tokens[0].box = TokenBox{100, 100, 120, 110};
+  tokens[1].box = TokenBox{130.5, 99, 132.5, 111};
+  const std::optional<Header> close = table_fields::headers(tokens, all(tokens));
+  ASSERT_TRUE(close);
+  EXPECT_DOUBLE_EQ(close->edges.back(), 132.5 + 11);
+}
+
+// ---------------------------------------------------------------- cell values
+
+TEST(TableCellValues, Name) {
+  const struct {
+    std::u32string text;
+    bool ok;
+  } cases[] = {
+      {U"Μαρία Παπαδάκη-Ρήγα", true},
+      {U"Μαρία Παπαδάκη - Ρήγα", true},
+      {U"Μαρία Παπαδάκη \u2013 Ρήγα", true},
+      {U"Μαρία Παπαδάκη\u2014Ρήγα", true},
+      // One slash between two letters reads as a hyphen.
+      {U"Μαρία Παπαδάκη/Ρήγα", true},
+      {U"Μαρία Παπαδάκη/Ρήγα/Νίκου", false},
+      {U"Μαρία Παπαδάκη / Ρήγα", false},
+      {U"Μαρία Παπαδάκη/ Ρήγα", false},
+      {U"Μαρία 2/Ρήγα", false},
+      {U"Γιώργος Παπαδάκης", true},
+      {U"γιώργος παπαδάκης", false},
+      {U"", false},
+      {U"   ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(table_fields::name(c.text), c.ok) << text::to_utf8(c.text);
+}
+
+TEST(TableCellValues, Address) {
+  const std::u32string sixteen = U"Αα Ββ Γγ Δδ Εε Ζζ Ηη Θθ Ιι Κκ Λλ Μμ Νν Ξξ Οο Ππ";
+  const std::u32string long_text = U"Οδός " + std::u32string(155, U'α');
+  const struct {
+    std::u32string text;
+    bool ok;
+  } cases[] = {
+      {U"Οδός Πανεπιστημίου 42", true},
+      {U"οδός πανεπιστημίου 42", false},
+      {U"Πανεπιστημίου 42, Αθήνα", true},
+      {U"Λ. Συγγρού 12", true},
+      {U"Πανεπιστημίου (Αθήνα)", false},
+      {U"Πανεπιστημίου 42 & 44", false},
+      {U"Πανεπιστημίου #42", false},
+      {U"Πανεπιστημίου: 42", false},
+      {U"Πανεπιστημίου; 42", false},
+      {U"Αγ\u0387 Νικολάου 3", true},  // the ano teleia is a Greek-range character
+      {U"12 34", false},
+      {U"Α. Β. 12", false},
+      // A composed accent passes, a decomposed one fails at the character test.
+      {U"Πανεπιστημ\u03afου 42", true},
+      {U"Πανεπιστημ\u03b9\u0301ου 42", false},
+      {sixteen, true},
+      {sixteen + U" Ρρ", false},
+      {long_text, true},
+      {long_text + U"α", false},
+      {U"", false},
+  };
+  ASSERT_EQ(long_text.size(), 160u);
+  for (const auto& c : cases)
+    EXPECT_EQ(table_fields::address(c.text), c.ok) << text::to_utf8(c.text);
+}
+
+// ---------------------------------------------------------------- resolution
+
+DetectionOptions names_and_addresses() {
+  DetectionOptions o;
+  o.names = true;
+  o.address = true;
+  return o;
+}
+
+// Header: Ονοματεπώνυμο at 100 (to 178), Ποσό at 300 (to 324); h 10.
+const std::vector<Word> kNameAmount = cat({words("Ονοματεπώνυμο", 100), words("Ποσό", 300)});
+// Header: Ονοματεπώνυμο at 100, Διεύθυνση at 300 (to 354).
+const std::vector<Word> kNameAddress = cat({words("Ονοματεπώνυμο", 100), words("Διεύθυνση", 300)});
+
+std::vector<Word> name_amount(std::string_view name, std::string_view amount) {
+  return cat({words(name, 100), words(amount, 300)});
+}
+
+// Lines 15 apart from y 100: the header, then the body rows.
+std::vector<Line> table(const std::vector<Word>& header, const std::vector<std::vector<Word>>& body,
+                        double pitch = 15) {
+  std::vector<Line> lines{{100, header}};
+  double y = 100;
+  for (const auto& row : body) lines.push_back({y += pitch, row});
+  return lines;
+}
+
+std::vector<Finding> resolve(const std::vector<Line>& lines,
+                             const DetectionOptions& options = names_and_addresses(),
+                             const table_fields::CellGeometry& geometry = {}) {
+  return table_fields::resolve(page_of(lines), options, 3, geometry);
+}
+
+std::vector<std::string> texts(const std::vector<Finding>& findings) {
+  std::vector<std::string> out;
+  for (const Finding& f : findings) out.push_back(f.text);
+  return out;
+}
+
+using Texts = std::vector<std::string>;
+
+const std::vector<Line> kTwoNames = table(kNameAmount, {name_amount("Γιώργος Παπαδάκης", "120,50"),
+                                                        name_amount("Μαρία Ραφαηλίδου", "80")});
+
+TEST(TableResolve, ReportsEachNameCellOfATwoRowTable) {
+  const std::vector<Finding> found = resolve(kTwoNames);
+  ASSERT_EQ(texts(found), (Texts{"Γιώργος Παπαδάκης", "Μαρία Ραφαηλίδου"}));
+  const Finding& f = found[0];
+  EXPECT_EQ(f.type, FindingType::NAME);
+  EXPECT_EQ(f.page_number, 3);
+  EXPECT_EQ(f.source, "table_cell");
+  EXPECT_EQ(f.confidence(), Confidence::HIGH);
+  EXPECT_EQ(f.association_context, "table_column:NAME");
+  EXPECT_EQ(f.bbox, (BBox{100, 115, 200, 125}));
+  EXPECT_TRUE(f.bbox_parts.empty());
+  // One main row is not enough with one name or address column.
+  EXPECT_TRUE(resolve(table(kNameAmount, {name_amount("Γιώργος Παπαδάκης", "120,50")})).empty());
+}
+
+TEST(TableResolve, SwitchGate) {
+  DetectionOptions none = DetectionOptions{};
+  none.names = false;
+  EXPECT_TRUE(resolve(kTwoNames, none).empty());
+  DetectionOptions english = none;
+  english.en_names = true;
+  EXPECT_EQ(resolve(kTwoNames, english).size(), 2u);
+
+  // Address off: the address column still shapes the table and yields nothing.
+  const std::vector<Line> both =
+      table(kNameAddress, {cat({words("Γιώργος Παπαδάκης", 100), words("Πανεπιστημίου 42", 300)})});
+  EXPECT_EQ(texts(resolve(both)), (Texts{"Γιώργος Παπαδάκης", "Πανεπιστημίου 42"}));
+  DetectionOptions names_only;
+  names_only.names = true;
+  EXPECT_EQ(texts(resolve(both, names_only)), (Texts{"Γιώργος Παπαδάκης"}));
+  DetectionOptions address_only = none;
+  address_only.address = true;
+  EXPECT_EQ(texts(resolve(both, address_only)), (Texts{"Πανεπιστημίου 42"}));
+}
+
+TEST(TableResolve, PageBoxGateIsAllOrNothing) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::string what;
+    std::optional<TokenBox> box;
+  };
+  const std::vector<Case> bad = {{"no box", std::nullopt},
+                                 {"infinite", TokenBox{500, 500, inf, 510}},
+                                 {"not a number", TokenBox{500, nan, 510, 510}},
+                                 {"x0 below 0", TokenBox{-0.5, 500, 10, 510}},
+                                 {"y0 below 0", TokenBox{0, -1, 10, 510}},
+                                 {"zero width", TokenBox{500, 500, 500, 510}},
+                                 {"zero height", TokenBox{500, 500, 510, 500}}};
+  for (const Case& c : bad) {
+    std::vector<FieldToken> tokens = page_of(kTwoNames);
+    tokens.emplace_back(U"x", c.box, 9);
+    EXPECT_TRUE(table_fields::resolve(tokens, names_and_addresses()).empty()) << c.what;
+  }
+  // A token on the page's edge passes; beyond it, by any amount, fails.
+  std::vector<FieldToken> tokens = page_of(kTwoNames);
+  tokens.emplace_back(U"0", TokenBox{0, 0, 595, 842}, 9);
+  EXPECT_EQ(
+      table_fields::resolve(tokens, names_and_addresses(), 0, {.page_size = {{595, 842}}}).size(),
+      2u);
+  EXPECT_TRUE(
+      table_fields::resolve(tokens, names_and_addresses(), 0, {.page_size = {{594.99, 842}}})
+          .empty());
+  EXPECT_TRUE(table_fields::resolve(tokens, names_and_addresses(), 0, {.page_size = {{595, 841.9}}})
+                  .empty());
+  EXPECT_EQ(table_fields::resolve(tokens, names_and_addresses()).size(), 2u)
+      << "no upper bound without a page size";
+}
+
+TEST(TableResolve, TwoTypedColumnsNeedOneMainRow) {
+  const std::vector<Finding> found = resolve(table(
+      kNameAddress, {cat({words("Γιώργος Παπαδάκης", 100), words("Πανεπιστημίου 42", 300)})}));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].type, FindingType::NAME);
+  EXPECT_EQ(found[1].type, FindingType::ADDRESS);
+  EXPECT_EQ(found[1].association_context, "table_column:ADDRESS");
+  EXPECT_EQ(found[1].source, "table_cell");
+}
+
+TEST(TableResolve, WordsUnderAnUnlabelledHeadingAreNoMainRow) {
+  const std::vector<Word> header = cat({words("Ονοματεπώνυμο", 100), words("Aaa", 300)});
+  EXPECT_TRUE(resolve(table(header, {name_amount("Γιώργος Παπαδάκης", "Καλός"),
+                                     name_amount("Μαρία Ραφαηλίδου", "Κακός")}))
+                  .empty());
+  EXPECT_EQ(resolve(table(header, {name_amount("Γιώργος Παπαδάκης", "12"),
+                                   name_amount("Μαρία Ραφαηλίδου", "(3)")}))
+                .size(),
+            2u);
+}
+
+TEST(TableResolve, RowGaps) {
+  const std::vector<Word> first = name_amount("Γιώργος Παπαδάκης", "1");
+  const std::vector<Word> second = name_amount("Μαρία Ραφαηλίδου", "2");
+  // Before the first main row: at most 4 h below the header's bottom (110).
+  EXPECT_EQ(resolve({{100, kNameAmount}, {150, first}, {165, second}}).size(), 2u);
+  EXPECT_TRUE(resolve({{100, kNameAmount}, {150.5, first}, {165, second}}).empty());
+  // After it: at most 2.5 row_h below the last row, row_h at least h.
+  EXPECT_EQ(resolve({{100, kNameAmount}, {115, first}, {150, second}}).size(), 2u);
+  EXPECT_TRUE(resolve({{100, kNameAmount}, {115, first}, {150.5, second}}).empty());
+  // A taller row widens its own limit: 2.5 x 14.
+  EXPECT_EQ(resolve({{100, kNameAmount}, {115, first}, {160, second, 14}}).size(), 2u);
+  EXPECT_TRUE(resolve({{100, kNameAmount}, {115, first}, {160.5, second, 14}}).empty());
+}
+
+TEST(TableResolve, AtMost48BodyRows) {
+  // Body rows 4 high and 5 apart stay within 40 h of the header.
+  std::vector<Line> lines{{100, kNameAmount}};
+  const char* given[] = {"Γιώργος", "Μαρία", "Νίκος", "Ελένη", "Κώστας", "Άννα", "Πέτρος"};
+  for (int r = 0; r < 49; ++r) {
+    lines.push_back({111.0 + 5 * r,
+                     name_amount(std::string(given[r % 7]) + " Ραφαηλίδου", std::to_string(r)), 4});
+  }
+  const std::vector<Finding> found = resolve(lines);
+  ASSERT_EQ(found.size(), 48u);
+  EXPECT_EQ(found.back().bbox->y0, 111 + 5 * 47);
+}
+
+TEST(TableResolve, SkippedHeaderLineOnceOnly) {
+  const std::vector<Word> units = cat({words("ΠΛΗΡΕΣ ΟΝΟΜΑ", 100), words("ΕΥΡΩ", 300)});
+  const std::vector<Word> a = name_amount("Γιώργος Παπαδάκης", "1");
+  const std::vector<Word> b = name_amount("Μαρία Ραφαηλίδου", "2");
+  EXPECT_EQ(texts(resolve(table(kNameAmount, {units, a, b}))),
+            (Texts{"Γιώργος Παπαδάκης", "Μαρία Ραφαηλίδου"}));
+  // A second such line is a body row: words under the amount heading end it.
+  EXPECT_TRUE(resolve(table(kNameAmount, {units, units, a, b})).empty());
+  // After a main row an upper-case line is never a header line.
+  EXPECT_EQ(texts(resolve(table(kNameAmount, {a, b, units, a}))),
+            (Texts{"Γιώργος Παπαδάκης", "Μαρία Ραφαηλίδου"}));
+  // More than 2 h under the header: no header line.
+  EXPECT_TRUE(resolve({{100, kNameAmount}, {130.5, units}, {145, a}, {160, b}}).empty());
+  // A word with a digit, or one not under any heading, is no header line.
+  const std::vector<Word> digit = cat({words("ΠΛΗΡΕΣ ΟΝΟΜΑ", 100), words("ΕΥΡΩ2", 300)});
+  EXPECT_TRUE(resolve(table(kNameAmount, {digit, a, b})).empty());
+  const std::vector<Word> aside = cat({words("ΠΛΗΡΕΣ ΟΝΟΜΑ", 100), words("ΕΥΡΩ", 330)});
+  EXPECT_TRUE(resolve(table(kNameAmount, {aside, a, b})).empty());
+}
+
+TEST(TableResolve, TokensOutsideTheColumnsOrSplitCellsEndTheTable) {
+  // Edges 90, 285 and 410.5; the tolerance is 0.25 h.
+  const std::vector<Word> a = name_amount("Γιώργος Παπαδάκης", "1");
+  const std::vector<Word> b = name_amount("Μαρία Ραφαηλίδου", "2");
+  const std::vector<Word> c = name_amount("Νίκος Ραφαηλίδης", "3");
+  const struct {
+    std::string what;
+    std::vector<Word> third;
+    std::size_t found;
+  } cases[] = {
+      {"fits", c, 3},
+      {"left of the first edge by 0.25 h",
+       cat({at("Νίκος", 87.5), at("Ραφαηλίδης", 122), at("3", 300)}), 3},
+      {"left of the first edge by more",
+       cat({at("Νίκος", 87.4), at("Ραφαηλίδης", 122), at("3", 300)}), 2},
+      {"up to an edge and 0.25 h",
+       cat({at("Κωνσταντίνος", 100), at("Παπαδοπουλόπουλος", 185.5), at("3", 300)}), 3},
+      {"over an edge by more than 0.25 h",
+       cat({at("Κωνσταντίνος", 100), at("Παπαδοπουλόπουλος", 186), at("3", 300)}), 2},
+      {"a name split by more than 2 h",
+       cat({at("Νίκος", 100), at("Ραφαηλίδης", 150.5), at("3", 300)}), 2},
+      {"a name split by 2 h", cat({at("Νίκος", 100), at("Ραφαηλίδης", 150), at("3", 300)}), 3},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(resolve(table(kNameAmount, {a, b, k.third})).size(), k.found) << k.what;
+  }
+}
+
+TEST(TableResolve, ContinuationLines) {
+  // A name broken after a hyphen, its rest under its first word.
+  const std::vector<Finding> hyphen = resolve({{100, kNameAmount},
+                                               {115, name_amount("Μαρία Παπαδάκη-", "1")},
+                                               {128, words("Ρήγα", 100)},
+                                               {143, name_amount("Νίκος Ραφαηλίδης", "2")}});
+  ASSERT_EQ(texts(hyphen), (Texts{"Μαρία Παπαδάκη- Ρήγα", "Νίκος Ραφαηλίδης"}));
+  EXPECT_EQ(hyphen[0].bbox_parts, (std::vector<BBox>{{100, 115, 188, 125}, {100, 128, 124, 138}}));
+  EXPECT_EQ(hyphen[0].bbox, (BBox{100, 115, 188, 138}));
+  EXPECT_EQ(hyphen[0].source, "table_cell");
+
+  // Too far below (1.3 h = 13 from the bottom 125), or not under the first
+  // word (h = 10): the row ends the table after its first record.
+  for (const std::vector<Line>& lines :
+       {std::vector<Line>{{100, kNameAmount},
+                          {115, name_amount("Μαρία Παπαδάκη-", "1")},
+                          {138.5, words("Ρήγα", 100)},
+                          {153, name_amount("Νίκος Ραφαηλίδης", "2")}},
+        std::vector<Line>{{100, kNameAmount},
+                          {115, name_amount("Μαρία Παπαδάκη-", "1")},
+                          {128, words("Ρήγα", 110.5)},
+                          {143, name_amount("Νίκος Ραφαηλίδης", "2")}}}) {
+    EXPECT_TRUE(resolve(lines).empty());
+  }
+  // Without the hyphen a second name line is no continuation.
+  EXPECT_TRUE(resolve({{100, kNameAmount},
+                       {115, name_amount("Μαρία Παπαδάκη", "1")},
+                       {128, words("Ρήγα", 100)},
+                       {143, name_amount("Νίκος Ραφαηλίδης", "2")}})
+                  .empty());
+
+  // An address on three lines; a fourth line ends the table.
+  const std::vector<Word> main =
+      cat({words("Γιώργος Παπαδάκης", 100), words("Λεωφόρος Βασιλίσσης", 300)});
+  std::vector<Line> lines{{100, kNameAddress},
+                          {115, main},
+                          {128, words("Σοφίας 112", 300)},
+                          {141, words("Αθήνα", 300)}};
+  const std::vector<Finding> three = resolve(lines);
+  ASSERT_EQ(texts(three), (Texts{"Γιώργος Παπαδάκης", "Λεωφόρος Βασιλίσσης Σοφίας 112 Αθήνα"}));
+  EXPECT_EQ(three[1].bbox_parts.size(), 3u);
+  lines.push_back({154, words("Ελλάδα", 300)});
+  const std::vector<Finding> four = resolve(lines);
+  EXPECT_EQ(texts(four), texts(three)) << "the fourth line is no part of the cell";
+  EXPECT_EQ(four[1].bbox_parts.size(), 3u);
+
+  // A one-word name beside a continued address takes its second line (an
+  // initial, no name on its own) too.
+  const std::vector<Finding> beside =
+      resolve({{100, kNameAddress},
+               {115, cat({words("Παπαδάκης", 100), words("Οδός Σταδίου", 300)})},
+               {128, cat({words("K.", 100), words("12 Αθήνα", 300)})}});
+  EXPECT_EQ(texts(beside), (Texts{"Παπαδάκης K.", "Οδός Σταδίου 12 Αθήνα"}));
+}
+
+TEST(TableResolve, WeakCellsAreLeftForReview) {
+  const std::vector<Finding> found = resolve(
+      table(kNameAddress, {cat({words("Μαρία Παπαδάκη/Ρήγα", 100), words("Οδός Σταδίου", 300)}),
+                           cat({words("Νέα Σμύρνη", 100), words("Σταδίου 12", 300)})}));
+  ASSERT_EQ(texts(found),
+            (Texts{"Μαρία Παπαδάκη/Ρήγα", "Οδός Σταδίου", "Νέα Σμύρνη", "Σταδίου 12"}));
+  const char* expected[] = {"label_context_review", "label_context_review", "label_context_review",
+                            "table_cell"};
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(found[i].source, expected[i]) << found[i].text;
+    EXPECT_EQ(found[i].confidence(), i == 3 ? Confidence::HIGH : Confidence::REVIEW)
+        << found[i].text;
+  }
+}
+
+TEST(TableResolve, PaddingClampsLeftAndTopOnly) {
+  std::vector<Line> lines = {{0, cat({words("Ονοματεπώνυμο", 3), words("Ποσό", 300)})},
+                             {12, name_amount("Γιώργος Παπαδάκης", "1")},
+                             {27, name_amount("Μαρία Ραφαηλίδου", "2")}};
+  lines[1].words[0].x = 3;
+  lines[1].words[1].x = 49;
+  const std::vector<Finding> found =
+      resolve(lines, names_and_addresses(), {.padding = 5, .page_size = std::nullopt});
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].bbox, (BBox{0, 7, 103 + 5, 22 + 5}));
+}
+
+TEST(TableResolve, ADroppedTableLeavesTheNextOneFound) {
+  std::vector<Line> lines = table(kNameAmount, {name_amount("Γιώργος Παπαδάκης", "1")});
+  lines.push_back({200, kNameAmount});
+  lines.push_back({215, name_amount("Μαρία Ραφαηλίδου", "2")});
+  lines.push_back({230, name_amount("Νίκος Ραφαηλίδης", "3")});
+  EXPECT_EQ(texts(resolve(lines)), (Texts{"Μαρία Ραφαηλίδου", "Νίκος Ραφαηλίδης"}));
+}
+
+// ---------------------------------------------------------------- band preference
+
+Finding cell(FindingType type, std::string text, BBox box, std::string source = "table_cell") {
+  Finding f(type, std::move(text), 0, std::move(source));
+  f.bbox = box;
+  f.association_context = std::string("table_column:") + std::string(to_string(type));
+  return f;
+}
+
+Finding found_in(FindingType type, std::string text, BBox box, std::string source) {
+  Finding f(type, std::move(text), 0, std::move(source));
+  f.bbox = box;
+  return f;
+}
+
+std::vector<bool> kept(const std::vector<Finding>& findings) {
+  return table_fields::prefer_complete_mask(findings);
+}
+
+TEST(TablePreference, WithoutTableCellsNothingChanges) {
+  const std::vector<Finding> plain = {
+      found_in(FindingType::NAME, "Γιώργος", {100, 100, 140, 110}, "ner"),
+      found_in(FindingType::NAME, "Γιώργος Παπαδάκης", {100, 100, 200, 110}, "regex")};
+  EXPECT_EQ(kept(plain), (std::vector<bool>{true, true}));
+  EXPECT_EQ(table_fields::prefer_complete(plain), plain);
+}
+
+TEST(TablePreference, PartsInsideACellGiveWay) {
+  const Finding address =
+      cell(FindingType::ADDRESS, "Οδός Σταδίου Γιώργος 12", {100, 100, 300, 112});
+  const BBox inner{140, 101, 200, 111};
+  const struct {
+    std::string what;
+    Finding f;
+    bool keep;
+  } cases[] = {
+      {"ner", found_in(FindingType::NAME, "Σταδίου Γιώργος", inner, "ner"), false},
+      {"en_ner", found_in(FindingType::NAME, "Σταδίου Γιώργος", inner, "en_ner"), false},
+      {"name_heuristic", found_in(FindingType::NAME, "Σταδίου Γιώργος", inner, "name_heuristic"),
+       false},
+      {"name_coverage", found_in(FindingType::NAME, "Σταδίου Γιώργος", inner, "name_coverage"),
+       false},
+      {"name_evidence_replay",
+       found_in(FindingType::NAME, "Σταδίου Γιώργος", inner, "name_evidence_replay"), false},
+      {"another name source", found_in(FindingType::NAME, "Σταδίου Γιώργος", inner, "name"), true},
+      {"an address of its own kind", found_in(FindingType::ADDRESS, "Σταδίου", inner, "regex"),
+       false},
+      {"glued to further letters", found_in(FindingType::NAME, "Σταδίου Γιώργ", inner, "ner"),
+       true},
+      {"a box beyond the cell",
+       found_in(FindingType::NAME, "Σταδίου Γιώργος", {140, 101, 301, 111}, "ner"), true},
+      {"on another page",
+       [&] {
+         Finding f = found_in(FindingType::NAME, "Σταδίου Γιώργος", inner, "ner");
+         f.page_number = 1;
+         return f;
+       }(),
+       true},
+      {"another version",
+       [&] {
+         Finding f = found_in(FindingType::NAME, "Σταδίου Γιώργος", inner, "ner");
+         f.source_version = "abc";
+         return f;
+       }(),
+       true},
+      {"a failed check", found_in(FindingType::ADDRESS, "Σταδίου", inner, "tax_label_failed_afm"),
+       true},
+      {"clipped away",
+       [&] {
+         Finding f = found_in(FindingType::ADDRESS, "Σταδίου", inner, "regex");
+         f.visibility = Visibility::NON_RENDERING;
+         return f;
+       }(),
+       true},
+      {"a second box outside",
+       [&] {
+         Finding f = found_in(FindingType::ADDRESS, "Σταδίου", inner, "regex");
+         f.bbox_parts = {inner, {140, 120, 200, 130}};
+         return f;
+       }(),
+       true},
+      {"no box", Finding(FindingType::ADDRESS, "Σταδίου", 0, "regex"), true},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Finding> list = {c.f, address};
+    EXPECT_EQ(kept(list), (std::vector<bool>{c.keep, true})) << c.what;
+  }
+}
+
+TEST(TablePreference, CellsGiveWayOnlyToLongerCells) {
+  const Finding whole = cell(FindingType::NAME, "Μαρία Παπαδάκη Ρήγα", {100, 100, 300, 112});
+  const Finding part = cell(FindingType::NAME, "Μαρία Παπαδάκη", {100, 100, 250, 112});
+  EXPECT_EQ(kept({part, whole}), (std::vector<bool>{false, true}));
+  EXPECT_EQ(kept({whole, whole}), (std::vector<bool>{true, true}));
+  const std::vector<Finding> kept_list = table_fields::prefer_complete({part, whole});
+  EXPECT_EQ(kept_list, (std::vector<Finding>{whole}));
+}
+
+TEST(TablePreference, BandsOfTheFirstBoxCentre) {
+  // Registered in bands 0, 1 and 2 (60 to 130).
+  const Finding tall = cell(FindingType::ADDRESS, "Οδός Σταδίου 12 Αθήνα", {100, 60, 300, 130});
+  const auto inside_at = [](double centre) {
+    Finding f =
+        found_in(FindingType::ADDRESS, "Σταδίου 12", {150, centre - 1, 200, centre + 1}, "regex");
+    return f;
+  };
+  EXPECT_EQ(kept({inside_at(129), tall}), (std::vector<bool>{false, true}));
+  EXPECT_EQ(kept({inside_at(61), tall}), (std::vector<bool>{false, true}));
+  // Centred at 192 (band 3): not looked up, though the cell were to cover it.
+  Finding low = inside_at(192);
+  Finding covering = tall;
+  covering.bbox = BBox{100, 60, 300, 200};
+  covering.bbox_parts = {{100, 60, 300, 130}, {100, 185, 300, 200}};
+  // The cell spans bands 0 to 3 by its bbox; only the first box's band of the
+  // finding matters, so a finding centred in band 3 finds it there.
+  EXPECT_EQ(kept({low, covering}), (std::vector<bool>{false, true}));
+  EXPECT_EQ(kept({low, tall}), (std::vector<bool>{true, true}));
+  // Negative coordinates fall in negative bands.
+  Finding above = cell(FindingType::ADDRESS, "Οδός Σταδίου 12", {100, -70, 300, -60});
+  Finding in_above = found_in(FindingType::ADDRESS, "Σταδίου 12", {150, -68, 200, -62}, "regex");
+  EXPECT_EQ(kept({in_above, above}), (std::vector<bool>{false, true}));
+}
+
+TEST(TablePreference, AHighFindingStaysInsideACellLeftForReview) {
+  // An address cell without a digit is left for review; it decides nothing,
+  // so what was checked before stays checked.
+  const Finding weak = cell(FindingType::ADDRESS, "Οδός Σταδίου Γιώργος Αθήνα",
+                            {100, 100, 300, 112}, "label_context_review");
+  ASSERT_EQ(weak.confidence(), Confidence::REVIEW);
+  const BBox inner{140, 101, 200, 111};
+  Finding high_name = found_in(FindingType::NAME, "Γιώργος", inner, "name_heuristic");
+  high_name.association_context = "bounded_person_role";
+  const Finding high_address = found_in(FindingType::ADDRESS, "Σταδίου", inner, "regex");
+  const Finding review_address =
+      found_in(FindingType::ADDRESS, "Σταδίου", inner, "label_context_review");
+  ASSERT_EQ(high_name.confidence(), Confidence::HIGH);
+  ASSERT_EQ(high_address.confidence(), Confidence::HIGH);
+  ASSERT_EQ(review_address.confidence(), Confidence::REVIEW);
+  EXPECT_EQ(kept({high_name, high_address, review_address, weak}),
+            (std::vector<bool>{true, true, false, true}));
+  // Inside a HIGH cell every one of them goes.
+  Finding strong = weak;
+  strong.source = "table_cell";
+  ASSERT_EQ(strong.confidence(), Confidence::HIGH);
+  EXPECT_EQ(kept({high_name, high_address, review_address, strong}),
+            (std::vector<bool>{false, false, false, true}));
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// Table column fields on OCR pages: the words of one page OCR as tokens of
+// the table resolution, and its findings with their pixel geometry.
+#pragma once
+
+#include <vector>
+
+#include "ocr/pdf_ocr_pipeline.h"
+#include "records/detector.h"
+
+namespace quorvel::table_fields {
+
+// The margin around every cell line box of an OCR table finding, in pixels.
+inline constexpr int OCR_CELL_PADDING = 5;
+
+// One OCR finding per table cell of the words, in the order of the table
+// resolution: its box the envelope of the cell's line boxes widened by
+// OCR_CELL_PADDING (left and top clamped at 0), its box parts those widened
+// line boxes when the cell has two or more lines, and one content box per
+// line, the extent of the line's words themselves. The finding inside
+// carries no geometry of its own. Every word becomes a token (its line key
+// as row, block and paragraph as block); no word is skipped.
+std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
+                                     const DetectionOptions& options, int page_number = 0);
+
+}  // namespace quorvel::table_fields
