@@ -284,6 +284,13 @@ TEST_F(TaxRows, AnUnknownNameNeedsATightHangingIndent) {
 
 // ---------------------------------------------------------------- cells and fields
 
+TaxFieldOptions options(bool residual, PaintedWrap wrap) {
+  TaxFieldOptions out;
+  out.residual = residual;
+  out.painted_wrap = std::move(wrap);
+  return out;
+}
+
 std::vector<FieldToken> row(std::initializer_list<std::pair<const char*, TokenBox>> words) {
   std::vector<FieldToken> out;
   for (const auto& [w, b] : words) out.push_back(glyph_token(w, b));
@@ -336,7 +343,7 @@ TEST_F(TaxBound, FieldsReadTheLabelsCellOrTheOneCellBelow) {
   EXPECT_EQ(analysis[0].context, TAX_CONTEXT_COMPLETE);
   EXPECT_EQ(analysis[0].kind, FindingType::TAX_OFFICE);
   EXPECT_EQ(analysis[0].indices, std::vector<std::size_t>{1});
-  EXPECT_EQ(tax_fields(inline_cell, std::nullopt, {.residual = true})[0].context,
+  EXPECT_EQ(tax_fields(inline_cell, std::nullopt, options(true, {}))[0].context,
             TAX_CONTEXT_OUTPUT);
 
   // A value in the cell under the label, one label height lower.
@@ -366,11 +373,11 @@ TEST_F(TaxBound, AVisibleWrappedLineIsReadUnderMeasuredPaint) {
     ++calls;
     return std::optional<TokenBox>(TokenBox{58, label[1], 150, label[3]});
   };
-  const auto wrapped = tax_fields(tokens, std::nullopt, {.residual = true, .painted_wrap = paint});
+  const auto wrapped = tax_fields(tokens, std::nullopt, options(true, paint));
   ASSERT_EQ(wrapped.size(), 1u);
   EXPECT_EQ(wrapped[0].context, TAX_CONTEXT_WRAPPED);
   EXPECT_EQ(wrapped[0].text, u32("ΑΘΗΝΩΝ"));
-  EXPECT_EQ(tax_fields(tokens, std::nullopt, {.painted_wrap = paint}).size(), 0u);
+  EXPECT_EQ(tax_fields(tokens, std::nullopt, options(false, paint)).size(), 0u);
   EXPECT_EQ(calls, 1);  // never asked outside residual mode
 }
 
