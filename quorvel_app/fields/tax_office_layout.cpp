@@ -10,72 +10,11 @@
 
 namespace quorvel::privacy_layout_fields {
 
-namespace {
-
-bool usable(const std::optional<TokenBox>& box) {
-  if (!box) return false;
-  for (double v : *box) {
-    if (!std::isfinite(v)) return false;
-  }
-  return (*box)[0] < (*box)[2] && (*box)[1] < (*box)[3];
-}
-
-double height(const TokenBox& b) { return b[3] - b[1]; }
-
-}  // namespace
-
 std::vector<VisualCell> visual_cells(std::span<const FieldToken> tokens) {
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (usable(tokens[i].box)) order.push_back(i);
-  }
-  auto centre = [&](std::size_t i) { return ((*tokens[i].box)[1] + (*tokens[i].box)[3]) / 2.0; };
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (centre(a) != centre(b)) return centre(a) < centre(b);
-    return (*tokens[a].box)[0] < (*tokens[b].box)[0];
-  });
-
-  std::vector<std::vector<std::size_t>> rows;
-  for (std::size_t i : order) {
-    const TokenBox& box = *tokens[i].box;
-    bool placed = false;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-      const TokenBox& ref = *tokens[row->front()].box;
-      if (std::abs((box[1] + box[3]) - (ref[1] + ref[3])) / 2.0 <=
-          0.6 * std::max(height(box), height(ref))) {
-        row->push_back(i);
-        placed = true;
-        break;
-      }
-    }
-    if (!placed) rows.push_back({i});
-  }
-
-  std::vector<VisualCell> cells;
-  for (std::vector<std::size_t> row : rows) {
-    double row_height = 0;
-    for (std::size_t i : row) row_height = std::max(row_height, height(*tokens[i].box));
-    std::stable_sort(row.begin(), row.end(), [&](std::size_t a, std::size_t b) {
-      return (*tokens[a].box)[0] < (*tokens[b].box)[0];
-    });
-    std::vector<std::vector<std::size_t>> groups;
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      if (k == 0 || (*tokens[row[k]].box)[0] - (*tokens[row[k - 1]].box)[2] > 4 * row_height) {
-        groups.emplace_back();
-      }
-      groups.back().push_back(row[k]);
-    }
-    for (std::vector<std::size_t>& ids : groups) {
-      std::vector<TokenBox> boxes;
-      for (std::size_t i : ids) boxes.push_back(*tokens[i].box);
-      cells.emplace_back(envelope(boxes), std::move(ids));
-    }
-  }
-  std::stable_sort(cells.begin(), cells.end(), [](const VisualCell& a, const VisualCell& b) {
-    if (a.first[1] != b.first[1]) return a.first[1] < b.first[1];
-    return a.first[0] < b.first[0];
-  });
-  return cells;
+  std::vector<std::optional<CellGeometry>> boxes;
+  boxes.reserve(tokens.size());
+  for (const FieldToken& t : tokens) boxes.push_back(t.box);
+  return quorvel::visual_cells(boxes);
 }
 
 TokenBox envelope(std::span<const TokenBox> boxes) {

@@ -16,18 +16,15 @@
 #include <vector>
 
 #include "detectors/identifier_association.h"
+#include "detectors/privacy_layout_fields.h"
 #include "records/detector.h"
 
 namespace quorvel::privacy_layout_fields {
 
-using CellGeometry = std::array<double, 4>;  // (x0, y0, x1, y1), y downwards
-// (cell box, member token indices left to right).
-using VisualCell = std::pair<CellGeometry, std::vector<std::size_t>>;
+using quorvel::CellGeometry;
+using quorvel::VisualCell;
 
-// Rows by vertical centre against each row's first token (within 0.6 of the
-// taller height, newest row first), cells cut where a gap exceeds 4 row
-// heights, all cells sorted by top, then left. Tokens without a finite box
-// with x0 < x1 and y0 < y1 take no part.
+// The page's visual cells (quorvel::visual_cells) over a span of tokens.
 std::vector<VisualCell> visual_cells(std::span<const FieldToken> tokens);
 
 // (least x0, least y0, largest x1, largest y1); `boxes` must not be empty.
