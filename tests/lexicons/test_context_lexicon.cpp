@@ -589,30 +589,24 @@ TEST_F(PackagedLexicon, HoldsEveryFieldThatOtherComponentsAskFor) {
   ASSERT_EQ(by_id.count("website"), 1u);
   EXPECT_TRUE(by_id["website"]->supporting_url);
   // Every kind that a labelled field can be reported as has a label.
-  for (const char* kind : {"AFM",
-                           "AMKA",
-                           "ADT",
-                           "PASSPORT",
-                           "LICENSE_PLATE",
-                           "POSTAL_CODE",
-                           "EMAIL",
-                           "PHONE",
-                           "IBAN",
-                           "IP_ADDRESS",
-                           "DATE",
-                           "BIRTH_DATE",
-                           "NAME",
-                           "ADDRESS",
-                           "COMPANY_NAME",
-                           "GAK_EAK",
-                           "REGISTRY_NUMBER",
-                           "CARD_NUMBER",
-                           "LABELED_IDENTIFIER",
-                           "TAX_OFFICE"}) {
+  for (const char* kind :
+       {"AFM", "AMKA", "ADT", "PASSPORT", "LICENSE_PLATE", "POSTAL_CODE", "EMAIL", "PHONE", "IBAN",
+        "IP_ADDRESS", "DATE", "BIRTH_DATE", "NAME", "ADDRESS", "COMPANY_NAME", "GAK_EAK",
+        "REGISTRY_NUMBER", "CARD_NUMBER", "LABELED_IDENTIFIER"}) {
     EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const LabelRecordPtr& r) {
       return r->type == kind;
     })) << kind;
   }
+  // Tax offices come from the office lexicon only: their label row has no
+  // kind, so that a bare «ΔΟΥ» before a blank opens no label inside an
+  // office's full name.
+  for (const LabelRecordPtr& r : records) {
+    if (r->id == "tax_office") {
+      EXPECT_FALSE(r->type.has_value());
+    }
+  }
+  EXPECT_FALSE(strong_label_prefix(U"Δ.Ο.Υ. Καλαμαριάς").has_value());
+  EXPECT_TRUE(strong_label_prefix(U"Δ.Ο.Υ.: Καλαμαριάς").has_value());
   // The role test of the person grammar asks for this entry by its id.
   EXPECT_EQ(name_anti_context("Μέλος Διοικητικού Συμβουλίου"), "generic_governance_roles");
 }

@@ -471,8 +471,12 @@ TEST_F(ShippedLexicons, TaxOfficesHaveDistinctNonEmptyKeys) {
   }
   EXPECT_GE(doy, 100u);
   for (const char* name : {"ΔΟΥ Α' Αθηνών", "Δ.Ο.Υ. ΦΑΕ ΑΘΗΝΩΝ", "ΙΓ΄ Αθηνών", "Καλαμαριάς",
-                           "ΔΟΥ Χανίων", "Πλοίων Πειραιώς", "Κατοίκων Εξωτερικού", "ΑΑΔΕ"}) {
+                           "ΔΟΥ Χανίων", "Πλοίων Πειραιώς", "Κατοίκων Εξωτερικού", "ΚΕΜΕΕΠ"}) {
     EXPECT_EQ(owner.count(office_key(name)), 1u) << name;
+  }
+  // Issuing authorities head nearly every tax form; they are no taxpayer's unit.
+  for (const char* name : {"ΑΑΔΕ", "ΓΓΔΕ", "ΣΔΟΕ"}) {
+    EXPECT_EQ(owner.count(office_key(name)), 0u) << name;
   }
 }
 
