@@ -9,6 +9,7 @@
 #include "fields/tax_offices.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "lexicons/typed_privacy_fields.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
@@ -117,8 +118,9 @@ std::size_t boundary(std::u32string_view text) {
       for (std::size_t n = 1; n <= 4 && n <= pieces.size() && !ends; ++n) {
         std::vector<std::u32string> head(pieces.begin(),
                                          pieces.begin() + static_cast<std::ptrdiff_t>(n));
-        const std::optional<FindingType> kind = typed_privacy_fields::kind(text::join(head, U" "));
-        ends = kind && *kind != FindingType::TAX_OFFICE;
+        const std::optional<std::string_view> kind =
+            typed_privacy_fields::kind(text::join(head, U" "));
+        ends = kind && *kind != "TAX_OFFICE";
       }
     }
     if (!ends) {

@@ -48,18 +48,3 @@ struct JoinedText {
 JoinedText text(std::span<const FieldToken> tokens, std::span<const std::size_t> ids);
 
 }  // namespace quorvel::privacy_layout_fields
-
-namespace quorvel::typed_privacy_fields {
-
-// The label texts of the typed fields, by kind (NAME, COMPANY_NAME,
-// TAX_OFFICE), in table order.
-const std::vector<std::pair<FindingType, std::vector<std::u32string>>>& LABELS();
-// normalize_label of a label with every blank removed -> its kind; the two
-// address labels enter last.
-const std::vector<std::pair<std::u32string, FindingType>>& KEYS();
-
-// The kind of field that the whole `label` names (NAME, COMPANY_NAME,
-// TAX_OFFICE or ADDRESS), or nothing.
-std::optional<FindingType> kind(std::u32string_view label);
-
-}  // namespace quorvel::typed_privacy_fields

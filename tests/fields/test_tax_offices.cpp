@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/text.h"
 #include "fields/tax_office_layout.h"
+#include "lexicons/typed_privacy_fields.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "support/tax_office_fixtures.h"
@@ -222,7 +223,7 @@ TEST_F(ShippedOffices, NoWordOfANameStartsAnotherLabel) {
           std::vector<std::u32string> head(tail.begin(),
                                            tail.begin() + static_cast<std::ptrdiff_t>(n));
           const auto kind = typed_privacy_fields::kind(text::join(head, U" "));
-          EXPECT_TRUE(!kind || *kind == FindingType::TAX_OFFICE) << text::to_utf8(rest);
+          EXPECT_TRUE(!kind || *kind == "TAX_OFFICE") << text::to_utf8(rest);
         }
       }
     }
