@@ -1,0 +1,113 @@
+// Person-name evidence on the OCR words of one scanned page: the script
+// tests of name words, the user's name targets on single words, Latin-script
+// name parts admitted beside Greek person evidence, replays of name parts
+// already found elsewhere on the page, and English person recognition over
+// the page's OCR text.
+//
+// A word is named by its index in the page's word list; two words stand on
+// one OCR line exactly when their line keys are equal. Boxes are paint
+// pixels of the OCRed render. Every function is pure over its arguments and
+// the read-only lexicon tables, so any thread may call it. Every finding made
+// here is of REVIEW confidence, except the matches of the user's own name
+// targets (source "name").
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "lexicons/context_lexicon.h"
+#include "lexicons/name_matching.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "records/detector.h"
+#include "records/finding_sources.h"
+#include "records/ocr_records.h"
+
+namespace quorvel {
+
+// ---------------------------------------------------------------- strip sets
+
+// The edge characters of a name word: full stop, comma, semicolon, colon,
+// exclamation and question marks, quotation mark, « and », round brackets
+// and the space. Shape, script, blocklist and given-name tests read a word
+// without them at either end; punctuation, gap and pair tests read it raw.
+inline constexpr std::u32string_view OCR_NAME_EDGE_CHARS = U".,;:!?\"\u00AB\u00BB() ";
+
+// A left word whose raw text ends in one of these closes a clause, so it
+// never links to the word after it.
+inline constexpr std::u32string_view MIXED_LINK_TRAILING_PUNCTUATION = U",.;:!?";
+
+// The 32 printable ASCII punctuation characters and the space: an English
+// name word is cleaned of any run of them at either end. Non-ASCII marks
+// (« » ’ ·) stay.
+inline constexpr std::u32string_view NER_WORD_EDGE_CHARS = U"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ ";
+
+// ---------------------------------------------------------------- contexts
+
+// Context of a name target that OCR read with Latin look-alike letters.
+inline constexpr std::string_view OCR_VISUAL_CONFUSABLE_CONTEXT =
+    "explicit_name_target:ocr_visual_confusable";
+// Contexts of replayed name parts: a Greek part, and a part of a mixed-script
+// person finding.
+inline constexpr std::string_view OCR_EXACT_NAME_COMPONENT_CONTEXT = "ocr_exact_name_component";
+inline constexpr std::string_view MIXED_REPLAY_CONTEXT = "ocr_mixed_person_span:replay";
+// Prefix of the context of a completed local person span (never a seed).
+inline constexpr std::string_view MIXED_LOCAL_COMPLETE_PREFIX =
+    "ocr_mixed_person_span:local_complete";
+
+// ---------------------------------------------------------------- script tests
+
+// Some character is one of the 52 ASCII letters (nothing is folded first).
+// The Greek test is has_greek_char of the given-name rules.
+bool has_latin_char(std::u32string_view s);
+bool has_latin_char(std::string_view utf8);
+
+// ---------------------------------------------------------------- name targets
+
+struct OcrNameTargetOptions {
+  std::string_view source = finding_source::name;
+  bool preserve_accents = false;
+  // The look-alike index of the user's explicit targets, or none.
+  const ExplicitOcrNameTargets* explicit_ocr_targets = nullptr;
+};
+
+// The NAME finding for one OCR word that is a name target, or none. Exact
+// route: the word's normalize_word form (with `preserve_accents`) is one of
+// `targets` (none or an empty set: not tried). Visual route, only when the
+// exact route did not admit the word, the source is exactly "name" and an
+// index is given: the index shows one target that is not a non-name word,
+// and the word's accent-free form is not in EN_BLOCKLIST; the finding then
+// carries OCR_VISUAL_CONFUSABLE_CONTEXT. A word whose own text is
+// blocklisted is refused on both routes. The finding keeps the text as read;
+// its box is the word padded by DEFAULT_PAD (not clamped) and its one content
+// part the word's own box.
+std::optional<OcrFinding> ocr_name_target(const OcrWord& word, const NameTargets* targets,
+                                          int page_number,
+                                          const OcrNameTargetOptions& options = {});
+
+// ---------------------------------------------------------------- English recognition
+
+// `text` (the words joined with single spaces) with the space before every
+// word that starts a new OCR line written as "\n"; the length never changes.
+// `offsets` has one span per word, from line_text_with_offsets.
+std::u32string ner_line_boundaries(std::u32string_view text, std::span<const OcrWord> words,
+                                   std::span<const TextSpan> offsets);
+
+// The words that the English recogniser's person spans cover (one call for
+// the page, its label checks reading the line-broken text), one REVIEW NAME
+// finding of source "en_ner" per word: the word cleaned of
+// NER_WORD_EDGE_CHARS, at least NER_OCR_MIN_TOKEN_CHARS long, and not Greek
+// without an ASCII letter. A word joins the first span that overlaps it
+// strictly and no later one. Boxes are the word padded by DEFAULT_PAD.
+std::vector<OcrFinding> find_en_ner_ocr_findings(std::span<const OcrWord> words,
+                                                 int page_number = 0);
+
+}  // namespace quorvel
