@@ -93,6 +93,79 @@ std::optional<OcrFinding> ocr_name_target(const OcrWord& word, const NameTargets
                                           int page_number,
                                           const OcrNameTargetOptions& options = {});
 
+// ---------------------------------------------------------------- mixed-script links
+
+using WordIndexSet = std::set<std::size_t>;
+// Anchors: one set for every candidate, or each candidate's own set (a
+// candidate missing from the map has none).
+using AnchorMap = std::map<std::size_t, WordIndexSet>;
+using MixedAnchors = std::variant<WordIndexSet, AnchorMap>;
+
+// The page tables that mixed_person_links reads.
+struct ContextIndex {
+  // Line key to the indices of that line's words, in page order.
+  std::map<LineKey, std::vector<std::size_t>> rows;
+  // Word index to its 0-based position within its row.
+  std::vector<std::size_t> positions;
+  // Line key to the row's word texts and unpadded word boxes, in row order.
+  std::map<LineKey, std::pair<std::vector<std::u32string>, std::vector<LineBox>>> row_data;
+  // Words owned by a visible ADDRESS or COMPANY_NAME finding.
+  WordIndexSet conflicts;
+  // Lines on which no person-name part may be admitted.
+  std::set<LineKey> blocked;
+};
+
+// The tables of a page, for a caller that hands them to several calls.
+ContextIndex build_context_index(std::span<const OcrWord> words,
+                                 std::span<const OcrFinding> discoveries);
+
+struct MixedLinkOptions {
+  // Candidates that independent person structure already admits.
+  WordIndexSet structured_context;
+  // The page tables, when the caller holds them; never changed.
+  const ContextIndex* context_index = nullptr;
+};
+
+// The candidates admitted as person-name parts beside Greek person evidence:
+// name-shaped and not a non-name word, on a line that neither a field label
+// nor an ADDRESS or COMPANY_NAME label blocks, not owned by an address or
+// company, with the word right before or after it an anchor on the same
+// line that holds Greek and no ASCII letter, at a gap of 0 to 1.5 times the
+// smaller height and overlapping by at least half of it, and a person
+// context for the pair (structure, a known given name, a NAME label opening
+// the line, or a role word right before the pair). `discoveries` are read
+// for word ownership only.
+WordIndexSet mixed_person_links(std::span<const OcrWord> words, const WordIndexSet& candidates,
+                                const MixedAnchors& anchors,
+                                std::span<const OcrFinding> discoveries = {},
+                                const MixedLinkOptions& options = {});
+
+// ---------------------------------------------------------------- replay
+
+struct ReplayOptions {
+  int page_number = 0;
+  // Findings of the page found earlier, boxes in the page's paint pixels
+  // (converted from points, so fractional); they cover and conflict but never
+  // seed. Records without a bbox are skipped.
+  std::span<const Finding> prior_findings;
+  // Replay the parts of mixed-script person findings only.
+  bool mixed_only = false;
+};
+
+// Further occurrences on the page of the name parts (four letters or more,
+// accents kept) of its visible NAME findings, as REVIEW findings of source
+// "name_evidence_replay", in page order of the words. The seeds are fixed
+// before any word is read: replays, local components, completed local spans
+// and prior findings seed nothing, so evidence never cascades. A word is
+// passed over on a blocked line, at zero size, where a found name with the
+// same key already covers it, where a visible address or company overlaps it,
+// or when its accent-free text and padded box were replayed already; a part
+// of a mixed-script person finding survives only where mixed_person_links
+// admits it. Discoveries of other pages take no part.
+std::vector<OcrFinding> replay_ocr_name_evidence(std::span<const OcrWord> words,
+                                                 std::span<const OcrFinding> discoveries,
+                                                 const ReplayOptions& options = {});
+
 // ---------------------------------------------------------------- English recognition
 
 // `text` (the words joined with single spaces) with the space before every
