@@ -121,7 +121,7 @@ ContextIndex build_context_index(std::span<const OcrWord> words,
 
 struct MixedLinkOptions {
   // Candidates that independent person structure already admits.
-  WordIndexSet structured_context;
+  WordIndexSet structured_context = {};
   // The page tables, when the caller holds them; never changed.
   const ContextIndex* context_index = nullptr;
 };
@@ -147,7 +147,7 @@ struct ReplayOptions {
   // Findings of the page found earlier, boxes in the page's paint pixels
   // (converted from points, so fractional); they cover and conflict but never
   // seed. Records without a bbox are skipped.
-  std::span<const Finding> prior_findings;
+  std::span<const Finding> prior_findings = {};
   // Replay the parts of mixed-script person findings only.
   bool mixed_only = false;
 };
