@@ -70,6 +70,27 @@ inline constexpr std::string_view MIXED_LOCAL_COMPLETE_PREFIX =
 bool has_latin_char(std::u32string_view s);
 bool has_latin_char(std::string_view utf8);
 
+// ---------------------------------------------------------------- word ownership
+
+// The words (indices into `words`) that the rectangles of visible findings
+// overlap with positive width and height: `names` of NAME findings other
+// than mixed person spans, `conflicts` of ADDRESS and COMPANY_NAME findings.
+// A word may stand in both.
+struct NameOwners {
+  std::set<std::size_t> names;
+  std::set<std::size_t> conflicts;
+};
+NameOwners ocr_name_owners(std::span<const OcrWord> words, std::span<const OcrFinding> discoveries);
+
+// Completed company and address spans keep their words: a mixed person
+// finding (context MIXED_PERSON_CONTEXT...) whose box is exactly the padded
+// box of one word that such a span owns is dropped, and with it every
+// replayed name part whose accent-kept form no longer stands among the
+// surviving mixed findings that are not replays. Everything else stays, in
+// input order; without a mixed finding the input comes back unchanged.
+std::vector<OcrFinding> filter_mixed_name_conflicts(std::span<const OcrWord> words,
+                                                    const std::vector<OcrFinding>& discoveries);
+
 // ---------------------------------------------------------------- name targets
 
 struct OcrNameTargetOptions {

@@ -256,9 +256,8 @@ TEST(OcrNerLineBoundaries, OnlyTheSpaceBeforeANewLineChanges) {
 }
 
 TEST_F(OcrEnNer, WordsOfTheSpans) {
-  const std::vector<OcrWord> words =
-      line_of({"Mr", "John", "Smith,", "(Anna),", "Lee-Jones", "Mary", "Kay", "Ζωής", "Smith’",
-               "Ωmega", "Jones"});
+  const std::vector<OcrWord> words = line_of({"Mr", "John", "Smith,", "(Anna),", "Lee-Jones",
+                                              "Mary", "Kay", "Ζωής", "Smith’", "Ωmega", "Jones"});
   const LineText page = line_text_with_offsets(words);
   const auto at = [&](std::size_t i) { return page.offsets[i]; };
   struct Case {
