@@ -29,9 +29,6 @@ constexpr std::u32string_view kVisualGreek = U"ΑΒΕΖΗΙΚΜΝΟΡΤΥΧαε�
 constexpr std::u32string_view kVisualLatin = U"ABEZHIKMNOPTYXaeikvopotuxw";
 static_assert(kVisualGreek.size() == kVisualLatin.size());
 
-// Trimmed from both ends of an OCR word before its key is taken.
-constexpr std::u32string_view kOcrEdgePunctuation = U".,;:!?()[]{}\"'«»\u201C\u201D";
-
 bool greek_letter(char32_t c) {
   return text::is_alpha(c) && c >= GREEK_BLOCK_START && c <= GREEK_BLOCK_END;
 }
@@ -209,7 +206,7 @@ ExplicitOcrNameTargets::ExplicitOcrNameTargets(const NameTargets& targets) {
 }
 
 std::optional<std::u32string> ExplicitOcrNameTargets::match(std::u32string_view token) const {
-  std::u32string_view word = text::strip(text::strip(token), kOcrEdgePunctuation);
+  std::u32string_view word = text::strip(text::strip(token), OCR_TARGET_EDGE_PUNCTUATION);
   if (word.empty() || !text::is_alpha(word)) return std::nullopt;
   bool has_ascii_letter = false;
   for (char32_t c : word) {

@@ -63,6 +63,12 @@ NameTargets build_targets(const std::vector<std::string>& utf8_phrases);
 bool matches_target(std::u32string_view token, const NameTargets& targets,
                     bool preserve_accents = false);
 
+// Trimmed from both ends of an OCR word before its look-alike key is taken:
+// . , ; : ! ? round, square and curly brackets, " ' « » and the curly double
+// quotation marks.
+inline constexpr std::u32string_view OCR_TARGET_EDGE_PUNCTUATION =
+    U".,;:!?()[]{}\"'\u00AB\u00BB\u201C\u201D";
+
 // Index of the user's explicit Greek name targets by OCR visual key: every
 // Greek letter with a Latin look-alike stands as that Latin letter, so an OCR
 // word that came out partly Latin still shows which target it is.

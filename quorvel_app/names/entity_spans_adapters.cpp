@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "detectors/native_structured_fields.h"
 #include "names/entity_spans.h"
+#include "names/pdf_ocr_pipeline_names.h"
 #include "pdf/pdf_engine.h"
 
 namespace quorvel::entity_spans {

@@ -139,27 +139,6 @@ std::vector<OcrWord> words_overlapping_span(std::span<const OcrWord> words,
 // plus `pad`; not clamped. Throws std::invalid_argument for no words.
 Box union_box(std::span<const OcrWord> words, int pad = DEFAULT_PAD);
 
-// ---------------------------------------------------------------- name evidence
-
-// The words (indices into `words`) that the rectangles of visible findings
-// overlap with positive width and height: `names` of NAME findings other
-// than mixed person spans, `conflicts` of ADDRESS and COMPANY_NAME findings.
-// A word may stand in both.
-struct NameOwners {
-  std::set<std::size_t> names;
-  std::set<std::size_t> conflicts;
-};
-NameOwners ocr_name_owners(std::span<const OcrWord> words, std::span<const OcrFinding> discoveries);
-
-// Completed company and address spans keep their words: a mixed person
-// finding (context MIXED_PERSON_CONTEXT...) whose box is exactly the padded
-// box of one word that such a span owns is dropped, and with it every
-// replayed name part whose accent-kept form no longer stands among the
-// surviving mixed findings that are not replays. Everything else stays, in
-// input order; without a mixed finding the input comes back unchanged.
-std::vector<OcrFinding> filter_mixed_name_conflicts(std::span<const OcrWord> words,
-                                                    const std::vector<OcrFinding>& discoveries);
-
 // ---------------------------------------------------------------- rendering and OCR
 
 // Renders the page at `dpi` to an RGB image the caller owns. Polls

@@ -203,6 +203,19 @@ TEST(ExplicitOcrNameTargets, MatchesLookAlikeReadings) {
   }
 }
 
+TEST(ExplicitOcrNameTargets, EdgePunctuationIsExactlyItsSet) {
+  EXPECT_EQ(OCR_TARGET_EDGE_PUNCTUATION, U".,;:!?()[]{}\"'\u00AB\u00BB\u201C\u201D");
+  ExplicitOcrNameTargets index(build_targets(std::vector<std::string>{"Κάρπος"}));
+  for (char32_t c : OCR_TARGET_EDGE_PUNCTUATION) {
+    const std::u32string token = std::u32string(1, c) + U"KAPΠOΣ" + std::u32string(2, c);
+    EXPECT_TRUE(index.match(token).has_value()) << int(c);
+  }
+  // Marks outside the set stay and spoil the word.
+  for (char32_t c : {U'\u2019', U'\u2018', U'-', U'/', U'\u00B7'}) {
+    EXPECT_FALSE(index.match(U"KAPΠOΣ" + std::u32string(1, c)).has_value()) << int(c);
+  }
+}
+
 TEST(ExplicitOcrNameTargets, MicroSignAndUntranslatedLetters) {
   ExplicitOcrNameTargets index(set_of({"μαρκος", "ηλιας", "ζαβος", "κομης"}));
   EXPECT_EQ(index.match(U"Ko\u00B5ης"),

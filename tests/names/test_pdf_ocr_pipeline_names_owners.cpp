@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ocr/pdf_ocr_pipeline.h"
+#include "names/pdf_ocr_pipeline_names.h"
 
 namespace quorvel {
 namespace {
