@@ -13,7 +13,7 @@ namespace quorvel {
 // ---------------------------------------------------------------- records
 
 TokenBox frame_box(const TokenBox& device, const pdf::ReadingFrame& frame) {
-  const pdf::Rect r = frame.to_frame(pdf::Rect{device[0], device[1], device[2], device[3]});
+  const BBox r = frame.to_frame(BBox{device[0], device[1], device[2], device[3]});
   return {r.x0, r.y0, r.x1, r.y1};
 }
 

@@ -12,13 +12,13 @@ namespace {
 // A glyph or a run being built, in frame coordinates (y down).
 struct FrameRun {
   std::u32string text;
-  pdf::Rect box;  // loose box in the frame
+  BBox box;  // loose box in the frame
   std::vector<std::optional<TokenBox>> glyphs;
   double height() const { return box.y1 - box.y0; }
   double centre2() const { return box.y0 + box.y1; }
 };
 
-TokenBox as_box(const pdf::Rect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
+TokenBox as_box(const BBox& r) { return {r.x0, r.y0, r.x1, r.y1}; }
 
 char32_t clean_char(char32_t c) {
   return (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ? text::kReplacement : c;
@@ -113,7 +113,7 @@ VisualRows visual_rows(std::span<const pdf::TextChar> chars, const pdf::ReadingF
       if (options.unlocated != nullptr && !text::strip(piece).empty()) ++*options.unlocated;
       continue;
     }
-    const pdf::Rect loose = frame.to_frame(c.loose_box);
+    const BBox loose = frame.to_frame(c.loose_box);
     if (loose.x1 > loose.x0 && loose.y1 > loose.y0) {
       FrameRun g{piece, loose, {}};
       if (options.glyph_geometry) g.glyphs.push_back(as_box(c.box));
@@ -126,7 +126,7 @@ VisualRows visual_rows(std::span<const pdf::TextChar> chars, const pdf::ReadingF
   for (std::vector<FrameRun>& row : group_rows(std::move(glyphs))) {
     VisualRow runs;
     for (FrameRun& r : build_runs(std::move(row), options.glyph_geometry)) {
-      const pdf::Rect d = frame.to_device(r.box);
+      const BBox d = frame.to_device(r.box);
       runs.push_back(Run{std::move(r.text), d.x0, d.y1, d.x1, d.y0, std::move(r.glyphs)});
     }
     out.rows.push_back(std::move(runs));

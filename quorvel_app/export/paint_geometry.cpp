@@ -14,11 +14,6 @@
 
 namespace quorvel {
 
-bool overlaps(const BBox& a, const BBox& b) {
-  if (!(std::min(a.x1, b.x1) > std::max(a.x0, b.x0))) return false;
-  return std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
-}
-
 namespace {
 
 bool finite(const BBox& r) {
@@ -199,13 +194,10 @@ InkRows glyph_ink_rows(const Image& image, double x0, double y0, double x1, doub
   return rows;
 }
 
-pdf::Rect to_rect(const BBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
-BBox to_bbox(const pdf::Rect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
-
 std::vector<BBox> to_frame(const pdf::ReadingFrame& frame, std::span<const BBox> boxes) {
   std::vector<BBox> out;
   out.reserve(boxes.size());
-  for (const BBox& b : boxes) out.push_back(to_bbox(frame.to_frame(to_rect(b))));
+  for (const BBox& b : boxes) out.push_back(frame.to_frame(b));
   return out;
 }
 
@@ -213,16 +205,16 @@ std::vector<BBox> to_frame(const pdf::ReadingFrame& frame, std::span<const BBox>
 // device pixel whose square the frame maps to (u, v) + `origin`, where
 // `origin` is the frame position of the render's corner (returned in
 // pixels).
-Image grey_in_frame(const Image& image, const pdf::ReadingFrame& frame, pdf::Rect& extent) {
+Image grey_in_frame(const Image& image, const pdf::ReadingFrame& frame, BBox& extent) {
   const Image grey = image.to_grey();
   extent = frame.to_frame(
-      pdf::Rect{0, 0, static_cast<double>(grey.width()), static_cast<double>(grey.height())});
+      BBox{0, 0, static_cast<double>(grey.width()), static_cast<double>(grey.height())});
   Image out(static_cast<int>(extent.width()), static_cast<int>(extent.height()),
             Image::Format::Grey);
   for (int y = 0; y < grey.height(); ++y) {
     for (int x = 0; x < grey.width(); ++x) {
-      const pdf::Rect sq = frame.to_frame(
-          pdf::Rect{static_cast<double>(x), static_cast<double>(y), x + 1.0, y + 1.0});
+      const BBox sq =
+          frame.to_frame(BBox{static_cast<double>(x), static_cast<double>(y), x + 1.0, y + 1.0});
       out.at(static_cast<int>(sq.x0 - extent.x0), static_cast<int>(sq.y0 - extent.y0)) =
           grey.at(x, y);
     }
@@ -233,7 +225,7 @@ Image grey_in_frame(const Image& image, const pdf::ReadingFrame& frame, pdf::Rec
 }  // namespace
 
 bool thin_glyph_box(const BBox& box, const pdf::ReadingFrame& frame) {
-  const pdf::Rect r = frame.to_frame(to_rect(box));
+  const BBox r = frame.to_frame(box);
   return r.height() < 0.6 * r.width();
 }
 
@@ -242,8 +234,8 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options) {
   // the identity and nothing is copied.
   const pdf::ReadingFrame& frame = options.frame;
   const bool upright = frame.is_identity();
-  const BBox measured = to_bbox(frame.to_frame(to_rect(box)));
-  const pdf::Rect page = frame.to_frame(pdf::Rect{0, 0, page_size.width, page_size.height});
+  const BBox measured = frame.to_frame(box);
+  const BBox page = frame.to_frame(BBox{0, 0, page_size.width, page_size.height});
 
   double x0 = measured.x0, y0 = measured.y0;
   const double x1 = measured.x1;
@@ -254,7 +246,7 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options) {
   if (options.image != nullptr && options.single_glyph && thin_glyph_box(box, frame)) {
     // The recovery works in pixels of the render as the frame sees it,
     // counted from the render's own corner.
-    pdf::Rect extent{0, 0, 0, 0};
+    BBox extent{0, 0, 0, 0};
     std::optional<Image> turned;
     if (!upright) turned = grey_in_frame(*options.image, frame, extent);
     const Image& image = upright ? *options.image : *turned;
@@ -278,7 +270,7 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options) {
   const std::vector<BBox> neighbors = to_frame(frame, options.neighbors);
   const std::vector<BBox> parts = to_frame(frame, options.occurrence_parts);
   const BBox kept = exclude_neighbors(measured, expanded, neighbors, parts, options.dpi);
-  return to_bbox(frame.to_device(to_rect(kept)));
+  return frame.to_device(kept);
 }
 
 std::vector<BBox> ocr_token_boxes(std::span<const OcrWord> words, double dpi) {
@@ -300,8 +292,8 @@ std::vector<BBox> native_token_boxes(const pdf::TextPage& text_page) {
   std::vector<BBox> out;
   for (const pdf::TextChar& ch : text_page.chars()) {
     if (ch.unicode == 0 || text::is_space(ch.unicode)) continue;
-    const pdf::Rect& r = ch.box;
-    if (r.x1 > r.x0 && r.y1 > r.y0) out.push_back(BBox{r.x0, r.y0, r.x1, r.y1});
+    const BBox& r = ch.box;
+    if (well_formed(r)) out.push_back(r);
   }
   return out;
 }

@@ -27,11 +27,6 @@ struct PageSize {
   double height = 0;
 };
 
-// True exactly when a and b share an area: both the horizontal and the
-// vertical spans overlap with positive length. Symmetric; a rectangle of zero
-// width or height overlaps nothing.
-bool overlaps(const BBox& a, const BBox& b);
-
 // Takes back the part of `expanded`'s margin around `original` that would
 // reach another token of the page or come within one render pixel of it.
 // `original` itself is never cut: each edge moves inwards at most to the

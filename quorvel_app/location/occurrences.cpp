@@ -18,11 +18,6 @@ namespace {
 
 using pdf::TextChar;
 
-BBox to_bbox(const pdf::Rect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
-
-// A box with area: right beyond left and bottom beyond top, both strictly.
-bool has_area(const pdf::Rect& r) { return r.x1 > r.x0 && r.y1 > r.y0; }
-
 std::u32string without_space(std::u32string_view s) {
   std::u32string out;
   out.reserve(s.size());
@@ -56,12 +51,9 @@ std::vector<BBox> search_boxes(const pdf::TextPage& text_page, std::u32string_vi
       const TextChar& c = text_page.at(i);
       if (c.unicode == 0 || text::is_space(c.unicode)) continue;
       if (!box) {
-        box = to_bbox(c.box);
+        box = c.box;
       } else {
-        box->x0 = std::min(box->x0, c.box.x0);
-        box->y0 = std::min(box->y0, c.box.y0);
-        box->x1 = std::max(box->x1, c.box.x1);
-        box->y1 = std::max(box->y1, c.box.y1);
+        box = envelope(*box, c.box);
       }
     }
     if (box) boxes.push_back(*box);
@@ -70,10 +62,6 @@ std::vector<BBox> search_boxes(const pdf::TextPage& text_page, std::u32string_vi
 }
 
 LineBox line_box(const BBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
-
-BBox envelope_of(const BBox& a, const BBox& b) {
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
 
 // The span binding, with the outcome of each discovery marked as bound or not.
 struct BindOutcome {
@@ -102,13 +90,13 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
   for (std::ptrdiff_t off = d.start; off < d.end; ++off) {
     const int index = index_of_offset[static_cast<std::size_t>(off)];
     if (index < 0) continue;  // white space
-    const pdf::Rect r = frame_box(index);
-    if (!has_area(r)) continue;
-    const BBox box = to_bbox(r);
+    const BBox r = frame_box(index);
+    if (!well_formed(r)) continue;
+    const BBox& box = r;
     if (rows.empty() || box.y0 >= rows.back().y1 || box.y1 <= rows.back().y0) {
       rows.push_back(box);
     } else {
-      rows.back() = envelope_of(rows.back(), box);
+      rows.back() = envelope(rows.back(), box);
     }
   }
   if (rows.empty()) return std::nullopt;
@@ -129,8 +117,8 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
     for (std::ptrdiff_t off = line_start; off < d.start; ++off) {
       const int index = index_of_offset[static_cast<std::size_t>(off)];
       if (index < 0) continue;
-      const pdf::Rect r = frame_box(index);
-      if (!has_area(r)) continue;
+      const BBox r = frame_box(index);
+      if (!well_formed(r)) continue;
       if (r.y0 < first.y1 && r.y1 > first.y0) {
         least_left = least_left ? std::min(*least_left, r.x0) : r.x0;
       }
@@ -147,7 +135,7 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
     }
   }
   for (BBox& row : rows) {
-    row = to_bbox(frame.to_device(pdf::Rect{row.x0, row.y0, row.x1, row.y1}));
+    row = frame.to_device(row);
   }
   return rows;
 }
@@ -191,7 +179,7 @@ std::vector<BindOutcome> bind_spans(std::span<const TextChar> chars, const pdf::
     }
     Finding bound = d.finding;
     BBox env = rows->front();
-    for (const BBox& r : *rows) env = envelope_of(env, r);
+    for (const BBox& r : *rows) env = envelope(env, r);
     bound.bbox = env;
     if (rows->size() >= 2) {
       bound.bbox_parts = std::move(*rows);
@@ -220,12 +208,12 @@ std::u32string escape_literal(std::u32string_view part) {
 // The clip boxes of one character prove it off the page: their intersection
 // with the page rectangle has no area. A clip box that holds no point (an
 // empty path) does not narrow the intersection.
-bool clipped_off_page(const std::vector<pdf::Rect>& clips, double width, double height) {
+bool clipped_off_page(const std::vector<BBox>& clips, double width, double height) {
   double left = 0;
   double top = 0;
   double right = width;
   double bottom = height;
-  for (const pdf::Rect& r : clips) {
+  for (const BBox& r : clips) {
     const bool finite =
         std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
     if (!finite || r.x0 > r.x1 || r.y0 > r.y1) continue;
@@ -338,10 +326,6 @@ std::vector<BBox> line_break_boxes(const pdf::TextPage& text_page, std::string_v
   return boxes;
 }
 
-bool boxes_overlap(const BBox& a, const BBox& b) {
-  return std::max(a.x0, b.x0) < std::min(a.x1, b.x1) && std::max(a.y0, b.y0) < std::min(a.y1, b.y1);
-}
-
 // The occurrences of `candidates` that stand where none of `kept` stands: no
 // rectangle of theirs overlaps a rectangle of a kept occurrence.
 std::vector<Finding> elsewhere(std::vector<Finding> candidates, const std::vector<Finding>& kept) {
@@ -353,8 +337,7 @@ std::vector<Finding> elsewhere(std::vector<Finding> candidates, const std::vecto
   for (Finding& c : candidates) {
     const std::vector<BBox> own = c.rectangles();
     const bool covered = std::any_of(own.begin(), own.end(), [&](const BBox& r) {
-      return std::any_of(taken.begin(), taken.end(),
-                         [&](const BBox& t) { return boxes_overlap(r, t); });
+      return std::any_of(taken.begin(), taken.end(), [&](const BBox& t) { return overlaps(r, t); });
     });
     if (!covered) out.push_back(std::move(c));
   }
@@ -440,9 +423,9 @@ std::optional<Finding> classify_non_rendering_native(std::span<const TextChar> c
     if (finding.bbox) {
       std::optional<BBox> envelope;
       for (std::size_t k = s; k < s + n; ++k) {
-        const pdf::Rect& r = chars[indexes[k]].box;
-        if (!has_area(r)) continue;
-        envelope = envelope ? envelope_of(*envelope, to_bbox(r)) : to_bbox(r);
+        const BBox& r = chars[indexes[k]].box;
+        if (!well_formed(r)) continue;
+        envelope = envelope ? quorvel::envelope(*envelope, r) : r;
       }
       if (!envelope) continue;
       const BBox& b = *finding.bbox;
@@ -460,12 +443,12 @@ std::optional<Finding> classify_non_rendering_native(std::span<const TextChar> c
   // Every character must come from a text object drawn at page level, under
   // clips that leave it no area on the page. Characters of one text object
   // share one clip state, so each distinct state is tested once.
-  std::vector<const std::vector<pdf::Rect>*> tested;
+  std::vector<const std::vector<BBox>*> tested;
   for (std::size_t i : matched) {
     const TextChar& c = chars[i];
     if (c.generated || c.text_object < 0 || c.form_depth != 0) return std::nullopt;
     if (!c.clips || c.clips->empty()) return std::nullopt;
-    const std::vector<pdf::Rect>* clips = c.clips.get();
+    const std::vector<BBox>* clips = c.clips.get();
     if (std::find(tested.begin(), tested.end(), clips) != tested.end()) continue;
     if (!clipped_off_page(*clips, width, height)) return std::nullopt;
     tested.push_back(clips);

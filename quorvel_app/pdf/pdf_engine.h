@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/geometry.h"  // BBox
 #include "base/image.h"
 
 namespace quorvel::pdf {
@@ -36,16 +37,6 @@ class EngineError : public std::runtime_error {
 class LoadError : public EngineError {
  public:
   using EngineError::EngineError;
-};
-
-struct Rect {
-  double x0 = 0;
-  double y0 = 0;
-  double x1 = 0;
-  double y1 = 0;
-  double width() const { return x1 - x0; }
-  double height() const { return y1 - y0; }
-  bool operator==(const Rect&) const = default;
 };
 
 // A 2-D affine transform [a b c d e f], as PDF writes matrices.
@@ -75,12 +66,12 @@ struct TextChar {
   // baseline, or CR and LF between lines. Generated characters have no box,
   // matrix, text object, clip or font facts.
   bool generated = false;
-  Rect box;  // tight glyph box
+  BBox box;  // tight glyph box
   // Font-metric box: from the origin one advance along the baseline, one em
   // across it, split by the ascent and descent of the font's descriptor (of
   // the font program when the descriptor gives none); the glyph box when the
   // font has no usable metrics.
-  Rect loose_box;
+  BBox loose_box;
   // The glyph's transform from glyph space (1 unit = 1 em) to device space.
   Matrix matrix;
   double origin_x = 0;
@@ -92,7 +83,7 @@ struct TextChar {
   int fill_alpha = 255;  // 0-255
   // Clip regions in force when the character was drawn, outermost first, each
   // as its bounding box; empty when nothing clips.
-  std::shared_ptr<const std::vector<Rect>> clips;
+  std::shared_ptr<const std::vector<BBox>> clips;
   int form_depth = 0;  // 0 at page level, n inside n nested form XObjects
 
   // Fill alpha 255 and a render mode that fills.
@@ -107,7 +98,7 @@ struct PageImage {
   // form's matrix included; for an appearance also the appearance's matrix
   // and the annotation's placement on its rectangle), as a bounding box in
   // device space; not clipped.
-  Rect box;
+  BBox box;
   // 0 at page level, n inside n nested form XObjects; for an appearance
   // counted from the appearance stream, which is level 0.
   int form_depth = 0;
@@ -147,8 +138,8 @@ class ReadingFrame {
   int quarter_turns() const { return turns_; }
   bool is_identity() const { return turns_ == 0; }
 
-  Rect to_frame(const Rect& device) const;
-  Rect to_device(const Rect& frame) const;
+  BBox to_frame(const BBox& device) const;
+  BBox to_device(const BBox& frame) const;
   std::pair<double, double> to_frame(double x, double y) const;
   std::pair<double, double> to_device(double x, double y) const;
   // A glyph matrix as the frame sees it: device transform followed by the
@@ -158,7 +149,7 @@ class ReadingFrame {
 
   // The visible page box in frame coordinates, and its size (width and
   // height swapped for a quarter or three-quarter turn).
-  Rect page_box() const;
+  BBox page_box() const;
   double width() const { return turns_ % 2 == 0 ? device_width_ : device_height_; }
   double height() const { return turns_ % 2 == 0 ? device_height_ : device_width_; }
 
@@ -213,8 +204,8 @@ class TextPage {
   // glyph that runs left to right has a > 0, d < 0 (y grows downwards) and
   // b = c = 0; a character whose frame matrix is not so does not run left to
   // right in the frame.
-  Rect frame_box(int i) const { return frame_.to_frame(at(i).box); }
-  Rect frame_loose_box(int i) const { return frame_.to_frame(at(i).loose_box); }
+  BBox frame_box(int i) const { return frame_.to_frame(at(i).box); }
+  BBox frame_loose_box(int i) const { return frame_.to_frame(at(i).loose_box); }
   Matrix frame_matrix(int i) const { return frame_.to_frame(at(i).matrix); }
 
  private:

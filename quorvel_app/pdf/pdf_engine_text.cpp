@@ -49,7 +49,7 @@ struct FontMetrics {
 
 struct ClipEntry {
   bool bounded = false;  // soft masks bound nothing we can prove
-  Rect box;
+  BBox box;
 };
 
 // The C++ side of the device. Every member function that can allocate is
@@ -58,7 +58,7 @@ struct ClipEntry {
 struct Collector {
   std::vector<RawChar> chars;
   std::vector<ClipEntry> clip_stack;
-  std::vector<std::shared_ptr<const std::vector<Rect>>> clip_states{nullptr};
+  std::vector<std::shared_ptr<const std::vector<BBox>>> clip_states{nullptr};
   int current_clip_state = 0;
   bool clip_state_stale = false;
   fz_matrix to_pdf = fz_identity;  // device space back to PDF user space
@@ -173,12 +173,12 @@ struct Collector {
   int clip_state() noexcept {
     if (!clip_state_stale) return current_clip_state;
     try {
-      std::vector<Rect> boxes;
+      std::vector<BBox> boxes;
       for (const ClipEntry& e : clip_stack) {
         if (e.bounded) boxes.push_back(e.box);
       }
-      std::shared_ptr<const std::vector<Rect>> snapshot;
-      if (!boxes.empty()) snapshot = std::make_shared<const std::vector<Rect>>(std::move(boxes));
+      std::shared_ptr<const std::vector<BBox>> snapshot;
+      if (!boxes.empty()) snapshot = std::make_shared<const std::vector<BBox>>(std::move(boxes));
       clip_states.push_back(std::move(snapshot));
       current_clip_state = static_cast<int>(clip_states.size()) - 1;
       clip_state_stale = false;
@@ -498,7 +498,7 @@ RenderMode render_mode_of(int modes) {
   return RenderMode::Fill;
 }
 
-Rect to_rect(fz_rect r) { return {r.x0, r.y0, r.x1, r.y1}; }
+BBox to_rect(fz_rect r) { return {r.x0, r.y0, r.x1, r.y1}; }
 
 char32_t clean_code_point(int ucs) {
   if (ucs <= 0) return 0;

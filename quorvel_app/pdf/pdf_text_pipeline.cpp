@@ -25,7 +25,7 @@ namespace quorvel {
 
 // ------------------------------------------------------------------ search
 
-EngineBox engine_box_from_device(const pdf::Rect& r, double page_height) {
+EngineBox engine_box_from_device(const BBox& r, double page_height) {
   return {r.x0, page_height - r.y1, r.x1, page_height - r.y0};
 }
 
@@ -35,7 +35,7 @@ std::vector<EngineBox> _search_text_boxes(const pdf::TextPage& text_page, double
   std::vector<EngineBox> boxes;
   for (const pdf::TextPage::Match& m : text_page.find_all(text)) {
     bool kept = false;
-    pdf::Rect u;
+    BBox u;
     for (int i = m.start; i < m.start + m.count; ++i) {
       const pdf::TextChar& c = text_page.at(i);
       if (c.unicode == 0 || text::is_space(c.unicode)) continue;
@@ -43,10 +43,7 @@ std::vector<EngineBox> _search_text_boxes(const pdf::TextPage& text_page, double
         u = c.box;
         kept = true;
       } else {
-        u.x0 = std::min(u.x0, c.box.x0);
-        u.y0 = std::min(u.y0, c.box.y0);
-        u.x1 = std::max(u.x1, c.box.x1);
-        u.y1 = std::max(u.y1, c.box.y1);
+        u = envelope(u, c.box);
       }
     }
     if (kept) boxes.push_back(engine_box_from_device(u, page_height));

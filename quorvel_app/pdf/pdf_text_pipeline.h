@@ -53,7 +53,7 @@ struct PixelBox {
 };
 
 // The engine box of a device-space rectangle on a page of height `page_height`.
-EngineBox engine_box_from_device(const pdf::Rect& r, double page_height);
+EngineBox engine_box_from_device(const BBox& r, double page_height);
 
 // One whole-word, case-insensitive search of the page's text layer: one box
 // per match that holds a character other than whitespace or U+0000, the

@@ -68,7 +68,7 @@ std::pair<double, double> ReadingFrame::to_device(double x, double y) const {
   }
 }
 
-Rect ReadingFrame::to_frame(const Rect& r) const {
+BBox ReadingFrame::to_frame(const BBox& r) const {
   switch (turns_) {
     case 1: return {r.y0, -r.x1, r.y1, -r.x0};
     case 2: return {-r.x1, -r.y1, -r.x0, -r.y0};
@@ -77,7 +77,7 @@ Rect ReadingFrame::to_frame(const Rect& r) const {
   }
 }
 
-Rect ReadingFrame::to_device(const Rect& r) const {
+BBox ReadingFrame::to_device(const BBox& r) const {
   switch (turns_) {
     case 1: return {-r.y1, r.x0, -r.y0, r.x1};
     case 2: return {-r.x1, -r.y1, -r.x0, -r.y0};
@@ -97,6 +97,6 @@ Matrix ReadingFrame::to_frame(const Matrix& m) const {
   }
 }
 
-Rect ReadingFrame::page_box() const { return to_frame(Rect{0, 0, device_width_, device_height_}); }
+BBox ReadingFrame::page_box() const { return to_frame(BBox{0, 0, device_width_, device_height_}); }
 
 }  // namespace quorvel::pdf

@@ -149,10 +149,6 @@ bool DetectionOptions::tax_office() const {
   return true;
 }
 
-// ---------------------------------------------------------------- geometry
-
-bool well_formed(const BBox& box) { return box.x0 < box.x1 && box.y0 < box.y1; }
-
 // ---------------------------------------------------------------- finding
 
 Finding::Finding(FindingType type_, std::string text_, int page_number_, std::string source_)

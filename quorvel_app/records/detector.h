@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/geometry.h"  // BBox
+
 namespace quorvel {
 
 // ---------------------------------------------------------------- kinds
@@ -134,21 +136,6 @@ struct DetectionOptions {
 // build an option set from a map keyed by these names.
 extern const std::array<std::pair<std::string_view, bool DetectionOptions::*>, 23>
     DETECTION_OPTION_FIELDS;
-
-// ---------------------------------------------------------------- geometry
-
-// A rectangle (x0, y0, x1, y1) in PDF points, top-left origin. Stored as
-// given; nothing here checks that it is well-formed.
-struct BBox {
-  double x0 = 0;
-  double y0 = 0;
-  double x1 = 0;
-  double y1 = 0;
-  bool operator==(const BBox&) const = default;
-};
-
-// x0 < x1 and y0 < y1, both strictly.
-bool well_formed(const BBox& box);
 
 // ---------------------------------------------------------------- keys
 

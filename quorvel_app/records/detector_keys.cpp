@@ -68,10 +68,7 @@ bool close(const BBox& x, const BBox& y) {
 // positive area.
 bool supported(const std::vector<BBox>& parts, const std::vector<BBox>& other) {
   return std::all_of(parts.begin(), parts.end(), [&](const BBox& p) {
-    return std::any_of(other.begin(), other.end(), [&](const BBox& q) {
-      return std::max(p.x0, q.x0) < std::min(p.x1, q.x1) &&
-             std::max(p.y0, q.y0) < std::min(p.y1, q.y1);
-    });
+    return std::any_of(other.begin(), other.end(), [&](const BBox& q) { return overlaps(p, q); });
   });
 }
 
@@ -241,8 +238,7 @@ bool contains_within_tolerance(const BBox& outer, const BBox& inner) {
   constexpr double tolerance = 0.001;
   return outer.x0 - tolerance <= inner.x0 && outer.y0 - tolerance <= inner.y0 &&
          outer.x1 + tolerance >= inner.x1 && outer.y1 + tolerance >= inner.y1 &&
-         std::max(outer.x0, inner.x0) < std::min(outer.x1, inner.x1) &&
-         std::max(outer.y0, inner.y0) < std::min(outer.y1, inner.y1);
+         overlaps(outer, inner);
 }
 
 bool well_located(const Finding& f) {

@@ -445,8 +445,8 @@ TEST(FirstRoad, TheCertificateOnTurnedPagesIsPaintedAsOnUprightPages) {
       const std::vector<BBox> upright_rows = u.rectangles();
       ASSERT_EQ(rows.size(), upright_rows.size()) << f;
       for (std::size_t k = 0; k < rows.size(); ++k) {
-        const pdf::Rect r = frames[static_cast<std::size_t>(f.page_number)].to_frame(
-            pdf::Rect{rows[k].x0, rows[k].y0, rows[k].x1, rows[k].y1});
+        const BBox r = frames[static_cast<std::size_t>(f.page_number)].to_frame(
+            BBox{rows[k].x0, rows[k].y0, rows[k].x1, rows[k].y1});
         const auto [it, first] = shifts.emplace(
             f.page_number, std::pair{r.x0 - upright_rows[k].x0, r.y0 - upright_rows[k].y0});
         const auto [dx, dy] = it->second;

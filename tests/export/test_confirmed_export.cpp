@@ -196,7 +196,7 @@ TEST_F(ResolveTargets, NeighbouringGlyphsLimitTheMargin) {
   const pdf::TextPage text_page = page.text_page();
   const std::vector<pdf::TextPage::Match> m = text_page.find_all(U"123456789");
   ASSERT_EQ(m.size(), 1u);
-  const pdf::Rect one = text_page.at(m[0].start).box;
+  const BBox one = text_page.at(m[0].start).box;
   const std::optional<BBox> all = fixtures::glyph_envelope(page, fixtures::kTaxNumber);
   const BBox measured{one.x1 + 0.1, all->y0, all->x1, all->y1};
   const double pad = std::min(1.25, 0.18 * (measured.y1 - measured.y0));

@@ -303,8 +303,8 @@ struct TurnedLetter {
         size{turns % 2 ? 792.0 : 612.0, turns % 2 ? 612.0 : 792.0} {}
 
   BBox device(const BBox& upright) const {
-    const pdf::Rect r = frame.to_device(pdf::Rect{upright.x0 + origin.x0, upright.y0 + origin.y0,
-                                                  upright.x1 + origin.x0, upright.y1 + origin.y0});
+    const BBox r = frame.to_device(BBox{upright.x0 + origin.x0, upright.y0 + origin.y0,
+                                        upright.x1 + origin.x0, upright.y1 + origin.y0});
     return BBox{r.x0, r.y0, r.x1, r.y1};
   }
   std::vector<BBox> device(const std::vector<BBox>& upright) const {
@@ -330,7 +330,7 @@ struct TurnedLetter {
   }
 
   pdf::ReadingFrame frame;
-  pdf::Rect origin;
+  BBox origin;
   PageSize size;
 };
 
@@ -432,8 +432,8 @@ TEST(NativeTokenBoxes, OneTightBoxPerVisibleCharacter) {
 
 TEST(NativeTokenBoxes, TurnedPagesHaveTheirGlyphsBlankPagesNone) {
   TempDir dir;
-  const std::vector<BBox> upright =
-      native_token_boxes(pdf::Document::open(fixtures::rotated_pdf(dir / "r0.pdf", 0)).load_page(0));
+  const std::vector<BBox> upright = native_token_boxes(
+      pdf::Document::open(fixtures::rotated_pdf(dir / "r0.pdf", 0)).load_page(0));
   for (int rotate : {90, 180, 270}) {
     const pdf::Page page =
         pdf::Document::open(fixtures::rotated_pdf(dir / "r.pdf", rotate)).load_page(0);

@@ -15,11 +15,10 @@
 namespace quorvel {
 namespace {
 
-using pdf::Rect;
 using pdf::TextChar;
 
-TextChar glyph(char32_t c, Rect box, int object = 0,
-               std::shared_ptr<const std::vector<Rect>> clips = nullptr) {
+TextChar glyph(char32_t c, BBox box, int object = 0,
+               std::shared_ptr<const std::vector<BBox>> clips = nullptr) {
   TextChar t;
   t.unicode = c;
   t.box = box;
@@ -38,7 +37,7 @@ TextChar generated(char32_t c) {
 // A line of glyphs 5 points wide and 10 high, starting at (x, y), one per
 // character of `s`; spaces become generated characters without a box.
 std::vector<TextChar> line(std::u32string_view s, double x, double y, int object = 0,
-                           std::shared_ptr<const std::vector<Rect>> clips = nullptr) {
+                           std::shared_ptr<const std::vector<BBox>> clips = nullptr) {
   std::vector<TextChar> out;
   for (char32_t c : s) {
     if (c == U' ') {
@@ -345,8 +344,8 @@ TEST(BindNativeSpans, StreamsMustAgreeUpToWhiteSpace) {
 
 // ---------------------------------------------------------------- clipped text
 
-std::shared_ptr<const std::vector<Rect>> clips(std::vector<Rect> boxes) {
-  return std::make_shared<const std::vector<Rect>>(std::move(boxes));
+std::shared_ptr<const std::vector<BBox>> clips(std::vector<BBox> boxes) {
+  return std::make_shared<const std::vector<BBox>>(std::move(boxes));
 }
 
 TEST(ClippedTextProof, MatchingOnTheCharacterStream) {
@@ -398,7 +397,7 @@ TEST(ClippedTextProof, ZeroAreaBoxesWithABoxAndCharactersWithoutObject) {
   const auto kept = clips({{0, 0, 612, 792}});
   // The middle character has no area: it does not widen the envelope, but
   // its own object must still be clipped away.
-  auto with_middle = [&](std::shared_ptr<const std::vector<Rect>> middle_clips, int object) {
+  auto with_middle = [&](std::shared_ptr<const std::vector<BBox>> middle_clips, int object) {
     std::vector<TextChar> c = line(U"ABC", 10, 50, 0, away);
     c[1] = glyph(U'B', {16, 50, 16, 60}, object, std::move(middle_clips));
     return c;
@@ -426,12 +425,12 @@ TEST(ClippedTextProof, ZeroAreaBoxesWithABoxAndCharactersWithoutObject) {
 TEST(ClippedTextProof, ClipGeometry) {
   struct Case {
     const char* name;
-    std::vector<Rect> clip;  // empty: no clip at all
+    std::vector<BBox> clip;  // empty: no clip at all
     double width;
     double height;
     bool proven;
   };
-  const Rect empty_path{3.4e38, 3.4e38, -3.4e38, -3.4e38};
+  const BBox empty_path{3.4e38, 3.4e38, -3.4e38, -3.4e38};
   const Case cases[] = {
       {"wholly left", {{-50, 100, -30, 120}}, 612, 792, true},
       {"wholly above the top edge", {{10, -40, 200, -10}}, 612, 792, true},

@@ -82,7 +82,7 @@ class SameAsUpright {
 
  private:
   void box(const BBox& turned, const BBox& upright, const std::string& of) {
-    const pdf::Rect f = frame_.to_frame(pdf::Rect{turned.x0, turned.y0, turned.x1, turned.y1});
+    const BBox f = frame_.to_frame(BBox{turned.x0, turned.y0, turned.x1, turned.y1});
     if (!shift_) shift_ = {f.x0 - upright.x0, f.y0 - upright.y0};
     const auto [dx, dy] = *shift_;
     EXPECT_NEAR(f.x0 - dx, upright.x0, 1e-3) << what_ << " " << of;

@@ -222,7 +222,7 @@ TEST(PdfEngineText, GreekCharactersWithBoxesAndGeneratedBreaks) {
   EXPECT_EQ(tp.at(line_end).unicode, U'\r');
   EXPECT_TRUE(tp.at(line_end).generated);
   EXPECT_EQ(tp.at(line_end + 1).unicode, U'\n');
-  EXPECT_EQ(tp.at(line_end).box, Rect{});
+  EXPECT_EQ(tp.at(line_end).box, BBox{});
 }
 
 TEST(PdfEngineText, LooseBoxIsOneEmFromTheFontMetrics) {
@@ -295,8 +295,8 @@ TEST(PdfEngineText, LooseBoxOfTextTurnedInPageSpaceIsTheUprightOne) {
   ASSERT_EQ(turned.count(), upright.count());
   for (int i = 0; i < upright.count(); ++i) {
     SCOPED_TRACE(i);
-    const Rect u = upright.at(i).loose_box;
-    const Rect t = turned.at(i).loose_box;
+    const BBox u = upright.at(i).loose_box;
+    const BBox t = turned.at(i).loose_box;
     EXPECT_NEAR(t.x0, u.x0, 1e-3);
     EXPECT_NEAR(t.y0, u.y0, 1e-3);
     EXPECT_NEAR(t.x1, u.x1, 1e-3);
@@ -494,7 +494,7 @@ TEST(PdfEngineText, OverdrawnGlyphsReadOnce) {
   one.content = single.text(72, 700, 12, "Μ");
   single.add_page(one);
   single.save(dir / "one.pdf");
-  const Rect first = Document::open(dir / "one.pdf").load_page(0).text_page().at(0).box;
+  const BBox first = Document::open(dir / "one.pdf").load_page(0).text_page().at(0).box;
   fixtures::FixtureDoc twice;
   fixtures::PageSpec two;
   two.content = twice.text(72, 700, 12, "Μ") + twice.text(72.6, 700, 12, "Μ");

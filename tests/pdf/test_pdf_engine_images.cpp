@@ -19,7 +19,7 @@ using fixtures::PageSpec;
 using fixtures::StampImagePage;
 using fixtures::TempDir;
 
-void expect_box(const Rect& got, const Rect& want, const std::string& what) {
+void expect_box(const BBox& got, const BBox& want, const std::string& what) {
   EXPECT_NEAR(got.x0, want.x0, 1e-3) << what;
   EXPECT_NEAR(got.y0, want.y0, 1e-3) << what;
   EXPECT_NEAR(got.x1, want.x1, 1e-3) << what;
@@ -27,7 +27,7 @@ void expect_box(const Rect& got, const Rect& want, const std::string& what) {
 }
 
 // The bounding box of the pixels darker than `below` in a render at 72 DPI.
-Rect dark_pixels(const Image& image, int below) {
+BBox dark_pixels(const Image& image, int below) {
   int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -47,7 +47,7 @@ TEST(PageImages, BoxesInDeviceSpace) {
   struct Case {
     const char* name;
     StampImagePage page;
-    Rect want;  // worked out by hand from the page's boxes and rotation
+    BBox want;  // worked out by hand from the page's boxes and rotation
   };
   StampImagePage base;  // A4, image at user (400, 60)-(500, 140)
   auto with = [&base](auto change) {
@@ -220,7 +220,7 @@ TEST(PageImages, AnnotationAppearancesInDeviceSpace) {
   struct Case {
     const char* name;
     ImageAnnotationPage page;
-    Rect want;  // worked out by hand, as for the page's own images
+    BBox want;  // worked out by hand, as for the page's own images
     int depth = 0;
   };
   // Without the page's text, so that the image is all the render shows.

@@ -58,12 +58,12 @@ TEST(ReadingFrameVote, GeneratedAndValuelessCharactersDoNotVote) {
 }
 
 TEST(ReadingFrameMaps, ExactInversesThatTurnTheBaselineLeftToRight) {
-  const Rect boxes[] = {
+  const BBox boxes[] = {
       {0.1, 0.2, 611.9, 791.7}, {72.123456789, 700.000001, 80.5, 720.25}, {-3, -4, 5, 6}};
   for (int turns = 0; turns < 4; ++turns) {
     const ReadingFrame frame(turns, 612.3, 791.9);
-    for (const Rect& box : boxes) {
-      const Rect f = frame.to_frame(box);
+    for (const BBox& box : boxes) {
+      const BBox f = frame.to_frame(box);
       EXPECT_LT(f.x0, f.x1);
       EXPECT_LT(f.y0, f.y1);
       EXPECT_EQ(frame.to_device(f), box) << turns;
@@ -86,7 +86,7 @@ TEST(ReadingFrameMaps, ExactInversesThatTurnTheBaselineLeftToRight) {
     EXPECT_EQ(in_frame.e, origin.first) << turns;
     EXPECT_EQ(in_frame.f, origin.second) << turns;
     // The page box keeps its size and swaps it on quarter turns.
-    const Rect page = frame.page_box();
+    const BBox page = frame.page_box();
     EXPECT_DOUBLE_EQ(page.width(), frame.width());
     EXPECT_DOUBLE_EQ(page.height(), frame.height());
     EXPECT_EQ(frame.width(), turns % 2 ? 791.9 : 612.3);
@@ -95,8 +95,8 @@ TEST(ReadingFrameMaps, ExactInversesThatTurnTheBaselineLeftToRight) {
 }
 
 // The boxes of every character with a value, mapped into the page's frame.
-std::vector<Rect> frame_boxes(const TextPage& tp) {
-  std::vector<Rect> out;
+std::vector<BBox> frame_boxes(const TextPage& tp) {
+  std::vector<BBox> out;
   for (const TextChar& c : tp.chars()) {
     if (!c.generated && c.unicode != 0) out.push_back(tp.frame().to_frame(c.box));
   }
@@ -105,7 +105,7 @@ std::vector<Rect> frame_boxes(const TextPage& tp) {
 
 // Every box of `turned` equals the same box of `upright` shifted by one
 // translation.
-void expect_translated(const std::vector<Rect>& turned, const std::vector<Rect>& upright,
+void expect_translated(const std::vector<BBox>& turned, const std::vector<BBox>& upright,
                        const std::string& what) {
   ASSERT_EQ(turned.size(), upright.size()) << what;
   ASSERT_FALSE(turned.empty()) << what;
@@ -124,7 +124,7 @@ TEST(ReadingFrameOfPages, TextUprightInPageSpaceOnATurnedPage) {
   const TextPage upright =
       Document::open(fixtures::rotated_pdf(dir / "r0.pdf", 0)).load_page(0).text_page();
   EXPECT_TRUE(upright.frame().is_identity());
-  const std::vector<Rect> reference = frame_boxes(upright);
+  const std::vector<BBox> reference = frame_boxes(upright);
   // /Rotate 90 shows the line running downwards, 180 upside down, 270 upwards.
   for (const auto& [rotate, turns] : {std::pair{90, 1}, {180, 2}, {270, 3}}) {
     const std::string name = "r" + std::to_string(rotate) + ".pdf";

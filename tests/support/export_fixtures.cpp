@@ -37,7 +37,7 @@ std::optional<BBox> glyph_envelope(const pdf::Page& page, std::string_view text,
   for (int i = m.start; i < m.start + m.count; ++i) {
     const pdf::TextChar& ch = text_page.at(i);
     if (ch.generated || ch.unicode == 0 || text::is_space(ch.unicode)) continue;
-    const pdf::Rect& r = ch.box;
+    const BBox& r = ch.box;
     if (!out) {
       out = BBox{r.x0, r.y0, r.x1, r.y1};
     } else {
