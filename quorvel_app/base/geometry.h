@@ -4,12 +4,19 @@
 // - BBox: PDF points in the device space of a page (the visible page box,
 //   rotation applied), origin at the top-left corner, y downwards. Findings,
 //   glyph boxes and clip boxes live here.
+// - PdfBox: the same page space written with the origin at the bottom-left
+//   corner, y upwards (left, bottom, right, top), as text searches and image
+//   positions report it.
+// - Box: whole pixels of a page image, origin top-left, y downwards. Whether
+//   x1 and y1 are inside the box is the caller's convention: painting fills
+//   both corners; an OCR word ends at left + width.
 //
 // Every type stores its numbers as given; nothing here checks that a box is
 // well-formed unless the function says so.
 #pragma once
 
 #include <algorithm>
+#include <iosfwd>
 
 namespace quorvel {
 
@@ -41,5 +48,36 @@ inline bool overlaps(const BBox& a, const BBox& b) {
 inline BBox envelope(const BBox& a, const BBox& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
+
+// ---------------------------------------------------------------- bottom-left points
+
+// A rectangle (left, bottom, right, top) in PDF points, origin at the
+// bottom-left corner of the page, y upwards; not clipped to the page.
+struct PdfBox {
+  double left = 0;
+  double bottom = 0;
+  double right = 0;
+  double top = 0;
+  bool operator==(const PdfBox&) const = default;
+};
+
+// The bottom-left form of a device box on a page `page_height` points tall.
+inline PdfBox pdf_box_from_device(const BBox& device, double page_height) {
+  return {device.x0, page_height - device.y1, device.x1, page_height - device.y0};
+}
+
+// ---------------------------------------------------------------- pixels
+
+// A pixel rectangle (x0, y0, x1, y1): left, top, right, bottom.
+struct Box {
+  long long x0 = 0;
+  long long y0 = 0;
+  long long x1 = 0;
+  long long y1 = 0;
+  bool operator==(const Box&) const = default;
+};
+
+// "(x0, y0, x1, y1)".
+std::ostream& operator<<(std::ostream& os, const Box& box);
 
 }  // namespace quorvel

@@ -64,11 +64,11 @@ bool geometry_only(const ResolutionServices& services, const Finding& f) {
 }
 
 // A paint box at `dpi`, v x dpi / 72 outward to whole pixels.
-PaintBox to_paint_box(const BBox& r, int dpi) {
-  return PaintBox{static_cast<long long>(std::floor(r.x0 * dpi / 72)),
-                  static_cast<long long>(std::floor(r.y0 * dpi / 72)),
-                  static_cast<long long>(std::ceil(r.x1 * dpi / 72)),
-                  static_cast<long long>(std::ceil(r.y1 * dpi / 72))};
+Box to_paint_box(const BBox& r, int dpi) {
+  return Box{static_cast<long long>(std::floor(r.x0 * dpi / 72)),
+             static_cast<long long>(std::floor(r.y0 * dpi / 72)),
+             static_cast<long long>(std::ceil(r.x1 * dpi / 72)),
+             static_cast<long long>(std::ceil(r.y1 * dpi / 72))};
 }
 
 // An OCR or stamp box at `dpi` in points, v x 72 / dpi, unrounded.
@@ -343,7 +343,7 @@ class TargetResolver {
       r.reason = PaintStatus::ambiguous_occurrence;
     }
 
-    std::vector<PaintBox> valid;
+    std::vector<Box> valid;
     bool invalid = false;
     const bool glyph = single_glyph(f.text);
     const NeighbourGeometry& geometry = neighbor_geometry_.at(p);
@@ -370,8 +370,8 @@ class TargetResolver {
       valid.clear();
       r.reason = PaintStatus::invalid_geometry;
     }
-    std::vector<PaintBox> boxes;
-    for (const PaintBox& b : valid) {
+    std::vector<Box> boxes;
+    for (const Box& b : valid) {
       if (std::find(boxes.begin(), boxes.end(), b) == boxes.end()) boxes.push_back(b);
     }
     if (boxes.empty()) return PaintTarget{std::move(r.finding), {}, r.reason};
@@ -482,14 +482,14 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
   std::vector<PaintOutcome> failures;
   int painted = 0;
   source_snapshot(input_path, confirmed, [&](const std::filesystem::path& snapshot) {
-    std::map<int, std::vector<PaintBox>> boxes_by_page;
+    std::map<int, std::vector<Box>> boxes_by_page;
     for (PaintTarget& t : resolve_targets(snapshot, confirmed, options, name_targets, dpi, lang,
                                           progress_callback)) {
       if (t.boxes.empty()) {
         failures.push_back(PaintOutcome{.finding = std::move(t.finding), .status = t.reason});
         continue;
       }
-      std::vector<PaintBox>& page_boxes = boxes_by_page[t.finding.page_number];
+      std::vector<Box>& page_boxes = boxes_by_page[t.finding.page_number];
       page_boxes.insert(page_boxes.end(), t.boxes.begin(), t.boxes.end());
       const int count = static_cast<int>(t.boxes.size());
       painted_list.push_back(

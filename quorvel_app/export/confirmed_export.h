@@ -33,7 +33,7 @@ struct PaintTarget {
   Finding finding;
   // Paint boxes at the requested resolution, in route order, no two equal;
   // empty when nothing can be painted.
-  std::vector<PaintBox> boxes{};
+  std::vector<Box> boxes{};
   // resolved when there are boxes, otherwise a paint status.
   PaintStatus reason;
 

@@ -18,17 +18,15 @@
 #include <vector>
 
 #include "lexicons/name_matching.h"
-#include "pdf/pdf_text_pipeline.h"  // PixelBox, vezize_native_pdf
+#include "pdf/pdf_text_pipeline.h"  // vezize_native_pdf
 #include "records/detector.h"
 #include "records/finding_sources.h"
 #include "records/ocr_records.h"  // DEFAULT_DPI, DEFAULT_OCR_LANG
 
 namespace quorvel {
 
-// A paint box: integer pixels (x0, y0, x1, y1) of a render of the page at the
-// paint resolution, top-left origin. The page writer paints it with both
-// corners included.
-using PaintBox = PixelBox;
+// A paint box is a Box: integer pixels of a render of the page at the paint
+// resolution. The page writer paints it with both corners included.
 
 // The name of the default output: stem + OUTPUT_SUFFIX + extension.
 inline constexpr std::string_view OUTPUT_SUFFIX = "_vezizeed";
@@ -69,9 +67,9 @@ struct PaintOutcome {
   // Number of paint boxes; non-zero only for "painted".
   int box_count = 0;
   // The boxes handed to the raster pass for this target.
-  std::vector<PaintBox> submitted_boxes{};
+  std::vector<Box> submitted_boxes{};
   // The boxes the raster pass painted for this target.
-  std::vector<PaintBox> painted_boxes{};
+  std::vector<Box> painted_boxes{};
   // Resolution of the render in whose pixels the boxes are given.
   int paint_dpi = DEFAULT_DPI;
 

@@ -195,7 +195,8 @@ std::vector<ImageFinding> professional_stamp_regions(
     const double ph = page.height;
     if (x1 - x0 > 0.45 * pw * kScale || y1 - y0 > 0.2 * ph * kScale) continue;
 
-    const PdfBox box{x0 / kScale, ph - y1 / kScale, x1 / kScale, ph - y0 / kScale};
+    const PdfBox box =
+        pdf_box_from_device(BBox{x0 / kScale, y0 / kScale, x1 / kScale, y1 / kScale}, ph);
     ImageFinding found = image_finding(STAMP_LABEL_PREFIX, box, page_number);
     const bool repeat = std::any_of(result.begin(), result.end(), [&](const ImageFinding& r) {
       return r.finding.text == found.finding.text;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"  // PdfBox
 #include "pdf/pdf_engine.h"
 #include "records/detector.h"
 #include "records/ocr_records.h"
@@ -29,16 +30,6 @@ inline constexpr double MAX_PAGE_COVERAGE_RATIO = 0.5;
 // Width over height below this, or above the next, is a rule or a bar.
 inline constexpr double MIN_ASPECT_RATIO = 0.1;
 inline constexpr double MAX_ASPECT_RATIO = 10.0;
-
-// (left, bottom, right, top) in PDF points, origin at the bottom-left corner
-// of the page, y upwards; not clipped to the page.
-struct PdfBox {
-  double left = 0;
-  double bottom = 0;
-  double right = 0;
-  double top = 0;
-  bool operator==(const PdfBox&) const = default;
-};
 
 // One stamp or logo: a STAMP finding whose text names its place, and its box.
 struct ImageFinding {

@@ -137,10 +137,10 @@ Box union_box(std::span<const OcrWord> words, int pad) {
   Box b{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
         std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
   for (const OcrWord& w : words) {
-    b.x0 = std::min(b.x0, w.left);
-    b.y0 = std::min(b.y0, w.top);
-    b.x1 = std::max(b.x1, w.left + w.width);
-    b.y1 = std::max(b.y1, w.top + w.height);
+    b.x0 = std::min<long long>(b.x0, w.left);
+    b.y0 = std::min<long long>(b.y0, w.top);
+    b.x1 = std::max<long long>(b.x1, w.left + w.width);
+    b.y1 = std::max<long long>(b.y1, w.top + w.height);
   }
   return Box{b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
 }

@@ -109,10 +109,10 @@ class LabeledReread {
     check_cancelled();
     const Box b = union_box(row, 0);
     const int margin = std::max(kMinCropMargin, floor_div(b.y1 - b.y0, 2));
-    const int left = std::max(0, b.x0 - margin);
-    const int top = std::max(0, b.y0 - margin);
-    const int right = std::min(image_.width(), b.x1 + margin);
-    const int bottom = std::min(image_.height(), b.y1 + margin);
+    const int left = static_cast<int>(std::max<long long>(0, b.x0 - margin));
+    const int top = static_cast<int>(std::max<long long>(0, b.y0 - margin));
+    const int right = static_cast<int>(std::min<long long>(image_.width(), b.x1 + margin));
+    const int bottom = static_cast<int>(std::min<long long>(image_.height(), b.y1 + margin));
     Image crop = image_.crop(left, top, right, bottom);
     if (scale != 1) crop = crop.resize_bicubic(crop.width() * scale, crop.height() * scale);
     const std::vector<TsvRow> rows = reader_(crop);

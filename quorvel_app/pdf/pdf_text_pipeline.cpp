@@ -25,14 +25,10 @@ namespace quorvel {
 
 // ------------------------------------------------------------------ search
 
-EngineBox engine_box_from_device(const BBox& r, double page_height) {
-  return {r.x0, page_height - r.y1, r.x1, page_height - r.y0};
-}
-
-std::vector<EngineBox> _search_text_boxes(const pdf::TextPage& text_page, double page_height,
-                                          std::u32string_view text) {
+std::vector<PdfBox> _search_text_boxes(const pdf::TextPage& text_page, double page_height,
+                                       std::u32string_view text) {
   if (text.empty()) throw ValueError("Text length must be greater than 0.");
-  std::vector<EngineBox> boxes;
+  std::vector<PdfBox> boxes;
   for (const pdf::TextPage::Match& m : text_page.find_all(text)) {
     bool kept = false;
     BBox u;
@@ -46,19 +42,19 @@ std::vector<EngineBox> _search_text_boxes(const pdf::TextPage& text_page, double
         u = envelope(u, c.box);
       }
     }
-    if (kept) boxes.push_back(engine_box_from_device(u, page_height));
+    if (kept) boxes.push_back(pdf_box_from_device(u, page_height));
   }
   return boxes;
 }
 
-std::vector<EngineBox> _search_text_boxes(const pdf::Page& page, std::string_view text) {
+std::vector<PdfBox> _search_text_boxes(const pdf::Page& page, std::string_view text) {
   if (text.empty()) throw ValueError("Text length must be greater than 0.");
   return _search_text_boxes(page.text_page(), page.height(), text::to_u32(text));
 }
 
-std::vector<EngineBox> _find_text_boxes(const pdf::TextPage& text_page, double page_height,
-                                        std::u32string_view text) {
-  std::vector<EngineBox> found = _search_text_boxes(text_page, page_height, text);
+std::vector<PdfBox> _find_text_boxes(const pdf::TextPage& text_page, double page_height,
+                                     std::u32string_view text) {
+  std::vector<PdfBox> found = _search_text_boxes(text_page, page_height, text);
   if (!found.empty()) return found;
   if (text.find(U' ') == std::u32string_view::npos) return {};
   std::u32string crlf, lf;
@@ -75,23 +71,23 @@ std::vector<EngineBox> _find_text_boxes(const pdf::TextPage& text_page, double p
     found = _search_text_boxes(text_page, page_height, variant);
     if (!found.empty()) return found;
   }
-  std::vector<EngineBox> words;
+  std::vector<PdfBox> words;
   for (const std::u32string& word : text::split(text)) {
     if (word.size() < 3) continue;
-    const std::vector<EngineBox> boxes = _search_text_boxes(text_page, page_height, word);
+    const std::vector<PdfBox> boxes = _search_text_boxes(text_page, page_height, word);
     words.insert(words.end(), boxes.begin(), boxes.end());
   }
   return words;
 }
 
-std::vector<EngineBox> _find_text_boxes(const pdf::Page& page, std::string_view text) {
+std::vector<PdfBox> _find_text_boxes(const pdf::Page& page, std::string_view text) {
   if (text.empty()) throw ValueError("Text length must be greater than 0.");
   return _find_text_boxes(page.text_page(), page.height(), text::to_u32(text));
 }
 
-PixelBox _pdf_to_image_box(const EngineBox& pdf_box, double page_height, double scale, int pad) {
+Box _pdf_to_image_box(const PdfBox& pdf_box, double page_height, double scale, int pad) {
   auto trunc = [](double v) { return static_cast<long long>(std::trunc(v)); };
-  PixelBox b;
+  Box b;
   b.x0 = std::max<long long>(0, trunc(pdf_box.left * scale) - pad);
   b.y0 = std::max<long long>(0, trunc((page_height - pdf_box.top) * scale) - pad);
   b.x1 = trunc(pdf_box.right * scale) + pad;
@@ -101,8 +97,8 @@ PixelBox _pdf_to_image_box(const EngineBox& pdf_box, double page_height, double 
 
 // ------------------------------------------------------------ page writer
 
-void paint_boxes(Image& image, const std::vector<PixelBox>& boxes, Rgb fill) {
-  for (const PixelBox& b : boxes) image.fill_rect(b.x0, b.y0, b.x1, b.y1, fill);
+void paint_boxes(Image& image, const std::vector<Box>& boxes, Rgb fill) {
+  for (const Box& b : boxes) image.fill_rect(b.x0, b.y0, b.x1, b.y1, fill);
 }
 
 std::string encode_page_image(const Image& image) { return encode_jpeg(image, 75); }
@@ -295,7 +291,7 @@ class TemporaryPdf final : public RasterPdfWriter::Sink {
 // What every page of one rebuild is given.
 struct PageJob {
   const std::vector<VezizeionTarget>& targets;
-  const std::map<int, std::vector<PixelBox>>& extra_boxes_by_page;
+  const std::map<int, std::vector<Box>>& extra_boxes_by_page;
   int dpi = DEFAULT_VEZIZE_DPI;
   Rgb fill;
 };
@@ -319,14 +315,13 @@ FinishedPage rebuild_page(const pdf::Document& doc, int index, const PageJob& jo
   const double page_height = page.height();
   const double scale = job.dpi / 72.0;
   FinishedPage done;
-  std::vector<PixelBox> image_boxes;
+  std::vector<Box> image_boxes;
   std::optional<pdf::TextPage> text_page;
   for (const VezizeionTarget& target : job.targets) {
     if (target.page_number && *target.page_number != index) continue;
     if (target.text.empty()) continue;
     if (!text_page) text_page = page.text_page();
-    for (const EngineBox& box :
-         _find_text_boxes(*text_page, page_height, text::to_u32(target.text))) {
+    for (const PdfBox& box : _find_text_boxes(*text_page, page_height, text::to_u32(target.text))) {
       image_boxes.push_back(_pdf_to_image_box(box, page_height, scale));
     }
   }
@@ -482,7 +477,7 @@ RebuildWorkerLimit::~RebuildWorkerLimit() { worker_limit = previous_; }
 int vezize_native_pdf(const std::filesystem::path& input_path,
                       const std::filesystem::path& output_path,
                       const std::vector<VezizeionTarget>& targets, PaintColour fill, int dpi,
-                      const std::map<int, std::vector<PixelBox>>& extra_boxes_by_page) {
+                      const std::map<int, std::vector<Box>>& extra_boxes_by_page) {
   separate_output(input_path, output_path);
   const std::string source_version = document_version(input_path);
   if (dpi < 1) throw ValueError("Render resolution must be positive");

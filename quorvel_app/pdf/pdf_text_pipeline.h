@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/geometry.h"  // BBox, Box, PdfBox
 #include "base/image.h"
 #include "pdf/pdf_engine.h"
 
@@ -30,50 +31,31 @@ struct VezizeionTarget {
   bool operator==(const VezizeionTarget&) const = default;
 };
 
-// A box in PDF points, (left, bottom, right, top), y growing upwards from the
-// bottom-left corner of the page as it is shown: the visible page box with
-// the page's rotation applied. (On an unrotated page whose boxes start at
-// (0, 0) this is PDF user space.)
-struct EngineBox {
-  double left = 0;
-  double bottom = 0;
-  double right = 0;
-  double top = 0;
-  bool operator==(const EngineBox&) const = default;
-};
-
-// A box in pixels of a page render, (x0, y0) top-left and (x1, y1)
-// bottom-right, both corners included, origin at the image's top-left.
-struct PixelBox {
-  long long x0 = 0;
-  long long y0 = 0;
-  long long x1 = 0;
-  long long y1 = 0;
-  bool operator==(const PixelBox&) const = default;
-};
-
-// The engine box of a device-space rectangle on a page of height `page_height`.
-EngineBox engine_box_from_device(const BBox& r, double page_height);
+// Text-search boxes are PdfBoxes of the page as it is shown: the visible page
+// box with the page's rotation applied. (On an unrotated page whose boxes
+// start at (0, 0) this is PDF user space.) Paint boxes are Boxes in pixels of
+// a page render, (x0, y0) top-left and (x1, y1) bottom-right, both corners
+// included.
 
 // One whole-word, case-insensitive search of the page's text layer: one box
 // per match that holds a character other than whitespace or U+0000, the
 // union of those characters' glyph boxes, in engine order. An empty text is
 // refused with ValueError "Text length must be greater than 0.". The page
 // form loads the text layer afresh; the text-page form reuses a loaded one.
-std::vector<EngineBox> _search_text_boxes(const pdf::Page& page, std::string_view text);
-std::vector<EngineBox> _search_text_boxes(const pdf::TextPage& text_page, double page_height,
-                                          std::u32string_view text);
+std::vector<PdfBox> _search_text_boxes(const pdf::Page& page, std::string_view text);
+std::vector<PdfBox> _search_text_boxes(const pdf::TextPage& text_page, double page_height,
+                                       std::u32string_view text);
 
 // The tolerant search used for painting: the text as given; then, when it
 // holds a space, with every space written as CR LF and then as LF; as a last
 // resort each word of at least three characters on its own.
-std::vector<EngineBox> _find_text_boxes(const pdf::Page& page, std::string_view text);
-std::vector<EngineBox> _find_text_boxes(const pdf::TextPage& text_page, double page_height,
-                                        std::u32string_view text);
+std::vector<PdfBox> _find_text_boxes(const pdf::Page& page, std::string_view text);
+std::vector<PdfBox> _find_text_boxes(const pdf::TextPage& text_page, double page_height,
+                                     std::u32string_view text);
 
 // PDF points to render pixels at `scale` pixels per point, widened by `pad`
 // on every side; only x0 and y0 are limited (at 0).
-PixelBox _pdf_to_image_box(const EngineBox& pdf_box, double page_height, double scale, int pad = 2);
+Box _pdf_to_image_box(const PdfBox& pdf_box, double page_height, double scale, int pad = 2);
 
 // ---------------------------------------------------------- page writer
 //
@@ -82,7 +64,7 @@ PixelBox _pdf_to_image_box(const EngineBox& pdf_box, double page_height, double 
 
 // Paints each box as an opaque filled rectangle (inclusive corners, clipped
 // to the image), in order.
-void paint_boxes(Image& image, const std::vector<PixelBox>& boxes, Rgb fill);
+void paint_boxes(Image& image, const std::vector<Box>& boxes, Rgb fill);
 
 // The JPEG of a painted page: baseline JFIF, YCbCr 4:2:0, quality 75.
 std::string encode_page_image(const Image& image);
@@ -185,7 +167,7 @@ int vezize_native_pdf(const std::filesystem::path& input_path,
                       const std::filesystem::path& output_path,
                       const std::vector<VezizeionTarget>& targets, PaintColour fill = {},
                       int dpi = DEFAULT_VEZIZE_DPI,
-                      const std::map<int, std::vector<PixelBox>>& extra_boxes_by_page = {});
+                      const std::map<int, std::vector<Box>>& extra_boxes_by_page = {});
 
 }  // namespace quorvel
 

@@ -5,10 +5,6 @@
 
 namespace quorvel {
 
-std::ostream& operator<<(std::ostream& os, const Box& box) {
-  return os << "(" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", " << box.y1 << ")";
-}
-
 std::ostream& operator<<(std::ostream& os, const OcrWord& w) {
   os << "OcrWord(\"" << w.text << "\", " << w.left << ", " << w.top << ", " << w.width << ", "
      << w.height << ", (" << std::get<0>(w.line_key) << ", " << std::get<1>(w.line_key) << ", "
@@ -45,10 +41,10 @@ std::size_t quorvel::LineKeyHash::operator()(const quorvel::LineKey& k) const {
 
 std::size_t std::hash<quorvel::Box>::operator()(const quorvel::Box& b) const {
   std::size_t seed = 0;
-  mix(seed, std::hash<int>{}(b.x0));
-  mix(seed, std::hash<int>{}(b.y0));
-  mix(seed, std::hash<int>{}(b.x1));
-  mix(seed, std::hash<int>{}(b.y1));
+  mix(seed, std::hash<long long>{}(b.x0));
+  mix(seed, std::hash<long long>{}(b.y0));
+  mix(seed, std::hash<long long>{}(b.x1));
+  mix(seed, std::hash<long long>{}(b.y1));
   return seed;
 }
 

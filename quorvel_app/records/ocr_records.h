@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/geometry.h"  // Box
 #include "records/detector.h"
 
 namespace quorvel {
@@ -25,15 +26,6 @@ namespace quorvel {
 inline constexpr int DEFAULT_DPI = 200;
 // Languages of full-page OCR.
 inline constexpr std::string_view DEFAULT_OCR_LANG = "ell+eng";
-
-// A pixel rectangle (x0, y0, x1, y1): left, top, right, bottom.
-struct Box {
-  int x0 = 0;
-  int y0 = 0;
-  int x1 = 0;
-  int y1 = 0;
-  bool operator==(const Box&) const = default;
-};
 
 // (block, paragraph, line) as the OCR engine numbers them on the page.
 using LineKey = std::tuple<int, int, int>;
@@ -70,7 +62,6 @@ struct OcrWord {
 
 // The diagnostic form: text, box and line key.
 std::ostream& operator<<(std::ostream& os, const OcrWord& word);
-std::ostream& operator<<(std::ostream& os, const Box& box);
 
 // A detected value together with its pixel geometry on the OCRed image.
 struct OcrFinding {

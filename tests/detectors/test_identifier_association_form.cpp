@@ -160,7 +160,7 @@ TEST(IdentifierForm, ValueBoxesLieOverTheValuesInkOnEveryTurn) {
 
     // The value tokens' boxes in whole pixels, one pixel wider on each side
     // for the glyphs' smoothed edges.
-    std::vector<PixelBox> boxes;
+    std::vector<Box> boxes;
     for (const IdentifierAssociation& a : form.records) {
       for (std::size_t i : a.indices) {
         const TokenBox b = *form.tokens[i].box;
@@ -170,7 +170,7 @@ TEST(IdentifierForm, ValueBoxesLieOverTheValuesInkOnEveryTurn) {
                          static_cast<long long>(std::ceil(b[3] * kScale))});
       }
     }
-    for (const PixelBox& b : boxes) {
+    for (const Box& b : boxes) {
       const auto over = std::count_if(ink.begin(), ink.end(),
                                       [&](const fixtures::Ink& px) { return inside(px, b); });
       EXPECT_GT(over, 10) << b.x0 << "," << b.y0 << "," << b.x1 << "," << b.y1;
@@ -178,7 +178,7 @@ TEST(IdentifierForm, ValueBoxesLieOverTheValuesInkOnEveryTurn) {
     std::size_t outside = 0;
     for (const fixtures::Ink& px : ink) {
       const bool covered =
-          std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return inside(px, b); });
+          std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return inside(px, b); });
       if (!covered) ++outside;
     }
     EXPECT_EQ(outside, 0u);

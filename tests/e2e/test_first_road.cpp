@@ -389,7 +389,7 @@ void expect_certificate_painted_whole(const std::vector<RoadPage>& pages,
     EXPECT_GT(context.size(), 1000u);
     for (const PaintOutcome& o : summary.outcomes) {
       if (o.finding.page_number != static_cast<int>(p)) continue;
-      for (const PaintBox& b : o.painted_boxes) {
+      for (const Box& b : o.painted_boxes) {
         const auto covered = std::count_if(context.begin(), context.end(),
                                            [&](const Ink& px) { return inside(px, b); });
         EXPECT_EQ(covered, 0) << o.finding;
@@ -544,7 +544,7 @@ TEST(FirstRoad, WhatTheTextLayerCannotPlaceIsReportedNeverClaimedPainted) {
       EXPECT_TRUE(listed) << o.finding;
       ASSERT_FALSE(o.painted_boxes.empty()) << o.finding;
       const Image& page = written.at(static_cast<std::size_t>(o.finding.page_number));
-      for (const PaintBox& b : o.painted_boxes) {
+      for (const Box& b : o.painted_boxes) {
         EXPECT_LE(fixtures::brightest_inside(page, b, 2), 40) << o.finding;
       }
     } else {

@@ -111,7 +111,7 @@ TEST(IdentifierFormExport, EveryValueGlyphIsPaintedAndNoLabel) {
     const std::vector<fixtures::Ink> labels = fixtures::ink_of(source, values_only, 100);
     EXPECT_GT(labels.size(), 1000u);
     for (const PaintOutcome& o : summary.outcomes) {
-      for (const PaintBox& b : o.painted_boxes) {
+      for (const Box& b : o.painted_boxes) {
         const auto covered = std::count_if(labels.begin(), labels.end(),
                                            [&](const fixtures::Ink& px) { return inside(px, b); });
         EXPECT_EQ(covered, 0) << o.finding;

@@ -91,7 +91,7 @@ TEST_F(ResolveTargets, AnOwnBoxIsPaddedAndTurnedIntoPixelsOutward) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].finding, f);
   EXPECT_EQ(got[0].reason, PaintStatus::resolved);
-  EXPECT_EQ(got[0].boxes, (std::vector<PaintBox>{{1111, 278, 1161, 294}}));
+  EXPECT_EQ(got[0].boxes, (std::vector<Box>{{1111, 278, 1161, 294}}));
   EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 1}}));
 }
 
@@ -205,7 +205,7 @@ TEST_F(ResolveTargets, NeighbouringGlyphsLimitTheMargin) {
   const std::vector<PaintTarget> got =
       resolve_targets(pdf_, {with_box(finding(FindingType::AFM, "23456789"), measured, version_)});
   ASSERT_EQ(got[0].boxes.size(), 1u);
-  const PaintBox& b = got[0].boxes[0];
+  const Box& b = got[0].boxes[0];
   EXPECT_EQ(b.x0, static_cast<long long>(std::floor(measured.x0 * 200 / 72)));
   EXPECT_EQ(b.x1, static_cast<long long>(std::ceil((measured.x1 + pad) * 200 / 72)));
   EXPECT_GT(b.x0, one.x1 * kScale);
@@ -319,7 +319,7 @@ TEST_F(ResolveTargets, OcrRouteScansEachPageOnceAndConvertsItsBoxes) {
   // pad of 1.25 that is (358.75, 538.75, 397.25, 555.65), which is
   // (996.5, 1496.5, 1103.5, 1543.5) pixels.
   EXPECT_EQ(got[0].reason, PaintStatus::resolved);
-  EXPECT_EQ(got[0].boxes, (std::vector<PaintBox>{{996, 1496, 1104, 1544}}));
+  EXPECT_EQ(got[0].boxes, (std::vector<Box>{{996, 1496, 1104, 1544}}));
   EXPECT_EQ(got[1].reason, PaintStatus::resolved);
   EXPECT_EQ(got[1].boxes.size(), 2u);  // one box per part
   // Two parts of one occurrence are as ambiguous as two occurrences.
@@ -392,7 +392,7 @@ TEST_F(ResolveTargets, StampsAreMatchedByTextAlone) {
       pdf_,
       {finding(FindingType::STAMP, "ΣΦΡΑΓΙΔΑ"), finding(FindingType::STAMP, "ΑΛΛΗ ΣΦΡΑΓΙΔΑ")});
   EXPECT_EQ(got[0].reason, PaintStatus::resolved);
-  EXPECT_EQ(got[0].boxes, (std::vector<PaintBox>{{996, 1496, 1104, 1544}}));
+  EXPECT_EQ(got[0].boxes, (std::vector<Box>{{996, 1496, 1104, 1544}}));
   EXPECT_EQ(got[1].reason, PaintStatus::stamp_geometry_failure);
   EXPECT_EQ(calls, 1);
 }
@@ -539,7 +539,7 @@ TEST_F(ConfirmedExport, PaintsTheConfirmedValuesOfANativeGreekPage) {
     EXPECT_EQ(o.paint_dpi, 200);
     ASSERT_EQ(o.box_count, 1);
     EXPECT_EQ(o.submitted_boxes, o.painted_boxes);
-    const PaintBox& b = o.painted_boxes[0];
+    const Box& b = o.painted_boxes[0];
     const BBox& glyphs = *confirmed[i].bbox;
     EXPECT_LE(b.x0, std::floor(glyphs.x0 * kScale));
     EXPECT_LE(b.y0, std::floor(glyphs.y0 * kScale));
@@ -576,8 +576,8 @@ TEST_F(ConfirmedExport, BoxesArePaintedOnTheirOwnPages) {
   const pdf::Document out = pdf::Document::open(output);
   const Image page0 = out.load_page(0).render(200);
   const Image page1 = out.load_page(1).render(200);
-  const PaintBox& on1 = summary.outcomes[0].painted_boxes.at(0);
-  const PaintBox& on0 = summary.outcomes[1].painted_boxes.at(0);
+  const Box& on1 = summary.outcomes[0].painted_boxes.at(0);
+  const Box& on0 = summary.outcomes[1].painted_boxes.at(0);
   EXPECT_LE(fixtures::brightest_inside(page1, on1, 2), 40);
   EXPECT_LE(fixtures::brightest_inside(page0, on0, 2), 40);
   // Neither page carries the other page's box: both places are blank there.

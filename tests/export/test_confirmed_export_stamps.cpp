@@ -50,8 +50,8 @@ std::vector<Finding> stamp_stage(const std::filesystem::path& pdf,
 }
 
 // Whether (x, y) lies in one of `boxes` grown by `margin` pixels.
-bool near_any(const std::vector<PaintBox>& boxes, int x, int y, int margin) {
-  return std::any_of(boxes.begin(), boxes.end(), [&](const PaintBox& b) {
+bool near_any(const std::vector<Box>& boxes, int x, int y, int margin) {
+  return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
     return x >= b.x0 - margin && x <= b.x1 + margin && y >= b.y0 - margin && y <= b.y1 + margin;
   });
 }

@@ -52,12 +52,12 @@ TEST(LocatedFindingsPainted, OutputCoversEveryGlyphPixel) {
     const pdf::Document doc = pdf::Document::open(source);
     const double height = doc.load_page(0).height();
     const double scale = DEFAULT_VEZIZE_DPI / 72.0;
-    std::map<int, std::vector<PixelBox>> boxes;
+    std::map<int, std::vector<Box>> boxes;
     for (const Finding& f : located) {
       ASSERT_TRUE(f.bbox) << f.text;
       for (const BBox& r : f.rectangles()) {
-        boxes[0].push_back(_pdf_to_image_box(
-            engine_box_from_device({r.x0, r.y0, r.x1, r.y1}, height), height, scale));
+        boxes[0].push_back(_pdf_to_image_box(pdf_box_from_device({r.x0, r.y0, r.x1, r.y1}, height),
+                                             height, scale));
       }
     }
     const auto output = dir / (tag + "out.pdf");

@@ -144,10 +144,10 @@ Box dark_pixels(const Image& image) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       if (image.at(x, y, 0) < 128) {
-        b.x0 = std::min(b.x0, x);
-        b.y0 = std::min(b.y0, y);
-        b.x1 = std::max(b.x1, x + 1);
-        b.y1 = std::max(b.y1, y + 1);
+        b.x0 = std::min<long long>(b.x0, x);
+        b.y0 = std::min<long long>(b.y0, y);
+        b.x1 = std::max<long long>(b.x1, x + 1);
+        b.y1 = std::max<long long>(b.y1, y + 1);
       }
     }
   }
@@ -271,8 +271,8 @@ TEST(StampImagePages, AnAnnotationStampOnAFullPageScan) {
   // scan as well.
   ImageAnnotation cover;
   cover.rect = {0, 0, 595, 842};
-  const auto covered = pdf::Document::open(
-      fixtures::image_annotation_pdf(dir / "cover.pdf", annotated_page({cover, ImageAnnotation{}})));
+  const auto covered = pdf::Document::open(fixtures::image_annotation_pdf(
+      dir / "cover.pdf", annotated_page({cover, ImageAnnotation{}})));
   const auto stamps = find_stamp_images(covered.load_page(0), 0, contact_stamp_words());
   ASSERT_EQ(stamps.size(), 2u);
   expect_box(stamps[0].pdf_box, {400, 60, 500, 140}, "over the cover");

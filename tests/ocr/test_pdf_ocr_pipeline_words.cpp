@@ -48,8 +48,9 @@ struct FakeCropReader {
 // max(4, height // 2), clamped at 0.
 std::pair<int, int> crop_origin(const std::vector<OcrWord>& line) {
   const Box b = union_box(line, 0);
-  const int margin = std::max(4, (b.y1 - b.y0) / 2);
-  return {std::max(0, b.x0 - margin), std::max(0, b.y0 - margin)};
+  const int margin = static_cast<int>(std::max<long long>(4, (b.y1 - b.y0) / 2));
+  return {static_cast<int>(std::max<long long>(0, b.x0 - margin)),
+          static_cast<int>(std::max<long long>(0, b.y0 - margin))};
 }
 
 // Crop rows that read `words` (given in page pixels) at `scale`.

@@ -26,7 +26,7 @@ int count_of(const std::string& hay, const std::string& needle) {
 }
 
 // Share of pixels darker than grey 64 inside a box (inclusive corners).
-double dark_share(const Image& img, const PixelBox& b) {
+double dark_share(const Image& img, const Box& b) {
   int dark = 0, all = 0;
   for (long long y = std::max(0LL, b.y0); y <= std::min<long long>(b.y1, img.height() - 1); ++y)
     for (long long x = std::max(0LL, b.x0); x <= std::min<long long>(b.x1, img.width() - 1); ++x) {
@@ -36,13 +36,13 @@ double dark_share(const Image& img, const PixelBox& b) {
   return all == 0 ? 0 : static_cast<double>(dark) / all;
 }
 
-PixelBox shrink(PixelBox b, int by) { return {b.x0 + by, b.y0 + by, b.x1 - by, b.y1 - by}; }
+Box shrink(Box b, int by) { return {b.x0 + by, b.y0 + by, b.x1 - by, b.y1 - by}; }
 
 TEST(PdfToImageBox, TruncatesAndClampsOnlyTheOrigin) {
   struct Case {
-    EngineBox in;
+    PdfBox in;
     double page_height;
-    PixelBox expected;
+    Box expected;
   };
   const Case cases[] = {
       {{100.0, 700.0, 150.0, 712.0}, 792, {275, 220, 418, 257}},
@@ -54,8 +54,7 @@ TEST(PdfToImageBox, TruncatesAndClampsOnlyTheOrigin) {
   for (const Case& c : cases) {
     EXPECT_EQ(_pdf_to_image_box(c.in, c.page_height, kScale), c.expected);
   }
-  EXPECT_EQ(_pdf_to_image_box({100, 700, 150, 712}, 792, kScale, 0),
-            (PixelBox{277, 222, 416, 255}));
+  EXPECT_EQ(_pdf_to_image_box({100, 700, 150, 712}, 792, kScale, 0), (Box{277, 222, 416, 255}));
 }
 
 TEST(TextBoxes, SearchGivesOneBoxPerMatch) {
@@ -180,11 +179,11 @@ TEST(VezizeNativePdf, RebuildsImageOnlyPagesWithBlackBoxes) {
   const pdf::Page src = pdf::Document::open(source).load_page(0);
   const auto number = _find_text_boxes(src, "123456789");
   ASSERT_EQ(number.size(), 1u);
-  const PixelBox painted = _pdf_to_image_box(number[0], src.height(), kScale);
+  const Box painted = _pdf_to_image_box(number[0], src.height(), kScale);
   const Image raster = page.render(200);
   EXPECT_GT(dark_share(raster, shrink(painted, 3)), 0.99);
   const auto label = _find_text_boxes(src, "ΑΦΜ");
-  const PixelBox label_box = _pdf_to_image_box(label[0], src.height(), kScale, 0);
+  const Box label_box = _pdf_to_image_box(label[0], src.height(), kScale, 0);
   const double label_dark = dark_share(raster, label_box);
   EXPECT_GT(label_dark, 0.05);
   EXPECT_LT(label_dark, 0.8);
@@ -195,7 +194,7 @@ TEST(VezizeNativePdf, CountsBoxesAsSubmitted) {
   const auto source = fixtures::two_page_pdf(dir / "two.pdf");
   struct Case {
     std::vector<VezizeionTarget> targets;
-    std::map<int, std::vector<PixelBox>> extra;
+    std::map<int, std::vector<Box>> extra;
     int expected;
   };
   const Case cases[] = {
@@ -253,7 +252,7 @@ TEST(VezizeNativePdf, TextBoxesLandOnRotatedAndOffsetPages) {
     const pdf::Page src = pdf::Document::open(c.source).load_page(0);
     const auto boxes = _find_text_boxes(src, c.text);
     ASSERT_EQ(boxes.size(), 1u);
-    const PixelBox box = _pdf_to_image_box(boxes[0], src.height(), kScale);
+    const Box box = _pdf_to_image_box(boxes[0], src.height(), kScale);
     // Before painting the box holds text on white; afterwards it is black.
     const double before = dark_share(src.render(200), box);
     EXPECT_GT(before, 0.05);
@@ -360,8 +359,8 @@ std::filesystem::path forty_pages(const std::filesystem::path& path, bool broken
 }
 
 // Boxes on every page; the blank pages get the same ones.
-std::map<int, std::vector<PixelBox>> boxes_on_every_page() {
-  std::map<int, std::vector<PixelBox>> boxes;
+std::map<int, std::vector<Box>> boxes_on_every_page() {
+  std::map<int, std::vector<Box>> boxes;
   for (int i = 0; i < kForty; ++i) {
     const long long shift = blank_page(i) ? 0 : 7 * i;
     boxes[i] = {{100 + shift, 400, 700 + shift, 460}, {1200, 2000 - shift, 1500, 2100}};
@@ -412,8 +411,8 @@ TEST(PageWorkers, TheSameBytesWithOneTwoAndAllWorkers) {
     const pdf::Document doc = pdf::Document::open(source);
     for (int i = 0; i < kForty; ++i) {
       const pdf::Page page = doc.load_page(i);
-      std::vector<PixelBox> page_boxes;
-      for (const EngineBox& b : _find_text_boxes(page, kTaxNumber[0].text)) {
+      std::vector<Box> page_boxes;
+      for (const PdfBox& b : _find_text_boxes(page, kTaxNumber[0].text)) {
         page_boxes.push_back(_pdf_to_image_box(b, page.height(), kScale));
       }
       page_boxes.insert(page_boxes.end(), boxes.at(i).begin(), boxes.at(i).end());

@@ -60,7 +60,7 @@ Finding located_finding(const std::filesystem::path& pdf, int page_number, Findi
   return f;
 }
 
-int brightest_inside(const Image& image, const PixelBox& box, int inset) {
+int brightest_inside(const Image& image, const Box& box, int inset) {
   int brightest = 0;
   const long long x0 = std::max(0LL, box.x0 + inset);
   const long long y0 = std::max(0LL, box.y0 + inset);
@@ -86,7 +86,7 @@ std::vector<Ink> ink_of(const Image& with, const Image& without, int darkest_kep
   return out;
 }
 
-bool inside(const Ink& px, const PixelBox& box) {
+bool inside(const Ink& px, const Box& box) {
   return box.x0 <= px.x && px.x <= box.x1 && box.y0 <= px.y && px.y <= box.y1;
 }
 

@@ -51,7 +51,7 @@ Finding located_finding(const std::filesystem::path& pdf, int page_number, Findi
 
 // The largest grey level inside `box` shrunk by `inset` pixels on each side
 // (inclusive corners, as painted); 0 when nothing is left inside.
-int brightest_inside(const Image& image, const PixelBox& box, int inset);
+int brightest_inside(const Image& image, const Box& box, int inset);
 
 // A pixel of a render.
 struct Ink {
@@ -65,7 +65,7 @@ struct Ink {
 std::vector<Ink> ink_of(const Image& with, const Image& without, int darkest_kept = 160);
 
 // Whether the pixel lies inside `box` (inclusive corners, as painted).
-bool inside(const Ink& px, const PixelBox& box);
+bool inside(const Ink& px, const Box& box);
 
 // Every page of the PDF rendered at `dpi`.
 std::vector<Image> renders(const std::filesystem::path& pdf, int dpi);
