@@ -500,8 +500,7 @@ class TableScope {
                                        : std::string_view("table_cell")));
       BBox all = boxes.front();
       for (const BBox& b : boxes) {
-        all = BBox{std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
-                   std::max(all.y1, b.y1)};
+        all = envelope(all, b);
       }
       finding.bbox = all;
       if (boxes.size() >= 2) finding.bbox_parts = std::move(boxes);
@@ -564,24 +563,24 @@ const Regex& STRETCH() {
 class TablePlane {
  public:
   TablePlane(const pdf::ReadingFrame& frame, std::array<double, 2> page_size)
-      : frame_(frame), page_(frame.to_frame(pdf::Rect{0, 0, page_size[0], page_size[1]})) {}
+      : frame_(frame), page_(frame.to_frame(BBox{0, 0, page_size[0], page_size[1]})) {}
 
   std::array<double, 2> size() const { return {page_.width(), page_.height()}; }
 
   RowBox from_device(const RowBox& b) const {
-    const pdf::Rect r = frame_.to_frame(pdf::Rect{b[0], b[1], b[2], b[3]});
+    const BBox r = frame_.to_frame(BBox{b[0], b[1], b[2], b[3]});
     return {r.x0 - page_.x0, r.y0 - page_.y0, r.x1 - page_.x0, r.y1 - page_.y0};
   }
 
   BBox to_device(const BBox& b) const {
-    const pdf::Rect d = frame_.to_device(
-        pdf::Rect{b.x0 + page_.x0, b.y0 + page_.y0, b.x1 + page_.x0, b.y1 + page_.y0});
+    const BBox d =
+        frame_.to_device(BBox{b.x0 + page_.x0, b.y0 + page_.y0, b.x1 + page_.x0, b.y1 + page_.y0});
     return BBox{d.x0, d.y0, d.x1, d.y1};
   }
 
  private:
   pdf::ReadingFrame frame_;
-  pdf::Rect page_;
+  BBox page_;
 };
 
 }  // namespace

@@ -32,7 +32,7 @@ BBox in_frame(const BBox& b, const pdf::ReadingFrame& frame) {
 }
 
 BBox in_device(const BBox& b, const pdf::ReadingFrame& frame) {
-  const pdf::Rect d = frame.to_device(pdf::Rect{b.x0, b.y0, b.x1, b.y1});
+  const BBox d = frame.to_device(BBox{b.x0, b.y0, b.x1, b.y1});
   return {d.x0, d.y0, d.x1, d.y1};
 }
 

@@ -93,8 +93,8 @@ NameOwners ocr_name_owners(std::span<const OcrWord> words,
       for (auto it = lo; it < hi; ++it) {
         const std::size_t i = order[static_cast<std::size_t>(it - tops.begin())];
         const OcrWord& w = words[i];
-        if (std::min(r.x1, w.left + w.width) > std::max(r.x0, w.left) &&
-            std::min(r.y1, w.top + w.height) > std::max(r.y0, w.top))
+        if (std::min<long long>(r.x1, w.left + w.width) > std::max<long long>(r.x0, w.left) &&
+            std::min<long long>(r.y1, w.top + w.height) > std::max<long long>(r.y0, w.top))
           target->insert(i);
       }
     }
@@ -293,11 +293,6 @@ BBox as_bbox(const Box& b) {
               static_cast<double>(b.y1)};
 }
 
-// Both overlaps strictly positive (touching edges do not overlap).
-bool overlaps(const BBox& a, const BBox& b) {
-  return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
-}
-
 // A prior finding's fractional rectangle as whole pixels, rounded outward.
 // Word edges are whole pixels, so a word overlaps the rounded rectangle with
 // positive area exactly when it overlaps the rectangle itself; a rectangle of
@@ -402,7 +397,7 @@ std::vector<OcrFinding> replay_ocr_name_evidence(std::span<const OcrWord> words,
 
   // Phase B: the words of the page.
   const std::set<LineKey> blocked = blocked_ocr_lines(words);
-  std::set<std::pair<std::u32string, std::array<int, 4>>> seen;
+  std::set<std::pair<std::u32string, std::array<long long, 4>>> seen;
   std::vector<OcrFinding> results;
   for (const OcrWord& w : words) {
     if (w.width <= 0 || w.height <= 0 || blocked.count(w.line_key)) continue;

@@ -141,9 +141,8 @@ TEST(TablePage, CellFindingsLieOnTheirGlyphsAndArePaintedWhole) {
                  std::any_of(
                      summary.outcomes.begin(), summary.outcomes.end(), [&](const PaintOutcome& o) {
                        return o.finding.page_number == static_cast<int>(p) &&
-                              std::any_of(
-                                  o.painted_boxes.begin(), o.painted_boxes.end(),
-                                  [&](const PaintBox& b) { return fixtures::inside(px, b); });
+                              std::any_of(o.painted_boxes.begin(), o.painted_boxes.end(),
+                                          [&](const Box& b) { return fixtures::inside(px, b); });
                      });
         });
     EXPECT_EQ(covered, 0);

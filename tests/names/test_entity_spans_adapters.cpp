@@ -231,8 +231,8 @@ TEST(NativeComplete, TurnedPagesGiveTheUprightSpan) {
   EXPECT_GE(down.bbox_parts[1].x1, glyphs->x1 - 1e-9);
   EXPECT_GE(down.bbox_parts[1].y1, glyphs->y1 - 1e-9);
   for (std::size_t k = 0; k < 2; ++k) {
-    const pdf::Rect f = frame.to_frame(pdf::Rect{down.bbox_parts[k].x0, down.bbox_parts[k].y0,
-                                                 down.bbox_parts[k].x1, down.bbox_parts[k].y1});
+    const BBox f = frame.to_frame(BBox{down.bbox_parts[k].x0, down.bbox_parts[k].y0,
+                                       down.bbox_parts[k].x1, down.bbox_parts[k].y1});
     EXPECT_NEAR(f.width(), expected.bbox_parts[k].x1 - expected.bbox_parts[k].x0, 1e-3);
     EXPECT_NEAR(f.height(), expected.bbox_parts[k].y1 - expected.bbox_parts[k].y0, 1e-3);
   }

@@ -139,13 +139,12 @@ TEST_F(GreekLetterOcr, NameEvidenceIsFoundAndPainted) {
     ASSERT_EQ(o.status, PaintStatus::painted) << o.finding;
     const Image& source = renders[static_cast<std::size_t>(all[k].finding.page_number)];
     for (const Box& b : std::vector<Box>{all[k].box}) {
-      for (int y = std::max(0, b.y0); y < b.y1; ++y) {
-        for (int x = std::max(0, b.x0); x < b.x1; ++x) {
+      for (int y = std::max<long long>(0, b.y0); y < b.y1; ++y) {
+        for (int x = std::max<long long>(0, b.x0); x < b.x1; ++x) {
           if (luma(source.rgb(x, y)) >= 160) continue;
           const fixtures::Ink px{x, y};
-          const bool painted =
-              std::any_of(o.painted_boxes.begin(), o.painted_boxes.end(),
-                          [&](const PaintBox& p) { return fixtures::inside(px, p); });
+          const bool painted = std::any_of(o.painted_boxes.begin(), o.painted_boxes.end(),
+                                           [&](const Box& p) { return fixtures::inside(px, p); });
           ASSERT_TRUE(painted) << o.finding << " at " << x << "," << y;
         }
       }
@@ -157,7 +156,7 @@ TEST_F(GreekLetterOcr, NameEvidenceIsFoundAndPainted) {
     const OcrWord& w = words[index_of(words, label)];
     for (std::size_t k = 0; k < all.size(); ++k) {
       if (all[k].finding.page_number != page) continue;
-      for (const PaintBox& p : summary.outcomes[k].painted_boxes) {
+      for (const Box& p : summary.outcomes[k].painted_boxes) {
         EXPECT_TRUE(p.x1 < w.left || p.x0 >= w.left + w.width || p.y1 < w.top ||
                     p.y0 >= w.top + w.height)
             << label;
