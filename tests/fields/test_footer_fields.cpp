@@ -9,18 +9,13 @@
 #include "fields/footer_fields.h"
 #include "records/detector.h"
 #include "support/detector_support.h"
+#include "support/ocr_fixtures.h"
 
 namespace quorvel {
 namespace {
 
 OcrWord word(std::string text, int left, int top, int width, int height) {
-  OcrWord w;
-  w.text = std::move(text);
-  w.left = left;
-  w.top = top;
-  w.width = width;
-  w.height = height;
-  return w;
+  return fixtures::ocr_word(std::move(text), left, top, width, height);
 }
 
 // ---------------------------------------------------------------- capture

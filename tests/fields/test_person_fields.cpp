@@ -10,6 +10,7 @@
 #include "fields/person_fields.h"
 #include "lexicons/context_lexicon.h"
 #include "support/detector_support.h"
+#include "support/ocr_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -26,14 +27,7 @@ constexpr int kLeft = 100;
 constexpr int kHeight = 20;
 
 OcrWord word(std::string text, int left, int top, int width, int row) {
-  OcrWord w;
-  w.text = std::move(text);
-  w.left = left;
-  w.top = top;
-  w.width = width;
-  w.height = kHeight;
-  w.line_key = {1, 1, row};
-  return w;
+  return fixtures::ocr_word(std::move(text), left, top, width, kHeight, {1, 1, row});
 }
 
 // Label words 150 wide with gaps of 10, a separator 5 after the label (6
