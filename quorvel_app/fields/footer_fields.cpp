@@ -1,6 +1,7 @@
 #include "fields/footer_fields.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -80,8 +81,6 @@ class InkMask {
   int height() const { return height_; }
   bool ink(int x, int y) const { return ink_[index(x, y)] != 0; }
 
-  long long count() const { return std::count(ink_.begin(), ink_.end(), std::uint8_t{1}); }
-
   // The bounding box of the ink, relative to the mask (right and bottom one
   // past the last ink column and row), or none without ink.
   std::optional<Box> bounds() const {
@@ -146,38 +145,68 @@ struct Offset {
   int dy = 0;
 };
 
-// The template's label ink, cut once per template anchor.
-struct LabelPatch {
-  int width = 0;
-  int height = 0;
-  std::vector<Offset> ink;  // the ink pixels, relative to the patch
-};
-
-LabelPatch label_patch(const Footer& footer, const Box& label) {
-  const InkMask mask(footer.image, label.x0, label.y0 - footer.top, label.x1,
-                     label.y1 - footer.top);
-  LabelPatch patch{mask.width(), mask.height(), {}};
-  for (int y = 0; y < mask.height(); ++y) {
-    for (int x = 0; x < mask.width(); ++x) {
-      if (mask.ink(x, y)) patch.ink.push_back({x, y});
+// The rows of an ink mask packed 64 columns to a word (column x is bit x % 64
+// of word x / 64), so that the overlap of two masks is an AND and a
+// population count per word.
+class InkBits {
+ public:
+  explicit InkBits(const InkMask& mask)
+      : width_(mask.width()),
+        height_(mask.height()),
+        // Two spare words per row: a read at any column of the row stays in it.
+        words_((mask.width() + 63) / 64 + 2) {
+    bits_.assign(static_cast<std::size_t>(words_) * height_, 0);
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        if (mask.ink(x, y)) row(y)[x / 64] |= std::uint64_t{1} << (x % 64);
+      }
     }
   }
-  return patch;
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Words holding the row's columns (without the spares).
+  int used_words() const { return (width_ + 63) / 64; }
+  const std::uint64_t* row(int y) const {
+    return bits_.data() + static_cast<std::size_t>(y) * words_;
+  }
+  // The 64 bits of row y from column x on.
+  std::uint64_t bits_at(int y, int x) const {
+    const std::uint64_t* r = row(y) + x / 64;
+    const int shift = x % 64;
+    return shift == 0 ? r[0] : (r[0] >> shift) | (r[1] << (64 - shift));
+  }
+  long long count() const {
+    long long n = 0;
+    for (const std::uint64_t w : bits_) n += std::popcount(w);
+    return n;
+  }
+
+ private:
+  std::uint64_t* row(int y) { return bits_.data() + static_cast<std::size_t>(y) * words_; }
+  int width_;
+  int height_;
+  int words_;
+  std::vector<std::uint64_t> bits_;
+};
+
+// The template's label ink, cut once per template anchor.
+InkBits label_patch(const Footer& footer, const Box& label) {
+  return InkBits(
+      InkMask(footer.image, label.x0, label.y0 - footer.top, label.x1, label.y1 - footer.top));
 }
 
 // The offset within ±n of the template label's position where the target's
 // band matches the patch best, and its score. Every offset is measured, dy
 // outer and dx inner; only a strictly better score replaces the best, so the
-// smallest dy, then dx, wins ties.
-std::pair<Score, std::optional<Offset>> best_match(const LabelPatch& patch, const Box& label, int n,
-                                                   const Footer& target) {
+// smallest dy, then dx, wins ties. Sample counts come from a summed-area
+// table of the searched region, overlaps from its packed rows.
+std::pair<Score, std::optional<Offset>> best_match(const InkBits& patch, long long ink,
+                                                   const Box& label, int n, const Footer& target) {
   // Every sample lies inside this region of the target's band.
-  const int left = label.x0 - n;
-  const int top = label.y0 - n - target.top;
-  const InkMask region(target.image, left, top, label.x0 + patch.width + n,
-                       label.y0 + patch.height + n - target.top);
+  const InkMask region(target.image, label.x0 - n, label.y0 - n - target.top,
+                       label.x0 + patch.width() + n, label.y0 + patch.height() + n - target.top);
   const InkCounts counts(region);
-  const long long ink = static_cast<long long>(patch.ink.size());
+  const InkBits bits(region);
   Score best{0, 1};
   std::optional<Offset> at;
   for (int dy = -n; dy <= n; ++dy) {
@@ -185,8 +214,13 @@ std::pair<Score, std::optional<Offset>> best_match(const LabelPatch& patch, cons
       const int sx = dx + n;
       const int sy = dy + n;
       long long overlap = 0;
-      for (const Offset& p : patch.ink) overlap += region.ink(sx + p.dx, sy + p.dy) ? 1 : 0;
-      const Score score{2 * overlap, ink + counts.count(sx, sy, patch.width, patch.height)};
+      for (int y = 0; y < patch.height(); ++y) {
+        const std::uint64_t* p = patch.row(y);
+        for (int i = 0; i < patch.used_words(); ++i) {
+          overlap += std::popcount(p[i] & bits.bits_at(sy + y, sx + 64 * i));
+        }
+      }
+      const Score score{2 * overlap, ink + counts.count(sx, sy, patch.width(), patch.height())};
       if (score > best) {
         best = score;
         at = Offset{dx, dy};
@@ -292,15 +326,16 @@ FooterFindings recover(std::span<const Footer> footers) {
       }
       if (peers.size() < 2) continue;
       if (h <= 0 || 40LL * h > tmpl.size.height) continue;  // h <= 0.025 x page height
-      const LabelPatch patch = label_patch(tmpl, label);
-      if (patch.ink.size() < 10) continue;
+      const InkBits patch = label_patch(tmpl, label);
+      const long long ink = patch.count();
+      if (ink < 10) continue;
       for (const Footer& target : footers) {
         if (!compatible(target, tmpl) ||
             std::find(peers.begin(), peers.end(), &target) != peers.end() ||
             found(out, target.number)) {
           continue;
         }
-        const auto [score, at] = best_match(patch, label, h, target);
+        const auto [score, at] = best_match(patch, ink, label, h, target);
         if (!at || !score.passes()) continue;
         const std::optional<Box> box = value_ink(target, *anchor.value, *at, h);
         if (box) out.emplace_back(target.number, footer_finding(target.number, *box));

@@ -197,6 +197,26 @@ TEST(FooterRecover, UnreadNumberBecomesOneReviewFinding) {
   EXPECT_EQ(f.confidence(), Confidence::REVIEW);
 }
 
+TEST(FooterRecover, WideLabelMatchesAtItsOwnOffset) {
+  // A label 150 pixels wide of several strokes: its ink spans three words
+  // of 64 columns, and only the true offset matches it fully.
+  const Box label{100, 900, 250, 920};
+  const Box value{280, 900, 300, 920};
+  const std::vector<Blob> label_ink = {
+      {103, 903, 120, 917}, {150, 905, 170, 915}, {200, 903, 240, 912}, {245, 910, 249, 918}};
+  const Blob value_ink{285, 902, 293, 918};
+  std::vector<Blob> read = label_ink;
+  read.push_back(value_ink);
+  for (const auto& [dx, dy] : {std::pair{-7, 5}, {13, -4}, {0, 0}, {-20, 20}}) {
+    SCOPED_TRACE(std::to_string(dx) + ", " + std::to_string(dy));
+    std::vector<Blob> target;
+    for (const Blob& b : read) target.push_back(shifted(b, dx, dy));
+    const std::vector<Footer> pages = {footer(0, {{label, value}}, read),
+                                       footer(1, {{label, value}}, read), footer(2, {}, target)};
+    EXPECT_EQ(found_box(recover(pages), 2), (Box{285 + dx, 902 + dy, 293 + dx, 918 + dy}));
+  }
+}
+
 TEST(FooterRecover, NeedsTwoReadLabelsAndATemplate) {
   EXPECT_TRUE(recover(std::vector<Footer>{}).empty());
   EXPECT_TRUE(recover(std::vector{footer(0, {kRead}, {kLabelInk, kValueInk})}).empty());
