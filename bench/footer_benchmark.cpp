@@ -78,8 +78,8 @@ std::optional<Box> bounds(const Image& mask) {
     for (int x = 0; x < mask.width(); ++x) {
       if (mask.at(x, y) == 0) continue;
       if (!b) b = Box{x, y, x + 1, y + 1};
-      b->x0 = std::min(b->x0, x);
-      b->x1 = std::max(b->x1, x + 1);
+      b->x0 = std::min<long long>(b->x0, x);
+      b->x1 = std::max<long long>(b->x1, x + 1);
       b->y1 = y + 1;
     }
   }
@@ -131,8 +131,8 @@ FooterFindings direct_recover(std::span<const Footer> footers) {
         if (!at || best < 0.72) continue;
         const auto [dx, dy] = *at;
         const Box& v = *a.value;
-        const Box w{std::max(0, v.x0 + dx - 2), std::max(g.top, v.y0 + dy - 2),
-                    std::min(g.size.width, v.x1 + dx + 2), std::min(g.size.height, v.y1 + dy + 2)};
+        const Box w{std::max<long long>(0, v.x0 + dx - 2), std::max<long long>(g.top, v.y0 + dy - 2),
+                    std::min<long long>(g.size.width, v.x1 + dx + 2), std::min<long long>(g.size.height, v.y1 + dy + 2)};
         if (w.x1 <= w.x0 || w.y1 <= w.y0) continue;
         const auto b = bounds(ink_mask(g.image.crop(w.x0, w.y0 - g.top, w.x1, w.y1 - g.top)));
         if (!b || b->y1 - b->y0 < 0.5 * h) continue;
@@ -179,7 +179,7 @@ long resident_kb() {
 
 bool run(const char* name, const Footer& read, double ocr_seconds) {
   const Box& label = read.anchors.at(0).label;
-  std::printf("%s: label %d px high (n = %d), %d px wide\n", name, label.y1 - label.y0,
+  std::printf("%s: label %lld px high (n = %lld), %lld px wide\n", name, label.y1 - label.y0,
               label.y1 - label.y0, label.x1 - label.x0);
   const std::vector<Footer> hundred = scan_of(read, 98);
   auto start = Clock::now();

@@ -89,8 +89,8 @@ class InkMask {
       for (int x = 0; x < width_; ++x) {
         if (!ink(x, y)) continue;
         if (!b) b = Box{x, y, x + 1, y + 1};
-        b->x0 = std::min(b->x0, x);
-        b->x1 = std::max(b->x1, x + 1);
+        b->x0 = std::min<long long>(b->x0, x);
+        b->x1 = std::max<long long>(b->x1, x + 1);
         b->y1 = y + 1;
       }
     }
@@ -261,9 +261,10 @@ bool reads_label_near(const Footer& f, const Box& label, int h) {
 // box lies above the band or past the page's edge), holds no ink, or its ink
 // is lower than half the label height.
 std::optional<Box> value_ink(const Footer& target, const Box& value, Offset at, int h) {
-  const Box window{std::max(0, value.x0 + at.dx - 2), std::max(target.top, value.y0 + at.dy - 2),
-                   std::min(target.size.width, value.x1 + at.dx + 2),
-                   std::min(target.size.height, value.y1 + at.dy + 2)};
+  const Box window{std::max<long long>(0, value.x0 + at.dx - 2),
+                   std::max<long long>(target.top, value.y0 + at.dy - 2),
+                   std::min<long long>(target.size.width, value.x1 + at.dx + 2),
+                   std::min<long long>(target.size.height, value.y1 + at.dy + 2)};
   if (window.x1 <= window.x0 || window.y1 <= window.y0) return std::nullopt;
   const std::optional<Box> bounds =
       InkMask(target.image, window.x0, window.y0 - target.top, window.x1, window.y1 - target.top)
