@@ -259,21 +259,43 @@ fz_rect loose_box_pdf(float ascent, float descent, fz_matrix pdf_m, float advanc
   return r;
 }
 
-// The font-metric box of a glyph whose baseline may run along either axis of
-// PDF space: text turned a quarter in the content (as landscape pages drawn
-// for /Rotate 90 have it) is measured in PDF space turned back a quarter, so
-// its box is the same em as upright text gets.
-fz_rect turned_loose_box_pdf(float ascent, float descent, fz_matrix pdf_m, float advance_em,
-                             int wmode, bool* usable) {
-  if (std::fabs(pdf_m.b) <= std::fabs(pdf_m.a))
-    return loose_box_pdf(ascent, descent, pdf_m, advance_em, wmode, usable);
-  // (x, y) -> (y, -x) takes the glyph's baseline onto the x axis; its
-  // inverse (x, y) -> (-y, x) brings the box back.
-  const fz_matrix back_a_quarter{0, -1, 1, 0, 0, 0};
-  const fz_matrix forward_a_quarter{0, 1, -1, 0, 0, 0};
-  const fz_rect r =
-      loose_box_pdf(ascent, descent, fz_concat(pdf_m, back_a_quarter), advance_em, wmode, usable);
-  return *usable ? fz_transform_rect(r, forward_a_quarter) : r;
+// (x, y) -> (y, -x) takes a baseline that runs along PDF y onto the x axis;
+// its inverse (x, y) -> (-y, x) brings a box measured there back.
+constexpr fz_matrix kBackAQuarter{0, -1, 1, 0, 0, 0};
+constexpr fz_matrix kForwardAQuarter{0, 1, -1, 0, 0, 0};
+
+// A glyph's transform into PDF space turned so that its baseline runs along
+// x, and the turn that takes boxes measured there back to PDF space. Text
+// turned a quarter in the content (as landscape pages drawn for /Rotate 90
+// have it) is measured turned back a quarter, so its boxes are the ones
+// upright text gets; other text is measured in PDF space as it is.
+struct BaselineSpace {
+  fz_matrix glyph;
+  bool turned = false;  // measured turned back a quarter
+};
+
+BaselineSpace baseline_space(fz_matrix pdf_m) {
+  if (std::fabs(pdf_m.b) <= std::fabs(pdf_m.a)) return {pdf_m, false};
+  return {fz_concat(pdf_m, kBackAQuarter), true};
+}
+
+// A box measured in `space`, in PDF space.
+fz_rect from_baseline_space(const BaselineSpace& space, fz_rect r) {
+  return space.turned ? fz_transform_rect(r, kForwardAQuarter) : r;
+}
+
+// The box of a glyph without outline (a space) in PDF space turned to its
+// baseline: from the origin one advance wide and one em tall.
+fz_rect outline_less_box_pdf(fz_matrix glyph, float advance_em) {
+  fz_rect r;
+  const float ox = glyph.e;
+  const float oy = glyph.f;
+  const float right = ox + glyph.a * advance_em;
+  r.x0 = std::min(ox, right);
+  r.x1 = std::max(ox, right);
+  r.y0 = std::min(oy, oy + glyph.a);
+  r.y1 = std::max(oy, oy + glyph.a);
+  return r;
 }
 
 // The advance of a glyph in ems. A PDF font's own widths (the /Widths or /W
@@ -348,24 +370,17 @@ void collect_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matri
         const float advance_em = glyph_advance(ctx, span->font, gid, span->wmode);
         rc.matrix = device_m;
         rc.advance = advance_em * std::sqrt(device_m.a * device_m.a + device_m.b * device_m.b);
+        const BaselineSpace space = baseline_space(pdf_m);
         rc.box = fz_bound_glyph(ctx, span->font, gid, device_m);
         if (rect_is_empty(rc.box)) {
-          // A glyph without outline (a space): from the origin one advance
-          // wide and one em tall, in PDF space.
-          fz_rect r;
-          const float ox = pdf_m.e;
-          const float oy = pdf_m.f;
-          const float right = ox + pdf_m.a * advance_em;
-          r.x0 = std::min(ox, right);
-          r.x1 = std::max(ox, right);
-          r.y0 = std::min(oy, oy + pdf_m.a);
-          r.y1 = std::max(oy, oy + pdf_m.a);
-          rc.box = fz_transform_rect(r, c->to_device);
+          const fz_rect r = outline_less_box_pdf(space.glyph, advance_em);
+          rc.box = fz_transform_rect(from_baseline_space(space, r), c->to_device);
         }
         bool usable = false;
         const fz_rect loose =
-            turned_loose_box_pdf(ascent, descent, pdf_m, advance_em, span->wmode, &usable);
-        rc.loose = usable ? fz_transform_rect(loose, c->to_device) : rc.box;
+            loose_box_pdf(ascent, descent, space.glyph, advance_em, span->wmode, &usable);
+        rc.loose =
+            usable ? fz_transform_rect(from_baseline_space(space, loose), c->to_device) : rc.box;
       }
       rc.font = span->font;
       previous = rc;

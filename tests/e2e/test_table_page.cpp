@@ -45,10 +45,10 @@ const std::vector<Cell>& expected_cells() {
 }
 
 const std::vector<TablePlacement> kPlacements = {
-    {{0, 0, 595, 842}, 0, false}, {{100, 100, 695, 942}, 0, false}, {{0, 0, 595, 842}, 90, false},
-    // Not yet: on a landscape box drawn turned and shown upright, the visual
-    // rows of the text layer split words into spaced glyphs and rows at
-    // x-height, so no header row is found there.
+    {{0, 0, 595, 842}, 0, false},
+    {{100, 100, 695, 942}, 0, false},
+    {{0, 0, 595, 842}, 90, false},
+    {{0, 0, 595, 842}, 0, true},
 };
 
 DetectionOptions names_and_addresses() {

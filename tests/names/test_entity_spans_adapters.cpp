@@ -223,18 +223,40 @@ TEST(NativeComplete, TurnedPagesGiveTheUprightSpan) {
   const Finding down = contract_span(turned, 1);
   EXPECT_EQ(down.text, expected.text);
   ASSERT_EQ(down.bbox_parts.size(), 2u);
-  const auto glyphs = fixtures::glyph_envelope(turned, "ΜΟΝΟΠΡΟΣΩΠΗ");
-  ASSERT_TRUE(glyphs);
   // The second row's part holds the glyphs of its words, on the render.
-  EXPECT_LE(down.bbox_parts[1].x0, glyphs->x0 + 1e-9);
-  EXPECT_LE(down.bbox_parts[1].y0, glyphs->y0 + 1e-9);
-  EXPECT_GE(down.bbox_parts[1].x1, glyphs->x1 - 1e-9);
-  EXPECT_GE(down.bbox_parts[1].y1, glyphs->y1 - 1e-9);
+  const auto holds_its_glyphs = [](const Finding& span, const pdf::Page& page) {
+    const auto glyphs = fixtures::glyph_envelope(page, "ΜΟΝΟΠΡΟΣΩΠΗ");
+    ASSERT_TRUE(glyphs);
+    EXPECT_LE(span.bbox_parts[1].x0, glyphs->x0 + 1e-9);
+    EXPECT_LE(span.bbox_parts[1].y0, glyphs->y0 + 1e-9);
+    EXPECT_GE(span.bbox_parts[1].x1, glyphs->x1 - 1e-9);
+    EXPECT_GE(span.bbox_parts[1].y1, glyphs->y1 - 1e-9);
+  };
+  holds_its_glyphs(down, turned);
   for (std::size_t k = 0; k < 2; ++k) {
     const BBox f = frame.to_frame(BBox{down.bbox_parts[k].x0, down.bbox_parts[k].y0,
                                        down.bbox_parts[k].x1, down.bbox_parts[k].y1});
     EXPECT_NEAR(f.width(), expected.bbox_parts[k].x1 - expected.bbox_parts[k].x0, 1e-3);
     EXPECT_NEAR(f.height(), expected.bbox_parts[k].y1 - expected.bbox_parts[k].y0, 1e-3);
+  }
+
+  // Text drawn turned in a landscape box and shown upright by /Rotate 90:
+  // the page reads upright, and the span lies where the upright page has it.
+  const auto landscape_path = fixtures::landscape_text_runs_pdf(
+      dir / "l.pdf", std::vector<fixtures::TextRunPage>{{runs, {0, 0, 612, 792}, 0, {}}});
+  const pdf::Document landscape_doc = pdf::Document::open(landscape_path);
+  const pdf::Page landscape = landscape_doc.load_page(0);
+  EXPECT_TRUE(landscape.text_page().frame().is_identity());
+  const Finding shown = contract_span(landscape, 0);
+  EXPECT_EQ(shown.text, expected.text);
+  EXPECT_EQ(shown.association_context, expected.association_context);
+  ASSERT_EQ(shown.bbox_parts.size(), 2u);
+  holds_its_glyphs(shown, landscape);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_NEAR(shown.bbox_parts[k].x0, expected.bbox_parts[k].x0, 1e-3);
+    EXPECT_NEAR(shown.bbox_parts[k].y0, expected.bbox_parts[k].y0, 1e-3);
+    EXPECT_NEAR(shown.bbox_parts[k].x1, expected.bbox_parts[k].x1, 1e-3);
+    EXPECT_NEAR(shown.bbox_parts[k].y1, expected.bbox_parts[k].y1, 1e-3);
   }
 }
 

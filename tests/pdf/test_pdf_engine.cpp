@@ -276,32 +276,67 @@ TEST(PdfEngineText, LooseBoxIsOneEmFromTheFontMetrics) {
 }
 
 // Text drawn turned a quarter in a landscape box that /Rotate 90 shows
-// upright: every character's loose box, like its tight box, is where the
-// upright page has it, one em tall.
-TEST(PdfEngineText, LooseBoxOfTextTurnedInPageSpaceIsTheUprightOne) {
+// upright, where the upright page shows it: in the page's frame every
+// character's tight box, loose box (one em tall) and matrix are the upright
+// page's, spaces and kerned glyphs of a Helvetica line without font program
+// as well as a DejaVu line.
+TEST(PdfEngineText, BoxesOfTextTurnedInPageSpaceAreTheUprightOnes) {
+  struct Line {
+    const char* name;
+    double size;
+    std::string (*content)(fixtures::FixtureDoc&);
+  };
+  const Line lines[] = {
+      {"DejaVu", 24, [](fixtures::FixtureDoc& fx) { return fx.text(100, 500, 24, "ΑΒ Ωy"); }},
+      {"Helvetica", 10,
+       [](fixtures::FixtureDoc&) {
+         return std::string("BT /FH 10 Tf 100 400 Td [(Na) 80 (me W) -250 (AVy)] TJ ET\n");
+       }},
+  };
   TempDir dir;
-  std::vector<TextPage> pages;
-  for (const bool landscape : {false, true}) {
-    fixtures::FixtureDoc fx;
-    fixtures::PageSpec layout;
-    layout.content = fx.text(100, 500, 24, "ΑΒ Ωy");
-    fx.add_page(landscape ? fixtures::landscape_turned(std::move(layout)) : std::move(layout));
-    const std::filesystem::path path = dir / (landscape ? "landscape.pdf" : "upright.pdf");
-    fx.save(path);
-    pages.push_back(Document::open(path).load_page(0).text_page());
-  }
-  const TextPage& upright = pages[0];
-  const TextPage& turned = pages[1];
-  ASSERT_EQ(turned.count(), upright.count());
-  for (int i = 0; i < upright.count(); ++i) {
-    SCOPED_TRACE(i);
-    const BBox u = upright.at(i).loose_box;
-    const BBox t = turned.at(i).loose_box;
-    EXPECT_NEAR(t.x0, u.x0, 1e-3);
-    EXPECT_NEAR(t.y0, u.y0, 1e-3);
-    EXPECT_NEAR(t.x1, u.x1, 1e-3);
-    EXPECT_NEAR(t.y1, u.y1, 1e-3);
-    EXPECT_NEAR(t.height(), 24, 1e-3);
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.name);
+    std::vector<TextPage> pages;
+    for (const bool landscape : {false, true}) {
+      fixtures::FixtureDoc fx;
+      fixtures::PageSpec layout;
+      layout.content = line.content(fx);
+      fx.add_page(landscape ? fixtures::landscape_turned(std::move(layout)) : std::move(layout));
+      const std::filesystem::path path =
+          dir / (std::string(line.name) + (landscape ? "_landscape.pdf" : "_upright.pdf"));
+      fx.save(path);
+      pages.push_back(Document::open(path).load_page(0).text_page());
+    }
+    const TextPage& upright = pages[0];
+    const TextPage& turned = pages[1];
+    EXPECT_TRUE(turned.frame().is_identity());
+    ASSERT_EQ(turned.count(), upright.count());
+    ASSERT_EQ(turned.text(), upright.text());
+    int spaces = 0;
+    for (int i = 0; i < upright.count(); ++i) {
+      if (upright.at(i).generated) continue;
+      SCOPED_TRACE(i);
+      spaces += upright.at(i).unicode == U' ';
+      const std::pair<BBox, BBox> boxes[] = {
+          {upright.frame_box(i), turned.frame_box(i)},
+          {upright.frame_loose_box(i), turned.frame_loose_box(i)}};
+      for (const auto& [u, t] : boxes) {
+        EXPECT_GT(u.width(), 0);
+        EXPECT_GT(u.height(), 0);
+        EXPECT_NEAR(t.x0, u.x0, 1e-3);
+        EXPECT_NEAR(t.y0, u.y0, 1e-3);
+        EXPECT_NEAR(t.x1, u.x1, 1e-3);
+        EXPECT_NEAR(t.y1, u.y1, 1e-3);
+      }
+      EXPECT_NEAR(turned.frame_loose_box(i).height(), line.size, 1e-3);
+      const Matrix u = upright.frame_matrix(i);
+      const Matrix t = turned.frame_matrix(i);
+      for (const auto& [a, b] :
+           {std::pair{u.a, t.a}, {u.b, t.b}, {u.c, t.c}, {u.d, t.d}, {u.e, t.e}, {u.f, t.f}}) {
+        EXPECT_NEAR(b, a, 1e-3);
+      }
+    }
+    EXPECT_EQ(spaces, 1);
   }
 }
 
