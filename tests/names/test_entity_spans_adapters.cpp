@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "names/entity_spans.h"
 #include "pdf/pdf_engine.h"
+#include "support/contract_fixtures.h"
 #include "support/detector_support.h"
 #include "support/export_fixtures.h"
 #include "support/occurrence_fixtures.h"
@@ -143,13 +144,7 @@ TEST(OcrComplete, StampBlockGivesThreeReviewFindings) {
 
 using fixtures::TextRun;
 
-const std::vector<TextRun> contract_runs(double dx, double dy) {
-  return {{72 + dx, 700 + dy, 12, "Σήμερα η εταιρεία με την επωνυμία «ΑΛΦΑ ΤΕΧΝΙΚΗ"},
-          {72 + dx, 686 + dy, 12, "ΚΑΤΑΣΚΕΥΑΣΤΙΚΗ ΜΟΝΟΠΡΟΣΩΠΗ Α.Ε.» και ο κύριος"},
-          {72 + dx, 660 + dy, 12, "υπέγραψαν τη σύμβαση."}};
-}
-
-constexpr std::string_view kSpan = "«ΑΛΦΑ ΤΕΧΝΙΚΗ\nΚΑΤΑΣΚΕΥΑΣΤΙΚΗ ΜΟΝΟΠΡΟΣΩΠΗ Α.Ε.»";
+using fixtures::contract_runs;
 
 // The span that native_complete makes on the page in place of the shorter
 // company finding, which must be one.
@@ -176,7 +171,7 @@ TEST(NativeComplete, TokensAndSpansInDeviceSpace) {
     const pdf::Document doc = pdf::Document::open(path);
     const pdf::Page page = doc.load_page(0);
     const Finding span = contract_span(page, 0);
-    EXPECT_EQ(span.text, kSpan);
+    EXPECT_EQ(span.text, fixtures::kContractCompany);
     EXPECT_EQ(span.page_number, 5);
     EXPECT_EQ(span.association_context, "company_label+legal_form;seeds=regex");
     ASSERT_EQ(span.bbox_parts.size(), 2u);
