@@ -201,7 +201,12 @@ std::optional<TaxCell> next_official_row(std::span<const TaxCell> cells, const T
 }
 
 std::vector<IdentifierAssociation> official_units(std::span<const FieldToken> tokens,
-                                                  std::span<const TaxCell> cells) {
+                                                  std::span<const TaxCell> cells,
+                                                  const pdf::ReadingFrame& frame) {
+  if (!frame.is_identity()) {
+    return device_records(official_units(frame_tokens(tokens, frame), frame_cells(cells, frame)),
+                          frame);
+  }
   const OfficeIndex& keys = full_office_index();
   std::vector<IdentifierAssociation> found;
   for (const TaxCell& cell : cells) {

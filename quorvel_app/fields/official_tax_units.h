@@ -36,8 +36,10 @@ std::optional<TaxCell> next_official_row(std::span<const TaxCell> cells, const T
 
 // Complete official unit names of the cells' tokens, over up to four rows,
 // in cell order; a shorter record whose boxes a longer one holds is dropped.
+// Token and cell boxes in device space, read in `frame` (see tax_fields).
 std::vector<IdentifierAssociation> official_units(std::span<const FieldToken> tokens,
-                                                  std::span<const TaxCell> cells);
+                                                  std::span<const TaxCell> cells,
+                                                  const pdf::ReadingFrame& frame = {});
 
 // The typed records that no official record covers, then every official one.
 std::vector<IdentifierAssociation> merge_official(

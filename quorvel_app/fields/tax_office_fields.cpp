@@ -92,6 +92,47 @@ const Regex& TAX_LABEL() {
 
 namespace tax_office_fields {
 
+std::vector<FieldToken> frame_tokens(std::span<const FieldToken> tokens,
+                                     const pdf::ReadingFrame& frame) {
+  std::vector<FieldToken> out(tokens.begin(), tokens.end());
+  for (FieldToken& token : out) {
+    token.box = frame_box(token, frame);
+    for (std::optional<TokenBox>& glyph : token.char_boxes) {
+      if (glyph) glyph = frame_box(*glyph, frame);
+    }
+  }
+  return out;
+}
+
+std::vector<TaxCell> frame_cells(std::span<const TaxCell> cells, const pdf::ReadingFrame& frame) {
+  std::vector<TaxCell> out(cells.begin(), cells.end());
+  for (TaxCell& cell : out) cell.first = frame_box(cell.first, frame);
+  return out;
+}
+
+namespace {
+
+TokenBox device_box(const TokenBox& b, const pdf::ReadingFrame& frame) {
+  const BBox r = frame.to_device(BBox{b[0], b[1], b[2], b[3]});
+  return {r.x0, r.y0, r.x1, r.y1};
+}
+
+}  // namespace
+
+std::vector<TaxCell> device_cells(std::vector<TaxCell> cells, const pdf::ReadingFrame& frame) {
+  for (TaxCell& cell : cells) cell.first = device_box(cell.first, frame);
+  return cells;
+}
+
+std::vector<IdentifierAssociation> device_records(std::vector<IdentifierAssociation> records,
+                                                  const pdf::ReadingFrame& frame) {
+  for (IdentifierAssociation& record : records) {
+    if (record.anchor_box) record.anchor_box = device_box(*record.anchor_box, frame);
+    for (TokenBox& b : record.value_boxes) b = device_box(b, frame);
+  }
+  return records;
+}
+
 const Regex& WORD() {
   static const Regex re(
       "[\\p{L}\\p{Nl}\\p{No}]+(?:[\\-\\u2010\\u2011\\u2013\\u2014\\u2019'][\\p{L}\\p{Nl}\\p{No}]+)*"
@@ -357,7 +398,11 @@ std::size_t value_end(std::u32string_view text, bool residual) {
   return result;
 }
 
-std::vector<TaxCell> tax_cells(std::span<const FieldToken> tokens, const PaintedGap& painted_gap) {
+std::vector<TaxCell> tax_cells(std::span<const FieldToken> tokens, const PaintedGap& painted_gap,
+                               const pdf::ReadingFrame& frame) {
+  if (!frame.is_identity()) {
+    return device_cells(tax_cells(frame_tokens(tokens, frame), painted_gap), frame);
+  }
   std::vector<TaxCell> cells = layout::visual_cells(tokens);
   if (!painted_gap) return cells;
   std::stable_sort(cells.begin(), cells.end(),
@@ -392,7 +437,13 @@ std::vector<TaxCell> tax_cells(std::span<const FieldToken> tokens, const Painted
 
 std::vector<IdentifierAssociation> tax_fields(std::span<const FieldToken> tokens,
                                               const std::optional<std::vector<TaxCell>>& given,
-                                              const TaxFieldOptions& options) {
+                                              const TaxFieldOptions& options,
+                                              const pdf::ReadingFrame& frame) {
+  if (!frame.is_identity()) {
+    std::optional<std::vector<TaxCell>> framed;
+    if (given) framed = frame_cells(*given, frame);
+    return device_records(tax_fields(frame_tokens(tokens, frame), framed, options), frame);
+  }
   const std::vector<TaxCell> cells = given ? *given : tax_cells(tokens, options.painted_gap);
   const bool residual = options.residual;
   std::vector<IdentifierAssociation> result;

@@ -14,6 +14,14 @@
 // pixels); every tolerance is a multiple of a height. Right limits may be
 // +infinity. Offsets count code points. Every function is pure apart from
 // the shared read-only office indexes.
+//
+// Frames. Token and cell boxes given to the page entries (tax_cells,
+// tax_fields, official_units) are in device space; their geometric rules read
+// them in the page's reading frame (frame_box), the identity for OCR words and
+// upright pages, so on a page whose text runs turned on the render every
+// threshold holds unchanged. The boxes they hand out (cell boxes, value boxes)
+// are in device space again. The row and value helpers of tax_office_fields
+// and the image readers take boxes as given: they are called in the frame.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +38,7 @@
 #include "detectors/identifier_association.h"
 #include "fields/tax_office_layout.h"
 #include "ocr/ocr_runtime.h"
+#include "pdf/pdf_engine.h"
 
 namespace quorvel {
 
@@ -64,8 +73,10 @@ using PaintedWrap = std::function<std::optional<TokenBox>(const TokenBox& label,
 // Without `painted_gap`, visual_cells(tokens). With it, cells by left edge,
 // each joined onto its nearest left neighbour on the row when that one holds
 // a tax-office label and the gap between them is painted.
+// Cells come in the frame's order, with device boxes.
 std::vector<TaxCell> tax_cells(std::span<const FieldToken> tokens,
-                               const PaintedGap& painted_gap = {});
+                               const PaintedGap& painted_gap = {},
+                               const pdf::ReadingFrame& frame = {});
 
 struct TaxFieldOptions {
   bool residual = false;
@@ -75,10 +86,12 @@ struct TaxFieldOptions {
 
 // Every TAX_OFFICE value of one page's tokens: the labelled values in cell and
 // label order, then the official unit names, a labelled value dropped where
-// an official name holds all its boxes. `cells` absent: tax_cells(tokens).
+// an official name holds all its boxes. `cells` absent:
+// tax_cells(tokens, options.painted_gap, frame).
 std::vector<IdentifierAssociation> tax_fields(std::span<const FieldToken> tokens,
                                               const std::optional<std::vector<TaxCell>>& cells = {},
-                                              const TaxFieldOptions& options = {});
+                                              const TaxFieldOptions& options = {},
+                                              const pdf::ReadingFrame& frame = {});
 
 // ---------------------------------------------------------------- output images
 
@@ -104,6 +117,16 @@ std::vector<FieldToken> output_tax_tokens(const Image& image, std::span<const Fi
                                           const CropOcr& ocr = engine_crop_ocr);
 
 namespace tax_office_fields {
+
+// The tokens as the geometric rules read them: box and glyph boxes in `frame`.
+std::vector<FieldToken> frame_tokens(std::span<const FieldToken> tokens,
+                                     const pdf::ReadingFrame& frame);
+// Cells with their boxes in `frame`, and back in device space.
+std::vector<TaxCell> frame_cells(std::span<const TaxCell> cells, const pdf::ReadingFrame& frame);
+std::vector<TaxCell> device_cells(std::vector<TaxCell> cells, const pdf::ReadingFrame& frame);
+// Records read in `frame` with their value and anchor boxes in device space.
+std::vector<IdentifierAssociation> device_records(std::vector<IdentifierAssociation> records,
+                                                  const pdf::ReadingFrame& frame);
 
 // One word of an office name the lexicon does not know: letters, joined by
 // hyphens, dashes or apostrophes, and one optional final mark.

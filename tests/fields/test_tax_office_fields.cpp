@@ -410,6 +410,37 @@ TEST_F(OfficialUnits, AFullNameIsReadOverRowsOfItsColumn) {
   EXPECT_EQ(four[0].text, u32("Α1 Β1 Γ1 Δ1"));
 }
 
+// The name is read in a window of 320 characters from its start: a name over
+// two rows that ends on the 320th character is found, one that ends on the
+// 321st is not. (A text already 320 characters long still takes a row, but
+// the window ends before that row, so no record can show it.)
+TEST_F(OfficialUnits, TheWindowEndsAtThe320thCharacterFromTheStart) {
+  for (const std::size_t length : {std::size_t{320}, std::size_t{321}}) {
+    SCOPED_TRACE(length);
+    // 31 words of nine letters, then one long enough to reach `length`.
+    std::vector<std::string> words(31, "ΑΒΓΔΕΖΗΘΙ");
+    words.push_back(text::to_utf8(std::u32string(length - 310, U'Κ')));
+    std::string name = words.front();
+    for (std::size_t i = 1; i < words.size(); ++i) name += " " + words[i];
+    ASSERT_EQ(u32(name).size(), length);
+    write(json::array({office(name, {}, "unit")}));
+    std::string first = "στη", second;
+    for (std::size_t i = 0; i < words.size(); ++i) (i < 16 ? first : second) += " " + words[i];
+    Page page;
+    page.line(first, 100, 100);
+    page.line(second.substr(1), 100, 112);
+    const auto found = official_units(page.tokens, page.cells());
+    if (length == 320) {
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_EQ(found[0].text, u32(name));
+      EXPECT_EQ(found[0].indices.size(), words.size());
+      EXPECT_EQ(found[0].indices.front(), 1u);
+    } else {
+      EXPECT_TRUE(found.empty());
+    }
+  }
+}
+
 TEST_F(OfficialUnits, ASeparatorInsideOrAFieldAfterStopsTheName) {
   write(json::array({office("ΑΛΦΑ ΒΗΤΑ", {}, "unit"), office("ΑΛΦΑ ΒΗΤΑ ΓΑΜΜΑ", {}, "unit")}));
   Page comma;

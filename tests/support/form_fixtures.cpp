@@ -24,7 +24,7 @@ struct FormLine {
   std::vector<FormPiece> pieces;
 };
 
-const std::vector<FormLine>& form_lines() {
+const std::vector<FormLine>& employer_lines() {
   static const std::vector<FormLine> lines = {
       {72, 760, {{"ΑΦΜ: "}, {"094014201", true}}},
       {72, 740, {{"ΑΜΚΑ: "}, {"12345678901", true}}},
@@ -39,16 +39,27 @@ const std::vector<FormLine>& form_lines() {
   return lines;
 }
 
+const std::vector<FormLine>& tax_office_lines() {
+  static const std::vector<FormLine> lines = {
+      {72, 760, {{"Δ.Ο.Υ.: "}, {"Α\u0384 ΑΘΗΝΩΝ", true}}},
+      {72, 730, {{"Δ.Ο.Υ.: "}, {"Νέας", true}}},
+      {72, 718, {{"Ιωνίας", true}}},
+      {72,
+       690,
+       {{"Η δήλωση υποβάλλεται στη "}, {"Δ.Ο.Υ. Καλαμαριάς", true}, {", εντός της προθεσμίας."}}},
+  };
+  return lines;
+}
+
 constexpr double kSize = 10;
 
-}  // namespace
-
-std::filesystem::path employer_form_pdf(const std::filesystem::path& path, const FormPage& page) {
+std::filesystem::path form_pdf(const std::filesystem::path& path, const FormPage& page,
+                               const std::vector<FormLine>& lines) {
   FixtureDoc doc;
   PageSpec spec;
   spec.media_box = page.media_box;
   spec.rotate = page.rotate;
-  for (const FormLine& line : form_lines()) {
+  for (const FormLine& line : lines) {
     double x = page.media_box[0] + line.x;
     const double y = page.media_box[1] + line.y;
     for (const FormPiece& piece : line.pieces) {
@@ -62,6 +73,16 @@ std::filesystem::path employer_form_pdf(const std::filesystem::path& path, const
   doc.add_page(page.landscape ? landscape_turned(std::move(spec)) : std::move(spec));
   doc.save(path);
   return path;
+}
+
+}  // namespace
+
+std::filesystem::path employer_form_pdf(const std::filesystem::path& path, const FormPage& page) {
+  return form_pdf(path, page, employer_lines());
+}
+
+std::filesystem::path tax_office_form_pdf(const std::filesystem::path& path, const FormPage& page) {
+  return form_pdf(path, page, tax_office_lines());
 }
 
 FormRead read_form(const std::filesystem::path& pdf) {

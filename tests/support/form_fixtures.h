@@ -1,6 +1,6 @@
-// A generated Greek employer form, drawn in pieces so that its values and its
-// labels can be left out of a copy, and read through the text layer's rows,
-// field tokens and identifier association.
+// Generated Greek forms (an employer form, a tax-office page), drawn in pieces so that its values
+// and its labels can be left out of a copy, and read through the text layer's rows, field tokens
+// and identifier association.
 #pragma once
 
 #include <array>
@@ -38,6 +38,14 @@ struct FormPage {
 //   (72, 600)  "Πληρωμή με αριθμό |[0123456789]| του λογαριασμού"
 std::filesystem::path employer_form_pdf(const std::filesystem::path& path,
                                         const FormPage& page = {});
+
+// The same page with tax-office fields:
+//   (72, 760)  "Δ.Ο.Υ.: |[Α΄ ΑΘΗΝΩΝ]"
+//   (72, 730)  "Δ.Ο.Υ.: |[Νέας]" and below it, at the label's margin, (72, 718)
+//              "[Ιωνίας]": a wrap that only the office names complete
+//   (72, 690)  "Η δήλωση υποβάλλεται στη |[Δ.Ο.Υ. Καλαμαριάς]|, εντός της προθεσμίας."
+std::filesystem::path tax_office_form_pdf(const std::filesystem::path& path,
+                                          const FormPage& page = {});
 
 // The first page of a PDF read as the text-layer form pass reads it: rows
 // with glyph geometry, their field tokens and every identifier association
