@@ -21,6 +21,7 @@
 #include "pdf/source_version.h"
 #include "support/export_fixtures.h"
 #include "support/pdf_fixtures.h"
+#include "support/tax_office_fixtures.h"
 
 namespace {
 
@@ -59,18 +60,6 @@ std::filesystem::path capitals_page(const std::filesystem::path& path) {
   return path;
 }
 
-std::vector<FieldToken> ocr_tokens(const Image& image) {
-  std::vector<FieldToken> out;
-  for (const OcrWord& w : ocr_words(image)) {
-    const auto [block, paragraph, line] = w.line_key;
-    out.emplace_back(
-        text::to_u32(w.text),
-        TokenBox{double(w.left), double(w.top), double(w.left + w.width), double(w.top + w.height)},
-        RowKey{block, paragraph, line}, BlockKey{block});
-  }
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +77,7 @@ int main(int argc, char** argv) {
   // One page OCR, the engine created beforehand.
   (void)ocr_words(Image(64, 64, Image::Format::Rgb, 255));
   auto t0 = Clock::now();
-  const std::vector<FieldToken> tokens = ocr_tokens(image);
+  const std::vector<FieldToken> tokens = fixtures::ocr_tokens(image);
   const double page_s = seconds_since(t0);
   (void)full_office_index();
 

@@ -23,6 +23,7 @@
 #include "pdf/source_version.h"
 #include "support/export_fixtures.h"
 #include "support/pdf_fixtures.h"
+#include "support/tax_office_fixtures.h"
 #include "support/test_files.h"
 
 namespace quorvel {
@@ -30,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using fixtures::FixtureDoc;
+using fixtures::ocr_tokens;
 using fixtures::PageSpec;
 using text::u32;
 
@@ -85,20 +87,6 @@ class TaxOutputOcr : public ::testing::Test {
 
   fixtures::TempDir dir_;
 };
-
-// The page's OCR words as positioned tokens: pixel boxes, one row per OCR
-// line and one block per OCR block.
-std::vector<FieldToken> ocr_tokens(const Image& image) {
-  std::vector<FieldToken> out;
-  for (const OcrWord& w : ocr_words(image)) {
-    const auto [block, paragraph, line] = w.line_key;
-    out.emplace_back(
-        u32(w.text),
-        TokenBox{double(w.left), double(w.top), double(w.left + w.width), double(w.top + w.height)},
-        RowKey{block, paragraph, line}, BlockKey{block});
-  }
-  return out;
-}
 
 // The device box of `text` on the first page of `pdf` in pixels at the paint
 // resolution.

@@ -3,6 +3,7 @@
 #include "fields/tax_offices.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel::fixtures {
 
@@ -63,6 +64,18 @@ std::vector<FieldToken> line_tokens(const std::string& line, double x, double to
     out.push_back(glyphs ? glyph_token(text::to_utf8(word), box)
                          : word_token(text::to_utf8(word), box));
     x += width + advance;
+  }
+  return out;
+}
+
+std::vector<FieldToken> ocr_tokens(const Image& image) {
+  std::vector<FieldToken> out;
+  for (const OcrWord& w : ocr_words(image)) {
+    const auto [block, paragraph, line] = w.line_key;
+    out.emplace_back(
+        text::to_u32(w.text),
+        TokenBox{double(w.left), double(w.top), double(w.left + w.width), double(w.top + w.height)},
+        RowKey{block, paragraph, line}, BlockKey{block});
   }
   return out;
 }

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/image.h"
 #include "base/text.h"
 #include "detectors/identifier_association.h"
 #include "support/test_files.h"
@@ -44,5 +45,9 @@ FieldToken word_token(const std::string& text, TokenBox box);
 // wide per character plus a gap of one character between words.
 std::vector<FieldToken> line_tokens(const std::string& line, double x, double top,
                                     double height = 10, double advance = 6, bool glyphs = true);
+
+// The page OCR's words of an image as positioned tokens: pixel boxes, one
+// row per OCR line and one block per OCR block.
+std::vector<FieldToken> ocr_tokens(const Image& image);
 
 }  // namespace quorvel::fixtures
