@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/text.h"
+#include "detectors/table_fields.h"
 #include "lexicons/context_lexicon.h"
 
 namespace quorvel::privacy_layout_fields {
@@ -17,17 +18,7 @@ std::vector<VisualCell> visual_cells(std::span<const FieldToken> tokens) {
   return quorvel::visual_cells(boxes);
 }
 
-TokenBox envelope(std::span<const TokenBox> boxes) {
-  if (boxes.empty()) throw std::invalid_argument("envelope of no box");
-  TokenBox out = boxes.front();
-  for (const TokenBox& b : boxes) {
-    out[0] = std::min(out[0], b[0]);
-    out[1] = std::min(out[1], b[1]);
-    out[2] = std::max(out[2], b[2]);
-    out[3] = std::max(out[3], b[3]);
-  }
-  return out;
-}
+TokenBox envelope(std::span<const TokenBox> boxes) { return quorvel::envelope(boxes); }
 
 JoinedText text(std::span<const FieldToken> tokens, std::span<const std::size_t> ids) {
   JoinedText out;

@@ -27,7 +27,8 @@ using quorvel::VisualCell;
 // The page's visual cells (quorvel::visual_cells) over a span of tokens.
 std::vector<VisualCell> visual_cells(std::span<const FieldToken> tokens);
 
-// (least x0, least y0, largest x1, largest y1); `boxes` must not be empty.
+// The shared envelope rule (table_fields' `envelope`): (least x0, least y0,
+// largest x1, largest y1); no boxes throws ValueError.
 TokenBox envelope(std::span<const TokenBox> boxes);
 
 // A token's characters [start, end) in a joined text.

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "detectors/detector_patterns.h"
+#include "detectors/table_fields.h"
 #include "lexicons/lexicons.h"
 #include "names/first_name_detect.h"
 
@@ -61,16 +62,7 @@ const Regex& ROLE() {
 
 // ---------------------------------------------------------------- primitives
 
-TokenBox envelope(std::span<const TokenBox> boxes) {
-  TokenBox out = boxes.front();
-  for (const TokenBox& b : boxes) {
-    out[0] = std::min(out[0], b[0]);
-    out[1] = std::min(out[1], b[1]);
-    out[2] = std::max(out[2], b[2]);
-    out[3] = std::max(out[3], b[3]);
-  }
-  return out;
-}
+TokenBox envelope(std::span<const TokenBox> boxes) { return quorvel::envelope(boxes); }
 
 std::u32string clean(std::u32string_view text) {
   const auto pi =

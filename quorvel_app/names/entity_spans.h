@@ -88,8 +88,8 @@ inline constexpr std::u32string_view QUOTES =
 
 // ---------------------------------------------------------------- primitives
 
-// (least left, least top, greatest right, greatest bottom); `boxes` must not
-// be empty. Coordinates are never reordered, so y-up boxes work alike.
+// The shared envelope rule (table_fields' `envelope`): (least left, least
+// top, greatest right, greatest bottom); no boxes throws ValueError.
 TokenBox envelope(std::span<const TokenBox> boxes);
 
 // The word after its first initial quotation mark (category Pi), with the
