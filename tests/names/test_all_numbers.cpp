@@ -14,6 +14,7 @@
 #include "pdf/pdf_engine.h"
 #include "records/detector_keys.h"
 #include "support/occurrence_fixtures.h"
+#include "support/ocr_fixtures.h"
 #include "support/test_files.h"
 
 namespace quorvel {
@@ -319,19 +320,12 @@ TEST(AllNumbersReconcileOcr, EqualKeysComeBackAsTheLater) {
 
 // ---------------------------------------------------------------- OCR words
 
-OcrWord word(std::string text, int left, int top, int width, int height) {
-  OcrWord w;
-  w.text = std::move(text);
-  w.left = left;
-  w.top = top;
-  w.width = width;
-  w.height = height;
-  return w;
-}
+using fixtures::ocr_word;
 
 TEST(AllNumbersOcrFindings, NumberWordsCoverTheWholeWord) {
-  const std::vector<OcrWord> words = {word("42", 10, 20, 30, 20), word("Ποσό", 50, 20, 60, 20),
-                                      word("12,50€,", 120, 20, 70, 20)};
+  const std::vector<OcrWord> words = {ocr_word("42", 10, 20, 30, 20),
+                                      ocr_word("Ποσό", 50, 20, 60, 20),
+                                      ocr_word("12,50€,", 120, 20, 70, 20)};
   const std::vector<OcrFinding> out = all_numbers::ocr_findings(words, 3);
   ASSERT_EQ(out.size(), 2u);
   const Box box{10, 20, 40, 40};
@@ -349,9 +343,9 @@ TEST(AllNumbersOcrFindings, NumberWordsCoverTheWholeWord) {
 }
 
 TEST(AllNumbersOcrFindings, ImpossibleGeometryYieldsNothing) {
-  for (const OcrWord& w :
-       {word("42", 10, 20, 0, 20), word("42", 10, 20, 30, 0), word("42", -1, 20, 30, 20),
-        word("42", 10, -1, 30, 20), word("", 10, 20, 30, 20), word("ab", 10, 20, 30, 20)}) {
+  for (const OcrWord& w : {ocr_word("42", 10, 20, 0, 20), ocr_word("42", 10, 20, 30, 0),
+                           ocr_word("42", -1, 20, 30, 20), ocr_word("42", 10, -1, 30, 20),
+                           ocr_word("", 10, 20, 30, 20), ocr_word("ab", 10, 20, 30, 20)}) {
     EXPECT_TRUE(all_numbers::ocr_findings({w}, 1).empty()) << w;
   }
 }
@@ -366,45 +360,46 @@ struct ColumnCase {
 };
 
 std::vector<ColumnCase> column_cases() {
-  const std::vector<OcrWord> column = {word("12", 80, 0, 20, 10), word("3,5", 85, 20, 15, 10),
-                                       word("7", 90, 60, 10, 10)};
+  const std::vector<OcrWord> column = {ocr_word("12", 80, 0, 20, 10),
+                                       ocr_word("3,5", 85, 20, 15, 10),
+                                       ocr_word("7", 90, 60, 10, 10)};
   auto with = [&](std::size_t i, OcrWord replacement) {
     std::vector<OcrWord> c = column;
     c[i] = std::move(replacement);
     return c;
   };
   return {
-      {"bracketed cell", column, word("Ο", 92, 30, 8, 10), true},
-      {"four characters never a cell", column, word("ΟΟΟΟ", 80, 30, 20, 10), false},
-      {"dashes without digits are a cell", column, word("--", 92, 30, 8, 10), true},
-      {"two anchors only", {column[0], column[2]}, word("Ο", 92, 30, 8, 10), false},
-      {"all above", column, word("Ο", 92, 70, 8, 10), false},
-      {"top equal to the smallest", column, word("Ο", 92, 0, 8, 10), false},
-      {"top equal to the largest", column, word("Ο", 92, 60, 8, 10), false},
-      {"spread below six heights", with(2, word("7", 90, 59, 10, 10)), word("Ο", 92, 30, 8, 10),
-       false},
-      {"cell right edge off by exactly half", column, word("Ο", 87, 30, 8, 10), true},
-      {"cell right edge past half", column, word("Ο", 86, 30, 8, 10), false},
-      {"right edge within half", with(1, word("3,5", 80, 20, 15, 10)), word("Ο", 92, 30, 8, 10),
-       true},
-      {"right edge past half", with(1, word("3,5", 79, 20, 15, 10)), word("Ο", 92, 30, 8, 10),
-       false},
-      {"anchor width twice its height", with(0, word("12", 80, 0, 20, 10)),
-       word("Ο", 92, 30, 8, 10), true},
-      {"anchor wider than twice", with(0, word("12", 79, 0, 21, 10)), word("Ο", 92, 30, 8, 10),
-       false},
-      {"cell width three heights", column, word("Ο", 70, 30, 30, 10), true},
-      {"cell wider than three", column, word("Ο", 69, 30, 31, 10), false},
-      {"height ratio exactly 2", with(1, word("3,5", 85, 20, 15, 20)), word("Ο", 92, 30, 8, 10),
-       true},
-      {"height ratio past 2", with(1, word("3,5", 79, 20, 21, 21)), word("Ο", 92, 30, 8, 10),
-       false},
-      {"height ratio exactly 0.5", with(1, word("3", 95, 20, 5, 5)), word("Ο", 92, 30, 8, 10),
-       true},
-      {"three-digit numbers are no anchors", with(1, word("123", 85, 20, 15, 10)),
-       word("Ο", 92, 30, 8, 10), false},
-      {"three digits after the comma", with(1, word("1,234", 85, 20, 15, 10)),
-       word("Ο", 92, 30, 8, 10), false},
+      {"bracketed cell", column, ocr_word("Ο", 92, 30, 8, 10), true},
+      {"four characters never a cell", column, ocr_word("ΟΟΟΟ", 80, 30, 20, 10), false},
+      {"dashes without digits are a cell", column, ocr_word("--", 92, 30, 8, 10), true},
+      {"two anchors only", {column[0], column[2]}, ocr_word("Ο", 92, 30, 8, 10), false},
+      {"all above", column, ocr_word("Ο", 92, 70, 8, 10), false},
+      {"top equal to the smallest", column, ocr_word("Ο", 92, 0, 8, 10), false},
+      {"top equal to the largest", column, ocr_word("Ο", 92, 60, 8, 10), false},
+      {"spread below six heights", with(2, ocr_word("7", 90, 59, 10, 10)),
+       ocr_word("Ο", 92, 30, 8, 10), false},
+      {"cell right edge off by exactly half", column, ocr_word("Ο", 87, 30, 8, 10), true},
+      {"cell right edge past half", column, ocr_word("Ο", 86, 30, 8, 10), false},
+      {"right edge within half", with(1, ocr_word("3,5", 80, 20, 15, 10)),
+       ocr_word("Ο", 92, 30, 8, 10), true},
+      {"right edge past half", with(1, ocr_word("3,5", 79, 20, 15, 10)),
+       ocr_word("Ο", 92, 30, 8, 10), false},
+      {"anchor width twice its height", with(0, ocr_word("12", 80, 0, 20, 10)),
+       ocr_word("Ο", 92, 30, 8, 10), true},
+      {"anchor wider than twice", with(0, ocr_word("12", 79, 0, 21, 10)),
+       ocr_word("Ο", 92, 30, 8, 10), false},
+      {"cell width three heights", column, ocr_word("Ο", 70, 30, 30, 10), true},
+      {"cell wider than three", column, ocr_word("Ο", 69, 30, 31, 10), false},
+      {"height ratio exactly 2", with(1, ocr_word("3,5", 85, 20, 15, 20)),
+       ocr_word("Ο", 92, 30, 8, 10), true},
+      {"height ratio past 2", with(1, ocr_word("3,5", 79, 20, 21, 21)),
+       ocr_word("Ο", 92, 30, 8, 10), false},
+      {"height ratio exactly 0.5", with(1, ocr_word("3", 95, 20, 5, 5)),
+       ocr_word("Ο", 92, 30, 8, 10), true},
+      {"three-digit numbers are no anchors", with(1, ocr_word("123", 85, 20, 15, 10)),
+       ocr_word("Ο", 92, 30, 8, 10), false},
+      {"three digits after the comma", with(1, ocr_word("1,234", 85, 20, 15, 10)),
+       ocr_word("Ο", 92, 30, 8, 10), false},
   };
 }
 
@@ -420,18 +415,19 @@ TEST(AllNumbersOcrFindings, NumericColumnBoundaries) {
 TEST(AllNumbersOcrFindings, VerticalReachOfFortyHeights) {
   // Anchors 10 high at tops 0, 5 and 410 and a cell 10 high at top 10: the
   // far anchor lies exactly 40 heights away and still counts.
-  const std::vector<OcrWord> base = {word("1", 90, 0, 10, 10), word("2", 90, 5, 10, 10)};
+  const std::vector<OcrWord> base = {ocr_word("1", 90, 0, 10, 10), ocr_word("2", 90, 5, 10, 10)};
   std::vector<OcrWord> reach = base;
-  reach.push_back(word("3", 90, 410, 10, 10));
-  reach.push_back(word("Ο", 92, 10, 8, 10));  // |410 - 10| = 400 = 40 x 10
+  reach.push_back(ocr_word("3", 90, 410, 10, 10));
+  reach.push_back(ocr_word("Ο", 92, 10, 8, 10));  // |410 - 10| = 400 = 40 x 10
   EXPECT_TRUE(all_numbers::numeric_column_words(reach).contains(3));
   reach[2].top = 411;
   EXPECT_FALSE(all_numbers::numeric_column_words(reach).contains(3));
 }
 
 TEST(AllNumbersOcrFindings, ColumnCellIsForReview) {
-  const std::vector<OcrWord> words = {word("12", 80, 0, 20, 10), word("Ο", 92, 30, 8, 10),
-                                      word("3,5", 85, 20, 15, 10), word("7", 90, 60, 10, 10)};
+  const std::vector<OcrWord> words = {ocr_word("12", 80, 0, 20, 10), ocr_word("Ο", 92, 30, 8, 10),
+                                      ocr_word("3,5", 85, 20, 15, 10),
+                                      ocr_word("7", 90, 60, 10, 10)};
   const std::vector<OcrFinding> out = all_numbers::ocr_findings(words, 1);
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[1].finding.text, "Ο");
