@@ -130,9 +130,55 @@ namespace {
 
 constexpr double BAND = 32.0;
 
-long long band_of(double y) { return static_cast<long long>(std::floor(y / BAND)); }
+// The typed findings of each page by the 32-unit horizontal bands their valid
+// parts span. A part that spans more than MAX_LISTED bands, or lies beyond
+// any band a long long can name, is kept on a per-page list and compared by
+// band interval instead, so that no box, however far it reaches, costs a walk
+// over its bands.
+class BandIndex {
+ public:
+  void add(int page, const BBox& part, std::size_t position) {
+    const double lo = std::floor(part.y0 / BAND);
+    const double hi = std::floor(part.y1 / BAND);
+    if (hi - lo > MAX_LISTED || hi > LARGEST) {
+      tall_[page].push_back({lo, hi, position});
+      return;
+    }
+    for (auto band = static_cast<long long>(lo); band <= static_cast<long long>(hi); ++band) {
+      listed_[{page, band}].push_back(position);
+    }
+  }
 
-using BandKey = std::pair<int, long long>;
+  // Every position that shares a band with `part` on `page`.
+  void collect(int page, const BBox& part, std::set<std::size_t>& out) const {
+    const double lo = std::floor(part.y0 / BAND);
+    const double hi = std::floor(part.y1 / BAND);
+    if (lo <= LARGEST) {
+      const long long last =
+          hi > LARGEST ? static_cast<long long>(LARGEST) : static_cast<long long>(hi);
+      for (auto it = listed_.lower_bound({page, static_cast<long long>(lo)});
+           it != listed_.end() && it->first.first == page && it->first.second <= last; ++it) {
+        out.insert(it->second.begin(), it->second.end());
+      }
+    }
+    const auto tall = tall_.find(page);
+    if (tall == tall_.end()) return;
+    for (const Tall& t : tall->second) {
+      if (t.lo <= hi && lo <= t.hi) out.insert(t.position);
+    }
+  }
+
+ private:
+  static constexpr double MAX_LISTED = 1024;
+  static constexpr double LARGEST = 1e15;  // exactly representable, far inside long long
+  struct Tall {
+    double lo = 0;
+    double hi = 0;
+    std::size_t position = 0;
+  };
+  std::map<std::pair<int, long long>, std::vector<std::size_t>> listed_;
+  std::map<int, std::vector<Tall>> tall_;
+};
 
 // The de-duplication key of an emitted all-numbers finding. Compared by
 // value, so -0.0 and 0.0 are one coordinate.
@@ -173,15 +219,12 @@ bool owns(const Finding& old, const Finding& f, const std::vector<BBox>& f_parts
 
 std::vector<Finding> reconcile(const std::vector<Finding>& findings) {
   std::vector<Finding> result = findings;
-  std::map<BandKey, std::vector<std::size_t>> typed;
+  BandIndex typed;
   for (std::size_t i = 0; i < result.size(); ++i) {
     const Finding& f = result[i];
     if (is_all_numbers(f)) continue;
     for (const BBox& b : parts(f)) {
-      if (!valid(b)) continue;
-      for (long long band = band_of(b.y0); band <= band_of(b.y1); ++band) {
-        typed[{f.page_number, band}].push_back(i);
-      }
+      if (valid(b)) typed.add(f.page_number, b, i);
     }
   }
 
@@ -192,12 +235,7 @@ std::vector<Finding> reconcile(const std::vector<Finding>& findings) {
     const std::vector<BBox> f_parts = parts(f);
     if (f_parts.empty() || !std::all_of(f_parts.begin(), f_parts.end(), valid)) continue;
     std::set<std::size_t> candidates;
-    for (const BBox& b : f_parts) {
-      for (long long band = band_of(b.y0); band <= band_of(b.y1); ++band) {
-        const auto listed = typed.find({f.page_number, band});
-        if (listed != typed.end()) candidates.insert(listed->second.begin(), listed->second.end());
-      }
-    }
+    for (const BBox& b : f_parts) typed.collect(f.page_number, b, candidates);
     std::vector<std::size_t> owners;
     for (std::size_t j : candidates) {
       if (owns(result[j], f, f_parts)) owners.push_back(j);

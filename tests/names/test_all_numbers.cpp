@@ -275,6 +275,21 @@ TEST(AllNumbersReconcile, NotANumberPartNeverOwned) {
   EXPECT_EQ(out[1].type, FindingType::ALL_NUMBERS);
 }
 
+TEST(AllNumbersReconcile, FarReachingBoxesAreComparedByBand) {
+  // Boxes that span billions of bands, or lie beyond any band a machine
+  // integer can count, are still judged on the bands they share.
+  const Finding tall = typed(FindingType::DATE, {{100, 0, 140, 1e12}});
+  const Finding far = typed(FindingType::DATE, {{100, 1e300, 140, 2e300}});
+  const std::vector<Finding> out = all_numbers::reconcile(
+      {tall, far, numbers({{110, 5e11, 120, 6e11}}), numbers({{110, 1.5e300, 120, 1.6e300}}),
+       numbers({{110, 1e11, 120, 1e13}}), numbers({{150, 40, 160, 1e301}})});
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0], marked(tall));
+  EXPECT_EQ(out[1], marked(far));
+  EXPECT_EQ(out[2], numbers({{110, 1e11, 120, 1e13}}));
+  EXPECT_EQ(out[3], numbers({{150, 40, 160, 1e301}}));
+}
+
 TEST(AllNumbersReconcile, MarkingKeepsOccurrenceKey) {
   const Finding date = typed(FindingType::DATE, {{100, 40, 140, 52}});
   const std::vector<Finding> out = all_numbers::reconcile({date, numbers({{110, 42, 120, 50}})});
