@@ -234,14 +234,24 @@ std::vector<Evidence> gather(const Page& page);
 
 // ---------------------------------------------------------------- resolution
 
-// The money amounts of the page written in figures, in text order: each
-// candidate that a scope, an attached currency marker or the line's label
-// supports and that nothing around it marks as no money, with its evidence,
-// "HIGH" or "REVIEW" and one box per line of its tokens; an amount nested in
-// an earlier one is dropped. Then one "REVIEW" resolution without a span for
+// The money amounts of the page, in text order: each candidate figure that a
+// scope, an attached currency marker or the line's label supports and that
+// nothing around it marks as no money, with its evidence, "HIGH" or "REVIEW"
+// and one box per line of its tokens; an amount nested in an earlier one is
+// dropped. With `include_written`, the amounts written in words are merged
+// in (see with_written). Then one "REVIEW" resolution without a span for
 // each measured cell of a known money column whose ink no token has read.
-// Amounts written in words are not merged into the result.
-std::vector<Resolution> resolve(const Page& page);
+std::vector<Resolution> resolve(const Page& page, bool include_written = true);
+
+// The numeric resolutions `result` with the page's amounts written in words
+// merged in: every numeric amount inside a written one goes, a written amount
+// takes the boxes of the numeric compound of its span when the visual cells
+// of its own boxes are exactly those boxes; sorted by (start, end), stably.
+std::vector<Resolution> with_written(const Page& page, const std::vector<Resolution>& result);
+
+// The boxes merged along measured visual cells: one box per visual cell of
+// the valid boxes, top to bottom, then left to right.
+std::vector<Box> written_row_parts(const std::vector<Box>& boxes);
 
 }  // namespace quorvel::money
 

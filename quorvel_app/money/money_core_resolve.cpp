@@ -8,9 +8,11 @@
 #include <unordered_set>
 
 #include "base/text.h"
+#include "detectors/privacy_layout_fields.h"
 #include "lexicons/context_lexicon.h"
 #include "money/money_core.h"
 #include "money/money_scope.h"
+#include "money/written_money.h"
 
 namespace quorvel::money {
 
@@ -197,7 +199,7 @@ void visual_resolutions(const Page& page, const std::vector<FinancialScope>& sco
 
 }  // namespace
 
-std::vector<Resolution> resolve(const Page& page) {
+std::vector<Resolution> resolve(const Page& page, bool include_written) {
   static const Regex glued(R"([\w/.,+\-]$)");
   static const Regex phone_run(R"((?:\+?[0-9][0-9 ()-]*[0-9])[ \t]+$)");
   static const Regex unit(R"(\s*(?:%|mm\b|m2\b|m²|cm\b|kg\b))", kIgnoreCase);
@@ -423,8 +425,45 @@ std::vector<Resolution> resolve(const Page& page) {
       result.push_back(std::move(r));
     }
   }
+  if (include_written) result = with_written(page, result);
   if (!page.visual_cells.empty()) visual_resolutions(page, scopes, result);
   return result;
+}
+
+std::vector<Box> written_row_parts(const std::vector<Box>& boxes) {
+  std::vector<std::optional<CellGeometry>> cells(boxes.begin(), boxes.end());
+  std::vector<Box> out;
+  for (const auto& [box, members] : visual_cells(cells)) out.push_back(box);
+  return out;
+}
+
+std::vector<Resolution> with_written(const Page& page, const std::vector<Resolution>& result) {
+  std::vector<Resolution> written = resolutions(page);
+  std::unordered_map<Span, const Resolution*, SpanHash> compounds;
+  for (const Resolution& r : result) {
+    const bool worded = std::any_of(r.evidence.begin(), r.evidence.end(),
+                                    [](const Evidence& e) { return e.kind == "WRITTEN_AMOUNT"; });
+    if (!r.boxes.empty() && worded) compounds.insert_or_assign(Span{*r.start, *r.end}, &r);
+  }
+  for (Resolution& w : written) {
+    const auto hit = compounds.find(Span{*w.start, *w.end});
+    if (hit != compounds.end() && hit->second->boxes == written_row_parts(w.boxes)) {
+      w.boxes = hit->second->boxes;
+    }
+  }
+  std::vector<Resolution> merged;
+  for (const Resolution& r : result) {
+    const bool inside = std::any_of(written.begin(), written.end(), [&](const Resolution& w) {
+      return *w.start <= *r.start && *r.end <= *w.end;
+    });
+    if (!inside) merged.push_back(r);
+  }
+  merged.insert(merged.end(), std::make_move_iterator(written.begin()),
+                std::make_move_iterator(written.end()));
+  std::stable_sort(merged.begin(), merged.end(), [](const Resolution& a, const Resolution& b) {
+    return std::pair{*a.start, *a.end} < std::pair{*b.start, *b.end};
+  });
+  return merged;
 }
 
 }  // namespace quorvel::money

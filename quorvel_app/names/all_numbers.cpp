@@ -12,7 +12,7 @@
 
 #include "base/regex.h"
 #include "base/text.h"
-#include "detectors/detector_token.h"
+#include "detectors/token_shapes.h"
 #include "names/entity_spans.h"
 
 namespace quorvel::all_numbers {
@@ -430,7 +430,8 @@ std::vector<Finding> native_findings(const std::vector<VisualRow>& rows, double 
         if (page_extent(box, width, height, 0)) continue;
         const std::u32string_view value =
             std::u32string_view(run.text).substr(span.first, span.second - span.first);
-        const FindingType kind = classify_token(value, typing).value_or(FindingType::ALL_NUMBERS);
+        const FindingType kind =
+            classify_token_shape(value, typing).value_or(FindingType::ALL_NUMBERS);
         Finding finding(kind, text::to_utf8(value), number, std::string(SOURCE));
         finding.bbox = box;
         finding.all_numbers_covered = true;

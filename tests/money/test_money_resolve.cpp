@@ -178,8 +178,9 @@ TEST(MoneyResolve, LinesBelowABareFieldLabelAreSkipped) {
 }
 
 TEST(MoneyResolve, AWrittenAmountRightBeforeTheFiguresJoinsTheSpan) {
+  // The figures alone, without the merge of the amounts written in words.
   const Page page = text_page(u("πέντε χιλιάδες (5.000,00 €)"));
-  const auto result = resolve(page);
+  const auto result = resolve(page, false);
   ASSERT_EQ(result.size(), 1u);
   EXPECT_EQ(text::to_utf8(span_text(page, *result[0].start, *result[0].end)),
             "πέντε χιλιάδες (5.000,00 €");
@@ -188,7 +189,7 @@ TEST(MoneyResolve, AWrittenAmountRightBeforeTheFiguresJoinsTheSpan) {
   for (const char* apart :
        {"πέντε χιλιάδες: 5.000,00 €", "το ποσό των πέντε χιλιάδων ευρώ (5.000,00 €)"}) {
     const Page p = text_page(u(apart));
-    const auto r = resolve(p);
+    const auto r = resolve(p, false);
     ASSERT_EQ(r.size(), 1u) << apart;
     EXPECT_EQ(text::to_utf8(span_text(p, *r[0].start, *r[0].end)), "5.000,00 €") << apart;
     EXPECT_FALSE(has_kind(r[0], "WRITTEN_AMOUNT")) << apart;

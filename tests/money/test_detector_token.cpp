@@ -1,4 +1,4 @@
-#include "detectors/detector_token.h"
+#include "money/detector_token.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,28 @@ TEST(ClassifyToken, EarliestEnabledRowWins) {
   // A date-shaped token with dates off is nothing.
   o.dates = false;
   EXPECT_EQ(classify_token(U"01/02/2023", o), std::nullopt);
+}
+
+TEST(ClassifyToken, MoneyRowAfterTheDate) {
+  DetectionOptions o;
+  o.money_amount = true;
+  struct Case {
+    const char* token;
+    std::optional<FindingType> kind;
+  };
+  const Case cases[] = {
+      {"1.250,00€", FindingType::MONEY_AMOUNT},
+      {"€1.250,00", FindingType::MONEY_AMOUNT},
+      {" 100 EUR ", FindingType::MONEY_AMOUNT},
+      {"1.250,00", std::nullopt},
+      {"100EUR", std::nullopt},
+      {"6912345678", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(classify_token(u32(c.token), o), c.kind) << c.token;
+  o.phones = true;
+  EXPECT_EQ(classify_token(U"6912345678", o), FindingType::PHONE);
+  // With the money switch off the amount is nothing.
+  EXPECT_EQ(classify_token(U"1.250,00€", all_shapes()), std::nullopt);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "detectors/detector_token.h"
+#include "detectors/token_shapes.h"
 
 #include "base/text.h"
 #include "detectors/detector_iban.h"
@@ -6,8 +6,8 @@
 
 namespace quorvel {
 
-std::optional<FindingType> classify_token(std::u32string_view word,
-                                          const DetectionOptions& options) {
+std::optional<FindingType> classify_token_shape(std::u32string_view word,
+                                                const DetectionOptions& options) {
   const std::u32string_view token = text::strip(word);
   if (token.empty()) return std::nullopt;
   if (options.emails && EMAIL_RE().fullmatch(token)) return FindingType::EMAIL;
