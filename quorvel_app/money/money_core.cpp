@@ -92,14 +92,6 @@ std::ostream& operator<<(std::ostream& os, const Line& l) {
   return os << "])";
 }
 
-std::ostream& operator<<(std::ostream& os, const Evidence& e) {
-  os << "Evidence(" << e.kind << ", " << e.start << ", " << e.end << ", " << e.strength << ", '"
-     << e.semantic << "'";
-  if (std::holds_alternative<CellRecovery>(e.provenance)) os << ", CellRecovery";
-  if (std::holds_alternative<VisualCellEvidence>(e.provenance)) os << ", VisualCellEvidence";
-  return os << ")";
-}
-
 std::ostream& operator<<(std::ostream& os, const Resolution& r) {
   os << "Resolution(";
   if (r.start) {
@@ -627,18 +619,3 @@ std::size_t std::hash<quorvel::money::Token>::operator()(const quorvel::money::T
   return seed;
 }
 
-std::size_t std::hash<quorvel::money::Evidence>::operator()(
-    const quorvel::money::Evidence& e) const {
-  std::size_t seed = std::hash<std::string>{}(e.kind);
-  quorvel::money::mix(seed, std::hash<std::ptrdiff_t>{}(e.start));
-  quorvel::money::mix(seed, std::hash<std::ptrdiff_t>{}(e.end));
-  quorvel::money::mix(seed, std::hash<std::string>{}(e.strength));
-  quorvel::money::mix(seed, std::hash<std::string>{}(e.semantic));
-  quorvel::money::mix(seed, e.provenance.index());
-  if (const auto* r = std::get_if<quorvel::CellRecovery>(&e.provenance)) {
-    quorvel::money::mix(seed, std::hash<quorvel::CellRecovery>{}(*r));
-  } else if (const auto* v = std::get_if<quorvel::VisualCellEvidence>(&e.provenance)) {
-    quorvel::money::mix(seed, std::hash<quorvel::VisualCellEvidence>{}(*v));
-  }
-  return seed;
-}

@@ -111,20 +111,11 @@ struct Page {
 };
 
 // The measured record that an evidence rests on, where there is one.
-using Provenance = std::variant<std::monostate, CellRecovery, VisualCellEvidence>;
+using Provenance = MoneyProvenance;
 
 // One observation about a span of the page; -1, -1 for evidence that has no
 // text span.
-struct Evidence {
-  std::string kind;
-  std::ptrdiff_t start = 0;
-  std::ptrdiff_t end = 0;
-  std::string strength = "strong";  // "strong" or "weak"
-  std::string semantic;
-  Provenance provenance;
-  bool operator==(const Evidence&) const = default;
-  Span span() const { return {start, end}; }
-};
+using Evidence = MoneyEvidence;
 
 // The decision about one amount. start and end are absent for untranscribed
 // ink in a measured cell, which has boxes only.
@@ -149,7 +140,6 @@ struct FinancialScope {
 
 std::ostream& operator<<(std::ostream& os, const Token& t);
 std::ostream& operator<<(std::ostream& os, const Line& l);
-std::ostream& operator<<(std::ostream& os, const Evidence& e);
 std::ostream& operator<<(std::ostream& os, const Resolution& r);
 std::ostream& operator<<(std::ostream& os, const FinancialScope& s);
 
@@ -263,7 +253,4 @@ template <>
 struct std::hash<quorvel::money::Token> {
   std::size_t operator()(const quorvel::money::Token& t) const;
 };
-template <>
-struct std::hash<quorvel::money::Evidence> {
-  std::size_t operator()(const quorvel::money::Evidence& e) const;
-};
+

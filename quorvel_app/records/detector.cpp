@@ -1,5 +1,6 @@
 #include "records/detector.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -172,7 +173,15 @@ std::optional<std::string_view> validation_status_for_source(std::string_view so
   return std::nullopt;
 }
 
+bool Finding::geometry_only() const {
+  if (!money) return false;
+  if (source == "money_core_visual_review") return true;
+  return std::any_of(money->money_evidence.begin(), money->money_evidence.end(),
+                     [](const MoneyEvidence& e) { return e.kind == "UNTRANSCRIBED_INK"; });
+}
+
 std::optional<std::string_view> Finding::validation_status() const {
+  if (geometry_only()) return "money_transcription_uncertain";
   return validation_status_for_source(source);
 }
 
@@ -194,6 +203,8 @@ bool one_of(std::string_view value, std::initializer_list<std::string_view> valu
 Confidence Finding::confidence() const {
   namespace src = finding_source;
   using enum Confidence;
+  // A money finding never reads the rules below.
+  if (money) return geometry_only() ? REVIEW : money->evidence_confidence;
   const bool is_name = type == FindingType::NAME;
   // A trusted native given name is HIGH only while its own record still
   // carries the proof; nothing else is consulted for it.
@@ -314,6 +325,13 @@ std::string to_string(const Finding& f) {
   out += ")";
   out += std::string(", all_numbers_covered=") + (f.all_numbers_covered ? "True" : "False");
   if (f.money) {
+    out += ", money_evidence=(";
+    for (std::size_t i = 0; i < f.money->money_evidence.size(); ++i) {
+      std::ostringstream item;
+      item << f.money->money_evidence[i];
+      out += (i ? ", " : "") + item.str();
+    }
+    out += ")";
     out += ", source_span=";
     out += f.money->source_span ? "(" + std::to_string(f.money->source_span->first) + ", " +
                                       std::to_string(f.money->source_span->second) + ")"
@@ -417,6 +435,8 @@ std::size_t std::hash<quorvel::Finding>::operator()(const quorvel::Finding& f) c
       combine(seed, f.money->source_span->second);
     }
     combine(seed, static_cast<std::size_t>(f.money->evidence_confidence));
+    for (const quorvel::MoneyEvidence& e : f.money->money_evidence)
+      combine(seed, std::hash<quorvel::MoneyEvidence>{}(e));
   }
   return seed;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/geometry.h"  // BBox
+#include "records/money_records.h"
 
 namespace quorvel {
 
@@ -199,9 +200,11 @@ struct SelectionIdentity {
 // The part of a money finding that the money adapters add to the shared
 // record. A finding that carries it is a money finding: it equals only other
 // money findings, and its visibility may also be UNKNOWN. The money
-// subsystem owns what these fields mean (and adds its evidence list here);
-// nothing in this module creates one.
+// subsystem owns what these fields mean; nothing in this module creates one.
 struct MoneyExtension {
+  // The evidence of the money engine behind the amount, in its order and
+  // unchanged, measured provenance included.
+  std::vector<MoneyEvidence> money_evidence;
   // Half-open span of the amount in the text of the page model it was
   // resolved on; absent for an amount known by its boxes alone.
   std::optional<std::pair<std::size_t, std::size_t>> source_span;
@@ -255,11 +258,18 @@ struct Finding {
   // Sets selection_identity to (type, text).
   Finding(FindingType type, std::string text, int page_number, std::string source);
 
-  // HIGH or REVIEW, computed from the fields on every call.
+  // HIGH or REVIEW, computed from the fields on every call. A money finding
+  // is REVIEW when it is known by geometry only and otherwise takes the
+  // money engine's confidence.
   Confidence confidence() const;
   // The name of a check the value failed or did not clear, or nothing;
-  // depends on `source` alone.
+  // depends on `source` alone, except that a money finding known by geometry
+  // only is "money_transcription_uncertain".
   std::optional<std::string_view> validation_status() const;
+  // A money finding known by its boxes alone, whose text is no trustworthy
+  // transcription: a visual review of measured ink, or evidence of
+  // untranscribed ink. False for every other finding.
+  bool geometry_only() const;
 
   // The finding's rectangles: `bbox_parts` when not empty, otherwise `bbox`
   // alone (empty when there is no bbox either).

@@ -19,6 +19,7 @@
 
 #include "base/geometry.h"  // Box
 #include "records/detector.h"
+#include "records/money_records.h"
 
 namespace quorvel {
 
@@ -31,20 +32,6 @@ inline constexpr std::string_view DEFAULT_OCR_LANG = "ell+eng";
 using LineKey = std::tuple<int, int, int>;
 struct LineKeyHash {
   std::size_t operator()(const LineKey& key) const;
-};
-
-// A box of the cell recovery: (left, top, right, bottom) in page-image
-// pixels; coordinates may be fractional.
-using CellBox = std::array<double, 4>;
-
-// The measured provenance of a financial-column cell read again by crop OCR.
-struct CellRecovery {
-  CellBox anchor_box{};
-  CellBox region_box{};
-  CellBox cell_box{};
-  std::vector<std::string> methods;  // one per reading method that agreed
-  std::vector<double> confidences;   // OCR confidences of those readings
-  bool operator==(const CellRecovery&) const = default;
 };
 
 // One word read from an image.
@@ -80,10 +67,6 @@ struct OcrFinding {
 template <>
 struct std::hash<quorvel::Box> {
   std::size_t operator()(const quorvel::Box& box) const;
-};
-template <>
-struct std::hash<quorvel::CellRecovery> {
-  std::size_t operator()(const quorvel::CellRecovery& r) const;
 };
 template <>
 struct std::hash<quorvel::OcrWord> {

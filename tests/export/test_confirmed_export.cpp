@@ -110,7 +110,8 @@ TEST_F(ResolveTargets, ReasonsOfEveryRoute) {
   Finding bound_name = finding(FindingType::NAME, std::string(fixtures::kPersonName));
   bound_name.source_version = version_;
   Finding amount = finding(FindingType::MONEY_AMOUNT, "Ονοματεπώνυμο");
-  amount.money = MoneyExtension{.source_span = std::make_pair(std::size_t{3}, std::size_t{9})};
+  amount.money = MoneyExtension{.money_evidence = {},
+                                .source_span = std::make_pair(std::size_t{3}, std::size_t{9})};
   Finding ocr_only = finding(FindingType::AFM, std::string(fixtures::kTaxNumber));
   ocr_only.ocr_only = true;
 

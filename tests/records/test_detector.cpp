@@ -207,7 +207,7 @@ TEST(Finding, EveryComparedFieldMakesADifference) {
 TEST(Finding, MoneyFindingsEqualOnlyMoneyFindings) {
   Finding plain = make(FindingType::MONEY_AMOUNT, "12,50", "money_core");
   Finding money = plain;
-  money.money = MoneyExtension{std::pair<std::size_t, std::size_t>{3, 8}, Confidence::HIGH};
+  money.money = MoneyExtension{{}, std::pair<std::size_t, std::size_t>{3, 8}, Confidence::HIGH};
   EXPECT_NE(plain, money);
   Finding same_money = money;
   EXPECT_EQ(money, same_money);
@@ -215,6 +215,16 @@ TEST(Finding, MoneyFindingsEqualOnlyMoneyFindings) {
   same_money.money->source_span->second = 9;
   EXPECT_NE(money, same_money);
   EXPECT_EQ(MoneyExtension{}.evidence_confidence, Confidence::REVIEW);
+  // The evidence is compared, hashed and printed, its provenance included.
+  Finding evidenced = money;
+  evidenced.money->money_evidence.push_back(MoneyEvidence{"LAYOUT", 3, 8, "strong", "text", {}});
+  EXPECT_NE(money, evidenced);
+  EXPECT_NE(std::hash<Finding>{}(money), std::hash<Finding>{}(evidenced));
+  Finding measured = evidenced;
+  measured.money->money_evidence[0].provenance = CellRecovery{};
+  EXPECT_NE(evidenced, measured);
+  EXPECT_NE(to_string(evidenced).find("money_evidence=(Evidence(LAYOUT, 3, 8, strong, 'text'))"),
+            std::string::npos);
 }
 
 // ---------------------------------------------------------------- printing
@@ -322,6 +332,78 @@ TEST(Finding, ConfidenceRule) {
     f.association_context = c.context;
     EXPECT_EQ(f.confidence(), c.expected) << c.what;
   }
+}
+
+TEST(Finding, MoneyFindingsDeriveTheirOwnAttributes) {
+  struct Case {
+    const char* what;
+    std::string source;
+    Confidence engine;
+    std::vector<std::string> kinds;
+    std::optional<std::string> context;
+    bool geometry_only;
+    Confidence confidence;
+    std::optional<std::string_view> status;
+  };
+  const Case cases[] = {
+      {"amount",
+       "money_core",
+       Confidence::HIGH,
+       {"LAYOUT"},
+       std::nullopt,
+       false,
+       Confidence::HIGH,
+       std::nullopt},
+      {"review amount",
+       "money_core",
+       Confidence::REVIEW,
+       {},
+       std::nullopt,
+       false,
+       Confidence::REVIEW,
+       std::nullopt},
+      {"base rules unread",
+       "money_core",
+       Confidence::HIGH,
+       {},
+       "numeric_footer_uncertain",
+       false,
+       Confidence::HIGH,
+       std::nullopt},
+      {"visual review",
+       "money_core_visual_review",
+       Confidence::HIGH,
+       {},
+       std::nullopt,
+       true,
+       Confidence::REVIEW,
+       "money_transcription_uncertain"},
+      {"untranscribed ink",
+       "money_core",
+       Confidence::HIGH,
+       {"FINANCIAL_SCOPE", "UNTRANSCRIBED_INK"},
+       std::nullopt,
+       true,
+       Confidence::REVIEW,
+       "money_transcription_uncertain"},
+  };
+  for (const Case& c : cases) {
+    Finding f = make(FindingType::MONEY_AMOUNT, "1,00", c.source);
+    f.association_context = c.context;
+    f.money = MoneyExtension{};
+    f.money->evidence_confidence = c.engine;
+    for (const std::string& kind : c.kinds)
+      f.money->money_evidence.push_back({kind, 0, 1, "strong", "", {}});
+    EXPECT_EQ(f.geometry_only(), c.geometry_only) << c.what;
+    EXPECT_EQ(f.confidence(), c.confidence) << c.what;
+    EXPECT_EQ(f.validation_status(), c.status) << c.what;
+    // A copy with its box replaced keeps what the attributes derive from.
+    Finding copy = f;
+    copy.bbox = BBox{1, 2, 3, 4};
+    EXPECT_EQ(copy.confidence(), c.confidence) << c.what;
+  }
+  // A plain finding is never geometry only.
+  EXPECT_FALSE(make(FindingType::MONEY_AMOUNT, "", "money_core_visual_review").geometry_only());
 }
 
 TEST(Finding, HeuristicNameInABoundedRoleIsHighUnlessAnAntiContext) {
