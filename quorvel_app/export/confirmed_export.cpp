@@ -58,11 +58,6 @@ namespace {
 
 bool declares_source_span(const Finding& f) { return f.money && f.money->source_span.has_value(); }
 
-bool geometry_only(const ResolutionServices& services, const Finding& f) {
-  if (services.geometry_only) return services.geometry_only(f);
-  return f.money.has_value() && f.source == finding_source::money_core_visual_review;
-}
-
 // A paint box at `dpi`, v x dpi / 72 outward to whole pixels.
 Box to_paint_box(const BBox& r, int dpi) {
   return Box{static_cast<long long>(std::floor(r.x0 * dpi / 72)),
@@ -262,7 +257,7 @@ class TargetResolver {
     if (f.bbox) {
       r.reason = PaintStatus::no_bbox;
       r.rects = f.rectangles();
-    } else if (declares_source_span(f) || geometry_only(services_, f)) {
+    } else if (declares_source_span(f) || f.geometry_only()) {
       r.reason = PaintStatus::no_bbox;
     } else if (f.type == FindingType::STAMP) {
       stamp_route(r);

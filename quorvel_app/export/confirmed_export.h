@@ -62,10 +62,6 @@ struct ResolutionServices {
   // The 0-based numbers of the document's text-layer pages; by default
   // those of classify_pdf.
   std::function<std::vector<int>(const std::filesystem::path& input_path)> native_page_numbers;
-  // A money amount that has geometry but no transcribed text. Without this
-  // service an amount counts as geometry only when its source says so
-  // ("money_core_visual_review").
-  std::function<bool(const Finding& finding)> geometry_only;
 };
 
 // Installs the services for every later call and returns those it replaces.

@@ -250,13 +250,6 @@ int source_priority(std::string_view source) {
 
 bool has_source_span(const Finding& f) { return f.money && f.money->source_span.has_value(); }
 
-// A money amount known by its boxes alone: one of the visual review. (Ink
-// that OCR did not transcribe marks such an amount too, once the money
-// extension carries its evidence; it carries none yet.)
-bool geometry_only(const Finding& f) {
-  return f.money && f.source == finding_source::money_core_visual_review;
-}
-
 // The identity of one occurrence: its occurrence key, and for an occurrence
 // without a box the record it is, so that such occurrences never meet.
 struct OccurrenceIdentity {
@@ -549,7 +542,7 @@ std::vector<std::shared_ptr<const Finding>> locate_analysis(
   for (const std::shared_ptr<const Finding>& fp : findings) {
     const Finding& f = *fp;
     std::vector<std::shared_ptr<const Finding>> occurrences;
-    if (f.bbox || has_source_span(f) || geometry_only(f)) {
+    if (f.bbox || has_source_span(f) || f.geometry_only()) {
       occurrences.push_back(fp);
     } else if (native_pages.count(f.page_number) != 0 && f.type != FindingType::STAMP) {
       std::vector<Finding> located;

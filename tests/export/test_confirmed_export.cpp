@@ -400,13 +400,19 @@ TEST_F(ResolveTargets, StampsAreMatchedByTextAlone) {
 
 TEST_F(ResolveTargets, GeometryOnlyAmountsAreNotSearched) {
   int searched = 0;
-  ResolutionServices s = text_layer_pages({0, 1}, &searched);
-  s.geometry_only = [](const Finding& f) { return f.type == FindingType::MONEY_AMOUNT; };
-  const ServicesGuard services(std::move(s));
+  const ServicesGuard services(text_layer_pages({0, 1}, &searched));
+  // Untranscribed ink makes an amount geometry only, whatever its source.
   Finding amount = finding(FindingType::MONEY_AMOUNT, std::string(fixtures::kTaxNumber));
+  amount.source = "money_core";
   amount.money = MoneyExtension{};
-  const std::vector<PaintTarget> got = resolve_targets(pdf_, {amount});
+  amount.money->money_evidence.push_back(
+      MoneyEvidence{"UNTRANSCRIBED_INK", -1, -1, "strong", "", {}});
+  Finding visual = amount;
+  visual.money->money_evidence.clear();
+  visual.source = "money_core_visual_review";
+  const std::vector<PaintTarget> got = resolve_targets(pdf_, {amount, visual});
   EXPECT_EQ(got[0].reason, PaintStatus::no_bbox);
+  EXPECT_EQ(got[1].reason, PaintStatus::no_bbox);
   EXPECT_EQ(searched, 0);
 }
 

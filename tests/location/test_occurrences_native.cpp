@@ -553,13 +553,17 @@ TEST_F(LocateAnalysis, MoneyKnownBySpanOrBoxesPassesThrough) {
   by_span.money->source_span = std::make_pair(std::size_t{4}, std::size_t{13});
   Finding geometry = finding(FindingType::MONEY_AMOUNT, "123456789", 0, "money_core_visual_review");
   geometry.money = MoneyExtension{};
+  Finding ink = finding(FindingType::MONEY_AMOUNT, "123456789", 0, "money_core");
+  ink.money = MoneyExtension{};
+  ink.money->money_evidence.push_back(MoneyEvidence{"UNTRANSCRIBED_INK", -1, -1, "strong", "", {}});
   Finding plain = finding(FindingType::MONEY_AMOUNT, "123456789", 0, "money");
   plain.money = MoneyExtension{};
-  const std::vector<Finding> out = locate({by_span, geometry, plain});
-  ASSERT_EQ(out.size(), 3u);
+  const std::vector<Finding> out = locate({by_span, geometry, ink, plain});
+  ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[0], by_span);
   EXPECT_EQ(out[1], geometry);
-  EXPECT_TRUE(out[2].bbox) << "a money finding without span is located like any other";
+  EXPECT_EQ(out[2], ink);
+  EXPECT_TRUE(out[3].bbox) << "a money finding without span is located like any other";
 }
 
 // ---------------------------------------------------------------- pixels
