@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "money/money_adapter.h"
+#include "pdf/pdf_engine.h"
+#include "support/money_fixtures.h"
+#include "support/pdf_fixtures.h"
+#include "support/test_files.h"
+
+namespace quorvel::money {
+namespace {
+
+using fixtures::MoneySheet;
+
+std::u32string u(const std::string& s) { return text::to_u32(s); }
+
+Resolution spanned(std::ptrdiff_t start, std::ptrdiff_t end, std::string confidence,
+                   std::vector<Box> boxes, std::vector<std::string> kinds = {"LAYOUT"}) {
+  std::vector<Evidence> evidence;
+  for (const std::string& k : kinds) evidence.push_back(Evidence{k, start, end, "strong", "", {}});
+  return Resolution{start, end, evidence, std::move(confidence), std::move(boxes)};
+}
+
+TEST(MoneyFindings, OneFindingPerResolution) {
+  Page native{u("Ποσό: 12,50 €\n"), {}, 4, "native", {}};
+  Page plain = text_page(native.text, 4);
+  EXPECT_TRUE(findings(native, {}).empty());
+
+  const Resolution one_box = spanned(6, 13, "HIGH", {Box{1, 2, 3, 4}});
+  const Resolution two_boxes = spanned(6, 13, "REVIEW", {Box{5, 2, 9, 4}, Box{1, 6, 3, 8}});
+  Resolution ink{std::nullopt,
+                 std::nullopt,
+                 {Evidence{"FINANCIAL_SCOPE", -1, -1, "strong", "", {}},
+                  Evidence{"UNTRANSCRIBED_INK", -1, -1, "strong", "", VisualCellEvidence{}}},
+                 "HIGH",
+                 {Box{0, 0, 9, 9}}};
+  const auto got = findings(native, {one_box, two_boxes, ink, spanned(0, 4, "HIGH", {})});
+  ASSERT_EQ(got.size(), 4u);
+
+  EXPECT_EQ(got[0].type, FindingType::MONEY_AMOUNT);
+  EXPECT_EQ(got[0].text, "12,50 €");
+  EXPECT_EQ(got[0].page_number, 4);
+  EXPECT_EQ(got[0].source, "money_core");
+  EXPECT_EQ(got[0].bbox, (BBox{1, 2, 3, 4}));
+  EXPECT_TRUE(got[0].bbox_parts.empty());
+  EXPECT_EQ(got[0].visibility, Visibility::VISIBLE);
+  EXPECT_EQ(got[0].confidence(), Confidence::HIGH);
+  EXPECT_EQ(got[0].validation_status(), std::nullopt);
+  EXPECT_EQ(got[0].money->source_span, (std::pair<std::size_t, std::size_t>{6, 13}));
+  EXPECT_EQ(got[0].money->money_evidence, one_box.evidence);
+  EXPECT_FALSE(got[0].ocr_only);
+
+  EXPECT_EQ(got[1].bbox, (BBox{1, 2, 9, 8}));
+  EXPECT_EQ(got[1].bbox_parts, (std::vector<BBox>{{5, 2, 9, 4}, {1, 6, 3, 8}}));
+  EXPECT_EQ(got[1].confidence(), Confidence::REVIEW);
+
+  EXPECT_EQ(got[2].text, "");
+  EXPECT_EQ(got[2].source, "money_core_visual_review");
+  EXPECT_FALSE(got[2].money->source_span);
+  EXPECT_TRUE(got[2].geometry_only());
+  EXPECT_EQ(got[2].confidence(), Confidence::REVIEW);
+  EXPECT_EQ(got[2].validation_status(), "money_transcription_uncertain");
+  EXPECT_EQ(got[2].money->money_evidence, ink.evidence);  // provenance kept
+
+  EXPECT_FALSE(got[3].bbox);
+  EXPECT_EQ(got[3].visibility, Visibility::UNKNOWN);
+  EXPECT_EQ(findings(plain, {spanned(0, 4, "HIGH", {})})[0].visibility, Visibility::VISIBLE);
+
+  // Untranscribed ink with a span is geometry only as well.
+  const auto spanned_ink =
+      findings(native, {spanned(6, 13, "HIGH", {Box{1, 2, 3, 4}}, {"UNTRANSCRIBED_INK"})});
+  EXPECT_EQ(spanned_ink[0].confidence(), Confidence::REVIEW);
+  // The text is the exact slice, blanks and breaks included.
+  EXPECT_EQ(findings(plain, {spanned(4, 14, "HIGH", {})})[0].text, ": 12,50 €\n");
+  // A money finding never equals the plain finding of the same fields.
+  Finding bare = got[0];
+  bare.money.reset();
+  EXPECT_NE(bare, got[0]);
+  Finding moved = got[0];
+  moved.bbox = BBox{0, 0, 1, 1};
+  EXPECT_EQ(moved.money, got[0].money);
+}
+
+struct Seen {
+  std::string text;
+  Confidence confidence;
+  bool boxed;
+  bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << s.text << " " << s.confidence << (s.boxed ? " boxed" : "");
+}
+
+std::vector<Seen> seen(const std::vector<Finding>& found) {
+  std::vector<Seen> out;
+  for (const Finding& f : found) out.push_back({f.text, f.confidence(), f.bbox.has_value()});
+  return out;
+}
+
+TEST(MoneyFindings, TextFindingsOfALease) {
+  const auto found = text_findings(
+      u("Ο μισθωτής καταβάλλει στο ποσό των τετρακοσίων πενήντα ευρώ (450,00 €)."), 2);
+  EXPECT_EQ(seen(found),
+            (std::vector<Seen>{{"τετρακοσίων πενήντα ευρώ (450,00 €)", Confidence::HIGH, false}}));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].page_number, 2);
+  EXPECT_EQ(found[0].money->money_evidence.front().kind, "WRITTEN_AMOUNT");
+  EXPECT_TRUE(text_findings(U"", 0).empty());
+  // Spans decide on plain text: the figures inside the written amount go,
+  // figures that start before it stay.
+  EXPECT_EQ(seen(text_findings(u("Ποσό: 5 € και πέντε ευρώ"), 0)),
+            (std::vector<Seen>{{"5 €", Confidence::HIGH, false},
+                               {"πέντε ευρώ", Confidence::HIGH, false}}));
+}
+
+TEST(MoneyFindings, WrittenAmountTakesTheCompoundsBoxes) {
+  MoneySheet sheet;
+  sheet.line(0, {{0, "Ποσό: πέντε χιλιάδες (5.000,00) ευρώ"}});
+  const auto found = findings(sheet.page());
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].text, "πέντε χιλιάδες (5.000,00) ευρώ");
+  EXPECT_EQ(found[0].money->evidence_confidence, Confidence::HIGH);
+  EXPECT_EQ(found[0].money->money_evidence.size(), 4u);  // the written reading
+  ASSERT_TRUE(found[0].bbox);
+  EXPECT_TRUE(found[0].bbox_parts.empty());  // the compound's one row
+  EXPECT_EQ(found[0].bbox->x0, 28);  // after «Ποσό: »
+}
+
+TEST(MoneyFindings, FiguresInsideAWrittenAmountGoByBoxes) {
+  MoneySheet sheet;
+  sheet.line(0, {{0, "Σύμφωνα με το ποσό των πέντε ευρώ (5,00 €)"}}).line(40, {{0, "12,00 €"}});
+  const auto found = findings(sheet.page());
+  EXPECT_EQ(seen(found), (std::vector<Seen>{{"πέντε ευρώ (5,00 €)", Confidence::HIGH, true},
+                                            {"12,00 €", Confidence::HIGH, true}}));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].bbox_parts.size(), 4u);  // its own token boxes
+}
+
+TEST(MoneyFindings, TextOutsideTheGlyphTokensIsReadWithoutGeometry) {
+  // A native page whose written amount has a word without glyph boxes.
+  Page page{u("πέντε ευρώ\n"), {}, 0, "native", {}};
+  page.lines.push_back(Line{0, 10, {Token{0, 5, Box{0, 0, 25, 10}, {}}}, {}});
+  const auto found = findings(page);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].text, "πέντε ευρώ");
+  EXPECT_FALSE(found[0].bbox);
+  EXPECT_EQ(found[0].visibility, Visibility::UNKNOWN);
+  // All of it in tokens: no pass of its own.
+  page.lines[0].tokens.push_back(Token{6, 10, Box{28, 0, 48, 10}, {}});
+  const auto boxed = findings(page);
+  ASSERT_EQ(boxed.size(), 1u);
+  EXPECT_TRUE(boxed[0].bbox);
+  // The same page read from OCR never runs the pass.
+  page.provenance = "ocr";
+  page.lines[0].tokens.pop_back();
+  EXPECT_TRUE(findings(page).empty());
+}
+
+TEST(MoneyFindings, ReadingOrder) {
+  MoneySheet sheet;
+  sheet.line(0, {{300, "Ποσό: 3,00 €"}}).line(20, {{0, "Ποσό: 1,00 €"}, {300, "2,00 €"}});
+  EXPECT_EQ(seen(findings(sheet.page())), (std::vector<Seen>{{"3,00 €", Confidence::HIGH, true},
+                                                             {"1,00 €", Confidence::HIGH, true},
+                                                             {"2,00 €", Confidence::HIGH, true}}));
+}
+
+OcrWord word(std::string text, int left, int top, int width, int height, LineKey key) {
+  return OcrWord{std::move(text), left, top, width, height, key, std::nullopt};
+}
+
+TEST(MoneyOcrPage, WordsToLines) {
+  const LineKey a{3, 1, 2};
+  const LineKey b{3, 2, 1};
+  OcrWord recovered = word("€", 160, 50, 10, 12, a);
+  recovered.recovery = CellRecovery{{1, 2, 3, 4}, {0, 0, 9, 9}, {5, 5, 8, 8}, {"psm7"}, {90}};
+  const std::vector<OcrWord> words = {word("Ποσό", 20, 50, 40, 12, a),
+                                      word("Τέλος", 20, 90, 50, 12, b),
+                                      word("1.250,00", 100, 50, 40, 12, a), recovered};
+  const Page page = ocr_page(words, 6);
+  EXPECT_EQ(page.text, u("Ποσό 1.250,00 €\nΤέλος\n"));
+  EXPECT_EQ(page.number, 6);
+  EXPECT_EQ(page.provenance, "ocr");
+  ASSERT_EQ(page.lines.size(), 2u);
+  const Line& first = page.lines[0];
+  EXPECT_EQ(std::pair(first.start, first.end), (std::pair<std::ptrdiff_t, std::ptrdiff_t>{0, 15}));
+  EXPECT_EQ(first.block, (std::vector<std::int64_t>{3, 1}));
+  ASSERT_EQ(first.tokens.size(), 3u);
+  EXPECT_EQ(first.tokens[0], (Token{0, 4, Box{20, 50, 60, 62}, std::nullopt}));
+  EXPECT_EQ(first.tokens[1].start, 5);
+  EXPECT_EQ(first.tokens[1].end, 13);
+  EXPECT_EQ(first.tokens[2].recovery, recovered.recovery);
+  EXPECT_FALSE(first.tokens[1].recovery);
+  EXPECT_EQ(page.lines[1].start, 16);
+  EXPECT_TRUE(page.visual_cells.empty());
+
+  // Empty words: none at the head of a line gives a space, one in the middle
+  // gives two.
+  const Page empties = ocr_page({word("", 0, 0, 5, 5, a), word("x", 10, 0, 5, 5, a),
+                                 word("", 20, 0, 5, 5, a), word("y", 30, 0, 5, 5, a)},
+                                0);
+  EXPECT_EQ(empties.text, U"x  y\n");
+  EXPECT_EQ(empties.lines[0].tokens[0].start, empties.lines[0].tokens[0].end);
+
+  // Visual cells come only with an OCR evidence.
+  const OcrEvidence evidence(words, {VisualCellEvidence{}});
+  EXPECT_EQ(ocr_page(evidence, 0).visual_cells.size(), 1u);
+  EXPECT_TRUE(ocr_page(OcrEvidence{}, 0).text.empty());
+  EXPECT_TRUE(ocr_findings(std::vector<OcrWord>{}, 0).empty());
+}
+
+TEST(MoneyOcrPage, FindingsBoundToPixelBoxes) {
+  const LineKey a{1, 1, 1};
+  const LineKey b{1, 1, 2};
+  const std::vector<OcrWord> words = {
+      word("Ποσό:", 20, 50, 50, 12, a),     word("1.250,00", 80, 50, 80, 12, a),
+      word("€", 165, 50, 10, 12, a),        word("Ποσό:", 20, 90, 50, 12, b),
+      word("τριακόσια", 80, 90, 90, 12, b), word("ευρώ", 175, 90, 40, 12, b)};
+  const auto found = ocr_findings(words, 3);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].finding.text, "1.250,00 €");
+  EXPECT_EQ(found[0].finding.page_number, 3);
+  EXPECT_EQ(found[0].box, (quorvel::Box{80, 50, 175, 62}));
+  EXPECT_TRUE(found[0].box_parts.empty());
+  EXPECT_EQ(found[0].content_box_parts, (std::vector<quorvel::Box>{{80, 50, 175, 62}}));
+  EXPECT_EQ(found[1].finding.text, "τριακόσια ευρώ");
+  EXPECT_EQ(found[1].finding.bbox_parts.size(), 2u);
+  EXPECT_EQ(found[1].box_parts.size(), 2u);
+  EXPECT_EQ(found[1].content_box_parts, found[1].box_parts);
+  EXPECT_FALSE(found[1].finding.ocr_only);
+}
+
+// ---------------------------------------------------------------- native pages
+
+// A Greek invoice on a page whose box starts at (100, 100).
+std::filesystem::path invoice(const std::filesystem::path& path, int rotate) {
+  fixtures::FixtureDoc doc;
+  fixtures::PageSpec page;
+  page.media_box = {100, 100, 695, 942};
+  page.rotate = rotate;
+  const auto at = [&](double x, double y, const std::string& s) {
+    return doc.text(100 + x, 942 - y, 11, s);
+  };
+  page.content = at(50, 80, "Καθαρό ποσό: 1.234,56 €") + at(50, 110, "€ 296,29") +
+                 at(50, 140, "Σύνολο: 1.530,85 ευρώ") + at(50, 170, "1.530,85 ΕΥΡΩ") +
+                 at(50, 220, "Περιγραφή") + at(300, 220, "Ποσό") + at(50, 240, "Υλικά") +
+                 at(300, 240, "450,00") + at(50, 260, "Εργασία") + at(300, 260, "1.080,85") +
+                 at(50, 310, "(150,00) €") + at(50, 340, "-150,00 €") +
+                 at(50, 370, "Ολογράφως: χίλια πεντακόσια τριάντα ευρώ και ογδόντα πέντε λεπτά");
+  doc.add_page(page);
+  doc.save(path);
+  return path;
+}
+
+const std::vector<Seen> kInvoice = {
+    {"1.234,56 €", Confidence::HIGH, true},
+    {"€ 296,29", Confidence::HIGH, true},
+    {"1.530,85 ευρώ", Confidence::HIGH, true},
+    {"1.530,85 ΕΥΡΩ", Confidence::HIGH, true},
+    {"450,00", Confidence::HIGH, true},
+    {"1.080,85", Confidence::HIGH, true},
+    {"(150,00) €", Confidence::HIGH, true},
+    {"χίλια πεντακόσια τριάντα ευρώ και ογδόντα πέντε λεπτά", Confidence::HIGH, true},
+};
+
+// Every glyph of the finding's text on the text layer lies in its box.
+void expect_boxed_over_glyphs(const pdf::TextPage& layer, const Finding& f) {
+  ASSERT_TRUE(f.bbox) << f.text;
+  const auto hits = layer.find_all(u(f.text));
+  ASSERT_FALSE(hits.empty()) << f.text;
+  for (int i = hits[0].start; i < hits[0].start + hits[0].count; ++i) {
+    const pdf::TextChar& c = layer.at(i);
+    if (c.generated || text::is_space(c.unicode)) continue;
+    EXPECT_LE(f.bbox->x0, c.box.x0 + 1e-6) << f.text;
+    EXPECT_LE(f.bbox->y0, c.box.y0 + 1e-6) << f.text;
+    EXPECT_GE(f.bbox->x1, c.box.x1 - 1e-6) << f.text;
+    EXPECT_GE(f.bbox->y1, c.box.y1 - 1e-6) << f.text;
+  }
+}
+
+TEST(MoneyNativeFindings, GreekInvoiceOnAnOffsetPage) {
+  fixtures::TempDir dir;
+  for (int rotate : {0, 90}) {
+    const auto path = invoice(dir / ("invoice" + std::to_string(rotate) + ".pdf"), rotate);
+    const pdf::Document doc = pdf::Document::open(path);
+    const pdf::Page page = doc.load_page(0);
+    const pdf::TextPage layer = page.text_page();
+    const auto found = native_findings(page, 0);
+    EXPECT_EQ(seen(found), kInvoice) << rotate;
+    for (const Finding& f : found) {
+      expect_boxed_over_glyphs(layer, f);
+      EXPECT_EQ(f.page_number, 0);
+    }
+  }
+}
+
+TEST(MoneyNativePage, GlyphsTokensAndLines) {
+  fixtures::TempDir dir;
+  fixtures::FixtureDoc doc;
+  fixtures::PageSpec spec;
+  spec.content = doc.text(72, 700, 12, "Ποσό: 1\u00a0000,00 €") + doc.text(72, 680, 12, "Τέλος");
+  doc.add_page(spec);
+  doc.save(dir / "page.pdf");
+  const pdf::Document pdf = pdf::Document::open(dir / "page.pdf");
+  const pdf::TextPage layer = pdf.load_page(0).text_page();
+  const Page page = native_page(layer, 5);
+  EXPECT_EQ(page.number, 5);
+  EXPECT_EQ(page.provenance, "native");
+  EXPECT_TRUE(page.visual_cells.empty());
+  ASSERT_EQ(page.lines.size(), 2u);
+  std::vector<std::string> tokens;
+  for (const Token& t : page.lines[0].tokens) {
+    tokens.push_back(text::to_utf8(span_text(page, t.start, t.end)));
+    ASSERT_TRUE(t.box);
+  }
+  EXPECT_EQ(tokens, (std::vector<std::string>{"Ποσό:", "1", "000,00", "€"}));
+  // The token's box is the envelope of its glyphs' device boxes.
+  const Token& one = page.lines[0].tokens[1];
+  const auto ones = layer.find_all(U"1");
+  ASSERT_FALSE(ones.empty());
+  const BBox glyph = layer.at(ones[0].start).box;
+  EXPECT_EQ(*one.box, (Box{glyph.x0, glyph.y0, glyph.x1, glyph.y1}));
+  EXPECT_EQ(text::to_utf8(line_text(page, page.lines[1])), "Τέλος");
+}
+
+}  // namespace
+}  // namespace quorvel::money
