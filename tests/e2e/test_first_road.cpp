@@ -1,6 +1,7 @@
 // The first road of a document, driven across the module seams the way the
 // analysis will drive it: the source version and the page texts of the
-// source analysis, the text detectors on every native page, the location of
+// source analysis, the text detectors on every native page (with money off)
+// and the money findings of its glyphs (with money on), the location of
 // the findings on the text layer, and the confirmed export of them, on
 // generated Greek documents. The output must be a raster copy in which every
 // glyph of every found value is dark, with no text left, the source untouched.
@@ -23,6 +24,7 @@
 #include "export/vezizeor.h"
 #include "lexicons/name_matching.h"
 #include "location/occurrences.h"
+#include "money/money_adapter.h"
 #include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/pdf_text_pipeline.h"
@@ -104,7 +106,8 @@ std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1) {
   return doc.bytes();
 }
 
-// The categories a user ticks in the main window for such a document.
+// The categories a user ticks in the main window for such a document, money
+// amounts among them.
 DetectionOptions main_window_options() {
   DetectionOptions o;
   o.afm = true;
@@ -118,6 +121,7 @@ DetectionOptions main_window_options() {
   o.address = true;
   o.dates = true;
   o.birth_date = true;
+  o.money_amount = true;
   return o;
 }
 
@@ -137,20 +141,30 @@ struct Road {
 };
 
 // Source version, page texts and kinds from one source analysis, the text
-// detectors on every native page, every finding bound to the version, and
-// the location of the whole list.
+// detectors on every native page with money off and, when money is on, the
+// money findings of the page's glyphs; every finding bound to the version,
+// and the location of the whole list.
 Road run_analysis(const std::filesystem::path& pdf, const DetectionOptions& options,
                   const NameTargets& targets) {
   Road road;
   road.version = document_version(pdf);
   const std::shared_ptr<const SourceAnalysis> reading = source_analysis(pdf, road.version);
   road.kinds = reading->classification();
+  const pdf::Document doc = pdf::Document::open(pdf);
+  DetectionOptions text_options = options;
+  text_options.money_amount = false;
   std::set<int> native;
   for (const PageClassification& page : road.kinds.pages) {
     if (page.kind != PageKind::NATIVE_TEXT) continue;
     native.insert(page.page_number);
-    for (Finding f : detect_in_text(reading->texts.at(static_cast<std::size_t>(page.page_number)),
-                                    page.page_number, options, &targets)) {
+    std::vector<Finding> found =
+        detect_in_text(reading->texts.at(static_cast<std::size_t>(page.page_number)),
+                       page.page_number, text_options, &targets);
+    if (options.money_amount) {
+      for (Finding& f : money::native_findings(doc.load_page(page.page_number), page.page_number))
+        found.push_back(std::move(f));
+    }
+    for (Finding& f : found) {
       f.source_version = road.version;
       road.detected.push_back(std::move(f));
     }
@@ -259,25 +273,9 @@ struct Expected {
   std::size_t rows;  // rectangles of each place
 };
 
-// The whole road over the certificate drawn as `pages`: every value found
-// and located, one place each with its rows; every outcome painted; every
-// glyph pixel of every value dark in the output and no label covered; the
-// output a clean raster and the source untouched. `located` receives the
-// located findings.
-void expect_certificate_painted_whole(const std::vector<RoadPage>& pages,
-                                      std::vector<Finding>& located) {
-  TempDir dir;
-  const std::filesystem::path pdf = dir / "certificate.pdf";
-  fixtures::write_file(pdf, road_pdf(pages));
-  const std::string source_bytes = fixtures::read_file(pdf);
-  const DetectionOptions options = main_window_options();
-  const NameTargets targets = typed_name_targets();
-
-  const Road road = run_analysis(pdf, options, targets);
-  EXPECT_EQ(road.kinds.native_page_numbers(), (std::vector<int>{0, 1}));
-
-  // What a person marks on these pages, each place located on its own.
-  const std::vector<Expected> expected = {
+// What a person marks on the certificate, each place located on its own.
+std::vector<Expected> certificate_values() {
+  return {
       // The labelled name whole, and each typed word of it.
       {FT::NAME, "Γεώργιος Παπαδόπουλος", 0, Confidence::HIGH, 1, 1},
       {FT::NAME, "Γεώργιος", 0, Confidence::HIGH, 1, 1},
@@ -301,6 +299,28 @@ void expect_certificate_painted_whole(const std::vector<RoadPage>& pages,
       {FT::POSTAL_CODE, "11527", 1, Confidence::HIGH, 1, 1},
       {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", 1, Confidence::HIGH, 1, 2},
   };
+}
+
+// The whole road over the document drawn as `pages`, whose values are the
+// pieces 0 to `value_count` - 1: every value of `expected` found and
+// located, one place each with its rows, and nothing else; every outcome
+// painted; every glyph pixel of every value dark in the output and no label
+// covered; the output a clean raster and the source untouched. `located`
+// receives the located findings.
+void expect_painted_whole(const std::vector<RoadPage>& pages, const std::vector<Expected>& expected,
+                          int value_count, std::vector<Finding>& located) {
+  TempDir dir;
+  const std::filesystem::path pdf = dir / "document.pdf";
+  fixtures::write_file(pdf, road_pdf(pages));
+  const std::string source_bytes = fixtures::read_file(pdf);
+  const DetectionOptions options = main_window_options();
+  const NameTargets targets = typed_name_targets();
+
+  const Road road = run_analysis(pdf, options, targets);
+  std::vector<int> all_pages;
+  for (std::size_t p = 0; p < pages.size(); ++p) all_pages.push_back(static_cast<int>(p));
+  EXPECT_EQ(road.kinds.native_page_numbers(), all_pages);
+
   for (const Expected& e : expected) {
     SCOPED_TRACE(std::string(to_string(e.type)) + " " + e.text + " p" + std::to_string(e.page));
     int places = 0;
@@ -330,7 +350,7 @@ void expect_certificate_painted_whole(const std::vector<RoadPage>& pages,
       confirmed.push_back(f);
   }
   ASSERT_EQ(confirmed.size(), road.located.size());
-  const std::filesystem::path output = dir / "certificate_vezizeed.pdf";
+  const std::filesystem::path output = dir / "document_vezizeed.pdf";
   const VezizeionSummary summary =
       vezize_confirmed_findings(pdf, std::nullopt, confirmed, options, targets);
   EXPECT_EQ(summary.output_path, output);
@@ -343,7 +363,7 @@ void expect_certificate_painted_whole(const std::vector<RoadPage>& pages,
   EXPECT_TRUE(summary.unresolved().empty());
   EXPECT_EQ(summary.findings.size(), confirmed.size());
 
-  EXPECT_EQ(verify_sanitized(output), 2);
+  EXPECT_EQ(verify_sanitized(output), static_cast<int>(pages.size()));
   expect_no_text(output);
   EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
 
@@ -355,7 +375,7 @@ void expect_certificate_painted_whole(const std::vector<RoadPage>& pages,
     ASSERT_EQ(written[p].width(), source[p].width());
     ASSERT_EQ(written[p].height(), source[p].height());
   }
-  for (int v = 0; v < kValueCount; ++v) {
+  for (int v = 0; v < value_count; ++v) {
     const std::filesystem::path without = dir / ("without_" + std::to_string(v) + ".pdf");
     fixtures::write_file(without, road_pdf(pages, v));
     const std::vector<Image> bare = renders(without);
@@ -400,7 +420,89 @@ void expect_certificate_painted_whole(const std::vector<RoadPage>& pages,
 
 TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {
   std::vector<Finding> located;
-  expect_certificate_painted_whole(earnings_certificate(), located);
+  expect_painted_whole(earnings_certificate(), certificate_values(), kValueCount, located);
+}
+
+// A Greek invoice on a page whose box starts at (100, 100): amounts with
+// currency signs and words, under a total label, bare amounts in a money
+// column, a bracketed amount and one written in words are found on the
+// glyphs, boxed and painted; a signed amount is no amount and stays.
+std::vector<RoadPage> invoice() {
+  std::vector<RoadPage> pages(1);
+  pages[0].media_box = {100, 100, 695, 942};
+  pages[0].lines = {
+      {72, 780, 14, {{"ΤΙΜΟΛΟΓΙΟ ΠΑΡΟΧΗΣ ΥΠΗΡΕΣΙΩΝ"}}},
+      {72, 740, 11, {{"Καθαρό ποσό: "}, {"1.234,56 €", 0}}},
+      {72, 720, 11, {{"ΦΠΑ 24%: "}, {"€ 296,29", 1}}},
+      {72, 700, 11, {{"Σύνολο: "}, {"1.530,85 ευρώ", 2}}},
+      {72, 680, 11, {{"Πληρωτέο: "}, {"1.530,85 ΕΥΡΩ", 3}}},
+      {72, 640, 11, {{"Περιγραφή"}}},
+      {300, 640, 11, {{"Ποσό"}}},
+      {72, 620, 11, {{"Υλικά"}}},
+      {300, 620, 11, {{"450,00", 4}}},
+      {72, 600, 11, {{"Εργασία"}}},
+      {300, 600, 11, {{"1.080,85", 5}}},
+      {72, 560, 11, {{"Έκπτωση: "}, {"(150,00) €", 6}}},
+      {72, 540, 11, {{"Διόρθωση -150,00 €"}}},
+      {72,
+       500,
+       11,
+       {{"Ολογράφως: "}, {"χίλια πεντακόσια τριάντα ευρώ και ογδόντα πέντε λεπτά", 7}}},
+  };
+  return pages;
+}
+
+TEST(FirstRoad, AGreekInvoiceHasItsAmountsFoundOnTheGlyphsAndPainted) {
+  using C = Confidence;
+  const std::vector<Expected> expected = {
+      {FT::MONEY_AMOUNT, "1.234,56 €", 0, C::HIGH, 1, 1},
+      {FT::MONEY_AMOUNT, "€ 296,29", 0, C::HIGH, 1, 1},
+      {FT::MONEY_AMOUNT, "1.530,85 ευρώ", 0, C::HIGH, 1, 1},
+      {FT::MONEY_AMOUNT, "1.530,85 ΕΥΡΩ", 0, C::HIGH, 1, 1},
+      {FT::MONEY_AMOUNT, "450,00", 0, C::HIGH, 1, 1},
+      {FT::MONEY_AMOUNT, "1.080,85", 0, C::HIGH, 1, 1},
+      {FT::MONEY_AMOUNT, "(150,00) €", 0, C::HIGH, 1, 1},
+      // One box per word of the written amount.
+      {FT::MONEY_AMOUNT, "χίλια πεντακόσια τριάντα ευρώ και ογδόντα πέντε λεπτά", 0, C::HIGH, 1, 8},
+  };
+  std::vector<Finding> located;
+  expect_painted_whole(invoice(), expected, 8, located);
+  for (const Finding& f : located) {
+    ASSERT_TRUE(f.money) << f;
+    EXPECT_EQ(f.source, "money_core") << f;
+  }
+  // Turned by /Rotate 90, the same amounts in the same order.
+  std::vector<RoadPage> turned = invoice();
+  turned[0].rotate = 90;
+  std::vector<Finding> turned_located;
+  expect_painted_whole(turned, expected, 8, turned_located);
+  ASSERT_EQ(turned_located.size(), located.size());
+  for (std::size_t i = 0; i < located.size(); ++i) {
+    EXPECT_EQ(turned_located[i].text, located[i].text);
+  }
+}
+
+// An amount from the text alone has a span and no box: the export reports it
+// as "no_bbox" and paints nothing for it.
+TEST(FirstRoad, AMoneyFindingOfPlainTextIsNeverPainted) {
+  TempDir dir;
+  const std::filesystem::path pdf = dir / "invoice.pdf";
+  fixtures::write_file(pdf, road_pdf(invoice()));
+  DetectionOptions options = main_window_options();
+  const std::vector<Finding> found =
+      money::text_findings(text::to_u32(source_analysis(pdf)->texts.at(0)), 0);
+  ASSERT_FALSE(found.empty());
+  for (const Finding& f : found) {
+    ASSERT_FALSE(f.bbox);
+    ASSERT_TRUE(f.money->source_span);
+  }
+  const VezizeionSummary summary = vezize_confirmed_findings(pdf, dir / "out.pdf", found, options);
+  ASSERT_EQ(summary.outcomes.size(), found.size());
+  for (const PaintOutcome& o : summary.outcomes) {
+    EXPECT_EQ(o.status, PaintStatus::no_bbox) << o.finding;
+    EXPECT_TRUE(o.painted_boxes.empty()) << o.finding;
+  }
+  EXPECT_EQ(summary.unresolved().size(), found.size());
 }
 
 // The certificate as pages come turned: upright in page space on pages whose
@@ -423,7 +525,7 @@ TEST(FirstRoad, TheCertificateOnTurnedPagesIsPaintedAsOnUprightPages) {
       page.landscape = landscape;
     }
     std::vector<Finding> located;
-    expect_certificate_painted_whole(pages, located);
+    expect_painted_whole(pages, certificate_values(), kValueCount, located);
 
     const std::filesystem::path pdf = dir / "turned.pdf";
     fixtures::write_file(pdf, road_pdf(pages));
