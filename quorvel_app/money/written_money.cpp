@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/text.h"
+#include "detectors/official_tax_units.h"
 #include "detectors/privacy_layout_fields.h"
 #include "lexicons/greek_cardinals.h"
 #include "money/money_scope.h"
@@ -50,6 +51,18 @@ std::optional<Box> tokens_envelope(const Tokens& tokens) {
   }
   if (boxes.empty()) return std::nullopt;
   return envelope(boxes);
+}
+
+// The boxes of the tokens of the page that overlap [start, end), line by
+// line; tokens without a box add none.
+std::vector<Box> overlapping_boxes(const Page& page, std::ptrdiff_t start, std::ptrdiff_t end) {
+  std::vector<Box> boxes;
+  for (const Line& line : page.lines) {
+    for (const Token& t : line.tokens) {
+      if (t.start < end && t.end > start && t.box) boxes.push_back(*t.box);
+    }
+  }
+  return boxes;
 }
 
 bool has_temporal(std::u32string_view text) {
@@ -263,7 +276,7 @@ bool temporal_nearby(const Page& page, const Line& row) {
 
 // ---------------------------------------------------------------- grammar
 
-std::vector<Resolution> resolutions(const Page& page) {
+std::vector<Resolution> resolutions(const Page& page, const WrittenScan& scan) {
   const std::vector<Match> atoms = LEXEMES().finditer(page.text);
   const std::size_t count = atoms.size();
   std::vector<std::u32string> folded;
@@ -361,6 +374,10 @@ std::vector<Resolution> resolutions(const Page& page) {
       end = atoms[after].end();
       const Line* row = line_at(page, first);
       if (!row || has_temporal(line_text(page, *row))) continue;
+      if (!ctx && scan.residual && scan.image) {
+        if (temporal_nearby(page, *row)) continue;
+        if (painted_euros(*scan.image, overlapping_boxes(page, first, end))) ctx = "REVIEW";
+      }
       if (!ctx) continue;
       confidence = *ctx == "HIGH" ? "HIGH" : "REVIEW";
     } else {
@@ -371,12 +388,7 @@ std::vector<Resolution> resolutions(const Page& page) {
     }
     if (!bounded(page, first, end)) continue;
 
-    std::vector<Box> boxes;
-    for (const Line& line : page.lines) {
-      for (const Token& t : line.tokens) {
-        if (t.start < end && t.end > first && t.box) boxes.push_back(*t.box);
-      }
-    }
+    std::vector<Box> boxes = overlapping_boxes(page, first, end);
     std::vector<Evidence> evidence = {
         Evidence{"WRITTEN_AMOUNT",
                  first,
@@ -392,6 +404,10 @@ std::vector<Resolution> resolutions(const Page& page) {
     found.push_back(Resolution{first, end, std::move(evidence), confidence, std::move(boxes)});
   }
 
+  if (scan.residual) {
+    std::vector<Resolution> damaged = uncertain_fields(page, found);
+    found.insert(found.end(), damaged.begin(), damaged.end());
+  }
   std::vector<Resolution> out;
   for (const Resolution& r : found) {
     const bool inside = std::any_of(found.begin(), found.end(), [&](const Resolution& s) {
@@ -400,6 +416,76 @@ std::vector<Resolution> resolutions(const Page& page) {
     if (!inside) out.push_back(r);
   }
   return out;
+}
+
+// ---------------------------------------------------------------- written outputs
+
+std::vector<Resolution> uncertain_fields(const Page& page, const std::vector<Resolution>& found) {
+  static const Regex separator(R"([:=])");
+  std::vector<Resolution> out;
+  for (const Line& row : page.lines) {
+    const std::u32string_view raw = line_text(page, row);
+    const std::optional<LabelHit> hit = label(raw);
+    if (!hit || hit->strength != "strong") continue;
+    const auto offset = static_cast<std::size_t>(hit->end);
+    if (!separator.contains_match(raw.substr(0, offset))) continue;
+    const std::ptrdiff_t start = row.start + hit->end;
+    for (const Match& mark : LEXEMES().finditer(raw.substr(std::min(offset, raw.size())))) {
+      if (!DENOMINATIONS().contains(normalize(mark.group()))) continue;
+      const std::ptrdiff_t end = start + mark.end();
+      const std::u32string_view body = text::strip(span_text(page, start, start + mark.start()));
+      if (body.empty() ||
+          std::none_of(body.begin(), body.end(), [](char32_t c) { return text::is_alpha(c); }) ||
+          text::split(body).size() > 12) {
+        continue;
+      }
+      if (body.find_first_of(U":=;%") != std::u32string_view::npos) continue;
+      if (!bounded(page, start, end)) continue;
+      const std::u32string_view value = span_text(page, start, end);
+      const auto blanks = std::find_if_not(value.begin(), value.end(),
+                                           [](char32_t c) { return text::is_space(c); }) -
+                          value.begin();
+      const std::ptrdiff_t value_start = start + blanks;
+      const bool covered = std::any_of(found.begin(), found.end(), [&](const Resolution& r) {
+        return *r.start <= value_start && *r.end >= end;
+      });
+      if (covered) continue;
+      out.push_back(
+          Resolution{start,
+                     end,
+                     {Evidence{"GRAMMAR_UNCERTAIN", start, end, "weak", "", {}},
+                      Evidence{"CURRENCY_MARKER", start + mark.start(), end, "strong", "", {}}},
+                     "REVIEW",
+                     overlapping_boxes(page, start, end)});
+    }
+  }
+  return out;
+}
+
+bool painted_euros(const Image& image, const std::vector<Box>& boxes) {
+  if (boxes.empty()) return false;
+  const Box b = envelope(boxes);
+  const double h = height(boxes.front());
+  if (!paint_boxes(image, PaintRect{b[0], b[1], b[2], b[3]}, b[0] - 0.75 * h, b[2]).empty()) {
+    return true;
+  }
+  // The crop reads black outside the image, so every edge keeps its clamp.
+  const int left = std::max(0, static_cast<int>(std::floor(b[0] - 8 * h)));
+  const int top = std::max(0, static_cast<int>(std::ceil(b[1])));
+  const int right = std::max(0, static_cast<int>(std::floor(b[0])));
+  const int bottom = std::min(image.height(), static_cast<int>(std::floor(b[1] + h)));
+  if (right <= left || bottom <= top) return false;
+  const Image strip = image.crop(left, top, right, bottom).to_grey();
+  const int width = strip.width();
+  const int rows = strip.height();
+  int run = 0;
+  for (int x = 0; x < width; ++x) {
+    int dark = 0;
+    for (int y = 0; y < rows; ++y) dark += strip.at(x, y) < 65 ? 1 : 0;
+    run = dark >= 0.85 * rows ? run + 1 : 0;
+    if (run >= h && width - x < 4 * h) return true;
+  }
+  return false;
 }
 
 }  // namespace quorvel::money

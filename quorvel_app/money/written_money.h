@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/image.h"
 #include "base/regex.h"
 #include "money/money_core.h"
 
@@ -65,10 +66,29 @@ bool temporal_nearby(const Page& page, const Line& row);
 
 // ---------------------------------------------------------------- grammar
 
+// How a page is read: for analysis (the defaults), or as the re-scan of a
+// written output, with the rendered output page when there is one.
+struct WrittenScan {
+  const Image* image = nullptr;
+  bool residual = false;
+};
+
 // The amounts written in words on the page, in text order, each with four
 // evidence records (WRITTEN_AMOUNT, GRAMMAR_VALID, CURRENCY_MARKER or
 // FINANCIAL_LABEL, LAYOUT), "HIGH" or "REVIEW", and the boxes of the tokens
-// it overlaps; an amount inside another is dropped.
-std::vector<Resolution> resolutions(const Page& page);
+// it overlaps; on a re-scan followed by the damaged currency fields. An
+// amount inside another is dropped.
+std::vector<Resolution> resolutions(const Page& page, const WrittenScan& scan = {});
+
+// ---------------------------------------------------------------- written outputs
+
+// The explicit money fields of the page («Ποσό: ... ευρώ») whose value before
+// a currency word holds letters and that no written amount of `found`
+// covers: one "REVIEW" resolution each, without a number.
+std::vector<Resolution> uncertain_fields(const Page& page, const std::vector<Resolution>& found);
+
+// The amount whose token boxes are `boxes` (pixels of `image`) lies right
+// under measured paint or right of a solid dark block.
+bool painted_euros(const Image& image, const std::vector<Box>& boxes);
 
 }  // namespace quorvel::money
