@@ -5,11 +5,13 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/analysis_control.h"
 #include "base/text.h"
 #include "detectors/official_tax_units.h"
 #include "detectors/privacy_layout_fields.h"
 #include "lexicons/greek_cardinals.h"
 #include "money/money_scope.h"
+#include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel::money {
 
@@ -486,6 +488,129 @@ bool painted_euros(const Image& image, const std::vector<Box>& boxes) {
     if (run >= h && width - x < 4 * h) return true;
   }
   return false;
+}
+
+std::vector<TsvRow> read_cents_crop(const Image& crop, PageSegMode psm) {
+  return ocr_table(crop, "ell", psm);
+}
+
+std::vector<ReadCents> reread_painted_cents(const Image& image, const Page& page,
+                                            const std::vector<Resolution>& existing,
+                                            const CentsReader& read) {
+  const int W = image.width();
+  const int H = image.height();
+  std::set<std::array<int, 4>> seen;
+  std::vector<ReadCents> agreed;
+
+  // The cents-ending amounts of one reading of the crop at `rect`.
+  const auto reading = [&](const Image& crop, const std::array<int, 4>& rect, PageSegMode psm) {
+    check_cancelled();
+    Page words{{}, {}, page.number, "output", {}};
+    Line line;
+    for (const TsvRow& row : read(crop, psm)) {
+      const std::u32string word(text::strip(text::to_u32(row.text)));
+      if (word.empty()) continue;
+      const auto start = static_cast<std::ptrdiff_t>(words.text.size());
+      words.text += word + U" ";
+      line.tokens.push_back(
+          Token{start, static_cast<std::ptrdiff_t>(words.text.size()) - 1,
+                Box{static_cast<double>(rect[0] + row.left), static_cast<double>(rect[1] + row.top),
+                    static_cast<double>(rect[0] + row.left + row.width),
+                    static_cast<double>(rect[1] + row.top + row.height)},
+                std::nullopt});
+    }
+    line.end = static_cast<std::ptrdiff_t>(words.text.size());
+    words.lines.push_back(std::move(line));
+    const Page model = physical_page(words);
+    std::vector<ReadCents> out;
+    for (const Resolution& r : resolutions(model, {.image = &image, .residual = true})) {
+      const std::u32string_view amount = span_text(model, *r.start, *r.end);
+      const std::vector<std::u32string> parts = text::split(amount);
+      if (parts.empty() || !CENTS().contains(normalize(parts.back()))) continue;
+      const bool uncertain =
+          std::any_of(r.evidence.begin(), r.evidence.end(),
+                      [](const Evidence& e) { return e.kind == "GRAMMAR_UNCERTAIN"; });
+      if (!uncertain) out.push_back({std::u32string(amount), r.boxes});
+    }
+    return out;
+  };
+
+  for (const Line& row : page.lines) {
+    if (temporal_nearby(page, row)) continue;
+    for (const Token& anchor : row.tokens) {
+      if (!anchor.box || !WORDS().contains(normalize(span_text(page, anchor.start, anchor.end)))) {
+        continue;
+      }
+      const bool inside = std::any_of(existing.begin(), existing.end(), [&](const Resolution& r) {
+        return r.start && *r.start <= anchor.start && anchor.end <= *r.end;
+      });
+      if (inside) continue;
+      const Box& b = *anchor.box;
+      const double h = b[3] - b[1];
+      const int band_left = std::max(0, static_cast<int>(std::floor(b[0] - 10 * h)));
+      const int band_top = std::max(0, static_cast<int>(std::ceil(b[1] + 0.15 * h)));
+      const int band_right = std::min(W, static_cast<int>(std::floor(b[0])));
+      const int band_bottom = std::min(H, static_cast<int>(std::floor(b[3] - 0.15 * h)));
+      if (band_right <= band_left || band_bottom <= band_top) continue;
+
+      std::vector<int> ends;
+      {
+        const Image strip = image.crop(band_left, band_top, band_right, band_bottom).to_grey();
+        const int w = strip.width();
+        const int rows = strip.height();
+        int run = 0;
+        for (int x = 0; x <= w; ++x) {
+          int dark = 0;
+          if (x < w) {
+            for (int y = 0; y < rows; ++y) dark += strip.at(x, y) < 65 ? 1 : 0;
+          }
+          if (x < w && dark >= 0.9 * rows) {
+            ++run;
+            continue;
+          }
+          if (run >= 0.6 * h) ends.push_back(band_left + x);
+          run = 0;
+        }
+      }
+      if (ends.empty()) continue;
+      const int paint_edge = *std::max_element(ends.begin(), ends.end());
+      double row_right = b[2];
+      for (const Token& t : row.tokens) {
+        if (t.box) row_right = std::max(row_right, (*t.box)[2]);
+      }
+      const double right = std::min(row_right, b[2] + 12 * h);
+      const std::array<int, 4> rect = {
+          std::max(0, static_cast<int>(std::ceil(paint_edge + 0.08 * h))),
+          std::max(0, static_cast<int>(std::floor(b[1] - 0.35 * h))),
+          std::min(W, static_cast<int>(std::ceil(right + 0.25 * h))),
+          std::min(H, static_cast<int>(std::ceil(b[3] + 0.35 * h)))};
+      if (seen.contains(rect) || rect[2] <= rect[0]) continue;
+      seen.insert(rect);
+
+      const Image crop = image.crop(rect[0], rect[1], rect[2], rect[3]);
+      const std::vector<ReadCents> block = reading(crop, rect, PageSegMode::SingleBlock);
+      const std::vector<ReadCents> single = reading(crop, rect, PageSegMode::SingleLine);
+      for (const ReadCents& pair : block) {
+        const bool same = std::any_of(single.begin(), single.end(), [&](const ReadCents& other) {
+          return normalize(pair.text) == normalize(other.text) && pair.boxes == other.boxes;
+        });
+        if (same) agreed.push_back(pair);
+      }
+    }
+  }
+
+  // One pair per boxes: the first one's place, the last one's text.
+  std::vector<ReadCents> out;
+  for (const ReadCents& pair : agreed) {
+    const auto hit = std::find_if(out.begin(), out.end(),
+                                  [&](const ReadCents& o) { return o.boxes == pair.boxes; });
+    if (hit == out.end()) {
+      out.push_back(pair);
+    } else {
+      hit->text = pair.text;
+    }
+  }
+  return out;
 }
 
 }  // namespace quorvel::money

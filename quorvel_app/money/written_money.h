@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "base/image.h"
 #include "base/regex.h"
 #include "money/money_core.h"
+#include "ocr/ocr_runtime.h"
 
 namespace quorvel::money {
 
@@ -90,5 +92,28 @@ std::vector<Resolution> uncertain_fields(const Page& page, const std::vector<Res
 // The amount whose token boxes are `boxes` (pixels of `image`) lies right
 // under measured paint or right of a solid dark block.
 bool painted_euros(const Image& image, const std::vector<Box>& boxes);
+
+// Reads one RGB crop of an output page in Greek alone with the given page
+// segmentation; rows in crop pixels. Replaceable so that the re-read can be
+// driven without the engine.
+using CentsReader = std::function<std::vector<TsvRow>(const Image& crop, PageSegMode psm)>;
+std::vector<TsvRow> read_cents_crop(const Image& crop, PageSegMode psm);
+
+// One re-read amount: its text as read and its boxes in page pixels.
+struct ReadCents {
+  std::u32string text;
+  std::vector<Box> boxes;
+  bool operator==(const ReadCents&) const = default;
+};
+
+// The cents of written amounts that paint left readable on an output page:
+// right of measured paint that ends just before a visible number word, the
+// area is read twice (one block, then one line), and an amount ending in a
+// cents word that both readings give with equal boxes is kept, once per
+// boxes. Rows near a duration word and words inside `existing` are not read.
+// Polls cancellation before each reading.
+std::vector<ReadCents> reread_painted_cents(const Image& image, const Page& page,
+                                            const std::vector<Resolution>& existing,
+                                            const CentsReader& read = read_cents_crop);
 
 }  // namespace quorvel::money

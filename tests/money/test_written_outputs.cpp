@@ -142,3 +142,114 @@ TEST(WrittenOutputs, CentsBesidePaintOnARescan) {
 
 }  // namespace
 }  // namespace quorvel::money
+
+namespace quorvel::money {
+namespace {
+
+// An output page with a black bar at x 100 to 190 over rows 50 to 70, and
+// the model page of the words read after it, each word 20 high.
+struct PaintedCents {
+  Image image = page_with_bar(100, 190, 50, 70);
+  std::vector<std::pair<std::string, Box>> words = {{"πενήντα", Box{200, 50, 270, 70}},
+                                                    {"λεπτά", Box{275, 50, 325, 70}}};
+  Page page() const {
+    Page p{{}, {}, 3, "output", {}};
+    Line line;
+    for (const auto& [w, box] : words) {
+      const auto start = static_cast<std::ptrdiff_t>(p.text.size());
+      p.text += text::to_u32(w) + U" ";
+      line.tokens.push_back(
+          Token{start, static_cast<std::ptrdiff_t>(p.text.size()) - 1, box, std::nullopt});
+    }
+    line.end = static_cast<std::ptrdiff_t>(p.text.size());
+    p.lines.push_back(line);
+    return physical_page(p);
+  }
+};
+
+// A reader that gives, per mode, the words as read with their page boxes
+// moved into the crop at `origin`.
+struct FakeReader {
+  std::vector<std::pair<std::string, Box>> block;
+  std::vector<std::pair<std::string, Box>> line;
+  std::vector<PageSegMode>* calls;
+  std::vector<TsvRow> operator()(const Image&, PageSegMode psm) const {
+    calls->push_back(psm);
+    // The crop of the words above starts at (192, 43).
+    std::vector<TsvRow> rows = {TsvRow{1, 1, 0, 0, 0, 0, 0, 0, 138, 34, -1, ""}};
+    for (const auto& [w, b] : psm == PageSegMode::SingleBlock ? block : line) {
+      rows.push_back(TsvRow{5, 1, 1, 1, 1, 1, static_cast<int>(b[0]) - 192,
+                            static_cast<int>(b[1]) - 43, static_cast<int>(b[2] - b[0]),
+                            static_cast<int>(b[3] - b[1]), 90, " " + w + " "});
+    }
+    return rows;
+  }
+};
+
+TEST(WrittenOutputs, PaintedCentsReadTwiceAndAgreeing) {
+  const PaintedCents sheet;
+  const Page page = sheet.page();
+  std::vector<PageSegMode> calls;
+  const auto found =
+      reread_painted_cents(sheet.image, page, {}, FakeReader{sheet.words, sheet.words, &calls});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].text, text::to_u32("πενήντα λεπτά"));
+  EXPECT_EQ(found[0].boxes, (std::vector<Box>{sheet.words[0].second, sheet.words[1].second}));
+  EXPECT_EQ(calls, (std::vector<PageSegMode>{PageSegMode::SingleBlock, PageSegMode::SingleLine}));
+
+  // Accents and case do not matter; one pixel of the boxes does.
+  auto shouting = sheet.words;
+  shouting[0].first = "ΠΕΝΗΝΤΑ";
+  calls.clear();
+  EXPECT_EQ(
+      reread_painted_cents(sheet.image, page, {}, FakeReader{sheet.words, shouting, &calls}).size(),
+      1u);
+  auto moved = sheet.words;
+  moved[1].second[2] += 1;
+  EXPECT_TRUE(
+      reread_painted_cents(sheet.image, page, {}, FakeReader{sheet.words, moved, &calls}).empty());
+  // A reading that ends in a currency word is no cents amount.
+  auto euros = sheet.words;
+  euros[1].first = "ευρώ";
+  EXPECT_TRUE(
+      reread_painted_cents(sheet.image, page, {}, FakeReader{euros, euros, &calls}).empty());
+}
+
+TEST(WrittenOutputs, PaintedCentsAreReadOnlyRightOfMeasuredPaint) {
+  const PaintedCents sheet;
+  const Page page = sheet.page();
+  std::vector<PageSegMode> calls;
+  const FakeReader reader{sheet.words, sheet.words, &calls};
+  const auto reads = [&](const Image& image, const Page& p,
+                         const std::vector<Resolution>& existing) {
+    calls.clear();
+    reread_painted_cents(image, p, existing, reader);
+    return calls.size();
+  };
+  EXPECT_EQ(reads(sheet.image, page, {}), 2u);
+  // No paint, a run of 11 columns (h 20 needs 12), and a run of 12.
+  EXPECT_EQ(reads(page_with_bar(0, 0, 0, 0), page, {}), 0u);
+  EXPECT_EQ(reads(page_with_bar(179, 190, 50, 70), page, {}), 0u);
+  EXPECT_EQ(reads(page_with_bar(178, 190, 50, 70), page, {}), 2u);
+  // Paint reaching the word's left edge ends at the band's edge.
+  EXPECT_EQ(reads(page_with_bar(150, 200, 50, 70), page, {}), 2u);
+  // A word inside an amount already found is no anchor; one that only
+  // overlaps it is.
+  EXPECT_EQ(reads(sheet.image, page, {Resolution{0, 13, {}, "REVIEW", {}}}), 0u);
+  EXPECT_EQ(reads(sheet.image, page, {Resolution{1, 13, {}, "REVIEW", {}}}), 2u);
+  // A duration word on the row keeps it unread.
+  PaintedCents timed;
+  timed.words.push_back({"διάρκεια", Box{330, 50, 400, 70}});
+  EXPECT_EQ(reads(timed.image, timed.page(), {}), 0u);
+  // Two anchors that give the same crop read it once.
+  PaintedCents two;
+  two.words = {{"πενήντα", Box{200, 50, 270, 70}},
+               {"πέντε", Box{275, 50, 320, 70}},
+               {"λεπτά", Box{325, 50, 375, 70}}};
+  EXPECT_EQ(reads(two.image, two.page(), {}), 2u);
+  // A page without number words reads nothing.
+  EXPECT_EQ(reads(sheet.image, text_page(U"λεπτά"), {}), 0u);
+}
+
+}  // namespace
+}  // namespace quorvel::money
