@@ -14,23 +14,9 @@ using fixtures::MoneySheet;
 
 std::u32string u(const std::string& s) { return text::to_u32(s); }
 
-struct Found {
-  std::string text;
-  std::string confidence;
-  bool operator==(const Found&) const = default;
-};
+using Found = fixtures::FoundAmount;
 
-std::ostream& operator<<(std::ostream& os, const Found& f) {
-  return os << f.text << " " << f.confidence;
-}
-
-std::vector<Found> found(const Page& page) {
-  std::vector<Found> out;
-  for (const Resolution& r : resolve(page)) {
-    out.push_back({r.start ? text::to_utf8(span_text(page, *r.start, *r.end)) : "", r.confidence});
-  }
-  return out;
-}
+std::vector<Found> found(const Page& page) { return fixtures::found_amounts(page, resolve(page)); }
 
 bool has_kind(const Resolution& r, const std::string& kind) {
   return std::any_of(r.evidence.begin(), r.evidence.end(),

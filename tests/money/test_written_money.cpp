@@ -308,22 +308,10 @@ TEST(WrittenMoneyTemporal, DurationWordsOnTheRowAndToItsLeft) {
   }
 }
 
-struct Found {
-  std::string text;
-  std::string confidence;
-  bool operator==(const Found&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Found& f) {
-  return os << f.text << " " << f.confidence;
-}
+using Found = fixtures::FoundAmount;
 
 std::vector<Found> written(const Page& page) {
-  std::vector<Found> out;
-  for (const Resolution& r : resolutions(page)) {
-    out.push_back({s8(span_text(page, *r.start, *r.end)), r.confidence});
-  }
-  return out;
+  return fixtures::found_amounts(page, resolutions(page));
 }
 
 TEST(WrittenMoneyGrammar, EvidenceOfACurrencyAmount) {

@@ -1,5 +1,7 @@
 #include "support/money_fixtures.h"
 
+#include <ostream>
+
 #include "base/text.h"
 
 namespace quorvel::fixtures {
@@ -57,6 +59,20 @@ MoneySheet& MoneySheet::bare(const std::string& text) {
   page_.text += text::to_u32(text);
   page_.lines.push_back(money::Line{start, static_cast<std::ptrdiff_t>(page_.text.size()), {}, {}});
   return *this;
+}
+
+std::ostream& operator<<(std::ostream& os, const FoundAmount& f) {
+  return os << f.text << " " << f.confidence;
+}
+
+std::vector<FoundAmount> found_amounts(const money::Page& page,
+                                       const std::vector<money::Resolution>& resolutions) {
+  std::vector<FoundAmount> out;
+  for (const money::Resolution& r : resolutions) {
+    out.push_back(
+        {r.start ? text::to_utf8(money::span_text(page, *r.start, *r.end)) : "", r.confidence});
+  }
+  return out;
 }
 
 std::vector<std::string> member_texts(const money::Page& page,

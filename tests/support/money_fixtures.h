@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,20 @@ class MoneySheet {
   double height_;
   money::Page page_{{}, {}, 0, "native", {}};
 };
+
+// One resolved amount as a table of cases states it: its page text and its
+// confidence.
+struct FoundAmount {
+  std::string text;
+  std::string confidence;
+  bool operator==(const FoundAmount&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const FoundAmount& f);
+
+// The amounts of `resolutions` of `page` (an amount without a span has an
+// empty text).
+std::vector<FoundAmount> found_amounts(const money::Page& page,
+                                       const std::vector<money::Resolution>& resolutions);
 
 // The page texts of the members of every scope of `kind` (all kinds when
 // empty), one "a|b|c" string per scope.
