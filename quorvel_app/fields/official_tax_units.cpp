@@ -134,65 +134,6 @@ bool covered(const IdentifierAssociation& a, const IdentifierAssociation& b) {
   });
 }
 
-std::vector<TokenBox> paint_boxes(const Image& image, const TokenBox& following, double left,
-                                  double right) {
-  const double h = following[3] - following[1];
-  const double top = following[1];
-  const double bx0 = std::max(0.0, std::floor(left));
-  const double bx1 = std::min<double>(image.width(), std::ceil(right));
-  const double by0 = std::max(0.0, std::floor(top - 3 * h));
-  const double by1 = std::max(0.0, std::ceil(top));
-  if (bx1 <= bx0 || by1 <= by0) return {};
-  const int x0 = static_cast<int>(bx0);
-  const int y0 = static_cast<int>(by0);
-  const Image grey = image.crop(x0, y0, static_cast<int>(bx1), static_cast<int>(by1)).to_grey();
-
-  using Rect = std::array<int, 4>;  // (left, top, right, bottom) in band pixels
-  std::vector<Rect> active, runs;
-  for (int y = 0; y < grey.height(); ++y) {
-    std::vector<Rect> row;
-    int start = -1;  // the open run's first column, or -1
-    for (int x = 0; x <= grey.width(); ++x) {
-      const bool dark = x < grey.width() && grey.at(x, y) < 65;
-      if (dark && start < 0) start = x;
-      if (!dark && start >= 0) {
-        if (x - start >= 0.8 * h) row.push_back({start, y, x, y + 1});
-        start = -1;
-      }
-    }
-    std::vector<Rect> current;
-    for (const Rect& b : row) {
-      auto prior = std::find_if(active.begin(), active.end(), [&](const Rect& a) {
-        return std::abs(a[0] - b[0]) <= 1 && std::abs(a[2] - b[2]) <= 1;
-      });
-      if (prior != active.end()) {
-        current.push_back(
-            {std::max((*prior)[0], b[0]), (*prior)[1], std::min((*prior)[2], b[2]), b[3]});
-      } else {
-        current.push_back(b);
-      }
-    }
-    for (const Rect& a : active) {
-      const bool goes_on = std::any_of(current.begin(), current.end(), [&](const Rect& c) {
-        return c[1] == a[1] && std::abs(a[0] - c[0]) <= 1;
-      });
-      if (!goes_on) runs.push_back(a);
-    }
-    active = std::move(current);
-  }
-  runs.insert(runs.end(), active.begin(), active.end());
-
-  std::vector<TokenBox> out;
-  for (const Rect& r : runs) {
-    const double tall = r[3] - r[1];
-    const double gap = top - (y0 + r[3]);
-    if (0.6 * h <= tall && tall <= 1.8 * h && 0 <= gap && gap <= 1.25 * h) {
-      out.push_back({double(x0 + r[0]), double(y0 + r[1]), double(x0 + r[2]), double(y0 + r[3])});
-    }
-  }
-  return out;
-}
-
 }  // namespace official_tax_units
 
 std::optional<TaxCell> next_official_row(std::span<const TaxCell> cells, const TokenBox& anchor,

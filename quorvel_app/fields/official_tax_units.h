@@ -19,6 +19,7 @@
 
 #include "base/image.h"
 #include "detectors/identifier_association.h"
+#include "detectors/painted_bars.h"
 #include "fields/tax_office_fields.h"
 
 namespace quorvel {
@@ -68,9 +69,9 @@ double right_edge(std::span<const TaxCell> cells, const TokenBox& origin);
 bool covered(const IdentifierAssociation& a, const IdentifierAssociation& b);
 
 // Solid dark rectangles on the line band above `following` (up to three of
-// its heights), between `left` and `right`, in image pixels.
-std::vector<TokenBox> paint_boxes(const Image& image, const TokenBox& following, double left,
-                                  double right);
+// its heights), between `left` and `right`, in image pixels; shared with the
+// money re-scan of written outputs.
+using quorvel::paint_boxes;
 
 }  // namespace official_tax_units
 

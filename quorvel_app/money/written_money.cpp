@@ -7,7 +7,7 @@
 
 #include "base/analysis_control.h"
 #include "base/text.h"
-#include "detectors/official_tax_units.h"
+#include "detectors/painted_bars.h"
 #include "detectors/privacy_layout_fields.h"
 #include "lexicons/greek_cardinals.h"
 #include "money/money_scope.h"

@@ -1,4 +1,4 @@
-#include "detectors/official_tax_units.h"
+#include "detectors/painted_bars.h"
 
 #include <algorithm>
 #include <cmath>
