@@ -300,9 +300,9 @@ TEST(MoneyNativeFindings, GreekInvoiceOnAnOffsetPage) {
 TEST(MoneyNativePage, GlyphsTokensAndLines) {
   fixtures::TempDir dir;
   fixtures::FixtureDoc doc;
-  fixtures::PageSpec spec;
-  spec.content = doc.text(72, 700, 12, "Ποσό: 1\u00a0000,00 €") + doc.text(72, 680, 12, "Τέλος");
-  doc.add_page(spec);
+  fixtures::PageSpec layout;
+  layout.content = doc.text(72, 700, 12, "Ποσό: 1\u00a0000,00 €") + doc.text(72, 680, 12, "Τέλος");
+  doc.add_page(layout);
   doc.save(dir / "page.pdf");
   const pdf::Document pdf = pdf::Document::open(dir / "page.pdf");
   const pdf::TextPage layer = pdf.load_page(0).text_page();

@@ -38,11 +38,11 @@ std::optional<Box> glyph_pixels(const pdf::TextPage& layer, const std::string& n
 TEST(MoneyOcrFindings, AnOcredInvoiceBoxesItsAmounts) {
   TempDir dir;
   FixtureDoc doc;
-  PageSpec spec;
-  spec.content = doc.text(72, 760, 14, "Καθαρό ποσό: 1.234,56 €") +
+  PageSpec layout;
+  layout.content = doc.text(72, 760, 14, "Καθαρό ποσό: 1.234,56 €") +
                  doc.text(72, 730, 14, "Σύνολο: 1.530,85 ευρώ") +
                  doc.text(72, 700, 14, "Ολογράφως: χίλια πεντακόσια τριάντα ευρώ");
-  doc.add_page(spec);
+  doc.add_page(layout);
   doc.save(dir / "invoice.pdf");
   const pdf::Document pdf = pdf::Document::open(dir / "invoice.pdf");
   const pdf::Page page = pdf.load_page(0);
@@ -69,10 +69,10 @@ TEST(MoneyOcrFindings, AnOcredInvoiceBoxesItsAmounts) {
 TEST(MoneyOcrFindings, GreekCentsBesideABlackBarAreReadAgain) {
   TempDir dir;
   FixtureDoc doc;
-  PageSpec spec;
+  PageSpec layout;
   // A painted figure (a black bar) and the cents words after it.
-  spec.content = "0 g 72 742 120 18 re f\n" + doc.text(200, 746, 14, "πενήντα λεπτά");
-  doc.add_page(spec);
+  layout.content = "0 g 72 742 120 18 re f\n" + doc.text(200, 746, 14, "πενήντα λεπτά");
+  doc.add_page(layout);
   doc.save(dir / "output.pdf");
   const pdf::Document pdf = pdf::Document::open(dir / "output.pdf");
   const pdf::Page page = pdf.load_page(0);
