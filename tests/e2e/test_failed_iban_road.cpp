@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/image.h"
-#include "detectors/detector_text.h"
+#include "money/detector_text.h"
 #include "export/vezizeor.h"
 #include "location/occurrences.h"
 #include "pdf/pdf_classify.h"

@@ -20,7 +20,7 @@
 
 #include "base/image.h"
 #include "base/text.h"
-#include "detectors/detector_text.h"
+#include "money/detector_text.h"
 #include "export/vezizeor.h"
 #include "lexicons/name_matching.h"
 #include "location/occurrences.h"

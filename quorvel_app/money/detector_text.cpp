@@ -1,4 +1,4 @@
-#include "detectors/detector_text.h"
+#include "money/detector_text.h"
 
 #include <unordered_set>
 
@@ -9,6 +9,7 @@
 #include "detectors/detector_structured.h"
 #include "detectors/international.h"
 #include "lexicons/context_lexicon.h"
+#include "money/money_adapter.h"
 #include "records/finding_sources.h"
 
 namespace quorvel {
@@ -133,6 +134,9 @@ std::vector<Finding> detect_in_text(std::u32string_view text, int page_number,
     findings.add(FindingType::ADDRESS, find_addresses(text));
     findings.add(FindingType::ADDRESS, find_residences(text));
     findings.add(FindingType::ADDRESS, find_dir_addresses(text));
+  }
+  if (options.money_amount) {
+    for (Finding& f : money::text_findings(text, page_number)) findings.append(std::move(f));
   }
   if (options.company_name) findings.add(FindingType::COMPANY_NAME, find_company_names(text));
   if (options.registry_number) {

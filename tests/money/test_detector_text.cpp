@@ -1,4 +1,4 @@
-#include "detectors/detector_text.h"
+#include "money/detector_text.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +225,55 @@ TEST(DetectInTextPages, EnglishLetter) {
 }
 
 // ---------------------------------------------------------------- driver rules
+
+// With amounts on, the page's money findings stand after the address rows and
+// before the company names, as the money adapter returns them: a span, no box.
+TEST(DetectInText, MoneyAmountsFollowTheAddressRows) {
+  const std::string page =
+      "Οδός Πανεπιστημίου 42\n"
+      "Ενοίκιο: 1.234,56 ευρώ\n"
+      "στο ποσό των τετρακοσίων πενήντα ευρώ (450,00 €)\n"
+      "ΑΛΦΑ ΒΗΤΑ Α.Ε.\n";
+  DetectionOptions o = options_with_all(false);
+  o.address = true;
+  o.company_name = true;
+  const auto without = detect_in_text(page, 4, o);
+  o.money_amount = true;
+  const auto with = detect_in_text(page, 4, o);
+
+  std::vector<Row> money;
+  std::size_t first_money = with.size();
+  std::size_t first_address = with.size();
+  std::size_t first_company = with.size();
+  for (std::size_t i = 0; i < with.size(); ++i) {
+    const Finding& f = with[i];
+    if (f.type == FT::MONEY_AMOUNT) {
+      money.push_back(rows({f})[0]);
+      first_money = std::min(first_money, i);
+      EXPECT_FALSE(f.bbox.has_value()) << f.text;
+      ASSERT_TRUE(f.money && f.money->source_span) << f.text;
+      EXPECT_EQ(text::to_utf8(
+                    u32(page).substr(f.money->source_span->first,
+                                     f.money->source_span->second - f.money->source_span->first)),
+                f.text);
+    }
+    if (f.type == FT::ADDRESS) first_address = std::min(first_address, i);
+    if (f.type == FT::COMPANY_NAME) first_company = std::min(first_company, i);
+  }
+  const std::vector<Row> want = {
+      {FT::MONEY_AMOUNT, "1.234,56 ευρώ", "money_core", "HIGH"},
+      {FT::MONEY_AMOUNT, "τετρακοσίων πενήντα ευρώ (450,00 €)", "money_core", "HIGH"},
+  };
+  EXPECT_EQ(money, want);
+  EXPECT_LT(first_address, first_money);
+  EXPECT_LT(first_money, first_company);
+  // Nothing else changes with the switch.
+  std::vector<Row> rest;
+  for (const Finding& f : with) {
+    if (f.type != FT::MONEY_AMOUNT) rest.push_back(rows({f})[0]);
+  }
+  EXPECT_EQ(rest, rows(without));
+}
 
 TEST(DetectInText, LabelledTaxNumberFailingItsCheckIsCarriedForReview) {
   // Mid-sentence, where no strong-label field row reaches it: the value is
