@@ -390,3 +390,27 @@ void Page::render_into(double dpi, Image& image) const {
 }
 
 }  // namespace quorvel::pdf
+
+namespace quorvel::pdf::detail {
+
+thread_local FormDepthCounter::State FormDepthCounter::current_;
+
+FormDepthCounter::FormDepthCounter(int& depth) : saved_(current_) { current_ = {nullptr, &depth}; }
+
+FormDepthCounter::~FormDepthCounter() { current_ = saved_; }
+
+void FormDepthCounter::install(pdf_processor* proc) {
+  current_.original = proc->op_Do_form;
+  proc->op_Do_form = counting_do_form;
+}
+
+void FormDepthCounter::counting_do_form(fz_context* ctx, pdf_processor* proc, const char* name,
+                                        pdf_obj* form, pdf_obj* page_resources) {
+  int* depth = current_.depth;
+  ++*depth;
+  fz_try(ctx) { current_.original(ctx, proc, name, form, page_resources); }
+  fz_always(ctx) { --*depth; }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+}  // namespace quorvel::pdf::detail

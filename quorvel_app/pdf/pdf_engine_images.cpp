@@ -125,41 +125,15 @@ fz_device* new_image_device(fz_context* ctx, ImageCollector* collector) {
   return &dev->super;
 }
 
-// The device is not told when a form XObject begins, so Do of a form is
-// wrapped to count the nesting.
-struct FormHook {
-  void (*original_do_form)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;
-  ImageCollector* collector = nullptr;
-};
-
-thread_local FormHook tls_form_hook;
-
-void counting_do_form(fz_context* ctx, pdf_processor* proc, const char* name, pdf_obj* form,
-                      pdf_obj* page_resources) {
-  ImageCollector* collector = tls_form_hook.collector;
-  collector->form_depth++;
-  fz_try(ctx) { tls_form_hook.original_do_form(ctx, proc, name, form, page_resources); }
-  fz_always(ctx) { collector->form_depth--; }
-  fz_catch(ctx) { fz_rethrow(ctx); }
-}
-
 }  // namespace
 
 std::vector<PageImage> Page::images() const {
   ImageCollector collector;
-  const FormHook saved = tls_form_hook;
-  tls_form_hook.collector = &collector;
-  struct Restore {
-    const FormHook& saved;
-    ~Restore() { tls_form_hook = saved; }
-  } restore{saved};
+  const detail::FormDepthCounter counter(collector.form_depth);
   const auto make_device = [](fz_context* ctx, void* c) {
     return new_image_device(ctx, static_cast<ImageCollector*>(c));
   };
-  const auto install = [](pdf_processor* proc) {
-    tls_form_hook.original_do_form = proc->op_Do_form;
-    proc->op_Do_form = counting_do_form;
-  };
+  const auto install = [](pdf_processor* proc) { detail::FormDepthCounter::install(proc); };
   detail::run_page_contents(state(), make_device, &collector, install);
   detail::run_page_annotations(state(), make_device, &collector, install,
                                [](void* c, detail::AnnotationRun run) {

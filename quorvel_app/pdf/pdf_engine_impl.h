@@ -82,4 +82,29 @@ void run_page_annotations(const PageState& page, fz_device* (*make_device)(fz_co
                           void* collector, void (*install)(pdf_processor*),
                           bool (*step)(void* collector, AnnotationRun run));
 
+// The device is not told when a form XObject begins, so the processor's Do
+// of a form is wrapped to count the nesting. While a FormDepthCounter lives
+// on this thread, every processor handed to its install() adds one to
+// `depth` for the time a form runs. Counters nest: the inner one restores the
+// outer one when it ends.
+class FormDepthCounter {
+ public:
+  explicit FormDepthCounter(int& depth);
+  ~FormDepthCounter();
+  FormDepthCounter(const FormDepthCounter&) = delete;
+  FormDepthCounter& operator=(const FormDepthCounter&) = delete;
+  // For the hooks of run_page_contents and run_page_annotations.
+  static void install(pdf_processor* proc);
+
+ private:
+  struct State {
+    void (*original)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;
+    int* depth = nullptr;
+  };
+  static thread_local State current_;
+  static void counting_do_form(fz_context* ctx, pdf_processor* proc, const char* name,
+                               pdf_obj* form, pdf_obj* page_resources);
+  State saved_;
+};
+
 }  // namespace quorvel::pdf::detail

@@ -202,25 +202,15 @@ Collector* collector_of(fz_device* dev) {
 //
 // The run processor tells the device neither when it enters a form XObject
 // nor which PDF font a glyph's font came from, so two of its operators are
-// wrapped: Do of a form counts the nesting, and Tf notes the font
-// descriptor's ascent and descent.
+// wrapped: Do of a form counts the nesting (detail::FormDepthCounter), and Tf
+// notes the font descriptor's ascent and descent.
 
 struct ProcessorHooks {
-  void (*original_do_form)(fz_context*, pdf_processor*, const char*, pdf_obj*, pdf_obj*) = nullptr;
   void (*original_tf)(fz_context*, pdf_processor*, const char*, pdf_font_desc*, float) = nullptr;
   Collector* collector = nullptr;
 };
 
 thread_local ProcessorHooks tls_hooks;
-
-void counting_do_form(fz_context* ctx, pdf_processor* proc, const char* name, pdf_obj* form,
-                      pdf_obj* page_resources) {
-  Collector* collector = tls_hooks.collector;
-  collector->form_depth++;
-  fz_try(ctx) { tls_hooks.original_do_form(ctx, proc, name, form, page_resources); }
-  fz_always(ctx) { collector->form_depth--; }
-  fz_catch(ctx) { fz_rethrow(ctx); }
-}
 
 void noting_tf(fz_context* ctx, pdf_processor* proc, const char* name, pdf_font_desc* font,
                float size) {
@@ -611,6 +601,7 @@ TextPage Page::text_page() const {
   collector.to_pdf = fz_invert_matrix(state().page_ctm);
   const ProcessorHooks saved = tls_hooks;
   tls_hooks.collector = &collector;
+  const detail::FormDepthCounter counter(collector.form_depth);
   struct Restore {
     const ProcessorHooks& saved;
     ~Restore() { tls_hooks = saved; }
@@ -622,9 +613,8 @@ TextPage Page::text_page() const {
       },
       &collector,
       [](pdf_processor* proc) {
-        tls_hooks.original_do_form = proc->op_Do_form;
+        detail::FormDepthCounter::install(proc);
         tls_hooks.original_tf = proc->op_Tf;
-        proc->op_Do_form = counting_do_form;
         proc->op_Tf = noting_tf;
         // Images hold no text: without this operator the interpreter does not
         // even load them, so reading the text layer of a long scan does not
