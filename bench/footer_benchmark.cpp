@@ -72,14 +72,27 @@ long long overlap(const Image& a, const Image& b) {
   return n;
 }
 
-std::optional<Box> bounds(const Image& mask) {
-  std::optional<Box> b;
+// A rectangle of whole pixels; the footer's boxes are whole.
+struct Pixels {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+};
+
+Pixels whole(const Box& b) {
+  return Pixels{static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1),
+                static_cast<int>(b.y1)};
+}
+
+std::optional<Pixels> bounds(const Image& mask) {
+  std::optional<Pixels> b;
   for (int y = 0; y < mask.height(); ++y) {
     for (int x = 0; x < mask.width(); ++x) {
       if (mask.at(x, y) == 0) continue;
-      if (!b) b = Box{x, y, x + 1, y + 1};
-      b->x0 = std::min<long long>(b->x0, x);
-      b->x1 = std::max<long long>(b->x1, x + 1);
+      if (!b) b = Pixels{x, y, x + 1, y + 1};
+      b->x0 = std::min(b->x0, x);
+      b->x1 = std::max(b->x1, x + 1);
       b->y1 = y + 1;
     }
   }
@@ -92,14 +105,14 @@ FooterFindings direct_recover(std::span<const Footer> footers) {
   for (const Footer& t : footers) {
     for (const FooterAnchor& a : t.anchors) {
       if (!a.value) continue;
-      const Box& l = a.label;
+      const Pixels l = whole(a.label);
       const int h = l.y1 - l.y0;
       std::vector<const Footer*> peers;
       for (const Footer& f : footers) {
         bool near = false;
         for (const FooterAnchor& o : f.anchors) {
-          near = near ||
-                 (std::abs(o.label.x0 - l.x0) <= 2 * h && std::abs(o.label.y0 - l.y0) <= 2 * h);
+          const Pixels ol = whole(o.label);
+          near = near || (std::abs(ol.x0 - l.x0) <= 2 * h && std::abs(ol.y0 - l.y0) <= 2 * h);
         }
         if (compatible(f, t) && near) peers.push_back(&f);
       }
@@ -130,13 +143,15 @@ FooterFindings direct_recover(std::span<const Footer> footers) {
         }
         if (!at || best < 0.72) continue;
         const auto [dx, dy] = *at;
-        const Box& v = *a.value;
-        const Box w{std::max<long long>(0, v.x0 + dx - 2), std::max<long long>(g.top, v.y0 + dy - 2),
-                    std::min<long long>(g.size.width, v.x1 + dx + 2), std::min<long long>(g.size.height, v.y1 + dy + 2)};
+        const Pixels v = whole(*a.value);
+        const Pixels w{std::max(0, v.x0 + dx - 2), std::max(g.top, v.y0 + dy - 2),
+                       std::min(g.size.width, v.x1 + dx + 2),
+                       std::min(g.size.height, v.y1 + dy + 2)};
         if (w.x1 <= w.x0 || w.y1 <= w.y0) continue;
         const auto b = bounds(ink_mask(g.image.crop(w.x0, w.y0 - g.top, w.x1, w.y1 - g.top)));
         if (!b || b->y1 - b->y0 < 0.5 * h) continue;
-        const Box found{w.x0 + b->x0, w.y0 + b->y0, w.x0 + b->x1, w.y0 + b->y1};
+        const Box found{static_cast<double>(w.x0 + b->x0), static_cast<double>(w.y0 + b->y0),
+                        static_cast<double>(w.x0 + b->x1), static_cast<double>(w.y0 + b->y1)};
         Finding f(FindingType::ALL_NUMBERS, "", g.number, std::string(finding_source::all_numbers));
         f.association_context = "numeric_footer_uncertain";
         f.all_numbers_covered = true;
@@ -178,8 +193,8 @@ long resident_kb() {
 }
 
 bool run(const char* name, const Footer& read, double ocr_seconds) {
-  const Box& label = read.anchors.at(0).label;
-  std::printf("%s: label %lld px high (n = %lld), %lld px wide\n", name, label.y1 - label.y0,
+  const Pixels label = whole(read.anchors.at(0).label);
+  std::printf("%s: label %d px high (n = %d), %d px wide\n", name, label.y1 - label.y0,
               label.y1 - label.y0, label.x1 - label.x0);
   const std::vector<Footer> hundred = scan_of(read, 98);
   auto start = Clock::now();

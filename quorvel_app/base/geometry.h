@@ -7,9 +7,12 @@
 // - PdfBox: the same page space written with the origin at the bottom-left
 //   corner, y upwards (left, bottom, right, top), as text searches and image
 //   positions report it.
-// - Box: whole pixels of a page image, origin top-left, y downwards. Whether
-//   x1 and y1 are inside the box is the caller's convention: painting fills
-//   both corners; an OCR word ends at left + width.
+// - Box: pixels of a page image, origin top-left, y downwards. Coordinates
+//   are doubles, since boxes converted from points, OCR words of scaled crops
+//   and unions of parts fall between pixels; whatever reads or fills pixels
+//   rounds outward, so a box never shrinks. Whether x1 and y1 are inside the
+//   box is the caller's convention: painting fills both corners; an OCR word
+//   ends at left + width.
 //
 // Every type stores its numbers as given; nothing here checks that a box is
 // well-formed unless the function says so.
@@ -70,10 +73,10 @@ inline PdfBox pdf_box_from_device(const BBox& device, double page_height) {
 
 // A pixel rectangle (x0, y0, x1, y1): left, top, right, bottom.
 struct Box {
-  long long x0 = 0;
-  long long y0 = 0;
-  long long x1 = 0;
-  long long y1 = 0;
+  double x0 = 0;
+  double y0 = 0;
+  double x1 = 0;
+  double y1 = 0;
   bool operator==(const Box&) const = default;
 };
 

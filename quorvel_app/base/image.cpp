@@ -201,19 +201,29 @@ Image Image::resize_bicubic(int width, int height) const {
   return out;
 }
 
-void Image::fill_rect(long long x0, long long y0, long long x1, long long y1, Rgb colour) {
-  const long long cx0 = std::max<long long>(x0, 0);
-  const long long cy0 = std::max<long long>(y0, 0);
-  const long long cx1 = std::min<long long>(x1, static_cast<long long>(width_) - 1);
-  const long long cy1 = std::min<long long>(y1, static_cast<long long>(height_) - 1);
+void Image::fill_rect(double x0, double y0, double x1, double y1, Rgb colour) {
+  // Rejected before rounding: an inverted box, or one with a NaN corner.
+  if (!(x0 <= x1 && y0 <= y1)) return;
+  // Outward to whole pixels and clamped while still doubles, so that no
+  // value outside int reaches a conversion.
+  const auto low = [](double v, int size) {
+    return static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(size)));
+  };
+  const auto high = [](double v, int size) {
+    return static_cast<int>(std::clamp(std::ceil(v), -1.0, static_cast<double>(size) - 1));
+  };
+  const int cx0 = low(x0, width_);
+  const int cy0 = low(y0, height_);
+  const int cx1 = high(x1, width_);
+  const int cy1 = high(y1, height_);
   if (cx1 < cx0 || cy1 < cy0) return;
-  for (long long y = cy0; y <= cy1; ++y) {
-    std::uint8_t* p = row(static_cast<int>(y));
+  for (int y = cy0; y <= cy1; ++y) {
+    std::uint8_t* p = row(y);
     if (format_ == Format::Grey) {
       std::memset(p + cx0, luma(colour), static_cast<std::size_t>(cx1 - cx0 + 1));
       continue;
     }
-    for (long long x = cx0; x <= cx1; ++x) {
+    for (int x = cx0; x <= cx1; ++x) {
       p[x * 3] = colour.r;
       p[x * 3 + 1] = colour.g;
       p[x * 3 + 2] = colour.b;

@@ -72,10 +72,11 @@ class Image {
   // Pillow's resize((width, height), BICUBIC) over the whole image.
   Image resize_bicubic(int width, int height) const;
 
-  // Paints the rectangle with inclusive corners (x0..x1, y0..y1), clipped to
-  // the image. An inverted box paints nothing. A grey image takes the colour's
-  // luma.
-  void fill_rect(long long x0, long long y0, long long x1, long long y1, Rgb colour);
+  // Paints the rectangle with inclusive corners (x0..x1, y0..y1), widened
+  // outward to whole pixels (x0 and y0 down, x1 and y1 up, so a fractional
+  // box never shrinks) and clipped to the image. An inverted box, or one with
+  // a NaN corner, paints nothing. A grey image takes the colour's luma.
+  void fill_rect(double x0, double y0, double x1, double y1, Rgb colour);
 
   bool operator==(const Image&) const = default;
 

@@ -60,10 +60,8 @@ bool declares_source_span(const Finding& f) { return f.money && f.money->source_
 
 // A paint box at `dpi`, v x dpi / 72 outward to whole pixels.
 Box to_paint_box(const BBox& r, int dpi) {
-  return Box{static_cast<long long>(std::floor(r.x0 * dpi / 72)),
-             static_cast<long long>(std::floor(r.y0 * dpi / 72)),
-             static_cast<long long>(std::ceil(r.x1 * dpi / 72)),
-             static_cast<long long>(std::ceil(r.y1 * dpi / 72))};
+  return Box{std::floor(r.x0 * dpi / 72), std::floor(r.y0 * dpi / 72), std::ceil(r.x1 * dpi / 72),
+             std::ceil(r.y1 * dpi / 72)};
 }
 
 // An OCR or stamp box at `dpi` in points, v x 72 / dpi, unrounded.

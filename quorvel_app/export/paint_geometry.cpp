@@ -277,9 +277,8 @@ std::vector<BBox> ocr_token_boxes(std::span<const OcrWord> words, double dpi) {
   std::vector<BBox> out;
   out.reserve(words.size());
   for (const OcrWord& w : words) {
-    out.push_back(BBox{w.left * 72.0 / dpi, w.top * 72.0 / dpi,
-                       static_cast<double>(w.left + w.width) * 72.0 / dpi,
-                       static_cast<double>(w.top + w.height) * 72.0 / dpi});
+    out.push_back(BBox{w.left * 72.0 / dpi, w.top * 72.0 / dpi, (w.left + w.width) * 72.0 / dpi,
+                       (w.top + w.height) * 72.0 / dpi});
   }
   return out;
 }

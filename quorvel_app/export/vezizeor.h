@@ -25,8 +25,9 @@
 
 namespace quorvel {
 
-// A paint box is a Box: integer pixels of a render of the page at the paint
-// resolution. The page writer paints it with both corners included.
+// A paint box is a Box: pixels of a render of the page at the paint
+// resolution. The page writer paints it with both corners included, rounded
+// outward to whole pixels.
 
 // The name of the default output: stem + OUTPUT_SUFFIX + extension.
 inline constexpr std::string_view OUTPUT_SUFFIX = "_vezizeed";

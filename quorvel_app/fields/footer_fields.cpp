@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,7 +34,11 @@ const Regex& VALUE() {
   return re;
 }
 
-Box box_of(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top + w.height}; }
+// A word's box outward to whole pixels: the footer is matched pixel by pixel.
+Box box_of(const OcrWord& w) {
+  return Box{std::floor(w.left), std::floor(w.top), std::ceil(w.left + w.width),
+             std::ceil(w.top + w.height)};
+}
 
 // "Page" and its cases are only folded: the label normalisation would map
 // its Latin letters to Greek look-alikes. Every other text is normalised,
@@ -49,14 +54,28 @@ bool holds_digit(std::u32string_view text) {
 }
 
 // Whether `v` stands beside `label` (of height h) as its number.
-bool beside(const Box& label, int h, const OcrWord& v) {
-  const long long gap = static_cast<long long>(v.left) - label.x1;
-  return gap >= 0 && gap <= 2LL * h &&
-         2LL * std::llabs(static_cast<long long>(v.top) - label.y0) <= h && v.width > 0 &&
-         v.width <= 3LL * h;
+bool beside(const Box& label, double h, const OcrWord& v) {
+  const double gap = v.left - label.x1;
+  return gap >= 0 && gap <= 2 * h && 2 * std::abs(v.top - label.y0) <= h && v.width > 0 &&
+         v.width <= 3 * h;
 }
 
 // ---------------------------------------------------------------- recover
+
+// A rectangle of whole pixels (left, top, right, bottom), right and bottom
+// exclusive, where the footer reads pixels.
+struct Pixels {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+};
+
+// The pixels a box covers, outward (the boxes of capture are whole already).
+Pixels whole(const Box& b) {
+  return Pixels{static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)),
+                static_cast<int>(std::ceil(b.x1)), static_cast<int>(std::ceil(b.y1))};
+}
 
 // Grey values below this are ink.
 constexpr int INK_BELOW = 180;
@@ -83,14 +102,14 @@ class InkMask {
 
   // The bounding box of the ink, relative to the mask (right and bottom one
   // past the last ink column and row), or none without ink.
-  std::optional<Box> bounds() const {
-    std::optional<Box> b;
+  std::optional<Pixels> bounds() const {
+    std::optional<Pixels> b;
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) {
         if (!ink(x, y)) continue;
-        if (!b) b = Box{x, y, x + 1, y + 1};
-        b->x0 = std::min<long long>(b->x0, x);
-        b->x1 = std::max<long long>(b->x1, x + 1);
+        if (!b) b = Pixels{x, y, x + 1, y + 1};
+        b->x0 = std::min(b->x0, x);
+        b->x1 = std::max(b->x1, x + 1);
         b->y1 = y + 1;
       }
     }
@@ -190,7 +209,7 @@ class InkBits {
 };
 
 // The template's label ink, cut once per template anchor.
-InkBits label_patch(const Footer& footer, const Box& label) {
+InkBits label_patch(const Footer& footer, const Pixels& label) {
   return InkBits(
       InkMask(footer.image, label.x0, label.y0 - footer.top, label.x1, label.y1 - footer.top));
 }
@@ -201,7 +220,8 @@ InkBits label_patch(const Footer& footer, const Box& label) {
 // smallest dy, then dx, wins ties. Sample counts come from a summed-area
 // table of the searched region, overlaps from its packed rows.
 std::pair<Score, std::optional<Offset>> best_match(const InkBits& patch, long long ink,
-                                                   const Box& label, int n, const Footer& target) {
+                                                   const Pixels& label, int n,
+                                                   const Footer& target) {
   // Every sample lies inside this region of the target's band.
   const InkMask region(target.image, label.x0 - n, label.y0 - n - target.top,
                        label.x0 + patch.width() + n, label.y0 + patch.height() + n - target.top);
@@ -248,10 +268,10 @@ bool found(const FooterFindings& out, int number) {
 }
 
 // Whether `f` read a label whose top-left corner lies within 2h of `label`'s.
-bool reads_label_near(const Footer& f, const Box& label, int h) {
+bool reads_label_near(const Footer& f, const Pixels& label, int h) {
   return std::any_of(f.anchors.begin(), f.anchors.end(), [&](const FooterAnchor& a) {
-    return std::abs(static_cast<long long>(a.label.x0) - label.x0) <= 2LL * h &&
-           std::abs(static_cast<long long>(a.label.y0) - label.y0) <= 2LL * h;
+    const Pixels other = whole(a.label);
+    return std::abs(other.x0 - label.x0) <= 2 * h && std::abs(other.y0 - label.y0) <= 2 * h;
   });
 }
 
@@ -260,18 +280,18 @@ bool reads_label_near(const Footer& f, const Box& label, int h) {
 // the target's band; none when that window is empty or inverted (the moved
 // box lies above the band or past the page's edge), holds no ink, or its ink
 // is lower than half the label height.
-std::optional<Box> value_ink(const Footer& target, const Box& value, Offset at, int h) {
-  const Box window{std::max<long long>(0, value.x0 + at.dx - 2),
-                   std::max<long long>(target.top, value.y0 + at.dy - 2),
-                   std::min<long long>(target.size.width, value.x1 + at.dx + 2),
-                   std::min<long long>(target.size.height, value.y1 + at.dy + 2)};
+std::optional<Box> value_ink(const Footer& target, const Pixels& value, Offset at, int h) {
+  const Pixels window{std::max(0, value.x0 + at.dx - 2), std::max(target.top, value.y0 + at.dy - 2),
+                      std::min(target.size.width, value.x1 + at.dx + 2),
+                      std::min(target.size.height, value.y1 + at.dy + 2)};
   if (window.x1 <= window.x0 || window.y1 <= window.y0) return std::nullopt;
-  const std::optional<Box> bounds =
+  const std::optional<Pixels> bounds =
       InkMask(target.image, window.x0, window.y0 - target.top, window.x1, window.y1 - target.top)
           .bounds();
-  if (!bounds || 2LL * (bounds->y1 - bounds->y0) < h) return std::nullopt;
-  return Box{window.x0 + bounds->x0, window.y0 + bounds->y0, window.x0 + bounds->x1,
-             window.y0 + bounds->y1};
+  if (!bounds || 2 * (bounds->y1 - bounds->y0) < h) return std::nullopt;
+  return Box{
+      static_cast<double>(window.x0 + bounds->x0), static_cast<double>(window.y0 + bounds->y0),
+      static_cast<double>(window.x0 + bounds->x1), static_cast<double>(window.y0 + bounds->y1)};
 }
 
 }  // namespace
@@ -319,7 +339,7 @@ FooterFindings recover(std::span<const Footer> footers) {
   for (const Footer& tmpl : footers) {
     for (const FooterAnchor& anchor : tmpl.anchors) {
       if (!anchor.value) continue;  // the number was read inside the label word
-      const Box& label = anchor.label;
+      const Pixels label = whole(anchor.label);
       const int h = label.y1 - label.y0;
       std::vector<const Footer*> peers;
       for (const Footer& f : footers) {
@@ -338,7 +358,7 @@ FooterFindings recover(std::span<const Footer> footers) {
         }
         const auto [score, at] = best_match(patch, ink, label, h, target);
         if (!at || !score.passes()) continue;
-        const std::optional<Box> box = value_ink(target, *anchor.value, *at, h);
+        const std::optional<Box> box = value_ink(target, whole(*anchor.value), *at, h);
         if (box) out.emplace_back(target.number, footer_finding(target.number, *box));
       }
     }

@@ -1,7 +1,7 @@
 #include "fields/person_fields.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -27,7 +27,7 @@ enum class Separator { intact, damaged, neither };
 Separator separator_class(const OcrWord& w) {
   if (w.text == ":" || w.text == "\uFF1A") return Separator::intact;
   // A damaged separator is narrow: at most 0.65 of its own height wide.
-  if (DAMAGED_SEPARATOR().fullmatch(text::to_u32(w.text)) && 100LL * w.width <= 65LL * w.height) {
+  if (DAMAGED_SEPARATOR().fullmatch(text::to_u32(w.text)) && 100 * w.width <= 65 * w.height) {
     return Separator::damaged;
   }
   return Separator::neither;
@@ -37,7 +37,7 @@ Separator separator_class(const OcrWord& w) {
 // is intact.
 struct Field {
   std::size_t end = 0;
-  int h = 0;
+  double h = 0;
   bool intact = false;
 };
 
@@ -50,7 +50,7 @@ std::string joined(std::span<const OcrWord> words) {
   return out;
 }
 
-int right(const OcrWord& w) { return w.left + w.width; }
+double right(const OcrWord& w) { return w.left + w.width; }
 
 // The words after the label read as a person's name, and nothing else: no
 // label word, no anti-context phrase, no company designation, no legal form
@@ -70,19 +70,18 @@ bool name_value(std::span<const OcrWord> value) {
 // From the separator on, the row is one compact text line: every word
 // overlaps the first word vertically by at least half the smaller height,
 // and neighbours are at most 3h apart and overlap by at most 0.2h.
-bool one_compact_line(std::span<const OcrWord> row, std::size_t end, int h) {
+bool one_compact_line(std::span<const OcrWord> row, std::size_t end, double h) {
   const OcrWord& f = row.front();
   for (std::size_t i = end; i < row.size(); ++i) {
     const OcrWord& w = row[i];
-    const long long overlap = static_cast<long long>(std::min(w.top + w.height, f.top + f.height)) -
-                              std::max(w.top, f.top);
+    const double overlap = std::min(w.top + w.height, f.top + f.height) - std::max(w.top, f.top);
     if (2 * overlap < std::min(w.height, f.height)) return false;
   }
   for (std::size_t i = end; i + 1 < row.size(); ++i) {
     const OcrWord& a = row[i];
     const OcrWord& b = row[i + 1];
-    if (static_cast<long long>(b.left) - right(a) > 3LL * h) return false;
-    if (5LL * b.left < 5LL * right(a) - h) return false;
+    if (b.left - right(a) > 3 * h) return false;
+    if (5 * b.left < 5 * right(a) - h) return false;
   }
   return row[end].left >= right(row[end - 1]);
 }
@@ -92,7 +91,7 @@ bool one_compact_line(std::span<const OcrWord> row, std::size_t end, int h) {
 // damaged or no field at all.
 std::optional<Field> field_of(std::span<const OcrWord> row) {
   if (row.size() < 3) return std::nullopt;
-  int h = 0;
+  double h = 0;
   for (const OcrWord& w : row) h = std::max(h, w.height);
   const bool one_line = std::all_of(
       row.begin(), row.end(), [&](const OcrWord& w) { return w.line_key == row.front().line_key; });
@@ -111,9 +110,7 @@ std::optional<Field> field_of(std::span<const OcrWord> row) {
   return std::nullopt;
 }
 
-bool within(long long a, long long b, long long tolerance) {
-  return std::llabs(a - b) <= tolerance;
-}
+bool within(double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; }
 
 }  // namespace
 
@@ -133,7 +130,7 @@ std::vector<std::span<const OcrWord>> uncertain_separator_values(
       if (j == ri || !fields[j] || !fields[j]->intact) continue;
       const std::vector<OcrWord>& other = rows[j];
       const std::size_t oe = fields[j]->end;
-      const long long scale = std::max(h, fields[j]->h);
+      const double scale = std::max(h, fields[j]->h);
       // No row without an entry between the two; a damaged row keeps the chain.
       const bool chained =
           std::all_of(fields.begin() + std::min(j, ri), fields.begin() + std::max(j, ri) + 1,

@@ -365,8 +365,7 @@ std::vector<BBox> native_boxes(const pdf::TextPage& text_page, std::string_view 
 
 Finding from_ocr(const OcrFinding& of, double dpi, bool ocr_only) {
   auto convert = [dpi](const Box& b) {
-    return BBox{(static_cast<double>(b.x0) * 72.0) / dpi, (static_cast<double>(b.y0) * 72.0) / dpi,
-                (static_cast<double>(b.x1) * 72.0) / dpi, (static_cast<double>(b.y1) * 72.0) / dpi};
+    return BBox{(b.x0 * 72.0) / dpi, (b.y0 * 72.0) / dpi, (b.x1 * 72.0) / dpi, (b.y1 * 72.0) / dpi};
   };
   Finding out = of.finding;
   out.ocr_only = ocr_only;

@@ -78,10 +78,7 @@ char32_t spelled(char32_t c) {
   return (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ? text::kReplacement : c;
 }
 
-quorvel::Box pixel_box(const BBox& b) {
-  return quorvel::Box{static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)),
-                      static_cast<int>(std::ceil(b.x1)), static_cast<int>(std::ceil(b.y1))};
-}
+quorvel::Box pixel_box(const BBox& b) { return quorvel::Box{b.x0, b.y0, b.x1, b.y1}; }
 
 Page ocr_page_of(const std::vector<OcrWord>& words, int number,
                  std::vector<VisualCellEvidence> cells) {
@@ -96,11 +93,9 @@ Page ocr_page_of(const std::vector<OcrWord>& words, int number,
       if (static_cast<std::ptrdiff_t>(page.text.size()) > line.start) page.text += U' ';
       const auto a = static_cast<std::ptrdiff_t>(page.text.size());
       page.text += text::to_u32(w.text);
-      line.tokens.push_back(
-          Token{a, static_cast<std::ptrdiff_t>(page.text.size()),
-                Box{static_cast<double>(w.left), static_cast<double>(w.top),
-                    static_cast<double>(w.left + w.width), static_cast<double>(w.top + w.height)},
-                w.recovery});
+      line.tokens.push_back(Token{a, static_cast<std::ptrdiff_t>(page.text.size()),
+                                  Box{w.left, w.top, w.left + w.width, w.top + w.height},
+                                  w.recovery});
     }
     line.end = static_cast<std::ptrdiff_t>(page.text.size());
     const OcrWord& first = group.front();

@@ -263,10 +263,7 @@ std::vector<Finding> reconcile(const std::vector<Finding>& findings) {
 
 namespace {
 
-BBox points_of(const Box& b) {
-  return {static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1),
-          static_cast<double>(b.y1)};
-}
+BBox points_of(const Box& b) { return {b.x0, b.y0, b.x1, b.y1}; }
 
 // The identity of an OCR proxy, by which its discovery is found again.
 struct DiscoveryKey {
@@ -328,14 +325,14 @@ const Regex& COLUMN_NUMBER() {
   return pattern;
 }
 
-long long right_edge(const OcrWord& w) { return static_cast<long long>(w.left) + w.width; }
+double right_edge(const OcrWord& w) { return w.left + w.width; }
 
 }  // namespace
 
 std::set<std::size_t> numeric_column_words(const std::vector<OcrWord>& words) {
   std::vector<const OcrWord*> anchors;
   for (const OcrWord& a : words) {
-    if (a.height > 0 && a.width > 0 && static_cast<long long>(a.width) <= 2LL * a.height &&
+    if (a.height > 0 && a.width > 0 && a.width <= 2 * a.height &&
         COLUMN_NUMBER().fullmatch(text::to_u32(a.text))) {
       anchors.push_back(&a);
     }
@@ -345,23 +342,21 @@ std::set<std::size_t> numeric_column_words(const std::vector<OcrWord>& words) {
     const OcrWord& w = words[i];
     const std::u32string text = text::to_u32(w.text);
     if (text.empty() || text.size() > 3 || !spans(text).empty()) continue;
-    if (w.height <= 0 || w.width <= 0 || static_cast<long long>(w.width) > 3LL * w.height) continue;
+    if (w.height <= 0 || w.width <= 0 || w.width > 3 * w.height) continue;
     std::size_t near = 0;
-    long long t_min = 0;
-    long long t_max = 0;
+    double t_min = 0;
+    double t_max = 0;
     for (const OcrWord* a : anchors) {
       const double h = std::max(a->height, w.height);
-      const double ratio = static_cast<double>(a->height) / w.height;
-      if (std::abs(static_cast<double>(right_edge(*a) - right_edge(w))) > 0.5 * h) continue;
-      if (std::abs(static_cast<double>(static_cast<long long>(a->top) - w.top)) > 40.0 * h)
-        continue;
+      const double ratio = a->height / w.height;
+      if (std::abs(right_edge(*a) - right_edge(w)) > 0.5 * h) continue;
+      if (std::abs(a->top - w.top) > 40.0 * h) continue;
       if (ratio < 0.5 || ratio > 2.0) continue;
-      t_min = near == 0 ? a->top : std::min<long long>(t_min, a->top);
-      t_max = near == 0 ? a->top : std::max<long long>(t_max, a->top);
+      t_min = near == 0 ? a->top : std::min(t_min, a->top);
+      t_max = near == 0 ? a->top : std::max(t_max, a->top);
       ++near;
     }
-    if (near >= 3 && t_min < w.top && w.top < t_max &&
-        static_cast<double>(t_max - t_min) >= 6.0 * w.height) {
+    if (near >= 3 && t_min < w.top && w.top < t_max && t_max - t_min >= 6.0 * w.height) {
       accepted.insert(i);
     }
   }
@@ -376,8 +371,7 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words, int numb
     const bool has_spans = !spans(text::to_u32(w.text)).empty();
     if (!has_spans && !uncertain.contains(i)) continue;
     if (w.width <= 0 || w.height <= 0 || std::min(w.left, w.top) < 0) continue;
-    const Box box{w.left, w.top, static_cast<long long>(w.left) + w.width,
-                  static_cast<long long>(w.top) + w.height};
+    const Box box{w.left, w.top, w.left + w.width, w.top + w.height};
     if (!valid(points_of(box))) continue;
     Finding finding(FindingType::ALL_NUMBERS, w.text, number, std::string(SOURCE));
     if (!has_spans) finding.association_context = std::string(COLUMN_UNCERTAIN);

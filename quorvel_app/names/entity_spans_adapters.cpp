@@ -18,13 +18,11 @@ namespace {
 // The margin around every box of a span on an OCR page.
 constexpr int kOcrPadding = 5;
 
-BBox to_bbox(const Box& b) { return {double(b.x0), double(b.y0), double(b.x1), double(b.y1)}; }
+BBox to_bbox(const Box& b) { return {b.x0, b.y0, b.x1, b.y1}; }
 
-// Span boxes on OCR pages are whole pixels: token boxes plus a whole margin.
-Box to_box(const BBox& b) {
-  return {static_cast<int>(std::lround(b.x0)), static_cast<int>(std::lround(b.y0)),
-          static_cast<int>(std::lround(b.x1)), static_cast<int>(std::lround(b.y1))};
-}
+// Span boxes on OCR pages are pixel boxes: token boxes plus a whole margin,
+// fractions of the words kept.
+Box to_box(const BBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
 
 BBox in_frame(const BBox& b, const pdf::ReadingFrame& frame) {
   const TokenBox f = frame_box(TokenBox{b.x0, b.y0, b.x1, b.y1}, frame);

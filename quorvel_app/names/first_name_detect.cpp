@@ -609,9 +609,7 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     Line& line = lines[w.line_key];
     local_index[i] = line.texts.size();
     line.texts.push_back(raw[i]);
-    line.boxes.push_back({static_cast<double>(w.left), static_cast<double>(w.top),
-                          static_cast<double>(w.left + w.width),
-                          static_cast<double>(w.top + w.height)});
+    line.boxes.push_back({w.left, w.top, w.left + w.width, w.top + w.height});
   }
 
   std::vector<bool> seen(n, false);

@@ -3,7 +3,6 @@
 #include "names/pdf_ocr_pipeline_names.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
@@ -67,8 +66,8 @@ NameOwners ocr_name_owners(std::span<const OcrWord> words,
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return words[a].top < words[b].top; });
-  std::vector<int> tops;
-  int max_height = 0;
+  std::vector<double> tops;
+  double max_height = 0;
   for (std::size_t i : order) tops.push_back(words[i].top);
   for (const OcrWord& w : words) max_height = std::max(max_height, w.height);
 
@@ -93,8 +92,8 @@ NameOwners ocr_name_owners(std::span<const OcrWord> words,
       for (auto it = lo; it < hi; ++it) {
         const std::size_t i = order[static_cast<std::size_t>(it - tops.begin())];
         const OcrWord& w = words[i];
-        if (std::min<long long>(r.x1, w.left + w.width) > std::max<long long>(r.x0, w.left) &&
-            std::min<long long>(r.y1, w.top + w.height) > std::max<long long>(r.y0, w.top))
+        if (std::min(r.x1, w.left + w.width) > std::max(r.x0, w.left) &&
+            std::min(r.y1, w.top + w.height) > std::max(r.y0, w.top))
           target->insert(i);
       }
     }
@@ -172,8 +171,7 @@ ContextIndex build_context_index(std::span<const OcrWord> words,
     auto& [texts, boxes] = index.row_data[w.line_key];
     texts.push_back(u32(w.text));
     const Box b = union_box(one(w), 0);
-    boxes.push_back(LineBox{static_cast<double>(b.x0), static_cast<double>(b.y0),
-                            static_cast<double>(b.x1), static_cast<double>(b.y1)});
+    boxes.push_back(LineBox{b.x0, b.y0, b.x1, b.y1});
   }
   return index;
 }
@@ -200,16 +198,16 @@ bool admissible_candidate(std::size_t i, const OcrWord& w, const ContextIndex& t
 // Geometry of the pair a (lower index), b: same-line adjacency with a gap of
 // 0 to 1.5 h and a vertical overlap of at least h / 2, h the smaller height.
 bool adjacent_pair(const OcrWord& a, const OcrWord& b) {
-  const int h = std::min(a.height, b.height);
+  const double h = std::min(a.height, b.height);
   if (h <= 0 || a.width <= 0 || b.width <= 0) return false;
   const std::u32string raw_a = u32(a.text);
   if (!raw_a.empty() &&
       MIXED_LINK_TRAILING_PUNCTUATION.find(raw_a.back()) != std::u32string::npos) {
     return false;
   }
-  const int gap = b.left - (a.left + a.width);
+  const double gap = b.left - (a.left + a.width);
   if (gap < 0 || gap > 1.5 * h) return false;
-  const int overlap = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+  const double overlap = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
   return overlap >= 0.5 * h;
 }
 
@@ -288,22 +286,11 @@ WordIndexSet mixed_person_links(std::span<const OcrWord> words, const WordIndexS
 
 namespace {
 
-BBox as_bbox(const Box& b) {
-  return BBox{static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1),
-              static_cast<double>(b.y1)};
-}
+BBox as_bbox(const Box& b) { return BBox{b.x0, b.y0, b.x1, b.y1}; }
 
-// A prior finding's fractional rectangle as whole pixels, rounded outward.
-// Word edges are whole pixels, so a word overlaps the rounded rectangle with
-// positive area exactly when it overlaps the rectangle itself; a rectangle of
-// no area stays without area.
-Box owner_box(const BBox& b) {
-  Box out{static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)),
-          static_cast<int>(std::ceil(b.x1)), static_cast<int>(std::ceil(b.y1))};
-  if (!(b.x1 > b.x0)) out.x1 = out.x0;
-  if (!(b.y1 > b.y0)) out.y1 = out.y0;
-  return out;
-}
+// A prior finding's rectangle as a pixel box, fractions kept: a word
+// overlaps it with positive area exactly when it overlaps the rectangle.
+Box owner_box(const BBox& b) { return Box{b.x0, b.y0, b.x1, b.y1}; }
 
 // A prior finding wrapped for the ownership tests of the mixed-script
 // admission.
@@ -397,7 +384,7 @@ std::vector<OcrFinding> replay_ocr_name_evidence(std::span<const OcrWord> words,
 
   // Phase B: the words of the page.
   const std::set<LineKey> blocked = blocked_ocr_lines(words);
-  std::set<std::pair<std::u32string, std::array<long long, 4>>> seen;
+  std::set<std::pair<std::u32string, std::array<double, 4>>> seen;
   std::vector<OcrFinding> results;
   for (const OcrWord& w : words) {
     if (w.width <= 0 || w.height <= 0 || blocked.count(w.line_key)) continue;

@@ -68,11 +68,11 @@ std::u32string normalized(const std::vector<OcrWord>& line) {
 }
 
 struct Extent {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int max_height = 0;
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+  double max_height = 0;
 };
 
 Extent extent_of(const std::vector<OcrWord>& words) {
@@ -128,9 +128,9 @@ bool document_body(const PdfBox& box, double /*page_width*/, double page_height,
   std::set<LineKey> lines;
   for (const OcrWord* w : inside) lines.insert(w->line_key);
   if (lines.size() < 4) return false;
-  int lowest = inside.front()->top + inside.front()->height;
-  int highest = inside.front()->top;
-  std::vector<int> heights;
+  double lowest = inside.front()->top + inside.front()->height;
+  double highest = inside.front()->top;
+  std::vector<double> heights;
   for (const OcrWord* w : inside) {
     lowest = std::max(lowest, w->top + w->height);
     highest = std::min(highest, w->top);
@@ -138,9 +138,8 @@ bool document_body(const PdfBox& box, double /*page_width*/, double page_height,
   }
   std::sort(heights.begin(), heights.end());
   const std::size_t n = heights.size();
-  const double median = n % 2 == 1 ? static_cast<double>(heights[n / 2])
-                                   : (heights[n / 2 - 1] + heights[n / 2]) / 2.0;
-  const double span = static_cast<double>(lowest - highest);
+  const double median = n % 2 == 1 ? heights[n / 2] : (heights[n / 2 - 1] + heights[n / 2]) / 2.0;
+  const double span = lowest - highest;
   return span > std::max(0.2 * page_height * kScale, 4.0 * median);
 }
 
@@ -159,7 +158,7 @@ std::vector<ImageFinding> professional_stamp_regions(
   for (std::size_t a = 0; a < lines.size(); ++a) {
     if (!registry_re().search(texts[a])) continue;
     const Extent anchor = extent_of(lines[a]);
-    const int h = anchor.max_height;
+    const double h = anchor.max_height;
 
     std::vector<std::size_t> nearby;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -187,10 +186,10 @@ std::vector<ImageFinding> professional_stamp_regions(
     if (!email_label_re().search(raw) && !phone_label_re().search(window)) continue;
 
     const Extent c = extent_of(cluster);
-    const int x0 = c.left - 5;
-    const int y0 = c.top - 5;
-    const int x1 = c.right + 5;
-    const int y1 = c.bottom + 5;
+    const double x0 = c.left - 5;
+    const double y0 = c.top - 5;
+    const double x1 = c.right + 5;
+    const double y1 = c.bottom + 5;
     const double pw = page.width;
     const double ph = page.height;
     if (x1 - x0 > 0.45 * pw * kScale || y1 - y0 > 0.2 * ph * kScale) continue;

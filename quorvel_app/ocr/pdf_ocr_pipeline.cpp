@@ -1,6 +1,7 @@
 #include "ocr/pdf_ocr_pipeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -134,13 +135,13 @@ std::vector<OcrWord> words_overlapping_span(std::span<const OcrWord> words,
 
 Box union_box(std::span<const OcrWord> words, int pad) {
   if (words.empty()) throw std::invalid_argument("union_box of no words");
-  Box b{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
-        std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+  const OcrWord& first = words.front();
+  Box b{first.left, first.top, first.left + first.width, first.top + first.height};
   for (const OcrWord& w : words) {
-    b.x0 = std::min<long long>(b.x0, w.left);
-    b.y0 = std::min<long long>(b.y0, w.top);
-    b.x1 = std::max<long long>(b.x1, w.left + w.width);
-    b.y1 = std::max<long long>(b.y1, w.top + w.height);
+    b.x0 = std::min(b.x0, w.left);
+    b.y0 = std::min(b.y0, w.top);
+    b.x1 = std::max(b.x1, w.left + w.width);
+    b.y1 = std::max(b.y1, w.top + w.height);
   }
   return Box{b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
 }
@@ -158,7 +159,10 @@ std::vector<OcrWord> words_from_table(std::span<const TsvRow> rows) {
   for (const TsvRow& row : rows) {
     const std::u32string text(text::strip(text::to_u32(row.text)));
     if (text.empty()) continue;
-    words.push_back(OcrWord{text::to_utf8(text), row.left, row.top, row.width, row.height,
+    // The engine's boxes are whole pixels.
+    words.push_back(OcrWord{text::to_utf8(text), static_cast<double>(row.left),
+                            static_cast<double>(row.top), static_cast<double>(row.width),
+                            static_cast<double>(row.height),
                             LineKey{row.block_num, row.par_num, row.line_num}, std::nullopt});
   }
   return words;
@@ -179,16 +183,21 @@ OcrFinding with_rendered_content(const OcrFinding& discovered, const Image& imag
   const int width = image.width();
   const int height = image.height();
   for (const Box& part : parts) {
-    const bool inside = 0 <= part.x0 && part.x0 < part.x1 && part.x1 < width && 0 <= part.y0 &&
-                        part.y0 < part.y1 && part.y1 < height;
+    // The pixels the part touches, corners included: outward to whole pixels.
+    const double px0 = std::floor(part.x0);
+    const double py0 = std::floor(part.y0);
+    const double px1 = std::ceil(part.x1);
+    const double py1 = std::ceil(part.y1);
+    const bool inside = part.x0 < part.x1 && part.y0 < part.y1 && 0 <= px0 && px1 < width &&
+                        0 <= py0 && py1 < height;
     if (!inside) return result;
     int left = std::numeric_limits<int>::max();
     int top = std::numeric_limits<int>::max();
     int right = -1;
     int bottom = -1;
-    for (int y = part.y0; y <= part.y1; ++y) {
+    for (int y = static_cast<int>(py0); y <= static_cast<int>(py1); ++y) {
       const std::uint8_t* row = image.row(y);
-      for (int x = part.x0; x <= part.x1; ++x) {
+      for (int x = static_cast<int>(px0); x <= static_cast<int>(px1); ++x) {
         std::uint8_t darkest;
         if (image.channels() == 3) {
           const std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
@@ -204,7 +213,8 @@ OcrFinding with_rendered_content(const OcrFinding& discovered, const Image& imag
       }
     }
     if (right < 0) return result;
-    measured.push_back(Box{left, top, right, bottom});
+    measured.push_back(Box{static_cast<double>(left), static_cast<double>(top),
+                           static_cast<double>(right), static_cast<double>(bottom)});
   }
   result.rendered_content_box_parts = std::move(measured);
   return result;

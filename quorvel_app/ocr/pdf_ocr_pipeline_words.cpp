@@ -4,6 +4,7 @@
 // line, and a re-read value replaces the page words under it only when it
 // validates.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -82,10 +83,7 @@ std::u32string without_space(std::u32string_view s) {
   return out;
 }
 
-LineBox as_line_box(const Box& b) {
-  return LineBox{static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1),
-                 static_cast<double>(b.y1)};
-}
+LineBox as_line_box(const Box& b) { return LineBox{b.x0, b.y0, b.x1, b.y1}; }
 
 // A page line: its words and their positions in the page's word list.
 struct PageLine {
@@ -108,11 +106,13 @@ class LabeledReread {
   std::vector<OcrWord> read(const std::vector<OcrWord>& row, int scale = 1) const {
     check_cancelled();
     const Box b = union_box(row, 0);
-    const int margin = std::max(kMinCropMargin, floor_div(b.y1 - b.y0, 2));
-    const int left = static_cast<int>(std::max<long long>(0, b.x0 - margin));
-    const int top = static_cast<int>(std::max<long long>(0, b.y0 - margin));
-    const int right = static_cast<int>(std::min<long long>(image_.width(), b.x1 + margin));
-    const int bottom = static_cast<int>(std::min<long long>(image_.height(), b.y1 + margin));
+    const double margin = std::max<double>(kMinCropMargin, std::floor((b.y1 - b.y0) / 2));
+    // The crop's edges, outward to whole pixels and inside the image.
+    const int left = static_cast<int>(std::floor(std::max(0.0, b.x0 - margin)));
+    const int top = static_cast<int>(std::floor(std::max(0.0, b.y0 - margin)));
+    const int right = static_cast<int>(std::ceil(std::min<double>(image_.width(), b.x1 + margin)));
+    const int bottom =
+        static_cast<int>(std::ceil(std::min<double>(image_.height(), b.y1 + margin)));
     Image crop = image_.crop(left, top, right, bottom);
     if (scale != 1) crop = crop.resize_bicubic(crop.width() * scale, crop.height() * scale);
     const std::vector<TsvRow> rows = reader_(crop);
@@ -121,9 +121,11 @@ class LabeledReread {
     for (const TsvRow& r : rows) {
       const std::u32string t(text::strip(text::to_u32(r.text)));
       if (t.empty()) continue;
-      words.push_back(OcrWord{text::to_utf8(t), left + floor_div(r.left, scale),
-                              top + floor_div(r.top, scale), floor_div(r.width, scale),
-                              floor_div(r.height, scale), row.front().line_key, std::nullopt});
+      words.push_back(OcrWord{
+          text::to_utf8(t), static_cast<double>(left + floor_div(r.left, scale)),
+          static_cast<double>(top + floor_div(r.top, scale)),
+          static_cast<double>(floor_div(r.width, scale)),
+          static_cast<double>(floor_div(r.height, scale)), row.front().line_key, std::nullopt});
     }
     return words;
   }

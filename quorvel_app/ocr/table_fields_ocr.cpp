@@ -8,11 +8,7 @@
 namespace quorvel::table_fields {
 namespace {
 
-// Word boxes are whole pixels, and so is every box made from them.
-Box pixel_box(const BBox& b) {
-  return Box{static_cast<int>(std::lround(b.x0)), static_cast<int>(std::lround(b.y0)),
-             static_cast<int>(std::lround(b.x1)), static_cast<int>(std::lround(b.y1))};
-}
+Box pixel_box(const BBox& b) { return Box{b.x0, b.y0, b.x1, b.y1}; }
 
 }  // namespace
 
@@ -22,11 +18,9 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
   tokens.reserve(words.size());
   for (const OcrWord& w : words) {
     const auto [block, paragraph, line] = w.line_key;
-    tokens.emplace_back(
-        text::to_u32(w.text),
-        TokenBox{static_cast<double>(w.left), static_cast<double>(w.top),
-                 static_cast<double>(w.left + w.width), static_cast<double>(w.top + w.height)},
-        RowKey{block, paragraph, line}, BlockKey{block, paragraph});
+    tokens.emplace_back(text::to_u32(w.text),
+                        TokenBox{w.left, w.top, w.left + w.width, w.top + w.height},
+                        RowKey{block, paragraph, line}, BlockKey{block, paragraph});
   }
   // The cells are resolved unpadded and widened here: padding changes no
   // decision of the resolution, and the content boxes are the line boxes as

@@ -86,12 +86,11 @@ std::vector<PdfBox> _find_text_boxes(const pdf::Page& page, std::string_view tex
 }
 
 Box _pdf_to_image_box(const PdfBox& pdf_box, double page_height, double scale, int pad) {
-  auto trunc = [](double v) { return static_cast<long long>(std::trunc(v)); };
   Box b;
-  b.x0 = std::max<long long>(0, trunc(pdf_box.left * scale) - pad);
-  b.y0 = std::max<long long>(0, trunc((page_height - pdf_box.top) * scale) - pad);
-  b.x1 = trunc(pdf_box.right * scale) + pad;
-  b.y1 = trunc((page_height - pdf_box.bottom) * scale) + pad;
+  b.x0 = std::max(0.0, std::trunc(pdf_box.left * scale) - pad);
+  b.y0 = std::max(0.0, std::trunc((page_height - pdf_box.top) * scale) - pad);
+  b.x1 = std::trunc(pdf_box.right * scale) + pad;
+  b.y1 = std::trunc((page_height - pdf_box.bottom) * scale) + pad;
   return b;
 }
 

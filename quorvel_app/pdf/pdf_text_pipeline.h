@@ -62,8 +62,9 @@ Box _pdf_to_image_box(const PdfBox& pdf_box, double page_height, double scale, i
 // The rebuild's steps, kept apart so that other code can predict an output's
 // pixels with the very same encoder and placement.
 
-// Paints each box as an opaque filled rectangle (inclusive corners, clipped
-// to the image), in order.
+// Paints each box as an opaque filled rectangle (inclusive corners, rounded
+// outward to whole pixels and clipped to the image, as Image::fill_rect
+// paints), in order.
 void paint_boxes(Image& image, const std::vector<Box>& boxes, Rgb fill);
 
 // The JPEG of a painted page: baseline JFIF, YCbCr 4:2:0, quality 75.

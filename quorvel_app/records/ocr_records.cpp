@@ -19,6 +19,8 @@ std::ostream& operator<<(std::ostream& os, const OcrWord& w) {
 
 namespace {
 void mix(std::size_t& seed, std::size_t v) { quorvel::detector_hash::combine(seed, v); }
+// Equal coordinates hash alike: -0.0 == 0.0, so both hash as 0.0.
+std::size_t hash_coordinate(double v) { return std::hash<double>{}(v == 0 ? 0.0 : v); }
 std::size_t hash_boxes(const std::vector<quorvel::Box>& boxes) {
   std::size_t seed = boxes.size();
   for (const auto& b : boxes) mix(seed, std::hash<quorvel::Box>{}(b));
@@ -26,7 +28,7 @@ std::size_t hash_boxes(const std::vector<quorvel::Box>& boxes) {
 }
 std::size_t hash_cell_box(const quorvel::CellBox& b) {
   std::size_t seed = 0;
-  for (double v : b) mix(seed, std::hash<double>{}(v));
+  for (double v : b) mix(seed, hash_coordinate(v));
   return seed;
 }
 }  // namespace
@@ -41,10 +43,10 @@ std::size_t quorvel::LineKeyHash::operator()(const quorvel::LineKey& k) const {
 
 std::size_t std::hash<quorvel::Box>::operator()(const quorvel::Box& b) const {
   std::size_t seed = 0;
-  mix(seed, std::hash<long long>{}(b.x0));
-  mix(seed, std::hash<long long>{}(b.y0));
-  mix(seed, std::hash<long long>{}(b.x1));
-  mix(seed, std::hash<long long>{}(b.y1));
+  mix(seed, hash_coordinate(b.x0));
+  mix(seed, hash_coordinate(b.y0));
+  mix(seed, hash_coordinate(b.x1));
+  mix(seed, hash_coordinate(b.y1));
   return seed;
 }
 
@@ -60,10 +62,10 @@ std::size_t std::hash<quorvel::CellRecovery>::operator()(const quorvel::CellReco
 
 std::size_t std::hash<quorvel::OcrWord>::operator()(const quorvel::OcrWord& w) const {
   std::size_t seed = std::hash<std::string>{}(w.text);
-  mix(seed, std::hash<int>{}(w.left));
-  mix(seed, std::hash<int>{}(w.top));
-  mix(seed, std::hash<int>{}(w.width));
-  mix(seed, std::hash<int>{}(w.height));
+  mix(seed, hash_coordinate(w.left));
+  mix(seed, hash_coordinate(w.top));
+  mix(seed, hash_coordinate(w.width));
+  mix(seed, hash_coordinate(w.height));
   mix(seed, quorvel::LineKeyHash{}(w.line_key));
   mix(seed, w.recovery ? std::hash<quorvel::CellRecovery>{}(*w.recovery) : 0x5bd1e995u);
   return seed;

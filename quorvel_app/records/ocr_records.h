@@ -3,8 +3,10 @@
 // languages of page OCR. Every OCR-based stage exchanges these; reading them
 // needs no OCR engine.
 //
-// Coordinates are whole pixels of the image that was OCRed, origin top-left,
-// y downwards. For page OCR that image is the page rendered at DEFAULT_DPI.
+// Coordinates are pixels of the image that was OCRed, origin top-left, y
+// downwards. For page OCR that image is the page rendered at DEFAULT_DPI.
+// They are doubles: the engine's own words are whole, but words read from a
+// scaled crop and boxes converted from points fall between pixels.
 #pragma once
 
 #include <array>
@@ -37,10 +39,10 @@ struct LineKeyHash {
 // One word read from an image.
 struct OcrWord {
   std::string text;  // UTF-8, as read
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
   LineKey line_key{};
   // Set on a word that the financial-column cell recovery added.
   std::optional<CellRecovery> recovery;

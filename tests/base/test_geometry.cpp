@@ -72,10 +72,10 @@ TEST(Geometry, DeviceBoxToBottomLeft) {
   }
 }
 
-TEST(Geometry, PixelBoxPrintsAndHoldsLargeValues) {
+TEST(Geometry, PixelBoxPrintsFractionsAndHoldsLargeValues) {
   std::ostringstream os;
-  os << Box{1, -2, 3, 4};
-  EXPECT_EQ(os.str(), "(1, -2, 3, 4)");
+  os << Box{1, -2, 3, 4} << " " << Box{10.2, 10.5, 20.75, 20.7};
+  EXPECT_EQ(os.str(), "(1, -2, 3, 4) (10.2, 10.5, 20.75, 20.7)");
   // A paint box far beyond any int keeps its value instead of wrapping.
   const Box far{0, 0, 5'000'000'000LL, 1};
   EXPECT_GT(far.x1, far.x0);

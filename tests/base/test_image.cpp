@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace quorvel {
@@ -107,26 +109,64 @@ TEST(ImageResize, BicubicMatchesPillowRounding) {
   EXPECT_EQ(row_values(rgb_out, 0, 2), (std::vector<int>{9, 9, 9, 9}));
 }
 
-TEST(ImageFillRect, InclusiveCornersClippedToImage) {
+// The bounds (x0, y0, x1, y1, inclusive) of the black pixels of an image,
+// and their count; (-1, -1, -1, -1) and 0 when there are none.
+struct Painted {
+  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+  int count = 0;
+  bool operator==(const Painted&) const = default;
+};
+
+Painted painted_pixels(const Image& img) {
+  Painted p;
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) {
+      if (img.rgb(x, y) != Rgb{0, 0, 0}) continue;
+      if (p.count++ == 0) p = {x, y, x, y, 1};
+      p.x0 = std::min(p.x0, x);
+      p.y0 = std::min(p.y0, y);
+      p.x1 = std::max(p.x1, x);
+      p.y1 = std::max(p.y1, y);
+    }
+  }
+  return p;
+}
+
+TEST(ImageFillRect, InclusiveCornersOutwardAndClippedToImage) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
-    long long x0, y0, x1, y1;
-    int painted;
+    double x0, y0, x1, y1;
+    Painted painted;
   };
   const Case cases[] = {
-      {2, 3, 2, 3, 1},      // a single pixel
-      {0, 0, 9, 9, 100},    // the whole image
-      {-5, -5, 1, 1, 4},    // partly outside
-      {8, 8, 20, 20, 4},    // partly outside at the far corner
-      {20, 20, 30, 30, 0},  // wholly outside
-      {5, 5, 4, 6, 0},      // inverted
+      {2, 3, 2, 3, {2, 3, 2, 3, 1}},          // a single pixel
+      {0, 0, 29, 29, {0, 0, 29, 29, 900}},    // the whole image
+      {-5, -5, 1, 1, {0, 0, 1, 1, 4}},        // partly outside
+      {28, 28, 40, 40, {28, 28, 29, 29, 4}},  // partly outside at the far corner
+      {40, 40, 50, 50, {}},                   // wholly outside
+      {5, 5, 4, 6, {}},                       // inverted
+      // Fractions widen outward: the low corner down, the high corner up.
+      {10.2, 10.2, 20.7, 20.7, {10, 10, 21, 21, 144}},
+      {10.5, 3, 10.5, 3, {10, 3, 11, 3, 2}},  // no width, still the pixels it touches
+      {-0.5, -0.5, 0.2, 0.2, {0, 0, 1, 1, 4}},
+      {-3.5, 1, -0.5, 1, {0, 1, 0, 1, 1}},  // the high corner rounds up to column 0
+      {-3.5, 1, -1.5, 1, {}},               // wholly left of the image
+      {28.6, 0, 33, 0, {28, 0, 29, 0, 2}},
+      {5.5, 5, 5.2, 6, {}},  // inverted before rounding
+      {-inf, -inf, inf, inf, {0, 0, 29, 29, 900}},
+      {1e300, 0, 2e300, 1, {}},
+      {nan, 0, 5, 5, {}},
+      {0, 0, 5, nan, {}},
   };
   for (const Case& c : cases) {
-    Image img(10, 10, Image::Format::Rgb, 255);
-    img.fill_rect(c.x0, c.y0, c.x1, c.y1, {0, 0, 0});
-    int black = 0;
-    for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 10; ++x) black += img.rgb(x, y) == Rgb{0, 0, 0};
-    EXPECT_EQ(black, c.painted) << c.x0 << "," << c.y0 << "," << c.x1 << "," << c.y1;
+    for (const Image::Format format : {Image::Format::Rgb, Image::Format::Grey}) {
+      Image img(30, 30, format, 255);
+      img.fill_rect(c.x0, c.y0, c.x1, c.y1, {0, 0, 0});
+      EXPECT_EQ(painted_pixels(img), c.painted)
+          << c.x0 << "," << c.y0 << "," << c.x1 << "," << c.y1
+          << (format == Image::Format::Grey ? " grey" : " rgb");
+    }
   }
 }
 

@@ -164,10 +164,8 @@ TEST(IdentifierForm, ValueBoxesLieOverTheValuesInkOnEveryTurn) {
     for (const IdentifierAssociation& a : form.records) {
       for (std::size_t i : a.indices) {
         const TokenBox b = *form.tokens[i].box;
-        boxes.push_back({static_cast<long long>(std::floor(b[0] * kScale)) - 1,
-                         static_cast<long long>(std::floor(b[1] * kScale)) - 1,
-                         static_cast<long long>(std::ceil(b[2] * kScale)),
-                         static_cast<long long>(std::ceil(b[3] * kScale))});
+        boxes.push_back({std::floor(b[0] * kScale) - 1, std::floor(b[1] * kScale) - 1,
+                         std::ceil(b[2] * kScale), std::ceil(b[3] * kScale)});
       }
     }
     for (const Box& b : boxes) {

@@ -213,7 +213,7 @@ TEST(FooterRecover, WideLabelMatchesAtItsOwnOffset) {
     for (const Blob& b : read) target.push_back(shifted(b, dx, dy));
     const std::vector<Footer> pages = {footer(0, {{label, value}}, read),
                                        footer(1, {{label, value}}, read), footer(2, {}, target)};
-    EXPECT_EQ(found_box(recover(pages), 2), (Box{285 + dx, 902 + dy, 293 + dx, 918 + dy}));
+    EXPECT_EQ(found_box(recover(pages), 2), (Box{285.0 + dx, 902.0 + dy, 293.0 + dx, 918.0 + dy}));
   }
 }
 
@@ -265,7 +265,7 @@ TEST(FooterRecover, LabelHeightAndInkGates) {
   // Label heights against a page 1000 pixels high: 25 is exactly 2.5%.
   for (const auto& [h, used] : {std::pair{0, false}, {20, true}, {25, true}, {26, false}}) {
     SCOPED_TRACE("h " + std::to_string(h));
-    const Box label{100, 900, 160, 900 + h};
+    const Box label{100, 900, 160, 900.0 + h};
     const Blob ink{100, 900, 160, 900 + std::max(h, 1)};
     const Blob value{190, 900, 200, 926};
     const FooterAnchor read{label, Box{190, 900, 200, 926}};

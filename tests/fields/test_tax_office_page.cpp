@@ -113,11 +113,9 @@ std::vector<Variant> variants() {
 
 // Whole pixels of a device box at `scale`, outward, `margin` pixels more on
 // each side (inclusive corners, as painted).
-Box pixels(const TokenBox& b, double scale, long long margin) {
-  return {static_cast<long long>(std::floor(b[0] * scale)) - margin,
-          static_cast<long long>(std::floor(b[1] * scale)) - margin,
-          static_cast<long long>(std::ceil(b[2] * scale)) + margin,
-          static_cast<long long>(std::ceil(b[3] * scale)) + margin};
+Box pixels(const TokenBox& b, double scale, double margin) {
+  return {std::floor(b[0] * scale) - margin, std::floor(b[1] * scale) - margin,
+          std::ceil(b[2] * scale) + margin, std::ceil(b[3] * scale) + margin};
 }
 
 // Value boxes read in the page's frame and stored in device space lie over

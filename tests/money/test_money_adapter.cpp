@@ -127,7 +127,7 @@ TEST(MoneyFindings, WrittenAmountTakesTheCompoundsBoxes) {
   EXPECT_EQ(found[0].money->money_evidence.size(), 4u);  // the written reading
   ASSERT_TRUE(found[0].bbox);
   EXPECT_TRUE(found[0].bbox_parts.empty());  // the compound's one row
-  EXPECT_EQ(found[0].bbox->x0, 28);  // after «Ποσό: »
+  EXPECT_EQ(found[0].bbox->x0, 28);          // after «Ποσό: »
 }
 
 TEST(MoneyFindings, FiguresInsideAWrittenAmountGoByBoxes) {
@@ -168,7 +168,7 @@ TEST(MoneyFindings, ReadingOrder) {
                                                              {"2,00 €", Confidence::HIGH, true}}));
 }
 
-OcrWord word(std::string text, int left, int top, int width, int height, LineKey key) {
+OcrWord word(std::string text, double left, double top, double width, double height, LineKey key) {
   return OcrWord{std::move(text), left, top, width, height, key, std::nullopt};
 }
 

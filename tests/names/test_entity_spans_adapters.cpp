@@ -30,10 +30,10 @@ DetectionOptions span_options() {
 // ---------------------------------------------------------------- OCR pages
 
 // Words of one OCR line, 20 pixels high, 12 pixels per character, 10 apart.
-std::vector<OcrWord> ocr_line(std::string_view line, int x, int y, LineKey key) {
+std::vector<OcrWord> ocr_line(std::string_view line, double x, double y, LineKey key) {
   std::vector<OcrWord> out;
   for (const std::u32string& w : text::split(text::to_u32(line))) {
-    const int width = 12 * static_cast<int>(w.size());
+    const double width = 12.0 * static_cast<double>(w.size());
     out.push_back({text::to_utf8(w), x, y, width, 20, key, std::nullopt});
     x += width + 10;
   }

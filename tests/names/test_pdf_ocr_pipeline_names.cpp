@@ -18,7 +18,7 @@ namespace {
 
 using text::u32;
 
-OcrWord word(std::string text, int left, int top, int width = 50, int height = 20,
+OcrWord word(std::string text, double left, double top, double width = 50, double height = 20,
              LineKey line = {1, 1, 1}) {
   return OcrWord{std::move(text), left, top, width, height, line, std::nullopt};
 }

@@ -11,7 +11,7 @@
 namespace quorvel {
 namespace {
 
-OcrWord at(std::string text, int left, int top = 200, int width = 50, int height = 20,
+OcrWord at(std::string text, double left, double top = 200, double width = 50, double height = 20,
            LineKey line = {1, 1, 1}) {
   return OcrWord{std::move(text), left, top, width, height, line, std::nullopt};
 }

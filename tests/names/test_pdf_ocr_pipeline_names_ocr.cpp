@@ -139,8 +139,9 @@ TEST_F(GreekLetterOcr, NameEvidenceIsFoundAndPainted) {
     ASSERT_EQ(o.status, PaintStatus::painted) << o.finding;
     const Image& source = renders[static_cast<std::size_t>(all[k].finding.page_number)];
     for (const Box& b : std::vector<Box>{all[k].box}) {
-      for (int y = std::max<long long>(0, b.y0); y < b.y1; ++y) {
-        for (int x = std::max<long long>(0, b.x0); x < b.x1; ++x) {
+      // Word boxes of the engine are whole pixels.
+      for (int y = static_cast<int>(std::max(0.0, b.y0)); y < b.y1; ++y) {
+        for (int x = static_cast<int>(std::max(0.0, b.x0)); x < b.x1; ++x) {
           if (luma(source.rgb(x, y)) >= 160) continue;
           const fixtures::Ink px{x, y};
           const bool painted = std::any_of(o.painted_boxes.begin(), o.painted_boxes.end(),

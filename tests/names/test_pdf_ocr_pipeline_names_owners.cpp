@@ -11,7 +11,7 @@
 namespace quorvel {
 namespace {
 
-OcrWord word(std::string text, int left, int top, int width = 40, int height = 20) {
+OcrWord word(std::string text, double left, double top, double width = 40, double height = 20) {
   return OcrWord{std::move(text), left, top, width, height, {1, 1, 1}, std::nullopt};
 }
 

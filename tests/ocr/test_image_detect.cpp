@@ -9,7 +9,7 @@
 namespace quorvel {
 namespace {
 
-OcrWord W(std::string t, int left, int top, int width, int height, LineKey key) {
+OcrWord W(std::string t, double left, double top, double width, double height, LineKey key) {
   return OcrWord{std::move(t), left, top, width, height, key, std::nullopt};
 }
 

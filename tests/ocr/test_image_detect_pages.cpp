@@ -2,6 +2,7 @@
 // space the render and its OCR words use, turned to a bottom-left origin.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ namespace {
 using fixtures::StampImagePage;
 using fixtures::TempDir;
 
-OcrWord W(std::string t, int left, int top, int width, int height, LineKey key) {
+OcrWord W(std::string t, double left, double top, double width, double height, LineKey key) {
   return OcrWord{std::move(t), left, top, width, height, key, std::nullopt};
 }
 
@@ -140,14 +141,14 @@ TEST(StampImagePages, ScanWrappedInAFormIsAFullPageScan) {
 
 // The bounding box, in render pixels, of the pixels darker than grey 128.
 Box dark_pixels(const Image& image) {
-  Box b{image.width(), image.height(), -1, -1};
+  Box b{static_cast<double>(image.width()), static_cast<double>(image.height()), -1, -1};
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       if (image.at(x, y, 0) < 128) {
-        b.x0 = std::min<long long>(b.x0, x);
-        b.y0 = std::min<long long>(b.y0, y);
-        b.x1 = std::max<long long>(b.x1, x + 1);
-        b.y1 = std::max<long long>(b.y1, y + 1);
+        b.x0 = std::min<double>(b.x0, x);
+        b.y0 = std::min<double>(b.y0, y);
+        b.x1 = std::max<double>(b.x1, x + 1);
+        b.y1 = std::max<double>(b.y1, y + 1);
       }
     }
   }
@@ -171,7 +172,7 @@ TEST(StampImagePages, DocumentBodyMeetsTheRenderedWords) {
 
   // Eight words on four lines inside the body image's pixels, spanning more
   // than a fifth of the page height.
-  const auto words_at = [&](int top) {
+  const auto words_at = [&](double top) {
     std::vector<OcrWord> words;
     for (int i = 0; i < 8; ++i) {
       words.push_back(
@@ -183,7 +184,7 @@ TEST(StampImagePages, DocumentBodyMeetsTheRenderedWords) {
   ASSERT_GT(inside.back().top + 30 - inside.front().top, 0.2 * page.height() * DEFAULT_DPI / 72);
   EXPECT_TRUE(find_stamp_images(page, 0, inside).empty());
 
-  const int page_pixels = static_cast<int>(page.height() * DEFAULT_DPI / 72);
+  const double page_pixels = std::trunc(page.height() * DEFAULT_DPI / 72);
   const auto mirrored = words_at(page_pixels - body.y1 + 20);
   const auto found = find_stamp_images(page, 0, mirrored);
   ASSERT_EQ(found.size(), 1u);

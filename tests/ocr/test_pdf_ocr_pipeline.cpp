@@ -21,7 +21,8 @@ namespace {
 
 using text::u32;
 
-OcrWord W(std::string t, int left, int top, int width, int height, LineKey key = {1, 1, 1}) {
+OcrWord W(std::string t, double left, double top, double width, double height,
+          LineKey key = {1, 1, 1}) {
   return OcrWord{std::move(t), left, top, width, height, key, std::nullopt};
 }
 

@@ -3,6 +3,7 @@
 // page-parallel reading.
 #include <dirent.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -93,7 +94,9 @@ TEST(RealOcr, InProcessWordsEqualTheProgram) {
   const auto lines = group_words_by_line(in_process);
   EXPECT_EQ(lines.size(), 6u);
   for (const auto& line : lines) {
-    for (const auto& w : line) EXPECT_EQ(w.top / 10, line.front().top / 10) << w.text;
+    for (const auto& w : line) {
+      EXPECT_EQ(std::floor(w.top / 10), std::floor(line.front().top / 10)) << w.text;
+    }
   }
 }
 
@@ -104,7 +107,9 @@ TEST(RealOcr, SingleLineCropEqualsTheProgram) {
   const auto lines = group_words_by_line(words);
   ASSERT_GE(lines.size(), 4u);
   const Box b = union_box(lines[3], 4);  // the IBAN line
-  const Image crop = page.crop(b.x0, b.y0, b.x1, b.y1);
+  // The engine's words are whole pixels, and so is their union.
+  const Image crop = page.crop(static_cast<int>(b.x0), static_cast<int>(b.y0),
+                               static_cast<int>(b.x1), static_cast<int>(b.y1));
   const fs::path png = dir / "crop.png";
   fixtures::write_file(png, encode_png(crop));
   const auto in_process = words_from_table(read_line_crop(crop));

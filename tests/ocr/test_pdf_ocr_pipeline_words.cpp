@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 namespace quorvel {
 namespace {
 
-OcrWord W(std::string t, int left, int top, int width, int height, LineKey key = {1, 1, 1}) {
+OcrWord W(std::string t, double left, double top, double width, double height,
+          LineKey key = {1, 1, 1}) {
   return OcrWord{std::move(t), left, top, width, height, key, std::nullopt};
 }
 
@@ -48,9 +50,9 @@ struct FakeCropReader {
 // max(4, height // 2), clamped at 0.
 std::pair<int, int> crop_origin(const std::vector<OcrWord>& line) {
   const Box b = union_box(line, 0);
-  const int margin = static_cast<int>(std::max<long long>(4, (b.y1 - b.y0) / 2));
-  return {static_cast<int>(std::max<long long>(0, b.x0 - margin)),
-          static_cast<int>(std::max<long long>(0, b.y0 - margin))};
+  const double margin = std::max(4.0, std::floor((b.y1 - b.y0) / 2));
+  return {static_cast<int>(std::max(0.0, b.x0 - margin)),
+          static_cast<int>(std::max(0.0, b.y0 - margin))};
 }
 
 // Crop rows that read `words` (given in page pixels) at `scale`.
@@ -59,19 +61,21 @@ std::vector<TsvRow> reading_of(const std::vector<OcrWord>& words, std::pair<int,
   std::vector<TsvRow> rows{{1, 1, 0, 0, 0, 0, 0, 0, 100, 100, -1, ""}};
   int n = 0;
   for (const OcrWord& w : words) {
-    rows.push_back(TsvRow{5, 1, 1, 1, 1, ++n, (w.left - origin.first) * scale,
-                          (w.top - origin.second) * scale, w.width * scale, w.height * scale, 90,
+    // The words of these fixtures are whole pixels, as the engine reads them.
+    rows.push_back(TsvRow{5, 1, 1, 1, 1, ++n, static_cast<int>((w.left - origin.first) * scale),
+                          static_cast<int>((w.top - origin.second) * scale),
+                          static_cast<int>(w.width * scale), static_cast<int>(w.height * scale), 90,
                           w.text});
   }
   return rows;
 }
 
 // Words laid out left to right on one row, 10 pixels apart.
-std::vector<OcrWord> row_of(const std::vector<std::string>& words, int left, int top, LineKey key,
-                            int height = 30) {
+std::vector<OcrWord> row_of(const std::vector<std::string>& words, double left, double top,
+                            LineKey key, double height = 30) {
   std::vector<OcrWord> out;
   for (const auto& t : words) {
-    const int width = static_cast<int>(text::to_u32(t).size()) * 15;
+    const double width = static_cast<double>(text::to_u32(t).size()) * 15;
     out.push_back(W(t, left, top, width, height, key));
     left += width + 10;
   }

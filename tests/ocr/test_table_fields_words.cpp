@@ -15,7 +15,13 @@ std::vector<OcrWord> line(std::string_view text, int x, int top, int block) {
   std::vector<OcrWord> out;
   for (const std::u32string& w : text::split(text::to_u32(text))) {
     const int width = 12 * static_cast<int>(w.size());
-    out.push_back(OcrWord{text::to_utf8(w), x, top, width, 20, {block, 0, top}, std::nullopt});
+    out.push_back(OcrWord{text::to_utf8(w),
+                          static_cast<double>(x),
+                          static_cast<double>(top),
+                          static_cast<double>(width),
+                          20,
+                          {block, 0, top},
+                          std::nullopt});
     x += width + 8;
   }
   return out;

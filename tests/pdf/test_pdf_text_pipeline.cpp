@@ -28,10 +28,13 @@ int count_of(const std::string& hay, const std::string& needle) {
 // Share of pixels darker than grey 64 inside a box (inclusive corners).
 double dark_share(const Image& img, const Box& b) {
   int dark = 0, all = 0;
-  for (long long y = std::max(0LL, b.y0); y <= std::min<long long>(b.y1, img.height() - 1); ++y)
-    for (long long x = std::max(0LL, b.x0); x <= std::min<long long>(b.x1, img.width() - 1); ++x) {
+  // The boxes here are whole pixels.
+  for (int y = static_cast<int>(std::max(0.0, b.y0)); y <= std::min<double>(b.y1, img.height() - 1);
+       ++y)
+    for (int x = static_cast<int>(std::max(0.0, b.x0));
+         x <= std::min<double>(b.x1, img.width() - 1); ++x) {
       ++all;
-      dark += luma(img.rgb(static_cast<int>(x), static_cast<int>(y))) < 64;
+      dark += luma(img.rgb(x, y)) < 64;
     }
   return all == 0 ? 0 : static_cast<double>(dark) / all;
 }
@@ -119,6 +122,25 @@ class StringSink final : public RasterPdfWriter::Sink {
   }
   std::string bytes;
 };
+
+TEST(PagePaint, FractionalBoxesPaintEveryPixelTheyTouch) {
+  // A box between pixels paints as its whole-pixel cover: the low corner
+  // down, the high corner up, both corners included and clipped to the page.
+  const std::vector<Box> fractional = {
+      {10.2, 10.2, 20.7, 20.7}, {30.5, 5.25, 31.0, 40.9}, {45.5, -3.2, 60.1, 2.5}};
+  const std::vector<Box> whole = {{10, 10, 21, 21}, {30, 5, 31, 41}, {45, 0, 49, 3}};
+  Image expected(50, 50, Image::Format::Grey, 255);
+  for (const Box& b : whole) {
+    for (int y = static_cast<int>(b.y0); y <= b.y1; ++y) {
+      for (int x = static_cast<int>(b.x0); x <= b.x1; ++x) expected.at(x, y) = 0;
+    }
+  }
+  for (const Image::Format format : {Image::Format::Rgb, Image::Format::Grey}) {
+    Image painted(50, 50, format, 255);
+    paint_boxes(painted, fractional, Rgb{0, 0, 0});
+    EXPECT_EQ(painted.to_grey(), expected);
+  }
+}
 
 TEST(RasterPdfWriter, WritesTheRasterStructure) {
   StringSink sink;
@@ -362,7 +384,7 @@ std::filesystem::path forty_pages(const std::filesystem::path& path, bool broken
 std::map<int, std::vector<Box>> boxes_on_every_page() {
   std::map<int, std::vector<Box>> boxes;
   for (int i = 0; i < kForty; ++i) {
-    const long long shift = blank_page(i) ? 0 : 7 * i;
+    const double shift = blank_page(i) ? 0 : 7 * i;
     boxes[i] = {{100 + shift, 400, 700 + shift, 460}, {1200, 2000 - shift, 1500, 2100}};
   }
   return boxes;

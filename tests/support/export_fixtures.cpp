@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -62,14 +63,14 @@ Finding located_finding(const std::filesystem::path& pdf, int page_number, Findi
 
 int brightest_inside(const Image& image, const Box& box, int inset) {
   int brightest = 0;
-  const long long x0 = std::max(0LL, box.x0 + inset);
-  const long long y0 = std::max(0LL, box.y0 + inset);
-  const long long x1 = std::min<long long>(image.width() - 1, box.x1 - inset);
-  const long long y1 = std::min<long long>(image.height() - 1, box.y1 - inset);
-  for (long long y = y0; y <= y1; ++y) {
-    for (long long x = x0; x <= x1; ++x) {
-      brightest =
-          std::max<int>(brightest, luma(image.rgb(static_cast<int>(x), static_cast<int>(y))));
+  // The painted pixels: the box outward to whole pixels.
+  const double x0 = std::max(0.0, std::floor(box.x0) + inset);
+  const double y0 = std::max(0.0, std::floor(box.y0) + inset);
+  const double x1 = std::min<double>(image.width() - 1, std::ceil(box.x1) - inset);
+  const double y1 = std::min<double>(image.height() - 1, std::ceil(box.y1) - inset);
+  for (int y = static_cast<int>(y0); y <= y1; ++y) {
+    for (int x = static_cast<int>(x0); x <= x1; ++x) {
+      brightest = std::max<int>(brightest, luma(image.rgb(x, y)));
     }
   }
   return brightest;
@@ -87,7 +88,8 @@ std::vector<Ink> ink_of(const Image& with, const Image& without, int darkest_kep
 }
 
 bool inside(const Ink& px, const Box& box) {
-  return box.x0 <= px.x && px.x <= box.x1 && box.y0 <= px.y && px.y <= box.y1;
+  return std::floor(box.x0) <= px.x && px.x <= std::ceil(box.x1) && std::floor(box.y0) <= px.y &&
+         px.y <= std::ceil(box.y1);
 }
 
 std::vector<Image> renders(const std::filesystem::path& pdf, int dpi) {

@@ -50,7 +50,8 @@ Finding located_finding(const std::filesystem::path& pdf, int page_number, Findi
                         int occurrence = 0);
 
 // The largest grey level inside `box` shrunk by `inset` pixels on each side
-// (inclusive corners, as painted); 0 when nothing is left inside.
+// (inclusive corners, rounded outward, as painted); 0 when nothing is left
+// inside.
 int brightest_inside(const Image& image, const Box& box, int inset);
 
 // A pixel of a render.
@@ -64,7 +65,8 @@ struct Ink {
 // the other.
 std::vector<Ink> ink_of(const Image& with, const Image& without, int darkest_kept = 160);
 
-// Whether the pixel lies inside `box` (inclusive corners, as painted).
+// Whether the pixel lies inside `box` (inclusive corners, rounded outward, as
+// painted).
 bool inside(const Ink& px, const Box& box);
 
 // Every page of the PDF rendered at `dpi`.
