@@ -492,4 +492,43 @@ std::vector<Finding> raster_page_bounds(const std::vector<Finding>& findings,
   return out;
 }
 
+namespace {
+
+// Pixels at `dpi` to points: times 72, then divided by dpi.
+BBox to_points(const Box& b, double dpi) {
+  return {b.x0 * 72 / dpi, b.y0 * 72 / dpi, b.x1 * 72 / dpi, b.y1 * 72 / dpi};
+}
+
+// Points to pixels at `dpi`: times dpi, then divided by 72.
+Box to_pixels(const BBox& b, double dpi) {
+  return {b.x0 * dpi / 72, b.y0 * dpi / 72, b.x1 * dpi / 72, b.y1 * dpi / 72};
+}
+
+}  // namespace
+
+std::vector<OcrFinding> raster_ocr_bounds(const std::vector<OcrFinding>& discoveries,
+                                          int page_number, PageSize page_size, double dpi) {
+  const std::map<int, PageSize> sizes = {{page_number, page_size}};
+  std::vector<OcrFinding> out;
+  for (const OcrFinding& d : discoveries) {
+    if (!is_all_numbers(d.finding)) {
+      out.push_back(d);
+      continue;
+    }
+    Finding proxy = d.finding;
+    proxy.bbox = to_points(d.box, dpi);
+    proxy.bbox_parts.clear();
+    for (const Box& b : d.box_parts) proxy.bbox_parts.push_back(to_points(b, dpi));
+    const std::vector<Finding> bounded = raster_page_bounds({proxy}, sizes, dpi);
+    if (bounded.empty()) continue;
+    OcrFinding copy = d;
+    copy.box = to_pixels(bounded.front().bbox.value(), dpi);
+    copy.box_parts.clear();
+    for (const BBox& b : bounded.front().bbox_parts) copy.box_parts.push_back(to_pixels(b, dpi));
+    copy.content_box_parts = copy.box_parts.empty() ? std::vector<Box>{copy.box} : copy.box_parts;
+    out.push_back(std::move(copy));
+  }
+  return out;
+}
+
 }  // namespace quorvel::all_numbers

@@ -124,4 +124,15 @@ bool page_extent(const BBox& box, double width, double height, double pixel);
 std::vector<Finding> raster_page_bounds(const std::vector<Finding>& findings,
                                         const std::map<int, PageSize>& page_sizes, double dpi);
 
+// `raster_page_bounds` of one page's OCR findings, whose boxes are pixels of
+// the page `page_number` of `page_size` points rendered at `dpi`: each
+// all-numbers discovery is judged on its boxes in points (x * 72 / dpi) and
+// comes back with its boxes converted back (x * dpi / 72), no rounding either
+// way, so a box clipped to the page edge ends at a fractional pixel. Its
+// content parts become its parts, or its box alone. A discovery whose finding
+// is of another page is not judged but still converted there and back. Other
+// discoveries come back unchanged; the order is kept.
+std::vector<OcrFinding> raster_ocr_bounds(const std::vector<OcrFinding>& discoveries,
+                                          int page_number, PageSize page_size, double dpi);
+
 }  // namespace quorvel::all_numbers

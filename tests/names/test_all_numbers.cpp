@@ -550,6 +550,144 @@ TEST(AllNumbersRasterBounds, PageExtentWithoutTolerance) {
   EXPECT_FALSE(all_numbers::page_extent({10, 0, 20, 199.9}, 100, 200, 0));
 }
 
+// An all-numbers discovery of page 1 with pixel boxes at 200 DPI.
+OcrFinding pixel_numbers(Box box, std::vector<Box> parts = {}) {
+  Finding f(FindingType::ALL_NUMBERS, "12", 1, std::string(all_numbers::SOURCE));
+  std::vector<Box> content = parts.empty() ? std::vector<Box>{box} : parts;
+  return OcrFinding{std::move(f), box, std::move(parts), std::move(content), {}, {}, false};
+}
+
+// The page edges of PAGES[1] in pixels at 200 DPI, as the conversion back
+// computes them.
+const double kRightPixel = 595.3 * 200 / 72;   // 1653.6111...
+const double kBottomPixel = 841.9 * 200 / 72;  // 2338.6111...
+
+struct OcrBoundsCase {
+  const char* name;
+  OcrFinding input;
+  std::optional<Box> box;  // none: dropped
+  std::vector<Box> parts = {};
+};
+
+void expect_near_box(const Box& actual, const Box& expected, const char* name) {
+  EXPECT_NEAR(actual.x0, expected.x0, 1e-9) << name;
+  EXPECT_NEAR(actual.y0, expected.y0, 1e-9) << name;
+  EXPECT_NEAR(actual.x1, expected.x1, 1e-9) << name;
+  EXPECT_NEAR(actual.y1, expected.y1, 1e-9) << name;
+}
+
+TEST(AllNumbersRasterOcrBounds, TableOfPixelEdges) {
+  const all_numbers::PageSize page = PAGES.at(1);
+  // Raster of the page: ceil(595.3 x 200 / 72) = 1654 by 2339 pixels.
+  const OcrBoundsCase cases[] = {
+      // Proxy (3.6, 7.2, 595.44, 14.4): 0.14 points past the edge, clipped.
+      {"raster edge clipped", pixel_numbers({10, 20, 1654, 40}), Box{10, 20, kRightPixel, 40}},
+      {"inside unchanged", pixel_numbers({10, 20, 1600, 40}), Box{10, 20, 1600, 40}},
+      // 1655 pixels are 595.8 points, 0.5 past the edge.
+      {"two pixels past dropped", pixel_numbers({10, 20, 1655, 40}), std::nullopt},
+      // 0.18 and 595.08 points: within a renderer pixel of both sides.
+      {"page-wide dropped", pixel_numbers({0.5, 300, 1653, 330}), std::nullopt},
+      {"page-tall dropped", pixel_numbers({300, 0, 330, 2338.6}), std::nullopt},
+      {"no width dropped", pixel_numbers({100, 200, 100, 210}), std::nullopt},
+      {"negative dropped", pixel_numbers({-0.5, 200, 150, 210}), std::nullopt},
+      // The second part ends at 842.4 points, 0.5 below the page.
+      {"second part far below",
+       pixel_numbers({90, 200, 150, 2340}, {{100, 200, 150, 210}, {90, 2330, 140, 2340}}),
+       std::nullopt},
+      // The second part ends at 842.04 points: clipped to the page bottom.
+      {"second part clipped",
+       pixel_numbers({90, 200, 150, 2339}, {{100, 200, 150, 210}, {90, 2330, 140, 2339}}),
+       Box{90, 200, 150, kBottomPixel},
+       {{100, 200, 150, 210}, {90, 2330, 140, kBottomPixel}}},
+  };
+  for (const OcrBoundsCase& c : cases) {
+    const std::vector<OcrFinding> out = all_numbers::raster_ocr_bounds({c.input}, 1, page, 200);
+    if (!c.box) {
+      EXPECT_TRUE(out.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(out.size(), 1u) << c.name;
+    expect_near_box(out[0].box, *c.box, c.name);
+    ASSERT_EQ(out[0].box_parts.size(), c.parts.size()) << c.name;
+    for (std::size_t i = 0; i < c.parts.size(); ++i) {
+      expect_near_box(out[0].box_parts[i], c.parts[i], c.name);
+    }
+    EXPECT_EQ(out[0].content_box_parts,
+              c.parts.empty() ? std::vector<Box>{out[0].box} : out[0].box_parts)
+        << c.name;
+    EXPECT_EQ(out[0].finding, c.input.finding) << c.name;
+  }
+}
+
+TEST(AllNumbersRasterOcrBounds, ClippedEdgeKeepsItsFractionalPixel) {
+  const std::vector<OcrFinding> out =
+      all_numbers::raster_ocr_bounds({pixel_numbers({10, 20, 1654, 40})}, 1, PAGES.at(1), 200);
+  ASSERT_EQ(out.size(), 1u);
+  // The page edge itself, not a whole pixel on either side of it.
+  EXPECT_EQ(out[0].box.x1, kRightPixel);
+  EXPECT_GT(out[0].box.x1, 1653.61);
+  EXPECT_LT(out[0].box.x1, 1653.62);
+  EXPECT_TRUE(out[0].box_parts.empty());
+  EXPECT_EQ(out[0].content_box_parts, std::vector<Box>{out[0].box});
+  // The finding itself keeps no box: only the pixel boxes change.
+  EXPECT_FALSE(out[0].finding.bbox.has_value());
+}
+
+TEST(AllNumbersRasterOcrBounds, OthersUntouchedAndOrderKept) {
+  const all_numbers::PageSize page = PAGES.at(1);
+  OcrFinding typed = pixel_numbers({5000, 20, 5100, 40});
+  typed.finding = Finding(FindingType::IBAN, "GR16", 1, "regex");
+  OcrFinding measured = pixel_numbers({10, 20, 1654, 40});
+  measured.rendered_content_box_parts = {{12, 22, 1650, 38}};
+  measured.person_span = {3, 4};
+  measured.person_span_local = true;
+  const std::vector<OcrFinding> input = {typed, pixel_numbers({10, 20, 1655, 40}), measured};
+  const std::vector<OcrFinding> out = all_numbers::raster_ocr_bounds(input, 1, page, 200);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], typed);
+  EXPECT_EQ(out[1].box.x1, kRightPixel);
+  EXPECT_EQ(out[1].rendered_content_box_parts, measured.rendered_content_box_parts);
+  EXPECT_EQ(out[1].person_span, measured.person_span);
+  EXPECT_TRUE(out[1].person_span_local);
+}
+
+TEST(AllNumbersRasterOcrBounds, AnotherPageIsConvertedButNotJudged) {
+  // Far off page 1, and its content parts unlike its parts: neither clipped
+  // nor dropped, but its boxes go through both conversions.
+  OcrFinding elsewhere = pixel_numbers({5000, 20, 5100, 40}, {{5000, 20, 5050, 30}});
+  elsewhere.content_box_parts = {{1, 2, 3, 4}};
+  elsewhere.finding.page_number = 3;
+  const std::vector<OcrFinding> out =
+      all_numbers::raster_ocr_bounds({elsewhere}, 1, PAGES.at(1), 200);
+  ASSERT_EQ(out.size(), 1u);
+  expect_near_box(out[0].box, {5000, 20, 5100, 40}, "box");
+  ASSERT_EQ(out[0].box_parts.size(), 1u);
+  expect_near_box(out[0].box_parts[0], {5000, 20, 5050, 30}, "part");
+  EXPECT_EQ(out[0].content_box_parts, out[0].box_parts);
+  EXPECT_EQ(out[0].finding, elsewhere.finding);
+}
+
+TEST(AllNumbersRasterOcrBounds, RenderedRasterEdgeOfARealPage) {
+  // A word read up to the last column of a real render: the raster is whole
+  // pixels, the page is not, and the box ends at the page's own edge.
+  fixtures::TempDir dir;
+  fixtures::TextRunPage plain;
+  plain.runs = {{72, 500, 12, "12"}};
+  plain.media_box = {0, 0, 595.3, 841.9};
+  const auto path =
+      fixtures::text_runs_pdf(dir / "plain.pdf", std::vector<fixtures::TextRunPage>{plain});
+  const pdf::Page page = pdf::Document::open(path).load_page(0);
+  const Image raster = page.render(DEFAULT_DPI);
+  ASSERT_EQ(raster.width(), 1654);
+  const double right = static_cast<double>(raster.width());
+  const std::vector<OcrFinding> out = all_numbers::raster_ocr_bounds(
+      {pixel_numbers({1500, 100, right, 130})}, 1, {page.width(), page.height()}, DEFAULT_DPI);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].box.x1, page.width() * DEFAULT_DPI / 72);
+  EXPECT_LT(out[0].box.x1, right);
+  EXPECT_GT(out[0].box.x1, right - 1);
+}
+
 // ---------------------------------------------------------------- glyph rows
 
 // A run of `text` whose characters stand 6 points apart, each 5 wide and 10
