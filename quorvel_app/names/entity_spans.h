@@ -111,7 +111,7 @@ const std::unordered_set<std::u32string>& person_introducers();
 
 struct ResolveOptions {
   bool company = true;  // the company pass
-  bool names = true;    // the compound-name pass
+  bool names = true;    // compound names, the person-span grammar, signatories
   double padding = 0;   // margin around every emitted box, in token units
   bool address = false;
   bool afm = false;

@@ -703,7 +703,10 @@ TEST(EntitySpanResolve, CompoundNames) {
       const std::size_t left = page.tokens.size() - 3;
       in.push_back(finding(c.other, "x", page.span_box(left, left + 1)));
     }
-    const std::vector<FindingPtr> spans = added(run(page, in), in);
+    // The person grammar that follows may add a span of its own after the
+    // role word; only the compound pass is judged here.
+    std::vector<FindingPtr> spans = added(run(page, in), in);
+    std::erase_if(spans, [](const FindingPtr& f) { return f->source == "name_span_review"; });
     if (std::string(c.span).empty()) {
       EXPECT_TRUE(spans.empty()) << c.label;
       continue;
