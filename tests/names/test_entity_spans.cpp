@@ -276,6 +276,12 @@ TEST(EntitySpanPrefilter, TruthTable) {
       {"Εταιρεία με την επωνυμία", true, false},
       {"ΕΡΓΟΔΟΤΗΣ:", true, false},
       {"ΕΤΑΙΡΕΙΕΣ", false, false},
+      // The person branch: a person relation or a signature role.
+      {"εκπροσωπείται νόμιμα", false, true},
+      {"Ελένη Αλφα", false, true},
+      {"Η Γραμματέας", false, true},
+      {"ο Αναπληρωτής", false, true},
+      {"Ελένη και", false, false},
       {"", false, false},
   };
   for (const Case& c : cases) {
