@@ -114,6 +114,11 @@ const WordSet& institutional_components() {
   });
 }
 
+void reset_name_spans_for_tests() {
+  institutional_slot().reset();
+  roles_slot().reset();
+}
+
 const WordSet& review_person_roles() {
   return roles_slot().get([] {
     WordSet out;

@@ -68,6 +68,11 @@ std::vector<std::u32string> letter_runs(std::u32string_view text);
 // and keeps nothing.
 const WordSet& institutional_components();
 
+// Tests only: forgets both lexicon sets of this module, so that the next
+// call builds them again from the lexicon as load_resource then returns it.
+// Sets handed out before stay valid. Call it with set_resource_dir_for_tests.
+void reset_name_spans_for_tests();
+
 // The person introducers that anchor a review span: the folded single-word
 // introducers less FUNCTION_WORDS and "τη". Built on the first call.
 const WordSet& review_person_roles();

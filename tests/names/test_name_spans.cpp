@@ -121,9 +121,11 @@ class OwnContextLexicon : public ::testing::Test {
     folder_.emplace(fs::temp_directory_path(), "name-spans-test-");
     fs::create_directories(folder_->path() / "lexicons");
     set_resource_dir_for_tests(folder_->path());
+    name_spans::reset_name_spans_for_tests();
   }
   void TearDown() override {
     set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    name_spans::reset_name_spans_for_tests();
     folder_.reset();
   }
   void write(const std::string& json) {
