@@ -120,6 +120,8 @@ struct ResolveOptions {
 // The page's findings with completed spans in place of the shorter findings
 // of their kind that they cover. Tokens arrive row by row. Untouched inputs
 // come back as the same pointers, in input order, before the new spans.
+// With `names`, the person-span grammar (name_spans) and then the signatory
+// completion run last, each over the whole list so far.
 std::vector<FindingPtr> resolve(std::span<const Token> tokens, std::span<const FindingPtr> findings,
                                 const ResolveOptions& options = {});
 
