@@ -167,6 +167,16 @@ TEST(PersonSpanGrammar, RulesOnPagesOfOneToThreeRows) {
       {"a designation after a comma does not",
        {"ο μάρτυρας Γεώργιο Παπαδόπουλο, εργοδότης"},
        {"Γεώργιο Παπαδόπουλο, | complete:person_relation_union"}},
+      {"a legal form four tokens after the span is not read",
+       {"ο μάρτυρας Γεώργιο Παπαδόπουλο, και η άλλη Α.Ε."},
+       {"Γεώργιο Παπαδόπουλο, | complete:person_relation_union"}},
+      {"a legal form that opens the next row is not read",
+       {"ο μάρτυρας Γεώργιο Παπαδόπουλο", "Α.Ε. σήμερα"},
+       {"Γεώργιο Παπαδόπουλο | complete:person_relation_union"}},
+      {"a row of two tokens below an honorific takes part in no wrap",
+       {"με την παρουσία της κ.", "Καραγιάννη, Πάτρας"},
+       {}},
+      {"nor one of two tokens above it", {"παρουσία κ.", "Καραγιάννη, κατοίκου Πάτρας οδός"}, {}},
       {"an institution word is no name atom", {"για την Ελένη Παπαδοπούλου Αθηνών"}, {}},
   };
   for (const Case& c : cases) {
