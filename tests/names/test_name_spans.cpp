@@ -146,9 +146,14 @@ TEST_F(OwnContextLexicon, InstitutionalComponentsAreFoldedRunsOfFourOrMore) {
 }
 
 TEST_F(OwnContextLexicon, FailuresReachTheCallerAndAreRetried) {
-  // No lexicon file at all: the load fails, and nothing is kept.
+  // No lexicon file at all: the load fails, and nothing is kept; the
+  // grammar's atom test passes the failure on.
   for (int attempt = 0; attempt < 2; ++attempt)
     EXPECT_ANY_THROW(name_spans::institutional_components());
+  const std::vector<name_spans::Token> tokens = {{U"Ελένη", TokenBox{0, 0, 30, 10}, 0, {}},
+                                                 {U"Αλφα", TokenBox{34, 0, 58, 10}, 0, {}}};
+  EXPECT_ANY_THROW(name_spans::contextual_person_spans(
+      tokens, std::make_shared<const std::vector<name_spans::FindingPtr>>()));
   // A lexicon without the list fails with the lookup error.
   write(R"({"schema_version": 1})");
   EXPECT_ANY_THROW(name_spans::institutional_components());
