@@ -91,6 +91,8 @@ inline constexpr std::u32string_view QUOTES =
 // The shared envelope rule (table_fields' `envelope`): (least left, least
 // top, greatest right, greatest bottom); no boxes throws ValueError.
 TokenBox envelope(std::span<const TokenBox> boxes);
+// A token box as a finding's box, edge for edge.
+inline BBox to_bbox(const TokenBox& box) { return {box[0], box[1], box[2], box[3]}; }
 
 // The word after its first initial quotation mark (category Pi), with the
 // QUOTES stripped from both ends.

@@ -51,8 +51,6 @@ std::u32string joined_texts(std::span<const Token> tokens, std::size_t from, std
   return out;
 }
 
-BBox to_bbox(const TokenBox& b) { return {b[0], b[1], b[2], b[3]}; }
-
 // The state of one resolve call.
 class Resolver {
  public:

@@ -34,8 +34,6 @@ constexpr std::string_view kContextPrefix = "ocr_mixed_person_span:local_";
 double height(const TokenBox& b) { return b[3] - b[1]; }
 double width(const TokenBox& b) { return b[2] - b[0]; }
 
-BBox to_bbox(const TokenBox& b) { return {b[0], b[1], b[2], b[3]}; }
-
 bool ends_with_mark(std::u32string_view text, std::u32string_view marks) {
   return text.empty() || marks.find(text.back()) != std::u32string_view::npos;
 }
@@ -343,8 +341,8 @@ class Grammar {
       parts.push_back({b[0] - padding_, b[1] - padding_, b[2] + padding_, b[3] + padding_});
     }
     if (parts.empty()) return;  // tokens that passed the row tests have boxes
-    for (const TokenBox& p : parts) candidate->bbox_parts.push_back(to_bbox(p));
-    candidate->bbox = to_bbox(entity_spans::envelope(parts));
+    for (const TokenBox& p : parts) candidate->bbox_parts.push_back(entity_spans::to_bbox(p));
+    candidate->bbox = entity_spans::to_bbox(entity_spans::envelope(parts));
     if (!versions_.empty()) candidate->source_version = *versions_.begin();
     candidate->association_context = std::string(kContextPrefix) + reason;
 

@@ -93,8 +93,6 @@ bool name_word(std::u32string_view w) {
          !name_anti_context(w);
 }
 
-BBox to_bbox(const TokenBox& b) { return {b[0], b[1], b[2], b[3]}; }
-
 bool inside(const BBox& outer, const TokenBox& t) {
   return outer.x0 <= t[0] && outer.y0 <= t[1] && outer.x1 >= t[2] && outer.y1 >= t[3];
 }
@@ -154,7 +152,7 @@ bool candidate(std::span<const Token> part, const TokenBox& hb, double h,
   }
   return std::none_of(findings.begin(), findings.end(), [&](const FindingPtr& f) {
     return (f->type == FindingType::COMPANY_NAME || f->type == FindingType::ADDRESS) && f->bbox &&
-           overlaps(to_bbox(rb), *f->bbox);
+           overlaps(entity_spans::to_bbox(rb), *f->bbox);
   });
 }
 
@@ -183,8 +181,8 @@ FindingPtr name_finding(std::span<const Token> part, double padding) {
   }
   auto f = std::make_shared<Finding>(FindingType::NAME, text::to_utf8(text::join(texts, U" ")), 0,
                                      std::string(finding_source::name_span_review));
-  f->bbox = to_bbox(entity_spans::envelope(padded));
-  for (const TokenBox& b : padded) f->bbox_parts.push_back(to_bbox(b));
+  f->bbox = entity_spans::to_bbox(entity_spans::envelope(padded));
+  for (const TokenBox& b : padded) f->bbox_parts.push_back(entity_spans::to_bbox(b));
   f->association_context = "ocr_mixed_person_span:local_complete;signature_role";
   return f;
 }
