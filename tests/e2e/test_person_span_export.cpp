@@ -29,21 +29,18 @@ DetectionOptions names_options() {
   return o;
 }
 
-// The pixels of a box in points at `dpi`, shrunk to whole pixels inside it.
+// The whole pixels inside a box in points at `dpi`.
 Box inner_pixels(const BBox& b, int dpi) {
   const double s = dpi / 72.0;
-  return {static_cast<long long>(std::ceil(b.x0 * s)), static_cast<long long>(std::ceil(b.y0 * s)),
-          static_cast<long long>(std::floor(b.x1 * s)),
-          static_cast<long long>(std::floor(b.y1 * s))};
+  return {std::ceil(b.x0 * s), std::ceil(b.y0 * s), std::floor(b.x1 * s), std::floor(b.y1 * s)};
 }
 
-// The number of pixels of `box` (inclusive corners) darker than 80.
+// The number of pixels of a whole-pixel box (inclusive corners) darker
+// than 80.
 long dark_pixels(const Image& image, const Box& box) {
   long n = 0;
-  for (long long y = box.y0; y <= box.y1; ++y) {
-    for (long long x = box.x0; x <= box.x1; ++x) {
-      n += luma(image.rgb(static_cast<int>(x), static_cast<int>(y))) < 80;
-    }
+  for (int y = static_cast<int>(box.y0); y <= box.y1; ++y) {
+    for (int x = static_cast<int>(box.x0); x <= box.x1; ++x) n += luma(image.rgb(x, y)) < 80;
   }
   return n;
 }
