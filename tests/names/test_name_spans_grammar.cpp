@@ -212,6 +212,41 @@ TEST(PersonSpanGrammar, WrapsNeedOneBlockAndOneRunInPlainMode) {
   }
 }
 
+TEST(PersonSpanGrammar, PlainWrapGeometryBoundsAreInclusive) {
+  // The patronym's article ends a row 10 high at (0, 0); the next row of the
+  // paragraph is placed by the case. h = 10.
+  struct Case {
+    const char* what;
+    double x, top, height;
+    bool found;
+  };
+  const Case cases[] = {
+      {"the usual line pitch", 0, 14, 10, true},
+      {"left edges 3 h apart", 30, 14, 10, true},
+      {"further apart", 31, 14, 10, false},
+      {"a gap of 2.2 h", 0, 32, 10, true},
+      {"a wider gap", 0, 32.5, 10, false},
+      {"rows overlapping by 0.2 h", 0, 8, 10, true},
+      {"by more", 0, 7.5, 10, false},
+      {"a row 0.6 as high", 0, 14, 6, true},
+      {"a smaller one", 0, 14, 5.5, false},
+  };
+  for (const Case& c : cases) {
+    Page page;
+    page.row("η μισθώτρια Μαρία Παπαδοπούλου της");
+    double x = c.x;
+    for (const char* w : {"Νικολάου,", "κάτοικος", "Πάτρας", "οδός"}) {
+      const double width = 6.0 * static_cast<double>(u32(w).size());
+      page.tokens.push_back({u32(w), TokenBox{x, c.top, x + width, c.top + c.height}, 1, {}});
+      x += width + 4;
+    }
+    const Spans expected = c.found ? Spans{"Μαρία Παπαδοπούλου | wrapped_patronym_child",
+                                           "Νικολάου, | wrapped_patronym_parent"}
+                                   : Spans{};
+    EXPECT_EQ(spans(run(page, list()), list()), expected) << c.what;
+  }
+}
+
 TEST(PersonSpanGrammar, HonorificWrapAcrossAFracturedBlock) {
   // The honorific's row and the name's row lie in different paragraphs of
   // one OCR block; the row after the name's row confirms the paragraph.
