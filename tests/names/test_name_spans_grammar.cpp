@@ -177,6 +177,9 @@ TEST(PersonSpanGrammar, RulesOnPagesOfOneToThreeRows) {
        {"με την παρουσία της κ.", "Καραγιάννη, Πάτρας"},
        {}},
       {"nor one of two tokens above it", {"παρουσία κ.", "Καραγιάννη, κατοίκου Πάτρας οδός"}, {}},
+      {"a capitalised company trigger word is no name atom",
+       {"για την Ελένη Παπαδοπούλου Εργοδότης"},
+       {}},
       {"an institution word is no name atom", {"για την Ελένη Παπαδοπούλου Αθηνών"}, {}},
   };
   for (const Case& c : cases) {
