@@ -9,6 +9,8 @@
 #include "detectors/table_fields.h"
 #include "lexicons/lexicons.h"
 #include "names/first_name_detect.h"
+#include "names/name_spans.h"
+#include "names/signatory.h"
 
 namespace quorvel::entity_spans {
 
@@ -123,9 +125,9 @@ bool may_complete_native(std::u32string_view text, const DetectionOptions& optio
   static const Regex connector_re("[" + std::string(kLetters) + "]\\s+[-‐‑‒–—]{1,2}\\s+[" +
                                   std::string(kLetters) + "]");
   const bool connector = connector_re.search(text).has_value();
-  // The person relation and signatory tests of the person branch are not
-  // built yet; until they are, a spaced dash alone opens it.
-  if ((options.names || options.en_names) && connector) return true;
+  if ((options.names || options.en_names) &&
+      (connector || name_spans::person_relation_possible(text) || signatory::possible(text)))
+    return true;
   if (options.company_name) {
     if (connector) return true;
     if (std::any_of(text.begin(), text.end(),

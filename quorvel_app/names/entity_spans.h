@@ -91,6 +91,8 @@ inline constexpr std::u32string_view QUOTES =
 // The shared envelope rule (table_fields' `envelope`): (least left, least
 // top, greatest right, greatest bottom); no boxes throws ValueError.
 TokenBox envelope(std::span<const TokenBox> boxes);
+// A token box as a finding's box, edge for edge.
+inline BBox to_bbox(const TokenBox& box) { return {box[0], box[1], box[2], box[3]}; }
 
 // The word after its first initial quotation mark (category Pi), with the
 // QUOTES stripped from both ends.
@@ -111,7 +113,7 @@ const std::unordered_set<std::u32string>& person_introducers();
 
 struct ResolveOptions {
   bool company = true;  // the company pass
-  bool names = true;    // the compound-name pass
+  bool names = true;    // compound names, the person-span grammar, signatories
   double padding = 0;   // margin around every emitted box, in token units
   bool address = false;
   bool afm = false;
@@ -120,6 +122,8 @@ struct ResolveOptions {
 // The page's findings with completed spans in place of the shorter findings
 // of their kind that they cover. Tokens arrive row by row. Untouched inputs
 // come back as the same pointers, in input order, before the new spans.
+// With `names`, the person-span grammar (name_spans) and then the signatory
+// completion run last, each over the whole list so far.
 std::vector<FindingPtr> resolve(std::span<const Token> tokens, std::span<const FindingPtr> findings,
                                 const ResolveOptions& options = {});
 

@@ -13,6 +13,8 @@
 #include "lexicons/ner_detect.h"
 #include "names/entity_spans.h"
 #include "names/first_name_detect.h"
+#include "names/name_spans.h"
+#include "names/signatory.h"
 #include "records/detector_keys.h"
 #include "records/finding_sources.h"
 
@@ -48,8 +50,6 @@ std::u32string joined_texts(std::span<const Token> tokens, std::size_t from, std
   }
   return out;
 }
-
-BBox to_bbox(const TokenBox& b) { return {b[0], b[1], b[2], b[3]}; }
 
 // The state of one resolve call.
 class Resolver {
@@ -502,9 +502,13 @@ class Resolver {
 std::vector<FindingPtr> resolve(std::span<const Token> tokens, std::span<const FindingPtr> findings,
                                 const ResolveOptions& options) {
   if (tokens.empty()) return {findings.begin(), findings.end()};
-  // The person-span grammar and the signatory completion, which run after
-  // the merge when names are on, are not built yet.
-  return Resolver(tokens, findings, options).run();
+  std::vector<FindingPtr> merged = Resolver(tokens, findings, options).run();
+  if (!options.names) return merged;
+  // The person grammar and then the signatory completion, each over the
+  // whole list so far.
+  const name_spans::FindingList spans = name_spans::contextual_person_spans(
+      tokens, std::make_shared<const std::vector<FindingPtr>>(std::move(merged)), options.padding);
+  return signatory::complete(tokens, *spans, options.padding);
 }
 
 }  // namespace quorvel::entity_spans

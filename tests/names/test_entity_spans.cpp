@@ -276,6 +276,12 @@ TEST(EntitySpanPrefilter, TruthTable) {
       {"Εταιρεία με την επωνυμία", true, false},
       {"ΕΡΓΟΔΟΤΗΣ:", true, false},
       {"ΕΤΑΙΡΕΙΕΣ", false, false},
+      // The person branch: a person relation or a signature role.
+      {"εκπροσωπείται νόμιμα", false, true},
+      {"Ελένη Αλφα", false, true},
+      {"Η Γραμματέας", false, true},
+      {"ο Αναπληρωτής", false, true},
+      {"Ελένη και", false, false},
       {"", false, false},
   };
   for (const Case& c : cases) {
@@ -703,7 +709,10 @@ TEST(EntitySpanResolve, CompoundNames) {
       const std::size_t left = page.tokens.size() - 3;
       in.push_back(finding(c.other, "x", page.span_box(left, left + 1)));
     }
-    const std::vector<FindingPtr> spans = added(run(page, in), in);
+    // The person grammar that follows may add a span of its own after the
+    // role word; only the compound pass is judged here.
+    std::vector<FindingPtr> spans = added(run(page, in), in);
+    std::erase_if(spans, [](const FindingPtr& f) { return f->source == "name_span_review"; });
     if (std::string(c.span).empty()) {
       EXPECT_TRUE(spans.empty()) << c.label;
       continue;
