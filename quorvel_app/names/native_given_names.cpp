@@ -57,6 +57,14 @@ std::vector<Glyph> visible_glyphs(const pdf::TextPage& page) {
   return glyphs;
 }
 
+std::vector<Glyph> physical(std::span<const Glyph> glyphs, const TokenBox& box) {
+  std::vector<Glyph> out;
+  for (const Glyph& g : glyphs) {
+    if (person_context::overlap(g.box, box) > 0.5) out.push_back(g);
+  }
+  return out;
+}
+
 const WordSet& VALUE_OWNERS() {
   static const WordSet set = [] {
     WordSet out;
@@ -156,16 +164,15 @@ Findings recover_native(const pdf::Page& page, const Findings& findings, int pag
       continue;
     }
     const TokenBox& box = *token.box;
+    const std::vector<Glyph> under = physical(glyphs, box);
     std::u32string spelled;
-    bool painted = true;
-    bool any = false;
-    for (const Glyph& g : glyphs) {
-      if (overlap(g.box, box) <= 0.5) continue;
-      any = true;
-      spelled += g.character;
-      painted = painted && g.visible && valid(std::optional<TokenBox>(g.box), width, height);
+    for (const Glyph& g : under) spelled += g.character;
+    if (under.empty() || clean(spelled) != value) continue;
+    if (!std::all_of(under.begin(), under.end(), [&](const Glyph& g) {
+          return g.visible && valid(std::optional<TokenBox>(g.box), width, height);
+        })) {
+      continue;
     }
-    if (!any || clean(spelled) != value || !painted) continue;
 
     const BBox place = bbox(box);
     std::vector<std::size_t> aliases;

@@ -42,6 +42,9 @@ struct Glyph {
 // text-page order.
 std::vector<Glyph> visible_glyphs(const pdf::TextPage& page);
 
+// The glyphs of which strictly more than half lies inside `box`, in order.
+std::vector<Glyph> physical(std::span<const Glyph> glyphs, const TokenBox& box);
+
 // Folded words of businesses, products, headings and labels, tables,
 // streets, institutions, days and months, whose value a name never is.
 const person_context::WordSet& VALUE_OWNERS();
