@@ -206,6 +206,25 @@ TEST_F(NativeGivenNames, SkippedPagesReturnTheInputItself) {
   EXPECT_EQ(*out, *in);
 }
 
+TEST_F(NativeGivenNames, NativeTokensRowByRowInDeviceSpace) {
+  const std::vector<WordDraw> upright{{"Η Μαρία", 72, 700}, {"και η Ελένη", 72, 680}};
+  fixtures::PageSpec rotated;
+  rotated.rotate = 90;
+  for (const auto& pdf : {fixtures::words_pdf(dir_ / "u.pdf", upright),
+                          fixtures::words_pdf(dir_ / "r.pdf", upright, rotated)}) {
+    const pc::PageTokens tokens = pc::native_tokens(pdf::Document::open(pdf).load_page(0));
+    std::vector<std::pair<std::u32string, std::int64_t>> rows;
+    for (const pc::Token& t : tokens.tokens) {
+      rows.emplace_back(t.text, t.row);
+      EXPECT_TRUE(t.block.empty());
+      ASSERT_TRUE(t.box);
+    }
+    EXPECT_EQ(rows, (std::vector<std::pair<std::u32string, std::int64_t>>{
+                        {U"Η", 0}, {U"Μαρία", 0}, {U"και", 1}, {U"η", 1}, {U"Ελένη", 1}}));
+    EXPECT_EQ(pc::bbox(*tokens.tokens[1].box), ink_of(pdf, U"Μαρία"));
+  }
+}
+
 // Page boxes whose origin is not at (0, 0), and pages shown turned: the
 // names of the upright reading, their boxes over the ink on the render.
 TEST_F(NativeGivenNames, ShiftedAndTurnedPages) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,20 @@ TEST_F(PersonRecovery, OneWordSeedsNeedARepeatContext) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(added({{0, seed_page, {}}, {1, c.tokens, {}}}, {seed}), c.expected);
   }
+}
+
+// Two row labels read twice (two OCR blocks over the same words) give one
+// finding: boxes compare exactly, and -0.0 is 0.0.
+TEST_F(PersonRecovery, EmissionsWithEqualBoxesAreOne) {
+  const std::vector<pc::Token> seed_page = layout({{{"Μαρία"}}});
+  const Finding seed = finding_over(seed_page[0], FindingType::NAME, "Μαρία", "regex");
+  std::vector<pc::Token> twice = layout(
+      {{{"Μαρία", "|", "α", "|"}, 0, 10, 0, {1}, 8}, {{"Μαρία", "|", "α", "|"}, 0, 10, 0, {2}, 8}});
+  (*twice[0].box)[0] = -0.0;
+  const pc::Recovery r = additions({{0, seed_page, {}}, {1, twice, {}}}, {seed}, kVersion);
+  ASSERT_EQ(r.findings.size(), 2u);
+  EXPECT_EQ(r.findings[1].association_context, "established_person_table");
+  EXPECT_TRUE(std::signbit(r.findings[1].bbox_parts[0].x0));  // the first emission's
 }
 
 TEST_F(PersonRecovery, WeakFindingsSeedNothing) {
