@@ -24,14 +24,8 @@ using fixtures::WordDraw;
 
 const std::string kVersion = "v1";
 
-class NativeGivenNames : public ::testing::Test {
+class NativeGivenNames : public fixtures::PersonLexiconTest {
  protected:
-  void SetUp() override {
-    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
-    reset_context_lexicon_for_tests();
-    pc::reset_for_tests();
-  }
-
   // The findings recover_native adds on page 0 of `pdf` to `in`.
   static ngn::Findings run(const std::filesystem::path& pdf, std::vector<Finding> in = {},
                            const std::string& version = kVersion) {

@@ -9,6 +9,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "names/person_context.h"
+#include "support/person_context_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -37,14 +38,8 @@ std::vector<OcrWord> ocr_line(const std::vector<std::string>& words, double left
   return out;
 }
 
-class OcrBatchPersons : public ::testing::Test {
+class OcrBatchPersons : public fixtures::PersonLexiconTest {
  protected:
-  void SetUp() override {
-    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
-    reset_context_lexicon_for_tests();
-    pc::reset_for_tests();
-  }
-
   // The HIGH regex name established on page 1 before the pass, in points.
   static Finding established() {
     Finding f(FindingType::NAME, "Γεώργιος Παπαδόπουλος", 0, "regex");

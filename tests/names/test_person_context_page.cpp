@@ -21,14 +21,7 @@ using fixtures::layout;
 using fixtures::WordLine;
 using text::u32;
 
-class PersonWords : public ::testing::Test {
- protected:
-  void SetUp() override {
-    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
-    reset_context_lexicon_for_tests();
-    pc::reset_for_tests();
-  }
-};
+class PersonWords : public fixtures::PersonLexiconTest {};
 
 TEST_F(PersonWords, CleanStripsOnlyTheMarksAtBothEnds) {
   struct Case {

@@ -16,14 +16,7 @@ namespace pc = person_context;
 using fixtures::layout;
 using fixtures::WordLine;
 
-class PersonPageQueries : public ::testing::Test {
- protected:
-  void SetUp() override {
-    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
-    reset_context_lexicon_for_tests();
-    pc::reset_for_tests();
-  }
-};
+class PersonPageQueries : public fixtures::PersonLexiconTest {};
 
 TEST_F(PersonPageQueries, AuthorChains) {
   struct Case {

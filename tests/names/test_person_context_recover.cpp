@@ -33,14 +33,8 @@ std::vector<Finding> recovered(const std::vector<pc::PageTokens>& pages,
   return pc::recover(pages, findings, version);
 }
 
-class PersonRecovery : public ::testing::Test {
+class PersonRecovery : public fixtures::PersonLexiconTest {
  protected:
-  void SetUp() override {
-    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
-    reset_context_lexicon_for_tests();
-    pc::reset_for_tests();
-  }
-
   // The added findings of one call: (text, reason) in result order.
   static std::vector<std::pair<std::string, std::string>> added(
       const std::vector<pc::PageTokens>& pages, const std::vector<Finding>& findings = {},

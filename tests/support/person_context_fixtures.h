@@ -1,15 +1,30 @@
 // Word tokens laid out line by line for the tests of the person rules.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/text.h"
+#include "lexicons/context_lexicon.h"
+#include "lexicons/lexicons.h"
 #include "names/person_context.h"
 
 namespace quorvel::fixtures {
+
+// Tests over the packaged lexicons, every view built from other lexicons
+// forgotten first.
+class PersonLexiconTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    reset_context_lexicon_for_tests();
+    person_context::reset_for_tests();
+  }
+};
 
 // One line of words: every word 10 units tall, 5 units wide per character,
 // words `gap` apart, starting at (x, top).
