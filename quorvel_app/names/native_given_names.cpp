@@ -93,10 +93,8 @@ bool negative(const Page& context, std::span<const std::size_t> ids) {
       if (k > start) phrase += U' ';
       phrase += context.token(ids[k]).text;
     }
-    const LabelRecordPtr record = label_record(std::u32string_view(phrase));
-    if (blocked_line(std::u32string_view(phrase))) return true;
-    if (record && (record->type == std::optional<std::string>("ADDRESS") ||
-                   record->type == std::optional<std::string>("COMPANY_NAME"))) {
+    if (blocked_line(std::u32string_view(phrase)) ||
+        person_context::address_or_company_label(phrase)) {
       return true;
     }
     const std::u32string& k = context.key(ids[start]);

@@ -55,12 +55,6 @@ bool is_separator(std::u32string_view text) {
   return s == U"|" || s == U"¦";
 }
 
-bool typed_label(const std::u32string& cleaned, std::initializer_list<std::string_view> types) {
-  const LabelRecordPtr record = label_record(std::u32string_view(cleaned));
-  if (!record || !record->type) return false;
-  return std::find(types.begin(), types.end(), *record->type) != types.end();
-}
-
 bool intersects(const WordSet& words, const WordSet& table) {
   return std::any_of(words.begin(), words.end(), [&](const auto& w) { return in(table, w); });
 }
@@ -462,9 +456,15 @@ std::optional<std::pair<std::size_t, std::u32string>> Page::wrapped_table_value(
   return std::pair{j, std::move(value)};
 }
 
+bool address_or_company_label(std::u32string_view text) {
+  const LabelRecordPtr record = label_record(text);
+  return record && (record->type == std::optional<std::string>("ADDRESS") ||
+                    record->type == std::optional<std::string>("COMPANY_NAME"));
+}
+
 bool heading_word(const Page& page, std::size_t i) {
   return in(component_anti_heads(), page.key(i)) ||
-         typed_label(clean(page.token(i).text), {"ADDRESS", "COMPANY_NAME"});
+         address_or_company_label(clean(page.token(i).text));
 }
 
 }  // namespace person_context

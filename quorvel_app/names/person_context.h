@@ -202,6 +202,8 @@ class Page {
   std::vector<TokenBox> conflicts_;
 };
 
+// The text is a label whose record is of the kind ADDRESS or COMPANY_NAME.
+bool address_or_company_label(std::u32string_view text);
 // A token is an address or company label, or may not head a name component.
 bool heading_word(const Page& page, std::size_t i);
 
