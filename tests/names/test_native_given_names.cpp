@@ -171,7 +171,9 @@ TEST_F(NativeGivenNames, WordsThatAreTrustedOrNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto pdf = fixtures::words_pdf(dir_ / ("w" + std::to_string(n++) + ".pdf"), c.draws);
-    EXPECT_EQ(texts(run(pdf)), c.found);
+    const ngn::Findings found = run(pdf);
+    EXPECT_EQ(texts(found), c.found);
+    for (const Finding& f : *found) EXPECT_EQ(f.confidence(), Confidence::HIGH);
   }
   // The comma's glyph stays inside the finding's box, which is the token's.
   const auto pdf = fixtures::words_pdf(dir_ / "comma.pdf", {{"Μαρία,", 72, 700}});
