@@ -84,6 +84,12 @@ struct TextChar {
   // Clip regions in force when the character was drawn, outermost first, each
   // as its bounding box; empty when nothing clips.
   std::shared_ptr<const std::vector<BBox>> clips;
+  // A clipping path (the W or W* operator) among those clips. Clips by glyph
+  // shapes, image masks and soft masks are no clipping paths.
+  bool path_clipped = false;
+  // Painted by a pattern or a shading through the glyph shapes rather than
+  // filled with a colour.
+  bool pattern_painted = false;
   int form_depth = 0;  // 0 at page level, n inside n nested form XObjects
 
   // Fill alpha 255 and a render mode that fills.

@@ -23,6 +23,8 @@ constexpr int kFill = 1;
 constexpr int kStroke = 2;
 constexpr int kClip = 4;
 constexpr int kInvisible = 8;
+// Not a render mode: painted through the glyph shapes by a pattern or shading.
+constexpr int kPainted = 16;
 
 // One glyph as collected, before generated characters are added. Plain data:
 // it is filled inside MuPDF callbacks.
@@ -49,6 +51,7 @@ struct FontMetrics {
 
 struct ClipEntry {
   bool bounded = false;  // soft masks bound nothing we can prove
+  bool path = false;     // a clipping path, not glyph shapes or a mask
   BBox box;
 };
 
@@ -59,6 +62,7 @@ struct Collector {
   std::vector<RawChar> chars;
   std::vector<ClipEntry> clip_stack;
   std::vector<std::shared_ptr<const std::vector<BBox>>> clip_states{nullptr};
+  std::vector<char> clip_state_paths{false};  // per clip state: a path among its clips
   int current_clip_state = 0;
   bool clip_state_stale = false;
   fz_matrix to_pdf = fz_identity;  // device space back to PDF user space
@@ -124,9 +128,9 @@ struct Collector {
     }
   }
 
-  bool push_clip(bool bounded, fz_rect r) noexcept {
+  bool push_clip(bool bounded, bool path, fz_rect r) noexcept {
     try {
-      clip_stack.push_back({bounded, {r.x0, r.y0, r.x1, r.y1}});
+      clip_stack.push_back({bounded, path, {r.x0, r.y0, r.x1, r.y1}});
       clip_state_stale = true;
       return true;
     } catch (...) {
@@ -161,7 +165,7 @@ struct Collector {
     painted_through.pending = false;
     if (clip_stack.size() != painted_through.depth) return;
     for (std::size_t i = painted_through.begin; i < painted_through.end && i < chars.size(); ++i) {
-      chars[i].modes = (chars[i].modes & ~kClip) | painted_through.mode;
+      chars[i].modes = (chars[i].modes & ~kClip) | painted_through.mode | kPainted;
       if (painted_through.mode == kFill) {
         chars[i].fill_alpha = static_cast<int>(std::lround(alpha * 255.0f));
       }
@@ -174,12 +178,16 @@ struct Collector {
     if (!clip_state_stale) return current_clip_state;
     try {
       std::vector<BBox> boxes;
+      bool path = false;
       for (const ClipEntry& e : clip_stack) {
         if (e.bounded) boxes.push_back(e.box);
+        path = path || e.path;
       }
       std::shared_ptr<const std::vector<BBox>> snapshot;
       if (!boxes.empty()) snapshot = std::make_shared<const std::vector<BBox>>(std::move(boxes));
+      clip_state_paths.reserve(clip_states.size() + 1);
       clip_states.push_back(std::move(snapshot));
+      clip_state_paths.push_back(path);
       current_clip_state = static_cast<int>(clip_states.size()) - 1;
       clip_state_stale = false;
       return current_clip_state;
@@ -398,10 +406,11 @@ void dev_ignore_text(fz_context* ctx, fz_device* dev, const fz_text* text, fz_ma
   collect_text(ctx, dev, text, ctm, kInvisible, 1.0f);
 }
 
-void push_clip_or_throw(fz_context* ctx, fz_device* dev, bool bounded, fz_rect r) {
+void push_clip_or_throw(fz_context* ctx, fz_device* dev, bool bounded, fz_rect r,
+                        bool path = false) {
   Collector* c = collector_of(dev);
   c->painted_through.pending = false;
-  if (!c->push_clip(bounded, r)) {
+  if (!c->push_clip(bounded, path, r)) {
     fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory collecting clips");
   }
 }
@@ -441,7 +450,7 @@ int dev_begin_tile(fz_context*, fz_device* dev, fz_rect, fz_rect, float, float, 
 
 void dev_clip_path(fz_context* ctx, fz_device* dev, const fz_path* path, int, fz_matrix ctm,
                    fz_rect) {
-  push_clip_or_throw(ctx, dev, true, fz_bound_path(ctx, path, nullptr, ctm));
+  push_clip_or_throw(ctx, dev, true, fz_bound_path(ctx, path, nullptr, ctm), true);
 }
 
 void dev_clip_stroke_path(fz_context* ctx, fz_device* dev, const fz_path* path,
@@ -528,6 +537,8 @@ TextChar make_char(const RawChar& r, const Collector& c) {
   t.render_mode = render_mode_of(r.modes);
   t.fill_alpha = r.fill_alpha;
   t.clips = c.clip_states[static_cast<std::size_t>(r.clip_state)];
+  t.path_clipped = c.clip_state_paths[static_cast<std::size_t>(r.clip_state)] != 0;
+  t.pattern_painted = (r.modes & kPainted) != 0;
   t.form_depth = r.form_depth;
   return t;
 }

@@ -351,6 +351,9 @@ TEST(PdfEngineText, VisibilityFactsPerCharacter) {
 
   EXPECT_TRUE(tp.at(visible.start).visibly_filled());
   EXPECT_FALSE(tp.at(visible.start).clips);
+  EXPECT_FALSE(tp.at(visible.start).path_clipped);
+  EXPECT_TRUE(tp.at(clipped.start).path_clipped);
+  EXPECT_FALSE(tp.at(hidden.start).path_clipped);  // the clip ended with its Q
 
   const TextChar& c = tp.at(clipped.start);
   ASSERT_TRUE(c.clips);
@@ -406,13 +409,14 @@ TEST(PdfEngineText, PatternPaintedTextIsPaintedText) {
   struct Case {
     const char* word;
     RenderMode mode;
+    bool pattern_painted;
   };
   const Case cases[] = {
-      {"SHADED", RenderMode::Fill},     {"TILED", RenderMode::Fill},
-      {"OUTLINED", RenderMode::Stroke}, {"CLIPONLY", RenderMode::Clip},
-      {"THROUGH", RenderMode::Fill},  // a shading painted through the glyphs
-      {"BOXED", RenderMode::Clip},    // another clip lies between
-      {"PLAIN", RenderMode::Fill},
+      {"SHADED", RenderMode::Fill, true},     {"TILED", RenderMode::Fill, true},
+      {"OUTLINED", RenderMode::Stroke, true}, {"CLIPONLY", RenderMode::Clip, false},
+      {"THROUGH", RenderMode::Fill, true},  // a shading painted through the glyphs
+      {"BOXED", RenderMode::Clip, false},   // another clip lies between
+      {"PLAIN", RenderMode::Fill, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -420,6 +424,42 @@ TEST(PdfEngineText, PatternPaintedTextIsPaintedText) {
     for (int i = m.start; i < m.start + m.count; ++i) {
       EXPECT_EQ(tp.at(i).render_mode, c.mode);
       EXPECT_EQ(tp.at(i).fill_alpha, 255);
+      EXPECT_EQ(tp.at(i).pattern_painted, c.pattern_painted);
+    }
+  }
+}
+
+// Only the W and W* operators make a clipping path: text drawn under a clip by
+// glyph shapes is clipped, but not by a path.
+TEST(PdfEngineText, PathClipsAreToldApartFromOtherClips) {
+  TempDir dir;
+  fixtures::FixtureDoc fx;
+  fixtures::PageSpec layout;
+  layout.content = "q 7 Tr " + fx.latin(72, 700, 20, "SHAPES") + "0 Tr " +
+                   fx.latin(72, 700, 20, "UNDER") + "Q\n" + "q 0 0 612 792 re W n " +
+                   fx.latin(72, 650, 20, "WHOLEPAGE") + "Q\n" + "q 0 0 612 792 re W* n 7 Tr " +
+                   fx.latin(72, 600, 20, "BOTH") + "0 Tr " + fx.latin(72, 600, 20, "INNER") +
+                   "Q\n" + fx.latin(72, 550, 20, "FREE");
+  fx.add_page(layout);
+  fx.save(dir / "clips.pdf");
+  const TextPage tp = Document::open(dir / "clips.pdf").load_page(0).text_page();
+  struct Case {
+    const char* word;
+    bool clipped;
+    bool path_clipped;
+  };
+  const Case cases[] = {
+      {"UNDER", true, false},
+      {"WHOLEPAGE", true, true},
+      {"INNER", true, true},
+      {"FREE", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const auto m = first_match(tp, c.word);
+    for (int i = m.start; i < m.start + m.count; ++i) {
+      EXPECT_EQ(static_cast<bool>(tp.at(i).clips), c.clipped);
+      EXPECT_EQ(tp.at(i).path_clipped, c.path_clipped);
     }
   }
 }

@@ -96,6 +96,7 @@ class FixtureDoc {
   DejaVuFont& font() { return font_; }
   RawPdf& raw() { return raw_; }
   int helvetica_obj() const { return helvetica_; }
+  int font_obj() const { return font_obj_; }
 
   // "BT /FG size Tf x y Td <...> Tj ET" for Greek (or any) text in DejaVu.
   std::string text(double x, double y, double size, std::string_view utf8);

@@ -1,0 +1,217 @@
+#include "names/native_given_names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "base/text.h"
+#include "lexicons/context_lexicon.h"
+#include "lexicons/lexicons.h"
+#include "records/finding_sources.h"
+
+namespace quorvel::native_given_names {
+
+namespace {
+
+using person_context::Page;
+using person_context::Token;
+using person_context::WordSet;
+
+bool painted_plainly(const pdf::TextChar& c) {
+  return !c.generated && c.text_object >= 0 && c.form_depth == 0 &&
+         c.render_mode == pdf::RenderMode::Fill && c.fill_alpha == 255 && !c.pattern_painted &&
+         !c.path_clipped;
+}
+
+bool ends_like_label(std::u32string_view text) {
+  return !text.empty() && (text.back() == U':' || text.back() == U'=' || text.back() == U'\uFF1A');
+}
+
+std::ptrdiff_t sd(std::size_t v) { return static_cast<std::ptrdiff_t>(v); }
+
+// The end of the run joined rightwards from `from` on row `row`.
+std::size_t joined_run_end(const Page& context, std::size_t from, std::int64_t row) {
+  std::size_t end = from;
+  while (end + 1 < context.size() && context.token(end + 1).row == row &&
+         context.joined(sd(end), sd(end) + 1)) {
+    ++end;
+  }
+  return end;
+}
+
+std::vector<std::size_t> span_of(std::size_t first, std::size_t last) {
+  std::vector<std::size_t> ids;
+  for (std::size_t k = first; k <= last; ++k) ids.push_back(k);
+  return ids;
+}
+
+}  // namespace
+
+std::vector<Glyph> visible_glyphs(const pdf::TextPage& page) {
+  std::vector<Glyph> glyphs;
+  for (const pdf::TextChar& c : page.chars()) {
+    if (c.unicode == 0 || text::is_space(c.unicode)) continue;
+    glyphs.push_back(
+        {std::u32string(1, c.unicode), person_context::token_box(c.box), painted_plainly(c)});
+  }
+  return glyphs;
+}
+
+std::vector<Glyph> physical(std::span<const Glyph> glyphs, const TokenBox& box) {
+  std::vector<Glyph> out;
+  for (const Glyph& g : glyphs) {
+    if (person_context::overlap(g.box, box) > 0.5) out.push_back(g);
+  }
+  return out;
+}
+
+const WordSet& VALUE_OWNERS() {
+  static const WordSet set = [] {
+    WordSet out;
+    for (std::u32string_view w : {
+             U"κατάστημα",    U"καταστήματος", U"μαγαζί",      U"καφετέρια",   U"εστιατόριο",
+             U"ξενοδοχείο",   U"προϊόν",       U"προϊόντος",   U"προϊόντα",    U"μάρκα",
+             U"εμπορικό",     U"τίτλος",       U"τίτλου",      U"ετικέτα",     U"πίνακας",
+             U"πίνακα",       U"κεφαλίδα",     U"επικεφαλίδα", U"ημέρα",       U"ημέρας",
+             U"μήνας",        U"μήνα",         U"shop",        U"store",       U"business",
+             U"restaurant",   U"hotel",        U"brand",       U"product",     U"heading",
+             U"label",        U"title",        U"street",      U"avenue",      U"institution",
+             U"organization", U"organisation", U"company",     U"corporation", U"school",
+             U"hospital",     U"university",   U"day",         U"month",
+         }) {
+      out.insert(fold(w));
+    }
+    return out;
+  }();
+  return set;
+}
+
+bool negative(const Page& context, std::span<const std::size_t> ids) {
+  for (std::size_t start = 0; start < ids.size(); ++start) {
+    std::u32string phrase;
+    for (std::size_t k = start; k < ids.size(); ++k) {
+      if (k > start) phrase += U' ';
+      phrase += context.token(ids[k]).text;
+    }
+    if (blocked_line(std::u32string_view(phrase)) ||
+        person_context::address_or_company_label(phrase)) {
+      return true;
+    }
+    const std::u32string& k = context.key(ids[start]);
+    if (person_context::component_anti_heads().count(k) || VALUE_OWNERS().count(k)) return true;
+  }
+  return false;
+}
+
+bool owned(const Page& context, std::size_t i) {
+  const Token& candidate = context.token(i);
+  std::size_t left = i;
+  while (left > 0 && context.token(left - 1).row == candidate.row &&
+         context.joined(sd(left) - 1, sd(left))) {
+    --left;
+  }
+  const std::size_t right = joined_run_end(context, i, candidate.row);
+  if (negative(context, span_of(left, right)) || ends_like_label(candidate.text)) return true;
+
+  const TokenBox& box = context.box(i);
+  const double height = box[3] - box[1];
+  for (const auto& [rk, ids] : context.rows()) {
+    if (rk.second >= candidate.row) continue;
+    for (std::size_t j : ids) {
+      const TokenBox& above = context.box(j);
+      const double gap = box[1] - above[3];
+      if (!(0 <= gap && gap <= 3 * height) || !(std::abs(above[0] - box[0]) <= 2 * height)) {
+        continue;
+      }
+      if (negative(context, span_of(j, joined_run_end(context, j, rk.second)))) return true;
+    }
+  }
+  return false;
+}
+
+Findings recover_native(const pdf::Page& page, const Findings& findings, int page_number,
+                        const std::string& source_version) {
+  using namespace person_context;
+  if (source_version.empty()) return findings;
+  const pdf::TextPage text_page = page.text_page();
+  const PageTokens tokens = native_tokens(text_page, page_number);
+  if (!std::all_of(tokens.tokens.begin(), tokens.tokens.end(),
+                   [](const Token& t) { return valid(t.box); })) {
+    return findings;
+  }
+  std::vector<std::size_t> local;  // indices into *findings
+  std::vector<Finding> local_findings;
+  for (std::size_t k = 0; k < findings->size(); ++k) {
+    if ((*findings)[k].page_number == page_number) {
+      local.push_back(k);
+      local_findings.push_back((*findings)[k]);
+    }
+  }
+  const Page context(tokens.tokens, local_findings, tokens.frame);
+  const std::vector<Glyph> glyphs = visible_glyphs(text_page);
+  const double width = page.width();
+  const double height = page.height();
+
+  std::vector<bool> removed(findings->size(), false);
+  std::vector<Finding> added;
+  for (std::size_t i = 0; i < tokens.tokens.size(); ++i) {
+    const Token& token = tokens.tokens[i];
+    const std::u32string value = clean(token.text);
+    if (!valid(token.box, width, height) || !GREEK().fullmatch(value) || !title_or_upper(value) ||
+        !known_given(std::u32string_view(value)) || !context.safe(i, true) || owned(context, i)) {
+      continue;
+    }
+    const TokenBox& box = *token.box;
+    const std::vector<Glyph> under = physical(glyphs, box);
+    std::u32string spelled;
+    for (const Glyph& g : under) spelled += g.character;
+    if (under.empty() || clean(spelled) != value) continue;
+    if (!std::all_of(under.begin(), under.end(), [&](const Glyph& g) {
+          return g.visible && valid(std::optional<TokenBox>(g.box), width, height);
+        })) {
+      continue;
+    }
+
+    const BBox place = bbox(box);
+    std::vector<std::size_t> aliases;
+    bool vetoed = false;
+    for (std::size_t k : local) {
+      const Finding& f = (*findings)[k];
+      if (f.type != FindingType::NAME || !f.bbox) continue;
+      if (overlap(place, *f.bbox) > 0 &&
+          ((f.source_version && *f.source_version != source_version) || f.ocr_only ||
+           f.visibility != Visibility::VISIBLE)) {
+        vetoed = true;
+        break;
+      }
+      if (key(text::to_u32(f.text)) == fold(value) && overlap(place, *f.bbox) >= 0.98 &&
+          overlap(*f.bbox, place) >= 0.98) {
+        aliases.push_back(k);
+      }
+    }
+    if (vetoed || std::any_of(aliases.begin(), aliases.end(), [&](std::size_t k) {
+          return (*findings)[k].confidence() == Confidence::HIGH;
+        })) {
+      continue;
+    }
+    for (std::size_t k : aliases) {
+      if ((*findings)[k].bbox_parts.size() <= 1) removed[k] = true;
+    }
+    Finding f(FindingType::NAME, text::to_utf8(value), page_number,
+              std::string(finding_source::native_given_name));
+    f.bbox = place;
+    f.bbox_parts = {place};
+    f.source_version = source_version;
+    f.association_context = "trusted_native_given";
+    added.push_back(std::move(f));
+  }
+
+  auto out = std::make_shared<std::vector<Finding>>();
+  for (std::size_t k = 0; k < findings->size(); ++k) {
+    if (!removed[k]) out->push_back((*findings)[k]);
+  }
+  out->insert(out->end(), added.begin(), added.end());
+  return out;
+}
+
+}  // namespace quorvel::native_given_names
