@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text.h"
 #include "lexicons/context_lexicon.h"
 
 namespace quorvel::typed_privacy_fields {
@@ -51,6 +52,25 @@ std::optional<std::string_view> kind(std::u32string_view text) {
   const auto it = KEYS().find(key_of(text));
   if (it == KEYS().end()) return std::nullopt;
   return it->second;
+}
+
+const Regex& ATOM() {
+  static const Regex re("\\p{L}+(?:[-\\x{2019}']\\p{L}+)*\\.?");
+  return re;
+}
+
+const Regex& ABBREVIATION() {
+  // Greek capitals and small letters, the letters with tonos or dialytika,
+  // the final sigma (and the ano teleia inside U+0386-U+038F).
+  static const Regex re(
+      "([\\x{391}-\\x{3a9}\\x{386}-\\x{38f}\\x{3b1}-\\x{3c9}\\x{3ac}-\\x{3ce}]{1,4})/"
+      "([\\x{391}-\\x{3a9}\\x{386}-\\x{38f}\\x{3b1}-\\x{3c9}\\x{3ac}-\\x{3ce}]{1,4})\\.?");
+  return re;
+}
+
+bool upper_first(std::u32string_view word) {
+  return !word.empty() && text::is_cased(word[0]) && text::is_upper_char(word[0]) &&
+         !text::is_titlecase_char(word[0]);
 }
 
 }  // namespace quorvel::typed_privacy_fields

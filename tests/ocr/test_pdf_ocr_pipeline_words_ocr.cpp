@@ -29,16 +29,10 @@ fs::path iban_pdf(const fs::path& path) {
   return path;
 }
 
-// Installs recovery steps for one test and removes them afterwards.
+// Installs the cell recovery step for one test and removes it afterwards.
 struct ScopedSteps {
-  ScopedSteps(LayoutWordRecovery layout, CellRecoveryStep cells) {
-    set_layout_word_recovery(std::move(layout));
-    set_cell_recovery(std::move(cells));
-  }
-  ~ScopedSteps() {
-    set_layout_word_recovery(nullptr);
-    set_cell_recovery(nullptr);
-  }
+  explicit ScopedSteps(CellRecoveryStep cells) { set_cell_recovery(std::move(cells)); }
+  ~ScopedSteps() { set_cell_recovery(nullptr); }
 };
 
 TEST(PageOcr, BlankPageGivesEmptyEvidence) {
@@ -79,44 +73,19 @@ TEST(PageOcr, DamagedIbanIsReadAgainOnItsCrop) {
   }
 }
 
-TEST(PageOcr, LaterStepsRunInOrderWithTheLanguage) {
+TEST(PageOcr, CellRecoveryRunsLastWithTheLanguage) {
   const Image blank(200, 100, Image::Format::Rgb, 255);
   std::vector<std::string> calls;
-  const OcrWord added{"added", 1, 2, 3, 4, {1, 1, 1}, std::nullopt};
-  ScopedSteps steps(
-      [&](const Image&, const std::vector<OcrWord>& words) {
-        calls.push_back("layout:" + std::to_string(words.size()));
-        return std::vector<OcrWord>{added};
-      },
-      [&](const Image&, const std::vector<OcrWord>& words, std::string_view lang) {
-        calls.push_back("cells:" + std::to_string(words.size()) + ":" + std::string(lang));
-        OcrEvidence e(words);
-        e.pending_cells.push_back({{0, 0, 1, 1}, "unresolved_cell_evidence"});
-        return e;
-      });
+  ScopedSteps steps([&](const Image&, const std::vector<OcrWord>& words, std::string_view lang) {
+    calls.push_back("cells:" + std::to_string(words.size()) + ":" + std::string(lang));
+    OcrEvidence e(words);
+    e.pending_cells.push_back({{0, 0, 1, 1}, "unresolved_cell_evidence"});
+    return e;
+  });
   const OcrEvidence e = ocr_words(blank, "eng");
-  EXPECT_EQ(calls, (std::vector<std::string>{"layout:0", "cells:1:eng"}));
-  ASSERT_EQ(e.size(), 1u);
-  EXPECT_EQ(e[0], added);
+  EXPECT_EQ(calls, (std::vector<std::string>{"cells:0:eng"}));
+  EXPECT_TRUE(e.empty());
   EXPECT_EQ(e.pending_cells.size(), 1u);
-}
-
-TEST(PageOcr, CancelledDuringTheLayoutStepStopsBeforeCellRecovery) {
-  const Image blank(200, 100, Image::Format::Rgb, 255);
-  CancelEvent cancel;
-  const analysis_control_detail::SlotBinding bound(&cancel);
-  bool cells_ran = false;
-  ScopedSteps steps(
-      [&](const Image&, const std::vector<OcrWord>& words) {
-        cancel.set();
-        return words;
-      },
-      [&](const Image&, const std::vector<OcrWord>& words, std::string_view) {
-        cells_ran = true;
-        return OcrEvidence(words);
-      });
-  EXPECT_THROW(ocr_words(blank), AnalysisCancelled);
-  EXPECT_FALSE(cells_ran);
 }
 
 }  // namespace
