@@ -70,128 +70,114 @@ TEST(TypedFieldAssociation, RightCandidateWithinTheSmallerOf144AndEightHeights) 
                                      : Field{"COMPANY_NAME", U"ΑΛΦΑ ΤΕΧΝΙΚΗ", right};
     EXPECT_EQ(typed(s), std::vector<Field>{expected}) << h;
   }
+  // A right cell exactly at the limit (8h = 96 with h = 12).
+  Sheet s;
+  s.line("Επωνυμία :", 0, 0, 0, 12);
+  const auto right = s.line("ΑΛΦΑ ΤΕΧΝΙΚΗ", 156, 0, 0, 12);
+  EXPECT_EQ(typed(s), (std::vector<Field>{{"COMPANY_NAME", U"ΑΛΦΑ ΤΕΧΝΙΚΗ", right}}));
 }
 
-TEST(TypedFieldAssociation, ValueCellChoice) {
-  {  // exactly at the limit (8h = 96 with h = 12)
-    Sheet s;
-    s.line("Επωνυμία :", 0, 0, 0, 12);
-    const auto right = s.line("ΑΛΦΑ ΤΕΧΝΙΚΗ", 156, 0, 0, 12);
-    EXPECT_EQ(typed(s), (std::vector<Field>{{"COMPANY_NAME", U"ΑΛΦΑ ΤΕΧΝΙΚΗ", right}}));
-  }
-  {  // the nearer of two right cells
-    Sheet s;
-    s.line("Ονοματεπώνυμο:", 0, 0, 0);
-    const auto near = s.line("Μαρία Οικονόμου", 140, 0, 0);
-    s.line("Νίκος Παππάς", 300, 0, 0);
-    EXPECT_EQ(typed(s), (std::vector<Field>{{"NAME", U"Μαρία Οικονόμου", near}}));
-  }
-  {  // a failing right cell is final, even with a passing cell below
-    Sheet s;
-    s.line("Ονοματεπώνυμο:", 0, 0, 0);
-    s.line("1234", 140, 0, 0);
-    s.line("Μαρία Οικονόμου", 0, 14, 1);
-    EXPECT_TRUE(typed(s).empty());
-  }
-  {  // no right cell: the cell below
-    Sheet s;
-    s.line("Ονοματεπώνυμο:", 0, 0, 0);
-    const auto below = s.line("Μαρία Οικονόμου", 0, 14, 1);
-    EXPECT_EQ(typed(s), (std::vector<Field>{{"NAME", U"Μαρία Οικονόμου", below}}));
-  }
-  {  // a value with ":" (another label and its value)
-    Sheet s;
-    s.line("Ονοματεπώνυμο:", 0, 0, 0);
-    s.line("Πατρώνυμο: Νίκος", 140, 0, 0);
-    EXPECT_TRUE(typed(s).empty());
-  }
-  {  // a value that is a label itself
-    Sheet s;
-    s.line("Ονοματεπώνυμο:", 0, 0, 0);
-    s.line("Επωνυμία", 140, 0, 0);
-    EXPECT_TRUE(typed(s).empty());
-  }
-}
+// One line of a page and whether its tokens belong to the expected value.
+struct Line {
+  const char* words;
+  double x;
+  double top;
+  int row;
+  bool value = false;
+};
 
-TEST(TypedFieldAssociation, LabelPrefixes) {
-  {  // a label word and a given name in one cell: no separator, no label
+// Pages of one label: the record expected (its kind, text and the tokens of
+// the lines marked as value), or none when `kind` is empty.
+TEST(TypedFieldAssociation, ValueCellsAndRowsBelow) {
+  struct Case {
+    const char* what;
+    std::vector<Line> lines;
+    const char* kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a label word and a given name in one cell", {{"Πελάτης Μαρία", 0, 0, 0}}, "", ""},
+      {"a label, a separate separator and the value inline",
+       {{"Full name :", 0, 0, 0}, {"Maria Smith", 72, 0, 0, true}},
+       "NAME",
+       "Maria Smith"},
+      {"eight one-letter tokens are a whole-cell label",
+       {{"F u l l n a m e", 0, 0, 0}, {"Maria Smith", 160, 0, 0, true}},
+       "NAME",
+       "Maria Smith"},
+      {"a ninth token, a separator, leaves the cell without a label",
+       {{"F u l l n a m e :", 0, 0, 0}, {"Maria Smith", 160, 0, 0}},
+       "",
+       ""},
+      {"the nearer of two right cells",
+       {{"Ονοματεπώνυμο:", 0, 0, 0},
+        {"Μαρία Οικονόμου", 140, 0, 0, true},
+        {"Νίκος Παππάς", 300, 0, 0}},
+       "NAME",
+       "Μαρία Οικονόμου"},
+      {"a failing right cell is final, even with a passing cell below",
+       {{"Ονοματεπώνυμο:", 0, 0, 0}, {"1234", 140, 0, 0}, {"Μαρία Οικονόμου", 0, 14, 1}},
+       "",
+       ""},
+      {"no right cell: the cell below",
+       {{"Ονοματεπώνυμο:", 0, 0, 0}, {"Μαρία Οικονόμου", 0, 14, 1, true}},
+       "NAME",
+       "Μαρία Οικονόμου"},
+      {"a value with another label and its value",
+       {{"Ονοματεπώνυμο:", 0, 0, 0}, {"Πατρώνυμο: Νίκος", 140, 0, 0}},
+       "",
+       ""},
+      {"a value that is a label itself",
+       {{"Ονοματεπώνυμο:", 0, 0, 0}, {"Επωνυμία", 140, 0, 0}},
+       "",
+       ""},
+      {"a one-word name continued by one word below",
+       {{"Ονοματεπώνυμο:", 0, 0, 0}, {"Μαρία", 140, 0, 0, true}, {"Οικονόμου", 140, 14, 1, true}},
+       "NAME",
+       "Μαρία Οικονόμου"},
+      {"a two-word name takes no row",
+       {{"Ονοματεπώνυμο:", 0, 0, 0}, {"Μαρία Οικονόμου", 140, 0, 0, true}, {"Παππά", 140, 14, 1}},
+       "NAME",
+       "Μαρία Οικονόμου"},
+      {"an address and its locality row",
+       {{"Address:", 0, 0, 0}, {"12 Baker Street", 100, 0, 0, true}, {"Marousi", 100, 14, 1, true}},
+       "ADDRESS",
+       "12 Baker Street Marousi"},
+      {"a first address row that fails its check",
+       {{"Address:", 0, 0, 0}, {"Baker Street", 100, 0, 0}, {"Marousi", 100, 14, 1}},
+       "",
+       ""},
+      {"a company only with its third row",
+       {{"Προμηθευτής:", 0, 0, 0},
+        {"ΑΛΦΑ", 140, 0, 0, true},
+        {"ΤΕΧΝΙΚΗ", 140, 14, 1, true},
+        {"Α.Ε.", 140, 28, 2, true}},
+       "COMPANY_NAME",
+       "ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε."},
+      {"a company with its second row takes no third",
+       {{"Προμηθευτής:", 0, 0, 0},
+        {"ΑΛΦΑ ΤΕΧΝΙΚΗ", 140, 0, 0, true},
+        {"Α.Ε.", 140, 14, 1, true},
+        {"ΑΘΗΝΑ", 140, 28, 2}},
+       "COMPANY_NAME",
+       "ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε."},
+      {"a company on its first row takes no row",
+       {{"Προμηθευτής:", 0, 0, 0},
+        {"ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.", 140, 0, 0, true},
+        {"ΒΗΤΑ Ο.Ε.", 140, 14, 1}},
+       "COMPANY_NAME",
+       "ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε."},
+  };
+  for (const Case& c : cases) {
     Sheet s;
-    s.line("Πελάτης Μαρία", 0, 0, 0);
-    EXPECT_TRUE(typed(s).empty());
-  }
-  {  // "Full name" and a separate ":" then the value, inline
-    Sheet s;
-    s.line("Full name :", 0, 0, 0);
-    const auto value = s.line("Maria Smith", 72, 0, 0);
-    EXPECT_EQ(typed(s), (std::vector<Field>{{"NAME", U"Maria Smith", value}}));
-  }
-  {  // eight one-letter tokens are a whole-cell label
-    Sheet s;
-    s.line("F u l l n a m e", 0, 0, 0);
-    const auto value = s.line("Maria Smith", 160, 0, 0);
-    EXPECT_EQ(typed(s), (std::vector<Field>{{"NAME", U"Maria Smith", value}}));
-  }
-  {  // with a ninth ":" token the cell holds no label
-    Sheet s;
-    s.line("F u l l n a m e :", 0, 0, 0);
-    s.line("Maria Smith", 160, 0, 0);
-    EXPECT_TRUE(typed(s).empty());
-  }
-}
-
-TEST(TypedFieldAssociation, RowsBelowByKind) {
-  {  // one-word NAME continued by one word below
-    Sheet s;
-    s.line("Ονοματεπώνυμο:", 0, 0, 0);
-    const auto first = s.line("Μαρία", 140, 0, 0);
-    const auto second = s.line("Οικονόμου", 140, 14, 1);
-    EXPECT_EQ(typed(s), (std::vector<Field>{{"NAME", U"Μαρία Οικονόμου", cat(first, second)}}));
-  }
-  {  // a two-word NAME takes no row
-    Sheet s;
-    s.line("Ονοματεπώνυμο:", 0, 0, 0);
-    const auto first = s.line("Μαρία Οικονόμου", 140, 0, 0);
-    s.line("Παππά", 140, 14, 1);
-    EXPECT_EQ(typed(s), (std::vector<Field>{{"NAME", U"Μαρία Οικονόμου", first}}));
-  }
-  {  // an address and its locality row, not validated again as a whole
-    Sheet s;
-    s.line("Address:", 0, 0, 0);
-    const auto street = s.line("12 Baker Street", 100, 0, 0);
-    const auto town = s.line("Marousi", 100, 14, 1);
-    EXPECT_EQ(typed(s),
-              (std::vector<Field>{{"ADDRESS", U"12 Baker Street Marousi", cat(street, town)}}));
-  }
-  {  // a first row that fails the address check
-    Sheet s;
-    s.line("Address:", 0, 0, 0);
-    s.line("Baker Street", 100, 0, 0);
-    s.line("Marousi", 100, 14, 1);
-    EXPECT_TRUE(typed(s).empty());
-  }
-  {  // a company only with its third row
-    Sheet s;
-    s.line("Προμηθευτής:", 0, 0, 0);
-    const auto a = s.line("ΑΛΦΑ", 140, 0, 0);
-    const auto b = s.line("ΤΕΧΝΙΚΗ", 140, 14, 1);
-    const auto c = s.line("Α.Ε.", 140, 28, 2);
-    EXPECT_EQ(typed(s),
-              (std::vector<Field>{{"COMPANY_NAME", U"ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.", cat(cat(a, b), c)}}));
-  }
-  {  // a company with its second row takes no third
-    Sheet s;
-    s.line("Προμηθευτής:", 0, 0, 0);
-    const auto a = s.line("ΑΛΦΑ ΤΕΧΝΙΚΗ", 140, 0, 0);
-    const auto b = s.line("Α.Ε.", 140, 14, 1);
-    s.line("ΑΘΗΝΑ", 140, 28, 2);
-    EXPECT_EQ(typed(s), (std::vector<Field>{{"COMPANY_NAME", U"ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.", cat(a, b)}}));
-  }
-  {  // already a company on its first row
-    Sheet s;
-    s.line("Προμηθευτής:", 0, 0, 0);
-    const auto a = s.line("ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.", 140, 0, 0);
-    s.line("ΒΗΤΑ Ο.Ε.", 140, 14, 1);
-    EXPECT_EQ(typed(s), (std::vector<Field>{{"COMPANY_NAME", U"ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.", a}}));
+    std::vector<std::size_t> value;
+    for (const Line& l : c.lines) {
+      const auto ids = s.line(l.words, l.x, l.top, l.row);
+      if (l.value) value = cat(value, ids);
+    }
+    const std::vector<Field> expected =
+        *c.kind ? std::vector<Field>{{c.kind, text::u32(c.text), value}} : std::vector<Field>{};
+    EXPECT_EQ(typed(s), expected) << c.what;
   }
 }
 

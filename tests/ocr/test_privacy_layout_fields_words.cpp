@@ -7,24 +7,14 @@
 #include <vector>
 
 #include "base/analysis_control.h"
+#include "support/ocr_fixtures.h"
 
 namespace quorvel {
 namespace {
 
+using fixtures::ocr_word;
 using privacy_layout_fields::LayoutCropReader;
 using privacy_layout_fields::recover_layout_words;
-
-OcrWord word(const std::string& text, int left, int top, int width, int height,
-             LineKey key = {1, 1, 1}) {
-  OcrWord w;
-  w.text = text;
-  w.left = left;
-  w.top = top;
-  w.width = width;
-  w.height = height;
-  w.line_key = key;
-  return w;
-}
 
 TsvRow row(const std::string& text, int left = 0, int top = 0, int width = 10, int height = 10) {
   TsvRow r;
@@ -66,7 +56,7 @@ TEST(LayoutWordRereads, TaxAcronymTriggers) {
   };
   for (const Case& c : cases) {
     FakeReader fake;
-    const std::vector<OcrWord> words{word(c.text, 100, 50, 60, 20)};
+    const std::vector<OcrWord> words{ocr_word(c.text, 100, 50, 60, 20)};
     EXPECT_EQ(recover_layout_words(kPage, words, fake.reader()), words);
     EXPECT_EQ(fake.calls.size(), c.trigger ? 2u : 0u) << c.text;
   }
@@ -75,10 +65,10 @@ TEST(LayoutWordRereads, TaxAcronymTriggers) {
 // Two signer headings and one value cell whose first word is `first`.
 std::vector<OcrWord> signer_page(const std::string& first, const std::string& second = "") {
   std::vector<OcrWord> words{
-      word("Ο", 20, 20, 12, 20, {1, 1, 1}), word("Εντολέας", 40, 20, 100, 20, {1, 1, 1}),
-      word("Ο", 260, 20, 12, 20, {1, 1, 2}), word("Ανάδοχος", 280, 20, 100, 20, {1, 1, 2}),
-      word(first, 20, 80, 120, 20, {2, 1, 1})};
-  if (!second.empty()) words.push_back(word(second, 145, 80, 50, 20, {2, 1, 1}));
+      ocr_word("Ο", 20, 20, 12, 20, {1, 1, 1}), ocr_word("Εντολέας", 40, 20, 100, 20, {1, 1, 1}),
+      ocr_word("Ο", 260, 20, 12, 20, {1, 1, 2}), ocr_word("Ανάδοχος", 280, 20, 100, 20, {1, 1, 2}),
+      ocr_word(first, 20, 80, 120, 20, {2, 1, 1})};
+  if (!second.empty()) words.push_back(ocr_word(second, 145, 80, 50, 20, {2, 1, 1}));
   return words;
 }
 
@@ -118,11 +108,11 @@ TEST(LayoutWordRereads, CropsPadTheWordWithinTheImage) {
     int left, top, right, bottom;
   };
   const Case cases[] = {
-      {word("A.O.Y.:", 100, 50, 60, 20), 96, 46, 164, 74},  // pad 4
-      {word("A.O.Y.:", 100, 50, 30, 10), 97, 47, 133, 63},  // pad 3, not 2
-      {word("A.O.Y.:", 100, 50, 30, 17), 96, 46, 134, 71},  // pad 3.4
-      {word("A.O.Y.:", 2, 1, 30, 10), 0, 0, 35, 14},        // the image's corner
-      {word("A.O.Y.:", 380, 290, 19, 9), 377, 287, 400, 300},
+      {ocr_word("A.O.Y.:", 100, 50, 60, 20), 96, 46, 164, 74},  // pad 4
+      {ocr_word("A.O.Y.:", 100, 50, 30, 10), 97, 47, 133, 63},  // pad 3, not 2
+      {ocr_word("A.O.Y.:", 100, 50, 30, 17), 96, 46, 134, 71},  // pad 3.4
+      {ocr_word("A.O.Y.:", 2, 1, 30, 10), 0, 0, 35, 14},        // the image's corner
+      {ocr_word("A.O.Y.:", 380, 290, 19, 9), 377, 287, 400, 300},
   };
   for (const Case& c : cases) {
     FakeReader fake;
@@ -134,7 +124,7 @@ TEST(LayoutWordRereads, CropsPadTheWordWithinTheImage) {
         std::to_string(c.right - c.left) + "x" + std::to_string(c.bottom - c.top);
     EXPECT_EQ(fake.calls, (std::vector<std::string>{size + " ell", size + " ell+eng"}));
     // The new word lies at the crop's origin plus the engine's offsets.
-    EXPECT_EQ(out, (std::vector<OcrWord>{word("Δ.Ο.Υ.:", c.left, c.top, 7, 8)}));
+    EXPECT_EQ(out, (std::vector<OcrWord>{ocr_word("Δ.Ο.Υ.:", c.left, c.top, 7, 8)}));
   }
 }
 
@@ -160,9 +150,9 @@ TEST(LayoutWordRereads, TwoAgreeingValidReadingsReplaceTheWord) {
     FakeReader fake;
     fake.answers["ell"] = c.ell;
     fake.answers["ell+eng"] = c.both;
-    const std::vector<OcrWord> words{word("Πριν", 10, 50, 40, 20, {1, 1, 1}),
-                                     word("A.O.Y.:", 100, 50, 60, 20, {3, 2, 1}),
-                                     word("ΑΘΗΝΩΝ", 170, 50, 60, 20, {3, 2, 1})};
+    const std::vector<OcrWord> words{ocr_word("Πριν", 10, 50, 40, 20, {1, 1, 1}),
+                                     ocr_word("A.O.Y.:", 100, 50, 60, 20, {3, 2, 1}),
+                                     ocr_word("ΑΘΗΝΩΝ", 170, 50, 60, 20, {3, 2, 1})};
     const std::vector<OcrWord> out = recover_layout_words(kPage, words, fake.reader());
     ASSERT_EQ(out.size(), c.texts.size() + 2) << c.what;
     EXPECT_EQ(out.front(), words.front());
@@ -178,9 +168,9 @@ TEST(LayoutWordRereads, TwoAgreeingValidReadingsReplaceTheWord) {
   FakeReader fake;
   fake.answers["ell"] = {row("Δ.Ο.Υ.:", 5, 2, 50, 16)};
   fake.answers["ell+eng"] = {row("Δ.Ο.Υ.:", 9, 9, 1, 1)};
-  EXPECT_EQ(recover_layout_words(kPage, std::vector<OcrWord>{word("A.O.Y.:", 100, 50, 60, 20)},
+  EXPECT_EQ(recover_layout_words(kPage, std::vector<OcrWord>{ocr_word("A.O.Y.:", 100, 50, 60, 20)},
                                  fake.reader()),
-            (std::vector<OcrWord>{word("Δ.Ο.Υ.:", 101, 48, 50, 16)}));
+            (std::vector<OcrWord>{ocr_word("Δ.Ο.Υ.:", 101, 48, 50, 16)}));
 }
 
 TEST(LayoutWordRereads, SignerReadingsMustBeSignerValues) {
@@ -190,7 +180,7 @@ TEST(LayoutWordRereads, SignerReadingsMustBeSignerValues) {
   const std::vector<OcrWord> words = signer_page("Χαράλαμπος", "Σταθάκη");
   std::vector<OcrWord> expected = words;
   // Crop left floor(20 - 4) = 16, top floor(80 - 4) = 76.
-  expected[4] = word("Χαρ/μπος", 20, 79, 100, 18, {2, 1, 1});
+  expected[4] = ocr_word("Χαρ/μπος", 20, 79, 100, 18, {2, 1, 1});
   EXPECT_EQ(recover_layout_words(kPage, words, fake.reader()), expected);
 
   fake.answers["ell"] = fake.answers["ell+eng"] = {row("Χαράλαμπος")};
@@ -200,7 +190,8 @@ TEST(LayoutWordRereads, SignerReadingsMustBeSignerValues) {
 TEST(LayoutWordRereads, NoTriggerNoEngine) {
   FakeReader fake;
   EXPECT_TRUE(recover_layout_words(kPage, std::vector<OcrWord>{}, fake.reader()).empty());
-  const std::vector<OcrWord> words{word("Κείμενο", 10, 10, 60, 20), word("A.O.Y.", 80, 10, 50, 20)};
+  const std::vector<OcrWord> words{ocr_word("Κείμενο", 10, 10, 60, 20),
+                                   ocr_word("A.O.Y.", 80, 10, 50, 20)};
   EXPECT_EQ(recover_layout_words(kPage, words, fake.reader()), words);
   EXPECT_TRUE(fake.calls.empty());
 }
@@ -210,9 +201,10 @@ TEST(LayoutWordRereads, CancellationStopsAtTheFirstPoll) {
   cancel.set();
   const analysis_control_detail::SlotBinding bound(&cancel);
   FakeReader fake;
-  EXPECT_THROW(recover_layout_words(kPage, std::vector<OcrWord>{word("A.O.Y.:", 100, 50, 60, 20)},
-                                    fake.reader()),
-               AnalysisCancelled);
+  EXPECT_THROW(
+      recover_layout_words(kPage, std::vector<OcrWord>{ocr_word("A.O.Y.:", 100, 50, 60, 20)},
+                           fake.reader()),
+      AnalysisCancelled);
   EXPECT_THROW(recover_layout_words(kPage, std::vector<OcrWord>{}, fake.reader()),
                AnalysisCancelled);
   EXPECT_TRUE(fake.calls.empty());
