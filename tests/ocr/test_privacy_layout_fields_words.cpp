@@ -102,6 +102,17 @@ TEST(LayoutWordRereads, SignerWordTriggers) {
   }
 }
 
+TEST(LayoutWordRereads, AWordOfSeveralCandidatesIsReadOnce) {
+  // Three headings: the cell under the middle one lies in two columns.
+  const std::vector<OcrWord> words{ocr_word("Ο Εντολέας", 20, 20, 100, 20, {1, 1, 1}),
+                                   ocr_word("Ο Ανάδοχος", 220, 20, 100, 20, {1, 1, 2}),
+                                   ocr_word("Ο Εργοδότης", 420, 20, 100, 20, {1, 1, 3}),
+                                   ocr_word("Χαράλαμπος", 220, 80, 100, 20, {2, 1, 1})};
+  FakeReader fake;
+  EXPECT_EQ(recover_layout_words(kPage, words, fake.reader()), words);
+  EXPECT_EQ(fake.calls.size(), 2u);
+}
+
 TEST(LayoutWordRereads, CropsPadTheWordWithinTheImage) {
   struct Case {
     OcrWord word;
