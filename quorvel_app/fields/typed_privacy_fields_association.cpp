@@ -12,7 +12,6 @@
 #include "detectors/typed_privacy_fields_values.h"
 #include "fields/layout_fields.h"
 #include "fields/tax_office_fields.h"
-#include "lexicons/context_lexicon.h"
 #include "lexicons/typed_privacy_fields.h"
 #include "names/entity_spans.h"
 
@@ -45,12 +44,6 @@ bool enabled(std::string_view kind, const DetectionOptions& options) {
 
 bool company(std::u32string_view value) {
   return transaction_fields::party_kind(value) == FindingType::COMPANY_NAME;
-}
-
-std::u32string label_key(std::u32string_view label) {
-  std::u32string key = normalize_label(label);
-  key.erase(std::remove(key.begin(), key.end(), U' '), key.end());
-  return key;
 }
 
 bool bare_company_label(std::u32string_view label) {

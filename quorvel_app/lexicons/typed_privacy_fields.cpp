@@ -8,15 +8,11 @@
 
 namespace quorvel::typed_privacy_fields {
 
-namespace {
-
-std::u32string key_of(std::u32string_view label) {
+std::u32string label_key(std::u32string_view label) {
   std::u32string key = normalize_label(label);
   key.erase(std::remove(key.begin(), key.end(), U' '), key.end());
   return key;
 }
-
-}  // namespace
 
 const std::vector<std::pair<std::string_view, std::vector<std::u32string_view>>>& LABELS() {
   static const std::vector<std::pair<std::string_view, std::vector<std::u32string_view>>> labels = {
@@ -38,7 +34,7 @@ const std::unordered_map<std::u32string, std::string_view>& KEYS() {
   static const std::unordered_map<std::u32string, std::string_view> keys = [] {
     std::unordered_map<std::u32string, std::string_view> out;
     for (const auto& [kind, labels] : LABELS()) {
-      for (std::u32string_view label : labels) out[key_of(label)] = kind;
+      for (std::u32string_view label : labels) out[label_key(label)] = kind;
     }
     // No space in either, so the key has the same form as above.
     for (std::u32string_view label : {U"Address", U"Διεύθυνση"})
@@ -49,7 +45,7 @@ const std::unordered_map<std::u32string, std::string_view>& KEYS() {
 }
 
 std::optional<std::string_view> kind(std::u32string_view text) {
-  const auto it = KEYS().find(key_of(text));
+  const auto it = KEYS().find(label_key(text));
   if (it == KEYS().end()) return std::nullopt;
   return it->second;
 }

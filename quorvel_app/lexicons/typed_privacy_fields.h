@@ -20,6 +20,9 @@
 
 namespace quorvel::typed_privacy_fields {
 
+// The key of a label: its normalize_label form with every space removed.
+std::u32string label_key(std::u32string_view label);
+
 // Kind name to its label texts, in order: NAME (12 labels), COMPANY_NAME
 // (19) and TAX_OFFICE (4). The two address labels enter KEYS directly.
 const std::vector<std::pair<std::string_view, std::vector<std::u32string_view>>>& LABELS();
