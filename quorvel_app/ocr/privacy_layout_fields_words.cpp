@@ -36,10 +36,7 @@ const Regex& GREEK_WORD() {
 
 enum class Damage { tax, name };
 
-TokenBox word_box(const OcrWord& w) {
-  return {static_cast<double>(w.left), static_cast<double>(w.top),
-          static_cast<double>(w.left) + w.width, static_cast<double>(w.top) + w.height};
-}
+TokenBox word_box(const OcrWord& w) { return {w.left, w.top, w.left + w.width, w.top + w.height}; }
 
 std::vector<FieldToken> word_tokens(std::span<const OcrWord> words) {
   std::vector<FieldToken> out;
