@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "detectors/table_fields.h"
 
 namespace quorvel {
 
@@ -75,5 +79,38 @@ std::vector<VisualCell> visual_cells(const std::vector<std::optional<CellGeometr
   });
   return cells;
 }
+
+const Regex& TAX_LABEL() {
+  static const Regex re(
+      "(?<![\\p{L}\\p{N}_])Δ\\s*\\.?\\s*Ο\\s*\\.?\\s*Υ\\s*\\.?\\s*"
+      "[:=\\uFF1A\\u2013\\u2014\\u2212\\u2010\\u2011\\u2012-]\\s*",
+      kIgnoreCase);
+  return re;
+}
+
+namespace privacy_layout_fields {
+
+std::vector<VisualCell> visual_cells(std::span<const FieldToken> tokens) {
+  std::vector<std::optional<CellGeometry>> boxes;
+  boxes.reserve(tokens.size());
+  for (const FieldToken& t : tokens) boxes.push_back(t.box);
+  return quorvel::visual_cells(boxes);
+}
+
+TokenBox envelope(std::span<const TokenBox> boxes) { return quorvel::envelope(boxes); }
+
+JoinedText text(std::span<const FieldToken> tokens, std::span<const std::size_t> ids) {
+  JoinedText out;
+  for (std::size_t i : ids) {
+    if (i >= tokens.size()) throw std::out_of_range("token index out of range");
+    if (!out.text.empty()) out.text.push_back(U' ');
+    const std::size_t start = out.text.size();
+    out.text += tokens[i].text;
+    out.spans.push_back({start, out.text.size(), i});
+  }
+  return out;
+}
+
+}  // namespace privacy_layout_fields
 
 }  // namespace quorvel

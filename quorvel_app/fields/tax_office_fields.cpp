@@ -22,7 +22,6 @@ namespace {
 
 // Word characters are pinned to letters, numerics and the underscore, and
 // letters to L, Nl and No, whatever the engine's own \w holds.
-constexpr std::string_view kWordChar = "[\\p{L}\\p{N}_]";
 
 const Regex& HEADING() {
   static const Regex re(
@@ -81,14 +80,6 @@ std::vector<bool> solid_columns(const Image& grey) {
 }
 
 }  // namespace
-
-const Regex& TAX_LABEL() {
-  static const Regex re(std::string("(?<!") + std::string(kWordChar) +
-                            ")Δ\\s*\\.?\\s*Ο\\s*\\.?\\s*Υ\\s*\\.?\\s*"
-                            "[:=\\uFF1A\\u2013\\u2014\\u2212\\u2010\\u2011\\u2012-]\\s*",
-                        kIgnoreCase);
-  return re;
-}
 
 namespace tax_office_fields {
 

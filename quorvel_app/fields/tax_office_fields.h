@@ -36,7 +36,7 @@
 #include "base/image.h"
 #include "base/regex.h"
 #include "detectors/identifier_association.h"
-#include "fields/tax_office_layout.h"
+#include "detectors/privacy_layout_fields.h"
 #include "ocr/ocr_runtime.h"
 #include "pdf/pdf_engine.h"
 
@@ -51,12 +51,6 @@ inline constexpr std::string_view TAX_CONTEXT_COMPLETE = "typed_privacy_field:TA
 inline constexpr std::string_view TAX_CONTEXT_OUTPUT = "typed_privacy_field:TAX_OFFICE:output";
 inline constexpr std::string_view TAX_CONTEXT_WRAPPED =
     "typed_privacy_field:TAX_OFFICE:output_wrapped";
-
-// A tax-office label: Δ, Ο, Υ (either case), each with optional blanks and at
-// most one full stop, then one separator (":", "=", U+FF1A or a dash) and the
-// blanks after it; no word character before it. The match ends where the
-// value starts.
-const Regex& TAX_LABEL();
 
 // The end of a tax-office value at the start of `text`, inside its bound:
 // the longest office name of the lexicon (in residual mode also a known word

@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text.h"
 #include "lexicons/context_lexicon.h"
 
 namespace quorvel::typed_privacy_fields {
 
-namespace {
-
-std::u32string key_of(std::u32string_view label) {
+std::u32string label_key(std::u32string_view label) {
   std::u32string key = normalize_label(label);
   key.erase(std::remove(key.begin(), key.end(), U' '), key.end());
   return key;
 }
-
-}  // namespace
 
 const std::vector<std::pair<std::string_view, std::vector<std::u32string_view>>>& LABELS() {
   static const std::vector<std::pair<std::string_view, std::vector<std::u32string_view>>> labels = {
@@ -37,7 +34,7 @@ const std::unordered_map<std::u32string, std::string_view>& KEYS() {
   static const std::unordered_map<std::u32string, std::string_view> keys = [] {
     std::unordered_map<std::u32string, std::string_view> out;
     for (const auto& [kind, labels] : LABELS()) {
-      for (std::u32string_view label : labels) out[key_of(label)] = kind;
+      for (std::u32string_view label : labels) out[label_key(label)] = kind;
     }
     // No space in either, so the key has the same form as above.
     for (std::u32string_view label : {U"Address", U"Διεύθυνση"})
@@ -48,9 +45,28 @@ const std::unordered_map<std::u32string, std::string_view>& KEYS() {
 }
 
 std::optional<std::string_view> kind(std::u32string_view text) {
-  const auto it = KEYS().find(key_of(text));
+  const auto it = KEYS().find(label_key(text));
   if (it == KEYS().end()) return std::nullopt;
   return it->second;
+}
+
+const Regex& ATOM() {
+  static const Regex re("\\p{L}+(?:[-\\x{2019}']\\p{L}+)*\\.?");
+  return re;
+}
+
+const Regex& ABBREVIATION() {
+  // Greek capitals and small letters, the letters with tonos or dialytika,
+  // the final sigma (and the ano teleia inside U+0386-U+038F).
+  static const Regex re(
+      "([\\x{391}-\\x{3a9}\\x{386}-\\x{38f}\\x{3b1}-\\x{3c9}\\x{3ac}-\\x{3ce}]{1,4})/"
+      "([\\x{391}-\\x{3a9}\\x{386}-\\x{38f}\\x{3b1}-\\x{3c9}\\x{3ac}-\\x{3ce}]{1,4})\\.?");
+  return re;
+}
+
+bool upper_first(std::u32string_view word) {
+  return !word.empty() && text::is_cased(word[0]) && text::is_upper_char(word[0]) &&
+         !text::is_titlecase_char(word[0]);
 }
 
 }  // namespace quorvel::typed_privacy_fields

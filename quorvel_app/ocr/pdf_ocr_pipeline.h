@@ -164,14 +164,10 @@ std::vector<TsvRow> read_line_crop(const Image& crop);
 std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const OcrWord> words,
                                          const CropReader& read = read_line_crop);
 
-// The later steps of the page OCR's recovery chain: the typed label/value
-// re-read and the financial-column cell recovery. Until a step is installed
-// it passes its input through unchanged.
-using LayoutWordRecovery =
-    std::function<std::vector<OcrWord>(const Image& image, const std::vector<OcrWord>& words)>;
+// The last step of the page OCR's recovery chain: the financial-column cell
+// recovery. Until a step is installed it passes its input through unchanged.
 using CellRecoveryStep = std::function<OcrEvidence(
     const Image& image, const std::vector<OcrWord>& words, std::string_view lang)>;
-void set_layout_word_recovery(LayoutWordRecovery step);
 void set_cell_recovery(CellRecoveryStep step);
 
 // Reads the image with "--psm 6" in `lang` and passes the words through the

@@ -15,6 +15,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/privacy_layout_fields_words.h"
 
 namespace quorvel {
 
@@ -54,10 +55,6 @@ const Regex& case_number_re() {
 std::mutex& hook_mutex() {
   static std::mutex m;
   return m;
-}
-LayoutWordRecovery& layout_hook() {
-  static LayoutWordRecovery step;
-  return step;
 }
 CellRecoveryStep& cell_hook() {
   static CellRecoveryStep step;
@@ -249,11 +246,6 @@ std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const Ocr
   return out;
 }
 
-void set_layout_word_recovery(LayoutWordRecovery step) {
-  std::lock_guard lock(hook_mutex());
-  layout_hook() = std::move(step);
-}
-
 void set_cell_recovery(CellRecoveryStep step) {
   std::lock_guard lock(hook_mutex());
   cell_hook() = std::move(step);
@@ -266,15 +258,13 @@ OcrEvidence ocr_words(const Image& image, std::string_view lang) {
   std::vector<OcrWord> words = words_from_table(rows);
 
   words = recover_labeled_ocr(image, words);
+  words = privacy_layout_fields::recover_layout_words(image, words);
 
-  LayoutWordRecovery layout;
   CellRecoveryStep cells;
   {
     std::lock_guard lock(hook_mutex());
-    layout = layout_hook();
     cells = cell_hook();
   }
-  if (layout) words = layout(image, words);
   check_cancelled();
   if (cells) return cells(image, words, lang);
   return OcrEvidence(std::move(words));

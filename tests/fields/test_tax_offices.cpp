@@ -9,10 +9,10 @@
 
 #include "base/errors.h"
 #include "base/text.h"
-#include "fields/tax_office_layout.h"
-#include "lexicons/typed_privacy_fields.h"
+#include "detectors/privacy_layout_fields.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "lexicons/typed_privacy_fields.h"
 #include "support/tax_office_fixtures.h"
 
 namespace quorvel {

@@ -48,5 +48,31 @@ TEST(TypedPrivacyFields, KindOfAWholeLabel) {
   for (const Case& c : cases) EXPECT_EQ(kind(text::to_u32(c.text)), c.kind) << c.text;
 }
 
+TEST(TypedPrivacyFields, WordShapes) {
+  struct Case {
+    const char* word;
+    bool atom;
+    bool abbreviation;
+  };
+  const Case cases[] = {
+      {"Παπαδόπουλος", true, false}, {"Smith-Jones", true, false}, {"O’Brien", true, false},
+      {"D'Arcy.", true, false},      {"-Αβγ", false, false},       {"Αβγ-", false, false},
+      {"Αβ1", false, false},         {"Αβ_γ", false, false},       {"Αβγ..", false, false},
+      {"Αβγδ/εζηθ.", false, true},   {"α/β", false, true},         {"Αβγδε/ζ", false, false},
+      {"Ab/cd", false, false},       {"Α\u0387/β", false, true},  // the ano teleia is in the class
+  };
+  for (const Case& c : cases) {
+    const std::u32string w = text::to_u32(c.word);
+    EXPECT_EQ(typed_privacy_fields::ATOM().fullmatch(w).has_value(), c.atom) << c.word;
+    EXPECT_EQ(typed_privacy_fields::ABBREVIATION().fullmatch(w).has_value(), c.abbreviation)
+        << c.word;
+  }
+  EXPECT_TRUE(typed_privacy_fields::upper_first(U"Άννα"));
+  EXPECT_FALSE(typed_privacy_fields::upper_first(U"άννα"));
+  EXPECT_FALSE(typed_privacy_fields::upper_first(U"\u01C5ab"));  // title case
+  EXPECT_FALSE(typed_privacy_fields::upper_first(U"1Ab"));
+  EXPECT_FALSE(typed_privacy_fields::upper_first(U""));
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 
 #include "base/analysis_control.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/privacy_layout_fields_words.h"
 #include "pdf/pdf_engine.h"
 #include "support/pdf_fixtures.h"
 
@@ -29,16 +30,24 @@ fs::path iban_pdf(const fs::path& path) {
   return path;
 }
 
-// Installs recovery steps for one test and removes them afterwards.
+// A signer block whose left name starts with a full given name: the page
+// OCR's first word of that cell is re-read on its crop.
+fs::path signer_pdf(const fs::path& path) {
+  FixtureDoc doc;
+  PageSpec page;
+  page.media_box = {0, 0, 595, 842};
+  page.content = doc.text(100, 700, 12, "Ο Εντολέας") + doc.text(400, 700, 12, "Ο Ανάδοχος") +
+                 doc.text(100, 650, 12, "Χαράλαμπος Λαμπρόπουλος") +
+                 doc.text(400, 650, 12, "Αικ/νη Σταθάκη");
+  doc.add_page(page);
+  doc.save(path);
+  return path;
+}
+
+// Installs the cell recovery step for one test and removes it afterwards.
 struct ScopedSteps {
-  ScopedSteps(LayoutWordRecovery layout, CellRecoveryStep cells) {
-    set_layout_word_recovery(std::move(layout));
-    set_cell_recovery(std::move(cells));
-  }
-  ~ScopedSteps() {
-    set_layout_word_recovery(nullptr);
-    set_cell_recovery(nullptr);
-  }
+  explicit ScopedSteps(CellRecoveryStep cells) { set_cell_recovery(std::move(cells)); }
+  ~ScopedSteps() { set_cell_recovery(nullptr); }
 };
 
 TEST(PageOcr, BlankPageGivesEmptyEvidence) {
@@ -79,44 +88,36 @@ TEST(PageOcr, DamagedIbanIsReadAgainOnItsCrop) {
   }
 }
 
-TEST(PageOcr, LaterStepsRunInOrderWithTheLanguage) {
-  const Image blank(200, 100, Image::Format::Rgb, 255);
-  std::vector<std::string> calls;
-  const OcrWord added{"added", 1, 2, 3, 4, {1, 1, 1}, std::nullopt};
-  ScopedSteps steps(
-      [&](const Image&, const std::vector<OcrWord>& words) {
-        calls.push_back("layout:" + std::to_string(words.size()));
-        return std::vector<OcrWord>{added};
-      },
-      [&](const Image&, const std::vector<OcrWord>& words, std::string_view lang) {
-        calls.push_back("cells:" + std::to_string(words.size()) + ":" + std::string(lang));
-        OcrEvidence e(words);
-        e.pending_cells.push_back({{0, 0, 1, 1}, "unresolved_cell_evidence"});
-        return e;
+TEST(PageOcr, LayoutWordsAreReadAgainAfterTheLabelledLines) {
+  TempDir dir;
+  const auto doc = pdf::Document::open(signer_pdf(dir / "signers.pdf"));
+  const Image image = render_page_to_image(doc.load_page(0));
+  const std::vector<OcrWord> labelled = recover_labeled_ocr(
+      image, words_from_table(ocr_table(image, DEFAULT_OCR_LANG, PageSegMode::SingleBlock)));
+  // The given name triggers one crop, read twice.
+  std::vector<std::string> langs;
+  const std::vector<OcrWord> reread = privacy_layout_fields::recover_layout_words(
+      image, labelled, [&](const Image& crop, std::string_view lang) {
+        langs.emplace_back(lang);
+        return privacy_layout_fields::read_word_crop(crop, lang);
       });
-  const OcrEvidence e = ocr_words(blank, "eng");
-  EXPECT_EQ(calls, (std::vector<std::string>{"layout:0", "cells:1:eng"}));
-  ASSERT_EQ(e.size(), 1u);
-  EXPECT_EQ(e[0], added);
-  EXPECT_EQ(e.pending_cells.size(), 1u);
+  EXPECT_EQ(langs, (std::vector<std::string>{"ell", "ell+eng"}));
+  EXPECT_EQ(static_cast<const std::vector<OcrWord>&>(ocr_words(image)), reread);
 }
 
-TEST(PageOcr, CancelledDuringTheLayoutStepStopsBeforeCellRecovery) {
+TEST(PageOcr, CellRecoveryRunsLastWithTheLanguage) {
   const Image blank(200, 100, Image::Format::Rgb, 255);
-  CancelEvent cancel;
-  const analysis_control_detail::SlotBinding bound(&cancel);
-  bool cells_ran = false;
-  ScopedSteps steps(
-      [&](const Image&, const std::vector<OcrWord>& words) {
-        cancel.set();
-        return words;
-      },
-      [&](const Image&, const std::vector<OcrWord>& words, std::string_view) {
-        cells_ran = true;
-        return OcrEvidence(words);
-      });
-  EXPECT_THROW(ocr_words(blank), AnalysisCancelled);
-  EXPECT_FALSE(cells_ran);
+  std::vector<std::string> calls;
+  ScopedSteps steps([&](const Image&, const std::vector<OcrWord>& words, std::string_view lang) {
+    calls.push_back("cells:" + std::to_string(words.size()) + ":" + std::string(lang));
+    OcrEvidence e(words);
+    e.pending_cells.push_back({{0, 0, 1, 1}, "unresolved_cell_evidence"});
+    return e;
+  });
+  const OcrEvidence e = ocr_words(blank, "eng");
+  EXPECT_EQ(calls, (std::vector<std::string>{"cells:0:eng"}));
+  EXPECT_TRUE(e.empty());
+  EXPECT_EQ(e.pending_cells.size(), 1u);
 }
 
 }  // namespace

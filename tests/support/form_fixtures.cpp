@@ -16,6 +16,8 @@ namespace {
 struct FormPiece {
   std::string_view text;
   bool value = false;
+  double gap = 0;  // points left blank before the piece
+  double at = 0;   // when positive, the piece starts this far from the box's left
 };
 
 struct FormLine {
@@ -51,6 +53,22 @@ const std::vector<FormLine>& tax_office_lines() {
   return lines;
 }
 
+const std::vector<FormLine>& typed_lines() {
+  static const std::vector<FormLine> lines = {
+      {72, 760, {{"Προμηθευτής: "}, {"ΒΗΤΑ ΕΜΠΟΡΙΚΗ Ο.Ε.", true}}},
+      {72, 730, {{"Επωνυμία: "}, {"ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.", true}}},
+      {72, 700, {{"Ονοματεπώνυμο"}, {"Μαρία Οικονόμου", true, 48}}},
+      {72, 670, {{"Διεύθυνση:"}, {"Οδός Πατησίων 25", true, 0, 150}}},
+      {150, 658, {{"Κυψέλη", true}}},
+      {72, 630, {{"Δ.Ο.Υ.: "}, {"Α\u0384 ΑΘΗΝΩΝ", true}}},
+      {100, 560, {{"Ο Εντολέας"}}},
+      {350, 560, {{"Ο Ανάδοχος"}}},
+      {100, 520, {{"Χαρ/μπος Λαμπρόπουλος", true}}},
+      {350, 520, {{"Αικ/νη Σταθάκη", true}}},
+  };
+  return lines;
+}
+
 constexpr double kSize = 10;
 
 std::filesystem::path form_pdf(const std::filesystem::path& path, const FormPage& page,
@@ -63,6 +81,7 @@ std::filesystem::path form_pdf(const std::filesystem::path& path, const FormPage
     double x = page.media_box[0] + line.x;
     const double y = page.media_box[1] + line.y;
     for (const FormPiece& piece : line.pieces) {
+      x = piece.at > 0 ? page.media_box[0] + piece.at : x + piece.gap;
       const std::string drawn = doc.text(x, y, kSize, piece.text);
       const bool wanted =
           page.drawn == FormPieces::all || (page.drawn == FormPieces::values) == piece.value;
@@ -83,6 +102,10 @@ std::filesystem::path employer_form_pdf(const std::filesystem::path& path, const
 
 std::filesystem::path tax_office_form_pdf(const std::filesystem::path& path, const FormPage& page) {
   return form_pdf(path, page, tax_office_lines());
+}
+
+std::filesystem::path typed_form_pdf(const std::filesystem::path& path, const FormPage& page) {
+  return form_pdf(path, page, typed_lines());
 }
 
 FormRead read_form(const std::filesystem::path& pdf) {

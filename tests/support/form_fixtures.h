@@ -47,6 +47,17 @@ std::filesystem::path employer_form_pdf(const std::filesystem::path& path,
 std::filesystem::path tax_office_form_pdf(const std::filesystem::path& path,
                                           const FormPage& page = {});
 
+// A page of typed label/value fields and a signer block:
+//   (72, 760)  "Προμηθευτής: |[ΒΗΤΑ ΕΜΠΟΡΙΚΗ Ο.Ε.]"
+//   (72, 730)  "Επωνυμία: |[ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.]" (a bare company label: no field)
+//   (72, 700)  "Ονοματεπώνυμο" and, 48 points to its right, "[Μαρία Οικονόμου]"
+//   (72, 670)  "Διεύθυνση:" and at x 150 "[Οδός Πατησίων 25]", below it
+//              (150, 658) "[Κυψέλη]"
+//   (72, 630)  "Δ.Ο.Υ.: |[Α΄ ΑΘΗΝΩΝ]"
+//   (100, 560) "Ο Εντολέας" and (350, 560) "Ο Ανάδοχος", under them
+//   (100, 520) "[Χαρ/μπος Λαμπρόπουλος]" and (350, 520) "[Αικ/νη Σταθάκη]"
+std::filesystem::path typed_form_pdf(const std::filesystem::path& path, const FormPage& page = {});
+
 // The first page of a PDF read as the text-layer form pass reads it: rows
 // with glyph geometry, their field tokens and every identifier association
 // with every switch on.
