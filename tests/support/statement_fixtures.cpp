@@ -17,8 +17,13 @@ std::vector<StatementRow> statement_rows() {
 }
 
 Image scanned_statement(const std::vector<StatementRow>& rows, int dpi) {
+  return scanned_statement(std::vector<std::vector<StatementRow>>{rows}, dpi);
+}
+
+Image scanned_statement(const std::vector<std::vector<StatementRow>>& tables, int dpi) {
   constexpr double kSize = 11;
   constexpr double kAmountRight = 500;
+  constexpr double kPitch = 22;
   FixtureDoc doc;
   const auto width = [&](const std::string& s) {
     double em = 0;
@@ -26,14 +31,18 @@ Image scanned_statement(const std::vector<StatementRow>& rows, int dpi) {
     return em * kSize;
   };
   PageSpec page;
-  page.content = doc.text(60, 740, 14, "Αντίγραφο κίνησης λογαριασμού") +
-                 doc.text(60, 700, kSize, "Ημερομηνία") + doc.text(170, 700, kSize, "Περιγραφή") +
-                 doc.text(446, 700, kSize, "Ποσό (€)");
-  double y = 676;
-  for (const StatementRow& row : rows) {
-    page.content += doc.text(60, y, kSize, row.date) + doc.text(170, y, kSize, row.description) +
-                    doc.text(kAmountRight - width(row.amount), y, kSize, row.amount);
-    y -= 22;
+  page.content = doc.text(60, 740, 14, "Αντίγραφο κίνησης λογαριασμού");
+  double y = 700;
+  for (const std::vector<StatementRow>& rows : tables) {
+    page.content += doc.text(60, y, kSize, "Ημερομηνία") + doc.text(170, y, kSize, "Περιγραφή") +
+                    doc.text(446, y, kSize, "Ποσό (€)");
+    y -= 24;
+    for (const StatementRow& row : rows) {
+      page.content += doc.text(60, y, kSize, row.date) + doc.text(170, y, kSize, row.description) +
+                      doc.text(kAmountRight - width(row.amount), y, kSize, row.amount);
+      y -= kPitch;
+    }
+    y -= 2 * kPitch;
   }
   doc.add_page(page);
   TempDir dir;

@@ -22,5 +22,8 @@ std::vector<StatementRow> statement_rows();
 // The statement page (US Letter) rendered at `dpi` and JPEG-coded at the
 // codec's default quality.
 Image scanned_statement(const std::vector<StatementRow>& rows, int dpi = 300);
+// The same with several tables, each under its own heading row, one below
+// the other.
+Image scanned_statement(const std::vector<std::vector<StatementRow>>& tables, int dpi = 300);
 
 }  // namespace quorvel::fixtures
