@@ -7,29 +7,16 @@
 #include <vector>
 
 #include "money/structured_ocr_recovery.h"
+#include "support/cell_fixtures.h"
 
 namespace quorvel::structured_ocr_recovery {
 namespace {
 
-// A word with its box given as (left, top, right, bottom).
-OcrWord word(std::string text, double left, double top, double right, double bottom,
-             LineKey key = {1, 1, 1}) {
-  OcrWord w;
-  w.text = std::move(text);
-  w.left = left;
-  w.top = top;
-  w.width = right - left;
-  w.height = bottom - top;
-  w.line_key = key;
-  return w;
-}
+using fixtures::paint;
 
-Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }
+using fixtures::boxed_word;
 
-// Paints [x0, x1) x [y0, y1) in `level` (right and bottom exclusive).
-void paint(Image& image, int x0, int y0, int x1, int y1, std::uint8_t level) {
-  image.fill_rect(x0, y0, x1 - 1, y1 - 1, Rgb{level, level, level});
-}
+Image white(int w, int h) { return fixtures::white_page(w, h); }
 
 VisualCellEvidence visual(double left) {
   CellRecovery r{{0, 0, 1, 1}, {0, 0, 2, 2}, {left, 0, left + 10, 10}, {"grayscale_contrast"}, {}};
@@ -44,7 +31,7 @@ TEST(CellRecoveryRecords, EvidenceWrapsCarryPendingCellsButNotVisualCells) {
   EXPECT_TRUE(empty.visual_cells.empty());
   EXPECT_TRUE(empty.pending_cells.empty());
 
-  OcrEvidence e({word("1,00", 0, 0, 10, 10)}, {visual(0)});
+  OcrEvidence e({boxed_word("1,00", 0, 0, 10, 10)}, {visual(0)});
   e.pending_cells.emplace_back(CellBox{1, 2, 3, 4}, "unresolved_cell_geometry");
 
   OcrEvidence both(e, e.visual_cells);
@@ -68,7 +55,7 @@ TEST(CellRecoveryRecords, EvidenceWrapsCarryPendingCellsButNotVisualCells) {
 }
 
 TEST(CellRecoveryRecords, WordBoxEndsAtLeftPlusWidth) {
-  const OcrWord w = word("12,50", 10, 20, 55, 38);
+  const OcrWord w = boxed_word("12,50", 10, 20, 55, 38);
   EXPECT_EQ(word_box(w), (CellBox{10, 20, 55, 38}));
 }
 
@@ -202,12 +189,12 @@ TEST(ColumnRegions, LimitsBelowTheRowsCutTheRegion) {
 // A page of OCR words: a heading row over a money column, rows 20 high.
 std::vector<OcrWord> statement_words(const std::vector<double>& row_tops,
                                      const std::string& heading = "Ποσό") {
-  std::vector<OcrWord> words{word("Περιγραφή", 100, 100, 220, 130, {1, 1, 1}),
-                             word(heading, 400, 100, 520, 130, {1, 1, 1})};
+  std::vector<OcrWord> words{boxed_word("Περιγραφή", 100, 100, 220, 130, {1, 1, 1}),
+                             boxed_word(heading, 400, 100, 520, 130, {1, 1, 1})};
   int line = 2;
   for (double top : row_tops) {
-    words.push_back(word("Υλικά", 100, top, 180, top + 20, {1, 1, line}));
-    words.push_back(word("10,00", 450, top, 520, top + 20, {1, 1, line}));
+    words.push_back(boxed_word("Υλικά", 100, top, 180, top + 20, {1, 1, line}));
+    words.push_back(boxed_word("10,00", 450, top, 520, top + 20, {1, 1, line}));
     ++line;
   }
   return words;
@@ -247,7 +234,7 @@ TEST(ColumnRegions, APageLineBelowTheColumnEndsItsRegion) {
   };
   for (const Case& c : cases) {
     std::vector<OcrWord> words = statement_words({150, 180, 210});
-    words.push_back(word(c.text, 700, c.top, 900, c.top + 20, {2, 1, 1}));
+    words.push_back(boxed_word(c.text, 700, c.top, 900, c.top + 20, {2, 1, 1}));
     const auto found = regions(words);
     ASSERT_EQ(found.size(), 1u) << c.text;
     EXPECT_EQ(found[0].box[3], c.bottom) << c.text;
@@ -353,10 +340,10 @@ TEST(MissingCells, CellsAreCutAtTheRegionAndSkipReadRows) {
   EXPECT_EQ(missing_cells(image, {}, region),
             (std::vector<CellBox>{{0, 50, 200, 76}, {0, 128, 200, 155}}));
   // A word on the first row: only the second is missing.
-  const std::vector<OcrWord> words{word("10,00", 100, 52, 180, 72)};
+  const std::vector<OcrWord> words{boxed_word("10,00", 100, 52, 180, 72)};
   EXPECT_EQ(missing_cells(image, words, region), (std::vector<CellBox>{{0, 128, 200, 155}}));
   // A word outside the region does not count.
-  const std::vector<OcrWord> far{word("10,00", 300, 52, 380, 72)};
+  const std::vector<OcrWord> far{boxed_word("10,00", 300, 52, 380, 72)};
   EXPECT_EQ(missing_cells(image, far, region).size(), 2u);
 }
 

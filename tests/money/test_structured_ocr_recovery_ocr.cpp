@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "money/money_adapter.h"
@@ -14,6 +13,7 @@
 #include "money/structured_ocr_recovery.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
+#include "support/cell_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/statement_fixtures.h"
 #include "support/test_files.h"
@@ -250,20 +250,11 @@ TEST(CellRecoveryOcr, ADateInTheColumnStaysPending) {
 TEST(CellRecoveryOcr, TheSameEvidenceOnEveryThread) {
   const Statement& page = statement();
   const std::vector<OcrWord> missed = without(page.words, "1.005,10");
-  const OcrEvidence first = recover_cells(page.image, missed);
-  ASSERT_EQ(first.size(), missed.size() + 1);
-  EXPECT_EQ(recover_cells(page.image, missed), first);
-  std::vector<OcrEvidence> results(8);
-  std::vector<std::thread> threads;
-  for (OcrEvidence& r : results) {
-    threads.emplace_back([&] { r = recover_cells(page.image, missed); });
-  }
-  for (std::thread& t : threads) t.join();
-  for (const OcrEvidence& r : results) {
-    EXPECT_EQ(r, first);
-    EXPECT_EQ(r.visual_cells, first.visual_cells);
-    EXPECT_EQ(r.pending_cells, first.pending_cells);
-  }
+  fixtures::expect_same_everywhere([&] {
+    const OcrEvidence out = recover_cells(page.image, missed);
+    EXPECT_EQ(out.size(), missed.size() + 1);
+    return out;
+  });
 }
 
 }  // namespace

@@ -8,22 +8,20 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/analysis_control.h"
 #include "base/text.h"
 #include "money/money_adapter.h"
 #include "money/structured_ocr_recovery.h"
+#include "support/cell_fixtures.h"
 
 namespace quorvel::structured_ocr_recovery {
 namespace {
 
-Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }
+using fixtures::paint;
 
-void paint(Image& image, int x0, int y0, int x1, int y1, std::uint8_t level) {
-  image.fill_rect(x0, y0, x1 - 1, y1 - 1, Rgb{level, level, level});
-}
+Image white(int w, int h) { return fixtures::white_page(w, h); }
 
 Image grey_of(int w, int h, const std::vector<int>& levels) {
   Image g(w, h, Image::Format::Grey);
@@ -851,26 +849,15 @@ struct StatementPage {
   std::vector<OcrWord> words;
 };
 
-OcrWord page_word(std::string text, double left, double top, double right, double bottom,
-                  LineKey key) {
-  OcrWord w;
-  w.text = std::move(text);
-  w.left = left;
-  w.top = top;
-  w.width = right - left;
-  w.height = bottom - top;
-  w.line_key = key;
-  return w;
-}
-
 StatementPage statement_page() {
   StatementPage p;
-  p.words = {page_word("Περιγραφή", 100, 100, 220, 130, {1, 1, 1}),
-             page_word("Ποσό", 400, 100, 520, 130, {1, 1, 1})};
+  p.words = {fixtures::boxed_word("Περιγραφή", 100, 100, 220, 130, {1, 1, 1}),
+             fixtures::boxed_word("Ποσό", 400, 100, 520, 130, {1, 1, 1})};
   int line = 2;
   for (double top : {150.0, 180.0, 210.0, 240.0}) {
-    p.words.push_back(page_word("Υλικά", 100, top, 180, top + 20, {1, 1, line}));
-    if (top != 240) p.words.push_back(page_word("10,00", 470, top, 520, top + 20, {1, 1, line}));
+    p.words.push_back(fixtures::boxed_word("Υλικά", 100, top, 180, top + 20, {1, 1, line}));
+    if (top != 240)
+      p.words.push_back(fixtures::boxed_word("10,00", 470, top, 520, top + 20, {1, 1, line}));
     ink_row(p.image, 476, static_cast<int>(top) + 10);
     ++line;
   }
@@ -906,23 +893,13 @@ TEST(RecoverCells, AMissedAmountOfAPageColumnIsReadFromItsCell) {
 
 TEST(RecoverCells, TheSameEvidenceEveryTimeAndOnEveryThread) {
   const StatementPage page = statement_page();
-  const auto run = [&] {
+  fixtures::expect_same_everywhere([&] {
     int calls = 0;
-    return recover_cells(page.image, page.words, options(nullptr, always("10,00", 93, &calls)));
-  };
-  const OcrEvidence first = run();
-  ASSERT_EQ(first.size(), page.words.size() + 1);
-  const OcrEvidence second = run();
-  EXPECT_EQ(second, first);
-  std::vector<OcrEvidence> results(8);
-  std::vector<std::thread> threads;
-  for (OcrEvidence& r : results) threads.emplace_back([&] { r = run(); });
-  for (std::thread& t : threads) t.join();
-  for (const OcrEvidence& r : results) {
-    EXPECT_EQ(r, first);
-    EXPECT_EQ(r.visual_cells, first.visual_cells);
-    EXPECT_EQ(r.pending_cells, first.pending_cells);
-  }
+    const OcrEvidence out =
+        recover_cells(page.image, page.words, options(nullptr, always("10,00", 93, &calls)));
+    EXPECT_EQ(out.size(), page.words.size() + 1);
+    return out;
+  });
 }
 
 }  // namespace
