@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "export/vezizeor.h"
 #include "money/money_adapter.h"
 #include "money/money_scope.h"
 #include "money/structured_ocr_recovery.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
+#include "pdf/source_version.h"
 #include "support/cell_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/statement_fixtures.h"
@@ -226,6 +228,87 @@ TEST(CellRecoveryOcr, DisagreeingReadingsLeaveReviewInkOverTheGlyphs) {
   EXPECT_GE(glyphs[3], (*ink)[3]);
   EXPECT_LE(review->box.x0, glyphs[0]);
   EXPECT_GE(review->box.x1, glyphs[2]);
+}
+
+// The statement image as the one page of a scanned PDF (US Letter).
+void write_scanned(const Image& image, const std::filesystem::path& path) {
+  FixtureDoc doc;
+  const int im = doc.raw().add_stream(
+      "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
+          std::to_string(image.height()) +
+          " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
+      encode_jpeg(image, 95));
+  PageSpec page;
+  page.content = "q 612 0 0 792 0 0 cm /Im0 Do Q\n";
+  page.extra_resources = "/XObject << /Im0 " + std::to_string(im) + " 0 R >>";
+  doc.add_page(page);
+  doc.save(path);
+}
+
+// The money finding of an OCR finding on the 300 DPI statement, in points.
+Finding in_points(const OcrFinding& found, const std::string& version) {
+  const auto points = [](const BBox& px) {
+    const double k = 72.0 / 300;
+    return BBox{px.x0 * k, px.y0 * k, px.x1 * k, px.y1 * k};
+  };
+  Finding f = found.finding;
+  f.bbox = points(*f.bbox);
+  for (BBox& part : f.bbox_parts) part = points(part);
+  f.source_version = version;
+  return f;
+}
+
+TEST(CellRecoveryOcr, ExportedCellAmountsLeaveNoInkUnpainted) {
+  const Statement& page = statement();
+  // Two missed amounts: the upper one re-read by the engine, the lower one
+  // read as two different amounts, which leaves its ink for review.
+  const std::vector<OcrWord> missed = without(without(page.words, "1.005,10"), "312,45");
+  int calls = 0;
+  RecoverOptions options;
+  options.recognize = [&](const Image& crop) {
+    const int call = calls++;
+    if (call < 2) return read_crop_words(crop);
+    return WordTable{{call == 2 ? "1.234,50" : "1.284,50", crop.width() / 2 - 20,
+                      crop.height() / 2 - 10, 40, 20, 92}};
+  };
+  const OcrEvidence out = recover_cells(page.image, missed, options);
+  ASSERT_EQ(out.visual_cells.size(), 1u);
+  const std::vector<OcrFinding> money_found = money::ocr_findings(out, 0);
+
+  TempDir dir;
+  write_scanned(page.image, dir / "statement.pdf");
+  const std::string version = document_version(dir / "statement.pdf");
+  std::vector<Finding> confirmed;
+  std::vector<CellBox> cells;
+  for (const OcrFinding& f : money_found) {
+    if (f.finding.text == "312,45" || f.finding.text.empty()) {
+      confirmed.push_back(in_points(f, version));
+    }
+  }
+  ASSERT_EQ(confirmed.size(), 2u);
+  cells.push_back(out.back().recovery->cell_box);
+  cells.push_back(out.visual_cells[0].recovery.cell_box);
+
+  const VezizeionSummary summary =
+      vezize_confirmed_findings(dir / "statement.pdf", dir / "out.pdf", confirmed);
+  for (const PaintOutcome& o : summary.outcomes) EXPECT_EQ(o.status, PaintStatus::painted);
+  // The written page at the export's own resolution; each ink pixel of the
+  // 300 DPI scan is looked up at its centre.
+  const Image written = pdf::Document::open(dir / "out.pdf").load_page(0).render(DEFAULT_DPI);
+  const auto at = [](int v) { return static_cast<int>((v + 0.5) * DEFAULT_DPI / 300); };
+  for (const CellBox& cell : cells) {
+    int ink = 0;
+    for (int y = static_cast<int>(cell[1]); y < static_cast<int>(cell[3]); ++y) {
+      for (int x = static_cast<int>(cell[0]); x < static_cast<int>(cell[2]); ++x) {
+        const Rgb p = page.image.rgb(x, y);
+        if (std::max({p.r, p.g, p.b}) >= 128) continue;
+        ++ink;
+        const Rgb q = written.rgb(at(x), at(y));
+        EXPECT_LT(std::max({q.r, q.g, q.b}), 64) << x << "," << y;
+      }
+    }
+    EXPECT_GT(ink, 100);
+  }
 }
 
 TEST(CellRecoveryOcr, ADateInTheColumnStaysPending) {
