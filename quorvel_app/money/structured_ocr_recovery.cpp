@@ -49,35 +49,26 @@ double median(const Histogram& counts, long long n) {
   return (level_at(n / 2 - 1) + level_at(n / 2)) / 2.0;
 }
 
-// The ink channel of a crop as the row and glyph measurements read it:
-// per pixel the largest level, or 255 minus the smallest when the median of
-// the largest levels is below 100 (light ink on a dark ground).
-struct Channel {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> values;  // row-major
-  std::uint8_t at(int x, int y) const {
-    return values[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x];
-  }
-};
-
-Channel ink_channel(const Image& crop) {
+// The ink channel of a crop as the row and glyph measurements read it, as a
+// grey image: per pixel the largest level, or 255 minus the smallest when the
+// median of the largest levels is below 100 (light ink on a dark ground).
+Image ink_channel(const Image& crop) {
   const Image rgb = crop.to_rgb();
-  Channel c{rgb.width(), rgb.height(), {}};
-  const std::size_t n = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
-  c.values.resize(n);
+  Image channel(rgb.width(), rgb.height(), Image::Format::Grey);
+  const std::size_t n = channel.size_bytes();
   std::vector<std::uint8_t> smallest(n);
   Histogram counts{};
   const std::uint8_t* p = rgb.data();
+  std::uint8_t* c = channel.data();
   for (std::size_t i = 0; i < n; ++i, p += 3) {
-    c.values[i] = std::max({p[0], p[1], p[2]});
+    c[i] = std::max({p[0], p[1], p[2]});
     smallest[i] = std::min({p[0], p[1], p[2]});
-    ++counts[c.values[i]];
+    ++counts[c[i]];
   }
   if (n > 0 && median(counts, static_cast<long long>(n)) < 100) {
-    for (std::size_t i = 0; i < n; ++i) c.values[i] = static_cast<std::uint8_t>(255 - smallest[i]);
+    for (std::size_t i = 0; i < n; ++i) c[i] = static_cast<std::uint8_t>(255 - smallest[i]);
   }
-  return c;
+  return channel;
 }
 
 Histogram histogram(const std::uint8_t* values, std::size_t n) {
@@ -359,18 +350,19 @@ std::vector<CellBox> missing_cells(const Image& image, const std::vector<OcrWord
   const int b = static_cast<int>(bf);
   const double height = region.height;
 
-  const Channel channel = ink_channel(image.crop(l, t, r, b));
+  const Image channel = ink_channel(image.crop(l, t, r, b));
   const double threshold =
-      std::max(40.0, 0.6 * median(histogram(channel.values.data(), channel.values.size()),
-                                  static_cast<long long>(channel.values.size())));
+      std::max(40.0, 0.6 * median(histogram(channel.data(), channel.size_bytes()),
+                                  static_cast<long long>(channel.size_bytes())));
 
   // Rows with ink right of the region's leftmost quarter.
-  const int first_column = static_cast<int>(std::floor(0.25 * channel.width));
+  const int first_column = static_cast<int>(std::floor(0.25 * channel.width()));
   const double needed = std::max(2.0, 0.08 * height);
   std::vector<int> occupied;
-  for (int y = 0; y < channel.height; ++y) {
+  for (int y = 0; y < channel.height(); ++y) {
     int count = 0;
-    for (int x = first_column; x < channel.width; ++x) count += channel.at(x, y) < threshold;
+    const std::uint8_t* row = channel.row(y);
+    for (int x = first_column; x < channel.width(); ++x) count += row[x] < threshold;
     if (count >= needed) occupied.push_back(y);
   }
 
@@ -419,15 +411,15 @@ std::vector<CellBox> ink_boxes(const Image& image, const CellBox& cell, double h
   const std::optional<std::array<int, 4>> bounds = whole_cell(image, cell);
   if (!bounds) return {};
   const auto [l, t, r, b] = *bounds;
-  const Channel channel = ink_channel(image.crop(l, t, r, b));
-  const int w = channel.width;
-  const int h = channel.height;
+  const Image channel = ink_channel(image.crop(l, t, r, b));
+  const int w = channel.width();
+  const int h = channel.height();
 
   // Ink against each row's own background.
   std::vector<char> ink(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   long long ink_count = 0;
   for (int y = 0; y < h; ++y) {
-    const std::uint8_t* row = channel.values.data() + static_cast<std::size_t>(y) * w;
+    const std::uint8_t* row = channel.row(y);
     const double background = median(histogram(row, static_cast<std::size_t>(w)), w);
     for (int x = 0; x < w; ++x) {
       const bool dark = row[x] < 0.85 * background;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "money/money_adapter.h"
+#include "money/money_scope.h"
 #include "money/structured_ocr_recovery.h"
 #include "support/cell_fixtures.h"
 
@@ -219,6 +221,20 @@ TEST(ColumnRegions, ThePageOwnColumnsOnly) {
   EXPECT_TRUE(regions(statement_words({150, 180})).empty());
   // Under a heading that is no money column nothing is sought.
   EXPECT_TRUE(regions(statement_words({150, 180, 210}, "Κωδικός")).empty());
+  // Currency arithmetic on aligned lines has scopes, but of another kind.
+  std::vector<OcrWord> sums;
+  for (int line = 0; line < 3; ++line) {
+    const double top = 100 + 30.0 * line;
+    double left = 100;
+    for (const char* t : {"120", "€", "+", "30", "€", "=", "150", "€"}) {
+      sums.push_back(boxed_word(t, left, top, left + 30, top + 20, {1, 1, line + 1}));
+      left += 40;
+    }
+  }
+  EXPECT_FALSE(
+      money::financial_scopes(money::ocr_page(sums, 0), money::gather(money::ocr_page(sums, 0)))
+          .scopes.empty());
+  EXPECT_TRUE(regions(sums).empty());
 }
 
 TEST(ColumnRegions, APageLineBelowTheColumnEndsItsRegion) {
