@@ -59,6 +59,12 @@ TEST(CellRecoveryRecords, EvidenceWrapsCarryPendingCellsButNotVisualCells) {
 TEST(CellRecoveryRecords, WordBoxEndsAtLeftPlusWidth) {
   const OcrWord w = boxed_word("12,50", 10, 20, 55, 38);
   EXPECT_EQ(word_box(w), (CellBox{10, 20, 55, 38}));
+  OcrWord cell_word;
+  cell_word.left = 10.25;
+  cell_word.top = 20.5;
+  cell_word.width = 44.5;
+  cell_word.height = 17.75;
+  EXPECT_EQ(word_box(cell_word), (CellBox{10.25, 20.5, 54.75, 38.25}));
 }
 
 TEST(CellRecoveryRecords, OverlapIsMeasuredAgainstTheSmallerBox) {

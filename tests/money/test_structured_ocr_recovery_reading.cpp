@@ -799,6 +799,12 @@ TEST(RecoverCells, WordsOfAcceptedCellsAndTheirLineKeys) {
     EXPECT_EQ(*out[i].recovery, *out[0].recovery);
   }
   EXPECT_EQ(out[0].text, "1");
+  // The words keep the fractional boxes of their parts: the middle of the
+  // 3x enlarged crop of (200, 88, 400, 112).
+  EXPECT_EQ(out[0].left, 200 + 324 / 3.0 - 8);
+  EXPECT_EQ(out[0].top, 88 + 56 / 3.0 - 8);
+  EXPECT_EQ(out[0].left + out[0].width, 200 + 332 / 3.0 - 8);
+  EXPECT_EQ(out[0].top + out[0].height, 88 + 64 / 3.0 - 8);
   EXPECT_EQ(out[2].text, "567");
   EXPECT_EQ(*out[0].recovery, (CellRecovery{region.anchor,
                                             region.box,
