@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "base/platform.h"
 #include "gui/eula_dialog.h"
 #include "gui/theme.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     // start, also on a start without files.
     configure_bundled_tesseract();
     log_tesseract_config();
+    install_analysis_services();
     if (paths.empty()) {
       ui_messages::showinfo(QString::fromUtf8(kUsageTitle), QString::fromUtf8(kUsageText));
       return 0;

@@ -55,6 +55,11 @@ class OcrEvidence : public std::vector<OcrWord> {
       : std::vector<OcrWord>(words),
         visual_cells(std::move(visual)),
         pending_cells(words.pending_cells) {}
+  // The one-argument wrap of an evidence: its words and pending cells, no
+  // visual cells (a copy keeps all three).
+  static OcrEvidence without_visual_cells(const OcrEvidence& words) {
+    return OcrEvidence(words, {});
+  }
   OcrEvidence(const OcrEvidence&) = default;
   OcrEvidence(OcrEvidence&&) = default;
   OcrEvidence& operator=(const OcrEvidence&) = default;
