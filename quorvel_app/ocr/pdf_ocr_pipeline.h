@@ -174,6 +174,8 @@ std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const Ocr
 using CellRecoveryStep = std::function<OcrEvidence(
     const Image& image, const std::vector<OcrWord>& words, std::string_view lang)>;
 void set_cell_recovery(CellRecoveryStep step);
+// The step installed now; empty until one is.
+CellRecoveryStep cell_recovery();
 
 // Reads the image with "--psm 6" in `lang` and passes the words through the
 // labelled-line re-read, the layout-word re-read and the cell recovery, in

@@ -251,6 +251,11 @@ void set_cell_recovery(CellRecoveryStep step) {
   cell_hook() = std::move(step);
 }
 
+CellRecoveryStep cell_recovery() {
+  std::lock_guard lock(hook_mutex());
+  return cell_hook();
+}
+
 OcrEvidence ocr_words(const Image& image, std::string_view lang) {
   check_cancelled();
   const std::vector<TsvRow> rows = ocr_table(image, lang, PageSegMode::SingleBlock);
