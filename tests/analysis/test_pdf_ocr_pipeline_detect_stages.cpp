@@ -1,0 +1,459 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/pdf_ocr_pipeline_detect.h"
+#include "base/text.h"
+#include "support/detector_support.h"
+#include "support/ocr_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using fixtures::ocr_word;
+using fixtures::options_with_all;
+using namespace ocr_detect;
+
+constexpr int kHeight = 20;
+constexpr int kCharWidth = 12;
+constexpr int kSpace = 10;
+
+// One OCR line: its words from `left` on, 12 pixels a character, 10 apart.
+std::vector<OcrWord> line_words(const std::string& line, int row, int left = 100,
+                                LineKey key = {}) {
+  if (key == LineKey{}) key = {1, 1, row};
+  std::vector<OcrWord> out;
+  for (const std::u32string& w : text::split(text::u32(line))) {
+    const int width = kCharWidth * static_cast<int>(w.size());
+    out.push_back(ocr_word(text::to_utf8(w), left, 100 + 24 * (row - 1), width, kHeight, key));
+    left += width + kSpace;
+  }
+  return out;
+}
+
+std::vector<OcrWord> page_of(const std::vector<std::string>& lines) {
+  std::vector<OcrWord> out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (OcrWord& w : line_words(lines[i], static_cast<int>(i) + 1)) out.push_back(std::move(w));
+  }
+  return out;
+}
+
+DetectionOptions only(std::initializer_list<bool DetectionOptions::*> on) {
+  DetectionOptions o = options_with_all(false);
+  for (auto field : on) o.*field = true;
+  return o;
+}
+
+// The context after the steps that every line stage needs.
+PageContext lines_ready(const std::vector<OcrWord>& words, const DetectionOptions& options) {
+  PageContext page = make_context(words, options, nullptr, 0, {});
+  group_lines(page);
+  line_context_stage(page);
+  return page;
+}
+
+using Found = std::vector<std::pair<FindingType, std::string>>;
+
+Found found(const std::vector<OcrFinding>& results) {
+  Found out;
+  for (const OcrFinding& f : results) out.emplace_back(f.finding.type, f.finding.text);
+  return out;
+}
+
+const OcrFinding* first_of(const std::vector<OcrFinding>& results, FindingType type) {
+  for (const OcrFinding& f : results) {
+    if (f.finding.type == type) return &f;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- set-up
+
+TEST(OcrDetectSetUp, WideningAndTheTaxOfficeSwitch) {
+  const std::vector<OcrWord> none;
+  const PageContext every = make_context(none, options_with_all(true), nullptr, 0, {});
+  EXPECT_TRUE(every.tax_office_enabled);
+  EXPECT_TRUE(every.options.money_amount);
+  EXPECT_FALSE(every.token_options.money_amount);
+
+  // All numbers on turns afm on, but the tax-office switch is read first.
+  DetectionOptions afm_off = options_with_all(true);
+  afm_off.afm = false;
+  const PageContext widened = make_context(none, afm_off, nullptr, 0, {});
+  EXPECT_FALSE(widened.tax_office_enabled);
+  EXPECT_TRUE(widened.options.afm);
+  EXPECT_TRUE(widened.token_options.afm);
+
+  // Only the numeric switches widen; money stays as given.
+  const PageContext numbers =
+      make_context(none, only({&DetectionOptions::all_numbers}), nullptr, 0, {});
+  EXPECT_TRUE(numbers.options.phones && numbers.options.iban && numbers.options.birth_date &&
+              numbers.options.passport && numbers.options.registry_number);
+  EXPECT_FALSE(numbers.options.money_amount || numbers.options.emails ||
+               numbers.options.company_name || numbers.options.address);
+}
+
+TEST(OcrDetectSetUp, NameTargetIndexOnlyForTargetsWithTheSwitch) {
+  const std::vector<OcrWord> none;
+  const NameTargets empty;
+  const NameTargets targets = {U"παπαδοπουλος"};
+  EXPECT_FALSE(make_context(none, {}, nullptr, 0, {}).ocr_targets.has_value());
+  EXPECT_FALSE(make_context(none, {}, &empty, 0, {}).ocr_targets.has_value());
+  EXPECT_FALSE(make_context(none, {}, &targets, 0, {.explicit_name_targets = false})
+                   .ocr_targets.has_value());
+  EXPECT_TRUE(make_context(none, {}, &targets, 0, {}).ocr_targets.has_value());
+}
+
+TEST(FindOcrFindings, EmptyPageYieldsNothing) {
+  EXPECT_TRUE(find_ocr_findings({}, options_with_all(true)).empty());
+}
+
+// ---------------------------------------------------------------- word pass and money
+
+TEST(FindOcrFindings, MoneyOnlyFromTheMoneyAdapterAndFirst) {
+  const std::vector<OcrWord> words = page_of({"Τηλ 2101234567", "Σύνολο πληρωμής: 1.250,00 €"});
+  DetectionOptions options = only({&DetectionOptions::money_amount, &DetectionOptions::phones});
+  PageContext page = make_context(words, options, nullptr, 0, {});
+  word_pass(page);
+  EXPECT_EQ(found(page.results), (Found{{FindingType::PHONE, "2101234567"}}));
+
+  const std::vector<OcrFinding> results = find_ocr_findings(words, options);
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(results.front().finding.type, FindingType::MONEY_AMOUNT);
+  for (std::size_t i = 1; i < results.size(); ++i) {
+    if (results[i].finding.type == FindingType::MONEY_AMOUNT) {
+      EXPECT_EQ(results[i - 1].finding.type, FindingType::MONEY_AMOUNT) << i;
+    }
+  }
+}
+
+TEST(WordPass, ShapesBeforeNameTargetsWithoutANameSwitch) {
+  const std::vector<OcrWord> words = page_of({"Παπαδόπουλος a@b.gr Γιώργος"});
+  const NameTargets targets = {U"παπαδοπουλος", U"a@b.gr"};
+  PageContext page = make_context(words, only({&DetectionOptions::emails}), &targets, 4, {});
+  word_pass(page);
+  ASSERT_EQ(found(page.results),
+            (Found{{FindingType::NAME, "Παπαδόπουλος"}, {FindingType::EMAIL, "a@b.gr"}}));
+  EXPECT_EQ(page.results[0].finding.source, "name");
+  EXPECT_EQ(page.results[1].finding.source, "regex");
+  EXPECT_EQ(page.results[1].finding.page_number, 4);
+  EXPECT_EQ(page.results[1].box, union_box(std::span(&words[1], 1)));
+}
+
+// ---------------------------------------------------------------- line loop
+
+TEST(FindOcrFindings, LinesRunOneAfterTheOtherInFirstWordOrder) {
+  // The words of two lines arrive interleaved.
+  const std::vector<OcrWord> first = line_words("Τηλ 2101234567 a@b.gr", 1);
+  const std::vector<OcrWord> second = line_words("Κιν 6912345678 c@d.gr", 2);
+  const std::vector<OcrWord> words = {first[0],  second[0], first[1],
+                                      second[1], first[2],  second[2]};
+  PageContext page =
+      lines_ready(words, only({&DetectionOptions::phones, &DetectionOptions::emails}));
+  ASSERT_EQ(page.line_groups.size(), 2u);
+  for (std::size_t i = 0; i < page.line_groups.size(); ++i) line_stages(page, i);
+  EXPECT_EQ(found(page.results), (Found{{FindingType::PHONE, "2101234567"},
+                                        {FindingType::EMAIL, "a@b.gr"},
+                                        {FindingType::PHONE, "6912345678"},
+                                        {FindingType::EMAIL, "c@d.gr"}}));
+}
+
+TEST(LabelGatedStage, IdentityCardRowNeverRuns) {
+  for (bool adt : {true, false}) {
+    DetectionOptions options = options_with_all(true);
+    options.adt = adt;
+    const std::vector<OcrWord> words = page_of({"ΑΔΤ: ΑΒ123456"});
+    PageContext page = lines_ready(words, options);
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(first_of(page.results, FindingType::ADT), nullptr) << adt;
+  }
+}
+
+TEST(FindOcrFindings, AllNumbersRunsTheNumericStagesAndReconciles) {
+  const std::vector<OcrWord> words = page_of({"ΑΦΜ: 094014201"});
+  DetectionOptions options = options_with_all(false);
+  options.all_numbers = true;
+  const std::vector<OcrFinding> results = find_ocr_findings(words, options);
+  const OcrFinding* afm = first_of(results, FindingType::AFM);
+  ASSERT_NE(afm, nullptr);
+  EXPECT_EQ(afm->finding.text, "094014201");
+  EXPECT_EQ(first_of(results, FindingType::ALL_NUMBERS), nullptr);
+}
+
+// ---------------------------------------------------------------- labelled identifiers
+
+TEST(LabelGatedStage, AdjacencyOfLabelAndValue) {
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    Found want;
+  };
+  const LineKey one{1, 1, 1};
+  const LineKey two{1, 1, 2};
+  const std::vector<Case> cases = {
+      {"gap of 4 heights",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("094014201", 228, 100, 108, 20, one)},
+       {{FindingType::AFM, "094014201"}}},
+      {"gap of 4 heights and a pixel",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("094014201", 229, 100, 108, 20, one)},
+       {}},
+      {"label alone, digits under it",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("094014201", 100, 124, 108, 20, two)},
+       {{FindingType::AFM, "094014201"}}},
+      {"label ends a long line, digits at the margin",
+       {ocr_word("Ο", 100, 100, 12, 20, one), ocr_word("υπόχρεος", 122, 100, 96, 20, one),
+        ocr_word("με", 228, 100, 24, 20, one), ocr_word("ΑΦΜ:", 600, 100, 48, 20, one),
+        ocr_word("094014201", 100, 124, 108, 20, two)},
+       {}},
+      {"read with letters for digits, kept as read",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("O94Ol42Ol", 158, 100, 108, 20, one)},
+       {{FindingType::AFM, "O94Ol42Ol"}}},
+      {"failed check digit",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("094014202", 158, 100, 108, 20, one)},
+       {{FindingType::LABELED_IDENTIFIER, "094014202"}}},
+  };
+  for (const Case& c : cases) {
+    PageContext page = lines_ready(c.words, only({&DetectionOptions::afm}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), c.want) << c.name;
+    if (!page.results.empty() && page.results[0].finding.type == FindingType::LABELED_IDENTIFIER) {
+      EXPECT_EQ(page.results[0].finding.source, "tax_label_failed_afm");
+      EXPECT_EQ(page.results[0].finding.confidence(), Confidence::REVIEW);
+    }
+  }
+  PageContext off = lines_ready(cases[0].words, only({&DetectionOptions::amka}));
+  label_gated_stage(off, start_line(off, 0));
+  EXPECT_TRUE(off.results.empty());
+}
+
+TEST(LabelGatedStage, BirthDateAfterALongLineAndItsGapTest) {
+  const LineKey one{1, 1, 1};
+  const LineKey two{1, 1, 2};
+  const std::vector<OcrWord> wrapped = {ocr_word("Ο", 100, 100, 12, 20, one),
+                                        ocr_word("οποίος", 122, 100, 72, 20, one),
+                                        ocr_word("γεννήθηκε", 500, 100, 108, 20, one),
+                                        ocr_word("12/03/1980", 100, 124, 120, 20, two)};
+  PageContext page = lines_ready(wrapped, only({&DetectionOptions::birth_date}));
+  label_gated_stage(page, start_line(page, 0));
+  ASSERT_EQ(found(page.results), (Found{{FindingType::BIRTH_DATE, "12/03/1980"}}));
+  EXPECT_EQ(page.results[0].box, (Box{95, 119, 225, 149}));
+
+  const auto birth_line = [&](int date_left) {
+    return std::vector<OcrWord>{ocr_word("γεννήθηκε", 100, 100, 108, 20, one),
+                                ocr_word("12/03/1980", date_left, 100, 120, 20, one)};
+  };
+  PageContext near = lines_ready(birth_line(288), only({&DetectionOptions::birth_date}));
+  label_gated_stage(near, start_line(near, 0));
+  EXPECT_EQ(found(near.results), (Found{{FindingType::BIRTH_DATE, "12/03/1980"}}));
+  PageContext far = lines_ready(birth_line(289), only({&DetectionOptions::birth_date}));
+  label_gated_stage(far, start_line(far, 0));
+  EXPECT_TRUE(far.results.empty());
+}
+
+// ---------------------------------------------------------------- context rules and registries
+
+TEST(ContextRuleStage, StreetPrefixAndLatinPostcodeLabel) {
+  PageContext page =
+      lines_ready(page_of({"Α. Αλεξάνδρας 12, 114 73, Αθήνα"}), only({&DetectionOptions::address}));
+  context_rule_stage(page, start_line(page, 0));
+  ASSERT_FALSE(page.results.empty());
+  EXPECT_EQ(page.results[0].finding.type, FindingType::ADDRESS);
+  EXPECT_TRUE(page.results[0].finding.text.starts_with("Λ. Αλεξάνδρας 12"))
+      << page.results[0].finding.text;
+
+  PageContext postal = lines_ready(page_of({"T.K. 10679"}), only({&DetectionOptions::postal_code}));
+  context_rule_stage(postal, start_line(postal, 0));
+  EXPECT_EQ(found(postal.results), (Found{{FindingType::POSTAL_CODE, "10679"}}));
+
+  PageContext off = lines_ready(page_of({"T.K. 10679 ΓΑΚ 1234/2020"}), options_with_all(false));
+  context_rule_stage(off, start_line(off, 0));
+  EXPECT_TRUE(off.results.empty());
+}
+
+TEST(RegistryStage, BarRegistryLabelReadWithAlpha) {
+  PageContext page =
+      lines_ready(page_of({"AM/AΣA: 12345"}), only({&DetectionOptions::registry_number}));
+  registry_stage(page, start_line(page, 0));
+  ASSERT_EQ(found(page.results), (Found{{FindingType::REGISTRY_NUMBER, "12345"}}));
+  EXPECT_EQ(page.results[0].box, union_box(std::span(&page.line_groups[0][1], 1)));
+
+  PageContext no_colon =
+      lines_ready(page_of({"AM/AΣA 12345"}), only({&DetectionOptions::registry_number}));
+  registry_stage(no_colon, start_line(no_colon, 0));
+  EXPECT_TRUE(no_colon.results.empty());
+}
+
+TEST(DateStage, LabelledBirthDatesSetApartByText) {
+  const std::vector<OcrWord> words =
+      page_of({"γεννήθηκε 12/03/1980 και 12/03/1980 και 01/02/2003"});
+  PageContext with_birth =
+      lines_ready(words, only({&DetectionOptions::dates, &DetectionOptions::birth_date}));
+  date_stage(with_birth, start_line(with_birth, 0));
+  EXPECT_EQ(found(with_birth.results), (Found{{FindingType::DATE, "01/02/2003"}}));
+
+  PageContext dates_only = lines_ready(words, only({&DetectionOptions::dates}));
+  date_stage(dates_only, start_line(dates_only, 0));
+  EXPECT_EQ(dates_only.results.size(), 3u);
+}
+
+// ---------------------------------------------------------------- financial labels
+
+// "IBAN:" at 100 and a failed value from `value_left`, the words 50 wide, 10
+// apart, with `inner_gap` before the fifth group.
+std::vector<OcrWord> iban_line(int value_left, int inner_gap = 10, std::string prefix = {}) {
+  const LineKey key{1, 1, 1};
+  std::vector<OcrWord> out = {ocr_word("IBAN:", 100, 100, 60, 20, key)};
+  int left = 170;
+  for (const std::u32string& w : text::split(text::u32(prefix))) {
+    out.push_back(ocr_word(text::to_utf8(w), left, 100, 50, 20, key));
+    left += 60;
+  }
+  left = value_left;
+  const char* groups[] = {"GR16", "0110", "1250", "0000", "0001", "2300", "696"};
+  for (int i = 0; i < 7; ++i) {
+    if (i == 4) left += inner_gap - 10;
+    out.push_back(ocr_word(groups[i], left, 100, 50, 20, key));
+    left += 60;
+  }
+  return out;
+}
+
+TEST(FinancialLabelStage, GeometryOfFailedValues) {
+  const std::string failed = "GR16 0110 1250 0000 0001 2300 696";
+  const std::string valid_list = "GR16 0110 1250 0000 0001 2300 695,";
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"split gap of 3 heights", iban_line(170, 60), true},
+      {"split gap of 3 heights and a pixel", iban_line(170, 61), false},
+      {"direct label 16 heights away", iban_line(420), true},
+      {"direct label 16 heights and a pixel away", iban_line(421), false},
+      {"listed value 55 heights away", iban_line(1200, 10, valid_list), true},
+      {"listed value 55 heights and a pixel away", iban_line(1201, 10, valid_list), false},
+  };
+  for (const Case& c : cases) {
+    PageContext page = lines_ready(c.words, only({&DetectionOptions::iban}));
+    financial_label_stage(page);
+    if (!c.kept) {
+      EXPECT_TRUE(page.results.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(found(page.results), (Found{{FindingType::LABELED_IDENTIFIER, failed}})) << c.name;
+    EXPECT_EQ(page.results[0].finding.source, "financial_label_failed_iban");
+    EXPECT_EQ(page.results[0].finding.validation_status(), "iban_validation_failed");
+  }
+  PageContext off = lines_ready(iban_line(170), options_with_all(false));
+  financial_label_stage(off);
+  EXPECT_TRUE(off.results.empty());
+}
+
+TEST(FinancialLabelStage, SecondLineSpansMoveByTheFirstLine) {
+  std::vector<OcrWord> words = line_words("Κίνηση λογαριασμού", 1);
+  for (OcrWord& w : iban_line(170)) {
+    w.top = 124;
+    w.line_key = {1, 1, 2};
+    words.push_back(w);
+  }
+  PageContext page = lines_ready(words, only({&DetectionOptions::labeled_identifier}));
+  financial_label_stage(page);
+  ASSERT_EQ(page.results.size(), 1u);
+  EXPECT_EQ(page.results[0].box.y0, 119);
+}
+
+// ---------------------------------------------------------------- associations
+
+TEST(AssociationStage, IdentifiersOnBlockedLinesWithdrawn) {
+  const std::vector<OcrWord> words = page_of({"Σελίδα 3 από 12", "Τηλ 2101234567"});
+  PageContext page = lines_ready(words, options_with_all(false));
+  const Box anti = union_box(page.line_groups[0]);
+  Box wider = anti;
+  wider.x1 += 1;
+  const auto finding = [](FindingType type, Box box) {
+    return OcrFinding{Finding(type, "3", 0, "regex"), box, {}, {}, {}, {}, false};
+  };
+  page.results = {finding(FindingType::AFM, anti),
+                  finding(FindingType::IBAN, anti),
+                  finding(FindingType::LABELED_IDENTIFIER, union_box(std::span(&words[1], 1))),
+                  finding(FindingType::PASSPORT, wider),
+                  finding(FindingType::PHONE, anti),
+                  finding(FindingType::AMKA, union_box(words))};
+  association_stage(page);
+  EXPECT_EQ(found(page.results), (Found{{FindingType::IBAN, "3"},
+                                        {FindingType::PASSPORT, "3"},
+                                        {FindingType::PHONE, "3"},
+                                        {FindingType::AMKA, "3"}}));
+}
+
+TEST(AssociationStage, AssociationReplacesItsFragmentsAndGetsPartsPerWord) {
+  const std::vector<OcrWord> words = page_of({"IBAN: GR16 0110 1250 0000 0001 2300 695"});
+  const std::string iban = "GR16 0110 1250 0000 0001 2300 695";
+  PageContext page = lines_ready(words, only({&DetectionOptions::iban}));
+  const auto at_word = [&](FindingType type, const std::string& text, std::size_t i) {
+    return OcrFinding{
+        Finding(type, text, 0, "regex"), union_box(std::span(&words[i], 1)), {}, {}, {}, {}, false};
+  };
+  const std::span<const OcrWord> value(&words[1], 7);
+  OcrFinding same_spot{
+      Finding(FindingType::IBAN, iban, 0, "regex"), union_box(value), {}, {}, {}, {}, false};
+  same_spot.box_parts = {union_box(value)};
+  page.results = {at_word(FindingType::IBAN, "GR16", 1),   // a fragment of the value
+                  at_word(FindingType::PHONE, "0110", 2),  // another kind stays
+                  same_spot,                               // same type, text and box
+                  at_word(FindingType::IBAN, "GR16", 0)};  // outside the value's box
+  association_stage(page);
+  ASSERT_EQ(found(page.results), (Found{{FindingType::PHONE, "0110"},
+                                        {FindingType::IBAN, "GR16"},
+                                        {FindingType::IBAN, iban}}));
+  const OcrFinding& found_iban = page.results[2];
+  EXPECT_EQ(found_iban.finding.association_context, "strong_inline_label:iban");
+  EXPECT_EQ(found_iban.finding.source, "regex");
+  EXPECT_EQ(found_iban.box, union_box(value));
+  ASSERT_EQ(found_iban.box_parts.size(), 7u);
+  ASSERT_EQ(found_iban.content_box_parts.size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(found_iban.box_parts[i], union_box(value.subspan(i, 1)));
+    EXPECT_EQ(found_iban.content_box_parts[i], union_box(value.subspan(i, 1), 0));
+  }
+}
+
+TEST(AssociationStage, OneWordAssociationKeepsItsSpanParts) {
+  const std::vector<OcrWord> words = page_of({"ΑΦΜ: 094014201"});
+  PageContext page = lines_ready(words, only({&DetectionOptions::afm}));
+  association_stage(page);
+  ASSERT_EQ(found(page.results), (Found{{FindingType::AFM, "094014201"}}));
+  EXPECT_TRUE(page.results[0].box_parts.empty());
+  EXPECT_EQ(page.results[0].content_box_parts,
+            (std::vector<Box>{union_box(std::span(&words[1], 1), 0)}));
+}
+
+// ---------------------------------------------------------------- de-duplication
+
+TEST(Deduplicate, LastRecordOfAKeyAtTheFirstPosition) {
+  const Box r{10, 10, 50, 30};
+  const Box s{60, 10, 90, 30};
+  const auto make = [](FindingType type, const char* text, const char* source, Box box,
+                       std::vector<Box> parts) {
+    return OcrFinding{Finding(type, text, 0, source), box, std::move(parts), {}, {}, {}, false};
+  };
+  const std::vector<OcrFinding> results = {
+      make(FindingType::AFM, "1", "a", r, {}),
+      make(FindingType::AFM, "1", "b", s, {r}),  // [R]: not the bare R
+      make(FindingType::AFM, "1", "c", s, {}),   // another box
+      make(FindingType::AFM, "1 ", "d", r, {}),  // white space counts
+      make(FindingType::AMKA, "1", "e", r, {}),  // another type
+      make(FindingType::AFM, "1", "f", r, {}),   // replaces "a" in its place
+      make(FindingType::AFM, "1", "g", r, {r}),  // replaces "b", box ignored with parts
+  };
+  std::vector<std::string> sources;
+  for (const OcrFinding& f : deduplicate(results)) sources.push_back(f.finding.source);
+  EXPECT_EQ(sources, (std::vector<std::string>{"f", "g", "c", "d", "e"}));
+}
+
+}  // namespace
+}  // namespace quorvel
