@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/pdf_ocr_pipeline_detect.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
+#include "support/detector_support.h"
+#include "support/scanned_fixtures.h"
+#include "support/test_files.h"
+
+namespace quorvel {
+namespace {
+
+using fixtures::DrawnLabel;
+using fixtures::MarkedValue;
+
+// A declaration page and a certificate page, rendered at DEFAULT_DPI and
+// read by OCR once for every test of the file.
+struct ReadCorpus {
+  fixtures::TempDir dir;
+  fixtures::ScannedCorpus corpus;
+  std::vector<OcrEvidence> pages;
+
+  ReadCorpus() : corpus(fixtures::scanned_corpus_pdf(dir / "scanned.pdf", 2)) {
+    const auto doc = pdf::Document::open(corpus.pdf);
+    for (int p = 0; p < 2; ++p) pages.push_back(ocr_words(render_page_to_image(doc.load_page(p))));
+  }
+};
+
+const ReadCorpus& read_corpus() {
+  static const ReadCorpus corpus;
+  return corpus;
+}
+
+std::vector<OcrFinding> detect(const DetectionOptions& options, int page) {
+  return find_ocr_findings(read_corpus().pages[page], options, nullptr, page);
+}
+
+// The finding's box covers the text box across (within the few pixels by
+// which a line's ink falls short of its advance) and holds its middle row.
+bool covers(const OcrFinding& f, const std::array<double, 4>& box) {
+  constexpr double kTolerance = 4;
+  const double middle = (box[1] + box[3]) / 2;
+  return f.box.x0 <= box[0] + kTolerance && f.box.x1 >= box[2] - kTolerance && f.box.y0 <= middle &&
+         f.box.y1 >= middle;
+}
+
+const OcrFinding* finding_over(const std::vector<OcrFinding>& found, const MarkedValue& value) {
+  for (const OcrFinding& f : found) {
+    if (f.finding.type == value.type && covers(f, value.pixel_box)) return &f;
+  }
+  return nullptr;
+}
+
+// Labels that a finding covers, with the reason: none is covered unless it
+// is listed here.
+struct CoveredLabel {
+  std::string label;
+  int page;
+  std::string by;  // the covering finding's text
+  const char* cause;
+};
+const std::vector<CoveredLabel>& covered_labels() {
+  static const std::vector<CoveredLabel> listed = {
+      {"Τηλέφωνο:", 1, "κατοίκου Πειραιά Τηλέφωνο",
+       "rule: the residence scan reads on across the line end, and the next line's capitalised "
+       "label is taken as the second place word (\"κατοίκου Πειραιά Τηλέφωνο\")"},
+  };
+  return listed;
+}
+
+TEST(ScannedPageDetection, EveryMarkedValueFoundWithEverySwitchOn) {
+  const DetectionOptions every = fixtures::options_with_all(true);
+  for (int page = 0; page < 2; ++page) {
+    const std::vector<OcrFinding> found = detect(every, page);
+    for (const MarkedValue& value : read_corpus().corpus.values) {
+      if (value.page != page) continue;
+      const OcrFinding* f = finding_over(found, value);
+      ASSERT_NE(f, nullptr) << to_string(value.type) << " " << value.text << " page " << page;
+      EXPECT_EQ(f->finding.source, "regex") << value.text;
+      EXPECT_EQ(f->finding.confidence(), Confidence::HIGH) << value.text;
+      EXPECT_EQ(f->finding.page_number, page);
+    }
+  }
+}
+
+TEST(ScannedPageDetection, NoLabelCoveredUnlessListed) {
+  const DetectionOptions every = fixtures::options_with_all(true);
+  std::vector<std::string> covered;
+  for (int page = 0; page < 2; ++page) {
+    const std::vector<OcrFinding> found = detect(every, page);
+    for (const DrawnLabel& label : read_corpus().corpus.labels) {
+      if (label.page != page) continue;
+      const double x = (label.pixel_box[0] + label.pixel_box[2]) / 2;
+      const double y = (label.pixel_box[1] + label.pixel_box[3]) / 2;
+      for (const OcrFinding& f : found) {
+        if (f.box.x0 <= x && f.box.x1 >= x && f.box.y0 <= y && f.box.y1 >= y) {
+          covered.push_back(label.text + " p" + std::to_string(page) + " by " + f.finding.text);
+        }
+      }
+    }
+  }
+  std::vector<std::string> listed;
+  for (const CoveredLabel& l : covered_labels()) {
+    listed.push_back(l.label + " p" + std::to_string(l.page) + " by " + l.by);
+  }
+  EXPECT_EQ(covered, listed);
+}
+
+TEST(ScannedPageDetection, UsualCategoriesReportTheirKindsOnly) {
+  const DetectionOptions usual;  // the main window's defaults
+  const std::vector<FindingType> off = {FindingType::PHONE,        FindingType::EMAIL,
+                                        FindingType::IBAN,         FindingType::DATE,
+                                        FindingType::BIRTH_DATE,   FindingType::ADDRESS,
+                                        FindingType::COMPANY_NAME, FindingType::ALL_NUMBERS};
+  for (int page = 0; page < 2; ++page) {
+    const std::vector<OcrFinding> found = detect(usual, page);
+    for (const MarkedValue& value : read_corpus().corpus.values) {
+      if (value.page != page) continue;
+      const bool reported = std::find(off.begin(), off.end(), value.type) == off.end();
+      EXPECT_EQ(finding_over(found, value) != nullptr, reported) << value.text;
+    }
+    for (const OcrFinding& f : found) {
+      EXPECT_EQ(std::find(off.begin(), off.end(), f.finding.type), off.end())
+          << to_string(f.finding.type) << " " << f.finding.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,43 @@
+// Generated Greek documents for the scanned-page road: a solemn declaration
+// form and an employer's certificate, drawn in DejaVu Sans on A4 pages, with
+// the values a person would mark on them and where each value's text stands
+// on the page render.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "records/detector.h"
+
+namespace quorvel::fixtures {
+
+// One value of a generated page: its kind, its text as drawn, its page and
+// its text box in pixels of the DEFAULT_DPI render (x0, y0, x1, y1, y down).
+struct MarkedValue {
+  FindingType type;
+  std::string text;
+  int page = 0;
+  std::array<double, 4> pixel_box{};
+};
+
+// The label in front of a marked value (none for a value marked with its
+// label), boxed as the value is.
+struct DrawnLabel {
+  std::string text;
+  int page = 0;
+  std::array<double, 4> pixel_box{};
+};
+
+struct ScannedCorpus {
+  std::filesystem::path pdf;
+  std::vector<MarkedValue> values;
+  std::vector<DrawnLabel> labels;
+};
+
+// `pages` pages, declaration and certificate by turns (the declaration
+// first), written to `path`.
+ScannedCorpus scanned_corpus_pdf(const std::filesystem::path& path, int pages);
+
+}  // namespace quorvel::fixtures
