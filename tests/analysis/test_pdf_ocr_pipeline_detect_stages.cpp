@@ -299,6 +299,89 @@ TEST(DateStage, LabelledBirthDatesSetApartByText) {
   EXPECT_EQ(dates_only.results.size(), 3u);
 }
 
+// ---------------------------------------------------------------- early and field stages
+
+// The words from `index` on moved `dx` pixels to the right.
+std::vector<OcrWord> shifted(std::vector<OcrWord> words, std::size_t index, int dx) {
+  for (std::size_t i = index; i < words.size(); ++i) words[i].left += dx;
+  return words;
+}
+
+TEST(PostalFieldStage, WordsOfTheValueAtMostThreeHeightsApart) {
+  const std::vector<OcrWord> line = line_words("Αθήνα, οδός Σταδίου 10, Τ.Κ. 10564", 1);
+  PageContext kept = lines_ready(shifted(line, 3, 50), only({&DetectionOptions::address}));
+  postal_field_stage(kept, start_line(kept, 0));
+  ASSERT_EQ(kept.results.size(), 1u);
+  EXPECT_EQ(kept.results[0].finding.type, FindingType::ADDRESS);
+  EXPECT_EQ(kept.results[0].finding.source, "regex");
+  EXPECT_EQ(kept.results[0].finding.association_context,
+            "postal_field:locality_street_house_postcode");
+
+  PageContext dropped = lines_ready(shifted(line, 3, 51), only({&DetectionOptions::address}));
+  postal_field_stage(dropped, start_line(dropped, 0));
+  EXPECT_TRUE(dropped.results.empty());
+
+  PageContext damaged = lines_ready(page_of({"Αθήνα, οδοο Σταδίου 10, ΤΚ 10564"}),
+                                    only({&DetectionOptions::address}));
+  postal_field_stage(damaged, start_line(damaged, 0));
+  ASSERT_EQ(damaged.results.size(), 1u);
+  EXPECT_EQ(damaged.results[0].finding.source, "label_context_review");
+}
+
+TEST(LatinNameStage, SkippedOnBlockedLinesOnly) {
+  for (const char* above : {"Ιδιότητα", "Στοιχεία αιτούντος"}) {
+    PageContext page =
+        lines_ready(page_of({above, "Georgios Papadopoulos"}), only({&DetectionOptions::en_names}));
+    latin_name_stage(page, start_line(page, 1));
+    const bool blocked = std::string(above) == "Ιδιότητα";
+    EXPECT_EQ(found(page.results),
+              (blocked ? Found{} : Found{{FindingType::NAME, "Georgios Papadopoulos"}}))
+        << above;
+  }
+}
+
+TEST(IbanStage, ValueRunningOntoTheNextFieldLine) {
+  PageContext page = lines_ready(page_of({"IBAN: GR16 0110 1250 0000", "0001 2300 695"}),
+                                 only({&DetectionOptions::iban}));
+  LineState first = start_line(page, 0);
+  structured_field_stage(page, first);
+  ASSERT_EQ(first.field_text, text::u32("IBAN: GR16 0110 1250 0000\n0001 2300 695"));
+  page.results.clear();
+  iban_stage(page, first);
+  ASSERT_EQ(found(page.results), (Found{{FindingType::IBAN, "GR16 0110 1250 0000 0001 2300 695"}}));
+  EXPECT_EQ(page.results[0].box_parts.size(), 2u);
+  EXPECT_EQ(page.results[0].content_box_parts.size(), 2u);
+  // The second line's own turn finds nothing that begins there.
+  page.results.clear();
+  LineState second = start_line(page, 1);
+  structured_field_stage(page, second);
+  page.results.clear();
+  iban_stage(page, second);
+  EXPECT_TRUE(page.results.empty());
+}
+
+TEST(CompanyStage, NeverAcrossAGapThatCutsTheLine) {
+  const std::vector<OcrWord> line = line_words("ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.", 1);
+  PageContext together = lines_ready(line, only({&DetectionOptions::company_name}));
+  company_stage(together, start_line(together, 0));
+  ASSERT_FALSE(together.results.empty());
+  EXPECT_EQ(found(together.results).front(),
+            (std::pair<FindingType, std::string>{FindingType::COMPANY_NAME, "ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε."}));
+  PageContext apart = lines_ready(shifted(line, 2, 200), only({&DetectionOptions::company_name}));
+  company_stage(apart, start_line(apart, 0));
+  for (const OcrFinding& f : apart.results) EXPECT_NE(f.finding.text, "ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.");
+}
+
+TEST(StructuredFieldStage, ValueAtMostSixteenHeightsFromItsLabel) {
+  const std::vector<OcrWord> line = line_words("Ονοματεπώνυμο: Νικόλαος Γεωργίου", 1);
+  for (const auto& [dx, kept] : {std::pair{290, true}, std::pair{330, false}}) {
+    PageContext page = lines_ready(shifted(line, 1, dx), only({&DetectionOptions::names}));
+    LineState state = start_line(page, 0);
+    structured_field_stage(page, state);
+    EXPECT_EQ(first_of(page.results, FindingType::NAME) != nullptr, kept) << dx;
+  }
+}
+
 // ---------------------------------------------------------------- financial labels
 
 // "IBAN:" at 100 and a failed value from `value_left`, the words 50 wide, 10
