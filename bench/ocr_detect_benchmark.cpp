@@ -1,7 +1,7 @@
 // OCR page detection against the OCR of the same pages: find_ocr_findings
 // with every switch on over the words of generated Greek declaration and
-// certificate pages. Prints milliseconds per page for both and the detection
-// as a share of the pages' OCR time measured in the same run.
+// certificate pages as a scanner returns them. Prints milliseconds per page for both and the
+// detection as a share of the pages' OCR time measured in the same run.
 //
 //   ocr_detect_benchmark [pages] [rounds]
 #include <algorithm>
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
   fixtures::TempDir dir;
-  const fixtures::ScannedCorpus corpus = fixtures::scanned_corpus_pdf(dir / "corpus.pdf", pages);
+  const fixtures::ScannedCorpus corpus = fixtures::scanned_copy_pdf(
+      fixtures::scanned_corpus_pdf(dir / "native.pdf", pages), dir / "scanned.pdf");
   const auto doc = pdf::Document::open(corpus.pdf);
 
   // OCR of the pages, the yardstick.

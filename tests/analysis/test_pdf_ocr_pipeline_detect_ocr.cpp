@@ -18,14 +18,17 @@ namespace {
 using fixtures::DrawnLabel;
 using fixtures::MarkedValue;
 
-// A declaration page and a certificate page, rendered at DEFAULT_DPI and
-// read by OCR once for every test of the file.
+// A declaration page and a certificate page as a scanner returns them
+// (skewed, noisy, JPEG; one page at an offset box, one stored sideways),
+// rendered at DEFAULT_DPI and read by OCR once for every test of the file.
 struct ReadCorpus {
   fixtures::TempDir dir;
   fixtures::ScannedCorpus corpus;
   std::vector<OcrEvidence> pages;
 
-  ReadCorpus() : corpus(fixtures::scanned_corpus_pdf(dir / "scanned.pdf", 2)) {
+  ReadCorpus()
+      : corpus(fixtures::scanned_copy_pdf(fixtures::scanned_corpus_pdf(dir / "native.pdf", 2),
+                                          dir / "scanned.pdf")) {
     const auto doc = pdf::Document::open(corpus.pdf);
     for (int p = 0; p < 2; ++p) pages.push_back(ocr_words(render_page_to_image(doc.load_page(p))));
   }
@@ -56,31 +59,68 @@ const OcrFinding* finding_over(const std::vector<OcrFinding>& found, const Marke
   return nullptr;
 }
 
-// Labels that a finding covers, with the reason: none is covered unless it
-// is listed here.
-struct CoveredLabel {
-  std::string label;
+// What OCR read from the first word over the text box to the end of that
+// word's OCR line: the value and whatever OCR put after it.
+std::string words_read_from(const OcrEvidence& words, const std::array<double, 4>& box) {
+  std::string out;
+  const OcrWord* first = nullptr;
+  for (const OcrWord& w : words) {
+    const bool over =
+        w.left < box[2] && w.left + w.width > box[0] && w.top < box[3] && w.top + w.height > box[1];
+    if (first == nullptr && over) first = &w;
+    if (first != nullptr && w.line_key == first->line_key) {
+      if (!out.empty()) out += ' ';
+      out += w.text;
+    }
+  }
+  return out;
+}
+
+// Values that the pages hold but that are not found, with what OCR read
+// over them and why they are missed.
+struct Gap {
   int page;
-  std::string by;  // the covering finding's text
+  std::string text;
+  std::string read;
   const char* cause;
 };
-const std::vector<CoveredLabel>& covered_labels() {
-  static const std::vector<CoveredLabel> listed = {
-      {"Τηλέφωνο:", 1, "κατοίκου Πειραιά Τηλέφωνο",
-       "rule: the residence scan reads on across the line end, and the next line's capitalised "
-       "label is taken as the second place word (\"κατοίκου Πειραιά Τηλέφωνο\")"},
+const std::vector<Gap>& gaps() {
+  static const std::vector<Gap> listed = {
+      {0, "Γεώργιος", "Γεώργιος i ο",
+       "OCR misread: specks after the value are read as \"i ο\", and the name field refuses "
+       "\"Γεώργιος i ο\""},
+      {0, "Παπαδόπουλος", "Παπαδόπουλος :",
+       "OCR misread: a speck after the value is read as \":\", and the name field refuses "
+       "\"Παπαδόπουλος :\""},
+      {1, "κατοίκου Πειραιά", "ατοκου Πειραιά",
+       "OCR misread: the label is read \"ατοκου\", so neither residence rule sees it"},
   };
   return listed;
 }
 
-TEST(ScannedPageDetection, EveryMarkedValueFoundWithEverySwitchOn) {
+const Gap* gap_of(const MarkedValue& value) {
+  for (const Gap& g : gaps()) {
+    if (g.page == value.page && g.text == value.text) return &g;
+  }
+  return nullptr;
+}
+
+TEST(ScannedPageDetection, EveryMarkedValueFoundOrAListedGap) {
   const DetectionOptions every = fixtures::options_with_all(true);
   for (int page = 0; page < 2; ++page) {
     const std::vector<OcrFinding> found = detect(every, page);
     for (const MarkedValue& value : read_corpus().corpus.values) {
       if (value.page != page) continue;
       const OcrFinding* f = finding_over(found, value);
-      ASSERT_NE(f, nullptr) << to_string(value.type) << " " << value.text << " page " << page;
+      if (const Gap* gap = gap_of(value)) {
+        EXPECT_EQ(f, nullptr) << value.text << ": found, the gap is gone";
+        EXPECT_EQ(words_read_from(read_corpus().pages[page], value.pixel_box), gap->read)
+            << gap->cause;
+        continue;
+      }
+      ASSERT_NE(f, nullptr) << to_string(value.type) << " " << value.text << " page " << page
+                            << ", read "
+                            << words_read_from(read_corpus().pages[page], value.pixel_box);
       EXPECT_EQ(f->finding.source, "regex") << value.text;
       EXPECT_EQ(f->finding.confidence(), Confidence::HIGH) << value.text;
       EXPECT_EQ(f->finding.page_number, page);
@@ -88,7 +128,7 @@ TEST(ScannedPageDetection, EveryMarkedValueFoundWithEverySwitchOn) {
   }
 }
 
-TEST(ScannedPageDetection, NoLabelCoveredUnlessListed) {
+TEST(ScannedPageDetection, NoLabelCovered) {
   const DetectionOptions every = fixtures::options_with_all(true);
   std::vector<std::string> covered;
   for (int page = 0; page < 2; ++page) {
@@ -104,11 +144,7 @@ TEST(ScannedPageDetection, NoLabelCoveredUnlessListed) {
       }
     }
   }
-  std::vector<std::string> listed;
-  for (const CoveredLabel& l : covered_labels()) {
-    listed.push_back(l.label + " p" + std::to_string(l.page) + " by " + l.by);
-  }
-  EXPECT_EQ(covered, listed);
+  EXPECT_EQ(covered, std::vector<std::string>{});
 }
 
 TEST(ScannedPageDetection, UsualCategoriesReportTheirKindsOnly) {
@@ -121,7 +157,8 @@ TEST(ScannedPageDetection, UsualCategoriesReportTheirKindsOnly) {
     const std::vector<OcrFinding> found = detect(usual, page);
     for (const MarkedValue& value : read_corpus().corpus.values) {
       if (value.page != page) continue;
-      const bool reported = std::find(off.begin(), off.end(), value.type) == off.end();
+      const bool reported =
+          std::find(off.begin(), off.end(), value.type) == off.end() && gap_of(value) == nullptr;
       EXPECT_EQ(finding_over(found, value) != nullptr, reported) << value.text;
     }
     for (const OcrFinding& f : found) {

@@ -40,4 +40,12 @@ struct ScannedCorpus {
 // first), written to `path`.
 ScannedCorpus scanned_corpus_pdf(const std::filesystem::path& path, int pages);
 
+// The corpus as a scanner gives it back: each page rendered at DEFAULT_DPI,
+// turned grey, skewed by its own angle within 0.8 degrees, given seeded
+// noise (sigma 6 grey levels and 300 specks), stored as one JPEG (quality 70)
+// filling a page of the same size. The first page's box starts at
+// (100, 100); the second is stored sideways and shown upright by /Rotate 90.
+// The boxes are carried through each page's skew. The same bytes every run.
+ScannedCorpus scanned_copy_pdf(const ScannedCorpus& native, const std::filesystem::path& path);
+
 }  // namespace quorvel::fixtures
