@@ -253,6 +253,60 @@ TEST(LabelGatedStage, BirthDateAfterALongLineAndItsGapTest) {
   EXPECT_TRUE(far.results.empty());
 }
 
+TEST(LabelGatedStage, PassportLabelToValueAndBetweenItsParts) {
+  // "Διαβατήριο:" ends at 232; the value is read as two words, AB and digits.
+  struct Case {
+    int letters_left;
+    int digits_left;
+    bool kept;
+  };
+  const Case cases[] = {
+      {312, 366, true},   // 4 heights from the label, 1.5 between the parts
+      {313, 367, false},  // 4 heights and a pixel from the label
+      {312, 367, false},  // 1.5 heights and a pixel between the parts
+  };
+  const LineKey key{1, 1, 1};
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = {ocr_word("Διαβατήριο:", 100, 100, 132, 20, key),
+                                        ocr_word("AB", c.letters_left, 100, 24, 20, key),
+                                        ocr_word("1234567", c.digits_left, 100, 84, 20, key)};
+    PageContext page = lines_ready(words, only({&DetectionOptions::passport}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(first_of(page.results, FindingType::PASSPORT) != nullptr, c.kept) << c.letters_left;
+  }
+}
+
+TEST(LabelGatedStage, AddressInsideAnEarlierAddressDropped) {
+  const std::vector<OcrWord> words = page_of({"Διεύθυνση: Σταδίου 10"});
+  const std::span<const OcrWord> value(&words[1], 2);
+  for (const auto& [grow, kept] : {std::pair{0, false}, std::pair{-1, true}}) {
+    PageContext page = lines_ready(words, only({&DetectionOptions::address}));
+    Box earlier = union_box(value);
+    earlier.x1 += grow;
+    page.results = {OcrFinding{Finding(FindingType::ADDRESS, "οδός Σταδίου 10, Αθήνα", 0, "regex"),
+                               earlier,
+                               {},
+                               {},
+                               {},
+                               {},
+                               false}};
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(page.results.size(), kept ? 2u : 1u) << grow;
+  }
+}
+
+TEST(ContextRuleStage, CaseNumberFarFromItsLabelOnOneLine) {
+  const LineKey key{1, 1, 1};
+  for (const auto& [left, kept] : {std::pair{228, true}, std::pair{229, false}}) {
+    const std::vector<OcrWord> words = {ocr_word("ΓΑΚ:", 100, 100, 48, 20, key),
+                                        ocr_word("1234/2020", left, 100, 108, 20, key)};
+    PageContext page = lines_ready(words, only({&DetectionOptions::gak_eak}));
+    context_rule_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), kept ? (Found{{FindingType::GAK_EAK, "1234/2020"}}) : Found{})
+        << left;
+  }
+}
+
 // ---------------------------------------------------------------- context rules and registries
 
 TEST(ContextRuleStage, StreetPrefixAndLatinPostcodeLabel) {
