@@ -143,6 +143,37 @@ TEST(WordPass, ShapesBeforeNameTargetsWithoutANameSwitch) {
   EXPECT_EQ(page.results[1].box, union_box(std::span(&words[1], 1)));
 }
 
+TEST(SeparatorStage, DamagedPersonRowBetweenIntactRowsIsAReviewName) {
+  // Three rows of one form, the middle one's colon read as "1:".
+  std::vector<OcrWord> words;
+  for (int r = 1; r <= 3; ++r) {
+    const int top = 100 + 40 * r;
+    const LineKey key{1, 1, r};
+    const std::string separator = r == 2 ? "1:" : ":";
+    words.push_back(ocr_word("Ονοματεπώνυμο", 100, top, 150, 20, key));
+    words.push_back(ocr_word(separator, 255, top, r == 2 ? 12 : 6, 20, key));
+    words.push_back(ocr_word("Γεώργιος", 275, top, 90, 20, key));
+    words.push_back(ocr_word("Παπαδόπουλος", 375, top, 90, 20, key));
+  }
+  for (const auto& [options, runs] : {std::pair{only({&DetectionOptions::en_names}), true},
+                                      std::pair{only({&DetectionOptions::names}), true},
+                                      std::pair{options_with_all(false), false}}) {
+    PageContext page = make_context(words, options, nullptr, 0, {});
+    group_lines(page);
+    separator_stage(page);
+    if (!runs) {
+      EXPECT_TRUE(page.results.empty());
+      continue;
+    }
+    ASSERT_EQ(found(page.results), (Found{{FindingType::NAME, "Γεώργιος Παπαδόπουλος"}}));
+    EXPECT_EQ(page.results[0].finding.source, "label_context_review");
+    EXPECT_EQ(page.results[0].finding.association_context,
+              "ocr_mixed_person_span:local_complete:person_field_separator_uncertain");
+    EXPECT_EQ(page.results[0].finding.confidence(), Confidence::REVIEW);
+    EXPECT_EQ(page.results[0].box, union_box(std::span(&words[6], 2)));
+  }
+}
+
 // ---------------------------------------------------------------- line loop
 
 TEST(FindOcrFindings, LinesRunOneAfterTheOtherInFirstWordOrder) {
@@ -433,6 +464,44 @@ TEST(StructuredFieldStage, ValueAtMostSixteenHeightsFromItsLabel) {
     LineState state = start_line(page, 0);
     structured_field_stage(page, state);
     EXPECT_EQ(first_of(page.results, FindingType::NAME) != nullptr, kept) << dx;
+  }
+}
+
+TEST(StructuredFieldStage, ValueFoundByBothPassesOnce) {
+  for (const char* line : {"ΑΦΜ: 094014201", "AΦM: 094014201"}) {
+    PageContext page = lines_ready(page_of({line}), only({&DetectionOptions::afm}));
+    LineState state = start_line(page, 0);
+    structured_field_stage(page, state);
+    EXPECT_EQ(found(page.results), (Found{{FindingType::AFM, "094014201"}})) << line;
+  }
+}
+
+TEST(StructuredFieldStage, InitialOnTheLineBelowANameValue) {
+  const std::vector<OcrWord> name = line_words("Ονοματεπώνυμο: Νικόλαος Γεωργίου", 1);
+  struct Case {
+    const char* name;
+    int left;
+    int top;
+    const char* text;
+    bool reported;
+  };
+  // The value starts at 278 and ends at 120; its words are 20 high.
+  const Case cases[] = {
+      {"aligned, just below", 280, 124, "Κ.", true},
+      {"one height to the left", 258, 124, "Κ.", true},
+      {"more than a height to the left", 257, 124, "Κ.", false},
+      {"overlapping the value", 280, 119, "Κ.", false},
+      {"not an initial", 280, 124, "Καλά", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words = name;
+    words.push_back(ocr_word(c.text, c.left, c.top, 24, 20, {1, 1, 2}));
+    PageContext page = lines_ready(words, only({&DetectionOptions::names}));
+    LineState state = start_line(page, 0);
+    structured_field_stage(page, state);
+    Found want = {{FindingType::NAME, "Νικόλαος Γεωργίου"}};
+    if (c.reported) want.emplace_back(FindingType::NAME, c.text);
+    EXPECT_EQ(found(page.results), want) << c.name;
   }
 }
 
