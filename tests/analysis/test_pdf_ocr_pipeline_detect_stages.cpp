@@ -174,6 +174,20 @@ TEST(SeparatorStage, DamagedPersonRowBetweenIntactRowsIsAReviewName) {
   }
 }
 
+TEST(WordPass, LookAlikeNameTargetsOnlyWithTheIndex) {
+  const std::vector<OcrWord> words = page_of({"Aντώνης"});  // a Latin A
+  const NameTargets targets = {U"αντωνης"};
+  PageContext with_index = make_context(words, options_with_all(false), &targets, 0, {});
+  word_pass(with_index);
+  ASSERT_EQ(found(with_index.results), (Found{{FindingType::NAME, "Aντώνης"}}));
+  EXPECT_EQ(with_index.results[0].finding.association_context,
+            "explicit_name_target:ocr_visual_confusable");
+  PageContext without =
+      make_context(words, options_with_all(false), &targets, 0, {.explicit_name_targets = false});
+  word_pass(without);
+  EXPECT_TRUE(without.results.empty());
+}
+
 // ---------------------------------------------------------------- line loop
 
 TEST(FindOcrFindings, LinesRunOneAfterTheOtherInFirstWordOrder) {
@@ -335,6 +349,40 @@ TEST(ContextRuleStage, CaseNumberFarFromItsLabelOnOneLine) {
     context_rule_stage(page, start_line(page, 0));
     EXPECT_EQ(found(page.results), kept ? (Found{{FindingType::GAK_EAK, "1234/2020"}}) : Found{})
         << left;
+  }
+}
+
+TEST(LabelGatedStage, RetryOnlyForALabelWithoutAValue) {
+  const LineKey one{1, 1, 1};
+  const LineKey two{1, 1, 2};
+  const auto afm_on_next_line = [&](const char* next_text) {
+    return std::vector<OcrWord>{ocr_word("ΑΦΜ:", 100, 100, 48, 20, one),
+                                ocr_word(next_text, 100, 124, 130, 20, two)};
+  };
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    Found want;
+  };
+  const std::vector<Case> cases = {
+      {"the value after the next line's comma is not lent",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("Αθήνα,", 100, 124, 72, 20, two),
+        ocr_word("094014201", 182, 124, 108, 20, two)},
+       {}},
+      {"nine digits and a comma lend the digits",
+       afm_on_next_line("094014201,"),
+       {{FindingType::AFM, "094014201"}}},
+      // A match on the line itself, dropped by the adjacency rule, leaves no
+      // retry for the value on the next line.
+      {"a dropped match on the line",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("094014201", 500, 100, 108, 20, one),
+        ocr_word("098765430", 100, 124, 108, 20, two)},
+       {}},
+  };
+  for (const Case& c : cases) {
+    PageContext page = lines_ready(c.words, only({&DetectionOptions::afm}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), c.want) << c.name;
   }
 }
 
