@@ -91,11 +91,6 @@ FieldToken field_token(const OcrWord& w) {
                     RowKey{block, paragraph, line}, BlockKey{block, paragraph});
 }
 
-std::vector<OcrWord> overlapping(std::span<const OcrWord> words, std::span<const TextSpan> offsets,
-                                 std::ptrdiff_t start, std::ptrdiff_t end) {
-  return words_overlapping_span(words, offsets, start, end);
-}
-
 // The words whose span ends at or before `start`.
 std::vector<OcrWord> preceding_words(std::span<const OcrWord> words,
                                      std::span<const TextSpan> offsets, std::ptrdiff_t start) {
@@ -439,8 +434,8 @@ void postal_field_stage(PageContext& page, const LineState& line) {
   if (!page.options.address) return;
   for (const auto& [match, uncertain] :
        context_fields::postal_field_matches(line.line_text, true)) {
-    const std::vector<OcrWord> spanning =
-        overlapping(line.line_words, line.offsets, match.start("value"), match.end("value"));
+    const std::vector<OcrWord> spanning = words_overlapping_span(
+        line.line_words, line.offsets, match.start("value"), match.end("value"));
     if (spanning.empty() || torn_on_a_line(spanning, 3)) continue;
     Finding finding(FindingType::ADDRESS, match.group_utf8("value"), page.page_number,
                     uncertain ? "label_context_review" : "regex");
@@ -455,7 +450,8 @@ void latin_name_stage(PageContext& page, const LineState& line) {
   for (const auto& [start, end] : latin_person_spans(line.line_text)) {
     const auto s = static_cast<std::ptrdiff_t>(start);
     const auto e = static_cast<std::ptrdiff_t>(end);
-    const std::vector<OcrWord> spanning = overlapping(line.line_words, line.offsets, s, e);
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(line.line_words, line.offsets, s, e);
     if (spanning.empty()) continue;
     page.results.push_back(
         boxed(Finding(FindingType::NAME, to_utf8(text::slice(line.line_text, s, e)),
@@ -544,7 +540,7 @@ void structured_field_stage(PageContext& page, LineState& line) {
   const double field_gap = identifier_label ? 4 : 16;
   for (const auto& [kind, m] : field_matches_of(page, line)) {
     const std::vector<OcrWord> spanning =
-        overlapping(line.field_words, line.field_offsets, m.start, m.end);
+        words_overlapping_span(line.field_words, line.field_offsets, m.start, m.end);
     if (m.validation_status && !m.validation_status->empty() && torn_on_a_line(spanning, 3)) {
       continue;
     }
@@ -592,12 +588,12 @@ void context_rule_stage(PageContext& page, const LineState& line) {
   for (const Rule& rule : rules) {
     if (newline_before(context_text, rule.match.start())) continue;
     const std::vector<OcrWord> value_words =
-        overlapping(line.field_words, line.field_offsets, rule.match.start(rule.group),
-                    rule.match.end(rule.group));
+        words_overlapping_span(line.field_words, line.field_offsets, rule.match.start(rule.group),
+                               rule.match.end(rule.group));
     if (rule.kind == FindingType::GAK_EAK &&
-        torn_on_a_line(
-            overlapping(line.field_words, line.field_offsets, rule.match.start(), rule.match.end()),
-            4)) {
+        torn_on_a_line(words_overlapping_span(line.field_words, line.field_offsets,
+                                              rule.match.start(), rule.match.end()),
+                       4)) {
       continue;
     }
     if (value_words.empty()) continue;
@@ -625,7 +621,7 @@ bool birth_context_holds(const LabeledMatch& m, std::span<const OcrWord> words,
       continue;
     }
     const std::vector<OcrWord> context_words =
-        overlapping(words, offsets, static_cast<std::ptrdiff_t>(context.start), m.end);
+        words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(context.start), m.end);
     return !torn_on_a_line(context_words, 4);
   }
   return false;
@@ -672,7 +668,7 @@ void label_gated_row(PageContext& page, const LineState& line, const LabeledPatt
   const std::u32string read_text = joined_texts(searched.words);
   for (const LabeledMatch& m : matches) {
     const std::vector<OcrWord> spanning =
-        overlapping(searched.words, searched.offsets, m.start, m.end);
+        words_overlapping_span(searched.words, searched.offsets, m.start, m.end);
     if (&pattern == &BIRTH_DATE_PATTERN() &&
         !birth_context_holds(m, searched.words, searched.offsets)) {
       continue;
@@ -713,7 +709,7 @@ namespace {
 void line_regex_stage(PageContext& page, const LineState& line, const Regex& re, FindingType type) {
   for (const Match& m : re.finditer(line.line_text)) {
     const std::vector<OcrWord> spanning =
-        overlapping(line.line_words, line.offsets, m.start(), m.end());
+        words_overlapping_span(line.line_words, line.offsets, m.start(), m.end());
     if (spanning.empty()) continue;
     page.results.push_back(boxed(regex_finding(type, m.group(), page.page_number), spanning));
   }
@@ -722,7 +718,7 @@ void line_regex_stage(PageContext& page, const LineState& line, const Regex& re,
 void field_span(PageContext& page, const LineState& line, FindingType type,
                 std::u32string_view text, std::ptrdiff_t start, std::ptrdiff_t end) {
   const std::vector<OcrWord> spanning =
-      overlapping(line.field_words, line.field_offsets, start, end);
+      words_overlapping_span(line.field_words, line.field_offsets, start, end);
   if (spanning.empty()) return;
   page.results.push_back(span_finding(regex_finding(type, text, page.page_number), spanning));
 }
@@ -771,7 +767,8 @@ void company_stage(PageContext& page, const LineState& line) {
     const LineText lt = line_text_with_offsets(fragment);
     for (const Regex* company_re : company_res) {
       for (const Match& m : company_re->finditer(lt.text)) {
-        const std::vector<OcrWord> spanning = overlapping(fragment, lt.offsets, m.start(), m.end());
+        const std::vector<OcrWord> spanning =
+            words_overlapping_span(fragment, lt.offsets, m.start(), m.end());
         if (spanning.empty()) continue;
         page.results.push_back(span_finding(
             regex_finding(FindingType::COMPANY_NAME, m.group(), page.page_number), spanning));
@@ -786,7 +783,7 @@ void registry_stage(PageContext& page, const LineState& line) {
       registry_alpha_label_re().sub(ocr_latin_to_greek(line.line_text), U"ΑΜ/ΔΣΑ");
   for (const Match& m : REGISTRY_NUMBER_RE().finditer(registry_text)) {
     const std::vector<OcrWord> spanning =
-        overlapping(line.line_words, line.offsets, m.start(1), m.end(1));
+        words_overlapping_span(line.line_words, line.offsets, m.start(1), m.end(1));
     if (spanning.empty()) continue;
     page.results.push_back(
         boxed(regex_finding(FindingType::REGISTRY_NUMBER, m.group(1), page.page_number), spanning));
@@ -823,10 +820,12 @@ void financial_label_stage(PageContext& page) {
        financial_review::financial_scope_matches(page.field_lines)) {
     const auto start = static_cast<std::ptrdiff_t>(match.start);
     const auto end = static_cast<std::ptrdiff_t>(match.end);
-    const std::vector<OcrWord> spanning = overlapping(scoped_words, scoped_offsets, start, end);
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(scoped_words, scoped_offsets, start, end);
     if (spanning.empty() || torn_on_a_line(spanning, 3)) continue;
     const auto at = static_cast<std::ptrdiff_t>(match.anchor);
-    const std::vector<OcrWord> anchor = overlapping(scoped_words, scoped_offsets, at, at + 1);
+    const std::vector<OcrWord> anchor =
+        words_overlapping_span(scoped_words, scoped_offsets, at, at + 1);
     if (!anchor.empty() && anchor.front().line_key == spanning.front().line_key) {
       const double factor = match.context == financial_review::DIRECT_LABEL ? 16 : 55;
       if (left_of(spanning.front()) - left_of(anchor.front()) > factor * tallest(spanning)) {
