@@ -686,6 +686,29 @@ TEST(AssociationStage, OneWordAssociationKeepsItsSpanParts) {
             (std::vector<Box>{union_box(std::span(&words[1], 1), 0)}));
 }
 
+TEST(AssociationStage, TransferPartyValuesAreReviewFindings) {
+  // A sender heading above a payment reason that names a person.
+  const auto run = [](const std::vector<std::string>& texts, int left, int top, int row) {
+    std::vector<OcrWord> out;
+    for (const std::string& t : texts) {
+      const int width = 6 * static_cast<int>(text::u32(t).size());
+      out.push_back(ocr_word(t, left, top, width, 10, {1, 1, row}));
+      left += width + 3;
+    }
+    return out;
+  };
+  std::vector<OcrWord> words = run({"Στοιχεία", "αποστολέα"}, 300, 160, 1);
+  for (OcrWord& w : run({"Payment", "reason:"}, 210, 200, 2)) words.push_back(w);
+  for (OcrWord& w : run({"Γεώργιος", "Παπαδόπουλος"}, 300, 200, 2)) words.push_back(w);
+  PageContext page = lines_ready(words, only({&DetectionOptions::names}));
+  association_stage(page);
+  ASSERT_EQ(found(page.results), (Found{{FindingType::NAME, "Γεώργιος Παπαδόπουλος"}}));
+  EXPECT_EQ(page.results[0].finding.association_context, "transaction_party:typed_value");
+  EXPECT_EQ(page.results[0].finding.source, "label_context_review");
+  EXPECT_EQ(page.results[0].finding.confidence(), Confidence::REVIEW);
+  EXPECT_EQ(page.results[0].box_parts.size(), 2u);
+}
+
 // ---------------------------------------------------------------- de-duplication
 
 TEST(Deduplicate, LastRecordOfAKeyAtTheFirstPosition) {
