@@ -40,14 +40,11 @@ constexpr std::string_view kPostalFieldContext = "postal_field:locality_street_h
 
 // ---------------------------------------------------------------- word geometry
 
-double left_of(const OcrWord& w) { return static_cast<double>(w.left); }
-double top_of(const OcrWord& w) { return static_cast<double>(w.top); }
-double right_of(const OcrWord& w) { return static_cast<double>(w.left + w.width); }
-double bottom_of(const OcrWord& w) { return static_cast<double>(w.top + w.height); }
-double height_of(const OcrWord& w) { return static_cast<double>(w.height); }
+double right_of(const OcrWord& w) { return w.left + w.width; }
+double bottom_of(const OcrWord& w) { return w.top + w.height; }
 
 // The horizontal gap from a's right edge to b's left edge.
-double gap_between(const OcrWord& a, const OcrWord& b) { return left_of(b) - right_of(a); }
+double gap_between(const OcrWord& a, const OcrWord& b) { return b.left - right_of(a); }
 
 bool same_paragraph(const LineKey& a, const LineKey& b) {
   return std::get<0>(a) == std::get<0>(b) && std::get<1>(a) == std::get<1>(b);
@@ -59,8 +56,7 @@ bool torn_on_a_line(std::span<const OcrWord> words, double factor) {
   for (std::size_t i = 1; i < words.size(); ++i) {
     const OcrWord& a = words[i - 1];
     const OcrWord& b = words[i];
-    if (a.line_key == b.line_key &&
-        gap_between(a, b) > factor * std::max(height_of(a), height_of(b))) {
+    if (a.line_key == b.line_key && gap_between(a, b) > factor * std::max(a.height, b.height)) {
       return true;
     }
   }
@@ -69,14 +65,11 @@ bool torn_on_a_line(std::span<const OcrWord> words, double factor) {
 
 double tallest(std::span<const OcrWord> words) {
   double h = 0;
-  for (const OcrWord& w : words) h = std::max(h, height_of(w));
+  for (const OcrWord& w : words) h = std::max(h, w.height);
   return h;
 }
 
-LineBox line_box(const Box& box) {
-  return {static_cast<double>(box.x0), static_cast<double>(box.y0), static_cast<double>(box.x1),
-          static_cast<double>(box.y1)};
-}
+LineBox line_box(const Box& box) { return {box.x0, box.y0, box.x1, box.y1}; }
 
 bool encloses(const Box& outer, const Box& inner) {
   return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
@@ -87,7 +80,7 @@ bool encloses(const Box& outer, const Box& inner) {
 // (block, paragraph) as block.
 FieldToken field_token(const OcrWord& w) {
   const auto [block, paragraph, line] = w.line_key;
-  return FieldToken(to_u32(w.text), TokenBox{left_of(w), top_of(w), right_of(w), bottom_of(w)},
+  return FieldToken(to_u32(w.text), TokenBox{w.left, w.top, right_of(w), bottom_of(w)},
                     RowKey{block, paragraph, line}, BlockKey{block, paragraph});
 }
 
@@ -283,15 +276,14 @@ std::vector<WordRun> physical_fragments(std::span<const OcrWord> words) {
   std::vector<WordRun> fragments;
   for (WordRun row : group_words_by_line(words)) {
     std::stable_sort(row.begin(), row.end(),
-                     [](const OcrWord& a, const OcrWord& b) { return left_of(a) < left_of(b); });
+                     [](const OcrWord& a, const OcrWord& b) { return a.left < b.left; });
     WordRun current;
     for (OcrWord& word : row) {
       if (!current.empty()) {
         const OcrWord& previous = current.back();
-        const bool far =
-            gap_between(previous, word) > 4 * std::max(height_of(previous), height_of(word));
-        const bool apart = std::min(bottom_of(previous), bottom_of(word)) <=
-                           std::max(top_of(previous), top_of(word));
+        const bool far = gap_between(previous, word) > 4 * std::max(previous.height, word.height);
+        const bool apart =
+            std::min(bottom_of(previous), bottom_of(word)) <= std::max(previous.top, word.top);
         if (far || apart) fragments.push_back(std::exchange(current, {}));
       }
       current.push_back(std::move(word));
@@ -520,10 +512,10 @@ std::optional<OcrFinding> name_initial(const PageContext& page, const LineState&
   const double height = tallest(spanning);
   double value_bottom = bottom_of(spanning.front());
   for (const OcrWord& w : spanning) value_bottom = std::max(value_bottom, bottom_of(w));
-  const double gap = top_of(initial) - value_bottom;
+  const double gap = initial.top - value_bottom;
   if (!name_initial_continuation(to_u32(initial.text)) ||
       !same_paragraph(initial.line_key, anchor.line_key) ||
-      std::abs(left_of(initial) - left_of(anchor)) > height || gap < 0 || gap > height) {
+      std::abs(initial.left - anchor.left) > height || gap < 0 || gap > height) {
     return std::nullopt;
   }
   return boxed(Finding(FindingType::NAME, initial.text, page.page_number, "regex"), following);
@@ -828,7 +820,7 @@ void financial_label_stage(PageContext& page) {
         words_overlapping_span(scoped_words, scoped_offsets, at, at + 1);
     if (!anchor.empty() && anchor.front().line_key == spanning.front().line_key) {
       const double factor = match.context == financial_review::DIRECT_LABEL ? 16 : 55;
-      if (left_of(spanning.front()) - left_of(anchor.front()) > factor * tallest(spanning)) {
+      if (spanning.front().left - anchor.front().left > factor * tallest(spanning)) {
         continue;
       }
     }
@@ -942,7 +934,7 @@ void all_numbers_stage(PageContext& page) {
 
 std::vector<OcrFinding> deduplicate(const std::vector<OcrFinding>& results) {
   // (type, text, parts given, the parts or the box): [R] and R are two keys.
-  using Edges = std::array<decltype(Box::x0), 4>;
+  using Edges = std::array<double, 4>;
   using Key = std::tuple<FindingType, std::string, bool, std::vector<Edges>>;
   const auto edges = [](const Box& b) { return Edges{b.x0, b.y0, b.x1, b.y1}; };
   std::map<Key, std::size_t> position;

@@ -321,6 +321,32 @@ TEST(LabelGatedStage, PassportLabelToValueAndBetweenItsParts) {
   }
 }
 
+TEST(LabelGatedStage, AdjacencyBoundsInFractionalPixels) {
+  // Words 5 pixels high: the label may overlap the value by half a height,
+  // and the value's parts stand at most 7.5 pixels apart.
+  struct Case {
+    double letters_left;
+    double digits_gap;
+    bool kept;
+  };
+  const Case cases[] = {
+      {147.5, 7.5, true},
+      {147.4, 7.5, false},
+      {147.5, 7.6, false},
+  };
+  const LineKey key{1, 1, 1};
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = {
+        OcrWord{"Διαβατήριο:", 100, 100, 50, 5, key, std::nullopt},
+        OcrWord{"AB", c.letters_left, 100, 6, 5, key, std::nullopt},
+        OcrWord{"1234567", c.letters_left + 6 + c.digits_gap, 100, 21, 5, key, std::nullopt}};
+    PageContext page = lines_ready(words, only({&DetectionOptions::passport}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(first_of(page.results, FindingType::PASSPORT) != nullptr, c.kept)
+        << c.letters_left << " " << c.digits_gap;
+  }
+}
+
 TEST(LabelGatedStage, AddressInsideAnEarlierAddressDropped) {
   const std::vector<OcrWord> words = page_of({"Διεύθυνση: Σταδίου 10"});
   const std::span<const OcrWord> value(&words[1], 2);
