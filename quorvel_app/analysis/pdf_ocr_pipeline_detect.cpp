@@ -102,7 +102,8 @@ std::u32string joined_texts(std::span<const OcrWord> words) {
   return line_text_with_offsets(words).text;
 }
 
-OcrFinding boxed(Finding finding, std::span<const OcrWord> words) {
+// The finding with one padded box around its words, no parts.
+OcrFinding one_box_finding(Finding finding, std::span<const OcrWord> words) {
   OcrFinding out{std::move(finding), union_box(words), {}, {}, {}, {}, false};
   return out;
 }
@@ -329,7 +330,8 @@ std::vector<OcrFinding> find_residence_ocr_findings(std::span<const OcrWord> wor
     }
     if (places.empty()) continue;
     const std::u32string text = std::u32string(kResidenceLabel) + U" " + text::join(places, U" ");
-    results.push_back(boxed(regex_finding(FindingType::ADDRESS, text, page_number), boxed_words));
+    results.push_back(
+        one_box_finding(regex_finding(FindingType::ADDRESS, text, page_number), boxed_words));
   }
   return results;
 }
@@ -371,8 +373,8 @@ void word_pass(PageContext& page) {
                                                 page.ocr_targets ? &*page.ocr_targets : nullptr};
   for (const OcrWord& word : page.words) {
     if (const auto kind = classify_token(to_u32(word.text), page.token_options)) {
-      page.results.push_back(
-          boxed(Finding(*kind, word.text, page.page_number, "regex"), std::span(&word, 1)));
+      page.results.push_back(one_box_finding(Finding(*kind, word.text, page.page_number, "regex"),
+                                             std::span(&word, 1)));
       continue;
     }
     if (auto named = ocr_name_target(word, page.name_targets, page.page_number, target_options)) {
@@ -446,9 +448,9 @@ void latin_name_stage(PageContext& page, const LineState& line) {
         words_overlapping_span(line.line_words, line.offsets, s, e);
     if (spanning.empty()) continue;
     page.results.push_back(
-        boxed(Finding(FindingType::NAME, to_utf8(text::slice(line.line_text, s, e)),
-                      page.page_number, "name_heuristic"),
-              spanning));
+        one_box_finding(Finding(FindingType::NAME, to_utf8(text::slice(line.line_text, s, e)),
+                                page.page_number, "name_heuristic"),
+                        spanning));
   }
 }
 
@@ -518,7 +520,8 @@ std::optional<OcrFinding> name_initial(const PageContext& page, const LineState&
       std::abs(initial.left - anchor.left) > height || gap < 0 || gap > height) {
     return std::nullopt;
   }
-  return boxed(Finding(FindingType::NAME, initial.text, page.page_number, "regex"), following);
+  return one_box_finding(Finding(FindingType::NAME, initial.text, page.page_number, "regex"),
+                         following);
 }
 
 }  // namespace
@@ -703,7 +706,8 @@ void line_regex_stage(PageContext& page, const LineState& line, const Regex& re,
     const std::vector<OcrWord> spanning =
         words_overlapping_span(line.line_words, line.offsets, m.start(), m.end());
     if (spanning.empty()) continue;
-    page.results.push_back(boxed(regex_finding(type, m.group(), page.page_number), spanning));
+    page.results.push_back(
+        one_box_finding(regex_finding(type, m.group(), page.page_number), spanning));
   }
 }
 
@@ -777,8 +781,8 @@ void registry_stage(PageContext& page, const LineState& line) {
     const std::vector<OcrWord> spanning =
         words_overlapping_span(line.line_words, line.offsets, m.start(1), m.end(1));
     if (spanning.empty()) continue;
-    page.results.push_back(
-        boxed(regex_finding(FindingType::REGISTRY_NUMBER, m.group(1), page.page_number), spanning));
+    page.results.push_back(one_box_finding(
+        regex_finding(FindingType::REGISTRY_NUMBER, m.group(1), page.page_number), spanning));
   }
 }
 

@@ -423,6 +423,14 @@ TEST(ContextRuleStage, StreetPrefixAndLatinPostcodeLabel) {
   EXPECT_TRUE(page.results[0].finding.text.starts_with("Λ. Αλεξάνδρας 12"))
       << page.results[0].finding.text;
 
+  // Only an Α. at the start of a line is a misread Λ.
+  PageContext inside = lines_ready(page_of({"Προς Α. Αλεξάνδρας 12, 114 73, Αθήνα"}),
+                                   only({&DetectionOptions::address}));
+  context_rule_stage(inside, start_line(inside, 0));
+  for (const OcrFinding& f : inside.results) {
+    EXPECT_EQ(f.finding.text.find("Λ."), std::string::npos) << f.finding.text;
+  }
+
   PageContext postal = lines_ready(page_of({"T.K. 10679"}), only({&DetectionOptions::postal_code}));
   context_rule_stage(postal, start_line(postal, 0));
   EXPECT_EQ(found(postal.results), (Found{{FindingType::POSTAL_CODE, "10679"}}));
