@@ -18,7 +18,7 @@ namespace {
 using fixtures::DrawnLabel;
 using fixtures::MarkedValue;
 
-// A declaration page and a certificate page as a scanner returns them
+// A declaration, a certificate and a filing page as a scanner returns them
 // (skewed, noisy, JPEG; one page at an offset box, one stored sideways),
 // rendered at DEFAULT_DPI and read by OCR once for every test of the file.
 struct ReadCorpus {
@@ -27,10 +27,10 @@ struct ReadCorpus {
   std::vector<OcrEvidence> pages;
 
   ReadCorpus()
-      : corpus(fixtures::scanned_copy_pdf(fixtures::scanned_corpus_pdf(dir / "native.pdf", 2),
+      : corpus(fixtures::scanned_copy_pdf(fixtures::scanned_corpus_pdf(dir / "native.pdf", 3),
                                           dir / "scanned.pdf")) {
     const auto doc = pdf::Document::open(corpus.pdf);
-    for (int p = 0; p < 2; ++p) pages.push_back(ocr_words(render_page_to_image(doc.load_page(p))));
+    for (int p = 0; p < 3; ++p) pages.push_back(ocr_words(render_page_to_image(doc.load_page(p))));
   }
 };
 
@@ -94,6 +94,9 @@ const std::vector<Gap>& gaps() {
        "\"Παπαδόπουλος :\""},
       {1, "κατοίκου Πειραιά", "ατοκου Πειραιά",
        "OCR misread: the label is read \"ατοκου\", so neither residence rule sees it"},
+      {2, "12345", "12345",
+       "OCR misread: the label is read \"AM/AZA:\" (Δ as A, Σ as a Latin Z); only an Α read "
+       "for the Δ before a colon is restored"},
   };
   return listed;
 }
@@ -107,7 +110,7 @@ const Gap* gap_of(const MarkedValue& value) {
 
 TEST(ScannedPageDetection, EveryMarkedValueFoundOrAListedGap) {
   const DetectionOptions every = fixtures::options_with_all(true);
-  for (int page = 0; page < 2; ++page) {
+  for (int page = 0; page < 3; ++page) {
     const std::vector<OcrFinding> found = detect(every, page);
     for (const MarkedValue& value : read_corpus().corpus.values) {
       if (value.page != page) continue;
@@ -131,7 +134,7 @@ TEST(ScannedPageDetection, EveryMarkedValueFoundOrAListedGap) {
 TEST(ScannedPageDetection, NoLabelCovered) {
   const DetectionOptions every = fixtures::options_with_all(true);
   std::vector<std::string> covered;
-  for (int page = 0; page < 2; ++page) {
+  for (int page = 0; page < 3; ++page) {
     const std::vector<OcrFinding> found = detect(every, page);
     for (const DrawnLabel& label : read_corpus().corpus.labels) {
       if (label.page != page) continue;
@@ -152,8 +155,11 @@ TEST(ScannedPageDetection, UsualCategoriesReportTheirKindsOnly) {
   const std::vector<FindingType> off = {FindingType::PHONE,        FindingType::EMAIL,
                                         FindingType::IBAN,         FindingType::DATE,
                                         FindingType::BIRTH_DATE,   FindingType::ADDRESS,
-                                        FindingType::COMPANY_NAME, FindingType::ALL_NUMBERS};
-  for (int page = 0; page < 2; ++page) {
+                                        FindingType::COMPANY_NAME, FindingType::ALL_NUMBERS,
+                                        FindingType::GAK_EAK,      FindingType::REGISTRY_NUMBER,
+                                        FindingType::AMKA,         FindingType::PASSPORT,
+                                        FindingType::POSTAL_CODE};
+  for (int page = 0; page < 3; ++page) {
     const std::vector<OcrFinding> found = detect(usual, page);
     for (const MarkedValue& value : read_corpus().corpus.values) {
       if (value.page != page) continue;

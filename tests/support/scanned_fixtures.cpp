@@ -68,6 +68,22 @@ const std::vector<Row>& certificate_rows() {
   return rows;
 }
 
+// A lawyer's filing: the case number, the lawyer's bar registry number and
+// the party's identifiers, street address, postcode and company.
+const std::vector<Row>& filing_rows() {
+  static const std::vector<Row> rows = {
+      {"ΔΙΚΟΓΡΑΦΟ ΑΓΩΓΗΣ", {}},
+      {"ΓΑΚ:", "4567/2023", FindingType::GAK_EAK},
+      {"Πληρεξούσιος δικηγόρος ΑΜ/ΔΣΑ:", "12345", FindingType::REGISTRY_NUMBER},
+      {"ΑΜΚΑ:", "12038012345", FindingType::AMKA},
+      {"Αριθμός Διαβατηρίου:", "ΑΚ1234567", FindingType::PASSPORT},
+      {"Κατοικία:", "Οδός Πανεπιστημίου 10", FindingType::ADDRESS},
+      {"Ταχυδρομικός Κώδικας: Τ.Κ.", "10564", FindingType::POSTAL_CODE},
+      {"Εναγόμενη εταιρεία", "ΒΗΤΑ ΣΥΜΒΟΥΛΟΙ Ε.Π.Ε.", FindingType::COMPANY_NAME},
+  };
+  return rows;
+}
+
 double text_width(const DejaVuFont& font, std::string_view utf8) {
   double em = 0;
   for (char32_t c : text::to_u32(utf8)) em += font.advance_em(c);
@@ -223,7 +239,9 @@ ScannedCorpus scanned_corpus_pdf(const std::filesystem::path& path, int pages) {
   FixtureDoc doc;
   ScannedCorpus corpus{path, {}, {}};
   for (int p = 0; p < pages; ++p) {
-    add_page(doc, p % 2 == 0 ? declaration_rows() : certificate_rows(), p, corpus);
+    const std::vector<Row>* const kinds[] = {&declaration_rows(), &certificate_rows(),
+                                             &filing_rows()};
+    add_page(doc, *kinds[p % 3], p, corpus);
   }
   doc.save(path);
   return corpus;

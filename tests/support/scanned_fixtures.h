@@ -1,5 +1,5 @@
 // Generated Greek documents for the scanned-page road: a solemn declaration
-// form and an employer's certificate, drawn in DejaVu Sans on A4 pages, with
+// form, an employer's certificate and a lawyer's filing, drawn in DejaVu Sans on A4 pages, with
 // the values a person would mark on them and where each value's text stands
 // on the page render.
 #pragma once
@@ -36,8 +36,8 @@ struct ScannedCorpus {
   std::vector<DrawnLabel> labels;
 };
 
-// `pages` pages, declaration and certificate by turns (the declaration
-// first), written to `path`.
+// `pages` pages, declaration, certificate and filing by turns, written to
+// `path`.
 ScannedCorpus scanned_corpus_pdf(const std::filesystem::path& path, int pages);
 
 // The corpus as a scanner gives it back: each page rendered at DEFAULT_DPI,
