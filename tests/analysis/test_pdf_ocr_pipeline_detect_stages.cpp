@@ -174,6 +174,18 @@ TEST(SeparatorStage, DamagedPersonRowBetweenIntactRowsIsAReviewName) {
   }
 }
 
+TEST(WordPass, AllNumbersWidensTheNumericShapesOnly) {
+  const std::vector<OcrWord> words =
+      page_of({"2101234567 GR1601101250000000012300695 10.0.0.1 ΑΒΓ-1234 05/06/2024 a@b.gr"});
+  PageContext page = make_context(words, only({&DetectionOptions::all_numbers}), nullptr, 0, {});
+  word_pass(page);
+  EXPECT_EQ(found(page.results), (Found{{FindingType::PHONE, "2101234567"},
+                                        {FindingType::IBAN, "GR1601101250000000012300695"},
+                                        {FindingType::IP_ADDRESS, "10.0.0.1"},
+                                        {FindingType::LICENSE_PLATE, "ΑΒΓ-1234"},
+                                        {FindingType::DATE, "05/06/2024"}}));
+}
+
 TEST(WordPass, LookAlikeNameTargetsOnlyWithTheIndex) {
   const std::vector<OcrWord> words = page_of({"Aντώνης"});  // a Latin A
   const NameTargets targets = {U"αντωνης"};
@@ -204,6 +216,20 @@ TEST(FindOcrFindings, LinesRunOneAfterTheOtherInFirstWordOrder) {
                                         {FindingType::EMAIL, "a@b.gr"},
                                         {FindingType::PHONE, "6912345678"},
                                         {FindingType::EMAIL, "c@d.gr"}}));
+}
+
+TEST(LineRegexStages, MatchesBoxedOverWholeWords) {
+  PageContext page = lines_ready(page_of({"Τηλ 210 1234567 γράψτε a@b.gr, ευχαριστώ"}),
+                                 only({&DetectionOptions::phones, &DetectionOptions::emails}));
+  const LineState line = start_line(page, 0);
+  phone_stage(page, line);
+  email_stage(page, line);
+  ASSERT_EQ(found(page.results),
+            (Found{{FindingType::PHONE, "210 1234567"}, {FindingType::EMAIL, "a@b.gr"}}));
+  const std::vector<OcrWord>& words = page.line_groups[0];
+  EXPECT_EQ(page.results[0].box, union_box(std::span(&words[1], 2)));
+  EXPECT_EQ(page.results[1].box, union_box(std::span(&words[4], 1)));  // the comma's word
+  EXPECT_TRUE(page.results[0].box_parts.empty());
 }
 
 TEST(LabelGatedStage, IdentityCardRowNeverRuns) {
