@@ -466,6 +466,20 @@ TEST(ContextRuleStage, StreetPrefixAndLatinPostcodeLabel) {
   EXPECT_TRUE(off.results.empty());
 }
 
+TEST(ContextRuleStage, MatchOnAContinuationLineWaitsForItsOwnLine) {
+  PageContext page = lines_ready(page_of({"IBAN: GR16 0110 1250 0000", "Λ. Αλεξάνδρας 12"}),
+                                 only({&DetectionOptions::address}));
+  LineState first = start_line(page, 0);
+  structured_field_stage(page, first);
+  ASSERT_NE(first.field_text.find(U'\n'), std::u32string::npos);
+  page.results.clear();
+  context_rule_stage(page, first);
+  EXPECT_EQ(first_of(page.results, FindingType::ADDRESS), nullptr);
+  LineState second = start_line(page, 1);
+  context_rule_stage(page, second);
+  EXPECT_EQ(found(page.results), (Found{{FindingType::ADDRESS, "Λ. Αλεξάνδρας 12"}}));
+}
+
 TEST(RegistryStage, BarRegistryLabelReadWithAlpha) {
   PageContext page =
       lines_ready(page_of({"AM/AΣA: 12345"}), only({&DetectionOptions::registry_number}));
