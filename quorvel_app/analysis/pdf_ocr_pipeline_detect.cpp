@@ -19,6 +19,7 @@
 #include "detectors/international.h"
 #include "detectors/transaction_fields.h"
 #include "fields/person_fields.h"
+#include "fields/typed_privacy_fields_association.h"
 #include "money/detector_token.h"
 #include "money/money_adapter.h"
 #include "names/all_numbers.h"
@@ -910,6 +911,10 @@ void association_stage(PageContext& page) {
       associate_identifiers(tokens, page.options, AssociationFlags{.fuzzy = true});
   for (IdentifierAssociation& party : transaction_fields::associate_parties(tokens, page.options)) {
     associations.push_back(std::move(party));
+  }
+  for (IdentifierAssociation& typed : typed_privacy_fields::associate_typed_fields(
+           tokens, page.options, page.tax_office_enabled)) {
+    associations.push_back(std::move(typed));
   }
   for (const IdentifierAssociation& match : associations) {
     OcrFinding found = association_finding(page, match, physical_words);

@@ -783,6 +783,23 @@ TEST(AssociationStage, TransferPartyValuesAreReviewFindings) {
   EXPECT_EQ(page.results[0].box_parts.size(), 2u);
 }
 
+TEST(AssociationStage, TypedNameAndCompanyFieldsAreReviewFindings) {
+  std::vector<OcrWord> words = line_words("Ονοματεπώνυμο: Μαρία Οικονόμου", 1);
+  for (OcrWord& w : line_words("Επωνυμία: ΑΛΦΑ ΤΕΧΝΙΚΗ", 2)) words.push_back(w);
+  PageContext page =
+      lines_ready(words, only({&DetectionOptions::names, &DetectionOptions::company_name}));
+  association_stage(page);
+  const OcrFinding* name = first_of(page.results, FindingType::NAME);
+  const OcrFinding* company = first_of(page.results, FindingType::COMPANY_NAME);
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(company, nullptr);
+  EXPECT_EQ(name->finding.text, "Μαρία Οικονόμου");
+  EXPECT_EQ(name->finding.association_context, "typed_privacy_field:NAME");
+  EXPECT_EQ(name->finding.source, "label_context_review");
+  EXPECT_EQ(company->finding.text, "ΑΛΦΑ ΤΕΧΝΙΚΗ");
+  EXPECT_EQ(company->finding.source, "label_context_review");
+}
+
 // ---------------------------------------------------------------- de-duplication
 
 TEST(Deduplicate, LastRecordOfAKeyAtTheFirstPosition) {
