@@ -1,0 +1,185 @@
+// Detection on scanned pages: every enabled detector over one page's OCR
+// words, in one fixed order, with the OCR-tolerant label matching, the
+// physical fragments of a line and the span findings that the stages share.
+//
+// Words are paint pixels of the page render (OcrWord, y downwards); every
+// finding box carries the DEFAULT_PAD margin, content boxes carry none.
+// Offsets in texts count code points. Every rewriting of OCR text before a
+// search (look-alike capitals, digit look-alikes, the micro sign,
+// lower-casing, the "Α." street prefix) maps one code point to one, so a
+// position found in the rewritten copy is a position in the text as read.
+//
+// Nothing here keeps state between calls, runs OCR, writes or polls
+// cancellation; the patterns are compiled once and shared read-only, so
+// pages may be detected in parallel. Errors of a service (a regex error
+// included) leave find_ocr_findings unchanged and reach the caller.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "detectors/detector_patterns.h"
+#include "lexicons/context_lexicon.h"
+#include "lexicons/name_matching.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "records/detector.h"
+#include "records/ocr_records.h"
+
+namespace quorvel {
+
+// ---------------------------------------------------------------- page detection
+
+struct OcrDetectFlags {
+  // Build the look-alike index of the user's name targets.
+  bool explicit_name_targets = true;
+};
+
+// The findings of one scanned page, de-duplicated: money first, then the
+// word pass, residence values, damaged person-form separators, the line
+// loop, the financial labels, the associations, the table columns and the
+// all-numbers coverage. `name_targets` may be null. A new list; the words
+// are not changed.
+std::vector<OcrFinding> find_ocr_findings(const std::vector<OcrWord>& words,
+                                          const DetectionOptions& options = DetectionOptions{},
+                                          const NameTargets* name_targets = nullptr,
+                                          int page_number = 0, const OcrDetectFlags& flags = {});
+
+// ---------------------------------------------------------------- label matching
+
+// Lower case with the final-sigma rule, one code point for one («ΟΔΟΣ» gives
+// «οδος», «İ» stays).
+std::u32string ocr_lower(std::u32string_view text);
+
+// Where a keyword starts in a line already translated by OCR_LATIN_TO_GREEK
+// and lower-cased. Four passes, the first that finds deciding, keywords in
+// their order within a pass: exact substring; dots and accents ignored;
+// spelled or spaced acronyms of keywords of 3 or 4 characters with one
+// letter tolerated; a stand-alone window of letters with exactly one letter
+// different.
+std::optional<std::size_t> ocr_label_pos(std::u32string_view lowered_normalised,
+                                         const std::vector<std::u32string>& keywords);
+
+// The values of `pattern` on one OCR line, offsets into `line`. The
+// birth-date, case-number, postcode and tax-number rows are told apart by
+// their address and run their own grammars.
+std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
+                                                   const LabeledPattern& pattern);
+
+// The line carries one of the pattern's keywords (look-alikes translated).
+bool line_has_label_ocr(std::u32string_view line, const LabeledPattern& pattern);
+
+// One OCR line and the words and spans of its text.
+struct JoinedLine {
+  std::u32string text;
+  std::vector<TextSpan> offsets;
+  std::vector<OcrWord> words;
+};
+
+// The line extended by the next line's text up to its first comma, when the
+// next line shares block and paragraph and sits directly below; otherwise
+// the line unchanged. Both lists must be non-empty.
+JoinedLine joined_line_for_labeled_ocr(std::span<const OcrWord> line_words,
+                                       std::span<const OcrWord> next_line_words);
+
+// ---------------------------------------------------------------- fragments and spans
+
+using WordRun = std::vector<OcrWord>;
+
+// Runs of words of one line that stand next to each other: each line left
+// to right (stable on equal left), cut where the gap to the previous word
+// exceeds four times the taller height or the two do not overlap
+// vertically (touching is no overlap).
+std::vector<WordRun> physical_fragments(std::span<const OcrWord> words);
+
+// The finding on its words: white space collapsed (the selection identity
+// kept), one padded box around all, one padded part per fragment when there
+// are two or more, one unpadded content box per fragment. `words` must be
+// non-empty.
+OcrFinding span_finding(const Finding& finding, std::span<const OcrWord> words);
+
+// The first character after leading punctuation is an upper-case letter of
+// the Greek and Coptic block.
+bool is_capitalized_greek_word(std::u32string_view text);
+
+// "κατοίκου" and up to two capitalised Greek place words after it, across
+// line boundaries, one ADDRESS finding per label.
+std::vector<OcrFinding> find_residence_ocr_findings(std::span<const OcrWord> words,
+                                                    int page_number = 0);
+
+// ---------------------------------------------------------------- stages
+
+namespace ocr_detect {
+
+// The values that the stages of one call share.
+struct PageContext {
+  const std::vector<OcrWord>& words;
+  const NameTargets* name_targets = nullptr;
+  int page_number = 0;
+  std::optional<ExplicitOcrNameTargets> ocr_targets;
+  // The tax-office switch of the options as the caller passed them.
+  bool tax_office_enabled = false;
+  // The widened options, and the same with money off for single words.
+  DetectionOptions options;
+  DetectionOptions token_options;
+  std::vector<OcrFinding> results;
+  std::vector<WordRun> line_groups;
+  std::vector<ContextLine> field_lines;
+  std::set<LineKey> blocked_name_lines;
+};
+
+// Steps 1 and 2: the context with the options widened and nothing found.
+PageContext make_context(const std::vector<OcrWord>& words, const DetectionOptions& options,
+                         const NameTargets* name_targets, int page_number,
+                         const OcrDetectFlags& flags);
+
+// The values of the current line of the line loop.
+struct LineState {
+  std::size_t line_idx = 0;
+  std::span<const OcrWord> line_words;
+  std::u32string line_text;
+  std::vector<TextSpan> offsets;
+  // The line and its bounded following field lines, joined by "\n".
+  std::u32string field_text;
+  std::vector<OcrWord> field_words;
+  std::vector<TextSpan> field_offsets;
+};
+LineState start_line(const PageContext& page, std::size_t line_idx);
+
+void money_stage(PageContext& page);
+void word_pass(PageContext& page);
+void residence_stage(PageContext& page);
+void group_lines(PageContext& page);
+void separator_stage(PageContext& page);
+void line_context_stage(PageContext& page);
+
+void postal_field_stage(PageContext& page, const LineState& line);
+void latin_name_stage(PageContext& page, const LineState& line);
+void structured_field_stage(PageContext& page, LineState& line);
+void context_rule_stage(PageContext& page, const LineState& line);
+void label_gated_stage(PageContext& page, const LineState& line);
+void phone_stage(PageContext& page, const LineState& line);
+void email_stage(PageContext& page, const LineState& line);
+void iban_stage(PageContext& page, const LineState& line);
+void date_stage(PageContext& page, const LineState& line);
+void company_stage(PageContext& page, const LineState& line);
+void registry_stage(PageContext& page, const LineState& line);
+// Every per-line stage of one line, in order, each behind its switch.
+void line_stages(PageContext& page, std::size_t line_idx);
+
+void financial_label_stage(PageContext& page);
+void association_stage(PageContext& page);
+void table_stage(PageContext& page);
+void all_numbers_stage(PageContext& page);
+
+// One entry per (type, text, box parts when any, else box): the last entry
+// of a key at the position where the key first occurred.
+std::vector<OcrFinding> deduplicate(const std::vector<OcrFinding>& results);
+
+}  // namespace ocr_detect
+
+}  // namespace quorvel

@@ -1,0 +1,827 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/pdf_ocr_pipeline_detect.h"
+#include "base/text.h"
+#include "support/detector_support.h"
+#include "support/ocr_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using fixtures::ocr_word;
+using fixtures::options_with_all;
+using namespace ocr_detect;
+
+constexpr int kHeight = 20;
+constexpr int kCharWidth = 12;
+constexpr int kSpace = 10;
+
+// One OCR line: its words from `left` on, 12 pixels a character, 10 apart.
+std::vector<OcrWord> line_words(const std::string& line, int row, int left = 100,
+                                LineKey key = {}) {
+  if (key == LineKey{}) key = {1, 1, row};
+  std::vector<OcrWord> out;
+  for (const std::u32string& w : text::split(text::u32(line))) {
+    const int width = kCharWidth * static_cast<int>(w.size());
+    out.push_back(ocr_word(text::to_utf8(w), left, 100 + 24 * (row - 1), width, kHeight, key));
+    left += width + kSpace;
+  }
+  return out;
+}
+
+std::vector<OcrWord> page_of(const std::vector<std::string>& lines) {
+  std::vector<OcrWord> out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (OcrWord& w : line_words(lines[i], static_cast<int>(i) + 1)) out.push_back(std::move(w));
+  }
+  return out;
+}
+
+DetectionOptions only(std::initializer_list<bool DetectionOptions::*> on) {
+  DetectionOptions o = options_with_all(false);
+  for (auto field : on) o.*field = true;
+  return o;
+}
+
+// The context after the steps that every line stage needs.
+PageContext lines_ready(const std::vector<OcrWord>& words, const DetectionOptions& options) {
+  PageContext page = make_context(words, options, nullptr, 0, {});
+  group_lines(page);
+  line_context_stage(page);
+  return page;
+}
+
+using Found = std::vector<std::pair<FindingType, std::string>>;
+
+Found found(const std::vector<OcrFinding>& results) {
+  Found out;
+  for (const OcrFinding& f : results) out.emplace_back(f.finding.type, f.finding.text);
+  return out;
+}
+
+const OcrFinding* first_of(const std::vector<OcrFinding>& results, FindingType type) {
+  for (const OcrFinding& f : results) {
+    if (f.finding.type == type) return &f;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- set-up
+
+TEST(OcrDetectSetUp, WideningAndTheTaxOfficeSwitch) {
+  const std::vector<OcrWord> none;
+  const PageContext every = make_context(none, options_with_all(true), nullptr, 0, {});
+  EXPECT_TRUE(every.tax_office_enabled);
+  EXPECT_TRUE(every.options.money_amount);
+  EXPECT_FALSE(every.token_options.money_amount);
+
+  // All numbers on turns afm on, but the tax-office switch is read first.
+  DetectionOptions afm_off = options_with_all(true);
+  afm_off.afm = false;
+  const PageContext widened = make_context(none, afm_off, nullptr, 0, {});
+  EXPECT_FALSE(widened.tax_office_enabled);
+  EXPECT_TRUE(widened.options.afm);
+  EXPECT_TRUE(widened.token_options.afm);
+
+  // Only the numeric switches widen; money stays as given.
+  const PageContext numbers =
+      make_context(none, only({&DetectionOptions::all_numbers}), nullptr, 0, {});
+  EXPECT_TRUE(numbers.options.phones && numbers.options.iban && numbers.options.birth_date &&
+              numbers.options.passport && numbers.options.registry_number);
+  EXPECT_FALSE(numbers.options.money_amount || numbers.options.emails ||
+               numbers.options.company_name || numbers.options.address);
+}
+
+TEST(OcrDetectSetUp, NameTargetIndexOnlyForTargetsWithTheSwitch) {
+  const std::vector<OcrWord> none;
+  const NameTargets empty;
+  const NameTargets targets = {U"παπαδοπουλος"};
+  EXPECT_FALSE(make_context(none, {}, nullptr, 0, {}).ocr_targets.has_value());
+  EXPECT_FALSE(make_context(none, {}, &empty, 0, {}).ocr_targets.has_value());
+  EXPECT_FALSE(make_context(none, {}, &targets, 0, {.explicit_name_targets = false})
+                   .ocr_targets.has_value());
+  EXPECT_TRUE(make_context(none, {}, &targets, 0, {}).ocr_targets.has_value());
+}
+
+TEST(FindOcrFindings, EmptyPageYieldsNothing) {
+  EXPECT_TRUE(find_ocr_findings({}, options_with_all(true)).empty());
+}
+
+// ---------------------------------------------------------------- word pass and money
+
+TEST(FindOcrFindings, MoneyOnlyFromTheMoneyAdapterAndFirst) {
+  const std::vector<OcrWord> words = page_of({"Τηλ 2101234567", "Σύνολο πληρωμής: 1.250,00 €"});
+  DetectionOptions options = only({&DetectionOptions::money_amount, &DetectionOptions::phones});
+  PageContext page = make_context(words, options, nullptr, 0, {});
+  word_pass(page);
+  EXPECT_EQ(found(page.results), (Found{{FindingType::PHONE, "2101234567"}}));
+
+  const std::vector<OcrFinding> results = find_ocr_findings(words, options);
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(results.front().finding.type, FindingType::MONEY_AMOUNT);
+  for (std::size_t i = 1; i < results.size(); ++i) {
+    if (results[i].finding.type == FindingType::MONEY_AMOUNT) {
+      EXPECT_EQ(results[i - 1].finding.type, FindingType::MONEY_AMOUNT) << i;
+    }
+  }
+}
+
+TEST(WordPass, ShapesBeforeNameTargetsWithoutANameSwitch) {
+  const std::vector<OcrWord> words = page_of({"Παπαδόπουλος a@b.gr Γιώργος"});
+  const NameTargets targets = {U"παπαδοπουλος", U"a@b.gr"};
+  PageContext page = make_context(words, only({&DetectionOptions::emails}), &targets, 4, {});
+  word_pass(page);
+  ASSERT_EQ(found(page.results),
+            (Found{{FindingType::NAME, "Παπαδόπουλος"}, {FindingType::EMAIL, "a@b.gr"}}));
+  EXPECT_EQ(page.results[0].finding.source, "name");
+  EXPECT_EQ(page.results[1].finding.source, "regex");
+  EXPECT_EQ(page.results[1].finding.page_number, 4);
+  EXPECT_EQ(page.results[1].box, union_box(std::span(&words[1], 1)));
+}
+
+TEST(SeparatorStage, DamagedPersonRowBetweenIntactRowsIsAReviewName) {
+  // Three rows of one form, the middle one's colon read as "1:".
+  std::vector<OcrWord> words;
+  for (int r = 1; r <= 3; ++r) {
+    const int top = 100 + 40 * r;
+    const LineKey key{1, 1, r};
+    const std::string separator = r == 2 ? "1:" : ":";
+    words.push_back(ocr_word("Ονοματεπώνυμο", 100, top, 150, 20, key));
+    words.push_back(ocr_word(separator, 255, top, r == 2 ? 12 : 6, 20, key));
+    words.push_back(ocr_word("Γεώργιος", 275, top, 90, 20, key));
+    words.push_back(ocr_word("Παπαδόπουλος", 375, top, 90, 20, key));
+  }
+  for (const auto& [options, runs] : {std::pair{only({&DetectionOptions::en_names}), true},
+                                      std::pair{only({&DetectionOptions::names}), true},
+                                      std::pair{options_with_all(false), false}}) {
+    PageContext page = make_context(words, options, nullptr, 0, {});
+    group_lines(page);
+    separator_stage(page);
+    if (!runs) {
+      EXPECT_TRUE(page.results.empty());
+      continue;
+    }
+    ASSERT_EQ(found(page.results), (Found{{FindingType::NAME, "Γεώργιος Παπαδόπουλος"}}));
+    EXPECT_EQ(page.results[0].finding.source, "label_context_review");
+    EXPECT_EQ(page.results[0].finding.association_context,
+              "ocr_mixed_person_span:local_complete:person_field_separator_uncertain");
+    EXPECT_EQ(page.results[0].finding.confidence(), Confidence::REVIEW);
+    EXPECT_EQ(page.results[0].box, union_box(std::span(&words[6], 2)));
+  }
+}
+
+TEST(WordPass, AllNumbersWidensTheNumericShapesOnly) {
+  const std::vector<OcrWord> words =
+      page_of({"2101234567 GR1601101250000000012300695 10.0.0.1 ΑΒΓ-1234 05/06/2024 a@b.gr"});
+  PageContext page = make_context(words, only({&DetectionOptions::all_numbers}), nullptr, 0, {});
+  word_pass(page);
+  EXPECT_EQ(found(page.results), (Found{{FindingType::PHONE, "2101234567"},
+                                        {FindingType::IBAN, "GR1601101250000000012300695"},
+                                        {FindingType::IP_ADDRESS, "10.0.0.1"},
+                                        {FindingType::LICENSE_PLATE, "ΑΒΓ-1234"},
+                                        {FindingType::DATE, "05/06/2024"}}));
+}
+
+TEST(WordPass, LookAlikeNameTargetsOnlyWithTheIndex) {
+  const std::vector<OcrWord> words = page_of({"Aντώνης"});  // a Latin A
+  const NameTargets targets = {U"αντωνης"};
+  PageContext with_index = make_context(words, options_with_all(false), &targets, 0, {});
+  word_pass(with_index);
+  ASSERT_EQ(found(with_index.results), (Found{{FindingType::NAME, "Aντώνης"}}));
+  EXPECT_EQ(with_index.results[0].finding.association_context,
+            "explicit_name_target:ocr_visual_confusable");
+  PageContext without =
+      make_context(words, options_with_all(false), &targets, 0, {.explicit_name_targets = false});
+  word_pass(without);
+  EXPECT_TRUE(without.results.empty());
+}
+
+// ---------------------------------------------------------------- line loop
+
+TEST(FindOcrFindings, LinesRunOneAfterTheOtherInFirstWordOrder) {
+  // The words of two lines arrive interleaved.
+  const std::vector<OcrWord> first = line_words("Τηλ 2101234567 a@b.gr", 1);
+  const std::vector<OcrWord> second = line_words("Κιν 6912345678 c@d.gr", 2);
+  const std::vector<OcrWord> words = {first[0],  second[0], first[1],
+                                      second[1], first[2],  second[2]};
+  PageContext page =
+      lines_ready(words, only({&DetectionOptions::phones, &DetectionOptions::emails}));
+  ASSERT_EQ(page.line_groups.size(), 2u);
+  for (std::size_t i = 0; i < page.line_groups.size(); ++i) line_stages(page, i);
+  EXPECT_EQ(found(page.results), (Found{{FindingType::PHONE, "2101234567"},
+                                        {FindingType::EMAIL, "a@b.gr"},
+                                        {FindingType::PHONE, "6912345678"},
+                                        {FindingType::EMAIL, "c@d.gr"}}));
+}
+
+TEST(LineRegexStages, MatchesBoxedOverWholeWords) {
+  PageContext page = lines_ready(page_of({"Τηλ 210 1234567 γράψτε a@b.gr, ευχαριστώ"}),
+                                 only({&DetectionOptions::phones, &DetectionOptions::emails}));
+  const LineState line = start_line(page, 0);
+  phone_stage(page, line);
+  email_stage(page, line);
+  ASSERT_EQ(found(page.results),
+            (Found{{FindingType::PHONE, "210 1234567"}, {FindingType::EMAIL, "a@b.gr"}}));
+  const std::vector<OcrWord>& words = page.line_groups[0];
+  EXPECT_EQ(page.results[0].box, union_box(std::span(&words[1], 2)));
+  EXPECT_EQ(page.results[1].box, union_box(std::span(&words[4], 1)));  // the comma's word
+  EXPECT_TRUE(page.results[0].box_parts.empty());
+}
+
+TEST(LabelGatedStage, IdentityCardRowNeverRuns) {
+  for (bool adt : {true, false}) {
+    DetectionOptions options = options_with_all(true);
+    options.adt = adt;
+    const std::vector<OcrWord> words = page_of({"ΑΔΤ: ΑΒ123456"});
+    PageContext page = lines_ready(words, options);
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(first_of(page.results, FindingType::ADT), nullptr) << adt;
+  }
+}
+
+TEST(FindOcrFindings, AllNumbersRunsTheNumericStagesAndReconciles) {
+  const std::vector<OcrWord> words = page_of({"ΑΦΜ: 094014201"});
+  DetectionOptions options = options_with_all(false);
+  options.all_numbers = true;
+  const std::vector<OcrFinding> results = find_ocr_findings(words, options);
+  const OcrFinding* afm = first_of(results, FindingType::AFM);
+  ASSERT_NE(afm, nullptr);
+  EXPECT_EQ(afm->finding.text, "094014201");
+  EXPECT_EQ(first_of(results, FindingType::ALL_NUMBERS), nullptr);
+}
+
+// ---------------------------------------------------------------- labelled identifiers
+
+TEST(LabelGatedStage, AdjacencyOfLabelAndValue) {
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    Found want;
+  };
+  const LineKey one{1, 1, 1};
+  const LineKey two{1, 1, 2};
+  const std::vector<Case> cases = {
+      {"gap of 4 heights",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("094014201", 228, 100, 108, 20, one)},
+       {{FindingType::AFM, "094014201"}}},
+      {"gap of 4 heights and a pixel",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("094014201", 229, 100, 108, 20, one)},
+       {}},
+      {"label alone, digits under it",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("094014201", 100, 124, 108, 20, two)},
+       {{FindingType::AFM, "094014201"}}},
+      {"label ends a long line, digits at the margin",
+       {ocr_word("Ο", 100, 100, 12, 20, one), ocr_word("υπόχρεος", 122, 100, 96, 20, one),
+        ocr_word("με", 228, 100, 24, 20, one), ocr_word("ΑΦΜ:", 600, 100, 48, 20, one),
+        ocr_word("094014201", 100, 124, 108, 20, two)},
+       {}},
+      {"read with letters for digits, kept as read",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("O94Ol42Ol", 158, 100, 108, 20, one)},
+       {{FindingType::AFM, "O94Ol42Ol"}}},
+      {"failed check digit",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("094014202", 158, 100, 108, 20, one)},
+       {{FindingType::LABELED_IDENTIFIER, "094014202"}}},
+  };
+  for (const Case& c : cases) {
+    PageContext page = lines_ready(c.words, only({&DetectionOptions::afm}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), c.want) << c.name;
+    if (!page.results.empty() && page.results[0].finding.type == FindingType::LABELED_IDENTIFIER) {
+      EXPECT_EQ(page.results[0].finding.source, "tax_label_failed_afm");
+      EXPECT_EQ(page.results[0].finding.confidence(), Confidence::REVIEW);
+    }
+  }
+  PageContext off = lines_ready(cases[0].words, only({&DetectionOptions::amka}));
+  label_gated_stage(off, start_line(off, 0));
+  EXPECT_TRUE(off.results.empty());
+}
+
+TEST(LabelGatedStage, BirthDateAfterALongLineAndItsGapTest) {
+  const LineKey one{1, 1, 1};
+  const LineKey two{1, 1, 2};
+  const std::vector<OcrWord> wrapped = {ocr_word("Ο", 100, 100, 12, 20, one),
+                                        ocr_word("οποίος", 122, 100, 72, 20, one),
+                                        ocr_word("γεννήθηκε", 500, 100, 108, 20, one),
+                                        ocr_word("12/03/1980", 100, 124, 120, 20, two)};
+  PageContext page = lines_ready(wrapped, only({&DetectionOptions::birth_date}));
+  label_gated_stage(page, start_line(page, 0));
+  ASSERT_EQ(found(page.results), (Found{{FindingType::BIRTH_DATE, "12/03/1980"}}));
+  EXPECT_EQ(page.results[0].box, (Box{95, 119, 225, 149}));
+
+  const auto birth_line = [&](int date_left) {
+    return std::vector<OcrWord>{ocr_word("γεννήθηκε", 100, 100, 108, 20, one),
+                                ocr_word("12/03/1980", date_left, 100, 120, 20, one)};
+  };
+  PageContext near = lines_ready(birth_line(288), only({&DetectionOptions::birth_date}));
+  label_gated_stage(near, start_line(near, 0));
+  EXPECT_EQ(found(near.results), (Found{{FindingType::BIRTH_DATE, "12/03/1980"}}));
+  PageContext far = lines_ready(birth_line(289), only({&DetectionOptions::birth_date}));
+  label_gated_stage(far, start_line(far, 0));
+  EXPECT_TRUE(far.results.empty());
+}
+
+TEST(LabelGatedStage, PassportLabelToValueAndBetweenItsParts) {
+  // "Διαβατήριο:" ends at 232; the value is read as two words, AB and digits.
+  struct Case {
+    int letters_left;
+    int digits_left;
+    bool kept;
+  };
+  const Case cases[] = {
+      {312, 366, true},   // 4 heights from the label, 1.5 between the parts
+      {313, 367, false},  // 4 heights and a pixel from the label
+      {312, 367, false},  // 1.5 heights and a pixel between the parts
+  };
+  const LineKey key{1, 1, 1};
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = {ocr_word("Διαβατήριο:", 100, 100, 132, 20, key),
+                                        ocr_word("AB", c.letters_left, 100, 24, 20, key),
+                                        ocr_word("1234567", c.digits_left, 100, 84, 20, key)};
+    PageContext page = lines_ready(words, only({&DetectionOptions::passport}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(first_of(page.results, FindingType::PASSPORT) != nullptr, c.kept) << c.letters_left;
+  }
+}
+
+TEST(LabelGatedStage, AdjacencyBoundsInFractionalPixels) {
+  // Words 5 pixels high: the label may overlap the value by half a height,
+  // and the value's parts stand at most 7.5 pixels apart.
+  struct Case {
+    double letters_left;
+    double digits_gap;
+    bool kept;
+  };
+  const Case cases[] = {
+      {147.5, 7.5, true},
+      {147.4, 7.5, false},
+      {147.5, 7.6, false},
+  };
+  const LineKey key{1, 1, 1};
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = {
+        OcrWord{"Διαβατήριο:", 100, 100, 50, 5, key, std::nullopt},
+        OcrWord{"AB", c.letters_left, 100, 6, 5, key, std::nullopt},
+        OcrWord{"1234567", c.letters_left + 6 + c.digits_gap, 100, 21, 5, key, std::nullopt}};
+    PageContext page = lines_ready(words, only({&DetectionOptions::passport}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(first_of(page.results, FindingType::PASSPORT) != nullptr, c.kept)
+        << c.letters_left << " " << c.digits_gap;
+  }
+}
+
+TEST(LabelGatedStage, AddressInsideAnEarlierAddressDropped) {
+  const std::vector<OcrWord> words = page_of({"Διεύθυνση: Σταδίου 10"});
+  const std::span<const OcrWord> value(&words[1], 2);
+  for (const auto& [grow, kept] : {std::pair{0, false}, std::pair{-1, true}}) {
+    PageContext page = lines_ready(words, only({&DetectionOptions::address}));
+    Box earlier = union_box(value);
+    earlier.x1 += grow;
+    page.results = {OcrFinding{Finding(FindingType::ADDRESS, "οδός Σταδίου 10, Αθήνα", 0, "regex"),
+                               earlier,
+                               {},
+                               {},
+                               {},
+                               {},
+                               false}};
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(page.results.size(), kept ? 2u : 1u) << grow;
+  }
+}
+
+TEST(ContextRuleStage, CaseNumberFarFromItsLabelOnOneLine) {
+  const LineKey key{1, 1, 1};
+  for (const auto& [left, kept] : {std::pair{228, true}, std::pair{229, false}}) {
+    const std::vector<OcrWord> words = {ocr_word("ΓΑΚ:", 100, 100, 48, 20, key),
+                                        ocr_word("1234/2020", left, 100, 108, 20, key)};
+    PageContext page = lines_ready(words, only({&DetectionOptions::gak_eak}));
+    context_rule_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), kept ? (Found{{FindingType::GAK_EAK, "1234/2020"}}) : Found{})
+        << left;
+  }
+}
+
+TEST(LabelGatedStage, RetryOnlyForALabelWithoutAValue) {
+  const LineKey one{1, 1, 1};
+  const LineKey two{1, 1, 2};
+  const auto afm_on_next_line = [&](const char* next_text) {
+    return std::vector<OcrWord>{ocr_word("ΑΦΜ:", 100, 100, 48, 20, one),
+                                ocr_word(next_text, 100, 124, 130, 20, two)};
+  };
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    Found want;
+  };
+  const std::vector<Case> cases = {
+      {"the value after the next line's comma is not lent",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("Αθήνα,", 100, 124, 72, 20, two),
+        ocr_word("094014201", 182, 124, 108, 20, two)},
+       {}},
+      {"nine digits and a comma lend the digits",
+       afm_on_next_line("094014201,"),
+       {{FindingType::AFM, "094014201"}}},
+      // A match on the line itself, dropped by the adjacency rule, leaves no
+      // retry for the value on the next line.
+      {"a dropped match on the line",
+       {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("094014201", 500, 100, 108, 20, one),
+        ocr_word("098765430", 100, 124, 108, 20, two)},
+       {}},
+  };
+  for (const Case& c : cases) {
+    PageContext page = lines_ready(c.words, only({&DetectionOptions::afm}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), c.want) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------- context rules and registries
+
+TEST(ContextRuleStage, StreetPrefixAndLatinPostcodeLabel) {
+  PageContext page =
+      lines_ready(page_of({"Α. Αλεξάνδρας 12, 114 73, Αθήνα"}), only({&DetectionOptions::address}));
+  context_rule_stage(page, start_line(page, 0));
+  ASSERT_FALSE(page.results.empty());
+  EXPECT_EQ(page.results[0].finding.type, FindingType::ADDRESS);
+  EXPECT_TRUE(page.results[0].finding.text.starts_with("Λ. Αλεξάνδρας 12"))
+      << page.results[0].finding.text;
+
+  // Only an Α. at the start of a line is a misread Λ.
+  PageContext inside = lines_ready(page_of({"Προς Α. Αλεξάνδρας 12, 114 73, Αθήνα"}),
+                                   only({&DetectionOptions::address}));
+  context_rule_stage(inside, start_line(inside, 0));
+  for (const OcrFinding& f : inside.results) {
+    EXPECT_EQ(f.finding.text.find("Λ."), std::string::npos) << f.finding.text;
+  }
+
+  PageContext postal = lines_ready(page_of({"T.K. 10679"}), only({&DetectionOptions::postal_code}));
+  context_rule_stage(postal, start_line(postal, 0));
+  EXPECT_EQ(found(postal.results), (Found{{FindingType::POSTAL_CODE, "10679"}}));
+
+  PageContext off = lines_ready(page_of({"T.K. 10679 ΓΑΚ 1234/2020"}), options_with_all(false));
+  context_rule_stage(off, start_line(off, 0));
+  EXPECT_TRUE(off.results.empty());
+}
+
+TEST(ContextRuleStage, MatchOnAContinuationLineWaitsForItsOwnLine) {
+  PageContext page = lines_ready(page_of({"IBAN: GR16 0110 1250 0000", "Λ. Αλεξάνδρας 12"}),
+                                 only({&DetectionOptions::address}));
+  LineState first = start_line(page, 0);
+  structured_field_stage(page, first);
+  ASSERT_NE(first.field_text.find(U'\n'), std::u32string::npos);
+  page.results.clear();
+  context_rule_stage(page, first);
+  EXPECT_EQ(first_of(page.results, FindingType::ADDRESS), nullptr);
+  LineState second = start_line(page, 1);
+  context_rule_stage(page, second);
+  EXPECT_EQ(found(page.results), (Found{{FindingType::ADDRESS, "Λ. Αλεξάνδρας 12"}}));
+}
+
+TEST(RegistryStage, BarRegistryLabelReadWithAlpha) {
+  PageContext page =
+      lines_ready(page_of({"AM/AΣA: 12345"}), only({&DetectionOptions::registry_number}));
+  registry_stage(page, start_line(page, 0));
+  ASSERT_EQ(found(page.results), (Found{{FindingType::REGISTRY_NUMBER, "12345"}}));
+  EXPECT_EQ(page.results[0].box, union_box(std::span(&page.line_groups[0][1], 1)));
+
+  PageContext no_colon =
+      lines_ready(page_of({"AM/AΣA 12345"}), only({&DetectionOptions::registry_number}));
+  registry_stage(no_colon, start_line(no_colon, 0));
+  EXPECT_TRUE(no_colon.results.empty());
+}
+
+TEST(DateStage, LabelledBirthDatesSetApartByText) {
+  const std::vector<OcrWord> words =
+      page_of({"γεννήθηκε 12/03/1980 και 12/03/1980 και 01/02/2003"});
+  PageContext with_birth =
+      lines_ready(words, only({&DetectionOptions::dates, &DetectionOptions::birth_date}));
+  date_stage(with_birth, start_line(with_birth, 0));
+  EXPECT_EQ(found(with_birth.results), (Found{{FindingType::DATE, "01/02/2003"}}));
+
+  PageContext dates_only = lines_ready(words, only({&DetectionOptions::dates}));
+  date_stage(dates_only, start_line(dates_only, 0));
+  EXPECT_EQ(dates_only.results.size(), 3u);
+}
+
+// ---------------------------------------------------------------- early and field stages
+
+// The words from `index` on moved `dx` pixels to the right.
+std::vector<OcrWord> shifted(std::vector<OcrWord> words, std::size_t index, int dx) {
+  for (std::size_t i = index; i < words.size(); ++i) words[i].left += dx;
+  return words;
+}
+
+TEST(PostalFieldStage, WordsOfTheValueAtMostThreeHeightsApart) {
+  const std::vector<OcrWord> line = line_words("Αθήνα, οδός Σταδίου 10, Τ.Κ. 10564", 1);
+  PageContext kept = lines_ready(shifted(line, 3, 50), only({&DetectionOptions::address}));
+  postal_field_stage(kept, start_line(kept, 0));
+  ASSERT_EQ(kept.results.size(), 1u);
+  EXPECT_EQ(kept.results[0].finding.type, FindingType::ADDRESS);
+  EXPECT_EQ(kept.results[0].finding.source, "regex");
+  EXPECT_EQ(kept.results[0].finding.association_context,
+            "postal_field:locality_street_house_postcode");
+
+  PageContext dropped = lines_ready(shifted(line, 3, 51), only({&DetectionOptions::address}));
+  postal_field_stage(dropped, start_line(dropped, 0));
+  EXPECT_TRUE(dropped.results.empty());
+
+  PageContext damaged = lines_ready(page_of({"Αθήνα, οδοο Σταδίου 10, ΤΚ 10564"}),
+                                    only({&DetectionOptions::address}));
+  postal_field_stage(damaged, start_line(damaged, 0));
+  ASSERT_EQ(damaged.results.size(), 1u);
+  EXPECT_EQ(damaged.results[0].finding.source, "label_context_review");
+}
+
+TEST(LatinNameStage, SkippedOnBlockedLinesOnly) {
+  for (const char* above : {"Ιδιότητα", "Στοιχεία αιτούντος"}) {
+    PageContext page =
+        lines_ready(page_of({above, "Georgios Papadopoulos"}), only({&DetectionOptions::en_names}));
+    latin_name_stage(page, start_line(page, 1));
+    const bool blocked = std::string(above) == "Ιδιότητα";
+    EXPECT_EQ(found(page.results),
+              (blocked ? Found{} : Found{{FindingType::NAME, "Georgios Papadopoulos"}}))
+        << above;
+  }
+}
+
+TEST(IbanStage, ValueRunningOntoTheNextFieldLine) {
+  PageContext page = lines_ready(page_of({"IBAN: GR16 0110 1250 0000", "0001 2300 695"}),
+                                 only({&DetectionOptions::iban}));
+  LineState first = start_line(page, 0);
+  structured_field_stage(page, first);
+  ASSERT_EQ(first.field_text, text::u32("IBAN: GR16 0110 1250 0000\n0001 2300 695"));
+  page.results.clear();
+  iban_stage(page, first);
+  ASSERT_EQ(found(page.results), (Found{{FindingType::IBAN, "GR16 0110 1250 0000 0001 2300 695"}}));
+  EXPECT_EQ(page.results[0].box_parts.size(), 2u);
+  EXPECT_EQ(page.results[0].content_box_parts.size(), 2u);
+  // The second line's own turn finds nothing that begins there.
+  page.results.clear();
+  LineState second = start_line(page, 1);
+  structured_field_stage(page, second);
+  page.results.clear();
+  iban_stage(page, second);
+  EXPECT_TRUE(page.results.empty());
+}
+
+TEST(CompanyStage, NeverAcrossAGapThatCutsTheLine) {
+  const std::vector<OcrWord> line = line_words("ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.", 1);
+  PageContext together = lines_ready(line, only({&DetectionOptions::company_name}));
+  company_stage(together, start_line(together, 0));
+  ASSERT_FALSE(together.results.empty());
+  EXPECT_EQ(found(together.results).front(),
+            (std::pair<FindingType, std::string>{FindingType::COMPANY_NAME, "ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε."}));
+  PageContext apart = lines_ready(shifted(line, 2, 200), only({&DetectionOptions::company_name}));
+  company_stage(apart, start_line(apart, 0));
+  for (const OcrFinding& f : apart.results) EXPECT_NE(f.finding.text, "ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.");
+}
+
+TEST(StructuredFieldStage, ValueAtMostSixteenHeightsFromItsLabel) {
+  const std::vector<OcrWord> line = line_words("Ονοματεπώνυμο: Νικόλαος Γεωργίου", 1);
+  for (const auto& [dx, kept] : {std::pair{290, true}, std::pair{330, false}}) {
+    PageContext page = lines_ready(shifted(line, 1, dx), only({&DetectionOptions::names}));
+    LineState state = start_line(page, 0);
+    structured_field_stage(page, state);
+    EXPECT_EQ(first_of(page.results, FindingType::NAME) != nullptr, kept) << dx;
+  }
+}
+
+TEST(StructuredFieldStage, ValueFoundByBothPassesOnce) {
+  for (const char* line : {"ΑΦΜ: 094014201", "AΦM: 094014201"}) {
+    PageContext page = lines_ready(page_of({line}), only({&DetectionOptions::afm}));
+    LineState state = start_line(page, 0);
+    structured_field_stage(page, state);
+    EXPECT_EQ(found(page.results), (Found{{FindingType::AFM, "094014201"}})) << line;
+  }
+}
+
+TEST(StructuredFieldStage, InitialOnTheLineBelowANameValue) {
+  const std::vector<OcrWord> name = line_words("Ονοματεπώνυμο: Νικόλαος Γεωργίου", 1);
+  struct Case {
+    const char* name;
+    int left;
+    int top;
+    const char* text;
+    bool reported;
+  };
+  // The value starts at 278 and ends at 120; its words are 20 high.
+  const Case cases[] = {
+      {"aligned, just below", 280, 124, "Κ.", true},
+      {"one height to the left", 258, 124, "Κ.", true},
+      {"more than a height to the left", 257, 124, "Κ.", false},
+      {"overlapping the value", 280, 119, "Κ.", false},
+      {"not an initial", 280, 124, "Καλά", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words = name;
+    words.push_back(ocr_word(c.text, c.left, c.top, 24, 20, {1, 1, 2}));
+    PageContext page = lines_ready(words, only({&DetectionOptions::names}));
+    LineState state = start_line(page, 0);
+    structured_field_stage(page, state);
+    Found want = {{FindingType::NAME, "Νικόλαος Γεωργίου"}};
+    if (c.reported) want.emplace_back(FindingType::NAME, c.text);
+    EXPECT_EQ(found(page.results), want) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------- financial labels
+
+// "IBAN:" at 100 and a failed value from `value_left`, the words 50 wide, 10
+// apart, with `inner_gap` before the fifth group.
+std::vector<OcrWord> iban_line(int value_left, int inner_gap = 10, std::string prefix = {}) {
+  const LineKey key{1, 1, 1};
+  std::vector<OcrWord> out = {ocr_word("IBAN:", 100, 100, 60, 20, key)};
+  int left = 170;
+  for (const std::u32string& w : text::split(text::u32(prefix))) {
+    out.push_back(ocr_word(text::to_utf8(w), left, 100, 50, 20, key));
+    left += 60;
+  }
+  left = value_left;
+  const char* groups[] = {"GR16", "0110", "1250", "0000", "0001", "2300", "696"};
+  for (int i = 0; i < 7; ++i) {
+    if (i == 4) left += inner_gap - 10;
+    out.push_back(ocr_word(groups[i], left, 100, 50, 20, key));
+    left += 60;
+  }
+  return out;
+}
+
+TEST(FinancialLabelStage, GeometryOfFailedValues) {
+  const std::string failed = "GR16 0110 1250 0000 0001 2300 696";
+  const std::string valid_list = "GR16 0110 1250 0000 0001 2300 695,";
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"split gap of 3 heights", iban_line(170, 60), true},
+      {"split gap of 3 heights and a pixel", iban_line(170, 61), false},
+      {"direct label 16 heights away", iban_line(420), true},
+      {"direct label 16 heights and a pixel away", iban_line(421), false},
+      {"listed value 55 heights away", iban_line(1200, 10, valid_list), true},
+      {"listed value 55 heights and a pixel away", iban_line(1201, 10, valid_list), false},
+  };
+  for (const Case& c : cases) {
+    PageContext page = lines_ready(c.words, only({&DetectionOptions::iban}));
+    financial_label_stage(page);
+    if (!c.kept) {
+      EXPECT_TRUE(page.results.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(found(page.results), (Found{{FindingType::LABELED_IDENTIFIER, failed}})) << c.name;
+    EXPECT_EQ(page.results[0].finding.source, "financial_label_failed_iban");
+    EXPECT_EQ(page.results[0].finding.validation_status(), "iban_validation_failed");
+  }
+  PageContext off = lines_ready(iban_line(170), options_with_all(false));
+  financial_label_stage(off);
+  EXPECT_TRUE(off.results.empty());
+}
+
+TEST(FinancialLabelStage, SecondLineSpansMoveByTheFirstLine) {
+  std::vector<OcrWord> words = line_words("Κίνηση λογαριασμού", 1);
+  for (OcrWord& w : iban_line(170)) {
+    w.top = 124;
+    w.line_key = {1, 1, 2};
+    words.push_back(w);
+  }
+  PageContext page = lines_ready(words, only({&DetectionOptions::labeled_identifier}));
+  financial_label_stage(page);
+  ASSERT_EQ(page.results.size(), 1u);
+  EXPECT_EQ(page.results[0].box.y0, 119);
+}
+
+// ---------------------------------------------------------------- associations
+
+TEST(AssociationStage, IdentifiersOnBlockedLinesWithdrawn) {
+  const std::vector<OcrWord> words = page_of({"Σελίδα 3 από 12", "Τηλ 2101234567"});
+  PageContext page = lines_ready(words, options_with_all(false));
+  const Box anti = union_box(page.line_groups[0]);
+  Box wider = anti;
+  wider.x1 += 1;
+  const auto finding = [](FindingType type, Box box) {
+    return OcrFinding{Finding(type, "3", 0, "regex"), box, {}, {}, {}, {}, false};
+  };
+  page.results = {finding(FindingType::AFM, anti),
+                  finding(FindingType::IBAN, anti),
+                  finding(FindingType::LABELED_IDENTIFIER, union_box(std::span(&words[1], 1))),
+                  finding(FindingType::PASSPORT, wider),
+                  finding(FindingType::PHONE, anti),
+                  finding(FindingType::AMKA, union_box(words))};
+  association_stage(page);
+  EXPECT_EQ(found(page.results), (Found{{FindingType::IBAN, "3"},
+                                        {FindingType::PASSPORT, "3"},
+                                        {FindingType::PHONE, "3"},
+                                        {FindingType::AMKA, "3"}}));
+}
+
+TEST(AssociationStage, AssociationReplacesItsFragmentsAndGetsPartsPerWord) {
+  const std::vector<OcrWord> words = page_of({"IBAN: GR16 0110 1250 0000 0001 2300 695"});
+  const std::string iban = "GR16 0110 1250 0000 0001 2300 695";
+  PageContext page = lines_ready(words, only({&DetectionOptions::iban}));
+  const auto at_word = [&](FindingType type, const std::string& text, std::size_t i) {
+    return OcrFinding{
+        Finding(type, text, 0, "regex"), union_box(std::span(&words[i], 1)), {}, {}, {}, {}, false};
+  };
+  const std::span<const OcrWord> value(&words[1], 7);
+  OcrFinding same_spot{
+      Finding(FindingType::IBAN, iban, 0, "regex"), union_box(value), {}, {}, {}, {}, false};
+  same_spot.box_parts = {union_box(value)};
+  page.results = {at_word(FindingType::IBAN, "GR16", 1),   // a fragment of the value
+                  at_word(FindingType::PHONE, "0110", 2),  // another kind stays
+                  same_spot,                               // same type, text and box
+                  at_word(FindingType::IBAN, "GR16", 0)};  // outside the value's box
+  association_stage(page);
+  ASSERT_EQ(found(page.results), (Found{{FindingType::PHONE, "0110"},
+                                        {FindingType::IBAN, "GR16"},
+                                        {FindingType::IBAN, iban}}));
+  const OcrFinding& found_iban = page.results[2];
+  EXPECT_EQ(found_iban.finding.association_context, "strong_inline_label:iban");
+  EXPECT_EQ(found_iban.finding.source, "regex");
+  EXPECT_EQ(found_iban.box, union_box(value));
+  ASSERT_EQ(found_iban.box_parts.size(), 7u);
+  ASSERT_EQ(found_iban.content_box_parts.size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(found_iban.box_parts[i], union_box(value.subspan(i, 1)));
+    EXPECT_EQ(found_iban.content_box_parts[i], union_box(value.subspan(i, 1), 0));
+  }
+}
+
+TEST(AssociationStage, OneWordAssociationKeepsItsSpanParts) {
+  const std::vector<OcrWord> words = page_of({"ΑΦΜ: 094014201"});
+  PageContext page = lines_ready(words, only({&DetectionOptions::afm}));
+  association_stage(page);
+  ASSERT_EQ(found(page.results), (Found{{FindingType::AFM, "094014201"}}));
+  EXPECT_TRUE(page.results[0].box_parts.empty());
+  EXPECT_EQ(page.results[0].content_box_parts,
+            (std::vector<Box>{union_box(std::span(&words[1], 1), 0)}));
+}
+
+TEST(AssociationStage, TransferPartyValuesAreReviewFindings) {
+  // A sender heading above a payment reason that names a person.
+  const auto run = [](const std::vector<std::string>& texts, int left, int top, int row) {
+    std::vector<OcrWord> out;
+    for (const std::string& t : texts) {
+      const int width = 6 * static_cast<int>(text::u32(t).size());
+      out.push_back(ocr_word(t, left, top, width, 10, {1, 1, row}));
+      left += width + 3;
+    }
+    return out;
+  };
+  std::vector<OcrWord> words = run({"Στοιχεία", "αποστολέα"}, 300, 160, 1);
+  for (OcrWord& w : run({"Payment", "reason:"}, 210, 200, 2)) words.push_back(w);
+  for (OcrWord& w : run({"Γεώργιος", "Παπαδόπουλος"}, 300, 200, 2)) words.push_back(w);
+  PageContext page = lines_ready(words, only({&DetectionOptions::names}));
+  association_stage(page);
+  ASSERT_EQ(found(page.results), (Found{{FindingType::NAME, "Γεώργιος Παπαδόπουλος"}}));
+  EXPECT_EQ(page.results[0].finding.association_context, "transaction_party:typed_value");
+  EXPECT_EQ(page.results[0].finding.source, "label_context_review");
+  EXPECT_EQ(page.results[0].finding.confidence(), Confidence::REVIEW);
+  EXPECT_EQ(page.results[0].box_parts.size(), 2u);
+}
+
+TEST(AssociationStage, TypedNameAndCompanyFieldsAreReviewFindings) {
+  std::vector<OcrWord> words = line_words("Ονοματεπώνυμο: Μαρία Οικονόμου", 1);
+  for (OcrWord& w : line_words("Επωνυμία: ΑΛΦΑ ΤΕΧΝΙΚΗ", 2)) words.push_back(w);
+  PageContext page =
+      lines_ready(words, only({&DetectionOptions::names, &DetectionOptions::company_name}));
+  association_stage(page);
+  const OcrFinding* name = first_of(page.results, FindingType::NAME);
+  const OcrFinding* company = first_of(page.results, FindingType::COMPANY_NAME);
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(company, nullptr);
+  EXPECT_EQ(name->finding.text, "Μαρία Οικονόμου");
+  EXPECT_EQ(name->finding.association_context, "typed_privacy_field:NAME");
+  EXPECT_EQ(name->finding.source, "label_context_review");
+  EXPECT_EQ(company->finding.text, "ΑΛΦΑ ΤΕΧΝΙΚΗ");
+  EXPECT_EQ(company->finding.source, "label_context_review");
+}
+
+// ---------------------------------------------------------------- de-duplication
+
+TEST(Deduplicate, LastRecordOfAKeyAtTheFirstPosition) {
+  const Box r{10, 10, 50, 30};
+  const Box s{60, 10, 90, 30};
+  const auto make = [](FindingType type, const char* text, const char* source, Box box,
+                       std::vector<Box> parts) {
+    return OcrFinding{Finding(type, text, 0, source), box, std::move(parts), {}, {}, {}, false};
+  };
+  const std::vector<OcrFinding> results = {
+      make(FindingType::AFM, "1", "a", r, {}),
+      make(FindingType::AFM, "1", "b", s, {r}),  // [R]: not the bare R
+      make(FindingType::AFM, "1", "c", s, {}),   // another box
+      make(FindingType::AFM, "1 ", "d", r, {}),  // white space counts
+      make(FindingType::AMKA, "1", "e", r, {}),  // another type
+      make(FindingType::AFM, "1", "f", r, {}),   // replaces "a" in its place
+      make(FindingType::AFM, "1", "g", r, {r}),  // replaces "b", box ignored with parts
+  };
+  std::vector<std::string> sources;
+  for (const OcrFinding& f : deduplicate(results)) sources.push_back(f.finding.source);
+  EXPECT_EQ(sources, (std::vector<std::string>{"f", "g", "c", "d", "e"}));
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,51 @@
+// Generated Greek documents for the scanned-page road: a solemn declaration
+// form, an employer's certificate and a lawyer's filing, drawn in DejaVu Sans on A4 pages, with
+// the values a person would mark on them and where each value's text stands
+// on the page render.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "records/detector.h"
+
+namespace quorvel::fixtures {
+
+// One value of a generated page: its kind, its text as drawn, its page and
+// its text box in pixels of the DEFAULT_DPI render (x0, y0, x1, y1, y down).
+struct MarkedValue {
+  FindingType type;
+  std::string text;
+  int page = 0;
+  std::array<double, 4> pixel_box{};
+};
+
+// The label in front of a marked value (none for a value marked with its
+// label), boxed as the value is.
+struct DrawnLabel {
+  std::string text;
+  int page = 0;
+  std::array<double, 4> pixel_box{};
+};
+
+struct ScannedCorpus {
+  std::filesystem::path pdf;
+  std::vector<MarkedValue> values;
+  std::vector<DrawnLabel> labels;
+};
+
+// `pages` pages, declaration, certificate and filing by turns, written to
+// `path`.
+ScannedCorpus scanned_corpus_pdf(const std::filesystem::path& path, int pages);
+
+// The corpus as a scanner gives it back: each page rendered at DEFAULT_DPI,
+// turned grey, skewed by its own angle within 0.8 degrees, given seeded
+// noise (sigma 6 grey levels and 300 specks), stored as one JPEG (quality 70)
+// filling a page of the same size. The first page's box starts at
+// (100, 100); the second is stored sideways and shown upright by /Rotate 90.
+// The boxes are carried through each page's skew. The same bytes every run.
+ScannedCorpus scanned_copy_pdf(const ScannedCorpus& native, const std::filesystem::path& path);
+
+}  // namespace quorvel::fixtures
