@@ -124,8 +124,16 @@ TEST(ScannedPageDetection, EveryMarkedValueFoundOrAListedGap) {
       ASSERT_NE(f, nullptr) << to_string(value.type) << " " << value.text << " page " << page
                             << ", read "
                             << words_read_from(read_corpus().pages[page], value.pixel_box);
-      EXPECT_EQ(f->finding.source, "regex") << value.text;
-      EXPECT_EQ(f->finding.confidence(), Confidence::HIGH) << value.text;
+      // A labelled name is found twice, by the labelled-line pass and by the
+      // typed label/value association; the de-duplication keeps the later,
+      // REVIEW record. Every other value stays the labelled pass's HIGH one.
+      if (f->finding.source == "label_context_review") {
+        EXPECT_EQ(value.type, FindingType::NAME) << value.text;
+        EXPECT_EQ(f->finding.confidence(), Confidence::REVIEW) << value.text;
+      } else {
+        EXPECT_EQ(f->finding.source, "regex") << value.text;
+        EXPECT_EQ(f->finding.confidence(), Confidence::HIGH) << value.text;
+      }
       EXPECT_EQ(f->finding.page_number, page);
     }
   }
