@@ -95,26 +95,44 @@ Box RenderTurn::to_upright(const Box& render) const {
 
 CellBox RenderTurn::to_render(const CellBox& upright) const { return edges_to_render(upright); }
 
-CellRecovery RenderTurn::to_render(const CellRecovery& upright) const {
-  CellRecovery out = upright;
-  out.anchor_box = to_render(upright.anchor_box);
-  out.region_box = to_render(upright.region_box);
-  out.cell_box = to_render(upright.cell_box);
+CellRecovery RenderTurn::recovery_through(const CellRecovery& recovery, EdgeMap map) const {
+  CellRecovery out = recovery;
+  for (CellBox* b : {&out.anchor_box, &out.region_box, &out.cell_box}) *b = (this->*map)(*b);
   return out;
 }
 
-OcrWord RenderTurn::to_render(const OcrWord& upright) const {
+CellRecovery RenderTurn::to_render(const CellRecovery& upright) const {
+  return recovery_through(upright, &RenderTurn::edges_to_render);
+}
+
+OcrWord RenderTurn::word_through(const OcrWord& word, EdgeMap map) const {
   using C = decltype(OcrWord::left);
-  const CellBox e =
-      edges_to_render({static_cast<double>(upright.left), static_cast<double>(upright.top),
-                       static_cast<double>(upright.left + upright.width),
-                       static_cast<double>(upright.top + upright.height)});
-  OcrWord out = upright;
+  const Edges e = (this->*map)({static_cast<double>(word.left), static_cast<double>(word.top),
+                                static_cast<double>(word.left + word.width),
+                                static_cast<double>(word.top + word.height)});
+  OcrWord out = word;
   out.left = static_cast<C>(e[0]);
   out.top = static_cast<C>(e[1]);
   out.width = static_cast<C>(e[2] - e[0]);
   out.height = static_cast<C>(e[3] - e[1]);
-  if (upright.recovery) out.recovery = to_render(*upright.recovery);
+  if (word.recovery) out.recovery = recovery_through(*word.recovery, map);
+  return out;
+}
+
+OcrWord RenderTurn::to_render(const OcrWord& upright) const {
+  return word_through(upright, &RenderTurn::edges_to_render);
+}
+
+OcrWord RenderTurn::to_upright(const OcrWord& render) const {
+  return word_through(render, &RenderTurn::edges_to_upright);
+}
+
+OcrFinding RenderTurn::to_render(const OcrFinding& upright) const {
+  OcrFinding out = upright;
+  out.box = to_render(upright.box);
+  for (auto* parts : {&out.box_parts, &out.content_box_parts, &out.rendered_content_box_parts}) {
+    for (Box& b : *parts) b = to_render(b);
+  }
   return out;
 }
 

@@ -45,14 +45,19 @@ class RenderTurn {
   Image upright(const Image& render) const;
 
   // Upright-copy geometry in render pixels. A word keeps its text, line key
-  // and recovery, whose cell boxes are mapped as well.
+  // and recovery, whose cell boxes are mapped as well; a finding keeps its
+  // finding and person span, and every box of it is mapped.
   Box to_render(const Box& upright) const;
   CellBox to_render(const CellBox& upright) const;
   OcrWord to_render(const OcrWord& upright) const;
   CellRecovery to_render(const CellRecovery& upright) const;
+  OcrFinding to_render(const OcrFinding& upright) const;
 
-  // Render geometry in upright-copy pixels.
+  // Render geometry in upright-copy pixels, a word's recovery boxes with it:
+  // where the rules that compare rows, columns and neighbours read the words
+  // of a turned page.
   Box to_upright(const Box& render) const;
+  OcrWord to_upright(const OcrWord& render) const;
 
   bool operator==(const RenderTurn&) const = default;
 
@@ -61,6 +66,10 @@ class RenderTurn {
   using Edges = CellBox;
   Edges edges_to_render(const Edges& upright) const;
   Edges edges_to_upright(const Edges& render) const;
+  using EdgeMap = Edges (RenderTurn::*)(const Edges&) const;
+  // The record with every box through `map`.
+  CellRecovery recovery_through(const CellRecovery& recovery, EdgeMap map) const;
+  OcrWord word_through(const OcrWord& word, EdgeMap map) const;
 
   int turns_ = 0;
   int width_ = 0;

@@ -121,8 +121,34 @@ TEST(RenderTurn, WordsKeepTheirTextLineAndRecovery) {
   EXPECT_EQ(mapped.recovery->region_box, (CellBox{50, 0, 100, 50}));
   EXPECT_EQ(mapped.recovery->cell_box, (CellBox{71.75, 10.5, 80, 40}));
   EXPECT_EQ(mapped.recovery->methods, recovery.methods);
-  // No turn changes nothing.
+  // No turn changes nothing, and each map undoes the other, recovery and all.
   EXPECT_EQ(RenderTurn().to_render(word), word);
+  for (int turns = 0; turns < 4; ++turns) {
+    const RenderTurn t(turns, 100, 200);
+    EXPECT_EQ(t.to_render(t.to_upright(word)), word) << turns;
+    EXPECT_EQ(t.to_upright(t.to_render(word)), word) << turns;
+  }
+}
+
+TEST(RenderTurn, FindingsBringEveryBoxIntoTheRender) {
+  const OcrFinding found{Finding(FindingType::AFM, "094014201", 0, "ocr"),
+                         Box{5, 15, 45, 33},
+                         {{5, 15, 25, 33}, {25, 15, 45, 33}},
+                         {{10, 20, 20, 28}, {30, 20, 40, 28}},
+                         {{11, 21, 19, 27}, {31, 21, 39, 27}},
+                         {3, 4},
+                         true};
+  // A render 100 wide and 200 tall, its text running bottom to top.
+  const RenderTurn turn(3, 100, 200);
+  const OcrFinding mapped = turn.to_render(found);
+  EXPECT_EQ(mapped.finding, found.finding);
+  EXPECT_EQ(mapped.person_span, found.person_span);
+  EXPECT_TRUE(mapped.person_span_local);
+  EXPECT_EQ(mapped.box, (Box{15, 155, 33, 195}));
+  EXPECT_EQ(mapped.box_parts, (std::vector<Box>{{15, 175, 33, 195}, {15, 155, 33, 175}}));
+  EXPECT_EQ(mapped.content_box_parts, (std::vector<Box>{{20, 180, 28, 190}, {20, 160, 28, 170}}));
+  EXPECT_EQ(mapped.rendered_content_box_parts,
+            (std::vector<Box>{{21, 181, 27, 189}, {21, 161, 27, 169}}));
 }
 
 TEST(RenderTurn, RefusesTurnsAndSizesItWasNotMadeFor) {

@@ -15,20 +15,9 @@
 namespace quorvel {
 namespace {
 
+// A word row of the engine's table, on line (1, 1, 1).
 TsvRow word_row(std::string text, int conf, int left, int top, int width, int height) {
-  TsvRow r;
-  r.level = 5;
-  r.block_num = 1;
-  r.par_num = 1;
-  r.line_num = 1;
-  r.word_num = 1;
-  r.left = left;
-  r.top = top;
-  r.width = width;
-  r.height = height;
-  r.conf = conf;
-  r.text = std::move(text);
-  return r;
+  return TsvRow{5, 1, 1, 1, 1, 1, left, top, width, height, conf, std::move(text)};
 }
 
 // A landscape page, 400 x 200, with one line of ink at (40, 60)-(360, 100),
