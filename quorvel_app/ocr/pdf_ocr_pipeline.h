@@ -44,7 +44,7 @@ using PendingCell = std::pair<CellBox, std::string>;
 
 // The words of one page OCR, with the cell evidence kept apart from them.
 // It is a word list: every list operation sees the words only, and comparison
-// ignores the two cell lists.
+// ignores the two cell lists and the turn.
 class OcrEvidence : public std::vector<OcrWord> {
  public:
   OcrEvidence() = default;
