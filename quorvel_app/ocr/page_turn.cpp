@@ -69,19 +69,8 @@ RenderTurn::Edges RenderTurn::edges_to_upright(const Edges& e) const {
 
 namespace {
 
-// The coordinates are whole numbers on both sides of a map (the render size
-// is whole), so the round trip through doubles is exact.
-template <class Rect>
-CellBox edges_of(const Rect& b) {
-  return {static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1),
-          static_cast<double>(b.y1)};
-}
-
-Box box_of(const CellBox& e) {
-  using C = decltype(Box::x0);
-  return Box{static_cast<C>(e[0]), static_cast<C>(e[1]), static_cast<C>(e[2]),
-             static_cast<C>(e[3])};
-}
+CellBox edges_of(const Box& b) { return {b.x0, b.y0, b.x1, b.y1}; }
+Box box_of(const CellBox& e) { return Box{e[0], e[1], e[2], e[3]}; }
 
 }  // namespace
 
@@ -106,15 +95,13 @@ CellRecovery RenderTurn::to_render(const CellRecovery& upright) const {
 }
 
 OcrWord RenderTurn::word_through(const OcrWord& word, EdgeMap map) const {
-  using C = decltype(OcrWord::left);
-  const Edges e = (this->*map)({static_cast<double>(word.left), static_cast<double>(word.top),
-                                static_cast<double>(word.left + word.width),
-                                static_cast<double>(word.top + word.height)});
+  const Edges e =
+      (this->*map)({word.left, word.top, word.left + word.width, word.top + word.height});
   OcrWord out = word;
-  out.left = static_cast<C>(e[0]);
-  out.top = static_cast<C>(e[1]);
-  out.width = static_cast<C>(e[2] - e[0]);
-  out.height = static_cast<C>(e[3] - e[1]);
+  out.left = e[0];
+  out.top = e[1];
+  out.width = e[2] - e[0];
+  out.height = e[3] - e[1];
   if (word.recovery) out.recovery = recovery_through(*word.recovery, map);
   return out;
 }

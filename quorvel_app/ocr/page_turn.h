@@ -12,11 +12,12 @@
 // is text running top to bottom, 2 upside down, 3 bottom to top. The upright
 // copy is the render turned counter-clockwise by that many quarters.
 //
-// The maps are swaps and negations of edge coordinates against the render's
-// width and height, so they are exact and each is the other's inverse. A box
-// keeps exclusive right and bottom edges on both sides: the pixel (u, v) of
-// the upright copy, the box [u, u + 1) x [v, v + 1), maps to exactly the
-// render pixel it was copied from.
+// The maps are swaps of edge coordinates and their subtractions from the
+// render's whole width and height: on whole and half pixels they are exact
+// and each is the other's inverse, on other fractions within the last bit
+// of a double. A box keeps exclusive right and bottom edges on both sides:
+// the pixel (u, v) of the upright copy, the box [u, u + 1) x [v, v + 1),
+// maps to exactly the render pixel it was copied from.
 #pragma once
 
 #include "base/geometry.h"

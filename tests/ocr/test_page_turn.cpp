@@ -58,7 +58,9 @@ TEST(RenderTurn, UprightCopyTurnsTheTextBack) {
     // Every pixel of the copy is the render pixel its one-pixel box maps to.
     for (int v = 0; v < copy.height(); ++v) {
       for (int u = 0; u < copy.width(); ++u) {
-        const Box b = turn.to_render(Box{u, v, u + 1, v + 1});
+        const double x = u;
+        const double y = v;
+        const Box b = turn.to_render(Box{x, y, x + 1, y + 1});
         ASSERT_EQ(b.x1 - b.x0, 1);
         ASSERT_EQ(b.y1 - b.y0, 1);
         EXPECT_EQ(copy.rgb(u, v), render.rgb(static_cast<int>(b.x0), static_cast<int>(b.y0)))
@@ -92,7 +94,8 @@ TEST(RenderTurn, BoxMapsAreExactInverses) {
   // The whole copy maps onto the whole render.
   for (int turns = 0; turns < 4; ++turns) {
     const RenderTurn turn(turns, 700, 1000);
-    EXPECT_EQ(turn.to_render(Box{0, 0, turn.upright_width(), turn.upright_height()}),
+    EXPECT_EQ(turn.to_render(Box{0, 0, static_cast<double>(turn.upright_width()),
+                                 static_cast<double>(turn.upright_height())}),
               (Box{0, 0, 700, 1000}))
         << turns;
   }

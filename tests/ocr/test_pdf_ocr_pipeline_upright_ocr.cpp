@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,12 +32,16 @@ EngineRuns runs_of(Read read) {
 
 Box box_of(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top + w.height}; }
 
-// Pixels of `image` inside `b` whose darkest sample is below 128.
+// Pixels of `image` that `b` touches whose darkest sample is below 128.
 std::size_t dark_in(const Image& image, const Box& b) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(b.y0)));
+  const int x1 = std::min(image.width(), static_cast<int>(std::ceil(b.x1)));
+  const int y1 = std::min(image.height(), static_cast<int>(std::ceil(b.y1)));
   std::size_t n = 0;
-  for (long long y = std::max(0LL, b.y0); y < std::min<long long>(image.height(), b.y1); ++y) {
-    for (long long x = std::max(0LL, b.x0); x < std::min<long long>(image.width(), b.x1); ++x) {
-      const Rgb p = image.rgb(static_cast<int>(x), static_cast<int>(y));
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const Rgb p = image.rgb(x, y);
       if (std::min({p.r, p.g, p.b}) < 128) ++n;
     }
   }
