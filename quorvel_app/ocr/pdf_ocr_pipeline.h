@@ -69,9 +69,9 @@ class OcrEvidence : public std::vector<OcrWord> {
 
   std::vector<VisualCellEvidence> visual_cells;
   std::vector<PendingCell> pending_cells;
-  // The quarter turns by which the page's text ran on the image (as
-  // RenderTurn counts them), so the turn its words were read upright in.
-  // Every box above is in the image's own pixels whatever the turn.
+  // How far the page's text ran turned on the image, in quarter turns as
+  // RenderTurn counts them: the words were read on the image turned back by
+  // it. Every box above is in the image's own pixels whatever the turn.
   int quarter_turns = 0;
 };
 
@@ -230,9 +230,9 @@ struct UprightRead {
 
 // Reads the render as it is; when that read is poor, detects the orientation
 // and, when it names a quarter turn, reads the render turned by it and keeps
-// the read with more confident characters. With `known_quarter_turns` the
-// render is read once, turned by them, and nothing is detected. Polls
-// cancellation between engine runs.
+// the read with more confident characters. With `known_quarter_turns` (0-3;
+// others throw std::invalid_argument) the render is read once, turned by
+// them, and nothing is detected. Polls cancellation between engine runs.
 UprightRead read_upright(const Image& render, std::string_view lang,
                          std::optional<int> known_quarter_turns = std::nullopt,
                          const PageEngine& engine = tesseract_page_engine());

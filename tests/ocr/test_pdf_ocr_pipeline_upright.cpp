@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ TEST(UprightRead, KnownTurnReadsOnceWithoutDetection) {
     EXPECT_EQ(read.turn.quarter_turns(), turns);
     ASSERT_EQ(read.rows.size(), 2u);
   }
+  ScriptedEngine scripted(std::nullopt);
+  EXPECT_THROW(read_upright(page_with_line(0), "ell+eng", 4, scripted.engine()),
+               std::invalid_argument);
+  EXPECT_EQ(scripted.reads, 0);
 }
 
 TEST(UprightRead, BlankPageIsReadOnce) {
