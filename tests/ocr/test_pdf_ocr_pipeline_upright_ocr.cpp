@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,27 @@ void expect_read_upright(const std::vector<PrintedLine>& lines,
       EXPECT_EQ(ink, dark_in(scan, box_of(upright[i]))) << read[i];
     }
   }
+}
+
+TEST(UprightPageOcr, DetectionNamesHowFarTheScanWasTurned) {
+  TempDir dir;
+  const Image scan = fixtures::scanned_page(
+      fixtures::printed_page_pdf(dir / "page.pdf", fixtures::earnings_certificate_lines()), 5);
+  for (int turns = 0; turns < 4; ++turns) {
+    const Image stored = fixtures::turned_clockwise(scan, turns);
+    std::optional<DetectedOrientation> detected;
+    const EngineRuns runs = runs_of([&] {
+      detected = tesseract_orientation(PixelView{stored.data(), stored.width(), stored.height(),
+                                                 stored.channels(), stored.stride()});
+    });
+    EXPECT_EQ(runs, (EngineRuns{0, 0, 1}));
+    ASSERT_TRUE(detected.has_value()) << turns;
+    EXPECT_EQ(detected->degrees, 90 * turns);
+    EXPECT_EQ(detected_quarter_turns(*detected), turns);
+  }
+  const Image blank(800, 600, Image::Format::Rgb, 255);
+  EXPECT_FALSE(tesseract_orientation(
+      PixelView{blank.data(), blank.width(), blank.height(), blank.channels(), blank.stride()}));
 }
 
 TEST(UprightPageOcr, EarningsCertificateScannedTurned) {
