@@ -89,6 +89,27 @@ struct EngineSlot {
 };
 
 thread_local std::unordered_map<std::string, EngineSlot> tl_engines;
+thread_local EngineRuns tl_runs;
+
+// The language data of the orientation detection.
+constexpr const char* kOrientationLanguage = "osd";
+
+// Clears the engine's image and results when a run ends, however it ends.
+struct ClearOnExit {
+  tesseract::TessBaseAPI& api;
+  ~ClearOnExit() { api.Clear(); }
+};
+
+// False for an image without pixels, which no engine reads; throws for a
+// view the engine cannot read.
+bool has_pixels(const PixelView& pixels) {
+  if (pixels.width <= 0 || pixels.height <= 0) return false;
+  if (pixels.data == nullptr || (pixels.channels != 1 && pixels.channels != 3) ||
+      pixels.stride < static_cast<std::size_t>(pixels.width) * pixels.channels) {
+    throw OcrEngineError("Invalid image handed to the OCR engine");
+  }
+  return true;
+}
 
 tesseract::TessBaseAPI& engine_for(std::string_view lang) {
   const std::string datapath = engine_datapath();
@@ -283,19 +304,14 @@ int openmp_max_active_levels() {
 
 std::size_t thread_engine_count() { return tl_engines.size(); }
 
+EngineRuns thread_engine_runs() { return tl_runs; }
+
 std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSegMode psm) {
-  if (pixels.width <= 0 || pixels.height <= 0) return std::string();
-  if (pixels.data == nullptr || (pixels.channels != 1 && pixels.channels != 3) ||
-      pixels.stride < static_cast<std::size_t>(pixels.width) * pixels.channels) {
-    throw OcrEngineError("Invalid image handed to the OCR engine");
-  }
+  if (!has_pixels(pixels)) return std::string();
   limit_openmp_to_calling_thread();
   tesseract::TessBaseAPI& api = engine_for(lang);
-
-  struct ClearOnExit {
-    tesseract::TessBaseAPI& api;
-    ~ClearOnExit() { api.Clear(); }
-  } clear_on_exit{api};
+  ++(psm == PageSegMode::SingleLine ? tl_runs.line_reads : tl_runs.page_reads);
+  const ClearOnExit clear_on_exit{api};
 
   api.SetPageSegMode(static_cast<tesseract::PageSegMode>(static_cast<int>(psm)));
   api.SetImage(pixels.data, pixels.width, pixels.height, pixels.channels,
@@ -303,6 +319,27 @@ std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSe
   std::unique_ptr<char[]> tsv(api.GetTSVText(0));
   if (!tsv) throw OcrEngineError("The OCR engine produced no result");
   return std::string(tsv.get());
+}
+
+std::optional<DetectedOrientation> tesseract_orientation(const PixelView& pixels) {
+  if (!has_pixels(pixels)) return std::nullopt;
+  limit_openmp_to_calling_thread();
+  tesseract::TessBaseAPI& api = engine_for(kOrientationLanguage);
+  ++tl_runs.orientations;
+  const ClearOnExit clear_on_exit{api};
+
+  api.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+  api.SetImage(pixels.data, pixels.width, pixels.height, pixels.channels,
+               static_cast<int>(pixels.stride));
+  int degrees = 0;
+  float confidence = 0;
+  const char* script = nullptr;
+  float script_confidence = 0;
+  // False when the image holds nothing the detection can judge by.
+  if (!api.DetectOrientationScript(&degrees, &confidence, &script, &script_confidence)) {
+    return std::nullopt;
+  }
+  return DetectedOrientation{degrees, static_cast<double>(confidence)};
 }
 
 std::vector<TsvRow> tesseract_rows(const PixelView& pixels, std::string_view lang,

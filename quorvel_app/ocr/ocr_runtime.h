@@ -122,6 +122,30 @@ std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSe
 // tesseract_tsv, parsed.
 std::vector<TsvRow> tesseract_rows(const PixelView& pixels, std::string_view lang, PageSegMode psm);
 
+// The orientation that Tesseract's orientation and script detection (the
+// "osd" language data) finds for an image: the clockwise rotation of the
+// image in degrees (0, 90, 180 or 270) and the engine's confidence in it,
+// which grows with the evidence (about 15 is sure; below 1 it is a guess).
+struct DetectedOrientation {
+  int degrees = 0;
+  double confidence = 0;
+  bool operator==(const DetectedOrientation&) const = default;
+};
+
+// Runs the detection with this thread's "osd" engine; nothing when the engine
+// finds no text to judge by (a blank or noise-only image). Throws
+// OcrEngineError when the "osd" data cannot be loaded.
+std::optional<DetectedOrientation> tesseract_orientation(const PixelView& pixels);
+
+// The engine runs this thread has made, by kind.
+struct EngineRuns {
+  std::size_t page_reads = 0;    // PageSegMode::SingleBlock
+  std::size_t line_reads = 0;    // PageSegMode::SingleLine
+  std::size_t orientations = 0;  // tesseract_orientation
+  bool operator==(const EngineRuns&) const = default;
+};
+EngineRuns thread_engine_runs();
+
 // Switches off OpenMP parallel regions on the calling thread (its
 // max-active-levels becomes 0), so the engine's inner loops run on this
 // thread alone. Every recognition call does this itself; it is harmless to

@@ -21,6 +21,7 @@
 #include "base/regex.h"
 #include "detectors/detector_patterns.h"
 #include "ocr/ocr_runtime.h"
+#include "ocr/page_turn.h"
 #include "records/detector.h"
 #include "records/money_records.h"
 #include "records/ocr_records.h"
@@ -43,20 +44,21 @@ using PendingCell = std::pair<CellBox, std::string>;
 
 // The words of one page OCR, with the cell evidence kept apart from them.
 // It is a word list: every list operation sees the words only, and comparison
-// ignores the two cell lists.
+// ignores the two cell lists and the turn.
 class OcrEvidence : public std::vector<OcrWord> {
  public:
   OcrEvidence() = default;
   explicit OcrEvidence(std::vector<OcrWord> words, std::vector<VisualCellEvidence> visual = {})
       : std::vector<OcrWord>(std::move(words)), visual_cells(std::move(visual)) {}
-  // Pending cells are carried over from a wrapped evidence; visual cells are
-  // not (pass them explicitly).
+  // Pending cells and the turn are carried over from a wrapped evidence;
+  // visual cells are not (pass them explicitly).
   explicit OcrEvidence(const OcrEvidence& words, std::vector<VisualCellEvidence> visual)
       : std::vector<OcrWord>(words),
         visual_cells(std::move(visual)),
-        pending_cells(words.pending_cells) {}
-  // The one-argument wrap of an evidence: its words and pending cells, no
-  // visual cells (a copy keeps all three).
+        pending_cells(words.pending_cells),
+        quarter_turns(words.quarter_turns) {}
+  // The one-argument wrap of an evidence: its words, pending cells and turn,
+  // no visual cells (a copy keeps them all).
   static OcrEvidence without_visual_cells(const OcrEvidence& words) {
     return OcrEvidence(words, {});
   }
@@ -67,6 +69,10 @@ class OcrEvidence : public std::vector<OcrWord> {
 
   std::vector<VisualCellEvidence> visual_cells;
   std::vector<PendingCell> pending_cells;
+  // How far the page's text ran turned on the image, in quarter turns as
+  // RenderTurn counts them: the words were read on the image turned back by
+  // it. Every box above is in the image's own pixels whatever the turn.
+  int quarter_turns = 0;
 };
 
 // ---------------------------------------------------------------- tables
@@ -177,11 +183,73 @@ void set_cell_recovery(CellRecoveryStep step);
 // The step installed now; empty until one is.
 CellRecoveryStep cell_recovery();
 
-// Reads the image with "--psm 6" in `lang` and passes the words through the
-// labelled-line re-read, the layout-word re-read and the cell recovery, in
-// that order. Polls cancellation before the engine, after it, and before
-// the cell recovery.
-OcrEvidence ocr_words(const Image& image, std::string_view lang = DEFAULT_OCR_LANG);
+// ---------------------------------------------------------------- upright reading
+
+// What a page read shows of itself: the characters of the words the engine
+// is sure of, and how much of the page's ink lies under those words.
+// Ink is counted in small cells of the image; a cell is covered when its
+// centre lies in a confident word's box.
+struct ReadMeasure {
+  std::size_t confident_chars = 0;
+  std::size_t ink_cells = 0;
+  std::size_t covered_ink_cells = 0;
+  bool operator==(const ReadMeasure&) const = default;
+};
+
+// The code points of the words of the table that the engine is confident of.
+std::size_t confident_chars(std::span<const TsvRow> rows);
+
+// The measure of the table `rows` read from `image`.
+ReadMeasure measure_read(const Image& image, std::span<const TsvRow> rows);
+
+// A read that leaves most of a page's ink under no confident word: its text
+// is likely not upright. A page with next to no ink is never poor.
+bool is_poor_read(const ReadMeasure& measure);
+
+// The engine runs of the upright read, replaceable so that its choices can
+// be driven without the engine: a full-page read ("--psm 6") in a language,
+// and the orientation detection.
+struct PageEngine {
+  std::function<std::vector<TsvRow>(const Image& image, std::string_view lang)> read;
+  std::function<std::optional<DetectedOrientation>(const Image& image)> detect;
+};
+const PageEngine& tesseract_page_engine();
+
+// The quarter turns of the text (as RenderTurn counts them) that a detected
+// orientation names, or nothing when it is not sure enough of a turn.
+std::optional<int> detected_quarter_turns(const DetectedOrientation& detected);
+
+// The page read upright: the turn it was read in, the upright copy of the
+// render when that turn is not the identity, and the engine's table of it.
+struct UprightRead {
+  RenderTurn turn;
+  std::optional<Image> turned;
+  std::vector<TsvRow> rows;
+  const Image& image(const Image& render) const { return turned ? *turned : render; }
+};
+
+// Reads the render as it is; when that read is poor, detects the orientation
+// and, when it names a quarter turn, reads the render turned by it and keeps
+// the read with more confident characters. With `known_quarter_turns` (0-3;
+// others throw std::invalid_argument) the render is read once, turned by
+// them, and nothing is detected. Polls cancellation between engine runs.
+UprightRead read_upright(const Image& render, std::string_view lang,
+                         std::optional<int> known_quarter_turns = std::nullopt,
+                         const PageEngine& engine = tesseract_page_engine());
+
+// The evidence of the upright copy with every word and cell box in the
+// render's pixels, and the turn recorded.
+OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn);
+
+// Reads the image upright (read_upright) with "--psm 6" in `lang`, passes
+// the words through the labelled-line re-read, the layout-word re-read and
+// the cell recovery, in that order, on the upright copy, and returns the
+// evidence in the image's pixels. A caller that knows how the page's text
+// runs on the image (a native page's pdf::ReadingFrame::quarter_turns())
+// passes it as `known_quarter_turns` and no detection runs. Polls
+// cancellation before the engine, after it, and before the cell recovery.
+OcrEvidence ocr_words(const Image& image, std::string_view lang = DEFAULT_OCR_LANG,
+                      std::optional<int> known_quarter_turns = std::nullopt);
 
 // ---------------------------------------------------------------- rendered ink
 

@@ -256,11 +256,15 @@ CellRecoveryStep cell_recovery() {
   return cell_hook();
 }
 
-OcrEvidence ocr_words(const Image& image, std::string_view lang) {
+OcrEvidence ocr_words(const Image& render, std::string_view lang,
+                      std::optional<int> known_quarter_turns) {
   check_cancelled();
-  const std::vector<TsvRow> rows = ocr_table(image, lang, PageSegMode::SingleBlock);
+  const UprightRead read = read_upright(render, lang, known_quarter_turns);
   check_cancelled();
-  std::vector<OcrWord> words = words_from_table(rows);
+  // The recovery chain crops and measures the upright copy, whose text runs
+  // as its rules expect; the result is mapped back at the end.
+  const Image& image = read.image(render);
+  std::vector<OcrWord> words = words_from_table(read.rows);
 
   words = recover_labeled_ocr(image, words);
   words = privacy_layout_fields::recover_layout_words(image, words);
@@ -271,8 +275,8 @@ OcrEvidence ocr_words(const Image& image, std::string_view lang) {
     cells = cell_hook();
   }
   check_cancelled();
-  if (cells) return cells(image, words, lang);
-  return OcrEvidence(std::move(words));
+  OcrEvidence upright = cells ? cells(image, words, lang) : OcrEvidence(std::move(words));
+  return evidence_to_render(std::move(upright), read.turn);
 }
 
 }  // namespace quorvel

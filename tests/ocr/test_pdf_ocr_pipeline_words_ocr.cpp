@@ -120,5 +120,27 @@ TEST(PageOcr, CellRecoveryRunsLastWithTheLanguage) {
   EXPECT_EQ(e.pending_cells.size(), 1u);
 }
 
+TEST(PageOcr, RecoveryStepsWorkOnTheUprightCopy) {
+  // A render 300 wide and 200 tall whose text runs top to bottom: the cell
+  // recovery sees the copy 200 wide and 300 tall, and what it returns comes
+  // back in the render's pixels.
+  const Image render(300, 200, Image::Format::Rgb, 255);
+  std::vector<std::pair<int, int>> seen;
+  const OcrWord added{"12,50", 10, 20, 30, 8, {1, 1, 1}, std::nullopt};
+  ScopedSteps steps([&](const Image& image, const std::vector<OcrWord>&, std::string_view) {
+    seen.emplace_back(image.width(), image.height());
+    OcrEvidence e(std::vector<OcrWord>{added});
+    e.pending_cells.push_back({{10, 20, 30, 40}, "unresolved_cell_evidence"});
+    return e;
+  });
+  const OcrEvidence e = ocr_words(render, "eng", 1);
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{200, 300}}));
+  EXPECT_EQ(e.quarter_turns, 1);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0], (OcrWord{"12,50", 272, 10, 8, 30, {1, 1, 1}, std::nullopt}));
+  ASSERT_EQ(e.pending_cells.size(), 1u);
+  EXPECT_EQ(e.pending_cells[0].first, (CellBox{260, 10, 280, 30}));
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -1,0 +1,126 @@
+#include "ocr/page_turn.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace quorvel {
+
+RenderTurn::RenderTurn(int quarter_turns, int render_width, int render_height)
+    : turns_(quarter_turns), width_(render_width), height_(render_height) {
+  if (quarter_turns < 0 || quarter_turns > 3) {
+    throw std::invalid_argument("a render turn is 0 to 3 quarter turns");
+  }
+  if (render_width < 0 || render_height < 0) {
+    throw std::invalid_argument("a render size must not be negative");
+  }
+}
+
+Image RenderTurn::upright(const Image& render) const {
+  if (turns_ == 0) return render;
+  if (render.width() != width_ || render.height() != height_) {
+    throw std::invalid_argument("the render is not the size its turn was made for");
+  }
+  const int w = width_;
+  const int h = height_;
+  const int out_w = upright_width();
+  const int out_h = upright_height();
+  const std::size_t channels = static_cast<std::size_t>(render.channels());
+  Image out(out_w, out_h, render.format());
+  for (int v = 0; v < out_h; ++v) {
+    std::uint8_t* dst = out.row(v);
+    for (int u = 0; u < out_w; ++u, dst += channels) {
+      // The render pixel that the upright pixel (u, v) shows.
+      int x = 0;
+      int y = 0;
+      switch (turns_) {
+        case 1: x = w - 1 - v, y = u; break;
+        case 2: x = w - 1 - u, y = h - 1 - v; break;
+        default: x = v, y = h - 1 - u; break;
+      }
+      std::memcpy(dst, render.row(y) + static_cast<std::size_t>(x) * channels, channels);
+    }
+  }
+  return out;
+}
+
+RenderTurn::Edges RenderTurn::edges_to_render(const Edges& e) const {
+  const double w = width_;
+  const double h = height_;
+  const auto [u0, v0, u1, v1] = e;
+  switch (turns_) {
+    case 0: return e;
+    case 1: return {w - v1, u0, w - v0, u1};
+    case 2: return {w - u1, h - v1, w - u0, h - v0};
+    default: return {v0, h - u1, v1, h - u0};
+  }
+}
+
+RenderTurn::Edges RenderTurn::edges_to_upright(const Edges& e) const {
+  const double w = width_;
+  const double h = height_;
+  const auto [x0, y0, x1, y1] = e;
+  switch (turns_) {
+    case 0: return e;
+    case 1: return {y0, w - x1, y1, w - x0};
+    case 2: return {w - x1, h - y1, w - x0, h - y0};
+    default: return {h - y1, x0, h - y0, x1};
+  }
+}
+
+namespace {
+
+CellBox edges_of(const Box& b) { return {b.x0, b.y0, b.x1, b.y1}; }
+Box box_of(const CellBox& e) { return Box{e[0], e[1], e[2], e[3]}; }
+
+}  // namespace
+
+Box RenderTurn::to_render(const Box& upright) const {
+  return box_of(edges_to_render(edges_of(upright)));
+}
+
+Box RenderTurn::to_upright(const Box& render) const {
+  return box_of(edges_to_upright(edges_of(render)));
+}
+
+CellBox RenderTurn::to_render(const CellBox& upright) const { return edges_to_render(upright); }
+
+CellRecovery RenderTurn::recovery_through(const CellRecovery& recovery, EdgeMap map) const {
+  CellRecovery out = recovery;
+  for (CellBox* b : {&out.anchor_box, &out.region_box, &out.cell_box}) *b = (this->*map)(*b);
+  return out;
+}
+
+CellRecovery RenderTurn::to_render(const CellRecovery& upright) const {
+  return recovery_through(upright, &RenderTurn::edges_to_render);
+}
+
+OcrWord RenderTurn::word_through(const OcrWord& word, EdgeMap map) const {
+  const Edges e =
+      (this->*map)({word.left, word.top, word.left + word.width, word.top + word.height});
+  OcrWord out = word;
+  out.left = e[0];
+  out.top = e[1];
+  out.width = e[2] - e[0];
+  out.height = e[3] - e[1];
+  if (word.recovery) out.recovery = recovery_through(*word.recovery, map);
+  return out;
+}
+
+OcrWord RenderTurn::to_render(const OcrWord& upright) const {
+  return word_through(upright, &RenderTurn::edges_to_render);
+}
+
+OcrWord RenderTurn::to_upright(const OcrWord& render) const {
+  return word_through(render, &RenderTurn::edges_to_upright);
+}
+
+OcrFinding RenderTurn::to_render(const OcrFinding& upright) const {
+  OcrFinding out = upright;
+  out.box = to_render(upright.box);
+  for (auto* parts : {&out.box_parts, &out.content_box_parts, &out.rendered_content_box_parts}) {
+    for (Box& b : *parts) b = to_render(b);
+  }
+  return out;
+}
+
+}  // namespace quorvel

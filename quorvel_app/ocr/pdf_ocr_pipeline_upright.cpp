@@ -1,0 +1,172 @@
+// Reading a page upright. The engine reads text that runs left to right; a
+// render whose text runs turned (a sideways scan, a page fed upside down, a
+// native page displayed turned) reads as noise, and a page of noise would
+// pass for a page without personal data. So a poor first read is followed by
+// the engine's orientation detection and, when it names a quarter turn, by a
+// read of the render turned by it.
+#include <algorithm>
+#include <vector>
+
+#include "base/analysis_control.h"
+#include "base/text.h"
+#include "ocr/pdf_ocr_pipeline.h"
+
+namespace quorvel {
+
+namespace {
+
+// ---------------------------------------------------------------- the measure
+//
+// A read is judged by the share of the page's ink that lies under words the
+// engine is confident of. Upright text is covered almost whole; text read
+// turned comes back as fragments of low confidence over little of it.
+//
+// Ink is counted in cells of kInkCell x kInkCell pixels (half a millimetre at
+// 200 dpi), a cell being ink when at least kInkCellMinDark of its pixels are
+// darker than kDarkLevel: a glyph stroke fills such a cell, while a scanner's
+// isolated specks do not, so light noise does not dilute the measure.
+//
+// The thresholds come from generated Greek pages (an earnings certificate and
+// a lease, 11 and 14 pt, and a page of two short lines), rendered at 200 dpi
+// with light noise under two seeds and read upright and turned by 90, 180
+// and 270 degrees. Words of confidence 60 or more covered 0.87 to 0.99 of
+// the ink of every upright page and 0.00 to 0.38 of every turned one, so a
+// read is poor below 0.6, with room on both sides.
+constexpr int kInkCell = 4;
+constexpr int kInkCellMinDark = 3;
+constexpr std::uint8_t kDarkLevel = 128;
+// A word is confident at this engine confidence (0-100) or more.
+constexpr int kConfidentWord = 60;
+// A read is poor when confident words cover less than this share of the ink.
+constexpr double kPoorCoverage = 0.6;
+// A page with fewer ink cells than this (about seven characters of 11 pt
+// text at 200 dpi) is not judged.
+constexpr std::size_t kMinInkCells = 100;
+// The orientation detection's confidence needed to read the page turned. On
+// the same pages it named the right turn every time, with confidence 10 to
+// 15 on the full pages, but 0.3 to 0.5 on the two-line page and 0.3 to 0.9
+// on pages of pure noise, where the turn it names is a guess.
+constexpr double kMinOrientationConfidence = 2.0;
+
+// The first cell whose centre (c * kInkCell + kInkCell / 2) is at `p` or
+// after it.
+int first_cell_from(int p) { return std::max(0, p - kInkCell / 2 + kInkCell - 1) / kInkCell; }
+
+std::uint8_t darkest(const Image& image, const std::uint8_t* px) {
+  if (image.channels() == 1) return px[0];
+  return std::min({px[0], px[1], px[2]});
+}
+
+}  // namespace
+
+std::size_t confident_chars(std::span<const TsvRow> rows) {
+  std::size_t n = 0;
+  for (const TsvRow& row : rows) {
+    if (row.conf >= kConfidentWord) n += text::strip(text::to_u32(row.text)).size();
+  }
+  return n;
+}
+
+ReadMeasure measure_read(const Image& image, std::span<const TsvRow> rows) {
+  ReadMeasure m;
+  m.confident_chars = confident_chars(rows);
+  const int cols = (image.width() + kInkCell - 1) / kInkCell;
+  const int cell_rows = (image.height() + kInkCell - 1) / kInkCell;
+  // Cells whose centre lies in the box of a confident word.
+  std::vector<bool> covered(static_cast<std::size_t>(cols) * cell_rows, false);
+  for (const TsvRow& row : rows) {
+    if (row.conf < kConfidentWord || text::strip(text::to_u32(row.text)).empty()) continue;
+    const int c1 = std::min(cols, first_cell_from(row.left + row.width));
+    const int r1 = std::min(cell_rows, first_cell_from(row.top + row.height));
+    for (int r = first_cell_from(row.top); r < r1; ++r) {
+      for (int c = first_cell_from(row.left); c < c1; ++c) {
+        covered[static_cast<std::size_t>(r) * cols + c] = true;
+      }
+    }
+  }
+  std::vector<int> dark(static_cast<std::size_t>(cols));
+  const std::size_t channels = static_cast<std::size_t>(image.channels());
+  for (int r = 0; r < cell_rows; ++r) {
+    std::fill(dark.begin(), dark.end(), 0);
+    const int y_end = std::min(image.height(), (r + 1) * kInkCell);
+    for (int y = r * kInkCell; y < y_end; ++y) {
+      const std::uint8_t* px = image.row(y);
+      for (int x = 0; x < image.width(); ++x, px += channels) {
+        if (darkest(image, px) < kDarkLevel) ++dark[static_cast<std::size_t>(x / kInkCell)];
+      }
+    }
+    for (int c = 0; c < cols; ++c) {
+      if (dark[static_cast<std::size_t>(c)] < kInkCellMinDark) continue;
+      ++m.ink_cells;
+      if (covered[static_cast<std::size_t>(r) * cols + c]) ++m.covered_ink_cells;
+    }
+  }
+  return m;
+}
+
+bool is_poor_read(const ReadMeasure& measure) {
+  if (measure.ink_cells < kMinInkCells) return false;
+  return static_cast<double>(measure.covered_ink_cells) <
+         kPoorCoverage * static_cast<double>(measure.ink_cells);
+}
+
+std::optional<int> detected_quarter_turns(const DetectedOrientation& detected) {
+  if (detected.confidence < kMinOrientationConfidence) return std::nullopt;
+  if (detected.degrees % 90 != 0) return std::nullopt;
+  // The engine names the clockwise rotation of the image; text upright
+  // before it runs turned clockwise by the same amount.
+  return ((detected.degrees / 90) % 4 + 4) % 4;
+}
+
+const PageEngine& tesseract_page_engine() {
+  static const PageEngine engine{
+      [](const Image& image, std::string_view lang) {
+        return ocr_table(image, lang, PageSegMode::SingleBlock);
+      },
+      [](const Image& image) {
+        return tesseract_orientation(PixelView{image.data(), image.width(), image.height(),
+                                               image.channels(), image.stride()});
+      }};
+  return engine;
+}
+
+UprightRead read_upright(const Image& render, std::string_view lang,
+                         std::optional<int> known_quarter_turns, const PageEngine& engine) {
+  const auto turned_read = [&](int turns) {
+    UprightRead read;
+    read.turn = RenderTurn(turns, render.width(), render.height());
+    if (!read.turn.is_identity()) read.turned = read.turn.upright(render);
+    read.rows = engine.read(read.image(render), lang);
+    return read;
+  };
+  if (known_quarter_turns) return turned_read(*known_quarter_turns);
+
+  UprightRead first = turned_read(0);
+  const ReadMeasure measure = measure_read(render, first.rows);
+  if (!is_poor_read(measure)) return first;
+  check_cancelled();
+  const std::optional<DetectedOrientation> detected = engine.detect(render);
+  if (!detected) return first;
+  const std::optional<int> turns = detected_quarter_turns(*detected);
+  if (!turns || *turns == 0) return first;
+  check_cancelled();
+  UprightRead second = turned_read(*turns);
+  // The turned read wins only with more confident characters, so a wrong
+  // guess of the detection costs a read but never the first read's words.
+  return confident_chars(second.rows) > measure.confident_chars ? std::move(second)
+                                                                : std::move(first);
+}
+
+OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn) {
+  upright.quarter_turns = turn.quarter_turns();
+  if (turn.is_identity()) return upright;
+  for (OcrWord& w : upright) w = turn.to_render(w);
+  for (VisualCellEvidence& v : upright.visual_cells) {
+    v.recovery = turn.to_render(v.recovery);
+    for (CellBox& b : v.boxes) b = turn.to_render(b);
+  }
+  for (PendingCell& p : upright.pending_cells) p.first = turn.to_render(p.first);
+  return upright;
+}
+
+}  // namespace quorvel
