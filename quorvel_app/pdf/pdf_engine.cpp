@@ -1,9 +1,12 @@
 #include "pdf/pdf_engine.h"
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <string>
 
+#include "base/analysis_control.h"
+#include "base/cancel_watch.h"
 #include "pdf/pdf_engine_impl.h"
 
 namespace quorvel::pdf {
@@ -78,6 +81,12 @@ void throw_caught(fz_context* ctx) {
   throw EngineError(text);
 }
 
+void throw_unless_aborted(fz_cookie& cookie) {
+  if (std::atomic_ref<int>(cookie.abort).load(std::memory_order_acquire) != 0) {
+    throw AnalysisCancelled();
+  }
+}
+
 DocumentState::~DocumentState() {
   if (doc != nullptr) pdf_drop_document(ctx(), doc);
 }
@@ -92,6 +101,9 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
   pdf_page* page = state.page;
   pdf_document* doc = state.document->doc;
   const fz_matrix page_ctm = state.page_ctm;
+  fz_cookie cookie{};
+  const CancelWatch watch(cookie.abort);
+  fz_cookie* cookie_ptr = &cookie;
   fz_device* dev = nullptr;
   pdf_processor* proc = nullptr;
   fz_var(dev);
@@ -101,9 +113,9 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
     pdf_obj* resources = pdf_page_resources(ctx, page);
     pdf_obj* contents = pdf_page_contents(ctx, page);
     if (contents != nullptr) {
-      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, nullptr);
+      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, cookie_ptr);
       install(proc);
-      pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
+      pdf_process_contents(ctx, proc, doc, resources, contents, cookie_ptr);
       pdf_close_processor(ctx, proc);
     }
     fz_close_device(ctx, dev);
@@ -112,7 +124,11 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
     pdf_drop_processor(ctx, proc);
     fz_drop_device(ctx, dev);
   }
-  fz_catch(ctx) { throw_caught(ctx); }
+  fz_catch(ctx) {
+    throw_unless_aborted(cookie);
+    throw_caught(ctx);
+  }
+  throw_unless_aborted(cookie);
 }
 
 void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_context*, void*),
@@ -120,6 +136,9 @@ void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_c
                           bool (*step)(void* collector, AnnotationRun run)) {
   fz_context* ctx = state.ctx();
   pdf_page* page = state.page;
+  fz_cookie cookie{};
+  const CancelWatch watch(cookie.abort);
+  fz_cookie* cookie_ptr = &cookie;
   fz_device* dev = nullptr;
   pdf_processor* proc = nullptr;
   fz_var(dev);
@@ -133,11 +152,12 @@ void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_c
       for (; annot != nullptr;
            annot = widgets ? pdf_next_widget(ctx, annot) : pdf_next_annot(ctx, annot)) {
         step(collector, AnnotationRun::Rendered);
-        pdf_run_annot(ctx, annot, dev, fz_identity, nullptr);
+        pdf_run_annot(ctx, annot, dev, fz_identity, cookie_ptr);
         if (step(collector, AnnotationRun::Processed)) {
-          proc = pdf_new_run_processor(ctx, dev, state.page_ctm, "View", nullptr, nullptr, nullptr);
+          proc =
+              pdf_new_run_processor(ctx, dev, state.page_ctm, "View", nullptr, nullptr, cookie_ptr);
           install(proc);
-          pdf_process_annot(ctx, proc, annot, nullptr);
+          pdf_process_annot(ctx, proc, annot, cookie_ptr);
           pdf_close_processor(ctx, proc);
           pdf_drop_processor(ctx, proc);
           proc = nullptr;
@@ -151,7 +171,11 @@ void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_c
     pdf_drop_processor(ctx, proc);
     fz_drop_device(ctx, dev);
   }
-  fz_catch(ctx) { throw_caught(ctx); }
+  fz_catch(ctx) {
+    throw_unless_aborted(cookie);
+    throw_caught(ctx);
+  }
+  throw_unless_aborted(cookie);
 }
 
 }  // namespace detail
@@ -368,6 +392,9 @@ void Page::render_into(double dpi, Image& image) const {
   const int width = image.width();
   const int height = image.height();
   const int stride = static_cast<int>(image.stride());
+  fz_cookie cookie{};
+  const CancelWatch watch(cookie.abort);
+  fz_cookie* cookie_ptr = &cookie;
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
   fz_var(pix);
@@ -379,14 +406,19 @@ void Page::render_into(double dpi, Image& image) const {
     // Widgets whose appearance is missing or stale get one synthesised.
     pdf_update_page(ctx, page);
     dev = fz_new_draw_device(ctx, fz_identity, pix);
-    pdf_run_page(ctx, page, dev, ctm, nullptr);
+    pdf_run_page(ctx, page, dev, ctm, cookie_ptr);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) {
     fz_drop_device(ctx, dev);
     fz_drop_pixmap(ctx, pix);
   }
-  fz_catch(ctx) { detail::throw_caught(ctx); }
+  fz_catch(ctx) {
+    detail::throw_unless_aborted(cookie);
+    detail::throw_caught(ctx);
+  }
+  // An aborted run returns early and leaves a partial raster: never a result.
+  detail::throw_unless_aborted(cookie);
 }
 
 }  // namespace quorvel::pdf

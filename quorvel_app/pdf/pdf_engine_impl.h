@@ -28,6 +28,12 @@ std::shared_ptr<ContextHandle> thread_context();
 // then, so no MuPDF frame lies between the throw and its handler.
 [[noreturn]] void throw_caught(fz_context* ctx);
 
+// Every engine run of a page carries a cookie whose abort flag a CancelWatch
+// raises when the run's cancel token is set; the engine then stops at its
+// next operator. A run that was aborted throws AnalysisCancelled, never a
+// partial result. Call it after the run and inside its fz_catch body.
+void throw_unless_aborted(fz_cookie& cookie);
+
 struct DocumentState {
   std::shared_ptr<ContextHandle> context;
   pdf_document* doc = nullptr;
@@ -53,7 +59,8 @@ struct PageState {
 // "View", the page transform applied) into the device that `make_device`
 // creates for `collector`. `install` replaces operators of the new processor
 // before the contents run. Device and processor are dropped on every way out;
-// a MuPDF error is thrown as a C++ error once MuPDF has unwound. Both
+// a MuPDF error is thrown as a C++ error once MuPDF has unwound; a run
+// stopped by cancellation throws AnalysisCancelled. Both
 // callbacks run inside MuPDF frames and must not throw.
 void run_page_contents(const PageState& page, fz_device* (*make_device)(fz_context*, void*),
                        void* collector, void (*install)(pdf_processor*));

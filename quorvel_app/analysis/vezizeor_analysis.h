@@ -1,0 +1,102 @@
+// The document analysis of the system: the rules that decide which passes run,
+// which OCR discoveries repeat each other, when the paint of a text-layer
+// finding provably hides an OCR discovery, and where the names found in
+// context repeat elsewhere in the document.
+//
+// Coordinates: findings carry PDF points (top-left origin); OCR findings carry
+// pixels of the page render at the analysis resolution `dpi` (top-left
+// origin). Points become pixels by x dpi / 72.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "export/vezizeor.h"         // REGEX_OPTION_FLAGS, CONTEXT_NAME_SOURCES
+#include "lexicons/name_matching.h"  // NameTargets
+#include "names/name_coverage.h"     // CoverageIndex
+#include "ocr/ocr_cache.h"           // SharedOcrEvidence
+#include "records/detector.h"
+#include "records/ocr_records.h"
+
+namespace quorvel {
+
+// ---------------------------------------------------------------- pass gates
+
+// True when the options and the user's name targets can produce a finding:
+// a non-empty target set, `names`, `en_names`, or a switch of
+// REGEX_OPTION_FLAGS (`stamp` and `all_numbers` alone start nothing).
+bool has_active_detection(const DetectionOptions& options,
+                          const std::optional<NameTargets>& name_targets);
+
+// ---------------------------------------------------------------- OCR duplicates
+
+// The OCR findings of one page without repeats: one per (type, text, page,
+// position), the first in input order, where the position is `box_parts`
+// when it is not empty and `box` otherwise (a list of one box is not that
+// box). Survivors keep their order and are unchanged.
+std::vector<OcrFinding> dedupe_ocr_findings_by_box(std::span<const OcrFinding> ocr_findings);
+
+// ---------------------------------------------------------------- paint coverage
+
+// Whether the paint of the held finding `base` hides the OCR discovery
+// `discovered`, measured on a render at `dpi`: `base` is a text-layer finding
+// with a box and a source version that the export will paint (visible), of
+// the discovery's exact type, text and page, whose validation status matches
+// the discovery's when the discovery has one; and every measured content row
+// of the discovery lies inside one painted row of `base` (its parts, or its
+// box, rounded outward to pixels), every rendered ink row too with one pixel
+// of allowance at the right and bottom edges. Rows of zero width or height,
+// and a discovery without either measurement, prove nothing.
+bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& discovered, int dpi);
+
+// ---------------------------------------------------------------- name coverage
+
+// The OCR page detector over one page's words with the coverage targets as
+// name targets (not the user's own).
+using CoverageOcrDetector = std::function<std::vector<OcrFinding>(
+    std::span<const OcrWord> words, const DetectionOptions& options, const NameTargets& targets,
+    int page_number)>;
+
+struct NameCoverageInputs {
+  // One pair per native page, in page order: the text-layer text the native
+  // detectors saw, and the page index.
+  std::span<const std::pair<std::u32string, int>> native_page_texts;
+  // The cached OCR words of each scanned page, in the order they were read.
+  std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page;
+  DetectionOptions options;
+  // The source PDF whose characters place native coverage findings; without
+  // it they carry no geometry.
+  std::optional<std::filesystem::path> native_geometry_path;
+  // The OCR findings of the scanned pages (pixels at `dpi`), for lineage.
+  const CoverageIndex::OcrByPage* ocr_by_page = nullptr;
+  int dpi = DEFAULT_DPI;
+  std::optional<std::string> source_version;
+  // Required when there are scanned pages.
+  CoverageOcrDetector detect_ocr_page;
+};
+
+// The repeats of the names found in context, appended to `findings` as NAME
+// findings of source "name_coverage" (REVIEW), each with the lineage of its
+// seeds. Seeds are the NAME findings of CONTEXT_NAME_SOURCES without a
+// non-name word; every case form of their long enough words is a target. A
+// native page is searched in its text with the page's own context names
+// blanked (one text after the other, each in what the previous left); each
+// distinct token text gives one finding per page, placed once per visible
+// occurrence when the geometry path is given. A scanned page gives the NAME
+// results of the OCR detector. A (NAME, text, page) already present, of any
+// source, is never added again. No OCR and no render.
+void add_name_coverage_findings(std::vector<Finding>& findings, const NameCoverageInputs& inputs);
+
+// `text` with every occurrence of `needle` replaced by as many blanks as it
+// has characters, left to right, without overlaps; an empty needle changes
+// nothing.
+std::u32string blank_occurrences(std::u32string text, std::u32string_view needle);
+
+}  // namespace quorvel
