@@ -11,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,7 @@
 #include "export/vezizeor.h"         // REGEX_OPTION_FLAGS, CONTEXT_NAME_SOURCES
 #include "lexicons/name_matching.h"  // NameTargets
 #include "names/name_coverage.h"     // CoverageIndex
+#include "ocr/image_detect.h"        // ImageFinding
 #include "ocr/ocr_cache.h"           // SharedOcrEvidence
 #include "records/detector.h"
 #include "records/ocr_records.h"
@@ -98,5 +100,32 @@ void add_name_coverage_findings(std::vector<Finding>& findings, const NameCovera
 // has characters, left to right, without overlaps; an empty needle changes
 // nothing.
 std::u32string blank_occurrences(std::u32string text, std::u32string_view needle);
+
+// ---------------------------------------------------------------- stamps by page
+
+// The stamp search's records of each page of `page_numbers`, boxes in PDF
+// points as the search gives them (bottom-left origin of the page as shown);
+// every page has an entry, empty when it shows no stamp. `words_by_page`
+// holds OCR words read at DEFAULT_DPI for the pages that have them; the
+// search reads a page's words itself only where it needs them and has none.
+// The document is opened once, and not at all for no pages.
+using StampImagesByPage = std::map<int, std::vector<ImageFinding>>;
+StampImagesByPage find_stamp_images_by_page(
+    const std::filesystem::path& input_path, std::span<const int> page_numbers,
+    std::span<const std::pair<int, SharedOcrEvidence>> words_by_page = {});
+
+// The pixel box at `dpi` of a stamp box that the search measured on a page
+// `page_height` points tall as shown: the box on the render, each coordinate
+// scaled and truncated toward zero, then widened by 2 pixels on every side,
+// left and top never below 0.
+Box stamp_pixel_box(const PdfBox& box, double page_height, int dpi);
+
+// The stamps of each page of `page_numbers` as OCR findings with their
+// stamp_pixel_box at `dpi` and no parts; a page without a stamp has no entry.
+// When `run` is given, a page's words that the search needs are read through
+// it (at DEFAULT_DPI in DEFAULT_OCR_LANG), so the page OCR is shared.
+std::map<int, std::vector<OcrFinding>> stamp_ocr_findings_by_page(
+    const std::filesystem::path& input_path, std::span<const int> page_numbers, int dpi,
+    OcrCache::Run* run = nullptr);
 
 }  // namespace quorvel
