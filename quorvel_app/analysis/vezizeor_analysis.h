@@ -101,6 +101,51 @@ void add_name_coverage_findings(std::vector<Finding>& findings, const NameCovera
 // nothing.
 std::u32string blank_occurrences(std::u32string text, std::u32string_view needle);
 
+// ---------------------------------------------------------------- finishing phase 1
+
+// Joins one structured-field finding of a native page to the list. A NAME or
+// COMPANY_NAME first removes every finding whose boxes cover it
+// (covers_discovery) and is appended. Any other kind meets the first finding
+// at its bound place (same_bound_occurrence): none, and it is appended; an
+// all-numbers field only marks that finding all_numbers_covered; a HIGH
+// field over a REVIEW finding gives it its boxes and leaves it REVIEW;
+// otherwise it takes that finding's position.
+void join_structured_field(std::vector<Finding>& findings, Finding field);
+
+// The given-name evidence (with `names`) and the English person entities
+// (with `en_names`) of each native page's text, bound to the page's
+// characters and appended in page order; a span that cannot be bound (a page
+// whose characters disagree with its text) is appended without boxes. Polls
+// cancellation once per page; opens the document only when a switch is on
+// and there are pages.
+void add_native_person_entities(std::vector<Finding>& findings,
+                                std::span<const std::pair<std::u32string, int>> native_page_texts,
+                                const DetectionOptions& options,
+                                const std::filesystem::path& input_path);
+
+// Extends the OCR occurrence record of the scanned pages with the matches
+// of the coverage targets (the user's targets and the case forms of every
+// NAME seed of `findings`), so that occurrence location can place the
+// scanned pages' coverage findings: each result of the OCR detector that no
+// entry of its page already has with the same kind, text and box joins the
+// page's record with source "name_coverage" (NAME results with their seeds'
+// lineage). `findings` is left alone.
+void extend_occurrence_record(
+    const std::vector<Finding>& findings, CoverageIndex::OcrByPage& occurrence_ocr_by_page,
+    std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page,
+    const std::optional<NameTargets>& name_targets, const DetectionOptions& options, int dpi,
+    const std::optional<std::string>& source_version, const CoverageOcrDetector& detect_ocr_page);
+
+// Whether a page's record holds a mixed-script person span.
+bool has_mixed_person_span(std::span<const OcrFinding> record);
+
+// On each scanned page whose record holds a mixed-script person span, the
+// replay of those spans' name parts: the replayed OCR findings join the
+// page's record, and, converted to points at `dpi` (not OCR-only), the list.
+void replay_mixed_person_spans(
+    std::vector<Finding>& findings, CoverageIndex::OcrByPage& occurrence_ocr_by_page,
+    std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page, int dpi);
+
 // ---------------------------------------------------------------- stamps by page
 
 // The stamp search's records of each page of `page_numbers`, boxes in PDF
