@@ -88,7 +88,7 @@ bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& disc
   // paints can hide anything: a clipped or otherwise non-rendering one is
   // left unpainted, and then the discovery is the only visible copy.
   if (base.ocr_only || !base.bbox || !base.source_version) return false;
-  if (base.visibility != Visibility::VISIBLE) return false;
+  if (!painted_by_export(base)) return false;
   if (base.type != f.type || base.text != f.text || base.page_number != f.page_number) {
     return false;
   }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/structured_review.h"
 #include "export/vezizeor.h"         // REGEX_OPTION_FLAGS, CONTEXT_NAME_SOURCES
 #include "lexicons/name_matching.h"  // NameTargets
 #include "names/name_coverage.h"     // CoverageIndex
@@ -47,9 +48,15 @@ std::vector<OcrFinding> dedupe_ocr_findings_by_box(std::span<const OcrFinding> o
 
 // ---------------------------------------------------------------- paint coverage
 
+// Whether the export paints the finding at all: it leaves a NON_RENDERING
+// finding (text clipped away) unpainted, so such a finding hides nothing.
+inline bool painted_by_export(const Finding& f) {
+  return f.visibility != Visibility::NON_RENDERING;
+}
+
 // Whether the paint of the held finding `base` hides the OCR discovery
 // `discovered`, measured on a render at `dpi`: `base` is a text-layer finding
-// with a box and a source version that the export will paint (visible), of
+// with a box and a source version that the export paints, of
 // the discovery's exact type, text and page, whose validation status matches
 // the discovery's when the discovery has one; and every measured content row
 // of the discovery lies inside one painted row of `base` (its parts, or its
@@ -57,6 +64,49 @@ std::vector<OcrFinding> dedupe_ocr_findings_by_box(std::span<const OcrFinding> o
 // of allowance at the right and bottom edges. Rows of zero width or height,
 // and a discovery without either measurement, prove nothing.
 bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& discovered, int dpi);
+
+// ---------------------------------------------------------------- phase 2
+
+// The OCR scan of a document's native pages: one entry per scanned page in
+// scan order, each the page's OCR discoveries (pixels at the scan's
+// resolution) with the structured regions found on it.
+using PageScanResults = std::vector<std::pair<int, AnalysisFindings<OcrFinding>>>;
+
+// The scan that phase 2 runs: the pages, options, user's name targets,
+// resolution, languages, progress (pages done, pages requested) and the held
+// findings as prior evidence.
+using NativePageScan = std::function<PageScanResults(
+    const std::filesystem::path& input_path, const std::vector<int>& pages,
+    const DetectionOptions& options, const std::optional<NameTargets>& name_targets, int dpi,
+    std::string_view lang, const std::function<void(int, int)>& progress,
+    const std::vector<Finding>& prior_findings)>;
+
+// The discoveries of the scan that no held finding provably hides, in native
+// page order and then in the scan's order, each as an OCR-only finding in
+// points (v x 72 / dpi) of `source_version`, with the regions of every page
+// of the scan. A discovery is hidden by the paint of a held finding of its
+// kind and page (native_paint_covers_ocr_content), or by lying inside the
+// boxes of a held finding or of a discovery accepted before it. A held
+// finding that the export leaves unpainted hides nothing; a finding of
+// source "all_numbers" hides only discoveries of that source. Polls
+// cancellation before each discovery.
+AnalysisFindings<Finding> judge_ocr_discoveries(std::span<const Finding> held,
+                                                const PageScanResults& per_page,
+                                                std::span<const int> native_pages, int dpi,
+                                                const std::string& source_version);
+
+// Phase 2 of the analysis: the held findings are checked against the file's
+// version (SourceChangedError), its native pages are scanned by `scan` unless
+// there are none or nothing can be detected (has_active_detection), the
+// discoveries are judged, and the file's version is checked again before
+// the result is returned.
+AnalysisFindings<Finding> analyze_pdf_ocr_augment(const std::filesystem::path& input_path,
+                                                  const DetectionOptions& options,
+                                                  const std::optional<NameTargets>& name_targets,
+                                                  std::vector<Finding> base_findings, int dpi,
+                                                  std::string_view lang,
+                                                  const std::function<void(int, int)>& progress,
+                                                  const NativePageScan& scan);
 
 // ---------------------------------------------------------------- name coverage
 
