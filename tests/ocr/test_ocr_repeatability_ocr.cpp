@@ -9,6 +9,7 @@
 #include "ocr/ocr_runtime.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
+#include "support/ocr_fixtures.h"
 #include "support/pdf_fixtures.h"
 
 namespace quorvel {
@@ -31,10 +32,6 @@ Image greek_page(const fs::path& path, const std::string& tail) {
   return pdf::Document::open(path).load_page(0).render(DEFAULT_DPI);
 }
 
-PixelView view_of(const Image& image) {
-  return {image.data(), image.width(), image.height(), 3, image.stride()};
-}
-
 // The crop of one text line: the amounts row.
 Image line_crop(const Image& page) {
   const int top = static_cast<int>((842 - 700 - 14) * DEFAULT_DPI / 72.0);
@@ -55,8 +52,9 @@ struct Reading {
 };
 
 Reading read(const Image& page, const Image& crop) {
-  return {tesseract_tsv(view_of(page), DEFAULT_OCR_LANG, PageSegMode::SingleBlock),
-          tesseract_tsv(view_of(crop), "eng", PageSegMode::SingleLine), ocr_words(page)};
+  return {tesseract_tsv(fixtures::pixel_view(page), DEFAULT_OCR_LANG, PageSegMode::SingleBlock),
+          tesseract_tsv(fixtures::pixel_view(crop), "eng", PageSegMode::SingleLine),
+          ocr_words(page)};
 }
 
 void expect_same(const Reading& a, const Reading& b, const char* when) {

@@ -7,6 +7,7 @@
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "support/cancel_fixtures.h"
+#include "support/ocr_fixtures.h"
 #include "support/pdf_fixtures.h"
 
 namespace quorvel {
@@ -31,10 +32,6 @@ Image wordy_page(const fs::path& path) {
   return pdf::Document::open(path).load_page(0).render(DEFAULT_DPI);
 }
 
-PixelView view_of(const Image& image) {
-  return {image.data(), image.width(), image.height(), 3, image.stride()};
-}
-
 TEST(OcrCancellation, ARecognitionStopsWhenItsTokenIsSetBetweenWords) {
   fixtures::TempDir dir;
   const Image image = wordy_page(dir / "words.pdf");
@@ -42,8 +39,9 @@ TEST(OcrCancellation, ARecognitionStopsWhenItsTokenIsSetBetweenWords) {
   // between words, can reach the third.
   SetAfterQueries token(3);
   const SlotBinding bind(&token);
-  EXPECT_THROW(tesseract_tsv(view_of(image), DEFAULT_OCR_LANG, PageSegMode::SingleBlock),
-               AnalysisCancelled);
+  EXPECT_THROW(
+      tesseract_tsv(fixtures::pixel_view(image), DEFAULT_OCR_LANG, PageSegMode::SingleBlock),
+      AnalysisCancelled);
   EXPECT_GE(token.queries(), 3);
 }
 
@@ -51,16 +49,18 @@ TEST(OcrCancellation, TheEngineReadsThePageAgainAfterACancelledRun) {
   fixtures::TempDir dir;
   const Image image = wordy_page(dir / "words.pdf");
   const std::string before =
-      tesseract_tsv(view_of(image), DEFAULT_OCR_LANG, PageSegMode::SingleBlock);
+      tesseract_tsv(fixtures::pixel_view(image), DEFAULT_OCR_LANG, PageSegMode::SingleBlock);
   {
     SetAfterQueries token(3);
     const SlotBinding bind(&token);
-    EXPECT_THROW(tesseract_tsv(view_of(image), DEFAULT_OCR_LANG, PageSegMode::SingleBlock),
-                 AnalysisCancelled);
+    EXPECT_THROW(
+        tesseract_tsv(fixtures::pixel_view(image), DEFAULT_OCR_LANG, PageSegMode::SingleBlock),
+        AnalysisCancelled);
   }
   CancelEvent unset;
   const SlotBinding bind(&unset);
-  EXPECT_EQ(tesseract_tsv(view_of(image), DEFAULT_OCR_LANG, PageSegMode::SingleBlock), before);
+  EXPECT_EQ(tesseract_tsv(fixtures::pixel_view(image), DEFAULT_OCR_LANG, PageSegMode::SingleBlock),
+            before);
   EXPECT_NE(before.find("λέξεις"), std::string::npos);
 }
 
