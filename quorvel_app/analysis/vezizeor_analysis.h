@@ -1,7 +1,8 @@
 // The document analysis of the system: the rules that decide which passes run,
 // which OCR discoveries repeat each other, when the paint of a text-layer
-// finding provably hides an OCR discovery, and where the names found in
-// context repeat elsewhere in the document.
+// finding provably hides an OCR discovery (phase 2), where the names found in
+// context repeat elsewhere in the document, the rules that finish phase 1's
+// list, and the stamp search page by page.
 //
 // Coordinates: findings carry PDF points (top-left origin); OCR findings carry
 // pixels of the page render at the analysis resolution `dpi` (top-left
@@ -56,8 +57,8 @@ inline bool painted_by_export(const Finding& f) {
 
 // Whether the paint of the held finding `base` hides the OCR discovery
 // `discovered`, measured on a render at `dpi`: `base` is a text-layer finding
-// with a box and a source version that the export paints, of
-// the discovery's exact type, text and page, whose validation status matches
+// with a box and a source version that the export paints, of the
+// discovery's exact type, text and page, whose validation status matches
 // the discovery's when the discovery has one; and every measured content row
 // of the discovery lies inside one painted row of `base` (its parts, or its
 // box, rounded outward to pixels), every rendered ink row too with one pixel
