@@ -109,6 +109,56 @@ AnalysisFindings<Finding> analyze_pdf_ocr_augment(const std::filesystem::path& i
                                                   const std::function<void(int, int)>& progress,
                                                   const NativePageScan& scan);
 
+// ---------------------------------------------------------------- page OCR scan
+
+// The page services of the OCR scan that come from later stages; each is
+// required where the scan needs it (the page detector always, the raster
+// bounds with `all_numbers`, the person context with `names`).
+struct PageScanServices {
+  // Every enabled OCR detector over one page's words, with the user's name
+  // targets: the page's OCR findings, pixel boxes.
+  std::function<std::vector<OcrFinding>(
+      std::span<const OcrWord> words, const DetectionOptions& options,
+      const std::optional<NameTargets>& name_targets, int page_number)>
+      find_ocr_findings;
+  // The all-numbers findings of one page held to the page's raster: the
+  // findings, the page, its width and height in points, the resolution.
+  std::function<std::vector<OcrFinding>(const std::vector<OcrFinding>& findings, int page_number,
+                                        double width, double height, int dpi)>
+      raster_ocr_bounds;
+  // The persons that the page words show in context, appended to the page
+  // results in place: the words of each page, the results, the prior
+  // findings (points), the resolution and the source version.
+  std::function<void(const std::map<int, SharedOcrEvidence>& person_words, PageScanResults& results,
+                     const std::vector<Finding>& prior_findings, int dpi,
+                     const std::string& source_version)>
+      augment_ocr;
+};
+
+// The neighbours that every OCR finding of a page carries: the page's word
+// boxes in points (ocr_token_boxes at `dpi`).
+std::vector<BBox> page_neighbor_boxes(const OcrEvidence& words, int dpi);
+
+// The OCR pass over the given pages of the pristine document: each page is
+// rendered once at `dpi`, read once by page OCR in `lang` (through `run`
+// when given, so that the words are shared), and every OCR detector runs
+// over its words; the stamps of the page are context for the span
+// completion; table cells are preferred, repeats removed, the rendered ink
+// of every finding measured, and the page's unresolved cells bound as
+// regions. The footers missed on all pages are recovered afterwards, the
+// persons in context added, and every finding carries its page's word boxes
+// (points) as neighbours. Progress is (pages done, pages requested) after
+// each page; cancellation is polled before each page. No pages: nothing is
+// opened or versioned.
+PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
+                                   const std::vector<int>& page_numbers,
+                                   const DetectionOptions& options,
+                                   const std::optional<NameTargets>& name_targets, int dpi,
+                                   std::string_view lang,
+                                   const std::function<void(int, int)>& progress,
+                                   const std::vector<Finding>& prior_findings,
+                                   const PageScanServices& services, OcrCache::Run* run = nullptr);
+
 // ---------------------------------------------------------------- name coverage
 
 // The OCR page detector over one page's words with the coverage targets as
@@ -209,6 +259,10 @@ using StampImagesByPage = std::map<int, std::vector<ImageFinding>>;
 StampImagesByPage find_stamp_images_by_page(
     const std::filesystem::path& input_path, std::span<const int> page_numbers,
     std::span<const std::pair<int, SharedOcrEvidence>> words_by_page = {});
+
+// A stamp box that the search measured on a page `page_height` points tall as
+// shown, back on the page as shown (top-left origin).
+BBox stamp_device_box(const PdfBox& box, double page_height);
 
 // The pixel box at `dpi` of a stamp box that the search measured on a page
 // `page_height` points tall as shown: the box on the render, each coordinate

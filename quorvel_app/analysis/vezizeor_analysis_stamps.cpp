@@ -1,9 +1,13 @@
-// The stamp search of the analysis, page by page over one document.
+// The stamp search of the analysis, page by page over one document, and the
+// page geometry that the OCR scan hands on. (The scan's own file cannot
+// include the paint geometry: its PageSize and the footers' PageSize are two
+// types of one name.)
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "analysis/vezizeor_analysis.h"
+#include "export/paint_geometry.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 
@@ -39,11 +43,15 @@ StampImagesByPage find_stamp_images_by_page(
   return results;
 }
 
-Box stamp_pixel_box(const PdfBox& box, double page_height, int dpi) {
+BBox stamp_device_box(const PdfBox& box, double page_height) {
   // The search measured the box on the page as shown, so flipping it back
   // with the shown height gives the box on the render, whatever the page's
   // offset, crop or turn.
-  const BBox device{box.left, page_height - box.top, box.right, page_height - box.bottom};
+  return {box.left, page_height - box.top, box.right, page_height - box.bottom};
+}
+
+Box stamp_pixel_box(const PdfBox& box, double page_height, int dpi) {
+  const BBox device = stamp_device_box(box, page_height);
   constexpr Coordinate widen = 2;
   const Coordinate zero = 0;
   return Box{std::max(zero, scaled(device.x0, dpi) - widen),
@@ -82,6 +90,10 @@ std::map<int, std::vector<OcrFinding>> stamp_ocr_findings_by_page(
     if (!page_results.empty()) results[p] = std::move(page_results);
   }
   return results;
+}
+
+std::vector<BBox> page_neighbor_boxes(const OcrEvidence& words, int dpi) {
+  return ocr_token_boxes(words, dpi);
 }
 
 }  // namespace quorvel

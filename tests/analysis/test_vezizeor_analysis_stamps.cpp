@@ -35,6 +35,15 @@ TEST(StampPixelBox, TheMeasuredBoxOnTheRenderWidenedByTwoPixels) {
   }
 }
 
+TEST(StampDeviceBox, TheMeasuredBoxBackOnThePageAsShown) {
+  // The span completion's stamp context at 144 dpi: (200, 184, 400, 284).
+  const BBox device = stamp_device_box({100, 700, 200, 750}, 842);
+  EXPECT_EQ(device, (BBox{100, 92, 200, 142}));
+  EXPECT_EQ((BBox{device.x0 * 2, device.y0 * 2, device.x1 * 2, device.y1 * 2}),
+            (BBox{200, 184, 400, 284}));
+  EXPECT_EQ(stamp_device_box({60, 95, 140, 195}, 595), (BBox{60, 400, 140, 500}));
+}
+
 TEST(StampDrivers, NoPagesOpenNothing) {
   const fs::path missing = "/nonexistent/never-opened.pdf";
   EXPECT_TRUE(find_stamp_images_by_page(missing, {}).empty());

@@ -1,0 +1,164 @@
+// The page OCR scan over real renders, with a page detector of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/vezizeor_analysis.h"
+#include "base/analysis_control.h"
+#include "lexicons/lexicons.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "support/pdf_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two pages, each with a tax number; the second also with a name.
+fs::path two_pages_pdf(const fs::path& path) {
+  fixtures::FixtureDoc doc;
+  fixtures::PageSpec first;
+  first.content =
+      doc.text(72, 720, 14, "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ") + doc.text(72, 690, 14, "ΑΦΜ 045678912");
+  doc.add_page(first);
+  fixtures::PageSpec second;
+  second.content =
+      doc.text(72, 720, 14, "Δικαιούχος Παπαδόπουλος") + doc.text(72, 690, 14, "ΑΦΜ 045678912");
+  doc.add_page(second);
+  doc.save(path);
+  return path;
+}
+
+// Every word "045678912" as an AFM, reported twice as two passes would.
+std::vector<OcrFinding> afm_words(std::span<const OcrWord> words, const DetectionOptions&,
+                                  const std::optional<NameTargets>&, int page) {
+  std::vector<OcrFinding> out;
+  for (const OcrWord& w : words) {
+    if (w.text != "045678912") continue;
+    const OcrFinding f{Finding(FindingType::AFM, w.text, page, "ocr_page"),
+                       union_box(std::span<const OcrWord>(&w, 1)),
+                       {},
+                       {},
+                       {},
+                       {},
+                       false};
+    out.push_back(f);
+    out.push_back(f);
+  }
+  return out;
+}
+
+DetectionOptions afm_only() { return {.afm = true, .adt = false, .names = false}; }
+
+class PageOcrScan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    path_ = two_pages_pdf(dir_ / "doc.pdf");
+    services_.find_ocr_findings = afm_words;
+  }
+  void TearDown() override { set_resource_dir_for_tests({}); }
+  fixtures::TempDir dir_;
+  fs::path path_;
+  PageScanServices services_;
+};
+
+TEST_F(PageOcrScan, NoPagesOpenNothing) {
+  EXPECT_TRUE(dual_pass_ocr_scan("/nonexistent/never-opened.pdf", {}, afm_only(), std::nullopt, 200,
+                                 DEFAULT_OCR_LANG, {}, {}, {})
+                  .empty());
+}
+
+TEST_F(PageOcrScan, PagesInScanOrderWithMeasuredUniqueFindingsAndTheirNeighbours) {
+  OcrCache cache(8);
+  OcrCache::Run run(cache, std::string(64, 'a'));
+  std::vector<std::pair<int, int>> progress;
+  const auto results = dual_pass_ocr_scan(
+      path_, {1, 0}, afm_only(), std::nullopt, 200, DEFAULT_OCR_LANG,
+      [&](int done, int total) { progress.emplace_back(done, total); }, {}, services_, &run);
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].first, 1);
+  EXPECT_EQ(results[1].first, 0);
+  EXPECT_EQ(cache.engine_calls(), 2u);
+  for (const auto& [page, found] : results) {
+    SCOPED_TRACE(page);
+    ASSERT_EQ(found.size(), 1u);  // the repeat of the second pass is gone
+    const OcrFinding& afm = found[0];
+    EXPECT_EQ(afm.finding.page_number, page);
+    EXPECT_FALSE(afm.rendered_content_box_parts.empty());  // ink measured on the render
+    const SharedOcrEvidence words = run.words(page, 200, DEFAULT_OCR_LANG, []() -> OcrEvidence {
+      throw std::logic_error("the scan's words must be in the run");
+    });
+    EXPECT_FALSE(afm.finding.neighbor_boxes.empty());
+    EXPECT_EQ(afm.finding.neighbor_boxes, page_neighbor_boxes(*words, 200));
+    EXPECT_TRUE(found.structured_regions().empty());
+  }
+  // A second scan in the run reads no page again.
+  dual_pass_ocr_scan(path_, {0}, afm_only(), std::nullopt, 200, DEFAULT_OCR_LANG, {}, {}, services_,
+                     &run);
+  EXPECT_EQ(cache.engine_calls(), 2u);
+}
+
+TEST_F(PageOcrScan, ACancelAfterTheFirstPageStopsTheScan) {
+  CancelEvent cancel;
+  const analysis_control_detail::SlotBinding bind(&cancel);
+  int pages_done = 0;
+  EXPECT_THROW(dual_pass_ocr_scan(
+                   path_, {0, 1}, afm_only(), std::nullopt, 200, DEFAULT_OCR_LANG,
+                   [&](int done, int) {
+                     pages_done = done;
+                     cancel.set();
+                   },
+                   {}, services_),
+               AnalysisCancelled);
+  EXPECT_EQ(pages_done, 1);
+}
+
+TEST_F(PageOcrScan, ThePersonContextSeesEveryPagesWordsAndThePriorFindings) {
+  DetectionOptions names = afm_only();
+  names.names = true;
+  EXPECT_THROW(
+      dual_pass_ocr_scan(path_, {0}, names, std::nullopt, 200, DEFAULT_OCR_LANG, {}, {}, services_),
+      std::logic_error);
+  Finding prior(FindingType::PHONE, "2101234567", 1, "regex");
+  std::vector<int> pages_seen;
+  std::vector<Finding> prior_seen;
+  services_.augment_ocr = [&](const std::map<int, SharedOcrEvidence>& person_words,
+                              PageScanResults& results, const std::vector<Finding>& prior_findings,
+                              int dpi, const std::string& version) {
+    for (const auto& [page, words] : person_words) {
+      pages_seen.push_back(page);
+      EXPECT_FALSE(words->empty());
+    }
+    prior_seen = prior_findings;
+    EXPECT_EQ(dpi, 200);
+    EXPECT_EQ(version.size(), 64u);
+    // A person it recovers joins the page result and gets the neighbours too.
+    results[0].second.push_back(OcrFinding{Finding(FindingType::NAME, "Παπαδόπουλος", 1, "person"),
+                                           Box{1, 1, 2, 2},
+                                           {},
+                                           {},
+                                           {},
+                                           {},
+                                           false});
+  };
+  const auto results = dual_pass_ocr_scan(path_, {1, 0}, names, std::nullopt, 200, DEFAULT_OCR_LANG,
+                                          {}, {prior}, services_);
+  EXPECT_EQ(pages_seen, (std::vector<int>{0, 1}));
+  EXPECT_EQ(prior_seen, std::vector<Finding>{prior});
+  const AnalysisFindings<OcrFinding>& page1 = results[0].second;
+  ASSERT_FALSE(page1.empty());
+  EXPECT_EQ(page1.back().finding.text, "Παπαδόπουλος");
+  EXPECT_EQ(page1.back().finding.neighbor_boxes, page1.front().finding.neighbor_boxes);
+}
+
+TEST_F(PageOcrScan, WithoutAPageDetectorTheScanRefusesToRun) {
+  EXPECT_THROW(dual_pass_ocr_scan(path_, {0}, afm_only(), std::nullopt, 200, DEFAULT_OCR_LANG, {},
+                                  {}, PageScanServices{}),
+               std::logic_error);
+}
+
+}  // namespace
+}  // namespace quorvel
