@@ -73,15 +73,6 @@ bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& disc
 // resolution) with the structured regions found on it.
 using PageScanResults = std::vector<std::pair<int, AnalysisFindings<OcrFinding>>>;
 
-// The scan that phase 2 runs: the pages, options, user's name targets,
-// resolution, languages, progress (pages done, pages requested) and the held
-// findings as prior evidence.
-using NativePageScan = std::function<PageScanResults(
-    const std::filesystem::path& input_path, const std::vector<int>& pages,
-    const DetectionOptions& options, const std::optional<NameTargets>& name_targets, int dpi,
-    std::string_view lang, const std::function<void(int, int)>& progress,
-    const std::vector<Finding>& prior_findings)>;
-
 // The discoveries of the scan that no held finding provably hides, in native
 // page order and then in the scan's order, each as an OCR-only finding in
 // points (v x 72 / dpi) of `source_version`, with the regions of every page
@@ -95,19 +86,6 @@ AnalysisFindings<Finding> judge_ocr_discoveries(std::span<const Finding> held,
                                                 const PageScanResults& per_page,
                                                 std::span<const int> native_pages, int dpi,
                                                 const std::string& source_version);
-
-// Phase 2 of the analysis: the held findings are checked against the file's
-// version (SourceChangedError), its native pages are scanned by `scan` unless
-// there are none or nothing can be detected (has_active_detection), the
-// discoveries are judged, and the file's version is checked again before
-// the result is returned.
-AnalysisFindings<Finding> analyze_pdf_ocr_augment(const std::filesystem::path& input_path,
-                                                  const DetectionOptions& options,
-                                                  const std::optional<NameTargets>& name_targets,
-                                                  std::vector<Finding> base_findings, int dpi,
-                                                  std::string_view lang,
-                                                  const std::function<void(int, int)>& progress,
-                                                  const NativePageScan& scan);
 
 // ---------------------------------------------------------------- page OCR scan
 
@@ -158,6 +136,18 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
                                    const std::function<void(int, int)>& progress,
                                    const std::vector<Finding>& prior_findings,
                                    const PageScanServices& services, OcrCache::Run* run = nullptr);
+
+// Phase 2 of the analysis: the held findings are checked against the file's
+// version (SourceChangedError), its native pages are scanned
+// (dual_pass_ocr_scan, the held findings as prior evidence) unless there are
+// none or nothing can be detected (has_active_detection), the discoveries
+// are judged, and the file's version is checked again. Only then are the
+// scan's page words committed to `cache`.
+AnalysisFindings<Finding> analyze_pdf_ocr_augment(
+    const std::filesystem::path& input_path, const DetectionOptions& options,
+    const std::optional<NameTargets>& name_targets, std::vector<Finding> base_findings, int dpi,
+    std::string_view lang, const std::function<void(int, int)>& progress,
+    const PageScanServices& services, OcrCache& cache = shared_ocr_cache());
 
 // ---------------------------------------------------------------- name coverage
 

@@ -66,21 +66,23 @@ AnalysisFindings<Finding> judge_ocr_discoveries(std::span<const Finding> held,
   return AnalysisFindings<Finding>(std::move(accepted), regions);
 }
 
-AnalysisFindings<Finding> analyze_pdf_ocr_augment(const std::filesystem::path& input_path,
-                                                  const DetectionOptions& options,
-                                                  const std::optional<NameTargets>& name_targets,
-                                                  std::vector<Finding> base_findings, int dpi,
-                                                  std::string_view lang,
-                                                  const std::function<void(int, int)>& progress,
-                                                  const NativePageScan& scan) {
+AnalysisFindings<Finding> analyze_pdf_ocr_augment(
+    const std::filesystem::path& input_path, const DetectionOptions& options,
+    const std::optional<NameTargets>& name_targets, std::vector<Finding> base_findings, int dpi,
+    std::string_view lang, const std::function<void(int, int)>& progress,
+    const PageScanServices& services, OcrCache& cache) {
   const std::string source_version = validate_findings(input_path, base_findings);
   const std::vector<int> native_pages = classify_pdf(input_path).native_page_numbers();
   if (native_pages.empty() || !has_active_detection(options, name_targets)) return {};
+  // The scan's words are the cache's only once the file is known unchanged.
+  OcrCache::Run run(cache, source_version);
   const PageScanResults per_page =
-      scan(input_path, native_pages, options, name_targets, dpi, lang, progress, base_findings);
+      dual_pass_ocr_scan(input_path, native_pages, options, name_targets, dpi, lang, progress,
+                         base_findings, services, &run);
   AnalysisFindings<Finding> result =
       judge_ocr_discoveries(base_findings, per_page, native_pages, dpi, source_version);
   assert_version(input_path, source_version);
+  run.commit();
   return result;
 }
 

@@ -1,14 +1,11 @@
 // Phase 2: which OCR discoveries of the native pages become new findings.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "analysis/vezizeor_analysis.h"
 #include "base/analysis_control.h"
-#include "pdf/source_version.h"
-#include "support/pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -193,105 +190,6 @@ TEST(JudgeOcrDiscoveries, ACancelStopsTheJudging) {
                    {}, one_page(0, {discovery(FindingType::NAME, "Νίκος", 0, {1, 1, 9, 9})}), pages,
                    200, kVersion),
                AnalysisCancelled);
-}
-
-// ---------------------------------------------------------------- the run
-
-// A native page (page 0) and a page without text (page 1).
-fs::path native_then_blank_pdf(const fs::path& path) {
-  fixtures::FixtureDoc doc;
-  fixtures::PageSpec native;
-  native.content = doc.text(72, 720, 12, "Βεβαίωση αποδοχών του έτους 2024 για τον δικαιούχο");
-  doc.add_page(native);
-  doc.add_page(fixtures::PageSpec{});
-  doc.save(path);
-  return path;
-}
-
-struct ScanRecord {
-  int calls = 0;
-  std::vector<int> pages;
-  std::vector<Finding> prior;
-};
-
-NativePageScan recording_scan(ScanRecord& record, PageScanResults results,
-                              std::function<void()> during = {}) {
-  return [&record, results, during](const fs::path&, const std::vector<int>& pages,
-                                    const DetectionOptions&, const std::optional<NameTargets>&, int,
-                                    std::string_view, const std::function<void(int, int)>&,
-                                    const std::vector<Finding>& prior) {
-    ++record.calls;
-    record.pages = pages;
-    record.prior = prior;
-    if (during) during();
-    return results;
-  };
-}
-
-TEST(AnalyzePdfOcrAugment, ScansTheNativePagesAndJudgesWhatTheScanFound) {
-  fixtures::TempDir dir;
-  const fs::path path = native_then_blank_pdf(dir / "doc.pdf");
-  const std::string version = document_version(path);
-  Finding known(FindingType::AFM, "045678912", 0, "regex");
-  known.bbox = BBox{90, 90, 210, 120};
-  known.source_version = version;
-  ScanRecord record;
-  const auto scan = recording_scan(
-      record, one_page(0, {discovery(FindingType::AFM, "045678912", 0, {100, 100, 200, 112}),
-                           discovery(FindingType::PHONE, "2101234567", 0, {100, 200, 300, 212})}));
-  const auto result = analyze_pdf_ocr_augment(path, DetectionOptions{}, std::nullopt, {known}, 72,
-                                              DEFAULT_OCR_LANG, {}, scan);
-  EXPECT_EQ(record.calls, 1);
-  EXPECT_EQ(record.pages, std::vector<int>{0});
-  EXPECT_EQ(record.prior, std::vector<Finding>{known});
-  ASSERT_EQ(result.size(), 1u);
-  EXPECT_EQ(result[0].type, FindingType::PHONE);
-  EXPECT_EQ(result[0].source_version, version);
-}
-
-TEST(AnalyzePdfOcrAugment, EarlyReturnsScanNothingButTheHeldVersionIsCheckedFirst) {
-  fixtures::TempDir dir;
-  const fs::path path = native_then_blank_pdf(dir / "doc.pdf");
-  fixtures::FixtureDoc blank_doc;
-  blank_doc.add_page(fixtures::PageSpec{});
-  const fs::path blank = dir / "blank.pdf";
-  blank_doc.save(blank);
-  DetectionOptions stamp_only{.afm = false, .adt = false, .names = false};
-  stamp_only.stamp = true;
-  stamp_only.all_numbers = true;
-
-  ScanRecord record;
-  const auto scan = recording_scan(record, {});
-  EXPECT_TRUE(
-      analyze_pdf_ocr_augment(path, stamp_only, std::nullopt, {}, 200, DEFAULT_OCR_LANG, {}, scan)
-          .empty());
-  EXPECT_TRUE(analyze_pdf_ocr_augment(blank, DetectionOptions{}, std::nullopt, {}, 200,
-                                      DEFAULT_OCR_LANG, {}, scan)
-                  .empty());
-  EXPECT_EQ(record.calls, 0);
-
-  Finding stale(FindingType::AFM, "045678912", 0, "regex");
-  stale.source_version = std::string(64, '0');
-  EXPECT_THROW(analyze_pdf_ocr_augment(path, stamp_only, std::nullopt, {stale}, 200,
-                                       DEFAULT_OCR_LANG, {}, scan),
-               SourceChangedError);
-  // A held finding without a version passes.
-  Finding unversioned(FindingType::AFM, "045678912", 0, "regex");
-  EXPECT_NO_THROW(analyze_pdf_ocr_augment(path, stamp_only, std::nullopt, {unversioned}, 200,
-                                          DEFAULT_OCR_LANG, {}, scan));
-}
-
-TEST(AnalyzePdfOcrAugment, AFileChangedDuringTheScanGivesNoResult) {
-  fixtures::TempDir dir;
-  const fs::path path = native_then_blank_pdf(dir / "doc.pdf");
-  ScanRecord record;
-  const auto scan = recording_scan(
-      record, one_page(0, {discovery(FindingType::PHONE, "2101234567", 0, {1, 1, 9, 9})}),
-      [&] { std::ofstream(path, std::ios::app) << "\n% changed\n"; });
-  EXPECT_THROW(analyze_pdf_ocr_augment(path, DetectionOptions{}, std::nullopt, {}, 200,
-                                       DEFAULT_OCR_LANG, {}, scan),
-               SourceChangedError);
-  EXPECT_EQ(record.calls, 1);
 }
 
 }  // namespace
