@@ -18,6 +18,7 @@
 #include "ocr/ocr_runtime.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
+#include "support/cancel_fixtures.h"
 #include "support/ocr_fixtures.h"
 #include "support/pdf_fixtures.h"
 
@@ -28,23 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-std::filesystem::path slow_page(const std::filesystem::path& path) {
-  fixtures::FixtureDoc doc;
-  std::string paths;
-  for (int i = 0; i < 10'000; ++i) {
-    paths += std::to_string(20 + (i % 100) * 5) + " " + std::to_string(100 + (i / 100) * 5) +
-             " 0.5 0.5 re f\n";
-  }
-  const int form = doc.raw().add_stream(
-      "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << >>", paths);
-  fixtures::PageSpec page;
-  for (int i = 0; i < 300; ++i) page.content += "q /P Do Q\n";
-  page.extra_resources = "/XObject << /P " + std::to_string(form) + " 0 R >>";
-  doc.add_page(page);
-  doc.save(path);
-  return path;
 }
 
 Image text_page(const std::filesystem::path& path) {
@@ -101,7 +85,7 @@ void report(const char* name, const std::function<void()>& work, int repeats) {
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   fixtures::TempDir dir;
-  const std::filesystem::path slow = slow_page(dir / "slow.pdf");
+  const std::filesystem::path slow = fixtures::slow_paths_pdf(dir / "slow.pdf", 300);
   report(
       "render of 3 000 000 paths", [&] { pdf::Document::open(slow).load_page(0).render(72); },
       repeats);

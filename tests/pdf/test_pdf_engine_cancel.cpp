@@ -16,31 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using analysis_control_detail::SlotBinding;
-using fixtures::FixtureDoc;
-using fixtures::PageSpec;
 using fixtures::SetAfterQueries;
 using fixtures::TempDir;
-
-// A page that fills `forms` x 10 000 tiny squares: one form XObject of
-// 10 000 paths drawn `forms` times, with a line of text on top.
-fs::path slow_page_pdf(const fs::path& path, int forms) {
-  FixtureDoc doc;
-  std::string paths;
-  for (int i = 0; i < 10'000; ++i) {
-    const int x = 20 + (i % 100) * 5;
-    const int y = 100 + (i / 100) * 5;
-    paths += std::to_string(x) + " " + std::to_string(y) + " 0.5 0.5 re f\n";
-  }
-  const int form = doc.raw().add_stream(
-      "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << >>", paths);
-  PageSpec page;
-  for (int i = 0; i < forms; ++i) page.content += "q /P Do Q\n";
-  page.content += doc.text(72, 720, 12, "Κείμενο της σελίδας");
-  page.extra_resources = "/XObject << /P " + std::to_string(form) + " 0 R >>";
-  doc.add_page(page);
-  doc.save(path);
-  return path;
-}
 
 class SlowPage : public ::testing::Test {
  protected:
@@ -48,8 +25,8 @@ class SlowPage : public ::testing::Test {
     dir_ = new TempDir();
     // Three million paths: seconds of work for the engine, far longer than
     // the watcher needs to see a token set.
-    slow_ = slow_page_pdf(*dir_ / "slow.pdf", 300);
-    quick_ = slow_page_pdf(*dir_ / "quick.pdf", 1);
+    slow_ = fixtures::slow_paths_pdf(*dir_ / "slow.pdf", 300);
+    quick_ = fixtures::slow_paths_pdf(*dir_ / "quick.pdf", 1);
   }
   static void TearDownTestSuite() {
     delete dir_;

@@ -1,7 +1,9 @@
-// Cancel tokens for tests of cancellation inside long engine calls.
+// Cancel tokens and slow pages for tests of cancellation inside long engine
+// calls.
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 
 #include "base/analysis_control.h"
 
@@ -20,5 +22,10 @@ class SetAfterQueries final : public CancelToken {
   const int set_at_;
   mutable std::atomic<int> queries_{0};
 };
+
+// A US Letter page that fills `forms` x 10 000 tiny squares (one form
+// XObject of 10 000 paths drawn `forms` times) under a line of Greek text,
+// "Κείμενο της σελίδας": 300 forms keep the engine busy for seconds.
+std::filesystem::path slow_paths_pdf(const std::filesystem::path& path, int forms);
 
 }  // namespace quorvel::fixtures
