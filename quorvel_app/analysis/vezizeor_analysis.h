@@ -105,10 +105,10 @@ struct PageScanServices {
                                         double width, double height, int dpi)>
       raster_ocr_bounds;
   // The persons that the page words show in context, appended to the page
-  // results in place: the words of each page, the results, the prior
+  // results in place: the words of each page in scan order, the results, the prior
   // findings (points), the resolution and the source version.
-  std::function<void(const std::map<int, SharedOcrEvidence>& person_words, PageScanResults& results,
-                     const std::vector<Finding>& prior_findings, int dpi,
+  std::function<void(std::span<const std::pair<int, SharedOcrEvidence>> person_words,
+                     PageScanResults& results, const std::vector<Finding>& prior_findings, int dpi,
                      const std::string& source_version)>
       augment_ocr;
 };

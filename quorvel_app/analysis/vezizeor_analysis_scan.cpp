@@ -121,7 +121,7 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
       prior_boxes_by_page(prior_findings, dpi);
   const auto& find_ocr = required(services.find_ocr_findings, "the OCR page detector");
   std::map<int, std::vector<BBox>> neighbor_geometry;
-  std::map<int, SharedOcrEvidence> person_words;
+  std::vector<std::pair<int, SharedOcrEvidence>> person_words;  // scan order
   {
     // The document and the footer images live until the footers are
     // compared, and are released on every way out.
@@ -137,7 +137,7 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
       const SharedOcrEvidence words = run != nullptr ? run->words(p, dpi, lang, read)
                                                      : std::make_shared<const OcrEvidence>(read());
       neighbor_geometry[p] = page_neighbor_boxes(*words, dpi);
-      if (options.names) person_words[p] = words;
+      if (options.names) person_words.emplace_back(p, words);
       if (options.all_numbers) footers.push_back(capture(p, image, *words));
 
       std::vector<OcrFinding> findings = find_ocr(*words, options, name_targets, p);

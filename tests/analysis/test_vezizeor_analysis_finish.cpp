@@ -211,7 +211,7 @@ TEST(ExtendOccurrenceRecord, NoTargetsLeaveTheRecordAlone) {
 
 // ---------------------------------------------------------------- mixed-span replay
 
-OcrWord word(std::string text, int left, int top, LineKey line) {
+OcrWord word(std::string text, double left, double top, LineKey line) {
   return OcrWord{std::move(text), left, top, 50, 20, line, std::nullopt};
 }
 

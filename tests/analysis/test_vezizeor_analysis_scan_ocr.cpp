@@ -125,7 +125,7 @@ TEST_F(PageOcrScan, ThePersonContextSeesEveryPagesWordsAndThePriorFindings) {
   Finding prior(FindingType::PHONE, "2101234567", 1, "regex");
   std::vector<int> pages_seen;
   std::vector<Finding> prior_seen;
-  services_.augment_ocr = [&](const std::map<int, SharedOcrEvidence>& person_words,
+  services_.augment_ocr = [&](std::span<const std::pair<int, SharedOcrEvidence>> person_words,
                               PageScanResults& results, const std::vector<Finding>& prior_findings,
                               int dpi, const std::string& version) {
     for (const auto& [page, words] : person_words) {
@@ -146,7 +146,7 @@ TEST_F(PageOcrScan, ThePersonContextSeesEveryPagesWordsAndThePriorFindings) {
   };
   const auto results = dual_pass_ocr_scan(path_, {1, 0}, names, std::nullopt, 200, DEFAULT_OCR_LANG,
                                           {}, {prior}, services_);
-  EXPECT_EQ(pages_seen, (std::vector<int>{0, 1}));
+  EXPECT_EQ(pages_seen, (std::vector<int>{1, 0}));  // scan order
   EXPECT_EQ(prior_seen, std::vector<Finding>{prior});
   const AnalysisFindings<OcrFinding>& page1 = results[0].second;
   ASSERT_FALSE(page1.empty());
