@@ -117,6 +117,11 @@ struct PageScanServices {
 // boxes in points (ocr_token_boxes at `dpi`).
 std::vector<BBox> page_neighbor_boxes(const OcrEvidence& words, int dpi);
 
+// The words as the stamp search reads them, in pixels at DEFAULT_DPI: the
+// words themselves from a render at DEFAULT_DPI, else copies whose left,
+// top, width and height are scaled by DEFAULT_DPI / dpi (fractions kept).
+std::vector<OcrWord> words_at_default_dpi(std::span<const OcrWord> words, int dpi);
+
 // The OCR pass over the given pages of the pristine document: each page is
 // rendered once at `dpi`, read once by page OCR in `lang` (through `run`
 // when given, so that the words are shared), and every OCR detector runs

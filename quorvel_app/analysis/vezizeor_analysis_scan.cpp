@@ -45,26 +45,13 @@ std::map<int, std::vector<Finding>> prior_boxes_by_page(const std::vector<Findin
   return by_page;
 }
 
-// The words the stamp search reads, which it takes at DEFAULT_DPI.
-std::vector<OcrWord> stamp_words(const OcrEvidence& words, int dpi) {
-  std::vector<OcrWord> out(words.begin(), words.end());
-  if (dpi == DEFAULT_DPI) return out;
-  const double factor = static_cast<double>(DEFAULT_DPI) / dpi;
-  for (OcrWord& w : out) {
-    w.left = static_cast<decltype(w.left)>(w.left * factor);
-    w.top = static_cast<decltype(w.top)>(w.top * factor);
-    w.width = static_cast<decltype(w.width)>(w.width * factor);
-    w.height = static_cast<decltype(w.height)>(w.height * factor);
-  }
-  return out;
-}
-
 // The page's stamps, as findings boxed in render pixels at `dpi`: evidence
 // for the span completion.
 std::vector<Finding> stamp_context(const pdf::Page& page, int page_number, const OcrEvidence& words,
                                    int dpi) {
   std::vector<Finding> context;
-  for (const ImageFinding& found : find_stamp_images(page, page_number, stamp_words(words, dpi))) {
+  for (const ImageFinding& found :
+       find_stamp_images(page, page_number, words_at_default_dpi(words, dpi))) {
     Finding f = found.finding;
     f.bbox = scaled(stamp_device_box(found.pdf_box, page.height()), dpi / 72.0);
     context.push_back(std::move(f));
@@ -105,6 +92,19 @@ const Service& required(const Service& service, const char* what) {
 }
 
 }  // namespace
+
+std::vector<OcrWord> words_at_default_dpi(std::span<const OcrWord> words, int dpi) {
+  std::vector<OcrWord> out(words.begin(), words.end());
+  if (dpi == DEFAULT_DPI) return out;
+  const auto at_default = [dpi](double v) { return v * DEFAULT_DPI / dpi; };
+  for (OcrWord& w : out) {
+    w.left = at_default(w.left);
+    w.top = at_default(w.top);
+    w.width = at_default(w.width);
+    w.height = at_default(w.height);
+  }
+  return out;
+}
 
 PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
                                    const std::vector<int>& page_numbers,

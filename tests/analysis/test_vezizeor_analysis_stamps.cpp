@@ -44,6 +44,22 @@ TEST(StampDeviceBox, TheMeasuredBoxBackOnThePageAsShown) {
   EXPECT_EQ(stamp_device_box({60, 95, 140, 195}, 595), (BBox{60, 400, 140, 500}));
 }
 
+TEST(StampDeviceBox, TheStampSearchReadsWordsAtItsOwnResolution) {
+  const std::vector<OcrWord> words = {
+      OcrWord{"ΑΦΜ", 300, 150, 90, 30, {1, 1, 1}, std::nullopt},
+      OcrWord{"045678912", 400, 150, 270, 31, {1, 1, 2}, std::nullopt}};
+  EXPECT_EQ(words_at_default_dpi(words, 200), words);
+  const std::vector<OcrWord> scaled = words_at_default_dpi(words, 300);
+  ASSERT_EQ(scaled.size(), 2u);
+  EXPECT_EQ(scaled[0].left, 200);
+  EXPECT_EQ(scaled[0].top, 100);
+  EXPECT_EQ(scaled[0].width, 60);
+  EXPECT_EQ(scaled[1].left, 400 * 200.0 / 300);
+  EXPECT_EQ(scaled[1].height, 31 * 200.0 / 300);  // fractional, not rounded
+  EXPECT_EQ(scaled[1].text, "045678912");
+  EXPECT_EQ(scaled[1].line_key, (LineKey{1, 1, 2}));
+}
+
 TEST(StampDrivers, NoPagesOpenNothing) {
   const fs::path missing = "/nonexistent/never-opened.pdf";
   EXPECT_TRUE(find_stamp_images_by_page(missing, {}).empty());
