@@ -117,6 +117,11 @@ struct PageScanServices {
 // boxes in points (ocr_token_boxes at `dpi`).
 std::vector<BBox> page_neighbor_boxes(const OcrEvidence& words, int dpi);
 
+// The prior evidence of the name replay: copies of the located NAME,
+// COMPANY_NAME and ADDRESS findings of `prior` with their box and parts in
+// render pixels at `dpi` (x dpi / 72), by page; other findings are left out.
+std::map<int, std::vector<Finding>> prior_boxes_by_page(const std::vector<Finding>& prior, int dpi);
+
 // The words as the stamp search reads them, in pixels at DEFAULT_DPI: the
 // words themselves from a render at DEFAULT_DPI, else copies whose left,
 // top, width and height are scaled by DEFAULT_DPI / dpi (fractions kept).

@@ -18,31 +18,14 @@ namespace quorvel {
 
 namespace {
 
-BBox scaled(const BBox& b, double factor) {
-  return {b.x0 * factor, b.y0 * factor, b.x1 * factor, b.y1 * factor};
+// A box in points as render pixels at `dpi`: v x dpi / 72.
+BBox to_pixels(const BBox& b, int dpi) {
+  return {b.x0 * dpi / 72.0, b.y0 * dpi / 72.0, b.x1 * dpi / 72.0, b.y1 * dpi / 72.0};
 }
 
 BBox as_bbox(const Box& b) {
   return {static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1),
           static_cast<double>(b.y1)};
-}
-
-// The located names, companies and addresses of the prior findings, boxes
-// in render pixels at `dpi`, by page.
-std::map<int, std::vector<Finding>> prior_boxes_by_page(const std::vector<Finding>& prior,
-                                                        int dpi) {
-  std::map<int, std::vector<Finding>> by_page;
-  for (const Finding& f : prior) {
-    if (!f.bbox || !(f.type == FindingType::NAME || f.type == FindingType::COMPANY_NAME ||
-                     f.type == FindingType::ADDRESS)) {
-      continue;
-    }
-    Finding copy = f;
-    copy.bbox = scaled(*f.bbox, dpi / 72.0);
-    for (BBox& part : copy.bbox_parts) part = scaled(part, dpi / 72.0);
-    by_page[f.page_number].push_back(std::move(copy));
-  }
-  return by_page;
 }
 
 // The page's stamps, as findings boxed in render pixels at `dpi`: evidence
@@ -53,7 +36,7 @@ std::vector<Finding> stamp_context(const pdf::Page& page, int page_number, const
   for (const ImageFinding& found :
        find_stamp_images(page, page_number, words_at_default_dpi(words, dpi))) {
     Finding f = found.finding;
-    f.bbox = scaled(stamp_device_box(found.pdf_box, page.height()), dpi / 72.0);
+    f.bbox = to_pixels(stamp_device_box(found.pdf_box, page.height()), dpi);
     context.push_back(std::move(f));
   }
   return context;
@@ -92,6 +75,22 @@ const Service& required(const Service& service, const char* what) {
 }
 
 }  // namespace
+
+std::map<int, std::vector<Finding>> prior_boxes_by_page(const std::vector<Finding>& prior,
+                                                        int dpi) {
+  std::map<int, std::vector<Finding>> by_page;
+  for (const Finding& f : prior) {
+    if (!f.bbox || !(f.type == FindingType::NAME || f.type == FindingType::COMPANY_NAME ||
+                     f.type == FindingType::ADDRESS)) {
+      continue;
+    }
+    Finding copy = f;
+    copy.bbox = to_pixels(*f.bbox, dpi);
+    for (BBox& part : copy.bbox_parts) part = to_pixels(part, dpi);
+    by_page[f.page_number].push_back(std::move(copy));
+  }
+  return by_page;
+}
 
 std::vector<OcrWord> words_at_default_dpi(std::span<const OcrWord> words, int dpi) {
   std::vector<OcrWord> out(words.begin(), words.end());

@@ -60,6 +60,25 @@ TEST(StampDeviceBox, TheStampSearchReadsWordsAtItsOwnResolution) {
   EXPECT_EQ(scaled[1].line_key, (LineKey{1, 1, 2}));
 }
 
+TEST(PriorBoxesByPage, LocatedNamesCompaniesAndAddressesInRenderPixels) {
+  Finding name(FindingType::NAME, "Παπαδόπουλος", 2, "ner");
+  name.bbox = BBox{72, 72, 144, 90};
+  name.bbox_parts = {BBox{72, 72, 100, 90}, BBox{100, 72, 144, 90}};
+  Finding phone(FindingType::PHONE, "2101234567", 2, "regex");
+  phone.bbox = BBox{72, 72, 144, 90};
+  const Finding unlocated(FindingType::NAME, "Νίκος", 2, "ner");
+  Finding address(FindingType::ADDRESS, "Ερμού 25", 0, "regex");
+  address.bbox = BBox{36, 36, 72, 54};
+  const auto by_page = prior_boxes_by_page({name, phone, unlocated, address}, 200);
+  ASSERT_EQ(by_page.size(), 2u);
+  ASSERT_EQ(by_page.at(2).size(), 1u);
+  const Finding& replayed = by_page.at(2)[0];
+  EXPECT_EQ(replayed.text, "Παπαδόπουλος");
+  EXPECT_EQ(replayed.bbox, (BBox{200, 200, 400, 250}));
+  EXPECT_EQ(replayed.bbox_parts[1].x0, 100 * 200.0 / 72);
+  EXPECT_EQ(by_page.at(0)[0].bbox, (BBox{100, 100, 200, 150}));
+}
+
 TEST(StampDrivers, NoPagesOpenNothing) {
   const fs::path missing = "/nonexistent/never-opened.pdf";
   EXPECT_TRUE(find_stamp_images_by_page(missing, {}).empty());
