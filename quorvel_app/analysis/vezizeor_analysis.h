@@ -90,8 +90,8 @@ AnalysisFindings<Finding> judge_ocr_discoveries(std::span<const Finding> held,
 // ---------------------------------------------------------------- page OCR scan
 
 // The page services of the OCR scan that come from later stages; each is
-// required where the scan needs it (the page detector always, the raster
-// bounds with `all_numbers`, the person context with `names`).
+// required where the scan needs it (the page detector always, the person
+// context with `names`).
 struct PageScanServices {
   // Every enabled OCR detector over one page's words, with the user's name
   // targets: the page's OCR findings, pixel boxes.
@@ -99,11 +99,6 @@ struct PageScanServices {
       std::span<const OcrWord> words, const DetectionOptions& options,
       const std::optional<NameTargets>& name_targets, int page_number)>
       find_ocr_findings;
-  // The all-numbers findings of one page held to the page's raster: the
-  // findings, the page, its width and height in points, the resolution.
-  std::function<std::vector<OcrFinding>(const std::vector<OcrFinding>& findings, int page_number,
-                                        double width, double height, int dpi)>
-      raster_ocr_bounds;
   // The persons that the page words show in context, appended to the page
   // results in place: the words of each page in scan order, the results, the prior
   // findings (points), the resolution and the source version.

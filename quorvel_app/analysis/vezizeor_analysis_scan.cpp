@@ -7,6 +7,7 @@
 #include "base/analysis_control.h"
 #include "detectors/table_fields.h"
 #include "fields/footer_fields.h"
+#include "names/all_numbers.h"
 #include "names/entity_spans.h"
 #include "names/first_name_detect.h"
 #include "names/pdf_ocr_pipeline_names.h"
@@ -160,8 +161,8 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
       findings = entity_spans::ocr_complete(*words, findings, options, p, contact);
       findings = prefer_table_cells(std::move(findings));
       if (options.all_numbers) {
-        findings = required(services.raster_ocr_bounds, "the raster bounds")(
-            findings, p, page.width(), page.height(), dpi);
+        findings = all_numbers::raster_ocr_bounds(
+            findings, p, all_numbers::PageSize{page.width(), page.height()}, dpi);
       }
       std::vector<OcrFinding> measured;
       for (const OcrFinding& f : dedupe_ocr_findings_by_box(findings)) {

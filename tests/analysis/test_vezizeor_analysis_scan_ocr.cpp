@@ -154,6 +154,31 @@ TEST_F(PageOcrScan, ThePersonContextSeesEveryPagesWordsAndThePriorFindings) {
   EXPECT_EQ(page1.back().finding.neighbor_boxes, page1.front().finding.neighbor_boxes);
 }
 
+TEST_F(PageOcrScan, AllNumbersHoldsTheFindingsToThePage) {
+  DetectionOptions numbers = afm_only();
+  numbers.all_numbers = true;
+  // The page is 612 points, 1700 pixels at 200 dpi, wide: a discovery less
+  // than a pixel past its right edge is clipped to it, one far past it is
+  // dropped.
+  services_.find_ocr_findings = [](std::span<const OcrWord>, const DetectionOptions&,
+                                   const std::optional<NameTargets>&, int page) {
+    auto numbers_at = [page](const char* text, Box box) {
+      return OcrFinding{
+          Finding(FindingType::ALL_NUMBERS, text, page, "all_numbers"), box, {}, {}, {}, {}, false};
+    };
+    return std::vector<OcrFinding>{numbers_at("12345", {1600, 200, 1700.6, 240}),
+                                   numbers_at("67890", {1600, 300, 1800, 340})};
+  };
+  const auto results = dual_pass_ocr_scan(path_, {0, 1}, numbers, std::nullopt, 200,
+                                          DEFAULT_OCR_LANG, {}, {}, services_);
+  ASSERT_EQ(results.size(), 2u);
+  for (const auto& [page, found] : results) {
+    ASSERT_EQ(found.size(), 1u) << page;  // and no page label: no footer finding
+    EXPECT_EQ(found[0].finding.text, "12345") << page;
+    EXPECT_DOUBLE_EQ(found[0].box.x1, 1700.0) << page;
+  }
+}
+
 TEST_F(PageOcrScan, WithoutAPageDetectorTheScanRefusesToRun) {
   EXPECT_THROW(dual_pass_ocr_scan(path_, {0}, afm_only(), std::nullopt, 200, DEFAULT_OCR_LANG, {},
                                   {}, PageScanServices{}),
