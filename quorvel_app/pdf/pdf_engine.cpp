@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/analysis_control.h"
-#include "base/cancel_watch.h"
 #include "pdf/pdf_engine_impl.h"
 
 namespace quorvel::pdf {
@@ -81,7 +80,7 @@ void throw_caught(fz_context* ctx) {
   throw EngineError(text);
 }
 
-void throw_unless_aborted(fz_cookie& cookie) {
+void CancelCookie::throw_if_aborted() {
   if (std::atomic_ref<int>(cookie.abort).load(std::memory_order_acquire) != 0) {
     throw AnalysisCancelled();
   }
@@ -101,9 +100,8 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
   pdf_page* page = state.page;
   pdf_document* doc = state.document->doc;
   const fz_matrix page_ctm = state.page_ctm;
-  fz_cookie cookie{};
-  const CancelWatch watch(cookie.abort);
-  fz_cookie* cookie_ptr = &cookie;
+  CancelCookie cancel;
+  fz_cookie* cookie = cancel.get();
   fz_device* dev = nullptr;
   pdf_processor* proc = nullptr;
   fz_var(dev);
@@ -113,9 +111,9 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
     pdf_obj* resources = pdf_page_resources(ctx, page);
     pdf_obj* contents = pdf_page_contents(ctx, page);
     if (contents != nullptr) {
-      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, cookie_ptr);
+      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, cookie);
       install(proc);
-      pdf_process_contents(ctx, proc, doc, resources, contents, cookie_ptr);
+      pdf_process_contents(ctx, proc, doc, resources, contents, cookie);
       pdf_close_processor(ctx, proc);
     }
     fz_close_device(ctx, dev);
@@ -125,10 +123,10 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
     fz_drop_device(ctx, dev);
   }
   fz_catch(ctx) {
-    throw_unless_aborted(cookie);
+    cancel.throw_if_aborted();
     throw_caught(ctx);
   }
-  throw_unless_aborted(cookie);
+  cancel.throw_if_aborted();
 }
 
 void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_context*, void*),
@@ -136,9 +134,8 @@ void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_c
                           bool (*step)(void* collector, AnnotationRun run)) {
   fz_context* ctx = state.ctx();
   pdf_page* page = state.page;
-  fz_cookie cookie{};
-  const CancelWatch watch(cookie.abort);
-  fz_cookie* cookie_ptr = &cookie;
+  CancelCookie cancel;
+  fz_cookie* cookie = cancel.get();
   fz_device* dev = nullptr;
   pdf_processor* proc = nullptr;
   fz_var(dev);
@@ -152,12 +149,11 @@ void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_c
       for (; annot != nullptr;
            annot = widgets ? pdf_next_widget(ctx, annot) : pdf_next_annot(ctx, annot)) {
         step(collector, AnnotationRun::Rendered);
-        pdf_run_annot(ctx, annot, dev, fz_identity, cookie_ptr);
+        pdf_run_annot(ctx, annot, dev, fz_identity, cookie);
         if (step(collector, AnnotationRun::Processed)) {
-          proc =
-              pdf_new_run_processor(ctx, dev, state.page_ctm, "View", nullptr, nullptr, cookie_ptr);
+          proc = pdf_new_run_processor(ctx, dev, state.page_ctm, "View", nullptr, nullptr, cookie);
           install(proc);
-          pdf_process_annot(ctx, proc, annot, cookie_ptr);
+          pdf_process_annot(ctx, proc, annot, cookie);
           pdf_close_processor(ctx, proc);
           pdf_drop_processor(ctx, proc);
           proc = nullptr;
@@ -172,10 +168,10 @@ void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_c
     fz_drop_device(ctx, dev);
   }
   fz_catch(ctx) {
-    throw_unless_aborted(cookie);
+    cancel.throw_if_aborted();
     throw_caught(ctx);
   }
-  throw_unless_aborted(cookie);
+  cancel.throw_if_aborted();
 }
 
 }  // namespace detail
@@ -392,9 +388,8 @@ void Page::render_into(double dpi, Image& image) const {
   const int width = image.width();
   const int height = image.height();
   const int stride = static_cast<int>(image.stride());
-  fz_cookie cookie{};
-  const CancelWatch watch(cookie.abort);
-  fz_cookie* cookie_ptr = &cookie;
+  detail::CancelCookie cancel;
+  fz_cookie* cookie = cancel.get();
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
   fz_var(pix);
@@ -406,7 +401,7 @@ void Page::render_into(double dpi, Image& image) const {
     // Widgets whose appearance is missing or stale get one synthesised.
     pdf_update_page(ctx, page);
     dev = fz_new_draw_device(ctx, fz_identity, pix);
-    pdf_run_page(ctx, page, dev, ctm, cookie_ptr);
+    pdf_run_page(ctx, page, dev, ctm, cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) {
@@ -414,11 +409,11 @@ void Page::render_into(double dpi, Image& image) const {
     fz_drop_pixmap(ctx, pix);
   }
   fz_catch(ctx) {
-    detail::throw_unless_aborted(cookie);
+    cancel.throw_if_aborted();
     detail::throw_caught(ctx);
   }
   // An aborted run returns early and leaves a partial raster: never a result.
-  detail::throw_unless_aborted(cookie);
+  cancel.throw_if_aborted();
 }
 
 }  // namespace quorvel::pdf

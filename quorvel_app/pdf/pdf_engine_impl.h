@@ -9,6 +9,7 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 
+#include "base/cancel_watch.h"
 #include "pdf/pdf_engine.h"
 
 namespace quorvel::pdf::detail {
@@ -28,11 +29,16 @@ std::shared_ptr<ContextHandle> thread_context();
 // then, so no MuPDF frame lies between the throw and its handler.
 [[noreturn]] void throw_caught(fz_context* ctx);
 
-// Every engine run of a page carries a cookie whose abort flag a CancelWatch
-// raises when the run's cancel token is set; the engine then stops at its
-// next operator. A run that was aborted throws AnalysisCancelled, never a
-// partial result. Call it after the run and inside its fz_catch body.
-void throw_unless_aborted(fz_cookie& cookie);
+// The cookie of one engine run of a page, whose abort flag is raised when the
+// cancel token bound on this thread is set; the engine then stops at its next
+// operator. A run that was aborted gives AnalysisCancelled, never a partial
+// result: call throw_if_aborted after the run and inside its fz_catch body.
+struct CancelCookie {
+  fz_cookie cookie{};
+  CancelWatch watch{cookie.abort};
+  fz_cookie* get() { return &cookie; }
+  void throw_if_aborted();
+};
 
 struct DocumentState {
   std::shared_ptr<ContextHandle> context;
