@@ -128,6 +128,29 @@ TEST(StampDrivers, EveryRequestedPageHasAnEntryOnlyForTheRecordsAndOnlyStampPage
   EXPECT_EQ(find_stamp_images_by_page(path, pages, other_words), images);
 }
 
+TEST(StampDrivers, AScanPagesCachedWordsServeTheSearch) {
+  TempDir dir;
+  StampImagePage scan;
+  scan.scan_in_form = true;
+  const fs::path path = fixtures::stamp_image_pdf(dir / "scan.pdf", scan);
+  // The lawyer's contact stamp in words at DEFAULT_DPI: with them the search
+  // finds it beside the stamp image, without reading the page itself.
+  auto w = [](const char* text, double left, double top, double width, int line) {
+    return OcrWord{text, left, top, width, 40, {1, 1, line}, std::nullopt};
+  };
+  const std::vector<std::pair<int, SharedOcrEvidence>> words = {
+      {0, std::make_shared<const OcrEvidence>(std::vector<OcrWord>{
+              w("ΔΙΚΗΓΟΡΟΣ", 1000, 400, 300, 1), w("Α.Μ./ΔΣΑ:", 1000, 450, 200, 2),
+              w("12345", 1210, 450, 100, 2), w("Α.Φ.Μ.:", 1000, 500, 150, 3),
+              w("123456789", 1160, 500, 240, 3), w("Email:", 1000, 560, 120, 4),
+              w("x@y.gr", 1130, 560, 200, 4)})}};
+  const std::vector<int> pages = {0};
+  const StampImagesByPage found = find_stamp_images_by_page(path, pages, words);
+  ASSERT_EQ(found.at(0).size(), 2u);
+  EXPECT_EQ(found.at(0)[0].finding.text.rfind(IMAGE_LABEL_PREFIX, 0), 0u);
+  EXPECT_EQ(found.at(0)[1].finding.text.rfind(STAMP_LABEL_PREFIX, 0), 0u);
+}
+
 // Every dark pixel of the render lies inside one of the boxes.
 void expect_ink_inside(const Image& render, const std::vector<OcrFinding>& found,
                        const char* name) {
