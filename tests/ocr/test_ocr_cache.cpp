@@ -101,6 +101,17 @@ TEST(OcrCache, StagedWordsOfOneRunAreNotSharedWithAnother) {
   EXPECT_EQ(cache.engine_calls(), 2u);
 }
 
+TEST(OcrCache, OfTwoRunsCommittingOneKeyTheFirstCommitStays) {
+  OcrCache cache(8);
+  OcrCache::Run first(cache, kDigest);
+  OcrCache::Run second(cache, kDigest);
+  first.words(0, 200, "ell+eng", [] { return words_of("first"); });
+  second.words(0, 200, "ell+eng", [] { return words_of("second"); });
+  second.commit();
+  first.commit();
+  EXPECT_EQ((*cache.find({kDigest, 0, 200, "ell+eng"}))[0].text, "second");
+}
+
 TEST(OcrCache, FailuresAndCancellationsStoreNothing) {
   struct Case {
     const char* name;
