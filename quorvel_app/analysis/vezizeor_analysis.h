@@ -89,9 +89,7 @@ AnalysisFindings<Finding> judge_ocr_discoveries(std::span<const Finding> held,
 
 // ---------------------------------------------------------------- page OCR scan
 
-// The page services of the OCR scan that come from later stages; each is
-// required where the scan needs it (the page detector always, the person
-// context with `names`).
+// The page service of the OCR scan that comes from a later stage, required.
 struct PageScanServices {
   // Every enabled OCR detector over one page's words, with the user's name
   // targets: the page's OCR findings, pixel boxes.
@@ -99,13 +97,6 @@ struct PageScanServices {
       std::span<const OcrWord> words, const DetectionOptions& options,
       const std::optional<NameTargets>& name_targets, int page_number)>
       find_ocr_findings;
-  // The persons that the page words show in context, appended to the page
-  // results in place: the words of each page in scan order, the results, the prior
-  // findings (points), the resolution and the source version.
-  std::function<void(std::span<const std::pair<int, SharedOcrEvidence>> person_words,
-                     PageScanResults& results, const std::vector<Finding>& prior_findings, int dpi,
-                     const std::string& source_version)>
-      augment_ocr;
 };
 
 // The neighbours that every OCR finding of a page carries: the page's word

@@ -11,6 +11,7 @@
 #include "names/entity_spans.h"
 #include "names/first_name_detect.h"
 #include "names/pdf_ocr_pipeline_names.h"
+#include "names/person_context.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
@@ -67,6 +68,26 @@ AnalysisFindings<OcrFinding>& result_of(PageScanResults& results, int page) {
                                [&](const auto& entry) { return entry.first == page; });
   if (it == results.end()) throw std::logic_error("a page result of an unscanned page");
   return it->second;
+}
+
+// The persons that the page words show in context, appended to their page
+// results.
+void add_persons_in_context(std::span<const std::pair<int, SharedOcrEvidence>> person_words,
+                            PageScanResults& results, const std::vector<Finding>& prior, int dpi,
+                            const std::string& source_version) {
+  person_context::OcrWordsByPage words;
+  for (const auto& [page, evidence] : person_words) {
+    words.emplace_back(page, std::vector<OcrWord>(evidence->begin(), evidence->end()));
+  }
+  person_context::OcrResultsByPage working;
+  for (const auto& [page, found] : results) working.emplace_back(page, found);
+  person_context::augment_ocr(words, working, prior, dpi, source_version);
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    AnalysisFindings<OcrFinding>& page = results[i].second;
+    const std::vector<OcrFinding>& extended = working[i].second;
+    page.insert(page.end(), extended.begin() + static_cast<std::ptrdiff_t>(page.size()),
+                extended.end());
+  }
 }
 
 template <class Service>
@@ -178,10 +199,8 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
       for (auto& [p, finding] : recover(footers)) result_of(results, p).push_back(finding);
     }
   }
-  if (options.names) {
-    required(services.augment_ocr, "the persons in context")(person_words, results, prior_findings,
-                                                             dpi, source_version);
-  }
+  if (options.names)
+    add_persons_in_context(person_words, results, prior_findings, dpi, source_version);
   for (auto& [p, found] : results) {
     const auto geometry = neighbor_geometry.find(p);
     for (OcrFinding& f : found) {

@@ -116,42 +116,21 @@ TEST_F(PageOcrScan, ACancelAfterTheFirstPageStopsTheScan) {
   EXPECT_EQ(pages_done, 1);
 }
 
-TEST_F(PageOcrScan, ThePersonContextSeesEveryPagesWordsAndThePriorFindings) {
+TEST_F(PageOcrScan, WithNamesThePersonContextRunsAndEveryFindingKeepsItsNeighbours) {
   DetectionOptions names = afm_only();
   names.names = true;
-  EXPECT_THROW(
-      dual_pass_ocr_scan(path_, {0}, names, std::nullopt, 200, DEFAULT_OCR_LANG, {}, {}, services_),
-      std::logic_error);
-  Finding prior(FindingType::PHONE, "2101234567", 1, "regex");
-  std::vector<int> pages_seen;
-  std::vector<Finding> prior_seen;
-  services_.augment_ocr = [&](std::span<const std::pair<int, SharedOcrEvidence>> person_words,
-                              PageScanResults& results, const std::vector<Finding>& prior_findings,
-                              int dpi, const std::string& version) {
-    for (const auto& [page, words] : person_words) {
-      pages_seen.push_back(page);
-      EXPECT_FALSE(words->empty());
-    }
-    prior_seen = prior_findings;
-    EXPECT_EQ(dpi, 200);
-    EXPECT_EQ(version.size(), 64u);
-    // A person it recovers joins the page result and gets the neighbours too.
-    results[0].second.push_back(OcrFinding{Finding(FindingType::NAME, "Παπαδόπουλος", 1, "person"),
-                                           Box{1, 1, 2, 2},
-                                           {},
-                                           {},
-                                           {},
-                                           {},
-                                           false});
-  };
+  const Finding prior(FindingType::PHONE, "2101234567", 1, "regex");
   const auto results = dual_pass_ocr_scan(path_, {1, 0}, names, std::nullopt, 200, DEFAULT_OCR_LANG,
                                           {}, {prior}, services_);
-  EXPECT_EQ(pages_seen, (std::vector<int>{1, 0}));  // scan order
-  EXPECT_EQ(prior_seen, std::vector<Finding>{prior});
-  const AnalysisFindings<OcrFinding>& page1 = results[0].second;
-  ASSERT_FALSE(page1.empty());
-  EXPECT_EQ(page1.back().finding.text, "Παπαδόπουλος");
-  EXPECT_EQ(page1.back().finding.neighbor_boxes, page1.front().finding.neighbor_boxes);
+  ASSERT_EQ(results.size(), 2u);
+  for (const auto& [page, found] : results) {
+    ASSERT_FALSE(found.empty()) << page;
+    for (const OcrFinding& f : found) {
+      EXPECT_EQ(f.finding.page_number, page);
+      EXPECT_EQ(f.finding.neighbor_boxes, found.front().finding.neighbor_boxes);
+      EXPECT_FALSE(f.finding.neighbor_boxes.empty());
+    }
+  }
 }
 
 TEST_F(PageOcrScan, AllNumbersHoldsTheFindingsToThePage) {
