@@ -13,7 +13,9 @@
 #endif
 
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 
+#include "base/analysis_control.h"
 #include "base/platform.h"
 
 namespace quorvel {
@@ -316,6 +318,18 @@ std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSe
   api.SetPageSegMode(static_cast<tesseract::PageSegMode>(static_cast<int>(psm)));
   api.SetImage(pixels.data, pixels.width, pixels.height, pixels.channels,
                static_cast<int>(pixels.stride));
+  // The engine asks its monitor between words whether to stop, so a cancel
+  // of the run bound on this thread ends a long page within a word or two.
+  tesseract::ETEXT_DESC monitor;
+  monitor.cancel_this = const_cast<CancelToken*>(bound_cancel_token());
+  if (monitor.cancel_this != nullptr) {
+    monitor.cancel = [](void* token, int /*words*/) {
+      return static_cast<const CancelToken*>(token)->is_set();
+    };
+  }
+  const int recognized = api.Recognize(&monitor);
+  check_cancelled();
+  if (recognized < 0) throw OcrEngineError("The OCR engine produced no result");
   std::unique_ptr<char[]> tsv(api.GetTSVText(0));
   if (!tsv) throw OcrEngineError("The OCR engine produced no result");
   return std::string(tsv.get());

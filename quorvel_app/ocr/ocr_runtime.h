@@ -116,7 +116,9 @@ std::vector<TsvRow> parse_tesseract_tsv(std::string_view tsv, bool has_header);
 // Runs the engine of this thread for `lang` over the pixels with `psm` and
 // returns the word-level table as Tesseract's TSV text (no header row). No
 // source resolution is set, so the engine uses its own default as the
-// program does for an image without one.
+// program does for an image without one. The recognition stops between words
+// once the cancel token bound on this thread (analysis_scope) is set, and
+// then AnalysisCancelled is thrown.
 std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSegMode psm);
 
 // tesseract_tsv, parsed.

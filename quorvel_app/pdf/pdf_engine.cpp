@@ -1,9 +1,11 @@
 #include "pdf/pdf_engine.h"
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <string>
 
+#include "base/analysis_control.h"
 #include "pdf/pdf_engine_impl.h"
 
 namespace quorvel::pdf {
@@ -78,6 +80,12 @@ void throw_caught(fz_context* ctx) {
   throw EngineError(text);
 }
 
+void CancelCookie::throw_if_aborted() {
+  if (std::atomic_ref<int>(cookie.abort).load(std::memory_order_acquire) != 0) {
+    throw AnalysisCancelled();
+  }
+}
+
 DocumentState::~DocumentState() {
   if (doc != nullptr) pdf_drop_document(ctx(), doc);
 }
@@ -92,6 +100,8 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
   pdf_page* page = state.page;
   pdf_document* doc = state.document->doc;
   const fz_matrix page_ctm = state.page_ctm;
+  CancelCookie cancel;
+  fz_cookie* cookie = cancel.get();
   fz_device* dev = nullptr;
   pdf_processor* proc = nullptr;
   fz_var(dev);
@@ -101,9 +111,9 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
     pdf_obj* resources = pdf_page_resources(ctx, page);
     pdf_obj* contents = pdf_page_contents(ctx, page);
     if (contents != nullptr) {
-      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, nullptr);
+      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, cookie);
       install(proc);
-      pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
+      pdf_process_contents(ctx, proc, doc, resources, contents, cookie);
       pdf_close_processor(ctx, proc);
     }
     fz_close_device(ctx, dev);
@@ -112,7 +122,11 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
     pdf_drop_processor(ctx, proc);
     fz_drop_device(ctx, dev);
   }
-  fz_catch(ctx) { throw_caught(ctx); }
+  fz_catch(ctx) {
+    cancel.throw_if_aborted();
+    throw_caught(ctx);
+  }
+  cancel.throw_if_aborted();
 }
 
 void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_context*, void*),
@@ -120,6 +134,8 @@ void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_c
                           bool (*step)(void* collector, AnnotationRun run)) {
   fz_context* ctx = state.ctx();
   pdf_page* page = state.page;
+  CancelCookie cancel;
+  fz_cookie* cookie = cancel.get();
   fz_device* dev = nullptr;
   pdf_processor* proc = nullptr;
   fz_var(dev);
@@ -133,11 +149,11 @@ void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_c
       for (; annot != nullptr;
            annot = widgets ? pdf_next_widget(ctx, annot) : pdf_next_annot(ctx, annot)) {
         step(collector, AnnotationRun::Rendered);
-        pdf_run_annot(ctx, annot, dev, fz_identity, nullptr);
+        pdf_run_annot(ctx, annot, dev, fz_identity, cookie);
         if (step(collector, AnnotationRun::Processed)) {
-          proc = pdf_new_run_processor(ctx, dev, state.page_ctm, "View", nullptr, nullptr, nullptr);
+          proc = pdf_new_run_processor(ctx, dev, state.page_ctm, "View", nullptr, nullptr, cookie);
           install(proc);
-          pdf_process_annot(ctx, proc, annot, nullptr);
+          pdf_process_annot(ctx, proc, annot, cookie);
           pdf_close_processor(ctx, proc);
           pdf_drop_processor(ctx, proc);
           proc = nullptr;
@@ -151,7 +167,11 @@ void run_page_annotations(const PageState& state, fz_device* (*make_device)(fz_c
     pdf_drop_processor(ctx, proc);
     fz_drop_device(ctx, dev);
   }
-  fz_catch(ctx) { throw_caught(ctx); }
+  fz_catch(ctx) {
+    cancel.throw_if_aborted();
+    throw_caught(ctx);
+  }
+  cancel.throw_if_aborted();
 }
 
 }  // namespace detail
@@ -368,6 +388,8 @@ void Page::render_into(double dpi, Image& image) const {
   const int width = image.width();
   const int height = image.height();
   const int stride = static_cast<int>(image.stride());
+  detail::CancelCookie cancel;
+  fz_cookie* cookie = cancel.get();
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
   fz_var(pix);
@@ -379,14 +401,19 @@ void Page::render_into(double dpi, Image& image) const {
     // Widgets whose appearance is missing or stale get one synthesised.
     pdf_update_page(ctx, page);
     dev = fz_new_draw_device(ctx, fz_identity, pix);
-    pdf_run_page(ctx, page, dev, ctm, nullptr);
+    pdf_run_page(ctx, page, dev, ctm, cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) {
     fz_drop_device(ctx, dev);
     fz_drop_pixmap(ctx, pix);
   }
-  fz_catch(ctx) { detail::throw_caught(ctx); }
+  fz_catch(ctx) {
+    cancel.throw_if_aborted();
+    detail::throw_caught(ctx);
+  }
+  // An aborted run returns early and leaves a partial raster: never a result.
+  cancel.throw_if_aborted();
 }
 
 }  // namespace quorvel::pdf

@@ -9,6 +9,7 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 
+#include "base/cancel_watch.h"
 #include "pdf/pdf_engine.h"
 
 namespace quorvel::pdf::detail {
@@ -27,6 +28,17 @@ std::shared_ptr<ContextHandle> thread_context();
 // as the body of an fz_catch block: MuPDF has unwound its own error stack by
 // then, so no MuPDF frame lies between the throw and its handler.
 [[noreturn]] void throw_caught(fz_context* ctx);
+
+// The cookie of one engine run of a page, whose abort flag is raised when the
+// cancel token bound on this thread is set; the engine then stops at its next
+// operator. A run that was aborted gives AnalysisCancelled, never a partial
+// result: call throw_if_aborted after the run and inside its fz_catch body.
+struct CancelCookie {
+  fz_cookie cookie{};
+  CancelWatch watch{cookie.abort};
+  fz_cookie* get() { return &cookie; }
+  void throw_if_aborted();
+};
 
 struct DocumentState {
   std::shared_ptr<ContextHandle> context;
@@ -53,7 +65,8 @@ struct PageState {
 // "View", the page transform applied) into the device that `make_device`
 // creates for `collector`. `install` replaces operators of the new processor
 // before the contents run. Device and processor are dropped on every way out;
-// a MuPDF error is thrown as a C++ error once MuPDF has unwound. Both
+// a MuPDF error is thrown as a C++ error once MuPDF has unwound; a run
+// stopped by cancellation throws AnalysisCancelled. Both
 // callbacks run inside MuPDF frames and must not throw.
 void run_page_contents(const PageState& page, fz_device* (*make_device)(fz_context*, void*),
                        void* collector, void (*install)(pdf_processor*));

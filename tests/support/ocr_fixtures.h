@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "base/image.h"
+#include "ocr/ocr_runtime.h"
 #include "records/ocr_records.h"
 
 namespace quorvel::fixtures {
@@ -19,6 +21,11 @@ inline OcrWord ocr_word(std::string text, int left, int top, int width, int heig
   w.height = height;
   w.line_key = line_key;
   return w;
+}
+
+// The engine's view of an image's pixels.
+inline PixelView pixel_view(const Image& image) {
+  return {image.data(), image.width(), image.height(), image.channels(), image.stride()};
 }
 
 }  // namespace quorvel::fixtures

@@ -1,0 +1,106 @@
+#include "analysis/vezizeor_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace quorvel {
+
+// ---------------------------------------------------------------- pass gates
+
+bool has_active_detection(const DetectionOptions& options,
+                          const std::optional<NameTargets>& name_targets) {
+  if (name_targets && !name_targets->empty()) return true;
+  if (options.names || options.en_names) return true;
+  return std::any_of(REGEX_OPTION_FLAGS.begin(), REGEX_OPTION_FLAGS.end(),
+                     [&](const auto& flag) { return options.*(flag.second); });
+}
+
+// ---------------------------------------------------------------- OCR duplicates
+
+namespace {
+
+// Where an OCR finding stands: its parts, or its envelope when it has none.
+using OcrPosition = std::variant<Box, std::vector<Box>>;
+
+struct OcrDuplicateKey {
+  FindingType type;
+  std::string_view text;
+  int page_number;
+  OcrPosition position;
+  bool operator==(const OcrDuplicateKey&) const = default;
+};
+
+OcrDuplicateKey duplicate_key(const OcrFinding& f) {
+  OcrPosition position = f.box_parts.empty() ? OcrPosition(f.box) : OcrPosition(f.box_parts);
+  return {f.finding.type, f.finding.text, f.finding.page_number, std::move(position)};
+}
+
+}  // namespace
+
+std::vector<OcrFinding> dedupe_ocr_findings_by_box(std::span<const OcrFinding> ocr_findings) {
+  std::vector<OcrDuplicateKey> seen;
+  std::vector<OcrFinding> kept;
+  for (const OcrFinding& f : ocr_findings) {
+    OcrDuplicateKey key = duplicate_key(f);
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(std::move(key));
+    kept.push_back(f);
+  }
+  return kept;
+}
+
+// ---------------------------------------------------------------- paint coverage
+
+namespace {
+
+// A painted row in render pixels: the held box scaled and rounded outward.
+struct PaintedRow {
+  double x0, y0, x1, y1;
+};
+
+std::vector<PaintedRow> painted_rows(const Finding& base, int dpi) {
+  std::vector<PaintedRow> rows;
+  for (const BBox& b : base.rectangles()) {
+    rows.push_back({std::floor(b.x0 * dpi / 72.0), std::floor(b.y0 * dpi / 72.0),
+                    std::ceil(b.x1 * dpi / 72.0), std::ceil(b.y1 * dpi / 72.0)});
+  }
+  return rows;
+}
+
+// Every row has area and fits inside one painted row, grown by `slack`
+// pixels at its right and bottom edges.
+bool rows_inside(std::span<const Box> rows, std::span<const PaintedRow> painted, double slack) {
+  return std::all_of(rows.begin(), rows.end(), [&](const Box& r) {
+    if (!(r.x1 > r.x0 && r.y1 > r.y0)) return false;
+    return std::any_of(painted.begin(), painted.end(), [&](const PaintedRow& p) {
+      return p.x0 <= static_cast<double>(r.x0) && p.y0 <= static_cast<double>(r.y0) &&
+             p.x1 + slack >= static_cast<double>(r.x1) && p.y1 + slack >= static_cast<double>(r.y1);
+    });
+  });
+}
+
+}  // namespace
+
+bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& discovered, int dpi) {
+  const Finding& f = discovered.finding;
+  // Only a located text-layer finding of this file version that the export
+  // paints can hide anything: a clipped or otherwise non-rendering one is
+  // left unpainted, and then the discovery is the only visible copy.
+  if (base.ocr_only || !base.bbox || !base.source_version) return false;
+  if (!painted_by_export(base)) return false;
+  if (base.type != f.type || base.text != f.text || base.page_number != f.page_number) {
+    return false;
+  }
+  if (discovered.content_box_parts.empty() || discovered.rendered_content_box_parts.empty()) {
+    return false;
+  }
+  if (const auto status = f.validation_status(); status && base.validation_status() != status) {
+    return false;
+  }
+  const std::vector<PaintedRow> painted = painted_rows(base, dpi);
+  return rows_inside(discovered.content_box_parts, painted, 0.0) &&
+         rows_inside(discovered.rendered_content_box_parts, painted, 1.0);
+}
+
+}  // namespace quorvel

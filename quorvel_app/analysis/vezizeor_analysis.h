@@ -1,0 +1,267 @@
+// The document analysis of the system: the rules that decide which passes run,
+// which OCR discoveries repeat each other, when the paint of a text-layer
+// finding provably hides an OCR discovery (phase 2), where the names found in
+// context repeat elsewhere in the document, the rules that finish phase 1's
+// list, and the stamp search page by page.
+//
+// Coordinates: findings carry PDF points (top-left origin); OCR findings carry
+// pixels of the page render at the analysis resolution `dpi` (top-left
+// origin). Points become pixels by x dpi / 72.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "analysis/structured_review.h"
+#include "export/vezizeor.h"         // REGEX_OPTION_FLAGS, CONTEXT_NAME_SOURCES
+#include "lexicons/name_matching.h"  // NameTargets
+#include "names/name_coverage.h"     // CoverageIndex
+#include "ocr/image_detect.h"        // ImageFinding
+#include "ocr/ocr_cache.h"           // SharedOcrEvidence
+#include "records/detector.h"
+#include "records/ocr_records.h"
+
+namespace quorvel {
+
+// ---------------------------------------------------------------- pass gates
+
+// True when the options and the user's name targets can produce a finding:
+// a non-empty target set, `names`, `en_names`, or a switch of
+// REGEX_OPTION_FLAGS (`stamp` and `all_numbers` alone start nothing).
+bool has_active_detection(const DetectionOptions& options,
+                          const std::optional<NameTargets>& name_targets);
+
+// ---------------------------------------------------------------- OCR duplicates
+
+// The OCR findings of one page without repeats: one per (type, text, page,
+// position), the first in input order, where the position is `box_parts`
+// when it is not empty and `box` otherwise (a list of one box is not that
+// box). Survivors keep their order and are unchanged.
+std::vector<OcrFinding> dedupe_ocr_findings_by_box(std::span<const OcrFinding> ocr_findings);
+
+// ---------------------------------------------------------------- paint coverage
+
+// Whether the export paints the finding at all: it leaves a NON_RENDERING
+// finding (text clipped away) unpainted, so such a finding hides nothing.
+inline bool painted_by_export(const Finding& f) {
+  return f.visibility != Visibility::NON_RENDERING;
+}
+
+// Whether the paint of the held finding `base` hides the OCR discovery
+// `discovered`, measured on a render at `dpi`: `base` is a text-layer finding
+// with a box and a source version that the export paints, of the
+// discovery's exact type, text and page, whose validation status matches
+// the discovery's when the discovery has one; and every measured content row
+// of the discovery lies inside one painted row of `base` (its parts, or its
+// box, rounded outward to pixels), every rendered ink row too with one pixel
+// of allowance at the right and bottom edges. Rows of zero width or height,
+// and a discovery without either measurement, prove nothing.
+bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& discovered, int dpi);
+
+// ---------------------------------------------------------------- phase 2
+
+// The OCR scan of a document's native pages: one entry per scanned page in
+// scan order, each the page's OCR discoveries (pixels at the scan's
+// resolution) with the structured regions found on it.
+using PageScanResults = std::vector<std::pair<int, AnalysisFindings<OcrFinding>>>;
+
+// The discoveries of the scan that no held finding provably hides, in native
+// page order and then in the scan's order, each as an OCR-only finding in
+// points (v x 72 / dpi) of `source_version`, with the regions of every page
+// of the scan. A discovery is hidden by the paint of a held finding of its
+// kind and page (native_paint_covers_ocr_content), or by lying inside the
+// boxes of a held finding or of a discovery accepted before it. A held
+// finding that the export leaves unpainted hides nothing; a finding of
+// source "all_numbers" hides only discoveries of that source. Polls
+// cancellation before each discovery.
+AnalysisFindings<Finding> judge_ocr_discoveries(std::span<const Finding> held,
+                                                const PageScanResults& per_page,
+                                                std::span<const int> native_pages, int dpi,
+                                                const std::string& source_version);
+
+// ---------------------------------------------------------------- page OCR scan
+
+// The page service of the OCR scan that comes from a later stage, required.
+struct PageScanServices {
+  // Every enabled OCR detector over one page's words, with the user's name
+  // targets: the page's OCR findings, pixel boxes.
+  std::function<std::vector<OcrFinding>(
+      std::span<const OcrWord> words, const DetectionOptions& options,
+      const std::optional<NameTargets>& name_targets, int page_number)>
+      find_ocr_findings;
+};
+
+// The neighbours that every OCR finding of a page carries: the page's word
+// boxes in points (ocr_token_boxes at `dpi`).
+std::vector<BBox> page_neighbor_boxes(const OcrEvidence& words, int dpi);
+
+// The prior evidence of the name replay: copies of the located NAME,
+// COMPANY_NAME and ADDRESS findings of `prior` with their box and parts in
+// render pixels at `dpi` (x dpi / 72), by page; other findings are left out.
+std::map<int, std::vector<Finding>> prior_boxes_by_page(const std::vector<Finding>& prior, int dpi);
+
+// The words as the stamp search reads them, in pixels at DEFAULT_DPI: the
+// words themselves from a render at DEFAULT_DPI, else copies whose left,
+// top, width and height are scaled by DEFAULT_DPI / dpi (fractions kept).
+std::vector<OcrWord> words_at_default_dpi(std::span<const OcrWord> words, int dpi);
+
+// The OCR pass over the given pages of the pristine document: each page is
+// rendered once at `dpi`, read once by page OCR in `lang` (through `run`
+// when given, so that the words are shared), and every OCR detector runs
+// over its words; the stamps of the page are context for the span
+// completion; table cells are preferred, repeats removed, the rendered ink
+// of every finding measured, and the page's unresolved cells bound as
+// regions. The footers missed on all pages are recovered afterwards, the
+// persons in context added, and every finding carries its page's word boxes
+// (points) as neighbours. Progress is (pages done, pages requested) after
+// each page; cancellation is polled before each page. No pages: nothing is
+// opened or versioned.
+PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
+                                   const std::vector<int>& page_numbers,
+                                   const DetectionOptions& options,
+                                   const std::optional<NameTargets>& name_targets, int dpi,
+                                   std::string_view lang,
+                                   const std::function<void(int, int)>& progress,
+                                   const std::vector<Finding>& prior_findings,
+                                   const PageScanServices& services, OcrCache::Run* run = nullptr);
+
+// Phase 2 of the analysis: the held findings are checked against the file's
+// version (SourceChangedError), its native pages are scanned
+// (dual_pass_ocr_scan, the held findings as prior evidence) unless there are
+// none or nothing can be detected (has_active_detection), the discoveries
+// are judged, and the file's version is checked again. Only then are the
+// scan's page words committed to `cache`.
+AnalysisFindings<Finding> analyze_pdf_ocr_augment(
+    const std::filesystem::path& input_path, const DetectionOptions& options,
+    const std::optional<NameTargets>& name_targets, std::vector<Finding> base_findings, int dpi,
+    std::string_view lang, const std::function<void(int, int)>& progress,
+    const PageScanServices& services, OcrCache& cache = shared_ocr_cache());
+
+// ---------------------------------------------------------------- name coverage
+
+// The OCR page detector over one page's words with the coverage targets as
+// name targets (not the user's own).
+using CoverageOcrDetector = std::function<std::vector<OcrFinding>(
+    std::span<const OcrWord> words, const DetectionOptions& options, const NameTargets& targets,
+    int page_number)>;
+
+struct NameCoverageInputs {
+  // One pair per native page, in page order: the text-layer text the native
+  // detectors saw, and the page index.
+  std::span<const std::pair<std::u32string, int>> native_page_texts;
+  // The cached OCR words of each scanned page, in the order they were read.
+  std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page;
+  DetectionOptions options;
+  // The source PDF whose characters place native coverage findings; without
+  // it they carry no geometry.
+  std::optional<std::filesystem::path> native_geometry_path;
+  // The OCR findings of the scanned pages (pixels at `dpi`), for lineage.
+  const CoverageIndex::OcrByPage* ocr_by_page = nullptr;
+  int dpi = DEFAULT_DPI;
+  std::optional<std::string> source_version;
+  // Required when there are scanned pages.
+  CoverageOcrDetector detect_ocr_page;
+};
+
+// The repeats of the names found in context, appended to `findings` as NAME
+// findings of source "name_coverage" (REVIEW), each with the lineage of its
+// seeds. Seeds are the NAME findings of CONTEXT_NAME_SOURCES without a
+// non-name word; every case form of their long enough words is a target. A
+// native page is searched in its text with the page's own context names
+// blanked (one text after the other, each in what the previous left); each
+// distinct token text gives one finding per page, placed once per visible
+// occurrence when the geometry path is given. A scanned page gives the NAME
+// results of the OCR detector. A (NAME, text, page) already present, of any
+// source, is never added again. No OCR and no render.
+void add_name_coverage_findings(std::vector<Finding>& findings, const NameCoverageInputs& inputs);
+
+// `text` with every occurrence of `needle` replaced by as many blanks as it
+// has characters, left to right, without overlaps; an empty needle changes
+// nothing.
+std::u32string blank_occurrences(std::u32string text, std::u32string_view needle);
+
+// ---------------------------------------------------------------- finishing phase 1
+
+// Joins one structured-field finding of a native page to the list. A NAME or
+// COMPANY_NAME first removes every finding whose boxes cover it
+// (covers_discovery) and is appended. Any other kind meets the first finding
+// at its bound place (same_bound_occurrence): none, and it is appended; an
+// all-numbers field only marks that finding all_numbers_covered; a HIGH
+// field over a REVIEW finding gives it its boxes and leaves it REVIEW;
+// otherwise it takes that finding's position.
+void join_structured_field(std::vector<Finding>& findings, Finding field);
+
+// The given-name evidence (with `names`) and the English person entities
+// (with `en_names`) of each native page's text, bound to the page's
+// characters and appended in page order; a span that cannot be bound (a page
+// whose characters disagree with its text) is appended without boxes. Polls
+// cancellation once per page; opens the document only when a switch is on
+// and there are pages.
+void add_native_person_entities(std::vector<Finding>& findings,
+                                std::span<const std::pair<std::u32string, int>> native_page_texts,
+                                const DetectionOptions& options,
+                                const std::filesystem::path& input_path);
+
+// Extends the OCR occurrence record of the scanned pages with the matches
+// of the coverage targets (the user's targets and the case forms of every
+// NAME seed of `findings`), so that occurrence location can place the
+// scanned pages' coverage findings: each result of the OCR detector that no
+// entry of its page already has with the same kind, text and box joins the
+// page's record with source "name_coverage" (NAME results with their seeds'
+// lineage). `findings` is left alone.
+void extend_occurrence_record(
+    const std::vector<Finding>& findings, CoverageIndex::OcrByPage& occurrence_ocr_by_page,
+    std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page,
+    const std::optional<NameTargets>& name_targets, const DetectionOptions& options, int dpi,
+    const std::optional<std::string>& source_version, const CoverageOcrDetector& detect_ocr_page);
+
+// Whether a page's record holds a mixed-script person span.
+bool has_mixed_person_span(std::span<const OcrFinding> record);
+
+// On each scanned page whose record holds a mixed-script person span, the
+// replay of those spans' name parts: the replayed OCR findings join the
+// page's record, and, converted to points at `dpi` (not OCR-only), the list.
+void replay_mixed_person_spans(
+    std::vector<Finding>& findings, CoverageIndex::OcrByPage& occurrence_ocr_by_page,
+    std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page, int dpi);
+
+// ---------------------------------------------------------------- stamps by page
+
+// The stamp search's records of each page of `page_numbers`, boxes in PDF
+// points as the search gives them (bottom-left origin of the page as shown);
+// every page has an entry, empty when it shows no stamp. `words_by_page`
+// holds OCR words read at DEFAULT_DPI for the pages that have them; the
+// search reads a page's words itself only where it needs them and has none.
+// The document is opened once, and not at all for no pages.
+using StampImagesByPage = std::map<int, std::vector<ImageFinding>>;
+StampImagesByPage find_stamp_images_by_page(
+    const std::filesystem::path& input_path, std::span<const int> page_numbers,
+    std::span<const std::pair<int, SharedOcrEvidence>> words_by_page = {});
+
+// A stamp box that the search measured on a page `page_height` points tall as
+// shown, back on the page as shown (top-left origin).
+BBox stamp_device_box(const PdfBox& box, double page_height);
+
+// The pixel box at `dpi` of a stamp box that the search measured on a page
+// `page_height` points tall as shown: the box on the render, each coordinate
+// scaled and truncated toward zero, then widened by 2 pixels on every side,
+// left and top never below 0.
+Box stamp_pixel_box(const PdfBox& box, double page_height, int dpi);
+
+// The stamps of each page of `page_numbers` as OCR findings with their
+// stamp_pixel_box at `dpi` and no parts; a page without a stamp has no entry.
+// When `run` is given, a page's words that the search needs are read through
+// it (at DEFAULT_DPI in DEFAULT_OCR_LANG), so the page OCR is shared.
+std::map<int, std::vector<OcrFinding>> stamp_ocr_findings_by_page(
+    const std::filesystem::path& input_path, std::span<const int> page_numbers, int dpi,
+    OcrCache::Run* run = nullptr);
+
+}  // namespace quorvel

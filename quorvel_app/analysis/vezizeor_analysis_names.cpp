@@ -1,0 +1,114 @@
+// The name coverage pass of the document analysis.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <tuple>
+
+#include "analysis/vezizeor_analysis.h"
+#include "base/text.h"
+#include "detectors/detector_finders.h"
+#include "detectors/detector_patterns.h"
+#include "lexicons/ner_detect.h"
+#include "location/occurrences.h"
+#include "pdf/pdf_engine.h"
+#include "records/finding_sources.h"
+
+namespace quorvel {
+
+namespace {
+
+bool context_name(const Finding& f) {
+  return f.type == FindingType::NAME &&
+         std::find(CONTEXT_NAME_SOURCES.begin(), CONTEXT_NAME_SOURCES.end(), f.source) !=
+             CONTEXT_NAME_SOURCES.end();
+}
+
+// (type, text, page): the OCR flag is left out, so a finding of either flag
+// blocks a coverage finding of the same value on its page.
+using CoverageKey = std::tuple<FindingType, std::string, int>;
+
+CoverageKey coverage_key(const Finding& f) { return {f.type, f.text, f.page_number}; }
+
+// The page text with the texts of the page's context names blanked, one
+// after the other in list order.
+std::u32string masked_page_text(const std::u32string& text, int page,
+                                const std::vector<Finding>& findings) {
+  std::u32string masked = text;
+  for (const Finding& f : findings) {
+    if (context_name(f) && f.page_number == page) {
+      masked = blank_occurrences(std::move(masked), text::to_u32(f.text));
+    }
+  }
+  return masked;
+}
+
+}  // namespace
+
+std::u32string blank_occurrences(std::u32string text, std::u32string_view needle) {
+  if (needle.empty()) return text;
+  for (std::size_t at = text.find(needle); at != std::u32string::npos;
+       at = text.find(needle, at + needle.size())) {
+    std::fill_n(text.begin() + static_cast<std::ptrdiff_t>(at), needle.size(), U' ');
+  }
+  return text;
+}
+
+void add_name_coverage_findings(std::vector<Finding>& findings, const NameCoverageInputs& inputs) {
+  std::vector<Finding> seeds;
+  for (const Finding& f : findings) {
+    if (context_name(f) && !word_blocklisted(std::string_view(f.text))) seeds.push_back(f);
+  }
+  const CoverageIndex index(seeds, inputs.ocr_by_page, inputs.dpi, inputs.source_version);
+  const NameTargets& targets = index.targets();
+  if (targets.empty()) return;
+
+  std::set<CoverageKey> existing;
+  for (const Finding& f : findings) existing.insert(coverage_key(f));
+
+  // Native pages: the distinct new token texts of each page, and, with a
+  // geometry source, one span per visible occurrence of each.
+  std::map<int, std::vector<SpanDiscovery>> spans_by_page;
+  for (const auto& [text, page] : inputs.native_page_texts) {
+    const std::u32string masked = masked_page_text(text, page, findings);
+    for (const std::u32string& token : find_names(masked, targets)) {
+      Finding found(FindingType::NAME, text::to_utf8(token), page,
+                    std::string(finding_source::name_coverage));
+      if (!existing.insert(coverage_key(found)).second) continue;
+      Finding covered = index.finding(found);
+      if (!inputs.native_geometry_path) {
+        findings.push_back(std::move(covered));
+        continue;
+      }
+      std::vector<SpanDiscovery>& spans = spans_by_page[page];
+      for (const Match& m : NAME_TOKEN_RE().finditer(masked)) {
+        if (m.group() == token) spans.push_back({covered, m.start(), m.end()});
+      }
+    }
+  }
+  if (!spans_by_page.empty()) {
+    const pdf::Document doc = pdf::Document::open(*inputs.native_geometry_path);
+    for (const auto& [text, page] : inputs.native_page_texts) {
+      const auto spans = spans_by_page.find(page);
+      if (spans == spans_by_page.end()) continue;
+      const pdf::Page engine_page = doc.load_page(page);
+      for (Finding& bound : bind_native_spans(engine_page, text, spans->second)) {
+        findings.push_back(std::move(bound));
+      }
+    }
+  }
+
+  // Scanned pages: the NAME results of the OCR detector over the cached words.
+  if (!inputs.scanned_words_by_page.empty() && !inputs.detect_ocr_page) {
+    throw std::logic_error("name coverage of scanned pages needs the OCR page detector");
+  }
+  for (const auto& [page, words] : inputs.scanned_words_by_page) {
+    for (const OcrFinding& result : inputs.detect_ocr_page(*words, inputs.options, targets, page)) {
+      const Finding& f = result.finding;
+      if (f.type != FindingType::NAME || !existing.insert(coverage_key(f)).second) continue;
+      findings.push_back(index.finding(f));
+    }
+  }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,214 @@
+// The OCR pass over pages of a document, shared by phase 2 and the export's
+// target resolution.
+#include <algorithm>
+#include <stdexcept>
+
+#include "analysis/vezizeor_analysis.h"
+#include "base/analysis_control.h"
+#include "detectors/table_fields.h"
+#include "fields/footer_fields.h"
+#include "names/all_numbers.h"
+#include "names/entity_spans.h"
+#include "names/first_name_detect.h"
+#include "names/pdf_ocr_pipeline_names.h"
+#include "names/person_context.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
+#include "pdf/source_version.h"
+
+namespace quorvel {
+
+namespace {
+
+// A box in points as render pixels at `dpi`: v x dpi / 72.
+BBox to_pixels(const BBox& b, int dpi) {
+  return {b.x0 * dpi / 72.0, b.y0 * dpi / 72.0, b.x1 * dpi / 72.0, b.y1 * dpi / 72.0};
+}
+
+BBox as_bbox(const Box& b) {
+  return {static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1),
+          static_cast<double>(b.y1)};
+}
+
+// The page's stamps, as findings boxed in render pixels at `dpi`: evidence
+// for the span completion.
+std::vector<Finding> stamp_context(const pdf::Page& page, int page_number, const OcrEvidence& words,
+                                   int dpi) {
+  std::vector<Finding> context;
+  for (const ImageFinding& found :
+       find_stamp_images(page, page_number, words_at_default_dpi(words, dpi))) {
+    Finding f = found.finding;
+    f.bbox = to_pixels(stamp_device_box(found.pdf_box, page.height()), dpi);
+    context.push_back(std::move(f));
+  }
+  return context;
+}
+
+// The findings whose boxed copy the table-cell preference keeps, matched by
+// position, not by value.
+std::vector<OcrFinding> prefer_table_cells(std::vector<OcrFinding> findings) {
+  std::vector<Finding> copies;
+  for (const OcrFinding& f : findings) {
+    Finding copy = f.finding;
+    copy.bbox = as_bbox(f.box);
+    copy.bbox_parts.clear();
+    for (const Box& part : f.box_parts) copy.bbox_parts.push_back(as_bbox(part));
+    copies.push_back(std::move(copy));
+  }
+  const KeepMask keep = table_fields::prefer_complete_mask(copies);
+  std::vector<OcrFinding> kept;
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (keep[i]) kept.push_back(std::move(findings[i]));
+  }
+  return kept;
+}
+
+AnalysisFindings<OcrFinding>& result_of(PageScanResults& results, int page) {
+  const auto it = std::find_if(results.begin(), results.end(),
+                               [&](const auto& entry) { return entry.first == page; });
+  if (it == results.end()) throw std::logic_error("a page result of an unscanned page");
+  return it->second;
+}
+
+// The persons that the page words show in context, appended to their page
+// results.
+void add_persons_in_context(std::span<const std::pair<int, SharedOcrEvidence>> person_words,
+                            PageScanResults& results, const std::vector<Finding>& prior, int dpi,
+                            const std::string& source_version) {
+  person_context::OcrWordsByPage words;
+  for (const auto& [page, evidence] : person_words) {
+    words.emplace_back(page, std::vector<OcrWord>(evidence->begin(), evidence->end()));
+  }
+  person_context::OcrResultsByPage working;
+  for (const auto& [page, found] : results) working.emplace_back(page, found);
+  person_context::augment_ocr(words, working, prior, dpi, source_version);
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    AnalysisFindings<OcrFinding>& page = results[i].second;
+    const std::vector<OcrFinding>& extended = working[i].second;
+    page.insert(page.end(), extended.begin() + static_cast<std::ptrdiff_t>(page.size()),
+                extended.end());
+  }
+}
+
+template <class Service>
+const Service& required(const Service& service, const char* what) {
+  if (!service) throw std::logic_error(std::string("the page OCR scan needs ") + what);
+  return service;
+}
+
+}  // namespace
+
+std::map<int, std::vector<Finding>> prior_boxes_by_page(const std::vector<Finding>& prior,
+                                                        int dpi) {
+  std::map<int, std::vector<Finding>> by_page;
+  for (const Finding& f : prior) {
+    if (!f.bbox || !(f.type == FindingType::NAME || f.type == FindingType::COMPANY_NAME ||
+                     f.type == FindingType::ADDRESS)) {
+      continue;
+    }
+    Finding copy = f;
+    copy.bbox = to_pixels(*f.bbox, dpi);
+    for (BBox& part : copy.bbox_parts) part = to_pixels(part, dpi);
+    by_page[f.page_number].push_back(std::move(copy));
+  }
+  return by_page;
+}
+
+std::vector<OcrWord> words_at_default_dpi(std::span<const OcrWord> words, int dpi) {
+  std::vector<OcrWord> out(words.begin(), words.end());
+  if (dpi == DEFAULT_DPI) return out;
+  const auto at_default = [dpi](double v) { return v * DEFAULT_DPI / dpi; };
+  for (OcrWord& w : out) {
+    w.left = at_default(w.left);
+    w.top = at_default(w.top);
+    w.width = at_default(w.width);
+    w.height = at_default(w.height);
+  }
+  return out;
+}
+
+PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
+                                   const std::vector<int>& page_numbers,
+                                   const DetectionOptions& options,
+                                   const std::optional<NameTargets>& name_targets, int dpi,
+                                   std::string_view lang,
+                                   const std::function<void(int, int)>& progress,
+                                   const std::vector<Finding>& prior_findings,
+                                   const PageScanServices& services, OcrCache::Run* run) {
+  PageScanResults results;
+  if (page_numbers.empty()) return results;
+  const std::string source_version = document_version(input_path);
+  const std::map<int, std::vector<Finding>> prior_by_page =
+      prior_boxes_by_page(prior_findings, dpi);
+  const auto& find_ocr = required(services.find_ocr_findings, "the OCR page detector");
+  std::map<int, std::vector<BBox>> neighbor_geometry;
+  std::vector<std::pair<int, SharedOcrEvidence>> person_words;  // scan order
+  {
+    // The document and the footer images live until the footers are
+    // compared, and are released on every way out.
+    const pdf::Document doc = pdf::Document::open(input_path);
+    std::vector<Footer> footers;
+    const int total = static_cast<int>(page_numbers.size());
+    for (int i = 1; i <= total; ++i) {
+      check_cancelled();
+      const int p = page_numbers[static_cast<std::size_t>(i - 1)];
+      const pdf::Page page = doc.load_page(p);
+      const Image image = render_page_to_image(page, dpi);
+      const auto read = [&] { return ocr_words(image, lang); };
+      const SharedOcrEvidence words = run != nullptr ? run->words(p, dpi, lang, read)
+                                                     : std::make_shared<const OcrEvidence>(read());
+      neighbor_geometry[p] = page_neighbor_boxes(*words, dpi);
+      if (options.names) person_words.emplace_back(p, words);
+      if (options.all_numbers) footers.push_back(capture(p, image, *words));
+
+      std::vector<OcrFinding> findings = find_ocr(*words, options, name_targets, p);
+      auto append = [&](std::vector<OcrFinding> more) {
+        findings.insert(findings.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+      };
+      if (options.names) append(find_first_name_ocr_pairs(*words, p));
+      if (options.en_names) append(find_en_ner_ocr_findings(*words, p));
+      if (options.names || options.en_names) {
+        const auto prior = prior_by_page.find(p);
+        ReplayOptions replay;
+        replay.page_number = p;
+        if (prior != prior_by_page.end()) replay.prior_findings = prior->second;
+        append(replay_ocr_name_evidence(*words, findings, replay));
+      }
+      std::vector<Finding> contact;
+      if (options.company_name || options.address || options.afm) {
+        contact = stamp_context(page, p, *words, dpi);
+      }
+      findings = entity_spans::ocr_complete(*words, findings, options, p, contact);
+      findings = prefer_table_cells(std::move(findings));
+      if (options.all_numbers) {
+        findings = all_numbers::raster_ocr_bounds(
+            findings, p, all_numbers::PageSize{page.width(), page.height()}, dpi);
+      }
+      std::vector<OcrFinding> measured;
+      for (const OcrFinding& f : dedupe_ocr_findings_by_box(findings)) {
+        measured.push_back(with_rendered_content(f, image));
+      }
+      results.emplace_back(
+          p, AnalysisFindings<OcrFinding>(
+                 std::move(measured), bind_regions(*words, std::span<const OcrFinding>(findings), p,
+                                                   source_version, dpi, options.money_amount)));
+      if (progress) progress(i, total);
+    }
+    if (!footers.empty()) {
+      for (auto& [p, finding] : recover(footers)) result_of(results, p).push_back(finding);
+    }
+  }
+  if (options.names)
+    add_persons_in_context(person_words, results, prior_findings, dpi, source_version);
+  for (auto& [p, found] : results) {
+    const auto geometry = neighbor_geometry.find(p);
+    for (OcrFinding& f : found) {
+      f.finding.neighbor_boxes =
+          geometry != neighbor_geometry.end() ? geometry->second : std::vector<BBox>{};
+    }
+  }
+  return results;
+}
+
+}  // namespace quorvel

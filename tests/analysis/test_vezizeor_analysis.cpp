@@ -1,0 +1,310 @@
+#include "analysis/vezizeor_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+// Every switch off.
+DetectionOptions nothing_on() { return {.afm = false, .adt = false, .names = false}; }
+
+// ---------------------------------------------------------------- has_active_detection
+
+TEST(HasActiveDetection, GatesTheScanByNameTargetsAndCategories) {
+  struct Case {
+    const char* name;
+    DetectionOptions options;
+    std::optional<NameTargets> targets;
+    bool expected;
+  };
+  DetectionOptions stamp_and_numbers = nothing_on();
+  stamp_and_numbers.stamp = true;
+  stamp_and_numbers.all_numbers = true;
+  DetectionOptions en_names = nothing_on();
+  en_names.en_names = true;
+  DetectionOptions names = nothing_on();
+  names.names = true;
+  const std::vector<Case> cases = {
+      {"stamp and all_numbers alone", stamp_and_numbers, std::nullopt, false},
+      {"nothing on", nothing_on(), std::nullopt, false},
+      {"an empty target set is no target", nothing_on(), NameTargets{}, false},
+      {"one name target", nothing_on(), NameTargets{U"παπαδοπουλος"}, true},
+      {"en_names alone", en_names, std::nullopt, true},
+      {"names alone", names, std::nullopt, true},
+      {"the default options", DetectionOptions{}, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(has_active_detection(c.options, c.targets), c.expected) << c.name;
+  }
+}
+
+TEST(HasActiveDetection, EachListedSwitchAloneStartsTheScan) {
+  ASSERT_EQ(REGEX_OPTION_FLAGS.size(), 19u);
+  EXPECT_EQ(REGEX_OPTION_FLAGS.front().first, "afm");
+  EXPECT_EQ(REGEX_OPTION_FLAGS.back().first, "labeled_identifier");
+  for (const auto& [name, field] : REGEX_OPTION_FLAGS) {
+    DetectionOptions options = nothing_on();
+    options.*field = true;
+    EXPECT_TRUE(has_active_detection(options, std::nullopt)) << name;
+    // The table names the very field it points at.
+    const auto named = std::find_if(DETECTION_OPTION_FIELDS.begin(), DETECTION_OPTION_FIELDS.end(),
+                                    [&](const auto& f) { return f.first == name; });
+    ASSERT_NE(named, DETECTION_OPTION_FIELDS.end()) << name;
+    EXPECT_EQ(named->second, field) << name;
+  }
+  // The four switches outside the table.
+  for (std::string_view outside : {"names", "en_names", "stamp", "all_numbers"}) {
+    EXPECT_EQ(std::count_if(REGEX_OPTION_FLAGS.begin(), REGEX_OPTION_FLAGS.end(),
+                            [&](const auto& f) { return f.first == outside; }),
+              0)
+        << outside;
+  }
+}
+
+// ---------------------------------------------------------------- dedupe_ocr_findings_by_box
+
+OcrFinding ocr(FindingType type, std::string text, int page, Box box, std::string source = "regex",
+               std::vector<Box> parts = {}) {
+  OcrFinding f{.finding = Finding(type, std::move(text), page, std::move(source)),
+               .box = box,
+               .box_parts = std::move(parts),
+               .content_box_parts = {},
+               .rendered_content_box_parts = {},
+               .person_span = {},
+               .person_span_local = false};
+  return f;
+}
+
+TEST(DedupeOcrFindingsByBox, KeepsTheFirstOfEachValueAndPosition) {
+  const Box a{10, 10, 50, 20};
+  const Box b{10, 40, 50, 50};
+  const Box envelope{0, 0, 100, 100};
+  struct Case {
+    const char* name;
+    std::vector<OcrFinding> input;
+    std::vector<std::size_t> kept;  // indices into input
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, {}},
+      {"one value at two boxes",
+       {ocr(FindingType::NAME, "Νίκος", 0, a), ocr(FindingType::NAME, "Νίκος", 0, b)},
+       {0, 1}},
+      {"a second pass reporting the same place",
+       {ocr(FindingType::NAME, "Νίκος", 0, a, "ocr_page"),
+        ocr(FindingType::NAME, "Νίκος", 0, a, "name_evidence_replay")},
+       {0}},
+      {"two kinds at one box",
+       {ocr(FindingType::NAME, "Αθήνα", 0, a), ocr(FindingType::ADDRESS, "Αθήνα", 0, a)},
+       {0, 1}},
+      {"two pages",
+       {ocr(FindingType::NAME, "Νίκος", 0, a), ocr(FindingType::NAME, "Νίκος", 1, a)},
+       {0, 1}},
+      {"equal parts, other envelopes",
+       {ocr(FindingType::ADDRESS, "Ερμού 25", 0, envelope, "regex", {a, b}),
+        ocr(FindingType::ADDRESS, "Ερμού 25", 0, a, "regex", {a, b})},
+       {0}},
+      {"a box and a list of that one box",
+       {ocr(FindingType::NAME, "Νίκος", 0, a), ocr(FindingType::NAME, "Νίκος", 0, a, "regex", {a})},
+       {0, 1}},
+      {"two texts at one box",
+       {ocr(FindingType::NAME, "Νίκος", 0, a), ocr(FindingType::NAME, "Νίκου", 0, a)},
+       {0, 1}},
+      {"repeats interleaved with others keep the order",
+       {ocr(FindingType::NAME, "Α", 0, a), ocr(FindingType::NAME, "Β", 0, a),
+        ocr(FindingType::NAME, "Α", 0, a), ocr(FindingType::NAME, "Γ", 0, b),
+        ocr(FindingType::NAME, "Β", 0, a)},
+       {0, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrFinding> expected;
+    for (std::size_t i : c.kept) expected.push_back(c.input[i]);
+    const std::vector<OcrFinding> input_copy = c.input;
+    EXPECT_EQ(dedupe_ocr_findings_by_box(c.input), expected) << c.name;
+    EXPECT_EQ(c.input, input_copy) << c.name;
+  }
+}
+
+TEST(DedupeOcrFindingsByBox, TheSurvivorKeepsItsOwnSource) {
+  const Box a{10, 10, 50, 20};
+  const std::vector<OcrFinding> input = {
+      ocr(FindingType::AFM, "123456789", 0, a, "ocr_page"),
+      ocr(FindingType::AFM, "123456789", 0, a, "tax_label_failed_afm")};
+  const std::vector<OcrFinding> kept = dedupe_ocr_findings_by_box(input);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].finding.source, "ocr_page");
+  EXPECT_EQ(kept[0].finding.validation_status(), std::nullopt);
+}
+
+// ---------------------------------------------------------------- native_paint_covers_ocr_content
+
+// A located text-layer AFM with one part, (72, 100, 144.3, 110) points:
+// painted at 200 dpi as (200, 277, 401, 306).
+Finding held(std::string source = "regex") {
+  Finding f(FindingType::AFM, "123456789", 0, std::move(source));
+  f.bbox = BBox{72.0, 100.0, 144.3, 110.0};
+  f.bbox_parts = {BBox{72.0, 100.0, 144.3, 110.0}};
+  f.source_version = std::string(64, 'c');
+  return f;
+}
+
+OcrFinding discovery(std::vector<Box> content, std::vector<Box> rendered,
+                     std::string source = "ocr_page") {
+  OcrFinding d = ocr(FindingType::AFM, "123456789", 0, Box{200, 277, 401, 306}, std::move(source));
+  d.content_box_parts = std::move(content);
+  d.rendered_content_box_parts = std::move(rendered);
+  return d;
+}
+
+const Box kInside{205, 281, 390, 300};
+
+TEST(NativePaintCoversOcrContent, RowsAgainstThePaintedRowAtEachEdge) {
+  struct Case {
+    const char* name;
+    Box content;
+    Box rendered;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"content on the painted edges", {200, 280, 401, 306}, kInside, true},
+      {"content one pixel left of the paint", {199, 280, 300, 300}, kInside, false},
+      {"content one pixel above the paint", {200, 276, 300, 300}, kInside, false},
+      {"content one pixel right of the paint", {205, 281, 402, 300}, kInside, false},
+      {"content one pixel below the paint", {205, 281, 300, 307}, kInside, false},
+      {"rendered one pixel past right and bottom", kInside, {205, 281, 402, 307}, true},
+      {"rendered two pixels past the right", kInside, {205, 281, 403, 300}, false},
+      {"rendered two pixels past the bottom", kInside, {205, 281, 300, 308}, false},
+      {"rendered one pixel left of the paint", kInside, {199, 281, 300, 300}, false},
+      {"rendered one pixel above the paint", kInside, {205, 276, 300, 300}, false},
+      {"content of zero width", {210, 281, 210, 300}, kInside, false},
+      {"content of zero height", {210, 290, 300, 290}, kInside, false},
+      {"rendered of zero width", kInside, {210, 281, 210, 300}, false},
+      {"rendered of zero height", kInside, {210, 290, 300, 290}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(native_paint_covers_ocr_content(held(), discovery({c.content}, {c.rendered}), 200),
+              c.expected)
+        << c.name;
+  }
+}
+
+TEST(NativePaintCoversOcrContent, OnlyALocatedVisibleTextLayerFindingOfTheSameValueProvesIt) {
+  struct Case {
+    const char* name;
+    Finding base;
+    bool expected;
+  };
+  auto with = [](auto change) {
+    Finding f = held();
+    change(f);
+    return f;
+  };
+  const std::vector<Case> cases = {
+      {"the held finding as it is", held(), true},
+      {"an OCR-only held finding", with([](Finding& f) { f.ocr_only = true; }), false},
+      {"no box", with([](Finding& f) { f.bbox.reset(); }), false},
+      {"no source version", with([](Finding& f) { f.source_version.reset(); }), false},
+      {"clipped text the export will not paint",
+       with([](Finding& f) { f.visibility = Visibility::NON_RENDERING; }), false},
+      {"another page", with([](Finding& f) { f.page_number = 1; }), false},
+      {"another kind", with([](Finding& f) { f.type = FindingType::AMKA; }), false},
+      {"text with other spacing", with([](Finding& f) { f.text = "123 456 789"; }), false},
+  };
+  const OcrFinding d = discovery({kInside}, {kInside});
+  for (const Case& c : cases) {
+    EXPECT_EQ(native_paint_covers_ocr_content(c.base, d, 200), c.expected) << c.name;
+  }
+}
+
+TEST(NativePaintCoversOcrContent, TextsCompareExactly) {
+  Finding base(FindingType::NAME, "Γεώργιος", 0, "ner");
+  base.bbox = BBox{72.0, 100.0, 144.3, 110.0};
+  base.source_version = std::string(64, 'c');
+  for (const char* text : {"ΓΕΏΡΓΙΟΣ", "Γεωργιος", "Γεώργιος "}) {
+    OcrFinding d = discovery({kInside}, {kInside});
+    d.finding = Finding(FindingType::NAME, text, 0, "ocr_page");
+    EXPECT_FALSE(native_paint_covers_ocr_content(base, d, 200)) << text;
+  }
+  OcrFinding same = discovery({kInside}, {kInside});
+  same.finding = Finding(FindingType::NAME, "Γεώργιος", 0, "ocr_page");
+  EXPECT_TRUE(native_paint_covers_ocr_content(base, same, 200));
+}
+
+TEST(NativePaintCoversOcrContent, MissingMeasurementsProveNothing) {
+  EXPECT_FALSE(native_paint_covers_ocr_content(held(), discovery({}, {kInside}), 200));
+  EXPECT_FALSE(native_paint_covers_ocr_content(held(), discovery({kInside}, {}), 200));
+  // One good row does not excuse a bad one.
+  EXPECT_FALSE(native_paint_covers_ocr_content(
+      held(), discovery({kInside, Box{100, 281, 150, 300}}, {kInside}), 200));
+}
+
+TEST(NativePaintCoversOcrContent, AFailedCheckOfTheDiscoveryMustBeTheHeldOnesToo) {
+  // "tax_label_failed_afm" stands for "afm_validation_failed".
+  EXPECT_FALSE(native_paint_covers_ocr_content(
+      held("regex"), discovery({kInside}, {kInside}, "tax_label_failed_afm"), 200));
+  EXPECT_TRUE(native_paint_covers_ocr_content(
+      held("tax_label_failed_afm"), discovery({kInside}, {kInside}, "tax_label_failed_afm"), 200));
+  EXPECT_TRUE(native_paint_covers_ocr_content(held("tax_label_failed_afm"),
+                                              discovery({kInside}, {kInside}, "ocr_page"), 200));
+}
+
+TEST(NativePaintCoversOcrContent, EachRowFitsOnePaintedRow) {
+  // Two rows: (72, 100, 144, 110) and (72, 110, 144, 120) points, painted at
+  // 72 dpi as (72, 100, 144, 110) and (72, 110, 144, 120) pixels.
+  Finding two_rows = held();
+  two_rows.bbox = BBox{72, 100, 144, 120};
+  two_rows.bbox_parts = {BBox{72, 100, 144, 110}, BBox{72, 110, 144, 120}};
+  struct Case {
+    const char* name;
+    std::vector<Box> content;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"a row in each part", {{80, 101, 140, 109}, {80, 111, 140, 119}}, true},
+      {"two rows in one part", {{80, 101, 100, 109}, {110, 101, 140, 109}}, true},
+      {"a row straddling the two parts", {{80, 105, 140, 115}}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(native_paint_covers_ocr_content(two_rows, discovery(c.content, c.content), 72),
+              c.expected)
+        << c.name;
+  }
+  // Parts, not the envelope, are painted: a row in the envelope beside both
+  // parts is not covered.
+  Finding side_by_side = held();
+  side_by_side.bbox = BBox{0, 100, 300, 110};
+  side_by_side.bbox_parts = {BBox{0, 100, 100, 110}, BBox{200, 100, 300, 110}};
+  const std::vector<Box> between = {{120, 101, 180, 109}};
+  EXPECT_FALSE(native_paint_covers_ocr_content(side_by_side, discovery(between, between), 72));
+  // Without parts the box is the one painted row.
+  Finding envelope_only = side_by_side;
+  envelope_only.bbox_parts.clear();
+  EXPECT_TRUE(native_paint_covers_ocr_content(envelope_only, discovery(between, between), 72));
+}
+
+// ---------------------------------------------------------------- blank_occurrences
+
+TEST(BlankOccurrences, ReplacesLikeAPlainSubstringReplacement) {
+  struct Case {
+    std::u32string text;
+    std::u32string needle;
+    std::u32string expected;
+  };
+  const std::vector<Case> cases = {
+      {U"Νίκος και Νίκος", U"Νίκος", U"      και      "},
+      {U"aaa", U"aa", U"  a"},  // left to right, no overlaps
+      {U"aaaa", U"aa", U"    "},
+      {U"Νίκος", U"Μαρία", U"Νίκος"},
+      {U"Νίκος", U"", U"Νίκος"},  // an empty text masks nothing
+      {U"", U"Νίκος", U""},
+      {U"ΜαρίαΠαπαδάκη", U"Μαρία", U"     Παπαδάκη"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(blank_occurrences(c.text, c.needle), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
