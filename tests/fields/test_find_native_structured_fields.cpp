@@ -503,3 +503,175 @@ TEST(FormFieldCells, AFailedIbanReplacesTheFindingsOfItsOccurrence) {
 
 }  // namespace
 }  // namespace quorvel::native_structured_fields
+
+namespace quorvel::native_structured_fields {
+namespace {
+
+FieldToken token(std::string_view text, TokenBox box, std::int64_t row) {
+  return FieldToken(text::to_u32(text), box, RowKey(row));
+}
+
+BBox bbox_of(const TokenBox& b) { return {b[0], b[1], b[2], b[3]}; }
+
+Finding boxed_finding(FindingType type, std::string text, BBox box, std::string source = "regex") {
+  Finding f(type, std::move(text), 0, std::move(source));
+  f.bbox = box;
+  return f;
+}
+
+// Tokens: "094014201" on row 0, "Μαρία" and "Οικονόμου" on row 1, "Κυψέλη"
+// on row 2.
+const std::vector<FieldToken>& merge_tokens() {
+  static const std::vector<FieldToken> tokens = {
+      token("094014201", {100, 100, 145, 108}, 0),
+      token("Μαρία", {100, 120, 125, 128}, 1),
+      token("Οικονόμου", {128, 120, 175, 128}, 1),
+      token("Κυψέλη", {100, 132, 130, 140}, 2),
+  };
+  return tokens;
+}
+
+// (type, text, source, context) of each finding.
+std::vector<std::string> records(const std::vector<Finding>& findings) {
+  std::vector<std::string> out;
+  for (const Finding& f : findings) {
+    out.push_back(std::string(to_string(f.type)) + " " + f.text + " " + f.source + " " +
+                  f.association_context.value_or("-"));
+  }
+  return out;
+}
+
+TEST(FormFieldTokens, SupersedeAndCoverTable) {
+  const TokenBox afm_box = *merge_tokens()[0].box;
+  const Finding fragment = boxed_finding(FindingType::AFM, "0940142", {100, 100, 135, 108});
+  const Finding same_afm = boxed_finding(FindingType::AFM, "094014201", bbox_of(afm_box));
+  const Finding name = boxed_finding(FindingType::NAME, "Μαρία Οικονόμου", {100, 120, 175, 128});
+  struct Case {
+    std::string name;
+    std::vector<Finding> located;
+    IdentifierAssociation association;
+    std::vector<std::string> expected;
+  };
+  const IdentifierAssociation inline_afm(FindingType::AFM, U"094014201", {0},
+                                         "strong_inline_label:afm");
+  const std::vector<Case> cases = {
+      {"an inline label removes an older fragment inside its value",
+       {fragment},
+       inline_afm,
+       {"AFM 094014201 regex strong_inline_label:afm"}},
+      {"an identity-card label removes nothing",
+       {fragment},
+       IdentifierAssociation(FindingType::ADT, U"094014201", {0},
+                             "strong_inline_label:identity_card"),
+       {"AFM 0940142 regex -", "ADT 094014201 regex strong_inline_label:identity_card"}},
+      {"an inline label replaces an equal stage-one finding at the end",
+       {same_afm, name},
+       inline_afm,
+       {"NAME Μαρία Οικονόμου regex -", "AFM 094014201 regex strong_inline_label:afm"}},
+      {"an equal typed NAME is not added",
+       {name},
+       IdentifierAssociation(FindingType::NAME, U"Μαρία Οικονόμου", {1, 2},
+                             "typed_privacy_field:NAME"),
+       {"NAME Μαρία Οικονόμου regex -"}},
+      {"an equal party value removes nothing and is not added",
+       {same_afm},
+       IdentifierAssociation(FindingType::AFM, U"094014201", {0}, "transaction_party:typed_value"),
+       {"AFM 094014201 regex -"}},
+      {"a party NAME is for review",
+       {},
+       IdentifierAssociation(FindingType::NAME, U"Μαρία Οικονόμου", {1, 2},
+                             "transaction_party:typed_value"),
+       {"NAME Μαρία Οικονόμου label_context_review transaction_party:typed_value"}},
+      {"a typed ADDRESS keeps its source",
+       {},
+       IdentifierAssociation(FindingType::ADDRESS, U"Κυψέλη", {3}, "typed_privacy_field:ADDRESS"),
+       {"ADDRESS Κυψέλη regex typed_privacy_field:ADDRESS"}},
+      {"a failed tax number",
+       {},
+       IdentifierAssociation(FindingType::LABELED_IDENTIFIER, U"094014201", {0},
+                             "strong_inline_label:afm", "afm_validation_failed"),
+       {"LABELED_IDENTIFIER 094014201 tax_label_failed_afm strong_inline_label:afm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Finding> located = c.located;
+    merge_associations({c.association}, merge_tokens(), 0, located);
+    EXPECT_EQ(records(located), c.expected);
+  }
+}
+
+TEST(FormFieldTokens, ConfidenceFollowsTheSource) {
+  std::vector<Finding> located;
+  merge_associations(
+      {IdentifierAssociation(FindingType::NAME, U"Μαρία Οικονόμου", {1, 2},
+                             "transaction_party:typed_value"),
+       IdentifierAssociation(FindingType::ADDRESS, U"Κυψέλη", {3}, "typed_privacy_field:ADDRESS"),
+       IdentifierAssociation(FindingType::LABELED_IDENTIFIER, U"094014201", {0},
+                             "strong_inline_label:afm", "afm_validation_failed"),
+       IdentifierAssociation(FindingType::COMPANY_NAME, U"Κυψέλη", {3},
+                             "typed_privacy_field:COMPANY_NAME")},
+      merge_tokens(), 0, located);
+  ASSERT_EQ(located.size(), 4u);
+  EXPECT_EQ(located[0].confidence(), Confidence::REVIEW);
+  EXPECT_EQ(located[1].confidence(), Confidence::HIGH);
+  EXPECT_EQ(located[2].confidence(), Confidence::REVIEW);
+  EXPECT_EQ(located[2].validation_status(), "afm_validation_failed");
+  EXPECT_EQ(located[3].source, "label_context_review");
+}
+
+TEST(FormFieldTokens, BoxesComeFromTokensOrTheValueBoxes) {
+  std::vector<Finding> located;
+  IdentifierAssociation explicit_boxes(FindingType::NAME, U"Κυψέλη", {3},
+                                       "typed_privacy_field:NAME:signature_column");
+  explicit_boxes.value_boxes = {{10, 10, 20, 20}, {10, 22, 30, 30}};
+  merge_associations(
+      {IdentifierAssociation(FindingType::ADDRESS, U"Μαρία Οικονόμου Κυψέλη", {1, 2, 3},
+                             "typed_privacy_field:ADDRESS"),
+       IdentifierAssociation(FindingType::AFM, U"094014201", {0}, "strong_inline_label:afm"),
+       explicit_boxes},
+      merge_tokens(), 0, located);
+  ASSERT_EQ(located.size(), 3u);
+  EXPECT_EQ(located[0].bbox, (BBox{100, 120, 175, 140}));
+  EXPECT_EQ(located[0].bbox_parts,
+            (std::vector<BBox>{{100, 120, 125, 128}, {128, 120, 175, 128}, {100, 132, 130, 140}}));
+  EXPECT_EQ(located[1].bbox, (BBox{100, 100, 145, 108}));
+  EXPECT_TRUE(located[1].bbox_parts.empty());
+  EXPECT_EQ(located[2].bbox, (BBox{10, 10, 30, 30}));
+  EXPECT_EQ(located[2].bbox_parts, (std::vector<BBox>{{10, 10, 20, 20}, {10, 22, 30, 30}}));
+}
+
+TEST(FormFieldTokens, AnAssociationSupersedesTheFindingsOfEarlierAssociations) {
+  std::vector<Finding> located;
+  // The party pass's finding lies inside the value that the later inline
+  // label binds: the earlier association's finding goes.
+  merge_associations(
+      {IdentifierAssociation(FindingType::AFM, U"094014201", {0}, "transaction_party:typed_value"),
+       IdentifierAssociation(FindingType::AFM, U"094014201", {0}, "strong_inline_label:afm")},
+      merge_tokens(), 0, located);
+  EXPECT_EQ(records(located),
+            (std::vector<std::string>{"AFM 094014201 regex strong_inline_label:afm"}));
+}
+
+TEST(FormFieldResult, OneFindingPerOccurrenceAtTheFirstPositionWithTheLastRecord) {
+  const Finding typed =
+      boxed_finding(FindingType::NAME, "Μαρία Οικονόμου", {1, 1, 9, 3}, "label_context_review");
+  Finding table = typed;
+  table.source = "table";
+  table.association_context = "table_column:1";
+  Finding elsewhere = typed;
+  elsewhere.bbox = BBox{1, 5, 9, 7};
+  const Finding afm = boxed_finding(FindingType::AFM, "094014201", {1, 1, 9, 3});
+  Finding other_version = afm;
+  other_version.source_version = "v2";
+  const std::vector<Finding> out =
+      distinct_occurrences({typed, afm, elsewhere, table, other_version, afm});
+  EXPECT_EQ(records(out),
+            (std::vector<std::string>{
+                "NAME Μαρία Οικονόμου table table_column:1", "AFM 094014201 regex -",
+                "NAME Μαρία Οικονόμου label_context_review -", "AFM 094014201 regex -"}));
+  EXPECT_EQ(out[2].bbox, elsewhere.bbox);
+  EXPECT_EQ(out[3].source_version, "v2");
+}
+
+}  // namespace
+}  // namespace quorvel::native_structured_fields
