@@ -171,6 +171,45 @@ TEST(FormFieldPage, ATypedNameEqualToALabelValueIsNotAddedAgain) {
   EXPECT_EQ(names, 1);
 }
 
+TEST(FormFieldPage, AllNumbersAloneWidensTheIdentifierSwitches) {
+  fixtures::TempDir dir;
+  const pdf::Document doc = pdf::Document::open(fixtures::colon_form_pdf(dir / "colon.pdf"));
+  DetectionOptions numbers = fixtures::options_with_all(false);
+  numbers.all_numbers = true;
+  const std::vector<Finding> found = find_native_structured_fields(doc.load_page(0), numbers, 0);
+  // No name switch is on; the identifier labels bind, and every number they
+  // own leaves no all-numbers finding of its own.
+  std::vector<std::string> kinds;
+  for (const Finding& f : found) {
+    EXPECT_NE(f.type, FindingType::NAME) << f.text;
+    if (f.source == "all_numbers") ADD_FAILURE() << "unowned number " << f.text;
+    if (f.type == FindingType::AFM || f.type == FindingType::AMKA) {
+      EXPECT_TRUE(f.all_numbers_covered) << f.text;
+    }
+    kinds.push_back(std::string(to_string(f.type)));
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"IBAN", "AFM", "AMKA", "LABELED_IDENTIFIER"}));
+}
+
+TEST(FormFieldPage, TaxOfficesOnlyUnderTheCompleteSelection) {
+  fixtures::TempDir dir;
+  const pdf::Document doc = pdf::Document::open(fixtures::typed_form_pdf(dir / "typed.pdf"));
+  const auto offices = [&](const DetectionOptions& options) {
+    std::vector<std::string> out;
+    for (const Finding& f : find_native_structured_fields(doc.load_page(0), options, 0)) {
+      if (f.type == FindingType::TAX_OFFICE) out.push_back(f.text);
+    }
+    return out;
+  };
+  DetectionOptions all = fixtures::options_with_all(true);
+  EXPECT_EQ(offices(all), (std::vector<std::string>{"Α\u0384 ΑΘΗΝΩΝ"}));
+  // The all-numbers switch widens the identifier switches but never makes
+  // the selection complete.
+  DetectionOptions almost = all;
+  almost.afm = false;
+  EXPECT_TRUE(offices(almost).empty());
+}
+
 TEST(FormFieldPage, EverySwitchOffReadsNothing) {
   fixtures::TempDir dir;
   const pdf::Document doc = pdf::Document::open(fixtures::colon_form_pdf(dir / "colon.pdf"));
