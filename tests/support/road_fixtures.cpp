@@ -63,7 +63,7 @@ void expect_no_text(const std::filesystem::path& output) {
 
 void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,
                         const std::filesystem::path& output, int value_count,
-                        const std::filesystem::path& dir) {
+                        const std::filesystem::path& dir, const std::set<int>& skipped) {
   const std::vector<Image> source = renders(pdf, DEFAULT_DPI);
   const std::vector<Image> written = renders(output, DEFAULT_DPI);
   ASSERT_EQ(written.size(), source.size());
@@ -72,6 +72,7 @@ void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesyste
     ASSERT_EQ(written[p].height(), source[p].height());
   }
   for (int v = 0; v < value_count; ++v) {
+    if (skipped.count(v)) continue;
     const std::filesystem::path without = dir / ("without_" + std::to_string(v) + ".pdf");
     write_file(without, road_pdf(pages, v));
     const std::vector<Image> bare = renders(without, DEFAULT_DPI);

@@ -59,11 +59,12 @@ std::set<int> pages_of(const std::vector<RoadPage>& pages, int value);
 void expect_no_text(const std::filesystem::path& output);
 
 // Every glyph pixel of every value 0 .. `value_count` - 1 of `pages` (drawn
-// as `pdf`) is dark in `output`, and a value leaves no ink on a page that
-// does not print it. Copies without each value are written into `dir`.
+// as `pdf`) but those of `skipped` is dark in `output`, and a value leaves no
+// ink on a page that does not print it. Copies without each value are
+// written into `dir`.
 void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,
                         const std::filesystem::path& output, int value_count,
-                        const std::filesystem::path& dir);
+                        const std::filesystem::path& dir, const std::set<int>& skipped = {});
 
 // No painted box of `outcomes` covers the core of a context glyph of `pages`.
 void expect_context_readable(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,

@@ -1,0 +1,289 @@
+// Generated Greek forms driven along the road of a native document with the
+// form-field pass in it: the source version and page texts, the text
+// detectors and the money glyphs of every native page, the form-field pass of
+// each native page merged into that page's findings, the location of the
+// whole list and the confirmed export of every finding. Each value a person
+// would mark is found, located and dark in the copy, or listed as a gap.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/image.h"
+#include "export/vezizeor.h"
+#include "fields/find_native_structured_fields.h"
+#include "location/occurrences.h"
+#include "money/detector_text.h"
+#include "money/money_adapter.h"
+#include "pdf/pdf_classify.h"
+#include "pdf/pdf_engine.h"
+#include "pdf/pdf_text_pipeline.h"
+#include "pdf/sanitization.h"
+#include "pdf/source_version.h"
+#include "records/detector.h"
+#include "records/detector_keys.h"
+#include "support/detector_support.h"
+#include "support/export_fixtures.h"
+#include "support/road_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using fixtures::kUnderValue;
+using fixtures::Line;
+using fixtures::RoadPage;
+using FT = FindingType;
+using C = Confidence;
+
+// The categories of the main window for a form.
+DetectionOptions usual_options() {
+  DetectionOptions o;
+  o.afm = true;
+  o.adt = true;
+  o.names = true;
+  o.amka = true;
+  o.postal_code = true;
+  o.phones = true;
+  o.emails = true;
+  o.iban = true;
+  o.address = true;
+  o.dates = true;
+  o.birth_date = true;
+  o.money_amount = true;
+  return o;
+}
+
+// A returned NAME or COMPANY_NAME first drops every earlier finding that it
+// covers and is then added; any other returned finding joins an earlier one
+// at the same bound occurrence, or is added.
+void merge_page_fields(std::vector<Finding>& page, const std::vector<Finding>& returned) {
+  for (const Finding& f : returned) {
+    if (f.type == FT::NAME || f.type == FT::COMPANY_NAME) {
+      std::erase_if(page, [&](const Finding& e) { return covers_discovery(e, f); });
+      page.push_back(f);
+      continue;
+    }
+    const bool joined = std::any_of(page.begin(), page.end(),
+                                    [&](const Finding& e) { return same_bound_occurrence(e, f); });
+    if (!joined) page.push_back(f);
+  }
+}
+
+struct Road {
+  std::string version;
+  std::vector<Finding> located;
+};
+
+Road run_road(const std::filesystem::path& pdf, const DetectionOptions& options) {
+  Road road;
+  road.version = document_version(pdf);
+  const std::shared_ptr<const SourceAnalysis> reading = source_analysis(pdf, road.version);
+  const pdf::Document doc = pdf::Document::open(pdf);
+  DetectionOptions text_options = options;
+  text_options.money_amount = false;
+  std::set<int> native;
+  std::vector<Finding> findings;
+  for (const PageClassification& page : reading->classification().pages) {
+    EXPECT_EQ(page.kind, PageKind::NATIVE_TEXT) << "page " << page.page_number;
+    if (page.kind != PageKind::NATIVE_TEXT) continue;
+    native.insert(page.page_number);
+    const pdf::Page engine_page = doc.load_page(page.page_number);
+    std::vector<Finding> found =
+        detect_in_text(reading->texts.at(static_cast<std::size_t>(page.page_number)),
+                       page.page_number, text_options);
+    if (options.money_amount) {
+      for (Finding& f : money::native_findings(engine_page, page.page_number))
+        found.push_back(std::move(f));
+    }
+    merge_page_fields(found, native_structured_fields::find_native_structured_fields(
+                                 engine_page, options, page.page_number));
+    for (Finding& f : found) {
+      f.source_version = road.version;
+      findings.push_back(std::move(f));
+    }
+  }
+  road.located = locate_analysis(pdf, findings, native, {}, DEFAULT_DPI);
+  return road;
+}
+
+// One value a person would mark: its kind, text and confidence on `page`,
+// and the number of rectangles of each place where it is located, in
+// ascending order (0 for a finding that the text layer does not place).
+struct Value {
+  FT type;
+  std::string text;
+  C confidence;
+  std::vector<std::size_t> places;
+  int page = 0;
+};
+
+std::vector<Value> on_pages(const std::vector<Value>& values, int pages) {
+  std::vector<Value> out;
+  for (int p = 0; p < pages; ++p) {
+    for (Value v : values) {
+      v.page = p;
+      out.push_back(v);
+    }
+  }
+  return out;
+}
+
+// The road over `pages` with `options`: each of `expected` found and located
+// as listed, nothing else found, every finding with a box painted and every
+// other one reported,
+// every glyph pixel of every value index below `value_count` but those in
+// `gaps` dark, no context glyph covered, the copy a clean raster without
+// text and the source untouched.
+void expect_road(const std::vector<RoadPage>& pages, const DetectionOptions& options,
+                 const std::vector<Value>& expected, int value_count, const std::set<int>& gaps) {
+  fixtures::TempDir dir;
+  const std::filesystem::path pdf = dir / "form.pdf";
+  fixtures::write_file(pdf, fixtures::road_pdf(pages));
+  const std::string source_bytes = fixtures::read_file(pdf);
+  const Road road = run_road(pdf, options);
+
+  for (const Value& e : expected) {
+    SCOPED_TRACE(std::string(to_string(e.type)) + " " + e.text + " p" + std::to_string(e.page));
+    std::vector<std::size_t> places;
+    for (const Finding& f : road.located) {
+      if (f.type != e.type || f.text != e.text || f.page_number != e.page) continue;
+      places.push_back(f.rectangles().size());
+      EXPECT_EQ(f.confidence(), e.confidence);
+    }
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, e.places);
+  }
+  for (const Finding& f : road.located) {
+    const bool listed = std::any_of(expected.begin(), expected.end(), [&](const Value& e) {
+      return e.type == f.type && e.text == f.text && e.page == f.page_number;
+    });
+    EXPECT_TRUE(listed) << f;
+    EXPECT_EQ(f.source_version, road.version) << f;
+  }
+
+  // Every finding confirmed: each one with a box is painted, one without is
+  // reported and paints nothing.
+  const VezizeionSummary summary =
+      vezize_confirmed_findings(pdf, dir / "form_out.pdf", road.located, options);
+  for (const Finding& f : road.located) {
+    const bool outcome = std::any_of(summary.outcomes.begin(), summary.outcomes.end(),
+                                     [&](const PaintOutcome& o) { return o.finding == f; });
+    EXPECT_TRUE(outcome) << f;
+  }
+  std::size_t unplaced = 0;
+  for (const PaintOutcome& o : summary.outcomes) {
+    if (!o.finding.bbox) {
+      ++unplaced;
+      EXPECT_EQ(o.status, PaintStatus::no_bbox) << o.finding;
+      continue;
+    }
+    EXPECT_EQ(o.status, PaintStatus::painted) << o.finding;
+    EXPECT_EQ(o.painted_boxes, o.submitted_boxes) << o.finding;
+  }
+  EXPECT_EQ(summary.unresolved().size(), unplaced);
+  EXPECT_EQ(verify_sanitized(summary.output_path), static_cast<int>(pages.size()));
+  fixtures::expect_no_text(summary.output_path);
+  EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
+  fixtures::expect_values_dark(pages, pdf, summary.output_path, value_count, dir.path(), gaps);
+  fixtures::expect_context_readable(pages, pdf, summary.outcomes, dir.path());
+}
+
+// ---------------------------------------------------------------- the application form
+
+enum FormValue {
+  kApplicant,
+  kFather,
+  kTaxNumber,
+  kInsurance,
+  kStreet,
+  kIban,
+  kFailedIban,
+  kPhone,
+  kTaxOffice,
+  kFormValueCount
+};
+
+// One page of an application form: colon labels with their values inline,
+// to the right, on the next row and wrapped over two rows, and a failed IBAN
+// under an account label.
+RoadPage application_page() {
+  RoadPage page;
+  page.lines = {
+      {72, 790, 14, {{"ΑΙΤΗΣΗ ΧΟΡΗΓΗΣΗΣ ΕΠΙΔΟΜΑΤΟΣ"}}},
+      {72, 760, 11, {{"Ονοματεπώνυμο: "}, {"Ελένη Καραγιάννη", kApplicant}}},
+      {72, 740, 11, {{"Πατρώνυμο:"}}},
+      {200, 740, 11, {{"Δημήτριος", kFather}}},
+      {72, 720, 11, {{"ΑΦΜ:"}}},
+      {200, 720, 11, {{"094014201", kTaxNumber}}},
+      {72, 700, 11, {{"ΑΜΚΑ:"}}},
+      {72, 686, 11, {{"15058212349", kInsurance}}},
+      {72, 660, 11, {{"Διεύθυνση: "}, {"Λεωφόρος Κηφισίας 112", kStreet}}},
+      {kUnderValue, 646, 11, {{"Μαρούσι", kStreet}}},
+      {72, 620, 11, {{"IBAN: "}, {"GR16 0110 1250 0000", kIban}}},
+      {72, 606, 11, {{"0001 2300 695", kIban}}},
+      {72, 580, 11, {{"Αριθμός Λογαριασμού:"}}},
+      {72, 566, 11, {{"GR16 0110 1250 0000 0001 2300 696", kFailedIban}}},
+      {72, 540, 11, {{"Τηλέφωνο: "}, {"210 6123456", kPhone}}},
+      {72, 520, 11, {{"Δ.Ο.Υ.: "}, {"Α\u0384 ΑΘΗΝΩΝ", kTaxOffice}}},
+      {72, 500, 11, {{"Δηλώνω ότι τα παραπάνω στοιχεία είναι αληθή."}}},
+  };
+  return page;
+}
+
+// The form upright, on a box at (100, 100), upright in page space on a page
+// shown turned, and turned in a landscape box shown upright.
+std::vector<RoadPage> application_form() {
+  std::vector<RoadPage> pages(4, application_page());
+  pages[1].media_box = {100, 100, 695, 942};
+  pages[2].rotate = 90;
+  pages[3].landscape = true;
+  return pages;
+}
+
+// What the road finds on every page of the form under the usual categories.
+// The text detectors read the wrapped IBAN from the page text but cannot
+// place it (its second row starts under the label, not under the value); the
+// form-field pass boxes it piece by piece. The labelled phone is found twice
+// at one place: by the text detectors as one row, by the identifier labels
+// as its two words.
+std::vector<Value> application_values() {
+  return {
+      {FT::NAME, "Ελένη Καραγιάννη", C::HIGH, {1}},
+      {FT::NAME, "Δημήτριος", C::HIGH, {1}},
+      {FT::AFM, "094014201", C::HIGH, {1}},
+      {FT::AMKA, "15058212349", C::HIGH, {1}},
+      {FT::ADDRESS, "Λεωφόρος Κηφισίας 112", C::HIGH, {1}},
+      {FT::ADDRESS, "Λεωφόρος Κηφισίας 112 Μαρούσι", C::HIGH, {4}},
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", C::HIGH, {0, 0}},
+      {FT::IBAN, "GR16 0110 1250 0000\n0001 2300 695", C::HIGH, {2}},
+      {FT::LABELED_IDENTIFIER, "GR16 0110 1250 0000 0001 2300 696", C::REVIEW, {1}},
+      {FT::PHONE, "210 6123456", C::HIGH, {1, 2}},
+  };
+}
+
+// The tax office is a kind of the complete selection only.
+TEST(FormFieldRoad, AnApplicationFormUnderTheUsualCategories) {
+  expect_road(application_form(), usual_options(), on_pages(application_values(), 4),
+              kFormValueCount, {kTaxOffice});
+}
+
+// With every switch on, the account label of the identifier pass binds the
+// failed IBAN as well (word by word), the tax office is found, and the house
+// number is also an all-numbers value of its own.
+TEST(FormFieldRoad, AnApplicationFormWithEverySwitchOn) {
+  std::vector<Value> values = application_values();
+  for (Value& v : values) {
+    if (v.type == FT::LABELED_IDENTIFIER) v.places = {1, 7};
+  }
+  values.push_back({FT::TAX_OFFICE, "Α\u0384 ΑΘΗΝΩΝ", C::HIGH, {2}});
+  values.push_back({FT::ALL_NUMBERS, "112", C::HIGH, {1}});
+  expect_road(application_form(), fixtures::options_with_all(true), on_pages(values, 4),
+              kFormValueCount, {});
+}
+
+}  // namespace
+}  // namespace quorvel
