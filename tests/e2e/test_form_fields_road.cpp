@@ -216,6 +216,8 @@ enum FormValue {
   kFailedIban,
   kPhone,
   kTaxOffice,
+  kSpouse,
+  kSpouseInitial,
   kFormValueCount
 };
 
@@ -241,7 +243,9 @@ RoadPage application_page() {
       {72, 566, 11, {{"GR16 0110 1250 0000 0001 2300 696", kFailedIban}}},
       {72, 540, 11, {{"Τηλέφωνο: "}, {"210 6123456", kPhone}}},
       {72, 520, 11, {{"Δ.Ο.Υ.: "}, {"Α\u0384 ΑΘΗΝΩΝ", kTaxOffice}}},
-      {72, 500, 11, {{"Δηλώνω ότι τα παραπάνω στοιχεία είναι αληθή."}}},
+      {72, 490, 11, {{"Ονοματεπώνυμο Συζύγου: "}, {"Νικόλαος Ρήγας", kSpouse}}},
+      {kUnderValue, 476, 11, {{"Π.", kSpouseInitial}}},
+      {72, 440, 11, {{"Δηλώνω ότι τα παραπάνω στοιχεία είναι αληθή."}}},
   };
   return page;
 }
@@ -274,13 +278,21 @@ std::vector<Value> application_values() {
       {FT::IBAN, "GR16 0110 1250 0000\n0001 2300 695", C::HIGH, {2}},
       {FT::LABELED_IDENTIFIER, "GR16 0110 1250 0000 0001 2300 696", C::REVIEW, {1}},
       {FT::PHONE, "210 6123456", C::HIGH, {1, 2}},
+      {FT::NAME, "Νικόλαος Ρήγας", C::HIGH, {1}},
   };
 }
+
+// A known gap: the initial under the spouse's name. The value shares its
+// label's run, so the initial is measured from the value's own text box,
+// which must lie inside the run's box with no tolerance; the tight glyph
+// box of the value reaches a fraction of a point beyond the run's font-metric
+// box, the value's box is not found inside its run, and no initial follows.
+constexpr FormValue kMissedInitial = kSpouseInitial;
 
 // The tax office is a kind of the complete selection only.
 TEST(FormFieldRoad, AnApplicationFormUnderTheUsualCategories) {
   expect_road(application_form(), usual_options(), on_pages(application_values(), 4),
-              kFormValueCount, {kTaxOffice});
+              kFormValueCount, {kTaxOffice, kMissedInitial});
 }
 
 // With every switch on, the account label of the identifier pass binds the
@@ -294,7 +306,7 @@ TEST(FormFieldRoad, AnApplicationFormWithEverySwitchOn) {
   values.push_back({FT::TAX_OFFICE, "Α\u0384 ΑΘΗΝΩΝ", C::HIGH, {2}});
   values.push_back({FT::ALL_NUMBERS, "112", C::HIGH, {1}});
   expect_road(application_form(), fixtures::options_with_all(true), on_pages(values, 4),
-              kFormValueCount, {});
+              kFormValueCount, {kMissedInitial});
 }
 
 }  // namespace
@@ -381,8 +393,8 @@ std::vector<Value> certificate_values() {
 }
 
 TEST(FormFieldRoad, AnEarningsCertificateUnderTheUsualCategories) {
-  expect_road(earnings_certificate(), usual_options(), certificate_values(),
-              kCertificateValueCount, {kEmployer});
+  expect_road(earnings_certificate(), usual_options(), certificate_values(), kCertificateValueCount,
+              {kEmployer});
 }
 
 // With every switch on the employer's name is found, and every number of the
