@@ -51,24 +51,7 @@ using fixtures::Piece;
 using fixtures::road_pdf;
 using fixtures::RoadPage;
 
-// The categories a user ticks in the main window for such a document, money
-// amounts among them.
-DetectionOptions main_window_options() {
-  DetectionOptions o;
-  o.afm = true;
-  o.adt = true;
-  o.names = true;
-  o.amka = true;
-  o.postal_code = true;
-  o.phones = true;
-  o.emails = true;
-  o.iban = true;
-  o.address = true;
-  o.dates = true;
-  o.birth_date = true;
-  o.money_amount = true;
-  return o;
-}
+using fixtures::main_window_options;
 
 // The words the user typed for this document; the main window turns them
 // into name targets.

@@ -39,24 +39,6 @@ using fixtures::RoadPage;
 using FT = FindingType;
 using C = Confidence;
 
-// The categories of the main window for a form.
-DetectionOptions usual_options() {
-  DetectionOptions o;
-  o.afm = true;
-  o.adt = true;
-  o.names = true;
-  o.amka = true;
-  o.postal_code = true;
-  o.phones = true;
-  o.emails = true;
-  o.iban = true;
-  o.address = true;
-  o.dates = true;
-  o.birth_date = true;
-  o.money_amount = true;
-  return o;
-}
-
 // A returned NAME or COMPANY_NAME first drops every earlier finding that it
 // covers and is then added; any other returned finding joins an earlier one
 // at the same bound occurrence, or is added.
@@ -291,8 +273,8 @@ constexpr FormValue kMissedInitial = kSpouseInitial;
 
 // The tax office is a kind of the complete selection only.
 TEST(FormFieldRoad, AnApplicationFormUnderTheUsualCategories) {
-  expect_road(application_form(), usual_options(), on_pages(application_values(), 4),
-              kFormValueCount, {kTaxOffice, kMissedInitial});
+  expect_road(application_form(), fixtures::main_window_options(),
+              on_pages(application_values(), 4), kFormValueCount, {kTaxOffice, kMissedInitial});
 }
 
 // With every switch on, the account label of the identifier pass binds the
@@ -393,8 +375,8 @@ std::vector<Value> certificate_values() {
 }
 
 TEST(FormFieldRoad, AnEarningsCertificateUnderTheUsualCategories) {
-  expect_road(earnings_certificate(), usual_options(), certificate_values(), kCertificateValueCount,
-              {kEmployer});
+  expect_road(earnings_certificate(), fixtures::main_window_options(), certificate_values(),
+              kCertificateValueCount, {kEmployer});
 }
 
 // With every switch on the employer's name is found, and every number of the

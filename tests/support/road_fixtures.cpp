@@ -14,6 +14,23 @@
 
 namespace quorvel::fixtures {
 
+DetectionOptions main_window_options() {
+  DetectionOptions o;
+  o.afm = true;
+  o.adt = true;
+  o.names = true;
+  o.amka = true;
+  o.postal_code = true;
+  o.phones = true;
+  o.emails = true;
+  o.iban = true;
+  o.address = true;
+  o.dates = true;
+  o.birth_date = true;
+  o.money_amount = true;
+  return o;
+}
+
 std::string road_pdf(const std::vector<RoadPage>& pages, int omit) {
   FixtureDoc doc;
   for (const RoadPage& p : pages) {

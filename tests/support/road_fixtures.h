@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "export/vezizeor.h"
+#include "records/detector.h"
 #include "support/test_files.h"
 
 namespace quorvel::fixtures {
@@ -46,6 +47,10 @@ struct RoadPage {
   bool landscape = false;
   std::vector<Line> lines;
 };
+
+// The categories a user ticks in the main window for a Greek document, money
+// amounts among them.
+DetectionOptions main_window_options();
 
 // The document's bytes in DejaVu Sans; the pieces of index `omit` are left
 // undrawn (their glyphs still go into the font, so the two files differ in
