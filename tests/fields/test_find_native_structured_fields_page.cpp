@@ -191,6 +191,20 @@ TEST(FormFieldPage, AllNumbersAloneWidensTheIdentifierSwitches) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"IBAN", "AFM", "AMKA", "LABELED_IDENTIFIER"}));
 }
 
+TEST(FormFieldPage, OnlyLabelledIdentifiersOn) {
+  fixtures::TempDir dir;
+  const pdf::Document doc = pdf::Document::open(fixtures::colon_form_pdf(dir / "colon.pdf"));
+  DetectionOptions labelled = fixtures::options_with_all(false);
+  labelled.labeled_identifier = true;
+  // The token stage runs for the identifier switch: the account label binds
+  // the failed IBAN word by word, which supersedes the failed-IBAN finding of
+  // the account scope inside it; no name or tax number is read.
+  EXPECT_EQ(records(find_native_structured_fields(doc.load_page(0), labelled, 0)),
+            (std::vector<std::string>{
+                "LABELED_IDENTIFIER GR16 0110 1250 0000 0001 2300 696 | financial_label_failed_iban "
+                "strong_inline_label:account_number 7"}));
+}
+
 TEST(FormFieldPage, TaxOfficesOnlyUnderTheCompleteSelection) {
   fixtures::TempDir dir;
   const pdf::Document doc = pdf::Document::open(fixtures::typed_form_pdf(dir / "typed.pdf"));
