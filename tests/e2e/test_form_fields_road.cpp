@@ -395,3 +395,90 @@ TEST(FormFieldRoad, AnEarningsCertificateWithEverySwitchOn) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// ---------------------------------------------------------------- the invoice
+
+enum InvoiceValue {
+  kSupplier,
+  kSupplierAfm,
+  kSupplierOffice,
+  kSupplierAddress,
+  kSupplierPhone,
+  kCustomer,
+  kCustomerAfm,
+  kCustomerOffice,
+  kCustomerAddress,
+  kItemAmounts,
+  kInvoiceValueCount
+};
+
+// An invoice: supplier and customer blocks side by side, then an items table.
+std::vector<RoadPage> invoice() {
+  std::vector<RoadPage> pages(1);
+  pages[0].lines = {
+      {72, 790, 14, {{"ΤΙΜΟΛΟΓΙΟ ΠΩΛΗΣΗΣ"}}},
+      {72, 760, 11, {{"ΕΚΔΟΤΗΣ"}}},
+      {320, 760, 11, {{"ΠΕΛΑΤΗΣ"}}},
+      {72, 740, 10, {{"Επωνυμία: "}, {"ΔΕΛΤΑ ΕΜΠΟΡΙΚΗ Ε.Π.Ε.", kSupplier}}},
+      {320, 740, 10, {{"Επωνυμία: "}, {"ΓΑΜΜΑ ΤΕΧΝΙΚΗ Α.Ε.", kCustomer}}},
+      {72, 726, 10, {{"ΑΦΜ: "}, {"094014225", kSupplierAfm}}},
+      {320, 726, 10, {{"ΑΦΜ: "}, {"094014237", kCustomerAfm}}},
+      {72, 712, 10, {{"ΔΟΥ: "}, {"Α\u0384 ΠΕΙΡΑΙΑ", kSupplierOffice}}},
+      {320, 712, 10, {{"ΔΟΥ: "}, {"ΚΑΛΑΜΑΡΙΑΣ", kCustomerOffice}}},
+      {72, 698, 10, {{"Διεύθυνση: "}, {"Ακτή Μιαούλη 21", kSupplierAddress}}},
+      {320, 698, 10, {{"Διεύθυνση: "}, {"Εγνατίας 154", kCustomerAddress}}},
+      {72, 684, 10, {{"Τηλέφωνο: "}, {"210 4123456", kSupplierPhone}}},
+      {72, 650, 10, {{"Περιγραφή"}}},
+      {300, 650, 10, {{"Ποσότητα"}}},
+      {400, 650, 10, {{"Αξία"}}},
+      {72, 636, 10, {{"Συντήρηση κλιματιστικών"}}},
+      {300, 636, 10, {{"4"}}},
+      {400, 636, 10, {{"320,00", kItemAmounts}}},
+      {72, 622, 10, {{"Ανταλλακτικά"}}},
+      {300, 622, 10, {{"2"}}},
+      {400, 622, 10, {{"85,50", kItemAmounts}}},
+  };
+  return pages;
+}
+
+// Under the usual categories: the company names and tax offices are kinds
+// outside them; the bare amounts of the value column are money for review.
+std::vector<Value> invoice_values() {
+  return {
+      {FT::AFM, "094014225", C::HIGH, {1}},           {FT::AFM, "094014237", C::HIGH, {1}},
+      {FT::ADDRESS, "Ακτή Μιαούλη 21", C::HIGH, {1}}, {FT::ADDRESS, "Εγνατίας 154", C::HIGH, {1}},
+      {FT::PHONE, "210 4123456", C::HIGH, {1, 2}},    {FT::MONEY_AMOUNT, "320,00", C::REVIEW, {1}},
+      {FT::MONEY_AMOUNT, "85,50", C::REVIEW, {1}},
+  };
+}
+
+TEST(FormFieldRoad, AnInvoiceUnderTheUsualCategories) {
+  expect_road(invoice(), fixtures::main_window_options(), invoice_values(), kInvoiceValueCount,
+              {kSupplier, kCustomer, kSupplierOffice, kCustomerOffice});
+}
+
+// With every switch on the company names and tax offices are found and
+// every number is an all-numbers value too (the quantities among them). The
+// text detectors also read the end of the supplier's name and the customer's
+// label beside it as one company name, which paints that label.
+TEST(FormFieldRoad, AnInvoiceWithEverySwitchOn) {
+  std::vector<Value> values = invoice_values();
+  values.push_back({FT::COMPANY_NAME, "ΔΕΛΤΑ ΕΜΠΟΡΙΚΗ Ε.Π.Ε.", C::HIGH, {1}});
+  values.push_back({FT::COMPANY_NAME, "ΓΑΜΜΑ ΤΕΧΝΙΚΗ Α.Ε.", C::HIGH, {1}});
+  values.push_back({FT::COMPANY_NAME, "Ε.Π.Ε. Επωνυμία", C::HIGH, {1}, true});
+  values.push_back({FT::TAX_OFFICE, "Α\u0384 ΠΕΙΡΑΙΑ", C::HIGH, {2}});
+  values.push_back({FT::TAX_OFFICE, "ΚΑΛΑΜΑΡΙΑΣ", C::HIGH, {1}});
+  for (const char* number : {"21", "154", "320,00", "85,50"}) {
+    values.push_back({FT::ALL_NUMBERS, number, C::HIGH, {1}});
+  }
+  for (const char* quantity : {"4", "2"}) {
+    values.push_back({FT::ALL_NUMBERS, quantity, C::HIGH, {1}, true});
+  }
+  expect_road(invoice(), fixtures::options_with_all(true), values, kInvoiceValueCount, {});
+}
+
+}  // namespace
+}  // namespace quorvel
