@@ -482,3 +482,85 @@ TEST(FormFieldRoad, AnInvoiceWithEverySwitchOn) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// ---------------------------------------------------------------- the bank statement
+
+enum StatementValue {
+  kHolder,
+  kHolderAddress,
+  kStatementIban,
+  kAccountNumber,
+  kCounterparty,
+  kAmounts,
+  kStatementValueCount
+};
+
+// A statement: the holder block, then a table of transactions with
+// counterparties, amounts and balances.
+std::vector<RoadPage> bank_statement() {
+  std::vector<RoadPage> pages(1);
+  pages[0].lines = {
+      {72, 790, 14, {{"ΑΝΤΙΓΡΑΦΟ ΚΙΝΗΣΗΣ ΛΟΓΑΡΙΑΣΜΟΥ"}}},
+      {72, 760, 10, {{"Δικαιούχος Λογαριασμού: "}, {"Σταύρος Μιχαηλίδης", kHolder}}},
+      {72, 746, 10, {{"Διεύθυνση: "}, {"Αγίας Σοφίας 15", kHolderAddress}}},
+      {72, 732, 10, {{"IBAN: "}, {"GR16 0110 1250 0000 0001 2300 695", kStatementIban}}},
+      {72, 718, 10, {{"Αριθμός Λογαριασμού: "}, {"125/000000-12", kAccountNumber}}},
+      {72, 690, 10, {{"Ημ/νία"}}},
+      {140, 690, 10, {{"Περιγραφή"}}},
+      {380, 690, 10, {{"Ποσό"}}},
+      {460, 690, 10, {{"Υπόλοιπο"}}},
+      {72, 676, 10, {{"03/01"}}},
+      {140, 676, 10, {{"Μεταφορά από "}, {"Αναστασία Λάμπρου", kCounterparty}}},
+      {380, 676, 10, {{"250,00", kAmounts}}},
+      {460, 676, 10, {{"1.250,00", kAmounts}}},
+      {72, 662, 10, {{"05/01"}}},
+      {140, 662, 10, {{"Πληρωμή ΔΕΗ"}}},
+      {380, 662, 10, {{"-"}, {"84,20", kAmounts}}},
+      {460, 662, 10, {{"1.165,80", kAmounts}}},
+  };
+  return pages;
+}
+
+std::vector<Value> statement_values() {
+  return {
+      {FT::NAME, "Σταύρος Μιχαηλίδης", C::HIGH, {1}},
+      {FT::ADDRESS, "Αγίας Σοφίας 15", C::HIGH, {1}},
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", C::HIGH, {1, 7}},
+  };
+}
+
+// Known gaps of the statement: the counterparty named inside a transaction
+// description (the party pass binds only values of party and purpose label
+// cells), and the amounts and balances of the table's columns, which no money
+// evidence reaches. The account number is a labelled identifier, a kind
+// outside the usual categories.
+const std::set<int> kStatementGaps = {kCounterparty, kAmounts};
+
+TEST(FormFieldRoad, ABankStatementUnderTheUsualCategories) {
+  std::set<int> skipped = kStatementGaps;
+  skipped.insert(kAccountNumber);
+  expect_road(bank_statement(), fixtures::main_window_options(), statement_values(),
+              kStatementValueCount, skipped);
+}
+
+// With every switch on the account number is found, and every number is an
+// all-numbers value (the dates of the table among them), which paints the
+// amounts; the counterparty stays a gap.
+TEST(FormFieldRoad, ABankStatementWithEverySwitchOn) {
+  std::vector<Value> values = statement_values();
+  values.push_back({FT::LABELED_IDENTIFIER, "125/000000-12", C::HIGH, {1}});
+  for (const char* number : {"15", "250,00", "1.250,00", "84,20", "1.165,80"}) {
+    values.push_back({FT::ALL_NUMBERS, number, C::HIGH, {1}});
+  }
+  for (const char* date : {"03/01", "05/01"}) {
+    values.push_back({FT::ALL_NUMBERS, date, C::HIGH, {1}, true});
+  }
+  expect_road(bank_statement(), fixtures::options_with_all(true), values, kStatementValueCount,
+              {kCounterparty});
+}
+
+}  // namespace
+}  // namespace quorvel
