@@ -564,3 +564,116 @@ TEST(FormFieldRoad, ABankStatementWithEverySwitchOn) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// ---------------------------------------------------------------- the lease
+
+enum LeaseValue {
+  kLessor,
+  kLessorFather,
+  kLessorId,
+  kLessorAfm,
+  kLessorOffice,
+  kLessorCity,
+  kLessorAddress,
+  kTenant,
+  kTenantFather,
+  kTenantId,
+  kTenantAfm,
+  kProperty,
+  kLessorSigner,
+  kTenantSigner,
+  kLeaseValueCount
+};
+
+// A lease in prose: two parties with patronymics, identity and tax numbers,
+// tax office and address, the leased property, and a signature block.
+std::vector<RoadPage> lease() {
+  std::vector<RoadPage> pages(1);
+  pages[0].lines = {
+      {72, 790, 14, {{"ΙΔΙΩΤΙΚΟ ΣΥΜΦΩΝΗΤΙΚΟ ΜΙΣΘΩΣΗΣ"}}},
+      {72, 760, 10, {{"Στην Αθήνα σήμερα οι υπογράφοντες:"}}},
+      {72,
+       740,
+       10,
+       {{"1. "},
+        {"Κωνσταντίνος Αλεξίου", kLessor},
+        {" του "},
+        {"Παναγιώτη", kLessorFather},
+        {", κάτοχος ΑΔΤ "},
+        {"ΑΚ 123456", kLessorId},
+        {", ΑΦΜ "},
+        {"094014249", kLessorAfm},
+        {", "},
+        {"ΔΟΥ Ψυχικού", kLessorOffice},
+        {","}}},
+      {72,
+       726,
+       10,
+       {{"κάτοικος "},
+        {"Αθηνών", kLessorCity},
+        {", "},
+        {"οδός Σκουφά 12", kLessorAddress},
+        {", ως εκμισθωτής, και"}}},
+      {72,
+       706,
+       10,
+       {{"2. "},
+        {"Μαρίνα Οικονομίδου", kTenant},
+        {" του "},
+        {"Γεωργίου", kTenantFather},
+        {", κάτοχος ΑΔΤ "},
+        {"ΑΒ 654321", kTenantId},
+        {", ΑΦΜ "},
+        {"094014201", kTenantAfm},
+        {", ως μισθώτρια,"}}},
+      {72,
+       686,
+       10,
+       {{"συμφώνησαν τη μίσθωση του διαμερίσματος επί της "}, {"οδού Ζωναρά 8", kProperty}, {"."}}},
+      {100, 600, 10, {{"Ο Εκμισθωτής"}}},
+      {350, 600, 10, {{"Η Μισθώτρια"}}},
+      {100, 570, 10, {{"Κωνσταντίνος Αλεξίου", kLessorSigner}}},
+      {350, 570, 10, {{"Μαρίνα Οικονομίδου", kTenantSigner}}},
+  };
+  return pages;
+}
+
+// The identifiers of the parties are found twice at one place: by the text
+// detectors, and by the identifier labels over the field tokens, whose boxes
+// take in the comma that ends each token and so paint it.
+std::vector<Value> lease_values() {
+  return {
+      {FT::ADT, "ΑΚ 123456", C::HIGH, {1, 2}, true}, {FT::AFM, "094014249", C::HIGH, {1, 1}, true},
+      {FT::ADDRESS, "οδός Σκουφά 12", C::HIGH, {1}}, {FT::ADT, "ΑΒ 654321", C::HIGH, {1, 2}, true},
+      {FT::AFM, "094014201", C::HIGH, {1, 1}, true}, {FT::ADDRESS, "οδού Ζωναρά 8", C::HIGH, {1}},
+  };
+}
+
+// Known gaps of the lease: the parties' names and patronymics in the prose
+// and under the signature headings (no pass here binds a name that no label
+// cell or slash-abbreviated signer column introduces), and the town before
+// the street.
+const std::set<int> kLeaseGaps = {kLessor,     kLessorFather, kTenant,      kTenantFather,
+                                  kLessorCity, kLessorSigner, kTenantSigner};
+
+TEST(FormFieldRoad, ALeaseUnderTheUsualCategories) {
+  std::set<int> skipped = kLeaseGaps;
+  skipped.insert(kLessorOffice);  // a tax office: the complete selection only
+  expect_road(lease(), fixtures::main_window_options(), lease_values(), kLeaseValueCount, skipped);
+}
+
+// With every switch on the tax office is found, and every number is an
+// all-numbers value, the item numbers of the parties among them.
+TEST(FormFieldRoad, ALeaseWithEverySwitchOn) {
+  std::vector<Value> values = lease_values();
+  values.push_back({FT::TAX_OFFICE, "ΔΟΥ Ψυχικού", C::HIGH, {2}});
+  for (const char* number : {"12", "8"}) values.push_back({FT::ALL_NUMBERS, number, C::HIGH, {1}});
+  for (const char* item : {"1", "2"}) values.push_back({FT::ALL_NUMBERS, item, C::HIGH, {1}, true});
+  expect_road(lease(), fixtures::options_with_all(true), values, kLeaseValueCount, kLeaseGaps);
+}
+
+}  // namespace
+}  // namespace quorvel
