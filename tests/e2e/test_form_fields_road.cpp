@@ -291,12 +291,6 @@ TEST(FormFieldRoad, AnApplicationFormWithEverySwitchOn) {
               kFormValueCount, {kMissedInitial});
 }
 
-}  // namespace
-}  // namespace quorvel
-
-namespace quorvel {
-namespace {
-
 // ---------------------------------------------------------------- the earnings certificate
 
 enum CertificateValue {
@@ -393,12 +387,6 @@ TEST(FormFieldRoad, AnEarningsCertificateWithEverySwitchOn) {
               kCertificateValueCount, {});
 }
 
-}  // namespace
-}  // namespace quorvel
-
-namespace quorvel {
-namespace {
-
 // ---------------------------------------------------------------- the invoice
 
 enum InvoiceValue {
@@ -480,12 +468,6 @@ TEST(FormFieldRoad, AnInvoiceWithEverySwitchOn) {
   expect_road(invoice(), fixtures::options_with_all(true), values, kInvoiceValueCount, {});
 }
 
-}  // namespace
-}  // namespace quorvel
-
-namespace quorvel {
-namespace {
-
 // ---------------------------------------------------------------- the bank statement
 
 enum StatementValue {
@@ -561,12 +543,6 @@ TEST(FormFieldRoad, ABankStatementWithEverySwitchOn) {
   expect_road(bank_statement(), fixtures::options_with_all(true), values, kStatementValueCount,
               {kCounterparty});
 }
-
-}  // namespace
-}  // namespace quorvel
-
-namespace quorvel {
-namespace {
 
 // ---------------------------------------------------------------- the lease
 

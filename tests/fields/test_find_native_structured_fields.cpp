@@ -318,12 +318,6 @@ TEST(FormFieldLabels, WithEverySwitchOffNothingIsProposed) {
   EXPECT_TRUE(stage_one(rows, fixtures::options_with_all(false), search).empty());
 }
 
-}  // namespace
-}  // namespace quorvel::native_structured_fields
-
-namespace quorvel::native_structured_fields {
-namespace {
-
 struct Described {
   std::string text;
   std::size_t parts = 0;
@@ -500,12 +494,6 @@ TEST(FormFieldCells, AFailedIbanReplacesTheFindingsOfItsOccurrence) {
   EXPECT_EQ(found[1].source, "financial_label_failed_iban");
   EXPECT_EQ(found[1].association_context, "direct_label");
 }
-
-}  // namespace
-}  // namespace quorvel::native_structured_fields
-
-namespace quorvel::native_structured_fields {
-namespace {
 
 FieldToken token(std::string_view text, TokenBox box, std::int64_t row) {
   return FieldToken(text::to_u32(text), box, RowKey(row));
