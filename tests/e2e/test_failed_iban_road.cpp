@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/image.h"
-#include "money/detector_text.h"
 #include "export/vezizeor.h"
 #include "location/occurrences.h"
+#include "money/detector_text.h"
 #include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/pdf_text_pipeline.h"

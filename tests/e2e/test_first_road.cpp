@@ -20,10 +20,10 @@
 
 #include "base/image.h"
 #include "base/text.h"
-#include "money/detector_text.h"
 #include "export/vezizeor.h"
 #include "lexicons/name_matching.h"
 #include "location/occurrences.h"
+#include "money/detector_text.h"
 #include "money/money_adapter.h"
 #include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
@@ -34,6 +34,7 @@
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/export_fixtures.h"
 #include "support/pdf_fixtures.h"
+#include "support/road_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -43,87 +44,14 @@ using FT = FindingType;
 
 // ---------------------------------------------------------------- the documents
 
-// The printed text that no one would mark: labels, headings, prose.
-constexpr int kContext = 100;
+using fixtures::kContext;
+using fixtures::kUnderValue;
+using fixtures::Line;
+using fixtures::Piece;
+using fixtures::road_pdf;
+using fixtures::RoadPage;
 
-// A piece of a printed line: one of the values a person would mark (a small
-// index), or context. A document can be drawn without the pieces of one
-// index, so that the pixels of that index's glyphs are known.
-struct Piece {
-  std::string text;
-  int value = kContext;
-};
-
-// A line's x that starts it where the previous line's first value begins.
-constexpr double kUnderValue = -1;
-
-// One printed line at (x, y) from the page box's bottom-left corner; its
-// pieces follow one another on the baseline as one run of text would.
-struct Line {
-  double x = 72;
-  double y = 0;
-  double size = 11;
-  std::vector<Piece> pieces;
-};
-
-struct RoadPage {
-  std::array<double, 4> media_box{0, 0, 595, 842};
-  std::optional<std::array<double, 4>> crop_box;
-  int rotate = 0;
-  // Drawn turned in a landscape box that /Rotate 90 shows upright.
-  bool landscape = false;
-  std::vector<Line> lines;
-};
-
-// The document's bytes; the pieces of index `omit` are left undrawn (their
-// glyphs still go into the font, so the two files differ in those glyphs'
-// ink alone).
-std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1) {
-  fixtures::FixtureDoc doc;
-  for (const RoadPage& p : pages) {
-    fixtures::PageSpec page_layout;
-    page_layout.media_box = p.media_box;
-    page_layout.rotate = p.rotate;
-    page_layout.crop_box = p.crop_box;
-    double value_x = p.media_box[0];
-    for (const Line& line : p.lines) {
-      double x = line.x == kUnderValue ? value_x : p.media_box[0] + line.x;
-      const double y = p.media_box[1] + line.y;
-      bool first_value = true;
-      for (const Piece& piece : line.pieces) {
-        if (piece.value != kContext && first_value) {
-          value_x = x;
-          first_value = false;
-        }
-        const std::string drawn = doc.text(x, y, line.size, piece.text);
-        if (piece.value != omit) page_layout.content += drawn;
-        for (char32_t c : text::to_u32(piece.text)) x += doc.font().advance_em(c) * line.size;
-      }
-    }
-    doc.add_page(p.landscape ? fixtures::landscape_turned(std::move(page_layout))
-                             : std::move(page_layout));
-  }
-  return doc.bytes();
-}
-
-// The categories a user ticks in the main window for such a document, money
-// amounts among them.
-DetectionOptions main_window_options() {
-  DetectionOptions o;
-  o.afm = true;
-  o.adt = true;
-  o.names = true;
-  o.amka = true;
-  o.postal_code = true;
-  o.phones = true;
-  o.emails = true;
-  o.iban = true;
-  o.address = true;
-  o.dates = true;
-  o.birth_date = true;
-  o.money_amount = true;
-  return o;
-}
+using fixtures::main_window_options;
 
 // The words the user typed for this document; the main window turns them
 // into name targets.
@@ -175,34 +103,10 @@ Road run_analysis(const std::filesystem::path& pdf, const DetectionOptions& opti
 
 // ---------------------------------------------------------------- pixels
 
-using fixtures::Ink;
-using fixtures::ink_of;
-using fixtures::inside;
+using fixtures::expect_no_text;
 
 std::vector<Image> renders(const std::filesystem::path& pdf) {
   return fixtures::renders(pdf, DEFAULT_DPI);
-}
-
-// The pages on which index `value` is printed.
-std::set<int> pages_of(const std::vector<RoadPage>& pages, int value) {
-  std::set<int> out;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    for (const Line& line : pages[p].lines) {
-      for (const Piece& piece : line.pieces) {
-        if (piece.value == value) out.insert(static_cast<int>(p));
-      }
-    }
-  }
-  return out;
-}
-
-// No text at all can be read from the written copy.
-void expect_no_text(const std::filesystem::path& output) {
-  const pdf::Document out = pdf::Document::open(output);
-  for (int p = 0; p < out.page_count(); ++p) {
-    EXPECT_TRUE(out.load_page(p).text_page().chars().empty()) << "page " << p;
-  }
-  for (const std::string& t : source_analysis(output)->texts) EXPECT_EQ(t, "");
 }
 
 // ---------------------------------------------------------------- the certificate
@@ -367,55 +271,9 @@ void expect_painted_whole(const std::vector<RoadPage>& pages, const std::vector<
   expect_no_text(output);
   EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
 
-  // Every glyph pixel of every value is dark in the written copy.
-  const std::vector<Image> source = renders(pdf);
-  const std::vector<Image> written = renders(output);
-  ASSERT_EQ(written.size(), source.size());
-  for (std::size_t p = 0; p < source.size(); ++p) {
-    ASSERT_EQ(written[p].width(), source[p].width());
-    ASSERT_EQ(written[p].height(), source[p].height());
-  }
-  for (int v = 0; v < value_count; ++v) {
-    const std::filesystem::path without = dir / ("without_" + std::to_string(v) + ".pdf");
-    fixtures::write_file(without, road_pdf(pages, v));
-    const std::vector<Image> bare = renders(without);
-    const std::set<int> on = pages_of(pages, v);
-    for (std::size_t p = 0; p < source.size(); ++p) {
-      const std::vector<Ink> ink = ink_of(source[p], bare[p]);
-      if (on.count(static_cast<int>(p)) == 0) {
-        EXPECT_TRUE(ink.empty()) << "value " << v << " page " << p;
-        continue;
-      }
-      EXPECT_GT(ink.size(), 40u) << "value " << v << " page " << p;
-      std::size_t light = 0;
-      std::optional<Ink> first;
-      for (const Ink& px : ink) {
-        if (luma(written[p].rgb(px.x, px.y)) < 80) continue;
-        ++light;
-        if (!first) first = px;
-      }
-      EXPECT_EQ(light, 0u) << "value " << v << " page " << p << ", first at " << first->x << ","
-                           << first->y;
-    }
-  }
-
-  // The labels and the rest of the text stay readable: no painted box covers
-  // the core of a context glyph.
-  const std::filesystem::path bare_context = dir / "without_context.pdf";
-  fixtures::write_file(bare_context, road_pdf(pages, kContext));
-  const std::vector<Image> values_only = renders(bare_context);
-  for (std::size_t p = 0; p < source.size(); ++p) {
-    const std::vector<Ink> context = ink_of(source[p], values_only[p], 100);
-    EXPECT_GT(context.size(), 1000u);
-    for (const PaintOutcome& o : summary.outcomes) {
-      if (o.finding.page_number != static_cast<int>(p)) continue;
-      for (const Box& b : o.painted_boxes) {
-        const auto covered = std::count_if(context.begin(), context.end(),
-                                           [&](const Ink& px) { return inside(px, b); });
-        EXPECT_EQ(covered, 0) << o.finding;
-      }
-    }
-  }
+  fixtures::expect_values_dark(pages, pdf, output, value_count, dir.path());
+  // The labels and the rest of the text stay readable.
+  fixtures::expect_context_readable(pages, pdf, summary.outcomes, dir.path());
 }
 
 TEST(FirstRoad, AnEarningsCertificateIsFoundLocatedAndPaintedWhole) {

@@ -69,6 +69,22 @@ const std::vector<FormLine>& typed_lines() {
   return lines;
 }
 
+const std::vector<FormLine>& colon_lines() {
+  static const std::vector<FormLine> lines = {
+      {72, 760, {{"Ονοματεπώνυμο:"}, {"Γεώργιος Νικολάου", true, 0, 200}}},
+      {200, 748, {{"Κ.", true}}},
+      {72, 720, {{"ΑΦΜ: "}, {"094014201", true}}},
+      {72, 700, {{"ΑΜΚΑ:"}}},
+      {72, 688, {{"12345678901", true}}},
+      {72, 660, {{"IBAN: "}, {"GR16 0110 1250 0000", true}}},
+      {72, 648, {{"0001 2300 695", true}}},
+      {72, 620, {{"Αριθμός Λογαριασμού:"}}},
+      {72, 608, {{"GR16 0110 1250 0000 0001 2300 696", true}}},
+      {72, 580, {{"Ονοματεπώνυμο"}, {"Μαρία Οικονόμου", true, 48}}},
+  };
+  return lines;
+}
+
 constexpr double kSize = 10;
 
 std::filesystem::path form_pdf(const std::filesystem::path& path, const FormPage& page,
@@ -106,6 +122,10 @@ std::filesystem::path tax_office_form_pdf(const std::filesystem::path& path, con
 
 std::filesystem::path typed_form_pdf(const std::filesystem::path& path, const FormPage& page) {
   return form_pdf(path, page, typed_lines());
+}
+
+std::filesystem::path colon_form_pdf(const std::filesystem::path& path, const FormPage& page) {
+  return form_pdf(path, page, colon_lines());
 }
 
 FormRead read_form(const std::filesystem::path& pdf) {

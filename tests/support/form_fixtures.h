@@ -58,6 +58,17 @@ std::filesystem::path tax_office_form_pdf(const std::filesystem::path& path,
 //   (100, 520) "[Χαρ/μπος Λαμπρόπουλος]" and (350, 520) "[Αικ/νη Σταθάκη]"
 std::filesystem::path typed_form_pdf(const std::filesystem::path& path, const FormPage& page = {});
 
+// A form of colon labels, one value each:
+//   (72, 760)  "Ονοματεπώνυμο:" and at x 200 "[Γεώργιος Νικολάου]", under the
+//              value (200, 748) "[Κ.]" (an initial)
+//   (72, 720)  "ΑΦΜ: |[094014201]"
+//   (72, 700)  "ΑΜΚΑ:" and below it (72, 688) "[12345678901]"
+//   (72, 660)  "IBAN: |[GR16 0110 1250 0000]" wrapping to (72, 648) "[0001 2300 695]"
+//   (72, 620)  "Αριθμός Λογαριασμού:" and below it
+//              (72, 608) "[GR16 0110 1250 0000 0001 2300 696]" (its check fails)
+//   (72, 580)  "Ονοματεπώνυμο" and, 48 points to its right, "[Μαρία Οικονόμου]"
+std::filesystem::path colon_form_pdf(const std::filesystem::path& path, const FormPage& page = {});
+
 // The first page of a PDF read as the text-layer form pass reads it: rows
 // with glyph geometry, their field tokens and every identifier association
 // with every switch on.

@@ -1,0 +1,138 @@
+#include "support/road_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/image.h"
+#include "base/text.h"
+#include "pdf/pdf_classify.h"
+#include "pdf/pdf_engine.h"
+#include "pdf/pdf_text_pipeline.h"
+#include "support/export_fixtures.h"
+#include "support/pdf_fixtures.h"
+
+namespace quorvel::fixtures {
+
+DetectionOptions main_window_options() {
+  DetectionOptions o;
+  o.afm = true;
+  o.adt = true;
+  o.names = true;
+  o.amka = true;
+  o.postal_code = true;
+  o.phones = true;
+  o.emails = true;
+  o.iban = true;
+  o.address = true;
+  o.dates = true;
+  o.birth_date = true;
+  o.money_amount = true;
+  return o;
+}
+
+std::string road_pdf(const std::vector<RoadPage>& pages, int omit) {
+  FixtureDoc doc;
+  for (const RoadPage& p : pages) {
+    PageSpec page_layout;
+    page_layout.media_box = p.media_box;
+    page_layout.rotate = p.rotate;
+    page_layout.crop_box = p.crop_box;
+    double value_x = p.media_box[0];
+    for (const Line& line : p.lines) {
+      double x = line.x == kUnderValue ? value_x : p.media_box[0] + line.x;
+      const double y = p.media_box[1] + line.y;
+      bool first_value = true;
+      for (const Piece& piece : line.pieces) {
+        if (piece.value != kContext && first_value) {
+          value_x = x;
+          first_value = false;
+        }
+        const std::string drawn = doc.text(x, y, line.size, piece.text);
+        if (piece.value != omit) page_layout.content += drawn;
+        for (char32_t c : text::to_u32(piece.text)) x += doc.font().advance_em(c) * line.size;
+      }
+    }
+    doc.add_page(p.landscape ? landscape_turned(std::move(page_layout)) : std::move(page_layout));
+  }
+  return doc.bytes();
+}
+
+std::set<int> pages_of(const std::vector<RoadPage>& pages, int value) {
+  std::set<int> out;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    for (const Line& line : pages[p].lines) {
+      for (const Piece& piece : line.pieces) {
+        if (piece.value == value) out.insert(static_cast<int>(p));
+      }
+    }
+  }
+  return out;
+}
+
+void expect_no_text(const std::filesystem::path& output) {
+  const pdf::Document out = pdf::Document::open(output);
+  for (int p = 0; p < out.page_count(); ++p) {
+    EXPECT_TRUE(out.load_page(p).text_page().chars().empty()) << "page " << p;
+  }
+  for (const std::string& t : source_analysis(output)->texts) EXPECT_EQ(t, "");
+}
+
+void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,
+                        const std::filesystem::path& output, int value_count,
+                        const std::filesystem::path& dir, const std::set<int>& skipped) {
+  const std::vector<Image> source = renders(pdf, DEFAULT_DPI);
+  const std::vector<Image> written = renders(output, DEFAULT_DPI);
+  ASSERT_EQ(written.size(), source.size());
+  for (std::size_t p = 0; p < source.size(); ++p) {
+    ASSERT_EQ(written[p].width(), source[p].width());
+    ASSERT_EQ(written[p].height(), source[p].height());
+  }
+  for (int v = 0; v < value_count; ++v) {
+    if (skipped.count(v)) continue;
+    const std::filesystem::path without = dir / ("without_" + std::to_string(v) + ".pdf");
+    write_file(without, road_pdf(pages, v));
+    const std::vector<Image> bare = renders(without, DEFAULT_DPI);
+    const std::set<int> on = pages_of(pages, v);
+    for (std::size_t p = 0; p < source.size(); ++p) {
+      const std::vector<Ink> ink = ink_of(source[p], bare[p]);
+      if (on.count(static_cast<int>(p)) == 0) {
+        EXPECT_TRUE(ink.empty()) << "value " << v << " page " << p;
+        continue;
+      }
+      EXPECT_GT(ink.size(), 40u) << "value " << v << " page " << p;
+      std::size_t light = 0;
+      std::optional<Ink> first;
+      for (const Ink& px : ink) {
+        if (luma(written[p].rgb(px.x, px.y)) < 80) continue;
+        ++light;
+        if (!first) first = px;
+      }
+      EXPECT_EQ(light, 0u) << "value " << v << " page " << p << ", first at " << first->x << ","
+                           << first->y;
+    }
+  }
+}
+
+void expect_context_readable(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,
+                             const std::vector<PaintOutcome>& outcomes,
+                             const std::filesystem::path& dir) {
+  const std::filesystem::path bare_context = dir / "without_context.pdf";
+  write_file(bare_context, road_pdf(pages, kContext));
+  const std::vector<Image> source = renders(pdf, DEFAULT_DPI);
+  const std::vector<Image> values_only = renders(bare_context, DEFAULT_DPI);
+  for (std::size_t p = 0; p < source.size(); ++p) {
+    const std::vector<Ink> context = ink_of(source[p], values_only[p], 100);
+    EXPECT_GT(context.size(), 1000u);
+    for (const PaintOutcome& o : outcomes) {
+      if (o.finding.page_number != static_cast<int>(p)) continue;
+      for (const Box& b : o.painted_boxes) {
+        const auto covered = std::count_if(context.begin(), context.end(),
+                                           [&](const Ink& px) { return inside(px, b); });
+        EXPECT_EQ(covered, 0) << o.finding;
+      }
+    }
+  }
+}
+
+}  // namespace quorvel::fixtures

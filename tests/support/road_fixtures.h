@@ -1,0 +1,79 @@
+// Generated documents for end-to-end roads: lines of pieces, each piece a
+// value a person would mark (a small index) or context, drawn so that a copy
+// can leave out the pieces of one index; and the pixel checks of a written
+// copy against them.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "export/vezizeor.h"
+#include "records/detector.h"
+#include "support/test_files.h"
+
+namespace quorvel::fixtures {
+
+// The printed text that no one would mark: labels, headings, prose.
+inline constexpr int kContext = 100;
+
+// A piece of a printed line: one of the values a person would mark (a small
+// index), or context.
+struct Piece {
+  std::string text;
+  int value = kContext;
+};
+
+// A line's x that starts it where the previous line's first value begins.
+inline constexpr double kUnderValue = -1;
+
+// One printed line at (x, y) from the page box's bottom-left corner; its
+// pieces follow one another on the baseline as one run of text would.
+struct Line {
+  double x = 72;
+  double y = 0;
+  double size = 11;
+  std::vector<Piece> pieces;
+};
+
+struct RoadPage {
+  std::array<double, 4> media_box{0, 0, 595, 842};
+  std::optional<std::array<double, 4>> crop_box;
+  int rotate = 0;
+  // Drawn turned in a landscape box that /Rotate 90 shows upright.
+  bool landscape = false;
+  std::vector<Line> lines;
+};
+
+// The categories a user ticks in the main window for a Greek document, money
+// amounts among them.
+DetectionOptions main_window_options();
+
+// The document's bytes in DejaVu Sans; the pieces of index `omit` are left
+// undrawn (their glyphs still go into the font, so the two files differ in
+// those glyphs' ink alone).
+std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1);
+
+// The pages on which index `value` is printed.
+std::set<int> pages_of(const std::vector<RoadPage>& pages, int value);
+
+// No text at all can be read from the written copy.
+void expect_no_text(const std::filesystem::path& output);
+
+// Every glyph pixel of every value 0 .. `value_count` - 1 of `pages` (drawn
+// as `pdf`) but those of `skipped` is dark in `output`, and a value leaves no
+// ink on a page that does not print it. Copies without each value are
+// written into `dir`.
+void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,
+                        const std::filesystem::path& output, int value_count,
+                        const std::filesystem::path& dir, const std::set<int>& skipped = {});
+
+// No painted box of `outcomes` covers the core of a context glyph of `pages`.
+void expect_context_readable(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,
+                             const std::vector<PaintOutcome>& outcomes,
+                             const std::filesystem::path& dir);
+
+}  // namespace quorvel::fixtures
