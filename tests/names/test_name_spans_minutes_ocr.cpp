@@ -142,18 +142,10 @@ TEST(MinutesPageOcr, PersonsJoinIntoReviewSpansAndArePainted) {
     ASSERT_EQ(o.status, PaintStatus::painted) << o.finding;
     painted.insert(painted.end(), o.painted_boxes.begin(), o.painted_boxes.end());
   }
-  const Image& source = renders[0];
   for (const std::size_t i : person_words) {
-    const OcrWord& w = words[i];
-    for (int y = static_cast<int>(w.top); y < w.top + w.height; ++y) {
-      for (int x = static_cast<int>(w.left); x < w.left + w.width; ++x) {
-        if (luma(source.rgb(x, y)) >= 160) continue;
-        const fixtures::Ink px{x, y};
-        ASSERT_TRUE(std::any_of(painted.begin(), painted.end(),
-                                [&](const Box& p) { return fixtures::inside(px, p); }))
-            << w.text << " at " << x << "," << y;
-      }
-    }
+    const std::optional<fixtures::Ink> missed =
+        fixtures::unpainted_ink(renders[0], union_box(std::span(&words[i], 1), 0), painted);
+    EXPECT_FALSE(missed) << words[i].text << " at " << missed->x << "," << missed->y;
   }
   const std::vector<OcrWord> after = ocr_words(fixtures::renders(output, DEFAULT_DPI).at(0));
   const auto read = [&](std::string_view text) {
