@@ -142,7 +142,9 @@ bool may_complete_native(std::u32string_view text, const DetectionOptions& optio
 // The resolver over one OCR page. Untouched discoveries come back as they
 // went in; context findings (the page's stamps, boxes in render pixels) are
 // evidence only and never come back; new spans carry their boxes with the
-// 5-pixel margin and content boxes without it.
+// 5-pixel margin and content boxes without it. With names or English names
+// on, the mixed-name filter's result then goes through the person-component
+// reconsideration and reconciliation.
 std::vector<OcrFinding> ocr_complete(std::span<const OcrWord> words,
                                      std::span<const OcrFinding> discoveries,
                                      const DetectionOptions& options, int page_number = 0,

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "detectors/native_structured_fields.h"
 #include "names/entity_spans.h"
+#include "names/name_spans_ocr.h"
 #include "names/pdf_ocr_pipeline_names.h"
 #include "pdf/pdf_engine.h"
 
@@ -126,9 +127,18 @@ std::vector<OcrFinding> ocr_complete(std::span<const OcrWord> words,
     }
     result.push_back(std::move(made));
   }
-  // The reconsideration and reconciliation of OCR person components, which
-  // follow this filter when names are on, are not built yet.
-  return filter_mixed_name_conflicts(words, result);
+  std::vector<OcrFinding> filtered = filter_mixed_name_conflicts(words, result);
+  if (!options.names && !options.en_names) return filtered;
+
+  // Single words inside person structure become components, and components
+  // that repeat a person phrase of the page's evidence become one span. The
+  // evidence is what this page brought in, then the admitted components.
+  const name_spans::Reconsidered reconsidered = name_spans::reconsider_ocr(
+      words, std::make_shared<const std::vector<OcrFinding>>(std::move(filtered)), page_number);
+  std::vector<OcrFinding> evidence(discoveries.begin(), discoveries.end());
+  evidence.insert(evidence.end(), reconsidered.added.begin(), reconsidered.added.end());
+  return *name_spans::reconcile_ocr(words, reconsidered.findings, evidence, page_number,
+                                    reconsidered.owners);
 }
 
 std::vector<Finding> native_complete(const pdf::Page& page, std::span<const Finding> findings,

@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "names/entity_spans.h"
+#include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "support/contract_fixtures.h"
 #include "support/detector_support.h"
@@ -110,6 +111,58 @@ TEST(OcrComplete, SpansGetPixelBoxesAndContentBoxes) {
   EXPECT_TRUE(got[0].box_parts.empty());
   EXPECT_EQ(got[0].content_box_parts.size(), 1u);
   EXPECT_EQ(got[0].content_box_parts[0], (Box{one[1].left, 0, one[2].left + one[2].width, 20}));
+}
+
+// «1. Γεώργιος Smith» with a name finding over the Greek given name: the
+// Latin surname becomes a component of the numbered row, and the two join
+// into one review span when the given name is a review finding.
+TEST(OcrComplete, NumberedRowComponentsJoinIntoOneSpan) {
+  const std::vector<OcrWord> words = ocr_line("1. Γεώργιος Smith", 100, 100, {1, 1, 1});
+  const auto given_name = [&](std::string source) {
+    OcrFinding f{Finding(FT::NAME, "Γεώργιος", 7, std::move(source)),
+                 union_box(std::span<const OcrWord>(&words[1], 1)),
+                 {},
+                 {word_box(words[1])},
+                 {},
+                 {},
+                 false};
+    return f;
+  };
+  const std::vector<OcrFinding> review = {given_name("ner")};
+  DetectionOptions english = span_options();
+  english.names = false;
+  english.en_names = true;
+  for (const DetectionOptions& options : {span_options(), english}) {
+    const std::vector<OcrFinding> got = entity_spans::ocr_complete(words, review, options, 7);
+    ASSERT_EQ(got.size(), 1u);
+    const Finding& span = got[0].finding;
+    EXPECT_EQ(span.text, "Γεώργιος Smith");
+    EXPECT_EQ(span.source, "name_span_review");
+    EXPECT_EQ(span.confidence(), Confidence::REVIEW);
+    EXPECT_EQ(span.association_context,
+              std::optional<std::string>("ocr_mixed_person_span:local_complete;"
+                                         "ocr_mixed_person_span:local_numbered_person_row:latin"));
+    ASSERT_EQ(span.coverage_origins.size(), 1u);
+    EXPECT_EQ(span.coverage_origins[0].source, "name_local_component_review");
+    EXPECT_EQ(got[0].box_parts,
+              (std::vector<Box>{union_box(std::span<const OcrWord>(&words[1], 1)),
+                                union_box(std::span<const OcrWord>(&words[2], 1))}));
+  }
+
+  // Both switches off: neither pass runs.
+  DetectionOptions off = span_options();
+  off.names = false;
+  EXPECT_EQ(entity_spans::ocr_complete(words, review, off, 7), review);
+
+  // A typed target over the given name: nothing is joined, the component
+  // stays beside it.
+  const std::vector<OcrFinding> typed = {given_name("name")};
+  const std::vector<OcrFinding> got = entity_spans::ocr_complete(words, typed, span_options(), 7);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], typed[0]);
+  EXPECT_EQ(got[1].finding.text, "Smith");
+  EXPECT_EQ(got[1].finding.source, "name_local_component_review");
+  EXPECT_TRUE(got[1].person_span_local);
 }
 
 TEST(OcrComplete, StampBlockGivesThreeReviewFindings) {

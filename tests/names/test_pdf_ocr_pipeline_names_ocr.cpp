@@ -138,18 +138,9 @@ TEST_F(GreekLetterOcr, NameEvidenceIsFoundAndPainted) {
     const PaintOutcome& o = summary.outcomes[k];
     ASSERT_EQ(o.status, PaintStatus::painted) << o.finding;
     const Image& source = renders[static_cast<std::size_t>(all[k].finding.page_number)];
-    for (const Box& b : std::vector<Box>{all[k].box}) {
-      // Word boxes of the engine are whole pixels.
-      for (int y = static_cast<int>(std::max(0.0, b.y0)); y < b.y1; ++y) {
-        for (int x = static_cast<int>(std::max(0.0, b.x0)); x < b.x1; ++x) {
-          if (luma(source.rgb(x, y)) >= 160) continue;
-          const fixtures::Ink px{x, y};
-          const bool painted = std::any_of(o.painted_boxes.begin(), o.painted_boxes.end(),
-                                           [&](const Box& p) { return fixtures::inside(px, p); });
-          ASSERT_TRUE(painted) << o.finding << " at " << x << "," << y;
-        }
-      }
-    }
+    const std::optional<fixtures::Ink> missed =
+        fixtures::unpainted_ink(source, all[k].box, o.painted_boxes);
+    ASSERT_FALSE(missed) << o.finding << " at " << missed->x << "," << missed->y;
   }
   // The labels stay readable: no painted box touches a label word, and the
   // copy's OCR still reads the first one.

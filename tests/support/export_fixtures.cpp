@@ -92,6 +92,21 @@ bool inside(const Ink& px, const Box& box) {
          px.y <= std::ceil(box.y1);
 }
 
+std::optional<Ink> unpainted_ink(const Image& image, const Box& area, std::span<const Box> painted,
+                                 int darkest_kept) {
+  for (int y = static_cast<int>(std::max(0.0, area.y0)); y < area.y1; ++y) {
+    for (int x = static_cast<int>(std::max(0.0, area.x0)); x < area.x1; ++x) {
+      if (luma(image.rgb(x, y)) >= darkest_kept) continue;
+      const Ink px{x, y};
+      if (std::none_of(painted.begin(), painted.end(),
+                       [&](const Box& p) { return inside(px, p); })) {
+        return px;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 std::vector<Image> renders(const std::filesystem::path& pdf, int dpi) {
   const pdf::Document doc = pdf::Document::open(pdf);
   std::vector<Image> out;

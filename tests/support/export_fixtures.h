@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,12 @@ std::vector<Ink> ink_of(const Image& with, const Image& without, int darkest_kep
 // Whether the pixel lies inside `box` (inclusive corners, rounded outward, as
 // painted).
 bool inside(const Ink& px, const Box& box);
+
+// The first pixel of `area` (whole pixels from its clamped top-left corner)
+// darker than `darkest_kept` on `image` that no box of `painted` holds, or
+// none when every ink pixel there is painted.
+std::optional<Ink> unpainted_ink(const Image& image, const Box& area, std::span<const Box> painted,
+                                 int darkest_kept = 160);
 
 // Every page of the PDF rendered at `dpi`.
 std::vector<Image> renders(const std::filesystem::path& pdf, int dpi);
