@@ -124,7 +124,8 @@ std::vector<std::vector<std::size_t>> signer_candidates(std::span<const FieldTok
                                                         std::span<const VisualCell> cells);
 
 // A NAME association for every signer candidate whose text is a signer
-// value, in candidate order (a cell produced twice gives two equal records).
+// value, in candidate order (a cell produced twice gives two equal records),
+// merged with the signature persons of the tokens (with_signature_people).
 std::vector<IdentifierAssociation> signature_fields(std::span<const FieldToken> tokens,
                                                     std::span<const VisualCell> cells);
 

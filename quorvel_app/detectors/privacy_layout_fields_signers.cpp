@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "detectors/privacy_layout_fields.h"
+#include "detectors/signature_person_fields.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/typed_privacy_fields.h"
 
@@ -161,6 +162,8 @@ std::vector<std::vector<std::size_t>> signer_candidates(std::span<const FieldTok
 
 std::vector<IdentifierAssociation> signature_fields(std::span<const FieldToken> tokens,
                                                     std::span<const VisualCell> cells) {
+  const std::vector<IdentifierAssociation> people =
+      signature_person_fields::signature_people(tokens);
   std::vector<IdentifierAssociation> out;
   for (std::vector<std::size_t>& ids : signer_candidates(tokens, cells)) {
     std::u32string value = text(tokens, ids).text;
@@ -169,7 +172,7 @@ std::vector<IdentifierAssociation> signature_fields(std::span<const FieldToken> 
                        std::string(SIGNATURE_COLUMN_CONTEXT));
     }
   }
-  return out;
+  return with_signature_people(out, people);
 }
 
 std::vector<IdentifierAssociation> with_signature_people(

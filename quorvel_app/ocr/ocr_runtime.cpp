@@ -308,7 +308,14 @@ std::size_t thread_engine_count() { return tl_engines.size(); }
 
 EngineRuns thread_engine_runs() { return tl_runs; }
 
-std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSegMode psm) {
+namespace {
+
+// Runs the engine of this thread for `lang` over the pixels with `psm` and
+// returns what `result` takes from the recognised page (an engine string
+// the caller owns).
+template <class Result>
+std::string recognise(const PixelView& pixels, std::string_view lang, PageSegMode psm,
+                      Result result) {
   if (!has_pixels(pixels)) return std::string();
   limit_openmp_to_calling_thread();
   tesseract::TessBaseAPI& api = engine_for(lang);
@@ -330,9 +337,21 @@ std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSe
   const int recognized = api.Recognize(&monitor);
   check_cancelled();
   if (recognized < 0) throw OcrEngineError("The OCR engine produced no result");
-  std::unique_ptr<char[]> tsv(api.GetTSVText(0));
-  if (!tsv) throw OcrEngineError("The OCR engine produced no result");
-  return std::string(tsv.get());
+  std::unique_ptr<char[]> out(result(api));
+  if (!out) throw OcrEngineError("The OCR engine produced no result");
+  return std::string(out.get());
+}
+
+}  // namespace
+
+std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSegMode psm) {
+  return recognise(pixels, lang, psm,
+                   [](tesseract::TessBaseAPI& api) { return api.GetTSVText(0); });
+}
+
+std::string tesseract_text(const PixelView& pixels, std::string_view lang, PageSegMode psm) {
+  return recognise(pixels, lang, psm,
+                   [](tesseract::TessBaseAPI& api) { return api.GetUTF8Text(); });
 }
 
 std::optional<DetectedOrientation> tesseract_orientation(const PixelView& pixels) {

@@ -121,6 +121,10 @@ std::vector<TsvRow> parse_tesseract_tsv(std::string_view tsv, bool has_header);
 // then AnalysisCancelled is thrown.
 std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSegMode psm);
 
+// The same run's plain text: the engine's UTF-8 text as it returns it (line
+// breaks and the closing form feed included). An empty image gives "".
+std::string tesseract_text(const PixelView& pixels, std::string_view lang, PageSegMode psm);
+
 // tesseract_tsv, parsed.
 std::vector<TsvRow> tesseract_rows(const PixelView& pixels, std::string_view lang, PageSegMode psm);
 

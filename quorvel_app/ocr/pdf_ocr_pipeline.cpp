@@ -154,6 +154,12 @@ std::vector<TsvRow> ocr_table(const Image& image, std::string_view lang, PageSeg
   return tesseract_rows(view, lang, psm);
 }
 
+std::string ocr_text(const Image& image, std::string_view lang, PageSegMode psm) {
+  const PixelView view{image.data(), image.width(), image.height(), image.channels(),
+                       image.stride()};
+  return tesseract_text(view, lang, psm);
+}
+
 std::vector<OcrWord> words_from_table(std::span<const TsvRow> rows) {
   std::vector<OcrWord> words;
   for (const TsvRow& row : rows) {

@@ -159,6 +159,9 @@ Image render_page_to_image(const pdf::Page& page, int dpi = DEFAULT_DPI);
 // The engine's table of an image for `lang` and page segmentation `psm`.
 std::vector<TsvRow> ocr_table(const Image& image, std::string_view lang, PageSegMode psm);
 
+// The engine's plain UTF-8 text of an image, as returned (not trimmed).
+std::string ocr_text(const Image& image, std::string_view lang, PageSegMode psm);
+
 // The page's words from the engine's table: one word per row whose text,
 // stripped of white space, is not empty, in table order.
 std::vector<OcrWord> words_from_table(std::span<const TsvRow> rows);

@@ -36,18 +36,6 @@ const Regex& GREEK_WORD() {
 
 enum class Damage { tax, name };
 
-TokenBox word_box(const OcrWord& w) { return {w.left, w.top, w.left + w.width, w.top + w.height}; }
-
-std::vector<FieldToken> word_tokens(std::span<const OcrWord> words) {
-  std::vector<FieldToken> out;
-  out.reserve(words.size());
-  for (const OcrWord& w : words) {
-    const auto& [block, par, line] = w.line_key;
-    out.emplace_back(text::to_u32(w.text), word_box(w), RowKey{block, par, line});
-  }
-  return out;
-}
-
 // The damaged words, in first-insertion order: tax acronyms in token order,
 // then signer-cell words in candidate order.
 std::vector<std::pair<std::size_t, Damage>> damaged_words(std::span<const FieldToken> tokens) {
@@ -81,12 +69,25 @@ bool valid_reading(Damage kind, std::u32string_view text) {
 
 }  // namespace
 
+std::vector<FieldToken> word_tokens(std::span<const OcrWord> words) {
+  std::vector<FieldToken> out;
+  out.reserve(words.size());
+  for (const OcrWord& w : words) {
+    const auto& [block, par, line] = w.line_key;
+    out.emplace_back(text::to_u32(w.text),
+                     TokenBox{w.left, w.top, w.left + w.width, w.top + w.height},
+                     RowKey{block, par, line});
+  }
+  return out;
+}
+
 std::vector<TsvRow> read_word_crop(const Image& crop, std::string_view lang) {
   return ocr_table(crop, lang, PageSegMode::SingleLine);
 }
 
-std::vector<OcrWord> recover_layout_words(const Image& image, std::span<const OcrWord> words,
-                                          const LayoutCropReader& read) {
+std::vector<OcrWord> recover_layout_words(
+    const Image& image, std::span<const OcrWord> words, const LayoutCropReader& read,
+    const signature_person_fields::CropTextReader& read_signature) {
   const std::vector<FieldToken> tokens = word_tokens(words);
   std::map<std::size_t, std::vector<OcrWord>> replacements;
   for (const auto& [i, kind] : damaged_words(tokens)) {
@@ -132,7 +133,7 @@ std::vector<OcrWord> recover_layout_words(const Image& image, std::span<const Oc
       out.insert(out.end(), it->second.begin(), it->second.end());
     }
   }
-  return out;
+  return signature_person_fields::recover_signature_words(image, out, read_signature);
 }
 
 }  // namespace quorvel::privacy_layout_fields

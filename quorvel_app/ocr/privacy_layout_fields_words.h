@@ -16,10 +16,16 @@
 #include <vector>
 
 #include "base/image.h"
+#include "detectors/identifier_association.h"
 #include "ocr/ocr_runtime.h"
+#include "ocr/signature_person_fields_words.h"
 #include "records/ocr_records.h"
 
 namespace quorvel::privacy_layout_fields {
+
+// One field token per word, at the same position: its text, the box (left,
+// top, left + width, top + height) and its line key as the row.
+std::vector<FieldToken> word_tokens(std::span<const OcrWord> words);
 
 // Reads one word crop as a single line ("--psm 7") in `lang` and returns
 // the engine's word table in crop pixels. Replaceable so that the re-read
@@ -33,8 +39,12 @@ std::vector<TsvRow> read_word_crop(const Image& crop, std::string_view lang);
 // replaced by the words of the first reading, in page pixels and on the
 // replaced word's line. Polls cancellation before each re-read word, before
 // each engine run and once at the end; engine failures propagate. A page
-// without such words costs no engine run.
-std::vector<OcrWord> recover_layout_words(const Image& image, std::span<const OcrWord> words,
-                                          const LayoutCropReader& read = read_word_crop);
+// without such words costs no engine run. The words then go through the
+// signature-word re-read (recover_signature_words, with `read_signature`).
+std::vector<OcrWord> recover_layout_words(
+    const Image& image, std::span<const OcrWord> words,
+    const LayoutCropReader& read = read_word_crop,
+    const signature_person_fields::CropTextReader& read_signature =
+        signature_person_fields::read_crop_text);
 
 }  // namespace quorvel::privacy_layout_fields

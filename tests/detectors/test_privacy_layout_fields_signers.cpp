@@ -191,6 +191,44 @@ TEST(SignerColumns, SignatureFieldsKeepSignerValuesOnly) {
   EXPECT_TRUE(signature_fields({}, {}).empty());
 }
 
+TEST(SignerColumns, SignatureFieldsTakeTheSignatoryPersons) {
+  // A real signer block: a one-cell person under the left heading (a signer
+  // value that the signatory pass also finds) and, under the right one, an
+  // abbreviation too short for a signer value with its surname on the row
+  // below.
+  Page page = pair_page();
+  const std::size_t gx = page.add("Χαρ/μπος", {0, 40, 50, 50});
+  const std::size_t gs = page.add("Λαμπρόπουλος", {55, 40, 120, 50});
+  const std::size_t ga = page.add("Γ/ος", {200, 40, 230, 50});
+  const std::size_t gb = page.add("Σταθάκη", {200, 55, 260, 65});
+  const std::vector<VisualCell> cells = visual_cells(page.tokens);
+  const std::string person = "typed_privacy_field:NAME:signature_person_block";
+  EXPECT_EQ(signature_fields(page.tokens, cells),
+            (std::vector<IdentifierAssociation>{
+                {FindingType::NAME,
+                 U"Χαρ/μπος Λαμπρόπουλος",
+                 {gx, gs},
+                 person,
+                 std::nullopt,
+                 std::nullopt,
+                 std::vector<TokenBox>{{0, 40, 50, 50}, {55, 40, 120, 50}}},
+                {FindingType::NAME,
+                 U"Γ/ος Σταθάκη",
+                 {ga, gb},
+                 person,
+                 std::nullopt,
+                 std::nullopt,
+                 std::vector<TokenBox>{{200, 40, 230, 50}, {200, 55, 260, 65}}}}));
+  // The signer-column record of a cell that no person holds stays, first.
+  Page more = pair_page();
+  const std::size_t lone = more.add("Αβγ/δε", {0, 40, 50, 50});
+  const std::vector<IdentifierAssociation> got =
+      signature_fields(more.tokens, visual_cells(more.tokens));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], IdentifierAssociation(FindingType::NAME, U"Αβγ/δε", {lone},
+                                          std::string(SIGNATURE_COLUMN_CONTEXT)));
+}
+
 TEST(SignerColumns, SignatoryRecordsHoldTheirTokens) {
   const std::string column(SIGNATURE_COLUMN_CONTEXT);
   const std::string person = "typed_privacy_field:NAME:signature_person_block";

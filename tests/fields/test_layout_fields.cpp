@@ -52,7 +52,9 @@ std::vector<std::string> contexts(const std::vector<IdentifierAssociation>& reco
 }
 
 const std::string kTax = "typed_privacy_field:TAX_OFFICE:complete";
-const std::string kSigner(privacy_layout_fields::SIGNATURE_COLUMN_CONTEXT);
+// The signed name is a signature person, whose record replaces the
+// signer-column record of the same cell.
+const std::string kSigner = "typed_privacy_field:NAME:signature_person_block";
 
 TEST(LayoutFields, SwitchMatrix) {
   ASSERT_TRUE(all_on().tax_office());
@@ -91,10 +93,15 @@ TEST(LayoutFields, SwitchMatrix) {
 
 TEST(LayoutFields, GivenCellsReachTheSignerPassOnly) {
   const std::vector<FieldToken> tokens = page();
-  // Cells without the name row: no signer record; the tax pass reads its own.
+  // Cells without the name row: no signer-column record, while the tax pass
+  // and the signature persons read their own cells.
   std::vector<VisualCell> cells = privacy_layout_fields::visual_cells(tokens);
   std::erase_if(cells, [](const VisualCell& c) { return c.second.front() == 7; });
-  EXPECT_EQ(contexts(layout_fields(tokens, all_on(), cells)), std::vector<std::string>{kTax});
+  EXPECT_EQ(contexts(layout_fields(tokens, all_on(), cells)),
+            (std::vector<std::string>{kTax, kSigner}));
+  std::vector<VisualCell> none;
+  EXPECT_EQ(contexts(layout_fields(tokens, all_on(), none)),
+            (std::vector<std::string>{kTax, kSigner}));
 }
 
 TEST(LayoutFields, OneRecordPerCell) {

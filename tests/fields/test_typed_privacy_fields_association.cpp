@@ -247,16 +247,19 @@ TEST(TypedFieldAssociation, PunctuationTakesItsRowsExtent) {
 }
 
 TEST(TypedFieldAssociation, LayoutRecordsReplaceEqualTypedRecords) {
-  // The signed name is both a typed NAME value and a signer-column value.
+  // The signed name is both a typed NAME value and a signature person.
   Sheet s;
   s.line("Ο Εντολέας", 0, 0, 0);
   s.line("Ο Ανάδοχος", 300, 0, 0);
   s.line("Υπογράφων:", -120, 30, 1);
   const auto name = s.line("Αικ/νη Σταθάκη", 0, 30, 1);
   const std::vector<IdentifierAssociation> records = associate_typed_fields(s.tokens, {});
-  EXPECT_EQ(records, (std::vector<IdentifierAssociation>{
-                         {FindingType::NAME, U"Αικ/νη Σταθάκη", name,
-                          std::string(privacy_layout_fields::SIGNATURE_COLUMN_CONTEXT)}}));
+  std::vector<TokenBox> boxes;
+  for (std::size_t i : name) boxes.push_back(*s.tokens[i].box);
+  EXPECT_EQ(records,
+            (std::vector<IdentifierAssociation>{{FindingType::NAME, U"Αικ/νη Σταθάκη", name,
+                                                 "typed_privacy_field:NAME:signature_person_block",
+                                                 std::nullopt, std::nullopt, boxes}}));
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ const std::vector<Field>& expected() {
       {"NAME", "Μαρία Οικονόμου", "typed_privacy_field:NAME"},
       {"ADDRESS", "Οδός Πατησίων 25 Κυψέλη", "typed_privacy_field:ADDRESS"},
       {"TAX_OFFICE", "Α\u0384 ΑΘΗΝΩΝ", "typed_privacy_field:TAX_OFFICE:complete"},
-      {"NAME", "Χαρ/μπος Λαμπρόπουλος", "typed_privacy_field:NAME:signature_column"},
-      {"NAME", "Αικ/νη Σταθάκη", "typed_privacy_field:NAME:signature_column"},
+      {"NAME", "Χαρ/μπος Λαμπρόπουλος", "typed_privacy_field:NAME:signature_person_block"},
+      {"NAME", "Αικ/νη Σταθάκη", "typed_privacy_field:NAME:signature_person_block"},
   };
   return fields;
 }

@@ -17,14 +17,7 @@ using privacy_layout_fields::LayoutCropReader;
 using privacy_layout_fields::recover_layout_words;
 
 TsvRow row(const std::string& text, int left = 0, int top = 0, int width = 10, int height = 10) {
-  TsvRow r;
-  r.level = 5;
-  r.text = text;
-  r.left = left;
-  r.top = top;
-  r.width = width;
-  r.height = height;
-  return r;
+  return fixtures::tsv_word(text, left, top, width, height);
 }
 
 // A reader that records each call (crop size and language) and answers by
@@ -37,6 +30,16 @@ struct FakeReader {
       calls.push_back(std::to_string(crop.width()) + "x" + std::to_string(crop.height()) + " " +
                       std::string(lang));
       return answers[std::string(lang)];
+    };
+  }
+  // The signature-word re-read at the end: records its modes and answers
+  // `signature_text`.
+  std::string signature_text;
+  std::vector<int> signature_calls;
+  signature_person_fields::CropTextReader signature() {
+    return [this](const Image&, PageSegMode psm) {
+      signature_calls.push_back(static_cast<int>(psm));
+      return signature_text;
     };
   }
 };
@@ -57,7 +60,7 @@ TEST(LayoutWordRereads, TaxAcronymTriggers) {
   for (const Case& c : cases) {
     FakeReader fake;
     const std::vector<OcrWord> words{ocr_word(c.text, 100, 50, 60, 20)};
-    EXPECT_EQ(recover_layout_words(kPage, words, fake.reader()), words);
+    EXPECT_EQ(recover_layout_words(kPage, words, fake.reader(), fake.signature()), words);
     EXPECT_EQ(fake.calls.size(), c.trigger ? 2u : 0u) << c.text;
   }
 }
@@ -97,7 +100,7 @@ TEST(LayoutWordRereads, SignerWordTriggers) {
   for (const Case& c : cases) {
     FakeReader fake;
     const std::vector<OcrWord> words = signer_page(c.first, c.second);
-    EXPECT_EQ(recover_layout_words(kPage, words, fake.reader()), words);
+    EXPECT_EQ(recover_layout_words(kPage, words, fake.reader(), fake.signature()), words);
     EXPECT_EQ(fake.calls.size(), c.calls) << c.first;
   }
 }
@@ -109,7 +112,7 @@ TEST(LayoutWordRereads, AWordOfSeveralCandidatesIsReadOnce) {
                                    ocr_word("Ο Εργοδότης", 420, 20, 100, 20, {1, 1, 3}),
                                    ocr_word("Χαράλαμπος", 220, 80, 100, 20, {2, 1, 1})};
   FakeReader fake;
-  EXPECT_EQ(recover_layout_words(kPage, words, fake.reader()), words);
+  EXPECT_EQ(recover_layout_words(kPage, words, fake.reader(), fake.signature()), words);
   EXPECT_EQ(fake.calls.size(), 2u);
 }
 
@@ -130,7 +133,7 @@ TEST(LayoutWordRereads, CropsPadTheWordWithinTheImage) {
     fake.answers["ell"] = {row("Δ.Ο.Υ.:", 0, 0, 7, 8)};
     fake.answers["ell+eng"] = fake.answers["ell"];
     const std::vector<OcrWord> out =
-        recover_layout_words(kPage, std::vector<OcrWord>{c.word}, fake.reader());
+        recover_layout_words(kPage, std::vector<OcrWord>{c.word}, fake.reader(), fake.signature());
     const std::string size =
         std::to_string(c.right - c.left) + "x" + std::to_string(c.bottom - c.top);
     EXPECT_EQ(fake.calls, (std::vector<std::string>{size + " ell", size + " ell+eng"}));
@@ -164,7 +167,8 @@ TEST(LayoutWordRereads, TwoAgreeingValidReadingsReplaceTheWord) {
     const std::vector<OcrWord> words{ocr_word("Πριν", 10, 50, 40, 20, {1, 1, 1}),
                                      ocr_word("A.O.Y.:", 100, 50, 60, 20, {3, 2, 1}),
                                      ocr_word("ΑΘΗΝΩΝ", 170, 50, 60, 20, {3, 2, 1})};
-    const std::vector<OcrWord> out = recover_layout_words(kPage, words, fake.reader());
+    const std::vector<OcrWord> out =
+        recover_layout_words(kPage, words, fake.reader(), fake.signature());
     ASSERT_EQ(out.size(), c.texts.size() + 2) << c.what;
     EXPECT_EQ(out.front(), words.front());
     EXPECT_EQ(out.back(), words.back());
@@ -180,7 +184,7 @@ TEST(LayoutWordRereads, TwoAgreeingValidReadingsReplaceTheWord) {
   fake.answers["ell"] = {row("Δ.Ο.Υ.:", 5, 2, 50, 16)};
   fake.answers["ell+eng"] = {row("Δ.Ο.Υ.:", 9, 9, 1, 1)};
   EXPECT_EQ(recover_layout_words(kPage, std::vector<OcrWord>{ocr_word("A.O.Y.:", 100, 50, 60, 20)},
-                                 fake.reader()),
+                                 fake.reader(), fake.signature()),
             (std::vector<OcrWord>{ocr_word("Δ.Ο.Υ.:", 101, 48, 50, 16)}));
 }
 
@@ -192,18 +196,33 @@ TEST(LayoutWordRereads, SignerReadingsMustBeSignerValues) {
   std::vector<OcrWord> expected = words;
   // Crop left floor(20 - 4) = 16, top floor(80 - 4) = 76.
   expected[4] = ocr_word("Χαρ/μπος", 20, 79, 100, 18, {2, 1, 1});
-  EXPECT_EQ(recover_layout_words(kPage, words, fake.reader()), expected);
+  EXPECT_EQ(recover_layout_words(kPage, words, fake.reader(), fake.signature()), expected);
 
   fake.answers["ell"] = fake.answers["ell+eng"] = {row("Χαράλαμπος")};
-  EXPECT_EQ(recover_layout_words(kPage, words, fake.reader()), words);
+  EXPECT_EQ(recover_layout_words(kPage, words, fake.reader(), fake.signature()), words);
+}
+
+TEST(LayoutWordRereads, SignatureWordsAreReadLast) {
+  // «Γlος Σταθάκη»: no tax acronym, no capitalised signer word, but a
+  // misread abbreviation with its surname, which the signature re-read
+  // repairs on the words that the layout re-read returned.
+  FakeReader fake;
+  fake.signature_text = "Γ/ος\n\f";
+  const std::vector<OcrWord> words = signer_page("Γlος", "Σταθάκη");
+  std::vector<OcrWord> expected = words;
+  expected[4].text = "Γ/ος";
+  EXPECT_EQ(recover_layout_words(kPage, words, fake.reader(), fake.signature()), expected);
+  EXPECT_TRUE(fake.calls.empty());
+  EXPECT_EQ(fake.signature_calls, (std::vector<int>{6, 7}));
 }
 
 TEST(LayoutWordRereads, NoTriggerNoEngine) {
   FakeReader fake;
-  EXPECT_TRUE(recover_layout_words(kPage, std::vector<OcrWord>{}, fake.reader()).empty());
+  EXPECT_TRUE(
+      recover_layout_words(kPage, std::vector<OcrWord>{}, fake.reader(), fake.signature()).empty());
   const std::vector<OcrWord> words{ocr_word("Κείμενο", 10, 10, 60, 20),
                                    ocr_word("A.O.Y.", 80, 10, 50, 20)};
-  EXPECT_EQ(recover_layout_words(kPage, words, fake.reader()), words);
+  EXPECT_EQ(recover_layout_words(kPage, words, fake.reader(), fake.signature()), words);
   EXPECT_TRUE(fake.calls.empty());
 }
 
@@ -214,9 +233,9 @@ TEST(LayoutWordRereads, CancellationStopsAtTheFirstPoll) {
   FakeReader fake;
   EXPECT_THROW(
       recover_layout_words(kPage, std::vector<OcrWord>{ocr_word("A.O.Y.:", 100, 50, 60, 20)},
-                           fake.reader()),
+                           fake.reader(), fake.signature()),
       AnalysisCancelled);
-  EXPECT_THROW(recover_layout_words(kPage, std::vector<OcrWord>{}, fake.reader()),
+  EXPECT_THROW(recover_layout_words(kPage, std::vector<OcrWord>{}, fake.reader(), fake.signature()),
                AnalysisCancelled);
   EXPECT_TRUE(fake.calls.empty());
 }

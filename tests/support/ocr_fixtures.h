@@ -28,4 +28,16 @@ inline PixelView pixel_view(const Image& image) {
   return {image.data(), image.width(), image.height(), image.channels(), image.stride()};
 }
 
+// One word row of the engine's table (level 5), in crop pixels.
+inline TsvRow tsv_word(std::string text, int left, int top, int width, int height) {
+  TsvRow r;
+  r.level = 5;
+  r.text = std::move(text);
+  r.left = left;
+  r.top = top;
+  r.width = width;
+  r.height = height;
+  return r;
+}
+
 }  // namespace quorvel::fixtures
