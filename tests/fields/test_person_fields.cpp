@@ -17,7 +17,7 @@ namespace {
 
 // Rows 40 pixels apart, words 20 high: a label, a separator and the value's
 // words, each word placed after the one before it.
-struct RowSpec {
+struct FormRow {
   std::vector<std::string> label = {"Ονοματεπώνυμο"};
   std::string separator = ":";
   std::vector<std::string> value = {"Γεώργιος", "Παπαδόπουλος"};
@@ -33,33 +33,33 @@ OcrWord word(std::string text, int left, int top, int width, int row) {
 // Label words 150 wide with gaps of 10, a separator 5 after the label (6
 // wide for a colon, 12 for a digit and colon), value words 90 wide with
 // gaps of 10 starting 8 after the separator.
-std::vector<OcrWord> row_words(const RowSpec& spec, int r) {
+std::vector<OcrWord> row_words(const FormRow& line, int r) {
   const int top = 100 + 40 * r;
   std::vector<OcrWord> row;
   int x = kLeft;
-  for (const std::string& l : spec.label) {
+  for (const std::string& l : line.label) {
     row.push_back(word(l, x, top, 150, r));
     x += 160;
   }
   x -= 5;
-  row.push_back(word(spec.separator, x, top, spec.separator.size() == 1 ? 6 : 12, r));
+  row.push_back(word(line.separator, x, top, line.separator.size() == 1 ? 6 : 12, r));
   x += 20;
-  for (const std::string& v : spec.value) {
+  for (const std::string& v : line.value) {
     row.push_back(word(v, x, top, 90, r));
     x += 100;
   }
   return row;
 }
 
-const RowSpec kIntact{};
-const RowSpec kDamaged{.separator = "1:"};
+const FormRow kIntact{};
+const FormRow kDamaged{.separator = "1:"};
 
 using Rows = std::vector<std::vector<OcrWord>>;
 
-Rows form(const std::vector<RowSpec>& specs) {
+Rows form(const std::vector<FormRow>& lines) {
   Rows rows;
-  for (std::size_t r = 0; r < specs.size(); ++r)
-    rows.push_back(row_words(specs[r], static_cast<int>(r)));
+  for (std::size_t r = 0; r < lines.size(); ++r)
+    rows.push_back(row_words(lines[r], static_cast<int>(r)));
   return rows;
 }
 
@@ -234,24 +234,24 @@ TEST(UncertainSeparators, SeparatorClasses) {
                                            {"١:", false},
                                            {":", false}}) {
     SCOPED_TRACE(separator);
-    const Rows rows = form({kIntact, RowSpec{.separator = separator}, kIntact});
+    const Rows rows = form({kIntact, FormRow{.separator = separator}, kIntact});
     EXPECT_EQ(groups(rows), damaged ? kFound : Groups{});
   }
   // A damaged-looking token one pixel wider than 0.65 of its height.
   EXPECT_TRUE(middle_row([](Rows& r) { r[1][1].width = 14; }).empty());
   // A fullwidth colon is intact and supports.
-  EXPECT_EQ(groups(form({RowSpec{.separator = "\uFF1A"}, kDamaged, kIntact})), kFound);
+  EXPECT_EQ(groups(form({FormRow{.separator = "\uFF1A"}, kDamaged, kIntact})), kFound);
 }
 
 TEST(UncertainSeparators, LabelsAndValues) {
   struct Case {
     std::string name;
-    RowSpec middle;
+    FormRow middle;
     Groups expected;
     // The value reads as a name: a later test rejects it.
     bool name_shaped = true;
   };
-  const RowSpec father{.label = {"Όνομα", "Πατρός"}, .separator = ":", .value = {"Νικόλαος"}};
+  const FormRow father{.label = {"Όνομα", "Πατρός"}, .separator = ":", .value = {"Νικόλαος"}};
   const std::vector<Case> cases = {
       {"no separator: the name's first word is no separator",
        {.separator = "Γεώργιος", .value = {"Παπαδόπουλος"}},
@@ -283,7 +283,7 @@ TEST(UncertainSeparators, LabelsAndValues) {
   }
   // The one-word label "Όνομα" leaves "Πατρός 1: Νικόλαος" as its value,
   // which is no name; the two-word label then gives the entry.
-  const RowSpec damaged_father{
+  const FormRow damaged_father{
       .label = {"Όνομα", "Πατρός"}, .separator = "1:", .value = {"Γεώργιος"}};
   EXPECT_EQ(groups(form({father, damaged_father, father})), (Groups{{1, 3}}));
 }

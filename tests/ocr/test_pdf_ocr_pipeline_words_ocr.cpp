@@ -8,6 +8,7 @@
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
 #include "pdf/pdf_engine.h"
+#include "support/form_fixtures.h"
 #include "support/pdf_fixtures.h"
 
 namespace quorvel {
@@ -25,20 +26,6 @@ fs::path iban_pdf(const fs::path& path) {
   page.content = doc.text(72, 770, 12, "Στοιχεία λογαριασμού του δικαιούχου") +
                  doc.text(72, 745, 12, "IBAN: GR16 0110 1250 0000 0001 2300 695") +
                  doc.text(72, 720, 12, "Τράπεζα: Εθνική Τράπεζα της Ελλάδος");
-  doc.add_page(page);
-  doc.save(path);
-  return path;
-}
-
-// A signer block whose left name starts with a full given name: the page
-// OCR's first word of that cell is re-read on its crop.
-fs::path signer_pdf(const fs::path& path) {
-  FixtureDoc doc;
-  PageSpec page;
-  page.media_box = {0, 0, 595, 842};
-  page.content = doc.text(100, 700, 12, "Ο Εντολέας") + doc.text(400, 700, 12, "Ο Ανάδοχος") +
-                 doc.text(100, 650, 12, "Χαράλαμπος Λαμπρόπουλος") +
-                 doc.text(400, 650, 12, "Αικ/νη Σταθάκη");
   doc.add_page(page);
   doc.save(path);
   return path;
@@ -89,8 +76,11 @@ TEST(PageOcr, DamagedIbanIsReadAgainOnItsCrop) {
 }
 
 TEST(PageOcr, LayoutWordsAreReadAgainAfterTheLabelledLines) {
+  // The left name starts with a full given name: the page OCR's first word
+  // of that cell is re-read on its crop.
   TempDir dir;
-  const auto doc = pdf::Document::open(signer_pdf(dir / "signers.pdf"));
+  const auto doc = pdf::Document::open(
+      fixtures::signer_block_pdf(dir / "signers.pdf", "Χαράλαμπος Λαμπρόπουλος"));
   const Image image = render_page_to_image(doc.load_page(0));
   const std::vector<OcrWord> labelled = recover_labeled_ocr(
       image, words_from_table(ocr_table(image, DEFAULT_OCR_LANG, PageSegMode::SingleBlock)));

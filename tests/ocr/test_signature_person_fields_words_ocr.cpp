@@ -9,33 +9,19 @@
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
 #include "pdf/pdf_engine.h"
+#include "support/form_fixtures.h"
 #include "support/pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::FixtureDoc;
-using fixtures::PageSpec;
 using fixtures::TempDir;
-
-// Two facing party headings with an abbreviated given name and a surname
-// under each; «Γ/ος» is too short for a plain signer value.
-fs::path signer_block_pdf(const fs::path& path) {
-  FixtureDoc doc;
-  PageSpec page;
-  page.media_box = {0, 0, 595, 842};
-  page.content = doc.text(100, 700, 12, "Ο Εντολέας") + doc.text(400, 700, 12, "Ο Ανάδοχος") +
-                 doc.text(100, 650, 12, "Γ/ος Παπαδόπουλος") +
-                 doc.text(400, 650, 12, "Αικ/νη Σταθάκη");
-  doc.add_page(page);
-  doc.save(path);
-  return path;
-}
 
 TEST(SignaturePeopleOcr, BothPersonsOfARenderedSignerBlock) {
   TempDir dir;
-  const auto doc = pdf::Document::open(signer_block_pdf(dir / "signers.pdf"));
+  const auto doc =
+      pdf::Document::open(fixtures::signer_block_pdf(dir / "signers.pdf", "Γ/ος Παπαδόπουλος"));
   const Image image = render_page_to_image(doc.load_page(0));
   const OcrEvidence words = ocr_words(image);
   const std::vector<FieldToken> tokens = privacy_layout_fields::word_tokens(words);

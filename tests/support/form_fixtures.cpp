@@ -136,4 +136,17 @@ FormRead read_form(const std::filesystem::path& pdf) {
   return out;
 }
 
+std::filesystem::path signer_block_pdf(const std::filesystem::path& path,
+                                       std::string_view left_name) {
+  FixtureDoc doc;
+  PageSpec page;
+  page.media_box = {0, 0, 595, 842};
+  page.content = doc.text(100, 700, 12, "Ο Εντολέας") + doc.text(400, 700, 12, "Ο Ανάδοχος") +
+                 doc.text(100, 650, 12, std::string(left_name)) +
+                 doc.text(400, 650, 12, "Αικ/νη Σταθάκη");
+  doc.add_page(page);
+  doc.save(path);
+  return path;
+}
+
 }  // namespace quorvel::fixtures

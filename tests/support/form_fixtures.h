@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "detectors/identifier_association.h"
@@ -57,6 +58,12 @@ std::filesystem::path tax_office_form_pdf(const std::filesystem::path& path,
 //   (100, 560) "Ο Εντολέας" and (350, 560) "Ο Ανάδοχος", under them
 //   (100, 520) "[Χαρ/μπος Λαμπρόπουλος]" and (350, 520) "[Αικ/νη Σταθάκη]"
 std::filesystem::path typed_form_pdf(const std::filesystem::path& path, const FormPage& page = {});
+
+// A signer block alone, 12 pt: (100, 700) "Ο Εντολέας" and (400, 700)
+// "Ο Ανάδοχος", under them (100, 650) `left_name` and (400, 650)
+// "Αικ/νη Σταθάκη".
+std::filesystem::path signer_block_pdf(const std::filesystem::path& path,
+                                       std::string_view left_name);
 
 // A form of colon labels, one value each:
 //   (72, 760)  "Ονοματεπώνυμο:" and at x 200 "[Γεώργιος Νικολάου]", under the
