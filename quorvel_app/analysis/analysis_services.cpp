@@ -1,9 +1,50 @@
 #include "analysis/analysis_services.h"
 
+#include "analysis/vezizeor_analysis.h"
+#include "export/confirmed_export.h"
 #include "money/structured_ocr_recovery.h"
+#include "ocr/ocr_cache.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/source_version.h"
 
 namespace quorvel {
+
+namespace {
+
+// Runs `read` over a cache run of the file's current version and publishes
+// the run's words only when the file still has that version afterwards.
+template <typename Read>
+auto through_shared_cache(const std::filesystem::path& input_path, const Read& read) {
+  OcrCache::Run run(shared_ocr_cache(), document_version(input_path));
+  auto result = read(run);
+  if (document_version(input_path) == run.source_version()) run.commit();
+  return result;
+}
+
+std::map<int, std::vector<OcrFinding>> rescan_pages(const std::filesystem::path& input_path,
+                                                    const std::vector<int>& pages,
+                                                    const DetectionOptions& options,
+                                                    const std::optional<NameTargets>& name_targets,
+                                                    int dpi, std::string_view lang) {
+  const PageScanResults scanned = through_shared_cache(input_path, [&](OcrCache::Run& run) {
+    return dual_pass_ocr_scan(input_path, pages, options, name_targets, dpi, lang, {}, {},
+                              PageScanServices{}, &run);
+  });
+  std::map<int, std::vector<OcrFinding>> by_page;
+  for (const auto& [page, found] : scanned) {
+    by_page[page].assign(found.begin(), found.end());
+  }
+  return by_page;
+}
+
+std::map<int, std::vector<OcrFinding>> redetect_stamps(const std::filesystem::path& input_path,
+                                                       const std::vector<int>& pages, int dpi) {
+  return through_shared_cache(input_path, [&](OcrCache::Run& run) {
+    return stamp_ocr_findings_by_page(input_path, pages, dpi, &run);
+  });
+}
+
+}  // namespace
 
 void install_analysis_services() {
   set_cell_recovery(
@@ -12,6 +53,10 @@ void install_analysis_services() {
         options.lang = lang;
         return structured_ocr_recovery::recover_cells(image, words, options);
       });
+  ResolutionServices services = resolution_services();
+  services.dual_pass_ocr_scan = rescan_pages;
+  services.stamp_ocr_findings_by_page = redetect_stamps;
+  install_resolution_services(std::move(services));
 }
 
 }  // namespace quorvel

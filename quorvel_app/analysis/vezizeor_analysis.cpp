@@ -4,7 +4,26 @@
 #include <cmath>
 #include <variant>
 
+#include "analysis/pdf_ocr_pipeline_detect.h"
+
 namespace quorvel {
+
+// ---------------------------------------------------------------- OCR page detector
+
+std::vector<OcrFinding> detect_ocr_page(std::span<const OcrWord> words,
+                                        const DetectionOptions& options,
+                                        const std::optional<NameTargets>& name_targets,
+                                        int page_number) {
+  return find_ocr_findings(std::vector<OcrWord>(words.begin(), words.end()), options,
+                           name_targets ? &*name_targets : nullptr, page_number);
+}
+
+std::vector<OcrFinding> detect_ocr_coverage(std::span<const OcrWord> words,
+                                            const DetectionOptions& options,
+                                            const NameTargets& targets, int page_number) {
+  return find_ocr_findings(std::vector<OcrWord>(words.begin(), words.end()), options, &targets,
+                           page_number, OcrDetectFlags{.explicit_name_targets = false});
+}
 
 // ---------------------------------------------------------------- pass gates
 

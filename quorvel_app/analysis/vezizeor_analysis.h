@@ -89,14 +89,22 @@ AnalysisFindings<Finding> judge_ocr_discoveries(std::span<const Finding> held,
 
 // ---------------------------------------------------------------- page OCR scan
 
-// The page service of the OCR scan that comes from a later stage, required.
+// The OCR page detector (find_ocr_findings) over one page's words with the
+// user's name targets, as the page OCR scan calls it.
+std::vector<OcrFinding> detect_ocr_page(std::span<const OcrWord> words,
+                                        const DetectionOptions& options,
+                                        const std::optional<NameTargets>& name_targets,
+                                        int page_number);
+
+// The page service of the OCR scan: the real detector unless a caller (a
+// test) replaces it; a scan without one refuses to run.
 struct PageScanServices {
   // Every enabled OCR detector over one page's words, with the user's name
   // targets: the page's OCR findings, pixel boxes.
   std::function<std::vector<OcrFinding>(
       std::span<const OcrWord> words, const DetectionOptions& options,
       const std::optional<NameTargets>& name_targets, int page_number)>
-      find_ocr_findings;
+      find_ocr_findings = detect_ocr_page;
 };
 
 // The neighbours that every OCR finding of a page carries: the page's word
@@ -153,6 +161,12 @@ using CoverageOcrDetector = std::function<std::vector<OcrFinding>(
     std::span<const OcrWord> words, const DetectionOptions& options, const NameTargets& targets,
     int page_number)>;
 
+// The OCR page detector (find_ocr_findings) with `targets` as name targets
+// that are not the user's own.
+std::vector<OcrFinding> detect_ocr_coverage(std::span<const OcrWord> words,
+                                            const DetectionOptions& options,
+                                            const NameTargets& targets, int page_number);
+
 struct NameCoverageInputs {
   // One pair per native page, in page order: the text-layer text the native
   // detectors saw, and the page index.
@@ -167,8 +181,8 @@ struct NameCoverageInputs {
   const CoverageIndex::OcrByPage* ocr_by_page = nullptr;
   int dpi = DEFAULT_DPI;
   std::optional<std::string> source_version;
-  // Required when there are scanned pages.
-  CoverageOcrDetector detect_ocr_page;
+  // The detector of the scanned pages; a caller (a test) may replace it.
+  CoverageOcrDetector detect_ocr_page = detect_ocr_coverage;
 };
 
 // The repeats of the names found in context, appended to `findings` as NAME
@@ -221,7 +235,8 @@ void extend_occurrence_record(
     const std::vector<Finding>& findings, CoverageIndex::OcrByPage& occurrence_ocr_by_page,
     std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page,
     const std::optional<NameTargets>& name_targets, const DetectionOptions& options, int dpi,
-    const std::optional<std::string>& source_version, const CoverageOcrDetector& detect_ocr_page);
+    const std::optional<std::string>& source_version,
+    const CoverageOcrDetector& detect_ocr_page = detect_ocr_coverage);
 
 // Whether a page's record holds a mixed-script person span.
 bool has_mixed_person_span(std::span<const OcrFinding> record);

@@ -1,60 +1,84 @@
-// The services installed into the page OCR: after set-up, a full-page OCR
-// ends with the financial-column cell recovery.
+#include "analysis/analysis_services.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
-#include "analysis/analysis_services.h"
-#include "ocr/pdf_ocr_pipeline.h"
-#include "support/statement_fixtures.h"
+#include "analysis/vezizeor_analysis.h"
+#include "export/confirmed_export.h"
+#include "lexicons/lexicons.h"
+#include "pdf/source_version.h"
+#include "support/image_fixtures.h"
+#include "support/scanned_fixtures.h"
+#include "support/test_files.h"
 
 namespace quorvel {
 namespace {
 
-// A page OCR that misses one amount of the money column: the words reach
-// `step` without it.
-void miss(const std::string& text, CellRecoveryStep step) {
-  set_cell_recovery(
-      [text, step](const Image& image, const std::vector<OcrWord>& words, std::string_view lang) {
-        std::vector<OcrWord> kept;
-        for (const OcrWord& w : words) {
-          if (w.text != text) kept.push_back(w);
-        }
-        return step ? step(image, kept, lang) : OcrEvidence(std::move(kept));
-      });
-}
+namespace fs = std::filesystem;
 
-std::vector<std::string> recovered_texts(const std::vector<OcrWord>& words) {
-  std::vector<std::string> texts;
-  for (const OcrWord& w : words) {
-    if (w.recovery) texts.push_back(w.text);
+// Installs the analysis services for one test and puts the previous export
+// services back afterwards.
+class InstalledServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    previous_ = resolution_services();
+    install_analysis_services();
   }
-  return texts;
+  void TearDown() override {
+    install_resolution_services(std::move(previous_));
+    set_resource_dir_for_tests({});
+  }
+  fixtures::TempDir dir_;
+  ResolutionServices previous_;
+};
+
+bool overlaps(const Box& a, const std::array<double, 4>& b) {
+  return a.x0 < b[2] && b[0] < a.x1 && a.y0 < b[3] && b[1] < a.y1;
 }
 
-TEST(AnalysisServices, PageOcrReadsAMissedCellOnceInstalled) {
-  const Image image = fixtures::scanned_statement(fixtures::statement_rows());
-  // Before set-up the page OCR stops at its own words.
-  ASSERT_FALSE(cell_recovery());
-  miss("1.005,10", nullptr);
-  const OcrEvidence bare = ocr_words(image);
-  EXPECT_TRUE(recovered_texts(bare).empty());
-  EXPECT_EQ(std::count_if(bare.begin(), bare.end(),
-                          [](const OcrWord& w) { return w.text == "1.005,10"; }),
-            0);
+// A confirmed finding of a scanned page without a box is found again by the
+// installed OCR re-scan and painted where the page shows it.
+TEST_F(InstalledServices, TheExportPaintsAScannedValueWithoutABoxThroughTheOcrRescan) {
+  const fixtures::ScannedCorpus scan = fixtures::scanned_copy_pdf(
+      fixtures::scanned_corpus_pdf(dir_.path() / "native.pdf", 3), dir_.path() / "scan.pdf");
+  const auto value = std::find_if(scan.values.begin(), scan.values.end(), [](const auto& v) {
+    return v.page > 0 && v.type == FindingType::AFM;
+  });
+  ASSERT_NE(value, scan.values.end());
+  Finding f(value->type, value->text, value->page, "regex");
+  f.source_version = document_version(scan.pdf);
 
-  install_analysis_services();
-  install_analysis_services();  // a second call changes nothing
-  const CellRecoveryStep installed = cell_recovery();
-  ASSERT_TRUE(installed);
-  miss("1.005,10", installed);
-  const OcrEvidence words = ocr_words(image);
-  set_cell_recovery(installed);
-  EXPECT_EQ(recovered_texts(words), std::vector<std::string>{"1.005,10"});
-  EXPECT_EQ(words.size(), bare.size() + 1);
-  EXPECT_TRUE(std::equal(bare.begin(), bare.end(), words.begin()));
+  const std::vector<PaintTarget> targets = resolve_targets(scan.pdf, {f});
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].reason, PaintStatus::resolved) << value->text;
+  ASSERT_FALSE(targets[0].boxes.empty());
+  EXPECT_TRUE(std::any_of(targets[0].boxes.begin(), targets[0].boxes.end(),
+                          [&](const Box& b) { return overlaps(b, value->pixel_box); }));
+}
+
+// A stamp confirmed without its box is found again by the installed stamp
+// detection and painted over the stamp image.
+TEST_F(InstalledServices, TheExportPaintsAStampWithoutABoxThroughTheStampRedetection) {
+  const fs::path pdf = fixtures::stamp_image_pdf(dir_.path() / "stamp.pdf", {});
+  const StampImagesByPage stamps = find_stamp_images_by_page(pdf, std::vector<int>{0});
+  ASSERT_EQ(stamps.at(0).size(), 1u);
+  Finding f = stamps.at(0)[0].finding;  // no box: the export must find it again
+  f.source_version = document_version(pdf);
+
+  const std::vector<PaintTarget> targets = resolve_targets(pdf, {f});
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].reason, PaintStatus::resolved);
+  // The stamp image spans (400, 60)-(500, 140) points on an 842-point page.
+  const double s = DEFAULT_DPI / 72.0;
+  const std::array<double, 4> stamp{400 * s, (842 - 140) * s, 500 * s, (842 - 60) * s};
+  ASSERT_EQ(targets[0].boxes.size(), 1u);
+  const Box& b = targets[0].boxes[0];
+  EXPECT_LE(b.x0, stamp[0]);
+  EXPECT_LE(b.y0, stamp[1]);
+  EXPECT_GE(b.x1, stamp[2]);
+  EXPECT_GE(b.y1, stamp[3]);
 }
 
 }  // namespace

@@ -240,6 +240,7 @@ TEST(NameCoverageFindings, ScannedPagesWithoutADetectorAreAnError) {
   std::vector<Finding> findings = {name("Γεώργιος Παπαδόπουλος", 1, "ner")};
   NameCoverageInputs inputs;
   inputs.scanned_words_by_page = scanned;
+  inputs.detect_ocr_page = nullptr;
   EXPECT_THROW(add_name_coverage_findings(findings, inputs), std::logic_error);
 }
 

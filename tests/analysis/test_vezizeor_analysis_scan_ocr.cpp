@@ -159,9 +159,11 @@ TEST_F(PageOcrScan, AllNumbersHoldsTheFindingsToThePage) {
 }
 
 TEST_F(PageOcrScan, WithoutAPageDetectorTheScanRefusesToRun) {
-  EXPECT_THROW(dual_pass_ocr_scan(path_, {0}, afm_only(), std::nullopt, 200, DEFAULT_OCR_LANG, {},
-                                  {}, PageScanServices{}),
-               std::logic_error);
+  PageScanServices none;
+  none.find_ocr_findings = nullptr;
+  EXPECT_THROW(
+      dual_pass_ocr_scan(path_, {0}, afm_only(), std::nullopt, 200, DEFAULT_OCR_LANG, {}, {}, none),
+      std::logic_error);
 }
 
 }  // namespace
