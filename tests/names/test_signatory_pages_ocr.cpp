@@ -6,11 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "base/image.h"
-#include "base/text.h"
 #include "names/entity_spans.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
@@ -76,19 +74,8 @@ TEST(SignatoryPagesOcr, ThePrintedNameUnderTheSecretaryOnTextAndOcrTokens) {
   // OCR tokens, one row per line as the OCR adapter makes them: the
   // resolver's last step adds the name, its parts padded by 5 pixels.
   const std::vector<OcrWord> words = ocr_words(image);
-  std::vector<entity_spans::Token> tokens;
-  const std::vector<std::vector<OcrWord>> lines = group_words_by_line(words);
-  for (std::size_t li = 0; li < lines.size(); ++li) {
-    for (const OcrWord& w : lines[li]) {
-      tokens.push_back({text::to_u32(w.text),
-                        TokenBox{double(w.left), double(w.top), double(w.left + w.width),
-                                 double(w.top + w.height)},
-                        static_cast<std::int64_t>(li),
-                        {std::get<0>(w.line_key), std::get<1>(w.line_key)}});
-    }
-  }
   const std::vector<entity_spans::FindingPtr> resolved =
-      entity_spans::resolve(tokens, {}, {.company = false, .padding = 5});
+      entity_spans::resolve(entity_spans::ocr_tokens(words), {}, {.company = false, .padding = 5});
   ASSERT_EQ(resolved.size(), 1u);
   EXPECT_EQ(resolved[0]->text, kSigner);
   EXPECT_EQ(resolved[0]->confidence(), Confidence::REVIEW);
