@@ -21,7 +21,9 @@ std::vector<IdentifierAssociation> layout_fields(
   if (options.names || options.en_names) {
     const std::vector<FieldToken> framed = tax_office_fields::frame_tokens(tokens, frame);
     const std::vector<VisualCell> page_cells = cells ? *cells : visual_cells(framed);
-    std::vector<IdentifierAssociation> signers = signature_fields(framed, page_cells);
+    // The persons' value boxes come back from the frame into device space.
+    std::vector<IdentifierAssociation> signers =
+        tax_office_fields::device_records(signature_fields(framed, page_cells), frame);
     records.insert(records.end(), std::make_move_iterator(signers.begin()),
                    std::make_move_iterator(signers.end()));
   }

@@ -9,7 +9,8 @@
 //
 // Frames. Token boxes are in device space and `frame` is the page's reading
 // frame (the identity for OCR words and upright pages). Cells, when given,
-// are in the frame, as the signer columns read them.
+// are in the frame, as the signer columns read them. Value boxes of the
+// records are in device space, like the tokens.
 #pragma once
 
 #include <optional>

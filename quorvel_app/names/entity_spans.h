@@ -139,6 +139,10 @@ std::vector<FindingPtr> contact_fields(std::span<const Token> tokens,
 // resolver supports, so that reading its glyph geometry is worth it.
 bool may_complete_native(std::u32string_view text, const DetectionOptions& options);
 
+// The resolver's tokens of OCR words: the words in the lines of
+// group_words_by_line, each line one row, boxes in render pixels.
+std::vector<Token> ocr_tokens(std::span<const OcrWord> words);
+
 // The resolver over one OCR page. Untouched discoveries come back as they
 // went in; context findings (the page's stamps, boxes in render pixels) are
 // evidence only and never come back; new spans carry their boxes with the

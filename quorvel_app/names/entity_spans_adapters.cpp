@@ -68,10 +68,7 @@ std::vector<Token> native_tokens(const VisualRows& rows) {
 
 }  // namespace
 
-std::vector<OcrFinding> ocr_complete(std::span<const OcrWord> words,
-                                     std::span<const OcrFinding> discoveries,
-                                     const DetectionOptions& options, int page_number,
-                                     std::span<const Finding> context_findings) {
+std::vector<Token> ocr_tokens(std::span<const OcrWord> words) {
   std::vector<Token> tokens;
   const std::vector<std::vector<OcrWord>> lines = group_words_by_line(words);
   for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -83,6 +80,14 @@ std::vector<OcrFinding> ocr_complete(std::span<const OcrWord> words,
                         {std::get<0>(w.line_key), std::get<1>(w.line_key)}});
     }
   }
+  return tokens;
+}
+
+std::vector<OcrFinding> ocr_complete(std::span<const OcrWord> words,
+                                     std::span<const OcrFinding> discoveries,
+                                     const DetectionOptions& options, int page_number,
+                                     std::span<const Finding> context_findings) {
+  const std::vector<Token> tokens = ocr_tokens(words);
 
   // Each discovery as the resolver sees it, its boxes in pixels; the link
   // back is the shared record itself.

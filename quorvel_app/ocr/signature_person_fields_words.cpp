@@ -104,14 +104,12 @@ std::vector<OcrWord> recover_signature_words(const Image& image, std::span<const
     if (!damaged_shape(tokens[i]) || !supported(image, tokens, c)) continue;
     const TokenBox& b = *tokens[i].box;
     const double pad = std::max(3.0, 0.25 * height(b));
-    const int left = std::max(0, static_cast<int>(std::floor(std::max(c.low, b[0] - pad))));
-    const int top = std::max(0, static_cast<int>(std::floor(b[1] - pad)));
-    const int right =
-        std::min(image.width(), static_cast<int>(std::ceil(std::min(c.high, b[2] + pad))));
-    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(b[3] + pad)));
+    const std::optional<PixelRect> r = pixel_rect(image, std::max(c.low, b[0] - pad), b[1] - pad,
+                                                  std::min(c.high, b[2] + pad), b[3] + pad);
+    if (!r) continue;
     std::vector<std::u32string> readings;
     {
-      const Image crop = image.crop(left, top, right, bottom);
+      const Image crop = image.crop((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
       for (PageSegMode psm : kModes) {
         check_cancelled();
         readings.emplace_back(text::strip(text::to_u32(read(crop, psm))));
