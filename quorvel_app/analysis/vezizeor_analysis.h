@@ -26,6 +26,7 @@
 #include "names/name_coverage.h"     // CoverageIndex
 #include "ocr/image_detect.h"        // ImageFinding
 #include "ocr/ocr_cache.h"           // SharedOcrEvidence
+#include "pdf/pdf_engine.h"
 #include "records/detector.h"
 #include "records/ocr_records.h"
 
@@ -223,6 +224,10 @@ void add_native_person_entities(std::vector<Finding>& findings,
                                 std::span<const std::pair<std::u32string, int>> native_page_texts,
                                 const DetectionOptions& options,
                                 const std::filesystem::path& input_path);
+// The same for one open native page and its text, the bound findings
+// returned; no cancellation poll.
+std::vector<Finding> native_person_entities(const pdf::Page& page, std::u32string_view text,
+                                            int page_number, const DetectionOptions& options);
 
 // Extends the OCR occurrence record of the scanned pages with the matches
 // of the coverage targets (the user's targets and the case forms of every
@@ -261,6 +266,14 @@ StampImagesByPage find_stamp_images_by_page(
     const std::filesystem::path& input_path, std::span<const int> page_numbers,
     std::span<const std::pair<int, SharedOcrEvidence>> words_by_page = {});
 
+// The stamp search's records of one open page. `words` are the page's OCR
+// words read at DEFAULT_DPI, or null; without them, the words the search
+// needs are read through `run` when given (at DEFAULT_DPI in
+// DEFAULT_OCR_LANG), else by a page OCR of the search's own.
+std::vector<ImageFinding> find_stamp_images_on_page(const pdf::Page& page, int page_number,
+                                                    const OcrEvidence* words,
+                                                    OcrCache::Run* run = nullptr);
+
 // A stamp box that the search measured on a page `page_height` points tall as
 // shown, back on the page as shown (top-left origin).
 BBox stamp_device_box(const PdfBox& box, double page_height);
@@ -278,5 +291,71 @@ Box stamp_pixel_box(const PdfBox& box, double page_height, int dpi);
 std::map<int, std::vector<OcrFinding>> stamp_ocr_findings_by_page(
     const std::filesystem::path& input_path, std::span<const int> page_numbers, int dpi,
     OcrCache::Run* run = nullptr);
+
+// ---------------------------------------------------------------- phase 1
+
+// The stages of phase 1, in the order they run (numbered from 1).
+enum class AnalysisStage {
+  SOURCE_VERSION = 1,  // the file's version is taken
+  CLASSIFY,            // the pages are classified; cancellation is polled
+  RUN_STATE,           // the page lists and the empty working lists
+  NATIVE_SOURCE,       // the native text layer (only with native pages)
+  NATIVE_TEXT,         // the text detectors over each native page (progress)
+  NATIVE_GEOMETRY,     // first location, glyph money, structured fields
+  NATIVE_NAMES,        // given names and English names bound to the glyphs
+  SCANNED_PAGES,       // render, OCR and detection of each scanned page (progress)
+  CANCEL_CHECK,        // cancellation is polled
+  NAME_COVERAGE,       // repeats of the names found, and the mixed-span replay
+  STAMPS,              // stamp and logo images
+  SECOND_LOCATION,     // cancellation, location over every page, cancellation
+  COMPLETION,          // company and person span completion
+  PERSON_RECOVERY,     // persons in context and trusted native given names
+  MASKS,               // span preference, company filter, de-duplication masks
+  VERSION_CHECK,       // the file must still have the version of stage 1
+  FINAL_LIST,          // the kept findings, stamped with the version
+  ALL_NUMBERS,         // the all-numbers reconciliation
+  NEIGHBORS,           // the OCR word boxes of scanned pages; the result
+};
+
+// How one phase-1 run is carried out; the defaults are those of the program.
+struct AnalysisSettings {
+  // Called on the calling thread as each stage that runs begins (a stage
+  // whose switch is off is not announced).
+  std::function<void(AnalysisStage)> on_stage;
+  // Threads that work on pages at once; 0 or less: one per processor, never
+  // more than the pages of a pass.
+  int workers = 0;
+  // The OCR cache that the scanned pages are read through; null: the
+  // process's shared cache.
+  OcrCache* cache = nullptr;
+  // The OCR page detector of the scanned pages.
+  PageScanServices services;
+};
+
+// Phase 1 of the analysis of the PDF at `input_path`: every native page is
+// read through its text layer and every scanned page rendered at `dpi` and
+// read by page OCR in `lang`, once; the findings of every enabled detector
+// are located, completed across the document, de-duplicated and stamped
+// with the version of the bytes that were analysed, and returned with the
+// scanned pages' unresolved structured regions. Progress is (pages done,
+// pages) after each page, native pages first, always from the calling
+// thread. Raises SourceChangedError when the file changes during the run
+// (at the native text read, or at the closing version check) and
+// AnalysisCancelled when the bound cancel token is set before the location
+// over every page has ended; a later cancel does not stop the run. The
+// scanned pages' words are published to the cache only once the closing
+// version check has passed.
+AnalysisFindings<Finding> analyze_pdf(const std::filesystem::path& input_path,
+                                      const DetectionOptions& options = {},
+                                      const std::optional<NameTargets>& name_targets = std::nullopt,
+                                      int dpi = DEFAULT_DPI,
+                                      std::string_view lang = DEFAULT_OCR_LANG,
+                                      const std::function<void(int, int)>& progress_callback = {});
+AnalysisFindings<Finding> analyze_pdf(const std::filesystem::path& input_path,
+                                      const DetectionOptions& options,
+                                      const std::optional<NameTargets>& name_targets, int dpi,
+                                      std::string_view lang,
+                                      const std::function<void(int, int)>& progress_callback,
+                                      const AnalysisSettings& settings);
 
 }  // namespace quorvel

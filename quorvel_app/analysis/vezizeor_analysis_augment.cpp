@@ -2,6 +2,7 @@
 // held findings do not provably hide.
 #include <algorithm>
 
+#include "analysis/analysis_services.h"
 #include "analysis/vezizeor_analysis.h"
 #include "base/analysis_control.h"
 #include "location/occurrences.h"
@@ -71,6 +72,7 @@ AnalysisFindings<Finding> analyze_pdf_ocr_augment(
     const std::optional<NameTargets>& name_targets, std::vector<Finding> base_findings, int dpi,
     std::string_view lang, const std::function<void(int, int)>& progress,
     const PageScanServices& services, OcrCache& cache) {
+  install_analysis_services();
   const std::string source_version = validate_findings(input_path, base_findings);
   const std::vector<int> native_pages = classify_pdf(input_path).native_page_numbers();
   if (native_pages.empty() || !has_active_detection(options, name_targets)) return {};

@@ -37,6 +37,26 @@ void join_structured_field(std::vector<Finding>& findings, Finding field) {
   }
 }
 
+std::vector<Finding> native_person_entities(const pdf::Page& page, std::u32string_view text,
+                                            int page_number, const DetectionOptions& options) {
+  std::vector<SpanDiscovery> spans;
+  if (options.names) {
+    for (NameEvidence& e : find_first_name_evidence_in_text(text, page_number)) {
+      spans.push_back({std::move(e.finding), static_cast<std::ptrdiff_t>(e.start),
+                       static_cast<std::ptrdiff_t>(e.stop)});
+    }
+  }
+  if (options.en_names) {
+    for (const EnNameSpan& entity : detect_en_ner_spans(text)) {
+      spans.push_back({Finding(FindingType::NAME, entity.name, page_number,
+                               std::string(finding_source::en_ner)),
+                       static_cast<std::ptrdiff_t>(entity.start),
+                       static_cast<std::ptrdiff_t>(entity.end)});
+    }
+  }
+  return bind_native_spans(page, text, spans);
+}
+
 void add_native_person_entities(std::vector<Finding>& findings,
                                 std::span<const std::pair<std::u32string, int>> native_page_texts,
                                 const DetectionOptions& options,
@@ -45,21 +65,7 @@ void add_native_person_entities(std::vector<Finding>& findings,
   const pdf::Document doc = pdf::Document::open(input_path);
   for (const auto& [text, page] : native_page_texts) {
     check_cancelled();
-    std::vector<SpanDiscovery> spans;
-    if (options.names) {
-      for (NameEvidence& e : find_first_name_evidence_in_text(text, page)) {
-        spans.push_back({std::move(e.finding), static_cast<std::ptrdiff_t>(e.start),
-                         static_cast<std::ptrdiff_t>(e.stop)});
-      }
-    }
-    if (options.en_names) {
-      for (const EnNameSpan& entity : detect_en_ner_spans(text)) {
-        spans.push_back(
-            {Finding(FindingType::NAME, entity.name, page, std::string(finding_source::en_ner)),
-             static_cast<std::ptrdiff_t>(entity.start), static_cast<std::ptrdiff_t>(entity.end)});
-      }
-    }
-    for (Finding& bound : bind_native_spans(doc.load_page(page), text, spans)) {
+    for (Finding& bound : native_person_entities(doc.load_page(page), text, page, options)) {
       findings.push_back(std::move(bound));
     }
   }

@@ -29,6 +29,23 @@ Coordinate scaled(double v, int dpi) { return static_cast<Coordinate>(std::trunc
 
 }  // namespace
 
+std::vector<ImageFinding> find_stamp_images_on_page(const pdf::Page& page, int page_number,
+                                                    const OcrEvidence* words, OcrCache::Run* run) {
+  StampPage stamp = stamp_page(page);
+  if (words != nullptr) {
+    return find_stamp_images(stamp, page_number, std::vector<OcrWord>(*words));
+  }
+  if (run != nullptr) {
+    stamp.read_words = [&] {
+      const SharedOcrEvidence read = run->words(page_number, DEFAULT_DPI, DEFAULT_OCR_LANG, [&] {
+        return ocr_words(render_page_to_image(page, DEFAULT_DPI), DEFAULT_OCR_LANG);
+      });
+      return std::vector<OcrWord>(*read);
+    };
+  }
+  return find_stamp_images(stamp, page_number);
+}
+
 StampImagesByPage find_stamp_images_by_page(
     const std::filesystem::path& input_path, std::span<const int> page_numbers,
     std::span<const std::pair<int, SharedOcrEvidence>> words_by_page) {
@@ -36,9 +53,7 @@ StampImagesByPage find_stamp_images_by_page(
   if (page_numbers.empty()) return results;
   const pdf::Document doc = pdf::Document::open(input_path);
   for (const int p : page_numbers) {
-    std::optional<std::vector<OcrWord>> words;
-    if (const OcrEvidence* cached = words_of(words_by_page, p)) words.emplace(*cached);
-    results[p] = find_stamp_images(doc.load_page(p), p, words);
+    results[p] = find_stamp_images_on_page(doc.load_page(p), p, words_of(words_by_page, p));
   }
   return results;
 }
@@ -67,19 +82,10 @@ std::map<int, std::vector<OcrFinding>> stamp_ocr_findings_by_page(
   const pdf::Document doc = pdf::Document::open(input_path);
   for (const int p : page_numbers) {
     const pdf::Page page = doc.load_page(p);
-    StampPage stamp = stamp_page(page);
-    if (run != nullptr) {
-      stamp.read_words = [&] {
-        const SharedOcrEvidence words = run->words(p, DEFAULT_DPI, DEFAULT_OCR_LANG, [&] {
-          return ocr_words(render_page_to_image(page, DEFAULT_DPI), DEFAULT_OCR_LANG);
-        });
-        return std::vector<OcrWord>(*words);
-      };
-    }
     std::vector<OcrFinding> page_results;
-    for (ImageFinding& found : find_stamp_images(stamp, p)) {
+    for (ImageFinding& found : find_stamp_images_on_page(page, p, nullptr, run)) {
       OcrFinding f{std::move(found.finding),
-                   stamp_pixel_box(found.pdf_box, stamp.height, dpi),
+                   stamp_pixel_box(found.pdf_box, page.height(), dpi),
                    {},
                    {},
                    {},

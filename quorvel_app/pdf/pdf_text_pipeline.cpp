@@ -4,10 +4,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
-#include <limits>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -16,6 +12,7 @@
 
 #include "base/analysis_control.h"
 #include "base/errors.h"  // ValueError
+#include "base/page_pool.h"
 #include "base/platform.h"
 #include "base/text.h"
 #include "pdf/sanitization.h"
@@ -303,7 +300,6 @@ struct FinishedPage {
   double width = 0;
   double height = 0;
   int box_count = 0;  // boxes submitted for painting
-  std::exception_ptr failure;
 };
 
 // Renders page `index` into `image` (the worker's raster, reused from page
@@ -339,122 +335,32 @@ FinishedPage rebuild_page(const pdf::Document& doc, int index, const PageJob& jo
   return done;
 }
 
-// The workers of one rebuild and the pages between them and the writer.
-// Workers take pages in page order; page i is started only while fewer than
-// `window` pages before it wait to be written, and never beyond the first
-// page that failed. The writer takes the pages in order. The destructor stops
-// every worker (each within the page it is on) and waits for them.
-class PagePool {
- public:
-  PagePool(const std::filesystem::path& input_path, int page_count, int workers, const PageJob& job)
-      : input_path_(input_path),
-        page_count_(page_count),
-        window_(2 * workers),
-        job_(job),
-        cancel_token_(bound_cancel_token()) {
-    threads_.reserve(static_cast<std::size_t>(workers));
-    try {
-      for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
-    } catch (...) {
-      stop_all();
-      throw;
-    }
-  }
-  ~PagePool() { stop_all(); }
-  PagePool(const PagePool&) = delete;
-  PagePool& operator=(const PagePool&) = delete;
-
-  // Waits for page `index`, the next one in page order, and hands it over.
-  FinishedPage take(int index) {
-    std::unique_lock lock(mutex_);
-    page_finished_.wait(lock, [&] { return finished_.count(index) > 0; });
-    FinishedPage page = std::move(finished_.at(index));
-    finished_.erase(index);
-    return page;
-  }
-
-  // Page `index` is written: the window moves on by one page.
-  void written(int index) {
-    {
-      std::lock_guard lock(mutex_);
-      written_ = index + 1;
-    }
-    window_moved_.notify_all();
-  }
-
- private:
-  void work() {
-    // The caller's cancellation holds on this worker too.
-    const analysis_control_detail::SlotBinding cancel(cancel_token_);
-    std::optional<pdf::Document> doc;  // this worker's own, in its own engine context
-    Image raster;                      // reused from page to page
-    for (;;) {
-      int index = 0;
-      {
-        std::unique_lock lock(mutex_);
-        if (next_ >= page_count_ || next_ > stop_at_) return;
-        index = next_++;
-        window_moved_.wait(lock, [&] { return index < written_ + window_ || index > stop_at_; });
-        if (index > stop_at_) return;
-      }
-      FinishedPage page;
-      try {
-        check_cancelled();
-        if (!doc) doc = pdf::Document::open(input_path_);
-        page = rebuild_page(*doc, index, job_, raster);
-      } catch (...) {
-        page = FinishedPage{};
-        page.failure = std::current_exception();
-      }
-      {
-        std::lock_guard lock(mutex_);
-        if (page.failure) stop_at_ = std::min(stop_at_, index);
-        finished_.emplace(index, std::move(page));
-      }
-      page_finished_.notify_all();
-      window_moved_.notify_all();
-    }
-  }
-
-  void stop_all() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_at_ = -1;
-    }
-    window_moved_.notify_all();
-    for (std::thread& t : threads_) {
-      if (t.joinable()) t.join();
-    }
-  }
-
-  const std::filesystem::path& input_path_;
-  const int page_count_;
-  const int window_;
-  const PageJob& job_;
-  const CancelToken* const cancel_token_;
-  std::mutex mutex_;
-  std::condition_variable page_finished_;
-  std::condition_variable window_moved_;
-  int next_ = 0;                                   // the next page a worker takes
-  int written_ = 0;                                // pages the writer has written
-  int stop_at_ = std::numeric_limits<int>::max();  // no page after it is started
-  std::map<int, FinishedPage> finished_;           // finished, not yet taken
-  std::vector<std::thread> threads_;
+// What one rebuild worker keeps from page to page: its own document, in its
+// own engine context, and its raster.
+struct RebuildWorker {
+  std::optional<pdf::Document> doc;
+  Image raster;
 };
 
 // Rebuilds every page into `writer`, in page order; returns the number of
-// boxes submitted for painting.
+// boxes submitted for painting. Workers run ahead of the writer by at most
+// two pages each.
 int rebuild_pages(const std::filesystem::path& input_path, int page_count, const PageJob& job,
                   RasterPdfWriter& writer) {
-  PagePool pool(input_path, page_count, rebuild_worker_count(page_count), job);
+  const int workers = rebuild_worker_count(page_count);
+  PagePool<FinishedPage, RebuildWorker> pool(
+      page_count, workers, 2 * workers, [&](RebuildWorker& worker, int index) {
+        check_cancelled();
+        if (!worker.doc) worker.doc = pdf::Document::open(input_path);
+        return rebuild_page(*worker.doc, index, job, worker.raster);
+      });
   int total_count = 0;
   for (int i = 0; i < page_count; ++i) {
     const FinishedPage page = pool.take(i);
-    if (page.failure) std::rethrow_exception(page.failure);
     writer.add_page(page.jpeg, page.pixel_width, page.pixel_height, job.dpi, page.width,
                     page.height);
     total_count += page.box_count;
-    pool.written(i);
+    pool.done(i);
   }
   return total_count;
 }

@@ -1,0 +1,140 @@
+// Analysis throughput against its OCR floor, measured in one run:
+//   - phase 1 of a generated scanned Greek document (default 20 pages) against
+//     its floor, pages x the median single-page OCR time (render and
+//     ocr_words on one thread) / workers; the goal is at most 1.2 x floor;
+//   - phase 1 of a generated native document (default 50 pages) on one worker
+//     and on every worker; the goal is a speed-up of at least workers / 2;
+//   - phase 2 of that native document against its floor (goal 1.2 x), then
+//     again with the words in the cache;
+//   - the process's peak memory.
+//
+//   analysis_benchmark [scanned_pages] [native_pages]
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/vezizeor_analysis.h"
+#include "lexicons/lexicons.h"
+#include "ocr/ocr_cache.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
+#include "support/road_fixtures.h"
+#include "support/scanned_fixtures.h"
+#include "support/test_files.h"
+
+namespace {
+
+using namespace quorvel;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The median time of render and page OCR of the first `samples` pages, one
+// after the other on this thread.
+double median_page_ocr(const std::filesystem::path& pdf, int samples) {
+  const pdf::Document doc = pdf::Document::open(pdf);
+  std::vector<double> times;
+  for (int p = 0; p < std::min(samples, doc.page_count()); ++p) {
+    const Clock::time_point t0 = Clock::now();
+    const Image image = render_page_to_image(doc.load_page(p), DEFAULT_DPI);
+    const OcrEvidence words = ocr_words(image, DEFAULT_OCR_LANG);
+    times.push_back(seconds_since(t0));
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+struct Timed {
+  double seconds = 0;
+  std::size_t findings = 0;
+};
+
+Timed phase1(const std::filesystem::path& pdf, const DetectionOptions& options, int workers,
+             OcrCache& cache) {
+  AnalysisSettings settings;
+  settings.workers = workers;
+  settings.cache = &cache;
+  const Clock::time_point t0 = Clock::now();
+  const AnalysisFindings<Finding> found =
+      analyze_pdf(pdf, options, std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, settings);
+  return {seconds_since(t0), found.size()};
+}
+
+Timed phase2(const std::filesystem::path& pdf, const DetectionOptions& options,
+             const std::vector<Finding>& held, OcrCache& cache) {
+  const Clock::time_point t0 = Clock::now();
+  const AnalysisFindings<Finding> found =
+      analyze_pdf_ocr_augment(pdf, options, std::nullopt, held, DEFAULT_DPI, DEFAULT_OCR_LANG, {},
+                              PageScanServices{}, cache);
+  return {seconds_since(t0), found.size()};
+}
+
+double peak_megabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int scanned_pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  const int native_pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+  set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const DetectionOptions options = fixtures::main_window_options();
+  fixtures::TempDir dir;
+
+  // Scanned document.
+  const fixtures::ScannedCorpus scan = fixtures::scanned_copy_pdf(
+      fixtures::scanned_corpus_pdf(dir / "printed.pdf", scanned_pages), dir / "scanned.pdf");
+  const int scan_workers = std::min(cores, scanned_pages);
+  const double scan_page = median_page_ocr(scan.pdf, 5);
+  const double scan_floor = scanned_pages * scan_page / scan_workers;
+  OcrCache scan_cache;
+  const Timed scan_run = phase1(scan.pdf, options, 0, scan_cache);
+  std::printf(
+      "scanned phase 1: %d pages, %d workers, %.2f s; median page OCR %.2f s, "
+      "floor %.2f s, ratio %.2f (goal <= 1.2), %zu findings\n",
+      scanned_pages, scan_workers, scan_run.seconds, scan_page, scan_floor,
+      scan_run.seconds / scan_floor, scan_run.findings);
+
+  // Native document.
+  const std::filesystem::path native =
+      fixtures::scanned_corpus_pdf(dir / "native.pdf", native_pages).pdf;
+  const int native_workers = std::min(cores, native_pages);
+  OcrCache native_cache;
+  phase1(native, options, 1, native_cache);  // the text-layer read is cached from here on
+  const Timed one = phase1(native, options, 1, native_cache);
+  const Timed all = phase1(native, options, 0, native_cache);
+  std::printf(
+      "native phase 1: %d pages, 1 worker %.2f s, %d workers %.2f s, speed-up %.2f "
+      "(goal >= %.1f), %zu findings\n",
+      native_pages, one.seconds, native_workers, all.seconds, one.seconds / all.seconds,
+      native_workers / 2.0, all.findings);
+
+  AnalysisSettings settings;
+  settings.cache = &native_cache;
+  const AnalysisFindings<Finding> held =
+      analyze_pdf(native, options, std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, settings);
+  const double native_page = median_page_ocr(native, 5);
+  const double native_floor = native_pages * native_page / native_workers;
+  const Timed cold = phase2(native, options, held, native_cache);
+  const Timed warm = phase2(native, options, held, native_cache);
+  std::printf(
+      "native phase 2: %.2f s; median page OCR %.2f s, floor %.2f s, ratio %.2f "
+      "(goal <= 1.2); warm cache %.2f s (%.1f%% of cold), %zu findings\n",
+      cold.seconds, native_page, native_floor, cold.seconds / native_floor, warm.seconds,
+      100.0 * warm.seconds / cold.seconds, cold.findings);
+  std::printf("peak memory: %.0f MB\n", peak_megabytes());
+  return 0;
+}

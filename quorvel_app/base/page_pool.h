@@ -1,0 +1,145 @@
+// Work on the pages of a document by several threads at once, with the
+// results handed over in page order.
+//
+// Pages are numbered 0 to count - 1 here (a caller maps them to its own
+// page list). Workers take pages in that order; page i starts only while
+// fewer than `window` pages before it are still waiting to be handed over
+// and done, and never beyond the first page that failed, so a failure stops
+// dispatch. The caller takes the results in order (take), and says when it
+// is done with each (done), which moves the window on. A page's failure
+// (AnalysisCancelled included) is rethrown by take for that page; since the
+// pages are taken in order, the first failure the caller sees is the lowest
+// page's. Every worker binds the cancel token of the thread that made the
+// pool, so a cancel stops each worker within its page. The destructor stops
+// dispatch and waits for every worker.
+//
+// Each worker has a State of its own, made on the worker's thread (a
+// document handle opened in the worker's engine context, a raster reused
+// from page to page).
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "base/analysis_control.h"
+
+namespace quorvel {
+
+template <class Result, class State>
+class PagePool {
+ public:
+  using Job = std::function<Result(State&, int)>;
+
+  PagePool(int count, int workers, int window, Job job)
+      : count_(count),
+        window_(std::max(1, window)),
+        job_(std::move(job)),
+        cancel_token_(bound_cancel_token()) {
+    threads_.reserve(static_cast<std::size_t>(std::max(0, workers)));
+    try {
+      for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
+    } catch (...) {
+      stop_all();
+      throw;
+    }
+  }
+  ~PagePool() { stop_all(); }
+  PagePool(const PagePool&) = delete;
+  PagePool& operator=(const PagePool&) = delete;
+
+  // Waits for page `index`, the next one in order, and hands over its
+  // result, or rethrows its failure.
+  Result take(int index) {
+    std::unique_lock lock(mutex_);
+    page_finished_.wait(lock, [&] { return finished_.count(index) > 0 || index > stop_at_; });
+    const auto it = finished_.find(index);
+    if (it == finished_.end()) throw std::logic_error("a page taken after a failed page");
+    Finished page = std::move(it->second);
+    finished_.erase(it);
+    lock.unlock();
+    if (page.failure) std::rethrow_exception(page.failure);
+    return std::move(*page.result);
+  }
+
+  // The caller is done with page `index`: the window moves on by one page.
+  void done(int index) {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = index + 1;
+    }
+    window_moved_.notify_all();
+  }
+
+ private:
+  struct Finished {
+    std::optional<Result> result;
+    std::exception_ptr failure;
+  };
+
+  void work() {
+    // The caller's cancellation holds on this worker too.
+    const analysis_control_detail::SlotBinding cancel(cancel_token_);
+    std::optional<State> state;
+    for (;;) {
+      int index = 0;
+      {
+        std::unique_lock lock(mutex_);
+        if (next_ >= count_ || next_ > stop_at_) return;
+        index = next_++;
+        window_moved_.wait(lock, [&] { return index < done_ + window_ || index > stop_at_; });
+        if (index > stop_at_) return;
+      }
+      Finished page;
+      try {
+        if (!state) state.emplace();
+        page.result.emplace(job_(*state, index));
+      } catch (...) {
+        page.result.reset();
+        page.failure = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex_);
+        if (page.failure) stop_at_ = std::min(stop_at_, index);
+        finished_.emplace(index, std::move(page));
+      }
+      page_finished_.notify_all();
+      window_moved_.notify_all();
+    }
+  }
+
+  void stop_all() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_at_ = -1;
+    }
+    window_moved_.notify_all();
+    for (std::thread& t : threads_) {
+      if (t.joinable()) t.join();
+    }
+  }
+
+  const int count_;
+  const int window_;
+  const Job job_;
+  const CancelToken* const cancel_token_;
+  std::mutex mutex_;
+  std::condition_variable page_finished_;
+  std::condition_variable window_moved_;
+  int next_ = 0;                                   // the next page a worker takes
+  int done_ = 0;                                   // pages the caller is done with
+  int stop_at_ = std::numeric_limits<int>::max();  // no page after it is started
+  std::map<int, Finished> finished_;               // finished, not yet taken
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,127 @@
+// The page pool: results in page order, the lowest page's failure, the
+// caller's cancel token on every worker.
+#include "base/page_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace quorvel {
+namespace {
+
+struct Counter {
+  int pages = 0;  // pages this worker did
+};
+
+TEST(PagePool, ResultsComeInPageOrderWhateverWorkerDidThem) {
+  for (const int workers : {1, 2, 5}) {
+    SCOPED_TRACE(workers);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    PagePool<int, Counter> pool(20, workers, 2 * workers, [&](Counter& state, int page) {
+      ++state.pages;
+      std::lock_guard lock(mutex);
+      threads.insert(std::this_thread::get_id());
+      return page * page;
+    });
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_EQ(pool.take(i), i * i);
+      pool.done(i);
+    }
+    EXPECT_LE(threads.size(), static_cast<std::size_t>(workers));
+    EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+  }
+}
+
+TEST(PagePool, TheLowestFailingPageIsReportedEvenWhenALaterOneFailedFirst) {
+  // Page 3 fails only after page 5 has failed.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool five_failed = false;
+  PagePool<int, Counter> pool(10, 4, 8, [&](Counter&, int page) {
+    if (page == 5) {
+      {
+        std::lock_guard lock(mutex);
+        five_failed = true;
+      }
+      changed.notify_all();
+      throw std::runtime_error("page 5");
+    }
+    if (page == 3) {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return five_failed; });
+      throw std::runtime_error("page 3");
+    }
+    return page;
+  });
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(pool.take(i), i);
+    pool.done(i);
+  }
+  try {
+    pool.take(3);
+    ADD_FAILURE() << "page 3 did not fail";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "page 3");
+  }
+}
+
+TEST(PagePool, AFailureStopsDispatchOnOneWorker) {
+  std::set<int> started;
+  {
+    PagePool<int, Counter> pool(10, 1, 10, [&](Counter&, int page) {
+      started.insert(page);
+      if (page == 2) throw std::runtime_error("page 2");
+      return page;
+    });
+    EXPECT_EQ(pool.take(0), 0);
+    EXPECT_EQ(pool.take(1), 1);
+    EXPECT_THROW(pool.take(2), std::runtime_error);
+  }
+  EXPECT_EQ(started, (std::set<int>{0, 1, 2}));
+}
+
+TEST(PagePool, NoPageStartsMoreThanTheWindowAheadOfTheCaller) {
+  std::mutex mutex;
+  int highest = -1;
+  PagePool<int, Counter> pool(12, 3, 2, [&](Counter&, int page) {
+    std::lock_guard lock(mutex);
+    highest = std::max(highest, page);
+    return page;
+  });
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(pool.take(i), i);
+    {
+      // Pages 0 .. i - 1 are done, so page i + 1 is the furthest that can
+      // have started.
+      std::lock_guard lock(mutex);
+      EXPECT_LE(highest, i + 1);
+    }
+    pool.done(i);
+  }
+}
+
+TEST(PagePool, WorkersSeeTheCancelTokenOfTheThreadThatMadeThePool) {
+  CancelEvent cancel;
+  const analysis_control_detail::SlotBinding bound(&cancel);
+  PagePool<const CancelToken*, Counter> pool(4, 2, 4,
+                                             [](Counter&, int) { return bound_cancel_token(); });
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(pool.take(i), &cancel);
+    pool.done(i);
+  }
+  cancel.set();
+  PagePool<int, Counter> cancelled(4, 2, 4, [](Counter&, int page) {
+    check_cancelled();
+    return page;
+  });
+  EXPECT_THROW(cancelled.take(0), AnalysisCancelled);
+}
+
+}  // namespace
+}  // namespace quorvel
