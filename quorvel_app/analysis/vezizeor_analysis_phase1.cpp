@@ -131,6 +131,9 @@ class PageWork {
           return job(*worker, pages[static_cast<std::size_t>(i)]);
         });
     for (int i = 0; i < count; ++i) {
+      // As on one worker, a cancel stops the run before the next page joins
+      // the lists, even when its worker had already finished it.
+      check_cancelled();
       merge(pages[static_cast<std::size_t>(i)], pool.take(i));
       pool.done(i);
     }
