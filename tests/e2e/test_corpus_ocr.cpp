@@ -1,0 +1,236 @@
+// The corpus of generated Greek documents along the whole road with real
+// OCR: the document analysis, its OCR pass over the native pages, and the
+// export of every HIGH and REVIEW finding as if the user confirmed them all.
+// Each value a person would mark is found, and every ink pixel of it is dark
+// in the copy; every outcome is painted or has nothing to paint; the copy
+// passes the structure check and holds no text. The values the road misses
+// are listed below with their cause: a miss not listed fails, and so does a
+// listed miss that is found.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_services.h"
+#include "analysis/vezizeor_analysis.h"
+#include "export/vezizeor.h"
+#include "pdf/sanitization.h"
+#include "support/corpus_fixtures.h"
+#include "support/detector_support.h"  // the packaged lexicons
+#include "support/road_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using fixtures::CorpusDocument;
+using fixtures::CorpusKind;
+using fixtures::CorpusValue;
+using fixtures::CorpusVariant;
+
+// A value the road does not find, and why.
+struct Miss {
+  CorpusKind kind;
+  CorpusVariant variant;
+  std::string text;
+  int page = 0;
+  const char* cause;
+  // Painted all the same, under a finding of other text or kind: every ink
+  // pixel of it is dark.
+  bool dark = false;
+};
+
+const std::vector<Miss>& listed_misses() {
+  using K = CorpusKind;
+  using V = CorpusVariant;
+  constexpr const char* kColumn =
+      "the OCR tax-number and AMKA labels bind only a value at label-to-value distance, and "
+      "this one stands in the table's value column";
+  constexpr const char* kMicro =
+      "OCR reads the mu as the micro sign; the word's box is painted all the same";
+  constexpr const char* kTurned =
+      "the page OCR scan reads a native page without its known turn, and the turn is not "
+      "detected on this short page shown by /Rotate 90";
+  constexpr const char* kProse =
+      "a party named in running prose: no label introduces it and no OCR name pass takes it";
+  constexpr const char* kNoMoneyColumn =
+      "OCR reads the column heading «Ποσό (€)» as «Ποσό (6)»: no money column, and a bare "
+      "amount outside one is no amount";
+  static const std::vector<Miss> misses = {
+      {K::earnings_certificate, V::native, "094014213", 0, kColumn},
+      {K::earnings_certificate, V::native, "094014201", 0, kColumn},
+      {K::earnings_certificate, V::native, "15058212349", 0, kColumn},
+      {K::earnings_certificate, V::native, "Πανεπιστημίου 42", 0, kMicro, true},
+      {K::earnings_certificate, V::native, "GR16 0110 1250 0000 0001 2300 695", 1, kTurned},
+      {K::earnings_certificate, V::native, "15/02/2024", 1, kTurned},
+      {K::earnings_certificate, V::sandwich, "094014213", 0, kColumn},
+      {K::earnings_certificate, V::sandwich, "094014201", 0, kColumn},
+      {K::earnings_certificate, V::sandwich, "15058212349", 0, kColumn},
+      {K::earnings_certificate, V::sandwich, "Πανεπιστημίου 42", 0, kMicro, true},
+      {K::earnings_certificate, V::sandwich, "10679", 0,
+       "OCR reads the label «Τ.Κ.:» of the scan as «eK:»"},
+      {K::earnings_certificate, V::sandwich, "GR16 0110 1250 0000 0001 2300 695", 1, kTurned},
+      {K::earnings_certificate, V::sandwich, "15/02/2024", 1, kTurned},
+      {K::lease, V::native, "Κωνσταντίνος Αλεξίου", 0, kProse},
+      {K::lease, V::native, "Μαρίνα Οικονομίδου", 0, kMicro, true},
+      {K::lease, V::sandwich, "Κωνσταντίνος Αλεξίου", 0, kProse},
+      {K::lease, V::sandwich, "Μαρίνα Οικονομίδου", 0, kMicro, true},
+      {K::bank_statement, V::native, "2.150,00", 0, kNoMoneyColumn},
+      {K::bank_statement, V::native, "85,20", 0, kNoMoneyColumn},
+      {K::bank_statement, V::native, "312,45", 0, kNoMoneyColumn},
+      {K::filled_form, V::native, "094014201", 0, kColumn},
+      {K::filled_form, V::native, "15058212349", 0, kColumn},
+      {K::filled_form, V::sandwich, "094014201", 0, kColumn},
+      {K::filled_form, V::sandwich, "15058212349", 0, kColumn},
+      {K::filled_form, V::acroform, "094014201", 0, kColumn},
+      {K::filled_form, V::acroform, "15058212349", 0, kColumn},
+  };
+  return misses;
+}
+
+const Miss* listed_miss(CorpusKind kind, CorpusVariant variant, const CorpusValue& value) {
+  const std::vector<Miss>& misses = listed_misses();
+  const auto it = std::find_if(misses.begin(), misses.end(), [&](const Miss& m) {
+    return m.kind == kind && m.variant == variant && m.text == value.text && m.page == value.page;
+  });
+  return it == misses.end() ? nullptr : &*it;
+}
+
+std::string without_blanks(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c != ' ' && c != '\n' && c != '\t') out += c;
+  }
+  return out;
+}
+
+std::vector<std::string> words_of(std::string_view s) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char c : s) {
+    if (c == ' ' || c == '\n' || c == '\t') {
+      if (!word.empty()) out.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) out.push_back(std::move(word));
+  return out;
+}
+
+// A finding of the value's kind on its page with its text (blanks and line
+// breaks aside), or one such finding for each of its words (a name found
+// word by word).
+bool is_found(const CorpusValue& value, const std::vector<Finding>& findings) {
+  const auto has = [&](std::string_view text) {
+    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+      return f.type == value.type && f.page_number == value.page &&
+             without_blanks(f.text) == without_blanks(text);
+    });
+  };
+  if (has(value.text)) return true;
+  const std::vector<std::string> words = words_of(value.text);
+  return words.size() > 1 && std::all_of(words.begin(), words.end(), has);
+}
+
+// The findings of a page, one a line, for a failure message.
+std::string on_page(const std::vector<Finding>& findings, int page) {
+  std::string out;
+  for (const Finding& f : findings) {
+    if (f.page_number != page) continue;
+    out += "\n  " + std::string(to_string(f.type)) + " \"" + f.text + "\" " +
+           std::string(to_string(f.confidence())) + " " + f.source;
+  }
+  return out;
+}
+
+// The analysis of the document: its OCR pass over the native pages with
+// nothing held before it.
+std::vector<Finding> analyse(const std::filesystem::path& pdf, const DetectionOptions& options) {
+  install_analysis_services();
+  const AnalysisFindings<Finding> found = analyze_pdf_ocr_augment(
+      pdf, options, std::nullopt, {}, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, PageScanServices{});
+  return {found.begin(), found.end()};
+}
+
+struct Case {
+  CorpusKind kind;
+  CorpusVariant variant;
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  for (const CorpusKind kind : fixtures::kCorpusKinds) {
+    for (const CorpusVariant variant : {CorpusVariant::native, CorpusVariant::sandwich}) {
+      out.push_back({kind, variant});
+    }
+  }
+  out.push_back({CorpusKind::filled_form, CorpusVariant::acroform});
+  return out;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << to_string(c.kind) << " " << to_string(c.variant);
+}
+
+class CorpusRoad : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
+  const auto [kind, variant] = GetParam();
+  const CorpusDocument document = fixtures::corpus_document(kind);
+  const fixtures::RoadDrawing draw = [&](int omit) {
+    return fixtures::corpus_pdf(document, variant, omit);
+  };
+  fixtures::TempDir dir;
+  const std::filesystem::path pdf = dir / "document.pdf";
+  fixtures::write_file(pdf, draw(-1));
+  const std::string source_bytes = fixtures::read_file(pdf);
+  const DetectionOptions options = fixtures::main_window_options();
+
+  const std::vector<Finding> findings = analyse(pdf, options);
+  std::set<int> undark;  // the values left out of the pixel check
+  for (std::size_t i = 0; i < document.values.size(); ++i) {
+    const CorpusValue& value = document.values[i];
+    SCOPED_TRACE(std::string(to_string(value.type)) + " " + value.text + " p" +
+                 std::to_string(value.page));
+    const bool found = is_found(value, findings);
+    if (const Miss* miss = listed_miss(kind, variant, value)) {
+      EXPECT_FALSE(found) << "listed as missed (" << miss->cause << ") but found";
+      if (!miss->dark) undark.insert(static_cast<int>(i));
+    } else {
+      EXPECT_TRUE(found) << "missed; found on the page:" << on_page(findings, value.page);
+    }
+  }
+
+  std::vector<Finding> confirmed;
+  for (const Finding& f : findings) {
+    if (f.confidence() == Confidence::HIGH || f.confidence() == Confidence::REVIEW)
+      confirmed.push_back(f);
+  }
+  const VezizeionSummary summary =
+      vezize_confirmed_findings(pdf, dir / "document_out.pdf", confirmed, options);
+  for (const PaintOutcome& o : summary.outcomes) {
+    EXPECT_TRUE(o.status == PaintStatus::painted || o.status == PaintStatus::non_rendering)
+        << o.status << " " << o.finding;
+  }
+  EXPECT_TRUE(summary.unresolved().empty());
+  EXPECT_EQ(verify_sanitized(summary.output_path), static_cast<int>(document.pages.size()));
+  fixtures::expect_no_text(summary.output_path);
+  EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
+  fixtures::expect_values_dark(document.pages, draw, pdf, summary.output_path,
+                               static_cast<int>(document.values.size()), dir.path(), undark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoad, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(to_string(info.param.kind)) + "_" +
+                                  std::string(to_string(info.param.variant));
+                         });
+
+}  // namespace
+}  // namespace quorvel
