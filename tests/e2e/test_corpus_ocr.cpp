@@ -1,11 +1,13 @@
 // The corpus of generated Greek documents along the whole road with real
-// OCR: the document analysis, its OCR pass over the native pages, and the
-// export of every HIGH and REVIEW finding as if the user confirmed them all.
-// Each value a person would mark is found, and every ink pixel of it is dark
-// in the copy; every outcome is painted or has nothing to paint; the copy
-// passes the structure check and holds no text. The values the road misses
-// are listed below with their cause: a miss not listed fails, and so does a
-// listed miss that is found.
+// OCR: the document analysis (phase 1), its OCR pass over the native pages
+// (phase 2), and the export of every HIGH and REVIEW finding as if the user
+// confirmed them all, for each document written native, scanned, mixed, with
+// an OCR sandwich page and (the form) as a filled AcroForm. Each value a
+// person would mark is found, and every ink pixel of it is dark in the copy;
+// every outcome is painted or has nothing to paint; the copy passes the
+// structure check and holds no text. The values the road misses are listed
+// below with their cause: a miss not listed fails, and so does a listed miss
+// that is found.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/analysis_services.h"
 #include "analysis/vezizeor_analysis.h"
 #include "export/vezizeor.h"
 #include "pdf/sanitization.h"
@@ -34,63 +35,82 @@ using fixtures::CorpusKind;
 using fixtures::CorpusValue;
 using fixtures::CorpusVariant;
 
+// What the road makes of a value that it does not find and paint.
+enum class Gap {
+  // Not found, and its ink stays readable in the copy.
+  missed,
+  // Not found as its kind and text, but painted all the same under a
+  // finding of other text: every ink pixel of it is dark.
+  painted_anyway,
+  // Found on an invisible text layer alone (a finding with nothing to
+  // paint); the OCR misses the copy on the page image, which stays
+  // readable.
+  found_unpainted,
+};
+
 // A value the road does not find, and why.
 struct Miss {
   CorpusKind kind;
   CorpusVariant variant;
   std::string text;
   int page = 0;
+  Gap gap;
   const char* cause;
-  // Painted all the same, under a finding of other text or kind: every ink
-  // pixel of it is dark.
-  bool dark = false;
 };
 
 const std::vector<Miss>& listed_misses() {
   using K = CorpusKind;
   using V = CorpusVariant;
   constexpr const char* kColumn =
-      "the OCR tax-number and AMKA labels bind only a value at label-to-value distance, and "
-      "this one stands in the table's value column";
+      "the OCR tax-number and AMKA labels bind only a value at label-to-value distance (four "
+      "line heights), and this one stands in the table's value column";
   constexpr const char* kMicro =
-      "OCR reads the mu as the micro sign; the word's box is painted all the same";
-  constexpr const char* kTurned =
-      "the page OCR scan reads a native page without its known turn, and the turn is not "
-      "detected on this short page shown by /Rotate 90";
+      "OCR reads the mu of the word as the micro sign, so the kind's pattern takes less than "
+      "the value; the whole word's box is painted";
+  constexpr const char* kPostalLabel = "OCR reads the label «Τ.Κ.:» of the scan as «eK:»";
+  constexpr const char* kTurnedScan =
+      "the turn of this short scanned page shown by /Rotate 90 is not detected, so it is read "
+      "sideways";
   constexpr const char* kProse =
       "a party named in running prose: no label introduces it and no OCR name pass takes it";
-  constexpr const char* kNoMoneyColumn =
-      "OCR reads the column heading «Ποσό (€)» as «Ποσό (6)»: no money column, and a bare "
-      "amount outside one is no amount";
-  static const std::vector<Miss> misses = {
-      {K::earnings_certificate, V::native, "094014213", 0, kColumn},
-      {K::earnings_certificate, V::native, "094014201", 0, kColumn},
-      {K::earnings_certificate, V::native, "15058212349", 0, kColumn},
-      {K::earnings_certificate, V::native, "Πανεπιστημίου 42", 0, kMicro, true},
-      {K::earnings_certificate, V::native, "GR16 0110 1250 0000 0001 2300 695", 1, kTurned},
-      {K::earnings_certificate, V::native, "15/02/2024", 1, kTurned},
-      {K::earnings_certificate, V::sandwich, "094014213", 0, kColumn},
-      {K::earnings_certificate, V::sandwich, "094014201", 0, kColumn},
-      {K::earnings_certificate, V::sandwich, "15058212349", 0, kColumn},
-      {K::earnings_certificate, V::sandwich, "Πανεπιστημίου 42", 0, kMicro, true},
-      {K::earnings_certificate, V::sandwich, "10679", 0,
-       "OCR reads the label «Τ.Κ.:» of the scan as «eK:»"},
-      {K::earnings_certificate, V::sandwich, "GR16 0110 1250 0000 0001 2300 695", 1, kTurned},
-      {K::earnings_certificate, V::sandwich, "15/02/2024", 1, kTurned},
-      {K::lease, V::native, "Κωνσταντίνος Αλεξίου", 0, kProse},
-      {K::lease, V::native, "Μαρίνα Οικονομίδου", 0, kMicro, true},
-      {K::lease, V::sandwich, "Κωνσταντίνος Αλεξίου", 0, kProse},
-      {K::lease, V::sandwich, "Μαρίνα Οικονομίδου", 0, kMicro, true},
-      {K::bank_statement, V::native, "2.150,00", 0, kNoMoneyColumn},
-      {K::bank_statement, V::native, "85,20", 0, kNoMoneyColumn},
-      {K::bank_statement, V::native, "312,45", 0, kNoMoneyColumn},
-      {K::filled_form, V::native, "094014201", 0, kColumn},
-      {K::filled_form, V::native, "15058212349", 0, kColumn},
-      {K::filled_form, V::sandwich, "094014201", 0, kColumn},
-      {K::filled_form, V::sandwich, "15058212349", 0, kColumn},
-      {K::filled_form, V::acroform, "094014201", 0, kColumn},
-      {K::filled_form, V::acroform, "15058212349", 0, kColumn},
-  };
+  constexpr const char* kInvisibleProse =
+      "a party named in running prose: the trusted given names take only visibly painted "
+      "glyphs, and no OCR name pass takes it from the page image";
+  static const std::vector<Miss> misses = [&] {
+    std::vector<Miss> out;
+    // The first page is scanned in both variants.
+    for (const V v : {V::scanned, V::mixed}) {
+      const std::vector<Miss> first_page = {
+          {K::earnings_certificate, v, "094014213", 0, Gap::missed, kColumn},
+          {K::earnings_certificate, v, "094014201", 0, Gap::missed, kColumn},
+          {K::earnings_certificate, v, "15058212349", 0, Gap::missed, kColumn},
+          {K::earnings_certificate, v, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
+          {K::earnings_certificate, v, "10679", 0, Gap::missed, kPostalLabel},
+          {K::lease, v, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kProse},
+          {K::lease, v, "Μαρίνα Οικονομίδου", 0, Gap::painted_anyway, kMicro},
+          {K::filled_form, v, "094014201", 0, Gap::missed, kColumn},
+          {K::filled_form, v, "15058212349", 0, Gap::missed, kColumn},
+      };
+      out.insert(out.end(), first_page.begin(), first_page.end());
+    }
+    const std::vector<Miss> sandwich = {
+        {K::earnings_certificate, V::sandwich, "094014213", 0, Gap::found_unpainted, kColumn},
+        {K::earnings_certificate, V::sandwich, "094014201", 0, Gap::found_unpainted, kColumn},
+        {K::earnings_certificate, V::sandwich, "15058212349", 0, Gap::found_unpainted, kColumn},
+        {K::earnings_certificate, V::sandwich, "10679", 0, Gap::found_unpainted, kPostalLabel},
+        {K::lease, V::sandwich, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kInvisibleProse},
+        {K::filled_form, V::sandwich, "094014201", 0, Gap::found_unpainted, kColumn},
+        {K::filled_form, V::sandwich, "15058212349", 0, Gap::found_unpainted, kColumn},
+        // The values of the form live on the page image alone.
+        {K::filled_form, V::acroform, "094014201", 0, Gap::missed, kColumn},
+        {K::filled_form, V::acroform, "15058212349", 0, Gap::missed, kColumn},
+    };
+    out.insert(out.end(), sandwich.begin(), sandwich.end());
+    out.push_back({K::earnings_certificate, V::scanned, "GR16 0110 1250 0000 0001 2300 695", 1,
+                   Gap::missed, kTurnedScan});
+    out.push_back({K::earnings_certificate, V::scanned, "15/02/2024", 1, Gap::missed, kTurnedScan});
+    return out;
+  }();
   return misses;
 }
 
@@ -151,13 +171,16 @@ std::string on_page(const std::vector<Finding>& findings, int page) {
   return out;
 }
 
-// The analysis of the document: its OCR pass over the native pages with
-// nothing held before it.
+// The analysis of the document as the main window runs it: phase 1, then
+// the OCR pass over its native pages with phase 1's findings held, the two
+// lists one after the other.
 std::vector<Finding> analyse(const std::filesystem::path& pdf, const DetectionOptions& options) {
-  install_analysis_services();
-  const AnalysisFindings<Finding> found = analyze_pdf_ocr_augment(
-      pdf, options, std::nullopt, {}, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, PageScanServices{});
-  return {found.begin(), found.end()};
+  const AnalysisFindings<Finding> held = analyze_pdf(pdf, options);
+  std::vector<Finding> all(held.begin(), held.end());
+  const AnalysisFindings<Finding> added = analyze_pdf_ocr_augment(
+      pdf, options, std::nullopt, all, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, PageScanServices{});
+  all.insert(all.end(), added.begin(), added.end());
+  return all;
 }
 
 struct Case {
@@ -168,7 +191,8 @@ struct Case {
 std::vector<Case> cases() {
   std::vector<Case> out;
   for (const CorpusKind kind : fixtures::kCorpusKinds) {
-    for (const CorpusVariant variant : {CorpusVariant::native, CorpusVariant::sandwich}) {
+    for (const CorpusVariant variant : {CorpusVariant::native, CorpusVariant::scanned,
+                                        CorpusVariant::mixed, CorpusVariant::sandwich}) {
       out.push_back({kind, variant});
     }
   }
@@ -202,8 +226,8 @@ TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
                  std::to_string(value.page));
     const bool found = is_found(value, findings);
     if (const Miss* miss = listed_miss(kind, variant, value)) {
-      EXPECT_FALSE(found) << "listed as missed (" << miss->cause << ") but found";
-      if (!miss->dark) undark.insert(static_cast<int>(i));
+      EXPECT_EQ(found, miss->gap == Gap::found_unpainted) << "listed: " << miss->cause;
+      if (miss->gap != Gap::painted_anyway) undark.insert(static_cast<int>(i));
     } else {
       EXPECT_TRUE(found) << "missed; found on the page:" << on_page(findings, value.page);
     }
