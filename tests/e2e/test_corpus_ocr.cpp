@@ -6,8 +6,9 @@
 // person would mark is found, and every ink pixel of it is dark in the copy;
 // every outcome is painted or has nothing to paint; the copy passes the
 // structure check and holds no text. The values the road misses are listed
-// below with their cause: a miss not listed fails, and so does a listed miss
-// that is found.
+// below with their cause and what the copy shows of them: a miss not listed
+// fails, and so does a listed miss that is found, or painted where the list
+// says it stays readable.
 
 #include <gtest/gtest.h>
 
@@ -219,7 +220,7 @@ TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
   const DetectionOptions options = fixtures::main_window_options();
 
   const std::vector<Finding> findings = analyse(pdf, options);
-  std::set<int> undark;  // the values left out of the pixel check
+  std::set<int> readable;  // the values whose ink the copy leaves readable
   for (std::size_t i = 0; i < document.values.size(); ++i) {
     const CorpusValue& value = document.values[i];
     SCOPED_TRACE(std::string(to_string(value.type)) + " " + value.text + " p" +
@@ -227,7 +228,7 @@ TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
     const bool found = is_found(value, findings);
     if (const Miss* miss = listed_miss(kind, variant, value)) {
       EXPECT_EQ(found, miss->gap == Gap::found_unpainted) << "listed: " << miss->cause;
-      if (miss->gap != Gap::painted_anyway) undark.insert(static_cast<int>(i));
+      if (miss->gap != Gap::painted_anyway) readable.insert(static_cast<int>(i));
     } else {
       EXPECT_TRUE(found) << "missed; found on the page:" << on_page(findings, value.page);
     }
@@ -249,7 +250,7 @@ TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
   fixtures::expect_no_text(summary.output_path);
   EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
   fixtures::expect_values_dark(document.pages, draw, pdf, summary.output_path,
-                               static_cast<int>(document.values.size()), dir.path(), undark);
+                               static_cast<int>(document.values.size()), dir.path(), {}, readable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoad, ::testing::ValuesIn(cases()),

@@ -102,7 +102,7 @@ void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesyste
 void expect_values_dark(const std::vector<RoadPage>& pages, const RoadDrawing& draw,
                         const std::filesystem::path& pdf, const std::filesystem::path& output,
                         int value_count, const std::filesystem::path& dir,
-                        const std::set<int>& skipped) {
+                        const std::set<int>& skipped, const std::set<int>& readable) {
   const std::vector<Image> source = renders(pdf, DEFAULT_DPI);
   const std::vector<Image> written = renders(output, DEFAULT_DPI);
   ASSERT_EQ(written.size(), source.size());
@@ -130,8 +130,12 @@ void expect_values_dark(const std::vector<RoadPage>& pages, const RoadDrawing& d
         ++light;
         if (!first) first = px;
       }
-      EXPECT_EQ(light, 0u) << "value " << v << " page " << p << ", first at " << first->x << ","
-                           << first->y;
+      if (readable.count(v)) {
+        EXPECT_GT(light, 0u) << "value " << v << " page " << p << " is painted";
+      } else {
+        EXPECT_EQ(light, 0u) << "value " << v << " page " << p << ", first at " << first->x << ","
+                             << first->y;
+      }
     }
   }
 }

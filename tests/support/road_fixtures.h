@@ -94,11 +94,12 @@ void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesyste
                         const std::filesystem::path& output, int value_count,
                         const std::filesystem::path& dir, const std::set<int>& skipped = {});
 // The same for a document that `draw` gives (`pdf` holds draw(-1)), the
-// copies without each value drawn by it.
+// copies without each value drawn by it; a value of `readable` must instead
+// keep some ink pixel light in `output` on each page that prints it.
 void expect_values_dark(const std::vector<RoadPage>& pages, const RoadDrawing& draw,
                         const std::filesystem::path& pdf, const std::filesystem::path& output,
                         int value_count, const std::filesystem::path& dir,
-                        const std::set<int>& skipped = {});
+                        const std::set<int>& skipped = {}, const std::set<int>& readable = {});
 
 // No painted box of `outcomes` covers the core of a context glyph of `pages`.
 void expect_context_readable(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,
