@@ -72,6 +72,9 @@ const std::vector<Miss>& listed_misses() {
   constexpr const char* kTurnedScan =
       "the turn of this short scanned page shown by /Rotate 90 is not detected, so it is read "
       "sideways";
+  constexpr const char* kTurnedNative =
+      "the page OCR scan reads a native page without the turn its text layer gives, and the "
+      "turn of this short page shown by /Rotate 90 is not detected, so it is read sideways";
   constexpr const char* kProse =
       "a party named in running prose: no label introduces it and no OCR name pass takes it";
   constexpr const char* kInvisibleProse =
@@ -102,9 +105,16 @@ const std::vector<Miss>& listed_misses() {
         {K::lease, V::sandwich, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kInvisibleProse},
         {K::filled_form, V::sandwich, "094014201", 0, Gap::found_unpainted, kColumn},
         {K::filled_form, V::sandwich, "15058212349", 0, Gap::found_unpainted, kColumn},
-        // The values of the form live on the page image alone.
+        // The values of the forms live on the page images alone.
         {K::filled_form, V::acroform, "094014201", 0, Gap::missed, kColumn},
         {K::filled_form, V::acroform, "15058212349", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, V::acroform, "094014213", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, V::acroform, "094014201", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, V::acroform, "15058212349", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, V::acroform, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
+        {K::earnings_certificate, V::acroform, "GR16 0110 1250 0000 0001 2300 695", 1, Gap::missed,
+         kTurnedNative},
+        {K::earnings_certificate, V::acroform, "15/02/2024", 1, Gap::missed, kTurnedNative},
     };
     out.insert(out.end(), sandwich.begin(), sandwich.end());
     out.push_back({K::earnings_certificate, V::scanned, "GR16 0110 1250 0000 0001 2300 695", 1,
@@ -197,7 +207,10 @@ std::vector<Case> cases() {
       out.push_back({kind, variant});
     }
   }
+  // The form as it is filled in a viewer; the certificate too, whose short
+  // second page is shown turned.
   out.push_back({CorpusKind::filled_form, CorpusVariant::acroform});
+  out.push_back({CorpusKind::earnings_certificate, CorpusVariant::acroform});
   return out;
 }
 
