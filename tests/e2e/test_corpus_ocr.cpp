@@ -105,7 +105,10 @@ const std::vector<Miss>& listed_misses() {
         {K::lease, V::sandwich, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kInvisibleProse},
         {K::filled_form, V::sandwich, "094014201", 0, Gap::found_unpainted, kColumn},
         {K::filled_form, V::sandwich, "15058212349", 0, Gap::found_unpainted, kColumn},
-        // The values of the forms live on the page images alone.
+    };
+    out.insert(out.end(), sandwich.begin(), sandwich.end());
+    // The values of the forms live on the page images alone.
+    const std::vector<Miss> fields = {
         {K::filled_form, V::acroform, "094014201", 0, Gap::missed, kColumn},
         {K::filled_form, V::acroform, "15058212349", 0, Gap::missed, kColumn},
         {K::earnings_certificate, V::acroform, "094014213", 0, Gap::missed, kColumn},
@@ -116,7 +119,8 @@ const std::vector<Miss>& listed_misses() {
          kTurnedNative},
         {K::earnings_certificate, V::acroform, "15/02/2024", 1, Gap::missed, kTurnedNative},
     };
-    out.insert(out.end(), sandwich.begin(), sandwich.end());
+    out.insert(out.end(), fields.begin(), fields.end());
+    // The second page is scanned in the scanned variant alone.
     out.push_back({K::earnings_certificate, V::scanned, "GR16 0110 1250 0000 0001 2300 695", 1,
                    Gap::missed, kTurnedScan});
     out.push_back({K::earnings_certificate, V::scanned, "15/02/2024", 1, Gap::missed, kTurnedScan});
