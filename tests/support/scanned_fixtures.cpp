@@ -153,9 +153,16 @@ Image skewed(const Image& grey, double degrees) {
   Image out(grey.width(), grey.height(), Image::Format::Grey, 255);
   const double cx = grey.width() / 2.0;
   const double cy = grey.height() / 2.0;
+  const double a = -degrees * std::numbers::pi / 180;
+  const double cos_a = std::cos(a);
+  const double sin_a = std::sin(a);
   for (int y = 0; y < out.height(); ++y) {
     for (int x = 0; x < out.width(); ++x) {
-      const auto [sx, sy] = turned(x, y, cx, cy, -degrees);
+      // turned(x, y, cx, cy, -degrees), its angle's cosine and sine taken once.
+      const double dx = x - cx;
+      const double dy = y - cy;
+      const double sx = cx + dx * cos_a - dy * sin_a;
+      const double sy = cy + dx * sin_a + dy * cos_a;
       const int x0 = static_cast<int>(std::floor(sx));
       const int y0 = static_cast<int>(std::floor(sy));
       if (x0 < 0 || y0 < 0 || x0 + 1 >= grey.width() || y0 + 1 >= grey.height()) continue;
