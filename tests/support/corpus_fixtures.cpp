@@ -234,7 +234,7 @@ PageDrawing drawing_of(CorpusVariant variant, int page) {
 }
 
 // The scan of page `page` of the native document without the pieces of
-// `omit`, made once per process.
+// `omit`, made once per process (a kind's document never changes).
 const ScannerImage& page_scan(const CorpusDocument& document, int page, int omit) {
   static std::map<std::tuple<CorpusKind, int, int>, ScannerImage> scans;
   const RoadPage& shown = document.pages.at(static_cast<std::size_t>(page));
