@@ -31,27 +31,40 @@ DetectionOptions main_window_options() {
   return o;
 }
 
+std::vector<PlacedPiece> placed_pieces(const RoadPage& page, const DejaVuFont& font) {
+  std::vector<PlacedPiece> out;
+  double value_x = page.media_box[0];
+  for (const Line& line : page.lines) {
+    double x = line.x == kUnderValue ? value_x : page.media_box[0] + line.x;
+    const double y = page.media_box[1] + line.y;
+    bool first_value = true;
+    for (const Piece& piece : line.pieces) {
+      if (piece.value != kContext && first_value) {
+        value_x = x;
+        first_value = false;
+      }
+      out.push_back({&piece, x, y, line.size});
+      for (char32_t c : text::to_u32(piece.text)) x += font.advance_em(c) * line.size;
+    }
+  }
+  return out;
+}
+
+PageSpec road_page_frame(const RoadPage& page) {
+  PageSpec spec;
+  spec.media_box = page.media_box;
+  spec.rotate = page.rotate;
+  spec.crop_box = page.crop_box;
+  return spec;
+}
+
 std::string road_pdf(const std::vector<RoadPage>& pages, int omit) {
   FixtureDoc doc;
   for (const RoadPage& p : pages) {
-    PageSpec page_layout;
-    page_layout.media_box = p.media_box;
-    page_layout.rotate = p.rotate;
-    page_layout.crop_box = p.crop_box;
-    double value_x = p.media_box[0];
-    for (const Line& line : p.lines) {
-      double x = line.x == kUnderValue ? value_x : p.media_box[0] + line.x;
-      const double y = p.media_box[1] + line.y;
-      bool first_value = true;
-      for (const Piece& piece : line.pieces) {
-        if (piece.value != kContext && first_value) {
-          value_x = x;
-          first_value = false;
-        }
-        const std::string drawn = doc.text(x, y, line.size, piece.text);
-        if (piece.value != omit) page_layout.content += drawn;
-        for (char32_t c : text::to_u32(piece.text)) x += doc.font().advance_em(c) * line.size;
-      }
+    PageSpec page_layout = road_page_frame(p);
+    for (const PlacedPiece& placed : placed_pieces(p, doc.font())) {
+      const std::string drawn = doc.text(placed.x, placed.y, placed.size, placed.piece->text);
+      if (placed.piece->value != omit) page_layout.content += drawn;
     }
     doc.add_page(p.landscape ? landscape_turned(std::move(page_layout)) : std::move(page_layout));
   }
@@ -81,6 +94,15 @@ void expect_no_text(const std::filesystem::path& output) {
 void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,
                         const std::filesystem::path& output, int value_count,
                         const std::filesystem::path& dir, const std::set<int>& skipped) {
+  expect_values_dark(
+      pages, [&](int omit) { return road_pdf(pages, omit); }, pdf, output, value_count, dir,
+      skipped);
+}
+
+void expect_values_dark(const std::vector<RoadPage>& pages, const RoadDrawing& draw,
+                        const std::filesystem::path& pdf, const std::filesystem::path& output,
+                        int value_count, const std::filesystem::path& dir,
+                        const std::set<int>& skipped, const std::set<int>& readable) {
   const std::vector<Image> source = renders(pdf, DEFAULT_DPI);
   const std::vector<Image> written = renders(output, DEFAULT_DPI);
   ASSERT_EQ(written.size(), source.size());
@@ -91,7 +113,7 @@ void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesyste
   for (int v = 0; v < value_count; ++v) {
     if (skipped.count(v)) continue;
     const std::filesystem::path without = dir / ("without_" + std::to_string(v) + ".pdf");
-    write_file(without, road_pdf(pages, v));
+    write_file(without, draw(v));
     const std::vector<Image> bare = renders(without, DEFAULT_DPI);
     const std::set<int> on = pages_of(pages, v);
     for (std::size_t p = 0; p < source.size(); ++p) {
@@ -108,8 +130,12 @@ void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesyste
         ++light;
         if (!first) first = px;
       }
-      EXPECT_EQ(light, 0u) << "value " << v << " page " << p << ", first at " << first->x << ","
-                           << first->y;
+      if (readable.count(v)) {
+        EXPECT_GT(light, 0u) << "value " << v << " page " << p << " is painted";
+      } else {
+        EXPECT_EQ(light, 0u) << "value " << v << " page " << p << ", first at " << first->x << ","
+                             << first->y;
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "export/vezizeor.h"
 #include "records/detector.h"
+#include "support/pdf_fixtures.h"
 #include "support/test_files.h"
 
 namespace quorvel::fixtures {
@@ -52,10 +54,31 @@ struct RoadPage {
 // amounts among them.
 DetectionOptions main_window_options();
 
+// A piece where road_pdf draws it: the start of its baseline in page space
+// (before any landscape turn), and its size.
+struct PlacedPiece {
+  const Piece* piece = nullptr;
+  double x = 0;
+  double y = 0;
+  double size = 0;
+};
+
+// The pieces of `page` in drawing order, where road_pdf draws them with
+// `font`'s advances.
+std::vector<PlacedPiece> placed_pieces(const RoadPage& page, const DejaVuFont& font);
+
+// The page's boxes and rotation as road_pdf writes them, without content
+// and before any landscape turn.
+PageSpec road_page_frame(const RoadPage& page);
+
 // The document's bytes in DejaVu Sans; the pieces of index `omit` are left
 // undrawn (their glyphs still go into the font, so the two files differ in
 // those glyphs' ink alone).
 std::string road_pdf(const std::vector<RoadPage>& pages, int omit = -1);
+
+// The bytes of a document drawn from road pages (any way of drawing them)
+// with the pieces of index `omit` left out, -1 for none.
+using RoadDrawing = std::function<std::string(int omit)>;
 
 // The pages on which index `value` is printed.
 std::set<int> pages_of(const std::vector<RoadPage>& pages, int value);
@@ -70,6 +93,13 @@ void expect_no_text(const std::filesystem::path& output);
 void expect_values_dark(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,
                         const std::filesystem::path& output, int value_count,
                         const std::filesystem::path& dir, const std::set<int>& skipped = {});
+// The same for a document that `draw` gives (`pdf` holds draw(-1)), the
+// copies without each value drawn by it; a value of `readable` must instead
+// keep some ink pixel light in `output` on each page that prints it.
+void expect_values_dark(const std::vector<RoadPage>& pages, const RoadDrawing& draw,
+                        const std::filesystem::path& pdf, const std::filesystem::path& output,
+                        int value_count, const std::filesystem::path& dir,
+                        const std::set<int>& skipped = {}, const std::set<int>& readable = {});
 
 // No painted box of `outcomes` covers the core of a context glyph of `pages`.
 void expect_context_readable(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,

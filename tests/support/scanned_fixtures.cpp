@@ -153,9 +153,16 @@ Image skewed(const Image& grey, double degrees) {
   Image out(grey.width(), grey.height(), Image::Format::Grey, 255);
   const double cx = grey.width() / 2.0;
   const double cy = grey.height() / 2.0;
+  const double a = -degrees * std::numbers::pi / 180;
+  const double cos_a = std::cos(a);
+  const double sin_a = std::sin(a);
   for (int y = 0; y < out.height(); ++y) {
     for (int x = 0; x < out.width(); ++x) {
-      const auto [sx, sy] = turned(x, y, cx, cy, -degrees);
+      // turned(x, y, cx, cy, -degrees), its angle's cosine and sine taken once.
+      const double dx = x - cx;
+      const double dy = y - cy;
+      const double sx = cx + dx * cos_a - dy * sin_a;
+      const double sy = cy + dx * sin_a + dy * cos_a;
       const int x0 = static_cast<int>(std::floor(sx));
       const int y0 = static_cast<int>(std::floor(sy));
       if (x0 < 0 || y0 < 0 || x0 + 1 >= grey.width() || y0 + 1 >= grey.height()) continue;
@@ -192,21 +199,28 @@ void add_noise(Image& grey, unsigned seed) {
 
 }  // namespace
 
+ScannerImage scanner_image(const Image& render, int page) {
+  Image grey = skewed(render.to_grey(), skew_of(page));
+  add_noise(grey, 1000u + static_cast<unsigned>(page));
+  return {encode_jpeg(grey, 70), grey.width(), grey.height()};
+}
+
+int add_scanner_image(FixtureDoc& doc, const ScannerImage& image) {
+  return doc.raw().add_stream("/Type /XObject /Subtype /Image /Width " +
+                                  std::to_string(image.width) + " /Height " +
+                                  std::to_string(image.height) +
+                                  " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode",
+                              image.jpeg);
+}
+
 ScannedCorpus scanned_copy_pdf(const ScannedCorpus& native, const std::filesystem::path& path) {
   const auto source = pdf::Document::open(native.pdf);
   FixtureDoc doc;
   ScannedCorpus out{path, {}, {}};
   for (int p = 0; p < source.page_count(); ++p) {
-    Image grey = render_page_to_image(source.load_page(p)).to_grey();
+    const ScannerImage scan = scanner_image(render_page_to_image(source.load_page(p)), p);
     const double degrees = skew_of(p);
-    grey = skewed(grey, degrees);
-    add_noise(grey, 1000u + static_cast<unsigned>(p));
-    const std::string jpeg = encode_jpeg(grey, 70);
-    const int image = doc.raw().add_stream(
-        "/Type /XObject /Subtype /Image /Width " + std::to_string(grey.width()) + " /Height " +
-            std::to_string(grey.height()) +
-            " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode",
-        jpeg);
+    const int image = add_scanner_image(doc, scan);
     PageSpec page;
     page.content = "q 595 0 0 842 0 0 cm /Im0 Do Q\n";
     page.media_box = {0, 0, 595, kPageHeight};
@@ -218,8 +232,8 @@ ScannedCorpus scanned_copy_pdf(const ScannedCorpus& native, const std::filesyste
       page = landscape_turned(page);
     }
     doc.add_page(page);
-    const double cx = grey.width() / 2.0;
-    const double cy = grey.height() / 2.0;
+    const double cx = scan.width / 2.0;
+    const double cy = scan.height / 2.0;
     for (MarkedValue v : native.values) {
       if (v.page != p) continue;
       v.pixel_box = turned_box(v.pixel_box, cx, cy, degrees);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/image.h"
 #include "records/detector.h"
+#include "support/pdf_fixtures.h"
 
 namespace quorvel::fixtures {
 
@@ -47,5 +49,19 @@ ScannedCorpus scanned_corpus_pdf(const std::filesystem::path& path, int pages);
 // (100, 100); the second is stored sideways and shown upright by /Rotate 90.
 // The boxes are carried through each page's skew. The same bytes every run.
 ScannedCorpus scanned_copy_pdf(const ScannedCorpus& native, const std::filesystem::path& path);
+
+// A page image as a scanner gives it back: grey, skewed by page `page`'s
+// own angle within 0.8 degrees about its centre, given seeded noise (sigma
+// 6 grey levels and 300 specks), JPEG-coded at quality 70. The same bytes
+// for the same render and page every run.
+struct ScannerImage {
+  std::string jpeg;
+  int width = 0;
+  int height = 0;
+};
+ScannerImage scanner_image(const Image& render, int page);
+
+// The image as a grey JPEG image XObject of `doc`; returns its object number.
+int add_scanner_image(FixtureDoc& doc, const ScannerImage& image);
 
 }  // namespace quorvel::fixtures

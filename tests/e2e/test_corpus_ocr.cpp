@@ -1,0 +1,280 @@
+// The corpus of generated Greek documents along the whole road with real
+// OCR: the document analysis (phase 1), its OCR pass over the native pages
+// (phase 2), and the export of every HIGH and REVIEW finding as if the user
+// confirmed them all, for each document written native, scanned, mixed, with
+// an OCR sandwich page and (the form) as a filled AcroForm. Each value a
+// person would mark is found, and every ink pixel of it is dark in the copy;
+// every outcome is painted or has nothing to paint; the copy passes the
+// structure check and holds no text. The values the road misses are listed
+// below with their cause and what the copy shows of them: a miss not listed
+// fails, and so does a listed miss that is found, or painted where the list
+// says it stays readable.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/vezizeor_analysis.h"
+#include "export/vezizeor.h"
+#include "pdf/sanitization.h"
+#include "support/corpus_fixtures.h"
+#include "support/detector_support.h"  // the packaged lexicons
+#include "support/road_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using fixtures::CorpusDocument;
+using fixtures::CorpusKind;
+using fixtures::CorpusValue;
+using fixtures::CorpusVariant;
+
+// What the road makes of a value that it does not find and paint.
+enum class Gap {
+  // Not found, and its ink stays readable in the copy.
+  missed,
+  // Not found as its kind and text, but painted all the same under a
+  // finding of other text: every ink pixel of it is dark.
+  painted_anyway,
+  // Found on an invisible text layer alone (a finding with nothing to
+  // paint); the OCR misses the copy on the page image, which stays
+  // readable.
+  found_unpainted,
+};
+
+// A value the road does not find, and why.
+struct Miss {
+  CorpusKind kind;
+  CorpusVariant variant;
+  std::string text;
+  int page = 0;
+  Gap gap;
+  const char* cause;
+};
+
+const std::vector<Miss>& listed_misses() {
+  using K = CorpusKind;
+  using V = CorpusVariant;
+  constexpr const char* kColumn =
+      "the OCR tax-number and AMKA labels bind only a value at label-to-value distance (four "
+      "line heights), and this one stands in the table's value column";
+  constexpr const char* kMicro =
+      "OCR reads the mu of the word as the micro sign, so the kind's pattern takes less than "
+      "the value; the whole word's box is painted";
+  constexpr const char* kPostalLabel = "OCR reads the label «Τ.Κ.:» of the scan as «eK:»";
+  constexpr const char* kTurnedScan =
+      "the turn of this short scanned page shown by /Rotate 90 is not detected, so it is read "
+      "sideways";
+  constexpr const char* kTurnedNative =
+      "the page OCR scan reads a native page without the turn its text layer gives, and the "
+      "turn of this short page shown by /Rotate 90 is not detected, so it is read sideways";
+  constexpr const char* kProse =
+      "a party named in running prose: no label introduces it and no OCR name pass takes it";
+  constexpr const char* kInvisibleProse =
+      "a party named in running prose: the trusted given names take only visibly painted "
+      "glyphs, and no OCR name pass takes it from the page image";
+  static const std::vector<Miss> misses = [&] {
+    std::vector<Miss> out;
+    // The first page is scanned in both variants.
+    for (const V v : {V::scanned, V::mixed}) {
+      const std::vector<Miss> first_page = {
+          {K::earnings_certificate, v, "094014213", 0, Gap::missed, kColumn},
+          {K::earnings_certificate, v, "094014201", 0, Gap::missed, kColumn},
+          {K::earnings_certificate, v, "15058212349", 0, Gap::missed, kColumn},
+          {K::earnings_certificate, v, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
+          {K::earnings_certificate, v, "10679", 0, Gap::missed, kPostalLabel},
+          {K::lease, v, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kProse},
+          {K::lease, v, "Μαρίνα Οικονομίδου", 0, Gap::painted_anyway, kMicro},
+          {K::filled_form, v, "094014201", 0, Gap::missed, kColumn},
+          {K::filled_form, v, "15058212349", 0, Gap::missed, kColumn},
+      };
+      out.insert(out.end(), first_page.begin(), first_page.end());
+    }
+    const std::vector<Miss> sandwich = {
+        {K::earnings_certificate, V::sandwich, "094014213", 0, Gap::found_unpainted, kColumn},
+        {K::earnings_certificate, V::sandwich, "094014201", 0, Gap::found_unpainted, kColumn},
+        {K::earnings_certificate, V::sandwich, "15058212349", 0, Gap::found_unpainted, kColumn},
+        {K::earnings_certificate, V::sandwich, "10679", 0, Gap::found_unpainted, kPostalLabel},
+        {K::lease, V::sandwich, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kInvisibleProse},
+        {K::filled_form, V::sandwich, "094014201", 0, Gap::found_unpainted, kColumn},
+        {K::filled_form, V::sandwich, "15058212349", 0, Gap::found_unpainted, kColumn},
+    };
+    out.insert(out.end(), sandwich.begin(), sandwich.end());
+    // The values of the forms live on the page images alone.
+    const std::vector<Miss> fields = {
+        {K::filled_form, V::acroform, "094014201", 0, Gap::missed, kColumn},
+        {K::filled_form, V::acroform, "15058212349", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, V::acroform, "094014213", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, V::acroform, "094014201", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, V::acroform, "15058212349", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, V::acroform, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
+        {K::earnings_certificate, V::acroform, "GR16 0110 1250 0000 0001 2300 695", 1, Gap::missed,
+         kTurnedNative},
+        {K::earnings_certificate, V::acroform, "15/02/2024", 1, Gap::missed, kTurnedNative},
+    };
+    out.insert(out.end(), fields.begin(), fields.end());
+    // The second page is scanned in the scanned variant alone.
+    out.push_back({K::earnings_certificate, V::scanned, "GR16 0110 1250 0000 0001 2300 695", 1,
+                   Gap::missed, kTurnedScan});
+    out.push_back({K::earnings_certificate, V::scanned, "15/02/2024", 1, Gap::missed, kTurnedScan});
+    return out;
+  }();
+  return misses;
+}
+
+const Miss* listed_miss(CorpusKind kind, CorpusVariant variant, const CorpusValue& value) {
+  const std::vector<Miss>& misses = listed_misses();
+  const auto it = std::find_if(misses.begin(), misses.end(), [&](const Miss& m) {
+    return m.kind == kind && m.variant == variant && m.text == value.text && m.page == value.page;
+  });
+  return it == misses.end() ? nullptr : &*it;
+}
+
+std::string without_blanks(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c != ' ' && c != '\n' && c != '\t') out += c;
+  }
+  return out;
+}
+
+std::vector<std::string> words_of(std::string_view s) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char c : s) {
+    if (c == ' ' || c == '\n' || c == '\t') {
+      if (!word.empty()) out.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) out.push_back(std::move(word));
+  return out;
+}
+
+// A finding of the value's kind on its page with its text (blanks and line
+// breaks aside), or one such finding for each of its words (a name found
+// word by word).
+bool is_found(const CorpusValue& value, const std::vector<Finding>& findings) {
+  const auto has = [&](std::string_view text) {
+    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+      return f.type == value.type && f.page_number == value.page &&
+             without_blanks(f.text) == without_blanks(text);
+    });
+  };
+  if (has(value.text)) return true;
+  const std::vector<std::string> words = words_of(value.text);
+  return words.size() > 1 && std::all_of(words.begin(), words.end(), has);
+}
+
+// The findings of a page, one a line, for a failure message.
+std::string on_page(const std::vector<Finding>& findings, int page) {
+  std::string out;
+  for (const Finding& f : findings) {
+    if (f.page_number != page) continue;
+    out += "\n  " + std::string(to_string(f.type)) + " \"" + f.text + "\" " +
+           std::string(to_string(f.confidence())) + " " + f.source;
+  }
+  return out;
+}
+
+// The analysis of the document as the main window runs it: phase 1, then
+// the OCR pass over its native pages with phase 1's findings held, the two
+// lists one after the other.
+std::vector<Finding> analyse(const std::filesystem::path& pdf, const DetectionOptions& options) {
+  const AnalysisFindings<Finding> held = analyze_pdf(pdf, options);
+  std::vector<Finding> all(held.begin(), held.end());
+  const AnalysisFindings<Finding> added = analyze_pdf_ocr_augment(
+      pdf, options, std::nullopt, all, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, PageScanServices{});
+  all.insert(all.end(), added.begin(), added.end());
+  return all;
+}
+
+struct Case {
+  CorpusKind kind;
+  CorpusVariant variant;
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  for (const CorpusKind kind : fixtures::kCorpusKinds) {
+    for (const CorpusVariant variant : {CorpusVariant::native, CorpusVariant::scanned,
+                                        CorpusVariant::mixed, CorpusVariant::sandwich}) {
+      out.push_back({kind, variant});
+    }
+  }
+  // The form as it is filled in a viewer; the certificate too, whose short
+  // second page is shown turned.
+  out.push_back({CorpusKind::filled_form, CorpusVariant::acroform});
+  out.push_back({CorpusKind::earnings_certificate, CorpusVariant::acroform});
+  return out;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << to_string(c.kind) << " " << to_string(c.variant);
+}
+
+class CorpusRoad : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
+  const auto [kind, variant] = GetParam();
+  const CorpusDocument document = fixtures::corpus_document(kind);
+  const fixtures::RoadDrawing draw = [&](int omit) {
+    return fixtures::corpus_pdf(document, variant, omit);
+  };
+  fixtures::TempDir dir;
+  const std::filesystem::path pdf = dir / "document.pdf";
+  fixtures::write_file(pdf, draw(-1));
+  const std::string source_bytes = fixtures::read_file(pdf);
+  const DetectionOptions options = fixtures::main_window_options();
+
+  const std::vector<Finding> findings = analyse(pdf, options);
+  std::set<int> readable;  // the values whose ink the copy leaves readable
+  for (std::size_t i = 0; i < document.values.size(); ++i) {
+    const CorpusValue& value = document.values[i];
+    SCOPED_TRACE(std::string(to_string(value.type)) + " " + value.text + " p" +
+                 std::to_string(value.page));
+    const bool found = is_found(value, findings);
+    if (const Miss* miss = listed_miss(kind, variant, value)) {
+      EXPECT_EQ(found, miss->gap == Gap::found_unpainted) << "listed: " << miss->cause;
+      if (miss->gap != Gap::painted_anyway) readable.insert(static_cast<int>(i));
+    } else {
+      EXPECT_TRUE(found) << "missed; found on the page:" << on_page(findings, value.page);
+    }
+  }
+
+  std::vector<Finding> confirmed;
+  for (const Finding& f : findings) {
+    if (f.confidence() == Confidence::HIGH || f.confidence() == Confidence::REVIEW)
+      confirmed.push_back(f);
+  }
+  const VezizeionSummary summary =
+      vezize_confirmed_findings(pdf, dir / "document_out.pdf", confirmed, options);
+  for (const PaintOutcome& o : summary.outcomes) {
+    EXPECT_TRUE(o.status == PaintStatus::painted || o.status == PaintStatus::non_rendering)
+        << o.status << " " << o.finding;
+  }
+  EXPECT_TRUE(summary.unresolved().empty());
+  EXPECT_EQ(verify_sanitized(summary.output_path), static_cast<int>(document.pages.size()));
+  fixtures::expect_no_text(summary.output_path);
+  EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
+  fixtures::expect_values_dark(document.pages, draw, pdf, summary.output_path,
+                               static_cast<int>(document.values.size()), dir.path(), {}, readable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoad, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(to_string(info.param.kind)) + "_" +
+                                  std::string(to_string(info.param.variant));
+                         });
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,363 @@
+#include "support/corpus_fixtures.h"
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+#include "base/image.h"
+#include "base/text.h"
+#include "pdf/pdf_engine.h"
+#include "support/pdf_fixtures.h"
+#include "support/scanned_fixtures.h"
+#include "support/test_files.h"
+
+namespace quorvel::fixtures {
+
+namespace {
+
+using FT = FindingType;
+
+// The resolution of the scans.
+constexpr int kScanDpi = 300;
+
+// Hands out value pieces in order, each value kept with its kind and page.
+class Marks {
+ public:
+  explicit Marks(std::vector<CorpusValue>& values) : values_(values) {}
+  void on_page(int page) { page_ = page; }
+  Piece operator()(FT type, std::string text) {
+    values_.push_back({type, text, page_});
+    return {std::move(text), static_cast<int>(values_.size()) - 1};
+  }
+
+ private:
+  std::vector<CorpusValue>& values_;
+  int page_ = 0;
+};
+
+// Two A4 pages: the first on a box whose corner is (100, 100), the second
+// shown turned by /Rotate 90.
+std::vector<RoadPage> two_pages() {
+  std::vector<RoadPage> pages(2);
+  pages[0].media_box = {100, 100, 695, 942};
+  pages[1].rotate = 90;
+  return pages;
+}
+
+// A label at x 72 and its value in the column at `column`.
+void add_row(RoadPage& page, double y, double column, std::string label, Piece value) {
+  page.lines.push_back({72, y, 11, {{std::move(label)}}});
+  page.lines.push_back({column, y, 11, {std::move(value)}});
+}
+
+CorpusDocument earnings_certificate() {
+  CorpusDocument d{CorpusKind::earnings_certificate, two_pages(), {}};
+  Marks v(d.values);
+  RoadPage& first = d.pages[0];
+  first.lines = {
+      {72, 780, 14, {{"ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ ΦΟΡΟΛΟΓΙΚΟΥ ΕΤΟΥΣ 2023"}}},
+      {72, 750, 11, {{"Α. Στοιχεία εργοδότη"}}},
+      {72, 730, 11, {{"Επωνυμία:"}}},
+      {250, 730, 11, {{"ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε."}}},
+  };
+  add_row(first, 712, 250, "ΑΦΜ εργοδότη:", v(FT::AFM, "094014213"));
+  first.lines.push_back({72, 680, 11, {{"Β. Στοιχεία δικαιούχου"}}});
+  add_row(first, 660, 250, "Ονοματεπώνυμο:", v(FT::NAME, "Γεώργιος Παπαδόπουλος"));
+  add_row(first, 642, 250, "ΑΦΜ:", v(FT::AFM, "094014201"));
+  add_row(first, 624, 250, "ΑΜΚΑ:", v(FT::AMKA, "15058212349"));
+  add_row(first, 606, 250, "Διεύθυνση:", v(FT::ADDRESS, "Πανεπιστημίου 42"));
+  add_row(first, 588, 250, "Τ.Κ.:", v(FT::POSTAL_CODE, "10679"));
+  first.lines.push_back({72, 556, 11, {{"Γ. Αποδοχές"}}});
+  first.lines.push_back({72, 536, 11, {{"Κατηγορία"}}});
+  first.lines.push_back({350, 536, 11, {{"Ποσό"}}});
+  first.lines.push_back({72, 518, 11, {{"Ακαθάριστες αποδοχές"}}});
+  first.lines.push_back({350, 518, 11, {v(FT::MONEY_AMOUNT, "18.540,00 €")}});
+  first.lines.push_back({72, 500, 11, {{"Παρακρατηθείς φόρος"}}});
+  first.lines.push_back({350, 500, 11, {v(FT::MONEY_AMOUNT, "2.315,40 €")}});
+
+  v.on_page(1);
+  RoadPage& second = d.pages[1];
+  second.lines = {{72, 780, 11, {{"Σελίδα 2 από 2"}}}};
+  add_row(second, 750, 200, "IBAN:", v(FT::IBAN, "GR16 0110 1250 0000 0001 2300 695"));
+  add_row(second, 730, 200, "Ημερομηνία:", v(FT::DATE, "15/02/2024"));
+  return d;
+}
+
+CorpusDocument lease() {
+  CorpusDocument d{CorpusKind::lease, two_pages(), {}};
+  Marks v(d.values);
+  d.pages[0].lines = {
+      {72, 780, 14, {{"ΙΔΙΩΤΙΚΟ ΣΥΜΦΩΝΗΤΙΚΟ ΜΙΣΘΩΣΗΣ"}}},
+      {72, 750, 11, {{"Στην Αθήνα σήμερα οι υπογράφοντες:"}}},
+      {72,
+       730,
+       11,
+       {{"1. "},
+        v(FT::NAME, "Κωνσταντίνος Αλεξίου"),
+        {", κάτοχος ΑΔΤ "},
+        v(FT::ADT, "ΑΚ 123456"),
+        {", ΑΦΜ "},
+        v(FT::AFM, "094014249"),
+        {","}}},
+      {72,
+       714,
+       11,
+       {{"κάτοικος Αθηνών, "}, v(FT::ADDRESS, "οδός Σκουφά 12"), {", ως εκμισθωτής,"}}},
+      {72,
+       690,
+       11,
+       {{"2. "},
+        v(FT::NAME, "Μαρίνα Οικονομίδου"),
+        {", κάτοχος ΑΔΤ "},
+        v(FT::ADT, "ΑΒ 654321"),
+        {", ΑΦΜ "},
+        v(FT::AFM, "094014201"),
+        {","}}},
+      {72, 674, 11, {{"ως μισθώτρια, συμφώνησαν τη μίσθωση του διαμερίσματος"}}},
+      {72,
+       658,
+       11,
+       {{"επί της "},
+        v(FT::ADDRESS, "οδού Ζωναρά 8"),
+        {" με μηνιαίο μίσθωμα "},
+        v(FT::MONEY_AMOUNT, "450,00 €"),
+        {"."}}},
+  };
+  v.on_page(1);
+  d.pages[1].lines = {
+      {72, 780, 11, {{"Η μίσθωση αρχίζει στις "}, v(FT::DATE, "01/04/2024"), {"."}}},
+      {72, 760, 11, {{"Τηλέφωνο εκμισθωτή: "}, v(FT::PHONE, "6912345678")}},
+      {100, 720, 11, {{"Ο Εκμισθωτής"}}},
+      {350, 720, 11, {{"Η Μισθώτρια"}}},
+  };
+  return d;
+}
+
+CorpusDocument bank_statement() {
+  CorpusDocument d{CorpusKind::bank_statement, two_pages(), {}};
+  Marks v(d.values);
+  RoadPage& first = d.pages[0];
+  first.lines = {
+      {72, 780, 14, {{"ΑΝΤΙΓΡΑΦΟ ΚΙΝΗΣΗΣ ΛΟΓΑΡΙΑΣΜΟΥ"}}},
+      {72, 750, 11, {{"Δικαιούχος: "}, v(FT::NAME, "Σταύρος Μιχαηλίδης")}},
+      {72, 732, 11, {{"Διεύθυνση: "}, v(FT::ADDRESS, "Αγίας Σοφίας 15")}},
+      {72, 714, 11, {{"IBAN: "}, v(FT::IBAN, "GR16 0110 1250 0000 0001 2300 695")}},
+      {72, 680, 11, {{"Ημερομηνία"}}},
+      {170, 680, 11, {{"Περιγραφή"}}},
+      {400, 680, 11, {{"Ποσό (€)"}}},
+  };
+  struct Movement {
+    const char* date;
+    const char* what;
+    const char* amount;
+  };
+  double y = 660;
+  for (const Movement& m :
+       {Movement{"01/03/2024", "Μισθοδοσία", "2.150,00"}, Movement{"04/03/2024", "Αγορά", "85,20"},
+        Movement{"08/03/2024", "Πληρωμή", "312,45"}}) {
+    first.lines.push_back({72, y, 11, {v(FT::DATE, m.date)}});
+    first.lines.push_back({170, y, 11, {{m.what}}});
+    first.lines.push_back({400, y, 11, {v(FT::MONEY_AMOUNT, m.amount)}});
+    y -= 20;
+  }
+  v.on_page(1);
+  d.pages[1].lines = {
+      {72, 780, 11, {{"Σελίδα 2 από 2"}}},
+      {72, 750, 11, {{"Υπόλοιπο τέλους περιόδου: "}, v(FT::MONEY_AMOUNT, "1.752,35 €")}},
+      {72, 730, 11, {{"Για πληροφορίες: "}, v(FT::PHONE, "210 3456789")}},
+  };
+  return d;
+}
+
+CorpusDocument invoice() {
+  CorpusDocument d{CorpusKind::invoice, two_pages(), {}};
+  Marks v(d.values);
+  RoadPage& first = d.pages[0];
+  first.lines = {
+      {72, 780, 14, {{"ΤΙΜΟΛΟΓΙΟ ΠΑΡΟΧΗΣ ΥΠΗΡΕΣΙΩΝ"}}},
+      {72, 750, 11, {{"Πελάτης: "}, v(FT::NAME, "Ελένη Καραγιάννη")}},
+      {72, 732, 11, {{"ΑΦΜ πελάτη: "}, v(FT::AFM, "094014225")}},
+      {72, 714, 11, {{"Διεύθυνση: "}, v(FT::ADDRESS, "Ακτή Μιαούλη 21")}},
+      {72, 696, 11, {{"Τ.Κ.: "}, v(FT::POSTAL_CODE, "18535")}},
+      {72, 660, 11, {{"Περιγραφή"}}},
+      {380, 660, 11, {{"Αξία"}}},
+      {72, 642, 11, {{"Συντήρηση κλιματιστικών"}}},
+      {380, 642, 11, {v(FT::MONEY_AMOUNT, "1.080,85 €")}},
+      {72, 624, 11, {{"Ανταλλακτικά"}}},
+      {380, 624, 11, {v(FT::MONEY_AMOUNT, "450,00 €")}},
+      {72, 596, 11, {{"Σύνολο: "}, v(FT::MONEY_AMOUNT, "1.530,85 €")}},
+  };
+  v.on_page(1);
+  d.pages[1].lines = {
+      {72, 780, 11, {{"Πληρωμή με κατάθεση στον λογαριασμό"}}},
+      {72, 760, 11, {{"IBAN: "}, v(FT::IBAN, "GR20 0172 0100 0001 2345 6789 012")}},
+      {72, 740, 11, {{"Τηλέφωνο: "}, v(FT::PHONE, "210 4123456")}},
+      {72, 720, 11, {{"Email: "}, v(FT::EMAIL, "info@deltaemporiki.gr")}},
+  };
+  return d;
+}
+
+CorpusDocument filled_form() {
+  CorpusDocument d{CorpusKind::filled_form, two_pages(), {}};
+  Marks v(d.values);
+  RoadPage& first = d.pages[0];
+  first.lines = {{72, 780, 14, {{"ΑΙΤΗΣΗ ΕΓΓΡΑΦΗΣ"}}}};
+  add_row(first, 750, 230, "Ονοματεπώνυμο:", v(FT::NAME, "Ελένη Καραγιάννη"));
+  add_row(first, 730, 230, "Ημερομηνία γέννησης:", v(FT::BIRTH_DATE, "15/05/1982"));
+  add_row(first, 710, 230, "Αριθμός Ταυτότητας:", v(FT::ADT, "ΑΒ 123456"));
+  add_row(first, 690, 230, "ΑΦΜ:", v(FT::AFM, "094014201"));
+  add_row(first, 670, 230, "ΑΜΚΑ:", v(FT::AMKA, "15058212349"));
+  add_row(first, 650, 230, "Διεύθυνση:", v(FT::ADDRESS, "Λεωφόρος Κηφισίας 112"));
+  add_row(first, 630, 230, "Τ.Κ.:", v(FT::POSTAL_CODE, "15125"));
+  v.on_page(1);
+  RoadPage& second = d.pages[1];
+  add_row(second, 780, 230, "Τηλέφωνο:", v(FT::PHONE, "210 6123456"));
+  add_row(second, 760, 230, "Email:", v(FT::EMAIL, "e.karagianni@example.gr"));
+  add_row(second, 740, 230, "Ημερομηνία:", v(FT::DATE, "05/06/2024"));
+  return d;
+}
+
+// How one page of a variant is written.
+enum class PageDrawing { text, scan, sandwich, widgets };
+
+PageDrawing drawing_of(CorpusVariant variant, int page) {
+  switch (variant) {
+    case CorpusVariant::native: return PageDrawing::text;
+    case CorpusVariant::scanned: return PageDrawing::scan;
+    case CorpusVariant::mixed: return page == 0 ? PageDrawing::scan : PageDrawing::text;
+    case CorpusVariant::sandwich: return page == 0 ? PageDrawing::sandwich : PageDrawing::text;
+    case CorpusVariant::acroform: return PageDrawing::widgets;
+  }
+  throw std::logic_error("unknown corpus variant");
+}
+
+// The scan of page `page` of the native document without the pieces of
+// `omit`, made once per process (a kind's document never changes).
+const ScannerImage& page_scan(const CorpusDocument& document, int page, int omit) {
+  static std::map<std::tuple<CorpusKind, int, int>, ScannerImage> scans;
+  const RoadPage& shown = document.pages.at(static_cast<std::size_t>(page));
+  if (pages_of(document.pages, omit).count(page) == 0) omit = -1;
+  const auto key = std::tuple{document.kind, page, omit};
+  if (const auto it = scans.find(key); it != scans.end()) return it->second;
+  // The page unturned, so that the image stands in page space as the text does.
+  RoadPage unturned = shown;
+  unturned.rotate = 0;
+  TempDir dir;
+  write_file(dir / "page.pdf", road_pdf({unturned}, omit));
+  const Image render = pdf::Document::open(dir / "page.pdf").load_page(0).render(kScanDpi);
+  return scans.emplace(key, scanner_image(render, page)).first->second;
+}
+
+double text_width(const DejaVuFont& font, std::string_view utf8, double size) {
+  double em = 0;
+  for (char32_t c : text::to_u32(utf8)) em += font.advance_em(c);
+  return em * size;
+}
+
+std::string pdf_number(double v) { return std::to_string(v); }
+
+// The filled text field of a value piece: a widget whose normal appearance
+// draws the value where the page would print it.
+void add_value_field(FixtureDoc& doc, int page_obj, const PlacedPiece& placed, int number) {
+  DejaVuFont& font = doc.font();
+  const double width = text_width(font, placed.piece->text, placed.size) + 4;
+  const double below = -font.descent_em() * placed.size + 2;
+  const double height = below + font.ascent_em() * placed.size + 2;
+  const double x0 = placed.x - 2;
+  const double y0 = placed.y - below;
+  const std::string appearance = "/Tx BMC BT /FG " + pdf_number(placed.size) + " Tf 2 " +
+                                 pdf_number(below) + " Td " + font.hex(placed.piece->text) +
+                                 " Tj ET EMC\n";
+  const int stream = doc.raw().add_stream(
+      "/Type /XObject /Subtype /Form /BBox [0 0 " + pdf_number(width) + " " + pdf_number(height) +
+          "] /Resources << /Font << /FG " + std::to_string(doc.font_obj()) + " 0 R >> >>",
+      appearance);
+  std::string utf16 = "FEFF";
+  for (char32_t c : text::to_u32(placed.piece->text)) {
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
+    utf16 += hex;
+  }
+  doc.add_annotation(page_obj,
+                     "/Subtype /Widget /FT /Tx /T (value" + std::to_string(number) + ") /V <" +
+                         utf16 + "> /DA (/Helv 0 Tf 0 g) /F 4 /Rect [" + pdf_number(x0) + " " +
+                         pdf_number(y0) + " " + pdf_number(x0 + width) + " " +
+                         pdf_number(y0 + height) + "] /AP << /N " + std::to_string(stream) +
+                         " 0 R >>",
+                     true);
+}
+
+}  // namespace
+
+std::string_view to_string(CorpusKind kind) {
+  switch (kind) {
+    case CorpusKind::earnings_certificate: return "earnings_certificate";
+    case CorpusKind::lease: return "lease";
+    case CorpusKind::bank_statement: return "bank_statement";
+    case CorpusKind::invoice: return "invoice";
+    case CorpusKind::filled_form: return "filled_form";
+  }
+  return "unknown";
+}
+
+std::string_view to_string(CorpusVariant variant) {
+  switch (variant) {
+    case CorpusVariant::native: return "native";
+    case CorpusVariant::scanned: return "scanned";
+    case CorpusVariant::mixed: return "mixed";
+    case CorpusVariant::sandwich: return "sandwich";
+    case CorpusVariant::acroform: return "acroform";
+  }
+  return "unknown";
+}
+
+CorpusDocument corpus_document(CorpusKind kind) {
+  switch (kind) {
+    case CorpusKind::earnings_certificate: return earnings_certificate();
+    case CorpusKind::lease: return lease();
+    case CorpusKind::bank_statement: return bank_statement();
+    case CorpusKind::invoice: return invoice();
+    case CorpusKind::filled_form: return filled_form();
+  }
+  throw std::logic_error("unknown corpus document");
+}
+
+std::string corpus_pdf(const CorpusDocument& document, CorpusVariant variant, int omit) {
+  FixtureDoc doc;
+  int fields = 0;
+  for (std::size_t p = 0; p < document.pages.size(); ++p) {
+    const RoadPage& page = document.pages[p];
+    const int number = static_cast<int>(p);
+    const PageDrawing drawing = drawing_of(variant, number);
+    PageSpec spec = road_page_frame(page);
+    const std::vector<PlacedPiece> pieces = placed_pieces(page, doc.font());
+    if (drawing == PageDrawing::scan || drawing == PageDrawing::sandwich) {
+      const std::array<double, 4>& box = page.media_box;
+      const int image = add_scanner_image(doc, page_scan(document, number, omit));
+      spec.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
+      spec.content = "q " + pdf_number(box[2] - box[0]) + " 0 0 " + pdf_number(box[3] - box[1]) +
+                     " " + pdf_number(box[0]) + " " + pdf_number(box[1]) + " cm /Im0 Do Q\n";
+    }
+    if (drawing == PageDrawing::sandwich) spec.content += "q 3 Tr\n";
+    for (const PlacedPiece& placed : pieces) {
+      // Every glyph goes into the font, drawn or not.
+      const std::string drawn = doc.text(placed.x, placed.y, placed.size, placed.piece->text);
+      const bool value = placed.piece->value != kContext;
+      if (drawing == PageDrawing::scan || placed.piece->value == omit) continue;
+      if (drawing == PageDrawing::widgets && value) continue;
+      spec.content += drawn;
+    }
+    if (drawing == PageDrawing::sandwich) spec.content += "Q\n";
+    const int page_obj = doc.add_page(std::move(spec));
+    if (drawing != PageDrawing::widgets) continue;
+    for (const PlacedPiece& placed : pieces) {
+      if (placed.piece->value == kContext || placed.piece->value == omit) continue;
+      add_value_field(doc, page_obj, placed, ++fields);
+    }
+  }
+  return doc.bytes();
+}
+
+}  // namespace quorvel::fixtures

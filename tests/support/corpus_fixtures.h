@@ -1,0 +1,70 @@
+// A corpus of generated Greek documents of five kinds (an earnings
+// certificate with tables, a lease in prose, a bank statement, an invoice and
+// a filled form), each with the values a person would mark on it, written as
+// a native file, a scan, a mixed file, a file with an OCR sandwich page and,
+// for the form, a filled AcroForm.
+//
+// Every document has two pages: the first on an A4 box whose corner is
+// (100, 100), the second an A4 page shown turned by /Rotate 90. Every
+// variant shows each page as the native file shows it, so one set of road
+// pages describes them all.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/detector.h"
+#include "support/road_fixtures.h"
+
+namespace quorvel::fixtures {
+
+enum class CorpusKind { earnings_certificate, lease, bank_statement, invoice, filled_form };
+inline constexpr std::array<CorpusKind, 5> kCorpusKinds = {
+    CorpusKind::earnings_certificate, CorpusKind::lease, CorpusKind::bank_statement,
+    CorpusKind::invoice, CorpusKind::filled_form};
+std::string_view to_string(CorpusKind kind);
+
+// How the pages of a document are written.
+enum class CorpusVariant {
+  // Text in DejaVu Sans on every page.
+  native,
+  // Every page a 300 DPI render of the native page, as a scanner gives it
+  // back (scanner_image), with no text layer.
+  scanned,
+  // The first page scanned, the other native.
+  mixed,
+  // The first page its scan under the same text drawn invisibly (render
+  // mode 3) where the native page prints it, as OCR tools write a searchable
+  // copy; the other page native.
+  sandwich,
+  // The labels native, every value the appearance of a filled text field of
+  // an AcroForm and nowhere in the page contents.
+  acroform,
+};
+std::string_view to_string(CorpusVariant variant);
+
+// One value a person would mark: its kind, its text as printed, its page,
+// and the index of the pieces that print it (its place in `values`).
+struct CorpusValue {
+  FindingType type;
+  std::string text;
+  int page = 0;
+};
+
+struct CorpusDocument {
+  CorpusKind kind;
+  std::vector<RoadPage> pages;
+  // Value i is printed by the pieces of index i.
+  std::vector<CorpusValue> values;
+};
+
+CorpusDocument corpus_document(CorpusKind kind);
+
+// The document's bytes as `variant` writes it, the pieces of index `omit`
+// left out (their glyphs still go into the font; a left-out value of a
+// scanned page is left out of the render that is scanned).
+std::string corpus_pdf(const CorpusDocument& document, CorpusVariant variant, int omit = -1);
+
+}  // namespace quorvel::fixtures
