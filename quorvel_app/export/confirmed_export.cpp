@@ -102,6 +102,53 @@ std::optional<BBox> clamp_to_page(const BBox& r, double width, double height) {
   return c;
 }
 
+// Whether `word` holds `target` with neither a letter nor a digit right
+// beside it.
+bool holds_apart(std::string_view word, std::string_view target) {
+  const std::u32string w = text::to_u32(word);
+  const std::u32string t = text::to_u32(target);
+  for (std::size_t at = w.find(t); at != std::u32string::npos; at = w.find(t, at + 1)) {
+    const bool open_before = at == 0 || !text::is_alnum(w[at - 1]);
+    const bool open_after = at + t.size() == w.size() || !text::is_alnum(w[at + t.size()]);
+    if (open_before && open_after) return true;
+  }
+  return false;
+}
+
+// The boxes of the words that spell `text` (blanks aside): each run of
+// consecutive words whose texts join into it, and each single word that
+// holds it apart from its other letters and digits (a value read together
+// with its label or its punctuation) when it has four characters or more.
+std::vector<Box> spelled_word_boxes(const std::vector<OcrWord>& words, std::string_view text) {
+  std::string target;
+  for (char32_t c : text::to_u32(text)) {
+    if (!text::is_space(c)) target += text::to_utf8(c);
+  }
+  std::vector<Box> boxes;
+  if (target.empty()) return boxes;
+  const auto box_of = [](const OcrWord& w) {
+    return Box{w.left, w.top, w.left + w.width, w.top + w.height};
+  };
+  const bool long_enough = text::to_u32(target).size() >= 4;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (long_enough && words[i].text.size() > target.size() && holds_apart(words[i].text, target)) {
+      boxes.push_back(box_of(words[i]));
+      continue;
+    }
+    std::string joined;
+    for (std::size_t j = i; j < words.size(); ++j) {
+      joined += words[j].text;
+      if (!target.starts_with(joined)) break;
+      if (joined.size() == target.size()) {
+        for (std::size_t k = i; k <= j; ++k) boxes.push_back(box_of(words[k]));
+        i = j;
+        break;
+      }
+    }
+  }
+  return boxes;
+}
+
 struct OpenPage {
   pdf::Page page;
   double width = 0;
@@ -145,7 +192,7 @@ class TargetResolver {
       check_cancelled();
       const Finding& f = confirmed_[static_cast<std::size_t>(i)];
       if (f.visibility == Visibility::NON_RENDERING) {
-        results.push_back(PaintTarget{f, {}, PaintStatus::non_rendering});
+        results.push_back(shown_copy_of_hidden_text(f));
         continue;
       }
       if (f.page_number < 0 || f.page_number >= page_count_) {
@@ -185,6 +232,32 @@ class TargetResolver {
       // no route failure and ends the call.
       routed.rects.clear();
     }
+    return paint(std::move(routed), open);
+  }
+
+  // Text that never renders, painted where the page's OCR words spell it:
+  // in a picture of the page it still shows. Without such words, or when
+  // the page cannot be read, it stays a target with nothing to paint.
+  PaintTarget shown_copy_of_hidden_text(const Finding& f) {
+    const int p = f.page_number;
+    if (!services_.page_ocr_words || p < 0 || p >= page_count_) {
+      return PaintTarget{f, {}, PaintStatus::non_rendering};
+    }
+    Routed routed{f, PaintStatus::non_rendering};
+    try {
+      auto it = page_words_.find(p);
+      if (it == page_words_.end()) {
+        it = page_words_.emplace(p, services_.page_ocr_words(input_path_, p, dpi_, lang_)).first;
+      }
+      for (const Box& box : spelled_word_boxes(it->second, f.text)) {
+        routed.rects.push_back(to_points(box, dpi_));
+      }
+    } catch (const std::runtime_error&) {
+      routed.rects.clear();
+    }
+    if (routed.rects.empty()) return PaintTarget{f, {}, PaintStatus::non_rendering};
+    const OpenPage& open = page(p);
+    neighbour_geometry(p, open);
     return paint(std::move(routed), open);
   }
 
@@ -400,6 +473,7 @@ class TargetResolver {
   std::optional<std::set<int>> native_;
   FindingsByPage ocr_cache_;
   FindingsByPage stamp_cache_;
+  std::map<int, std::vector<OcrWord>> page_words_;
 };
 
 }  // namespace

@@ -59,6 +59,14 @@ struct ResolutionServices {
   std::function<std::map<int, std::vector<OcrFinding>>(const std::filesystem::path& input_path,
                                                        const std::vector<int>& pages, int dpi)>
       stamp_ocr_findings_by_page;
+  // The OCR words of one page read at `dpi` in `lang`, pixels of its
+  // render. Text that never renders may still show in a picture of the page
+  // (an OCR sandwich: a scan under invisible text); where these words spell
+  // such a finding's text, they are painted. Not installed: that text is
+  // reported as not rendering and nothing is painted for it.
+  std::function<std::vector<OcrWord>(const std::filesystem::path& input_path, int page, int dpi,
+                                     std::string_view lang)>
+      page_ocr_words;
   // The 0-based numbers of the document's text-layer pages; by default
   // those of classify_pdf.
   std::function<std::vector<int>(const std::filesystem::path& input_path)> native_page_numbers;

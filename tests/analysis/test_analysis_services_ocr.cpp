@@ -7,6 +7,7 @@
 #include "analysis/vezizeor_analysis.h"
 #include "export/confirmed_export.h"
 #include "lexicons/lexicons.h"
+#include "ocr/ocr_cache.h"
 #include "pdf/source_version.h"
 #include "support/image_fixtures.h"
 #include "support/scanned_fixtures.h"
@@ -79,6 +80,26 @@ TEST_F(InstalledServices, TheExportPaintsAStampWithoutABoxThroughTheStampRedetec
   EXPECT_LE(b.y0, stamp[1]);
   EXPECT_GE(b.x1, stamp[2]);
   EXPECT_GE(b.y1, stamp[3]);
+}
+
+// The page words that the export reads for text that never renders come
+// from the page's OCR, shared with every other reader through the cache.
+TEST_F(InstalledServices, ThePageWordsOfTheExportAreReadOnceThroughTheSharedCache) {
+  const fixtures::ScannedCorpus scan = fixtures::scanned_copy_pdf(
+      fixtures::scanned_corpus_pdf(dir_.path() / "native.pdf", 1), dir_.path() / "scan.pdf");
+  const auto& read = resolution_services().page_ocr_words;
+  ASSERT_TRUE(read);
+  const std::size_t calls = shared_ocr_cache().engine_calls();
+  const std::vector<OcrWord> words = read(scan.pdf, 0, DEFAULT_DPI, DEFAULT_OCR_LANG);
+  EXPECT_EQ(shared_ocr_cache().engine_calls(), calls + 1);
+  const auto afm = std::find_if(scan.values.begin(), scan.values.end(),
+                                [](const auto& v) { return v.type == FindingType::AFM; });
+  ASSERT_NE(afm, scan.values.end());
+  EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const OcrWord& w) {
+    return w.text.find(afm->text) != std::string::npos;
+  }));
+  EXPECT_EQ(read(scan.pdf, 0, DEFAULT_DPI, DEFAULT_OCR_LANG), words);
+  EXPECT_EQ(shared_ocr_cache().engine_calls(), calls + 1);
 }
 
 }  // namespace

@@ -189,6 +189,76 @@ TEST_F(ResolveTargets, TextClippedAwayOffThePageIsNotRendering) {
   EXPECT_EQ(reports, 1);
 }
 
+// Text that never renders is painted where the page's OCR words spell it
+// (an image of the page under invisible text), and nowhere else.
+TEST_F(ResolveTargets, HiddenTextIsPaintedWhereThePageOcrWordsSpellIt) {
+  const auto word = [](std::string text, double left, double top) {
+    return OcrWord{std::move(text), left, top, 100, 40, {}, {}};
+  };
+  const std::vector<OcrWord> words = {
+      word("ΑΦΜ:", 200, 1000),         word("094014213", 320, 1000),    word("Γιάννης", 200, 1100),
+      word("Παπαδόπουλος", 320, 1100), word("(123456789),", 200, 1200), word("123", 200, 1300)};
+  struct Case {
+    const char* name;
+    std::string text;
+    PaintStatus reason;
+    std::vector<double> lefts;  // of the words painted
+  };
+  const std::vector<Case> cases = {
+      {"one word", "094014213", PaintStatus::resolved, {320}},
+      {"two words, blanks aside", "Γιάννης Παπαδόπουλος", PaintStatus::resolved, {200, 320}},
+      {"held inside a longer word", "123456789", PaintStatus::resolved, {200}},
+      {"too short to be taken from a longer word", "12", PaintStatus::non_rendering, {}},
+      {"a word's prefix is no spelling", "0940", PaintStatus::non_rendering, {}},
+      {"not on the page", "999999999", PaintStatus::non_rendering, {}},
+  };
+  int reads = 0;
+  ResolutionServices installed = text_layer_pages({0, 1});
+  installed.page_ocr_words = [&](const std::filesystem::path&, int page, int dpi,
+                                 std::string_view) {
+    ++reads;
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(dpi, 200);
+    return words;
+  };
+  const ServicesGuard services(installed);
+  std::vector<Finding> hidden;
+  for (const Case& c : cases) {
+    Finding f = with_box(finding(FindingType::AFM, c.text), {400, 300, 450, 310}, version_);
+    f.visibility = Visibility::NON_RENDERING;
+    hidden.push_back(f);
+  }
+  const std::vector<PaintTarget> got = resolve_targets(pdf_, hidden, {}, std::nullopt, 200);
+  ASSERT_EQ(got.size(), cases.size());
+  EXPECT_EQ(reads, 1);  // one read of the page serves every target on it
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(got[i].reason, cases[i].reason);
+    EXPECT_EQ(got[i].finding, hidden[i]);
+    ASSERT_EQ(got[i].boxes.size(), cases[i].lefts.size());
+    for (std::size_t k = 0; k < cases[i].lefts.size(); ++k) {
+      // The paint holds the word, widened by the paint margin only.
+      const Box& b = got[i].boxes[k];
+      EXPECT_LE(b.x0, cases[i].lefts[k]);
+      EXPECT_GE(b.x0, cases[i].lefts[k] - 5);
+      EXPECT_GE(b.x1, cases[i].lefts[k] + 100);
+      EXPECT_LE(b.x1, cases[i].lefts[k] + 105);
+    }
+  }
+}
+
+TEST_F(ResolveTargets, HiddenTextWithoutThePageWordsServiceIsNotRendering) {
+  ResolutionServices installed = text_layer_pages({0, 1});
+  installed.page_ocr_words = nullptr;
+  const ServicesGuard services(installed);
+  Finding f = with_box(finding(FindingType::AFM, "094014213"), {400, 300, 450, 310}, version_);
+  f.visibility = Visibility::NON_RENDERING;
+  const std::vector<PaintTarget> got = resolve_targets(pdf_, {f});
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].reason, PaintStatus::non_rendering);
+  EXPECT_TRUE(got[0].boxes.empty());
+}
+
 TEST_F(ResolveTargets, NeighbouringGlyphsLimitTheMargin) {
   // "23456789" measured from just right of the glyph "1" before it: the
   // left margin is taken back to the measured edge, so the paint stays off
