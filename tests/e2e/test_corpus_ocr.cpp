@@ -43,9 +43,9 @@ enum class Gap {
   // Not found as its kind and text, but painted all the same under a
   // finding of other text: every ink pixel of it is dark.
   painted_anyway,
-  // Found on an invisible text layer alone (a finding with nothing to
-  // paint); the OCR misses the copy on the page image, which stays
-  // readable.
+  // Found on the invisible text layer and painted where that text lies;
+  // the scan under it is skewed away from the text, and the OCR misses the
+  // value on the image, so part of its ink stays readable.
   found_unpainted,
 };
 
