@@ -1,0 +1,304 @@
+// The automatic detect-and-vezize path and the scanned-page writer with real
+// OCR: native, scanned, mixed and sandwich pages, what the summary lists, and
+// the ink of every value on the written output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_services.h"
+#include "analysis/pdf_ocr_pipeline_detect.h"
+#include "analysis/vezizeor_pdf.h"
+#include "base/analysis_control.h"
+#include "lexicons/lexicons.h"
+#include "lexicons/name_matching.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
+#include "pdf/sanitization.h"
+#include "records/detector_keys.h"
+#include "support/export_fixtures.h"
+#include "support/image_fixtures.h"
+#include "support/vezize_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::PrintedLine;
+
+// Tax numbers with a valid check digit.
+constexpr std::string_view kTax = "123456783";
+constexpr std::string_view kOtherTax = "987654324";
+
+const DetectionOptions kTaxOnly{.afm = true, .adt = false, .names = false};
+
+const std::vector<PrintedLine> kTaxLines = {
+    {72, 700, 14, "Βεβαίωση αποδοχών του έτους 2024"},
+    {72, 670, 14, "ΑΦΜ: 123456783"},
+};
+const std::vector<PrintedLine> kOtherTaxLines = {
+    {72, 700, 14, "Βεβαίωση αποδοχών του έτους 2023"},
+    {72, 670, 14, "ΑΦΜ: 987654324"},
+};
+
+// A page whose text layer draws `lines` (render mode 3 when `invisible`)
+// over a picture of `pictured`.
+fixtures::PageSpec page_of(fixtures::FixtureDoc& doc, const std::vector<PrintedLine>& lines,
+                           const std::vector<PrintedLine>& pictured = {}, bool invisible = false) {
+  fixtures::PageSpec page;
+  for (const PrintedLine& l : lines) {
+    std::string text = doc.text(l.x, l.y, l.size, l.text);
+    if (invisible) text.replace(0, 3, "BT 3 Tr ");
+    page.content += text;
+  }
+  if (!pictured.empty())
+    fixtures::draw_picture_under(doc, page, fixtures::printed_picture(pictured));
+  return page;
+}
+
+int count(const std::vector<Finding>& findings, std::string_view text, bool ocr_only) {
+  return static_cast<int>(std::count_if(findings.begin(), findings.end(), [&](const Finding& f) {
+    return f.text == text && f.ocr_only == ocr_only;
+  }));
+}
+
+class AutomaticPathOcr : public ::testing::Test {
+ protected:
+  void SetUp() override { set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR); }
+  void TearDown() override { set_resource_dir_for_tests({}); }
+  fs::path save(fixtures::FixtureDoc& doc, const char* name) {
+    const fs::path path = dir_ / name;
+    doc.save(path);
+    return path;
+  }
+  // The ink of `box` on page `page` of the input that the output still shows.
+  int readable(const fs::path& input, const fs::path& output, int page, const Box& box) {
+    return fixtures::readable_ink(fixtures::renders(input, 200).at(page),
+                                  fixtures::renders(output, 200).at(page), box);
+  }
+  std::vector<fs::path> others(const std::vector<fs::path>& kept) const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir_.path())) {
+      if (std::find(kept.begin(), kept.end(), e.path()) == kept.end()) out.push_back(e.path());
+    }
+    return out;
+  }
+  fixtures::TempDir dir_;
+  fixtures::PrivateTempDir tmp_;
+};
+
+TEST_F(AutomaticPathOcr, AMixedDocumentIsPaintedThroughItsTextLayerAndItsScan) {
+  fixtures::FixtureDoc doc;
+  doc.add_page(page_of(doc, kTaxLines));
+  doc.add_page(page_of(doc, {}, kOtherTaxLines));
+  const fs::path input = save(doc, "mixed.pdf");
+  const fs::path output = dir_ / "out.pdf";
+  const VezizeionSummary summary = vezize_pdf(input, output, kTaxOnly);
+  // The text layer's value once, which OCR sees once and adds nothing to;
+  // the scanned page's value last.
+  ASSERT_EQ(summary.findings.size(), 2u);
+  EXPECT_EQ(summary.findings[0].text, kTax);
+  EXPECT_FALSE(summary.findings[0].ocr_only);
+  EXPECT_EQ(summary.findings[1].text, kOtherTax);
+  EXPECT_EQ(summary.findings[1].page_number, 1);
+  EXPECT_TRUE(summary.outcomes.empty());
+  EXPECT_EQ(verify_sanitized(output), 2);
+  EXPECT_EQ(readable(input, output, 0, fixtures::printed_box(kTaxLines, kTax)), 0);
+  EXPECT_EQ(readable(input, output, 1, fixtures::printed_box(kOtherTaxLines, kOtherTax)), 0);
+  EXPECT_TRUE(others({input, output}).empty());
+  EXPECT_TRUE(fs::is_empty(tmp_.path()));
+}
+
+TEST_F(AutomaticPathOcr, AScannedDocumentIsReadByTheScannedPageWriterOnly) {
+  fixtures::FixtureDoc doc;
+  doc.add_page(page_of(doc, {}, kTaxLines));
+  doc.add_page(page_of(doc, {}, kOtherTaxLines));
+  const fs::path input = save(doc, "scan.pdf");
+  const fs::path output = dir_ / "out.pdf";
+  const VezizeionSummary summary = vezize_pdf(input, output, kTaxOnly);
+  ASSERT_EQ(summary.findings.size(), 2u);
+  EXPECT_EQ(summary.findings[0].page_number, 0);
+  EXPECT_EQ(summary.findings[1].page_number, 1);
+  EXPECT_EQ(count(summary.findings, kTax, false), 1);
+  EXPECT_EQ(count(summary.findings, kOtherTax, false), 1);
+  EXPECT_EQ(readable(input, output, 0, fixtures::printed_box(kTaxLines, kTax)), 0);
+  EXPECT_EQ(readable(input, output, 1, fixtures::printed_box(kOtherTaxLines, kOtherTax)), 0);
+  EXPECT_EQ(verify_sanitized(output), 2);
+}
+
+TEST_F(AutomaticPathOcr, AnOcrOccurrenceBeyondTheTextLayerIsPaintedThroughItsOwnBoxes) {
+  // The value as text at the top, and once more in a picture lower down.
+  const std::vector<PrintedLine> pictured = {{72, 400, 14, "Αντίγραφο: ΑΦΜ: 123456783"}};
+  fixtures::FixtureDoc doc;
+  doc.add_page(page_of(doc, kTaxLines, pictured));
+  const fs::path input = save(doc, "twice.pdf");
+  const fs::path output = dir_ / "out.pdf";
+  const VezizeionSummary summary = vezize_pdf(input, output, kTaxOnly);
+  EXPECT_EQ(count(summary.findings, kTax, false), 1);
+  EXPECT_EQ(count(summary.findings, kTax, true), 1);
+  EXPECT_EQ(summary.findings.back().ocr_only, true);
+  EXPECT_EQ(readable(input, output, 0, fixtures::printed_box(kTaxLines, kTax)), 0);
+  EXPECT_EQ(readable(input, output, 0, fixtures::printed_box(pictured, kTax)), 0);
+}
+
+TEST_F(AutomaticPathOcr, ASandwichPageWhoseTextLayerLiesElsewhereIsPaintedWhereItShows) {
+  // The picture shows the value at the top; the invisible text layer holds
+  // it 300 points lower, where nothing shows.
+  std::vector<PrintedLine> hidden = kTaxLines;
+  for (PrintedLine& l : hidden) l.y -= 300;
+  fixtures::FixtureDoc doc;
+  doc.add_page(page_of(doc, hidden, kTaxLines, true));
+  const fs::path input = save(doc, "sandwich.pdf");
+  const fs::path output = dir_ / "out.pdf";
+  const VezizeionSummary summary = vezize_pdf(input, output, kTaxOnly);
+  // The text layer's value is painted where the text layer has it, and the
+  // value that shows is not absorbed by it.
+  EXPECT_EQ(count(summary.findings, kTax, false), 1);
+  EXPECT_EQ(count(summary.findings, kTax, true), 1);
+  EXPECT_EQ(readable(input, output, 0, fixtures::printed_box(kTaxLines, kTax)), 0);
+}
+
+TEST_F(AutomaticPathOcr, NameTargetsAloneStartTheOcrAugmentation) {
+  const std::vector<PrintedLine> lines = {{72, 700, 14, "Ονοματεπώνυμο: Γεώργιος Παπαδόπουλος"}};
+  const std::vector<PrintedLine> pictured = {{72, 400, 14, "Υπογραφή: Παπαδόπουλος"}};
+  fixtures::FixtureDoc doc;
+  doc.add_page(page_of(doc, lines, pictured));
+  const fs::path input = save(doc, "names.pdf");
+  const fs::path output = dir_ / "out.pdf";
+  const DetectionOptions nothing{.afm = false, .adt = false, .names = false};
+  const VezizeionSummary summary =
+      vezize_pdf(input, output, nothing, build_targets(std::vector<std::string>{"Παπαδόπουλος"}));
+  EXPECT_GE(count(summary.findings, "Παπαδόπουλος", false), 1);
+  EXPECT_EQ(count(summary.findings, "Παπαδόπουλος", true), 1);
+  EXPECT_EQ(readable(input, output, 0, fixtures::printed_box(lines, "Παπαδόπουλος")), 0);
+  EXPECT_EQ(readable(input, output, 0, fixtures::printed_box(pictured, "Παπαδόπουλος")), 0);
+}
+
+TEST_F(AutomaticPathOcr, StampsAloneArePaintedOnNativeAndScannedPagesInTheirOrder) {
+  fixtures::FixtureDoc doc;
+  fixtures::PageSpec native = page_of(doc, kTaxLines);
+  fixtures::PageSpec scanned;
+  for (fixtures::PageSpec* page : {&native, &scanned}) {
+    const fixtures::PlacedImage stamp = fixtures::place_image(
+        doc, fixtures::add_flat_image(doc, 40, 30, 90), {400, 60, 500, 140}, 0);
+    page->content += stamp.content;
+    page->extra_resources += "/XObject << " + stamp.xobjects + " >>";
+  }
+  doc.add_page(native);
+  doc.add_page(scanned);
+  const fs::path input = save(doc, "stamps.pdf");
+  const fs::path output = dir_ / "out.pdf";
+  DetectionOptions stamps{.afm = false, .adt = false, .names = false};
+  stamps.stamp = true;
+  const VezizeionSummary summary = vezize_pdf(input, output, stamps);
+  ASSERT_EQ(summary.findings.size(), 2u);
+  for (int p = 0; p < 2; ++p) {
+    EXPECT_EQ(summary.findings[p].type, FindingType::STAMP) << p;
+    EXPECT_EQ(summary.findings[p].page_number, p);
+    const Image painted = fixtures::renders(output, 200).at(p);
+    EXPECT_LT(fixtures::brightest_inside(painted, Box{1111, 1811, 1389, 2033}, 2), 40) << p;
+  }
+  // Nothing else is painted: the tax number still shows.
+  EXPECT_GT(readable(input, output, 0, fixtures::printed_box(kTaxLines, kTax)), 0);
+}
+
+// ---------------------------------------------------------------- the scanned-page writer
+
+class ScannedWriterOcr : public AutomaticPathOcr {
+ protected:
+  void SetUp() override {
+    AutomaticPathOcr::SetUp();
+    fixtures::FixtureDoc doc;
+    doc.add_page(page_of(doc, {}, kTaxLines));
+    doc.add_page(fixtures::PageSpec{});
+    input_ = save(doc, "scan.pdf");
+    // The tax number as the writer's own OCR of page 0 reads it.
+    install_analysis_services();
+    const pdf::Document opened = pdf::Document::open(input_);
+    const OcrEvidence words = ocr_words(render_page_to_image(opened.load_page(0), 200));
+    for (const OcrFinding& f : find_ocr_findings(words, kTaxOnly, nullptr, 0)) {
+      if (f.finding.text == kTax) detected_ = f;
+    }
+    ASSERT_TRUE(detected_) << "the page OCR reads no tax number";
+  }
+  static OcrFinding extra(std::string text, int page, Box box, std::vector<Box> parts = {}) {
+    OcrFinding f{
+        Finding(FindingType::NAME, std::move(text), page, "extra"), {}, {}, {}, {}, {}, false};
+    f.box = box;
+    f.box_parts = std::move(parts);
+    return f;
+  }
+  static int brightest(const Image& image, const Box& box) {
+    return fixtures::brightest_inside(image, box, 1);
+  }
+  fs::path input_;
+  std::optional<OcrFinding> detected_;
+};
+
+TEST_F(ScannedWriterOcr, ExtraFindingsPassTheFilterAndOnlyPartsArePainted) {
+  const OcrFinding rows =
+      extra("ΑΝΝΑ", 0, {100, 1000, 400, 1300}, {{100, 1000, 400, 1040}, {100, 1260, 300, 1300}});
+  const OcrFinding refused = extra("ΜΑΡΙΑ", 0, {900, 1000, 1100, 1100});
+  const OcrFinding elsewhere = extra("ΕΛΕΝΗ", 1, {100, 100, 300, 200});
+  const std::map<int, std::vector<OcrFinding>> extras = {{0, {rows, refused, *detected_}},
+                                                         {1, {elsewhere}}};
+  const FindingKeySet allowed = {finding_key(detected_->finding), finding_key(rows.finding),
+                                 finding_key(elsewhere.finding)};
+  const fs::path output = dir_ / "out.pdf";
+  std::vector<std::pair<int, int>> progress;
+  const std::vector<Finding> painted = vezize_scanned_pdf(
+      input_, output, kTaxOnly, std::nullopt, std::vector<int>{0}, 200, DEFAULT_OCR_LANG, allowed,
+      extras, [&](int done, int total) { progress.emplace_back(done, total); });
+  // The detector's value once (its copy among the extras is a repeat), then
+  // the extra with parts; the refused one and the unrequested page's are out.
+  ASSERT_EQ(painted.size(), 2u);
+  EXPECT_EQ(painted[0], detected_->finding);
+  EXPECT_EQ(painted[1].text, "ΑΝΝΑ");
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 1}}));
+  const std::vector<Image> out = fixtures::renders(output, 200);
+  EXPECT_LT(brightest(out[0], rows.box_parts[0]), 40);
+  EXPECT_LT(brightest(out[0], rows.box_parts[1]), 40);
+  EXPECT_GT(brightest(out[0], {100, 1100, 400, 1200}), 200);  // between the parts
+  EXPECT_GT(brightest(out[0], refused.box), 200);
+  EXPECT_GT(brightest(out[1], elsewhere.box), 200);
+  EXPECT_EQ(readable(input_, output, 0, fixtures::printed_box(kTaxLines, kTax)), 0);
+}
+
+TEST_F(ScannedWriterOcr, WithoutAPageListEveryPageIsReadAndPainted) {
+  const OcrFinding second = extra("ΕΛΕΝΗ", 1, {100, 100, 300, 200});
+  const fs::path output = dir_ / "out.pdf";
+  std::vector<std::pair<int, int>> progress;
+  const std::vector<Finding> painted = vezize_scanned_pdf(
+      input_, output, kTaxOnly, std::nullopt, std::nullopt, 200, DEFAULT_OCR_LANG, std::nullopt,
+      {{1, {second}}}, [&](int done, int total) { progress.emplace_back(done, total); });
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+  EXPECT_EQ(count(painted, kTax, false), 1);
+  ASSERT_FALSE(painted.empty());
+  EXPECT_EQ(painted.back().text, "ΕΛΕΝΗ");
+  EXPECT_LT(brightest(fixtures::renders(output, 200).at(1), second.box), 40);
+  // An empty filter paints nothing and reports nothing.
+  EXPECT_TRUE(vezize_scanned_pdf(input_, dir_ / "none.pdf", kTaxOnly, std::nullopt, std::nullopt,
+                                 200, DEFAULT_OCR_LANG, FindingKeySet{})
+                  .empty());
+  EXPECT_GT(readable(input_, dir_ / "none.pdf", 0, fixtures::printed_box(kTaxLines, kTax)), 0);
+}
+
+TEST_F(ScannedWriterOcr, ACancelledWriteLeavesTheEarlierOutputAndNoScratch) {
+  const fs::path output = dir_ / "out.pdf";
+  fixtures::write_file(output, "earlier output");
+  CancelEvent token;
+  const analysis_control_detail::SlotBinding binding(&token);
+  // Cancelled once the first scanned page is staged: the second page's
+  // render stops the write.
+  EXPECT_THROW(write_native_with_augment_and_scanned(
+                   input_, output, {}, {}, {0, 1}, kTaxOnly, std::nullopt, 200, DEFAULT_OCR_LANG,
+                   std::nullopt, {}, [&](int, int) { token.set(); }),
+               AnalysisCancelled);
+  EXPECT_EQ(fixtures::read_file(output), "earlier output");
+  EXPECT_TRUE(others({input_, output}).empty());
+  EXPECT_TRUE(fs::is_empty(tmp_.path()));
+}
+
+}  // namespace
+}  // namespace quorvel
