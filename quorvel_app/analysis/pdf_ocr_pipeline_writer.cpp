@@ -30,21 +30,13 @@ const NameTargets* targets_of(const std::optional<NameTargets>& name_targets) {
 // In memory, a one-page document of the painted render at its pixel size
 // at `dpi`, the image stored losslessly: the final pass encodes it once.
 std::string painted_page_pdf(const Image& painted, int dpi) {
-  class StringSink final : public RasterPdfWriter::Sink {
-   public:
-    void append(std::string_view bytes) override { data.append(bytes); }
-    std::string read(std::size_t offset, std::size_t size) const override {
-      return data.substr(offset, size);
-    }
-    std::string data;
-  };
-  StringSink sink;
+  MemorySink sink;
   RasterPdfWriter writer(sink);
   writer.add_page(encode_page_image_lossless(painted), painted.width(), painted.height(), dpi,
                   painted.width() * 72.0 / dpi, painted.height() * 72.0 / dpi,
                   PageImageEncoding::Flate);
   writer.finish();
-  return std::move(sink.data);
+  return std::move(sink.bytes);
 }
 
 // The OCR findings to paint on page `p`: the detectors', the given-name

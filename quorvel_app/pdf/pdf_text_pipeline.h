@@ -132,6 +132,16 @@ class RasterPdfWriter {
   bool finished_ = false;
 };
 
+// A sink that keeps the whole file in memory, in `bytes`.
+class MemorySink final : public RasterPdfWriter::Sink {
+ public:
+  void append(std::string_view part) override { bytes.append(part); }
+  std::string read(std::size_t offset, std::size_t size) const override {
+    return bytes.substr(offset, size);
+  }
+  std::string bytes;
+};
+
 // How many workers a page rebuild of `page_count` pages uses: as many as the
 // machine has cores, at most the page count, and at most the limit in force
 // on the calling thread.

@@ -14,6 +14,7 @@
 #include "pdf/sanitization.h"
 #include "support/export_fixtures.h"
 #include "support/pdf_fixtures.h"
+#include "support/vezize_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -89,11 +90,7 @@ class ScannedWriter : public ::testing::Test {
   void TearDown() override { set_resource_dir_for_tests({}); }
   // Every entry of the folder but the input and the output.
   std::vector<fs::path> leftovers(const fs::path& output) const {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir_.path())) {
-      if (e.path() != pdf_ && e.path() != output) out.push_back(e.path());
-    }
-    return out;
+    return fixtures::entries_besides(dir_.path(), {pdf_, output});
   }
   fixtures::TempDir dir_;
   fixtures::TempDir other_;

@@ -17,6 +17,7 @@
 #include "support/export_fixtures.h"
 #include "support/image_fixtures.h"
 #include "support/pdf_fixtures.h"
+#include "support/vezize_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -45,11 +46,7 @@ class AutomaticPath : public ::testing::Test {
   void TearDown() override { set_resource_dir_for_tests({}); }
   // The entries of the test folder besides `kept`.
   std::vector<fs::path> others(const std::vector<fs::path>& kept) const {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir_.path())) {
-      if (std::find(kept.begin(), kept.end(), e.path()) == kept.end()) out.push_back(e.path());
-    }
-    return out;
+    return fixtures::entries_besides(dir_.path(), kept);
   }
   fixtures::TempDir dir_;
   // Made last: the system's temporary folder, which nothing may touch.

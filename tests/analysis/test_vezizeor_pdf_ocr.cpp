@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/analysis_services.h"
@@ -78,11 +79,7 @@ class AutomaticPathOcr : public ::testing::Test {
                                   fixtures::renders(output, 200).at(page), box);
   }
   std::vector<fs::path> others(const std::vector<fs::path>& kept) const {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir_.path())) {
-      if (std::find(kept.begin(), kept.end(), e.path()) == kept.end()) out.push_back(e.path());
-    }
-    return out;
+    return fixtures::entries_besides(dir_.path(), kept);
   }
   fixtures::TempDir dir_;
   fixtures::PrivateTempDir tmp_;
@@ -201,6 +198,48 @@ TEST_F(AutomaticPathOcr, StampsAloneArePaintedOnNativeAndScannedPagesInTheirOrde
   }
   // Nothing else is painted: the tax number still shows.
   EXPECT_GT(readable(input, output, 0, fixtures::printed_box(kTaxLines, kTax)), 0);
+}
+
+TEST_F(AutomaticPathOcr, TheSummaryListsNativeThenOcrOnlyThenNativeStampsThenScannedFindings) {
+  const std::vector<PrintedLine> pictured = {{72, 400, 14, "Αντίγραφο: ΑΦΜ: 123456783"}};
+  fixtures::FixtureDoc doc;
+  fixtures::PageSpec native = page_of(doc, kTaxLines, pictured);
+  fixtures::PageSpec scanned = page_of(doc, {}, kOtherTaxLines);
+  for (fixtures::PageSpec* page : {&native, &scanned}) {
+    const fixtures::PlacedImage stamp = fixtures::place_image(
+        doc, fixtures::add_flat_image(doc, 40, 30, 90), {400, 60, 500, 140}, 0);
+    page->content += stamp.content;
+    // The scanned page's picture already names its XObject dictionary.
+    const std::string::size_type open = page->extra_resources.find("/XObject << ");
+    if (open == std::string::npos) {
+      page->extra_resources += "/XObject << " + stamp.xobjects + " >>";
+    } else {
+      page->extra_resources.insert(open + 12, stamp.xobjects + " ");
+    }
+  }
+  doc.add_page(native);
+  doc.add_page(scanned);
+  const fs::path input = save(doc, "order.pdf");
+  DetectionOptions options = kTaxOnly;
+  options.stamp = true;
+  const VezizeionSummary summary = vezize_pdf(input, dir_ / "out.pdf", options);
+  std::vector<std::tuple<FindingType, std::string, int, bool>> listed;
+  for (const Finding& f : summary.findings) {
+    listed.emplace_back(f.type, f.type == FindingType::STAMP ? "" : f.text, f.page_number,
+                        f.ocr_only);
+  }
+  ASSERT_GE(listed.size(), 4u);
+  EXPECT_EQ(listed[0], std::make_tuple(FindingType::AFM, std::string(kTax), 0, false));
+  EXPECT_EQ(listed[1], std::make_tuple(FindingType::AFM, std::string(kTax), 0, true));
+  EXPECT_EQ(listed[2], std::make_tuple(FindingType::STAMP, std::string(), 0, false));
+  // Then the scanned page: its tax number and its stamp, in the writer's
+  // paint order.
+  const std::vector<std::tuple<FindingType, std::string, int, bool>> scanned_part(
+      listed.begin() + 3, listed.end());
+  EXPECT_EQ(scanned_part, (std::vector<std::tuple<FindingType, std::string, int, bool>>{
+                              {FindingType::AFM, std::string(kOtherTax), 1, false},
+                              {FindingType::STAMP, std::string(), 1, false}}));
+  EXPECT_TRUE(summary.outcomes.empty());
 }
 
 // ---------------------------------------------------------------- the scanned-page writer

@@ -13,16 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The writer's file in memory.
-class MemorySink final : public RasterPdfWriter::Sink {
- public:
-  void append(std::string_view part) override { bytes.append(part); }
-  std::string read(std::size_t offset, std::size_t size) const override {
-    return bytes.substr(offset, size);
-  }
-  std::string bytes;
-};
-
 TEST(OpenMemory, ReadsTheDocumentItHoldsAndRefusesOtherBytes) {
   fixtures::TempDir dir;
   const fs::path two = fixtures::two_page_pdf(dir / "two.pdf");

@@ -65,4 +65,13 @@ int readable_ink(const Image& before, const Image& after, const Box& area) {
   return readable;
 }
 
+std::vector<std::filesystem::path> entries_besides(const std::filesystem::path& folder,
+                                                   const std::vector<std::filesystem::path>& kept) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    if (std::find(kept.begin(), kept.end(), e.path()) == kept.end()) out.push_back(e.path());
+  }
+  return out;
+}
+
 }  // namespace quorvel::fixtures

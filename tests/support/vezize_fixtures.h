@@ -35,4 +35,9 @@ void draw_picture_under(FixtureDoc& doc, PageSpec& page, const Image& picture);
 // dark on `after` (luma 100 or more): the ink of a value that stays readable.
 int readable_ink(const Image& before, const Image& after, const Box& area);
 
+// The entries directly in `folder` other than those of `kept`: whatever a
+// write left behind.
+std::vector<std::filesystem::path> entries_besides(const std::filesystem::path& folder,
+                                                   const std::vector<std::filesystem::path>& kept);
+
 }  // namespace quorvel::fixtures
