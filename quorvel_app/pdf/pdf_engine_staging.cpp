@@ -18,20 +18,16 @@ Document Document::open_memory(std::string_view bytes) {
   const std::size_t size = bytes.size();
   fz_buffer* buffer = nullptr;
   fz_stream* stream = nullptr;
-  pdf_document* doc = nullptr;
-  int pages = 0;
-  bool failed = false;
-  char message[256] = {0};
+  detail::OpenAttempt attempt;
   fz_var(buffer);
   fz_var(stream);
-  fz_var(doc);
-  fz_var(pages);
-  fz_var(failed);
+  fz_var(attempt);
   fz_try(ctx) {
     buffer = fz_new_buffer_from_copied_data(ctx, data, size);
     stream = fz_open_buffer(ctx, buffer);
-    doc = pdf_open_document_with_stream(ctx, stream);
-    pages = pdf_count_pages(ctx, doc);
+    attempt.doc = pdf_open_document_with_stream(ctx, stream);
+    attempt.needs_password = pdf_needs_password(ctx, attempt.doc);
+    if (!attempt.needs_password) attempt.pages = pdf_count_pages(ctx, attempt.doc);
   }
   fz_always(ctx) {
     // The document keeps its own hold on the stream and the buffer.
@@ -39,16 +35,10 @@ Document Document::open_memory(std::string_view bytes) {
     fz_drop_buffer(ctx, buffer);
   }
   fz_catch(ctx) {
-    failed = true;
-    fz_strlcpy(message, fz_caught_message(ctx), sizeof message);
+    attempt.failed = true;
+    fz_strlcpy(attempt.message, fz_caught_message(ctx), sizeof attempt.message);
   }
-  if (failed) {
-    if (doc != nullptr) pdf_drop_document(ctx, doc);
-    throw LoadError(std::string("cannot open PDF document: ") + message);
-  }
-  state->doc = doc;
-  if (pages < 1) throw LoadError("cannot open PDF document: the document has no pages");
-  state->page_count = pages;
+  detail::adopt_opened(*state, attempt);
   Document d;
   d.state_ = std::move(state);
   return d;
