@@ -93,23 +93,23 @@ std::vector<Finding> vezize_scanned_pdf(
     const std::optional<std::vector<int>>& page_numbers, int dpi, std::string_view lang,
     const std::optional<FindingKeySet>& allowed_findings,
     const std::map<int, std::vector<OcrFinding>>& extra_findings_by_page,
-    const std::function<void(int, int)>& progress,
-    const std::optional<std::filesystem::path>& scratch_folder) {
+    const std::function<void(int, int)>& progress, const std::optional<ScannedWriteStage>& stage) {
   separate_output(input_path, output_path);
   install_analysis_services();
   std::vector<Finding> painted_findings;
   // The scratch folder exists before the first page is staged, so that a
   // folder that cannot be made stops the write before any OCR.
   std::optional<platform::TemporaryFolder> own_scratch;
-  if (!scratch_folder) {
+  if (!stage) {
     std::filesystem::path parent = output_path.parent_path();
     if (parent.empty()) parent = ".";
     own_scratch.emplace(parent, "vezize-sanitize-");
   }
   const std::filesystem::path staging_path =
-      (scratch_folder ? *scratch_folder : own_scratch->path()) / "raster-stage.pdf";
+      (stage ? stage->scratch_folder : own_scratch->path()) / "raster-stage.pdf";
   {
     const pdf::Document src = pdf::Document::open(input_path);
+    const pdf::Document read_from = stage ? pdf::Document::open(stage->requested_pages_from) : src;
     pdf::StagingDocument staging;
     const int page_count = src.page_count();
     std::set<int> requested;
@@ -125,7 +125,7 @@ std::vector<Finding> vezize_scanned_pdf(
         staging.append_page(src, i);
         continue;
       }
-      const Image render = render_page_to_image(src.load_page(i), dpi);
+      const Image render = render_page_to_image(read_from.load_page(i), dpi);
       const OcrEvidence words = ocr_words(render, lang);
       std::vector<Box> boxes;
       for (OcrFinding& f : page_paint_findings(words, i, options, name_targets, allowed_findings,

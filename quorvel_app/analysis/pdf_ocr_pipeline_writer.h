@@ -55,10 +55,19 @@ using FindingKeySet = std::unordered_set<FindingKey>;
 //
 // The staging file "raster-stage.pdf" holds the unpainted pages and their
 // text layer, so it is written only into an owner-only scratch folder: the
-// given `scratch_folder`, or else a folder named "vezize-sanitize-..." made
+// given stage's folder, or else a folder named "vezize-sanitize-..." made
 // beside the output and removed with it on every way out. An output that is
 // the input raises ValueError before anything is read; every other failure
 // (cancellation included) raises and leaves `output_path` as it was.
+//
+// With `stage` (the automatic path's second write stage), the requested
+// pages are rendered and read from `stage->requested_pages_from`, a
+// document of the same pages and sizes as `input_path` that has not been
+// through the JPEG of a rebuild, so that OCR reads them as they came.
+struct ScannedWriteStage {
+  std::filesystem::path scratch_folder;
+  std::filesystem::path requested_pages_from;
+};
 std::vector<Finding> vezize_scanned_pdf(
     const std::filesystem::path& input_path, const std::filesystem::path& output_path,
     const DetectionOptions& options = DetectionOptions{},
@@ -68,6 +77,6 @@ std::vector<Finding> vezize_scanned_pdf(
     const std::optional<FindingKeySet>& allowed_findings = std::nullopt,
     const std::map<int, std::vector<OcrFinding>>& extra_findings_by_page = {},
     const std::function<void(int, int)>& progress = {},
-    const std::optional<std::filesystem::path>& scratch_folder = std::nullopt);
+    const std::optional<ScannedWriteStage>& stage = std::nullopt);
 
 }  // namespace quorvel

@@ -196,16 +196,19 @@ std::vector<Finding> write_native_with_augment_and_scanned(
   }
   // The intermediate holds the true scanned pages unpainted: it lives only in
   // the owner-only folder beside the output, with the scanned writer's
-  // staging file, and goes with it on every way out.
+  // staging file, and goes with it on every way out. The scanned writer reads
+  // those pages from the input itself: after the intermediate's JPEG, OCR
+  // misreads labels that it reads on the input.
   std::filesystem::path parent = output_path.parent_path();
   if (parent.empty()) parent = ".";
   platform::TemporaryFolder scratch(parent, "vezize-sanitize-");
   const std::filesystem::path intermediate = scratch.path() / "intermediate.pdf";
   vezize_native_pdf(input_path, intermediate, native_targets, PaintColour{}, dpi,
                     extra_boxes_by_page);
-  std::vector<Finding> painted = vezize_scanned_pdf(
-      intermediate, output_path, options, name_targets, true_scanned_pages, dpi, lang,
-      allowed_scanned_findings, extra_scanned_findings_by_page, progress, scratch.path());
+  std::vector<Finding> painted =
+      vezize_scanned_pdf(intermediate, output_path, options, name_targets, true_scanned_pages, dpi,
+                         lang, allowed_scanned_findings, extra_scanned_findings_by_page, progress,
+                         ScannedWriteStage{scratch.path(), input_path});
   scratch.remove();
   return painted;
 }

@@ -67,9 +67,12 @@ TextLayerPaint text_layer_paint(const std::filesystem::path& input_path,
 // pixel boxes of `extra_boxes_by_page` (at `dpi`) in one render per page and
 // writes the output; the result is empty. With them, that rebuild writes an
 // intermediate file, and the scanned-page writer then paints the true
-// scanned pages of it (with `allowed_scanned_findings` and
-// `extra_scanned_findings_by_page`, `progress` after each) into the output
-// and its painted findings are the result. The intermediate file and the
+// scanned pages (with `allowed_scanned_findings` and
+// `extra_scanned_findings_by_page`, `progress` after each) into the output,
+// the other pages copied from the intermediate; its painted findings are the
+// result. The true scanned pages are read from the untouched input, which
+// shows them at the intermediate's sizes and pixels but before the
+// intermediate's JPEG, which can cost OCR a word. The intermediate file and the
 // writer's staging file live in one owner-only folder named
 // "vezize-sanitize-..." beside the output, removed on every way out.
 std::vector<Finding> write_native_with_augment_and_scanned(
