@@ -27,14 +27,14 @@ const NameTargets* targets_of(const std::optional<NameTargets>& name_targets) {
   return name_targets ? &*name_targets : nullptr;
 }
 
-// In memory, a one-page document of the painted render at its pixel size
-// at `dpi`, the image stored losslessly: the final pass encodes it once.
-std::string painted_page_pdf(const Image& painted, int dpi) {
+// In memory, a one-page document of the painted render at `dpi` on a page
+// of the source page's size (as the page writer places its renders), the
+// image stored losslessly: the final pass encodes it once.
+std::string painted_page_pdf(const Image& painted, int dpi, double width, double height) {
   MemorySink sink;
   RasterPdfWriter writer(sink);
   writer.add_page(encode_page_image_lossless(painted), painted.width(), painted.height(), dpi,
-                  painted.width() * 72.0 / dpi, painted.height() * 72.0 / dpi,
-                  PageImageEncoding::Flate);
+                  width, height, PageImageEncoding::Flate);
   writer.finish();
   return std::move(sink.bytes);
 }
@@ -125,7 +125,8 @@ std::vector<Finding> vezize_scanned_pdf(
         staging.append_page(src, i);
         continue;
       }
-      const Image render = render_page_to_image(read_from.load_page(i), dpi);
+      const pdf::Page page = read_from.load_page(i);
+      const Image render = render_page_to_image(page, dpi);
       const OcrEvidence words = ocr_words(render, lang);
       std::vector<Box> boxes;
       for (OcrFinding& f : page_paint_findings(words, i, options, name_targets, allowed_findings,
@@ -134,8 +135,9 @@ std::vector<Finding> vezize_scanned_pdf(
         boxes.insert(boxes.end(), own.begin(), own.end());
         painted_findings.push_back(std::move(f.finding));
       }
-      staging.append_page(
-          pdf::Document::open_memory(painted_page_pdf(vezize_image(render, boxes), dpi)), 0);
+      staging.append_page(pdf::Document::open_memory(painted_page_pdf(
+                              vezize_image(render, boxes), dpi, page.width(), page.height())),
+                          0);
       ++processed;
       if (progress) progress(processed, total);
     }

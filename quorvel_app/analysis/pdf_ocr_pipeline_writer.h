@@ -47,7 +47,7 @@ using FindingKeySet = std::unordered_set<FindingKey>;
 // `extra_findings_by_page` (pixels at `dpi`), kept only when their
 // finding_key is in `allowed_findings` when that is given (an empty set
 // keeps none), without repeats of one place. The painted render becomes a
-// page of its pixel size at `dpi`, every other page is copied unchanged into
+// page of the source page's size, every other page is copied unchanged into
 // a staging document, and that document is rebuilt once more as a whole by
 // the native page writer with nothing to paint into the output. Returns the
 // painted findings, page by page in paint order. `progress` is told (pages

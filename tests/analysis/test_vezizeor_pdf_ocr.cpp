@@ -269,6 +269,12 @@ TEST_F(AutomaticPathOcr, EveryMarkedValueOfTheGeneratedDocumentsIsPainted) {
     EXPECT_EQ(verify_sanitized(output), 3);
     const std::vector<Image> before = fixtures::renders(corpus->pdf, 200);
     const std::vector<Image> after = fixtures::renders(output, 200);
+    for (std::size_t p = 0; p < before.size(); ++p) {
+      // A4 pages: a render of 1653 x 2339 pixels is no whole number of points
+      // at 200 dpi, and the copy keeps the page's own size all the same.
+      EXPECT_EQ(after.at(p).width(), before[p].width()) << corpus->pdf.filename() << " " << p;
+      EXPECT_EQ(after.at(p).height(), before[p].height()) << corpus->pdf.filename() << " " << p;
+    }
     for (const fixtures::MarkedValue& value : corpus->values) {
       const auto& b = value.pixel_box;
       const int readable = fixtures::readable_ink(before.at(value.page), after.at(value.page),
