@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -357,5 +358,30 @@ AnalysisFindings<Finding> analyze_pdf(const std::filesystem::path& input_path,
                                       std::string_view lang,
                                       const std::function<void(int, int)>& progress_callback,
                                       const AnalysisSettings& settings);
+
+// ---------------------------------------------------------------- native detection keys
+
+// A finding's value on its page without its OCR flag: (type, text, page).
+// A text-layer finding and its OCR-only twin have one native key.
+struct NativeKey {
+  FindingType type = FindingType::AFM;
+  std::string text;
+  int page_number = 0;
+  auto operator<=>(const NativeKey&) const = default;
+};
+NativeKey native_key(const Finding& finding);
+
+// The values that the text layer of each native page holds: for every page
+// of `native_pages` (an entry each, empty when nothing is found) the native
+// keys of the text detectors' findings over the page's text (the source
+// analysis's), and of each confirmed NAME finding of such a page, not
+// OCR-only, that the detectors did not report but that the text-layer search
+// (_find_text_boxes) finds there. The document is opened for that search
+// only when there is such a NAME finding, and once for all of them. No
+// render, no OCR. A page outside the document throws std::out_of_range.
+std::map<int, std::set<NativeKey>> native_detect_keys_by_page(
+    const std::filesystem::path& input_path, std::span<const int> native_pages,
+    const DetectionOptions& options, const std::optional<NameTargets>& name_targets,
+    const std::optional<std::vector<Finding>>& confirmed_findings = std::nullopt);
 
 }  // namespace quorvel

@@ -69,6 +69,11 @@ inline PdfBox pdf_box_from_device(const BBox& device, double page_height) {
   return {device.x0, page_height - device.y1, device.x1, page_height - device.y0};
 }
 
+// The device form of a bottom-left box on a page `page_height` points tall.
+inline BBox device_box_from_pdf(const PdfBox& box, double page_height) {
+  return {box.left, page_height - box.top, box.right, page_height - box.bottom};
+}
+
 // ---------------------------------------------------------------- pixels
 
 // A pixel rectangle (x0, y0, x1, y1): left, top, right, bottom.

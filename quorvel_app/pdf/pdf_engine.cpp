@@ -202,37 +202,36 @@ const PageState& Page::state() const {
   return *state_;
 }
 
+void detail::adopt_opened(DocumentState& state, const OpenAttempt& attempt) {
+  if (attempt.failed) {
+    if (attempt.doc != nullptr) pdf_drop_document(state.ctx(), attempt.doc);
+    throw LoadError(std::string("cannot open PDF document: ") + attempt.message);
+  }
+  state.doc = attempt.doc;
+  if (attempt.needs_password) {
+    throw LoadError("cannot open PDF document: a password is required");
+  }
+  if (attempt.pages < 1) throw LoadError("cannot open PDF document: the document has no pages");
+  state.page_count = attempt.pages;
+}
+
 Document Document::open(const std::filesystem::path& path) {
   auto state = std::make_shared<DocumentState>();
   state->context = detail::thread_context();
   fz_context* ctx = state->ctx();
   const std::string name = path.string();
-  pdf_document* doc = nullptr;
-  int needs_password = 0;
-  int pages = 0;
-  bool failed = false;
-  char message[256] = {0};
-  fz_var(doc);
-  fz_var(needs_password);
-  fz_var(pages);
-  fz_var(failed);
+  detail::OpenAttempt attempt;
+  fz_var(attempt);
   fz_try(ctx) {
-    doc = pdf_open_document(ctx, name.c_str());
-    needs_password = pdf_needs_password(ctx, doc);
-    if (!needs_password) pages = pdf_count_pages(ctx, doc);
+    attempt.doc = pdf_open_document(ctx, name.c_str());
+    attempt.needs_password = pdf_needs_password(ctx, attempt.doc);
+    if (!attempt.needs_password) attempt.pages = pdf_count_pages(ctx, attempt.doc);
   }
   fz_catch(ctx) {
-    failed = true;
-    fz_strlcpy(message, fz_caught_message(ctx), sizeof message);
+    attempt.failed = true;
+    fz_strlcpy(attempt.message, fz_caught_message(ctx), sizeof attempt.message);
   }
-  if (failed) {
-    if (doc != nullptr) pdf_drop_document(ctx, doc);
-    throw LoadError(std::string("cannot open PDF document: ") + message);
-  }
-  state->doc = doc;
-  if (needs_password) throw LoadError("cannot open PDF document: a password is required");
-  if (pages < 1) throw LoadError("cannot open PDF document: the document has no pages");
-  state->page_count = pages;
+  detail::adopt_opened(*state, attempt);
   Document d;
   d.state_ = std::move(state);
   return d;

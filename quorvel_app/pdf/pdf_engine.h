@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -169,6 +170,7 @@ class ReadingFrame {
 
 class Document;
 class Page;
+class StagingDocument;
 class TextPage;
 
 namespace detail {
@@ -274,6 +276,9 @@ class Document {
   // Opens a PDF file by path. Throws LoadError when the engine cannot open
   // it, when it needs a password, or when it has no page.
   static Document open(const std::filesystem::path& path);
+  // Opens a PDF held in memory (the bytes are copied). Throws LoadError as
+  // open() does.
+  static Document open_memory(std::string_view bytes);
 
   int page_count() const;
   FormType form_type() const;
@@ -284,7 +289,27 @@ class Document {
   std::optional<bool> page_has_images(int index) const;
 
  private:
+  friend class StagingDocument;
   const detail::DocumentState& state() const;
+  std::shared_ptr<detail::DocumentState> state_;
+};
+
+// A new document assembled page by page from pages of open documents, then
+// saved to a file. Used from one thread at a time, like a Document.
+class StagingDocument {
+ public:
+  // An empty document without pages.
+  StagingDocument();
+  int page_count() const;
+  // Appends a copy of page `index` of `source` (its contents, resources,
+  // boxes, rotation and annotations, inherited entries included); the
+  // source is not changed. Throws std::out_of_range for an index outside
+  // the source.
+  void append_page(const Document& source, int index);
+  // Writes the document to `path`, replacing any file there.
+  void save(const std::filesystem::path& path) const;
+
+ private:
   std::shared_ptr<detail::DocumentState> state_;
 };
 

@@ -48,6 +48,21 @@ struct DocumentState {
   fz_context* ctx() const { return context->ctx; }
 };
 
+// What an attempt to open a document gave: the document (null when the
+// engine could not open it), the engine's message then, and what was asked
+// of the document inside the engine's guard.
+struct OpenAttempt {
+  pdf_document* doc = nullptr;
+  bool failed = false;
+  char message[256] = {0};
+  int needs_password = 0;
+  int pages = 0;
+};
+
+// Hands the opened document to `state`, or throws LoadError: the engine's
+// failure (the document, if any, is dropped), a password, no page.
+void adopt_opened(DocumentState& state, const OpenAttempt& attempt);
+
 struct PageState {
   std::shared_ptr<DocumentState> document;
   pdf_page* page = nullptr;

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "base/analysis_control.h"
 #include "base/errors.h"  // ValueError
@@ -99,6 +100,20 @@ void paint_boxes(Image& image, const std::vector<Box>& boxes, Rgb fill) {
 
 std::string encode_page_image(const Image& image) { return encode_jpeg(image, 75); }
 
+std::string encode_page_image_lossless(const Image& image) {
+  if (image.format() != Image::Format::Rgb) {
+    throw std::invalid_argument("a page image is an RGB image");
+  }
+  uLongf size = compressBound(static_cast<uLong>(image.size_bytes()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, image.data(),
+                static_cast<uLong>(image.size_bytes()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("page image compression failed");
+  }
+  out.resize(size);
+  return out;
+}
+
 namespace {
 
 // The shortest decimal text that reads back as `v`, without an exponent.
@@ -153,8 +168,9 @@ int RasterPdfWriter::shared_object(std::unordered_multimap<std::size_t, Written>
   return n;
 }
 
-void RasterPdfWriter::add_page(const std::string& jpeg, int pixel_width, int pixel_height, int dpi,
-                               double page_width, double page_height) {
+void RasterPdfWriter::add_page(const std::string& encoded, int pixel_width, int pixel_height,
+                               int dpi, double page_width, double page_height,
+                               PageImageEncoding encoding) {
   if (finished_) throw std::logic_error("a page added to a finished document");
   if (pixel_width < 1 || pixel_height < 1 || dpi < 1) {
     throw std::invalid_argument("a page image needs a positive size and resolution");
@@ -167,9 +183,10 @@ void RasterPdfWriter::add_page(const std::string& jpeg, int pixel_width, int pix
   const double sy = page_height / h_img;
   std::string image = "<< /Type /XObject /Subtype /Image /Width " + std::to_string(pixel_width) +
                       " /Height " + std::to_string(pixel_height) +
-                      " /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /DCTDecode /Length " +
-                      std::to_string(jpeg.size()) + " >>\nstream\n";
-  image += jpeg;
+                      " /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter " +
+                      (encoding == PageImageEncoding::Jpeg ? "/DCTDecode" : "/FlateDecode") +
+                      " /Length " + std::to_string(encoded.size()) + " >>\nstream\n";
+  image += encoded;
   image += "\nendstream";
   const std::string ops = "q\n" + pdf_number(sx) + " 0 0 " + pdf_number(sy) + " 0 0 cm\nq\n" +
                           pdf_number(w_img) + " 0 0 " + pdf_number(h_img) +

@@ -70,6 +70,14 @@ void paint_boxes(Image& image, const std::vector<Box>& boxes, Rgb fill);
 // The JPEG of a painted page: baseline JFIF, YCbCr 4:2:0, quality 75.
 std::string encode_page_image(const Image& image);
 
+// How the bytes of a page image are encoded: as a JPEG (the written outputs)
+// or as the image's RGB samples under zlib compression (lossless, for pages
+// that are rendered once more before they are written).
+enum class PageImageEncoding { Jpeg, Flate };
+
+// The lossless form of an RGB image: its samples row by row, zlib-compressed.
+std::string encode_page_image_lossless(const Image& image);
+
 // Writes a fresh document of image-only pages straight into a sink, one page
 // as it is added: the catalog with /Pages only, one page tree node, and per
 // page a /MediaBox [0 0 w h], resources with /ProcSet [/PDF /ImageC] and
@@ -93,10 +101,12 @@ class RasterPdfWriter {
 
   // Writes the file header into `sink`, which must outlive the writer.
   explicit RasterPdfWriter(Sink& sink);
-  // Places a JPEG of `pixel_width` x `pixel_height` pixels rendered at `dpi`
-  // on a new page of `page_width` x `page_height` points.
-  void add_page(const std::string& jpeg, int pixel_width, int pixel_height, int dpi,
-                double page_width, double page_height);
+  // Places an image of `pixel_width` x `pixel_height` pixels rendered at
+  // `dpi`, encoded as `encoding` says, on a new page of `page_width` x
+  // `page_height` points.
+  void add_page(const std::string& image, int pixel_width, int pixel_height, int dpi,
+                double page_width, double page_height,
+                PageImageEncoding encoding = PageImageEncoding::Jpeg);
   int page_count() const { return static_cast<int>(page_objects_.size()); }
   // Writes the catalog, the page tree, the cross-reference table and the
   // trailer. Nothing can be added afterwards.
@@ -120,6 +130,16 @@ class RasterPdfWriter {
   std::unordered_multimap<std::size_t, Written> images_;
   std::unordered_multimap<std::size_t, Written> contents_;
   bool finished_ = false;
+};
+
+// A sink that keeps the whole file in memory, in `bytes`.
+class MemorySink final : public RasterPdfWriter::Sink {
+ public:
+  void append(std::string_view part) override { bytes.append(part); }
+  std::string read(std::size_t offset, std::size_t size) const override {
+    return bytes.substr(offset, size);
+  }
+  std::string bytes;
 };
 
 // How many workers a page rebuild of `page_count` pages uses: as many as the

@@ -113,15 +113,7 @@ TEST(TextBoxes, TolerantSearchRetriesLineBreaksThenWords) {
   EXPECT_GT(parts[2].right - parts[2].left, parts[0].right - parts[0].left);
 }
 
-// The writer's file in memory.
-class StringSink final : public RasterPdfWriter::Sink {
- public:
-  void append(std::string_view part) override { bytes.append(part); }
-  std::string read(std::size_t offset, std::size_t size) const override {
-    return bytes.substr(offset, size);
-  }
-  std::string bytes;
-};
+using StringSink = MemorySink;  // the writer's file in memory
 
 TEST(PagePaint, FractionalBoxesPaintEveryPixelTheyTouch) {
   // A box between pixels paints as its whole-pixel cover: the low corner

@@ -1,0 +1,170 @@
+// The corpus of generated Greek documents through the automatic
+// detect-and-vezize path with real OCR, each document written native,
+// scanned, mixed, with an OCR sandwich page and (the forms) as a filled
+// AcroForm: every ink pixel of each value a person would mark is dark in the
+// copy, but for the values listed below with their cause; the copy passes
+// the structure check and holds no text, and the source is untouched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/vezizeor_pdf.h"
+#include "pdf/sanitization.h"
+#include "support/corpus_fixtures.h"
+#include "support/detector_support.h"
+#include "support/road_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using fixtures::CorpusDocument;
+using fixtures::CorpusKind;
+using fixtures::CorpusValue;
+using fixtures::CorpusVariant;
+
+// A value whose ink the copy leaves readable, and why.
+struct Miss {
+  CorpusKind kind;
+  CorpusVariant variant;
+  std::string text;
+  int page = 0;
+  const char* cause;
+};
+
+const std::vector<Miss>& listed_misses() {
+  using K = CorpusKind;
+  using V = CorpusVariant;
+  constexpr const char* kColumn =
+      "the OCR tax-number and AMKA labels bind only a value at label-to-value distance, and this "
+      "one stands in the table's value column";
+  constexpr const char* kPostalLabel = "OCR reads the label «Τ.Κ.:» of the scan as «eK:»";
+  constexpr const char* kInvisibleOnly =
+      "found on the invisible text layer alone (OCR misses it as above); that paint covers the "
+      "glyph boxes and two pixels, and a few pixels of the scan's ink lie beyond them";
+  constexpr const char* kTurnedScan =
+      "the turn of this short scanned page shown by /Rotate 90 is not detected, so it is read "
+      "sideways";
+  constexpr const char* kTurnedNative =
+      "the OCR of a native page does not take the turn its text layer gives, and the turn of "
+      "this short page shown by /Rotate 90 is not detected, so it is read sideways";
+  constexpr const char* kProse =
+      "a party named in running prose: no label introduces it; the text detectors and the OCR "
+      "page detector do not take it (phase 1's person passes are not part of this path)";
+  constexpr const char* kBareAmount =
+      "an amount without a currency sign in the statement's amount column: the text detectors "
+      "do not take it (phase 1's money passes over the glyphs are not part of this path), nor "
+      "does the OCR page detector on this native page";
+  constexpr const char* kTurnedTotal =
+      "the total of the turned scanned page: the OCR page detector and the given-name pairs "
+      "that the scanned-page writer runs do not take it";
+  static const std::vector<Miss> misses = [&] {
+    std::vector<Miss> out;
+    for (const V v : {V::scanned, V::mixed}) {
+      const std::vector<Miss> first_page = {
+          {K::earnings_certificate, v, "094014213", 0, kColumn},
+          {K::earnings_certificate, v, "094014201", 0, kColumn},
+          {K::earnings_certificate, v, "15058212349", 0, kColumn},
+          {K::earnings_certificate, v, "10679", 0, kPostalLabel},
+          {K::filled_form, v, "094014201", 0, kColumn},
+          {K::filled_form, v, "15058212349", 0, kColumn},
+      };
+      out.insert(out.end(), first_page.begin(), first_page.end());
+    }
+    const std::vector<Miss> others = {
+        {K::earnings_certificate, V::sandwich, "094014213", 0, kInvisibleOnly},
+        {K::earnings_certificate, V::sandwich, "094014201", 0, kInvisibleOnly},
+        {K::earnings_certificate, V::sandwich, "15058212349", 0, kInvisibleOnly},
+        {K::earnings_certificate, V::sandwich, "10679", 0, kInvisibleOnly},
+        {K::filled_form, V::sandwich, "094014201", 0, kColumn},
+        {K::filled_form, V::sandwich, "15058212349", 0, kColumn},
+        {K::filled_form, V::acroform, "094014201", 0, kColumn},
+        {K::filled_form, V::acroform, "15058212349", 0, kColumn},
+        {K::earnings_certificate, V::acroform, "094014213", 0, kColumn},
+        {K::earnings_certificate, V::acroform, "094014201", 0, kColumn},
+        {K::earnings_certificate, V::acroform, "15058212349", 0, kColumn},
+        {K::earnings_certificate, V::acroform, "GR16 0110 1250 0000 0001 2300 695", 1,
+         kTurnedNative},
+        {K::earnings_certificate, V::acroform, "15/02/2024", 1, kTurnedNative},
+        {K::earnings_certificate, V::scanned, "GR16 0110 1250 0000 0001 2300 695", 1, kTurnedScan},
+        {K::earnings_certificate, V::scanned, "15/02/2024", 1, kTurnedScan},
+        {K::bank_statement, V::native, "2.150,00", 0, kBareAmount},
+        {K::bank_statement, V::native, "85,20", 0, kBareAmount},
+        {K::bank_statement, V::native, "312,45", 0, kBareAmount},
+        {K::bank_statement, V::scanned, "1.752,35 €", 1, kTurnedTotal},
+    };
+    out.insert(out.end(), others.begin(), others.end());
+    for (const V v : {V::native, V::scanned, V::mixed, V::sandwich}) {
+      out.push_back({K::lease, v, "Κωνσταντίνος Αλεξίου", 0, kProse});
+    }
+    return out;
+  }();
+  return misses;
+}
+
+const Miss* listed_miss(CorpusKind kind, CorpusVariant variant, const CorpusValue& value) {
+  const std::vector<Miss>& misses = listed_misses();
+  const auto it = std::find_if(misses.begin(), misses.end(), [&](const Miss& m) {
+    return m.kind == kind && m.variant == variant && m.text == value.text && m.page == value.page;
+  });
+  return it == misses.end() ? nullptr : &*it;
+}
+
+struct Case {
+  CorpusKind kind;
+  CorpusVariant variant;
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  for (const CorpusKind kind : fixtures::kCorpusKinds) {
+    for (const CorpusVariant variant : {CorpusVariant::native, CorpusVariant::scanned,
+                                        CorpusVariant::mixed, CorpusVariant::sandwich}) {
+      out.push_back({kind, variant});
+    }
+  }
+  out.push_back({CorpusKind::filled_form, CorpusVariant::acroform});
+  out.push_back({CorpusKind::earnings_certificate, CorpusVariant::acroform});
+  return out;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << to_string(c.kind) << " " << to_string(c.variant);
+}
+
+class CorpusVezize : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CorpusVezize, EveryMarkedValueIsDarkInTheCopy) {
+  const auto [kind, variant] = GetParam();
+  const CorpusDocument document = fixtures::corpus_document(kind);
+  const fixtures::RoadDrawing draw = [&](int omit) {
+    return fixtures::corpus_pdf(document, variant, omit);
+  };
+  fixtures::TempDir dir;
+  const std::filesystem::path pdf = dir / "document.pdf";
+  fixtures::write_file(pdf, draw(-1));
+  const std::string source_bytes = fixtures::read_file(pdf);
+  const VezizeionSummary summary =
+      vezize_pdf(pdf, dir / "document_out.pdf", fixtures::main_window_options());
+  EXPECT_EQ(verify_sanitized(summary.output_path), static_cast<int>(document.pages.size()));
+  fixtures::expect_no_text(summary.output_path);
+  EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
+  std::set<int> readable;
+  for (std::size_t i = 0; i < document.values.size(); ++i) {
+    if (listed_miss(kind, variant, document.values[i])) readable.insert(static_cast<int>(i));
+  }
+  fixtures::expect_values_dark(document.pages, draw, pdf, summary.output_path,
+                               static_cast<int>(document.values.size()), dir.path(), {}, readable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusVezize, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(to_string(info.param.kind)) + "_" +
+                                  std::string(to_string(info.param.variant));
+                         });
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,43 @@
+// Pages for the automatic detect-and-vezize path: pictures of printed text
+// (what a scanner gives back, without noise) drawn over whole pages, where
+// each printed value lies on the picture, and the ink of a value that a
+// written output still shows.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "base/geometry.h"
+#include "base/image.h"
+#include "support/pdf_fixtures.h"
+#include "support/scan_fixtures.h"  // PrintedLine
+
+namespace quorvel::fixtures {
+
+// The lines printed in DejaVu Sans on a blank page of `width` x `height`
+// points, rendered at `dpi`.
+Image printed_picture(const std::vector<PrintedLine>& lines, double width = 612,
+                      double height = 792, int dpi = 200);
+
+// Where the `occurrence`-th whole-word match of `text` among the printed
+// lines lies, in pixels of the render at `dpi` (glyph envelope scaled, not
+// widened). Throws when there is no such match.
+Box printed_box(const std::vector<PrintedLine>& lines, std::string_view text, int occurrence = 0,
+                double width = 612, double height = 792, int dpi = 200);
+
+// Adds to `page` (whose media box must be [0 0 width height]) the content
+// and resource that draw `picture`, stored losslessly, over the whole page,
+// before the page's own content.
+void draw_picture_under(FixtureDoc& doc, PageSpec& page, const Image& picture);
+
+// The pixels of `area` that are ink on `before` (luma below 160) and not
+// dark on `after` (luma 100 or more): the ink of a value that stays readable.
+int readable_ink(const Image& before, const Image& after, const Box& area);
+
+// The entries directly in `folder` other than those of `kept`: whatever a
+// write left behind.
+std::vector<std::filesystem::path> entries_besides(const std::filesystem::path& folder,
+                                                   const std::vector<std::filesystem::path>& kept);
+
+}  // namespace quorvel::fixtures
