@@ -158,6 +158,7 @@ TEST_F(AnalyzePdf, EachStageRunsOnlyUnderItsGate) {
     fs::path pdf;
     DetectionOptions options;
     std::vector<int> stages;
+    std::optional<NameTargets> targets = std::nullopt;
   };
   const std::vector<Case> cases = {
       {"native page, default switches",
@@ -188,12 +189,17 @@ TEST_F(AnalyzePdf, EachStageRunsOnlyUnderItsGate) {
        native,
        only({&DetectionOptions::company_name}),
        {1, 2, 3, 4, 5, 6, 9, 12, 13, 15, 16, 17, 19}},
+      {"name targets without the names switch: no coverage",
+       native,
+       only({&DetectionOptions::afm}),
+       {1, 2, 3, 4, 5, 6, 9, 12, 15, 16, 17, 19},
+       NameTargets{U"Παπαδόπουλος"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Analysis analysis;
     seed_words(analysis.cache, c.pdf, c.pdf == mixed ? 1 : 0, scanned_afm_words());
-    analysis.run(c.pdf, c.options);
+    analysis.run(c.pdf, c.options, c.targets);
     EXPECT_EQ(stage_numbers(analysis.seen.stages), c.stages);
   }
 }
