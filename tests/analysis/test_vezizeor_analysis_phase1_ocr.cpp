@@ -131,7 +131,7 @@ struct Analysed {
 };
 
 Analysed analyze_with(const fs::path& pdf, const DetectionOptions& options, OcrCache& cache,
-                 int workers) {
+                      int workers) {
   AnalysisSettings settings;
   settings.cache = &cache;
   settings.workers = workers;
@@ -249,6 +249,40 @@ TEST_F(AnalyzePdfOcr, ACancelAtTheFirstProgressStartsFewPagesAndPublishesNothing
   EXPECT_LT(cache.engine_calls(), 12u);
   for (int p = 0; p < 12; ++p) {
     EXPECT_EQ(cache.find({version, p, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG)}), nullptr) << p;
+  }
+}
+
+// ---------------------------------------------------------------- publishing
+
+TEST_F(AnalyzePdfOcr, AScannedPagesWordsArePublishedOnlyWhenTheFileStayedTheSame) {
+  struct Case {
+    const char* name;
+    bool rewritten;
+  };
+  for (const Case& c : {Case{"unchanged: published", false}, Case{"changed: nothing", true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path pdf = test_document(dir_ / "scan.pdf", {{Kind::SCANNED, kCertificate}});
+    const std::string version = document_version(pdf);
+    OcrCache cache;
+    AnalysisSettings settings;
+    settings.cache = &cache;
+    settings.on_stage = [&](AnalysisStage s) {
+      if (c.rewritten && s == AnalysisStage::COMPLETION) {
+        fixtures::write_file(pdf, fixtures::read_file(pdf) + "\n% rewritten\n");
+      }
+    };
+    bool changed = false;
+    try {
+      analyze_pdf(pdf, fixtures::main_window_options(), std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG,
+                  {}, settings);
+    } catch (const SourceChangedError&) {
+      changed = true;
+    }
+    EXPECT_EQ(changed, c.rewritten);
+    EXPECT_EQ(cache.engine_calls(), 1u);
+    const SharedOcrEvidence kept =
+        cache.find({version, 0, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG)});
+    EXPECT_EQ(kept != nullptr, !c.rewritten);
   }
 }
 
