@@ -127,17 +127,17 @@ int main(int argc, char** argv) {
   const int scan_workers = std::min(cores, scanned_pages);
   const double scan_page = median_page_ocr(scan.pdf, 5);
   const double scan_floor = scanned_pages * scan_page / scan_workers;
-  // Whole pages per worker: the floor when no worker can share another's page.
+  // Whole pages per processor: the floor when no two processors share a page.
   const double scan_rounds =
       std::ceil(static_cast<double>(scanned_pages) / scan_workers) * scan_page;
   OcrCache scan_cache;
   const Timed scan_run = phase1(scan.pdf, options, 0, scan_cache);
   std::printf(
-      "scanned phase 1: %d pages, %d workers, %.2f s; median page OCR %.2f s, "
+      "scanned phase 1: %d pages, %d processors, %.2f s; median page OCR %.2f s, "
       "floor %.2f s, ratio %.2f (goal <= 1.2), %zu findings\n",
       scanned_pages, scan_workers, scan_run.seconds, scan_page, scan_floor,
       scan_run.seconds / scan_floor, scan_run.findings);
-  std::printf("  whole pages per worker: floor %.2f s, ratio %.2f\n", scan_rounds,
+  std::printf("  whole pages per processor: floor %.2f s, ratio %.2f\n", scan_rounds,
               scan_run.seconds / scan_rounds);
   print_stages("scanned phase 1", scan_run);
 
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   const Timed one = best_of_three(1);
   const Timed all = best_of_three(0);
   std::printf(
-      "native phase 1: %d pages, 1 worker %.2f s, %d workers %.2f s, speed-up %.2f "
+      "native phase 1: %d pages, 1 worker %.2f s, on %d processors %.2f s, speed-up %.2f "
       "(goal >= %.1f), %zu findings\n",
       native_pages, one.seconds, native_workers, all.seconds, one.seconds / all.seconds,
       native_workers / 2.0, all.findings);

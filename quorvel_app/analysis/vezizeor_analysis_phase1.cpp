@@ -122,7 +122,11 @@ class PageWork {
   template <class Job, class Merge>
   void run(const std::vector<int>& pages, const Job& job, const Merge& merge) {
     const int count = static_cast<int>(pages.size());
-    const int workers = std::min(workers_, count);
+    // As few workers as finish the pages in as many rounds as all of them
+    // would: 20 pages on 15 processors take two rounds either way, and ten
+    // workers load ten OCR engines instead of fifteen.
+    const int rounds = workers_ > 0 ? (count + workers_ - 1) / workers_ : 0;
+    const int workers = rounds > 0 ? (count + rounds - 1) / rounds : 0;
     if (workers <= 1) {
       with_worker([&](PageWorker& worker) {
         for (const int p : pages) merge(p, job(worker, p));
