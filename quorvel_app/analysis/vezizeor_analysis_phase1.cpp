@@ -108,9 +108,13 @@ class PageWorker {
 // cancel token, and returns what it found; the merge gets each page's result
 // on the calling thread, in the order of the pages. A failure stops dispatch
 // and the lowest failing page's error reaches the caller. One worker (or one
-// page) runs on the calling thread itself. The workers' documents are kept
-// for the next pass of the run (a worker holds one while its pass runs), so
-// that the source is opened once per worker and run, not once per pass.
+// page) runs on the calling thread itself. The documents are kept for the
+// next pass of the run, so that the source is opened once per worker and run,
+// not once per pass: the calling thread keeps its own, and the pool's workers
+// share a shelf (a worker holds one document while its pass runs). A
+// document always works through the engine context of the thread that
+// opened it, so a shelved document is only ever opened by a pool thread,
+// which opens no other: no two threads can use one context at once.
 class PageWork {
  public:
   PageWork(const std::filesystem::path& input_path, int workers)
@@ -148,15 +152,15 @@ class PageWork {
     }
   }
 
-  // Runs `block` on the calling thread with a worker's document.
+  // Runs `block` on the calling thread with the calling thread's document.
   template <class Block>
   void with_worker(const Block& block) {
-    Lease worker(*this);
-    block(*worker);
+    if (!own_) own_.emplace(input_path_);
+    block(*own_);
   }
 
  private:
-  // A worker's document for the length of one pass.
+  // A pool thread's document for the length of one pass.
   class Lease {
    public:
     explicit Lease(PageWork& work) : work_(work) {
@@ -183,8 +187,9 @@ class PageWork {
 
   const std::filesystem::path& input_path_;
   const int workers_;
+  std::optional<PageWorker> own_;                   // the calling thread's
   std::mutex mutex_;                                // guards shelf_
-  std::vector<std::unique_ptr<PageWorker>> shelf_;  // documents between passes
+  std::vector<std::unique_ptr<PageWorker>> shelf_;  // the pool threads' between passes
 };
 
 class Phase1 {
