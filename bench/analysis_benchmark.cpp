@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,17 +58,39 @@ double median_page_ocr(const std::filesystem::path& pdf, int samples) {
 struct Timed {
   double seconds = 0;
   std::size_t findings = 0;
+  // Seconds spent in each stage that ran, by stage number.
+  std::map<int, double> stages;
 };
 
 Timed phase1(const std::filesystem::path& pdf, const DetectionOptions& options, int workers,
              OcrCache& cache) {
+  Timed timed;
   AnalysisSettings settings;
   settings.workers = workers;
   settings.cache = &cache;
+  int current = 0;
+  Clock::time_point stage_start = Clock::now();
+  settings.on_stage = [&](AnalysisStage s) {
+    if (current != 0) timed.stages[current] += seconds_since(stage_start);
+    current = static_cast<int>(s);
+    stage_start = Clock::now();
+  };
   const Clock::time_point t0 = Clock::now();
   const AnalysisFindings<Finding> found =
       analyze_pdf(pdf, options, std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, settings);
-  return {seconds_since(t0), found.size()};
+  timed.stages[current] += seconds_since(stage_start);
+  timed.seconds = seconds_since(t0);
+  timed.findings = found.size();
+  return timed;
+}
+
+// The stages that took at least 1% of the run, as "stage: seconds".
+void print_stages(const char* what, const Timed& timed) {
+  std::printf("  %s by stage:", what);
+  for (const auto& [stage, seconds] : timed.stages) {
+    if (seconds >= 0.01 * timed.seconds) std::printf(" %d: %.3f s", stage, seconds);
+  }
+  std::printf("\n");
 }
 
 Timed phase2(const std::filesystem::path& pdf, const DetectionOptions& options,
@@ -75,7 +99,10 @@ Timed phase2(const std::filesystem::path& pdf, const DetectionOptions& options,
   const AnalysisFindings<Finding> found =
       analyze_pdf_ocr_augment(pdf, options, std::nullopt, held, DEFAULT_DPI, DEFAULT_OCR_LANG, {},
                               PageScanServices{}, cache);
-  return {seconds_since(t0), found.size()};
+  Timed timed;
+  timed.seconds = seconds_since(t0);
+  timed.findings = found.size();
+  return timed;
 }
 
 double peak_megabytes() {
@@ -100,13 +127,19 @@ int main(int argc, char** argv) {
   const int scan_workers = std::min(cores, scanned_pages);
   const double scan_page = median_page_ocr(scan.pdf, 5);
   const double scan_floor = scanned_pages * scan_page / scan_workers;
+  // Whole pages per processor: the floor when no two processors share a page.
+  const double scan_rounds =
+      std::ceil(static_cast<double>(scanned_pages) / scan_workers) * scan_page;
   OcrCache scan_cache;
   const Timed scan_run = phase1(scan.pdf, options, 0, scan_cache);
   std::printf(
-      "scanned phase 1: %d pages, %d workers, %.2f s; median page OCR %.2f s, "
+      "scanned phase 1: %d pages, %d processors, %.2f s; median page OCR %.2f s, "
       "floor %.2f s, ratio %.2f (goal <= 1.2), %zu findings\n",
       scanned_pages, scan_workers, scan_run.seconds, scan_page, scan_floor,
       scan_run.seconds / scan_floor, scan_run.findings);
+  std::printf("  whole pages per processor: floor %.2f s, ratio %.2f\n", scan_rounds,
+              scan_run.seconds / scan_rounds);
+  print_stages("scanned phase 1", scan_run);
 
   // Native document.
   const std::filesystem::path native =
@@ -114,13 +147,25 @@ int main(int argc, char** argv) {
   const int native_workers = std::min(cores, native_pages);
   OcrCache native_cache;
   phase1(native, options, 1, native_cache);  // the text-layer read is cached from here on
-  const Timed one = phase1(native, options, 1, native_cache);
-  const Timed all = phase1(native, options, 0, native_cache);
+  // The fastest of three runs each: the pages' work is small beside the
+  // machine's noise.
+  const auto best_of_three = [&](int workers) {
+    Timed best = phase1(native, options, workers, native_cache);
+    for (int i = 0; i < 2; ++i) {
+      Timed again = phase1(native, options, workers, native_cache);
+      if (again.seconds < best.seconds) best = std::move(again);
+    }
+    return best;
+  };
+  const Timed one = best_of_three(1);
+  const Timed all = best_of_three(0);
   std::printf(
-      "native phase 1: %d pages, 1 worker %.2f s, %d workers %.2f s, speed-up %.2f "
+      "native phase 1: %d pages, 1 worker %.2f s, on %d processors %.2f s, speed-up %.2f "
       "(goal >= %.1f), %zu findings\n",
       native_pages, one.seconds, native_workers, all.seconds, one.seconds / all.seconds,
       native_workers / 2.0, all.findings);
+  print_stages("1 worker", one);
+  print_stages("all workers", all);
 
   AnalysisSettings settings;
   settings.cache = &native_cache;

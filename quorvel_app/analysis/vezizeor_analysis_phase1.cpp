@@ -7,6 +7,8 @@
 // so the result never depends on which page finished first.
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -88,7 +90,7 @@ void append(std::vector<Finding>& to, std::vector<Finding> more) {
 }
 
 // One worker's own document of the source, opened on first use (in the
-// worker's engine context) and closed when the worker's pass ends.
+// worker's engine context).
 class PageWorker {
  public:
   explicit PageWorker(const std::filesystem::path& input_path) : input_path_(input_path) {}
@@ -106,7 +108,13 @@ class PageWorker {
 // cancel token, and returns what it found; the merge gets each page's result
 // on the calling thread, in the order of the pages. A failure stops dispatch
 // and the lowest failing page's error reaches the caller. One worker (or one
-// page) runs on the calling thread itself.
+// page) runs on the calling thread itself. The documents are kept for the
+// next pass of the run, so that the source is opened once per worker and run,
+// not once per pass: the calling thread keeps its own, and the pool's workers
+// share a shelf (a worker holds one document while its pass runs). A
+// document always works through the engine context of the thread that
+// opened it, so a shelved document is only ever opened by a pool thread,
+// which opens no other: no two threads can use one context at once.
 class PageWork {
  public:
   PageWork(const std::filesystem::path& input_path, int workers)
@@ -116,19 +124,24 @@ class PageWork {
                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
 
   template <class Job, class Merge>
-  void run(const std::vector<int>& pages, const Job& job, const Merge& merge) const {
+  void run(const std::vector<int>& pages, const Job& job, const Merge& merge) {
     const int count = static_cast<int>(pages.size());
-    const int workers = std::min(workers_, count);
+    // As few workers as finish the pages in as many rounds as all of them
+    // would: 20 pages on 15 processors take two rounds either way, and ten
+    // workers load ten OCR engines instead of fifteen.
+    const int rounds = workers_ > 0 ? (count + workers_ - 1) / workers_ : 0;
+    const int workers = rounds > 0 ? (count + rounds - 1) / rounds : 0;
     if (workers <= 1) {
-      PageWorker worker(input_path_);
-      for (const int p : pages) merge(p, job(worker, p));
+      with_worker([&](PageWorker& worker) {
+        for (const int p : pages) merge(p, job(worker, p));
+      });
       return;
     }
     using Result = std::invoke_result_t<const Job&, PageWorker&, int>;
-    PagePool<Result, std::optional<PageWorker>> pool(
-        count, workers, 2 * workers, [&](std::optional<PageWorker>& worker, int i) {
-          if (!worker) worker.emplace(input_path_);
-          return job(*worker, pages[static_cast<std::size_t>(i)]);
+    PagePool<Result, std::optional<Lease>> pool(
+        count, workers, 2 * workers, [&](std::optional<Lease>& worker, int i) {
+          if (!worker) worker.emplace(*this);
+          return job(**worker, pages[static_cast<std::size_t>(i)]);
         });
     for (int i = 0; i < count; ++i) {
       // As on one worker, a cancel stops the run before the next page joins
@@ -139,9 +152,44 @@ class PageWork {
     }
   }
 
+  // Runs `block` on the calling thread with the calling thread's document.
+  template <class Block>
+  void with_worker(const Block& block) {
+    if (!own_) own_.emplace(input_path_);
+    block(*own_);
+  }
+
  private:
+  // A pool thread's document for the length of one pass.
+  class Lease {
+   public:
+    explicit Lease(PageWork& work) : work_(work) {
+      std::lock_guard lock(work_.mutex_);
+      if (work_.shelf_.empty()) {
+        worker_ = std::make_unique<PageWorker>(work_.input_path_);
+      } else {
+        worker_ = std::move(work_.shelf_.back());
+        work_.shelf_.pop_back();
+      }
+    }
+    ~Lease() {
+      std::lock_guard lock(work_.mutex_);
+      work_.shelf_.push_back(std::move(worker_));
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    PageWorker& operator*() const { return *worker_; }
+
+   private:
+    PageWork& work_;
+    std::unique_ptr<PageWorker> worker_;
+  };
+
   const std::filesystem::path& input_path_;
   const int workers_;
+  std::optional<PageWorker> own_;                   // the calling thread's
+  std::mutex mutex_;                                // guards shelf_
+  std::vector<std::unique_ptr<PageWorker>> shelf_;  // the pool threads' between passes
 };
 
 class Phase1 {
@@ -519,14 +567,15 @@ class Phase1 {
         [&](int, person_context::PageTokens tokens) { person_pages.push_back(std::move(tokens)); });
     state_.findings = person_context::recover(person_pages, state_.findings, state_.source_version);
     if (state_.native_pages.empty()) return;
+    // Each page's given names are applied to the list the page before
+    // left: one page after the other.
     auto findings = std::make_shared<const std::vector<Finding>>(std::move(state_.findings));
-    {
-      const pdf::Document doc = pdf::Document::open(in_.input_path);
+    pool_.with_worker([&](PageWorker& worker) {
       for (const int p : state_.native_pages) {
-        findings = native_given_names::recover_native(doc.load_page(p), findings, p,
+        findings = native_given_names::recover_native(worker.document().load_page(p), findings, p,
                                                       state_.source_version);
       }
-    }
+    });
     state_.findings = *findings;
   }
 

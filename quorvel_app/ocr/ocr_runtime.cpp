@@ -119,13 +119,17 @@ tesseract::TessBaseAPI& engine_for(std::string_view lang) {
   if (it != tl_engines.end() && it->second.datapath == datapath) return *it->second.api;
 
   auto api = std::make_unique<tesseract::TessBaseAPI>();
+  // Diagnostics of the engine (resolution estimates and the like) go nowhere.
+  // The diagnostics file is one parameter of the whole process, shared by the
+  // engines of every thread: it is set once, before the first engine loads,
+  // and never written again while other threads' engines run.
+  static std::once_flag diagnostics;
+  std::call_once(diagnostics, [&] { api->SetVariable("debug_file", null_device()); });
   const std::string language(lang);
   if (api->Init(datapath.empty() ? nullptr : datapath.c_str(), language.c_str()) != 0) {
     throw OcrEngineError("Tesseract could not load the language data '" + language + "' from " +
                          (datapath.empty() ? std::string("its default folder") : datapath));
   }
-  // Diagnostics of the engine (resolution estimates and the like) go nowhere.
-  api->SetVariable("debug_file", null_device());
   auto& slot = tl_engines[language];
   slot.api = std::move(api);
   slot.datapath = datapath;

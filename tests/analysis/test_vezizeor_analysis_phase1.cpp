@@ -82,6 +82,7 @@ struct Observed {
 struct Analysis {
   OcrCache cache;
   Observed seen;
+  int workers = 1;
   // Called as each stage starts, after it was recorded.
   std::function<void(AnalysisStage)> at_stage;
 
@@ -89,7 +90,7 @@ struct Analysis {
                                 const std::optional<NameTargets>& targets = std::nullopt) {
     AnalysisSettings settings;
     settings.cache = &cache;
-    settings.workers = 1;
+    settings.workers = workers;
     settings.on_stage = [this](AnalysisStage s) {
       seen.stages.push_back(s);
       if (at_stage) at_stage(s);
@@ -158,6 +159,7 @@ TEST_F(AnalyzePdf, EachStageRunsOnlyUnderItsGate) {
     fs::path pdf;
     DetectionOptions options;
     std::vector<int> stages;
+    std::optional<NameTargets> targets = std::nullopt;
   };
   const std::vector<Case> cases = {
       {"native page, default switches",
@@ -188,12 +190,17 @@ TEST_F(AnalyzePdf, EachStageRunsOnlyUnderItsGate) {
        native,
        only({&DetectionOptions::company_name}),
        {1, 2, 3, 4, 5, 6, 9, 12, 13, 15, 16, 17, 19}},
+      {"name targets without the names switch: no coverage",
+       native,
+       only({&DetectionOptions::afm}),
+       {1, 2, 3, 4, 5, 6, 9, 12, 15, 16, 17, 19},
+       NameTargets{U"Παπαδόπουλος"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Analysis analysis;
     seed_words(analysis.cache, c.pdf, c.pdf == mixed ? 1 : 0, scanned_afm_words());
-    analysis.run(c.pdf, c.options);
+    analysis.run(c.pdf, c.options, c.targets);
     EXPECT_EQ(stage_numbers(analysis.seen.stages), c.stages);
   }
 }
@@ -443,6 +450,51 @@ TEST_F(AnalyzePdf, StampBoxesHoldTheStampOnThePageAsShown) {
     }
     EXPECT_EQ(outside, 0);
     EXPECT_GT(dark, 0);
+  }
+}
+
+// ---------------------------------------------------------------- workers
+
+TEST_F(AnalyzePdf, PagesOnEveryWorkerGiveWhatOneWorkerGives) {
+  fixtures::TempDir dir;
+  // Pages of every pass: quoted company names (completion moves their
+  // findings), labelled fields and amounts (the structured merge), names,
+  // and scanned pages between them.
+  const std::vector<std::vector<std::string>> texts = {
+      {"Σύμβαση με την εταιρεία «Δοκιμή Α.Ε.»", "ΑΦΜ: " + kAfm1,
+       "Καθαρό ποσό πληρωμής: 1.234,56 €"},
+      {"Ονοματεπώνυμο: Μαρία Παπαδοπούλου", "ΑΦΜ: " + kAfm2, "Τηλέφωνο: 2101234567"},
+      {"Ο εκμισθωτής Νίκος Γεωργίου του Ιωάννη", "και η μισθώτρια Ελένη Δημητρίου",
+       "Email: maria@example.com"}};
+  std::vector<PageLines> pages;
+  for (int i = 0; i < 12; ++i) {
+    if (i % 4 == 3) {
+      pages.push_back(std::nullopt);
+    } else {
+      pages.push_back(texts[static_cast<std::size_t>(i) % texts.size()]);
+    }
+  }
+  const fs::path pdf = document_pdf(dir / "pages.pdf", pages);
+  DetectionOptions options = DetectionOptions{};
+  options.company_name = true;
+  options.money_amount = true;
+  options.phones = true;
+  options.emails = true;
+  options.all_numbers = true;
+  std::vector<AnalysisFindings<Finding>> results;
+  std::vector<Observed> seen;
+  for (const int workers : {1, 0, 4}) {
+    Analysis analysis;
+    analysis.workers = workers;
+    for (int p = 3; p < 12; p += 4) seed_words(analysis.cache, pdf, p, scanned_afm_words());
+    results.push_back(analysis.run(pdf, options));
+    seen.push_back(analysis.seen);
+  }
+  ASSERT_GE(results[0].size(), 20u);
+  for (std::size_t i = 1; i < results.size(); ++i) {
+    EXPECT_EQ(std::vector<Finding>(results[i]), std::vector<Finding>(results[0]));
+    EXPECT_EQ(seen[i].progress, seen[0].progress);
+    EXPECT_EQ(seen[i].progress_stages, seen[0].progress_stages);
   }
 }
 

@@ -54,16 +54,16 @@ std::string printed_lines(fixtures::FixtureDoc& doc, const std::vector<std::stri
 }
 
 void add_printed_page(fixtures::FixtureDoc& doc, const TestPage& page) {
-  fixtures::PageSpec spec;
-  spec.media_box = {0, 0, kWidth, kHeight};
-  spec.content = printed_lines(doc, page.lines, false);
+  fixtures::PageSpec layout;
+  layout.media_box = {0, 0, kWidth, kHeight};
+  layout.content = printed_lines(doc, page.lines, false);
   if (page.stamp) {
     const int image = fixtures::add_flat_image(doc, 40, 30, 90);
     const fixtures::PlacedImage placed = fixtures::place_image(doc, image, {400, 60, 500, 140}, 0);
-    spec.content += placed.content;
-    spec.extra_resources = "/XObject << " + placed.xobjects + " >>";
+    layout.content += placed.content;
+    layout.extra_resources = "/XObject << " + placed.xobjects + " >>";
   }
-  doc.add_page(spec);
+  doc.add_page(layout);
 }
 
 fs::path test_document(const fs::path& path, const std::vector<TestPage>& pages) {
@@ -87,12 +87,12 @@ fs::path test_document(const fs::path& path, const std::vector<TestPage>& pages)
             std::to_string(grey.height()) +
             " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode",
         encode_jpeg(grey, 80));
-    fixtures::PageSpec spec;
-    spec.media_box = {0, 0, kWidth, kHeight};
-    spec.content = "q 595 0 0 842 0 0 cm /Im0 Do Q\n";
-    if (page.kind == Kind::SANDWICH) spec.content += printed_lines(doc, page.lines, true);
-    spec.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
-    doc.add_page(spec);
+    fixtures::PageSpec layout;
+    layout.media_box = {0, 0, kWidth, kHeight};
+    layout.content = "q 595 0 0 842 0 0 cm /Im0 Do Q\n";
+    if (page.kind == Kind::SANDWICH) layout.content += printed_lines(doc, page.lines, true);
+    layout.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
+    doc.add_page(layout);
   }
   doc.save(path);
   return path;
@@ -131,7 +131,7 @@ struct Analysed {
 };
 
 Analysed analyze_with(const fs::path& pdf, const DetectionOptions& options, OcrCache& cache,
-                 int workers) {
+                      int workers) {
   AnalysisSettings settings;
   settings.cache = &cache;
   settings.workers = workers;
@@ -249,6 +249,40 @@ TEST_F(AnalyzePdfOcr, ACancelAtTheFirstProgressStartsFewPagesAndPublishesNothing
   EXPECT_LT(cache.engine_calls(), 12u);
   for (int p = 0; p < 12; ++p) {
     EXPECT_EQ(cache.find({version, p, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG)}), nullptr) << p;
+  }
+}
+
+// ---------------------------------------------------------------- publishing
+
+TEST_F(AnalyzePdfOcr, AScannedPagesWordsArePublishedOnlyWhenTheFileStayedTheSame) {
+  struct Case {
+    const char* name;
+    bool rewritten;
+  };
+  for (const Case& c : {Case{"unchanged: published", false}, Case{"changed: nothing", true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path pdf = test_document(dir_ / "scan.pdf", {{Kind::SCANNED, kCertificate}});
+    const std::string version = document_version(pdf);
+    OcrCache cache;
+    AnalysisSettings settings;
+    settings.cache = &cache;
+    settings.on_stage = [&](AnalysisStage s) {
+      if (c.rewritten && s == AnalysisStage::COMPLETION) {
+        fixtures::write_file(pdf, fixtures::read_file(pdf) + "\n% rewritten\n");
+      }
+    };
+    bool changed = false;
+    try {
+      analyze_pdf(pdf, fixtures::main_window_options(), std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG,
+                  {}, settings);
+    } catch (const SourceChangedError&) {
+      changed = true;
+    }
+    EXPECT_EQ(changed, c.rewritten);
+    EXPECT_EQ(cache.engine_calls(), 1u);
+    const SharedOcrEvidence kept =
+        cache.find({version, 0, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG)});
+    EXPECT_EQ(kept != nullptr, !c.rewritten);
   }
 }
 
