@@ -37,6 +37,8 @@ class RenderTurn {
 
   int quarter_turns() const { return turns_; }
   bool is_identity() const { return turns_ == 0; }
+  int render_width() const { return width_; }
+  int render_height() const { return height_; }
   int upright_width() const { return turns_ % 2 == 0 ? width_ : height_; }
   int upright_height() const { return turns_ % 2 == 0 ? height_ : width_; }
 
@@ -47,18 +49,24 @@ class RenderTurn {
 
   // Upright-copy geometry in render pixels. A word keeps its text, line key
   // and recovery, whose cell boxes are mapped as well; a finding keeps its
-  // finding and person span, and every box of it is mapped.
+  // finding and person span, and every box of it is mapped, the cell boxes
+  // that its money evidence rests on included.
   Box to_render(const Box& upright) const;
   CellBox to_render(const CellBox& upright) const;
   OcrWord to_render(const OcrWord& upright) const;
   CellRecovery to_render(const CellRecovery& upright) const;
+  VisualCellEvidence to_render(const VisualCellEvidence& upright) const;
   OcrFinding to_render(const OcrFinding& upright) const;
 
-  // Render geometry in upright-copy pixels, a word's recovery boxes with it:
+  // Render geometry in upright-copy pixels, the same records the same way:
   // where the rules that compare rows, columns and neighbours read the words
-  // of a turned page.
+  // and findings of a turned page.
   Box to_upright(const Box& render) const;
+  CellBox to_upright(const CellBox& render) const;
   OcrWord to_upright(const OcrWord& render) const;
+  CellRecovery to_upright(const CellRecovery& render) const;
+  VisualCellEvidence to_upright(const VisualCellEvidence& render) const;
+  OcrFinding to_upright(const OcrFinding& render) const;
 
   bool operator==(const RenderTurn&) const = default;
 
@@ -69,8 +77,11 @@ class RenderTurn {
   Edges edges_to_upright(const Edges& render) const;
   using EdgeMap = Edges (RenderTurn::*)(const Edges&) const;
   // The record with every box through `map`.
+  Box box_through(const Box& box, EdgeMap map) const;
   CellRecovery recovery_through(const CellRecovery& recovery, EdgeMap map) const;
+  VisualCellEvidence visual_through(const VisualCellEvidence& visual, EdgeMap map) const;
   OcrWord word_through(const OcrWord& word, EdgeMap map) const;
+  OcrFinding finding_through(const OcrFinding& finding, EdgeMap map) const;
 
   int turns_ = 0;
   int width_ = 0;

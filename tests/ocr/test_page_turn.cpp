@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include "ocr/page_turn.h"
@@ -152,6 +153,45 @@ TEST(RenderTurn, FindingsBringEveryBoxIntoTheRender) {
   EXPECT_EQ(mapped.content_box_parts, (std::vector<Box>{{20, 180, 28, 190}, {20, 160, 28, 170}}));
   EXPECT_EQ(mapped.rendered_content_box_parts,
             (std::vector<Box>{{21, 181, 27, 189}, {21, 161, 27, 169}}));
+  for (int turns = 0; turns < 4; ++turns) {
+    const RenderTurn t(turns, 100, 200);
+    EXPECT_EQ(t.to_upright(t.to_render(found)), found) << turns;
+    EXPECT_EQ(t.to_render(t.to_upright(found)), found) << turns;
+  }
+}
+
+// The cells that a money finding's evidence was measured on turn with it,
+// so they still name the page's cells where the regions are bound.
+TEST(RenderTurn, FindingsBringTheirMoneyEvidenceCellsAlong) {
+  CellRecovery recovery;
+  recovery.anchor_box = {10, 20, 40, 28};
+  recovery.region_box = {0, 0, 50, 50};
+  recovery.cell_box = {10, 20, 40, 28};
+  VisualCellEvidence visual;
+  visual.recovery = recovery;
+  visual.boxes = {{12, 21, 18, 27}};
+  visual.reading_class = "C";
+  Finding amount(FindingType::MONEY_AMOUNT, "12,50", 0, "money");
+  amount.money = MoneyExtension{};
+  amount.money->money_evidence = {{"STRUCTURED_CELL_OCR", 0, 5, "strong", "", recovery},
+                                  {"UNTRANSCRIBED_INK", -1, -1, "weak", "", visual},
+                                  {"CURRENCY_MARKER", 0, 5, "strong", "", {}}};
+  const OcrFinding found{amount, Box{5, 15, 45, 33}, {}, {}, {}, {}, false};
+  // A render 100 wide and 200 tall, its text running top to bottom.
+  const RenderTurn turn(1, 100, 200);
+  const OcrFinding mapped = turn.to_render(found);
+  EXPECT_EQ(mapped.box, (Box{67, 5, 85, 45}));
+  const auto& evidence = mapped.finding.money->money_evidence;
+  ASSERT_EQ(evidence.size(), 3u);
+  const CellRecovery& cell = std::get<CellRecovery>(evidence[0].provenance);
+  EXPECT_EQ(cell.cell_box, (CellBox{72, 10, 80, 40}));
+  EXPECT_EQ(cell.region_box, (CellBox{50, 0, 100, 50}));
+  const VisualCellEvidence& ink = std::get<VisualCellEvidence>(evidence[1].provenance);
+  EXPECT_EQ(ink.recovery.cell_box, (CellBox{72, 10, 80, 40}));
+  EXPECT_EQ(ink.boxes, (std::vector<CellBox>{{73, 12, 79, 18}}));
+  EXPECT_EQ(ink.reading_class, "C");
+  EXPECT_EQ(evidence[2], found.finding.money->money_evidence[2]);
+  EXPECT_EQ(turn.to_upright(mapped), found);
 }
 
 TEST(RenderTurn, RefusesTurnsAndSizesItWasNotMadeFor) {

@@ -64,7 +64,7 @@ void expect_read_upright(const std::vector<PrintedLine>& lines,
   const Image scan = fixtures::scanned_page(fixtures::printed_page_pdf(dir / "page.pdf", lines), 5);
   OcrEvidence upright;
   EXPECT_EQ(runs_of([&] { upright = ocr_words(scan); }).page_reads, 1u);
-  EXPECT_EQ(upright.quarter_turns, 0);
+  EXPECT_EQ(upright.turn.quarter_turns(), 0);
   const std::string text = joined(upright);
   for (const std::string& v : values) EXPECT_NE(text.find(v), std::string::npos) << v;
 
@@ -75,7 +75,7 @@ void expect_read_upright(const std::vector<PrintedLine>& lines,
     const EngineRuns runs = runs_of([&] { read = ocr_words(stored); });
     EXPECT_EQ(runs.page_reads, 2u);
     EXPECT_EQ(runs.orientations, 1u);
-    EXPECT_EQ(read.quarter_turns, turns);
+    EXPECT_EQ(read.turn.quarter_turns(), turns);
     const RenderTurn turn(turns, stored.width(), stored.height());
     ASSERT_EQ(read.size(), upright.size());
     for (std::size_t i = 0; i < read.size(); ++i) {
@@ -142,7 +142,7 @@ TEST(UprightPageOcr, PagesWithoutTextComeBackEmptyAfterOneRead) {
     EXPECT_EQ(runs.page_reads, 1u);
     EXPECT_EQ(runs.orientations, c.detections);
     EXPECT_TRUE(read.empty()) << joined(read);
-    EXPECT_EQ(read.quarter_turns, 0);
+    EXPECT_EQ(read.turn.quarter_turns(), 0);
   }
 }
 
@@ -159,7 +159,7 @@ TEST(UprightPageOcr, NativePageDisplayedTurnedReadsInItsFrame) {
   const EngineRuns runs = runs_of([&] { framed = ocr_words(render, DEFAULT_OCR_LANG, turns); });
   EXPECT_EQ(runs.page_reads, 1u);
   EXPECT_EQ(runs.orientations, 0u);
-  EXPECT_EQ(framed.quarter_turns, 1);
+  EXPECT_EQ(framed.turn.quarter_turns(), 1);
 
   // The tax number's word lies on its glyphs in the render's pixels.
   const auto glyphs = fixtures::glyph_envelope(page, "094014201");
@@ -176,7 +176,7 @@ TEST(UprightPageOcr, NativePageDisplayedTurnedReadsInItsFrame) {
   // Without the frame the detection finds the same turn and the same words.
   OcrEvidence detected;
   EXPECT_EQ(runs_of([&] { detected = ocr_words(render); }).orientations, 1u);
-  EXPECT_EQ(detected.quarter_turns, 1);
+  EXPECT_EQ(detected.turn.quarter_turns(), 1);
   EXPECT_EQ(static_cast<const std::vector<OcrWord>&>(detected),
             static_cast<const std::vector<OcrWord>&>(framed));
 }
