@@ -371,10 +371,16 @@ class Phase1 {
     scanned.found = find_ocr(words, in_.options, in_.name_targets, p);
     scanned.regions = bind_regions(words, std::span<const OcrFinding>(scanned.found), p,
                                    state_.source_version, in_.dpi, in_.options.money_amount);
-    if (in_.options.names) scanned.names = find_first_name_ocr_pairs(words, p);
-    if (in_.options.en_names) {
-      std::vector<OcrFinding> en = find_en_ner_ocr_findings(words, p);
-      scanned.names.insert(scanned.names.end(), en.begin(), en.end());
+    // The name passes read the page as its text runs; what they find goes
+    // back into the render's pixels.
+    if (in_.options.names || in_.options.en_names) {
+      const OcrEvidence upright = evidence_to_upright(words);
+      if (in_.options.names) scanned.names = find_first_name_ocr_pairs(upright, p);
+      if (in_.options.en_names) {
+        std::vector<OcrFinding> en = find_en_ner_ocr_findings(upright, p);
+        scanned.names.insert(scanned.names.end(), en.begin(), en.end());
+      }
+      for (OcrFinding& f : scanned.names) f = words.turn.to_render(f);
     }
     return scanned;
   }
@@ -484,8 +490,15 @@ class Phase1 {
         finding_source::name_span_review, finding_source::company_span,
         finding_source::name_local_component_review, finding_source::compound_name_review};
     for (const auto& [p, words] : state_.scanned_words_by_page) {
-      const std::vector<OcrFinding> completed =
-          entity_spans::ocr_complete(*words, state_.occurrence_ocr_by_page[p], in_.options, p);
+      // Completed on the page turned upright, and turned back.
+      const RenderTurn& turn = words->turn;
+      std::vector<OcrFinding> record;
+      for (const OcrFinding& f : state_.occurrence_ocr_by_page[p]) {
+        record.push_back(turn.to_upright(f));
+      }
+      std::vector<OcrFinding> completed =
+          entity_spans::ocr_complete(evidence_to_upright(*words), record, in_.options, p);
+      for (OcrFinding& c : completed) c = turn.to_render(c);
       std::vector<std::pair<std::optional<BBox>, std::vector<BBox>>> retained;
       for (const OcrFinding& c : completed) {
         if (!is_mixed_person_span(c.finding)) continue;
@@ -507,17 +520,34 @@ class Phase1 {
   }
 
   void recover_persons() {
+    // A turned scanned page is searched upright: its words, and the
+    // findings on it (points at the render's resolution), turned back after.
+    std::map<int, RenderTurn> turns;
     std::vector<person_context::PageTokens> person_pages;
     for (const auto& [p, words] : state_.scanned_words_by_page) {
-      person_pages.push_back({p, person_context::ocr_tokens(*words, in_.dpi), {}});
+      if (!words->turn.is_identity()) turns[p] = words->turn;
+      person_pages.push_back(
+          {p, person_context::ocr_tokens(evidence_to_upright(*words), in_.dpi), {}});
     }
+    const auto turned = [&](std::vector<Finding> findings, bool upright) {
+      for (Finding& f : findings) {
+        const auto turn = turns.find(f.page_number);
+        if (turn == turns.end()) continue;
+        f = upright ? turn->second.to_upright(f, in_.dpi / 72.0)
+                    : turn->second.to_render(f, in_.dpi / 72.0);
+      }
+      return findings;
+    };
     pool_.run(
         state_.native_pages,
         [&](PageWorker& worker, int p) {
           return person_context::native_tokens(worker.document().load_page(p));
         },
         [&](int, person_context::PageTokens tokens) { person_pages.push_back(std::move(tokens)); });
-    state_.findings = person_context::recover(person_pages, state_.findings, state_.source_version);
+    state_.findings =
+        turned(person_context::recover(person_pages, turned(std::move(state_.findings), true),
+                                       state_.source_version),
+               false);
     if (state_.native_pages.empty()) return;
     auto findings = std::make_shared<const std::vector<Finding>>(std::move(state_.findings));
     {

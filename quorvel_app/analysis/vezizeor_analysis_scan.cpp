@@ -52,23 +52,11 @@ class PageTurns {
     return it != turns_.end() ? it->second : identity;
   }
 
-  // A finding whose boxes are pixels of its page's render scaled by
-  // `scale` (1 for pixels, dpi / 72 for points), with its boxes in the
-  // page's upright copy at that scale.
-  Finding to_upright(Finding f, double scale = 1) const {
-    const RenderTurn& turn = of(f.page_number);
-    if (turn.is_identity()) return f;
-    const auto upright = [&](const BBox& b) {
-      const Box u = turn.to_upright(Box{b.x0 * scale, b.y0 * scale, b.x1 * scale, b.y1 * scale});
-      return BBox{u.x0 / scale, u.y0 / scale, u.x1 / scale, u.y1 / scale};
-    };
-    if (f.bbox) f.bbox = upright(*f.bbox);
-    for (BBox& part : f.bbox_parts) part = upright(part);
-    return f;
-  }
+  // Findings of any pages, each with its boxes (render pixels divided by
+  // `scale`) in its page's upright copy.
   std::vector<Finding> to_upright(std::span<const Finding> findings, double scale = 1) const {
     std::vector<Finding> out;
-    for (const Finding& f : findings) out.push_back(to_upright(f, scale));
+    for (const Finding& f : findings) out.push_back(of(f.page_number).to_upright(f, scale));
     return out;
   }
 

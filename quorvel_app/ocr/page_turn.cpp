@@ -156,4 +156,24 @@ OcrFinding RenderTurn::to_upright(const OcrFinding& render) const {
   return finding_through(render, &RenderTurn::edges_to_upright);
 }
 
+Finding RenderTurn::boxes_through(const Finding& finding, double scale, EdgeMap map) const {
+  Finding out = finding;
+  if (turns_ == 0) return out;
+  const auto through = [&](const BBox& b) {
+    const Edges e = (this->*map)({b.x0 * scale, b.y0 * scale, b.x1 * scale, b.y1 * scale});
+    return BBox{e[0] / scale, e[1] / scale, e[2] / scale, e[3] / scale};
+  };
+  if (out.bbox) out.bbox = through(*out.bbox);
+  for (BBox& part : out.bbox_parts) part = through(part);
+  return out;
+}
+
+Finding RenderTurn::to_upright(const Finding& render, double scale) const {
+  return boxes_through(render, scale, &RenderTurn::edges_to_upright);
+}
+
+Finding RenderTurn::to_render(const Finding& upright, double scale) const {
+  return boxes_through(upright, scale, &RenderTurn::edges_to_render);
+}
+
 }  // namespace quorvel

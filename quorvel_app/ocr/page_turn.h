@@ -22,6 +22,7 @@
 
 #include "base/geometry.h"
 #include "base/image.h"
+#include "records/detector.h"
 #include "records/money_records.h"
 #include "records/ocr_records.h"
 
@@ -68,6 +69,13 @@ class RenderTurn {
   VisualCellEvidence to_upright(const VisualCellEvidence& render) const;
   OcrFinding to_upright(const OcrFinding& render) const;
 
+  // A finding's box and parts, where they are the render's pixels divided by
+  // `scale` (1 for pixels, dpi / 72 for points of a render at dpi), turned
+  // into the upright copy's at that scale, and back; nothing else of it
+  // changes.
+  Finding to_upright(const Finding& render, double scale = 1) const;
+  Finding to_render(const Finding& upright, double scale = 1) const;
+
   bool operator==(const RenderTurn&) const = default;
 
  private:
@@ -82,6 +90,7 @@ class RenderTurn {
   VisualCellEvidence visual_through(const VisualCellEvidence& visual, EdgeMap map) const;
   OcrWord word_through(const OcrWord& word, EdgeMap map) const;
   OcrFinding finding_through(const OcrFinding& finding, EdgeMap map) const;
+  Finding boxes_through(const Finding& finding, double scale, EdgeMap map) const;
 
   int turns_ = 0;
   int width_ = 0;

@@ -22,6 +22,7 @@
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
 #include "support/export_fixtures.h"
+#include "support/ocr_fixtures.h"
 #include "support/scan_fixtures.h"
 #include "support/scanned_fixtures.h"
 #include "support/test_files.h"
@@ -39,16 +40,6 @@ DetectionOptions every_value() {
   o.amka = o.postal_code = o.phones = o.emails = o.iban = o.dates = o.birth_date = true;
   o.address = o.company_name = o.money_amount = true;
   return o;
-}
-
-// The engine runs that `read` makes on this thread.
-template <class Read>
-EngineRuns runs_of(Read read) {
-  const EngineRuns before = thread_engine_runs();
-  read();
-  const EngineRuns after = thread_engine_runs();
-  return EngineRuns{after.page_reads - before.page_reads, after.line_reads - before.line_reads,
-                    after.orientations - before.orientations};
 }
 
 Box box_of(const std::array<double, 4>& b) { return Box{b[0], b[1], b[2], b[3]}; }
@@ -251,6 +242,47 @@ TEST_F(TurnedPageRoad, TheExportPaintsEveryInkPixelOfATurnedScansValues) {
   }
 }
 
+// Phase 1 over a scan kept sideways finds the upright scan's values, each
+// with boxes over every ink pixel of it on the sideways render.
+TEST_F(TurnedPageRoad, PhaseOneFindsASidewaysScansValuesOnTheirInk) {
+  const fixtures::ScannedCorpus native =
+      fixtures::scanned_corpus_pdf(dir_.path() / "native.pdf", kCertificatePage + 1);
+  const auto kinds = [](const AnalysisFindings<Finding>& found) {
+    std::vector<std::pair<FindingType, std::string>> out;
+    for (const Finding& f : found) out.emplace_back(f.type, f.text);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const fixtures::ScannedCorpus upright =
+      fixtures::scanned_turned_pdf(native, kCertificatePage, 0, dir_.path() / "upright.pdf");
+  const fixtures::ScannedCorpus sideways =
+      fixtures::scanned_turned_pdf(native, kCertificatePage, 1, dir_.path() / "sideways.pdf");
+  const AnalysisFindings<Finding> expected = analyze_pdf(upright.pdf, every_value());
+  const AnalysisFindings<Finding> found = analyze_pdf(sideways.pdf, every_value());
+  EXPECT_EQ(kinds(found), kinds(expected));
+
+  const Image render = fixtures::renders(sideways.pdf, DEFAULT_DPI).at(0);
+  const double px = DEFAULT_DPI / 72.0;
+  for (const FindingType t : {FindingType::AFM, FindingType::PHONE, FindingType::IBAN,
+                              FindingType::NAME, FindingType::COMPANY_NAME, FindingType::DATE}) {
+    SCOPED_TRACE(to_string(t));
+    const auto value = std::find_if(sideways.values.begin(), sideways.values.end(),
+                                    [&](const fixtures::MarkedValue& v) { return v.type == t; });
+    ASSERT_NE(value, sideways.values.end());
+    const auto f = std::find_if(found.begin(), found.end(), [&](const Finding& f) {
+      return f.type == t && f.text == value->text;
+    });
+    ASSERT_NE(f, found.end()) << value->text;
+    std::vector<Box> boxes;
+    for (const BBox& r : f->rectangles())
+      boxes.push_back({r.x0 * px, r.y0 * px, r.x1 * px, r.y1 * px});
+    ASSERT_FALSE(boxes.empty()) << value->text;
+    const std::optional<fixtures::Ink> missed =
+        fixtures::unpainted_ink(render, box_of(value->pixel_box), boxes);
+    EXPECT_FALSE(missed) << value->text << " at " << missed->x << "," << missed->y;
+  }
+}
+
 // A native page whose text is upright in page space on a page shown turned
 // by /Rotate 90: phase 2 reads its render once in the page's frame, finds
 // its values on their glyphs, and the export paints every ink pixel of them.
@@ -268,7 +300,7 @@ TEST_F(TurnedPageRoad, PhaseTwoFindsAndTheExportPaintsTheValuesOfANativePageShow
       {FindingType::EMAIL, "g.papadopoulos@example.gr"},
   };
   AnalysisFindings<Finding> found;
-  const EngineRuns runs = runs_of([&] {
+  const EngineRuns runs = fixtures::engine_runs_of([&] {
     found = analyze_pdf_ocr_augment(pdf, every_value(), std::nullopt, {}, DEFAULT_DPI,
                                     DEFAULT_OCR_LANG, {}, PageScanServices{});
   });

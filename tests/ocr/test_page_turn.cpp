@@ -194,6 +194,34 @@ TEST(RenderTurn, FindingsBringTheirMoneyEvidenceCellsAlong) {
   EXPECT_EQ(turn.to_upright(mapped), found);
 }
 
+// A located finding in points of a render at 144 dpi (2 pixels a point)
+// turns with its page: box and parts, nothing else.
+TEST(RenderTurn, LocatedFindingsTurnInPoints) {
+  Finding located(FindingType::NAME, "Νικόλαος Γεωργίου", 3, "regex");
+  located.bbox = BBox{5, 10, 20, 14};
+  located.bbox_parts = {{5, 10, 12, 14}, {13, 10, 20, 14}};
+  // A render 100 wide and 200 tall, its text running top to bottom: the
+  // point box (5, 10)-(20, 14) is the pixel box (10, 20)-(40, 28) upright,
+  // and the render's (72, 10)-(80, 40).
+  const RenderTurn turn(1, 100, 200);
+  const Finding on_render = turn.to_render(located, 2);
+  EXPECT_EQ(on_render.bbox, (BBox{36, 5, 40, 20}));
+  EXPECT_EQ(on_render.bbox_parts, (std::vector<BBox>{{36, 5, 40, 12}, {36, 13, 40, 20}}));
+  EXPECT_EQ(on_render.text, located.text);
+  EXPECT_EQ(on_render.page_number, 3);
+  EXPECT_EQ(turn.to_upright(on_render, 2), located);
+  // In pixels, and a finding without a box.
+  EXPECT_EQ(turn.to_render(located).bbox, (BBox{86, 5, 90, 20}));
+  const Finding unboxed(FindingType::AFM, "094014201", 0, "regex");
+  EXPECT_EQ(turn.to_upright(unboxed), unboxed);
+  for (int turns = 0; turns < 4; ++turns) {
+    const RenderTurn t(turns, 100, 200);
+    const Finding back = t.to_upright(t.to_render(located, 2), 2);
+    EXPECT_EQ(back.bbox, located.bbox) << turns;
+    EXPECT_EQ(back.bbox_parts, located.bbox_parts) << turns;
+  }
+}
+
 TEST(RenderTurn, RefusesTurnsAndSizesItWasNotMadeFor) {
   EXPECT_THROW(RenderTurn(4, 10, 10), std::invalid_argument);
   EXPECT_THROW(RenderTurn(-1, 10, 10), std::invalid_argument);
