@@ -522,32 +522,25 @@ class Phase1 {
   void recover_persons() {
     // A turned scanned page is searched upright: its words, and the
     // findings on it (points at the render's resolution), turned back after.
-    std::map<int, RenderTurn> turns;
+    PageTurns turns;
     std::vector<person_context::PageTokens> person_pages;
     for (const auto& [p, words] : state_.scanned_words_by_page) {
-      if (!words->turn.is_identity()) turns[p] = words->turn;
+      turns.set(p, words->turn);
       person_pages.push_back(
           {p, person_context::ocr_tokens(evidence_to_upright(*words), in_.dpi), {}});
     }
-    const auto turned = [&](std::vector<Finding> findings, bool upright) {
-      for (Finding& f : findings) {
-        const auto turn = turns.find(f.page_number);
-        if (turn == turns.end()) continue;
-        f = upright ? turn->second.to_upright(f, in_.dpi / 72.0)
-                    : turn->second.to_render(f, in_.dpi / 72.0);
-      }
-      return findings;
-    };
     pool_.run(
         state_.native_pages,
         [&](PageWorker& worker, int p) {
           return person_context::native_tokens(worker.document().load_page(p));
         },
         [&](int, person_context::PageTokens tokens) { person_pages.push_back(std::move(tokens)); });
-    state_.findings =
-        turned(person_context::recover(person_pages, turned(std::move(state_.findings), true),
-                                       state_.source_version),
-               false);
+    const double pixels_per_point = in_.dpi / 72.0;
+    state_.findings = turns.to_render(
+        person_context::recover(person_pages,
+                                turns.to_upright(std::move(state_.findings), pixels_per_point),
+                                state_.source_version),
+        pixels_per_point);
     if (state_.native_pages.empty()) return;
     auto findings = std::make_shared<const std::vector<Finding>>(std::move(state_.findings));
     {

@@ -2,7 +2,6 @@
 // target resolution.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -41,28 +40,6 @@ std::optional<int> text_turns(const pdf::Page& page) {
   if (!voted) return std::nullopt;
   return text.frame().quarter_turns();
 }
-
-// The turn of each scanned page, the identity for a page it does not hold.
-class PageTurns {
- public:
-  void set(int page, const RenderTurn& turn) { turns_[page] = turn; }
-  const RenderTurn& of(int page) const {
-    static const RenderTurn identity;
-    const auto it = turns_.find(page);
-    return it != turns_.end() ? it->second : identity;
-  }
-
-  // Findings of any pages, each with its boxes (render pixels divided by
-  // `scale`) in its page's upright copy.
-  std::vector<Finding> to_upright(std::span<const Finding> findings, double scale = 1) const {
-    std::vector<Finding> out;
-    for (const Finding& f : findings) out.push_back(of(f.page_number).to_upright(f, scale));
-    return out;
-  }
-
- private:
-  std::map<int, RenderTurn> turns_;
-};
 
 // The page's stamps, as findings boxed in render pixels at `dpi`: evidence
 // for the span completion.

@@ -176,4 +176,22 @@ Finding RenderTurn::to_render(const Finding& upright, double scale) const {
   return boxes_through(upright, scale, &RenderTurn::edges_to_render);
 }
 
+void PageTurns::set(int page, const RenderTurn& turn) { turns_[page] = turn; }
+
+const RenderTurn& PageTurns::of(int page) const {
+  static const RenderTurn identity;
+  const auto it = turns_.find(page);
+  return it != turns_.end() ? it->second : identity;
+}
+
+std::vector<Finding> PageTurns::to_upright(std::vector<Finding> findings, double scale) const {
+  for (Finding& f : findings) f = of(f.page_number).to_upright(f, scale);
+  return findings;
+}
+
+std::vector<Finding> PageTurns::to_render(std::vector<Finding> findings, double scale) const {
+  for (Finding& f : findings) f = of(f.page_number).to_render(f, scale);
+  return findings;
+}
+
 }  // namespace quorvel

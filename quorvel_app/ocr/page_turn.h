@@ -20,6 +20,9 @@
 // maps to exactly the render pixel it was copied from.
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include "base/geometry.h"
 #include "base/image.h"
 #include "records/detector.h"
@@ -95,6 +98,23 @@ class RenderTurn {
   int turns_ = 0;
   int width_ = 0;
   int height_ = 0;
+};
+
+// The turns of a document's pages by page number; a page without one is
+// upright.
+class PageTurns {
+ public:
+  void set(int page, const RenderTurn& turn);
+  const RenderTurn& of(int page) const;
+
+  // Each finding with its box and parts (render pixels divided by `scale`,
+  // as RenderTurn's finding maps read them) in its page's upright copy, and
+  // back.
+  std::vector<Finding> to_upright(std::vector<Finding> findings, double scale = 1) const;
+  std::vector<Finding> to_render(std::vector<Finding> findings, double scale = 1) const;
+
+ private:
+  std::map<int, RenderTurn> turns_;
 };
 
 }  // namespace quorvel

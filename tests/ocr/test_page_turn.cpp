@@ -222,6 +222,28 @@ TEST(RenderTurn, LocatedFindingsTurnInPoints) {
   }
 }
 
+// Each finding turns with its own page; a page without a turn is upright.
+TEST(PageTurns, TurnEachFindingWithItsPage) {
+  PageTurns turns;
+  turns.set(1, RenderTurn(1, 100, 200));
+  turns.set(2, RenderTurn(2, 100, 200));
+  std::vector<Finding> findings;
+  for (int page : {0, 1, 2, 3}) {
+    Finding f(FindingType::AFM, "094014201", page, "regex");
+    f.bbox = BBox{10, 20, 40, 28};
+    findings.push_back(f);
+  }
+  const std::vector<Finding> on_render = turns.to_render(findings);
+  ASSERT_EQ(on_render.size(), 4u);
+  EXPECT_EQ(on_render[0], findings[0]);
+  EXPECT_EQ(on_render[1].bbox, (BBox{72, 10, 80, 40}));
+  EXPECT_EQ(on_render[2].bbox, (BBox{60, 172, 90, 180}));
+  EXPECT_EQ(on_render[3], findings[3]);
+  EXPECT_EQ(turns.to_upright(on_render), findings);
+  EXPECT_TRUE(turns.of(7).is_identity());
+  EXPECT_EQ(turns.of(2), RenderTurn(2, 100, 200));
+}
+
 TEST(RenderTurn, RefusesTurnsAndSizesItWasNotMadeFor) {
   EXPECT_THROW(RenderTurn(4, 10, 10), std::invalid_argument);
   EXPECT_THROW(RenderTurn(-1, 10, 10), std::invalid_argument);
