@@ -988,4 +988,20 @@ std::vector<OcrFinding> find_ocr_findings(const std::vector<OcrWord>& words,
   return deduplicate(page.results);
 }
 
+std::vector<OcrFinding> find_ocr_findings(const OcrEvidence& words, const DetectionOptions& options,
+                                          const NameTargets* name_targets, int page_number,
+                                          const OcrDetectFlags& flags) {
+  const std::vector<OcrWord>& read = words;
+  if (words.turn.is_identity()) {
+    return find_ocr_findings(read, options, name_targets, page_number, flags);
+  }
+  std::vector<OcrWord> upright;
+  upright.reserve(words.size());
+  for (const OcrWord& w : words) upright.push_back(words.turn.to_upright(w));
+  std::vector<OcrFinding> found =
+      find_ocr_findings(upright, options, name_targets, page_number, flags);
+  for (OcrFinding& f : found) f = words.turn.to_render(f);
+  return found;
+}
+
 }  // namespace quorvel

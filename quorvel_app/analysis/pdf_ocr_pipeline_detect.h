@@ -2,7 +2,9 @@
 // words, in one fixed order, with the OCR-tolerant label matching, the
 // physical fragments of a line and the span findings that the stages share.
 //
-// Words are paint pixels of the page render (OcrWord, y downwards); every
+// Words are paint pixels of the page render (OcrWord, y downwards), and the
+// rules read them as upright text: an OCR evidence read on a turned render
+// is turned upright first and its findings turned back. Every
 // finding box carries the DEFAULT_PAD margin, content boxes carry none.
 // Offsets in texts count code points. Every rewriting of OCR text before a
 // search (look-alike capitals, digit look-alikes, the micro sign,
@@ -45,6 +47,14 @@ struct OcrDetectFlags {
 // all-numbers coverage. `name_targets` may be null. A new list; the words
 // are not changed.
 std::vector<OcrFinding> find_ocr_findings(const std::vector<OcrWord>& words,
+                                          const DetectionOptions& options = DetectionOptions{},
+                                          const NameTargets* name_targets = nullptr,
+                                          int page_number = 0, const OcrDetectFlags& flags = {});
+
+// The same over one page OCR's evidence, whose words may have been read on a
+// turned render: the stages read the words upright (evidence_to_upright) and
+// every box of the findings comes back in the evidence's pixels.
+std::vector<OcrFinding> find_ocr_findings(const OcrEvidence& words,
                                           const DetectionOptions& options = DetectionOptions{},
                                           const NameTargets* name_targets = nullptr,
                                           int page_number = 0, const OcrDetectFlags& flags = {});

@@ -10,19 +10,17 @@ namespace quorvel {
 
 // ---------------------------------------------------------------- OCR page detector
 
-std::vector<OcrFinding> detect_ocr_page(std::span<const OcrWord> words,
-                                        const DetectionOptions& options,
+std::vector<OcrFinding> detect_ocr_page(const OcrEvidence& words, const DetectionOptions& options,
                                         const std::optional<NameTargets>& name_targets,
                                         int page_number) {
-  return find_ocr_findings(std::vector<OcrWord>(words.begin(), words.end()), options,
-                           name_targets ? &*name_targets : nullptr, page_number);
+  return find_ocr_findings(words, options, name_targets ? &*name_targets : nullptr, page_number);
 }
 
-std::vector<OcrFinding> detect_ocr_coverage(std::span<const OcrWord> words,
+std::vector<OcrFinding> detect_ocr_coverage(const OcrEvidence& words,
                                             const DetectionOptions& options,
                                             const NameTargets& targets, int page_number) {
-  return find_ocr_findings(std::vector<OcrWord>(words.begin(), words.end()), options, &targets,
-                           page_number, OcrDetectFlags{.explicit_name_targets = false});
+  return find_ocr_findings(words, options, &targets, page_number,
+                           OcrDetectFlags{.explicit_name_targets = false});
 }
 
 // ---------------------------------------------------------------- pass gates

@@ -91,21 +91,23 @@ AnalysisFindings<Finding> judge_ocr_discoveries(std::span<const Finding> held,
 
 // ---------------------------------------------------------------- page OCR scan
 
-// The OCR page detector (find_ocr_findings) over one page's words with the
-// user's name targets, as the page OCR scan calls it.
-std::vector<OcrFinding> detect_ocr_page(std::span<const OcrWord> words,
-                                        const DetectionOptions& options,
+// The OCR page detector (find_ocr_findings) over one page's OCR evidence
+// with the user's name targets, as the page OCR scan calls it: the words
+// are read upright by the evidence's turn, and the findings' boxes are in
+// the evidence's pixels.
+std::vector<OcrFinding> detect_ocr_page(const OcrEvidence& words, const DetectionOptions& options,
                                         const std::optional<NameTargets>& name_targets,
                                         int page_number);
 
 // The page service of the OCR scan: the real detector unless a caller (a
 // test) replaces it; a scan without one refuses to run.
 struct PageScanServices {
-  // Every enabled OCR detector over one page's words, with the user's name
-  // targets: the page's OCR findings, pixel boxes.
-  std::function<std::vector<OcrFinding>(
-      std::span<const OcrWord> words, const DetectionOptions& options,
-      const std::optional<NameTargets>& name_targets, int page_number)>
+  // Every enabled OCR detector over one page's OCR evidence, with the user's
+  // name targets: the page's OCR findings, boxes in the evidence's pixels.
+  // The scan hands it the page's evidence already upright (identity turn).
+  std::function<std::vector<OcrFinding>(const OcrEvidence& words, const DetectionOptions& options,
+                                        const std::optional<NameTargets>& name_targets,
+                                        int page_number)>
       find_ocr_findings = detect_ocr_page;
 };
 
@@ -122,6 +124,12 @@ std::map<int, std::vector<Finding>> prior_boxes_by_page(const std::vector<Findin
 // words themselves from a render at DEFAULT_DPI, else copies whose left,
 // top, width and height are scaled by DEFAULT_DPI / dpi (fractions kept).
 std::vector<OcrWord> words_at_default_dpi(std::span<const OcrWord> words, int dpi);
+
+// The turn of words read on a render at `dpi` for those words scaled by
+// words_at_default_dpi: the same quarter turns on the render's size scaled
+// the same way, rounded to whole pixels (within half a pixel of the scaled
+// words' frame).
+RenderTurn turn_at_default_dpi(const RenderTurn& turn, int dpi);
 
 // The OCR pass over the given pages of the pristine document: each page is
 // rendered once at `dpi`, read once by page OCR in `lang` (through `run`
@@ -157,15 +165,17 @@ AnalysisFindings<Finding> analyze_pdf_ocr_augment(
 
 // ---------------------------------------------------------------- name coverage
 
-// The OCR page detector over one page's words with the coverage targets as
-// name targets (not the user's own).
-using CoverageOcrDetector = std::function<std::vector<OcrFinding>(
-    std::span<const OcrWord> words, const DetectionOptions& options, const NameTargets& targets,
-    int page_number)>;
+// The OCR page detector over one page's OCR evidence with the coverage
+// targets as name targets (not the user's own); boxes in the evidence's
+// pixels.
+using CoverageOcrDetector =
+    std::function<std::vector<OcrFinding>(const OcrEvidence& words, const DetectionOptions& options,
+                                          const NameTargets& targets, int page_number)>;
 
-// The OCR page detector (find_ocr_findings) with `targets` as name targets
-// that are not the user's own.
-std::vector<OcrFinding> detect_ocr_coverage(std::span<const OcrWord> words,
+// The OCR page detector (find_ocr_findings, words read upright by the
+// evidence's turn) with `targets` as name targets that are not the user's
+// own.
+std::vector<OcrFinding> detect_ocr_coverage(const OcrEvidence& words,
                                             const DetectionOptions& options,
                                             const NameTargets& targets, int page_number);
 

@@ -118,7 +118,14 @@ void replay_mixed_person_spans(
     ReplayOptions replay;
     replay.page_number = page;
     replay.mixed_only = true;
-    const std::vector<OcrFinding> replayed = replay_ocr_name_evidence(*words, existing, replay);
+    // The replay reads the page upright; what it adds goes back into the
+    // render's pixels.
+    const RenderTurn& turn = words->turn;
+    std::vector<OcrFinding> upright_record;
+    for (const OcrFinding& f : existing) upright_record.push_back(turn.to_upright(f));
+    std::vector<OcrFinding> replayed =
+        replay_ocr_name_evidence(evidence_to_upright(*words), upright_record, replay);
+    for (OcrFinding& r : replayed) r = turn.to_render(r);
     existing.insert(existing.end(), replayed.begin(), replayed.end());
     for (const OcrFinding& r : replayed) findings.push_back(from_ocr(r, dpi));
   }

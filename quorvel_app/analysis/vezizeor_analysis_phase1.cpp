@@ -419,10 +419,16 @@ class Phase1 {
     scanned.found = find_ocr(words, in_.options, in_.name_targets, p);
     scanned.regions = bind_regions(words, std::span<const OcrFinding>(scanned.found), p,
                                    state_.source_version, in_.dpi, in_.options.money_amount);
-    if (in_.options.names) scanned.names = find_first_name_ocr_pairs(words, p);
-    if (in_.options.en_names) {
-      std::vector<OcrFinding> en = find_en_ner_ocr_findings(words, p);
-      scanned.names.insert(scanned.names.end(), en.begin(), en.end());
+    // The name passes read the page as its text runs; what they find goes
+    // back into the render's pixels.
+    if (in_.options.names || in_.options.en_names) {
+      const OcrEvidence upright = evidence_to_upright(words);
+      if (in_.options.names) scanned.names = find_first_name_ocr_pairs(upright, p);
+      if (in_.options.en_names) {
+        std::vector<OcrFinding> en = find_en_ner_ocr_findings(upright, p);
+        scanned.names.insert(scanned.names.end(), en.begin(), en.end());
+      }
+      for (OcrFinding& f : scanned.names) f = words.turn.to_render(f);
     }
     return scanned;
   }
@@ -532,8 +538,15 @@ class Phase1 {
         finding_source::name_span_review, finding_source::company_span,
         finding_source::name_local_component_review, finding_source::compound_name_review};
     for (const auto& [p, words] : state_.scanned_words_by_page) {
-      const std::vector<OcrFinding> completed =
-          entity_spans::ocr_complete(*words, state_.occurrence_ocr_by_page[p], in_.options, p);
+      // Completed on the page turned upright, and turned back.
+      const RenderTurn& turn = words->turn;
+      std::vector<OcrFinding> record;
+      for (const OcrFinding& f : state_.occurrence_ocr_by_page[p]) {
+        record.push_back(turn.to_upright(f));
+      }
+      std::vector<OcrFinding> completed =
+          entity_spans::ocr_complete(evidence_to_upright(*words), record, in_.options, p);
+      for (OcrFinding& c : completed) c = turn.to_render(c);
       std::vector<std::pair<std::optional<BBox>, std::vector<BBox>>> retained;
       for (const OcrFinding& c : completed) {
         if (!is_mixed_person_span(c.finding)) continue;
@@ -555,9 +568,14 @@ class Phase1 {
   }
 
   void recover_persons() {
+    // A turned scanned page is searched upright: its words, and the
+    // findings on it (points at the render's resolution), turned back after.
+    PageTurns turns;
     std::vector<person_context::PageTokens> person_pages;
     for (const auto& [p, words] : state_.scanned_words_by_page) {
-      person_pages.push_back({p, person_context::ocr_tokens(*words, in_.dpi), {}});
+      turns.set(p, words->turn);
+      person_pages.push_back(
+          {p, person_context::ocr_tokens(evidence_to_upright(*words), in_.dpi), {}});
     }
     pool_.run(
         state_.native_pages,
@@ -565,7 +583,12 @@ class Phase1 {
           return person_context::native_tokens(worker.document().load_page(p));
         },
         [&](int, person_context::PageTokens tokens) { person_pages.push_back(std::move(tokens)); });
-    state_.findings = person_context::recover(person_pages, state_.findings, state_.source_version);
+    const double pixels_per_point = in_.dpi / 72.0;
+    state_.findings = turns.to_render(
+        person_context::recover(person_pages,
+                                turns.to_upright(std::move(state_.findings), pixels_per_point),
+                                state_.source_version),
+        pixels_per_point);
     if (state_.native_pages.empty()) return;
     // Each page's given names are applied to the list the page before
     // left: one page after the other.

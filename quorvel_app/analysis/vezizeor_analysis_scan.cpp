@@ -1,6 +1,8 @@
 // The OCR pass over pages of a document, shared by phase 2 and the export's
 // target resolution.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "analysis/vezizeor_analysis.h"
@@ -25,9 +27,18 @@ BBox to_pixels(const BBox& b, int dpi) {
   return {b.x0 * dpi / 72.0, b.y0 * dpi / 72.0, b.x1 * dpi / 72.0, b.y1 * dpi / 72.0};
 }
 
-BBox as_bbox(const Box& b) {
-  return {static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1),
-          static_cast<double>(b.y1)};
+BBox as_bbox(const Box& b) { return {b.x0, b.y0, b.x1, b.y1}; }
+
+// How a page's text runs on its render when the page says so itself: the
+// reading frame of its characters. A page without characters (a scan) says
+// nothing, and the OCR finds the turn.
+std::optional<int> text_turns(const pdf::Page& page) {
+  const pdf::TextPage text = page.text_page();
+  const auto& chars = text.chars();
+  const bool voted = std::any_of(chars.begin(), chars.end(),
+                                 [](const pdf::TextChar& c) { return c.unicode != 0; });
+  if (!voted) return std::nullopt;
+  return text.frame().quarter_turns();
 }
 
 // The page's stamps, as findings boxed in render pixels at `dpi`: evidence
@@ -36,7 +47,8 @@ std::vector<Finding> stamp_context(const pdf::Page& page, int page_number, const
                                    int dpi) {
   std::vector<Finding> context;
   for (const ImageFinding& found :
-       find_stamp_images(page, page_number, words_at_default_dpi(words, dpi))) {
+       find_stamp_images(page, page_number, words_at_default_dpi(words, dpi),
+                         turn_at_default_dpi(words.turn, dpi))) {
     Finding f = found.finding;
     f.bbox = to_pixels(stamp_device_box(found.pdf_box, page.height()), dpi);
     context.push_back(std::move(f));
@@ -70,23 +82,30 @@ AnalysisFindings<OcrFinding>& result_of(PageScanResults& results, int page) {
   return it->second;
 }
 
-// The persons that the page words show in context, appended to their page
-// results.
+// The persons that the page words (upright) show in context, appended to
+// their page results in the render's pixels. The recovery reads every page
+// upright: the results and the prior findings (points) with it.
 void add_persons_in_context(std::span<const std::pair<int, SharedOcrEvidence>> person_words,
                             PageScanResults& results, const std::vector<Finding>& prior, int dpi,
-                            const std::string& source_version) {
+                            const std::string& source_version, const PageTurns& turns) {
   person_context::OcrWordsByPage words;
   for (const auto& [page, evidence] : person_words) {
     words.emplace_back(page, std::vector<OcrWord>(evidence->begin(), evidence->end()));
   }
   person_context::OcrResultsByPage working;
-  for (const auto& [page, found] : results) working.emplace_back(page, found);
-  person_context::augment_ocr(words, working, prior, dpi, source_version);
+  for (const auto& [page, found] : results) {
+    std::vector<OcrFinding> upright;
+    for (const OcrFinding& f : found) upright.push_back(turns.of(page).to_upright(f));
+    working.emplace_back(page, std::move(upright));
+  }
+  person_context::augment_ocr(words, working, turns.to_upright(prior, dpi / 72.0), dpi,
+                              source_version);
   for (std::size_t i = 0; i < results.size(); ++i) {
-    AnalysisFindings<OcrFinding>& page = results[i].second;
+    const auto& [page, found] = results[i];
     const std::vector<OcrFinding>& extended = working[i].second;
-    page.insert(page.end(), extended.begin() + static_cast<std::ptrdiff_t>(page.size()),
-                extended.end());
+    for (std::size_t k = found.size(); k < extended.size(); ++k) {
+      results[i].second.push_back(turns.of(page).to_render(extended[k]));
+    }
   }
 }
 
@@ -127,6 +146,15 @@ std::vector<OcrWord> words_at_default_dpi(std::span<const OcrWord> words, int dp
   return out;
 }
 
+RenderTurn turn_at_default_dpi(const RenderTurn& turn, int dpi) {
+  if (dpi == DEFAULT_DPI) return turn;
+  const auto at_default = [dpi](int v) {
+    return static_cast<int>(std::lround(static_cast<double>(v) * DEFAULT_DPI / dpi));
+  };
+  return RenderTurn(turn.quarter_turns(), at_default(turn.render_width()),
+                    at_default(turn.render_height()));
+}
+
 PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
                                    const std::vector<int>& page_numbers,
                                    const DetectionOptions& options,
@@ -142,7 +170,8 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
       prior_boxes_by_page(prior_findings, dpi);
   const auto& find_ocr = required(services.find_ocr_findings, "the OCR page detector");
   std::map<int, std::vector<BBox>> neighbor_geometry;
-  std::vector<std::pair<int, SharedOcrEvidence>> person_words;  // scan order
+  PageTurns turns;
+  std::vector<std::pair<int, SharedOcrEvidence>> person_words;  // upright, scan order
   {
     // The document and the footer images live until the footers are
     // compared, and are released on every way out.
@@ -154,33 +183,48 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
       const int p = page_numbers[static_cast<std::size_t>(i - 1)];
       const pdf::Page page = doc.load_page(p);
       const Image image = render_page_to_image(page, dpi);
-      const auto read = [&] { return ocr_words(image, lang); };
+      const auto read = [&] { return ocr_words(image, lang, text_turns(page)); };
       const SharedOcrEvidence words = run != nullptr ? run->words(p, dpi, lang, read)
                                                      : std::make_shared<const OcrEvidence>(read());
       neighbor_geometry[p] = page_neighbor_boxes(*words, dpi);
-      if (options.names) person_words.emplace_back(p, words);
-      if (options.all_numbers) footers.push_back(capture(p, image, *words));
 
-      std::vector<OcrFinding> findings = find_ocr(*words, options, name_targets, p);
+      // Every rule reads the page as its text runs, on the upright copy's
+      // words; the findings go back into the render's pixels before they are
+      // bounded, measured and bound to the page's cells.
+      const RenderTurn& turn = words->turn;
+      turns.set(p, turn);
+      const SharedOcrEvidence upright =
+          turn.is_identity() ? words
+                             : std::make_shared<const OcrEvidence>(evidence_to_upright(*words));
+      if (options.names) person_words.emplace_back(p, upright);
+      if (options.all_numbers) {
+        footers.push_back(turn.is_identity() ? capture(p, image, *upright)
+                                             : capture(p, turn.upright(image), *upright));
+      }
+
+      std::vector<OcrFinding> findings = find_ocr(*upright, options, name_targets, p);
       auto append = [&](std::vector<OcrFinding> more) {
         findings.insert(findings.end(), std::make_move_iterator(more.begin()),
                         std::make_move_iterator(more.end()));
       };
-      if (options.names) append(find_first_name_ocr_pairs(*words, p));
-      if (options.en_names) append(find_en_ner_ocr_findings(*words, p));
+      if (options.names) append(find_first_name_ocr_pairs(*upright, p));
+      if (options.en_names) append(find_en_ner_ocr_findings(*upright, p));
       if (options.names || options.en_names) {
-        const auto prior = prior_by_page.find(p);
+        const auto it = prior_by_page.find(p);
+        const std::vector<Finding> prior =
+            it != prior_by_page.end() ? turns.to_upright(it->second) : std::vector<Finding>{};
         ReplayOptions replay;
         replay.page_number = p;
-        if (prior != prior_by_page.end()) replay.prior_findings = prior->second;
-        append(replay_ocr_name_evidence(*words, findings, replay));
+        replay.prior_findings = prior;
+        append(replay_ocr_name_evidence(*upright, findings, replay));
       }
       std::vector<Finding> contact;
       if (options.company_name || options.address || options.afm) {
-        contact = stamp_context(page, p, *words, dpi);
+        contact = turns.to_upright(stamp_context(page, p, *words, dpi));
       }
-      findings = entity_spans::ocr_complete(*words, findings, options, p, contact);
+      findings = entity_spans::ocr_complete(*upright, findings, options, p, contact);
       findings = prefer_table_cells(std::move(findings));
+      for (OcrFinding& f : findings) f = turn.to_render(f);
       if (options.all_numbers) {
         findings = all_numbers::raster_ocr_bounds(
             findings, p, all_numbers::PageSize{page.width(), page.height()}, dpi);
@@ -196,11 +240,14 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
       if (progress) progress(i, total);
     }
     if (!footers.empty()) {
-      for (auto& [p, finding] : recover(footers)) result_of(results, p).push_back(finding);
+      for (auto& [p, finding] : recover(footers)) {
+        result_of(results, p).push_back(turns.of(p).to_render(finding));
+      }
     }
   }
-  if (options.names)
-    add_persons_in_context(person_words, results, prior_findings, dpi, source_version);
+  if (options.names) {
+    add_persons_in_context(person_words, results, prior_findings, dpi, source_version, turns);
+  }
   for (auto& [p, found] : results) {
     const auto geometry = neighbor_geometry.find(p);
     for (OcrFinding& f : found) {

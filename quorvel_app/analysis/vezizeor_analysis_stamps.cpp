@@ -33,14 +33,14 @@ std::vector<ImageFinding> find_stamp_images_on_page(const pdf::Page& page, int p
                                                     const OcrEvidence* words, OcrCache::Run* run) {
   StampPage stamp = stamp_page(page);
   if (words != nullptr) {
-    return find_stamp_images(stamp, page_number, std::vector<OcrWord>(*words));
+    return find_stamp_images(stamp, page_number, std::vector<OcrWord>(*words), words->turn);
   }
   if (run != nullptr) {
     stamp.read_words = [&] {
       const SharedOcrEvidence read = run->words(page_number, DEFAULT_DPI, DEFAULT_OCR_LANG, [&] {
         return ocr_words(render_page_to_image(page, DEFAULT_DPI), DEFAULT_OCR_LANG);
       });
-      return std::vector<OcrWord>(*read);
+      return *read;
     };
   }
   return find_stamp_images(stamp, page_number);

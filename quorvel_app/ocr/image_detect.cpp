@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <span>
 
 #include "base/regex.h"
 #include "base/text.h"
@@ -143,18 +144,18 @@ bool document_body(const PdfBox& box, double /*page_width*/, double page_height,
   return span > std::max(0.2 * page_height * kScale, 4.0 * median);
 }
 
-std::vector<ImageFinding> professional_stamp_regions(
-    const StampPage& page, int page_number, const std::optional<std::vector<OcrWord>>& words) {
-  std::vector<OcrWord> read;
-  if (!words) read = page.read_words ? page.read_words() : std::vector<OcrWord>{};
-  const std::vector<OcrWord>& page_words = words ? *words : read;
+namespace {
 
+// The boxes (pixels of the words, padded) of the contact stamps that the
+// lines of an upright page `page_width` x `page_height` points show.
+std::vector<Box> contact_stamp_boxes(std::span<const OcrWord> page_words, double page_width,
+                                     double page_height) {
   const auto lines = group_words_by_line(page_words);
   std::vector<std::u32string> texts;
   texts.reserve(lines.size());
   for (const auto& line : lines) texts.push_back(normalized(line));
 
-  std::vector<ImageFinding> result;
+  std::vector<Box> boxes;
   for (std::size_t a = 0; a < lines.size(); ++a) {
     if (!registry_re().search(texts[a])) continue;
     const Extent anchor = extent_of(lines[a]);
@@ -186,16 +187,45 @@ std::vector<ImageFinding> professional_stamp_regions(
     if (!email_label_re().search(raw) && !phone_label_re().search(window)) continue;
 
     const Extent c = extent_of(cluster);
-    const double x0 = c.left - 5;
-    const double y0 = c.top - 5;
-    const double x1 = c.right + 5;
-    const double y1 = c.bottom + 5;
-    const double pw = page.width;
-    const double ph = page.height;
-    if (x1 - x0 > 0.45 * pw * kScale || y1 - y0 > 0.2 * ph * kScale) continue;
+    const Box box{c.left - 5, c.top - 5, c.right + 5, c.bottom + 5};
+    if (box.x1 - box.x0 > 0.45 * page_width * kScale ||
+        box.y1 - box.y0 > 0.2 * page_height * kScale) {
+      continue;
+    }
+    boxes.push_back(box);
+  }
+  return boxes;
+}
 
-    const PdfBox box =
-        pdf_box_from_device(BBox{x0 / kScale, y0 / kScale, x1 / kScale, y1 / kScale}, ph);
+}  // namespace
+
+std::vector<ImageFinding> professional_stamp_regions(
+    const StampPage& page, int page_number, const std::optional<std::vector<OcrWord>>& words,
+    const RenderTurn& words_turn) {
+  OcrEvidence read;
+  if (!words && page.read_words) read = page.read_words();
+  const std::vector<OcrWord>& page_words = words ? *words : read;
+  const RenderTurn& turn = words ? words_turn : read.turn;
+
+  // The stamp's lines are compared as the page's text runs, on the words
+  // turned upright; the boxes found there are turned back onto the page.
+  std::vector<Box> boxes;
+  if (turn.is_identity()) {
+    boxes = contact_stamp_boxes(page_words, page.width, page.height);
+  } else {
+    std::vector<OcrWord> upright;
+    upright.reserve(page_words.size());
+    for (const OcrWord& w : page_words) upright.push_back(turn.to_upright(w));
+    const bool swapped = turn.quarter_turns() % 2 == 1;
+    boxes = contact_stamp_boxes(upright, swapped ? page.height : page.width,
+                                swapped ? page.width : page.height);
+    for (Box& b : boxes) b = turn.to_render(b);
+  }
+
+  std::vector<ImageFinding> result;
+  for (const Box& b : boxes) {
+    const PdfBox box = pdf_box_from_device(
+        BBox{b.x0 / kScale, b.y0 / kScale, b.x1 / kScale, b.y1 / kScale}, page.height);
     ImageFinding found = image_finding(STAMP_LABEL_PREFIX, box, page_number);
     const bool repeat = std::any_of(result.begin(), result.end(), [&](const ImageFinding& r) {
       return r.finding.text == found.finding.text;
@@ -207,7 +237,8 @@ std::vector<ImageFinding> professional_stamp_regions(
 }
 
 std::vector<ImageFinding> find_stamp_images(const StampPage& page, int page_number,
-                                            const std::optional<std::vector<OcrWord>>& words) {
+                                            const std::optional<std::vector<OcrWord>>& words,
+                                            const RenderTurn& words_turn) {
   std::vector<ImageFinding> result;
   const double area = page.width * page.height;
   if (area <= 0) return result;
@@ -229,7 +260,7 @@ std::vector<ImageFinding> find_stamp_images(const StampPage& page, int page_numb
     result.push_back(image_finding(IMAGE_LABEL_PREFIX, b, page_number));
   }
   if (full_page_scan) {
-    auto stamps = professional_stamp_regions(page, page_number, words);
+    auto stamps = professional_stamp_regions(page, page_number, words, words_turn);
     result.insert(result.end(), std::make_move_iterator(stamps.begin()),
                   std::make_move_iterator(stamps.end()));
   }
@@ -248,15 +279,15 @@ StampPage stamp_page(const pdf::Page& page) {
     }
   }
   p.read_words = [page] {
-    return std::vector<OcrWord>(
-        ocr_words(render_page_to_image(page, DEFAULT_DPI), DEFAULT_OCR_LANG));
+    return ocr_words(render_page_to_image(page, DEFAULT_DPI), DEFAULT_OCR_LANG);
   };
   return p;
 }
 
 std::vector<ImageFinding> find_stamp_images(const pdf::Page& page, int page_number,
-                                            const std::optional<std::vector<OcrWord>>& words) {
-  return find_stamp_images(stamp_page(page), page_number, words);
+                                            const std::optional<std::vector<OcrWord>>& words,
+                                            const RenderTurn& words_turn) {
+  return find_stamp_images(stamp_page(page), page_number, words, words_turn);
 }
 
 }  // namespace quorvel

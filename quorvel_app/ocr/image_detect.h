@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "base/geometry.h"  // PdfBox
+#include "ocr/page_turn.h"
+#include "ocr/pdf_ocr_pipeline.h"  // OcrEvidence
 #include "pdf/pdf_engine.h"
 #include "records/detector.h"
 #include "records/ocr_records.h"
@@ -51,19 +53,22 @@ ImageFinding image_finding(std::string_view prefix, const PdfBox& box, int page_
 
 // What the stamp search reads of a page: its size in points, the bounds of
 // the images it draws in visiting order (page space, bottom-left origin),
-// and a way to read its OCR words at DEFAULT_DPI when the caller has none.
+// and a way to read its OCR evidence at DEFAULT_DPI when the caller has none.
 struct StampPage {
   double width = 0;
   double height = 0;
   std::vector<PdfBox> image_boxes;
-  std::function<std::vector<OcrWord>()> read_words;
+  std::function<OcrEvidence()> read_words;
 };
 
 // The stamp and logo images of the page, then (on a full-page scan) its
-// contact stamps. `words` are the page's OCR words at DEFAULT_DPI, or none.
+// contact stamps. `words` are the page's OCR words at DEFAULT_DPI, or none;
+// `words_turn` is how far their text runs turned on that render (their
+// OcrEvidence::turn), the identity for upright words.
 std::vector<ImageFinding> find_stamp_images(
     const StampPage& page, int page_number,
-    const std::optional<std::vector<OcrWord>>& words = std::nullopt);
+    const std::optional<std::vector<OcrWord>>& words = std::nullopt,
+    const RenderTurn& words_turn = {});
 
 // Images drawn inside more nested form XObjects than this are not looked at.
 inline constexpr int MAX_IMAGE_FORM_DEPTH = 14;
@@ -82,7 +87,8 @@ StampPage stamp_page(const pdf::Page& page);
 // find_stamp_images over the stamp_page of an engine page.
 std::vector<ImageFinding> find_stamp_images(
     const pdf::Page& page, int page_number,
-    const std::optional<std::vector<OcrWord>>& words = std::nullopt);
+    const std::optional<std::vector<OcrWord>>& words = std::nullopt,
+    const RenderTurn& words_turn = {});
 
 // The document-body test: more than half of the page's words, on at least 4
 // lines and spanning more than a fifth of the page height (and 4 median word
@@ -93,10 +99,13 @@ bool document_body(const PdfBox& box, double page_width, double page_height,
 // Lawyers' contact stamps in the OCR lines of a full-page scan: a window of
 // lines around a bar-registry label that also holds the lawyer title, a tax
 // number label and an e-mail or phone label, small enough to be a stamp.
-// Reads the page's words itself when `words` is none.
+// The lines are compared upright: words whose text runs turned by
+// `words_turn` (or by the turn of the evidence the page reads itself when
+// `words` is none) are turned upright first, and the stamp boxes back.
 std::vector<ImageFinding> professional_stamp_regions(
     const StampPage& page, int page_number,
-    const std::optional<std::vector<OcrWord>>& words = std::nullopt);
+    const std::optional<std::vector<OcrWord>>& words = std::nullopt,
+    const RenderTurn& words_turn = {});
 
 }  // namespace quorvel
 

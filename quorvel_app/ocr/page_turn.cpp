@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <variant>
 
 namespace quorvel {
 
@@ -74,15 +75,9 @@ Box box_of(const CellBox& e) { return Box{e[0], e[1], e[2], e[3]}; }
 
 }  // namespace
 
-Box RenderTurn::to_render(const Box& upright) const {
-  return box_of(edges_to_render(edges_of(upright)));
+Box RenderTurn::box_through(const Box& box, EdgeMap map) const {
+  return box_of((this->*map)(edges_of(box)));
 }
-
-Box RenderTurn::to_upright(const Box& render) const {
-  return box_of(edges_to_upright(edges_of(render)));
-}
-
-CellBox RenderTurn::to_render(const CellBox& upright) const { return edges_to_render(upright); }
 
 CellRecovery RenderTurn::recovery_through(const CellRecovery& recovery, EdgeMap map) const {
   CellRecovery out = recovery;
@@ -90,8 +85,11 @@ CellRecovery RenderTurn::recovery_through(const CellRecovery& recovery, EdgeMap 
   return out;
 }
 
-CellRecovery RenderTurn::to_render(const CellRecovery& upright) const {
-  return recovery_through(upright, &RenderTurn::edges_to_render);
+VisualCellEvidence RenderTurn::visual_through(const VisualCellEvidence& visual, EdgeMap map) const {
+  VisualCellEvidence out = visual;
+  out.recovery = recovery_through(visual.recovery, map);
+  for (CellBox& b : out.boxes) b = (this->*map)(b);
+  return out;
 }
 
 OcrWord RenderTurn::word_through(const OcrWord& word, EdgeMap map) const {
@@ -106,21 +104,94 @@ OcrWord RenderTurn::word_through(const OcrWord& word, EdgeMap map) const {
   return out;
 }
 
+OcrFinding RenderTurn::finding_through(const OcrFinding& finding, EdgeMap map) const {
+  OcrFinding out = finding;
+  out.box = box_through(finding.box, map);
+  for (auto* parts : {&out.box_parts, &out.content_box_parts, &out.rendered_content_box_parts}) {
+    for (Box& b : *parts) b = box_through(b, map);
+  }
+  if (out.finding.money) {
+    for (MoneyEvidence& e : out.finding.money->money_evidence) {
+      if (auto* cell = std::get_if<CellRecovery>(&e.provenance)) {
+        *cell = recovery_through(*cell, map);
+      } else if (auto* visual = std::get_if<VisualCellEvidence>(&e.provenance)) {
+        *visual = visual_through(*visual, map);
+      }
+    }
+  }
+  return out;
+}
+
+Box RenderTurn::to_render(const Box& upright) const {
+  return box_through(upright, &RenderTurn::edges_to_render);
+}
+CellBox RenderTurn::to_render(const CellBox& upright) const { return edges_to_render(upright); }
 OcrWord RenderTurn::to_render(const OcrWord& upright) const {
   return word_through(upright, &RenderTurn::edges_to_render);
 }
+CellRecovery RenderTurn::to_render(const CellRecovery& upright) const {
+  return recovery_through(upright, &RenderTurn::edges_to_render);
+}
+VisualCellEvidence RenderTurn::to_render(const VisualCellEvidence& upright) const {
+  return visual_through(upright, &RenderTurn::edges_to_render);
+}
+OcrFinding RenderTurn::to_render(const OcrFinding& upright) const {
+  return finding_through(upright, &RenderTurn::edges_to_render);
+}
 
+Box RenderTurn::to_upright(const Box& render) const {
+  return box_through(render, &RenderTurn::edges_to_upright);
+}
+CellBox RenderTurn::to_upright(const CellBox& render) const { return edges_to_upright(render); }
 OcrWord RenderTurn::to_upright(const OcrWord& render) const {
   return word_through(render, &RenderTurn::edges_to_upright);
 }
+CellRecovery RenderTurn::to_upright(const CellRecovery& render) const {
+  return recovery_through(render, &RenderTurn::edges_to_upright);
+}
+VisualCellEvidence RenderTurn::to_upright(const VisualCellEvidence& render) const {
+  return visual_through(render, &RenderTurn::edges_to_upright);
+}
+OcrFinding RenderTurn::to_upright(const OcrFinding& render) const {
+  return finding_through(render, &RenderTurn::edges_to_upright);
+}
 
-OcrFinding RenderTurn::to_render(const OcrFinding& upright) const {
-  OcrFinding out = upright;
-  out.box = to_render(upright.box);
-  for (auto* parts : {&out.box_parts, &out.content_box_parts, &out.rendered_content_box_parts}) {
-    for (Box& b : *parts) b = to_render(b);
-  }
+Finding RenderTurn::boxes_through(const Finding& finding, double scale, EdgeMap map) const {
+  Finding out = finding;
+  if (turns_ == 0) return out;
+  const auto through = [&](const BBox& b) {
+    const Edges e = (this->*map)({b.x0 * scale, b.y0 * scale, b.x1 * scale, b.y1 * scale});
+    return BBox{e[0] / scale, e[1] / scale, e[2] / scale, e[3] / scale};
+  };
+  if (out.bbox) out.bbox = through(*out.bbox);
+  for (BBox& part : out.bbox_parts) part = through(part);
   return out;
+}
+
+Finding RenderTurn::to_upright(const Finding& render, double scale) const {
+  return boxes_through(render, scale, &RenderTurn::edges_to_upright);
+}
+
+Finding RenderTurn::to_render(const Finding& upright, double scale) const {
+  return boxes_through(upright, scale, &RenderTurn::edges_to_render);
+}
+
+void PageTurns::set(int page, const RenderTurn& turn) { turns_[page] = turn; }
+
+const RenderTurn& PageTurns::of(int page) const {
+  static const RenderTurn identity;
+  const auto it = turns_.find(page);
+  return it != turns_.end() ? it->second : identity;
+}
+
+std::vector<Finding> PageTurns::to_upright(std::vector<Finding> findings, double scale) const {
+  for (Finding& f : findings) f = of(f.page_number).to_upright(f, scale);
+  return findings;
+}
+
+std::vector<Finding> PageTurns::to_render(std::vector<Finding> findings, double scale) const {
+  for (Finding& f : findings) f = of(f.page_number).to_render(f, scale);
+  return findings;
 }
 
 }  // namespace quorvel

@@ -20,8 +20,12 @@
 // maps to exactly the render pixel it was copied from.
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include "base/geometry.h"
 #include "base/image.h"
+#include "records/detector.h"
 #include "records/money_records.h"
 #include "records/ocr_records.h"
 
@@ -37,6 +41,8 @@ class RenderTurn {
 
   int quarter_turns() const { return turns_; }
   bool is_identity() const { return turns_ == 0; }
+  int render_width() const { return width_; }
+  int render_height() const { return height_; }
   int upright_width() const { return turns_ % 2 == 0 ? width_ : height_; }
   int upright_height() const { return turns_ % 2 == 0 ? height_ : width_; }
 
@@ -47,18 +53,31 @@ class RenderTurn {
 
   // Upright-copy geometry in render pixels. A word keeps its text, line key
   // and recovery, whose cell boxes are mapped as well; a finding keeps its
-  // finding and person span, and every box of it is mapped.
+  // finding and person span, and every box of it is mapped, the cell boxes
+  // that its money evidence rests on included.
   Box to_render(const Box& upright) const;
   CellBox to_render(const CellBox& upright) const;
   OcrWord to_render(const OcrWord& upright) const;
   CellRecovery to_render(const CellRecovery& upright) const;
+  VisualCellEvidence to_render(const VisualCellEvidence& upright) const;
   OcrFinding to_render(const OcrFinding& upright) const;
 
-  // Render geometry in upright-copy pixels, a word's recovery boxes with it:
+  // Render geometry in upright-copy pixels, the same records the same way:
   // where the rules that compare rows, columns and neighbours read the words
-  // of a turned page.
+  // and findings of a turned page.
   Box to_upright(const Box& render) const;
+  CellBox to_upright(const CellBox& render) const;
   OcrWord to_upright(const OcrWord& render) const;
+  CellRecovery to_upright(const CellRecovery& render) const;
+  VisualCellEvidence to_upright(const VisualCellEvidence& render) const;
+  OcrFinding to_upright(const OcrFinding& render) const;
+
+  // A finding's box and parts, where they are the render's pixels divided by
+  // `scale` (1 for pixels, dpi / 72 for points of a render at dpi), turned
+  // into the upright copy's at that scale, and back; nothing else of it
+  // changes.
+  Finding to_upright(const Finding& render, double scale = 1) const;
+  Finding to_render(const Finding& upright, double scale = 1) const;
 
   bool operator==(const RenderTurn&) const = default;
 
@@ -69,12 +88,33 @@ class RenderTurn {
   Edges edges_to_upright(const Edges& render) const;
   using EdgeMap = Edges (RenderTurn::*)(const Edges&) const;
   // The record with every box through `map`.
+  Box box_through(const Box& box, EdgeMap map) const;
   CellRecovery recovery_through(const CellRecovery& recovery, EdgeMap map) const;
+  VisualCellEvidence visual_through(const VisualCellEvidence& visual, EdgeMap map) const;
   OcrWord word_through(const OcrWord& word, EdgeMap map) const;
+  OcrFinding finding_through(const OcrFinding& finding, EdgeMap map) const;
+  Finding boxes_through(const Finding& finding, double scale, EdgeMap map) const;
 
   int turns_ = 0;
   int width_ = 0;
   int height_ = 0;
+};
+
+// The turns of a document's pages by page number; a page without one is
+// upright.
+class PageTurns {
+ public:
+  void set(int page, const RenderTurn& turn);
+  const RenderTurn& of(int page) const;
+
+  // Each finding with its box and parts (render pixels divided by `scale`,
+  // as RenderTurn's finding maps read them) in its page's upright copy, and
+  // back.
+  std::vector<Finding> to_upright(std::vector<Finding> findings, double scale = 1) const;
+  std::vector<Finding> to_render(std::vector<Finding> findings, double scale = 1) const;
+
+ private:
+  std::map<int, RenderTurn> turns_;
 };
 
 }  // namespace quorvel

@@ -56,7 +56,7 @@ class OcrEvidence : public std::vector<OcrWord> {
       : std::vector<OcrWord>(words),
         visual_cells(std::move(visual)),
         pending_cells(words.pending_cells),
-        quarter_turns(words.quarter_turns) {}
+        turn(words.turn) {}
   // The one-argument wrap of an evidence: its words, pending cells and turn,
   // no visual cells (a copy keeps them all).
   static OcrEvidence without_visual_cells(const OcrEvidence& words) {
@@ -69,10 +69,12 @@ class OcrEvidence : public std::vector<OcrWord> {
 
   std::vector<VisualCellEvidence> visual_cells;
   std::vector<PendingCell> pending_cells;
-  // How far the page's text ran turned on the image, in quarter turns as
-  // RenderTurn counts them: the words were read on the image turned back by
-  // it. Every box above is in the image's own pixels whatever the turn.
-  int quarter_turns = 0;
+  // How far the page's text ran turned on the image (quarter turns as
+  // RenderTurn counts them, on an image of the size read): the words were
+  // read on the image turned back by it. Every box above is in the image's
+  // own pixels whatever the turn; the rules that compare rows, columns and
+  // neighbours read them through turn.to_upright (evidence_to_upright).
+  RenderTurn turn;
 };
 
 // ---------------------------------------------------------------- tables
@@ -243,6 +245,11 @@ UprightRead read_upright(const Image& render, std::string_view lang,
 // The evidence of the upright copy with every word and cell box in the
 // render's pixels, and the turn recorded.
 OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn);
+
+// The evidence as its text reads: every word and cell box through
+// render.turn.to_upright, and the identity turn of the upright copy's size.
+// The identity of any size comes back unchanged.
+OcrEvidence evidence_to_upright(OcrEvidence render);
 
 // Reads the image upright (read_upright) with "--psm 6" in `lang`, passes
 // the words through the labelled-line re-read, the layout-word re-read and

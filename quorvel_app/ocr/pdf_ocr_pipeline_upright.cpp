@@ -157,15 +157,31 @@ UprightRead read_upright(const Image& render, std::string_view lang,
                                                                 : std::move(first);
 }
 
+namespace {
+
+// The evidence with every word and cell box through one direction of `turn`.
+template <class Map>
+OcrEvidence evidence_through(OcrEvidence evidence, const Map& map) {
+  for (OcrWord& w : evidence) w = map(w);
+  for (VisualCellEvidence& v : evidence.visual_cells) v = map(v);
+  for (PendingCell& p : evidence.pending_cells) p.first = map(p.first);
+  return evidence;
+}
+
+}  // namespace
+
 OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn) {
-  upright.quarter_turns = turn.quarter_turns();
+  upright.turn = turn;
   if (turn.is_identity()) return upright;
-  for (OcrWord& w : upright) w = turn.to_render(w);
-  for (VisualCellEvidence& v : upright.visual_cells) {
-    v.recovery = turn.to_render(v.recovery);
-    for (CellBox& b : v.boxes) b = turn.to_render(b);
-  }
-  for (PendingCell& p : upright.pending_cells) p.first = turn.to_render(p.first);
+  return evidence_through(std::move(upright), [&](const auto& v) { return turn.to_render(v); });
+}
+
+OcrEvidence evidence_to_upright(OcrEvidence render) {
+  const RenderTurn turn = render.turn;
+  if (turn.is_identity()) return render;
+  OcrEvidence upright =
+      evidence_through(std::move(render), [&](const auto& v) { return turn.to_upright(v); });
+  upright.turn = RenderTurn(0, turn.upright_width(), turn.upright_height());
   return upright;
 }
 

@@ -108,7 +108,7 @@ TEST(OcrDetectSetUp, NameTargetIndexOnlyForTargetsWithTheSwitch) {
 }
 
 TEST(FindOcrFindings, EmptyPageYieldsNothing) {
-  EXPECT_TRUE(find_ocr_findings({}, options_with_all(true)).empty());
+  EXPECT_TRUE(find_ocr_findings(std::vector<OcrWord>{}, options_with_all(true)).empty());
 }
 
 // ---------------------------------------------------------------- word pass and money

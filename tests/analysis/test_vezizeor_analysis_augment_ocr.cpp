@@ -36,7 +36,7 @@ struct CountingDetector {
   std::function<void()> during;
   PageScanServices services() {
     PageScanServices s;
-    s.find_ocr_findings = [this](std::span<const OcrWord> words, const DetectionOptions&,
+    s.find_ocr_findings = [this](const OcrEvidence& words, const DetectionOptions&,
                                  const std::optional<NameTargets>&, int page) {
       ++calls;
       if (during) during();

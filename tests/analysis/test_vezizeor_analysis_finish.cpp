@@ -170,7 +170,7 @@ TEST(ExtendOccurrenceRecord, CoverageMatchesJoinTheRecordOnceEach) {
   };
   int calls = 0;
   NameTargets seen_targets;
-  const CoverageOcrDetector detector = [&](std::span<const OcrWord>, const DetectionOptions&,
+  const CoverageOcrDetector detector = [&](const OcrEvidence&, const DetectionOptions&,
                                            const NameTargets& targets, int page) {
     ++calls;
     seen_targets = targets;

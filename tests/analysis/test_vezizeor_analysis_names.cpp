@@ -188,7 +188,7 @@ TEST(NameCoverageFindings, EachVisibleOccurrenceOnANativePageIsPlacedOnItsCharac
 // The OCR page detector as the pass uses it, over simple word lists: every
 // word that is a target becomes a NAME finding, and every word "ΑΦΜ" an AFM
 // finding that the pass must drop.
-std::vector<OcrFinding> detect_targets(std::span<const OcrWord> words, const DetectionOptions&,
+std::vector<OcrFinding> detect_targets(const OcrEvidence& words, const DetectionOptions&,
                                        const NameTargets& targets, int page) {
   std::vector<OcrFinding> out;
   for (const OcrWord& w : words) {

@@ -31,7 +31,7 @@ fs::path two_pages_pdf(const fs::path& path) {
 }
 
 // Every word "045678912" as an AFM, reported twice as two passes would.
-std::vector<OcrFinding> afm_words(std::span<const OcrWord> words, const DetectionOptions&,
+std::vector<OcrFinding> afm_words(const OcrEvidence& words, const DetectionOptions&,
                                   const std::optional<NameTargets>&, int page) {
   std::vector<OcrFinding> out;
   for (const OcrWord& w : words) {
@@ -139,7 +139,7 @@ TEST_F(PageOcrScan, AllNumbersHoldsTheFindingsToThePage) {
   // The page is 612 points, 1700 pixels at 200 dpi, wide: a discovery less
   // than a pixel past its right edge is clipped to it, one far past it is
   // dropped.
-  services_.find_ocr_findings = [](std::span<const OcrWord>, const DetectionOptions&,
+  services_.find_ocr_findings = [](const OcrEvidence&, const DetectionOptions&,
                                    const std::optional<NameTargets>&, int page) {
     auto numbers_at = [page](const char* text, Box box) {
       return OcrFinding{

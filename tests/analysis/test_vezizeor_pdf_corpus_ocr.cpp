@@ -48,9 +48,6 @@ const std::vector<Miss>& listed_misses() {
   constexpr const char* kTurnedScan =
       "the turn of this short scanned page shown by /Rotate 90 is not detected, so it is read "
       "sideways";
-  constexpr const char* kTurnedNative =
-      "the OCR of a native page does not take the turn its text layer gives, and the turn of "
-      "this short page shown by /Rotate 90 is not detected, so it is read sideways";
   constexpr const char* kProse =
       "a party named in running prose: no label introduces it; the text detectors and the OCR "
       "page detector do not take it (phase 1's person passes are not part of this path)";
@@ -86,9 +83,6 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, V::acroform, "094014213", 0, kColumn},
         {K::earnings_certificate, V::acroform, "094014201", 0, kColumn},
         {K::earnings_certificate, V::acroform, "15058212349", 0, kColumn},
-        {K::earnings_certificate, V::acroform, "GR16 0110 1250 0000 0001 2300 695", 1,
-         kTurnedNative},
-        {K::earnings_certificate, V::acroform, "15/02/2024", 1, kTurnedNative},
         {K::earnings_certificate, V::scanned, "GR16 0110 1250 0000 0001 2300 695", 1, kTurnedScan},
         {K::earnings_certificate, V::scanned, "15/02/2024", 1, kTurnedScan},
         {K::bank_statement, V::native, "2.150,00", 0, kBareAmount},

@@ -72,9 +72,6 @@ const std::vector<Miss>& listed_misses() {
   constexpr const char* kTurnedScan =
       "the turn of this short scanned page shown by /Rotate 90 is not detected, so it is read "
       "sideways";
-  constexpr const char* kTurnedNative =
-      "the page OCR scan reads a native page without the turn its text layer gives, and the "
-      "turn of this short page shown by /Rotate 90 is not detected, so it is read sideways";
   constexpr const char* kProse =
       "a party named in running prose: no label introduces it and no OCR name pass takes it";
   constexpr const char* kInvisibleProse =
@@ -115,9 +112,6 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, V::acroform, "094014201", 0, Gap::missed, kColumn},
         {K::earnings_certificate, V::acroform, "15058212349", 0, Gap::missed, kColumn},
         {K::earnings_certificate, V::acroform, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
-        {K::earnings_certificate, V::acroform, "GR16 0110 1250 0000 0001 2300 695", 1, Gap::missed,
-         kTurnedNative},
-        {K::earnings_certificate, V::acroform, "15/02/2024", 1, Gap::missed, kTurnedNative},
     };
     out.insert(out.end(), fields.begin(), fields.end());
     // The second page is scanned in the scanned variant alone.

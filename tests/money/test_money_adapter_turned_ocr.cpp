@@ -31,12 +31,12 @@ TEST(MoneyOcrFindings, ASidewaysScanGivesTheUprightScansAmounts) {
 
   const Image stored = fixtures::turned_clockwise(scan, 1);
   const OcrEvidence read = ocr_words(stored);
-  ASSERT_EQ(read.quarter_turns, 1);
-  const RenderTurn turn(read.quarter_turns, stored.width(), stored.height());
-  OcrEvidence in_frame = read;
-  for (OcrWord& w : in_frame) w = turn.to_upright(w);
+  const RenderTurn& turn = read.turn;
+  ASSERT_EQ(turn, RenderTurn(1, stored.width(), stored.height()));
   std::vector<OcrFinding> found;
-  for (const OcrFinding& f : ocr_findings(in_frame, 0)) found.push_back(turn.to_render(f));
+  for (const OcrFinding& f : ocr_findings(evidence_to_upright(read), 0)) {
+    found.push_back(turn.to_render(f));
+  }
 
   EXPECT_EQ(texts_of(found), texts_of(upright));
   ASSERT_EQ(found.size(), upright.size());

@@ -17,7 +17,7 @@ constexpr double kA4W = 595;
 constexpr double kA4H = 842;
 
 StampPage page_of(double w, double h, std::vector<PdfBox> images = {}, int* reads = nullptr,
-                  std::vector<OcrWord> read_words = {}) {
+                  OcrEvidence read_words = {}) {
   StampPage p;
   p.width = w;
   p.height = h;
@@ -238,6 +238,47 @@ TEST(ContactStamps, ContentTest) {
   EXPECT_TRUE(stamps(no_registry).empty());
 }
 
+// The worked example on an A4 page shown in landscape whose scan keeps the
+// text turned: its lines are compared upright and the stamp comes back over
+// the same words of the page as shown, whichever way the turn is known.
+TEST(ContactStamps, TurnedScanGivesTheUprightStampTurned) {
+  const std::vector<ImageFinding> upright = stamps(stamp_words());
+  ASSERT_EQ(upright.size(), 1u);
+  const double s = DEFAULT_DPI / 72.0;
+  const PdfBox& u = upright[0].pdf_box;
+  const Box upright_pixels{u.left * s, (kA4H - u.top) * s, u.right * s, (kA4H - u.bottom) * s};
+  for (int turns = 1; turns < 4; ++turns) {
+    SCOPED_TRACE(turns);
+    const bool landscape = turns % 2 == 1;
+    const double width = landscape ? kA4H : kA4W;
+    const double height = landscape ? kA4W : kA4H;
+    const RenderTurn turn(turns, landscape ? 2339 : 1653, landscape ? 1653 : 2339);
+    OcrEvidence read;
+    for (const OcrWord& w : stamp_words()) read.push_back(turn.to_render(w));
+    read.turn = turn;
+
+    const Box b = turn.to_render(upright_pixels);
+    const PdfBox want{b.x0 / s, height - b.y1 / s, b.x1 / s, height - b.y0 / s};
+    int reads = 0;
+    const StampPage page = page_of(width, height, {}, &reads, read);
+    // Read by the search itself: the evidence carries its turn.
+    const std::vector<ImageFinding> found = professional_stamp_regions(page, 7);
+    EXPECT_EQ(reads, 1);
+    // Handed over: the caller names the turn.
+    const std::vector<OcrWord> words(read);
+    EXPECT_EQ(professional_stamp_regions(page, 7, words, turn), found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(found[0].pdf_box.left, want.left, 1e-9);
+    EXPECT_NEAR(found[0].pdf_box.bottom, want.bottom, 1e-9);
+    EXPECT_NEAR(found[0].pdf_box.right, want.right, 1e-9);
+    EXPECT_NEAR(found[0].pdf_box.top, want.top, 1e-9);
+    // Compared as they lie, the sideways lines are no stamp.
+    if (landscape) {
+      EXPECT_TRUE(professional_stamp_regions(page, 7, words).empty());
+    }
+  }
+}
+
 TEST(ContactStamps, SingleLineCarriesAllLabels) {
   const std::vector<OcrWord> line = {
       W("ΔΙΚΗΓΟΡΟΣ", 100, 100, 150, 30, {1, 1, 1}), W("Α.Μ./ΔΣΑ:", 260, 100, 100, 30, {1, 1, 1}),
@@ -326,8 +367,10 @@ TEST(ContactStamps, RepeatsAndEdges) {
 
   // No words supplied: the page is read; an empty list is taken as given.
   int reads = 0;
-  EXPECT_EQ(professional_stamp_regions(page_of(kA4W, kA4H, {}, &reads, stamp_words()), 0).size(),
-            1u);
+  EXPECT_EQ(
+      professional_stamp_regions(page_of(kA4W, kA4H, {}, &reads, OcrEvidence(stamp_words())), 0)
+          .size(),
+      1u);
   EXPECT_EQ(reads, 1);
   EXPECT_TRUE(professional_stamp_regions(page_of(kA4W, kA4H, {}, &reads), 0, std::vector<OcrWord>{})
                   .empty());

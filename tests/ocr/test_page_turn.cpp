@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include "ocr/page_turn.h"
@@ -152,6 +153,95 @@ TEST(RenderTurn, FindingsBringEveryBoxIntoTheRender) {
   EXPECT_EQ(mapped.content_box_parts, (std::vector<Box>{{20, 180, 28, 190}, {20, 160, 28, 170}}));
   EXPECT_EQ(mapped.rendered_content_box_parts,
             (std::vector<Box>{{21, 181, 27, 189}, {21, 161, 27, 169}}));
+  for (int turns = 0; turns < 4; ++turns) {
+    const RenderTurn t(turns, 100, 200);
+    EXPECT_EQ(t.to_upright(t.to_render(found)), found) << turns;
+    EXPECT_EQ(t.to_render(t.to_upright(found)), found) << turns;
+  }
+}
+
+// The cells that a money finding's evidence was measured on turn with it,
+// so they still name the page's cells where the regions are bound.
+TEST(RenderTurn, FindingsBringTheirMoneyEvidenceCellsAlong) {
+  CellRecovery recovery;
+  recovery.anchor_box = {10, 20, 40, 28};
+  recovery.region_box = {0, 0, 50, 50};
+  recovery.cell_box = {10, 20, 40, 28};
+  VisualCellEvidence visual;
+  visual.recovery = recovery;
+  visual.boxes = {{12, 21, 18, 27}};
+  visual.reading_class = "C";
+  Finding amount(FindingType::MONEY_AMOUNT, "12,50", 0, "money");
+  amount.money = MoneyExtension{};
+  amount.money->money_evidence = {{"STRUCTURED_CELL_OCR", 0, 5, "strong", "", recovery},
+                                  {"UNTRANSCRIBED_INK", -1, -1, "weak", "", visual},
+                                  {"CURRENCY_MARKER", 0, 5, "strong", "", {}}};
+  const OcrFinding found{amount, Box{5, 15, 45, 33}, {}, {}, {}, {}, false};
+  // A render 100 wide and 200 tall, its text running top to bottom.
+  const RenderTurn turn(1, 100, 200);
+  const OcrFinding mapped = turn.to_render(found);
+  EXPECT_EQ(mapped.box, (Box{67, 5, 85, 45}));
+  const auto& evidence = mapped.finding.money->money_evidence;
+  ASSERT_EQ(evidence.size(), 3u);
+  const CellRecovery& cell = std::get<CellRecovery>(evidence[0].provenance);
+  EXPECT_EQ(cell.cell_box, (CellBox{72, 10, 80, 40}));
+  EXPECT_EQ(cell.region_box, (CellBox{50, 0, 100, 50}));
+  const VisualCellEvidence& ink = std::get<VisualCellEvidence>(evidence[1].provenance);
+  EXPECT_EQ(ink.recovery.cell_box, (CellBox{72, 10, 80, 40}));
+  EXPECT_EQ(ink.boxes, (std::vector<CellBox>{{73, 12, 79, 18}}));
+  EXPECT_EQ(ink.reading_class, "C");
+  EXPECT_EQ(evidence[2], found.finding.money->money_evidence[2]);
+  EXPECT_EQ(turn.to_upright(mapped), found);
+}
+
+// A located finding in points of a render at 144 dpi (2 pixels a point)
+// turns with its page: box and parts, nothing else.
+TEST(RenderTurn, LocatedFindingsTurnInPoints) {
+  Finding located(FindingType::NAME, "Νικόλαος Γεωργίου", 3, "regex");
+  located.bbox = BBox{5, 10, 20, 14};
+  located.bbox_parts = {{5, 10, 12, 14}, {13, 10, 20, 14}};
+  // A render 100 wide and 200 tall, its text running top to bottom: the
+  // point box (5, 10)-(20, 14) is the pixel box (10, 20)-(40, 28) upright,
+  // and the render's (72, 10)-(80, 40).
+  const RenderTurn turn(1, 100, 200);
+  const Finding on_render = turn.to_render(located, 2);
+  EXPECT_EQ(on_render.bbox, (BBox{36, 5, 40, 20}));
+  EXPECT_EQ(on_render.bbox_parts, (std::vector<BBox>{{36, 5, 40, 12}, {36, 13, 40, 20}}));
+  EXPECT_EQ(on_render.text, located.text);
+  EXPECT_EQ(on_render.page_number, 3);
+  EXPECT_EQ(turn.to_upright(on_render, 2), located);
+  // In pixels, and a finding without a box.
+  EXPECT_EQ(turn.to_render(located).bbox, (BBox{86, 5, 90, 20}));
+  const Finding unboxed(FindingType::AFM, "094014201", 0, "regex");
+  EXPECT_EQ(turn.to_upright(unboxed), unboxed);
+  for (int turns = 0; turns < 4; ++turns) {
+    const RenderTurn t(turns, 100, 200);
+    const Finding back = t.to_upright(t.to_render(located, 2), 2);
+    EXPECT_EQ(back.bbox, located.bbox) << turns;
+    EXPECT_EQ(back.bbox_parts, located.bbox_parts) << turns;
+  }
+}
+
+// Each finding turns with its own page; a page without a turn is upright.
+TEST(PageTurns, TurnEachFindingWithItsPage) {
+  PageTurns turns;
+  turns.set(1, RenderTurn(1, 100, 200));
+  turns.set(2, RenderTurn(2, 100, 200));
+  std::vector<Finding> findings;
+  for (int page : {0, 1, 2, 3}) {
+    Finding f(FindingType::AFM, "094014201", page, "regex");
+    f.bbox = BBox{10, 20, 40, 28};
+    findings.push_back(f);
+  }
+  const std::vector<Finding> on_render = turns.to_render(findings);
+  ASSERT_EQ(on_render.size(), 4u);
+  EXPECT_EQ(on_render[0], findings[0]);
+  EXPECT_EQ(on_render[1].bbox, (BBox{72, 10, 80, 40}));
+  EXPECT_EQ(on_render[2].bbox, (BBox{60, 172, 90, 180}));
+  EXPECT_EQ(on_render[3], findings[3]);
+  EXPECT_EQ(turns.to_upright(on_render), findings);
+  EXPECT_TRUE(turns.of(7).is_identity());
+  EXPECT_EQ(turns.of(2), RenderTurn(2, 100, 200));
 }
 
 TEST(RenderTurn, RefusesTurnsAndSizesItWasNotMadeFor) {

@@ -233,7 +233,7 @@ TEST(UprightEvidence, EveryBoxComesBackIntoTheRender) {
   upright.pending_cells.push_back({{1, 2, 3, 4}, "unresolved_cell_evidence"});
 
   const OcrEvidence mapped = evidence_to_render(upright, turn);
-  EXPECT_EQ(mapped.quarter_turns, 1);
+  EXPECT_EQ(mapped.turn.quarter_turns(), 1);
   ASSERT_EQ(mapped.size(), 2u);
   EXPECT_EQ(mapped[0], fixtures::ocr_word("ΑΦΜ", 90, 0, 10, 30, {1, 1, 1}));
   EXPECT_EQ(mapped[1], turn.to_render(added));
@@ -249,7 +249,16 @@ TEST(UprightEvidence, EveryBoxComesBackIntoTheRender) {
   EXPECT_EQ(same, upright);
   EXPECT_EQ(same.visual_cells, upright.visual_cells);
   EXPECT_EQ(same.pending_cells, upright.pending_cells);
-  EXPECT_EQ(same.quarter_turns, 0);
+  EXPECT_EQ(same.turn.quarter_turns(), 0);
+
+  // Turned upright again, every box is the copy's once more, and the turn
+  // is the identity of the copy's size.
+  const OcrEvidence back = evidence_to_upright(mapped);
+  EXPECT_EQ(back, upright);
+  EXPECT_EQ(back.visual_cells, upright.visual_cells);
+  EXPECT_EQ(back.pending_cells, upright.pending_cells);
+  EXPECT_EQ(back.turn, RenderTurn(0, 200, 100));
+  EXPECT_EQ(evidence_to_upright(same).pending_cells, upright.pending_cells);
 }
 
 }  // namespace

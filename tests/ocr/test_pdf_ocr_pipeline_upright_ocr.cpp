@@ -13,6 +13,7 @@
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "support/export_fixtures.h"
+#include "support/ocr_fixtures.h"
 #include "support/scan_fixtures.h"
 
 namespace quorvel {
@@ -20,16 +21,6 @@ namespace {
 
 using fixtures::PrintedLine;
 using fixtures::TempDir;
-
-// The engine runs that `read` makes on this thread.
-template <class Read>
-EngineRuns runs_of(Read read) {
-  const EngineRuns before = thread_engine_runs();
-  read();
-  const EngineRuns after = thread_engine_runs();
-  return EngineRuns{after.page_reads - before.page_reads, after.line_reads - before.line_reads,
-                    after.orientations - before.orientations};
-}
 
 Box box_of(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top + w.height}; }
 
@@ -63,8 +54,8 @@ void expect_read_upright(const std::vector<PrintedLine>& lines,
   TempDir dir;
   const Image scan = fixtures::scanned_page(fixtures::printed_page_pdf(dir / "page.pdf", lines), 5);
   OcrEvidence upright;
-  EXPECT_EQ(runs_of([&] { upright = ocr_words(scan); }).page_reads, 1u);
-  EXPECT_EQ(upright.quarter_turns, 0);
+  EXPECT_EQ(fixtures::engine_runs_of([&] { upright = ocr_words(scan); }).page_reads, 1u);
+  EXPECT_EQ(upright.turn.quarter_turns(), 0);
   const std::string text = joined(upright);
   for (const std::string& v : values) EXPECT_NE(text.find(v), std::string::npos) << v;
 
@@ -72,10 +63,10 @@ void expect_read_upright(const std::vector<PrintedLine>& lines,
     SCOPED_TRACE(turns);
     const Image stored = fixtures::turned_clockwise(scan, turns);
     OcrEvidence read;
-    const EngineRuns runs = runs_of([&] { read = ocr_words(stored); });
+    const EngineRuns runs = fixtures::engine_runs_of([&] { read = ocr_words(stored); });
     EXPECT_EQ(runs.page_reads, 2u);
     EXPECT_EQ(runs.orientations, 1u);
-    EXPECT_EQ(read.quarter_turns, turns);
+    EXPECT_EQ(read.turn.quarter_turns(), turns);
     const RenderTurn turn(turns, stored.width(), stored.height());
     ASSERT_EQ(read.size(), upright.size());
     for (std::size_t i = 0; i < read.size(); ++i) {
@@ -97,7 +88,7 @@ TEST(UprightPageOcr, DetectionNamesHowFarTheScanWasTurned) {
   for (int turns = 0; turns < 4; ++turns) {
     const Image stored = fixtures::turned_clockwise(scan, turns);
     std::optional<DetectedOrientation> detected;
-    const EngineRuns runs = runs_of([&] {
+    const EngineRuns runs = fixtures::engine_runs_of([&] {
       detected = tesseract_orientation(PixelView{stored.data(), stored.width(), stored.height(),
                                                  stored.channels(), stored.stride()});
     });
@@ -138,11 +129,11 @@ TEST(UprightPageOcr, PagesWithoutTextComeBackEmptyAfterOneRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OcrEvidence read;
-    const EngineRuns runs = runs_of([&] { read = ocr_words(c.image); });
+    const EngineRuns runs = fixtures::engine_runs_of([&] { read = ocr_words(c.image); });
     EXPECT_EQ(runs.page_reads, 1u);
     EXPECT_EQ(runs.orientations, c.detections);
     EXPECT_TRUE(read.empty()) << joined(read);
-    EXPECT_EQ(read.quarter_turns, 0);
+    EXPECT_EQ(read.turn.quarter_turns(), 0);
   }
 }
 
@@ -156,10 +147,11 @@ TEST(UprightPageOcr, NativePageDisplayedTurnedReadsInItsFrame) {
   ASSERT_EQ(turns, 1);
 
   OcrEvidence framed;
-  const EngineRuns runs = runs_of([&] { framed = ocr_words(render, DEFAULT_OCR_LANG, turns); });
+  const EngineRuns runs =
+      fixtures::engine_runs_of([&] { framed = ocr_words(render, DEFAULT_OCR_LANG, turns); });
   EXPECT_EQ(runs.page_reads, 1u);
   EXPECT_EQ(runs.orientations, 0u);
-  EXPECT_EQ(framed.quarter_turns, 1);
+  EXPECT_EQ(framed.turn.quarter_turns(), 1);
 
   // The tax number's word lies on its glyphs in the render's pixels.
   const auto glyphs = fixtures::glyph_envelope(page, "094014201");
@@ -175,8 +167,8 @@ TEST(UprightPageOcr, NativePageDisplayedTurnedReadsInItsFrame) {
 
   // Without the frame the detection finds the same turn and the same words.
   OcrEvidence detected;
-  EXPECT_EQ(runs_of([&] { detected = ocr_words(render); }).orientations, 1u);
-  EXPECT_EQ(detected.quarter_turns, 1);
+  EXPECT_EQ(fixtures::engine_runs_of([&] { detected = ocr_words(render); }).orientations, 1u);
+  EXPECT_EQ(detected.turn.quarter_turns(), 1);
   EXPECT_EQ(static_cast<const std::vector<OcrWord>&>(detected),
             static_cast<const std::vector<OcrWord>&>(framed));
 }

@@ -125,7 +125,7 @@ TEST(PageOcr, RecoveryStepsWorkOnTheUprightCopy) {
   });
   const OcrEvidence e = ocr_words(render, "eng", 1);
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{200, 300}}));
-  EXPECT_EQ(e.quarter_turns, 1);
+  EXPECT_EQ(e.turn.quarter_turns(), 1);
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0], (OcrWord{"12,50", 272, 10, 8, 30, {1, 1, 1}, std::nullopt}));
   ASSERT_EQ(e.pending_cells.size(), 1u);

@@ -23,6 +23,16 @@ inline OcrWord ocr_word(std::string text, int left, int top, int width, int heig
   return w;
 }
 
+// The engine runs that `read` makes on this thread.
+template <class Read>
+EngineRuns engine_runs_of(Read read) {
+  const EngineRuns before = thread_engine_runs();
+  read();
+  const EngineRuns after = thread_engine_runs();
+  return EngineRuns{after.page_reads - before.page_reads, after.line_reads - before.line_reads,
+                    after.orientations - before.orientations};
+}
+
 // The engine's view of an image's pixels.
 inline PixelView pixel_view(const Image& image) {
   return {image.data(), image.width(), image.height(), image.channels(), image.stride()};

@@ -11,8 +11,10 @@
 #include "pdf/pdf_engine.h"
 
 #include "base/text.h"
+#include "ocr/page_turn.h"
 #include "records/ocr_records.h"
 #include "support/pdf_fixtures.h"
+#include "support/scan_fixtures.h"
 
 namespace quorvel::fixtures {
 
@@ -197,11 +199,18 @@ void add_noise(Image& grey, unsigned seed) {
   }
 }
 
+// The render as the scanner reads it before the image is coded: grey,
+// skewed by page `page`'s angle, with its noise.
+Image scanner_grey(const Image& render, int page) {
+  Image grey = skewed(render.to_grey(), skew_of(page));
+  add_noise(grey, 1000u + static_cast<unsigned>(page));
+  return grey;
+}
+
 }  // namespace
 
 ScannerImage scanner_image(const Image& render, int page) {
-  Image grey = skewed(render.to_grey(), skew_of(page));
-  add_noise(grey, 1000u + static_cast<unsigned>(page));
+  const Image grey = scanner_grey(render, page);
   return {encode_jpeg(grey, 70), grey.width(), grey.height()};
 }
 
@@ -259,6 +268,56 @@ ScannedCorpus scanned_corpus_pdf(const std::filesystem::path& path, int pages) {
   }
   doc.save(path);
   return corpus;
+}
+
+ScannedCorpus scanned_turned_pdf(const ScannedCorpus& native, int page, int quarters,
+                                 const std::filesystem::path& path) {
+  const auto source = pdf::Document::open(native.pdf);
+  const Image stored =
+      turned_clockwise(scanner_grey(render_page_to_image(source.load_page(page)), page), quarters);
+  std::string samples;
+  for (int y = 0; y < stored.height(); ++y) {
+    samples.append(reinterpret_cast<const char*>(stored.row(y)),
+                   static_cast<std::size_t>(stored.width()));
+  }
+  FixtureDoc doc;
+  const int image = doc.raw().add_stream(
+      "/Type /XObject /Subtype /Image /Width " + std::to_string(stored.width()) + " /Height " +
+          std::to_string(stored.height()) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
+      samples);
+  // The page is the image's size at DEFAULT_DPI, so its render is the image
+  // at one sample a pixel.
+  const double w = stored.width() * 72.0 / DEFAULT_DPI;
+  const double h = stored.height() * 72.0 / DEFAULT_DPI;
+  PageSpec spec;
+  spec.media_box = {0, 0, w, h};
+  spec.content = "q " + std::to_string(w) + " 0 0 " + std::to_string(h) + " 0 0 cm /Im0 Do Q\n";
+  spec.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
+  doc.add_page(spec);
+  doc.save(path);
+
+  const RenderTurn turn(quarters, stored.width(), stored.height());
+  const double cx = turn.upright_width() / 2.0;
+  const double cy = turn.upright_height() / 2.0;
+  const auto on_render = [&](const std::array<double, 4>& box) {
+    const std::array<double, 4> skewed_box = turned_box(box, cx, cy, skew_of(page));
+    const Box b = turn.to_render(Box{skewed_box[0], skewed_box[1], skewed_box[2], skewed_box[3]});
+    return std::array<double, 4>{b.x0, b.y0, b.x1, b.y1};
+  };
+  ScannedCorpus out{path, {}, {}};
+  for (MarkedValue v : native.values) {
+    if (v.page != page) continue;
+    v.page = 0;
+    v.pixel_box = on_render(v.pixel_box);
+    out.values.push_back(v);
+  }
+  for (DrawnLabel l : native.labels) {
+    if (l.page != page) continue;
+    l.page = 0;
+    l.pixel_box = on_render(l.pixel_box);
+    out.labels.push_back(l);
+  }
+  return out;
 }
 
 }  // namespace quorvel::fixtures

@@ -64,4 +64,14 @@ ScannerImage scanner_image(const Image& render, int page);
 // The image as a grey JPEG image XObject of `doc`; returns its object number.
 int add_scanner_image(FixtureDoc& doc, const ScannerImage& image);
 
+// Page `page` of the corpus scanned as scanned_copy_pdf scans it and stored
+// turned clockwise by `quarters` (0-3) without a /Rotate, the way a form fed
+// sideways or upside down comes back: its render shows the text turned. The
+// samples are kept as they are (no JPEG), on a page of the image's size at
+// DEFAULT_DPI, so the renders of two turns are each other turned to within
+// the pixel where the engine places the image. One page; the values and
+// labels are boxed on its render.
+ScannedCorpus scanned_turned_pdf(const ScannedCorpus& native, int page, int quarters,
+                                 const std::filesystem::path& path);
+
 }  // namespace quorvel::fixtures
