@@ -50,7 +50,12 @@ std::vector<OcrFinding> page_paint_findings(
   auto append = [&found](const std::vector<OcrFinding>& more) {
     found.insert(found.end(), more.begin(), more.end());
   };
-  if (options.names) append(find_first_name_ocr_pairs(words, p));
+  if (options.names) {
+    // The pairs are read on the page turned upright and turned back.
+    std::vector<OcrFinding> pairs = find_first_name_ocr_pairs(evidence_to_upright(words), p);
+    for (OcrFinding& f : pairs) f = words.turn.to_render(f);
+    append(pairs);
+  }
   if (const auto extra = extra_findings_by_page.find(p); extra != extra_findings_by_page.end()) {
     append(extra->second);
   }
