@@ -107,58 +107,24 @@ const Miss* listed_miss(CorpusKind kind, CorpusVariant variant, const CorpusValu
   return it == misses.end() ? nullptr : &*it;
 }
 
-struct Case {
-  CorpusKind kind;
-  CorpusVariant variant;
-};
-
-std::vector<Case> cases() {
-  std::vector<Case> out;
-  for (const CorpusKind kind : fixtures::kCorpusKinds) {
-    for (const CorpusVariant variant : {CorpusVariant::native, CorpusVariant::scanned,
-                                        CorpusVariant::mixed, CorpusVariant::sandwich}) {
-      out.push_back({kind, variant});
-    }
-  }
-  out.push_back({CorpusKind::filled_form, CorpusVariant::acroform});
-  out.push_back({CorpusKind::earnings_certificate, CorpusVariant::acroform});
-  return out;
-}
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << to_string(c.kind) << " " << to_string(c.variant);
-}
-
-class CorpusVezize : public ::testing::TestWithParam<Case> {};
+class CorpusVezize : public ::testing::TestWithParam<fixtures::CorpusCase> {};
 
 TEST_P(CorpusVezize, EveryMarkedValueIsDarkInTheCopy) {
   const auto [kind, variant] = GetParam();
-  const CorpusDocument document = fixtures::corpus_document(kind);
-  const fixtures::RoadDrawing draw = [&](int omit) {
-    return fixtures::corpus_pdf(document, variant, omit);
-  };
-  fixtures::TempDir dir;
-  const std::filesystem::path pdf = dir / "document.pdf";
-  fixtures::write_file(pdf, draw(-1));
-  const std::string source_bytes = fixtures::read_file(pdf);
+  const fixtures::CorpusFile file(GetParam());
+  const CorpusDocument& document = file.document;
+  const std::filesystem::path& pdf = file.pdf;
   const VezizeionSummary summary =
-      vezize_pdf(pdf, dir / "document_out.pdf", fixtures::main_window_options());
-  EXPECT_EQ(verify_sanitized(summary.output_path), static_cast<int>(document.pages.size()));
-  fixtures::expect_no_text(summary.output_path);
-  EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
+      vezize_pdf(pdf, file.dir / "document_out.pdf", fixtures::main_window_options());
   std::set<int> readable;
   for (std::size_t i = 0; i < document.values.size(); ++i) {
     if (listed_miss(kind, variant, document.values[i])) readable.insert(static_cast<int>(i));
   }
-  fixtures::expect_values_dark(document.pages, draw, pdf, summary.output_path,
-                               static_cast<int>(document.values.size()), dir.path(), {}, readable);
+  file.expect_sound_copy(summary.output_path, readable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusVezize, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(to_string(info.param.kind)) + "_" +
-                                  std::string(to_string(info.param.variant));
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusVezize, ::testing::ValuesIn(fixtures::corpus_cases()),
+                         [](const auto& info) { return fixtures::corpus_case_name(info.param); });
 
 }  // namespace
 }  // namespace quorvel

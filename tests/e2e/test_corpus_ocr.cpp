@@ -192,42 +192,13 @@ std::vector<Finding> analyse(const std::filesystem::path& pdf, const DetectionOp
   return all;
 }
 
-struct Case {
-  CorpusKind kind;
-  CorpusVariant variant;
-};
-
-std::vector<Case> cases() {
-  std::vector<Case> out;
-  for (const CorpusKind kind : fixtures::kCorpusKinds) {
-    for (const CorpusVariant variant : {CorpusVariant::native, CorpusVariant::scanned,
-                                        CorpusVariant::mixed, CorpusVariant::sandwich}) {
-      out.push_back({kind, variant});
-    }
-  }
-  // The form as it is filled in a viewer; the certificate too, whose short
-  // second page is shown turned.
-  out.push_back({CorpusKind::filled_form, CorpusVariant::acroform});
-  out.push_back({CorpusKind::earnings_certificate, CorpusVariant::acroform});
-  return out;
-}
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << to_string(c.kind) << " " << to_string(c.variant);
-}
-
-class CorpusRoad : public ::testing::TestWithParam<Case> {};
+class CorpusRoad : public ::testing::TestWithParam<fixtures::CorpusCase> {};
 
 TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
   const auto [kind, variant] = GetParam();
-  const CorpusDocument document = fixtures::corpus_document(kind);
-  const fixtures::RoadDrawing draw = [&](int omit) {
-    return fixtures::corpus_pdf(document, variant, omit);
-  };
-  fixtures::TempDir dir;
-  const std::filesystem::path pdf = dir / "document.pdf";
-  fixtures::write_file(pdf, draw(-1));
-  const std::string source_bytes = fixtures::read_file(pdf);
+  const fixtures::CorpusFile file(GetParam());
+  const CorpusDocument& document = file.document;
+  const std::filesystem::path& pdf = file.pdf;
   const DetectionOptions options = fixtures::main_window_options();
 
   const std::vector<Finding> findings = analyse(pdf, options);
@@ -251,24 +222,17 @@ TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
       confirmed.push_back(f);
   }
   const VezizeionSummary summary =
-      vezize_confirmed_findings(pdf, dir / "document_out.pdf", confirmed, options);
+      vezize_confirmed_findings(pdf, file.dir / "document_out.pdf", confirmed, options);
   for (const PaintOutcome& o : summary.outcomes) {
     EXPECT_TRUE(o.status == PaintStatus::painted || o.status == PaintStatus::non_rendering)
         << o.status << " " << o.finding;
   }
   EXPECT_TRUE(summary.unresolved().empty());
-  EXPECT_EQ(verify_sanitized(summary.output_path), static_cast<int>(document.pages.size()));
-  fixtures::expect_no_text(summary.output_path);
-  EXPECT_EQ(fixtures::read_file(pdf), source_bytes);
-  fixtures::expect_values_dark(document.pages, draw, pdf, summary.output_path,
-                               static_cast<int>(document.values.size()), dir.path(), {}, readable);
+  file.expect_sound_copy(summary.output_path, readable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoad, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(to_string(info.param.kind)) + "_" +
-                                  std::string(to_string(info.param.variant));
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoad, ::testing::ValuesIn(fixtures::corpus_cases()),
+                         [](const auto& info) { return fixtures::corpus_case_name(info.param); });
 
 }  // namespace
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #include "support/corpus_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include "base/image.h"
 #include "base/text.h"
 #include "pdf/pdf_engine.h"
+#include "pdf/sanitization.h"
 #include "support/pdf_fixtures.h"
 #include "support/scanned_fixtures.h"
 #include "support/test_files.h"
@@ -358,6 +361,44 @@ std::string corpus_pdf(const CorpusDocument& document, CorpusVariant variant, in
     }
   }
   return doc.bytes();
+}
+
+std::vector<CorpusCase> corpus_cases() {
+  std::vector<CorpusCase> out;
+  for (const CorpusKind kind : kCorpusKinds) {
+    for (const CorpusVariant variant : {CorpusVariant::native, CorpusVariant::scanned,
+                                        CorpusVariant::mixed, CorpusVariant::sandwich}) {
+      out.push_back({kind, variant});
+    }
+  }
+  out.push_back({CorpusKind::filled_form, CorpusVariant::acroform});
+  out.push_back({CorpusKind::earnings_certificate, CorpusVariant::acroform});
+  return out;
+}
+
+std::string corpus_case_name(const CorpusCase& c) {
+  return std::string(to_string(c.kind)) + "_" + std::string(to_string(c.variant));
+}
+
+void PrintTo(const CorpusCase& c, std::ostream* os) {
+  *os << to_string(c.kind) << " " << to_string(c.variant);
+}
+
+CorpusFile::CorpusFile(const CorpusCase& c)
+    : document(corpus_document(c.kind)),
+      draw([this, variant = c.variant](int omit) { return corpus_pdf(document, variant, omit); }),
+      pdf(dir / "document.pdf") {
+  write_file(pdf, draw(-1));
+  source_bytes = read_file(pdf);
+}
+
+void CorpusFile::expect_sound_copy(const std::filesystem::path& output,
+                                   const std::set<int>& readable) const {
+  EXPECT_EQ(verify_sanitized(output), static_cast<int>(document.pages.size()));
+  expect_no_text(output);
+  EXPECT_EQ(read_file(pdf), source_bytes);
+  expect_values_dark(document.pages, draw, pdf, output, static_cast<int>(document.values.size()),
+                     dir.path(), {}, readable);
 }
 
 }  // namespace quorvel::fixtures

@@ -11,12 +11,16 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "records/detector.h"
 #include "support/road_fixtures.h"
+#include "support/test_files.h"
 
 namespace quorvel::fixtures {
 
@@ -66,5 +70,37 @@ CorpusDocument corpus_document(CorpusKind kind);
 // left out (their glyphs still go into the font; a left-out value of a
 // scanned page is left out of the render that is scanned).
 std::string corpus_pdf(const CorpusDocument& document, CorpusVariant variant, int omit = -1);
+
+// One document of the corpus in one variant, as the end-to-end roads take it.
+struct CorpusCase {
+  CorpusKind kind;
+  CorpusVariant variant;
+};
+
+// Every kind native, scanned, mixed and with a sandwich page; then the form
+// as it is filled in a viewer, and the certificate too, whose short second
+// page is shown turned.
+std::vector<CorpusCase> corpus_cases();
+// "kind_variant", the name of a case's test.
+std::string corpus_case_name(const CorpusCase& c);
+void PrintTo(const CorpusCase& c, std::ostream* os);
+
+// A case's document written into a temporary folder of its own.
+struct CorpusFile {
+  explicit CorpusFile(const CorpusCase& c);
+  CorpusFile(const CorpusFile&) = delete;
+  CorpusFile& operator=(const CorpusFile&) = delete;
+
+  // The copy passes the structure check with the document's page count and
+  // holds no text, the source is untouched, and every ink pixel of every
+  // value but those of `readable` is dark in it (those keep some ink light).
+  void expect_sound_copy(const std::filesystem::path& output, const std::set<int>& readable) const;
+
+  CorpusDocument document;
+  RoadDrawing draw;
+  TempDir dir;
+  std::filesystem::path pdf;
+  std::string source_bytes;
+};
 
 }  // namespace quorvel::fixtures
