@@ -1,14 +1,10 @@
 #include "analysis/analysis_services.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "analysis/vezizeor_analysis.h"
 #include "export/confirmed_export.h"
 #include "money/structured_ocr_recovery.h"
 #include "ocr/ocr_cache.h"
 #include "ocr/pdf_ocr_pipeline.h"
-#include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
 
@@ -49,20 +45,15 @@ std::map<int, std::vector<OcrFinding>> redetect_stamps(const std::filesystem::pa
   });
 }
 
-// The words of one page as every analysis reads them: a text-layer page in
-// the turn of its text, any other page as its upright reading finds it.
+// The words of one page as the OCR scan reads them: in the turn of its
+// text when it has any, else as its upright reading finds it.
 std::vector<OcrWord> page_words(const std::filesystem::path& input_path, int page_number, int dpi,
                                 std::string_view lang) {
   const SharedOcrEvidence words = through_shared_cache(input_path, [&](OcrCache::Run& run) {
     return run.words(page_number, dpi, lang, [&] {
       const pdf::Document doc = pdf::Document::open(input_path);
       const pdf::Page page = doc.load_page(page_number);
-      std::optional<int> turns;
-      const std::vector<int> native = classify_pdf(input_path).native_page_numbers();
-      if (std::find(native.begin(), native.end(), page_number) != native.end()) {
-        turns = page.text_page().frame().quarter_turns();
-      }
-      return ocr_words(render_page_to_image(page, dpi), lang, turns);
+      return ocr_words(render_page_to_image(page, dpi), lang, text_turns(page));
     });
   });
   return {words->begin(), words->end()};

@@ -111,6 +111,11 @@ struct PageScanServices {
       find_ocr_findings = detect_ocr_page;
 };
 
+// How a page's text runs on its render when the page says so itself: the
+// reading frame of its characters. A page without characters (a scan) says
+// nothing, and the OCR finds the turn.
+std::optional<int> text_turns(const pdf::Page& page);
+
 // The neighbours that every OCR finding of a page carries: the page's word
 // boxes in points (ocr_token_boxes at `dpi`).
 std::vector<BBox> page_neighbor_boxes(const OcrEvidence& words, int dpi);

@@ -29,18 +29,6 @@ BBox to_pixels(const BBox& b, int dpi) {
 
 BBox as_bbox(const Box& b) { return {b.x0, b.y0, b.x1, b.y1}; }
 
-// How a page's text runs on its render when the page says so itself: the
-// reading frame of its characters. A page without characters (a scan) says
-// nothing, and the OCR finds the turn.
-std::optional<int> text_turns(const pdf::Page& page) {
-  const pdf::TextPage text = page.text_page();
-  const auto& chars = text.chars();
-  const bool voted = std::any_of(chars.begin(), chars.end(),
-                                 [](const pdf::TextChar& c) { return c.unicode != 0; });
-  if (!voted) return std::nullopt;
-  return text.frame().quarter_turns();
-}
-
 // The page's stamps, as findings boxed in render pixels at `dpi`: evidence
 // for the span completion.
 std::vector<Finding> stamp_context(const pdf::Page& page, int page_number, const OcrEvidence& words,
@@ -116,6 +104,15 @@ const Service& required(const Service& service, const char* what) {
 }
 
 }  // namespace
+
+std::optional<int> text_turns(const pdf::Page& page) {
+  const pdf::TextPage text = page.text_page();
+  const auto& chars = text.chars();
+  const bool voted = std::any_of(chars.begin(), chars.end(),
+                                 [](const pdf::TextChar& c) { return c.unicode != 0; });
+  if (!voted) return std::nullopt;
+  return text.frame().quarter_turns();
+}
 
 std::map<int, std::vector<Finding>> prior_boxes_by_page(const std::vector<Finding>& prior,
                                                         int dpi) {
