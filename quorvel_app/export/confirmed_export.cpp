@@ -126,8 +126,9 @@ std::vector<Box> spelled_word_boxes(const std::vector<OcrWord>& words, std::stri
   }
   std::vector<Box> boxes;
   if (target.empty()) return boxes;
+  // A word's own box, without the finding margin (the paint adds its own).
   const auto box_of = [](const OcrWord& w) {
-    return Box{w.left, w.top, w.left + w.width, w.top + w.height};
+    return union_box(std::span<const OcrWord>(&w, 1), 0);
   };
   const bool long_enough = text::to_u32(target).size() >= 4;
   for (std::size_t i = 0; i < words.size(); ++i) {

@@ -99,14 +99,6 @@ const std::vector<Miss>& listed_misses() {
   return misses;
 }
 
-const Miss* listed_miss(CorpusKind kind, CorpusVariant variant, const CorpusValue& value) {
-  const std::vector<Miss>& misses = listed_misses();
-  const auto it = std::find_if(misses.begin(), misses.end(), [&](const Miss& m) {
-    return m.kind == kind && m.variant == variant && m.text == value.text && m.page == value.page;
-  });
-  return it == misses.end() ? nullptr : &*it;
-}
-
 class CorpusVezize : public ::testing::TestWithParam<fixtures::CorpusCase> {};
 
 TEST_P(CorpusVezize, EveryMarkedValueIsDarkInTheCopy) {
@@ -118,7 +110,8 @@ TEST_P(CorpusVezize, EveryMarkedValueIsDarkInTheCopy) {
       vezize_pdf(pdf, file.dir / "document_out.pdf", fixtures::main_window_options());
   std::set<int> readable;
   for (std::size_t i = 0; i < document.values.size(); ++i) {
-    if (listed_miss(kind, variant, document.values[i])) readable.insert(static_cast<int>(i));
+    if (fixtures::listed_miss(listed_misses(), kind, variant, document.values[i]))
+      readable.insert(static_cast<int>(i));
   }
   file.expect_sound_copy(summary.output_path, readable);
 }

@@ -123,14 +123,6 @@ const std::vector<Miss>& listed_misses() {
   return misses;
 }
 
-const Miss* listed_miss(CorpusKind kind, CorpusVariant variant, const CorpusValue& value) {
-  const std::vector<Miss>& misses = listed_misses();
-  const auto it = std::find_if(misses.begin(), misses.end(), [&](const Miss& m) {
-    return m.kind == kind && m.variant == variant && m.text == value.text && m.page == value.page;
-  });
-  return it == misses.end() ? nullptr : &*it;
-}
-
 std::string without_blanks(std::string_view s) {
   std::string out;
   for (char c : s) {
@@ -208,7 +200,7 @@ TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
     SCOPED_TRACE(std::string(to_string(value.type)) + " " + value.text + " p" +
                  std::to_string(value.page));
     const bool found = is_found(value, findings);
-    if (const Miss* miss = listed_miss(kind, variant, value)) {
+    if (const Miss* miss = fixtures::listed_miss(listed_misses(), kind, variant, value)) {
       EXPECT_EQ(found, miss->gap == Gap::found_unpainted) << "listed: " << miss->cause;
       if (miss->gap != Gap::painted_anyway) readable.insert(static_cast<int>(i));
     } else {

@@ -334,26 +334,26 @@ std::string corpus_pdf(const CorpusDocument& document, CorpusVariant variant, in
     const RoadPage& page = document.pages[p];
     const int number = static_cast<int>(p);
     const PageDrawing drawing = drawing_of(variant, number);
-    PageSpec spec = road_page_frame(page);
+    PageSpec layout = road_page_frame(page);
     const std::vector<PlacedPiece> pieces = placed_pieces(page, doc.font());
     if (drawing == PageDrawing::scan || drawing == PageDrawing::sandwich) {
       const std::array<double, 4>& box = page.media_box;
       const int image = add_scanner_image(doc, page_scan(document, number, omit));
-      spec.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
-      spec.content = "q " + pdf_number(box[2] - box[0]) + " 0 0 " + pdf_number(box[3] - box[1]) +
-                     " " + pdf_number(box[0]) + " " + pdf_number(box[1]) + " cm /Im0 Do Q\n";
+      layout.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
+      layout.content = "q " + pdf_number(box[2] - box[0]) + " 0 0 " + pdf_number(box[3] - box[1]) +
+                       " " + pdf_number(box[0]) + " " + pdf_number(box[1]) + " cm /Im0 Do Q\n";
     }
-    if (drawing == PageDrawing::sandwich) spec.content += "q 3 Tr\n";
+    if (drawing == PageDrawing::sandwich) layout.content += "q 3 Tr\n";
     for (const PlacedPiece& placed : pieces) {
       // Every glyph goes into the font, drawn or not.
       const std::string drawn = doc.text(placed.x, placed.y, placed.size, placed.piece->text);
       const bool value = placed.piece->value != kContext;
       if (drawing == PageDrawing::scan || placed.piece->value == omit) continue;
       if (drawing == PageDrawing::widgets && value) continue;
-      spec.content += drawn;
+      layout.content += drawn;
     }
-    if (drawing == PageDrawing::sandwich) spec.content += "Q\n";
-    const int page_obj = doc.add_page(std::move(spec));
+    if (drawing == PageDrawing::sandwich) layout.content += "Q\n";
+    const int page_obj = doc.add_page(std::move(layout));
     if (drawing != PageDrawing::widgets) continue;
     for (const PlacedPiece& placed : pieces) {
       if (placed.piece->value == kContext || placed.piece->value == omit) continue;

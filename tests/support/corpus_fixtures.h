@@ -85,6 +85,19 @@ std::vector<CorpusCase> corpus_cases();
 std::string corpus_case_name(const CorpusCase& c);
 void PrintTo(const CorpusCase& c, std::ostream* os);
 
+// The entry of a road's list of misses for `value` of one case (an entry
+// names its kind, variant, text and page), or null.
+template <class Miss>
+const Miss* listed_miss(const std::vector<Miss>& misses, CorpusKind kind, CorpusVariant variant,
+                        const CorpusValue& value) {
+  for (const Miss& m : misses) {
+    if (m.kind == kind && m.variant == variant && m.text == value.text && m.page == value.page) {
+      return &m;
+    }
+  }
+  return nullptr;
+}
+
 // A case's document written into a temporary folder of its own.
 struct CorpusFile {
   explicit CorpusFile(const CorpusCase& c);
