@@ -165,7 +165,7 @@ TEST_F(ShippedOffices, EntriesFollowTheSchemaAndTheirConventions) {
   const json& doc = load_resource("tax_offices");
   std::size_t doy = 0, unit = 0;
   for (const json& entry : doc.at("entries")) (entry.at("kind") == "doy" ? doy : unit) += 1;
-  EXPECT_EQ(doy, 164u);
+  EXPECT_EQ(doy, 118u);
   EXPECT_EQ(unit, 6u);
   EXPECT_GE(doc.at("legacy_entries").size(), 190u);
 

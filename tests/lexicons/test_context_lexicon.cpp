@@ -638,6 +638,10 @@ TEST_F(PackagedLexicon, LabelsOfTheFormsNameTheirField) {
       {"Αρ. Πινακίου: 12", "docket_number", 13},
       {"Κινητό: 6912345678", "phone", 7},
       {"ΚΑΔ: 62.01", "activity_code", 4},
+      {"Κάρτα: 4532 0151 1283 0366", "payment_card", 6},
+      {"Kapta: 4532 0151 1283 0366", "payment_card", 6},  // OCR's Latin look-alikes
+      {"Πιστωτική Κάρτα 4532-0151-1283-0366", "payment_card", 16},
+      {"Κάρτα Ανεργίας: 1234567", "unemployment_card", 15},
       // A heading that opens with a label word is no field, and a given
       // name that is also a word of the forms is no label.
       {"Πληροφορίες Επικοινωνίας", nullptr, 0},
