@@ -36,7 +36,7 @@ using quorvel::Finding;
 using quorvel::VerificationOutcome;
 
 constexpr const char* kChild = "--child";
-constexpr int kRuns = 3;
+constexpr int kRuns = 4;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -200,18 +200,29 @@ int main(int argc, char** argv) {
       quorvel::verification_outcomes(summary.outcomes);
   const std::vector<quorvel::VerificationTarget> expected(selected.begin(), selected.end());
 
-  // Alternate the two passes and keep the best run of each, so that a busy
-  // moment of the machine falls on neither alone.
+  // Alternate the two passes, each first in turn, and keep the best run of
+  // each, so that a busy moment of the machine falls on neither alone.
   double verify = 1e30;
   double floor = 1e30;
   quorvel::PixelCoverage report;
-  for (int run = 0; run < kRuns; ++run) {
-    auto start = Clock::now();
+  const auto time_verify = [&] {
+    const auto start = Clock::now();
     report = quorvel::inspect_boxes(output, outcomes, quorvel::DEFAULT_DPI, expected);
     verify = std::min(verify, seconds_since(start));
-    start = Clock::now();
+  };
+  const auto time_floor = [&] {
+    const auto start = Clock::now();
     floor_pass(output);
     floor = std::min(floor, seconds_since(start));
+  };
+  for (int run = 0; run < kRuns; ++run) {
+    if (run % 2 == 0) {
+      time_verify();
+      time_floor();
+    } else {
+      time_floor();
+      time_verify();
+    }
   }
   const bool sound = report.rendered_boxes_failed == 0 && report.missing_expected_parts == 0 &&
                      report.rendered_boxes_covered == report.submitted_boxes;

@@ -43,10 +43,10 @@ std::vector<std::pair<std::string, bool>> coverage(const std::vector<Json>& aler
 
 TEST(CanonicalManualBox, PaintPixelsToPointsProductFirst) {
   EXPECT_EQ(cg::canonical_manual_box(box(0, {0, 0, 100, 100})), (cg::Rectangle{0, 0, 36, 36}));
-  // v * 72 / 200, not v * (72 / 200): the two differ for 1653.5555555555557.
-  const double v = 1653.5555555555557;
-  EXPECT_EQ(cg::canonical_manual_box(box(0, {v, 1, v, 1}))[0], v * 72 / 200);
-  EXPECT_NE(v * 72 / 200, v * (72.0 / 200));
+  // v * 72 / 200, not v * (72 / 200): 5 pixels are 1.8 points, not
+  // 1.8000000000000003.
+  EXPECT_EQ(cg::canonical_manual_box(box(0, {5, 5, 10, 10})), (cg::Rectangle{1.8, 1.8, 3.6, 3.6}));
+  EXPECT_NE(5 * (72.0 / 200), 1.8);
 }
 
 TEST(ValidRectangle, FourFiniteValuesWithWidthAndHeight) {

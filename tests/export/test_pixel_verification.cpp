@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "records/detector_keys.h"
 
@@ -276,7 +278,7 @@ TEST(CountDark, ReadsTheInteriorInPlaceWithOutsidePixelsBlack) {
       {"half white", {5, 0, 15, 10}, {50, 100}},
       {"beyond the right edge", {15, 0, 25, 10}, {50, 100}},
       {"wholly outside", {-30, -30, -20, -20}, {100, 100}},
-      {"around the image", {-1, -1, 21, 11}, {264 - 100 + 99, 264}},
+      {"around the image", {-1, -1, 21, 11}, {64 + 99, 264}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pv::count_dark(grey, c.interior), c.expected) << c.what;

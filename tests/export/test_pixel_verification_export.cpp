@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "export/pixel_verification.h"
 #include "export/vezizeor.h"
 #include "pdf/pdf_engine.h"

@@ -5,6 +5,7 @@
 // makes the call fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -34,8 +35,11 @@ std::string fill_content(const std::vector<Fill>& fills) {
   // One pixel is 0.36 points; the content is drawn in pixels, y downwards.
   std::string content = "q 0.36 0 0 -0.36 0 72 cm\n";
   for (const Fill& f : fills) {
+    // A quarter level above the grey, so that the engine's conversion to
+    // 8 bits lands on it whether it rounds or truncates.
+    const double level = std::min(1.0, (f.grey + 0.25) / 255.0);
     char line[160];
-    std::snprintf(line, sizeof line, "%.9f g %d %d %d %d re f\n", f.grey / 255.0, f.left, f.top,
+    std::snprintf(line, sizeof line, "%.9f g %d %d %d %d re f\n", level, f.left, f.top,
                   f.right - f.left, f.bottom - f.top);
     content += line;
   }
