@@ -536,8 +536,8 @@ std::filesystem::path lone_seven_pdf(const std::filesystem::path& path,
 
 TEST_F(ResolveTargets, AThinSingleGlyphIsPaintedDownItsWholeStemHoweverThePageIsTurned) {
   // The measured box is the glyph's top bar as the page reads it, in device
-  // space like every box; what the export paints must hold every ink pixel
-  // of the whole glyph.
+  // space like every box; the paint of the export must cover every ink
+  // pixel of the whole glyph.
   struct Case {
     const char* what;
     std::array<double, 4> media_box;
@@ -571,10 +571,13 @@ TEST_F(ResolveTargets, AThinSingleGlyphIsPaintedDownItsWholeStemHoweverThePageIs
     const VezizeionSummary summary = vezize_confirmed_findings(pdf, output, {seven});
     ASSERT_EQ(summary.outcomes.size(), 1u);
     EXPECT_EQ(summary.outcomes[0].status, PaintStatus::painted);
-    const Image source = page.render(200);
+    ASSERT_EQ(summary.outcomes[0].painted_boxes.size(), 1u);
+    const Box& box = summary.outcomes[0].painted_boxes[0];
+    // The glyph's own ink is dark in the output too: the paint is what must
+    // cover it, black under the whole box.
     const Image painted = pdf::Document::open(output).load_page(0).render(200);
-    ASSERT_EQ(painted.width(), source.width());
-    ASSERT_EQ(painted.height(), source.height());
+    EXPECT_LE(fixtures::brightest_inside(painted, box, 2), 40);
+    const Image source = page.render(200);
     int ink = 0;
     int unpainted = 0;
     for (int y = static_cast<int>(std::floor(glyph.y0 * kScale));
@@ -583,7 +586,7 @@ TEST_F(ResolveTargets, AThinSingleGlyphIsPaintedDownItsWholeStemHoweverThePageIs
            x < static_cast<int>(std::ceil(glyph.x1 * kScale)); ++x) {
         if (luma(source.rgb(x, y)) >= 160) continue;
         ++ink;
-        if (luma(painted.rgb(x, y)) >= 80) ++unpainted;
+        if (!fixtures::inside({x, y}, box)) ++unpainted;
       }
     }
     EXPECT_GT(ink, 100);
