@@ -113,9 +113,13 @@ TEST(ValidPaymentCard, LuhnAndShape) {
       {" 4539148803436467", false},    {"4539148803436467-", false},
       {"0000000000000000", false},                                 // all the same, Luhn sum 0
       {"453914880343", false},                                     // twelve digits
-      {"45391488034364670000", false},                             // twenty digits
+      {"45391488034364670000", false},                             // Luhn-valid, twenty digits
       {"79927398713", false},                                      // Luhn-valid but eleven digits
       {"4111111111111111", true},      {"378282246310005", true},  // fifteen digits
+      // Both length bounds, with Luhn-valid numbers on either side of each.
+      {"4222222222222", true},                                     // thirteen digits
+      {"4539148803436467123", true},                               // nineteen digits
+      {"453914880340", false},                                     // Luhn-valid, twelve digits
   };
   for (const Case& c : cases) EXPECT_EQ(valid_payment_card(u32(c.value)), c.valid) << c.value;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -128,6 +129,11 @@ TEST_F(ResolveTargets, ReasonsOfEveryRoute) {
        with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {-1, 300, 40, 310}, version_), "resolved", 1},
       {"3 points past the left edge",
        with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {-3, 300, 60, 310}, version_),
+       "invalid_geometry", 0},
+      {"2 points past the left edge, 96.8 % inside",
+       with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {-2, 300, 60, 310}, version_), "resolved", 1},
+      {"2 points past the left edge, 93.75 % inside",
+       with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {-2, 300, 30, 310}, version_),
        "invalid_geometry", 0},
       {"one bad row of two", multi_row, "invalid_geometry", 0},
       {"a NaN coordinate", with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {nan, 300, 60, 310}),
@@ -507,6 +513,87 @@ TEST_F(ResolveTargets, AThinSingleGlyphRecoversItsInkFromTheRender) {
   EXPECT_EQ(got[0].boxes[0].x0, got[1].boxes[0].x0);
 }
 
+// A "7" alone in 14 pt above a line of words, both upright in the page's own
+// space, on a page of `media_box` shown by /Rotate `rotate`; or, with
+// `turned_content`, that page drawn turned in a landscape box that /Rotate 90
+// shows upright.
+std::filesystem::path lone_seven_pdf(const std::filesystem::path& path,
+                                     std::array<double, 4> media_box, int rotate,
+                                     bool turned_content) {
+  fixtures::FixtureDoc doc;
+  fixtures::PageSpec page;
+  page.media_box = media_box;
+  page.content = doc.text(72, 500, 14, "7") + doc.text(72, 460, 12, "Αριθμός μητρώου");
+  if (turned_content) {
+    page = fixtures::landscape_turned(std::move(page));
+  } else {
+    page.rotate = rotate;
+  }
+  doc.add_page(page);
+  doc.save(path);
+  return path;
+}
+
+TEST_F(ResolveTargets, AThinSingleGlyphIsPaintedDownItsWholeStemHoweverThePageIsTurned) {
+  // The measured box is the glyph's top bar as the page reads it, in device
+  // space like every box; the paint of the export must cover every ink
+  // pixel of the whole glyph.
+  struct Case {
+    const char* what;
+    std::array<double, 4> media_box;
+    int rotate;
+    bool turned_content;
+    int quarter_turns;  // of the page's reading frame
+  };
+  const Case cases[] = {
+      {"upright", {0, 0, 612, 792}, 0, false, 0},
+      {"/Rotate 90, the text running down", {0, 0, 612, 792}, 90, false, 1},
+      {"/Rotate 270, the text running up", {0, 0, 612, 792}, 270, false, 3},
+      {"a landscape box shown portrait by /Rotate 90", {0, 0, 792, 612}, 90, false, 1},
+      {"turned content in a landscape box shown upright", {0, 0, 612, 792}, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "seven" + std::to_string(&c - cases);
+    const std::filesystem::path pdf =
+        lone_seven_pdf(dir_ / (name + ".pdf"), c.media_box, c.rotate, c.turned_content);
+    const pdf::Page page = pdf::Document::open(pdf).load_page(0);
+    const pdf::ReadingFrame frame = page.text_page().frame();
+    ASSERT_EQ(frame.quarter_turns(), c.quarter_turns);
+    Finding seven =
+        fixtures::located_finding(pdf, 0, FindingType::ALL_NUMBERS, "7", document_version(pdf));
+    const BBox glyph = *seven.bbox;
+    const BBox read = frame.to_frame(glyph);
+    seven.bbox = frame.to_device(
+        BBox{read.x0, read.y0, read.x1, read.y0 + 0.4 * (read.x1 - read.x0)});
+
+    const std::filesystem::path output = dir_ / (name + "_out.pdf");
+    const VezizeionSummary summary = vezize_confirmed_findings(pdf, output, {seven});
+    ASSERT_EQ(summary.outcomes.size(), 1u);
+    EXPECT_EQ(summary.outcomes[0].status, PaintStatus::painted);
+    ASSERT_EQ(summary.outcomes[0].painted_boxes.size(), 1u);
+    const Box& box = summary.outcomes[0].painted_boxes[0];
+    // The glyph's own ink is dark in the output too: the paint is what must
+    // cover it, black under the whole box.
+    const Image painted = pdf::Document::open(output).load_page(0).render(200);
+    EXPECT_LE(fixtures::brightest_inside(painted, box, 2), 40);
+    const Image source = page.render(200);
+    int ink = 0;
+    int unpainted = 0;
+    for (int y = static_cast<int>(std::floor(glyph.y0 * kScale));
+         y < static_cast<int>(std::ceil(glyph.y1 * kScale)); ++y) {
+      for (int x = static_cast<int>(std::floor(glyph.x0 * kScale));
+           x < static_cast<int>(std::ceil(glyph.x1 * kScale)); ++x) {
+        if (luma(source.rgb(x, y)) >= 160) continue;
+        ++ink;
+        if (!fixtures::inside({x, y}, box)) ++unpainted;
+      }
+    }
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(unpainted, 0) << "of " << ink << " ink pixels";
+  }
+}
+
 // ---------------------------------------------------------------- versions and cancellation
 
 TEST_F(ResolveTargets, NoFindingsOpensAndChecksTheDocument) {
@@ -689,22 +776,25 @@ TEST_F(ConfirmedExport, UnpaintableTargetsAreOutcomesAndTheFileIsWritten) {
       with_box(finding(FindingType::AFM, "ΚΕΝΟ", 7), {400, 300, 450, 310}),
       hidden,
       with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {-3, 300, 60, 310}),
+      // Within 2 points of the page but less than 95 % of its area on it.
+      with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {-2, 300, 30, 310}),
       finding(FindingType::AFM, "ΑΝΥΠΑΡΚΤΟ"),
       with_box(finding(FindingType::AFM, "ΚΕΝΟ"), {400, 300, 450, 310}),
   };
   const std::filesystem::path output = dir_ / "out.pdf";
   const VezizeionSummary summary = vezize_confirmed_findings(pdf_, output, confirmed);
   EXPECT_EQ(verify_sanitized(output), 2);
-  ASSERT_EQ(summary.outcomes.size(), 5u);
+  ASSERT_EQ(summary.outcomes.size(), 6u);
   // Painted first, then the others in resolution order.
   std::vector<std::string> statuses;
   for (const PaintOutcome& o : summary.outcomes)
     statuses.push_back(std::string(to_string(o.status)));
-  EXPECT_EQ(statuses, (std::vector<std::string>{"painted", "routing_failure", "non_rendering",
-                                                "invalid_geometry", "no_bbox"}));
-  EXPECT_EQ(summary.findings, std::vector<Finding>{confirmed[4]});
-  EXPECT_EQ(summary.unresolved().size(), 3u);
-  for (std::size_t i = 1; i < 5; ++i) {
+  EXPECT_EQ(statuses,
+            (std::vector<std::string>{"painted", "routing_failure", "non_rendering",
+                                      "invalid_geometry", "invalid_geometry", "no_bbox"}));
+  EXPECT_EQ(summary.findings, std::vector<Finding>{confirmed[5]});
+  EXPECT_EQ(summary.unresolved().size(), 4u);
+  for (std::size_t i = 1; i < 6; ++i) {
     EXPECT_EQ(summary.outcomes[i].box_count, 0);
     EXPECT_TRUE(summary.outcomes[i].submitted_boxes.empty());
     EXPECT_EQ(summary.outcomes[i].paint_dpi, 200);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "pdf/pdf_engine.h"
@@ -53,11 +54,15 @@ TEST(Overlaps, OnlyASharedAreaCounts) {
 const BBox kOriginal{100, 100, 150, 110};
 const BBox kExpanded{98, 98, 152, 112};
 
+// A second row of the occurrence, under kOriginal.
+const BBox kNextRow{100, 112, 150, 122};
+
 TEST(ExcludeNeighbors, WorkedExampleTable) {
   struct Case {
     const char* what;
     BBox neighbour;
     BBox expected;
+    std::vector<BBox> parts{};
   };
   const Case cases[] = {
       {"beside, left", {90, 101, 99, 109}, {99.36, 98, 152, 112}},
@@ -73,10 +78,31 @@ TEST(ExcludeNeighbors, WorkedExampleTable) {
        {150.5, 111.5, 160, 120},
        {98, 98, 152, 111.14}},
       {"diagonal, outside the margin", {80, 80, 90, 90}, {98, 98, 152, 112}},
+      // Edge to edge with the value a token is a neighbour and takes the
+      // whole margin of that side; reaching into the value by a hair it
+      // belongs to the occurrence and takes nothing; a gap narrower than one
+      // pixel away it still takes the whole margin.
+      {"beside, touching the right edge", {150, 101, 160, 109}, {98, 98, 150, 112}},
+      {"above, touching the top edge", {120, 90, 130, 100}, {98, 100, 152, 112}},
+      {"beside, over the left edge by a hair", {90, 101, 100.01, 109}, {98, 98, 152, 112}},
+      {"above, over the top edge by a hair", {120, 90, 130, 100.01}, {98, 98, 152, 112}},
+      {"beside, over the right edge by a hair", {149.99, 101, 160, 109}, {98, 98, 152, 112}},
+      {"below, over the bottom edge by a hair", {120, 109.99, 130, 120}, {98, 98, 152, 112}},
+      {"beside, a gap away on the left", {90, 101, 99.8, 109}, {100, 98, 152, 112}},
+      {"above, a gap away", {120, 90, 130, 99.8}, {98, 100, 152, 112}},
+      {"beside, a gap away on the right", {150.2, 101, 160, 109}, {98, 98, 150, 112}},
+      {"below, a gap away", {120, 110.2, 130, 120}, {98, 98, 152, 110}},
+      // Between the value and the occurrence's next row: touching that row
+      // it is a neighbour below the value, reaching into it by a hair it is
+      // part of the occurrence.
+      {"below, touching the next row", {120, 111, 130, 112}, {98, 98, 152, 110.64},
+       {kOriginal, kNextRow}},
+      {"below, over the next row by a hair", {120, 111, 130, 112.01}, {98, 98, 152, 112},
+       {kOriginal, kNextRow}},
   };
   for (const Case& c : cases) {
     const std::vector<BBox> neighbours{c.neighbour};
-    const BBox got = exclude_neighbors(kOriginal, kExpanded, neighbours);
+    const BBox got = exclude_neighbors(kOriginal, kExpanded, neighbours, c.parts);
     EXPECT_NEAR(got.x0, c.expected.x0, 1e-9) << c.what;
     EXPECT_NEAR(got.y0, c.expected.y0, 1e-9) << c.what;
     EXPECT_NEAR(got.x1, c.expected.x1, 1e-9) << c.what;

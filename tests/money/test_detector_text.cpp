@@ -190,6 +190,7 @@ TEST(DetectInTextPages, Invoice) {
   };
   EXPECT_EQ(rows(findings), want);
   expect_texts_from_page(page, findings);
+  ASSERT_FALSE(findings.empty());
   EXPECT_EQ(findings.back().validation_status(), "afm_validation_failed");
   EXPECT_EQ(findings.back().association_context, "strong_inline_label:afm");
 }

@@ -49,6 +49,7 @@ TEST(MoneyFindings, OneFindingPerResolution) {
   EXPECT_EQ(got[0].visibility, Visibility::VISIBLE);
   EXPECT_EQ(got[0].confidence(), Confidence::HIGH);
   EXPECT_EQ(got[0].validation_status(), std::nullopt);
+  ASSERT_TRUE(got[0].money);
   EXPECT_EQ(got[0].money->source_span, (std::pair<std::size_t, std::size_t>{6, 13}));
   EXPECT_EQ(got[0].money->money_evidence, one_box.evidence);
   EXPECT_FALSE(got[0].ocr_only);
@@ -59,6 +60,7 @@ TEST(MoneyFindings, OneFindingPerResolution) {
 
   EXPECT_EQ(got[2].text, "");
   EXPECT_EQ(got[2].source, "money_core_visual_review");
+  ASSERT_TRUE(got[2].money);
   EXPECT_FALSE(got[2].money->source_span);
   EXPECT_TRUE(got[2].geometry_only());
   EXPECT_EQ(got[2].confidence(), Confidence::REVIEW);
@@ -67,14 +69,19 @@ TEST(MoneyFindings, OneFindingPerResolution) {
 
   EXPECT_FALSE(got[3].bbox);
   EXPECT_EQ(got[3].visibility, Visibility::UNKNOWN);
-  EXPECT_EQ(findings(plain, {spanned(0, 4, "HIGH", {})})[0].visibility, Visibility::VISIBLE);
+  const auto plain_found = findings(plain, {spanned(0, 4, "HIGH", {})});
+  ASSERT_EQ(plain_found.size(), 1u);
+  EXPECT_EQ(plain_found[0].visibility, Visibility::VISIBLE);
 
   // Untranscribed ink with a span is geometry only as well.
   const auto spanned_ink =
       findings(native, {spanned(6, 13, "HIGH", {Box{1, 2, 3, 4}}, {"UNTRANSCRIBED_INK"})});
+  ASSERT_EQ(spanned_ink.size(), 1u);
   EXPECT_EQ(spanned_ink[0].confidence(), Confidence::REVIEW);
   // The text is the exact slice, blanks and breaks included.
-  EXPECT_EQ(findings(plain, {spanned(4, 14, "HIGH", {})})[0].text, ": 12,50 €\n");
+  const auto slice = findings(plain, {spanned(4, 14, "HIGH", {})});
+  ASSERT_EQ(slice.size(), 1u);
+  EXPECT_EQ(slice[0].text, ": 12,50 €\n");
   // A money finding never equals the plain finding of the same fields.
   Finding bare = got[0];
   bare.money.reset();
@@ -108,6 +115,8 @@ TEST(MoneyFindings, TextFindingsOfALease) {
             (std::vector<Seen>{{"τετρακοσίων πενήντα ευρώ (450,00 €)", Confidence::HIGH, false}}));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].page_number, 2);
+  ASSERT_TRUE(found[0].money);
+  ASSERT_FALSE(found[0].money->money_evidence.empty());
   EXPECT_EQ(found[0].money->money_evidence.front().kind, "WRITTEN_AMOUNT");
   EXPECT_TRUE(text_findings(U"", 0).empty());
   // Spans decide on plain text: the figures inside the written amount go,
@@ -123,6 +132,7 @@ TEST(MoneyFindings, WrittenAmountTakesTheCompoundsBoxes) {
   const auto found = findings(sheet.page());
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].text, "πέντε χιλιάδες (5.000,00) ευρώ");
+  ASSERT_TRUE(found[0].money);
   EXPECT_EQ(found[0].money->evidence_confidence, Confidence::HIGH);
   EXPECT_EQ(found[0].money->money_evidence.size(), 4u);  // the written reading
   ASSERT_TRUE(found[0].bbox);

@@ -136,6 +136,7 @@ TEST(MoneyWritten, WrittenAmountsMergeWithTheFigures) {
     EXPECT_EQ(*merged[0].start, 0);
     EXPECT_EQ(*merged[1].start, 2);
     EXPECT_EQ(*merged[2].start, 5);
+    ASSERT_FALSE(merged[2].evidence.empty());
     EXPECT_EQ(merged[2].evidence.front().kind, "WRITTEN_AMOUNT");
   }
   // Without written amounts the figures come back sorted.
@@ -177,6 +178,7 @@ TEST(MoneyWritten, ResolveMergesWrittenAmountsByDefault) {
   const Page page = text_page(u("πέντε χιλιάδες ευρώ (5.000,00 €)"));
   const auto merged = resolve(page);
   ASSERT_EQ(merged.size(), 1u);
+  ASSERT_FALSE(merged[0].evidence.empty());
   EXPECT_EQ(merged[0].evidence.front().kind, "WRITTEN_AMOUNT");
   const auto figures = resolve(page, false);
   ASSERT_EQ(figures.size(), 1u);

@@ -96,7 +96,9 @@ TEST(ColumnRegions, TheWorkedColumnAndAnEarlierClusterAbove) {
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0], (RecoveryRegion{{432, 132, 528, 300}, heading, 20, 30, {160, 190, 250}}));
   // Without the section line the region reaches three pitches below.
-  EXPECT_EQ(column_regions(heading, rows, {})[0].box, (CellBox{432, 132, 528, 350}));
+  const auto unbounded = column_regions(heading, rows, {});
+  ASSERT_EQ(unbounded.size(), 1u);
+  EXPECT_EQ(unbounded[0].box, (CellBox{432, 132, 528, 350}));
 
   std::vector<CellBox> two = rows;
   for (double top : {600.0, 630.0, 660.0}) two.push_back({450, top, 520, top + 20});

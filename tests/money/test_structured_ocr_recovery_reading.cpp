@@ -638,6 +638,7 @@ TEST(RecoverCells, AtMostFourRegionsAndFortyEightCrops) {
   ASSERT_EQ(four.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(four[i].line_key, (LineKey{-1001 - i, 0, 0}));
+    ASSERT_TRUE(four[i].recovery);
     EXPECT_EQ(four[i].recovery->region_box, five[i].box);
   }
 
@@ -650,7 +651,8 @@ TEST(RecoverCells, AtMostFourRegionsAndFortyEightCrops) {
       recover_cells_in(tall, OcrEvidence{}, {column(50, 100, 50), column(310, 100, 1)},
                        options(&stats, always("1,00", 90, &calls)));
   EXPECT_EQ(stats.crops, 48);
-  EXPECT_EQ(capped.size(), 48u);
+  ASSERT_EQ(capped.size(), 48u);
+  ASSERT_TRUE(capped.back().recovery);
   EXPECT_EQ(capped.back().recovery->region_box, column(50, 100, 50).box);
 }
 
