@@ -122,19 +122,20 @@ TEST_F(ResidualOcr, ATurnedOutputPageIsReadUpright) {
   const Image upright_render = fixtures::renders(upright_out, DEFAULT_DPI).at(0);
   struct Case {
     const char* name;
+    const char* file;
     fs::path source;
     int quarters;  // how the output's render shows the text
   };
   const Case cases[] = {
-      {"fed sideways",
+      {"fed sideways", "sideways_out.pdf",
        fixtures::scanned_turned_pdf(native, kCertificatePage, 1, dir_ / "sideways.pdf").pdf, 1},
-      {"fed upside down",
+      {"fed upside down", "upside_out.pdf",
        fixtures::scanned_turned_pdf(native, kCertificatePage, 2, dir_ / "upside.pdf").pdf, 2},
-      {"shown turned by /Rotate 90", rotated_copy(upright.pdf, dir_ / "rotate90.pdf"), 1},
+      {"shown turned by /Rotate 90", "rotate90_out.pdf", rotated_copy(upright.pdf, dir_ / "rotate90.pdf"), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path out = exported(c.source, dir_ / (std::string(c.name) + ".out.pdf"));
+    const fs::path out = exported(c.source, dir_ / c.file);
     const ResidualScanResult result = scan(out, cache);
     const Image render = fixtures::renders(out, DEFAULT_DPI).at(0);
     ASSERT_EQ(render.width(),
