@@ -8,7 +8,9 @@
 //   signers, and its detectors), measured per page on one thread over the
 //   same words and divided by the workers as well;
 // - a cold scan (empty OCR cache) is expected within 1.3 x (floor + field
-//   pass / workers); a warm scan (the same output again) OCRs no page.
+//   pass / workers) on a machine whose processors are free; a cold scan on
+//   one worker against the serial sum shows the scan's own overhead
+//   whatever the load; a warm scan (the same output again) OCRs no page.
 //
 // Crop reads and orientation detections per page are counted on the one
 // thread that measures the floor.
@@ -111,6 +113,15 @@ int main(int argc, char** argv) {
   const double warm = seconds_of([&] { warm_result = scan_vezizeed_pdf(output, {}, args); });
   const std::size_t warm_calls = cache.engine_calls() - cold_calls;
 
+  // One worker: the same work on one thread, against the serial sum.
+  OcrCache serial_cache;
+  ResidualScanArgs serial_args;
+  serial_args.cache = &serial_cache;
+  serial_args.workers = 1;
+  ResidualScanResult serial_result;
+  const double serial =
+      seconds_of([&] { serial_result = scan_vezizeed_pdf(output, {}, serial_args); });
+
   std::printf("pages %d, workers %d, hits %zu\n", pages, workers, cold_result.findings.size());
   std::printf("one thread: render + ocr_words %.2f s, field pass %.2f s\n", ocr_total,
               field_total);
@@ -121,8 +132,18 @@ int main(int argc, char** argv) {
   std::printf("cold scan %.2f s = %.2f x (floor + field pass / workers) [expected <= 1.3], "
               "%.2f x floor; page OCRs %zu\n",
               cold, cold / (floor + fields), cold / floor, cold_calls);
+  std::printf("one-worker cold scan %.2f s = %.2f x (render + ocr_words + field pass, one "
+              "thread); same result %s\n",
+              serial, serial / (ocr_total + field_total),
+              serial_result == cold_result ? "yes" : "NO");
   std::printf("warm scan %.2f s = %.2f x floor; page OCRs %zu [expected 0]; same result %s\n", warm,
               warm / floor, warm_calls, warm_result == cold_result ? "yes" : "NO");
+  std::FILE* load = std::fopen("/proc/loadavg", "r");
+  if (load != nullptr) {
+    char line[128] = {};
+    if (std::fgets(line, sizeof line, load) != nullptr) std::printf("load average %s", line);
+    std::fclose(load);
+  }
   set_resource_dir_for_tests({});
   return 0;
 }
