@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -215,6 +216,24 @@ TEST_F(ResidualOcr, AnOcrFailureEndsTheScanAndKeepsNothing) {
   // The file is not held: it can be replaced at once.
   fs::remove(scan_copy.pdf);
   EXPECT_FALSE(fs::exists(scan_copy.pdf));
+}
+
+// An output that changes while it is scanned raises SourceChangedError and
+// publishes none of the words it read.
+TEST_F(ResidualOcr, AnOutputChangedDuringTheScanPublishesNoPage) {
+  const fixtures::ScannedCorpus native = fixtures::scanned_corpus_pdf(dir_ / "native.pdf", 1);
+  const fixtures::ScannedCorpus scan_copy = fixtures::scanned_copy_pdf(native, dir_ / "copy.pdf");
+  const std::string version = document_version(scan_copy.pdf);
+  OcrCache cache;
+  ResidualScanArgs args;
+  args.cache = &cache;
+  args.progress_callback = [&](int, int) {
+    std::ofstream(scan_copy.pdf, std::ios::app) << "\n% appended\n";
+  };
+  EXPECT_THROW(scan_vezizeed_pdf(scan_copy.pdf, {}, args), SourceChangedError);
+  EXPECT_EQ(cache.engine_calls(), 1u);
+  EXPECT_EQ(cache.find(OcrCacheKey{version, 0, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG)}),
+            nullptr);
 }
 
 }  // namespace
