@@ -1,0 +1,149 @@
+// The residual scan of a 20-page image-only output (scanned Greek forms,
+// certificates and filings, exported with nothing painted), every switch on,
+// against its OCR floor measured in the same run:
+//
+// - floor: the sum over the pages of one render and one page OCR (ocr_words)
+//   on one thread, divided by the workers the scan uses;
+// - the field pass's own work (its crop re-reads of cents, tax offices and
+//   signers, and its detectors), measured per page on one thread over the
+//   same words and divided by the workers as well;
+// - a cold scan (empty OCR cache) is expected within 1.3 x (floor + field
+//   pass / workers) on a machine whose processors are free; a cold scan on
+//   one worker against the serial sum shows the scan's own overhead
+//   whatever the load; a warm scan (the same output again) OCRs no page.
+//
+// Crop reads and orientation detections per page are counted on the one
+// thread that measures the floor.
+//
+//   residual_scan_benchmark [pages]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "analysis/analysis_services.h"
+#include "export/confirmed_export.h"
+#include "lexicons/lexicons.h"
+#include "ocr/ocr_cache.h"
+#include "ocr/ocr_runtime.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
+#include "residual/residual_scan.h"
+#include "support/scanned_fixtures.h"
+#include "support/test_files.h"
+
+namespace {
+
+using namespace quorvel;
+using Clock = std::chrono::steady_clock;
+
+double seconds_of(const std::function<void()>& work) {
+  const auto t0 = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+  install_analysis_services();
+  fixtures::TempDir dir;
+  const fixtures::ScannedCorpus native = fixtures::scanned_corpus_pdf(dir / "native.pdf", pages);
+  const fixtures::ScannedCorpus scan = fixtures::scanned_copy_pdf(native, dir / "scan.pdf");
+  const std::filesystem::path output = dir / "output.pdf";
+  confirmed_export::vezize_confirmed_findings(scan.pdf, output, {}, DetectionOptions{});
+  const DetectionOptions every = all_detection_options();
+
+  // The floor and the field pass, one thread, page after page.
+  double ocr_total = 0;
+  double field_total = 0;
+  double orientation_total = 0;
+  std::size_t crop_reads = 0;
+  std::size_t orientations = 0;
+  {
+    const pdf::Document doc = pdf::Document::open(output);
+    (void)ocr_words(doc.load_page(0).render(DEFAULT_DPI));  // engines made before timing
+    for (int p = 0; p < pages; ++p) {
+      Image image;
+      OcrEvidence words;
+      const EngineRuns before = thread_engine_runs();
+      ocr_total += seconds_of([&] {
+        image = render_page_to_image(doc.load_page(p), DEFAULT_DPI);
+        words = ocr_words(image);
+      });
+      const EngineRuns read = thread_engine_runs();
+      orientations += read.orientations - before.orientations;
+      orientation_total += seconds_of([&] {
+        (void)tesseract_orientation(
+            PixelView{image.data(), image.width(), image.height(), image.channels(), image.stride()});
+      });
+      const EngineRuns after_detection = thread_engine_runs();
+      field_total += seconds_of([&] {
+        const RenderTurn& turn = words.turn;
+        if (turn.is_identity()) {
+          (void)residual_scan::scan_output_fields(words, p, DEFAULT_DPI, every, &image);
+        } else {
+          const Image upright = turn.upright(image);
+          (void)residual_scan::scan_output_fields(evidence_to_upright(words), p, DEFAULT_DPI,
+                                                  every, &upright, turn);
+        }
+      });
+      crop_reads += thread_engine_runs().line_reads - after_detection.line_reads;
+    }
+  }
+
+  const int available = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int rounds = (pages + available - 1) / available;
+  const int workers = (pages + rounds - 1) / rounds;
+  const double floor = ocr_total / workers;
+  const double fields = field_total / workers;
+
+  OcrCache cache;
+  ResidualScanArgs args;
+  args.cache = &cache;
+  ResidualScanResult cold_result;
+  const double cold = seconds_of([&] { cold_result = scan_vezizeed_pdf(output, {}, args); });
+  const std::size_t cold_calls = cache.engine_calls();
+  ResidualScanResult warm_result;
+  const double warm = seconds_of([&] { warm_result = scan_vezizeed_pdf(output, {}, args); });
+  const std::size_t warm_calls = cache.engine_calls() - cold_calls;
+
+  // One worker: the same work on one thread, against the serial sum.
+  OcrCache serial_cache;
+  ResidualScanArgs serial_args;
+  serial_args.cache = &serial_cache;
+  serial_args.workers = 1;
+  ResidualScanResult serial_result;
+  const double serial =
+      seconds_of([&] { serial_result = scan_vezizeed_pdf(output, {}, serial_args); });
+
+  std::printf("pages %d, workers %d, hits %zu\n", pages, workers, cold_result.findings.size());
+  std::printf("one thread: render + ocr_words %.2f s, field pass %.2f s\n", ocr_total,
+              field_total);
+  std::printf("per page: crop reads %.2f, orientation detections %.2f (%.3f s each when run)\n",
+              static_cast<double>(crop_reads) / pages, static_cast<double>(orientations) / pages,
+              orientation_total / pages);
+  std::printf("floor %.2f s, field pass / workers %.2f s\n", floor, fields);
+  std::printf("cold scan %.2f s = %.2f x (floor + field pass / workers) [expected <= 1.3], "
+              "%.2f x floor; page OCRs %zu\n",
+              cold, cold / (floor + fields), cold / floor, cold_calls);
+  std::printf("one-worker cold scan %.2f s = %.2f x (render + ocr_words + field pass, one "
+              "thread); same result %s\n",
+              serial, serial / (ocr_total + field_total),
+              serial_result == cold_result ? "yes" : "NO");
+  std::printf("warm scan %.2f s = %.2f x floor; page OCRs %zu [expected 0]; same result %s\n", warm,
+              warm / floor, warm_calls, warm_result == cold_result ? "yes" : "NO");
+  std::FILE* load = std::fopen("/proc/loadavg", "r");
+  if (load != nullptr) {
+    char line[128] = {};
+    if (std::fgets(line, sizeof line, load) != nullptr) std::printf("load average %s", line);
+    std::fclose(load);
+  }
+  set_resource_dir_for_tests({});
+  return 0;
+}

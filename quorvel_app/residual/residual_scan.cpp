@@ -1,0 +1,244 @@
+// The residual scan driver: the output's pages read one by one (on the page
+// pool, with the results joined in page order), then the uniqueness pass.
+#include "residual/residual_scan.h"
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+// qpdf's own smart pointers are std::shared_ptr throughout.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+
+#include "analysis/analysis_services.h"
+#include "base/page_pool.h"
+#include "base/text.h"
+#include "detectors/native_structured_fields.h"
+#include "location/occurrences.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_classify.h"
+#include "pdf/source_version.h"
+
+namespace quorvel {
+
+int get_pdf_page_count(const std::filesystem::path& path) {
+  QPDF reader;
+  reader.setSuppressWarnings(true);
+  reader.processFile(path.string().c_str());
+  return static_cast<int>(reader.getAllPages().size());
+}
+
+DetectionOptions all_detection_options() {
+  DetectionOptions options;
+  for (const auto& field : DETECTION_OPTION_FIELDS) options.*field.second = true;
+  return options;
+}
+
+namespace {
+
+using residual_scan::ocr_physical_key;
+
+// One worker's own document of the output, opened on first use in the
+// worker's engine context.
+class ScanWorker {
+ public:
+  explicit ScanWorker(const std::filesystem::path& path) : path_(path) {}
+  const pdf::Document& document() {
+    if (!doc_) doc_ = pdf::Document::open(path_);
+    return *doc_;
+  }
+
+ private:
+  const std::filesystem::path& path_;
+  std::optional<pdf::Document> doc_;
+};
+
+// The confirmed values, each once, in the order first seen.
+std::vector<std::u32string> confirmed_texts(std::span<const Finding> confirmed) {
+  std::vector<std::u32string> texts;
+  for (const Finding& f : confirmed) {
+    if (f.text.empty()) continue;
+    std::u32string text = text::to_u32(f.text);
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+  }
+  return texts;
+}
+
+class OutputScan {
+ public:
+  OutputScan(const std::filesystem::path& path, std::span<const Finding> confirmed,
+             const ResidualScanArgs& args)
+      : path_(path),
+        args_(args),
+        options_(args.options.value_or(all_detection_options())),
+        confirmed_(confirmed_texts(confirmed)),
+        cache_(args.cache != nullptr ? *args.cache : shared_ocr_cache()) {}
+
+  ResidualScanResult run() {
+    const std::string version = document_version(path_);
+    const int count = get_pdf_page_count(path_);
+    std::vector<ResidualFinding> findings;
+    if (count > 0) {
+      OcrCache::Run words(cache_, version);
+      words_ = &words;
+      findings = scan_pages(count);
+      assert_version(path_, version);
+      words.commit();
+    } else {
+      assert_version(path_, version);
+    }
+    ResidualScanResult result;
+    result.findings = residual_scan::unique_hits(findings);
+    result.clean = result.findings.empty();
+    result.output_version = version;
+    return result;
+  }
+
+ private:
+  // Every page's hits in page order; the documents are closed on return,
+  // also when a page fails.
+  std::vector<ResidualFinding> scan_pages(int count) {
+    ScanWorker own(path_);
+    const PdfClassification classification = classify_pdf(own.document());
+    const std::vector<int> scanned_pages = classification.scanned_page_numbers();
+    scanned_ = std::set<int>(scanned_pages.begin(), scanned_pages.end());
+
+    std::vector<ResidualFinding> findings;
+    const auto merge = [&](int p, std::vector<ResidualFinding> page) {
+      findings.insert(findings.end(), std::make_move_iterator(page.begin()),
+                      std::make_move_iterator(page.end()));
+      if (args_.progress_callback) args_.progress_callback(p + 1, count);
+    };
+    const int available =
+        args_.workers > 0 ? args_.workers
+                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // As few workers as finish the pages in as many rounds as all of them
+    // would.
+    const int rounds = (count + available - 1) / available;
+    const int workers = (count + rounds - 1) / rounds;
+    if (workers <= 1) {
+      for (int p = 0; p < count; ++p) merge(p, scan_page(own, p));
+      return findings;
+    }
+    PagePool<std::vector<ResidualFinding>, std::optional<ScanWorker>> pool(
+        count, workers, 2 * workers, [&](std::optional<ScanWorker>& worker, int p) {
+          if (!worker) worker.emplace(path_);
+          return scan_page(*worker, p);
+        });
+    for (int p = 0; p < count; ++p) {
+      merge(p, pool.take(p));
+      pool.done(p);
+    }
+    return findings;
+  }
+
+  std::vector<ResidualFinding> scan_page(ScanWorker& worker, int p) const {
+    if (scanned_.contains(p)) return ocr_page(worker, p);
+    return text_layer_page(worker, p);
+  }
+
+  // A page without text layer: rendered, read upright by OCR (through the
+  // cache), its field pass on the upright copy, its text checks and their
+  // location on the words as returned (render pixels).
+  std::vector<ResidualFinding> ocr_page(ScanWorker& worker, int p) const {
+    std::optional<Image> image;
+    {
+      const pdf::Page page = worker.document().load_page(p);
+      image = render_page_to_image(page, args_.dpi);
+    }
+    const SharedOcrEvidence words = words_->words(
+        p, args_.dpi, args_.lang, [&] { return ocr_words(*image, args_.lang); });
+    std::vector<ResidualFinding> hits;
+    const RenderTurn& turn = words->turn;
+    if (turn.is_identity()) {
+      hits = residual_scan::scan_output_fields(*words, p, args_.dpi, options_, &*image);
+    } else {
+      const Image upright_image = turn.upright(*image);
+      hits = residual_scan::scan_output_fields(evidence_to_upright(*words), p, args_.dpi,
+                                               options_, &upright_image, turn);
+    }
+    image.reset();
+    for (ResidualFinding& h : hits) h.extraction = Extraction::OCR;
+
+    const residual_scan::OcrTextGeometry geometry = residual_scan::ocr_text_geometry(*words, args_.dpi);
+    const std::vector<ResidualFinding> candidates =
+        residual_scan::scan_page_text(geometry.text, p, confirmed_, true, options_);
+    std::set<std::pair<std::string, std::vector<std::string>>> field_keys;
+    for (const ResidualFinding& h : hits) field_keys.insert(ocr_physical_key(h));
+    for (ResidualFinding& located :
+         residual_scan::locate_ocr_candidates(candidates, geometry.text, geometry.spans)) {
+      if (field_keys.contains(ocr_physical_key(located))) continue;
+      hits.push_back(std::move(located));
+    }
+    return hits;
+  }
+
+  // A page with a text layer: its rows in the page's reading frame, the
+  // field pass over their tokens, the text checks over the characters in
+  // engine order, and the candidates located on the same characters.
+  std::vector<ResidualFinding> text_layer_page(ScanWorker& worker, int p) const {
+    const pdf::TextPage text_page = worker.document().load_page(p).text_page();
+    std::vector<std::u32string> extracted;
+    std::size_t unlocated = 0;
+    RowOptions row_options;
+    row_options.glyph_geometry = true;
+    row_options.extracted_text = &extracted;
+    row_options.unlocated = &unlocated;
+    const VisualRows rows = visual_rows(text_page, row_options);
+    std::u32string text;
+    for (const std::u32string& piece : extracted) text += piece;
+    const bool physical_fields = !rows.rows.empty() && unlocated == 0;
+
+    const std::vector<FieldToken> tokens = field_tokens(rows);
+    std::vector<ResidualFinding> hits =
+        residual_scan::scan_field_tokens(tokens, p, 1, false, options_, nullptr, rows.frame);
+    const std::vector<ResidualFinding> candidates =
+        residual_scan::scan_page_text(text, p, confirmed_, physical_fields, options_);
+
+    std::vector<std::pair<std::string, std::vector<BBox>>> field_keys;
+    for (const ResidualFinding& h : hits) field_keys.emplace_back(h.text, h.bbox_parts);
+    for (const ResidualFinding& candidate : candidates) {
+      const Finding wanted(FindingType::NAME, candidate.text, p, "residual");
+      const std::vector<Finding> occurrences =
+          native_whitespace_occurrences(text_page.chars(), wanted, text_page.frame());
+      if (occurrences.empty()) {
+        hits.push_back(candidate);
+        continue;
+      }
+      for (const Finding& o : occurrences) {
+        std::vector<BBox> parts = o.bbox_parts;
+        if (parts.empty() && o.bbox) parts.push_back(*o.bbox);
+        if (std::find(field_keys.begin(), field_keys.end(),
+                      std::make_pair(candidate.text, parts)) != field_keys.end()) {
+          continue;
+        }
+        ResidualFinding located = candidate;
+        located.bbox_parts = std::move(parts);
+        located.extraction = Extraction::NATIVE;
+        hits.push_back(std::move(located));
+      }
+    }
+    return hits;
+  }
+
+  const std::filesystem::path& path_;
+  const ResidualScanArgs& args_;
+  const DetectionOptions options_;
+  const std::vector<std::u32string> confirmed_;
+  OcrCache& cache_;
+  OcrCache::Run* words_ = nullptr;
+  std::set<int> scanned_;
+};
+
+}  // namespace
+
+ResidualScanResult scan_vezizeed_pdf(const std::filesystem::path& output_path,
+                                     std::span<const Finding> confirmed_findings,
+                                     const ResidualScanArgs& args) {
+  // Page OCR then runs the analysis's whole recovery chain, cell recovery
+  // included.
+  install_analysis_services();
+  return OutputScan(output_path, confirmed_findings, args).run();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,247 @@
+// The residual scan: a written output read again, page by page, for every
+// value that is still readable in it.
+//
+// A page with a text layer is read from it; a page without one is rendered
+// and read by OCR, upright as the analysis reads its scanned pages. On each
+// page the scan runs the field pass (the physical field detectors over
+// tokens read from the output itself), the page text checks (the confirmed
+// values, five label-free patterns, the text detectors and, where no field
+// pass covered the page, label-anchored identifiers in the flat text) and
+// the location of their hits; then one uniqueness pass runs over the hits of
+// the whole output. Every located hit carries its boxes in PDF points with a
+// top-left origin on the output page as the engine renders it (device
+// space).
+//
+// The scan only reads the output. It takes the file's SHA-256 before the
+// first page and asserts it after the last; a change raises
+// SourceChangedError and no result is returned. Page OCR goes through the
+// process's OCR cache under that digest and is published only once the
+// closing check has passed, so verifying an unchanged output again OCRs no
+// page.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/geometry.h"
+#include "base/image.h"
+#include "base/regex.h"
+#include "detectors/identifier_association.h"
+#include "ocr/ocr_cache.h"
+#include "ocr/page_turn.h"
+#include "pdf/pdf_engine.h"
+#include "records/detector.h"
+#include "records/ocr_records.h"
+
+namespace quorvel {
+
+// ---------------------------------------------------------------- records
+
+// How a hit was read: from an OCR page, from located text-layer glyphs, or
+// neither (a text-layer field hit, or a text-layer hit that was not located).
+enum class Extraction { NONE, NATIVE, OCR };
+// "", "native" and "ocr".
+std::string_view to_string(Extraction extraction);
+
+// The label of a confirmed value found again on the output.
+inline constexpr std::string_view KNOWN_FINDING_LABEL = "γνωστό εύρημα";
+
+// One residual hit: a piece of text read from one output page that looks
+// like personal data. Equality and the hash cover every field but
+// `known_only`.
+struct ResidualFinding {
+  int page_number = 0;  // zero-based output page
+  std::string text;     // as read, UTF-8
+  // A finding kind's name, a broad-pattern label or KNOWN_FINDING_LABEL.
+  std::string label;
+  Confidence confidence = Confidence::HIGH;
+  // Points, top-left origin, device space of the output page; empty when the
+  // hit was not located.
+  std::vector<BBox> bbox_parts;
+  std::string evidence;  // a reason code or validation status, or empty
+  Extraction extraction = Extraction::NONE;
+  // Found only because its text is a confirmed value.
+  bool known_only = false;
+
+  bool operator==(const ResidualFinding& other) const;
+};
+
+std::ostream& operator<<(std::ostream& os, const ResidualFinding& hit);
+
+// The result of one completed scan.
+struct ResidualScanResult {
+  bool clean = true;  // findings is empty
+  std::vector<ResidualFinding> findings;
+  // The SHA-256 hex digest of the bytes that were scanned.
+  std::optional<std::string> output_version;
+  bool operator==(const ResidualScanResult&) const = default;
+};
+
+// The user declined the scan of a long output: nothing was read.
+struct ResidualScanSkipped {
+  bool operator==(const ResidualScanSkipped&) const = default;
+};
+
+// What the callers keep per written output: none (a scan that raised, so it
+// did not complete; never an output that is not clean), a result, or a
+// declined scan.
+using ResidualScanOutcome = std::variant<std::monostate, ResidualScanResult, ResidualScanSkipped>;
+
+// From this many pages on the export flow asks before scanning.
+inline constexpr int RESIDUAL_SCAN_PROMPT_THRESHOLD = 15;
+
+// The number of pages of the PDF at `path`, read with qpdf (the reader is
+// not kept). Errors of opening or parsing pass to the caller.
+int get_pdf_page_count(const std::filesystem::path& path);
+
+// ---------------------------------------------------------------- the scan
+
+struct ResidualScanArgs {
+  int dpi = DEFAULT_DPI;                             // render resolution of OCR pages
+  std::string lang = std::string(DEFAULT_OCR_LANG);  // OCR languages
+  // Called on the calling thread after each page with (pages done, pages).
+  std::function<void(int, int)> progress_callback;
+  // The category selection; absent: every switch on.
+  std::optional<DetectionOptions> options;
+  // Threads that work on pages at once; 0 or less: one per processor, never
+  // more than the pages.
+  int workers = 0;
+  // The OCR cache that page OCR goes through; null: the process's shared one.
+  OcrCache* cache = nullptr;
+};
+
+// Scans the written output at `output_path` for what is still readable,
+// the texts of `confirmed_findings` included. Nothing is caught: an error of
+// the file, the engines or any check passes to the caller (the lowest
+// failing page's) after every document and image is closed, and no partial
+// result is returned.
+ResidualScanResult scan_vezizeed_pdf(const std::filesystem::path& output_path,
+                                     std::span<const Finding> confirmed_findings,
+                                     const ResidualScanArgs& args = {});
+
+// Every switch on.
+DetectionOptions all_detection_options();
+
+namespace residual_scan {
+
+// Confirmed values shorter than this are found only as whole words.
+inline constexpr std::size_t MIN_CONFIRMED_TEXT_LEN = 3;
+
+// One label-free pattern of the page text checks.
+struct BroadPattern {
+  std::string_view label;
+  const Regex* pattern;
+};
+// Nine digits, eleven digits, an e-mail, a loose IBAN and a Greek phone
+// number, in that order.
+const std::vector<BroadPattern>& BROAD_PATTERNS();
+
+// ------------------------------------------------------------ page text checks
+
+// The unlocated candidate hits of one page text: text-anchored identifiers
+// (only when `physical_fields` is false), confirmed values (in the given
+// order), the broad patterns and the text detectors, each text reported
+// once per page. A confirmed value that a pattern or detector also reports
+// stays one hit, no longer known-only.
+std::vector<ResidualFinding> scan_page_text(std::u32string_view text, int page_number,
+                                            std::span<const std::u32string> confirmed_texts,
+                                            bool physical_fields,
+                                            const DetectionOptions& options);
+
+// Every hit of `findings` whose text is `text` made independent of the
+// confirmed values (known_only false); the others are left as they are.
+void independent(std::vector<ResidualFinding>& findings, std::string_view text);
+
+// The occurrences [start, end) of a value in a text, non-overlapping, left
+// to right: a value shorter than MIN_CONFIRMED_TEXT_LEN must stand between
+// non-word characters, a longer one counts anywhere. Case-sensitive, exact.
+// An empty value occurs nowhere.
+std::vector<std::pair<std::size_t, std::size_t>> value_occurrences(std::u32string_view text,
+                                                                   std::u32string_view value);
+
+// ------------------------------------------------------------ occurrence identity
+
+// Whether two hits are the same physical occurrence on the output: same
+// page and text, both located, and the same boxes in any order, or equal
+// envelopes with both hits on one row of positive height. Symmetric.
+bool same_output_occurrence(const ResidualFinding& a, const ResidualFinding& b);
+
+// The uniqueness pass over the hits of a whole output, in collection order:
+// the first of two same occurrences stays, except that an independent hit
+// takes the place of a known-only one.
+std::vector<ResidualFinding> unique_hits(std::span<const ResidualFinding> findings);
+
+// ------------------------------------------------------------ OCR text geometry
+
+// One OCR word in the joined page text: its code-point range and its box in
+// points.
+struct WordSpan {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  BBox box;
+  bool operator==(const WordSpan&) const = default;
+};
+
+struct OcrTextGeometry {
+  std::u32string text;
+  std::vector<WordSpan> spans;
+};
+
+// The words joined row by row (rows by line key in first-seen order, words
+// in list order; " " between words, "\n" between rows) and one span per
+// word, its box the word's pixels x 72 / dpi.
+OcrTextGeometry ocr_text_geometry(std::span<const OcrWord> words, int dpi);
+
+// Each candidate placed on the words its occurrences touch: one copy per
+// distinct list of word boxes, or one copy without boxes when it occurs
+// nowhere; every copy marked OCR.
+std::vector<ResidualFinding> locate_ocr_candidates(std::span<const ResidualFinding> candidates,
+                                                   std::u32string_view text,
+                                                   std::span<const WordSpan> spans);
+
+// The physical key of a hit on an OCR page: its text and every coordinate
+// rounded to six decimals (ties to even), -0 written as 0.
+std::pair<std::string, std::vector<std::string>> ocr_physical_key(const ResidualFinding& hit);
+
+// ------------------------------------------------------------ field re-detection
+
+// The field passes over one page of tokens read from the output (OCR pixels
+// or text-layer points, `scale` turning them into points): identifiers,
+// written amounts, typed fields and signatories, tax offices, then table and
+// completed spans. `image` is the rendered output page in the tokens'
+// pixels, or null. `frame` is the tokens' reading frame (text-layer pages).
+// `turn` maps the token units (pixels of the upright copy of a turned
+// render) back to the render before they become points.
+std::vector<ResidualFinding> scan_field_tokens(std::span<const FieldToken> tokens, int page_number,
+                                               double scale, bool fuzzy,
+                                               const DetectionOptions& options,
+                                               const Image* image = nullptr,
+                                               const pdf::ReadingFrame& frame = {},
+                                               const RenderTurn& turn = {});
+
+// The field passes over the OCR words of a rendered output page: one token
+// per word (its box, the whole line key as row, block and paragraph as
+// block), scale 72 / dpi, OCR-tolerant labels. `words` and `image` are the
+// page read upright; `turn` is the turn they were read in.
+std::vector<ResidualFinding> scan_output_fields(std::span<const OcrWord> words, int page_number,
+                                                int dpi, const DetectionOptions& options,
+                                                const Image* image = nullptr,
+                                                const RenderTurn& turn = {});
+
+}  // namespace residual_scan
+
+}  // namespace quorvel
+
+template <>
+struct std::hash<quorvel::ResidualFinding> {
+  std::size_t operator()(const quorvel::ResidualFinding& hit) const;
+};

@@ -1,0 +1,333 @@
+// The residual hit record, the page text checks, the output occurrence
+// identity and the OCR text geometry of the residual scan.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+#include <ostream>
+#include <set>
+#include <tuple>
+
+#include "base/text.h"
+#include "detectors/detector_patterns.h"
+#include "detectors/identifier_association.h"
+#include "money/detector_text.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "residual/residual_scan.h"
+
+namespace quorvel {
+
+std::string_view to_string(Extraction extraction) {
+  switch (extraction) {
+    case Extraction::NATIVE:
+      return "native";
+    case Extraction::OCR:
+      return "ocr";
+    case Extraction::NONE:
+      break;
+  }
+  return "";
+}
+
+bool ResidualFinding::operator==(const ResidualFinding& other) const {
+  return std::tie(page_number, text, label, confidence, bbox_parts, evidence, extraction) ==
+         std::tie(other.page_number, other.text, other.label, other.confidence, other.bbox_parts,
+                  other.evidence, other.extraction);
+}
+
+std::ostream& operator<<(std::ostream& os, const ResidualFinding& hit) {
+  os << "ResidualFinding(page=" << hit.page_number << ", text=\"" << hit.text << "\", label=\""
+     << hit.label << "\", confidence=" << hit.confidence << ", bbox_parts=[";
+  for (std::size_t i = 0; i < hit.bbox_parts.size(); ++i) {
+    os << (i ? ", " : "") << hit.bbox_parts[i];
+  }
+  return os << "], evidence=\"" << hit.evidence << "\", extraction=\"" << to_string(hit.extraction)
+            << "\", known_only=" << (hit.known_only ? "true" : "false") << ")";
+}
+
+namespace residual_scan {
+
+namespace {
+
+using Occurrence = std::pair<std::size_t, std::size_t>;
+
+ResidualFinding hit(int page_number, std::u32string_view text, std::string label,
+                    Confidence confidence, std::string evidence = {}) {
+  ResidualFinding h;
+  h.page_number = page_number;
+  h.text = text::to_utf8(text);
+  h.label = std::move(label);
+  h.confidence = confidence;
+  h.evidence = std::move(evidence);
+  return h;
+}
+
+// The text checks of one page: the hits in the order they were found, and
+// the texts already reported.
+class PageHits {
+ public:
+  explicit PageHits(int page_number) : page_number_(page_number) {}
+
+  bool seen(std::u32string_view text) const { return seen_.contains(std::u32string(text)); }
+
+  void add(ResidualFinding h) {
+    seen_.insert(text::to_u32(h.text));
+    hits_.push_back(std::move(h));
+  }
+
+  // A text already reported that a pattern or a detector reports again.
+  void independent(std::u32string_view text) {
+    residual_scan::independent(hits_, text::to_utf8(text));
+  }
+
+  int page_number() const { return page_number_; }
+  std::vector<ResidualFinding> take() { return std::move(hits_); }
+
+ private:
+  int page_number_;
+  std::vector<ResidualFinding> hits_;
+  std::set<std::u32string> seen_;
+};
+
+void text_anchor_check(std::u32string_view text, PageHits& hits) {
+  for (const AnchorEvidence& anchored : text_anchor_evidence(text)) {
+    const bool has_status = anchored.status && !anchored.status->empty();
+    if (!has_status && anchored.kind != FindingType::REGISTRY_NUMBER) continue;
+    // A value anchored twice gives two hits: no test against `seen` here.
+    hits.add(hit(hits.page_number(), anchored.value, std::string(to_string(anchored.kind)),
+                 Confidence::REVIEW,
+                 has_status ? *anchored.status : "strong_field_text_geometry_unknown"));
+  }
+}
+
+void confirmed_value_check(std::u32string_view text, std::span<const std::u32string> confirmed,
+                           PageHits& hits) {
+  for (const std::u32string& value : confirmed) {
+    if (value.empty() || hits.seen(value)) continue;
+    if (value_occurrences(text, value).empty()) continue;
+    ResidualFinding h =
+        hit(hits.page_number(), value, std::string(KNOWN_FINDING_LABEL), Confidence::HIGH);
+    h.known_only = true;
+    hits.add(std::move(h));
+  }
+}
+
+void broad_pattern_check(std::u32string_view text, PageHits& hits) {
+  for (const BroadPattern& broad : BROAD_PATTERNS()) {
+    for (const Match& m : broad.pattern->finditer(text)) {
+      const std::u32string& found = m.group();
+      if (hits.seen(found)) {
+        hits.independent(found);
+        continue;
+      }
+      hits.add(hit(hits.page_number(), found, std::string(broad.label), Confidence::HIGH));
+    }
+  }
+}
+
+void detector_check(std::u32string_view text, const DetectionOptions& options, PageHits& hits) {
+  for (const Finding& f : detect_in_text(text, hits.page_number(), options)) {
+    const std::u32string found = text::to_u32(f.text);
+    if (hits.seen(found)) {
+      hits.independent(found);
+      continue;
+    }
+    const std::optional<std::string_view> status = f.validation_status();
+    hits.add(hit(hits.page_number(), found, std::string(to_string(f.type)), f.confidence(),
+                 status ? std::string(*status) : std::string()));
+  }
+}
+
+using BoxTuple = std::tuple<double, double, double, double>;
+
+std::vector<BoxTuple> sorted_boxes(const std::vector<BBox>& boxes) {
+  std::vector<BoxTuple> sorted;
+  sorted.reserve(boxes.size());
+  for (const BBox& b : boxes) sorted.emplace_back(b.x0, b.y0, b.x1, b.y1);
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+BBox envelope_of(const std::vector<BBox>& boxes) {
+  BBox e = boxes.front();
+  for (const BBox& b : boxes) e = envelope(e, b);
+  return e;
+}
+
+// Every box shares one horizontal band of positive height.
+bool one_row(const std::vector<BBox>& boxes) {
+  double top = boxes.front().y0;
+  double bottom = boxes.front().y1;
+  for (const BBox& b : boxes) {
+    top = std::max(top, b.y0);
+    bottom = std::min(bottom, b.y1);
+  }
+  return top < bottom;
+}
+
+std::string six_decimals(double v) {
+  if (v == 0) v = 0;  // -0.0 is written as 0.0
+  std::array<char, 64> buffer{};
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::fixed, 6);
+  if (error != std::errc()) return std::to_string(v);
+  std::string out(buffer.data(), end);
+  return out == "-0.000000" ? "0.000000" : out;
+}
+
+}  // namespace
+
+const std::vector<BroadPattern>& BROAD_PATTERNS() {
+  static const std::vector<BroadPattern> patterns = {
+      {"πιθανό ΑΦΜ (9 ψηφία)", &NINE_DIGITS_RE()},
+      {"πιθανό ΑΜΚΑ (11 ψηφία)", &ELEVEN_DIGITS_RE()},
+      {"email", &EMAIL_RE()},
+      {"IBAN", &IBAN_RE()},
+      {"τηλέφωνο", &PHONE_RE()},
+  };
+  return patterns;
+}
+
+void independent(std::vector<ResidualFinding>& findings, std::string_view text) {
+  for (ResidualFinding& h : findings) {
+    if (h.text == text) h.known_only = false;
+  }
+}
+
+std::vector<Occurrence> value_occurrences(std::u32string_view text, std::u32string_view value) {
+  std::vector<Occurrence> found;
+  if (value.empty()) return found;
+  if (value.size() >= MIN_CONFIRMED_TEXT_LEN) {
+    for (std::size_t at = text.find(value); at != std::u32string_view::npos;
+         at = text.find(value, at + value.size())) {
+      found.emplace_back(at, at + value.size());
+    }
+    return found;
+  }
+  // The whole-word test belongs to the match, so a place that fails it does
+  // not hide an occurrence that starts inside it.
+  const Regex whole(U"(?<!\\w)" + Regex::escape(value) + U"(?!\\w)");
+  for (const Match& m : whole.finditer(text)) {
+    found.emplace_back(static_cast<std::size_t>(m.start()), static_cast<std::size_t>(m.end()));
+  }
+  return found;
+}
+
+std::vector<ResidualFinding> scan_page_text(std::u32string_view text, int page_number,
+                                            std::span<const std::u32string> confirmed_texts,
+                                            bool physical_fields,
+                                            const DetectionOptions& options) {
+  if (text.empty()) return {};
+  PageHits hits(page_number);
+  if (!physical_fields) text_anchor_check(text, hits);
+  confirmed_value_check(text, confirmed_texts, hits);
+  broad_pattern_check(text, hits);
+  detector_check(text, options, hits);
+  return hits.take();
+}
+
+bool same_output_occurrence(const ResidualFinding& a, const ResidualFinding& b) {
+  if (a.page_number != b.page_number || a.text != b.text) return false;
+  if (a.bbox_parts.empty() || b.bbox_parts.empty()) return false;
+  if (sorted_boxes(a.bbox_parts) == sorted_boxes(b.bbox_parts)) return true;
+  return envelope_of(a.bbox_parts) == envelope_of(b.bbox_parts) && one_row(a.bbox_parts) &&
+         one_row(b.bbox_parts);
+}
+
+std::vector<ResidualFinding> unique_hits(std::span<const ResidualFinding> findings) {
+  std::vector<ResidualFinding> accepted;
+  // Only hits of one page and text can be the same occurrence: each bucket
+  // holds the positions of the accepted hits of one (page, text), in order.
+  std::map<std::pair<int, std::string>, std::vector<std::size_t>> buckets;
+  for (const ResidualFinding& h : findings) {
+    std::vector<std::size_t>& bucket = buckets[{h.page_number, h.text}];
+    bool matched = false;
+    for (const std::size_t at : bucket) {
+      if (!same_output_occurrence(accepted[at], h)) continue;
+      if (accepted[at].known_only && !h.known_only) accepted[at] = h;
+      matched = true;
+      break;
+    }
+    if (matched) continue;
+    bucket.push_back(accepted.size());
+    accepted.push_back(h);
+  }
+  return accepted;
+}
+
+OcrTextGeometry ocr_text_geometry(std::span<const OcrWord> words, int dpi) {
+  OcrTextGeometry geometry;
+  bool first_row = true;
+  for (const std::vector<OcrWord>& row : group_words_by_line(words)) {
+    if (!first_row) geometry.text += U'\n';
+    first_row = false;
+    bool first_word = true;
+    for (const OcrWord& w : row) {
+      if (!first_word) geometry.text += U' ';
+      first_word = false;
+      const std::u32string word = text::to_u32(w.text);
+      const std::size_t start = geometry.text.size();
+      const BBox box{w.left * 72 / dpi, w.top * 72 / dpi, (w.left + w.width) * 72 / dpi,
+                     (w.top + w.height) * 72 / dpi};
+      geometry.spans.push_back({start, start + word.size(), box});
+      geometry.text += word;
+    }
+  }
+  return geometry;
+}
+
+std::vector<ResidualFinding> locate_ocr_candidates(std::span<const ResidualFinding> candidates,
+                                                   std::u32string_view text,
+                                                   std::span<const WordSpan> spans) {
+  std::vector<ResidualFinding> located;
+  for (const ResidualFinding& candidate : candidates) {
+    std::vector<std::vector<BBox>> kept;
+    for (const auto& [s, e] : value_occurrences(text, text::to_u32(candidate.text))) {
+      std::vector<BBox> parts;
+      for (const WordSpan& span : spans) {
+        if (span.start < e && span.end > s) parts.push_back(span.box);
+      }
+      if (!parts.empty() && std::find(kept.begin(), kept.end(), parts) == kept.end()) {
+        kept.push_back(std::move(parts));
+      }
+    }
+    if (kept.empty()) {
+      ResidualFinding copy = candidate;
+      copy.extraction = Extraction::OCR;
+      located.push_back(std::move(copy));
+      continue;
+    }
+    for (std::vector<BBox>& parts : kept) {
+      ResidualFinding copy = candidate;
+      copy.bbox_parts = std::move(parts);
+      copy.extraction = Extraction::OCR;
+      located.push_back(std::move(copy));
+    }
+  }
+  return located;
+}
+
+std::pair<std::string, std::vector<std::string>> ocr_physical_key(const ResidualFinding& hit) {
+  std::vector<std::string> coordinates;
+  coordinates.reserve(hit.bbox_parts.size() * 4);
+  for (const BBox& b : hit.bbox_parts) {
+    for (const double v : {b.x0, b.y0, b.x1, b.y1}) coordinates.push_back(six_decimals(v));
+  }
+  return {hit.text, std::move(coordinates)};
+}
+
+}  // namespace residual_scan
+
+}  // namespace quorvel
+
+std::size_t std::hash<quorvel::ResidualFinding>::operator()(
+    const quorvel::ResidualFinding& hit) const {
+  std::size_t seed = std::hash<int>()(hit.page_number);
+  quorvel::detector_hash::combine(seed, std::hash<std::string>()(hit.text));
+  quorvel::detector_hash::combine(seed, std::hash<std::string>()(hit.label));
+  quorvel::detector_hash::combine(seed, static_cast<std::size_t>(hit.confidence));
+  quorvel::detector_hash::combine(seed, quorvel::detector_hash::of(hit.bbox_parts));
+  quorvel::detector_hash::combine(seed, std::hash<std::string>()(hit.evidence));
+  quorvel::detector_hash::combine(seed, static_cast<std::size_t>(hit.extraction));
+  return seed;
+}

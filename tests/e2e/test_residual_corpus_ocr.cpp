@@ -1,0 +1,181 @@
+// The residual scan over exports of the corpus documents with the real OCR
+// engine. On every page one value (a tax number or an IBAN, else a phone or
+// an e-mail) is left out of the export and the others are confirmed and
+// painted; the scan is given every value as confirmed. It reports the value
+// left out on its page and no hit holds the text of a painted value, but
+// for those the export is listed as leaving readable. One text-layer file (a native
+// source read as an output) covers the text-layer road.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_services.h"
+#include "export/vezizeor.h"
+#include "residual/residual_scan.h"
+#include "support/corpus_fixtures.h"
+#include "support/detector_support.h"  // the packaged lexicons
+#include "support/road_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using fixtures::CorpusCase;
+using fixtures::CorpusKind;
+using fixtures::CorpusValue;
+using fixtures::CorpusVariant;
+
+// The value of each page that the export leaves readable: its first tax
+// number or IBAN, else (a page without one) its first phone or e-mail.
+std::vector<std::size_t> left_out(const fixtures::CorpusDocument& document) {
+  std::vector<std::size_t> out;
+  const auto pick = [&](std::initializer_list<FindingType> kinds) {
+    for (std::size_t i = 0; i < document.values.size(); ++i) {
+      const CorpusValue& v = document.values[i];
+      if (std::find(kinds.begin(), kinds.end(), v.type) == kinds.end()) continue;
+      const bool page_done = std::any_of(out.begin(), out.end(), [&](std::size_t j) {
+        return document.values[j].page == v.page;
+      });
+      if (!page_done) out.push_back(i);
+    }
+  };
+  pick({FindingType::AFM, FindingType::IBAN});
+  pick({FindingType::PHONE, FindingType::EMAIL});
+  return out;
+}
+
+std::string without_blanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+// A hit on the value's page that holds its text (blanks aside).
+bool reported(const ResidualScanResult& result, const CorpusValue& v) {
+  return std::any_of(result.findings.begin(), result.findings.end(), [&](const ResidualFinding& h) {
+    return h.page_number == v.page &&
+           without_blanks(h.text).find(without_blanks(v.text)) != std::string::npos;
+  });
+}
+
+std::string hits_of(const ResidualScanResult& result) {
+  std::string out;
+  for (const ResidualFinding& h : result.findings) {
+    out += "\n  p" + std::to_string(h.page_number) + " " + h.label + " \"" + h.text + "\"";
+  }
+  return out;
+}
+
+std::vector<Finding> as_findings(const std::vector<CorpusValue>& values) {
+  std::vector<Finding> out;
+  for (const CorpusValue& v : values) out.emplace_back(v.type, v.text, v.page, "regex");
+  return out;
+}
+
+// A confirmed value that the export leaves readable: confirmed here by its
+// text alone, it is painted only where the export's own search binds it.
+struct Unpainted {
+  CorpusKind kind;
+  CorpusVariant variant;
+  std::string text;
+  int page = 0;
+  const char* cause;
+};
+
+const std::vector<Unpainted>& unpainted() {
+  static const std::vector<Unpainted> list = {
+      {CorpusKind::lease, CorpusVariant::scanned, "Κωνσταντίνος Αλεξίου", 0,
+       "the export's OCR re-scan of the scan does not bind the name confirmed without boxes"},
+      {CorpusKind::filled_form, CorpusVariant::scanned, "15058212349", 0,
+       "the export's OCR re-scan of the scan does not bind the number confirmed without boxes"},
+  };
+  return list;
+}
+
+// A value left readable that the scan does not see, and why.
+const std::vector<Unpainted>& unseen() {
+  static const std::vector<Unpainted> list = {
+      {CorpusKind::filled_form, CorpusVariant::scanned, "210 6123456", 1,
+       "a sideways output page of three short rows: the page read is not judged poor enough "
+       "to detect its orientation, so it is read sideways as noise"},
+  };
+  return list;
+}
+
+class ResidualCorpus : public ::testing::TestWithParam<CorpusCase> {
+ protected:
+  // The export's OCR re-scan of a page, as the program installs it.
+  void SetUp() override { install_analysis_services(); }
+};
+
+TEST_P(ResidualCorpus, TheValueLeftOutIsReportedAndNoPaintedValueIs) {
+  const fixtures::CorpusFile file(GetParam());
+  const fixtures::CorpusDocument& document = file.document;
+  const std::vector<std::size_t> readable = left_out(document);
+  ASSERT_EQ(readable.size(), document.pages.size());
+  std::vector<CorpusValue> painted;
+  for (std::size_t i = 0; i < document.values.size(); ++i) {
+    if (std::find(readable.begin(), readable.end(), i) == readable.end()) {
+      painted.push_back(document.values[i]);
+    }
+  }
+  const DetectionOptions options = fixtures::main_window_options();
+  const VezizeionSummary summary = vezize_confirmed_findings(
+      file.pdf, file.dir / "document_out.pdf", as_findings(painted), options);
+
+  const std::vector<Finding> confirmed = as_findings(document.values);
+  ResidualScanArgs args;
+  args.options = options;
+  const ResidualScanResult result = scan_vezizeed_pdf(summary.output_path, confirmed, args);
+  EXPECT_FALSE(result.clean);
+  const auto [kind, variant] = GetParam();
+  for (const std::size_t i : readable) {
+    const CorpusValue& v = document.values[i];
+    const Unpainted* listed = fixtures::listed_miss(unseen(), kind, variant, v);
+    EXPECT_EQ(reported(result, v), listed == nullptr)
+        << v.text << " p" << v.page << (listed ? listed->cause : "") << hits_of(result);
+  }
+  for (const CorpusValue& v : painted) {
+    // What the export leaves readable the scan reports; nothing else.
+    const Unpainted* listed = fixtures::listed_miss(unpainted(), kind, variant, v);
+    EXPECT_EQ(reported(result, v), listed != nullptr)
+        << v.text << " p" << v.page << (listed ? listed->cause : "") << hits_of(result);
+  }
+  for (const ResidualFinding& h : result.findings) {
+    EXPECT_EQ(h.extraction, Extraction::OCR) << h.text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, ResidualCorpus,
+    ::testing::Values(CorpusCase{CorpusKind::lease, CorpusVariant::native},
+                      CorpusCase{CorpusKind::lease, CorpusVariant::scanned},
+                      CorpusCase{CorpusKind::invoice, CorpusVariant::native},
+                      CorpusCase{CorpusKind::invoice, CorpusVariant::sandwich},
+                      CorpusCase{CorpusKind::filled_form, CorpusVariant::scanned}),
+    [](const auto& info) { return fixtures::corpus_case_name(info.param); });
+
+// A file whose pages keep their text layer is read from it: every value is
+// reported on its glyphs, known to the scan.
+TEST(ResidualCorpusTextLayer, ANativeFileIsReadFromItsTextLayer) {
+  const fixtures::CorpusFile file(CorpusCase{CorpusKind::invoice, CorpusVariant::native});
+  OcrCache cache;
+  ResidualScanArgs args;
+  args.cache = &cache;
+  const ResidualScanResult result =
+      scan_vezizeed_pdf(file.pdf, as_findings(file.document.values), args);
+  EXPECT_EQ(cache.engine_calls(), 0u);
+  for (const CorpusValue& v : file.document.values) {
+    EXPECT_TRUE(reported(result, v)) << v.text << " p" << v.page << hits_of(result);
+  }
+  const bool located = std::any_of(result.findings.begin(), result.findings.end(),
+                                   [](const ResidualFinding& h) {
+                                     return h.extraction == Extraction::NATIVE &&
+                                            !h.bbox_parts.empty();
+                                   });
+  EXPECT_TRUE(located);
+}
+
+}  // namespace
+}  // namespace quorvel

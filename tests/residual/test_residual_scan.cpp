@@ -1,0 +1,741 @@
+// The residual scan without the OCR engine: its records, the page text
+// checks, the output occurrence identity, the OCR text geometry over
+// synthetic words, the field pass over tokens, and the driver over outputs
+// that keep a text layer.
+#include <gtest/gtest.h>
+
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "base/text.h"
+#include "pdf/source_version.h"
+#include "residual/residual_scan.h"
+#include "support/detector_support.h"
+#include "support/pdf_fixtures.h"
+#include "support/test_files.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace residual_scan;
+
+const std::string kNineDigits = "πιθανό ΑΦΜ (9 ψηφία)";
+constexpr const char* kValidAfm = "094014201";
+
+ResidualFinding located(int page, std::string text, std::vector<BBox> parts) {
+  ResidualFinding h;
+  h.page_number = page;
+  h.text = std::move(text);
+  h.label = "AFM";
+  h.bbox_parts = std::move(parts);
+  return h;
+}
+
+OcrWord word(std::string text, double left, double top, double width, double height,
+             LineKey key = {1, 1, 1}) {
+  OcrWord w;
+  w.text = std::move(text);
+  w.left = left;
+  w.top = top;
+  w.width = width;
+  w.height = height;
+  w.line_key = key;
+  return w;
+}
+
+std::vector<std::u32string> u32s(std::initializer_list<const char*> texts) {
+  std::vector<std::u32string> out;
+  for (const char* t : texts) out.push_back(text::to_u32(t));
+  return out;
+}
+
+std::vector<ResidualFinding> check(std::string_view page_text,
+                                   std::initializer_list<const char*> confirmed = {},
+                                   bool physical_fields = true) {
+  const std::vector<std::u32string> values = u32s(confirmed);
+  return scan_page_text(text::to_u32(page_text), 0, values, physical_fields,
+                        all_detection_options());
+}
+
+std::vector<const ResidualFinding*> with_text(const std::vector<ResidualFinding>& hits,
+                                              std::string_view text) {
+  std::vector<const ResidualFinding*> out;
+  for (const ResidualFinding& h : hits) {
+    if (h.text == text) out.push_back(&h);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- records
+
+TEST(ResidualRecords, KnownOnlyTakesNoPartInEqualityOrHash) {
+  ResidualFinding a = located(0, "ΑΒΓ", {{1, 2, 3, 4}});
+  ResidualFinding b = a;
+  b.known_only = true;
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(std::hash<ResidualFinding>()(a), std::hash<ResidualFinding>()(b));
+  const std::unordered_set<ResidualFinding> set{a, b};
+  EXPECT_EQ(set.size(), 1u);
+  // Every other field counts.
+  ResidualFinding c = a;
+  c.extraction = Extraction::OCR;
+  EXPECT_NE(a, c);
+  c = a;
+  c.evidence = "x";
+  EXPECT_NE(a, c);
+  c = a;
+  c.confidence = Confidence::REVIEW;
+  EXPECT_NE(a, c);
+  EXPECT_EQ(ResidualScanSkipped{}, ResidualScanSkipped{});
+  EXPECT_EQ(to_string(Extraction::NONE), "");
+  EXPECT_EQ(to_string(Extraction::NATIVE), "native");
+  EXPECT_EQ(to_string(Extraction::OCR), "ocr");
+}
+
+TEST(ResidualRecords, TheOutcomeTellsItsThreeCasesApart) {
+  const ResidualScanOutcome failed;
+  const ResidualScanOutcome skipped = ResidualScanSkipped{};
+  const ResidualScanOutcome clean = ResidualScanResult{true, {}, "abc"};
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(failed));
+  EXPECT_TRUE(std::holds_alternative<ResidualScanSkipped>(skipped));
+  EXPECT_TRUE(std::get<ResidualScanResult>(clean).clean);
+}
+
+TEST(ResidualRecords, EveryDetectionSwitchIsOnWithoutOptions) {
+  const DetectionOptions all = all_detection_options();
+  for (const auto& [name, field] : DETECTION_OPTION_FIELDS) EXPECT_TRUE(all.*field) << name;
+  EXPECT_TRUE(all.tax_office());
+}
+
+// ---------------------------------------------------------------- page count
+
+fs::path pages_pdf(const fixtures::TempDir& dir, int pages) {
+  fixtures::FixtureDoc doc;
+  for (int i = 0; i < pages; ++i) {
+    fixtures::PageSpec page;
+    page.content = doc.text(72, 700, 12, "Σελίδα " + std::to_string(i + 1));
+    doc.add_page(page);
+  }
+  const fs::path path = dir / ("pages" + std::to_string(pages) + ".pdf");
+  doc.save(path);
+  return path;
+}
+
+fs::path pageless_pdf(const fixtures::TempDir& dir) {
+  const fs::path path = dir / "empty.pdf";
+  QPDF empty;
+  empty.emptyPDF();
+  QPDFWriter writer(empty, path.string().c_str());
+  writer.write();
+  return path;
+}
+
+TEST(ResidualPageCount, FifteenPagesAreAskedAboutAndFourteenAreNot) {
+  const fixtures::TempDir dir;
+  const struct {
+    int pages;
+    bool ask;
+  } cases[] = {{15, true}, {14, false}, {1, false}};
+  for (const auto& c : cases) {
+    const int count = get_pdf_page_count(pages_pdf(dir, c.pages));
+    EXPECT_EQ(count, c.pages);
+    EXPECT_EQ(count >= RESIDUAL_SCAN_PROMPT_THRESHOLD, c.ask) << c.pages;
+  }
+  EXPECT_EQ(get_pdf_page_count(pageless_pdf(dir)), 0);
+}
+
+TEST(ResidualPageCount, AFileThatIsNoPdfRaises) {
+  const fixtures::TempDir dir;
+  const fs::path path = dir / "not.pdf";
+  std::ofstream(path) << "plain text";
+  EXPECT_ANY_THROW(get_pdf_page_count(path));
+  EXPECT_ANY_THROW(get_pdf_page_count(dir / "missing.pdf"));
+}
+
+// ---------------------------------------------------------------- page text checks
+
+TEST(ResidualPageText, AnEmptyTextGivesNothing) { EXPECT_TRUE(check("", {"ΑΒΓ"}).empty()); }
+
+// Confirmed values in their surroundings: short ones only as whole words,
+// longer ones anywhere, never folded.
+TEST(ResidualPageText, ConfirmedValuesAreFoundExactly) {
+  const struct {
+    const char* text;
+    const char* value;
+    bool found;
+  } cases[] = {
+      {"το ΑΒ είναι", "ΑΒ", true},
+      {"ΑΒ", "ΑΒ", true},
+      {"(ΑΒ)", "ΑΒ", true},
+      {"-ΑΒ-", "ΑΒ", true},
+      {"γραμμή\nΑΒ\nάλλη", "ΑΒ", true},
+      {"ΓΑΒ", "ΑΒ", false},
+      {"ΑΒΓ", "ΑΒ", false},
+      {"12ΑΒ", "ΑΒ", false},
+      {"Α_ΑΒ", "ΑΒ", false},
+      {"x7", "7", false},
+      {"x 7.", "7", true},
+      // A combining mark is no word character for the whole-word test.
+      {"ΑΒ\xCC\x81", "ΑΒ", true},
+      {"ΕΠΑΒΓΟΣ", "ΑΒΓ", true},
+      {"1234567", "345", true},
+      {"Παπαδόπουλος", "ΠΑΠΑΔΟΠΟΥΛΟΣ", false},
+      {"Παπαδόπουλος", "Παπαδοπουλος", false},
+      {"Παπαδόπουλος", "παπαδόπουλος", false},
+      {"Παπαδόπουλος", "Παπαδόπουλος", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.value);
+    const std::vector<ResidualFinding> hits = check(c.text, {c.value});
+    const auto known = with_text(hits, c.value);
+    ASSERT_EQ(known.size(), c.found ? 1u : 0u);
+    if (!c.found) continue;
+    EXPECT_EQ(known[0]->label, KNOWN_FINDING_LABEL);
+    EXPECT_EQ(known[0]->confidence, Confidence::HIGH);
+    EXPECT_TRUE(known[0]->known_only);
+    EXPECT_TRUE(known[0]->bbox_parts.empty());
+    EXPECT_EQ(known[0]->extraction, Extraction::NONE);
+  }
+}
+
+TEST(ResidualPageText, AConfirmedValueThatAPatternAlsoMatchesIsOneIndependentHit) {
+  const std::vector<ResidualFinding> hits = check("Αριθμός 123456780 εδώ", {"123456780"});
+  const auto found = with_text(hits, "123456780");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->label, KNOWN_FINDING_LABEL);
+  EXPECT_EQ(found[0]->confidence, Confidence::HIGH);
+  EXPECT_FALSE(found[0]->known_only);
+}
+
+TEST(ResidualPageText, APatternHitIsReportedOncePerPage) {
+  const std::vector<ResidualFinding> hits = check("123456780 και πάλι 123456780");
+  const auto found = with_text(hits, "123456780");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->label, kNineDigits);
+  EXPECT_FALSE(found[0]->known_only);
+}
+
+TEST(ResidualPageText, AValidTaxNumberKeepsItsBroadLabel) {
+  // The detector also reports it as AFM; the broad hit came first and stays.
+  const std::vector<ResidualFinding> hits = check(std::string("ΑΦΜ ") + kValidAfm);
+  const auto found = with_text(hits, kValidAfm);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->label, kNineDigits);
+}
+
+TEST(ResidualPageText, AnAnchoredFailedTaxNumberStaysOneReviewHit) {
+  const std::vector<ResidualFinding> hits = check("ΑΦΜ: 123456789", {}, false);
+  const auto found = with_text(hits, "123456789");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->confidence, Confidence::REVIEW);
+  EXPECT_EQ(found[0]->label, "LABELED_IDENTIFIER");
+  EXPECT_EQ(found[0]->evidence, "afm_validation_failed");
+  // With the page covered by the field pass the anchor check does not run,
+  // and the broad pattern reports the number.
+  const std::vector<ResidualFinding> covered = check("ΑΦΜ: 123456789", {}, true);
+  const auto broad = with_text(covered, "123456789");
+  ASSERT_EQ(broad.size(), 1u);
+  EXPECT_EQ(broad[0]->label, kNineDigits);
+  for (const ResidualFinding& h : covered) {
+    EXPECT_NE(h.evidence, "strong_field_text_geometry_unknown");
+  }
+}
+
+TEST(ResidualPageText, AnAnchoredValueOutranksTheConfirmedValue) {
+  const std::vector<ResidualFinding> hits = check("ΑΦΜ: 123456789", {"123456789"}, false);
+  const auto found = with_text(hits, "123456789");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->confidence, Confidence::REVIEW);
+  EXPECT_FALSE(found[0]->known_only);
+}
+
+TEST(ResidualPageText, HitsComeInCheckOrder) {
+  const std::vector<ResidualFinding> hits =
+      check("Κωδικός ΧΨΩ τηλ 2101234567 mail a.b@example.gr", {"ΧΨΩ"});
+  ASSERT_GE(hits.size(), 3u);
+  EXPECT_EQ(hits[0].text, "ΧΨΩ");
+  EXPECT_EQ(hits[0].label, KNOWN_FINDING_LABEL);
+  const auto mail = std::find_if(hits.begin(), hits.end(),
+                                 [](const ResidualFinding& h) { return h.label == "email"; });
+  const auto phone = std::find_if(hits.begin(), hits.end(),
+                                  [](const ResidualFinding& h) { return h.label == "τηλέφωνο"; });
+  ASSERT_NE(mail, hits.end());
+  ASSERT_NE(phone, hits.end());
+  // Broad patterns by table row: the e-mail row comes before the phone row.
+  EXPECT_LT(mail, phone);
+  EXPECT_EQ(phone->text, "2101234567");
+}
+
+TEST(ResidualPageText, IndependentClearsKnownOnlyOfThatTextAlone) {
+  std::vector<ResidualFinding> hits{located(0, "Α", {}), located(0, "Β", {}), located(1, "Α", {})};
+  for (ResidualFinding& h : hits) h.known_only = true;
+  independent(hits, "Α");
+  EXPECT_FALSE(hits[0].known_only);
+  EXPECT_TRUE(hits[1].known_only);
+  EXPECT_FALSE(hits[2].known_only);
+}
+
+// ---------------------------------------------------------------- occurrence identity
+
+TEST(ResidualOccurrence, SameOccurrenceFollowsExactGeometry) {
+  const struct {
+    const char* name;
+    ResidualFinding a;
+    ResidualFinding b;
+    bool same;
+  } cases[] = {
+      {"no location", located(0, "Α", {}), located(0, "Α", {}), false},
+      {"one unlocated", located(0, "Α", {{10, 20, 60, 30}}), located(0, "Α", {}), false},
+      {"equal parts, other order", located(0, "Α", {{10, 20, 35, 30}, {40, 20, 60, 30}}),
+       located(0, "Α", {{40, 20, 60, 30}, {10, 20, 35, 30}}), true},
+      {"one box against two on one row", located(0, "Α", {{10, 20, 60, 30}}),
+       located(0, "Α", {{10, 20, 35, 30}, {35, 21, 60, 29}}), true},
+      {"equal envelope over two rows", located(0, "Α", {{10, 20, 60, 40}}),
+       located(0, "Α", {{10, 20, 60, 30}, {10, 30, 60, 40}}), false},
+      {"two rows with the same pieces", located(0, "Α", {{10, 20, 60, 30}, {10, 30, 60, 40}}),
+       located(0, "Α", {{10, 30, 60, 40}, {10, 20, 60, 30}}), true},
+      {"zero height", located(0, "Α", {{10, 20, 60, 20}}),
+       located(0, "Α", {{10, 20, 30, 20}, {30, 20, 60, 20}}), false},
+      {"zero height, same parts", located(0, "Α", {{10, 20, 60, 20}}),
+       located(0, "Α", {{10, 20, 60, 20}}), true},
+      {"envelopes a hair apart", located(0, "Α", {{10, 20, 60, 30}}),
+       located(0, "Α", {{10, 20, 60.000001, 30}}), false},
+      {"other text", located(0, "12 34", {{10, 20, 60, 30}}),
+       located(0, "1234", {{10, 20, 60, 30}}), false},
+      {"other page", located(0, "Α", {{10, 20, 60, 30}}), located(1, "Α", {{10, 20, 60, 30}}),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(same_output_occurrence(c.a, c.b), c.same);
+    EXPECT_EQ(same_output_occurrence(c.b, c.a), c.same);
+  }
+}
+
+TEST(ResidualOccurrence, AnIndependentHitDisplacesAKnownOnlyOneInItsPlace) {
+  ResidualFinding known = located(0, "ΑΒΓ", {{1, 1, 5, 3}});
+  known.known_only = true;
+  known.label = std::string(KNOWN_FINDING_LABEL);
+  ResidualFinding other = located(0, "Χ", {{9, 9, 10, 10}});
+  ResidualFinding independent_hit = located(0, "ΑΒΓ", {{1, 1, 5, 3}});
+  independent_hit.evidence = "independent";
+
+  const std::vector<ResidualFinding> known_first = unique_hits(
+      std::vector<ResidualFinding>{known, other, independent_hit});
+  ASSERT_EQ(known_first.size(), 2u);
+  EXPECT_EQ(known_first[0].evidence, "independent");
+  EXPECT_FALSE(known_first[0].known_only);
+  EXPECT_EQ(known_first[1].text, "Χ");
+
+  const std::vector<ResidualFinding> independent_first = unique_hits(
+      std::vector<ResidualFinding>{independent_hit, other, known});
+  ASSERT_EQ(independent_first.size(), 2u);
+  EXPECT_EQ(independent_first[0].evidence, "independent");
+  EXPECT_EQ(independent_first[1].text, "Χ");
+
+  // Equal hits without location both stay.
+  EXPECT_EQ(unique_hits(std::vector<ResidualFinding>{located(0, "Α", {}), located(0, "Α", {})})
+                .size(),
+            2u);
+  // Two known-only hits of one occurrence: the first stays.
+  ResidualFinding known_again = known;
+  known_again.evidence = "second";
+  const auto both_known = unique_hits(std::vector<ResidualFinding>{known, known_again});
+  ASSERT_EQ(both_known.size(), 1u);
+  EXPECT_EQ(both_known[0].evidence, "");
+}
+
+// ---------------------------------------------------------------- OCR text geometry
+
+TEST(ResidualOcrGeometry, RowsFollowTheFirstSeenLineKeys) {
+  EXPECT_EQ(ocr_text_geometry(std::vector<OcrWord>{}, 200).text, U"");
+  EXPECT_TRUE(ocr_text_geometry(std::vector<OcrWord>{}, 200).spans.empty());
+
+  const std::vector<OcrWord> words{word("ένα", 0, 0, 10, 10, {1, 1, 1}),
+                                   word("δύο", 0, 20, 10, 10, {1, 1, 2}),
+                                   word("τρία", 20, 0, 10, 10, {1, 1, 1}),
+                                   word("", 40, 0, 10, 10, {1, 1, 1})};
+  const OcrTextGeometry g = ocr_text_geometry(words, 200);
+  // The empty word keeps its place.
+  EXPECT_EQ(text::to_utf8(g.text), "ένα τρία \nδύο");
+  ASSERT_EQ(g.spans.size(), 4u);
+  EXPECT_EQ(g.spans[0].start, 0u);
+  EXPECT_EQ(g.spans[0].end, 3u);
+  EXPECT_EQ(g.spans[1].start, 4u);
+  EXPECT_EQ(g.spans[1].end, 8u);
+  EXPECT_EQ(g.spans[2].start, 9u);
+  EXPECT_EQ(g.spans[2].end, 9u);
+  EXPECT_EQ(g.spans[3].start, 10u);
+  EXPECT_EQ(g.spans[3].end, 13u);
+}
+
+TEST(ResidualOcrGeometry, BoxesArePixelsTimes72OverDpi) {
+  const OcrTextGeometry g = ocr_text_geometry(std::vector<OcrWord>{word("Λέξη", 100, 50, 200, 40)}, 200);
+  ASSERT_EQ(g.spans.size(), 1u);
+  EXPECT_EQ(g.spans[0].box, (BBox{36.0, 18.0, 108.0, 32.4}));
+  const OcrTextGeometry odd = ocr_text_geometry(std::vector<OcrWord>{word("x", 1, 1, 1, 1)}, 300);
+  EXPECT_EQ(odd.spans[0].box, (BBox{1.0 * 72 / 300, 1.0 * 72 / 300, 2.0 * 72 / 300,
+                                    2.0 * 72 / 300}));
+}
+
+std::vector<ResidualFinding> locate(const std::vector<OcrWord>& words,
+                                    std::initializer_list<const char*> texts) {
+  const OcrTextGeometry g = ocr_text_geometry(words, 72);
+  std::vector<ResidualFinding> candidates;
+  for (const char* t : texts) candidates.push_back(located(0, t, {}));
+  return locate_ocr_candidates(candidates, g.text, g.spans);
+}
+
+TEST(ResidualOcrGeometry, CandidatesArePlacedOnTheWordsTheyTouch) {
+  const std::vector<OcrWord> words{
+      word("ΑΒΓ", 0, 0, 10, 10, {1, 1, 1}),     word("x", 20, 0, 10, 10, {1, 1, 1}),
+      word("ΑΒΓΔΑΒΓ", 40, 0, 10, 10, {1, 1, 1}), word("ΚΛ", 60, 0, 10, 10, {1, 1, 1}),
+      word("ΜΚΛΝ", 0, 20, 10, 10, {1, 1, 2}),    word("Ωμέγα", 20, 20, 10, 10, {1, 1, 2}),
+  };
+  const BBox first{0, 0, 10, 10};
+  const BBox inner{40, 0, 50, 10};
+  const struct {
+    const char* text;
+    std::vector<std::vector<BBox>> parts;
+  } cases[] = {
+      // Twice: the lone word, then the longer word that holds it twice.
+      {"ΑΒΓ", {{first}, {inner}}},
+      {"ΔΑΒ", {{inner}}},
+      // Two characters only as a whole word.
+      {"ΚΛ", {{{60, 0, 70, 10}}}},
+      {"ΝΩ", {}},
+      // Over the line break: both words, on both rows.
+      {"ΚΛ\nΜΚΛΝ", {{{60, 0, 70, 10}, {0, 20, 10, 30}}}},
+      {"x ΑΒΓΔ", {{{20, 0, 30, 10}, inner}}},
+      {"ζζζ", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<ResidualFinding> out = locate(words, {c.text});
+    const std::size_t copies = c.parts.empty() ? 1 : c.parts.size();
+    ASSERT_EQ(out.size(), copies);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(out[i].extraction, Extraction::OCR);
+      EXPECT_EQ(out[i].bbox_parts, c.parts.empty() ? std::vector<BBox>{} : c.parts[i]);
+      EXPECT_EQ(out[i].text, c.text);
+      EXPECT_EQ(out[i].label, "AFM");
+    }
+  }
+  EXPECT_TRUE(locate(words, {}).empty());
+}
+
+TEST(ResidualOcrGeometry, ThePhysicalKeyRoundsToSixDecimals) {
+  const struct {
+    double v;
+    const char* key;
+  } cases[] = {
+      {0.0, "0.000000"},         {-0.0, "0.000000"},      {-0.0000001, "0.000000"},
+      {36.0, "36.000000"},       {32.4, "32.400000"},     {1.0000004, "1.000000"},
+      {1.0000006, "1.000001"},   {0.1234567, "0.123457"},   {2.5e-7, "0.000000"},    {-1.25, "-1.250000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.v);
+    const auto key = ocr_physical_key(located(0, "Α", {{c.v, 0, 0, 0}}));
+    EXPECT_EQ(key.first, "Α");
+    ASSERT_EQ(key.second.size(), 4u);
+    EXPECT_EQ(key.second[0], c.key);
+  }
+  // Values a rounding apart share a key; a whole unit apart do not.
+  EXPECT_EQ(ocr_physical_key(located(0, "Α", {{36.0000001, 18, 50.4, 21.6}})),
+            ocr_physical_key(located(0, "Α", {{36.0, 18, 50.4, 21.6}})));
+  EXPECT_NE(ocr_physical_key(located(0, "Α", {{36.00001, 18, 50.4, 21.6}})),
+            ocr_physical_key(located(0, "Α", {{36.0, 18, 50.4, 21.6}})));
+}
+
+// ---------------------------------------------------------------- field pass
+
+TEST(ResidualFields, AnOcrTaxNumberHasItsValueBoxInPoints) {
+  const std::vector<OcrWord> words{word("ΑΦΜ:", 40, 50, 50, 10), word(kValidAfm, 100, 50, 40, 10)};
+  const std::vector<ResidualFinding> hits = scan_output_fields(words, 3, 200, all_detection_options());
+  const auto afm = with_text(hits, kValidAfm);
+  ASSERT_FALSE(afm.empty());
+  EXPECT_EQ(afm[0]->label, "AFM");
+  EXPECT_EQ(afm[0]->page_number, 3);
+  EXPECT_EQ(afm[0]->confidence, Confidence::HIGH);
+  ASSERT_EQ(afm[0]->bbox_parts.size(), 1u);
+  EXPECT_EQ(afm[0]->bbox_parts[0],
+            (BBox{100 * (72.0 / 200), 50 * (72.0 / 200), 140 * (72.0 / 200), 60 * (72.0 / 200)}));
+  EXPECT_DOUBLE_EQ(afm[0]->bbox_parts[0].x0, 36);
+  EXPECT_DOUBLE_EQ(afm[0]->bbox_parts[0].y0, 18);
+  EXPECT_DOUBLE_EQ(afm[0]->bbox_parts[0].x1, 50.4);
+  EXPECT_DOUBLE_EQ(afm[0]->bbox_parts[0].y1, 21.6);
+  // The identifier seeds the span pass, which gives it back unchanged: it
+  // is reported once.
+  EXPECT_EQ(afm.size(), 1u);
+  EXPECT_EQ(afm[0]->extraction, Extraction::NONE);
+}
+
+TEST(ResidualFields, AFailedTaxNumberIsReviewWithItsStatus) {
+  const std::vector<OcrWord> words{word("ΑΦΜ:", 40, 50, 50, 10),
+                                   word("123456789", 100, 50, 40, 10)};
+  const std::vector<ResidualFinding> hits = scan_output_fields(words, 0, 200, all_detection_options());
+  const auto afm = with_text(hits, "123456789");
+  ASSERT_EQ(afm.size(), 1u);
+  EXPECT_EQ(afm[0]->confidence, Confidence::REVIEW);
+  EXPECT_EQ(afm[0]->evidence, "afm_validation_failed");
+}
+
+TEST(ResidualFields, TextLayerTokensPassThroughUnscaled) {
+  const std::vector<FieldToken> tokens{
+      FieldToken(U"ΑΦΜ:", TokenBox{72, 100, 100, 112}, 0),
+      FieldToken(text::to_u32(kValidAfm), TokenBox{104.5, 100, 160.25, 112}, 0)};
+  const std::vector<ResidualFinding> hits =
+      scan_field_tokens(tokens, 0, 1, false, all_detection_options());
+  const auto afm = with_text(hits, kValidAfm);
+  ASSERT_EQ(afm.size(), 1u);
+  EXPECT_EQ(afm[0]->bbox_parts, (std::vector<BBox>{{104.5, 100, 160.25, 112}}));
+}
+
+TEST(ResidualFields, AnEmptyTokenListGivesNothing) {
+  EXPECT_TRUE(scan_field_tokens({}, 0, 1, false, all_detection_options()).empty());
+  EXPECT_TRUE(scan_output_fields({}, 0, 200, all_detection_options()).empty());
+}
+
+TEST(ResidualFields, ATurnMapsUprightBoxesBackOntoTheRender) {
+  // The words of a render turned by a quarter (text running top to bottom
+  // on a render 400 wide and 300 tall), read on its upright copy.
+  const RenderTurn turn(1, 400, 300);
+  const std::vector<OcrWord> upright{word("ΑΦΜ:", 40, 50, 50, 10),
+                                     word(kValidAfm, 100, 50, 40, 10)};
+  const std::vector<ResidualFinding> hits =
+      scan_output_fields(upright, 0, 200, all_detection_options(), nullptr, turn);
+  const auto afm = with_text(hits, kValidAfm);
+  ASSERT_EQ(afm.size(), 1u);
+  const Box render = turn.to_render(Box{100, 50, 140, 60});
+  const double s = 72.0 / 200;
+  EXPECT_EQ(afm[0]->bbox_parts,
+            (std::vector<BBox>{{render.x0 * s, render.y0 * s, render.x1 * s, render.y1 * s}}));
+  EXPECT_NE(afm[0]->bbox_parts[0], (BBox{36, 18, 50.4, 21.6}));
+}
+
+TEST(ResidualFields, MoneyWordsGiveAWrittenAmountOnlyWithItsSwitch) {
+  const std::vector<OcrWord> words{word("Ποσό:", 20, 50, 50, 10), word("Εκατό", 100, 50, 50, 10),
+                                   word("ευρώ", 160, 50, 40, 10)};
+  DetectionOptions money;
+  money.money_amount = true;
+  const auto with_money = scan_output_fields(words, 0, 200, money);
+  const auto amount = std::find_if(with_money.begin(), with_money.end(), [](const auto& h) {
+    return h.label == "MONEY_AMOUNT";
+  });
+  ASSERT_NE(amount, with_money.end());
+  EXPECT_EQ(amount->text, "Εκατό ευρώ");
+  EXPECT_TRUE(amount->evidence == "written_money_output" ||
+              amount->evidence == "written_money_transcription_uncertain");
+  const auto without = scan_output_fields(words, 0, 200, DetectionOptions{});
+  EXPECT_TRUE(std::none_of(without.begin(), without.end(),
+                           [](const auto& h) { return h.label == "MONEY_AMOUNT"; }));
+}
+
+TEST(ResidualFields, EveryLabelNamesAFindingKind) {
+  const std::vector<OcrWord> words{
+      word("Ονοματεπώνυμο:", 20, 50, 120, 10, {1, 1, 1}), word("Γιώργος", 150, 50, 60, 10, {1, 1, 1}),
+      word("Παπαδόπουλος", 215, 50, 90, 10, {1, 1, 1}),   word("ΑΦΜ:", 20, 70, 40, 10, {1, 1, 2}),
+      word(kValidAfm, 70, 70, 80, 10, {1, 1, 2}),         word("Δ.Ο.Υ.:", 20, 90, 50, 10, {1, 1, 3}),
+      word("Α'", 75, 90, 15, 10, {1, 1, 3}),              word("Αθηνών", 95, 90, 60, 10, {1, 1, 3}),
+  };
+  const std::vector<ResidualFinding> hits = scan_output_fields(words, 0, 200, all_detection_options());
+  ASSERT_FALSE(hits.empty());
+  for (const ResidualFinding& h : hits) {
+    SCOPED_TRACE(h.text);
+    EXPECT_NO_THROW(parse_finding_type(h.label));
+    EXPECT_FALSE(h.bbox_parts.empty());
+  }
+}
+
+// ---------------------------------------------------------------- the driver on text layers
+
+class ResidualDriver : public ::testing::Test {
+ protected:
+  fixtures::TempDir dir_;
+  OcrCache cache_;
+
+  ResidualScanResult scan(const fs::path& path, std::vector<Finding> confirmed = {},
+                          ResidualScanArgs args = {}) {
+    args.cache = &cache_;
+    return scan_vezizeed_pdf(path, confirmed, args);
+  }
+};
+
+fs::path text_pages(const fixtures::TempDir& dir, const std::vector<std::vector<std::string>>& pages,
+                    std::string name = "text.pdf") {
+  fixtures::FixtureDoc doc;
+  for (const auto& lines : pages) {
+    std::string content;
+    double y = 760;
+    for (const std::string& line : lines) {
+      content += doc.text(72, y, 12, line);
+      y -= 24;
+    }
+    fixtures::PageSpec page;
+    page.content = content;
+    doc.add_page(page);
+  }
+  const fs::path path = dir / name;
+  doc.save(path);
+  return path;
+}
+
+TEST_F(ResidualDriver, APagelessOutputIsCleanAndReportsNoProgress) {
+  const fs::path empty = pageless_pdf(dir_);
+  int calls = 0;
+  ResidualScanArgs args;
+  args.progress_callback = [&](int, int) { ++calls; };
+  const ResidualScanResult result = scan(empty, {}, args);
+  EXPECT_TRUE(result.clean);
+  EXPECT_TRUE(result.findings.empty());
+  EXPECT_EQ(result.output_version, document_version(empty));
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(cache_.engine_calls(), 0u);
+}
+
+TEST_F(ResidualDriver, TextLayerHitsAreLocatedOnTheirGlyphsOnEveryPage) {
+  const fs::path path = text_pages(
+      dir_, {{"Σημείωση για τον πελάτη Ζαχαρίας", "Καλέστε στο 2101234567 ή πάλι 2101234567"},
+             {"Δεύτερη σελίδα με τον Ζαχαρίας και άλλο κείμενο"},
+             {"Τρίτη σελίδα χωρίς τίποτα ιδιαίτερο εδώ μέσα"}});
+  Finding confirmed(FindingType::NAME, "Ζαχαρίας", 0, "regex");
+  Finding empty(FindingType::NAME, "", 0, "regex");
+  std::vector<std::pair<int, int>> progress;
+  ResidualScanArgs args;
+  args.progress_callback = [&](int done, int total) { progress.emplace_back(done, total); };
+  const ResidualScanResult result = scan(path, {confirmed, empty}, args);
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+  EXPECT_FALSE(result.clean);
+  EXPECT_EQ(result.output_version, document_version(path));
+  EXPECT_EQ(cache_.engine_calls(), 0u);  // text layers are never OCRed
+
+  std::vector<int> known_pages;
+  int phones = 0;
+  for (const ResidualFinding& h : result.findings) {
+    SCOPED_TRACE(h.text);
+    if (h.text == "Ζαχαρίας") {
+      known_pages.push_back(h.page_number);
+      EXPECT_EQ(h.extraction, Extraction::NATIVE);
+      EXPECT_EQ(h.bbox_parts.size(), 1u);
+    }
+    if (h.text == "2101234567") {
+      ++phones;
+      EXPECT_EQ(h.page_number, 0);
+      EXPECT_EQ(h.extraction, Extraction::NATIVE);
+      ASSERT_EQ(h.bbox_parts.size(), 1u);
+      // On the second line of the page, in device space.
+      EXPECT_GT(h.bbox_parts[0].y0, 792 - 760 + 10);
+      EXPECT_LT(h.bbox_parts[0].y1, 792 - 736 + 4);
+    }
+  }
+  // The confirmed value is found on every page that prints it; the phone
+  // printed twice gives two located hits.
+  EXPECT_EQ(known_pages, (std::vector<int>{0, 1}));
+  EXPECT_EQ(phones, 2);
+}
+
+TEST_F(ResidualDriver, AFieldHitStandsForTheCandidateAtItsPlace) {
+  const fs::path path =
+      text_pages(dir_, {{std::string("ΑΦΜ: ") + kValidAfm, "Κείμενο της σελίδας για ανάγνωση"}});
+  const ResidualScanResult result = scan(path);
+  const auto afm = with_text(result.findings, kValidAfm);
+  ASSERT_EQ(afm.size(), 1u);
+  // The field pass came first: its hit (not located on glyphs) stands.
+  EXPECT_EQ(afm[0]->label, "AFM");
+  EXPECT_EQ(afm[0]->extraction, Extraction::NONE);
+  EXPECT_EQ(afm[0]->bbox_parts.size(), 1u);
+}
+
+TEST_F(ResidualDriver, OneWorkerAndAllGiveTheSameResultAndProgress) {
+  std::vector<std::vector<std::string>> pages;
+  for (int i = 0; i < 6; ++i) {
+    pages.push_back({"Σελίδα " + std::to_string(i) + " τηλέφωνο 21012345" + std::to_string(10 + i),
+                     "ΑΦΜ: " + std::string(kValidAfm) + " Ζαχαρίας Παπαδόπουλος"});
+  }
+  const fs::path path = text_pages(dir_, pages);
+  const std::vector<Finding> confirmed{Finding(FindingType::NAME, "Ζαχαρίας", 0, "regex")};
+  std::vector<std::pair<int, int>> one_progress, all_progress;
+  ResidualScanArgs one;
+  one.workers = 1;
+  one.progress_callback = [&](int d, int t) { one_progress.emplace_back(d, t); };
+  ResidualScanArgs all;
+  all.workers = 4;
+  all.progress_callback = [&](int d, int t) { all_progress.emplace_back(d, t); };
+  const ResidualScanResult serial = scan(path, confirmed, one);
+  const ResidualScanResult parallel = scan(path, confirmed, all);
+  EXPECT_EQ(serial, parallel);
+  EXPECT_EQ(one_progress, all_progress);
+  EXPECT_EQ(one_progress.size(), 6u);
+  EXPECT_GE(serial.findings.size(), 12u);
+}
+
+TEST_F(ResidualDriver, OptionsAreUsedAsGivenEvenWithEverySwitchOff) {
+  const fs::path path = text_pages(dir_, {{"Ο πελάτης Ζαχαρίας με τηλέφωνο 2101234567"}});
+  ResidualScanArgs off;
+  off.options = fixtures::options_with_all(false);
+  const ResidualScanResult none_on = scan(path, {}, off);
+  // The broad patterns need no switch; no detector runs.
+  ASSERT_EQ(none_on.findings.size(), 1u);
+  EXPECT_EQ(none_on.findings[0].label, "τηλέφωνο");
+  const ResidualScanResult confirmed =
+      scan(path, {Finding(FindingType::NAME, "Ζαχαρίας", 0, "regex")}, off);
+  EXPECT_EQ(with_text(confirmed.findings, "Ζαχαρίας").size(), 1u);
+}
+
+TEST_F(ResidualDriver, ATurnedGlyphLetsTheTextAnchorsRun) {
+  // A registry number anchored in the flat text is reported only where the
+  // field pass did not cover the page: here the value's glyphs are turned,
+  // so the glyph rows cannot hold them.
+  fixtures::FixtureDoc doc;
+  std::string content = doc.text(72, 700, 12, "Αριθμός ΓΕΜΗ:");
+  content += "BT /FG 12 Tf 0.7071 0.7071 -0.7071 0.7071 180 700 Tm " +
+             doc.font().hex("123456789000") + " Tj ET\n";
+  fixtures::PageSpec page;
+  page.content = content;
+  doc.add_page(page);
+  const fs::path turned = dir_ / "turned_glyph.pdf";
+  doc.save(turned);
+  const ResidualScanResult result = scan(turned);
+  const bool anchored =
+      std::any_of(result.findings.begin(), result.findings.end(), [](const ResidualFinding& h) {
+        return h.evidence == "strong_field_text_geometry_unknown";
+      });
+
+  const fs::path upright = text_pages(dir_, {{"Αριθμός ΓΕΜΗ: 123456789000"}},
+                                      "upright_glyphs.pdf");
+  const ResidualScanResult covered = scan(upright);
+  EXPECT_TRUE(std::none_of(covered.findings.begin(), covered.findings.end(),
+                           [](const ResidualFinding& h) {
+                             return h.evidence == "strong_field_text_geometry_unknown";
+                           }));
+  EXPECT_TRUE(anchored) << ::testing::PrintToString(result.findings);
+}
+
+TEST_F(ResidualDriver, AnOutputChangedDuringTheScanRaisesAndPublishesNothing) {
+  const fs::path path = text_pages(dir_, {{"Σελίδα ένα με κείμενο αρκετό"}, {"Σελίδα δύο"}});
+  ResidualScanArgs args;
+  args.workers = 1;
+  args.progress_callback = [&](int done, int) {
+    if (done == 1) std::ofstream(path, std::ios::app) << "\n% appended\n";
+  };
+  EXPECT_THROW(scan(path, {}, args), SourceChangedError);
+}
+
+TEST_F(ResidualDriver, AnUnreadableOutputRaises) {
+  const fs::path path = dir_ / "broken.pdf";
+  std::ofstream(path) << "%PDF-1.4\nnothing here";
+  EXPECT_ANY_THROW(scan(path));
+  EXPECT_ANY_THROW(scan(dir_ / "missing.pdf"));
+}
+
+}  // namespace
+}  // namespace quorvel
