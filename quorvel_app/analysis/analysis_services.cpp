@@ -50,11 +50,11 @@ std::map<int, std::vector<OcrFinding>> redetect_stamps(const std::filesystem::pa
 std::vector<OcrWord> page_words(const std::filesystem::path& input_path, int page_number, int dpi,
                                 std::string_view lang) {
   const SharedOcrEvidence words = through_shared_cache(input_path, [&](OcrCache::Run& run) {
-    return run.words(page_number, dpi, lang, [&] {
-      const pdf::Document doc = pdf::Document::open(input_path);
-      const pdf::Page page = doc.load_page(page_number);
-      return ocr_words(render_page_to_image(page, dpi), lang, text_turns(page));
-    });
+    const pdf::Document doc = pdf::Document::open(input_path);
+    const pdf::Page page = doc.load_page(page_number);
+    const std::optional<int> turns = text_turns(page);
+    return run.words(page_number, dpi, lang, turns,
+                     [&] { return ocr_words(render_page_to_image(page, dpi), lang, turns); });
   });
   return {words->begin(), words->end()};
 }

@@ -365,7 +365,12 @@ PageContext make_context(const std::vector<OcrWord>& words, const DetectionOptio
 
 void money_stage(PageContext& page) {
   if (!page.options.money_amount) return;
-  std::vector<OcrFinding> money = money::ocr_findings(page.words, page.page_number);
+  std::vector<OcrFinding> money =
+      page.visual_cells.empty()
+          ? money::ocr_findings(page.words, page.page_number)
+          : money::ocr_findings(
+                OcrEvidence(page.words, {page.visual_cells.begin(), page.visual_cells.end()}),
+                page.page_number);
   page.results.insert(page.results.end(), money.begin(), money.end());
 }
 
@@ -968,12 +973,16 @@ std::vector<OcrFinding> deduplicate(const std::vector<OcrFinding>& results) {
 
 }  // namespace ocr_detect
 
-std::vector<OcrFinding> find_ocr_findings(const std::vector<OcrWord>& words,
-                                          const DetectionOptions& options,
-                                          const NameTargets* name_targets, int page_number,
-                                          const OcrDetectFlags& flags) {
+namespace {
+
+std::vector<OcrFinding> detect_page(const std::vector<OcrWord>& words,
+                                    std::span<const VisualCellEvidence> visual_cells,
+                                    const DetectionOptions& options,
+                                    const NameTargets* name_targets, int page_number,
+                                    const OcrDetectFlags& flags) {
   using namespace ocr_detect;
   PageContext page = make_context(words, options, name_targets, page_number, flags);
+  page.visual_cells = visual_cells;
   money_stage(page);
   word_pass(page);
   residence_stage(page);
@@ -988,18 +997,24 @@ std::vector<OcrFinding> find_ocr_findings(const std::vector<OcrWord>& words,
   return deduplicate(page.results);
 }
 
+}  // namespace
+
+std::vector<OcrFinding> find_ocr_findings(const std::vector<OcrWord>& words,
+                                          const DetectionOptions& options,
+                                          const NameTargets* name_targets, int page_number,
+                                          const OcrDetectFlags& flags) {
+  return detect_page(words, {}, options, name_targets, page_number, flags);
+}
+
 std::vector<OcrFinding> find_ocr_findings(const OcrEvidence& words, const DetectionOptions& options,
                                           const NameTargets* name_targets, int page_number,
                                           const OcrDetectFlags& flags) {
-  const std::vector<OcrWord>& read = words;
   if (words.turn.is_identity()) {
-    return find_ocr_findings(read, options, name_targets, page_number, flags);
+    return detect_page(words, words.visual_cells, options, name_targets, page_number, flags);
   }
-  std::vector<OcrWord> upright;
-  upright.reserve(words.size());
-  for (const OcrWord& w : words) upright.push_back(words.turn.to_upright(w));
+  const OcrEvidence upright = evidence_to_upright(words);
   std::vector<OcrFinding> found =
-      find_ocr_findings(upright, options, name_targets, page_number, flags);
+      detect_page(upright, upright.visual_cells, options, name_targets, page_number, flags);
   for (OcrFinding& f : found) f = words.turn.to_render(f);
   return found;
 }

@@ -53,7 +53,8 @@ std::vector<OcrFinding> find_ocr_findings(const std::vector<OcrWord>& words,
 
 // The same over one page OCR's evidence, whose words may have been read on a
 // turned render: the stages read the words upright (evidence_to_upright) and
-// every box of the findings comes back in the evidence's pixels.
+// every box of the findings comes back in the evidence's pixels. The money
+// stage reads the evidence's visual cells along with the words.
 std::vector<OcrFinding> find_ocr_findings(const OcrEvidence& words,
                                           const DetectionOptions& options = DetectionOptions{},
                                           const NameTargets* name_targets = nullptr,
@@ -140,6 +141,9 @@ struct PageContext {
   std::vector<WordRun> line_groups;
   std::vector<ContextLine> field_lines;
   std::set<LineKey> blocked_name_lines;
+  // The cells of the page OCR that the cell recovery measured and could not
+  // read: the money stage makes its review amounts over their ink.
+  std::span<const VisualCellEvidence> visual_cells;
 };
 
 // Steps 1 and 2: the context with the options widened and nothing found.

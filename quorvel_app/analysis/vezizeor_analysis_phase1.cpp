@@ -410,8 +410,9 @@ class Phase1 {
       if (in_.options.all_numbers)
         scanned.size = all_numbers::PageSize{page.width(), page.height()};
       // The render is made only when the cache has no words for the page,
-      // and dropped with the OCR.
-      scanned.words = words_->words(p, in_.dpi, in_.lang, [&] {
+      // and dropped with the OCR. A scanned page's turn is found by the
+      // reading itself.
+      scanned.words = words_->words(p, in_.dpi, in_.lang, std::nullopt, [&] {
         return ocr_words(render_page_to_image(page, in_.dpi), in_.lang);
       });
     }

@@ -180,8 +180,9 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
       const int p = page_numbers[static_cast<std::size_t>(i - 1)];
       const pdf::Page page = doc.load_page(p);
       const Image image = render_page_to_image(page, dpi);
-      const auto read = [&] { return ocr_words(image, lang, text_turns(page)); };
-      const SharedOcrEvidence words = run != nullptr ? run->words(p, dpi, lang, read)
+      const std::optional<int> text_turn = text_turns(page);
+      const auto read = [&] { return ocr_words(image, lang, text_turn); };
+      const SharedOcrEvidence words = run != nullptr ? run->words(p, dpi, lang, text_turn, read)
                                                      : std::make_shared<const OcrEvidence>(read());
       neighbor_geometry[p] = page_neighbor_boxes(*words, dpi);
 

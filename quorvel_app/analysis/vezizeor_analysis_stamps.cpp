@@ -35,14 +35,17 @@ std::vector<ImageFinding> find_stamp_images_on_page(const pdf::Page& page, int p
   if (words != nullptr) {
     return find_stamp_images(stamp, page_number, std::vector<OcrWord>(*words), words->turn);
   }
-  if (run != nullptr) {
-    stamp.read_words = [&] {
-      const SharedOcrEvidence read = run->words(page_number, DEFAULT_DPI, DEFAULT_OCR_LANG, [&] {
-        return ocr_words(render_page_to_image(page, DEFAULT_DPI), DEFAULT_OCR_LANG);
-      });
-      return *read;
+  // The page is read as every other reader of it reads it: in the turn of
+  // its text when it has any, so that the reading it shares through the
+  // run is the one they ask for.
+  stamp.read_words = [&] {
+    const std::optional<int> turns = text_turns(page);
+    const auto read = [&] {
+      return ocr_words(render_page_to_image(page, DEFAULT_DPI), DEFAULT_OCR_LANG, turns);
     };
-  }
+    if (run == nullptr) return read();
+    return *run->words(page_number, DEFAULT_DPI, DEFAULT_OCR_LANG, turns, read);
+  };
   return find_stamp_images(stamp, page_number);
 }
 

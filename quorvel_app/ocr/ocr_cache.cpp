@@ -46,8 +46,9 @@ OcrCache::Run::Run(OcrCache& cache, std::string source_version)
 OcrCache::Run::~Run() = default;
 
 SharedOcrEvidence OcrCache::Run::words(int page, int dpi, std::string_view lang,
+                                       std::optional<int> quarter_turns,
                                        const std::function<OcrEvidence()>& compute) {
-  OcrCacheKey key{source_version_, page, dpi, std::string(lang)};
+  OcrCacheKey key{source_version_, page, dpi, std::string(lang), quarter_turns};
   {
     std::unique_lock lock(cache_.mutex_);
     for (;;) {

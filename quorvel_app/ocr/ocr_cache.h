@@ -1,7 +1,8 @@
 // The process's one cache of page OCR: the words that ocr_words read from a
-// page render, kept under (source version, page, resolution, languages), so
-// that phase 1, phase 2, the stamp search and the export's target resolution
-// read each page of one file version once.
+// page render, kept under (source version, page, resolution, languages, the
+// turn the reading was told), so that phase 1, phase 2, the stamp search and
+// the export's target resolution read each page of one file version once in
+// each turn asked for, and each takes the reading it asks for.
 //
 // Words reach the cache through a run (OcrCache::Run): a run computes what it
 // lacks and stages it, and its words become visible to other runs only when
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +41,9 @@ struct OcrCacheKey {
   int page = 0;                // 0-based page index
   int dpi = DEFAULT_DPI;       // render resolution
   std::string lang;            // OCR languages, as handed to ocr_words
+  // The quarter turns of the page's text handed to ocr_words, none when the
+  // reading found the turn itself.
+  std::optional<int> quarter_turns;
   bool operator==(const OcrCacheKey&) const = default;
 };
 
@@ -75,11 +80,13 @@ class OcrCache {
 
     const std::string& source_version() const { return source_version_; }
 
-    // The words of page `page` at `dpi` in `lang`: the committed entry, else
-    // what this run staged, else `compute()` run once (render and OCR of the
-    // page), staged and returned. Errors of `compute` (AnalysisCancelled
+    // The words of page `page` at `dpi` in `lang` read in `quarter_turns`
+    // (as ocr_words takes them): the committed entry, else what this run
+    // staged, else `compute()` run once (render and OCR of the page in that
+    // turn), staged and returned. Errors of `compute` (AnalysisCancelled
     // included) pass to the caller and nothing is staged.
     SharedOcrEvidence words(int page, int dpi, std::string_view lang,
+                            std::optional<int> quarter_turns,
                             const std::function<OcrEvidence()>& compute);
 
     // Publishes every staged entry to the cache. Call it only once the

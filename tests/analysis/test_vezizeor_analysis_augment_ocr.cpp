@@ -93,7 +93,7 @@ TEST_F(PhaseTwo, NewDiscoveriesAreReturnedAndThePageWordsCommitted) {
   EXPECT_EQ(result[0].type, FindingType::PHONE);
   EXPECT_TRUE(result[0].ocr_only);
   EXPECT_EQ(result[0].source_version, version_);
-  EXPECT_NE(cache_.find({version_, 0, 200, std::string(DEFAULT_OCR_LANG)}), nullptr);
+  EXPECT_NE(cache_.find({version_, 0, 200, std::string(DEFAULT_OCR_LANG), 0}), nullptr);
   EXPECT_EQ(cache_.engine_calls(), 1u);
 }
 
@@ -133,7 +133,7 @@ TEST_F(PhaseTwo, AFileChangedDuringTheScanGivesNoResultAndLeavesNoWords) {
                SourceChangedError);
   EXPECT_EQ(detector.calls, 1);
   EXPECT_EQ(cache_.engine_calls(), 1u);
-  EXPECT_EQ(cache_.find({version_, 0, 200, std::string(DEFAULT_OCR_LANG)}), nullptr);
+  EXPECT_EQ(cache_.find({version_, 0, 200, std::string(DEFAULT_OCR_LANG), 0}), nullptr);
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ std::vector<OcrWord> line_words(const std::vector<std::string>& texts, int left,
 // Places `words` in `cache` as the committed OCR of page `page` of the file.
 void seed_words(OcrCache& cache, const fs::path& pdf, int page, std::vector<OcrWord> words) {
   OcrCache::Run run(cache, document_version(pdf));
-  run.words(page, DEFAULT_DPI, DEFAULT_OCR_LANG, [&] { return OcrEvidence(std::move(words)); });
+  run.words(page, DEFAULT_DPI, DEFAULT_OCR_LANG, std::nullopt,
+            [&] { return OcrEvidence(std::move(words)); });
   run.commit();
 }
 

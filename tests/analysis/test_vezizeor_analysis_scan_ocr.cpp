@@ -88,7 +88,7 @@ TEST_F(PageOcrScan, PagesInScanOrderWithMeasuredUniqueFindingsAndTheirNeighbours
     const OcrFinding& afm = found[0];
     EXPECT_EQ(afm.finding.page_number, page);
     EXPECT_FALSE(afm.rendered_content_box_parts.empty());  // ink measured on the render
-    const SharedOcrEvidence words = run.words(page, 200, DEFAULT_OCR_LANG, []() -> OcrEvidence {
+    const SharedOcrEvidence words = run.words(page, 200, DEFAULT_OCR_LANG, 0, []() -> OcrEvidence {
       throw std::logic_error("the scan's words must be in the run");
     });
     EXPECT_FALSE(afm.finding.neighbor_boxes.empty());

@@ -343,5 +343,53 @@ TEST_F(TurnedPageRoad, PhaseTwoFindsAndTheExportPaintsTheValuesOfANativePageShow
   }
 }
 
+// A native page of two lines shown turned by /Rotate 90 (too little text for
+// the orientation detection to name its turn) over a full-page picture,
+// as a letterhead draws it: phase 1's stamp search reads it for the stamps
+// on the picture, and phase 2 afterwards finds on it what it finds on a cold
+// cache, the page read once for both.
+TEST_F(TurnedPageRoad, PhaseTwoAfterTheStampSearchReadsATurnedNativePageAsOnAColdCache) {
+  fixtures::FixtureDoc doc;
+  fixtures::PageSpec page;
+  page.rotate = 90;
+  const int picture = doc.raw().add_stream(
+      "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray "
+      "/BitsPerComponent 8",
+      std::string(64, '\xF4'));
+  page.extra_resources = "/XObject << /Im0 " + std::to_string(picture) + " 0 R >>";
+  page.content = "q 612 0 0 792 0 0 cm /Im0 Do Q\n" + doc.text(72, 720, 12, "ΑΦΜ 094014201") +
+                 doc.text(72, 700, 12, "Τηλέφωνο 2101234567");
+  doc.add_page(page);
+  const fs::path pdf = dir_.path() / "letterhead.pdf";
+  doc.save(pdf);
+  DetectionOptions options = every_value();
+  options.afm = true;
+  const auto phase_two = [&](OcrCache& cache) {
+    std::vector<std::pair<FindingType, std::string>> out;
+    for (const Finding& f :
+         analyze_pdf_ocr_augment(pdf, options, std::nullopt, {}, DEFAULT_DPI, DEFAULT_OCR_LANG, {},
+                                 PageScanServices{}, cache)) {
+      out.emplace_back(f.type, f.text);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  OcrCache cold(8);
+  const auto expected = phase_two(cold);
+  ASSERT_NE(std::find(expected.begin(), expected.end(),
+                      std::pair<FindingType, std::string>{FindingType::AFM, "094014201"}),
+            expected.end());
+
+  OcrCache cache(8);
+  AnalysisSettings settings;
+  settings.cache = &cache;
+  DetectionOptions with_stamps = options;
+  with_stamps.stamp = true;
+  analyze_pdf(pdf, with_stamps, std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, settings);
+  EXPECT_EQ(cache.engine_calls(), 1u);  // the stamp search read the page
+  EXPECT_EQ(phase_two(cache), expected);
+  EXPECT_EQ(cache.engine_calls(), 1u);
+}
+
 }  // namespace
 }  // namespace quorvel

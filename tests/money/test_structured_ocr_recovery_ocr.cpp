@@ -230,21 +230,6 @@ TEST(CellRecoveryOcr, DisagreeingReadingsLeaveReviewInkOverTheGlyphs) {
   EXPECT_GE(review->box.x1, glyphs[2]);
 }
 
-// The statement image as the one page of a scanned PDF (US Letter).
-void write_scanned(const Image& image, const std::filesystem::path& path) {
-  FixtureDoc doc;
-  const int im = doc.raw().add_stream(
-      "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
-          std::to_string(image.height()) +
-          " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
-      encode_jpeg(image, 95));
-  PageSpec page;
-  page.content = "q 612 0 0 792 0 0 cm /Im0 Do Q\n";
-  page.extra_resources = "/XObject << /Im0 " + std::to_string(im) + " 0 R >>";
-  doc.add_page(page);
-  doc.save(path);
-}
-
 // The money finding of an OCR finding on the 300 DPI statement, in points.
 Finding in_points(const OcrFinding& found, const std::string& version) {
   const auto points = [](const BBox& px) {
@@ -276,7 +261,7 @@ TEST(CellRecoveryOcr, ExportedCellAmountsLeaveNoInkUnpainted) {
   const std::vector<OcrFinding> money_found = money::ocr_findings(out, 0);
 
   TempDir dir;
-  write_scanned(page.image, dir / "statement.pdf");
+  fixtures::scanned_page_pdf(page.image, dir / "statement.pdf");
   const std::string version = document_version(dir / "statement.pdf");
   std::vector<Finding> confirmed;
   std::vector<CellBox> cells;

@@ -33,8 +33,8 @@ TEST(OcrCache, ARunComputesAKeyOnceAndSeesItsOwnStagedWords) {
     ++computed;
     return words_of("first");
   };
-  const SharedOcrEvidence a = run.words(0, 200, "ell+eng", compute);
-  const SharedOcrEvidence b = run.words(0, 200, "ell+eng", compute);
+  const SharedOcrEvidence a = run.words(0, 200, "ell+eng", std::nullopt, compute);
+  const SharedOcrEvidence b = run.words(0, 200, "ell+eng", std::nullopt, compute);
   EXPECT_EQ(computed, 1);
   EXPECT_EQ(a, b);  // one shared value
   EXPECT_EQ((*a)[0].text, "first");
@@ -53,26 +53,32 @@ TEST(OcrCache, EveryPartOfTheKeyTellsPagesApart) {
     ++computed;
     return words_of("w" + std::to_string(computed));
   };
-  run.words(0, 200, "ell+eng", compute);
-  run.words(1, 200, "ell+eng", compute);            // page
-  run.words(0, 300, "ell+eng", compute);            // resolution
-  run.words(0, 200, "eng", compute);                // languages
-  other_version.words(0, 200, "ell+eng", compute);  // source version
-  EXPECT_EQ(computed, 5);
-  EXPECT_EQ(cache.engine_calls(), 5u);
+  run.words(0, 200, "ell+eng", std::nullopt, compute);
+  run.words(1, 200, "ell+eng", std::nullopt, compute);            // page
+  run.words(0, 300, "ell+eng", std::nullopt, compute);            // resolution
+  run.words(0, 200, "eng", std::nullopt, compute);                // languages
+  other_version.words(0, 200, "ell+eng", std::nullopt, compute);  // source version
+  run.words(0, 200, "ell+eng", 0, compute);                       // the turn told
+  run.words(0, 200, "ell+eng", 1, compute);
+  EXPECT_EQ(computed, 7);
+  EXPECT_EQ(cache.engine_calls(), 7u);
+  // Each turn keeps its own reading.
+  EXPECT_EQ((*run.words(0, 200, "ell+eng", std::nullopt, compute))[0].text, "w1");
+  EXPECT_EQ((*run.words(0, 200, "ell+eng", 1, compute))[0].text, "w7");
+  EXPECT_EQ(computed, 7);
 }
 
 TEST(OcrCache, CommittedWordsServeLaterRunsWithoutAComputation) {
   OcrCache cache(8);
   {
     OcrCache::Run run(cache, kDigest);
-    run.words(3, 200, "ell+eng", [] { return words_of("kept"); });
+    run.words(3, 200, "ell+eng", std::nullopt, [] { return words_of("kept"); });
     run.commit();
     EXPECT_EQ(run.staged_count(), 0u);
   }
   ASSERT_NE(cache.find({kDigest, 3, 200, "ell+eng"}), nullptr);
   OcrCache::Run later(cache, kDigest);
-  const SharedOcrEvidence words = later.words(3, 200, "ell+eng", []() -> OcrEvidence {
+  const SharedOcrEvidence words = later.words(3, 200, "ell+eng", std::nullopt, []() -> OcrEvidence {
     throw std::logic_error("a committed page must not be read again");
   });
   EXPECT_EQ((*words)[0].text, "kept");
@@ -83,11 +89,11 @@ TEST(OcrCache, ARunThatEndsWithoutCommittingLeavesNothing) {
   OcrCache cache(8);
   {
     OcrCache::Run run(cache, kDigest);
-    run.words(0, 200, "ell+eng", [] { return words_of("dropped"); });
+    run.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("dropped"); });
   }  // the closing version check failed: no commit
   EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng"}), nullptr);
   OcrCache::Run again(cache, kDigest);
-  again.words(0, 200, "ell+eng", [] { return words_of("again"); });
+  again.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("again"); });
   EXPECT_EQ(cache.engine_calls(), 2u);
 }
 
@@ -95,8 +101,9 @@ TEST(OcrCache, StagedWordsOfOneRunAreNotSharedWithAnother) {
   OcrCache cache(8);
   OcrCache::Run first(cache, kDigest);
   OcrCache::Run second(cache, kDigest);
-  first.words(0, 200, "ell+eng", [] { return words_of("first"); });
-  const SharedOcrEvidence mine = second.words(0, 200, "ell+eng", [] { return words_of("second"); });
+  first.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("first"); });
+  const SharedOcrEvidence mine =
+      second.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("second"); });
   EXPECT_EQ((*mine)[0].text, "second");
   EXPECT_EQ(cache.engine_calls(), 2u);
 }
@@ -105,8 +112,8 @@ TEST(OcrCache, OfTwoRunsCommittingOneKeyTheFirstCommitStays) {
   OcrCache cache(8);
   OcrCache::Run first(cache, kDigest);
   OcrCache::Run second(cache, kDigest);
-  first.words(0, 200, "ell+eng", [] { return words_of("first"); });
-  second.words(0, 200, "ell+eng", [] { return words_of("second"); });
+  first.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("first"); });
+  second.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("second"); });
   second.commit();
   first.commit();
   EXPECT_EQ((*cache.find({kDigest, 0, 200, "ell+eng"}))[0].text, "second");
@@ -125,12 +132,13 @@ TEST(OcrCache, FailuresAndCancellationsStoreNothing) {
     SCOPED_TRACE(c.name);
     OcrCache cache(8);
     OcrCache::Run run(cache, kDigest);
-    EXPECT_ANY_THROW(run.words(0, 200, "ell+eng", c.fail));
+    EXPECT_ANY_THROW(run.words(0, 200, "ell+eng", std::nullopt, c.fail));
     EXPECT_EQ(run.staged_count(), 0u);
     run.commit();
     EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng"}), nullptr);
     // The next request computes again, and succeeds.
-    const SharedOcrEvidence words = run.words(0, 200, "ell+eng", [] { return words_of("ok"); });
+    const SharedOcrEvidence words =
+        run.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("ok"); });
     EXPECT_EQ((*words)[0].text, "ok");
     EXPECT_EQ(cache.engine_calls(), 2u);
   }
@@ -140,7 +148,7 @@ TEST(OcrCache, TheLeastRecentlyUsedPageLeavesAFullCache) {
   OcrCache cache(2);
   OcrCache::Run run(cache, kDigest);
   for (int page = 0; page < 3; ++page) {
-    run.words(page, 200, "ell+eng", [&] { return words_of(std::to_string(page)); });
+    run.words(page, 200, "ell+eng", std::nullopt, [&] { return words_of(std::to_string(page)); });
   }
   run.commit();
   EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng"}), nullptr);
@@ -162,7 +170,7 @@ TEST(OcrCache, EightThreadsAskingOneKeyShareOneComputation) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       start.arrive_and_wait();
-      results[t] = run.words(5, 200, "ell+eng", [&] {
+      results[t] = run.words(5, 200, "ell+eng", std::nullopt, [&] {
         const int now = ++computing;
         most_at_once = std::max(most_at_once.load(), now);
         // Hold the computation until every other thread has asked.
@@ -184,7 +192,7 @@ TEST(OcrCache, AWaiterComputesItselfWhenTheComputationItWaitedForFails) {
   std::latch computing(1);
   std::atomic<bool> waiter_started{false};
   std::thread failing([&] {
-    EXPECT_THROW(run.words(0, 200, "ell+eng",
+    EXPECT_THROW(run.words(0, 200, "ell+eng", std::nullopt,
                            [&]() -> OcrEvidence {
                              computing.count_down();
                              while (!waiter_started) std::this_thread::yield();
@@ -195,7 +203,8 @@ TEST(OcrCache, AWaiterComputesItselfWhenTheComputationItWaitedForFails) {
   });
   computing.wait();
   waiter_started = true;
-  const SharedOcrEvidence words = run.words(0, 200, "ell+eng", [] { return words_of("second"); });
+  const SharedOcrEvidence words =
+      run.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("second"); });
   failing.join();
   EXPECT_EQ((*words)[0].text, "second");
   EXPECT_EQ(cache.engine_calls(), 2u);
@@ -207,7 +216,7 @@ TEST(OcrCache, AWaiterWhoseRunIsCancelledStopsWaiting) {
   std::latch computing(1);
   std::atomic<bool> release{false};
   std::thread holder([&] {
-    run.words(0, 200, "ell+eng", [&] {
+    run.words(0, 200, "ell+eng", std::nullopt, [&] {
       computing.count_down();
       while (!release) std::this_thread::yield();
       return words_of("late");
@@ -218,7 +227,7 @@ TEST(OcrCache, AWaiterWhoseRunIsCancelledStopsWaiting) {
   cancel.set();
   auto ask_cancelled = [&] {
     const analysis_control_detail::SlotBinding bind(&cancel);
-    return run.words(0, 200, "ell+eng", [] { return words_of("never"); });
+    return run.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("never"); });
   };
   EXPECT_THROW(ask_cancelled(), AnalysisCancelled);
   release = true;

@@ -51,4 +51,19 @@ Image scanned_statement(const std::vector<std::vector<StatementRow>>& tables, in
   return decode_jpeg(encode_jpeg(pdf.load_page(0).render(dpi)));
 }
 
+std::filesystem::path scanned_page_pdf(const Image& image, const std::filesystem::path& path) {
+  FixtureDoc doc;
+  const int im = doc.raw().add_stream(
+      "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width()) + " /Height " +
+          std::to_string(image.height()) +
+          " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
+      encode_jpeg(image, 95));
+  PageSpec page;
+  page.content = "q 612 0 0 792 0 0 cm /Im0 Do Q\n";
+  page.extra_resources = "/XObject << /Im0 " + std::to_string(im) + " 0 R >>";
+  doc.add_page(page);
+  doc.save(path);
+  return path;
+}
+
 }  // namespace quorvel::fixtures

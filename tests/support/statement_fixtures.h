@@ -3,6 +3,7 @@
 // JPEG as a scanner would deliver it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,9 @@ Image scanned_statement(const std::vector<StatementRow>& rows, int dpi = 300);
 // The same with several tables, each under its own heading row, one below
 // the other.
 Image scanned_statement(const std::vector<std::vector<StatementRow>>& tables, int dpi = 300);
+
+// A scanned file of one US Letter page that shows `image` over the whole
+// page as a JPEG (quality 95) in RGB, with no text; returns `path`.
+std::filesystem::path scanned_page_pdf(const Image& image, const std::filesystem::path& path);
 
 }  // namespace quorvel::fixtures
