@@ -354,6 +354,7 @@ PageContext make_context(const std::vector<OcrWord>& words, const DetectionOptio
                    {},
                    {},
                    {},
+                   {},
                    {}};
   if (name_targets != nullptr && !name_targets->empty() && flags.explicit_name_targets) {
     page.ocr_targets.emplace(*name_targets);

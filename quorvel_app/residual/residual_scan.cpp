@@ -146,8 +146,8 @@ class OutputScan {
       const pdf::Page page = worker.document().load_page(p);
       image = render_page_to_image(page, args_.dpi);
     }
-    const SharedOcrEvidence words = words_->words(
-        p, args_.dpi, args_.lang, [&] { return ocr_words(*image, args_.lang); });
+    const SharedOcrEvidence words = words_->words(p, args_.dpi, args_.lang, std::nullopt,
+                                                  [&] { return ocr_words(*image, args_.lang); });
     std::vector<ResidualFinding> hits;
     const RenderTurn& turn = words->turn;
     if (turn.is_identity()) {

@@ -248,7 +248,9 @@ TEST_F(AnalyzePdfOcr, ACancelAtTheFirstProgressStartsFewPagesAndPublishesNothing
   EXPECT_LE(cache.engine_calls(), static_cast<std::size_t>(detected_at_cancel + kWorkers));
   EXPECT_LT(cache.engine_calls(), 12u);
   for (int p = 0; p < 12; ++p) {
-    EXPECT_EQ(cache.find({version, p, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG)}), nullptr) << p;
+    EXPECT_EQ(cache.find({version, p, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG), std::nullopt}),
+              nullptr)
+        << p;
   }
 }
 
@@ -281,7 +283,7 @@ TEST_F(AnalyzePdfOcr, AScannedPagesWordsArePublishedOnlyWhenTheFileStayedTheSame
     EXPECT_EQ(changed, c.rewritten);
     EXPECT_EQ(cache.engine_calls(), 1u);
     const SharedOcrEvidence kept =
-        cache.find({version, 0, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG)});
+        cache.find({version, 0, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG), std::nullopt});
     EXPECT_EQ(kept != nullptr, !c.rewritten);
   }
 }

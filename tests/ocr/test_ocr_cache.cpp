@@ -41,7 +41,7 @@ TEST(OcrCache, ARunComputesAKeyOnceAndSeesItsOwnStagedWords) {
   EXPECT_EQ(cache.engine_calls(), 1u);
   EXPECT_EQ(run.staged_count(), 1u);
   // Staged words are nobody else's until the run commits.
-  EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng"}), nullptr);
+  EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng", std::nullopt}), nullptr);
 }
 
 TEST(OcrCache, EveryPartOfTheKeyTellsPagesApart) {
@@ -76,7 +76,7 @@ TEST(OcrCache, CommittedWordsServeLaterRunsWithoutAComputation) {
     run.commit();
     EXPECT_EQ(run.staged_count(), 0u);
   }
-  ASSERT_NE(cache.find({kDigest, 3, 200, "ell+eng"}), nullptr);
+  ASSERT_NE(cache.find({kDigest, 3, 200, "ell+eng", std::nullopt}), nullptr);
   OcrCache::Run later(cache, kDigest);
   const SharedOcrEvidence words = later.words(3, 200, "ell+eng", std::nullopt, []() -> OcrEvidence {
     throw std::logic_error("a committed page must not be read again");
@@ -91,7 +91,7 @@ TEST(OcrCache, ARunThatEndsWithoutCommittingLeavesNothing) {
     OcrCache::Run run(cache, kDigest);
     run.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("dropped"); });
   }  // the closing version check failed: no commit
-  EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng"}), nullptr);
+  EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng", std::nullopt}), nullptr);
   OcrCache::Run again(cache, kDigest);
   again.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("again"); });
   EXPECT_EQ(cache.engine_calls(), 2u);
@@ -116,7 +116,7 @@ TEST(OcrCache, OfTwoRunsCommittingOneKeyTheFirstCommitStays) {
   second.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("second"); });
   second.commit();
   first.commit();
-  EXPECT_EQ((*cache.find({kDigest, 0, 200, "ell+eng"}))[0].text, "second");
+  EXPECT_EQ((*cache.find({kDigest, 0, 200, "ell+eng", std::nullopt}))[0].text, "second");
 }
 
 TEST(OcrCache, FailuresAndCancellationsStoreNothing) {
@@ -135,7 +135,7 @@ TEST(OcrCache, FailuresAndCancellationsStoreNothing) {
     EXPECT_ANY_THROW(run.words(0, 200, "ell+eng", std::nullopt, c.fail));
     EXPECT_EQ(run.staged_count(), 0u);
     run.commit();
-    EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng"}), nullptr);
+    EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng", std::nullopt}), nullptr);
     // The next request computes again, and succeeds.
     const SharedOcrEvidence words =
         run.words(0, 200, "ell+eng", std::nullopt, [] { return words_of("ok"); });
@@ -151,11 +151,11 @@ TEST(OcrCache, TheLeastRecentlyUsedPageLeavesAFullCache) {
     run.words(page, 200, "ell+eng", std::nullopt, [&] { return words_of(std::to_string(page)); });
   }
   run.commit();
-  EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng"}), nullptr);
-  EXPECT_NE(cache.find({kDigest, 1, 200, "ell+eng"}), nullptr);
-  EXPECT_NE(cache.find({kDigest, 2, 200, "ell+eng"}), nullptr);
+  EXPECT_EQ(cache.find({kDigest, 0, 200, "ell+eng", std::nullopt}), nullptr);
+  EXPECT_NE(cache.find({kDigest, 1, 200, "ell+eng", std::nullopt}), nullptr);
+  EXPECT_NE(cache.find({kDigest, 2, 200, "ell+eng", std::nullopt}), nullptr);
   cache.clear();
-  EXPECT_EQ(cache.find({kDigest, 2, 200, "ell+eng"}), nullptr);
+  EXPECT_EQ(cache.find({kDigest, 2, 200, "ell+eng", std::nullopt}), nullptr);
 }
 
 TEST(OcrCache, EightThreadsAskingOneKeyShareOneComputation) {

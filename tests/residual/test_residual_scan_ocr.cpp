@@ -211,7 +211,7 @@ TEST_F(ResidualOcr, AnOcrFailureEndsTheScanAndKeepsNothing) {
   args.cache = &cache;
   args.lang = "no_such_language";
   EXPECT_THROW(scan_vezizeed_pdf(scan_copy.pdf, {}, args), OcrEngineError);
-  const OcrCacheKey key{document_version(scan_copy.pdf), 0, DEFAULT_DPI, args.lang};
+  const OcrCacheKey key{document_version(scan_copy.pdf), 0, DEFAULT_DPI, args.lang, std::nullopt};
   EXPECT_EQ(cache.find(key), nullptr);
   // The file is not held: it can be replaced at once.
   fs::remove(scan_copy.pdf);
@@ -232,8 +232,9 @@ TEST_F(ResidualOcr, AnOutputChangedDuringTheScanPublishesNoPage) {
   };
   EXPECT_THROW(scan_vezizeed_pdf(scan_copy.pdf, {}, args), SourceChangedError);
   EXPECT_EQ(cache.engine_calls(), 1u);
-  EXPECT_EQ(cache.find(OcrCacheKey{version, 0, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG)}),
-            nullptr);
+  EXPECT_EQ(
+      cache.find(OcrCacheKey{version, 0, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG), std::nullopt}),
+      nullptr);
 }
 
 }  // namespace
