@@ -1,7 +1,7 @@
 // A scanned lease through the review model: the repeats of a party's name
 // read by OCR are REVIEW findings on OCR geometry, and they pass the
-// document plan, the person-geometry gate and the batch gate like a native
-// one, and is painted.
+// document plan, the person-geometry gate and the batch gate as native ones
+// do, and are painted.
 #include <gtest/gtest.h>
 
 #include "analysis/vezizeor_analysis.h"
