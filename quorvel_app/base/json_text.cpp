@@ -86,9 +86,7 @@ void append_value(std::string& out, const Json& value) {
   switch (value.type()) {
     case value_t::null: out += "null"; return;
     case value_t::boolean: out += value.template get<bool>() ? "true" : "false"; return;
-    case value_t::number_integer:
-      out += std::to_string(value.template get<std::int64_t>());
-      return;
+    case value_t::number_integer: out += std::to_string(value.template get<std::int64_t>()); return;
     case value_t::number_unsigned:
       out += std::to_string(value.template get<std::uint64_t>());
       return;
@@ -151,8 +149,7 @@ std::string double_text(double value) {
   const std::size_t e = sci.find('e');
   std::string_view mantissa = sci.substr(0, e);
   int exponent = 0;
-  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
-                  exponent);
+  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
   if (exponent < -4 || exponent >= 16) return std::string(sci);  // "1e-05", "1.5e+16"
 
   std::string sign;

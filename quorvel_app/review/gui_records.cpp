@@ -90,7 +90,8 @@ bool FileReview::operator==(const FileReview& other) const {
   for (std::size_t i = 0; i < findings.size(); ++i) {
     if (!(*findings[i] == *other.findings[i])) return false;
   }
-  return path == other.path && findings.structured_regions() == other.findings.structured_regions() &&
+  return path == other.path &&
+         findings.structured_regions() == other.findings.structured_regions() &&
          checked == other.checked && source_version == other.source_version &&
          augmentation_status == other.augmentation_status &&
          analysis_options == other.analysis_options;

@@ -20,29 +20,12 @@ using review_detail::ReviewDocument;
 
 namespace {
 
-bool finite(const BBox& b) {
-  return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
-}
-
 // Every box (bbox first) present, finite and x0 < x1, y0 < y1.
 bool well_formed_boxes(const Finding& finding) {
   if (!finding.bbox) return false;
-  if (!finite(*finding.bbox) || !well_formed(*finding.bbox)) return false;
+  if (!review_detail::finite_box(*finding.bbox) || !well_formed(*finding.bbox)) return false;
   for (const BBox& b : finding.bbox_parts) {
-    if (!finite(b) || !well_formed(b)) return false;
-  }
-  return true;
-}
-
-bool within(const BBox& b, double x0, double y0, double x1, double y1) {
-  return x0 <= b.x0 && b.x0 < b.x1 && b.x1 <= x1 && y0 <= b.y0 && b.y0 < b.y1 && b.y1 <= y1;
-}
-
-// Every box (bbox, then parts) inside [x0, x1] x [y0, y1] and not empty.
-bool boxes_within(const Finding& finding, double x0, double y0, double x1, double y1) {
-  if (!finding.bbox || !within(*finding.bbox, x0, y0, x1, y1)) return false;
-  for (const BBox& b : finding.bbox_parts) {
-    if (!within(b, x0, y0, x1, y1)) return false;
+    if (!review_detail::finite_box(b) || !well_formed(b)) return false;
   }
   return true;
 }
@@ -64,12 +47,7 @@ bool may_prove_non_rendering(const ReviewDocument& doc, const Finding& finding,
     return false;
   }
   const BBox& e = *finding.bbox;
-  return boxes_within(finding, e.x0, e.y0, e.x1, e.y1);
-}
-
-// Finite, 0 <= x0 < x1 and 0 <= y0 < y1.
-bool bound_shape(const BBox& b) {
-  return finite(b) && 0 <= b.x0 && b.x0 < b.x1 && 0 <= b.y0 && b.y0 < b.y1;
+  return review_detail::boxes_within(finding, e.x0, e.y0, e.x1, e.y1);
 }
 
 }  // namespace
@@ -97,9 +75,11 @@ void validate_person_review(const FileReview& review) {
         f.source_version != review.source_version || !f.bbox) {
       throw ReviewRequiredError(review_messages::UNBOUND_GEOMETRY);
     }
-    if (!bound_shape(*f.bbox)) throw ReviewRequiredError(review_messages::INVALID_GEOMETRY);
+    if (!review_detail::bound_box(*f.bbox))
+      throw ReviewRequiredError(review_messages::INVALID_GEOMETRY);
     for (const BBox& part : f.bbox_parts) {
-      if (!bound_shape(part)) throw ReviewRequiredError(review_messages::INVALID_GEOMETRY);
+      if (!review_detail::bound_box(part))
+        throw ReviewRequiredError(review_messages::INVALID_GEOMETRY);
     }
   }
   if (!unresolved.empty() || disagreement > 0) {
@@ -127,7 +107,7 @@ void validate_person_geometry(const FileReview& review, bool require_paintable) 
       throw ReviewRequiredError(review_messages::INVALID_PAGE);
     }
     const auto [width, height] = sizes.of(f->page_number);
-    if (well_formed_boxes(*f) && boxes_within(*f, 0, 0, width, height)) continue;
+    if (well_formed_boxes(*f) && review_detail::boxes_within(*f, 0, 0, width, height)) continue;
     if (may_prove_non_rendering(doc, *f, require_paintable)) {
       assert_version(review.path, review.source_version);
       bool proven = false;

@@ -18,18 +18,19 @@
 namespace quorvel {
 
 using nlohmann::json;
-using review_detail::ReviewDocument;
-using review_detail::document_of;
-using review_detail::decision_id_of;
-using review_detail::state_of;
 using nlohmann::ordered_json;
+using review_detail::bound_box;
+using review_detail::decision_id_of;
+using review_detail::document_of;
+using review_detail::ReviewDocument;
+using review_detail::state_of;
 
 // ---------------------------------------------------------------- vocabulary
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kStateNames = {
-    "UNRESOLVED", "CONFIRMED", "DISMISSED", "AUTHORIZED_FOR_VEZIZEION"};
+constexpr std::array<std::string_view, 4> kStateNames = {"UNRESOLVED", "CONFIRMED", "DISMISSED",
+                                                         "AUTHORIZED_FOR_VEZIZEION"};
 
 }  // namespace
 
@@ -81,15 +82,6 @@ json boxes_json(const std::vector<BBox>& boxes) {
   return out;
 }
 
-bool finite(const BBox& b) {
-  return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
-}
-
-// Finite, 0 <= x0 < x1 and 0 <= y0 < y1; no upper bound.
-bool bound_box(const BBox& b) {
-  return finite(b) && 0 <= b.x0 && b.x0 < b.x1 && 0 <= b.y0 && b.y0 < b.y1;
-}
-
 bool inside(const BBox& part, const BBox& envelope) {
   return envelope.x0 <= part.x0 && envelope.y0 <= part.y0 && part.x1 <= envelope.x1 &&
          part.y1 <= envelope.y1;
@@ -128,8 +120,9 @@ std::optional<OccurrenceIdentity> identity_of(const ReviewDocument& doc, const F
   if (lineage.type != finding.type) return std::nullopt;
   std::string logical = normalize_word(std::string_view(lineage.text));
   if (logical.empty()) return std::nullopt;
-  return OccurrenceIdentity{doc.path_text, *review.source_version, finding.page_number,
-                            *finding.bbox, std::move(parts), finding.type, std::move(logical)};
+  return OccurrenceIdentity{doc.path_text,     *review.source_version, finding.page_number,
+                            *finding.bbox,     std::move(parts),       finding.type,
+                            std::move(logical)};
 }
 
 json identity_json(const OccurrenceIdentity& id) {
@@ -155,6 +148,31 @@ json legacy_identity_json(const ReviewDocument& doc, const Finding& finding) {
 
 }  // namespace
 
+bool review_detail::finite_box(const BBox& b) {
+  return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+
+bool review_detail::bound_box(const BBox& b) {
+  return finite_box(b) && 0 <= b.x0 && b.x0 < b.x1 && 0 <= b.y0 && b.y0 < b.y1;
+}
+
+namespace {
+
+bool within(const BBox& b, double x0, double y0, double x1, double y1) {
+  return x0 <= b.x0 && b.x0 < b.x1 && b.x1 <= x1 && y0 <= b.y0 && b.y0 < b.y1 && b.y1 <= y1;
+}
+
+}  // namespace
+
+bool review_detail::boxes_within(const Finding& finding, double x0, double y0, double x1,
+                                 double y1) {
+  if (!finding.bbox || !within(*finding.bbox, x0, y0, x1, y1)) return false;
+  for (const BBox& b : finding.bbox_parts) {
+    if (!within(b, x0, y0, x1, y1)) return false;
+  }
+  return true;
+}
+
 ReviewDocument review_detail::document_of(const FileReview& review) {
   return {review, platform::canonical_path_text(review.path)};
 }
@@ -169,9 +187,9 @@ std::string review_detail::decision_id_of(const ReviewDocument& doc, const Findi
 namespace {
 
 std::string binding_of(const Finding& finding, const std::string& id) {
-  return json_text::keyed_digest(json::array({id, finding.text, finding.ocr_only,
-                                              std::string(to_string(finding.visibility)),
-                                              optional_text(finding.source_version)}));
+  return json_text::keyed_digest(
+      json::array({id, finding.text, finding.ocr_only, std::string(to_string(finding.visibility)),
+                   optional_text(finding.source_version)}));
 }
 
 std::string binding_of(const ReviewDocument& doc, const Finding& finding) {
@@ -399,12 +417,8 @@ void ReviewSelection::apply(FileReview& review) {
   std::copy(next.begin(), next.end(), review.checked.begin());
 }
 
-namespace {
-
-}  // namespace
-
 PersonState review_detail::state_of(const ReviewSelection& selection, const ReviewDocument& doc,
-                     const Finding& finding) {
+                                    const Finding& finding) {
   const std::string id = decision_id_of(doc, finding);
   auto decision = selection.person_decisions.find(id);
   const PersonState stored =
@@ -420,8 +434,8 @@ PersonState review_detail::state_of(const ReviewSelection& selection, const Revi
   if (r.value("document_id", ordered_json()) != document_id_of(doc)) {
     return PersonState::UNRESOLVED;
   }
-  const ordered_json version = doc.review.source_version ? ordered_json(*doc.review.source_version)
-                                                         : ordered_json(nullptr);
+  const ordered_json version =
+      doc.review.source_version ? ordered_json(*doc.review.source_version) : ordered_json(nullptr);
   if (r.value("source_version", ordered_json()) != version) return PersonState::UNRESOLVED;
   if (!identity_of(doc, finding)) return PersonState::UNRESOLVED;
   const std::string binding = binding_of(finding, id);
@@ -449,27 +463,13 @@ VezizeionPlanSnapshot snapshot_of(const ReviewSelection& selection, const Review
       covered[id].insert(binding_of(*f, id));
     }
   }
-  VezizeionPlanSnapshot snapshot{document_id_of(doc), doc.review.source_version,
-                                 finding_set_id_of(doc), {}};
+  VezizeionPlanSnapshot snapshot{
+      document_id_of(doc), doc.review.source_version, finding_set_id_of(doc), {}};
   for (auto& [id, bindings] : covered) {
     snapshot.occurrences.emplace_back(id,
                                       std::vector<std::string>(bindings.begin(), bindings.end()));
   }
   return snapshot;
-}
-
-// Every box of the finding (bbox, then parts) satisfies
-// 0 <= x0 < x1 <= width and 0 <= y0 < y1 <= height.
-bool inside_page(const Finding& finding, double width, double height) {
-  for (const std::optional<BBox>& box : boxes_of(finding)) {
-    if (!box) return false;
-    const BBox& b = *box;
-    if (!(0 <= b.x0 && b.x0 < b.x1 && b.x1 <= width && 0 <= b.y0 && b.y0 < b.y1 &&
-          b.y1 <= height)) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -504,7 +504,7 @@ VezizeionPlanSnapshot ReviewSelection::document_vezizeion_plan_snapshot(
       for (const auto& f : candidates) {
         if (f->page_number < 0 || f->page_number >= page_count) continue;
         const auto [width, height] = sizes.of(f->page_number);
-        if (inside_page(*f, width, height)) eligible.push_back(f);
+        if (review_detail::boxes_within(*f, 0, 0, width, height)) eligible.push_back(f);
       }
     } catch (const std::exception&) {
       // Whatever stops the engine (a file that is gone, not a PDF, a page

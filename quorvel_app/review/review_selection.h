@@ -65,7 +65,8 @@ class ReviewRequiredError : public ValueError {
 // The messages of the gates, byte for byte.
 namespace review_messages {
 inline constexpr const char* INVALID_DECISION = "Invalid PERSON review decision.";
-inline constexpr const char* FINDING_SET_CHANGED = "The displayed finding set changed. Refresh review.";
+inline constexpr const char* FINDING_SET_CHANGED =
+    "The displayed finding set changed. Refresh review.";
 inline constexpr const char* SELECTION_INCOMPLETE_REFRESH =
     "Review selection is incomplete. Refresh review.";
 inline constexpr const char* SELECTION_INCOMPLETE_REANALYSE =

@@ -34,7 +34,8 @@ const std::regex kKeyFile("[0-9a-f]{64}\n");
 
 TEST(InstallSecret, IsMadeOnceOwnerOnlyAndReadBackUnchanged) {
   TempDir dir;
-  const fs::path path = dir.path() / "settings" / "QuorvelApp" / install_secret::INSTALL_SECRET_FILENAME;
+  const fs::path path =
+      dir.path() / "settings" / "QuorvelApp" / install_secret::INSTALL_SECRET_FILENAME;
   const std::string key = install_secret::load_or_create_key(path);
   EXPECT_EQ(key.size(), install_secret::KEY_BYTES);
   EXPECT_TRUE(std::regex_match(read_file(path), kKeyFile));
@@ -133,19 +134,22 @@ TEST(InstallSecret, ProcessesStartingTogetherEndWithOneKey) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   std::set<std::string> keys;
-  for (int i = 0; i < kProcesses; ++i) keys.insert(read_file(dir.path() / ("seen-" + std::to_string(i))));
+  for (int i = 0; i < kProcesses; ++i)
+    keys.insert(read_file(dir.path() / ("seen-" + std::to_string(i))));
   ASSERT_EQ(keys.size(), 1u) << "every process uses the one published key";
   EXPECT_EQ(install_secret::load_or_create_key(path), *keys.begin());
   // Nothing but the key and its lock file is left in the folder.
   std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(path.parent_path())) names.insert(e.path().filename());
+  for (const auto& e : fs::directory_iterator(path.parent_path()))
+    names.insert(e.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"install_secret.key", "install_secret.key.lock"}));
 }
 
 TEST(InstallSecret, DigestKeyComesFromTheSettingsFolder) {
   TempDir dir;
   fixtures::EnvGuard env("APPDATA", dir.path().string());
-  EXPECT_EQ(install_secret::install_secret_path(), dir.path() / "QuorvelApp" / "install_secret.key");
+  EXPECT_EQ(install_secret::install_secret_path(),
+            dir.path() / "QuorvelApp" / "install_secret.key");
   const std::string key = install_secret::digest_key();
   EXPECT_EQ(install_secret::load_or_create_key(install_secret::install_secret_path()), key);
   // Keyed digests use it, and are not the bare digest.

@@ -119,7 +119,9 @@ TEST(Digests, PlainAndKeyed) {
   EXPECT_EQ(json_text::keyed_digest(value), json_text::keyed_digest(ordered_json(value)));
   {
     TestKey other("another key");
-    EXPECT_NE(json_text::keyed_digest(value), hmac_sha256_hex("Jefe", R"(["/docs/lease.pdf", null])"));
+    EXPECT_NE(json_text::keyed_digest(value),
+              hmac_sha256_hex("Jefe", R"(["/docs/lease.pdf", null])"));
   }
-  EXPECT_EQ(json_text::keyed_digest(value), hmac_sha256_hex("Jefe", R"(["/docs/lease.pdf", null])"));
+  EXPECT_EQ(json_text::keyed_digest(value),
+            hmac_sha256_hex("Jefe", R"(["/docs/lease.pdf", null])"));
 }

@@ -19,7 +19,8 @@ TEST(RecordStamps, UtcTimestampText) {
       {base, "2026-12-19T16:05:09+00:00"},  // no fraction when the microseconds are 0
       {base + 1us, "2026-12-19T16:05:09.000001+00:00"},
       {base + 250000us, "2026-12-19T16:05:09.250000+00:00"},
-      {base + 999999us + 999ns, "2026-12-19T16:05:09.999999+00:00"},  // below a microsecond: dropped
+      {base + 999999us + 999ns,
+       "2026-12-19T16:05:09.999999+00:00"},  // below a microsecond: dropped
       {sys_days{1970y / 1 / 1} - 1us, "1969-12-31T23:59:59.999999+00:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(record_stamps::utc_timestamp_text(c.when), c.text);

@@ -33,12 +33,20 @@ std::vector<RoadPage> lease_pages(bool landscape) {
   page.landscape = landscape;
   page.lines = {
       Line{200, 780, 14, {{"ΙΔΙΩΤΙΚΟ ΣΥΜΦΩΝΗΤΙΚΟ ΜΙΣΘΩΣΗΣ"}}},
-      Line{72, 740, 11,
-           {{"Ο εκμισθωτής "}, {"Γεώργιος Παπαδόπουλος", 0}, {" και ο μισθωτής "},
+      Line{72,
+           740,
+           11,
+           {{"Ο εκμισθωτής "},
+            {"Γεώργιος Παπαδόπουλος", 0},
+            {" και ο μισθωτής "},
             {"Δημήτριος Κωνσταντίνου", 1}}},
       Line{72, 722, 11, {{"συμφώνησαν και αποδέχθηκαν τα εξής:"}}},
-      Line{72, 690, 11,
-           {{"1. Ο "}, {"Γεώργιος Παπαδόπουλος", 0}, {" εκμισθώνει το διαμέρισμα του τρίτου ορόφου."}}},
+      Line{72,
+           690,
+           11,
+           {{"1. Ο "},
+            {"Γεώργιος Παπαδόπουλος", 0},
+            {" εκμισθώνει το διαμέρισμα του τρίτου ορόφου."}}},
       Line{72, 672, 11, {{"2. Ο μισθωτής καταβάλλει το μίσθωμα κάθε μήνα."}}},
       Line{72, 654, 11, {{"3. Η διάρκεια της μίσθωσης ορίζεται σε τρία έτη."}}},
       Line{72, 600, 11, {{"Ο εκμισθωτής"}}},
@@ -142,9 +150,8 @@ TEST_P(ReviewRoad, DismissedNameStaysReadable) {
     EXPECT_EQ(std::count(confirmed.begin(), confirmed.end(), *p), 0) << "unchecked: " << *p;
   }
   vezize_confirmed_findings(pdf_, out_, confirmed, options);
-  fixtures::expect_values_dark(
-      pages_, [&](int omit) { return fixtures::road_pdf(pages_, omit); }, pdf_, out_, kValues,
-      dir_.path(), /*skipped=*/{}, /*readable=*/{2});
+  fixtures::expect_values_dark(pages_, [&](int omit) { return fixtures::road_pdf(pages_, omit); },
+                               pdf_, out_, kValues, dir_.path(), /*skipped=*/{}, /*readable=*/{2});
 }
 
 TEST_P(ReviewRoad, SourceTouchedAfterThePlanWritesNothing) {

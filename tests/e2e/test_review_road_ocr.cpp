@@ -57,7 +57,8 @@ TEST(ReviewRoadOcr, ScannedReviewNamePassesBothGates) {
   ASSERT_FALSE(persons.empty()) << "the repeated surname comes back for review";
   // The page has no text layer: every box comes from the OCR words.
   for (const auto& p : persons) EXPECT_TRUE(person_occurrence_identity(review, *p)) << *p;
-  EXPECT_THROW(validate_review_batch(std::vector<FileReview>{review}, options), ReviewRequiredError);
+  EXPECT_THROW(validate_review_batch(std::vector<FileReview>{review}, options),
+               ReviewRequiredError);
 
   const VezizeionPlanSnapshot plan = selection->document_vezizeion_plan_snapshot(review);
   EXPECT_EQ(plan.count(), person_occurrences(review).size());

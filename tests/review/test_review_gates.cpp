@@ -37,12 +37,12 @@ std::string refusal(Run&& run) {
 // box starts at (100, 100), and a US Letter page shown with /Rotate 90
 // (792 x 612 in device space).
 fs::path three_pages_pdf(const fs::path& path) {
-  return fixtures::text_runs_pdf(
-      path, std::vector<fixtures::TextRunPage>{
-                {{{72, 700, 12, "Πρώτη σελίδα"}}},
-                {{{172, 800, 12, "Δεύτερη σελίδα"}}, {100, 100, 712, 892}},
-                {{{72, 700, 12, "Τρίτη σελίδα"}}, {0, 0, 612, 792}, 90},
-            });
+  return fixtures::text_runs_pdf(path,
+                                 std::vector<fixtures::TextRunPage>{
+                                     {{{72, 700, 12, "Πρώτη σελίδα"}}},
+                                     {{{172, 800, 12, "Δεύτερη σελίδα"}}, {100, 100, 712, 892}},
+                                     {{{72, 700, 12, "Τρίτη σελίδα"}}, {0, 0, 612, 792}, 90},
+                                 });
 }
 
 class ReviewGates : public ::testing::Test {
@@ -130,10 +130,11 @@ TEST_F(ReviewGates, AnUnreadableSourceAuthorizesNothing) {
   }
   // Without a source version nothing has an identity: no candidate, and the
   // missing file is never opened.
-  FileReview unversioned = review_of(dir_ / "missing.pdf",
-                                     {person_finding("Μαρία", 0, {10, 10, 50, 20}, std::nullopt)},
-                                     std::nullopt);
-  const VezizeionPlanSnapshot none = unversioned.selection->document_vezizeion_plan_snapshot(unversioned);
+  FileReview unversioned =
+      review_of(dir_ / "missing.pdf", {person_finding("Μαρία", 0, {10, 10, 50, 20}, std::nullopt)},
+                std::nullopt);
+  const VezizeionPlanSnapshot none =
+      unversioned.selection->document_vezizeion_plan_snapshot(unversioned);
   EXPECT_EQ(none.count(), 0u);
   EXPECT_FALSE(none.source_version);
 }
@@ -144,7 +145,8 @@ TEST_F(ReviewGates, DocumentAuthorizationWritesItsRecordsAndChecksTheCovered) {
   const Finding a = person_finding("Μαρία", 0, {100, 100, 150, 112}, v);
   Finding alias = a;  // another text on the same boxes and lineage: one occurrence, two bindings
   alias.text = "Μαρία Κ";
-  const Finding b = person_finding("ΑΛΦΑ ΑΕ", 2, {100, 100, 150, 112}, v, FindingType::COMPANY_NAME);
+  const Finding b =
+      person_finding("ΑΛΦΑ ΑΕ", 2, {100, 100, 150, 112}, v, FindingType::COMPANY_NAME);
   const Finding afm(FindingType::AFM, "123456789", 0, "regex");
   FileReview review = review_of(pdf, {a, alias, b, afm}, v);
   auto selection = std::make_shared<ReviewSelection>();
@@ -235,7 +237,8 @@ TEST_F(ReviewGates, EveryRefusedAuthorizationChangesNothing) {
       {"phase-2 findings merged after the snapshot",
        [](FileReview& r, ReviewSelection& s) {
          auto snap = s.vezizeion_plan_snapshot(r, pointers_of(r));
-         r.findings.push_back(std::make_shared<const Finding>(FindingType::AFM, "123456789", 0, "regex"));
+         r.findings.push_back(
+             std::make_shared<const Finding>(FindingType::AFM, "123456789", 0, "regex"));
          r.checked.push_back(false);
          return snap;
        },
@@ -334,7 +337,8 @@ TEST_F(ReviewGates, PersonGeometryOnALetterPage) {
     EXPECT_EQ(refusal([&] { validate_person_geometry(review); }), c.message) << c.name;
   }
   // Without person findings the source is never opened.
-  const FileReview none = review_of(dir_ / "missing.pdf", {Finding(FindingType::AFM, "1", 0, "regex")}, v);
+  const FileReview none =
+      review_of(dir_ / "missing.pdf", {Finding(FindingType::AFM, "1", 0, "regex")}, v);
   EXPECT_NO_THROW(validate_person_geometry(none));
 }
 
@@ -361,12 +365,14 @@ TEST_F(ReviewGates, ClipProofStandsInForGeometryOnlyWhenAllowed) {
   const Case cases[] = {
       {"proven not to render", hidden, false, "passed"},
       {"paint required", hidden, true, review_messages::INVALID_REGION},
-      {"OCR only", with([](Finding& f) { f.ocr_only = true; }), false, review_messages::INVALID_REGION},
+      {"OCR only", with([](Finding& f) { f.ocr_only = true; }), false,
+       review_messages::INVALID_REGION},
       {"another version", with([](Finding& f) { f.source_version = std::string(64, '0'); }), false,
        review_messages::INVALID_REGION},
-      {"a part beyond its bbox",
-       with([&](Finding& f) { f.bbox_parts = {BBox{e.x0, e.y0, e.x1 + 1, e.y1}}; }), false,
-       review_messages::INVALID_REGION},
+      {"a part beyond its bbox", with([&](Finding& f) {
+         f.bbox_parts = {BBox{e.x0, e.y0, e.x1 + 1, e.y1}};
+       }),
+       false, review_messages::INVALID_REGION},
   };
   for (const Case& c : cases) {
     FileReview review = review_of(pdf, {c.finding}, v);
@@ -393,8 +399,9 @@ TEST_F(ReviewGates, BatchGateStepsInOrder) {
   analysed.analysis_options = DetectionOptions{};
   EXPECT_EQ(refusal([&] { validate_review_batch(std::vector<FileReview>{analysed}, one_more); }),
             review_messages::CATEGORIES_CHANGED);
-  EXPECT_EQ(refusal([&] { validate_review_batch(std::vector<FileReview>{analysed}, std::nullopt); }),
-            review_messages::CATEGORIES_CHANGED);
+  EXPECT_EQ(
+      refusal([&] { validate_review_batch(std::vector<FileReview>{analysed}, std::nullopt); }),
+      review_messages::CATEGORIES_CHANGED);
 
   Finding afm = fixtures::located_finding(pdf, 0, FindingType::AFM, "123456789", v);
   Finding no_box(FindingType::AFM, "123456789", 0, "regex");
@@ -413,7 +420,9 @@ TEST_F(ReviewGates, BatchGateStepsInOrder) {
       {"a checked finding with a box", {afm}, {true}, "passed"},
       {"a checked finding without a box", {no_box}, {true}, review_messages::MISSING_GEOMETRY},
       {"the same unchecked is no target", {no_box}, {false}, "passed"},
-      {"non-rendering without a version", {hidden_unbound}, {true},
+      {"non-rendering without a version",
+       {hidden_unbound},
+       {true},
        review_messages::UNVERIFIED_VISIBILITY},
       {"a box off its page", {off_page}, {true}, review_messages::UNRESOLVED_GEOMETRY},
   };
@@ -421,8 +430,10 @@ TEST_F(ReviewGates, BatchGateStepsInOrder) {
     const FileReview review = review_of(pdf, c.findings, v, c.checked);
     // A second document that cannot even be read: never reached after a refusal.
     const FileReview unreadable = review_of(missing, {afm}, v, {true});
-    const std::vector<FileReview> batch =
-        c.message == "passed" ? std::vector<FileReview>{review} : std::vector<FileReview>{review, unreadable};
-    EXPECT_EQ(refusal([&] { validate_review_batch(batch, DetectionOptions{}); }), c.message) << c.name;
+    const std::vector<FileReview> batch = c.message == "passed"
+                                              ? std::vector<FileReview>{review}
+                                              : std::vector<FileReview>{review, unreadable};
+    EXPECT_EQ(refusal([&] { validate_review_batch(batch, DetectionOptions{}); }), c.message)
+        << c.name;
   }
 }

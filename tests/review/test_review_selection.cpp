@@ -113,22 +113,37 @@ TEST_F(ReviewModel, OccurrenceIdentityRefusesEveryUnboundFinding) {
   };
   const Case cases[] = {
       {"HIGH name", with([](Finding& f) { f.source = "regex"; })},
-      {"x0 equal to x1", with([](Finding& f) { f.bbox = BBox{10, 10, 10, 20}; })},
-      {"negative coordinate", with([](Finding& f) { f.bbox = BBox{-1, 0, 5, 5}; })},
-      {"NaN", with([nan](Finding& f) { f.bbox = BBox{10, nan, 20, 20}; })},
-      {"infinite part", with([inf](Finding& f) { f.bbox_parts = {BBox{100, 200, inf, 212}}; })},
+      {"x0 equal to x1", with([](Finding& f) {
+         f.bbox = BBox{10, 10, 10, 20};
+       })},
+      {"negative coordinate", with([](Finding& f) {
+         f.bbox = BBox{-1, 0, 5, 5};
+       })},
+      {"NaN", with([nan](Finding& f) {
+         f.bbox = BBox{10, nan, 20, 20};
+       })},
+      {"infinite part", with([inf](Finding& f) {
+         f.bbox_parts = {BBox{100, 200, inf, 212}};
+       })},
       {"no bbox", with([](Finding& f) { f.bbox.reset(); })},
       {"page -1", with([](Finding& f) { f.page_number = -1; })},
       {"non-rendering", with([](Finding& f) { f.visibility = Visibility::NON_RENDERING; })},
       {"empty review version", with([](Finding& f) { f.source_version = ""; }), ""},
       {"absent review version", with([](Finding& f) { f.source_version.reset(); }), std::nullopt},
       {"other finding version", with([](Finding& f) { f.source_version = kV2; })},
-      {"part 0.01 left of the envelope", with([](Finding& f) { f.bbox_parts = {BBox{99.99, 200, 150, 212}}; })},
-      {"part 0.01 above", with([](Finding& f) { f.bbox_parts = {BBox{100, 199.99, 150, 212}}; })},
-      {"part 0.01 right", with([](Finding& f) { f.bbox_parts = {BBox{150, 200, 180.01, 212}}; })},
-      {"part 0.01 below", with([](Finding& f) { f.bbox_parts = {BBox{100, 200, 150, 212.01}}; })},
-      {"NAME lineage on a COMPANY_NAME",
-       with([](Finding& f) {
+      {"part 0.01 left of the envelope", with([](Finding& f) {
+         f.bbox_parts = {BBox{99.99, 200, 150, 212}};
+       })},
+      {"part 0.01 above", with([](Finding& f) {
+         f.bbox_parts = {BBox{100, 199.99, 150, 212}};
+       })},
+      {"part 0.01 right", with([](Finding& f) {
+         f.bbox_parts = {BBox{150, 200, 180.01, 212}};
+       })},
+      {"part 0.01 below", with([](Finding& f) {
+         f.bbox_parts = {BBox{100, 200, 150, 212.01}};
+       })},
+      {"NAME lineage on a COMPANY_NAME", with([](Finding& f) {
          f.type = FindingType::COMPANY_NAME;
          f.source = "label_context_review";
        })},
@@ -172,9 +187,8 @@ TEST_F(ReviewModel, AliasesShareOneIdentityAndEverythingElseIsApart) {
   next_page.page_number = 1;
   Finding company = person_finding("Μαρία Κ.", 0, kBox, kV1, FindingType::COMPANY_NAME);
 
-  const FileReview review = review_of(pdf_, {bare, one_part, two, reversed, other_flags, folded,
-                                             next_page, company},
-                                      kV1);
+  const FileReview review = review_of(
+      pdf_, {bare, one_part, two, reversed, other_flags, folded, next_page, company}, kV1);
   auto id = [&](std::size_t i) { return decision_id(review, *review.findings[i]); };
   EXPECT_EQ(id(0), id(1)) << "a one-part list repeating the bbox";
   EXPECT_EQ(id(2), id(3)) << "parts in another order, one of them twice";
@@ -206,12 +220,14 @@ TEST_F(ReviewModel, AliasesShareOneIdentityAndEverythingElseIsApart) {
                                        }()},
                                        kV2);
   EXPECT_NE(decision_id(changed, *changed.findings[0]), id(0));
-  EXPECT_TRUE(person_occurrences(review_of(pdf_, {Finding(FindingType::NAME, "Α", 0, "regex")}, kV1))
-                  .empty());
+  EXPECT_TRUE(
+      person_occurrences(review_of(pdf_, {Finding(FindingType::NAME, "Α", 0, "regex")}, kV1))
+          .empty());
 }
 
 TEST_F(ReviewModel, BindingsAndFindingSetIds) {
-  EXPECT_EQ(finding_set_id(review_of(pdf_, {}, kV1)), json_text::keyed_digest(nlohmann::json::array()));
+  EXPECT_EQ(finding_set_id(review_of(pdf_, {}, kV1)),
+            json_text::keyed_digest(nlohmann::json::array()));
 
   const Finding a = person_finding("Μαρία", 0, kBox, kV1);
   const Finding b(FindingType::AFM, "123456789", 0, "regex");
@@ -351,7 +367,8 @@ TEST_F(ReviewModel, ApplyNeverChangesTheLengthOfTheChecks) {
   EXPECT_EQ(longer.checked, (std::vector<bool>{true, true, true, false, true}));
   EXPECT_EQ(refusal([&] { validate_person_review(longer); }),
             "Review selection is incomplete. Re-analysis is required.");
-  const VezizeionPlanSnapshot plan = selection->vezizeion_plan_snapshot(longer, pointers_of(longer));
+  const VezizeionPlanSnapshot plan =
+      selection->vezizeion_plan_snapshot(longer, pointers_of(longer));
   EXPECT_EQ(plan.count(), 1u);
   EXPECT_EQ(refusal([&] { selection->authorize_vezizeion_plan(longer, plan); }),
             "Review selection is incomplete. Refresh review.");
@@ -402,12 +419,12 @@ TEST_F(ReviewModel, PersonDecisionsAndTheirPrecedence) {
   review.selection = selection;
   const std::string id = decision_id(review, p);
   const auto authorize_by_hand = [&] {
-    selection->person_authorizations[id] = nlohmann::ordered_json{
-        {"document_id", document_id(review)},
-        {"source_version", kV1},
-        {"bindings", {authorization_binding(review, p)}},
-        {"timestamp", "t"},
-        {"session_id", selection->session_id}};
+    selection->person_authorizations[id] =
+        nlohmann::ordered_json{{"document_id", document_id(review)},
+                               {"source_version", kV1},
+                               {"bindings", {authorization_binding(review, p)}},
+                               {"timestamp", "t"},
+                               {"session_id", selection->session_id}};
   };
 
   authorize_by_hand();
@@ -423,7 +440,8 @@ TEST_F(ReviewModel, PersonDecisionsAndTheirPrecedence) {
   hidden.visibility = Visibility::NON_RENDERING;
   EXPECT_EQ(selection->person_state(review, hidden), PersonState::UNRESOLVED);
   // Another document or version is never honoured.
-  EXPECT_EQ(selection->person_state(review_of(dir_ / "b.pdf", {p}, kV1), p), PersonState::UNRESOLVED);
+  EXPECT_EQ(selection->person_state(review_of(dir_ / "b.pdf", {p}, kV1), p),
+            PersonState::UNRESOLVED);
 
   // An explicit decision beats the authorization, and withdraws it.
   selection->person_decisions[id] = PersonState::CONFIRMED;
@@ -450,9 +468,8 @@ TEST_F(ReviewModel, PersonDecisionsAndTheirPrecedence) {
   const ReviewSelection before = *selection;
   const std::vector<bool> checks = review.checked;
   const Finding high(FindingType::NAME, "Μαρία", 0, "regex");
-  for (const auto& [finding, state] :
-       std::vector<std::pair<Finding, PersonState>>{{p, PersonState::AUTHORIZED_FOR_VEZIZEION},
-                                                    {high, PersonState::CONFIRMED}}) {
+  for (const auto& [finding, state] : std::vector<std::pair<Finding, PersonState>>{
+           {p, PersonState::AUTHORIZED_FOR_VEZIZEION}, {high, PersonState::CONFIRMED}}) {
     try {
       selection->resolve_person(review, finding, state);
       ADD_FAILURE() << "accepted";
@@ -483,18 +500,18 @@ TEST_F(ReviewModel, AuditListsThisDocumentOnly) {
   selection->authorization_batches.push_back({{"document_id", "another"}, {"n", 2}});
   const nlohmann::ordered_json audit = selection->audit(review);
   EXPECT_EQ(audit.dump(),
-            nlohmann::ordered_json({{"source_version", kV1},
-                                    {"authorization_batches",
-                                     {{{"document_id", document_id(review)}, {"n", 1}}}},
-                                    {"occurrences",
-                                     {{{"id", decision_id(review, p)},
-                                       {"page", 1},
-                                       {"category", "NAME"},
-                                       {"state", "CONFIRMED"}},
-                                      {{"id", decision_id(review, company)},
-                                       {"page", 3},
-                                       {"category", "COMPANY_NAME"},
-                                       {"state", "UNRESOLVED"}}}}})
+            nlohmann::ordered_json(
+                {{"source_version", kV1},
+                 {"authorization_batches", {{{"document_id", document_id(review)}, {"n", 1}}}},
+                 {"occurrences",
+                  {{{"id", decision_id(review, p)},
+                    {"page", 1},
+                    {"category", "NAME"},
+                    {"state", "CONFIRMED"}},
+                   {{"id", decision_id(review, company)},
+                    {"page", 3},
+                    {"category", "COMPANY_NAME"},
+                    {"state", "UNRESOLVED"}}}}})
                 .dump());
   const nlohmann::ordered_json empty = selection->audit(review_of(dir_ / "none.pdf", {afm}, {}));
   EXPECT_TRUE(empty["occurrences"].empty());
@@ -552,23 +569,54 @@ TEST_F(ReviewModel, PersonReviewGate) {
        {false, false},
        {},
        review_messages::UNBOUND_GEOMETRY},
-      {"other finding version", {with(p, [&](Finding& f) { f.source_version = kV2; })}, {false}, {},
+      {"other finding version",
+       {with(p, [&](Finding& f) { f.source_version = kV2; })},
+       {false},
+       {},
        review_messages::UNBOUND_GEOMETRY},
-      {"empty review version", {with(p, [](Finding& f) { f.source_version = ""; })}, {false}, {},
-       review_messages::UNBOUND_GEOMETRY, ""},
-      {"zero width", {with(p, [](Finding& f) { f.bbox = BBox{0, 0, 0, 10}; })}, {false}, {},
+      {"empty review version",
+       {with(p, [](Finding& f) { f.source_version = ""; })},
+       {false},
+       {},
+       review_messages::UNBOUND_GEOMETRY,
+       ""},
+      {"zero width",
+       {with(p,
+             [](Finding& f) {
+               f.bbox = BBox{0, 0, 0, 10};
+             })},
+       {false},
+       {},
        review_messages::INVALID_GEOMETRY},
-      {"negative x", {with(p, [](Finding& f) { f.bbox = BBox{-1, 0, 5, 5}; })}, {false}, {},
+      {"negative x",
+       {with(p,
+             [](Finding& f) {
+               f.bbox = BBox{-1, 0, 5, 5};
+             })},
+       {false},
+       {},
        review_messages::INVALID_GEOMETRY},
-      {"NaN part", {with(p, [&](Finding& f) { f.bbox_parts = {BBox{1, nan, 5, 5}}; })}, {false}, {},
+      {"NaN part",
+       {with(p,
+             [&](Finding& f) {
+               f.bbox_parts = {BBox{1, nan, 5, 5}};
+             })},
+       {false},
+       {},
        review_messages::INVALID_GEOMETRY},
       {"dismissed with a bad part is refused too",
-       {with(r, [](Finding& f) { f.bbox_parts = {BBox{5, 5, 5, 9}}; })},
+       {with(r,
+             [](Finding& f) {
+               f.bbox_parts = {BBox{5, 5, 5, 9}};
+             })},
        {false},
        {{0, PersonState::DISMISSED}},
        review_messages::INVALID_GEOMETRY},
       {"no upper bound here",
-       {with(p, [](Finding& f) { f.bbox = BBox{0, 0, 5000, 5000}; })},
+       {with(p,
+             [](Finding& f) {
+               f.bbox = BBox{0, 0, 5000, 5000};
+             })},
        {true},
        {{0, PersonState::CONFIRMED}},
        std::nullopt},

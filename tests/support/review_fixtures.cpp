@@ -11,7 +11,8 @@ TestDigestKey::~TestDigestKey() { install_secret::set_digest_key_for_testing(pre
 
 Finding person_finding(std::string text, int page, BBox box, std::optional<std::string> version,
                        FindingType type) {
-  Finding f(type, std::move(text), page, type == FindingType::NAME ? "ner" : "label_context_review");
+  Finding f(type, std::move(text), page,
+            type == FindingType::NAME ? "ner" : "label_context_review");
   f.bbox = box;
   f.source_version = std::move(version);
   return f;

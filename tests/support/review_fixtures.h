@@ -27,8 +27,7 @@ class TestDigestKey {
 
 // A finding that needs person review: a REVIEW finding of `type` (NAME from
 // source "ner", COMPANY_NAME from "label_context_review") at `box` on `page`.
-Finding person_finding(std::string text, int page, BBox box,
-                       std::optional<std::string> version,
+Finding person_finding(std::string text, int page, BBox box, std::optional<std::string> version,
                        FindingType type = FindingType::NAME);
 
 // A review of `findings` at `path`, every check as given (all false when
