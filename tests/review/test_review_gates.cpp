@@ -37,12 +37,12 @@ std::string refusal(Run&& run) {
 // box starts at (100, 100), and a US Letter page shown with /Rotate 90
 // (792 x 612 in device space).
 fs::path three_pages_pdf(const fs::path& path) {
-  return fixtures::text_runs_pdf(path,
-                                 std::vector<fixtures::TextRunPage>{
-                                     {{{72, 700, 12, "Πρώτη σελίδα"}}},
-                                     {{{172, 800, 12, "Δεύτερη σελίδα"}}, {100, 100, 712, 892}},
-                                     {{{72, 700, 12, "Τρίτη σελίδα"}}, {0, 0, 612, 792}, 90},
-                                 });
+  return fixtures::text_runs_pdf(
+      path, std::vector<fixtures::TextRunPage>{
+                {{{72, 700, 12, "Πρώτη σελίδα"}}, {0, 0, 612, 792}, 0, ""},
+                {{{172, 800, 12, "Δεύτερη σελίδα"}}, {100, 100, 712, 892}, 0, ""},
+                {{{72, 700, 12, "Τρίτη σελίδα"}}, {0, 0, 612, 792}, 90, ""},
+            });
 }
 
 class ReviewGates : public ::testing::Test {
