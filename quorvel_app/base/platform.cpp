@@ -14,12 +14,14 @@
 #define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
 #include <io.h>
+#include <bcrypt.h>
 #include <shellapi.h>
 #include <sys/stat.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -111,6 +113,31 @@ std::optional<fs::path> home_folder() {
 fs::path user_config_base() { return base_folder("APPDATA", "XDG_CONFIG_HOME", ".config"); }
 
 fs::path user_state_base() { return base_folder("LOCALAPPDATA", "XDG_STATE_HOME", ".local/state"); }
+
+fs::path get_config_dir() { return user_config_base() / APP_DIR_NAME; }
+
+void random_bytes(unsigned char* out, std::size_t count) {
+#ifdef _WIN32
+  if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, out, static_cast<ULONG>(count),
+                                      BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+    throw std::system_error(std::make_error_code(std::errc::io_error), "no random source");
+  }
+#else
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::getrandom(out + done, count - done, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "cannot read the random source");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+#endif
+}
+
+std::string canonical_path_text(const fs::path& path) {
+  return path_to_utf8(fs::weakly_canonical(fs::absolute(path)));
+}
 
 std::vector<std::string> command_line_arguments([[maybe_unused]] int argc,
                                                 [[maybe_unused]] char** argv) {

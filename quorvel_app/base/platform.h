@@ -5,6 +5,7 @@
 // No Qt here: the core uses it too.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -39,6 +40,22 @@ std::filesystem::path user_config_base();
 // empty; on Linux otherwise $XDG_STATE_HOME (absolute) or ~/.local/state;
 // the user's home folder when none of these is known.
 std::filesystem::path user_state_base();
+
+// Name of the program's folder inside the per-user settings and log bases.
+inline constexpr const char* APP_DIR_NAME = "QuorvelApp";
+
+// The per-user settings folder: user_config_base() joined with APP_DIR_NAME.
+// Read anew on every call; neither tested nor created.
+std::filesystem::path get_config_dir();
+
+// Fills `out` from the operating system's cryptographic random source.
+// Throws std::system_error when the source cannot be read.
+void random_bytes(unsigned char* out, std::size_t count);
+
+// The canonical text of a path: made absolute, relative segments and
+// symbolic links resolved as far as the path exists (the rest need not
+// exist), as UTF-8. One file gives one text however it is named.
+std::string canonical_path_text(const std::filesystem::path& path);
 
 // The program's arguments as UTF-8, argument 0 first. On Linux these are the
 // bytes of argv; on Windows the process's wide command line, split as the

@@ -71,7 +71,7 @@ std::string timestamp(std::time_t when, const char* format) {
 // Appends an entry to the per-user error log; a failure to log is dropped.
 void log_error(const std::string& context, const std::string& details) {
   try {
-    fs::path dir = platform::user_state_base() / config::APP_DIR_NAME;
+    fs::path dir = platform::user_state_base() / platform::APP_DIR_NAME;
     fs::create_directories(dir);
     std::ofstream out(dir / "error.log", std::ios::binary | std::ios::app);
     const std::string nl(platform::kLineSeparator);
@@ -83,7 +83,7 @@ void log_error(const std::string& context, const std::string& details) {
 
 }  // namespace
 
-fs::path get_eula_accepted_path() { return config::get_config_dir() / EULA_ACCEPTED_FILENAME; }
+fs::path get_eula_accepted_path() { return platform::get_config_dir() / EULA_ACCEPTED_FILENAME; }
 
 bool is_eula_accepted(const std::optional<fs::path>& path) {
   try {

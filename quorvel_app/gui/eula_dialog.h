@@ -19,7 +19,7 @@ inline constexpr const char* EULA_TEXT_RESOURCE = "resources/eula_el.txt";
 // The colour of the dialog's heading: the theme's PRIMARY.
 extern const char* const BRAND_COLOR;
 
-// get_config_dir() joined with EULA_ACCEPTED_FILENAME; creates nothing.
+// platform::get_config_dir() joined with EULA_ACCEPTED_FILENAME; creates nothing.
 std::filesystem::path get_eula_accepted_path();
 
 // True when the record at `path` (default: get_eula_accepted_path()) exists,

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include <openssl/evp.h>
+#include "base/sha256.h"
 
 namespace quorvel {
 
@@ -31,43 +31,22 @@ File open_file(const std::filesystem::path& path, const char* mode) {
   return f;
 }
 
-struct DigestDeleter {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-
 }  // namespace
 
 std::string document_version(const std::filesystem::path& path) {
   File file = open_file(path, "rb");
-  std::unique_ptr<EVP_MD_CTX, DigestDeleter> ctx(EVP_MD_CTX_new());
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("cannot start a SHA-256 digest");
-  }
+  Sha256 digest;
   std::vector<unsigned char> block(kBlockSize);
   for (;;) {
     const std::size_t n = std::fread(block.data(), 1, block.size(), file.get());
-    if (n > 0 && EVP_DigestUpdate(ctx.get(), block.data(), n) != 1) {
-      throw std::runtime_error("SHA-256 digest failed");
-    }
+    digest.update(block.data(), n);
     if (n < block.size()) {
       if (std::ferror(file.get()))
         throw_file_error("cannot read file", path, errno != 0 ? errno : EIO);
       break;
     }
   }
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
-    throw std::runtime_error("SHA-256 digest failed");
-  }
-  static const char hex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    out.push_back(hex[digest[i] >> 4]);
-    out.push_back(hex[digest[i] & 15]);
-  }
-  return out;
+  return digest.hex_digest();
 }
 
 void assert_version(const std::filesystem::path& path, const std::optional<std::string>& expected) {

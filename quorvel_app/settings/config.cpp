@@ -92,9 +92,7 @@ fs::path DEFAULT_WORDLIST_RESOURCE() {
   return package_base_folder() / "resources" / "default_wordlist.json";
 }
 
-fs::path get_config_dir() { return platform::user_config_base() / APP_DIR_NAME; }
-
-fs::path get_wordlist_path() { return get_config_dir() / WORDLIST_FILENAME; }
+fs::path get_wordlist_path() { return platform::get_config_dir() / WORDLIST_FILENAME; }
 
 WordList _read_json_list(const fs::path& path) {
   std::optional<std::string> bytes = read_file(path);

@@ -12,18 +12,13 @@
 
 namespace quorvel::config {
 
-inline constexpr const char* APP_DIR_NAME = "QuorvelApp";
 inline constexpr const char* WORDLIST_FILENAME = "wordlist.json";
 
 // The seed file: the installation folder joined with "resources" and
 // "default_wordlist.json".
 std::filesystem::path DEFAULT_WORDLIST_RESOURCE();
 
-// The per-user settings folder: the platform's per-user settings base
-// (APPDATA when set and not empty) joined with APP_DIR_NAME. Read anew on
-// every call; neither tested nor created.
-std::filesystem::path get_config_dir();
-
+// platform::get_config_dir() joined with WORDLIST_FILENAME.
 std::filesystem::path get_wordlist_path();
 
 using WordList = std::vector<std::string>;

@@ -221,3 +221,39 @@ TEST(PlatformTemporaryFile, IsCreatedExclusivelyWithItsSuffixAndOpen) {
   EXPECT_THROW(platform::create_temporary_file(parent.path() / "missing", "vezize-", ".pdf"),
                fs::filesystem_error);
 }
+
+TEST(PlatformSettingsFolder, IsTheConfigBaseJoinedWithTheProgramName) {
+  TempDir dir;
+  EnvGuard env("APPDATA", (dir.path() / "roaming").string());
+  EXPECT_EQ(platform::get_config_dir(), dir.path() / "roaming" / "QuorvelApp");
+  EXPECT_FALSE(fs::exists(dir.path() / "roaming")) << "nothing is created";
+}
+
+TEST(PlatformCanonicalPath, OneFileGivesOneText) {
+  TempDir dir;
+  const fs::path real = dir.path() / "docs" / "lease.pdf";
+  fs::create_directories(real.parent_path());
+  { std::ofstream(real) << "x"; }
+  fs::create_directory_symlink(dir.path() / "docs", dir.path() / "link");
+  const std::string want = platform::canonical_path_text(real);
+  EXPECT_TRUE(fs::path(want).is_absolute());
+
+  const fs::path old_cwd = fs::current_path();
+  fs::current_path(dir.path());
+  const std::string relative = platform::canonical_path_text("docs/../docs/./lease.pdf");
+  fs::current_path(old_cwd);
+  EXPECT_EQ(relative, want);
+  EXPECT_EQ(platform::canonical_path_text(dir.path() / "link" / "lease.pdf"), want);
+  // A file that does not exist (yet) still has its text.
+  EXPECT_EQ(platform::canonical_path_text(dir.path() / "link" / "missing.pdf"),
+            platform::canonical_path_text(real.parent_path() / "missing.pdf"));
+  EXPECT_NE(platform::canonical_path_text(dir.path() / "other.pdf"), want);
+}
+
+TEST(PlatformRandomBytes, FillsTheBuffer) {
+  unsigned char a[32] = {};
+  unsigned char b[32] = {};
+  platform::random_bytes(a, sizeof a);
+  platform::random_bytes(b, sizeof b);
+  EXPECT_NE(std::string(reinterpret_cast<char*>(a), 32), std::string(reinterpret_cast<char*>(b), 32));
+}

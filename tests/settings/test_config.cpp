@@ -44,14 +44,14 @@ class WordListTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(WordListTest, PathsFollowAppdata) {
-  EXPECT_EQ(config::get_config_dir(), root_ / "appdata" / "QuorvelApp");
+  EXPECT_EQ(platform::get_config_dir(), root_ / "appdata" / "QuorvelApp");
   EXPECT_EQ(config::get_wordlist_path(), user_file());
   EXPECT_EQ(config::DEFAULT_WORDLIST_RESOURCE(),
             root_ / "install" / "resources" / "default_wordlist.json");
   // An empty APPDATA counts as unset: the platform's own settings folder.
   setenv("APPDATA", "", 1);
   setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
-  EXPECT_EQ(config::get_config_dir(), root_ / "xdg" / "QuorvelApp");
+  EXPECT_EQ(platform::get_config_dir(), root_ / "xdg" / "QuorvelApp");
   EXPECT_FALSE(fs::exists(root_ / "xdg")) << "nothing is created";
 }
 
