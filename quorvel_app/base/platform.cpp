@@ -1,5 +1,6 @@
 #include "base/platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -139,20 +141,55 @@ std::string canonical_path_text(const fs::path& path) {
   return path_to_utf8(fs::weakly_canonical(fs::absolute(path)));
 }
 
-std::vector<std::string> command_line_arguments([[maybe_unused]] int argc,
-                                                [[maybe_unused]] char** argv) {
-  std::vector<std::string> out;
+std::vector<std::string> resolve_process_argv(
+    const std::vector<std::string>& entry, const std::optional<std::vector<std::string>>& system) {
+  const std::vector<std::string>& chosen =
+      system && system->size() == entry.size() ? *system : entry;
+  if (chosen.empty()) return {};
+  return std::vector<std::string>(chosen.begin() + 1, chosen.end());
+}
+
+namespace {
+
+// The process's command line as Windows splits it; nullopt off Windows or on
+// any failure.
+std::optional<std::vector<std::string>> system_command_line() {
 #ifdef _WIN32
   int n = 0;
   LPWSTR* wargv = CommandLineToArgvW(GetCommandLineW(), &n);
-  if (wargv != nullptr) {
-    for (int i = 0; i < n; ++i) out.push_back(narrow(wargv[i]));
-    LocalFree(wargv);
+  if (wargv == nullptr) return std::nullopt;
+  std::optional<std::vector<std::string>> out;
+  try {
+    std::vector<std::string> list;
+    for (int i = 0; i < n; ++i) list.push_back(narrow(wargv[i]));
+    out = std::move(list);
+  } catch (...) {
   }
-#else
-  for (int i = 0; i < argc; ++i) out.emplace_back(argv[i] != nullptr ? argv[i] : "");
-#endif
+  LocalFree(wargv);
   return out;
+#else
+  return std::nullopt;
+#endif
+}
+
+}  // namespace
+
+std::vector<std::string> command_line_arguments(int argc, char** argv) {
+  std::vector<std::string> entry;
+  for (int i = 0; i < argc; ++i) entry.emplace_back(argv[i] != nullptr ? argv[i] : "");
+  return resolve_process_argv(entry, system_command_line());
+}
+
+void set_current_thread_name([[maybe_unused]] std::string_view name) {
+#ifdef _WIN32
+  SetThreadDescription(GetCurrentThread(), widen(name).c_str());
+#else
+  std::size_t n = std::min<std::size_t>(name.size(), 15);
+  // Never cut inside a UTF-8 sequence.
+  while (n > 0 && n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+  const std::string cut(name.substr(0, n));
+  pthread_setname_np(pthread_self(), cut.c_str());
+#endif
 }
 
 std::optional<fs::path> executable_path() {

@@ -57,10 +57,22 @@ void random_bytes(unsigned char* out, std::size_t count);
 // exist), as UTF-8. One file gives one text however it is named.
 std::string canonical_path_text(const std::filesystem::path& path);
 
-// The program's arguments as UTF-8, argument 0 first. On Linux these are the
-// bytes of argv; on Windows the process's wide command line, split as the
-// shell splits it.
+// The file arguments (the program path left out) from the entry point's
+// list and the list read from the system's own command line, both program
+// path first: the system's list when it is present and as long as the entry
+// point's, otherwise the entry point's. Never mixes the two.
+std::vector<std::string> resolve_process_argv(
+    const std::vector<std::string>& entry, const std::optional<std::vector<std::string>>& system);
+
+// The program's file arguments as UTF-8 (argument 0 left out), by
+// resolve_process_argv: on Linux the bytes of argv; on Windows the process's
+// wide command line, split as the shell splits it, when it agrees in count
+// with argv (a windowed program's argv has passed through the ANSI code page).
 std::vector<std::string> command_line_arguments(int argc, char** argv);
+
+// Names the calling thread for debuggers and process lists, cut to what the
+// system keeps (15 bytes on Linux, at a character boundary).
+void set_current_thread_name(std::string_view name);
 
 // Absolute path of the running executable's file, links resolved; nullopt
 // when it cannot be determined.

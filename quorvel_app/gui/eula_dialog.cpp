@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "base/gui_logs.h"
 #include "base/platform.h"
 #include "base/resource_paths.h"
 #include "base/text.h"
@@ -66,19 +67,6 @@ std::string timestamp(std::time_t when, const char* format) {
   char buf[32];
   std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
   return std::string(buf, n);
-}
-
-// Appends an entry to the per-user error log; a failure to log is dropped.
-void log_error(const std::string& context, const std::string& details) {
-  try {
-    fs::path dir = platform::user_state_base() / platform::APP_DIR_NAME;
-    fs::create_directories(dir);
-    std::ofstream out(dir / "error.log", std::ios::binary | std::ios::app);
-    const std::string nl(platform::kLineSeparator);
-    out << std::string(60, '=') << nl << "[" << timestamp(std::time(nullptr), "%Y-%m-%d %H:%M:%S")
-        << "] " << context << nl << details << nl;
-  } catch (...) {
-  }
 }
 
 }  // namespace
@@ -210,7 +198,7 @@ void EulaDialog::on_accept() {
   try {
     record_eula_acceptance();
   } catch (const std::exception& e) {
-    log_error("Terms acceptance could not be recorded", e.what());
+    gui_logs::write_error_log("Terms acceptance could not be recorded", e.what());
     try {
       ui_messages::MessageOptions options;
       options.parent = this;
@@ -218,12 +206,12 @@ void EulaDialog::on_accept() {
                              qs(kSaveFailed) + QStringLiteral("\n\n") + QString::fromUtf8(e.what()),
                              options);
     } catch (const std::exception& shown) {
-      log_error("Terms acceptance error could not be shown", shown.what());
+      gui_logs::write_error_log("Terms acceptance error could not be shown", shown.what());
     } catch (...) {
     }
     return;
   } catch (...) {
-    log_error("Terms acceptance could not be recorded", "unknown error");
+    gui_logs::write_error_log("Terms acceptance could not be recorded", "unknown error");
     return;
   }
   result_ = true;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/test_files.h"
 
@@ -67,11 +68,59 @@ TEST(PlatformCommandLine, KeepsUtf8ArgumentsInOrder) {
   std::string a1 = "/tmp/Έγγραφο με κενά.pdf";
   std::string a2 = "";
   char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
-  std::vector<std::string> args = platform::command_line_arguments(3, argv);
-  ASSERT_EQ(args.size(), 3u);
-  EXPECT_EQ(args[0], a0);
-  EXPECT_EQ(args[1], a1);
-  EXPECT_EQ(args[2], "");
+  // The program path is left out.
+  EXPECT_EQ(platform::command_line_arguments(3, argv), (std::vector<std::string>{a1, a2}));
+  EXPECT_EQ(platform::command_line_arguments(1, argv), std::vector<std::string>{});
+}
+
+TEST(PlatformCommandLine, SystemListIsTakenOnlyWhenItAgreesInCount) {
+  using List = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    List entry;
+    std::optional<List> system;
+    List want;
+  };
+  // A Greek file name as a windowed program's argv holds it: the UTF-8 bytes
+  // of "Α" read as Windows-1252 ("Î‘").
+  const List entry = {"C:\\Q\\QuorvelApp.exe", "C:\\docs\\Î‘.pdf", "b.pdf"};
+  const List system = {"C:\\Q\\QuorvelApp.exe", "C:\\docs\\Α.pdf", "b.pdf"};
+  const Case cases[] = {
+      {"equal counts: the system's list", entry, system, {"C:\\docs\\Α.pdf", "b.pdf"}},
+      {"the system's list longer", entry, List{system[0], system[1], "b", "c"},
+       {entry[1], entry[2]}},
+      {"the system's list shorter", entry, List{system[0]}, {entry[1], entry[2]}},
+      {"no system list", entry, std::nullopt, {entry[1], entry[2]}},
+      {"the program path alone", {"QuorvelApp"}, List{"QuorvelApp.exe"}, {}},
+      {"an empty entry list", {}, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::resolve_process_argv(c.entry, c.system), c.want) << c.what;
+  }
+}
+
+TEST(PlatformThreadName, IsCutToWhatLinuxKeepsAtACharacterBoundary) {
+  struct Case {
+    std::string name;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"short", "short"},
+      {"source-review-render", "source-review-r"},
+      // "αβγδεζηθ" is 16 bytes: the cut falls inside θ and steps back.
+      {"αβγδεζηθ", "αβγδεζη"},
+  };
+  for (const Case& c : cases) {
+    std::string got;
+    std::thread t([&] {
+      platform::set_current_thread_name(c.name);
+      char buf[64] = {};
+      pthread_getname_np(pthread_self(), buf, sizeof buf);
+      got = buf;
+    });
+    t.join();
+    EXPECT_EQ(got, c.want) << c.name;
+  }
 }
 
 TEST(PlatformExecutable, PathIsThisTestProgram) {

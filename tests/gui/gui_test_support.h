@@ -1,5 +1,6 @@
-// Shared helpers of the GUI tests: one QApplication per test program (made on
-// first use, themed, looking up installed files in the source tree), modal
+// Shared helpers of the GUI tests: one application per test program (the
+// program's own QuorvelApplication, made on first use, themed, looking up
+// installed files in the source tree), modal
 // dialogs driven from a timer, key presses and screenshots.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "base/resource_paths.h"
+#include "gui/application.h"
 #include "gui/theme.h"
 #include "support/test_files.h"
 
@@ -30,7 +32,7 @@ inline QApplication& app() {
   static char* argv[] = {name, nullptr};
   static QApplication* instance = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    auto* a = new QApplication(argc, argv);
+    auto* a = new application::QuorvelApplication(argc, argv);
     theme::install();
     set_package_base_folder(std::filesystem::path(QUORVEL_SOURCE_DIR));
     return a;

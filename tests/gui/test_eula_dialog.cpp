@@ -294,8 +294,8 @@ TEST_F(EulaTest, FailedWriteIsShownLoggedAndTheDialogStaysOpen) {
   EXPECT_TRUE(error_text.startsWith(QStringLiteral("Δεν ήταν δυνατή η αποθήκευση")))
       << error_text.toStdString();
   const std::string log = read_file(error_log());
-  EXPECT_EQ(log.rfind(std::string(60, '=') + std::string(platform::kLineSeparator) + "[", 0), 0u)
-      << log;
+  const std::string nl(platform::kLineSeparator);
+  EXPECT_EQ(log.rfind(nl + std::string(60, '=') + nl + "[", 0), 0u) << log;
   EXPECT_NE(log.find("Terms acceptance could not be recorded"), std::string::npos) << log;
 }
 
