@@ -80,7 +80,7 @@ std::optional<std::string> choose_export_mode(QWidget* parent) {
         QString::fromUtf8(card.description), name + QStringLiteral("_description"),
         kDescriptionWrap, frame);
     description->setProperty(theme::SECONDARY_TEXT_PROPERTY, true);
-    modal_dialog::add_with_margins(inside, description, 16, 0, 12, Qt::AlignLeft);
+    modal_dialog::add_wrapped_at_left(inside, description, 16, 0, 12);
 
     modal_dialog::add_with_margins(column, frame, 24, 0, 12);
   }

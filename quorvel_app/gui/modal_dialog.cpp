@@ -19,6 +19,17 @@ void add_with_margins(QBoxLayout* column, QWidget* item, int horizontal, int top
   column->addLayout(box);
 }
 
+void add_wrapped_at_left(QBoxLayout* column, QLabel* label, int horizontal, int top, int bottom) {
+  // A layout alignment would hold the label at its size hint, narrower than
+  // its wrap width; the stretch takes only what the label cannot.
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(horizontal, top, horizontal, bottom);
+  row->setSpacing(0);
+  row->addWidget(label, 1);
+  row->addStretch(0);
+  column->addLayout(row);
+}
+
 QPushButton* click_only_button(const QString& text, const QString& object_name,
                                std::string_view role, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -27,6 +38,9 @@ QPushButton* click_only_button(const QString& text, const QString& object_name,
   button->setDefault(false);
   button->setFocusPolicy(Qt::NoFocus);
   theme::set_button_role(button, role);
+  // Polished now, so that a height the caller fixes afterwards is not
+  // replaced by the style sheet's minimum when the button is first shown.
+  button->ensurePolished();
   return button;
 }
 

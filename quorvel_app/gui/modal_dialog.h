@@ -20,6 +20,11 @@ namespace quorvel::modal_dialog {
 void add_with_margins(QBoxLayout* column, QWidget* item, int horizontal, int top, int bottom,
                       Qt::Alignment alignment = {});
 
+// Adds a word-wrapped `label` to `column` like add_with_margins, at the left
+// and as wide as the column allows up to its maximum width, so that its lines
+// break at that width and its height follows them.
+void add_wrapped_at_left(QBoxLayout* column, QLabel* label, int horizontal, int top, int bottom);
+
 // A button in the colours of `role` that neither Return nor Space presses
 // and that never takes the focus: it is neither a default nor an automatic
 // default button.
