@@ -34,15 +34,15 @@ std::string lower_ascii(std::string s) {
   return s;
 }
 
-// The resolved path when it may be opened; nothing otherwise.
-std::optional<fs::path> openable(const fs::path& path) {
-  const fs::path resolved = fs::weakly_canonical(fs::absolute(path));
-  const std::string text = platform::path_to_utf8(resolved);
+// The text of the resolved path when it may be opened; nothing otherwise.
+std::optional<std::string> openable(const fs::path& path) {
+  const std::string text = platform::canonical_path_text(path);
   if (text.rfind("\\\\", 0) == 0) return std::nullopt;
+  const fs::path resolved = platform::path_from_utf8(text);
   if (lower_ascii(platform::path_to_utf8(resolved.extension())) != ".pdf") return std::nullopt;
   std::error_code ec;
   if (!fs::is_regular_file(resolved, ec)) return std::nullopt;
-  return resolved;
+  return text;
 }
 
 }  // namespace
@@ -58,8 +58,8 @@ bool open_output(QWidget* parent, const fs::path& path) {
   // correction's output, so the path given is the one tested and opened.
   bool opened = false;
   try {
-    if (const std::optional<fs::path> resolved = openable(path)) {
-      opened = current_opener()(QString::fromStdString(platform::path_to_utf8(*resolved)));
+    if (const std::optional<std::string> resolved = openable(path)) {
+      opened = current_opener()(QString::fromStdString(*resolved));
     }
   } catch (...) {
     // Every failure, the refusal's and the system's alike, ends in the one

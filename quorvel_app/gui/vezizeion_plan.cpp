@@ -11,6 +11,8 @@
 #include "gui/modal_dialog.h"
 #include "gui/theme.h"
 #include "gui/ui_messages.h"
+#include "review/gui_records.h"
+#include "review/review_selection.h"
 
 namespace quorvel::vezizeion_plan {
 
@@ -71,6 +73,21 @@ bool confirm_document(QWidget* parent, std::size_t count) {
 
   modal_dialog::run_and_destroy(owned.release());
   return accepted;
+}
+
+int authorize_document(QWidget* parent, FileReview& review, const VezizeionPlanSnapshot& snapshot) {
+  if (snapshot.count() == 0) return 0;
+  if (!confirm_document(parent, snapshot.count())) return 0;
+  try {
+    return review.selection->authorize_document_vezizeion_plan(review, snapshot);
+  } catch (...) {
+    // A refusal changed nothing; whatever its cause, the user sees the one
+    // message below, never the error itself.
+  }
+  ui_messages::MessageOptions options;
+  options.parent = parent;
+  ui_messages::showerror(QString::fromUtf8(TITLE), QString::fromUtf8(FAILED_MESSAGE), options);
+  return 0;
 }
 
 }  // namespace quorvel::vezizeion_plan

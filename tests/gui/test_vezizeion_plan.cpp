@@ -8,9 +8,15 @@
 #include <QTest>
 
 #include "gui/gui_test_support.h"
+#include "pdf/source_version.h"
+#include "review/gui_records.h"
+#include "review/review_selection.h"
+#include "support/occurrence_fixtures.h"
+#include "support/review_fixtures.h"
 
 using namespace quorvel;
 using namespace quorvel::gui_test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -170,4 +176,123 @@ TEST_F(PlanDialogTest, OnlyTheAcceptButtonConfirms) {
       EXPECT_TRUE(open_after_return) << "Return accepts nothing";
     }
   }
+}
+
+namespace {
+
+// A generated one-page document with three REVIEW names and the review of
+// their findings.
+class AuthorizeDocumentTest : public PlanDialogTest {
+ protected:
+  void SetUp() override {
+    PlanDialogTest::SetUp();
+    const fs::path pdf = fixtures::text_runs_pdf(
+        dir_ / "μισθωτήριο.pdf", std::vector<fixtures::TextRun>{
+                                     {72, 700, 12, "Μαρία Παπαδοπούλου"},
+                                     {72, 650, 12, "Γιώργος Νικολάου"},
+                                     {72, 600, 12, "Ελένη Δημητρίου"},
+                                 });
+    const std::string v = document_version(pdf);
+    review_ = std::make_unique<FileReview>(fixtures::review_of(
+        pdf,
+        {fixtures::person_finding("Μαρία Παπαδοπούλου", 0, {72, 80, 200, 94}, v),
+         fixtures::person_finding("Γιώργος Νικολάου", 0, {72, 130, 190, 144}, v),
+         fixtures::person_finding("Ελένη Δημητρίου", 0, {72, 180, 185, 194}, v)},
+        v));
+  }
+
+  FileReview& review() { return *review_; }
+  VezizeionPlanSnapshot snapshot() {
+    return review_->selection->document_vezizeion_plan_snapshot(*review_);
+  }
+  std::vector<PersonState> states() {
+    std::vector<PersonState> out;
+    for (const auto& f : review_->findings) out.push_back(review_->selection->person_state(*review_, *f));
+    return out;
+  }
+
+  fixtures::TestDigestKey key_;
+  fixtures::TempDir dir_;
+  std::unique_ptr<FileReview> review_;
+};
+
+const std::vector<PersonState> kUnresolved(3, PersonState::UNRESOLVED);
+
+// Counts every window of the program that appears while it lives; the plan
+// dialog is answered with `plan_button`, error messages are recorded and
+// closed.
+struct Windows {
+  explicit Windows(const char* plan_button)
+      : plans(named("plan_dialog"),
+              [plan_button](QWidget* d) {
+                QTest::mouseClick(button(d, plan_button), Qt::LeftButton);
+              }),
+        errors(named("messageDialog"), [this](QWidget* d) {
+          titles.push_back(utf8(d->windowTitle()));
+          texts.push_back(utf8(label(d, "messageText")->text()));
+          screenshot(d, QStringLiteral("plan_authorisation_refused"));
+          QTest::mouseClick(button(d, "okButton"), Qt::LeftButton);
+        }) {}
+  EveryShown plans;
+  EveryShown errors;
+  std::vector<std::string> titles;
+  std::vector<std::string> texts;
+};
+
+}  // namespace
+
+TEST_F(AuthorizeDocumentTest, AnEmptySnapshotShowsNoWindow) {
+  VezizeionPlanSnapshot empty = snapshot();
+  empty.occurrences.clear();
+  Windows windows("plan_accept_button");
+  EXPECT_EQ(vezizeion_plan::authorize_document(&window_, review(), empty), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(windows.plans.count(), 0);
+  EXPECT_EQ(windows.errors.count(), 0);
+  EXPECT_EQ(states(), kUnresolved);
+}
+
+TEST_F(AuthorizeDocumentTest, DecliningChangesNothing) {
+  const VezizeionPlanSnapshot plan = snapshot();
+  ASSERT_EQ(plan.count(), 3u);
+  const ReviewSelection before = *review().selection;
+  Windows windows("plan_cancel_button");
+  EXPECT_EQ(vezizeion_plan::authorize_document(&window_, review(), plan), 0);
+  EXPECT_EQ(windows.plans.count(), 1);
+  EXPECT_EQ(windows.errors.count(), 0);
+  EXPECT_EQ(states(), kUnresolved);
+  EXPECT_TRUE(fixtures::same_selection(before, *review().selection));
+  EXPECT_EQ(snapshot(), plan);
+}
+
+TEST_F(AuthorizeDocumentTest, AcceptingAuthorisesEveryOccurrence) {
+  const VezizeionPlanSnapshot plan = snapshot();
+  ASSERT_EQ(plan.count(), 3u);
+  Windows windows("plan_accept_button");
+  EXPECT_EQ(vezizeion_plan::authorize_document(&window_, review(), plan), 3);
+  EXPECT_EQ(windows.plans.count(), 1);
+  EXPECT_EQ(windows.errors.count(), 0);
+  EXPECT_EQ(states(), std::vector<PersonState>(3, PersonState::AUTHORIZED_FOR_VEZIZEION));
+  EXPECT_EQ(review().checked, std::vector<bool>(3, true));
+  ASSERT_EQ(review().selection->authorization_batches.size(), 1u);
+  EXPECT_EQ(review().selection->authorization_batches[0].value("scope", ""), "document");
+  EXPECT_EQ(snapshot().count(), 0u) << "nothing is left for the button";
+}
+
+TEST_F(AuthorizeDocumentTest, AStaleSnapshotIsRefusedAfterTheConfirmation) {
+  const VezizeionPlanSnapshot stale = snapshot();
+  ASSERT_EQ(stale.count(), 3u);
+  review().selection->resolve_person(review(), *review().findings[1], PersonState::DISMISSED);
+  const ReviewSelection before = *review().selection;
+  Windows windows("plan_accept_button");
+  EXPECT_EQ(vezizeion_plan::authorize_document(&window_, review(), stale), 0);
+  EXPECT_EQ(windows.plans.count(), 1);
+  ASSERT_EQ(windows.errors.count(), 1);
+  EXPECT_EQ(windows.titles, std::vector<std::string>{kTitle});
+  EXPECT_EQ(windows.texts, std::vector<std::string>{
+                               "Η έγκριση δεν εφαρμόστηκε. Ελέγξτε ξανά τη λίστα, την πηγή "
+                               "και τη γεωμετρία. Η εξαγωγή παραμένει υπό έλεγχο."});
+  EXPECT_TRUE(fixtures::same_selection(before, *review().selection));
+  EXPECT_EQ(states(), (std::vector<PersonState>{PersonState::UNRESOLVED, PersonState::DISMISSED,
+                                                PersonState::UNRESOLVED}));
 }
