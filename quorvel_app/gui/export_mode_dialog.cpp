@@ -65,9 +65,9 @@ std::optional<std::string> choose_export_mode(QWidget* parent) {
     inside->setContentsMargins(0, 0, 0, 0);
     inside->setSpacing(0);
 
-    auto* button =
-        modal_dialog::click_only_button(QString::fromUtf8(card.title), name + QStringLiteral("_button"),
-                                        mode == QUICK ? "primary" : "secondary", frame);
+    auto* button = modal_dialog::click_only_button(QString::fromUtf8(card.title),
+                                                   name + QStringLiteral("_button"),
+                                                   mode == QUICK ? "primary" : "secondary", frame);
     button->setFixedHeight(38);
     button->setProperty("exportMode", name);
     QObject::connect(button, &QPushButton::clicked, dialog, [dialog, &choice, mode] {
@@ -76,9 +76,9 @@ std::optional<std::string> choose_export_mode(QWidget* parent) {
     });
     modal_dialog::add_with_margins(inside, button, 16, 12, 8);
 
-    auto* description = modal_dialog::wrapped_label(
-        QString::fromUtf8(card.description), name + QStringLiteral("_description"),
-        kDescriptionWrap, frame);
+    auto* description =
+        modal_dialog::wrapped_label(QString::fromUtf8(card.description),
+                                    name + QStringLiteral("_description"), kDescriptionWrap, frame);
     description->setProperty(theme::SECONDARY_TEXT_PROPERTY, true);
     modal_dialog::add_wrapped_at_left(inside, description, 16, 0, 12);
 

@@ -40,8 +40,8 @@ bool confirm_document(QWidget* parent, std::size_t count) {
   column->setSpacing(0);
   modal_dialog::add_with_margins(column, branding::brand_header(dialog), 20, 12, 0);
 
-  const std::string question = "Έγκριση απόκρυψης " + std::to_string(count) +
-                               " εμφανίσεων REVIEW σε όλο το έγγραφο;";
+  const std::string question =
+      "Έγκριση απόκρυψης " + std::to_string(count) + " εμφανίσεων REVIEW σε όλο το έγγραφο;";
   QLabel* asked = modal_dialog::wrapped_label(QString::fromStdString(question),
                                               QStringLiteral("plan_question"), kWrap, dialog);
   asked->setFont(theme::font(0, true));

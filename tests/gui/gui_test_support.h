@@ -4,8 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <stdlib.h>
+#include <algorithm>
 
 #include <QApplication>
 #include <QDialog>

@@ -87,8 +87,8 @@ TEST_F(ExportModeTest, TitleSizesTextsAndColours) {
       const char* mode;
     };
     const Expect expects[] = {
-        {"quick_button", "quick_description", QStringLiteral("Γρήγορη εξαγωγή"),
-         kQuickDescription, "primary", theme::PRIMARY, export_mode::QUICK},
+        {"quick_button", "quick_description", QStringLiteral("Γρήγορη εξαγωγή"), kQuickDescription,
+         "primary", theme::PRIMARY, export_mode::QUICK},
         {"full_button", "full_description", QStringLiteral("Εξαγωγή με επαλήθευση αρχείου"),
          kFullDescription, "secondary", theme::CARD_ALT_BG, export_mode::FULL},
         {"mode_cancel_button", nullptr, QStringLiteral("Ακύρωση"), QString(), "secondary",

@@ -138,7 +138,7 @@ TEST_F(PlanDialogTest, OnlyTheAcceptButtonConfirms) {
     bool want;
   };
   const Case cases[] = {
-      {Ending::accept, true},  {Ending::cancel, false},     {Ending::escape, false},
+      {Ending::accept, true},     {Ending::cancel, false},     {Ending::escape, false},
       {Ending::close_box, false}, {Ending::return_key, false}, {Ending::accept, true},
   };
   for (const Case& c : cases) {
@@ -186,12 +186,12 @@ class AuthorizeDocumentTest : public PlanDialogTest {
  protected:
   void SetUp() override {
     PlanDialogTest::SetUp();
-    const fs::path pdf = fixtures::text_runs_pdf(
-        dir_ / "μισθωτήριο.pdf", std::vector<fixtures::TextRun>{
-                                     {72, 700, 12, "Μαρία Παπαδοπούλου"},
-                                     {72, 650, 12, "Γιώργος Νικολάου"},
-                                     {72, 600, 12, "Ελένη Δημητρίου"},
-                                 });
+    const fs::path pdf =
+        fixtures::text_runs_pdf(dir_ / "μισθωτήριο.pdf", std::vector<fixtures::TextRun>{
+                                                             {72, 700, 12, "Μαρία Παπαδοπούλου"},
+                                                             {72, 650, 12, "Γιώργος Νικολάου"},
+                                                             {72, 600, 12, "Ελένη Δημητρίου"},
+                                                         });
     const std::string v = document_version(pdf);
     review_ = std::make_unique<FileReview>(fixtures::review_of(
         pdf,
@@ -207,7 +207,8 @@ class AuthorizeDocumentTest : public PlanDialogTest {
   }
   std::vector<PersonState> states() {
     std::vector<PersonState> out;
-    for (const auto& f : review_->findings) out.push_back(review_->selection->person_state(*review_, *f));
+    for (const auto& f : review_->findings)
+      out.push_back(review_->selection->person_state(*review_, *f));
     return out;
   }
 
@@ -289,9 +290,9 @@ TEST_F(AuthorizeDocumentTest, AStaleSnapshotIsRefusedAfterTheConfirmation) {
   EXPECT_EQ(windows.plans.count(), 1);
   ASSERT_EQ(windows.errors.count(), 1);
   EXPECT_EQ(windows.titles, std::vector<std::string>{kTitle});
-  EXPECT_EQ(windows.texts, std::vector<std::string>{
-                               "Η έγκριση δεν εφαρμόστηκε. Ελέγξτε ξανά τη λίστα, την πηγή "
-                               "και τη γεωμετρία. Η εξαγωγή παραμένει υπό έλεγχο."});
+  EXPECT_EQ(windows.texts,
+            std::vector<std::string>{"Η έγκριση δεν εφαρμόστηκε. Ελέγξτε ξανά τη λίστα, την πηγή "
+                                     "και τη γεωμετρία. Η εξαγωγή παραμένει υπό έλεγχο."});
   EXPECT_TRUE(fixtures::same_selection(before, *review().selection));
   EXPECT_EQ(states(), (std::vector<PersonState>{PersonState::UNRESOLVED, PersonState::DISMISSED,
                                                 PersonState::UNRESOLVED}));
