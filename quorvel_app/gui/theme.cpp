@@ -217,6 +217,8 @@ QString style_sheet() {
   s += QStringLiteral("QLabel { color: %1; }\n").arg(q(TEXT_PRIMARY));
   s += QStringLiteral("QLabel[%1=\"true\"] { background-color: %2; }\n")
            .arg(q(SCROLL_CAPTION_PROPERTY), q(CARD_ALT_BG));
+  s += QStringLiteral("QLabel[%1=\"true\"] { color: %2; }\n")
+           .arg(q(SECONDARY_TEXT_PROPERTY), q(TEXT_SECONDARY));
   s += QStringLiteral(
            "QLineEdit { border-radius: 8px; border: 1px solid %1; background-color: %2; "
            "color: %3; padding: 3px 6px; }\n")

@@ -76,6 +76,10 @@ ButtonColors button_colors(std::string_view role = "primary", bool disabled = fa
 // (drawn on CARD_ALT_BG): label->setProperty(SCROLL_CAPTION_PROPERTY, true).
 inline constexpr const char* SCROLL_CAPTION_PROPERTY = "scrollCaption";
 
+// Dynamic property that draws a label in TEXT_SECONDARY:
+// label->setProperty(SECONDARY_TEXT_PROPERTY, true).
+inline constexpr const char* SECONDARY_TEXT_PROPERTY = "secondaryText";
+
 // Gives a button a role at creation; the style sheet draws it in the role's
 // colours (and in the disabled colours while it is disabled).
 void set_button_role(QPushButton* button, std::string_view role);

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <algorithm>
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -92,5 +94,38 @@ using quorvel::fixtures::TempDir;
 
 // Colour of one pixel of a widget as drawn.
 inline QColor pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
+
+// While it lives, runs `act` once on each visible top-level widget that
+// `match` accepts, as it appears during the caller's modal waits, and counts
+// them; a dialog that appears more often than expected is still closed by
+// `act` instead of blocking the test.
+class EveryShown {
+ public:
+  EveryShown(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act)
+      : timer_(new QTimer(&app())) {
+    timer_->setInterval(5);
+    QObject::connect(timer_, &QTimer::timeout, [this, match, act] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !match(w)) continue;
+        if (std::find(seen_.begin(), seen_.end(), w) != seen_.end()) continue;
+        seen_.push_back(w);
+        ++count_;
+        act(w);
+        return;
+      }
+    });
+    timer_->start();
+  }
+  ~EveryShown() { delete timer_; }
+  EveryShown(const EveryShown&) = delete;
+  EveryShown& operator=(const EveryShown&) = delete;
+
+  int count() const { return count_; }
+
+ private:
+  QTimer* timer_;
+  std::vector<QPointer<QWidget>> seen_;
+  int count_ = 0;
+};
 
 }  // namespace quorvel::gui_test
