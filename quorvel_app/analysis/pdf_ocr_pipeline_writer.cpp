@@ -106,9 +106,7 @@ std::vector<Finding> vezize_scanned_pdf(
   // folder that cannot be made stops the write before any OCR.
   std::optional<platform::TemporaryFolder> own_scratch;
   if (!stage) {
-    std::filesystem::path parent = output_path.parent_path();
-    if (parent.empty()) parent = ".";
-    own_scratch.emplace(parent, "vezize-sanitize-");
+    own_scratch.emplace(platform::folder_of(output_path), "vezize-sanitize-");
   }
   const std::filesystem::path staging_path =
       (stage ? stage->scratch_folder : own_scratch->path()) / "raster-stage.pdf";

@@ -97,6 +97,7 @@ VezizeionSummary vezize_pdf(const std::filesystem::path& input_path,
   const std::filesystem::path output = output_path ? *output_path : default_output_path(input_path);
   separate_output(input_path, output);
   if (options.all_numbers) throw std::invalid_argument(std::string(kAllNumbersRefused));
+  platform::check_output_folder(output);
   install_analysis_services();
 
   const auto source = source_analysis(input_path);
@@ -199,9 +200,7 @@ std::vector<Finding> write_native_with_augment_and_scanned(
   // staging file, and goes with it on every way out. The scanned writer reads
   // those pages from the input itself: after the intermediate's JPEG, OCR
   // misreads labels that it reads on the input.
-  std::filesystem::path parent = output_path.parent_path();
-  if (parent.empty()) parent = ".";
-  platform::TemporaryFolder scratch(parent, "vezize-sanitize-");
+  platform::TemporaryFolder scratch(platform::folder_of(output_path), "vezize-sanitize-");
   const std::filesystem::path intermediate = scratch.path() / "intermediate.pdf";
   vezize_native_pdf(input_path, intermediate, native_targets, PaintColour{}, dpi,
                     extra_boxes_by_page);

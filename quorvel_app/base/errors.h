@@ -1,7 +1,11 @@
 // The errors that every layer may raise.
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 namespace quorvel {
 
@@ -17,6 +21,32 @@ class ValueError : public std::runtime_error {
 class LexiconFormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A file-system failure told as a person reads it: what could not be done,
+// the file or folder, then the system's reason, as in "cannot read
+// /home/ann/tax.pdf: Permission denied". It stays a filesystem_error with
+// the path and the error code, for handlers that look at those.
+class FileError : public std::filesystem::filesystem_error {
+ public:
+  FileError(std::string_view action, const std::filesystem::path& path, std::error_code code)
+      : FileError(action, path, code, code.message()) {}
+  // With a reason of our own in place of the system's text.
+  FileError(std::string_view action, const std::filesystem::path& path, std::error_code code,
+            std::string_view reason)
+      : std::filesystem::filesystem_error(std::string(action), path, code),
+        message_(std::string(action) + " " + display_path(path) + ": " + std::string(reason)) {}
+
+  const char* what() const noexcept override { return message_.c_str(); }
+
+  // The path as UTF-8 text, whatever the platform's encoding.
+  static std::string display_path(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+  }
+
+ private:
+  std::string message_;
 };
 
 }  // namespace quorvel

@@ -19,6 +19,10 @@ Image::Image(int width, int height, Format format, std::uint8_t fill)
   if (width < 0 || height < 0) {
     throw std::invalid_argument("image size must not be negative");
   }
+  if (static_cast<std::int64_t>(width) * height > RASTER_PIXEL_BUDGET) {
+    throw ImageError("an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels is larger than the system renders");
+  }
   pixels_.assign(static_cast<std::size_t>(width) * height * channels(), fill);
 }
 

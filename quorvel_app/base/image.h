@@ -22,6 +22,13 @@ class ImageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The largest raster the system makes, in pixels: every page render (page
+// OCR, the output rebuild, the review's page images) and every image derived
+// from one is refused beyond it before its pixels are allocated. 80 million
+// pixels hold an A0 page at 200 DPI (62 million) with room to spare, while a
+// worker reading such a page with OCR stays well under 2 GB.
+inline constexpr std::int64_t RASTER_PIXEL_BUDGET = 80'000'000;
+
 struct Rgb {
   std::uint8_t r = 0;
   std::uint8_t g = 0;
@@ -35,6 +42,8 @@ class Image {
 
   Image() = default;
   // A width x height image of the format, every sample set to `fill`.
+  // Throws ImageError, before allocating, for more than RASTER_PIXEL_BUDGET
+  // pixels.
   Image(int width, int height, Format format, std::uint8_t fill = 0);
 
   int width() const { return width_; }

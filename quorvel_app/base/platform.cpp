@@ -11,6 +11,8 @@
 #endif
 #include <system_error>
 
+#include "base/errors.h"  // FileError
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
@@ -33,6 +35,9 @@ namespace quorvel::platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// What a failure to make a file or folder in a folder says.
+constexpr const char* kCannotWriteFolder = "cannot write to the folder";
 
 #ifdef _WIN32
 std::string narrow(const wchar_t* w, int len = -1) {
@@ -328,13 +333,13 @@ void replace_file_contents(const fs::path& path, std::string_view bytes) {
 namespace {
 
 [[noreturn]] void throw_errno(const char* what, const fs::path& path, int err) {
-  throw fs::filesystem_error(what, path, std::error_code(err, std::generic_category()));
+  throw FileError(what, path, std::error_code(err, std::generic_category()));
 }
 
 #ifdef _WIN32
 [[noreturn]] void throw_last_error(const char* what, const fs::path& path) {
-  throw fs::filesystem_error(
-      what, path, std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+  throw FileError(what, path,
+                  std::error_code(static_cast<int>(GetLastError()), std::system_category()));
 }
 
 // `prefix`, six random letters and digits, `suffix`.
@@ -361,11 +366,11 @@ TemporaryFolder::TemporaryFolder(const fs::path& parent, std::string_view prefix
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
-  throw_last_error("cannot create a temporary folder", parent);
+  throw_last_error(kCannotWriteFolder, parent);
 #else
   std::string pattern = (parent / (std::string(prefix) + "XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
-    throw_errno("cannot create a temporary folder", parent, errno);
+    throw_errno(kCannotWriteFolder, parent, errno);
   }
   path_ = std::move(pattern);
 #endif
@@ -392,15 +397,49 @@ TemporaryFileHandle create_temporary_file(const fs::path& folder, std::string_vi
         _wsopen_s(&fd, candidate.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_NOINHERIT,
                   _SH_DENYNO, _S_IREAD | _S_IWRITE);
     if (err == 0) return {std::move(candidate), fd};
-    if (err != EEXIST) throw_errno("cannot create a temporary file", folder, err);
+    if (err != EEXIST) throw_errno(kCannotWriteFolder, folder, err);
   }
-  throw_errno("cannot create a temporary file", folder, EEXIST);
+  throw_errno(kCannotWriteFolder, folder, EEXIST);
 #else
   std::string pattern = (folder / (std::string(prefix) + "XXXXXX" + std::string(suffix))).string();
   const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
-  if (fd < 0) throw_errno("cannot create a temporary file", folder, errno);
+  if (fd < 0) throw_errno(kCannotWriteFolder, folder, errno);
   return {fs::path(std::move(pattern)), fd};
 #endif
+}
+
+fs::path folder_of(const fs::path& path) {
+  fs::path folder = path.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+void check_output_folder(const fs::path& output_path) {
+  const fs::path folder = folder_of(output_path);
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (status.type() == fs::file_type::not_found) {
+    throw FileError(kCannotWriteFolder, folder, std::make_error_code(std::errc::no_such_file_or_directory),
+                    "it does not exist");
+  }
+  if (ec) throw FileError(kCannotWriteFolder, folder, ec);
+  if (!fs::is_directory(status)) {
+    throw FileError(kCannotWriteFolder, folder, std::make_error_code(std::errc::not_a_directory),
+                    "it is not a folder");
+  }
+  const TemporaryFileHandle probe = create_temporary_file(folder, ".vezize-probe-", ".tmp");
+#ifdef _WIN32
+  _close(probe.descriptor);
+#else
+  ::close(probe.descriptor);
+#endif
+  fs::remove(probe.path, ec);
+  if (ec) throw FileError(kCannotWriteFolder, folder, ec);
+}
+
+void move_into_place(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (ec) throw FileError("cannot write", to, ec);
 }
 
 fs::path path_from_utf8(std::string_view utf8) {

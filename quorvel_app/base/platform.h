@@ -97,8 +97,8 @@ void replace_file_contents(const std::filesystem::path& path, std::string_view b
 
 // A new, empty folder in `parent` named `prefix` and six random characters
 // (mode 0700 on POSIX systems), removed with everything in it when the object is
-// destroyed. Throws std::filesystem::filesystem_error when it cannot be
-// created.
+// destroyed. Throws FileError (a filesystem_error) naming `parent` when it
+// cannot be created.
 class TemporaryFolder {
  public:
   TemporaryFolder(const std::filesystem::path& parent, std::string_view prefix);
@@ -128,9 +128,24 @@ struct TemporaryFileHandle {
 // and `suffix`, exclusively (no file of that name existed; mode 0600 on POSIX
 // systems), open for reading and writing and not inherited by child
 // processes. The caller closes the descriptor and removes the file. Throws
-// std::filesystem::filesystem_error when it cannot be created.
+// FileError (a filesystem_error) naming `folder` when it cannot be created.
 TemporaryFileHandle create_temporary_file(const std::filesystem::path& folder,
                                           std::string_view prefix, std::string_view suffix);
+
+// The folder a file at `path` goes into: its parent, or the current folder
+// for a bare file name.
+std::filesystem::path folder_of(const std::filesystem::path& path);
+
+// Makes sure that a file can be written at `output_path` before any work is
+// spent on it: its folder exists, is a folder, and a private file can be
+// created in it and removed again. Throws FileError (base/errors.h) naming
+// the folder otherwise, as in "cannot write to the folder /home/ann/out: it
+// does not exist".
+void check_output_folder(const std::filesystem::path& output_path);
+
+// Moves the file `from` over `to` in one rename (same volume), replacing a
+// file there. Throws FileError naming `to` when it cannot.
+void move_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Path from UTF-8 text and back, whatever the platform's native encoding.
 std::filesystem::path path_from_utf8(std::string_view utf8);

@@ -543,7 +543,11 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
                                            const ProgressCallback& progress_callback) {
   const std::filesystem::path output = output_path ? *output_path : default_output_path(input_path);
   separate_output(input_path, output);
+  platform::check_output_folder(output);
   const std::string version = document_version(input_path);
+  // Every later reading is of the snapshot copy; a source that the engine
+  // cannot open is refused here, under the name the user gave it.
+  pdf::Document::open(input_path);
   const std::vector<Finding> confirmed = dedupe_by_occurrence(confirmed_findings);
 
   std::vector<PaintOutcome> painted_list;
@@ -564,14 +568,12 @@ VezizeionSummary vezize_confirmed_findings(const std::filesystem::path& input_pa
           PaintOutcome{std::move(t.finding), PaintStatus::painted, count, t.boxes, t.boxes, dpi});
     }
 
-    std::filesystem::path parent = output.parent_path();
-    if (parent.empty()) parent = ".";
-    const platform::TemporaryFolder folder(parent, "vezize-export-");
+    const platform::TemporaryFolder folder(platform::folder_of(output), "vezize-export-");
     const std::filesystem::path temporary = folder.path() / "sanitized.pdf";
     painted = vezize_native_pdf(snapshot, temporary, {}, PaintColour{}, dpi, boxes_by_page);
     assert_version(input_path, version);
     separate_output(input_path, output);
-    std::filesystem::rename(temporary, output);
+    platform::move_into_place(temporary, output);
   });
 
   int expected = 0;

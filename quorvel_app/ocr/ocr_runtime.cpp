@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
@@ -111,6 +112,42 @@ bool has_pixels(const PixelView& pixels) {
     throw OcrEngineError("Invalid image handed to the OCR engine");
   }
   return true;
+}
+
+// The engine thresholds no image with a side longer than this.
+constexpr int kEngineMaxSide = 32767;
+
+struct PixDestroyer {
+  void operator()(Pix* pix) const { pixDestroy(&pix); }
+};
+using PixHandle = std::unique_ptr<Pix, PixDestroyer>;
+
+// The pixels as the image the engine reads, made as the engine makes it from
+// a raw buffer (RGB in 32-bit words, grey in bytes). An image the engine
+// could not take is an OcrEngineError here: the engine's own conversion
+// would go on through the null image that a refused allocation gives.
+PixHandle engine_image(const PixelView& pixels) {
+  const auto refused = [&] {
+    return OcrEngineError("The OCR engine cannot read an image of " +
+                          std::to_string(pixels.width) + " x " + std::to_string(pixels.height) +
+                          " pixels");
+  };
+  if (pixels.width > kEngineMaxSide || pixels.height > kEngineMaxSide) throw refused();
+  PixHandle pix(pixCreate(pixels.width, pixels.height, pixels.channels == 3 ? 32 : 8));
+  if (!pix) throw refused();
+  l_uint32* line = pixGetData(pix.get());
+  const int words_per_line = pixGetWpl(pix.get());
+  const std::uint8_t* row = pixels.data;
+  for (int y = 0; y < pixels.height; ++y, line += words_per_line, row += pixels.stride) {
+    if (pixels.channels == 1) {
+      for (int x = 0; x < pixels.width; ++x) SET_DATA_BYTE(line, x, row[x]);
+      continue;
+    }
+    for (int x = 0; x < pixels.width; ++x) {
+      composeRGBPixel(row[3 * x], row[3 * x + 1], row[3 * x + 2], line + x);
+    }
+  }
+  return pix;
 }
 
 tesseract::TessBaseAPI& engine_for(std::string_view lang) {
@@ -321,14 +358,15 @@ template <class Result>
 std::string recognise(const PixelView& pixels, std::string_view lang, PageSegMode psm,
                       Result result) {
   if (!has_pixels(pixels)) return std::string();
+  PixHandle image = engine_image(pixels);
   limit_openmp_to_calling_thread();
   tesseract::TessBaseAPI& api = engine_for(lang);
   ++(psm == PageSegMode::SingleLine ? tl_runs.line_reads : tl_runs.page_reads);
   const ClearOnExit clear_on_exit{api};
 
   api.SetPageSegMode(static_cast<tesseract::PageSegMode>(static_cast<int>(psm)));
-  api.SetImage(pixels.data, pixels.width, pixels.height, pixels.channels,
-               static_cast<int>(pixels.stride));
+  api.SetImage(image.get());  // the engine keeps a copy of its own
+  image.reset();
   // The engine asks its monitor between words whether to stop, so a cancel
   // of the run bound on this thread ends a long page within a word or two.
   tesseract::ETEXT_DESC monitor;
@@ -360,14 +398,15 @@ std::string tesseract_text(const PixelView& pixels, std::string_view lang, PageS
 
 std::optional<DetectedOrientation> tesseract_orientation(const PixelView& pixels) {
   if (!has_pixels(pixels)) return std::nullopt;
+  PixHandle image = engine_image(pixels);
   limit_openmp_to_calling_thread();
   tesseract::TessBaseAPI& api = engine_for(kOrientationLanguage);
   ++tl_runs.orientations;
   const ClearOnExit clear_on_exit{api};
 
   api.SetPageSegMode(tesseract::PSM_OSD_ONLY);
-  api.SetImage(pixels.data, pixels.width, pixels.height, pixels.channels,
-               static_cast<int>(pixels.stride));
+  api.SetImage(image.get());  // the engine keeps a copy of its own
+  image.reset();
   int degrees = 0;
   float confidence = 0;
   const char* script = nullptr;

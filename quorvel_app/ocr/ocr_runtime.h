@@ -118,7 +118,9 @@ std::vector<TsvRow> parse_tesseract_tsv(std::string_view tsv, bool has_header);
 // source resolution is set, so the engine uses its own default as the
 // program does for an image without one. The recognition stops between words
 // once the cancel token bound on this thread (analysis_scope) is set, and
-// then AnalysisCancelled is thrown.
+// then AnalysisCancelled is thrown. An image the engine cannot take (a side
+// longer than 32,767 pixels, or more than its image library allocates) is
+// refused with OcrEngineError before the engine sees it.
 std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSegMode psm);
 
 // The same run's plain text: the engine's UTF-8 text as it returns it (line

@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "base/analysis_control.h"
+#include "base/errors.h"  // FileError
 #include "pdf/pdf_engine_impl.h"
 
 namespace quorvel::pdf {
@@ -79,6 +81,8 @@ void throw_caught(fz_context* ctx) {
   if (code == FZ_ERROR_MEMORY) throw std::bad_alloc();
   throw EngineError(text);
 }
+
+std::string page_label(int index) { return "page " + std::to_string(index + 1); }
 
 void CancelCookie::throw_if_aborted() {
   if (std::atomic_ref<int>(cookie.abort).load(std::memory_order_acquire) != 0) {
@@ -202,20 +206,42 @@ const PageState& Page::state() const {
   return *state_;
 }
 
-void detail::adopt_opened(DocumentState& state, const OpenAttempt& attempt) {
+void detail::adopt_opened(DocumentState& state, const OpenAttempt& attempt,
+                          const std::string& what) {
+  const std::string action = "cannot open " + what + ": ";
   if (attempt.failed) {
     if (attempt.doc != nullptr) pdf_drop_document(state.ctx(), attempt.doc);
-    throw LoadError(std::string("cannot open PDF document: ") + attempt.message);
+    throw LoadError(action + attempt.message);
   }
   state.doc = attempt.doc;
-  if (attempt.needs_password) {
-    throw LoadError("cannot open PDF document: a password is required");
-  }
-  if (attempt.pages < 1) throw LoadError("cannot open PDF document: the document has no pages");
+  if (attempt.needs_password) throw LoadError(action + "a password is required");
+  if (attempt.pages < 1) throw LoadError(action + "the document has no pages");
   state.page_count = attempt.pages;
 }
 
+namespace {
+
+// What the file system says against opening `path` as a document, told
+// before the engine's own reading of it, which for these would say nothing
+// a person can act on: nothing there, a folder, an empty file.
+void refuse_unreadable(const std::filesystem::path& path, const std::string& what) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec) throw LoadError("cannot open " + what + ": " + ec.message());
+  if (std::filesystem::is_directory(status)) {
+    throw LoadError("cannot open " + what + ": it is a folder, not a file");
+  }
+  if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 &&
+      !ec) {
+    throw LoadError("cannot open " + what + ": the file is empty");
+  }
+}
+
+}  // namespace
+
 Document Document::open(const std::filesystem::path& path) {
+  const std::string what = FileError::display_path(path);
+  refuse_unreadable(path, what);
   auto state = std::make_shared<DocumentState>();
   state->context = detail::thread_context();
   fz_context* ctx = state->ctx();
@@ -231,7 +257,7 @@ Document Document::open(const std::filesystem::path& path) {
     attempt.failed = true;
     fz_strlcpy(attempt.message, fz_caught_message(ctx), sizeof attempt.message);
   }
-  detail::adopt_opened(*state, attempt);
+  detail::adopt_opened(*state, attempt, what);
   Document d;
   d.state_ = std::move(state);
   return d;
@@ -243,7 +269,10 @@ FormType Document::form_type() const {
   fz_context* ctx = state().ctx();
   pdf_document* doc = state().doc;
   FormType type = FormType::None;
+  bool failed = false;
+  char message[256] = {0};
   fz_var(type);
+  fz_var(failed);
   fz_try(ctx) {
     pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
     pdf_obj* acro = pdf_dict_get(ctx, root, PDF_NAME(AcroForm));
@@ -260,7 +289,11 @@ FormType Document::form_type() const {
       }
     }
   }
-  fz_catch(ctx) { detail::throw_caught(ctx); }
+  fz_catch(ctx) {
+    fz_strlcpy(message, fz_caught_message(ctx), sizeof message);
+    failed = true;
+  }
+  if (failed) throw EngineError(std::string("cannot read the document's form: ") + message);
   return type;
 }
 
@@ -336,7 +369,7 @@ Page Document::load_page(int index) const {
   }
   if (failed) {
     if (page != nullptr) fz_drop_page(ctx, &page->super);
-    throw EngineError(message);
+    throw EngineError("cannot read " + detail::page_label(index) + ": " + message);
   }
   loaded->page = page;
   loaded->width = static_cast<double>(bounds.x1) - bounds.x0;
@@ -366,13 +399,45 @@ Image Page::render(double dpi) const {
   return image;
 }
 
+TextPage Page::text_page() const {
+  return detail::explained("cannot read " + detail::page_label(index()),
+                           [&] { return read_text_page(); });
+}
+
+std::vector<PageImage> Page::images() const {
+  return detail::explained("cannot read " + detail::page_label(index()),
+                           [&] { return read_images(); });
+}
+
+namespace {
+
+// The widest and tallest raster a page render may have: JPEG, in which every
+// written page is stored, holds no side longer.
+constexpr double kMaxRasterSide = 65500;
+
+// "200" for 200, "150.5" for 150.5.
+std::string dpi_text(double dpi) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", dpi);
+  return text;
+}
+
+}  // namespace
+
 void Page::render_into(double dpi, Image& image) const {
   if (!(dpi > 0)) throw std::invalid_argument("render resolution must be positive");
   const double scale = dpi / 72.0;
   const double w = std::ceil(state().width * scale);
   const double h = std::ceil(state().height * scale);
-  if (w < 1 || h < 1 || w > 1 << 16 || h > 1 << 16) {
-    throw EngineError("page raster size out of range");
+  // Checked before any raster exists: a page of 14,400 points a side would
+  // ask for 4.8 GB at 200 DPI.
+  if (!(w * h <= static_cast<double>(RASTER_PIXEL_BUDGET)) || w > kMaxRasterSide ||
+      h > kMaxRasterSide) {
+    throw PageTooLargeError(detail::page_label(index()) + " is too large to render at " +
+                            dpi_text(dpi) + " DPI");
+  }
+  if (w < 1 || h < 1) {
+    throw EngineError("cannot render " + detail::page_label(index()) + ": the page has no area");
   }
   // The raster is ours: MuPDF draws straight into the image's pixels, which
   // it first clears to white.
@@ -391,8 +456,13 @@ void Page::render_into(double dpi, Image& image) const {
   fz_cookie* cookie = cancel.get();
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
+  bool failed = false;
+  bool memory = false;
+  char message[256] = {0};
   fz_var(pix);
   fz_var(dev);
+  fz_var(failed);
+  fz_var(memory);
   fz_try(ctx) {
     pix = fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), width, height, nullptr, 0, stride,
                                   samples);
@@ -409,8 +479,12 @@ void Page::render_into(double dpi, Image& image) const {
   }
   fz_catch(ctx) {
     cancel.throw_if_aborted();
-    detail::throw_caught(ctx);
+    failed = true;
+    fz_strlcpy(message, fz_caught_message(ctx), sizeof message);
+    memory = fz_caught(ctx) == FZ_ERROR_MEMORY;
   }
+  if (memory) throw std::bad_alloc();
+  if (failed) throw EngineError("cannot render " + detail::page_label(index()) + ": " + message);
   // An aborted run returns early and leaves a partial raster: never a result.
   cancel.throw_if_aborted();
 }

@@ -27,15 +27,27 @@
 
 namespace quorvel::pdf {
 
-// A failure reported by the engine. The message is the engine's own.
+// A failure reported by the engine. The message says what could not be done
+// and where, then the engine's own reason: "cannot open /home/ann/tax.pdf:
+// the file is empty", "cannot read page 2: cycle in page tree", "cannot
+// render page 3: ...". Page numbers in messages count from 1.
 class EngineError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// A document the engine cannot open: missing or unreadable file, not a PDF,
-// damaged beyond repair, protected by a password, or without pages.
+// A document the engine cannot open: missing or unreadable file, a folder,
+// an empty file, not a PDF, damaged beyond repair, protected by a password,
+// or without pages.
 class LoadError : public EngineError {
+ public:
+  using EngineError::EngineError;
+};
+
+// A page whose render at the asked resolution would pass the pixel budget
+// (RASTER_PIXEL_BUDGET) or a side a JPEG can hold: "page 3 is too large to
+// render at 200 DPI". Raised before any raster is allocated.
+class PageTooLargeError : public EngineError {
  public:
   using EngineError::EngineError;
 };
@@ -237,7 +249,8 @@ class Page {
 
   // Renders the page at `dpi`: an RGB image of exactly ceil(w x dpi / 72) by
   // ceil(h x dpi / 72) pixels, white first, then the contents, annotations and
-  // form widgets.
+  // form widgets. Throws PageTooLargeError when that raster would pass the
+  // pixel budget, or a side would pass 65,500 pixels.
   Image render(double dpi) const;
   // The same into `image`, whose pixels are reused when it already is an RGB
   // image of the render's size (a worker rendering page after page then
@@ -265,6 +278,8 @@ class Page {
  private:
   friend class Document;
   const detail::PageState& state() const;
+  TextPage read_text_page() const;
+  std::vector<PageImage> read_images() const;
   std::shared_ptr<detail::PageState> state_;
 };
 

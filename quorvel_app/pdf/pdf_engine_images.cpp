@@ -127,7 +127,7 @@ fz_device* new_image_device(fz_context* ctx, ImageCollector* collector) {
 
 }  // namespace
 
-std::vector<PageImage> Page::images() const {
+std::vector<PageImage> Page::read_images() const {
   ImageCollector collector;
   const detail::FormDepthCounter counter(collector.form_depth);
   const auto make_device = [](fz_context* ctx, void* c) {

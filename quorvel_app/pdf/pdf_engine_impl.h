@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -28,6 +29,26 @@ std::shared_ptr<ContextHandle> thread_context();
 // as the body of an fz_catch block: MuPDF has unwound its own error stack by
 // then, so no MuPDF frame lies between the throw and its handler.
 [[noreturn]] void throw_caught(fz_context* ctx);
+
+// "page N" of the page at `index`, counted from 1 as a person counts.
+std::string page_label(int index);
+
+// Runs `work`; an engine error it raises comes out again, of the same kind,
+// as "<action>: <the engine's reason>", so that the message says what could
+// not be done and where. A page too large to render and every other error
+// pass unchanged.
+template <class Work>
+auto explained(const std::string& action, Work&& work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const PageTooLargeError&) {
+    throw;
+  } catch (const LoadError& e) {
+    throw LoadError(action + ": " + e.what());
+  } catch (const EngineError& e) {
+    throw EngineError(action + ": " + e.what());
+  }
+}
 
 // The cookie of one engine run of a page, whose abort flag is raised when the
 // cancel token bound on this thread is set; the engine then stops at its next
@@ -59,9 +80,10 @@ struct OpenAttempt {
   int pages = 0;
 };
 
-// Hands the opened document to `state`, or throws LoadError: the engine's
-// failure (the document, if any, is dropped), a password, no page.
-void adopt_opened(DocumentState& state, const OpenAttempt& attempt);
+// Hands the opened document to `state`, or throws LoadError naming `what`
+// (the file, or "the document" for one in memory): the engine's failure (the
+// document, if any, is dropped), a password, no page.
+void adopt_opened(DocumentState& state, const OpenAttempt& attempt, const std::string& what);
 
 struct PageState {
   std::shared_ptr<DocumentState> document;

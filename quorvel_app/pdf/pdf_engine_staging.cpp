@@ -38,7 +38,7 @@ Document Document::open_memory(std::string_view bytes) {
     attempt.failed = true;
     fz_strlcpy(attempt.message, fz_caught_message(ctx), sizeof attempt.message);
   }
-  detail::adopt_opened(*state, attempt);
+  detail::adopt_opened(*state, attempt, "the document");
   Document d;
   d.state_ = std::move(state);
   return d;
@@ -62,8 +62,10 @@ void StagingDocument::append_page(const Document& source, int index) {
   fz_context* ctx = state_->ctx();
   pdf_document* dst = state_->doc;
   pdf_document* src = from.doc;
-  fz_try(ctx) { pdf_graft_page(ctx, dst, -1, src, index); }
-  fz_catch(ctx) { detail::throw_caught(ctx); }
+  detail::explained("cannot copy " + detail::page_label(index), [&] {
+    fz_try(ctx) { pdf_graft_page(ctx, dst, -1, src, index); }
+    fz_catch(ctx) { detail::throw_caught(ctx); }
+  });
   ++state_->page_count;
 }
 
@@ -71,8 +73,10 @@ void StagingDocument::save(const std::filesystem::path& path) const {
   fz_context* ctx = state_->ctx();
   pdf_document* doc = state_->doc;
   const std::string name = path.string();
-  fz_try(ctx) { pdf_save_document(ctx, doc, name.c_str(), &pdf_default_write_options); }
-  fz_catch(ctx) { detail::throw_caught(ctx); }
+  detail::explained("cannot write " + name, [&] {
+    fz_try(ctx) { pdf_save_document(ctx, doc, name.c_str(), &pdf_default_write_options); }
+    fz_catch(ctx) { detail::throw_caught(ctx); }
+  });
 }
 
 }  // namespace quorvel::pdf

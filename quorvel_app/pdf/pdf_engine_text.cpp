@@ -606,7 +606,7 @@ char32_t fold(char32_t c) {
 
 }  // namespace
 
-TextPage Page::text_page() const {
+TextPage Page::read_text_page() const {
   Collector collector;
   collector.to_device = state().page_ctm;
   collector.to_pdf = fz_invert_matrix(state().page_ctm);

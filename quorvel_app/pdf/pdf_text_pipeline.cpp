@@ -234,18 +234,15 @@ std::uint8_t colour_component(double c) {
   return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
 }
 
-[[noreturn]] void throw_file_error(const char* what, const std::filesystem::path& path, int error) {
-  throw std::filesystem::filesystem_error(what, path,
-                                          std::error_code(error, std::generic_category()));
-}
-
 // The rebuild's temporary file: a new file in the output's folder, created
 // exclusively, whose name ends in ".pdf". The document is written into it as
 // it grows; it is deleted on every way out unless it was moved into place.
+// Its errors name the output and its folder, never the temporary file.
 class TemporaryPdf final : public RasterPdfWriter::Sink {
  public:
-  explicit TemporaryPdf(const std::filesystem::path& folder) {
-    platform::TemporaryFileHandle file = platform::create_temporary_file(folder, "vezize-", ".pdf");
+  explicit TemporaryPdf(const std::filesystem::path& output_path) : output_(output_path) {
+    platform::TemporaryFileHandle file =
+        platform::create_temporary_file(platform::folder_of(output_path), "vezize-", ".pdf");
     fd_ = file.descriptor;
     path_ = std::move(file.path);
   }
@@ -267,7 +264,7 @@ class TemporaryPdf final : public RasterPdfWriter::Sink {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        throw_file_error("cannot write the output", path_, errno);
+        fail("cannot write", errno);
       }
       done += static_cast<std::size_t>(n);
     }
@@ -280,7 +277,7 @@ class TemporaryPdf final : public RasterPdfWriter::Sink {
       const ssize_t n =
           ::pread(fd_, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw_file_error("cannot read back the output", path_, n < 0 ? errno : EIO);
+      if (n <= 0) fail("cannot read back", n < 0 ? errno : EIO);
       done += static_cast<std::size_t>(n);
     }
     return bytes;
@@ -291,12 +288,17 @@ class TemporaryPdf final : public RasterPdfWriter::Sink {
     int failure = ::fsync(fd_) != 0 ? errno : 0;
     if (::close(fd_) != 0 && failure == 0) failure = errno;
     fd_ = -1;
-    if (failure != 0) throw_file_error("cannot write the output", path_, failure);
+    if (failure != 0) fail("cannot write", failure);
   }
 
   void moved() { path_.clear(); }
 
  private:
+  [[noreturn]] void fail(const char* action, int error) const {
+    throw FileError(action, output_, std::error_code(error, std::generic_category()));
+  }
+
+  std::filesystem::path output_;
   int fd_ = -1;
   std::filesystem::path path_;
 };
@@ -417,9 +419,7 @@ int vezize_native_pdf(const std::filesystem::path& input_path,
     page_count = doc.page_count();
   }  // each worker opens the document for itself
 
-  std::filesystem::path folder = output_path.parent_path();
-  if (folder.empty()) folder = ".";
-  TemporaryPdf temporary(folder);
+  TemporaryPdf temporary(output_path);
   RasterPdfWriter writer(temporary);
   const int total_count = rebuild_pages(input_path, page_count, job, writer);
   writer.finish();
@@ -427,7 +427,7 @@ int vezize_native_pdf(const std::filesystem::path& input_path,
   verify_sanitized(temporary.path());
   assert_version(input_path, source_version);
   separate_output(input_path, output_path);
-  std::filesystem::rename(temporary.path(), output_path);
+  platform::move_into_place(temporary.path(), output_path);
   temporary.moved();
   return total_count;
 }

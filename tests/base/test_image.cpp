@@ -230,5 +230,34 @@ TEST(ImageCodec, JpegIsDeterministic) {
   EXPECT_EQ(back.format(), Image::Format::Grey);
 }
 
+TEST(ImageBudget, RastersPastThePixelBudgetAreRefusedBeforeTheirPixelsExist) {
+  // Each would take from 80 MB to 4.8 GB.
+  struct Case {
+    int width, height;
+    Image::Format format;
+  };
+  const Case cases[] = {
+      {10000, 8001, Image::Format::Grey},
+      {40000, 40000, Image::Format::Rgb},
+      {2000000, 41, Image::Format::Rgb},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    try {
+      Image(c.width, c.height, c.format);
+      ADD_FAILURE() << "allocated";
+    } catch (const ImageError& e) {
+      EXPECT_EQ(std::string(e.what()), "an image of " + std::to_string(c.width) + " x " +
+                                           std::to_string(c.height) +
+                                           " pixels is larger than the system renders");
+    }
+  }
+  // Crops and resizes make their images under the same budget.
+  const Image small(20, 10, Image::Format::Grey, 255);
+  EXPECT_THROW(small.crop(0, 0, 20000, 20000), ImageError);
+  EXPECT_THROW(small.resize_bicubic(12000, 12000), ImageError);
+  EXPECT_EQ(small.crop(-5, -5, 15, 5).width(), 20);
+}
+
 }  // namespace
 }  // namespace quorvel

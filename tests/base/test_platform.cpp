@@ -7,9 +7,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <thread>
 
+#include "base/errors.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -305,4 +308,66 @@ TEST(PlatformRandomBytes, FillsTheBuffer) {
   platform::random_bytes(a, sizeof a);
   platform::random_bytes(b, sizeof b);
   EXPECT_NE(std::string(reinterpret_cast<char*>(a), 32), std::string(reinterpret_cast<char*>(b), 32));
+}
+
+TEST(PlatformOutputFolder, AFolderThatCannotTakeTheOutputIsNamedBeforeAnyWork) {
+  TempDir dir;
+  // Reachable by an ordinary user, so that only the folders' own modes speak.
+  fs::permissions(dir.path(), fs::perms::all & ~fs::perms::others_write &
+                                  ~fs::perms::group_write);
+  fs::create_directory(dir / "ok");
+  fs::permissions(dir / "ok", fs::perms::all);  // open to whichever user runs the check
+  fs::create_directory(dir / "locked");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  std::ofstream(dir / "plain") << "a file";
+  const std::string head = "cannot write to the folder ";
+  struct Case {
+    fs::path output;
+    std::optional<std::string> message;  // absent: the folder takes it
+  };
+  const Case cases[] = {
+      {dir / "ok" / "out.pdf", std::nullopt},
+      {dir / "missing" / "out.pdf",
+       head + FileError::display_path(dir / "missing") + ": it does not exist"},
+      {dir / "missing" / "deeper" / "out.pdf",
+       head + FileError::display_path(dir / "missing" / "deeper") + ": it does not exist"},
+      {dir / "plain" / "out.pdf",
+       head + FileError::display_path(dir / "plain") + ": it is not a folder"},
+      {dir / "locked" / "out.pdf",
+       head + FileError::display_path(dir / "locked") + ": Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output.string());
+    const std::optional<std::string> message =
+        fixtures::error_as_ordinary_user([&] { platform::check_output_folder(c.output); });
+    EXPECT_EQ(message, c.message);
+    EXPECT_FALSE(fs::exists(c.output));
+  }
+  // The probe file is gone again, and nothing else was made.
+  EXPECT_TRUE(fs::is_empty(dir / "ok"));
+  EXPECT_TRUE(fs::is_empty(dir / "locked"));
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST(PlatformOutputFolder, MoveIntoPlaceNamesTheTargetNotTheMovedFile) {
+  TempDir dir;
+  std::ofstream(dir / "written.pdf") << "new";
+  fs::create_directory(dir / "held.pdf");
+  std::ofstream(dir / "held.pdf" / "inside") << "kept";
+  try {
+    platform::move_into_place(dir / "written.pdf", dir / "held.pdf");
+    ADD_FAILURE() << "moved";
+  } catch (const fs::filesystem_error& e) {
+    const std::string message = e.what();
+    EXPECT_TRUE(message.starts_with("cannot write " + FileError::display_path(dir / "held.pdf") +
+                                    ": "))
+        << message;
+    EXPECT_EQ(message.find("written.pdf"), std::string::npos) << message;
+  }
+  EXPECT_EQ(read_file(dir / "held.pdf" / "inside"), "kept");
+  platform::move_into_place(dir / "written.pdf", dir / "out.pdf");
+  EXPECT_EQ(read_file(dir / "out.pdf"), "new");
+  EXPECT_FALSE(fs::exists(dir / "written.pdf"));
 }

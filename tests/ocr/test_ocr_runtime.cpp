@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,37 @@ TEST(TesseractEngine, EmptyImageGivesNoRowsAndBadViewIsRejected) {
   EXPECT_THROW(tesseract_tsv(bad_channels, "eng", PageSegMode::SingleBlock), OcrEngineError);
   const PixelView short_stride{px, 2, 2, 3, 5};
   EXPECT_THROW(tesseract_tsv(short_stride, "eng", PageSegMode::SingleBlock), OcrEngineError);
+}
+
+TEST(TesseractEngine, ImagesTheEngineCannotTakeAreRefusedBeforeItSeesThem) {
+  // A line of pixels longer than the engine thresholds, and a square whose
+  // 32-bit copy would pass the 2 GiB its image library allocates at most (the
+  // view's pixels are never read then: the copy is refused first). Handed on,
+  // the engine would write through a null image.
+  std::vector<std::uint8_t> line(3 * 40000, 255);
+  struct Case {
+    PixelView view;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{line.data(), 40000, 1, 3, line.size()},
+       "The OCR engine cannot read an image of 40000 x 1 pixels"},
+      {{line.data(), 1, 40000, 1, 1}, "The OCR engine cannot read an image of 1 x 40000 pixels"},
+      {{line.data(), 32000, 32000, 3, 3 * 32000},
+       "The OCR engine cannot read an image of 32000 x 32000 pixels"},
+  };
+  const EngineRuns before = thread_engine_runs();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      tesseract_tsv(c.view, "eng", PageSegMode::SingleBlock);
+      ADD_FAILURE() << "read";
+    } catch (const OcrEngineError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_THROW(tesseract_orientation(c.view), OcrEngineError);
+  }
+  EXPECT_EQ(thread_engine_runs(), before);  // no engine run was started
 }
 
 }  // namespace

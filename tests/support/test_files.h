@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,5 +54,13 @@ class EnvGuard {
 
 // Threads of this process now (from /proc/self/task), or -1 when unknown.
 int thread_count();
+
+// Runs `work` as a user whom file modes bind: in this process when it runs
+// as an ordinary user, else in a child process that has given up root for
+// the user "nobody" (so a folder of mode 0555 refuses it as it refuses a
+// person). Returns the message of the error that `work` raised, or nullopt
+// when it raised none. Whatever `work` reads or writes must be reachable by
+// that user.
+std::optional<std::string> error_as_ordinary_user(const std::function<void()>& work);
 
 }  // namespace quorvel::fixtures
