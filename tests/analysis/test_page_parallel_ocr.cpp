@@ -139,11 +139,13 @@ TEST_F(PageParallelOcr, ACancelInThePageScanStopsWithinAPagePerWorkerAndPublishe
   OcrCache cache;
   int progressed = 0;
   const SetAfterPageReads cancel(1);
-  const analysis_control_detail::SlotBinding bound(&cancel);
-  EXPECT_THROW(analyze_pdf_ocr_augment(
-                   pdf, every_switch(), std::nullopt, {}, DEFAULT_DPI, DEFAULT_OCR_LANG,
-                   [&](int, int) { ++progressed; }, services, cache),
-               AnalysisCancelled);
+  {
+    const analysis_control_detail::SlotBinding bound(&cancel);
+    EXPECT_THROW(analyze_pdf_ocr_augment(
+                     pdf, every_switch(), std::nullopt, {}, DEFAULT_DPI, DEFAULT_OCR_LANG,
+                     [&](int, int) { ++progressed; }, services, cache),
+                 AnalysisCancelled);
+  }
   // The first reading set the token: the pages already with a worker were
   // the only others read, and none joined the results.
   EXPECT_GE(cache.engine_calls(), 1u);
