@@ -7,7 +7,7 @@
 //   - phase 1 of a generated native document (default 50 pages) on one worker
 //     and on every worker; the goal is a speed-up of at least workers / 3;
 //   - phase 2 of that native document against its floor (goal 1.3 x), then
-//     again with the words in the cache;
+//     again with the words in the cache, and on one worker;
 //   - the automatic path over the native document against phase 2 and the
 //     confirmed export (goal at most 1.3 x);
 //   - the OCR engines loaded, the memory after native phase 1 (before any
@@ -107,11 +107,12 @@ void print_stages(const char* what, const Timed& timed) {
 }
 
 Timed phase2(const std::filesystem::path& pdf, const DetectionOptions& options,
-             const std::vector<Finding>& held, OcrCache& cache) {
+             const std::vector<Finding>& held, OcrCache& cache, int workers = 0) {
+  PageScanServices services;
+  services.workers = workers;
   const Clock::time_point t0 = Clock::now();
-  const AnalysisFindings<Finding> found =
-      analyze_pdf_ocr_augment(pdf, options, std::nullopt, held, DEFAULT_DPI, DEFAULT_OCR_LANG, {},
-                              PageScanServices{}, cache);
+  const AnalysisFindings<Finding> found = analyze_pdf_ocr_augment(
+      pdf, options, std::nullopt, held, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, services, cache);
   Timed timed;
   timed.seconds = seconds_since(t0);
   timed.findings = found.size();
@@ -243,6 +244,13 @@ int main(int argc, char** argv) {
       "(goal <= 1.3); warm cache %.2f s (%.1f%% of cold), %zu findings\n",
       cold.seconds, native_page, native_floor, cold.seconds / native_floor, warm.seconds,
       100.0 * warm.seconds / cold.seconds, cold.findings);
+  // Phase 2 on one worker, its words read afresh: the speed-up of the pool
+  // over the whole page job (detectors and cell reads included), which the
+  // floor leaves out.
+  OcrCache serial_cache;
+  const Timed serial = phase2(native, options, held, serial_cache, 1);
+  std::printf("native phase 2 on one worker: %.2f s, speed-up on %d processors %.2f\n",
+              serial.seconds, native_workers, serial.seconds / cold.seconds);
   std::vector<Finding> confirmed = held;
   confirmed.insert(confirmed.end(), cold.found.begin(), cold.found.end());
   const double native_export =
