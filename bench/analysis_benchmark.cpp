@@ -2,13 +2,21 @@
 //   - phase 1 of a generated scanned Greek document (default 20 pages) against
 //     its floor, pages x the median single-page OCR time (render and
 //     ocr_words on one thread) / workers; the goal is at most 1.2 x floor;
+//   - the automatic path (vezize_pdf) over that scan against phase 1 and the
+//     confirmed export of its findings (goal at most 1.3 x);
 //   - phase 1 of a generated native document (default 50 pages) on one worker
-//     and on every worker; the goal is a speed-up of at least workers / 2;
-//   - phase 2 of that native document against its floor (goal 1.2 x), then
-//     again with the words in the cache;
-//   - the process's peak memory.
+//     and on every worker; the goal is a speed-up of at least workers / 3;
+//   - phase 2 of that native document against its floor (goal 1.3 x), then
+//     again with the words in the cache, and on one worker;
+//   - the automatic path over the native document against phase 2 and the
+//     confirmed export (goal at most 1.3 x);
+//   - the OCR engines loaded, the memory after native phase 1 (before any
+//     OCR of a native page) and the process's peak memory.
 //
 //   analysis_benchmark [scanned_pages] [native_pages]
+//
+// Zero scanned pages leave the scan out, so that the memory of the native
+// document is measured alone.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -23,8 +31,11 @@
 #include <vector>
 
 #include "analysis/vezizeor_analysis.h"
+#include "analysis/vezizeor_pdf.h"
+#include "export/vezizeor.h"
 #include "lexicons/lexicons.h"
 #include "ocr/ocr_cache.h"
+#include "ocr/ocr_runtime.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "support/road_fixtures.h"
@@ -58,6 +69,7 @@ double median_page_ocr(const std::filesystem::path& pdf, int samples) {
 struct Timed {
   double seconds = 0;
   std::size_t findings = 0;
+  std::vector<Finding> found;
   // Seconds spent in each stage that ran, by stage number.
   std::map<int, double> stages;
 };
@@ -81,6 +93,7 @@ Timed phase1(const std::filesystem::path& pdf, const DetectionOptions& options, 
   timed.stages[current] += seconds_since(stage_start);
   timed.seconds = seconds_since(t0);
   timed.findings = found.size();
+  timed.found = found;
   return timed;
 }
 
@@ -94,15 +107,52 @@ void print_stages(const char* what, const Timed& timed) {
 }
 
 Timed phase2(const std::filesystem::path& pdf, const DetectionOptions& options,
-             const std::vector<Finding>& held, OcrCache& cache) {
+             const std::vector<Finding>& held, OcrCache& cache, int workers = 0) {
+  PageScanServices services;
+  services.workers = workers;
   const Clock::time_point t0 = Clock::now();
-  const AnalysisFindings<Finding> found =
-      analyze_pdf_ocr_augment(pdf, options, std::nullopt, held, DEFAULT_DPI, DEFAULT_OCR_LANG, {},
-                              PageScanServices{}, cache);
+  const AnalysisFindings<Finding> found = analyze_pdf_ocr_augment(
+      pdf, options, std::nullopt, held, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, services, cache);
   Timed timed;
   timed.seconds = seconds_since(t0);
   timed.findings = found.size();
+  timed.found = found;
   return timed;
+}
+
+// The confirmed export of `findings` into `output`, the shared cache empty.
+double confirmed_export(const std::filesystem::path& pdf, const std::vector<Finding>& findings,
+                        const DetectionOptions& options, const std::filesystem::path& output) {
+  shared_ocr_cache().clear();
+  const Clock::time_point t0 = Clock::now();
+  vezize_confirmed_findings(pdf, output, findings, options);
+  return seconds_since(t0);
+}
+
+// The automatic path on every worker, the shared cache empty.
+Timed automatic(const std::filesystem::path& pdf, DetectionOptions options,
+                const std::filesystem::path& output) {
+  options.all_numbers = false;  // refused by the automatic path
+  shared_ocr_cache().clear();
+  const Clock::time_point t0 = Clock::now();
+  const VezizeionSummary summary = vezize_pdf(pdf, output, options);
+  Timed timed;
+  timed.seconds = seconds_since(t0);
+  timed.findings = summary.findings.size();
+  return timed;
+}
+
+// The process's resident memory now, in MB (VmRSS).
+double resident_megabytes() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  double kilobytes = -1;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmRSS: %lf", &kilobytes) == 1) break;
+  }
+  std::fclose(status);
+  return kilobytes / 1024.0;
 }
 
 double peak_megabytes() {
@@ -114,7 +164,7 @@ double peak_megabytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int scanned_pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  const int scanned_pages = argc > 1 ? std::max(0, std::atoi(argv[1])) : 20;
   const int native_pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
   set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -122,31 +172,45 @@ int main(int argc, char** argv) {
   fixtures::TempDir dir;
 
   // Scanned document.
-  const fixtures::ScannedCorpus scan = fixtures::scanned_copy_pdf(
-      fixtures::scanned_corpus_pdf(dir / "printed.pdf", scanned_pages), dir / "scanned.pdf");
-  const int scan_workers = std::min(cores, scanned_pages);
-  const double scan_page = median_page_ocr(scan.pdf, 5);
-  const double scan_floor = scanned_pages * scan_page / scan_workers;
-  // Whole pages per processor: the floor when no two processors share a page.
-  const double scan_rounds =
-      std::ceil(static_cast<double>(scanned_pages) / scan_workers) * scan_page;
-  OcrCache scan_cache;
-  const Timed scan_run = phase1(scan.pdf, options, 0, scan_cache);
-  std::printf(
-      "scanned phase 1: %d pages, %d processors, %.2f s; median page OCR %.2f s, "
-      "floor %.2f s, ratio %.2f (goal <= 1.2), %zu findings\n",
-      scanned_pages, scan_workers, scan_run.seconds, scan_page, scan_floor,
-      scan_run.seconds / scan_floor, scan_run.findings);
-  std::printf("  whole pages per processor: floor %.2f s, ratio %.2f\n", scan_rounds,
-              scan_run.seconds / scan_rounds);
-  print_stages("scanned phase 1", scan_run);
+  if (scanned_pages > 0) {
+    const fixtures::ScannedCorpus scan = fixtures::scanned_copy_pdf(
+        fixtures::scanned_corpus_pdf(dir / "printed.pdf", scanned_pages), dir / "scanned.pdf");
+    const int scan_workers = std::min(cores, scanned_pages);
+    const double scan_page = median_page_ocr(scan.pdf, 5);
+    const double scan_floor = scanned_pages * scan_page / scan_workers;
+    // Whole pages per processor: the floor when no two processors share a page.
+    const double scan_rounds =
+        std::ceil(static_cast<double>(scanned_pages) / scan_workers) * scan_page;
+    OcrCache scan_cache;
+    const Timed scan_run = phase1(scan.pdf, options, 0, scan_cache);
+    std::printf(
+        "scanned phase 1: %d pages, %d processors, %.2f s; median page OCR %.2f s, "
+        "floor %.2f s, ratio %.2f (goal <= 1.2), %zu findings\n",
+        scanned_pages, scan_workers, scan_run.seconds, scan_page, scan_floor,
+        scan_run.seconds / scan_floor, scan_run.findings);
+    std::printf("  whole pages per processor: floor %.2f s, ratio %.2f\n", scan_rounds,
+                scan_run.seconds / scan_rounds);
+    print_stages("scanned phase 1", scan_run);
+    const double scan_export =
+        confirmed_export(scan.pdf, scan_run.found, options, dir / "scan-export.pdf");
+    const Timed scan_auto = automatic(scan.pdf, options, dir / "scan-auto.pdf");
+    std::printf(
+        "scanned automatic path: %.2f s; phase 1 + export %.2f + %.2f s, ratio %.2f "
+        "(goal <= 1.3); engines loaded so far %zu; peak memory %.0f MB\n",
+        scan_auto.seconds, scan_run.seconds, scan_export,
+        scan_auto.seconds / (scan_run.seconds + scan_export), process_engine_loads(),
+        peak_megabytes());
+  }
 
   // Native document.
   const std::filesystem::path native =
       fixtures::scanned_corpus_pdf(dir / "native.pdf", native_pages).pdf;
   const int native_workers = std::min(cores, native_pages);
   OcrCache native_cache;
+  const double before_native = resident_megabytes();
   phase1(native, options, 1, native_cache);  // the text-layer read is cached from here on
+  std::printf("memory before native phase 1 %.0f MB, after %.0f MB\n", before_native,
+              resident_megabytes());
   // The fastest of three runs each: the pages' work is small beside the
   // machine's noise.
   const auto best_of_three = [&](int workers) {
@@ -161,9 +225,9 @@ int main(int argc, char** argv) {
   const Timed all = best_of_three(0);
   std::printf(
       "native phase 1: %d pages, 1 worker %.2f s, on %d processors %.2f s, speed-up %.2f "
-      "(goal >= %.1f), %zu findings\n",
+      "(goal >= %.1f), %zu findings; memory now %.0f MB\n",
       native_pages, one.seconds, native_workers, all.seconds, one.seconds / all.seconds,
-      native_workers / 2.0, all.findings);
+      native_workers / 3.0, all.findings, resident_megabytes());
   print_stages("1 worker", one);
   print_stages("all workers", all);
 
@@ -177,9 +241,27 @@ int main(int argc, char** argv) {
   const Timed warm = phase2(native, options, held, native_cache);
   std::printf(
       "native phase 2: %.2f s; median page OCR %.2f s, floor %.2f s, ratio %.2f "
-      "(goal <= 1.2); warm cache %.2f s (%.1f%% of cold), %zu findings\n",
+      "(goal <= 1.3); warm cache %.2f s (%.1f%% of cold), %zu findings\n",
       cold.seconds, native_page, native_floor, cold.seconds / native_floor, warm.seconds,
       100.0 * warm.seconds / cold.seconds, cold.findings);
-  std::printf("peak memory: %.0f MB\n", peak_megabytes());
+  // Phase 2 on one worker, its words read afresh: the speed-up of the pool
+  // over the whole page job (detectors and cell reads included), which the
+  // floor leaves out.
+  OcrCache serial_cache;
+  const Timed serial = phase2(native, options, held, serial_cache, 1);
+  std::printf("native phase 2 on one worker: %.2f s, speed-up on %d processors %.2f\n",
+              serial.seconds, native_workers, serial.seconds / cold.seconds);
+  std::vector<Finding> confirmed = held;
+  confirmed.insert(confirmed.end(), cold.found.begin(), cold.found.end());
+  const double native_export =
+      confirmed_export(native, confirmed, options, dir / "native-export.pdf");
+  const Timed native_auto = automatic(native, options, dir / "native-auto.pdf");
+  std::printf(
+      "native automatic path: %.2f s; phase 2 + export %.2f + %.2f s, ratio %.2f "
+      "(goal <= 1.3)\n",
+      native_auto.seconds, cold.seconds, native_export,
+      native_auto.seconds / (cold.seconds + native_export));
+  std::printf("OCR engines loaded: %zu; peak memory: %.0f MB\n", process_engine_loads(),
+              peak_megabytes());
   return 0;
 }

@@ -3,10 +3,13 @@
 #include "analysis/pdf_ocr_pipeline_writer.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "analysis/analysis_services.h"
+#include "analysis/page_work.h"
 #include "analysis/pdf_ocr_pipeline_detect.h"
 #include "analysis/vezizeor_analysis.h"  // dedupe_ocr_findings_by_box
 #include "base/platform.h"
@@ -112,7 +115,6 @@ std::vector<Finding> vezize_scanned_pdf(
       (stage ? stage->scratch_folder : own_scratch->path()) / "raster-stage.pdf";
   {
     const pdf::Document src = pdf::Document::open(input_path);
-    const pdf::Document read_from = stage ? pdf::Document::open(stage->requested_pages_from) : src;
     pdf::StagingDocument staging;
     const int page_count = src.page_count();
     std::set<int> requested;
@@ -121,31 +123,54 @@ std::vector<Finding> vezize_scanned_pdf(
     } else {
       for (int i = 0; i < page_count; ++i) requested.insert(i);
     }
+    std::vector<int> pages;
+    std::copy_if(requested.begin(), requested.end(), std::back_inserter(pages),
+                 [&](int i) { return i >= 0 && i < page_count; });
+    OcrCache::Run* const words_run = stage ? stage->words : nullptr;
+    struct PaintedPage {
+      std::string pdf;
+      std::vector<OcrFinding> found;
+    };
+    PageWork work(stage ? stage->requested_pages_from : input_path, stage ? stage->workers : 0);
     const int total = static_cast<int>(requested.size());
     int processed = 0;
-    for (int i = 0; i < page_count; ++i) {
-      if (!requested.contains(i)) {
-        staging.append_page(src, i);
-        continue;
-      }
-      const pdf::Page page = read_from.load_page(i);
-      const Image render = render_page_to_image(page, dpi);
-      const OcrEvidence words = ocr_words(render, lang);
-      std::vector<Box> boxes;
-      for (OcrFinding& f : page_paint_findings(words, i, options, name_targets, allowed_findings,
-                                               extra_findings_by_page)) {
-        const std::vector<Box> own = paint_boxes_of(f);
-        boxes.insert(boxes.end(), own.begin(), own.end());
-        painted_findings.push_back(std::move(f.finding));
-      }
-      staging.append_page(pdf::Document::open_memory(painted_page_pdf(
-                              vezize_image(render, boxes), dpi, page.width(), page.height())),
-                          0);
-      ++processed;
-      if (progress) progress(processed, total);
-    }
+    int copied_to = 0;  // the pages before it are staged
+    const auto copy_up_to = [&](int end) {
+      for (; copied_to < end; ++copied_to) staging.append_page(src, copied_to);
+    };
+    work.run(
+        pages,
+        [&](PageWorker& worker, int i) {
+          check_cancelled();
+          const pdf::Page page = worker.document().load_page(i);
+          const Image render = render_page_to_image(page, dpi);
+          const auto read = [&] { return ocr_words(render, lang); };
+          const SharedOcrEvidence words = words_run != nullptr
+                                              ? words_run->words(i, dpi, lang, std::nullopt, read)
+                                              : std::make_shared<const OcrEvidence>(read());
+          PaintedPage painted;
+          painted.found = page_paint_findings(*words, i, options, name_targets, allowed_findings,
+                                              extra_findings_by_page);
+          std::vector<Box> boxes;
+          for (const OcrFinding& f : painted.found) {
+            const std::vector<Box> own = paint_boxes_of(f);
+            boxes.insert(boxes.end(), own.begin(), own.end());
+          }
+          painted.pdf =
+              painted_page_pdf(vezize_image(render, boxes), dpi, page.width(), page.height());
+          return painted;
+        },
+        [&](int i, PaintedPage painted) {
+          copy_up_to(i);
+          staging.append_page(pdf::Document::open_memory(painted.pdf), 0);
+          ++copied_to;
+          for (OcrFinding& f : painted.found) painted_findings.push_back(std::move(f.finding));
+          ++processed;
+          if (progress) progress(processed, total);
+        });
+    copy_up_to(page_count);
     staging.save(staging_path);
-  }  // the source and the staging document are closed here, on every way out
+  }  // the sources and the staging document are closed here, on every way out
   // A failure leaves the staging file to the removal of its folder.
   vezize_native_pdf(staging_path, output_path, {}, PaintColour{}, dpi);
   std::filesystem::remove(staging_path);

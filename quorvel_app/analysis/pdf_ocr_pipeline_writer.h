@@ -17,6 +17,7 @@
 
 #include "base/image.h"
 #include "lexicons/name_matching.h"  // NameTargets
+#include "ocr/ocr_cache.h"
 #include "records/detector.h"
 #include "records/ocr_records.h"
 
@@ -63,10 +64,19 @@ using FindingKeySet = std::unordered_set<FindingKey>;
 // With `stage` (the automatic path's second write stage), the requested
 // pages are rendered and read from `stage->requested_pages_from`, a
 // document of the same pages and sizes as `input_path` that has not been
-// through the JPEG of a rebuild, so that OCR reads them as they came.
+// through the JPEG of a rebuild, so that OCR reads them as they came; with
+// `stage->words` they are read through that cache run (of the version of
+// `requested_pages_from`), so that a page the run has read already is not
+// read again.
+//
+// The requested pages are rendered, read and painted by several threads at
+// once (`stage->workers`, else one per processor) and written in page order:
+// the output is the same, byte for byte, whatever their number.
 struct ScannedWriteStage {
   std::filesystem::path scratch_folder;
   std::filesystem::path requested_pages_from;
+  OcrCache::Run* words = nullptr;
+  int workers = 0;  // 0 or less: one per processor
 };
 std::vector<Finding> vezize_scanned_pdf(
     const std::filesystem::path& input_path, const std::filesystem::path& output_path,

@@ -109,6 +109,9 @@ struct PageScanServices {
                                         const std::optional<NameTargets>& name_targets,
                                         int page_number)>
       find_ocr_findings = detect_ocr_page;
+  // Threads that scan pages at once; 0 or less: one per processor, never
+  // more than the pages. The findings are the same whatever the number.
+  int workers = 0;
 };
 
 // How a page's text runs on its render when the page says so itself: the
@@ -144,9 +147,12 @@ RenderTurn turn_at_default_dpi(const RenderTurn& turn, int dpi);
 // of every finding measured, and the page's unresolved cells bound as
 // regions. The footers missed on all pages are recovered afterwards, the
 // persons in context added, and every finding carries its page's word boxes
-// (points) as neighbours. Progress is (pages done, pages requested) after
-// each page; cancellation is polled before each page. No pages: nothing is
-// opened or versioned.
+// (points) as neighbours. The pages are scanned by services.workers threads
+// and merged in the order given, so the result is that of one thread.
+// Progress is (pages done, pages requested) after each page, from the
+// calling thread; cancellation is polled before each page, on its worker
+// and before it is merged; a failure reaches the caller as the lowest
+// failing page's. No pages: nothing is opened or versioned.
 PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
                                    const std::vector<int>& page_numbers,
                                    const DetectionOptions& options,

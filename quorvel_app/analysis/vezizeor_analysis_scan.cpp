@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "analysis/page_work.h"
 #include "analysis/vezizeor_analysis.h"
 #include "base/analysis_control.h"
 #include "detectors/table_fields.h"
@@ -152,6 +153,88 @@ RenderTurn turn_at_default_dpi(const RenderTurn& turn, int dpi) {
                     at_default(turn.render_height()));
 }
 
+namespace {
+
+// What the scan finds on one page, before the document-wide steps.
+struct ScannedPage {
+  RenderTurn turn;
+  std::vector<BBox> neighbors;
+  SharedOcrEvidence upright;  // with names only
+  std::optional<Footer> footer;
+  AnalysisFindings<OcrFinding> found;
+};
+
+// One page of the scan: render, read (through `run` when given), every OCR
+// detector over the upright words, and the findings back in the render's
+// pixels, bounded, measured and bound to the page's cells. The page's work
+// depends on no other page.
+ScannedPage scan_page(const pdf::Page& page, int p, const DetectionOptions& options,
+                      const std::optional<NameTargets>& name_targets, int dpi,
+                      std::string_view lang,
+                      const std::map<int, std::vector<Finding>>& prior_by_page,
+                      const PageScanServices& services, OcrCache::Run* run,
+                      const std::string& source_version) {
+  const auto& find_ocr = required(services.find_ocr_findings, "the OCR page detector");
+  const Image image = render_page_to_image(page, dpi);
+  const std::optional<int> text_turn = text_turns(page);
+  const auto read = [&] { return ocr_words(image, lang, text_turn); };
+  const SharedOcrEvidence words = run != nullptr ? run->words(p, dpi, lang, text_turn, read)
+                                                 : std::make_shared<const OcrEvidence>(read());
+  ScannedPage scanned{words->turn, page_neighbor_boxes(*words, dpi), nullptr, std::nullopt, {}};
+
+  // Every rule reads the page as its text runs, on the upright copy's
+  // words; the findings go back into the render's pixels before they are
+  // bounded, measured and bound to the page's cells.
+  const RenderTurn& turn = words->turn;
+  PageTurns turns;
+  turns.set(p, turn);
+  const SharedOcrEvidence upright =
+      turn.is_identity() ? words : std::make_shared<const OcrEvidence>(evidence_to_upright(*words));
+  if (options.names) scanned.upright = upright;
+  if (options.all_numbers) {
+    scanned.footer = turn.is_identity() ? capture(p, image, *upright)
+                                        : capture(p, turn.upright(image), *upright);
+  }
+
+  std::vector<OcrFinding> findings = find_ocr(*upright, options, name_targets, p);
+  auto append = [&](std::vector<OcrFinding> more) {
+    findings.insert(findings.end(), std::make_move_iterator(more.begin()),
+                    std::make_move_iterator(more.end()));
+  };
+  if (options.names) append(find_first_name_ocr_pairs(*upright, p));
+  if (options.en_names) append(find_en_ner_ocr_findings(*upright, p));
+  if (options.names || options.en_names) {
+    const auto it = prior_by_page.find(p);
+    const std::vector<Finding> prior =
+        it != prior_by_page.end() ? turns.to_upright(it->second) : std::vector<Finding>{};
+    ReplayOptions replay;
+    replay.page_number = p;
+    replay.prior_findings = prior;
+    append(replay_ocr_name_evidence(*upright, findings, replay));
+  }
+  std::vector<Finding> contact;
+  if (options.company_name || options.address || options.afm) {
+    contact = turns.to_upright(stamp_context(page, p, *words, dpi));
+  }
+  findings = entity_spans::ocr_complete(*upright, findings, options, p, contact);
+  findings = prefer_table_cells(std::move(findings));
+  for (OcrFinding& f : findings) f = turn.to_render(f);
+  if (options.all_numbers) {
+    findings = all_numbers::raster_ocr_bounds(
+        findings, p, all_numbers::PageSize{page.width(), page.height()}, dpi);
+  }
+  std::vector<OcrFinding> measured;
+  for (const OcrFinding& f : dedupe_ocr_findings_by_box(findings)) {
+    measured.push_back(with_rendered_content(f, image));
+  }
+  scanned.found = AnalysisFindings<OcrFinding>(
+      std::move(measured), bind_regions(*words, std::span<const OcrFinding>(findings), p,
+                                        source_version, dpi, options.money_amount));
+  return scanned;
+}
+
+}  // namespace
+
 PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
                                    const std::vector<int>& page_numbers,
                                    const DetectionOptions& options,
@@ -165,78 +248,32 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
   const std::string source_version = document_version(input_path);
   const std::map<int, std::vector<Finding>> prior_by_page =
       prior_boxes_by_page(prior_findings, dpi);
-  const auto& find_ocr = required(services.find_ocr_findings, "the OCR page detector");
+  required(services.find_ocr_findings, "the OCR page detector");
   std::map<int, std::vector<BBox>> neighbor_geometry;
   PageTurns turns;
   std::vector<std::pair<int, SharedOcrEvidence>> person_words;  // upright, scan order
   {
-    // The document and the footer images live until the footers are
+    // The documents and the footer images live until the footers are
     // compared, and are released on every way out.
-    const pdf::Document doc = pdf::Document::open(input_path);
+    PageWork work(input_path, services.workers);
     std::vector<Footer> footers;
     const int total = static_cast<int>(page_numbers.size());
-    for (int i = 1; i <= total; ++i) {
-      check_cancelled();
-      const int p = page_numbers[static_cast<std::size_t>(i - 1)];
-      const pdf::Page page = doc.load_page(p);
-      const Image image = render_page_to_image(page, dpi);
-      const std::optional<int> text_turn = text_turns(page);
-      const auto read = [&] { return ocr_words(image, lang, text_turn); };
-      const SharedOcrEvidence words = run != nullptr ? run->words(p, dpi, lang, text_turn, read)
-                                                     : std::make_shared<const OcrEvidence>(read());
-      neighbor_geometry[p] = page_neighbor_boxes(*words, dpi);
-
-      // Every rule reads the page as its text runs, on the upright copy's
-      // words; the findings go back into the render's pixels before they are
-      // bounded, measured and bound to the page's cells.
-      const RenderTurn& turn = words->turn;
-      turns.set(p, turn);
-      const SharedOcrEvidence upright =
-          turn.is_identity() ? words
-                             : std::make_shared<const OcrEvidence>(evidence_to_upright(*words));
-      if (options.names) person_words.emplace_back(p, upright);
-      if (options.all_numbers) {
-        footers.push_back(turn.is_identity() ? capture(p, image, *upright)
-                                             : capture(p, turn.upright(image), *upright));
-      }
-
-      std::vector<OcrFinding> findings = find_ocr(*upright, options, name_targets, p);
-      auto append = [&](std::vector<OcrFinding> more) {
-        findings.insert(findings.end(), std::make_move_iterator(more.begin()),
-                        std::make_move_iterator(more.end()));
-      };
-      if (options.names) append(find_first_name_ocr_pairs(*upright, p));
-      if (options.en_names) append(find_en_ner_ocr_findings(*upright, p));
-      if (options.names || options.en_names) {
-        const auto it = prior_by_page.find(p);
-        const std::vector<Finding> prior =
-            it != prior_by_page.end() ? turns.to_upright(it->second) : std::vector<Finding>{};
-        ReplayOptions replay;
-        replay.page_number = p;
-        replay.prior_findings = prior;
-        append(replay_ocr_name_evidence(*upright, findings, replay));
-      }
-      std::vector<Finding> contact;
-      if (options.company_name || options.address || options.afm) {
-        contact = turns.to_upright(stamp_context(page, p, *words, dpi));
-      }
-      findings = entity_spans::ocr_complete(*upright, findings, options, p, contact);
-      findings = prefer_table_cells(std::move(findings));
-      for (OcrFinding& f : findings) f = turn.to_render(f);
-      if (options.all_numbers) {
-        findings = all_numbers::raster_ocr_bounds(
-            findings, p, all_numbers::PageSize{page.width(), page.height()}, dpi);
-      }
-      std::vector<OcrFinding> measured;
-      for (const OcrFinding& f : dedupe_ocr_findings_by_box(findings)) {
-        measured.push_back(with_rendered_content(f, image));
-      }
-      results.emplace_back(
-          p, AnalysisFindings<OcrFinding>(
-                 std::move(measured), bind_regions(*words, std::span<const OcrFinding>(findings), p,
-                                                   source_version, dpi, options.money_amount)));
-      if (progress) progress(i, total);
-    }
+    int finished = 0;
+    work.run(
+        page_numbers,
+        [&](PageWorker& worker, int p) {
+          check_cancelled();
+          return scan_page(worker.document().load_page(p), p, options, name_targets, dpi, lang,
+                           prior_by_page, services, run, source_version);
+        },
+        [&](int p, ScannedPage scanned) {
+          neighbor_geometry[p] = std::move(scanned.neighbors);
+          turns.set(p, scanned.turn);
+          if (scanned.upright) person_words.emplace_back(p, std::move(scanned.upright));
+          if (scanned.footer) footers.push_back(std::move(*scanned.footer));
+          results.emplace_back(p, std::move(scanned.found));
+          if (progress) progress(++finished, total);
+        });
     if (!footers.empty()) {
       for (auto& [p, finding] : recover(footers)) {
         result_of(results, p).push_back(turns.of(p).to_render(finding));

@@ -14,6 +14,7 @@
 #include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/sanitization.h"
+#include "pdf/source_version.h"
 
 namespace quorvel {
 
@@ -93,7 +94,7 @@ VezizeionSummary vezize_pdf(const std::filesystem::path& input_path,
                             const std::optional<std::filesystem::path>& output_path,
                             const DetectionOptions& options,
                             const std::optional<NameTargets>& name_targets, int dpi,
-                            std::string_view lang) {
+                            std::string_view lang, int workers) {
   const std::filesystem::path output = output_path ? *output_path : default_output_path(input_path);
   separate_output(input_path, output);
   if (options.all_numbers) throw std::invalid_argument(std::string(kAllNumbersRefused));
@@ -104,6 +105,9 @@ VezizeionSummary vezize_pdf(const std::filesystem::path& input_path,
   const PdfClassification classification = source->classification();
   const std::vector<int> native_pages = classification.native_page_numbers();
   const std::vector<int> true_scanned_pages = classification.scanned_page_numbers();
+  // Every reading of the run's pages goes through the cache, so each page is
+  // read once; the cache keeps them only while the file has this version.
+  OcrCache::Run words(shared_ocr_cache(), source->version);
 
   // What the text layer holds, page by page: no OCR here.
   std::vector<Finding> native_findings;
@@ -133,8 +137,10 @@ VezizeionSummary vezize_pdf(const std::filesystem::path& input_path,
   // What OCR sees on the native pages beyond the text layer's paint, read
   // from the untouched input.
   if (!native_pages.empty() && has_active_detection(options, name_targets)) {
+    PageScanServices services;
+    services.workers = workers;
     const PageScanResults scan = dual_pass_ocr_scan(input_path, native_pages, options, name_targets,
-                                                    dpi, lang, {}, {}, PageScanServices{});
+                                                    dpi, lang, {}, {}, services, &words);
     for (const auto& [p, occurrences] : scan) {
       const KeyCounts& known = native_key_counts_by_page[p];
       KeyCounts seen;
@@ -160,7 +166,7 @@ VezizeionSummary vezize_pdf(const std::filesystem::path& input_path,
   if (options.stamp) {
     std::vector<int> pages = native_pages;
     pages.insert(pages.end(), true_scanned_pages.begin(), true_scanned_pages.end());
-    for (auto& [p, stamps] : stamp_ocr_findings_by_page(input_path, pages, dpi)) {
+    for (auto& [p, stamps] : stamp_ocr_findings_by_page(input_path, pages, dpi, &words)) {
       if (std::find(native_pages.begin(), native_pages.end(), p) == native_pages.end()) {
         extra_scanned_findings_by_page[p] = std::move(stamps);
         continue;
@@ -174,7 +180,8 @@ VezizeionSummary vezize_pdf(const std::filesystem::path& input_path,
 
   std::vector<Finding> scanned_findings = write_native_with_augment_and_scanned(
       input_path, output, {}, extra_boxes_by_page, true_scanned_pages, options, name_targets, dpi,
-      lang, std::nullopt, extra_scanned_findings_by_page);
+      lang, std::nullopt, extra_scanned_findings_by_page, {}, &words, workers);
+  if (document_version(input_path) == words.source_version()) words.commit();
   summary.findings.insert(summary.findings.end(), std::make_move_iterator(scanned_findings.begin()),
                           std::make_move_iterator(scanned_findings.end()));
   return summary;
@@ -188,7 +195,7 @@ std::vector<Finding> write_native_with_augment_and_scanned(
     const std::optional<NameTargets>& name_targets, int dpi, std::string_view lang,
     const std::optional<FindingKeySet>& allowed_scanned_findings,
     const std::map<int, std::vector<OcrFinding>>& extra_scanned_findings_by_page,
-    const std::function<void(int, int)>& progress) {
+    const std::function<void(int, int)>& progress, OcrCache::Run* words, int workers) {
   separate_output(input_path, output_path);
   if (true_scanned_pages.empty()) {
     vezize_native_pdf(input_path, output_path, native_targets, PaintColour{}, dpi,
@@ -207,7 +214,7 @@ std::vector<Finding> write_native_with_augment_and_scanned(
   std::vector<Finding> painted =
       vezize_scanned_pdf(intermediate, output_path, options, name_targets, true_scanned_pages, dpi,
                          lang, allowed_scanned_findings, extra_scanned_findings_by_page, progress,
-                         ScannedWriteStage{scratch.path(), input_path});
+                         ScannedWriteStage{scratch.path(), input_path, words, workers});
   scratch.remove();
   return painted;
 }

@@ -37,8 +37,13 @@ namespace quorvel {
 // only within the number of text-layer findings of its (type, text, page)
 // and only when the text-layer paint covers its content and ink rows
 // (native_paint_covers_ocr_content); every other occurrence is painted
-// through its own OCR boxes. The document is OCRed once, before anything is
-// painted. An output that is the input raises ValueError before anything is
+// through its own OCR boxes. The document is OCRed before anything is
+// painted, each page once: every reading goes through one run of the shared
+// OCR cache (committed when the file kept its version), so a page that the
+// cache holds for the file's version is not read again. The pages are read
+// and painted by `workers` threads (0 or less: one per processor) and the
+// summary and the output are the same, byte for byte, whatever their
+// number. An output that is the input raises ValueError before anything is
 // read; the `all_numbers` switch is refused with std::invalid_argument (that
 // route needs the review flow of the main window); every other failure
 // raises and leaves an existing output as it was.
@@ -46,7 +51,8 @@ VezizeionSummary vezize_pdf(const std::filesystem::path& input_path,
                             const std::optional<std::filesystem::path>& output_path = std::nullopt,
                             const DetectionOptions& options = DetectionOptions{},
                             const std::optional<NameTargets>& name_targets = std::nullopt,
-                            int dpi = DEFAULT_DPI, std::string_view lang = DEFAULT_OCR_LANG);
+                            int dpi = DEFAULT_DPI, std::string_view lang = DEFAULT_OCR_LANG,
+                            int workers = 0);
 
 // What the text-layer paint of native findings is: the boxes of each
 // finding's text that the native page writer's own search finds on its page
@@ -72,7 +78,8 @@ TextLayerPaint text_layer_paint(const std::filesystem::path& input_path,
 // the other pages copied from the intermediate; its painted findings are the
 // result. The true scanned pages are read from the untouched input, which
 // shows them at the intermediate's sizes and pixels but before the
-// intermediate's JPEG, which can cost OCR a word. The intermediate file and the
+// intermediate's JPEG, which can cost OCR a word; through `words` when given,
+// with `workers` threads (ScannedWriteStage). The intermediate file and the
 // writer's staging file live in one owner-only folder named
 // "vezize-sanitize-..." beside the output, removed on every way out.
 std::vector<Finding> write_native_with_augment_and_scanned(
@@ -83,6 +90,7 @@ std::vector<Finding> write_native_with_augment_and_scanned(
     const std::optional<NameTargets>& name_targets, int dpi, std::string_view lang,
     const std::optional<FindingKeySet>& allowed_scanned_findings,
     const std::map<int, std::vector<OcrFinding>>& extra_scanned_findings_by_page = {},
-    const std::function<void(int, int)>& progress = {});
+    const std::function<void(int, int)>& progress = {}, OcrCache::Run* words = nullptr,
+    int workers = 0);
 
 }  // namespace quorvel

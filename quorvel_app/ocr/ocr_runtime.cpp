@@ -1,10 +1,12 @@
 #include "ocr/ocr_runtime.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -91,8 +93,56 @@ struct EngineSlot {
   std::string datapath;
 };
 
-thread_local std::unordered_map<std::string, EngineSlot> tl_engines;
+// The engines of threads that have ended, by language set, kept loaded for
+// the next thread that needs one: the threads of a page pass come and go,
+// and loading the language data costs more than reading a small page.
+class EngineShelf {
+ public:
+  void put(std::string lang, EngineSlot slot) {
+    std::lock_guard lock(mutex_);
+    slots_.emplace(std::move(lang), std::move(slot));
+  }
+  std::optional<EngineSlot> take(const std::string& lang, const std::string& datapath) {
+    std::lock_guard lock(mutex_);
+    const auto [first, last] = slots_.equal_range(lang);
+    for (auto it = first; it != last; ++it) {
+      if (it->second.datapath != datapath) continue;
+      EngineSlot slot = std::move(it->second);
+      slots_.erase(it);
+      return slot;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_multimap<std::string, EngineSlot> slots_;
+};
+
+EngineShelf& engine_shelf() {
+  static EngineShelf shelf;
+  return shelf;
+}
+
+// A thread's engines; they go to the shelf when the thread ends.
+struct ThreadEngines {
+  std::unordered_map<std::string, EngineSlot> slots;
+  ~ThreadEngines() {
+    for (auto& [lang, slot] : slots) engine_shelf().put(lang, std::move(slot));
+  }
+};
+
+thread_local ThreadEngines tl_engines;
 thread_local EngineRuns tl_runs;
+
+// The runs and engine loads of every thread of the process.
+struct ProcessCounts {
+  std::atomic<std::size_t> page_reads{0};
+  std::atomic<std::size_t> line_reads{0};
+  std::atomic<std::size_t> orientations{0};
+  std::atomic<std::size_t> loads{0};
+};
+ProcessCounts process_counts;
 
 // The language data of the orientation detection.
 constexpr const char* kOrientationLanguage = "osd";
@@ -152,8 +202,14 @@ PixHandle engine_image(const PixelView& pixels) {
 
 tesseract::TessBaseAPI& engine_for(std::string_view lang) {
   const std::string datapath = engine_datapath();
-  auto it = tl_engines.find(std::string(lang));
-  if (it != tl_engines.end() && it->second.datapath == datapath) return *it->second.api;
+  const std::string language(lang);
+  auto it = tl_engines.slots.find(language);
+  if (it != tl_engines.slots.end() && it->second.datapath == datapath) return *it->second.api;
+  if (std::optional<EngineSlot> shelved = engine_shelf().take(language, datapath)) {
+    auto& slot = tl_engines.slots[language];
+    slot = std::move(*shelved);
+    return *slot.api;
+  }
 
   auto api = std::make_unique<tesseract::TessBaseAPI>();
   // Diagnostics of the engine (resolution estimates and the like) go nowhere.
@@ -162,12 +218,12 @@ tesseract::TessBaseAPI& engine_for(std::string_view lang) {
   // and never written again while other threads' engines run.
   static std::once_flag diagnostics;
   std::call_once(diagnostics, [&] { api->SetVariable("debug_file", null_device()); });
-  const std::string language(lang);
   if (api->Init(datapath.empty() ? nullptr : datapath.c_str(), language.c_str()) != 0) {
     throw OcrEngineError("Tesseract could not load the language data '" + language + "' from " +
                          (datapath.empty() ? std::string("its default folder") : datapath));
   }
-  auto& slot = tl_engines[language];
+  ++process_counts.loads;
+  auto& slot = tl_engines.slots[language];
   slot.api = std::move(api);
   slot.datapath = datapath;
   return *slot.api;
@@ -345,9 +401,16 @@ int openmp_max_active_levels() {
   return omp.get_max_active_levels != nullptr ? omp.get_max_active_levels() : -1;
 }
 
-std::size_t thread_engine_count() { return tl_engines.size(); }
+std::size_t thread_engine_count() { return tl_engines.slots.size(); }
 
 EngineRuns thread_engine_runs() { return tl_runs; }
+
+EngineRuns process_engine_runs() {
+  return {process_counts.page_reads.load(), process_counts.line_reads.load(),
+          process_counts.orientations.load()};
+}
+
+std::size_t process_engine_loads() { return process_counts.loads.load(); }
 
 namespace {
 
@@ -361,7 +424,13 @@ std::string recognise(const PixelView& pixels, std::string_view lang, PageSegMod
   PixHandle image = engine_image(pixels);
   limit_openmp_to_calling_thread();
   tesseract::TessBaseAPI& api = engine_for(lang);
-  ++(psm == PageSegMode::SingleLine ? tl_runs.line_reads : tl_runs.page_reads);
+  if (psm == PageSegMode::SingleLine) {
+    ++tl_runs.line_reads;
+    ++process_counts.line_reads;
+  } else {
+    ++tl_runs.page_reads;
+    ++process_counts.page_reads;
+  }
   const ClearOnExit clear_on_exit{api};
 
   api.SetPageSegMode(static_cast<tesseract::PageSegMode>(static_cast<int>(psm)));
@@ -402,6 +471,7 @@ std::optional<DetectedOrientation> tesseract_orientation(const PixelView& pixels
   limit_openmp_to_calling_thread();
   tesseract::TessBaseAPI& api = engine_for(kOrientationLanguage);
   ++tl_runs.orientations;
+  ++process_counts.orientations;
   const ClearOnExit clear_on_exit{api};
 
   api.SetPageSegMode(tesseract::PSM_OSD_ONLY);

@@ -6,8 +6,9 @@
 // system's data in use; log_tesseract_config appends one line per start to
 // the per-user "tesseract_config.log".
 //
-// Recognition: every thread keeps one engine per language set, created on
-// first use and reused (cleared between calls). Before an engine runs, the
+// Recognition: every thread keeps one engine per language set, taken from
+// the engines that ended threads left, else created, and reused (cleared
+// between calls). Before an engine runs, the
 // thread's OpenMP parallelism is switched off, so engines on several threads
 // each use one core instead of fighting over all of them.
 #pragma once
@@ -153,6 +154,8 @@ struct EngineRuns {
   bool operator==(const EngineRuns&) const = default;
 };
 EngineRuns thread_engine_runs();
+// The engine runs of every thread of the process so far.
+EngineRuns process_engine_runs();
 
 // Switches off OpenMP parallel regions on the calling thread (its
 // max-active-levels becomes 0), so the engine's inner loops run on this
@@ -165,5 +168,10 @@ int openmp_max_active_levels();
 
 // Number of engines this thread holds (one per language set used).
 std::size_t thread_engine_count();
+
+// Engines the process has loaded so far. A thread that ends leaves its
+// engines loaded for the next thread that reads in the same language set,
+// so the threads of successive page passes share their engines.
+std::size_t process_engine_loads();
 
 }  // namespace quorvel

@@ -15,7 +15,7 @@
 #include "ocr/ocr_cache.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/source_version.h"
-#include "support/image_fixtures.h"
+#include "support/mixed_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/road_fixtures.h"
 
@@ -24,92 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { NATIVE, SCANNED, SANDWICH };
-
-// One A4 page: text lines (DejaVu, 12 pt, one under the other from the
-// top), printed as text (NATIVE), kept only as a 200 DPI JPEG picture of the
-// printed page (SCANNED), or as that picture under the same text drawn
-// invisibly, the way OCR tools write their output (SANDWICH). A stamp image
-// may be drawn on the page (on a picture page it is part of the picture).
-struct TestPage {
-  Kind kind = Kind::NATIVE;
-  std::vector<std::string> lines;
-  bool stamp = false;
-};
-
-constexpr double kWidth = 595;
-constexpr double kHeight = 842;
-
-std::string printed_lines(fixtures::FixtureDoc& doc, const std::vector<std::string>& lines,
-                          bool invisible) {
-  std::string content;
-  double y = 780;
-  for (const std::string& line : lines) {
-    std::string text = doc.text(72, y, 12, line);
-    if (invisible) text.insert(3, "3 Tr ");  // after "BT "
-    content += text;
-    y -= 22;
-  }
-  return content;
-}
-
-void add_printed_page(fixtures::FixtureDoc& doc, const TestPage& page) {
-  fixtures::PageSpec layout;
-  layout.media_box = {0, 0, kWidth, kHeight};
-  layout.content = printed_lines(doc, page.lines, false);
-  if (page.stamp) {
-    const int image = fixtures::add_flat_image(doc, 40, 30, 90);
-    const fixtures::PlacedImage placed = fixtures::place_image(doc, image, {400, 60, 500, 140}, 0);
-    layout.content += placed.content;
-    layout.extra_resources = "/XObject << " + placed.xobjects + " >>";
-  }
-  doc.add_page(layout);
-}
-
-fs::path test_document(const fs::path& path, const std::vector<TestPage>& pages) {
-  fixtures::FixtureDoc doc;
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    const TestPage& page = pages[i];
-    if (page.kind == Kind::NATIVE) {
-      add_printed_page(doc, page);
-      continue;
-    }
-    // The picture: the page printed alone, rendered and stored as a scanner
-    // would.
-    fixtures::FixtureDoc alone;
-    add_printed_page(alone, page);
-    const fs::path printed = path.parent_path() / ("printed-" + std::to_string(i) + ".pdf");
-    alone.save(printed);
-    const Image grey =
-        render_page_to_image(pdf::Document::open(printed).load_page(0), DEFAULT_DPI).to_grey();
-    const int image = doc.raw().add_stream(
-        "/Type /XObject /Subtype /Image /Width " + std::to_string(grey.width()) + " /Height " +
-            std::to_string(grey.height()) +
-            " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode",
-        encode_jpeg(grey, 80));
-    fixtures::PageSpec layout;
-    layout.media_box = {0, 0, kWidth, kHeight};
-    layout.content = "q 595 0 0 842 0 0 cm /Im0 Do Q\n";
-    if (page.kind == Kind::SANDWICH) layout.content += printed_lines(doc, page.lines, true);
-    layout.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
-    doc.add_page(layout);
-  }
-  doc.save(path);
-  return path;
-}
-
-const std::vector<std::string> kCertificate = {"ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ ΕΤΟΥΣ 2024",
-                                               "Ονοματεπώνυμο: Μαρία Παπαδοπούλου",
-                                               "ΑΦΜ: 123456783",
-                                               "ΑΜΚΑ: 01017012345",
-                                               "Διεύθυνση: Οδός Πανεπιστημίου 42, Αθήνα",
-                                               "Τηλέφωνο: 2101234567"};
-const std::vector<std::string> kStatement = {"ΚΙΝΗΣΕΙΣ ΛΟΓΑΡΙΑΣΜΟΥ", "Δικαιούχος: Γιώργος Νικολάου",
-                                             "ΑΦΜ: 098765430", "IBAN: GR1601101250000000012300695",
-                                             "Email: g.nikolaou@example.com"};
-const std::vector<std::string> kLease = {
-    "ΙΔΙΩΤΙΚΟ ΣΥΜΦΩΝΗΤΙΚΟ ΜΙΣΘΩΣΗΣ", "Ο εκμισθωτής Νίκος Γεωργίου του Ιωάννη",
-    "με ΑΦΜ 045678916 και η μισθώτρια Ελένη Δημητρίου", "συμφωνούν τα εξής."};
+using fixtures::kCertificate;
+using fixtures::Kind;
+using fixtures::kLease;
+using fixtures::kStatement;
+using fixtures::TestPage;
 
 class AnalyzePdfOcr : public ::testing::Test {
  protected:
@@ -145,7 +64,7 @@ Analysed analyze_with(const fs::path& pdf, const DetectionOptions& options, OcrC
 // ---------------------------------------------------------------- workers
 
 TEST_F(AnalyzePdfOcr, OneWorkerAndEveryWorkerFindTheSameInTheSameOrder) {
-  const fs::path pdf = test_document(dir_ / "mixed.pdf", {{Kind::SCANNED, kCertificate},
+  const fs::path pdf = fixtures::mixed_document(dir_ / "mixed.pdf", {{Kind::SCANNED, kCertificate},
                                                           {Kind::NATIVE, kStatement, true},
                                                           {Kind::SCANNED, kLease},
                                                           {Kind::NATIVE, kCertificate},
@@ -169,7 +88,7 @@ TEST_F(AnalyzePdfOcr, OneWorkerAndEveryWorkerFindTheSameInTheSameOrder) {
 // ---------------------------------------------------------------- one OCR per page
 
 TEST_F(AnalyzePdfOcr, BothPhasesAndTheExportReadEachPageAtMostOnce) {
-  const fs::path pdf = test_document(
+  const fs::path pdf = fixtures::mixed_document(
       dir_ / "statement.pdf",
       {{Kind::NATIVE, kStatement, true}, {Kind::SCANNED, kCertificate}, {Kind::SANDWICH, kLease}});
   OcrCache& cache = shared_ocr_cache();
@@ -213,7 +132,7 @@ TEST_F(AnalyzePdfOcr, ACancelAtTheFirstProgressStartsFewPagesAndPublishesNothing
   std::vector<TestPage> pages;
   const std::vector<std::vector<std::string>> texts = {kCertificate, kStatement, kLease};
   for (int i = 0; i < 12; ++i) pages.push_back({Kind::SCANNED, texts[i % 3]});
-  const fs::path pdf = test_document(dir_ / "scan.pdf", pages);
+  const fs::path pdf = fixtures::mixed_document(dir_ / "scan.pdf", pages);
   const std::string version = document_version(pdf);
   constexpr int kWorkers = 3;
   OcrCache cache;
@@ -263,7 +182,7 @@ TEST_F(AnalyzePdfOcr, AScannedPagesWordsArePublishedOnlyWhenTheFileStayedTheSame
   };
   for (const Case& c : {Case{"unchanged: published", false}, Case{"changed: nothing", true}}) {
     SCOPED_TRACE(c.name);
-    const fs::path pdf = test_document(dir_ / "scan.pdf", {{Kind::SCANNED, kCertificate}});
+    const fs::path pdf = fixtures::mixed_document(dir_ / "scan.pdf", {{Kind::SCANNED, kCertificate}});
     const std::string version = document_version(pdf);
     OcrCache cache;
     AnalysisSettings settings;
