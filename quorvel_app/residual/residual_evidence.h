@@ -67,6 +67,16 @@ inline RasterSize size_of(const Image& image) { return {image.width(), image.hei
 std::optional<PixelBox> pixel_box(std::span<const double> box, double scale, RasterSize size);
 std::optional<PixelBox> pixel_box(const BBox& box, double scale, RasterSize size);
 std::optional<PixelBox> pixel_box(const Box& box, double scale, RasterSize size);
+// pixel_box of every box, in order, or nothing when any box maps to nothing.
+std::optional<std::vector<PixelBox>> pixel_boxes(std::span<const BBox> boxes, double scale,
+                                                 RasterSize size);
+std::optional<std::vector<PixelBox>> pixel_boxes(std::span<const Box> boxes, double scale,
+                                                 RasterSize size);
+
+// 1.25 points in pixels at `dpi`, at least one: max(1, ceil((1.25 x dpi) /
+// 72)). The band around a box in which detached accents and strokes are
+// sought (4 pixels at 200 DPI, 2 at 72, 1 at 50).
+int accent_band(double dpi);
 
 // The square dilation of `mask` at `radius` (0 or more): a cell is set when a
 // set cell lies within `radius` columns and rows of it; cells beyond the

@@ -12,12 +12,6 @@ namespace quorvel {
 
 namespace {
 
-// 1.25 points in pixels, at least one: the band of detached accents and
-// strokes around a box.
-int band_pixels(double dpi) {
-  return std::max(1, static_cast<int>(std::ceil((1.25 * dpi) / 72)));
-}
-
 // A crop of a grey raster that lies inside it.
 Image crop_of(const Image& image, const PixelBox& box) {
   return image.crop(box.left, box.top, box.right, box.bottom);
@@ -82,6 +76,36 @@ std::optional<PixelBox> pixel_box(const Box& box, double scale, RasterSize size)
   return pixel_box(values, scale, size);
 }
 
+namespace {
+
+template <class Rect>
+std::optional<std::vector<PixelBox>> map_all(std::span<const Rect> boxes, double scale,
+                                             RasterSize size) {
+  std::vector<PixelBox> mapped;
+  for (const Rect& box : boxes) {
+    const std::optional<PixelBox> one = pixel_box(box, scale, size);
+    if (!one) return std::nullopt;
+    mapped.push_back(*one);
+  }
+  return mapped;
+}
+
+}  // namespace
+
+std::optional<std::vector<PixelBox>> pixel_boxes(std::span<const BBox> boxes, double scale,
+                                                 RasterSize size) {
+  return map_all(boxes, scale, size);
+}
+
+std::optional<std::vector<PixelBox>> pixel_boxes(std::span<const Box> boxes, double scale,
+                                                 RasterSize size) {
+  return map_all(boxes, scale, size);
+}
+
+int accent_band(double dpi) {
+  return std::max(1, static_cast<int>(std::ceil((1.25 * dpi) / 72)));
+}
+
 Mask dilate(const Mask& mask, int radius) { return dilated(mask, radius); }
 
 bool raster_compatible(const Image& actual, const Image& expected) {
@@ -115,7 +139,7 @@ bool source_ink_covered(const Image& source, const Image& output, const Mask& ma
   const int height = source.height();
   const int width = source.width();
   const auto [l, t, r, b] = original;
-  const int band = band_pixels(dpi);
+  const int band = accent_band(dpi);
   const int cap = static_cast<int>(std::ceil((10 * dpi) / 72));
   const int reach = std::max(band + 1, 2 * std::max(b - t, std::min(r - l, cap)));
   const int x0 = std::max(0, l - reach);
@@ -195,23 +219,12 @@ std::optional<Mask> occurrence_mask(const Image& source, const Image& output,
   }
 
   const RasterSize size = size_of(source);
-  const double paint_scale = dpi / outcome.paint_dpi;
-  const double point_scale = dpi / 72;
-  std::vector<PixelBox> boxes;
-  for (const Box& box : submitted) {
-    const std::optional<PixelBox> mapped = pixel_box(box, paint_scale, size);
-    if (!mapped) return std::nullopt;
-    boxes.push_back(*mapped);
-  }
-  std::vector<PixelBox> originals;
-  for (const BBox& part : parts) {
-    const std::optional<PixelBox> mapped = pixel_box(part, point_scale, size);
-    if (!mapped) return std::nullopt;
-    originals.push_back(*mapped);
-  }
+  const auto boxes = pixel_boxes(std::span<const Box>(submitted), dpi / outcome.paint_dpi, size);
+  const auto originals = pixel_boxes(std::span<const BBox>(parts), dpi / 72, size);
+  if (!boxes || !originals) return std::nullopt;
 
   Mask mask(size.width, size.height);
-  for (const PixelBox& box : boxes) {
+  for (const PixelBox& box : *boxes) {
     const PixelBox whole = inclusive(box, size);
     if (!raster_compatible(crop_of(output, whole), crop_of(*expected, whole))) {
       return std::nullopt;
@@ -227,7 +240,7 @@ std::optional<Mask> occurrence_mask(const Image& source, const Image& output,
 
   if (options.strokes) {
     const Mask& strokes = options.coverage != nullptr ? *options.coverage : mask;
-    for (const PixelBox& original : originals) {
+    for (const PixelBox& original : *originals) {
       if (!source_ink_covered(source, output, strokes, original, dpi)) return std::nullopt;
     }
   }
@@ -239,16 +252,12 @@ bool candidate_is_paint(const ResidualFinding& candidate, const Image& output,
                         const Image* expected) {
   if (candidate.extraction != Extraction::OCR || candidate.bbox_parts.empty()) return false;
   const RasterSize size = size_of(output);
-  const double scale = dpi / 72;
-  std::vector<PixelBox> boxes;
-  for (const BBox& part : candidate.bbox_parts) {
-    const std::optional<PixelBox> mapped = pixel_box(part, scale, size);
-    if (!mapped) return false;
-    boxes.push_back(*mapped);
-  }
+  // Every box is mapped before any pixel is read.
+  const auto boxes = pixel_boxes(std::span<const BBox>(candidate.bbox_parts), dpi / 72, size);
+  if (!boxes) return false;
 
   bool has_ink = false;
-  for (const PixelBox& box : boxes) {
+  for (const PixelBox& box : *boxes) {
     const auto [l, t, r, b] = box;
     const Image crop = crop_of(output, box);
     if (expected != nullptr && !raster_compatible(crop, crop_of(*expected, box))) return false;

@@ -15,10 +15,6 @@ namespace quorvel {
 
 namespace {
 
-int band_pixels(double dpi) {
-  return std::max(1, static_cast<int>(std::ceil((1.25 * dpi) / 72)));
-}
-
 // One seed per group of consecutive cells of row `y`, columns
 // [from, to), that `take` accepts, at the group's first column, left to
 // right.
@@ -30,19 +26,6 @@ void seed_groups(int y, int from, int to, Take take, Emit emit) {
     if (taken && !in_group) emit(x, y);
     in_group = taken;
   }
-}
-
-// The boxes of every part mapped onto the raster, or nothing when a part
-// cannot be placed.
-std::optional<std::vector<PixelBox>> placed(const std::vector<BBox>& parts, double scale,
-                                            RasterSize size) {
-  std::vector<PixelBox> boxes;
-  for (const BBox& part : parts) {
-    const std::optional<PixelBox> mapped = pixel_box(part, scale, size);
-    if (!mapped) return std::nullopt;
-    boxes.push_back(*mapped);
-  }
-  return boxes;
 }
 
 }  // namespace
@@ -103,7 +86,7 @@ SourceTrace connected_source_support(const Mask& foreground, std::span<const Pix
                                      std::int64_t pixel_budget) {
   const int height = foreground.height();
   const int width = foreground.width();
-  const int band = band_pixels(dpi);
+  const int band = accent_band(dpi);
   std::deque<std::pair<int, int>> queue;  // (x, y)
   const auto push = [&](int x, int y) { queue.emplace_back(x, y); };
   for (const PixelBox& box : originals) {
@@ -223,8 +206,9 @@ bool source_connected(const ResidualFinding& candidate, const Finding& finding,
   if (same_region(candidate, finding, 1.25)) return true;
   const RasterSize size = size_of(source);
   const double scale = dpi / 72;
-  const auto originals = placed(finding.rectangles(), scale, size);
-  const auto targets = placed(candidate.bbox_parts, scale, size);
+  const std::vector<BBox> parts = finding.rectangles();
+  const auto originals = pixel_boxes(std::span<const BBox>(parts), scale, size);
+  const auto targets = pixel_boxes(std::span<const BBox>(candidate.bbox_parts), scale, size);
   if (!originals || !targets || originals->empty() || targets->empty()) return true;
 
   std::optional<ForegroundComponents> own;
@@ -237,7 +221,7 @@ bool source_connected(const ResidualFinding& candidate, const Finding& finding,
   // The trace of connected_source_support ends complete exactly when it is
   // seeded, none of the seeded components reaches a target and together
   // they hold no more than the budget; their labels say so at once.
-  const int band = band_pixels(dpi);
+  const int band = accent_band(dpi);
   std::unordered_set<std::int32_t> seeded;
   for (const PixelBox& box : *originals) {
     for (int y = std::max(0, box.top - band); y < std::min(size.height, box.bottom + band); ++y) {
