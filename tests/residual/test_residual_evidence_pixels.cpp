@@ -248,16 +248,31 @@ TEST(SourceInkCovered, AStrokeToAnInnerWindowEdgeFails) {
 }
 
 TEST(SourceInkCovered, AStrokeToThePageEdgeIsBounded) {
-  // Box (100, 100, 110, 110) at 200 DPI: reach 20, window columns 80-129.
-  // The same painted stroke to the window's left edge fails there, and
-  // passes when the box stands 5 columns from the page edge.
-  for (const int left : {100, 5}) {
+  // A box 10 x 10 at 200 DPI has a reach of 20. A painted stroke from the
+  // glyph to the window's edge fails where the page goes on past that edge
+  // and passes where the window's edge is the page's.
+  struct Case {
+    const char* name;
+    PixelBox box;
+    PixelBox stroke;  // half-open
+    bool covered;
+  };
+  const std::vector<Case> cases = {
+      {"to the left window edge", {100, 100, 110, 110}, {80, 104, 106, 105}, false},
+      {"to the left page edge", {5, 100, 15, 110}, {0, 104, 11, 105}, true},
+      {"to the right window edge", {100, 100, 110, 110}, {104, 104, 130, 105}, false},
+      {"to the right page edge", {285, 100, 295, 110}, {289, 104, 300, 105}, true},
+      {"to the top window edge", {100, 100, 110, 110}, {104, 80, 105, 106}, false},
+      {"to the top page edge", {100, 5, 110, 15}, {104, 0, 105, 11}, true},
+      {"to the bottom window edge", {100, 100, 110, 110}, {104, 104, 105, 130}, false},
+      {"to the bottom page edge", {100, 285, 110, 295}, {104, 289, 105, 300}, true},
+  };
+  for (const Case& c : cases) {
     InkScene s(300, 300);
-    const PixelBox box{left, 100, left + 10, 110};
-    const int window_left = std::max(0, left - 20);
-    fill(s.source, window_left, 104, left + 6, 105, 0);
-    s.paint(window_left, 100, left + 10, 110);
-    EXPECT_EQ(source_ink_covered(s.source, s.output, s.mask, box, 200), window_left == 0) << left;
+    fill(s.source, c.stroke.left, c.stroke.top, c.stroke.right, c.stroke.bottom, 0);
+    s.paint(std::min(c.box.left, c.stroke.left), std::min(c.box.top, c.stroke.top),
+            std::max(c.box.right, c.stroke.right), std::max(c.box.bottom, c.stroke.bottom));
+    EXPECT_EQ(source_ink_covered(s.source, s.output, s.mask, c.box, 200), c.covered) << c.name;
   }
 }
 
