@@ -235,6 +235,173 @@ void Image::fill_rect(double x0, double y0, double x1, double y1, Rgb colour) {
   }
 }
 
+// -------------------------------------------------------------------- masks
+
+Mask::Mask(int width, int height, bool fill) : width_(width), height_(height) {
+  if (width < 0 || height < 0) throw std::invalid_argument("mask size must not be negative");
+  cells_.assign(static_cast<std::size_t>(width) * height, fill ? 1 : 0);
+}
+
+std::uint8_t* Mask::row(int y) {
+  assert(y >= 0 && y < height_);
+  return cells_.data() + static_cast<std::size_t>(y) * width_;
+}
+
+const std::uint8_t* Mask::row(int y) const {
+  assert(y >= 0 && y < height_);
+  return cells_.data() + static_cast<std::size_t>(y) * width_;
+}
+
+bool Mask::at(int x, int y) const {
+  assert(x >= 0 && x < width_);
+  return row(y)[x] != 0;
+}
+
+void Mask::set(int x, int y, bool value) {
+  assert(x >= 0 && x < width_);
+  row(y)[x] = value ? 1 : 0;
+}
+
+void Mask::fill(int left, int top, int right, int bottom, bool value) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, width_);
+  bottom = std::min(bottom, height_);
+  if (right <= left) return;
+  for (int y = top; y < bottom; ++y) {
+    std::memset(row(y) + left, value ? 1 : 0, static_cast<std::size_t>(right - left));
+  }
+}
+
+Mask Mask::crop(int left, int top, int right, int bottom) const {
+  Mask out(std::max(0, right - left), std::max(0, bottom - top));
+  const int x0 = std::max(left, 0);
+  const int x1 = std::min(right, width_);
+  for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y) {
+    if (x1 > x0) {
+      std::memcpy(out.row(y - top) + (x0 - left), row(y) + x0, static_cast<std::size_t>(x1 - x0));
+    }
+  }
+  return out;
+}
+
+bool Mask::any() const {
+  return std::any_of(cells_.begin(), cells_.end(), [](std::uint8_t c) { return c != 0; });
+}
+
+std::size_t Mask::count() const {
+  return static_cast<std::size_t>(std::count(cells_.begin(), cells_.end(), std::uint8_t{1}));
+}
+
+Mask& Mask::operator|=(const Mask& other) {
+  if (!same_shape(other)) throw std::invalid_argument("masks of different shapes");
+  for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] |= other.cells_[i];
+  return *this;
+}
+
+namespace {
+
+void require_grey(const Image& image) {
+  if (image.format() != Image::Format::Grey) {
+    throw std::invalid_argument("a grey image is required");
+  }
+}
+
+// One dimension of the square dilation: out[i] is set when a set cell lies
+// within `radius` of i along the line (stride `step`, `n` cells); cells
+// beyond the line's ends count as unset.
+void dilate_line(const std::uint8_t* in, std::uint8_t* out, int n, std::ptrdiff_t step,
+                 int radius) {
+  // A running count of set cells in the window [i - radius, i + radius].
+  int inside = 0;
+  for (int i = 0; i < std::min(radius, n); ++i) inside += in[i * step];
+  for (int i = 0; i < n; ++i) {
+    if (i + radius < n) inside += in[(i + radius) * step];
+    if (i - radius - 1 >= 0) inside -= in[(i - radius - 1) * step];
+    out[i * step] = inside > 0 ? 1 : 0;
+  }
+}
+
+// One dimension of the 3 x 3 extrema, the line's ends repeated.
+template <class Pick>
+void extreme_line(const std::uint8_t* in, std::uint8_t* out, int n, std::ptrdiff_t step,
+                  Pick pick) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint8_t before = in[std::max(i - 1, 0) * step];
+    const std::uint8_t after = in[std::min(i + 1, n - 1) * step];
+    out[i * step] = pick(pick(before, in[i * step]), after);
+  }
+}
+
+// The 3 x 3 neighbourhood filter as a row pass followed by a column pass,
+// which is exact for a square neighbourhood with the edges repeated.
+template <class Pick>
+Image extreme_3x3(const Image& grey, Pick pick) {
+  require_grey(grey);
+  Image rows(grey.width(), grey.height(), Image::Format::Grey);
+  for (int y = 0; y < grey.height(); ++y) {
+    extreme_line(grey.row(y), rows.row(y), grey.width(), 1, pick);
+  }
+  Image out(grey.width(), grey.height(), Image::Format::Grey);
+  if (grey.empty()) return out;
+  for (int x = 0; x < grey.width(); ++x) {
+    extreme_line(rows.data() + x, out.data() + x, grey.height(),
+                 static_cast<std::ptrdiff_t>(grey.width()), pick);
+  }
+  return out;
+}
+
+}  // namespace
+
+Mask at_most(const Image& grey, int level) {
+  require_grey(grey);
+  Mask out(grey.width(), grey.height());
+  for (int y = 0; y < grey.height(); ++y) {
+    const std::uint8_t* in = grey.row(y);
+    std::uint8_t* o = out.row(y);
+    for (int x = 0; x < grey.width(); ++x) o[x] = in[x] <= level ? 1 : 0;
+  }
+  return out;
+}
+
+Mask dilated(const Mask& mask, int radius) {
+  if (radius < 0) throw std::invalid_argument("a dilation radius must not be negative");
+  if (radius == 0 || mask.empty()) return mask;
+  Mask rows(mask.width(), mask.height());
+  for (int y = 0; y < mask.height(); ++y) {
+    dilate_line(mask.row(y), rows.row(y), mask.width(), 1, radius);
+  }
+  Mask out(mask.width(), mask.height());
+  for (int x = 0; x < mask.width(); ++x) {
+    dilate_line(rows.row(0) + x, out.row(0) + x, mask.height(),
+                static_cast<std::ptrdiff_t>(mask.width()), radius);
+  }
+  return out;
+}
+
+Image minimum_3x3(const Image& grey) {
+  return extreme_3x3(grey, [](std::uint8_t a, std::uint8_t b) { return std::min(a, b); });
+}
+
+Image maximum_3x3(const Image& grey) {
+  return extreme_3x3(grey, [](std::uint8_t a, std::uint8_t b) { return std::max(a, b); });
+}
+
+std::vector<std::int16_t> absolute_difference(const Image& a, const Image& b) {
+  require_grey(a);
+  require_grey(b);
+  if (a.width() != b.width() || a.height() != b.height()) {
+    throw std::invalid_argument("images of different shapes");
+  }
+  std::vector<std::int16_t> out(a.size_bytes());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto d = static_cast<std::int16_t>(static_cast<std::int16_t>(a.data()[i]) -
+                                             static_cast<std::int16_t>(b.data()[i]));
+    out[i] = static_cast<std::int16_t>(d < 0 ? -d : d);
+  }
+  return out;
+}
+
 // -------------------------------------------------------------------- JPEG
 //
 // libjpeg reports errors by calling error_exit, which must not return. The

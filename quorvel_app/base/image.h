@@ -99,6 +99,72 @@ class Image {
 // Pillow's luma of one RGB pixel.
 std::uint8_t luma(Rgb c);
 
+// ------------------------------------------------------------ masks
+
+// A true/false raster of width x height cells, one byte (0 or 1) per cell,
+// rows contiguous, indexed like an image: (x, y) is column x of row y.
+class Mask {
+ public:
+  Mask() = default;
+  Mask(int width, int height, bool fill = false);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+  bool same_shape(const Mask& other) const {
+    return width_ == other.width_ && height_ == other.height_;
+  }
+
+  // Row y's cells, 0 or 1; no bounds check beyond the debug assertion.
+  std::uint8_t* row(int y);
+  const std::uint8_t* row(int y) const;
+  bool at(int x, int y) const;
+  void set(int x, int y, bool value = true);
+
+  // Sets columns left..right - 1 of rows top..bottom - 1 to `value`, the
+  // rectangle clipped to the mask first.
+  void fill(int left, int top, int right, int bottom, bool value = true);
+  // The cells of columns left..right - 1 and rows top..bottom - 1 as a mask
+  // of their own; cells outside this mask read as unset.
+  Mask crop(int left, int top, int right, int bottom) const;
+
+  bool any() const;
+  std::size_t count() const;
+
+  // ORs `other`, which must have this mask's shape (std::invalid_argument
+  // otherwise), into this mask in place.
+  Mask& operator|=(const Mask& other);
+
+  bool operator==(const Mask&) const = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> cells_;
+};
+
+// The cells of a grey image whose level is at most `level`.
+Mask at_most(const Image& grey, int level);
+
+// A cell of the result is set when a set cell of `mask` lies within `radius`
+// columns and `radius` rows of it (the square of side 2 x radius + 1 centred
+// on it); cells beyond the edge count as unset. Radius 0 copies the mask.
+// std::invalid_argument for a negative radius.
+Mask dilated(const Mask& mask, int radius);
+
+// ------------------------------------------------------ grey filters
+
+// The least and the greatest level of each pixel's 3 x 3 neighbourhood, the
+// image extended by one pixel on every side by repeating its edge pixels.
+// Grey images only (std::invalid_argument otherwise); the result has the
+// image's shape.
+Image minimum_3x3(const Image& grey);
+Image maximum_3x3(const Image& grey);
+
+// |a - b| at every pixel of two grey images of one shape (std::invalid_argument
+// otherwise), widened to signed 16 bits before the subtraction, row-major.
+std::vector<std::int16_t> absolute_difference(const Image& a, const Image& b);
+
 // Baseline JFIF JPEG (libjpeg defaults: YCbCr with 4:2:0 chroma subsampling
 // for RGB, no progressive or optimised coding, no resolution in the header).
 // `quality` is the libjpeg quality scale, 75 being the library's default.

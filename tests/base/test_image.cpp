@@ -259,5 +259,125 @@ TEST(ImageBudget, RastersPastThePixelBudgetAreRefusedBeforeTheirPixelsExist) {
   EXPECT_EQ(small.crop(-5, -5, 15, 5).width(), 20);
 }
 
+// ------------------------------------------------------ masks and filters
+
+namespace masks {
+
+// The definitions, pixel by pixel, as the reference for the fast forms.
+int brute_extreme(const Image& img, int x, int y, bool lowest) {
+  int v = lowest ? 255 : 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int px = std::clamp(x + dx, 0, img.width() - 1);
+      const int py = std::clamp(y + dy, 0, img.height() - 1);
+      v = lowest ? std::min<int>(v, img.at(px, py)) : std::max<int>(v, img.at(px, py));
+    }
+  }
+  return v;
+}
+
+bool brute_dilated(const Mask& m, int x, int y, int radius) {
+  for (int py = y - radius; py <= y + radius; ++py) {
+    for (int px = x - radius; px <= x + radius; ++px) {
+      if (px >= 0 && py >= 0 && px < m.width() && py < m.height() && m.at(px, py)) return true;
+    }
+  }
+  return false;
+}
+
+std::uint32_t next(std::uint32_t& state) {
+  state = state * 1664525u + 1013904223u;
+  return state >> 8;
+}
+
+}  // namespace masks
+
+TEST(ImageFilters, ExtremaOfEveryNeighbourhoodWithEdgesRepeated) {
+  std::uint32_t state = 7;
+  // Shapes with one row or one column, where the repeated edge is all there is.
+  for (const auto& [w, h] : {std::pair{1, 1}, {1, 5}, {6, 1}, {2, 2}, {9, 7}, {17, 4}}) {
+    Image img(w, h, Image::Format::Grey);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) img.at(x, y) = static_cast<std::uint8_t>(masks::next(state));
+    }
+    const Image low = minimum_3x3(img);
+    const Image high = maximum_3x3(img);
+    ASSERT_EQ(low.width(), w);
+    ASSERT_EQ(high.height(), h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        EXPECT_EQ(low.at(x, y), masks::brute_extreme(img, x, y, true)) << w << "x" << h;
+        EXPECT_EQ(high.at(x, y), masks::brute_extreme(img, x, y, false)) << w << "x" << h;
+      }
+    }
+  }
+  EXPECT_THROW(minimum_3x3(Image(2, 2, Image::Format::Rgb)), std::invalid_argument);
+}
+
+TEST(ImageMasks, SquareDilationLeavesCellsBeyondTheEdgeUnset) {
+  Mask centre(5, 5);
+  centre.set(2, 2);
+  Mask corner(5, 5);
+  corner.set(0, 0);
+  const Mask before = corner;
+  EXPECT_EQ(dilated(centre, 1).count(), 9u);
+  const Mask grown = dilated(corner, 1);
+  EXPECT_EQ(grown.count(), 4u);  // the 2 x 2 square at the corner
+  EXPECT_TRUE(grown.at(1, 1));
+  EXPECT_FALSE(grown.at(2, 0));
+  EXPECT_EQ(corner, before);
+  EXPECT_EQ(dilated(centre, 0), centre);
+  EXPECT_THROW(dilated(centre, -1), std::invalid_argument);
+
+  std::uint32_t state = 11;
+  for (const int radius : {1, 2, 3}) {
+    Mask m(13, 9);
+    for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < 13; ++x) m.set(x, y, masks::next(state) % 9 == 0);
+    }
+    const Mask d = dilated(m, radius);
+    for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < 13; ++x) {
+        EXPECT_EQ(d.at(x, y), masks::brute_dilated(m, x, y, radius)) << radius;
+      }
+    }
+  }
+}
+
+TEST(ImageMasks, FillCropOrAndThreshold) {
+  Mask m(4, 3);
+  m.fill(-2, 1, 2, 9);  // clipped: columns 0-1 of rows 1-2
+  EXPECT_EQ(m.count(), 4u);
+  EXPECT_TRUE(m.at(1, 2));
+  EXPECT_FALSE(m.at(2, 1));
+  const Mask c = m.crop(1, 0, 6, 3);  // reaches past the right edge
+  EXPECT_EQ(c.width(), 5);
+  EXPECT_EQ(c.count(), 2u);
+  EXPECT_TRUE(c.at(0, 1));
+  EXPECT_FALSE(c.at(4, 1));
+
+  Mask other(4, 3);
+  other.set(3, 0);
+  m |= other;
+  EXPECT_EQ(m.count(), 5u);
+  EXPECT_TRUE(m.at(3, 0));
+  EXPECT_THROW(m |= Mask(3, 4), std::invalid_argument);
+  EXPECT_FALSE(Mask(3, 3).any());
+
+  const Image row = grey_row({0, 219, 220, 255});
+  const Mask dark = at_most(row, 219);
+  EXPECT_TRUE(dark.at(0, 0));
+  EXPECT_TRUE(dark.at(1, 0));
+  EXPECT_FALSE(dark.at(2, 0));
+  EXPECT_FALSE(dark.at(3, 0));
+}
+
+TEST(ImageFilters, AbsoluteDifferencesDoNotWrap) {
+  const std::vector<std::int16_t> d =
+      absolute_difference(grey_row({0, 255, 10, 11}), grey_row({255, 0, 11, 10}));
+  EXPECT_EQ(d, (std::vector<std::int16_t>{255, 255, 1, 1}));
+  EXPECT_THROW(absolute_difference(grey_row({1}), grey_row({1, 2})), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -1,0 +1,237 @@
+// Residual evidence, its pixel half: the proofs by which a residual hit on a
+// written output is shown to be nothing but the exporter's own verified
+// black paint, the prediction of the pixels an export writes, and the
+// geometric and source-ink tests that tell whether a hit can belong to a
+// painted occurrence.
+//
+// Rasters are grey Images (0 black, 255 white) rendered at one resolution
+// `dpi`; masks are Masks of the same shape. Boxes in PDF points (hits,
+// findings) and boxes in paint pixels (paint outcomes) are device space of
+// their pages, as the source render, the output render and the hits all
+// are, so turned pages need nothing here.
+//
+// Every proof is conservative: a test that cannot complete its proof answers
+// false or nothing and raises nothing of its own. Everything here is a pure
+// function of its arguments and may run on any thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/geometry.h"  // BBox, Box
+#include "base/image.h"     // Image, Mask
+#include "export/vezizeor.h"  // PaintOutcome
+#include "records/detector.h"
+#include "residual/residual_scan.h"  // ResidualFinding
+
+namespace quorvel {
+
+// --------------------------------------------------------- primitives
+
+// Inclusive upper grey levels: at most OPAQUE_MAX is opaque black paint on an
+// output raster (65 is the first level that is not), at most INK_MAX is ink
+// on a source or output raster (220 is the first level of paper).
+inline constexpr int OPAQUE_MAX = 64;
+inline constexpr int INK_MAX = 219;
+
+// Whole pixels (left, top, right, bottom) on a raster. Whether right and
+// bottom belong to the box is each caller's rule: hit boxes are half-open,
+// paint boxes include their right column and bottom row.
+struct PixelBox {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const PixelBox&) const = default;
+};
+
+// A raster's size: columns, rows.
+struct RasterSize {
+  int width = 0;
+  int height = 0;
+};
+
+inline RasterSize size_of(const Image& image) { return {image.width(), image.height()}; }
+
+// (floor(left x scale), floor(top x scale), ceil(right x scale),
+// ceil(bottom x scale)) of a box of exactly four finite values, or nothing
+// when right <= left, bottom <= top, left or top is negative (tested on the
+// values as given), or the scaled right or bottom edge passes the raster's
+// width or height; an edge that lands exactly on it is accepted. Nothing is
+// clamped and no tolerance applied: floor and ceiling are taken of the
+// products as computed. `scale` is pixels per unit of the box (dpi / 72 for
+// points, dpi / paint_dpi for paint pixels), passed in computed.
+std::optional<PixelBox> pixel_box(std::span<const double> box, double scale, RasterSize size);
+std::optional<PixelBox> pixel_box(const BBox& box, double scale, RasterSize size);
+std::optional<PixelBox> pixel_box(const Box& box, double scale, RasterSize size);
+// pixel_box of every box, in order, or nothing when any box maps to nothing.
+std::optional<std::vector<PixelBox>> pixel_boxes(std::span<const BBox> boxes, double scale,
+                                                 RasterSize size);
+std::optional<std::vector<PixelBox>> pixel_boxes(std::span<const Box> boxes, double scale,
+                                                 RasterSize size);
+
+// 1.25 points in pixels at `dpi`, at least one: max(1, ceil((1.25 x dpi) /
+// 72)). The band around a box in which detached accents and strokes are
+// sought (4 pixels at 200 DPI, 2 at 72, 1 at 50).
+int accent_band(double dpi);
+
+// The square dilation of `mask` at `radius` (0 or more): a cell is set when a
+// set cell lies within `radius` columns and rows of it; cells beyond the
+// edge count as unset. `mask` is not changed.
+Mask dilate(const Mask& mask, int radius);
+
+// Whether `actual` shows what `expected` predicts, within one grey level and
+// without texture where the prediction is flat: false for shapes that differ
+// or an empty `actual`; false when a pixel differs by more than 1; false when
+// a pixel's 3 x 3 neighbourhood (each raster's own edges repeated) is flat in
+// `expected` but not in `actual`. Not symmetric: flatness is read from
+// `expected`.
+bool raster_compatible(const Image& actual, const Image& expected);
+
+// ----------------------------------------------------- paint proofs
+
+// Whether every source stroke of the part box `original` (half-open, from
+// pixel_box of a finding's part at dpi / 72) lies under `mask` and is opaque
+// on `output`: the ink joined, by 8-connected ink, to the ink of the box
+// grown by max(1, ceil(1.25 x dpi / 72)) pixels, inside an inspection window
+// of the box grown by its reach; a stroke that reaches a window edge past
+// which the page goes on fails. False also when the grown box holds no ink.
+// `source`, `output` and `mask` have one shape.
+bool source_ink_covered(const Image& source, const Image& output, const Mask& mask,
+                        const PixelBox& original, double dpi);
+
+// The keyword arguments of occurrence_mask.
+struct OccurrenceMaskOptions {
+  // The paint that counts as covering strokes in the stroke proof (null: the
+  // occurrence's own paint); the shape of `source`.
+  const Mask* coverage = nullptr;
+  // Whether the stroke proof runs.
+  bool strokes = true;
+};
+
+// The verified paint of one painted occurrence as a mask of the shape of
+// `source` (every pixel of every paint box, right column and bottom row
+// included, stopped at the raster's edge), or nothing at the first doubt:
+// no `expected` (null) or one of another shape; then, in this order, a status
+// other than painted, no submitted box, a finding without boxes, paint_dpi
+// <= 0, a box count other than the number of submitted boxes, submitted and
+// painted boxes that differ as sets; a box that pixel_box refuses; per paint
+// box an output crop that is not raster_compatible with the predicted crop,
+// an interior (the box less a one-pixel frame) that is empty or holds a
+// pixel above OPAQUE_MAX, a source interior with no pixel above INK_MAX;
+// then, only once every paint box has passed, a part whose strokes
+// source_ink_covered does not prove covered.
+std::optional<Mask> occurrence_mask(const Image& source, const Image& output,
+                                    const PaintOutcome& outcome, double dpi,
+                                    const Image* expected = nullptr,
+                                    const OccurrenceMaskOptions& options = {});
+
+// Whether an OCR hit is nothing but verified paint: in every box of the hit
+// (pixel_box of its parts at dpi / 72, all mapped before any test, read
+// half-open) the output matches `expected` when given (raster_compatible),
+// and every ink pixel of the output lies on `verified` or, when both
+// `source` and `expected` are given, in a one-pixel fringe of it where the
+// source is paper; and some box holds ink. Native hits and hits without
+// boxes are never paint. `verified`, `source` and `expected` have the shape
+// of `output`; null means absent.
+bool candidate_is_paint(const ResidualFinding& candidate, const Image& output,
+                        const Mask& verified, double dpi, const Image* source = nullptr,
+                        const Image* expected = nullptr);
+
+// ------------------------------------------------------ prediction
+
+// A page's size in points: width, height.
+struct PageSize {
+  double width = 0;
+  double height = 0;
+};
+
+// The output page as the export writes it, predicted in memory: every box
+// of a painted outcome with a positive paint_dpi that is submitted and also
+// painted, mapped by pixel_box at dpi / paint_dpi onto the image (a box it
+// refuses is skipped: the export would have painted it clipped, so the
+// prediction lacks it and its occurrence stays unproven), filled black on an
+// RGB copy of `source_image`; then the export's own page writer: its JPEG,
+// one page at `page_size` (without it, the image's pixels x 72 / dpi), the
+// document opened again and its page rendered at `dpi`, as grey. The source
+// image is not changed. Failures of encoding, writing and rendering
+// propagate, as does the render's cancellation check.
+Image expected_paint_pixels(const Image& source_image, const std::vector<PaintOutcome>& outcomes,
+                            int dpi, const std::optional<PageSize>& page_size = std::nullopt);
+
+// ------------------------------------------------- regions and ink
+
+// The hit and the finding lie on one page and some part of the hit overlaps,
+// with positive area, some part of the finding (its bbox_parts, else its
+// bbox) grown by `margin` points on every side. Boxes that only touch do not
+// overlap; no boxes on either side give false.
+bool same_region(const ResidualFinding& candidate, const Finding& finding, double margin = 0);
+
+// same_region with a margin of the finding's tallest part, at least 1.25
+// points; false for a finding without boxes.
+bool plausible_region(const ResidualFinding& candidate, const Finding& finding);
+
+// Source support: grey level at most INK_MAX, or at least two levels below
+// the brightest pixel of its 3 x 3 neighbourhood (the page's edges
+// repeated). The shape of `source`.
+Mask source_foreground(const Image& source);
+
+// The end of a trace of source ink.
+enum class TraceStatus { no_source_support, connected, budget_exhausted, complete };
+std::string_view to_string(TraceStatus status);
+
+struct SourceTrace {
+  TraceStatus status = TraceStatus::no_source_support;
+  // Every pixel of the runs the trace marked.
+  Mask support;
+  // True with connected.
+  bool target_reached = false;
+};
+
+inline constexpr std::int64_t SOURCE_PIXEL_BUDGET = 1000000;
+
+// Follows, run by run and breadth first, the 8-connected foreground that
+// starts in the boxes of `originals` grown by max(1, ceil(1.25 x dpi / 72))
+// pixels, until a run meets a box of `targets` (connected), the marked pixels
+// pass `pixel_budget` (budget_exhausted), or every reached component ends
+// (complete); no_source_support when nothing is seeded. Boxes are
+// half-open pixel boxes on the mask.
+SourceTrace connected_source_support(const Mask& foreground, std::span<const PixelBox> originals,
+                                     double dpi, std::span<const PixelBox> targets = {},
+                                     std::int64_t pixel_budget = SOURCE_PIXEL_BUDGET);
+
+// The 8-connected components of a foreground mask, labelled once per page so
+// that every source_connected call of the page reads them.
+class ForegroundComponents {
+ public:
+  explicit ForegroundComponents(Mask foreground);
+  const Mask& foreground() const { return foreground_; }
+  // 0 for background, else the component's label.
+  std::int32_t label(int x, int y) const {
+    return labels_[static_cast<std::size_t>(y) * foreground_.width() + x];
+  }
+  // The pixel count of a component.
+  std::int64_t size(std::int32_t label) const { return sizes_[static_cast<std::size_t>(label)]; }
+
+ private:
+  Mask foreground_;
+  std::vector<std::int32_t> labels_;
+  std::vector<std::int64_t> sizes_;
+};
+
+// Whether the finding's source ink may reach the hit: true at once when
+// same_region holds with a margin of 1.25 points; true when either side has
+// no boxes or a box pixel_box cannot place on `source`; otherwise false
+// exactly when connected_source_support from the finding's boxes towards the
+// hit's, with the default budget, would end complete: foreground exists in
+// the seeding windows, no seeded component reaches a hit box, and the
+// seeded components hold at most the budget. `components` are those of the
+// page's source_foreground (null: computed here).
+bool source_connected(const ResidualFinding& candidate, const Finding& finding,
+                      const Image& source, double dpi,
+                      const ForegroundComponents* components = nullptr);
+
+}  // namespace quorvel

@@ -1,0 +1,297 @@
+// The pixel primitives and the paint proofs: box mapping, dilation, the
+// one-level raster comparison, the stroke proof of source ink, the
+// occurrence paint mask and the candidate paint test.
+#include "residual/residual_evidence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+// A crop of a grey raster that lies inside it.
+Image crop_of(const Image& image, const PixelBox& box) {
+  return image.crop(box.left, box.top, box.right, box.bottom);
+}
+
+// A paint box with its right column and bottom row, stopped at the raster's
+// last column and row, as a half-open box.
+PixelBox inclusive(const PixelBox& box, RasterSize size) {
+  return {box.left, box.top, std::min(box.right + 1, size.width),
+          std::min(box.bottom + 1, size.height)};
+}
+
+bool any_above(const Image& grey, const PixelBox& area, int level) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint8_t* row = grey.row(y);
+    for (int x = area.left; x < area.right; ++x) {
+      if (row[x] > level) return true;
+    }
+  }
+  return false;
+}
+
+bool among(const Box& box, const std::vector<Box>& boxes) {
+  return std::find(boxes.begin(), boxes.end(), box) != boxes.end();
+}
+
+// Order and repetitions ignored, boxes compared by value.
+bool same_box_set(const std::vector<Box>& a, const std::vector<Box>& b) {
+  return std::all_of(a.begin(), a.end(), [&](const Box& x) { return among(x, b); }) &&
+         std::all_of(b.begin(), b.end(), [&](const Box& x) { return among(x, a); });
+}
+
+}  // namespace
+
+// --------------------------------------------------------- primitives
+
+std::optional<PixelBox> pixel_box(std::span<const double> box, double scale, RasterSize size) {
+  if (box.size() != 4) return std::nullopt;
+  if (!std::all_of(box.begin(), box.end(), [](double v) { return std::isfinite(v); })) {
+    return std::nullopt;
+  }
+  const double left = box[0];
+  const double top = box[1];
+  const double right = box[2];
+  const double bottom = box[3];
+  if (right <= left || bottom <= top || left < 0 || top < 0) return std::nullopt;
+  if (right * scale > size.width || bottom * scale > size.height) return std::nullopt;
+  // Accepted, the scaled box lies within the raster, so each value fits.
+  return PixelBox{static_cast<int>(std::floor(left * scale)),
+                  static_cast<int>(std::floor(top * scale)),
+                  static_cast<int>(std::ceil(right * scale)),
+                  static_cast<int>(std::ceil(bottom * scale))};
+}
+
+std::optional<PixelBox> pixel_box(const BBox& box, double scale, RasterSize size) {
+  const std::array<double, 4> values{box.x0, box.y0, box.x1, box.y1};
+  return pixel_box(values, scale, size);
+}
+
+std::optional<PixelBox> pixel_box(const Box& box, double scale, RasterSize size) {
+  const std::array<double, 4> values{box.x0, box.y0, box.x1, box.y1};
+  return pixel_box(values, scale, size);
+}
+
+namespace {
+
+template <class Rect>
+std::optional<std::vector<PixelBox>> map_all(std::span<const Rect> boxes, double scale,
+                                             RasterSize size) {
+  std::vector<PixelBox> mapped;
+  for (const Rect& box : boxes) {
+    const std::optional<PixelBox> one = pixel_box(box, scale, size);
+    if (!one) return std::nullopt;
+    mapped.push_back(*one);
+  }
+  return mapped;
+}
+
+}  // namespace
+
+std::optional<std::vector<PixelBox>> pixel_boxes(std::span<const BBox> boxes, double scale,
+                                                 RasterSize size) {
+  return map_all(boxes, scale, size);
+}
+
+std::optional<std::vector<PixelBox>> pixel_boxes(std::span<const Box> boxes, double scale,
+                                                 RasterSize size) {
+  return map_all(boxes, scale, size);
+}
+
+int accent_band(double dpi) {
+  return std::max(1, static_cast<int>(std::ceil((1.25 * dpi) / 72)));
+}
+
+Mask dilate(const Mask& mask, int radius) { return dilated(mask, radius); }
+
+bool raster_compatible(const Image& actual, const Image& expected) {
+  if (actual.width() != expected.width() || actual.height() != expected.height() ||
+      actual.empty()) {
+    return false;
+  }
+  const std::vector<std::int16_t> difference = absolute_difference(actual, expected);
+  if (std::any_of(difference.begin(), difference.end(), [](std::int16_t d) { return d > 1; })) {
+    return false;
+  }
+  // The 3 x 3 extrema of each raster over its own extent, edges repeated.
+  const auto extrema = [](const Image& pixels) {
+    return std::pair{minimum_3x3(pixels), maximum_3x3(pixels)};
+  };
+  const auto [expected_low, expected_high] = extrema(expected);
+  const auto [actual_low, actual_high] = extrema(actual);
+  for (std::size_t i = 0; i < expected.size_bytes(); ++i) {
+    if (expected_low.data()[i] == expected_high.data()[i] &&
+        actual_low.data()[i] != actual_high.data()[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ----------------------------------------------------- paint proofs
+
+bool source_ink_covered(const Image& source, const Image& output, const Mask& mask,
+                        const PixelBox& original, double dpi) {
+  const int height = source.height();
+  const int width = source.width();
+  const auto [l, t, r, b] = original;
+  const int band = accent_band(dpi);
+  const int cap = static_cast<int>(std::ceil((10 * dpi) / 72));
+  const int reach = std::max(band + 1, 2 * std::max(b - t, std::min(r - l, cap)));
+  const int x0 = std::max(0, l - reach);
+  const int y0 = std::max(0, t - reach);
+  const int x1 = std::min(width, r + reach);
+  const int y1 = std::min(height, b + reach);
+  const int w = x1 - x0;
+  const int h = y1 - y0;
+
+  // The window's own edges are repeated, never the page beyond it.
+  const Image window = source.crop(x0, y0, x1, y1);
+  const Image background = maximum_3x3(window);
+  Mask ink(w, h);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* level = window.row(y);
+    const std::uint8_t* brightest = background.row(y);
+    std::uint8_t* out = ink.row(y);
+    for (int x = 0; x < w; ++x) {
+      out[x] = level[x] <= INK_MAX || static_cast<int>(level[x]) + 1 < brightest[x] ? 1 : 0;
+    }
+  }
+
+  // Seeds row-major over the band-grown box, clipped to the window.
+  std::deque<std::pair<int, int>> pending;  // (x, y) in window coordinates
+  Mask seen(w, h);
+  const int seed_top = std::max(0, t - band - y0);
+  const int seed_bottom = std::min(y1, b + band) - y0;
+  const int seed_left = std::max(0, l - band - x0);
+  const int seed_right = std::min(x1, r + band) - x0;
+  for (int y = seed_top; y < seed_bottom; ++y) {
+    for (int x = seed_left; x < seed_right; ++x) {
+      if (ink.at(x, y)) {
+        seen.set(x, y);
+        pending.emplace_back(x, y);
+      }
+    }
+  }
+  if (pending.empty()) return false;
+
+  static constexpr std::array<std::pair<int, int>, 8> kNeighbours = {
+      {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+  while (!pending.empty()) {
+    const auto [x, y] = pending.front();
+    pending.pop_front();
+    const int px = x + x0;
+    const int py = y + y0;
+    if (!mask.at(px, py) || output.at(px, py) > OPAQUE_MAX) return false;
+    // A window edge fails only where the page goes on past it.
+    if ((x == 0 && x0 > 0) || (y == 0 && y0 > 0)) return false;
+    if ((x == w - 1 && x1 < width) || (y == h - 1 && y1 < height)) return false;
+    for (const auto& [dx, dy] : kNeighbours) {
+      const int nx = x + dx;
+      const int ny = y + dy;
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+      if (ink.at(nx, ny) && !seen.at(nx, ny)) {
+        seen.set(nx, ny);
+        pending.emplace_back(nx, ny);
+      }
+    }
+  }
+  return true;
+}
+
+std::optional<Mask> occurrence_mask(const Image& source, const Image& output,
+                                    const PaintOutcome& outcome, double dpi,
+                                    const Image* expected, const OccurrenceMaskOptions& options) {
+  if (expected == nullptr || expected->width() != output.width() ||
+      expected->height() != output.height()) {
+    return std::nullopt;
+  }
+  const std::vector<Box>& submitted = outcome.submitted_boxes;
+  const std::vector<BBox> parts = outcome.finding.rectangles();
+  if (outcome.status != PaintStatus::painted || submitted.empty() || parts.empty() ||
+      outcome.paint_dpi <= 0 || outcome.box_count != static_cast<int>(submitted.size()) ||
+      !same_box_set(submitted, outcome.painted_boxes)) {
+    return std::nullopt;
+  }
+
+  const RasterSize size = size_of(source);
+  const auto boxes = pixel_boxes(std::span<const Box>(submitted), dpi / outcome.paint_dpi, size);
+  const auto originals = pixel_boxes(std::span<const BBox>(parts), dpi / 72, size);
+  if (!boxes || !originals) return std::nullopt;
+
+  Mask mask(size.width, size.height);
+  for (const PixelBox& box : *boxes) {
+    const PixelBox whole = inclusive(box, size);
+    if (!raster_compatible(crop_of(output, whole), crop_of(*expected, whole))) {
+      return std::nullopt;
+    }
+    const PixelBox interior{box.left + 1, box.top + 1, box.right, box.bottom};
+    if (interior.right <= interior.left || interior.bottom <= interior.top) return std::nullopt;
+    if (any_above(output, interior, OPAQUE_MAX)) return std::nullopt;
+    // Paint over a source already dark under the whole interior proves
+    // nothing: it would look the same had the paint missed.
+    if (!any_above(source, interior, INK_MAX)) return std::nullopt;
+    mask.fill(whole.left, whole.top, whole.right, whole.bottom);
+  }
+
+  if (options.strokes) {
+    const Mask& strokes = options.coverage != nullptr ? *options.coverage : mask;
+    for (const PixelBox& original : *originals) {
+      if (!source_ink_covered(source, output, strokes, original, dpi)) return std::nullopt;
+    }
+  }
+  return mask;
+}
+
+bool candidate_is_paint(const ResidualFinding& candidate, const Image& output,
+                        const Mask& verified, double dpi, const Image* source,
+                        const Image* expected) {
+  if (candidate.extraction != Extraction::OCR || candidate.bbox_parts.empty()) return false;
+  const RasterSize size = size_of(output);
+  // Every box is mapped before any pixel is read.
+  const auto boxes = pixel_boxes(std::span<const BBox>(candidate.bbox_parts), dpi / 72, size);
+  if (!boxes) return false;
+
+  bool has_ink = false;
+  for (const PixelBox& box : *boxes) {
+    const auto [l, t, r, b] = box;
+    const Image crop = crop_of(output, box);
+    if (expected != nullptr && !raster_compatible(crop, crop_of(*expected, box))) return false;
+    const Mask ink = at_most(crop, INK_MAX);
+    if (ink.any()) has_ink = true;
+    const Mask on_paint = verified.crop(l, t, r, b);
+    bool outside = false;
+    for (int y = 0; y < ink.height() && !outside; ++y) {
+      for (int x = 0; x < ink.width(); ++x) {
+        if (ink.at(x, y) && !on_paint.at(x, y)) {
+          outside = true;
+          break;
+        }
+      }
+    }
+    if (!outside) continue;
+    if (source == nullptr || expected == nullptr) return false;
+    // Unverified ink passes only as the rendered one-pixel edge of verified
+    // paint, where the source was paper.
+    const int x0 = std::max(0, l - 1);
+    const int y0 = std::max(0, t - 1);
+    const int x1 = std::min(size.width, r + 1);
+    const int y1 = std::min(size.height, b + 1);
+    const Mask neighborhood =
+        dilate(verified.crop(x0, y0, x1, y1), 1).crop(l - x0, t - y0, r - x0, b - y0);
+    for (int y = 0; y < ink.height(); ++y) {
+      for (int x = 0; x < ink.width(); ++x) {
+        if (!ink.at(x, y) || on_paint.at(x, y)) continue;
+        const bool fringe = neighborhood.at(x, y) && source->at(l + x, t + y) > INK_MAX;
+        if (!fringe) return false;
+      }
+    }
+  }
+  return has_ink;
+}
+
+}  // namespace quorvel
