@@ -172,9 +172,9 @@ TEST(WriteSafetyReport, FailuresLeaveThePreviousFile) {
 
   // A new report whose summary cannot be refreshed is its own fault: the
   // previous file is neither merged, kept aside nor replaced.
-  ReportJson no_events = b.fresh_report();
-  no_events["residual_review"].erase("events");
-  EXPECT_THROW(write_safety_report(b.output, no_events), KeyError);
+  ReportJson no_alerts = b.fresh_report();
+  no_alerts["residual_review"].erase("raw_alerts");
+  EXPECT_THROW(write_safety_report(b.output, no_alerts), KeyError);
   EXPECT_EQ(read_file(b.report_path()), before);
   EXPECT_EQ(b.names(), kOutputAndReport);
 
