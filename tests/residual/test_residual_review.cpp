@@ -360,7 +360,9 @@ TEST(Dispositions, ReplayAndSummary) {
     if (!c.prior.empty()) review["prior_confirmed_alerts"] = c.prior;
     if (!c.carried.empty()) review["correction_carried_alerts"] = c.carried;
     const auto current = dispositions(review);
-    if (c.current_a != nullptr) EXPECT_EQ(current.at("a"), c.current_a) << c.name;
+    if (c.current_a != nullptr) {
+      EXPECT_EQ(current.at("a"), c.current_a) << c.name;
+    }
     EXPECT_EQ(current.count("zz"), 0u) << c.name;
 
     ReportJson report = {{"preflight_status", "PASS"}, {"residual_review", review}};
