@@ -15,6 +15,14 @@ class ValueError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A member that a record must hold is missing. Deliberately not a
+// ValueError: handlers that turn value errors into messages for the user
+// do not catch it.
+class KeyError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A lexicon file that is not strict UTF-8 (a byte-order mark included) or
 // whose top level is not a JSON object. JSON syntax errors pass through as
 // nlohmann::json::parse_error; a missing file as std::filesystem::filesystem_error.

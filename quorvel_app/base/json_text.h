@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -38,5 +39,39 @@ std::string digest(const nlohmann::ordered_json& value);
 // the bare digest.
 std::string keyed_digest(const nlohmann::json& value);
 std::string keyed_digest(const nlohmann::ordered_json& value);
+
+// ---------------------------------------------------------------- report text
+
+// The text of a report file: indented by 2 spaces, "," at the end of an item
+// line, ": " between key and value, "{}" and "[]" for empty containers,
+// members in insertion order, lines joined by platform::kLineSeparator and
+// no line break after the last line. Strings and numbers are written as in
+// the canonical text (ASCII only; NaN, Infinity and -Infinity bare). Throws
+// ValueError as canonical_text does.
+std::string report_text(const nlohmann::ordered_json& value);
+
+// Reads a JSON text into a tree that keeps member order. Beyond strict JSON
+// it reads the bare words NaN, Infinity and -Infinity as doubles. A number
+// with a fraction or an exponent is a double, any other an integer; a key
+// that repeats keeps its first place and takes its last value. Throws
+// ValueError for text that is not strict UTF-8, a byte-order mark, bytes
+// after the value, a raw control character in a string, an escape of a lone
+// surrogate, an integer that does not fit 64 bits or any other syntax error.
+nlohmann::ordered_json parse_text(std::string_view text);
+
+// Equality of values as the review records compare them: object members in
+// any order, an integer equal to a double of the same value, NaN equal to
+// nothing (itself included), booleans equal only to booleans.
+bool deep_equal(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b);
+
+// The member `key` of `object`. Throws KeyError when `object` is no object
+// or has no such member; never inserts one.
+const nlohmann::ordered_json& member(const nlohmann::ordered_json& object, std::string_view key);
+nlohmann::ordered_json& member(nlohmann::ordered_json& object, std::string_view key);
+
+// The member `key` of `object`, or nullptr when `object` is no object or
+// lacks it.
+const nlohmann::ordered_json* find_member(const nlohmann::ordered_json& object,
+                                          std::string_view key);
 
 }  // namespace quorvel::json_text

@@ -15,9 +15,9 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <bcrypt.h>
 #include <fcntl.h>
 #include <io.h>
-#include <bcrypt.h>
 #include <shellapi.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -252,6 +252,20 @@ std::tm local_time(std::time_t t) {
   localtime_r(&t, &out);
 #endif
   return out;
+}
+
+fs::path keep_damaged_copy(const fs::path& path) {
+  for (int n = 1; n <= 1000; ++n) {
+    fs::path kept = path;
+    kept += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+    std::error_code ec;
+    if (fs::copy_file(path, kept, fs::copy_options::none, ec)) return kept;
+    if (ec != std::errc::file_exists) {
+      throw fs::filesystem_error("cannot keep a copy of the damaged file", path, kept, ec);
+    }
+  }
+  throw fs::filesystem_error("cannot keep a copy of the damaged file", path,
+                             std::make_error_code(std::errc::file_exists));
 }
 
 void replace_file_contents(const fs::path& path, std::string_view bytes) {

@@ -95,6 +95,13 @@ std::tm local_time(std::time_t t);
 // file is removed then.
 void replace_file_contents(const std::filesystem::path& path, std::string_view bytes);
 
+// Copies the file at `path` beside it, byte for byte, to the first free name
+// of "<file>.damaged", "<file>.damaged-2", ... and returns that name, so
+// that content about to be replaced because it cannot be read stays
+// recoverable. Never overwrites a file. Throws
+// std::filesystem::filesystem_error when no copy can be made.
+std::filesystem::path keep_damaged_copy(const std::filesystem::path& path);
+
 // A new, empty folder in `parent` named `prefix` and six random characters
 // (mode 0700 on POSIX systems), removed with everything in it when the object is
 // destroyed. Throws FileError (a filesystem_error) naming `parent` when it

@@ -64,26 +64,16 @@ bool holds_a_list(const std::string& bytes) {
 
 // A file that reads as no list (not UTF-8, a byte-order mark, not JSON, not
 // an array) may still hold the user's words, typed by hand or written by
-// another program. Before it is replaced, its bytes are copied beside it to
-// the first free name of "<file>.damaged", "<file>.damaged-2", ...; when
-// that copy fails the error propagates and the file stays as it was.
+// another program. Before it is replaced, its bytes are copied aside
+// (platform::keep_damaged_copy); when that copy fails the error propagates
+// and the file stays as it was.
 void keep_damaged_content(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_regular_file(fs::status(path, ec))) return;
   std::optional<std::string> bytes = read_file(path);
   if (!bytes || bytes->find_first_not_of(" \t\r\n") == std::string::npos) return;
   if (holds_a_list(*bytes)) return;
-  for (int n = 1; n <= 1000; ++n) {
-    fs::path kept = path;
-    kept += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
-    std::error_code copy_ec;
-    if (fs::copy_file(path, kept, fs::copy_options::none, copy_ec)) return;
-    if (copy_ec != std::errc::file_exists) {
-      throw fs::filesystem_error("cannot keep the former word list", path, kept, copy_ec);
-    }
-  }
-  throw fs::filesystem_error("cannot keep the former word list", path,
-                             std::make_error_code(std::errc::file_exists));
+  platform::keep_damaged_copy(path);
 }
 
 }  // namespace

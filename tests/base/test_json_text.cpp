@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/install_secret.h"
+#include "base/platform.h"
 #include "base/sha256.h"
 
 using namespace quorvel;
@@ -124,4 +125,204 @@ TEST(Digests, PlainAndKeyed) {
   }
   EXPECT_EQ(json_text::keyed_digest(value),
             hmac_sha256_hex("Jefe", R"(["/docs/lease.pdf", null])"));
+}
+
+TEST(CanonicalText, ReviewRecordExamples) {
+  // Member order plays no part; é is escaped.
+  ordered_json ab;
+  ab["a"] = ordered_json::array({1.0, "\u00e9"});
+  ab["b"] = 1;
+  ordered_json ba;
+  ba["b"] = 1;
+  ba["a"] = ordered_json::array({1.0, "\u00e9"});
+  EXPECT_EQ(json_text::canonical_text(ab), R"({"a": [1.0, "\u00e9"], "b": 1})");
+  EXPECT_EQ(json_text::digest(ab), json_text::digest(ba));
+  EXPECT_EQ(json_text::digest(ab), sha256_hex(R"({"a": [1.0, "\u00e9"], "b": 1})"));
+
+  EXPECT_NE(json_text::digest(ordered_json(1)), json_text::digest(ordered_json(1.0)));
+  EXPECT_EQ(json_text::digest(ordered_json::object()), sha256_hex("{}"));
+  EXPECT_EQ(json_text::digest(ordered_json::array()), sha256_hex("[]"));
+
+  // An alert's identity list: binding, 0-based page, the boxes as doubles,
+  // label, extraction and the digest of the text.
+  const std::string source(64, 'a');
+  const std::string output(64, 'b');
+  ordered_json binding;
+  binding["source"] = source;
+  binding["output"] = output;
+  const std::string text_digest = json_text::digest(ordered_json("someone@example.com"));
+  const ordered_json identity = ordered_json::array(
+      {binding, 0, ordered_json::array({ordered_json::array({72.0, 100.5, 140.25, 112.0})}),
+       "email", "ocr", text_digest});
+  EXPECT_EQ(json_text::canonical_text(identity),
+            R"([{"output": ")" + output + R"(", "source": ")" + source +
+                R"("}, 0, [[72.0, 100.5, 140.25, 112.0]], "email", "ocr", ")" + text_digest +
+                R"("])");
+  ordered_json whole_boxes = identity;
+  whole_boxes[2][0][0] = 72;
+  EXPECT_NE(json_text::digest(whole_boxes), json_text::digest(identity));
+}
+
+namespace {
+
+// `text` with "\n" replaced by the platform's line separator.
+std::string platform_lines(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') {
+      out += platform::kLineSeparator;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+ordered_json greek_report() {
+  ordered_json report;
+  report["preflight_status"] = "PASS";
+  report["note"] = "Χρειάζεται επιβεβαίωση";
+  report["ratio"] = std::numeric_limits<double>::quiet_NaN();
+  report["limits"] = ordered_json::array(
+      {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1e15, 3});
+  report["empty_object"] = ordered_json::object();
+  report["empty_list"] = ordered_json::array();
+  report["nested"] = {{"z", true}, {"a", nullptr}};
+  return report;
+}
+
+}  // namespace
+
+TEST(ReportText, ExactBytesAndRoundTrip) {
+  const ordered_json report = greek_report();
+  const std::string expected = platform_lines(
+      "{\n"
+      "  \"preflight_status\": \"PASS\",\n"
+      "  \"note\": \"\\u03a7\\u03c1\\u03b5\\u03b9\\u03ac\\u03b6\\u03b5\\u03c4\\u03b1\\u03b9 "
+      "\\u03b5\\u03c0\\u03b9\\u03b2\\u03b5\\u03b2\\u03b1\\u03af\\u03c9\\u03c3\\u03b7\",\n"
+      "  \"ratio\": NaN,\n"
+      "  \"limits\": [\n"
+      "    Infinity,\n"
+      "    -Infinity,\n"
+      "    1000000000000000.0,\n"
+      "    3\n"
+      "  ],\n"
+      "  \"empty_object\": {},\n"
+      "  \"empty_list\": [],\n"
+      "  \"nested\": {\n"
+      "    \"z\": true,\n"
+      "    \"a\": null\n"
+      "  }\n"
+      "}");
+  const std::string text = json_text::report_text(report);
+  EXPECT_EQ(text, expected);
+
+  const ordered_json back = json_text::parse_text(text);
+  EXPECT_EQ(json_text::digest(back), json_text::digest(report));
+  EXPECT_EQ(json_text::report_text(back), text);
+  EXPECT_EQ(back["note"], "Χρειάζεται επιβεβαίωση");
+  EXPECT_TRUE(back["limits"][2].is_number_float());
+  EXPECT_TRUE(back["limits"][3].is_number_integer());
+  EXPECT_TRUE(std::isnan(back["ratio"].get<double>()));
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : back.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"preflight_status", "note", "ratio", "limits",
+                                            "empty_object", "empty_list", "nested"}));
+  EXPECT_EQ(json_text::report_text(ordered_json::object()), "{}");
+}
+
+TEST(ReportText, ReaderForms) {
+  const ordered_json read = json_text::parse_text(
+      "{\r\n \"a\": 1, \"b\": 1.0, \"c\": 1e2, \"d\": -0, \"e\": 18446744073709551615,\r\n"
+      " \"f\": [NaN, Infinity, -Infinity], \"g\": \"\\ud83d\\ude00\\/\", \"a\": 2}\r\n");
+  EXPECT_EQ(read.size(), 7u);
+  EXPECT_EQ(read.begin().key(), "a");  // a repeated key keeps its first place ...
+  EXPECT_EQ(read["a"], 2);             // ... and its last value
+  EXPECT_TRUE(read["a"].is_number_integer());
+  EXPECT_TRUE(read["b"].is_number_float());
+  EXPECT_TRUE(read["c"].is_number_float());
+  EXPECT_TRUE(read["d"].is_number_integer());
+  EXPECT_EQ(read["e"].get<std::uint64_t>(), 18446744073709551615u);
+  EXPECT_TRUE(std::isnan(read["f"][0].get<double>()));
+  EXPECT_EQ(read["f"][1].get<double>(), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(read["f"][2].get<double>(), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(read["g"], "\U0001F600/");
+}
+
+TEST(ReportText, RefusedTexts) {
+  const char* refused[] = {
+      "",                        // no value
+      "\xEF\xBB\xBF{}",          // byte-order mark
+      "{} x",                    // trailing bytes
+      "{}{}",                    // a second value
+      "[\"a\tb\"]",              // raw control character
+      "[\"\\ud800\"]",           // lone high surrogate
+      "[\"\\udc00\"]",           // lone low surrogate
+      "[\"\\ud800\\u0041\"]",    // high surrogate without a low one
+      "[18446744073709551616]",  // beyond 64 bits
+      "[-9223372036854775809]",  // beyond 64 bits, negative
+      "[\"\xff\"]",              // not UTF-8
+      "[nan]",                   // only the exact words
+      "[1,]",                    // trailing comma
+      "{\"a\" 1}",               // missing colon
+      "[01]",                    // leading zero
+      "[1.]",                    // no fraction digits
+      "[\"\\x\"]",               // unknown escape
+      "[\"abc",                  // unterminated
+  };
+  for (const char* text : refused) {
+    try {
+      json_text::parse_text(text);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const ValueError&) {
+    } catch (const std::exception& other) {
+      ADD_FAILURE() << "not a value error for " << text << ": " << other.what();
+    }
+  }
+  // Deep nesting is refused, not a stack overflow.
+  EXPECT_THROW(json_text::parse_text(std::string(100000, '[')), ValueError);
+}
+
+TEST(DeepEqual, Table) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    ordered_json a;
+    ordered_json b;
+    bool equal;
+  };
+  ordered_json ab = {{"a", 1}, {"b", ordered_json::array({1, 2})}};
+  ordered_json ba = {{"b", ordered_json::array({1.0, 2})}, {"a", 1}};
+  const Case cases[] = {
+      {ab, ba, true},  // member order ignored, 1 == 1.0
+      {ordered_json::array({1, 2}), ordered_json::array({2, 1}), false},  // element order counts
+      {1, 1.0, true},
+      {1, 1.5, false},
+      {nan, nan, false},  // NaN equals nothing
+      {true, 1, false},   // booleans only booleans
+      {false, 0, false},
+      {true, true, true},
+      {nullptr, nullptr, true},
+      {nullptr, ordered_json::object(), false},
+      {"1", 1, false},
+      {std::uint64_t{18446744073709551615u}, -1, false},
+      {std::uint64_t{5}, 5, true},
+      {9007199254740993, 9007199254740992.0, false},  // exact, not through a double
+      {{{"a", 1}}, {{"a", 1}, {"b", 2}}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(json_text::deep_equal(c.a, c.b), c.equal) << c.a.dump() << " vs " << c.b.dump();
+    EXPECT_EQ(json_text::deep_equal(c.b, c.a), c.equal) << c.b.dump() << " vs " << c.a.dump();
+  }
+}
+
+TEST(Member, MissingRaisesKeyErrorAndInsertsNothing) {
+  ordered_json object = {{"a", 1}};
+  const std::string before = json_text::digest(object);
+  EXPECT_THROW(json_text::member(object, "b"), KeyError);
+  EXPECT_THROW(json_text::member(ordered_json::array(), "a"), KeyError);
+  EXPECT_EQ(json_text::digest(object), before);
+  EXPECT_EQ(json_text::member(object, "a"), 1);
+  EXPECT_EQ(json_text::find_member(object, "b"), nullptr);
+  // A missing member is no value error.
+  EXPECT_FALSE((std::is_base_of_v<ValueError, KeyError>));
 }

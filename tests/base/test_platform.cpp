@@ -307,7 +307,21 @@ TEST(PlatformRandomBytes, FillsTheBuffer) {
   unsigned char b[32] = {};
   platform::random_bytes(a, sizeof a);
   platform::random_bytes(b, sizeof b);
-  EXPECT_NE(std::string(reinterpret_cast<char*>(a), 32), std::string(reinterpret_cast<char*>(b), 32));
+  EXPECT_NE(std::string(reinterpret_cast<char*>(a), 32),
+            std::string(reinterpret_cast<char*>(b), 32));
+}
+
+TEST(KeepDamagedCopy, FirstFreeNameAndOldBytes) {
+  TempDir tmp;
+  const fs::path file = tmp / "report.safety.json";
+  fixtures::write_file(file, "first");
+  EXPECT_EQ(platform::keep_damaged_copy(file), tmp / "report.safety.json.damaged");
+  fixtures::write_file(file, "second");
+  EXPECT_EQ(platform::keep_damaged_copy(file), tmp / "report.safety.json.damaged-2");
+  EXPECT_EQ(read_file(tmp / "report.safety.json.damaged"), "first");
+  EXPECT_EQ(read_file(tmp / "report.safety.json.damaged-2"), "second");
+  EXPECT_EQ(read_file(file), "second");
+  EXPECT_THROW(platform::keep_damaged_copy(tmp / "missing"), fs::filesystem_error);
 }
 
 TEST(PlatformOutputFolder, AFolderThatCannotTakeTheOutputIsNamedBeforeAnyWork) {
