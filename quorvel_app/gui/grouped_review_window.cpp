@@ -82,7 +82,7 @@ QString state_text(PersonState state) {
 
 bool pending(const FileReview& review, const ReviewGroup& group) {
   for (std::size_t i : group.indices) {
-    if (review.selection->person_state(review, *review.findings[i]) == PersonState::UNRESOLVED) {
+    if (review.selection->person_state(review, *review.findings.at(i)) == PersonState::UNRESOLVED) {
       return true;
     }
   }
@@ -107,6 +107,7 @@ GroupedReviewWindow::GroupedReviewWindow(QWidget* parent, std::shared_ptr<FileRe
   setMinimumSize(800, 600);
 
   auto* grid = new QGridLayout(this);
+  grid->setVerticalSpacing(4);
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(2, 1);
   heading_ = new QLabel(this);
@@ -133,7 +134,7 @@ GroupedReviewWindow::GroupedReviewWindow(QWidget* parent, std::shared_ptr<FileRe
   notice_ = new QLabel(this);
   notice_->setObjectName(QStringLiteral("grouped_notice"));
   notice_->setWordWrap(true);
-  notice_->setMaximumWidth(850);
+  notice_->setFixedWidth(850);
   grid->addWidget(notice_, 4, 0, Qt::AlignHCenter);
   auto* bar = new QWidget(this);
   auto* bar_layout = new QHBoxLayout(bar);
@@ -174,6 +175,9 @@ void GroupedReviewWindow::add_card(std::size_t position, std::size_t index) {
   card->setObjectName(QStringLiteral("occurrence_card_") + n);
   cards_layout_->insertWidget(static_cast<int>(position), card);
   auto* layout = new QVBoxLayout(card);
+  // Tight, so that a card with the largest crop fits the smallest window.
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->setSpacing(2);
   layout->addWidget(
       new QLabel(QStringLiteral("Page %1 | %2 | REVIEW").arg(f.page_number + 1).arg(q(f.source)),
                  card),
@@ -189,6 +193,7 @@ void GroupedReviewWindow::add_card(std::size_t position, std::size_t index) {
   layout->addWidget(state, 0, Qt::AlignHCenter);
   auto* bar = new QWidget(card);
   auto* bar_layout = new QHBoxLayout(bar);
+  bar_layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(bar, 0, Qt::AlignHCenter);
   Row row{card, state, {}};
   const struct {
@@ -201,7 +206,7 @@ void GroupedReviewWindow::add_card(std::size_t position, std::size_t index) {
   for (const auto& d : decisions) {
     const std::string name = std::string("occurrence_") + d.name + "_" + std::to_string(index);
     QPushButton* b = make_button(bar, d.text, name.c_str(), "secondary");
-    b->setFixedWidth(165);
+    b->setMinimumWidth(165);
     theme::button_state(b, theme::ButtonState::disabled, "secondary");
     connect(b, &QPushButton::clicked, this, [this, index, s = d.state] { decide(index, s); });
     bar_layout->addWidget(b);
@@ -209,7 +214,7 @@ void GroupedReviewWindow::add_card(std::size_t position, std::size_t index) {
   }
   const std::string page_name = "occurrence_page_" + std::to_string(index);
   QPushButton* view = make_button(bar, "View page / Σελίδα", page_name.c_str(), "secondary");
-  view->setFixedWidth(150);
+  view->setMinimumWidth(150);
   connect(view, &QPushButton::clicked, this, [this, p = f.page_number] { page(p); });
   bar_layout->addWidget(view);
   rows_[index] = row;

@@ -248,3 +248,14 @@ TEST_F(GroupedReviewWindowTest, StopsWhenTheSourceChanges) {
   EXPECT_TRUE(view_saw_hidden_);
   EXPECT_NE(QApplication::activeModalWidget(), window_.data());
 }
+
+TEST_F(GroupedReviewWindowTest, AtItsMinimumSizeACardCanStillBeSeen) {
+  open();
+  window_->resize(800, 600);
+  QApplication::processEvents();
+  auto* card = child<QWidget>("occurrence_card_0");
+  window_->card_area()->ensureWidgetVisible(card, 0, 0);
+  window_->observe();
+  EXPECT_LE(card->height(), window_->card_area()->viewport()->height());
+  EXPECT_TRUE(button("confirm", 0)->isEnabled());
+}
