@@ -444,7 +444,7 @@ void Page::render_scaled_into(double scale, Image& image) const {
   if (!(w * h <= static_cast<double>(RASTER_PIXEL_BUDGET)) || w > kMaxRasterSide ||
       h > kMaxRasterSide) {
     throw PageTooLargeError(detail::page_label(index()) + " is too large to render at " +
-                            dpi_text(dpi) + " DPI");
+                            dpi_text(scale * 72.0) + " DPI");
   }
   if (w < 1 || h < 1) {
     throw EngineError("cannot render " + detail::page_label(index()) + ": the page has no area");
