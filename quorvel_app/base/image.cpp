@@ -402,6 +402,20 @@ std::vector<std::int16_t> absolute_difference(const Image& a, const Image& b) {
   return out;
 }
 
+void Image::outline_rect(double x0, double y0, double x1, double y1, Rgb colour, int width) {
+  if (!(x0 <= x1 && y0 <= y1) || width < 1) return;
+  // Truncated toward zero, as Pillow casts its corners, after clamping to a
+  // range that int holds and that still lies outside the image.
+  const auto whole = [](double v) { return std::trunc(std::clamp(v, -1e9, 1e9)); };
+  const double ax = whole(x0), ay = whole(y0), bx = whole(x1), by = whole(y1);
+  const double band = width - 1;
+  // fill_rect paints inclusive whole-pixel corners and clips.
+  fill_rect(ax, ay, bx, std::min(by, ay + band), colour);  // top
+  fill_rect(ax, std::max(ay, by - band), bx, by, colour);  // bottom
+  fill_rect(ax, ay, std::min(bx, ax + band), by, colour);  // left
+  fill_rect(std::max(ax, bx - band), ay, bx, by, colour);  // right
+}
+
 // -------------------------------------------------------------------- JPEG
 //
 // libjpeg reports errors by calling error_exit, which must not return. The

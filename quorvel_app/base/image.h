@@ -87,6 +87,12 @@ class Image {
   // a NaN corner, paints nothing. A grey image takes the colour's luma.
   void fill_rect(double x0, double y0, double x1, double y1, Rgb colour);
 
+  // Pillow's ImageDraw.rectangle outline: the corners truncated toward zero
+  // to whole pixels (x0..x1, y0..y1 inclusive), a band `width` pixels wide
+  // laid inside them, clipped to the image. An inverted box, or one with a
+  // NaN corner, paints nothing.
+  void outline_rect(double x0, double y0, double x1, double y1, Rgb colour, int width);
+
   bool operator==(const Image&) const = default;
 
  private:

@@ -426,7 +426,17 @@ std::string dpi_text(double dpi) {
 
 void Page::render_into(double dpi, Image& image) const {
   if (!(dpi > 0)) throw std::invalid_argument("render resolution must be positive");
-  const double scale = dpi / 72.0;
+  render_scaled_into(dpi / 72.0, image);
+}
+
+Image Page::render_at_scale(double scale) const {
+  if (!(scale > 0)) throw std::invalid_argument("render scale must be positive");
+  Image image;
+  render_scaled_into(scale, image);
+  return image;
+}
+
+void Page::render_scaled_into(double scale, Image& image) const {
   const double w = std::ceil(state().width * scale);
   const double h = std::ceil(state().height * scale);
   // Checked before any raster exists: a page of 14,400 points a side would
@@ -434,7 +444,7 @@ void Page::render_into(double dpi, Image& image) const {
   if (!(w * h <= static_cast<double>(RASTER_PIXEL_BUDGET)) || w > kMaxRasterSide ||
       h > kMaxRasterSide) {
     throw PageTooLargeError(detail::page_label(index()) + " is too large to render at " +
-                            dpi_text(dpi) + " DPI");
+                            dpi_text(scale * 72.0) + " DPI");
   }
   if (w < 1 || h < 1) {
     throw EngineError("cannot render " + detail::page_label(index()) + ": the page has no area");

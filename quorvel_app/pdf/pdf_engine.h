@@ -256,6 +256,9 @@ class Page {
   // image of the render's size (a worker rendering page after page then
   // keeps one raster instead of allocating one per page).
   void render_into(double dpi, Image& image) const;
+  // Renders the page at `scale` pixels per point: exactly ceil(w x scale) by
+  // ceil(h x scale) pixels, drawn as render() draws.
+  Image render_at_scale(double scale) const;
 
   // The text layer of the page contents (annotations and widgets excluded).
   TextPage text_page() const;
@@ -277,6 +280,7 @@ class Page {
 
  private:
   friend class Document;
+  void render_scaled_into(double scale, Image& image) const;
   const detail::PageState& state() const;
   TextPage read_text_page() const;
   std::vector<PageImage> read_images() const;
