@@ -119,9 +119,11 @@ class EngineShelf {
   std::unordered_multimap<std::string, EngineSlot> slots_;
 };
 
+// Never destroyed: an engine ended among the exit handlers would reach into
+// the engine library's own static data, which may already be gone by then.
 EngineShelf& engine_shelf() {
-  static EngineShelf shelf;
-  return shelf;
+  static auto* shelf = new EngineShelf;
+  return *shelf;
 }
 
 // A thread's engines; they go to the shelf when the thread ends.
