@@ -32,7 +32,8 @@ constexpr std::string_view kEarlierOutput = "%PDF-1.4 the earlier output";
 // or blank (a page without text is read as a scan).
 fs::path square_pdf(const fs::path& path, double side, bool with_text) {
   fixtures::FixtureDoc doc;
-  fixtures::PageSpec page{.media_box = {0, 0, side, side}};
+  fixtures::PageSpec page;
+  page.media_box = {0, 0, side, side};
   if (with_text) page.content = doc.text(72, side - 100, 12, "Βεβαίωση αποδοχών του έτους 2024");
   doc.add_page(page);
   doc.save(path);
@@ -107,7 +108,8 @@ TEST_F(BadInput, PagesTooLargeToRenderStopEveryRoadWithThePageNamed) {
 
 TEST_F(BadInput, AnA0PageIsStillRebuilt) {
   fixtures::FixtureDoc doc;
-  fixtures::PageSpec page{.media_box = {0, 0, 2383.94, 3370.39}};
+  fixtures::PageSpec page;
+  page.media_box = {0, 0, 2383.94, 3370.39};
   page.content = doc.text(72, 3200, 40, "Βεβαίωση αποδοχών του έτους 2024");
   doc.add_page(page);
   const fs::path input = dir_ / "a0.pdf";

@@ -18,7 +18,8 @@ TEST(LargePages, AnA0PageIsRenderedAndReadByThePageOcr) {
   fixtures::TempDir dir;
   fixtures::FixtureDoc doc;
   // A0 portrait, 841 x 1189 mm.
-  fixtures::PageSpec page{.media_box = {0, 0, 2383.94, 3370.39}};
+  fixtures::PageSpec page;
+  page.media_box = {0, 0, 2383.94, 3370.39};
   page.content = doc.latin(200, 3000, 60, "CERTIFICATE 2024");
   doc.add_page(page);
   doc.save(dir / "a0.pdf");
