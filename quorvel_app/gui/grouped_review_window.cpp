@@ -34,6 +34,13 @@ void set_enabled(QPushButton* button, bool enabled) {
 void set_text(QLabel* label, const QString& text) {
   if (label->text() != text) label->setText(text);
 }
+// A wrapped label of fixed width that the layout centres is given its size
+// hint, which is one line too few once the text wraps: reserve the height
+// its text takes at that width.
+void set_wrapped_text(QLabel* label, const QString& text) {
+  set_text(label, text);
+  label->setMinimumHeight(label->heightForWidth(label->maximumWidth()));
+}
 
 QPushButton* make_button(QWidget* parent, const char* text, const char* name,
                          std::string_view role) {
@@ -236,7 +243,7 @@ void GroupedReviewWindow::next_group() {
       const std::vector<std::size_t> open = inventory.unresolved(*review_);
       heading_->setText(open.empty() ? QStringLiteral("PERSON review complete")
                                      : QStringLiteral("Individual PERSON review still required"));
-      notice_->setText(q(inventory.summary(*review_)));
+      set_wrapped_text(notice_, q(inventory.summary(*review_)));
       set_enabled(bulk_, false);
       for (std::size_t p = 0; p < open.size(); ++p) {
         const std::size_t i = open[p];
@@ -289,7 +296,7 @@ void GroupedReviewWindow::refresh() {
              state_text(review_->selection->person_state(*review_, *review_->findings[i])));
   }
   set_enabled(bulk_, can_confirm());
-  set_text(notice_, q(inventory_for(*review_).summary(*review_)) +
+  set_wrapped_text(notice_, q(inventory_for(*review_).summary(*review_)) +
                         QStringLiteral("\nInspect every crop. Confirm only unresolved occurrences; "
                                        "dismissed items stay dismissed. Next unresolved review "
                                        "continues with individual items."));
@@ -359,7 +366,7 @@ void GroupedReviewWindow::individual(std::size_t index) {
 void GroupedReviewWindow::stop() {
   failed_ = true;
   theme::button_state(bulk_, theme::ButtonState::disabled);
-  notice_->setText(QString::fromUtf8(GROUPED_STOP_NOTICE));
+  set_wrapped_text(notice_, QString::fromUtf8(GROUPED_STOP_NOTICE));
   for (auto& [i, row] : rows_) {
     for (QPushButton* b : row.buttons)
       theme::button_state(b, theme::ButtonState::disabled, "secondary");
