@@ -263,6 +263,8 @@ void GroupedReviewWindow::next_group() {
             make_button(row, "Open individual review", name.c_str(), "secondary");
         connect(open_button, &QPushButton::clicked, this, [this, i] { individual(i); });
         layout->addWidget(open_button, 0, Qt::AlignHCenter);
+        // A child added to a window already on screen is shown only when asked.
+        row->show();
       }
       return;
     }
