@@ -11,36 +11,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/palette.h"
+
 class QPushButton;
 class QWidget;
 
 namespace quorvel::theme {
 
-// Palette, "#RRGGBB".
-inline constexpr const char* APP_BG = "#F3F7FC";
-inline constexpr const char* CARD_BG = "#FFFFFF";
-inline constexpr const char* CARD_ALT_BG = "#F7FAFE";
-inline constexpr const char* BORDER = "#D8E3EF";
-inline constexpr const char* TEXT_PRIMARY = "#162744";
-inline constexpr const char* TEXT_SECONDARY = "#60748F";
-inline constexpr const char* PRIMARY = "#2469D8";
-inline constexpr const char* PRIMARY_HOVER = "#1C55B5";
-inline constexpr const char* SECONDARY_HOVER = "#E8F0FB";
-inline constexpr const char* SUCCESS = "#22734F";
-inline constexpr const char* WARNING = "#8A6200";
-inline constexpr const char* DANGER = "#B42332";
-inline constexpr const char* DANGER_HOVER = "#8F1C29";
-inline constexpr const char* TECHNICAL = "#765A32";
-inline constexpr const char* DISABLED = "#E5EBF2";
-inline constexpr const char* DISABLED_TEXT = "#728198";
-inline constexpr const char* SCROLLBAR = "#B5C4D7";
-inline constexpr const char* SCROLLBAR_HOVER = "#849AB7";
-inline constexpr const char* SUCCESS_BG = "#EAF8F1";
-inline constexpr const char* WARNING_BG = "#FFF5DC";
-inline constexpr const char* DANGER_BG = "#FDEEF0";
-inline constexpr const char* PRIMARY_TEXT = CARD_BG;
-inline constexpr const char* INPUT_BG = CARD_ALT_BG;
-inline constexpr const char* INPUT_BORDER = BORDER;
+// The palette (base/palette.h), reachable as theme::APP_BG and so on.
+using namespace quorvel::palette;
 
 // Sizes, in logical pixels.
 inline constexpr int CARD_RADIUS = 14;
