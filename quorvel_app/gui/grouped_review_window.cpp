@@ -284,7 +284,9 @@ void GroupedReviewWindow::next_group() {
         }
       }
     }
-    current_.emplace(review_, *chosen);
+    // Built aside: a group that fails its check leaves the shown one current.
+    DisplayedGroup next(review_, *chosen);
+    current_ = std::move(next);
     clear_cards();
     scroll_->verticalScrollBar()->setValue(0);
     const std::size_t count = current_->group().indices.size();

@@ -274,6 +274,30 @@ TEST_F(GroupedReviewWindowTest, StopsWhenTheSourceChanges) {
   EXPECT_NE(QApplication::activeModalWidget(), window_.data());
 }
 
+// The file changes after Next has built its inventory and before the new
+// group's own check: the window stops with the shown group still current
+// and its cards, now disabled, still on screen.
+TEST_F(GroupedReviewWindowTest, AGroupThatFailsItsCheckLeavesTheShownOne) {
+  open();
+  see_all();
+  ASSERT_TRUE(button("confirm", 0)->isEnabled());
+  int reads = 0;
+  grouped_review::set_after_read_hook_for_testing([&] {
+    if (++reads == 2) std::ofstream(pdf_, std::ios::app) << "\n% changed\n";
+  });
+  child("grouped_next")->click();
+  grouped_review::set_after_read_hook_for_testing(nullptr);
+  ASSERT_EQ(reads, 2);
+  EXPECT_TRUE(window_->failed());
+  ASSERT_NE(window_->current(), nullptr);
+  EXPECT_EQ(window_->current()->group().indices, (std::vector<std::size_t>{0, 2, 3}));
+  for (std::size_t i : {0u, 2u, 3u}) {
+    ASSERT_NE(button("confirm", i), nullptr);
+    EXPECT_FALSE(button("confirm", i)->isEnabled());
+  }
+  EXPECT_EQ(notice(), QString::fromUtf8(gui::GROUPED_STOP_NOTICE));
+}
+
 TEST_F(GroupedReviewWindowTest, AtItsMinimumSizeACardCanStillBeSeen) {
   open();
   window_->resize(800, 600);
