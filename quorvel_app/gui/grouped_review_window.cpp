@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -87,24 +88,30 @@ QString state_text(PersonState state) {
   return text;
 }
 
-bool pending(const FileReview& review, const ReviewGroup& group) {
-  for (std::size_t i : group.indices) {
-    if (review.selection->person_state(review, *review.findings.at(i)) == PersonState::UNRESOLVED) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
+PersonState GroupedReviewWindow::selection_state(const FileReview& review, const Finding& finding) {
+  return review.selection->person_state(review, finding);
+}
+
+PersonState GroupedReviewWindow::state_of(std::size_t index) const {
+  return state_(*review_, *review_->findings.at(index));
+}
+
+// A group's indices in order, up to the first unresolved one.
+bool GroupedReviewWindow::pending(const ReviewGroup& group) const {
+  return std::any_of(group.indices.begin(), group.indices.end(),
+                     [&](std::size_t i) { return state_of(i) == PersonState::UNRESOLVED; });
+}
+
 GroupedReviewWindow::GroupedReviewWindow(QWidget* parent, std::shared_ptr<FileReview> review,
-                                         Changed changed, ViewPage view_page)
+                                         Changed changed, ViewPage view_page, StateReader state)
     : QDialog(parent),
       parent_window_(parent),
       review_(std::move(review)),
       changed_(std::move(changed)),
-      view_page_(std::move(view_page)) {
+      view_page_(std::move(view_page)),
+      state_(std::move(state)) {
   setObjectName(QStringLiteral("grouped_review_window"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowModality(Qt::ApplicationModal);
@@ -234,7 +241,7 @@ void GroupedReviewWindow::next_group() {
     std::vector<ReviewGroup> waiting;
     for (const auto* list : {&inventory.repeated, &inventory.individual}) {
       for (const ReviewGroup& g : *list) {
-        if (pending(*review_, g)) waiting.push_back(g);
+        if (pending(g)) waiting.push_back(g);
       }
     }
     if (waiting.empty()) {
@@ -277,7 +284,9 @@ void GroupedReviewWindow::next_group() {
         }
       }
     }
-    current_.emplace(review_, *chosen);
+    // Built aside: a group that fails its check leaves the shown one current.
+    DisplayedGroup next(review_, *chosen);
+    current_ = std::move(next);
     clear_cards();
     scroll_->verticalScrollBar()->setValue(0);
     const std::size_t count = current_->group().indices.size();
@@ -294,18 +303,18 @@ void GroupedReviewWindow::next_group() {
 
 void GroupedReviewWindow::refresh() {
   for (const auto& [i, row] : rows_) {
-    set_text(row.state,
-             state_text(review_->selection->person_state(*review_, *review_->findings[i])));
+    set_text(row.state, state_text(state_of(i)));
   }
   set_enabled(bulk_, can_confirm());
-  set_wrapped_text(notice_, q(inventory_for(*review_).summary(*review_)) +
-                        QStringLiteral("\nInspect every crop. Confirm only unresolved occurrences; "
-                                       "dismissed items stay dismissed. Next unresolved review "
-                                       "continues with individual items."));
+  set_wrapped_text(notice_,
+                   q(inventory_for(*review_).summary(*review_)) +
+                       QStringLiteral("\nInspect every crop. Confirm only unresolved occurrences; "
+                                      "dismissed items stay dismissed. Next unresolved review "
+                                      "continues with individual items."));
 }
 
 bool GroupedReviewWindow::can_confirm() const {
-  return !failed_ && current_ && current_->all_seen() && pending(*review_, current_->group());
+  return !failed_ && current_ && current_->all_seen() && pending(current_->group());
 }
 
 bool GroupedReviewWindow::wholly_visible(QWidget* card) const {
@@ -393,9 +402,10 @@ void GroupedReviewWindow::closeEvent(QCloseEvent* event) {
 
 GroupedReviewWindow* open_grouped_review(QWidget* parent, std::shared_ptr<FileReview> review,
                                          GroupedReviewWindow::Changed changed,
-                                         GroupedReviewWindow::ViewPage view_page) {
-  auto* window =
-      new GroupedReviewWindow(parent, std::move(review), std::move(changed), std::move(view_page));
+                                         GroupedReviewWindow::ViewPage view_page,
+                                         GroupedReviewWindow::StateReader state) {
+  auto* window = new GroupedReviewWindow(parent, std::move(review), std::move(changed),
+                                         std::move(view_page), std::move(state));
   window->show();
   return window;
 }

@@ -37,9 +37,14 @@ class GroupedReviewWindow : public QDialog {
   using Changed = std::function<void()>;
   // (page_number as the finding carries it, occurrence index or none)
   using ViewPage = std::function<void(int, std::optional<std::size_t>)>;
+  // How the window reads an occurrence's PERSON state.
+  using StateReader = std::function<PersonState(const FileReview&, const Finding&)>;
+
+  // The state the review's selection holds.
+  static PersonState selection_state(const FileReview& review, const Finding& finding);
 
   GroupedReviewWindow(QWidget* parent, std::shared_ptr<FileReview> review, Changed changed,
-                      ViewPage view_page);
+                      ViewPage view_page, StateReader state = selection_state);
 
   void next_group();
   void refresh();
@@ -55,6 +60,8 @@ class GroupedReviewWindow : public QDialog {
   const DisplayedGroup* current() const { return current_ ? &*current_ : nullptr; }
   const PageCache& page_cache() const { return page_cache_; }
   QScrollArea* card_area() const { return scroll_; }
+  // Whether the next visibility poll is armed.
+  bool polling() const { return poll_->isActive(); }
 
  protected:
   // Escape and the close box end the review like "Close".
@@ -72,11 +79,14 @@ class GroupedReviewWindow : public QDialog {
   void add_card(std::size_t position, std::size_t index);
   void end_review();
   bool wholly_visible(QWidget* card) const;
+  PersonState state_of(std::size_t index) const;
+  bool pending(const ReviewGroup& group) const;
 
   QWidget* parent_window_;
   std::shared_ptr<FileReview> review_;
   Changed changed_;
   ViewPage view_page_;
+  StateReader state_;
 
   QLabel* heading_ = nullptr;
   QScrollArea* scroll_ = nullptr;
@@ -95,9 +105,11 @@ class GroupedReviewWindow : public QDialog {
 };
 
 // Builds the window over `parent`, shows it application-modal and returns
-// at once.
-GroupedReviewWindow* open_grouped_review(QWidget* parent, std::shared_ptr<FileReview> review,
-                                         GroupedReviewWindow::Changed changed,
-                                         GroupedReviewWindow::ViewPage view_page);
+// at once. The window reads the states from the review's selection unless
+// given another reader.
+GroupedReviewWindow* open_grouped_review(
+    QWidget* parent, std::shared_ptr<FileReview> review, GroupedReviewWindow::Changed changed,
+    GroupedReviewWindow::ViewPage view_page,
+    GroupedReviewWindow::StateReader state = GroupedReviewWindow::selection_state);
 
 }  // namespace quorvel::gui

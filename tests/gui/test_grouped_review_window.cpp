@@ -8,6 +8,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <fstream>
+#include <stdexcept>
+
+#include "gui/application.h"
+#include "support/log_entries.h"
 
 #include "gui_test_support.h"
 #include "pdf/source_version.h"
@@ -22,6 +26,10 @@ using gui::GroupedReviewWindow;
 namespace {
 
 const char* const kGeorge = "Γεώργιος Παπαδόπουλος";
+const char* const kSummaryPrefix = "Repeated groups resolved: ";
+const char* const kInstructions =
+    "\nInspect every crop. Confirm only unresolved occurrences; dismissed items stay dismissed. "
+    "Next unresolved review continues with individual items.";
 
 // Findings: 0, 2, 3 «Γεώργιος Παπαδόπουλος» (pages 1, 1, 2); 1 «Μαρία Κ.» and
 // 4 «ΜΑΡΙΑ Κ»; 5 a single name; 6 a name drawn on page 3 but not rendered.
@@ -64,7 +72,8 @@ class GroupedReviewWindowTest : public ::testing::Test {
     f.source = "ner";
     return f;
   }
-  GroupedReviewWindow* open() {
+  GroupedReviewWindow* open(
+      GroupedReviewWindow::StateReader state = GroupedReviewWindow::selection_state) {
     window_ = gui::open_grouped_review(
         parent_.get(), review_, [this] { ++changed_; },
         [this](int page, std::optional<std::size_t> index) {
@@ -72,7 +81,8 @@ class GroupedReviewWindowTest : public ::testing::Test {
           // The dialog is gone before the page review acts.
           view_saw_hidden_ = window_ != nullptr && !window_->isVisible() &&
                              QApplication::activeModalWidget() != window_;
-        });
+        },
+        std::move(state));
     return window_;
   }
   template <class T = QPushButton>
@@ -94,6 +104,11 @@ class GroupedReviewWindowTest : public ::testing::Test {
   }
   PersonState state(std::size_t i) const {
     return review_->selection->person_state(*review_, *review_->findings[i]);
+  }
+  QString notice() const { return child<QLabel>("grouped_notice")->text(); }
+  bool has_label(const QString& text) const {
+    const QList<QLabel*> labels = window_->findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == text; });
   }
 
   fixtures::TestDigestKey key_;
@@ -133,6 +148,11 @@ TEST_F(GroupedReviewWindowTest, OpensModalWithTheLargestGroupAndEverythingDisabl
               QStringLiteral("UNRESOLVED"));
   }
   EXPECT_FALSE(child("grouped_bulk")->isEnabled());
+  // Groups (0, 2, 3) and (1, 4); 5 single, 6 excluded; nothing decided.
+  EXPECT_EQ(notice(), QString(kSummaryPrefix) +
+                          "0/2. Remaining individual PERSON reviews: 2. "
+                          "Total unresolved PERSON occurrences: 7." +
+                          kInstructions);
   gui_test::screenshot(window_, "grouped_review_group");
 }
 
@@ -179,6 +199,11 @@ TEST_F(GroupedReviewWindowTest, ConfirmDismissAndBulk) {
   EXPECT_EQ(state(3), PersonState::CONFIRMED);
   EXPECT_TRUE(review_->checked[3] && !review_->checked[2]);
   EXPECT_FALSE(child("grouped_bulk")->isEnabled());
+  // The first group resolved; 1, 4, 5 and 6 still open.
+  EXPECT_EQ(notice(), QString(kSummaryPrefix) +
+                          "1/2. Remaining individual PERSON reviews: 2. "
+                          "Total unresolved PERSON occurrences: 4." +
+                          kInstructions);
 }
 
 TEST_F(GroupedReviewWindowTest, ReturnOnAnyButtonDecidesNothing) {
@@ -215,12 +240,12 @@ TEST_F(GroupedReviewWindowTest, NextAlternatesThenCompletionOpensIndividualRevie
   ASSERT_EQ(window_->current(), nullptr);
   EXPECT_EQ(child<QLabel>("grouped_heading")->text(),
             QStringLiteral("Individual PERSON review still required"));
-  const QList<QLabel*> labels = window_->findChildren<QLabel*>();
-  const auto has = [&](const QString& text) {
-    return std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == text; });
-  };
-  EXPECT_TRUE(has("Page 3 | non_rendering_or_invalid_page | UNRESOLVED"));
+  EXPECT_TRUE(has_label("Page 3 | non_rendering_or_invalid_page | UNRESOLVED"));
   EXPECT_FALSE(child("grouped_bulk")->isEnabled());
+  // The summary alone: only the excluded occurrence is left.
+  EXPECT_EQ(notice(), QString(kSummaryPrefix) +
+                          "2/2. Remaining individual PERSON reviews: 1. "
+                          "Total unresolved PERSON occurrences: 1.");
   gui_test::screenshot(window_, "grouped_review_completion");
   child("completion_open_6")->click();
   ASSERT_EQ(views_.size(), 1u);
@@ -249,6 +274,30 @@ TEST_F(GroupedReviewWindowTest, StopsWhenTheSourceChanges) {
   EXPECT_NE(QApplication::activeModalWidget(), window_.data());
 }
 
+// The file changes after Next has built its inventory and before the new
+// group's own check: the window stops with the shown group still current
+// and its cards, now disabled, still on screen.
+TEST_F(GroupedReviewWindowTest, AGroupThatFailsItsCheckLeavesTheShownOne) {
+  open();
+  see_all();
+  ASSERT_TRUE(button("confirm", 0)->isEnabled());
+  int reads = 0;
+  grouped_review::set_after_read_hook_for_testing([&] {
+    if (++reads == 2) std::ofstream(pdf_, std::ios::app) << "\n% changed\n";
+  });
+  child("grouped_next")->click();
+  grouped_review::set_after_read_hook_for_testing(nullptr);
+  ASSERT_EQ(reads, 2);
+  EXPECT_TRUE(window_->failed());
+  ASSERT_NE(window_->current(), nullptr);
+  EXPECT_EQ(window_->current()->group().indices, (std::vector<std::size_t>{0, 2, 3}));
+  for (std::size_t i : {0u, 2u, 3u}) {
+    ASSERT_NE(button("confirm", i), nullptr);
+    EXPECT_FALSE(button("confirm", i)->isEnabled());
+  }
+  EXPECT_EQ(notice(), QString::fromUtf8(gui::GROUPED_STOP_NOTICE));
+}
+
 TEST_F(GroupedReviewWindowTest, AtItsMinimumSizeACardCanStillBeSeen) {
   open();
   window_->resize(800, 600);
@@ -258,4 +307,151 @@ TEST_F(GroupedReviewWindowTest, AtItsMinimumSizeACardCanStillBeSeen) {
   window_->observe();
   EXPECT_LE(card->height(), window_->card_area()->viewport()->height());
   EXPECT_TRUE(button("confirm", 0)->isEnabled());
+}
+
+namespace {
+
+// Crash logs in a fresh folder and the crash box recorded, not shown.
+class RecordedCrashes {
+ public:
+  RecordedCrashes() {
+    env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
+    env_.set("QUORVEL_CORPUS_WORKER", nullptr);
+    previous_ = application::set_crash_box([this](const QString&, const QString&) { ++boxes_; });
+  }
+  ~RecordedCrashes() { application::set_crash_box(previous_); }
+  int boxes() const { return boxes_; }
+  std::vector<std::string> entries() const {
+    const fs::path log = dir_.path() / "local" / "QuorvelApp" / "crash.log";
+    return fs::exists(log) ? fixtures::log_entries(fixtures::read_file(log))
+                           : std::vector<std::string>{};
+  }
+
+ private:
+  fixtures::TempDir dir_;
+  fixtures::EnvGuard env_;
+  application::CrashBox previous_;
+  int boxes_ = 0;
+};
+
+}  // namespace
+
+// A poll whose state reading throws: the application's handler reports it,
+// no poll is armed after it, and the cards of the next group stay unseen and
+// disabled even in full view. The window itself is not stopped.
+TEST_F(GroupedReviewWindowTest, AFailingPollIsReportedAndNoPollFollows) {
+  RecordedCrashes crashes;
+  bool failing = false;
+  open([&](const FileReview& review, const Finding& finding) {
+    if (failing) throw std::runtime_error("state unreadable");
+    return GroupedReviewWindow::selection_state(review, finding);
+  });
+  // Every card seen, so that the poll reads the states for the bulk button.
+  see_all();
+  ASSERT_TRUE(child("grouped_bulk")->isEnabled());
+  ASSERT_TRUE(window_->polling());
+  failing = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return crashes.boxes() > 0; }, 10000));
+  failing = false;
+  const std::vector<std::string> entries = crashes.entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(entries[0].find("uncaught exception in Tk callback"), std::string::npos) << entries[0];
+  EXPECT_NE(entries[0].find("std::runtime_error: state unreadable"), std::string::npos)
+      << entries[0];
+  EXPECT_FALSE(window_->polling());
+  EXPECT_FALSE(window_->failed());
+
+  child("grouped_next")->click();
+  ASSERT_EQ(window_->current()->group().indices, (std::vector<std::size_t>{1, 4}));
+  QApplication::processEvents();
+  for (std::size_t i : {1u, 4u}) {
+    window_->card_area()->ensureWidgetVisible(
+        child<QWidget>(QStringLiteral("occurrence_card_%1").arg(i)), 0, 0);
+    // Time for a poll that should not be armed.
+    QTest::qWait(400);
+  }
+  EXPECT_FALSE(window_->polling());
+  EXPECT_TRUE(window_->current()->seen().empty());
+  for (std::size_t i : {1u, 4u}) {
+    for (const char* kind : {"confirm", "dismiss", "unresolved"}) {
+      EXPECT_FALSE(button(kind, i)->isEnabled()) << kind << i;
+    }
+  }
+  EXPECT_FALSE(child("grouped_bulk")->isEnabled());
+  EXPECT_EQ(crashes.boxes(), 1);
+}
+
+// An occurrence the inventory still finds unresolved while the window finds
+// no group pending (here the window reads the single name as decided) is
+// listed with the reason "individual_review"; the excluded one with its code.
+TEST_F(GroupedReviewWindowTest, CompletionListsAnOccurrenceOfNoPendingGroupForIndividualReview) {
+  open([](const FileReview& review, const Finding& finding) {
+    if (&finding == review.findings[5].get()) return PersonState::CONFIRMED;
+    return GroupedReviewWindow::selection_state(review, finding);
+  });
+  for (int g = 0; g < 2; ++g) {
+    see_all();
+    child("grouped_bulk")->click();
+    child("grouped_next")->click();
+  }
+  ASSERT_EQ(window_->current(), nullptr);
+  ASSERT_EQ(state(5), PersonState::UNRESOLVED);
+  EXPECT_EQ(child<QLabel>("grouped_heading")->text(),
+            QStringLiteral("Individual PERSON review still required"));
+  EXPECT_TRUE(has_label("Page 2 | individual_review | UNRESOLVED"));
+  EXPECT_TRUE(has_label("Page 3 | non_rendering_or_invalid_page | UNRESOLVED"));
+  EXPECT_EQ(notice(), QString(kSummaryPrefix) +
+                          "2/2. Remaining individual PERSON reviews: 2. "
+                          "Total unresolved PERSON occurrences: 2.");
+  child("completion_open_5")->click();
+  ASSERT_EQ(views_.size(), 1u);
+  EXPECT_EQ(views_[0], (std::pair<int, std::optional<std::size_t>>{1, 5}));
+  EXPECT_TRUE(view_saw_hidden_);
+}
+
+// Every way of closing empties the page cache, ends the poll and gives the
+// input back to the parent, whose button the dialog blocked while open.
+TEST_F(GroupedReviewWindowTest, ClosingEmptiesTheCacheAndReturnsTheInputToTheParent) {
+  const std::vector<std::pair<const char*, std::function<void(GroupedReviewWindow*)>>> ways = {
+      {"Close button",
+       [](GroupedReviewWindow* w) {
+         QTest::mouseClick(w->findChild<QPushButton*>("grouped_close"), Qt::LeftButton);
+       }},
+      {"Escape", [](GroupedReviewWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+      {"close box", [](GroupedReviewWindow* w) { w->close(); }},
+  };
+  auto* parent_button = new QPushButton(QStringLiteral("Σελίδα"), parent_.get());
+  parent_button->show();
+  int parent_clicks = 0;
+  QObject::connect(parent_button, &QPushButton::clicked, [&] { ++parent_clicks; });
+  // Through the parent's window, as the platform delivers a click, so that
+  // the modality applies.
+  const auto click_parent = [&] {
+    QTest::mouseClick(parent_->windowHandle(), Qt::LeftButton, {},
+                      parent_button->mapTo(parent_.get(), parent_button->rect().center()));
+  };
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(parent_.get()));
+  click_parent();
+  ASSERT_EQ(parent_clicks, 1) << "the parent's button takes a click";
+  parent_clicks = 0;
+  for (const auto& [way, close] : ways) {
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+    EXPECT_EQ(window_->page_cache().size(), 2u) << way;
+    click_parent();
+    EXPECT_EQ(parent_clicks, 0) << way;
+    close(window_);
+    ASSERT_TRUE(window_) << way << ": deleted by the event loop, not at once";
+    EXPECT_FALSE(window_->isVisible()) << way;
+    EXPECT_EQ(window_->page_cache().size(), 0u) << way;
+    EXPECT_FALSE(window_->polling()) << way;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << way;
+    click_parent();
+    EXPECT_EQ(parent_clicks, 1) << way;
+    parent_clicks = 0;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window_) << way;
+  }
+  EXPECT_EQ(changed_, 0);
+  EXPECT_TRUE(views_.empty());
 }
