@@ -6,7 +6,8 @@
 // alone, as a location fault leaves it. The scan is given every value as
 // confirmed. It reports the value left out and the part left readable on
 // their pages, and no hit holds the text of a painted value, but for those
-// the export is listed as leaving readable. One text-layer file (a native
+// the export is listed as leaving readable; every other hit is listed as
+// read inside a painted value. One text-layer file (a native
 // source read as an output) covers the text-layer road.
 #include <gtest/gtest.h>
 
@@ -154,6 +155,37 @@ const std::vector<Unpainted>& unseen() {
   return list;
 }
 
+// A hit read inside a painted value: the OCR's reading of the paint or of
+// its edge, which the residual evidence has to clear.
+struct InsidePaint {
+  CorpusKind kind;
+  CorpusVariant variant;
+  int page = 0;
+  std::string label;
+  std::string text;
+  const char* cause;
+};
+
+const std::vector<InsidePaint>& inside_paint() {
+  static const std::vector<InsidePaint> list = {
+      {CorpusKind::invoice, CorpusVariant::sandwich, 0, "ADDRESS", "ΕΕ 8",
+       "the page OCR reads the paint over «Ακτή Μιαούλη 21» as «ΕΕ 8», which the field pass "
+       "takes for the value of «Διεύθυνση:»"},
+  };
+  return list;
+}
+
+const InsidePaint* listed_inside_paint(CorpusKind kind, CorpusVariant variant,
+                                       const ResidualFinding& h) {
+  for (const InsidePaint& p : inside_paint()) {
+    if (p.kind == kind && p.variant == variant && p.page == h.page_number && p.label == h.label &&
+        p.text == h.text) {
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
 class ResidualCorpus : public ::testing::TestWithParam<CorpusCase> {
  protected:
   // The export's OCR re-scan of a page, as the program installs it.
@@ -218,6 +250,26 @@ TEST_P(ResidualCorpus, TheValueLeftOutIsReportedAndNoPaintedValueIs) {
   }
   for (const ResidualFinding& h : result.findings) {
     EXPECT_EQ(h.extraction, Extraction::OCR) << h.text;
+    // Every hit is one of the values left readable, or listed as read
+    // inside a painted value.
+    const auto holds = [&](const std::string& text) {
+      return without_blanks(h.text).find(without_blanks(text)) != std::string::npos;
+    };
+    bool accounted = false;
+    for (const CorpusValue& v : document.values) {
+      if (v.page != h.page_number) continue;
+      const bool left = std::any_of(readable.begin(), readable.end(), [&](std::size_t i) {
+        return document.values[i].text == v.text && document.values[i].page == v.page;
+      });
+      const PartBoxed* b = part_boxed_of(kind, v);
+      accounted =
+          accounted || (left && holds(v.text)) || (b != nullptr && holds(b->readable)) ||
+          (fixtures::listed_miss(unpainted(), kind, variant, v) != nullptr && holds(v.text));
+    }
+    const InsidePaint* inside = listed_inside_paint(kind, variant, h);
+    EXPECT_NE(accounted, inside != nullptr)
+        << "p" << h.page_number << " " << h.label << " \"" << h.text << "\""
+        << (inside ? inside->cause : "") << hits_of(result);
   }
 }
 
