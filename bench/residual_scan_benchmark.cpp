@@ -1,6 +1,8 @@
-// The residual scan of a 20-page image-only output (scanned Greek forms,
-// certificates and filings, exported with nothing painted), every switch on,
-// against its OCR floor measured in the same run:
+// The residual scan of a 20-page image-only output of the corpus documents
+// (certificate, lease, statement, invoice and filled form, each written
+// native and scanned and exported with every value confirmed, the exports
+// joined into one file), every switch on, against its OCR floor measured in
+// the same run:
 //
 // - floor: the sum over the pages of one render and one page OCR (ocr_words)
 //   on one thread, divided by the workers the scan uses;
@@ -16,11 +18,17 @@
 // thread that measures the floor.
 //
 //   residual_scan_benchmark [pages]
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -32,7 +40,8 @@
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "residual/residual_scan.h"
-#include "support/scanned_fixtures.h"
+#include "support/corpus_fixtures.h"
+#include "support/road_fixtures.h"
 #include "support/test_files.h"
 
 namespace {
@@ -46,6 +55,49 @@ double seconds_of(const std::function<void()>& work) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// The exports of the corpus documents, native then scanned, every value
+// confirmed by its text, joined page after page into `path` up to `pages`
+// pages (the exports taken again from the start when they run out).
+void write_corpus_output(const std::filesystem::path& path, int pages,
+                         const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> exports;
+  for (const fixtures::CorpusVariant variant :
+       {fixtures::CorpusVariant::native, fixtures::CorpusVariant::scanned}) {
+    for (const fixtures::CorpusKind kind : fixtures::kCorpusKinds) {
+      const fixtures::CorpusFile file({kind, variant});
+      std::vector<Finding> confirmed;
+      for (const fixtures::CorpusValue& v : file.document.values) {
+        confirmed.emplace_back(v.type, v.text, v.page, "regex");
+      }
+      const std::filesystem::path out =
+          dir / (fixtures::corpus_case_name({kind, variant}) + ".pdf");
+      confirmed_export::vezize_confirmed_findings(file.pdf, out, confirmed,
+                                                  fixtures::main_window_options());
+      exports.push_back(out);
+    }
+  }
+  QPDF joined;
+  joined.emptyPDF();
+  QPDFPageDocumentHelper into(joined);
+  // A page comes from its own reading of its file, so that a file used twice
+  // gives new pages; every reading lives until the joined file is written.
+  std::vector<std::unique_ptr<QPDF>> sources;
+  for (int added = 0; added < pages;) {
+    for (const std::filesystem::path& e : exports) {
+      sources.push_back(std::make_unique<QPDF>());
+      sources.back()->processFile(e.string().c_str());
+      for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*sources.back()).getAllPages()) {
+        if (added == pages) break;
+        into.addPage(page, false);
+        ++added;
+      }
+      if (added == pages) break;
+    }
+  }
+  QPDFWriter writer(joined, path.string().c_str());
+  writer.write();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,10 +105,8 @@ int main(int argc, char** argv) {
   set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
   install_analysis_services();
   fixtures::TempDir dir;
-  const fixtures::ScannedCorpus native = fixtures::scanned_corpus_pdf(dir / "native.pdf", pages);
-  const fixtures::ScannedCorpus scan = fixtures::scanned_copy_pdf(native, dir / "scan.pdf");
   const std::filesystem::path output = dir / "output.pdf";
-  confirmed_export::vezize_confirmed_findings(scan.pdf, output, {}, DetectionOptions{});
+  write_corpus_output(output, pages, dir.path());
   const DetectionOptions every = all_detection_options();
 
   // The floor and the field pass, one thread, page after page.
@@ -79,8 +129,8 @@ int main(int argc, char** argv) {
       const EngineRuns read = thread_engine_runs();
       orientations += read.orientations - before.orientations;
       orientation_total += seconds_of([&] {
-        (void)tesseract_orientation(
-            PixelView{image.data(), image.width(), image.height(), image.channels(), image.stride()});
+        (void)tesseract_orientation(PixelView{image.data(), image.width(), image.height(),
+                                              image.channels(), image.stride()});
       });
       const EngineRuns after_detection = thread_engine_runs();
       field_total += seconds_of([&] {
@@ -89,8 +139,8 @@ int main(int argc, char** argv) {
           (void)residual_scan::scan_output_fields(words, p, DEFAULT_DPI, every, &image);
         } else {
           const Image upright = turn.upright(image);
-          (void)residual_scan::scan_output_fields(evidence_to_upright(words), p, DEFAULT_DPI,
-                                                  every, &upright, turn);
+          (void)residual_scan::scan_output_fields(evidence_to_upright(words), p, DEFAULT_DPI, every,
+                                                  &upright, turn);
         }
       });
       crop_reads += thread_engine_runs().line_reads - after_detection.line_reads;
@@ -123,19 +173,19 @@ int main(int argc, char** argv) {
       seconds_of([&] { serial_result = scan_vezizeed_pdf(output, {}, serial_args); });
 
   std::printf("pages %d, workers %d, hits %zu\n", pages, workers, cold_result.findings.size());
-  std::printf("one thread: render + ocr_words %.2f s, field pass %.2f s\n", ocr_total,
-              field_total);
+  std::printf("one thread: render + ocr_words %.2f s, field pass %.2f s\n", ocr_total, field_total);
   std::printf("per page: crop reads %.2f, orientation detections %.2f (%.3f s each when run)\n",
               static_cast<double>(crop_reads) / pages, static_cast<double>(orientations) / pages,
               orientation_total / pages);
   std::printf("floor %.2f s, field pass / workers %.2f s\n", floor, fields);
-  std::printf("cold scan %.2f s = %.2f x (floor + field pass / workers) [expected <= 1.3], "
-              "%.2f x floor; page OCRs %zu\n",
-              cold, cold / (floor + fields), cold / floor, cold_calls);
-  std::printf("one-worker cold scan %.2f s = %.2f x (render + ocr_words + field pass, one "
-              "thread); same result %s\n",
-              serial, serial / (ocr_total + field_total),
-              serial_result == cold_result ? "yes" : "NO");
+  std::printf(
+      "cold scan %.2f s = %.2f x (floor + field pass / workers) [expected <= 1.3], "
+      "%.2f x floor; page OCRs %zu\n",
+      cold, cold / (floor + fields), cold / floor, cold_calls);
+  std::printf(
+      "one-worker cold scan %.2f s = %.2f x (render + ocr_words + field pass, one "
+      "thread); same result %s\n",
+      serial, serial / (ocr_total + field_total), serial_result == cold_result ? "yes" : "NO");
   std::printf("warm scan %.2f s = %.2f x floor; page OCRs %zu [expected 0]; same result %s\n", warm,
               warm / floor, warm_calls, warm_result == cold_result ? "yes" : "NO");
   std::FILE* load = std::fopen("/proc/loadavg", "r");

@@ -1,9 +1,13 @@
 // The residual scan over exports of the corpus documents with the real OCR
 // engine. On every page one value (a tax number or an IBAN, else a phone or
 // an e-mail) is left out of the export and the others are confirmed and
-// painted; the scan is given every value as confirmed. It reports the value
-// left out on its page and no hit holds the text of a painted value, but
-// for those the export is listed as leaving readable. One text-layer file (a native
+// painted; on the invoice and the form one value of each page (a labelled
+// name, an e-mail) is painted through a box that covers part of its glyphs
+// alone, as a location fault leaves it. The scan is given every value as
+// confirmed. It reports the value left out and the part left readable on
+// their pages, and no hit holds the text of a painted value, but for those
+// the export is listed as leaving readable; every other hit is listed as
+// read inside a painted value. One text-layer file (a native
 // source read as an output) covers the text-layer road.
 #include <gtest/gtest.h>
 
@@ -35,9 +39,8 @@ std::vector<std::size_t> left_out(const fixtures::CorpusDocument& document) {
     for (std::size_t i = 0; i < document.values.size(); ++i) {
       const CorpusValue& v = document.values[i];
       if (std::find(kinds.begin(), kinds.end(), v.type) == kinds.end()) continue;
-      const bool page_done = std::any_of(out.begin(), out.end(), [&](std::size_t j) {
-        return document.values[j].page == v.page;
-      });
+      const bool page_done = std::any_of(
+          out.begin(), out.end(), [&](std::size_t j) { return document.values[j].page == v.page; });
       if (!page_done) out.push_back(i);
     }
   };
@@ -73,6 +76,45 @@ std::vector<Finding> as_findings(const std::vector<CorpusValue>& values) {
   return out;
 }
 
+// A value painted through a box over the glyphs of `painted` alone, so that
+// what stays readable is a value of its own whose core is `readable`: a
+// labelled name whose surname is painted, an e-mail with part of its local
+// part painted. The lease has neither on its pages.
+struct PartBoxed {
+  CorpusKind kind;
+  std::string text;
+  int page = 0;
+  std::string painted;
+  std::string readable;
+};
+
+const std::vector<PartBoxed>& part_boxed() {
+  static const std::vector<PartBoxed> list = {
+      {CorpusKind::invoice, "Ελένη Καραγιάννη", 0, "Καραγιάννη", "Ελένη"},
+      {CorpusKind::invoice, "info@deltaemporiki.gr", 1, "in", "o@deltaemporiki.gr"},
+      {CorpusKind::filled_form, "Ελένη Καραγιάννη", 0, "Καραγιάννη", "Ελένη"},
+      {CorpusKind::filled_form, "e.karagianni@example.gr", 1, "e.kara", "ianni@example.gr"},
+  };
+  return list;
+}
+
+const PartBoxed* part_boxed_of(CorpusKind kind, const CorpusValue& v) {
+  for (const PartBoxed& b : part_boxed()) {
+    if (b.kind == kind && b.text == v.text && b.page == v.page) return &b;
+  }
+  return nullptr;
+}
+
+// A hit on the page that holds `core` (blanks aside) but not all of `text`.
+bool reported_part(const ResidualScanResult& result, int page, const std::string& core,
+                   const std::string& text) {
+  return std::any_of(result.findings.begin(), result.findings.end(), [&](const ResidualFinding& h) {
+    const std::string got = without_blanks(h.text);
+    return h.page_number == page && got.find(without_blanks(core)) != std::string::npos &&
+           got.find(without_blanks(text)) == std::string::npos;
+  });
+}
+
 // A confirmed value that the export leaves readable: confirmed here by its
 // text alone, it is painted only where the export's own search binds it.
 struct Unpainted {
@@ -89,18 +131,59 @@ const std::vector<Unpainted>& unpainted() {
        "the export's OCR re-scan of the scan does not bind the name confirmed without boxes"},
       {CorpusKind::filled_form, CorpusVariant::scanned, "15058212349", 0,
        "the export's OCR re-scan of the scan does not bind the number confirmed without boxes"},
+      {CorpusKind::filled_form, CorpusVariant::mixed, "15058212349", 0,
+       "the export's OCR re-scan of the scanned page does not bind the number confirmed without "
+       "boxes"},
   };
   return list;
 }
 
+const char* const kLoneGivenName =
+    "«Πελάτης:» labels a company name; the field pass takes no value from it when only a "
+    "given name follows, and no other check knows a lone given name";
+
 // A value left readable that the scan does not see, and why.
 const std::vector<Unpainted>& unseen() {
   static const std::vector<Unpainted> list = {
-      {CorpusKind::filled_form, CorpusVariant::scanned, "210 6123456", 1,
-       "a sideways output page of three short rows: the page read is not judged poor enough "
-       "to detect its orientation, so it is read sideways as noise"},
+      {CorpusKind::invoice, CorpusVariant::native, "Ελένη Καραγιάννη", 0, kLoneGivenName},
+      {CorpusKind::invoice, CorpusVariant::sandwich, "Ελένη Καραγιάννη", 0, kLoneGivenName},
+      {CorpusKind::invoice, CorpusVariant::mixed, "Ελένη Καραγιάννη", 0, kLoneGivenName},
+      {CorpusKind::filled_form, CorpusVariant::acroform, "Ελένη Καραγιάννη", 0,
+       "the page OCR reads the lone given name beside the paint as the Latin «EAévn», which no "
+       "check takes for a name"},
   };
   return list;
+}
+
+// A hit read inside a painted value: the OCR's reading of the paint or of
+// its edge, which the residual evidence has to clear.
+struct InsidePaint {
+  CorpusKind kind;
+  CorpusVariant variant;
+  int page = 0;
+  std::string label;
+  std::string text;
+  const char* cause;
+};
+
+const std::vector<InsidePaint>& inside_paint() {
+  static const std::vector<InsidePaint> list = {
+      {CorpusKind::invoice, CorpusVariant::sandwich, 0, "ADDRESS", "ΕΕ 8",
+       "the page OCR reads the paint over «Ακτή Μιαούλη 21» as «ΕΕ 8», which the field pass "
+       "takes for the value of «Διεύθυνση:»"},
+  };
+  return list;
+}
+
+const InsidePaint* listed_inside_paint(CorpusKind kind, CorpusVariant variant,
+                                       const ResidualFinding& h) {
+  for (const InsidePaint& p : inside_paint()) {
+    if (p.kind == kind && p.variant == variant && p.page == h.page_number && p.label == h.label &&
+        p.text == h.text) {
+      return &p;
+    }
+  }
+  return nullptr;
 }
 
 class ResidualCorpus : public ::testing::TestWithParam<CorpusCase> {
@@ -114,27 +197,50 @@ TEST_P(ResidualCorpus, TheValueLeftOutIsReportedAndNoPaintedValueIs) {
   const fixtures::CorpusDocument& document = file.document;
   const std::vector<std::size_t> readable = left_out(document);
   ASSERT_EQ(readable.size(), document.pages.size());
+  const auto [kind, variant] = GetParam();
   std::vector<CorpusValue> painted;
+  std::vector<Finding> to_paint;
+  std::size_t part_boxed_values = 0;
   for (std::size_t i = 0; i < document.values.size(); ++i) {
-    if (std::find(readable.begin(), readable.end(), i) == readable.end()) {
-      painted.push_back(document.values[i]);
+    if (std::find(readable.begin(), readable.end(), i) != readable.end()) continue;
+    const CorpusValue& v = document.values[i];
+    painted.push_back(v);
+    if (const PartBoxed* b = part_boxed_of(kind, v)) {
+      to_paint.push_back(fixtures::located_value(document, v, b->painted));
+      ++part_boxed_values;
+    } else if (variant == CorpusVariant::acroform) {
+      // No text search sees a field's value: the analysis's OCR gives it
+      // with its box.
+      to_paint.push_back(fixtures::located_value(document, v, v.text));
+    } else {
+      // Bound by the export's own search.
+      to_paint.emplace_back(v.type, v.text, v.page, "regex");
     }
   }
+  const bool has_part_boxed = kind == CorpusKind::invoice || kind == CorpusKind::filled_form;
+  ASSERT_EQ(part_boxed_values, has_part_boxed ? document.pages.size() : 0u);
   const DetectionOptions options = fixtures::main_window_options();
-  const VezizeionSummary summary = vezize_confirmed_findings(
-      file.pdf, file.dir / "document_out.pdf", as_findings(painted), options);
+  const VezizeionSummary summary =
+      vezize_confirmed_findings(file.pdf, file.dir / "document_out.pdf", to_paint, options);
 
   const std::vector<Finding> confirmed = as_findings(document.values);
   ResidualScanArgs args;
   args.options = options;
   const ResidualScanResult result = scan_vezizeed_pdf(summary.output_path, confirmed, args);
   EXPECT_FALSE(result.clean);
-  const auto [kind, variant] = GetParam();
   for (const std::size_t i : readable) {
     const CorpusValue& v = document.values[i];
     const Unpainted* listed = fixtures::listed_miss(unseen(), kind, variant, v);
     EXPECT_EQ(reported(result, v), listed == nullptr)
         << v.text << " p" << v.page << (listed ? listed->cause : "") << hits_of(result);
+  }
+  for (const CorpusValue& v : painted) {
+    const PartBoxed* b = part_boxed_of(kind, v);
+    if (b == nullptr) continue;
+    const Unpainted* listed = fixtures::listed_miss(unseen(), kind, variant, v);
+    EXPECT_EQ(reported_part(result, v.page, b->readable, v.text), listed == nullptr)
+        << b->readable << " of " << v.text << " p" << v.page << (listed ? listed->cause : "")
+        << hits_of(result);
   }
   for (const CorpusValue& v : painted) {
     // What the export leaves readable the scan reports; nothing else.
@@ -144,6 +250,26 @@ TEST_P(ResidualCorpus, TheValueLeftOutIsReportedAndNoPaintedValueIs) {
   }
   for (const ResidualFinding& h : result.findings) {
     EXPECT_EQ(h.extraction, Extraction::OCR) << h.text;
+    // Every hit is one of the values left readable, or listed as read
+    // inside a painted value.
+    const auto holds = [&](const std::string& text) {
+      return without_blanks(h.text).find(without_blanks(text)) != std::string::npos;
+    };
+    bool accounted = false;
+    for (const CorpusValue& v : document.values) {
+      if (v.page != h.page_number) continue;
+      const bool left = std::any_of(readable.begin(), readable.end(), [&](std::size_t i) {
+        return document.values[i].text == v.text && document.values[i].page == v.page;
+      });
+      const PartBoxed* b = part_boxed_of(kind, v);
+      accounted =
+          accounted || (left && holds(v.text)) || (b != nullptr && holds(b->readable)) ||
+          (fixtures::listed_miss(unpainted(), kind, variant, v) != nullptr && holds(v.text));
+    }
+    const InsidePaint* inside = listed_inside_paint(kind, variant, h);
+    EXPECT_NE(accounted, inside != nullptr)
+        << "p" << h.page_number << " " << h.label << " \"" << h.text << "\""
+        << (inside ? inside->cause : "") << hits_of(result);
   }
 }
 
@@ -153,7 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CorpusCase{CorpusKind::lease, CorpusVariant::scanned},
                       CorpusCase{CorpusKind::invoice, CorpusVariant::native},
                       CorpusCase{CorpusKind::invoice, CorpusVariant::sandwich},
-                      CorpusCase{CorpusKind::filled_form, CorpusVariant::scanned}),
+                      CorpusCase{CorpusKind::invoice, CorpusVariant::mixed},
+                      CorpusCase{CorpusKind::filled_form, CorpusVariant::scanned},
+                      CorpusCase{CorpusKind::filled_form, CorpusVariant::mixed},
+                      CorpusCase{CorpusKind::filled_form, CorpusVariant::acroform}),
     [](const auto& info) { return fixtures::corpus_case_name(info.param); });
 
 // A file whose pages keep their text layer is read from it: every value is
@@ -169,11 +298,10 @@ TEST(ResidualCorpusTextLayer, ANativeFileIsReadFromItsTextLayer) {
   for (const CorpusValue& v : file.document.values) {
     EXPECT_TRUE(reported(result, v)) << v.text << " p" << v.page << hits_of(result);
   }
-  const bool located = std::any_of(result.findings.begin(), result.findings.end(),
-                                   [](const ResidualFinding& h) {
-                                     return h.extraction == Extraction::NATIVE &&
-                                            !h.bbox_parts.empty();
-                                   });
+  const bool located =
+      std::any_of(result.findings.begin(), result.findings.end(), [](const ResidualFinding& h) {
+        return h.extraction == Extraction::NATIVE && !h.bbox_parts.empty();
+      });
   EXPECT_TRUE(located);
 }
 

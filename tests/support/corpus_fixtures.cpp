@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/sanitization.h"
+#include "support/export_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/scanned_fixtures.h"
 #include "support/test_files.h"
@@ -361,6 +362,18 @@ std::string corpus_pdf(const CorpusDocument& document, CorpusVariant variant, in
     }
   }
   return doc.bytes();
+}
+
+Finding located_value(const CorpusDocument& document, const CorpusValue& value,
+                      std::string_view part) {
+  TempDir dir;
+  write_file(dir / "native.pdf", corpus_pdf(document, CorpusVariant::native));
+  const pdf::Page page = pdf::Document::open(dir / "native.pdf").load_page(value.page);
+  const std::optional<BBox> box = glyph_envelope(page, value.text, part);
+  if (!box) throw std::runtime_error("corpus value not on its page: " + value.text);
+  Finding f(value.type, value.text, value.page, "regex");
+  f.bbox = box;
+  return f;
 }
 
 std::vector<CorpusCase> corpus_cases() {

@@ -71,6 +71,13 @@ CorpusDocument corpus_document(CorpusKind kind);
 // scanned page is left out of the render that is scanned).
 std::string corpus_pdf(const CorpusDocument& document, CorpusVariant variant, int omit = -1);
 
+// A finding of `value` whose box covers the glyphs of `part` of its text
+// (a part alone, as a location fault leaves it, or the whole text): measured
+// on the document's native file, which prints every value where every
+// variant shows it.
+Finding located_value(const CorpusDocument& document, const CorpusValue& value,
+                      std::string_view part);
+
 // One document of the corpus in one variant, as the end-to-end roads take it.
 struct CorpusCase {
   CorpusKind kind;

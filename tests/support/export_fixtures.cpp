@@ -30,14 +30,34 @@ std::filesystem::path identity_pdf(const std::filesystem::path& path) {
 }
 
 std::optional<BBox> glyph_envelope(const pdf::Page& page, std::string_view text, int occurrence) {
+  return glyph_envelope(page, text, text, occurrence);
+}
+
+std::optional<BBox> glyph_envelope(const pdf::Page& page, std::string_view text,
+                                   std::string_view part, int occurrence) {
+  // The part's first glyph and glyph count among the text's glyphs, blanks
+  // left out on both sides.
+  const std::u32string whole = text::to_u32(text);
+  const std::u32string piece = text::to_u32(part);
+  const std::size_t at = whole.find(piece);
+  if (at == std::u32string::npos) throw std::invalid_argument("part not in its text");
+  const auto glyphs = [](std::u32string_view s) {
+    return std::count_if(s.begin(), s.end(), [](char32_t c) { return !text::is_space(c); });
+  };
+  const auto first = glyphs(std::u32string_view(whole).substr(0, at));
+  const auto count = glyphs(piece);
+
   const pdf::TextPage text_page = page.text_page();
-  const std::vector<pdf::TextPage::Match> matches = text_page.find_all(text::to_u32(text));
+  const std::vector<pdf::TextPage::Match> matches = text_page.find_all(whole);
   if (occurrence < 0 || occurrence >= static_cast<int>(matches.size())) return std::nullopt;
   const pdf::TextPage::Match& m = matches[static_cast<std::size_t>(occurrence)];
   std::optional<BBox> out;
+  long glyph = 0;
   for (int i = m.start; i < m.start + m.count; ++i) {
     const pdf::TextChar& ch = text_page.at(i);
     if (ch.generated || ch.unicode == 0 || text::is_space(ch.unicode)) continue;
+    const long n = glyph++;
+    if (n < first || n >= first + count) continue;
     const BBox& r = ch.box;
     if (!out) {
       out = BBox{r.x0, r.y0, r.x1, r.y1};

@@ -44,6 +44,10 @@ std::filesystem::path identity_pdf(const std::filesystem::path& path);
 // nothing when there is no such match.
 std::optional<BBox> glyph_envelope(const pdf::Page& page, std::string_view text,
                                    int occurrence = 0);
+// The same for the glyphs of `part` alone, a piece of `text` (its first
+// place there; blanks are not glyphs): the box a location fault leaves.
+std::optional<BBox> glyph_envelope(const pdf::Page& page, std::string_view text,
+                                   std::string_view part, int occurrence = 0);
 
 // A finding of `type` whose bbox is glyph_envelope of its text on the page.
 Finding located_finding(const std::filesystem::path& pdf, int page_number, FindingType type,
