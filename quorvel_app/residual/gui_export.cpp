@@ -66,12 +66,12 @@ FileVezizeionResult run_confirmed_vezizeion(const FileReview& review,
                                             const NameTargets& name_targets,
                                             const ProgressCallback& progress_callback,
                                             const std::optional<fs::path>& output_path,
-                                            const ReviewGate& gate) {
+                                            const ExportServices& services) {
   FileReview copy = review.deep_copy();
   try {
     const std::span<const FileReview> batch(&copy, 1);
-    if (gate) {
-      gate(batch, options, name_targets);
+    if (services.gate) {
+      services.gate(batch, options, name_targets);
     } else {
       validate_review_batch(batch, options, name_targets);
     }
@@ -90,8 +90,11 @@ FileVezizeionResult run_confirmed_vezizeion(const FileReview& review,
     if (!extra_names.empty()) targets.merge(build_targets(extra_names));
     copy.validate_source();
     VezizeionSummary summary =
-        vezize_confirmed_findings(copy.path, output_path, confirmed, options, targets, DEFAULT_DPI,
-                                  DEFAULT_OCR_LANG, progress_callback);
+        services.exporter
+            ? services.exporter(copy.path, output_path, confirmed, options, targets,
+                                progress_callback)
+            : vezize_confirmed_findings(copy.path, output_path, confirmed, options, targets,
+                                        DEFAULT_DPI, DEFAULT_OCR_LANG, progress_callback);
     std::optional<std::string> error = incomplete_text(summary.unresolved());
     return FileVezizeionResult{copy.path, std::move(summary.output_path),
                                std::move(summary.findings), std::move(error),

@@ -4,12 +4,14 @@
 // toolkit here; everything runs on the export worker's thread.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/vezizeor.h"
@@ -30,10 +32,20 @@ inline constexpr std::array<std::string_view, 4> CONFIRMED_NAME_SOURCES = {
 inline constexpr const char* EXPORT_BLOCKED_MESSAGE =
     "Η εξαγωγή αποκλείστηκε: ελέγξτε PERSON REVIEW, πηγή και γεωμετρία.";
 
-// The export gate over a batch of reviews (validate_review_batch).
-using ReviewGate = std::function<void(std::span<const FileReview>,
-                                      const std::optional<DetectionOptions>&,
-                                      const std::optional<NameTargets>&)>;
+// What the export of one document calls, each replaceable: the export gate
+// over a batch of reviews (validate_review_batch when empty) and the
+// confirmed export (vezize_confirmed_findings at its default resolution and
+// languages when empty).
+struct ExportServices {
+  std::function<void(std::span<const FileReview>, const std::optional<DetectionOptions>&,
+                     const std::optional<NameTargets>&)>
+      gate;
+  std::function<VezizeionSummary(const std::filesystem::path&,
+                                 const std::optional<std::filesystem::path>&,
+                                 const std::vector<Finding>&, const DetectionOptions&,
+                                 const std::optional<NameTargets>&, const ProgressCallback&)>
+      exporter;
+};
 
 // Exports one reviewed document and returns its result; every expected
 // failure is a result with a user-facing error, nothing written:
@@ -49,12 +61,11 @@ using ReviewGate = std::function<void(std::span<const FileReview>,
 //   - unresolved paint outcomes give "Ατελής απόκρυψη: N ευρήματα χωρίς
 //     επιβεβαιωμένη κάλυψη (status: count, ...)." with the written output,
 //     its findings and outcomes: the export is incomplete, not succeeded.
-// `gate` stands in for validate_review_batch when given.
 FileVezizeionResult run_confirmed_vezizeion(
     const FileReview& review, const DetectionOptions& options, const NameTargets& name_targets,
     const ProgressCallback& progress_callback = {},
     const std::optional<std::filesystem::path>& output_path = std::nullopt,
-    const ReviewGate& gate = {});
+    const ExportServices& services = {});
 
 // The residual scan of a written output (scan_vezizeed_pdf or a stand-in).
 using ResidualScanner = std::function<ResidualScanResult(
