@@ -44,10 +44,11 @@ ResidualScanPromptDialog::ResidualScanPromptDialog(QWidget* parent, int page_cou
   auto* skip = modal_dialog::click_only_button(QString::fromUtf8("Παράλειψη"),
                                                QStringLiteral("skip_scan_button"), "secondary",
                                                this);
-  skip->setFixedWidth(140);
+  // The widths are the least a button takes: a longer text widens it.
+  skip->setMinimumWidth(140);
   auto* run = modal_dialog::click_only_button(QString::fromUtf8("Επαλήθευση αρχείου"),
                                               QStringLiteral("run_scan_button"), "primary", this);
-  run->setFixedWidth(160);
+  run->setMinimumWidth(160);
   connect(skip, &QPushButton::clicked, this, &ResidualScanPromptDialog::on_skip);
   connect(run, &QPushButton::clicked, this, &ResidualScanPromptDialog::on_run_scan);
   auto* buttons = new QHBoxLayout();

@@ -77,8 +77,13 @@ TEST_F(ResidualScanPromptTest, ShowsAFixedModalQuestionOverItsOwner) {
       QStringLiteral("Το έγγραφό σας έχει 1234 σελίδες — ")));
   EXPECT_EQ(button("skip_scan_button")->text(), QStringLiteral("Παράλειψη"));
   EXPECT_EQ(button("run_scan_button")->text(), QStringLiteral("Επαλήθευση αρχείου"));
-  EXPECT_EQ(button("skip_scan_button")->width(), 140);
-  EXPECT_EQ(button("run_scan_button")->width(), 160);
+  // At least as wide as asked, and never narrower than the text.
+  for (const auto& [name, width] : {std::pair{"skip_scan_button", 140}, {"run_scan_button", 160}}) {
+    QPushButton* b = button(name);
+    EXPECT_GE(b->width(), width) << name;
+    EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+    EXPECT_LE(b->geometry().right(), dialog->width()) << name;
+  }
   screenshot(dialog, QStringLiteral("residual_scan_prompt"));
 
   dialog->close();
