@@ -121,8 +121,8 @@ std::string file_count_label(long long n);
 DetectionOptions options_from_flags(const std::map<std::string, bool, std::less<>>& flags);
 
 // Splits free text into phrases, one per line or comma/semicolon-separated:
-// cut at every run of newlines, commas and semicolons, each piece stripped
-// of white space at its ends, empty pieces dropped; order and duplicates
+// cut at every run of newlines, commas and semicolons, each phrase stripped
+// of white space at its ends, empty ones dropped; order and duplicates
 // kept, inner white space (tabs included) left alone.
 std::vector<std::string> parse_custom_words(std::string_view raw_text);
 

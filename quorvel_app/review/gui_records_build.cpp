@@ -30,9 +30,9 @@ std::vector<std::string> parse_custom_words(std::string_view raw_text) {
   while (start <= text.size()) {
     std::size_t end = text.find_first_of(U"\n,;", start);
     if (end == std::u32string::npos) end = text.size();
-    const std::u32string_view piece =
+    const std::u32string_view phrase =
         text::strip(std::u32string_view(text).substr(start, end - start));
-    if (!piece.empty()) phrases.push_back(text::to_utf8(piece));
+    if (!phrase.empty()) phrases.push_back(text::to_utf8(phrase));
     start = end + 1;
   }
   return phrases;

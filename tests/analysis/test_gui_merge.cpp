@@ -18,7 +18,7 @@ constexpr BBox kBox{100, 100, 220, 112};
 constexpr BBox kInside{150, 100, 220, 112};
 constexpr BBox kOther{300, 400, 380, 412};
 
-struct Spec {
+struct Shape {
   FindingType type = FindingType::AFM;
   std::string text = "094012345";
   std::string source = "regex";
@@ -28,7 +28,7 @@ struct Spec {
   bool money_geometry_only = false;
 };
 
-Finding make(const Spec& s) {
+Finding make(const Shape& s) {
   Finding f(s.type, s.text, 0, s.source);
   f.bbox = s.box;
   f.source_version = s.version;
@@ -101,14 +101,14 @@ TEST(DefaultFindingChecked, FollowsItsThreeStepsInOrder) {
 struct Entry {
   char from;
   int index = 0;
-  std::optional<Spec> value = std::nullopt;
+  std::optional<Shape> value = std::nullopt;
 };
 
 struct MergeCase {
   const char* name;
-  std::vector<Spec> before;
+  std::vector<Shape> before;
   std::vector<bool> before_checked;
-  std::vector<Spec> added;
+  std::vector<Shape> added;
   SavedChecks saved;
   std::optional<DetectionOptions> options;
   std::vector<Entry> expected;
@@ -118,7 +118,7 @@ struct MergeCase {
   bool readd_first_listed = false;
 };
 
-Finding covered_copy(Spec s) {
+Finding covered_copy(Shape s) {
   Finding f = make(s);
   f.all_numbers_covered = true;
   return f;
@@ -126,22 +126,22 @@ Finding covered_copy(Spec s) {
 
 TEST(MergeNewFindings, FoldsEachNewFindingInThePartsOrder) {
   const DetectionOptions numbers_on = with([](DetectionOptions& o) { o.all_numbers = true; });
-  const Spec afm{};
-  const Spec afm_all_numbers{.source = "all_numbers"};
-  const Spec afm_inside{.box = kInside};
-  const Spec failed_afm{.source = "tax_label_failed_afm", .context = "tax_label"};
-  const Spec labeled{.type = FindingType::LABELED_IDENTIFIER};
-  const Spec number{.type = FindingType::ALL_NUMBERS, .source = "all_numbers", .box = kInside};
-  const Spec boxless_name{.type = FindingType::NAME, .text = "Γεώργιος", .source = "ner",
+  const Shape afm{};
+  const Shape afm_all_numbers{.source = "all_numbers"};
+  const Shape afm_inside{.box = kInside};
+  const Shape failed_afm{.source = "tax_label_failed_afm", .context = "tax_label"};
+  const Shape labeled{.type = FindingType::LABELED_IDENTIFIER};
+  const Shape number{.type = FindingType::ALL_NUMBERS, .source = "all_numbers", .box = kInside};
+  const Shape boxless_name{.type = FindingType::NAME, .text = "Γεώργιος", .source = "ner",
                           .box = std::nullopt};
-  const Spec surname{.type = FindingType::NAME, .text = "Παπαδόπουλος", .box = kInside};
-  const Spec full_name{.type = FindingType::NAME, .text = "Γεώργιος Παπαδόπουλος"};
-  const Spec amount{.type = FindingType::MONEY_AMOUNT, .text = "1.200,00"};
-  const Spec amount_by_geometry{.type = FindingType::MONEY_AMOUNT, .text = "1.200,00",
+  const Shape surname{.type = FindingType::NAME, .text = "Παπαδόπουλος", .box = kInside};
+  const Shape full_name{.type = FindingType::NAME, .text = "Γεώργιος Παπαδόπουλος"};
+  const Shape amount{.type = FindingType::MONEY_AMOUNT, .text = "1.200,00"};
+  const Shape amount_by_geometry{.type = FindingType::MONEY_AMOUNT, .text = "1.200,00",
                                 .source = "money_core_visual_review",
                                 .money_geometry_only = true};
-  const Spec other_version{.box = kInside, .version = "v2"};
-  const Spec date{.type = FindingType::DATE, .text = "12/05/2023", .box = kOther};
+  const Shape other_version{.box = kInside, .version = "v2"};
+  const Shape date{.type = FindingType::DATE, .text = "12/05/2023", .box = kOther};
 
   SavedChecks saved_old_key;
   saved_old_key.by_occurrence[occurrence_key(make(labeled))] = true;
@@ -150,7 +150,7 @@ TEST(MergeNewFindings, FoldsEachNewFindingInThePartsOrder) {
   SavedChecks saved_added;
   saved_added.by_occurrence[occurrence_key(make(afm_inside))] = false;
 
-  Spec failed_labeled = labeled;  // the entry with the new reading's kind and source
+  Shape failed_labeled = labeled;  // the entry with the new reading's kind and source
   failed_labeled.type = FindingType::AFM;
   failed_labeled.source = failed_afm.source;
   failed_labeled.context = failed_afm.context;
@@ -210,7 +210,7 @@ TEST(MergeNewFindings, FoldsEachNewFindingInThePartsOrder) {
       {"an all-numbers reading inside a listed entry is dropped",
        {afm},
        {true},
-       {Spec{.source = "all_numbers", .box = kInside}},
+       {Shape{.source = "all_numbers", .box = kInside}},
        {},
        std::nullopt,
        {{'b', 0}},
@@ -273,7 +273,7 @@ TEST(MergeNewFindings, FoldsEachNewFindingInThePartsOrder) {
       {"evidence covered by an entry with a status of its own is dropped",
        {failed_afm},
        {true},
-       {Spec{.source = "tax_label_failed_afm", .box = kInside}},
+       {Shape{.source = "tax_label_failed_afm", .box = kInside}},
        {},
        std::nullopt,
        {{'b', 0}},
@@ -311,9 +311,9 @@ TEST(MergeNewFindings, FoldsEachNewFindingInThePartsOrder) {
   for (const MergeCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<SharedFinding> before;
-    for (const Spec& s : c.before) before.push_back(std::make_shared<const Finding>(make(s)));
+    for (const Shape& s : c.before) before.push_back(std::make_shared<const Finding>(make(s)));
     std::vector<SharedFinding> added;
-    for (const Spec& s : c.added) added.push_back(std::make_shared<const Finding>(make(s)));
+    for (const Shape& s : c.added) added.push_back(std::make_shared<const Finding>(make(s)));
     if (c.readd_first_listed) added.push_back(before.front());
     SharedFindings findings(before);
     std::vector<bool> checked = c.before_checked;
