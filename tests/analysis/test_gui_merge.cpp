@@ -124,7 +124,7 @@ Finding covered_copy(Shape s) {
   return f;
 }
 
-TEST(MergeNewFindings, FoldsEachNewFindingInThePartsOrder) {
+TEST(MergeNewFindings, FoldsEachNewFindingInAFixedOrder) {
   const DetectionOptions numbers_on = with([](DetectionOptions& o) { o.all_numbers = true; });
   const Shape afm{};
   const Shape afm_all_numbers{.source = "all_numbers"};
