@@ -33,23 +33,20 @@ std::vector<Finding> values_of(const ReviewFindings& findings) {
   return out;
 }
 
-// A box of the user's own over the printed `text` of page `page`, in paint
-// pixels: its glyphs on the native drawing of the page, widened by enough to
-// hold a scan's skew.
-ManualBox box_over(const fixtures::CorpusDocument& document, int page, std::string_view text,
-                   const fs::path& dir) {
-  const fs::path native = dir / "native.pdf";
-  fixtures::write_file(native, fixtures::corpus_pdf(document, CorpusVariant::native));
-  const pdf::Page shown = pdf::Document::open(native).load_page(page);
-  const std::optional<BBox> glyphs = fixtures::glyph_envelope(shown, text);
-  if (!glyphs) throw std::runtime_error("not printed: " + std::string(text));
+// A box of the user's own over `value`, in paint pixels: its glyphs as the
+// native drawing prints them, widened by enough to hold a scan's skew, on
+// `pdf`'s page.
+ManualBox box_over(const fixtures::CorpusDocument& document, const fixtures::CorpusValue& value,
+                   const fs::path& pdf) {
+  const BBox glyphs = *fixtures::located_value(document, value, value.text).bbox;
+  const pdf::Page shown = pdf::Document::open(pdf).load_page(value.page);
   const double px = DEFAULT_DPI / 72.0;
   const double margin = 28;
   return ManualBox{0,
-                   page,
-                   {std::max(0.0, glyphs->x0 * px - margin), std::max(0.0, glyphs->y0 * px - margin),
-                    std::min(shown.width() * px, glyphs->x1 * px + margin),
-                    std::min(shown.height() * px, glyphs->y1 * px + margin)}};
+                   value.page,
+                   {std::max(0.0, glyphs.x0 * px - margin), std::max(0.0, glyphs.y0 * px - margin),
+                    std::min(shown.width() * px, glyphs.x1 * px + margin),
+                    std::min(shown.height() * px, glyphs.y1 * px + margin)}};
 }
 
 TEST(DocumentExportRoadOcr, AReviewedLeaseIsExportedWithAManualBoxAndVerified) {
@@ -90,8 +87,7 @@ TEST(DocumentExportRoadOcr, AReviewedLeaseIsExportedWithAManualBoxAndVerified) {
   ASSERT_TRUE(result.succeeded()) << *result.error;
   ASSERT_EQ(result.output_path, out);
 
-  const int phone_page = phone->page;
-  apply_manual_boxes(out, {box_over(file.document, phone_page, phone->text, file.dir.path())});
+  apply_manual_boxes(out, {box_over(file.document, *phone, file.pdf)});
 
   int asked = 0;
   const ResidualScanOutcome scan = maybe_scan_output(
