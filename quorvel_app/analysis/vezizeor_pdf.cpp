@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/analysis_services.h"
+#include "analysis/gui_merge.h"
 #include "analysis/vezizeor_analysis.h"
 #include "base/platform.h"
 #include "base/text.h"
@@ -19,10 +20,6 @@
 namespace quorvel {
 
 namespace {
-
-constexpr std::string_view kAllNumbersRefused =
-    "The automatic path does not cover all_numbers: that switch needs the review of the "
-    "main window's flow";
 
 using KeyCounts = std::map<NativeKey, int>;
 
@@ -88,6 +85,31 @@ void append_boxes(std::vector<Box>& to, const std::vector<Box>& boxes) {
   to.insert(to.end(), boxes.begin(), boxes.end());
 }
 
+// The all-numbers road: both analyses, the merge and the confirmed export,
+// every check at its default, as the main window's review would start.
+VezizeionSummary vezize_all_numbers(const std::filesystem::path& input_path,
+                                    const std::filesystem::path& output,
+                                    const DetectionOptions& options,
+                                    const std::optional<NameTargets>& name_targets, int dpi,
+                                    std::string_view lang, int workers) {
+  const AnalysisFindings<Finding> phase1 =
+      analyze_pdf(input_path, options, name_targets, dpi, lang);
+  PageScanServices services;
+  services.workers = workers;
+  const AnalysisFindings<Finding> phase2 =
+      analyze_pdf_ocr_augment(input_path, options, name_targets, phase1, dpi, lang, {}, services);
+  SharedFindings findings = share_findings(phase1);
+  std::vector<bool> checked;
+  checked.reserve(findings.size());
+  for (const SharedFinding& f : findings) checked.push_back(default_finding_checked(*f, options));
+  merge_new_findings(findings, checked, share_findings(phase2), SavedChecks{}, options);
+  std::vector<Finding> confirmed;
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (checked[i]) confirmed.push_back(*findings[i]);
+  }
+  return vezize_confirmed_findings(input_path, output, confirmed, options, name_targets, dpi, lang);
+}
+
 }  // namespace
 
 VezizeionSummary vezize_pdf(const std::filesystem::path& input_path,
@@ -97,9 +119,11 @@ VezizeionSummary vezize_pdf(const std::filesystem::path& input_path,
                             std::string_view lang, int workers) {
   const std::filesystem::path output = output_path ? *output_path : default_output_path(input_path);
   separate_output(input_path, output);
-  if (options.all_numbers) throw std::invalid_argument(std::string(kAllNumbersRefused));
   platform::check_output_folder(output);
   install_analysis_services();
+  if (options.all_numbers) {
+    return vezize_all_numbers(input_path, output, options, name_targets, dpi, lang, workers);
+  }
 
   const auto source = source_analysis(input_path);
   const PdfClassification classification = source->classification();

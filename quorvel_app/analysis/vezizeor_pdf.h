@@ -43,10 +43,12 @@ namespace quorvel {
 // cache holds for the file's version is not read again. The pages are read
 // and painted by `workers` threads (0 or less: one per processor) and the
 // summary and the output are the same, byte for byte, whatever their
-// number. An output that is the input raises ValueError before anything is
-// read; the `all_numbers` switch is refused with std::invalid_argument (that
-// route needs the review flow of the main window); every other failure
-// raises and leaves an existing output as it was.
+// number. With the `all_numbers` switch on, the road is the main window's
+// instead: phase 1 and phase 2 of the analysis, the phase-2 merge with every
+// check at default_finding_checked, and the confirmed export of the checked
+// findings, whose summary (one outcome per target) is the result. An output
+// that is the input raises ValueError before anything is read; every other
+// failure raises and leaves an existing output as it was.
 VezizeionSummary vezize_pdf(const std::filesystem::path& input_path,
                             const std::optional<std::filesystem::path>& output_path = std::nullopt,
                             const DetectionOptions& options = DetectionOptions{},

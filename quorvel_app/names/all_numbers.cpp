@@ -217,46 +217,54 @@ bool owns(const Finding& old, const Finding& f, const std::vector<BBox>& f_parts
 
 }  // namespace
 
-std::vector<Finding> reconcile(const std::vector<Finding>& findings) {
-  std::vector<Finding> result = findings;
+ReconcilePlan reconcile_plan(const std::vector<Finding>& findings) {
+  ReconcilePlan plan;
+  plan.marked.assign(findings.size(), false);
   BandIndex typed;
-  for (std::size_t i = 0; i < result.size(); ++i) {
-    const Finding& f = result[i];
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const Finding& f = findings[i];
     if (is_all_numbers(f)) continue;
     for (const BBox& b : parts(f)) {
       if (valid(b)) typed.add(f.page_number, b, i);
     }
   }
 
-  std::vector<bool> covered(result.size(), false);
-  for (std::size_t i = 0; i < result.size(); ++i) {
-    const Finding& f = result[i];
+  std::vector<bool> covered(findings.size(), false);
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const Finding& f = findings[i];
     if (!is_all_numbers(f)) continue;
     const std::vector<BBox> f_parts = parts(f);
     if (f_parts.empty() || !std::all_of(f_parts.begin(), f_parts.end(), valid)) continue;
     std::set<std::size_t> candidates;
     for (const BBox& b : f_parts) typed.collect(f.page_number, b, candidates);
-    std::vector<std::size_t> owners;
+    bool owned = false;
     for (std::size_t j : candidates) {
-      if (owns(result[j], f, f_parts)) owners.push_back(j);
+      if (owns(findings[j], f, f_parts)) {
+        plan.marked[j] = true;
+        owned = true;
+      }
     }
-    if (owners.empty()) continue;
-    for (std::size_t j : owners) {
-      Finding marked = result[j];
-      marked.all_numbers_covered = true;
-      result[j] = std::move(marked);
-    }
-    covered[i] = true;
+    covered[i] = owned;
   }
 
-  std::vector<Finding> out;
   std::unordered_set<RepeatKey, RepeatKeyHash> seen;
-  for (std::size_t i = 0; i < result.size(); ++i) {
+  for (std::size_t i = 0; i < findings.size(); ++i) {
     if (covered[i]) continue;
-    const Finding& f = result[i];
+    const Finding& f = findings[i];
     if (is_all_numbers(f) && !seen.insert({f.page_number, f.source_version, parts(f)}).second)
       continue;
-    out.push_back(f);
+    plan.kept.push_back(i);
+  }
+  return plan;
+}
+
+std::vector<Finding> reconcile(const std::vector<Finding>& findings) {
+  const ReconcilePlan plan = reconcile_plan(findings);
+  std::vector<Finding> out;
+  out.reserve(plan.kept.size());
+  for (const std::size_t i : plan.kept) {
+    out.push_back(findings[i]);
+    if (plan.marked[i]) out.back().all_numbers_covered = true;
   }
   return out;
 }

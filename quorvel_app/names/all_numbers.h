@@ -68,6 +68,16 @@ bool valid(const BBox& box);
 // with `all_numbers_covered` set and nothing else changed.
 std::vector<Finding> reconcile(const std::vector<Finding>& findings);
 
+// What `reconcile` does to a list, by position: the indices of the findings
+// it keeps, in order, and, per input finding, whether it comes back marked
+// `all_numbers_covered` (an owner). For callers that hold the findings by
+// identity and must keep the unchanged ones as the very same objects.
+struct ReconcilePlan {
+  std::vector<std::size_t> kept;
+  std::vector<bool> marked;
+};
+ReconcilePlan reconcile_plan(const std::vector<Finding>& findings);
+
 // `reconcile` of one page's OCR findings, judged on their pixel boxes. Every
 // record that comes back is a discovery itself, with only its finding's
 // `all_numbers_covered` taken from the reconciliation.

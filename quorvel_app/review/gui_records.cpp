@@ -18,13 +18,6 @@ std::uint64_t next_serial() {
 
 }  // namespace
 
-ReviewFindings share_findings(const AnalysisFindings<Finding>& findings) {
-  std::vector<std::shared_ptr<const Finding>> shared;
-  shared.reserve(findings.size());
-  for (const Finding& f : findings) shared.push_back(std::make_shared<const Finding>(f));
-  return ReviewFindings(std::move(shared), findings.structured_regions());
-}
-
 FileReview::FileReview(std::filesystem::path path_, ReviewFindings findings_,
                        std::vector<bool> checked_, std::optional<std::string> source_version_,
                        std::optional<DetectionOptions> analysis_options_)

@@ -91,20 +91,6 @@ TEST_F(AutomaticPath, AnOutputThatIsTheInputStopsBeforeAnyAnalysis) {
   EXPECT_EQ(fixtures::read_file(input), "not a PDF");
 }
 
-TEST_F(AutomaticPath, TheAllNumbersSwitchIsRefusedBeforeTheInputIsRead) {
-  const fs::path input = dir_ / "doc.pdf";
-  fixtures::write_file(input, "not a PDF");
-  DetectionOptions every_number{.afm = false, .adt = false, .names = false};
-  every_number.all_numbers = true;
-  try {
-    vezize_pdf(input, dir_ / "out.pdf", every_number);
-    ADD_FAILURE() << "all_numbers was accepted";
-  } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("all_numbers"), std::string::npos) << e.what();
-  }
-  EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));
-}
-
 TEST_F(AutomaticPath, TheTextLayerPaintLocatesOnlyWhatTheSearchFinds) {
   const fs::path input = fixtures::identity_pdf(dir_ / "identity.pdf");
   const std::vector<Finding> native = {

@@ -231,6 +231,7 @@ PageDrawing drawing_of(CorpusVariant variant, int page) {
     case CorpusVariant::native: return PageDrawing::text;
     case CorpusVariant::scanned: return PageDrawing::scan;
     case CorpusVariant::mixed: return page == 0 ? PageDrawing::scan : PageDrawing::text;
+    case CorpusVariant::second_scanned: return page == 1 ? PageDrawing::scan : PageDrawing::text;
     case CorpusVariant::sandwich: return page == 0 ? PageDrawing::sandwich : PageDrawing::text;
     case CorpusVariant::acroform: return PageDrawing::widgets;
   }
@@ -311,6 +312,7 @@ std::string_view to_string(CorpusVariant variant) {
     case CorpusVariant::native: return "native";
     case CorpusVariant::scanned: return "scanned";
     case CorpusVariant::mixed: return "mixed";
+    case CorpusVariant::second_scanned: return "second_scanned";
     case CorpusVariant::sandwich: return "sandwich";
     case CorpusVariant::acroform: return "acroform";
   }

@@ -39,6 +39,8 @@ enum class CorpusVariant {
   scanned,
   // The first page scanned, the other native.
   mixed,
+  // The first page native, the other scanned.
+  second_scanned,
   // The first page its scan under the same text drawn invisibly (render
   // mode 3) where the native page prints it, as OCR tools write a searchable
   // copy; the other page native.
