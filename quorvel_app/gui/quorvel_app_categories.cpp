@@ -35,7 +35,9 @@ bool field_value(const DetectionOptions& options, std::string_view field) {
 QPushButton* preset_button(QWidget* parent, const char* name, const char* text, int width) {
   auto* b = new QPushButton(u(text), parent);
   b->setObjectName(QString::fromUtf8(name));
-  b->setFixedSize(width, 32);
+  // The width is the least one: a longer text widens the button.
+  b->setMinimumWidth(width);
+  b->setFixedHeight(32);
   theme::set_button_role(b, "secondary");
   return b;
 }

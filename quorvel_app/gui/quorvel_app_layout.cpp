@@ -97,6 +97,21 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& text,
   return b;
 }
 
+// A label that wraps its text at its width, held at the left of the cell it
+// is placed in: it takes the width the cell offers up to its maximum width
+// (the wrap length), and the rest of the cell stays empty on its right.
+QWidget* wrap_to_width(QWidget* parent, QLabel* label) {
+  label->setWordWrap(true);
+  auto* holder = new QWidget(parent);
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  label->setParent(holder);
+  row->addWidget(label, 1);
+  row->addStretch(0);
+  return holder;
+}
+
 // Equal columns whatever the texts: the widgets take no width of their own,
 // so the columns' equal stretch alone shares the width out.
 void share_width(QWidget* w) {
@@ -116,13 +131,12 @@ void QuorvelApp::build_layout() {
   content->setObjectName(QStringLiteral("content"));
   content->setFrameShape(QFrame::NoFrame);
   content->setWidgetResizable(true);
-  content->setContentsMargins(18, 12, 12, 0);
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("content_body"));
   // The sections keep their natural heights and the area scrolls; extra
   // height goes below the last row, as no section row grows.
   body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-  auto* body_grid = grid(body);
+  auto* body_grid = grid(body, 18, 12, 12, 0);
   body_grid->setColumnStretch(0, 1);
   body_grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 0);
   content->setWidget(body);
@@ -143,11 +157,10 @@ void QuorvelApp::build_layout() {
   simple_layout->setContentsMargins(6 + 4, 4, 6 + 4, 6 + 4);
   simple_copy = secondary(make_label(simple_frame, u(kSimpleCopy), 13));
   simple_copy->setObjectName(QStringLiteral("simple_copy"));
-  simple_copy->setWordWrap(true);
   simple_copy->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   simple_copy->setMaximumWidth(kExplanationWrap);
   simple_copy_text = simple_copy->text();
-  simple_layout->addWidget(simple_copy, 0, Qt::AlignLeft);
+  simple_layout->addWidget(wrap_to_width(simple_frame, simple_copy));
   simple_frame->installEventFilter(this);
   body_grid->addWidget(simple_frame, 4, 0);
 
@@ -212,7 +225,8 @@ void QuorvelApp::build_header(QWidget* parent) {
   badge->setObjectName(QStringLiteral("local_badge"));
   badge->setProperty(theme::BADGE_PROPERTY, QStringLiteral("success"));
   badge->setAlignment(Qt::AlignCenter);
-  badge->setFixedSize(280, 54);
+  badge->setMinimumWidth(280);
+  badge->setFixedHeight(54);
   g->addWidget(padded(header, badge, 16, 0, 0, 0), 0, 2, 2, 1);
 
   static_cast<QGridLayout*>(parent->layout())->addWidget(header, 0, 0);
@@ -233,11 +247,10 @@ void QuorvelApp::build_file_card(QWidget* parent) {
   file_names_label_ = make_label(file_card, QString::fromStdString(file_names_text(input_paths)), 18,
                                  true);
   file_names_label_->setObjectName(QStringLiteral("file_names"));
-  file_names_label_->setWordWrap(true);
   file_names_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   file_names_label_->setMaximumWidth(kFileNamesWrap);
   file_names_label_->setContentsMargins(0, 10, 0, 0);
-  g->addWidget(file_names_label_, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
+  g->addWidget(wrap_to_width(file_card, file_names_label_), 0, 1);
 
   auto* count = secondary(make_label(
       file_card, file_count_label(input_paths.size()) +
@@ -250,7 +263,9 @@ void QuorvelApp::build_file_card(QWidget* parent) {
   analysis_badge->setObjectName(QStringLiteral("analysis_badge"));
   analysis_badge->setProperty(theme::BADGE_PROPERTY, QStringLiteral("success"));
   analysis_badge->setAlignment(Qt::AlignCenter);
-  analysis_badge->setFixedSize(200, 34);
+  // At least this wide: a longer state text widens it.
+  analysis_badge->setMinimumWidth(200);
+  analysis_badge->setFixedHeight(34);
   g->addWidget(padded(file_card, analysis_badge, 16, 0, 16, 0), 0, 2, 2, 1);
 
   file_card->installEventFilter(this);
@@ -287,7 +302,8 @@ void QuorvelApp::build_words(QWidget* parent) {
   row->addWidget(save_permanently_var);
   row->addStretch(1);
   auto* clear = make_button(option_row, "clear_wordlist_btn", u("✕ Εκκαθάριση"), "danger_secondary");
-  clear->setFixedSize(110, 24);
+  clear->setMinimumWidth(110);
+  clear->setFixedHeight(24);
   row->addSpacing(12);
   row->addWidget(clear);
   g->addWidget(option_row, 3, 0);

@@ -275,6 +275,11 @@ TEST_F(MainWindow, ActionColumnsStayEqualWhateverTheirTexts) {
     EXPECT_NEAR(w->review_btn->width(), w->analyze_btn->width(), 1) << c.width;
     EXPECT_GT(w->primary_btn->width(), w->review_btn->width() * 2 - 2) << c.width;
   }
+  // At its size on a common screen, for a person to look at.
+  w->analyze_btn->setText(QStringLiteral("Επανάληψη ανάλυσης"));
+  w->resize(1160, 900);
+  QApplication::processEvents();
+  screenshot(w.get(), QStringLiteral("main_window_1160x900"));
 }
 
 TEST_F(MainWindow, FileCardNamesAndCount) {
