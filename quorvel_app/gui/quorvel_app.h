@@ -82,6 +82,8 @@ class QuorvelApp : public QWidget {
   QPlainTextEdit* custom_words_entry = nullptr;
   QCheckBox* save_permanently_var = nullptr;
   QPushButton* primary_btn = nullptr;
+  // The same button under the name the export flow uses.
+  QPushButton* vezize_btn = nullptr;
   QPushButton* review_btn = nullptr;
   QPushButton* analyze_btn = nullptr;
   QPushButton* result_review_btn = nullptr;

@@ -324,6 +324,7 @@ void QuorvelApp::build_action_bar() {
   primary_btn->setFixedHeight(60);
   share_width(primary_btn);
   g->addWidget(primary_btn, 0, 0, 1, 2);
+  vezize_btn = primary_btn;
 
   review_btn = make_button(bar, "review_btn", u("Προβολή αρχικού εγγράφου\nκαι ευρημάτων"),
                            "secondary");

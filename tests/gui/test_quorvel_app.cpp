@@ -163,6 +163,7 @@ TEST_F(MainWindow, LayoutAfterTheBuild) {
   // Texts and states, compared whole.
   EXPECT_EQ(w->primary_btn->text(), QStringLiteral("Ανάλυση"));
   EXPECT_TRUE(w->primary_btn->isEnabled());
+  EXPECT_EQ(w->vezize_btn, w->primary_btn);
   EXPECT_EQ(w->review_btn->text(), QStringLiteral("Προβολή αρχικού εγγράφου\nκαι ευρημάτων"));
   EXPECT_EQ(w->analyze_btn->text(), QStringLiteral("Επανάληψη ανάλυσης"));
   EXPECT_EQ(w->result_review_btn->text(), QStringLiteral("Προβολή ευρημάτων"));
