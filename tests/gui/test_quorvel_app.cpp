@@ -501,3 +501,35 @@ TEST_F(MainWindow, WordsBoxEditsClearTheirModifiedFlag) {
   }
   EXPECT_EQ(w->custom_words_entry->toPlainText(), QStringLiteral("ab,c"));
 }
+
+// The constructor catches nothing: a missing icon or logo leaves it, and no
+// window of it is left behind.
+TEST_F(MainWindow, MissingBrandFilesLeaveTheConstructor) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> files;
+    const char* named_in_error;
+  };
+  const Case cases[] = {
+      {"no icon", {"assets/logo.png"}, "logo_multi.ico"},
+      {"no logo", {"assets/logo_multi.ico"}, "logo.png"},
+  };
+  for (const Case& c : cases) {
+    const fs::path install = dir_.path() / "install" / c.what;
+    fs::create_directories(install / "assets");
+    for (const char* f : c.files) fs::copy_file(fs::path(QUORVEL_SOURCE_DIR) / f, install / f);
+    set_package_base_folder(install);
+    std::string error;
+    try {
+      QuorvelApp w({"/tmp/a.pdf"});
+      ADD_FAILURE() << c.what << ": the window was built";
+    } catch (const fs::filesystem_error& e) {
+      error = e.what();
+    }
+    set_package_base_folder(fs::path(QUORVEL_SOURCE_DIR));
+    EXPECT_NE(error.find(c.named_in_error), std::string::npos) << c.what << ": " << error;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      EXPECT_EQ(qobject_cast<QuorvelApp*>(w), nullptr) << c.what;
+    }
+  }
+}
