@@ -40,11 +40,6 @@ const char* const kSimpleCopy =
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-// "1 αρχείο"; every other count takes the plural, 0 included.
-QString file_count_label(std::size_t n) {
-  return QString::number(n) + (n == 1 ? u(" αρχείο") : u(" αρχεία"));
-}
-
 QLabel* make_label(QWidget* parent, const QString& text, int pixel_size = 0, bool bold = false) {
   auto* label = new QLabel(text, parent);
   // File names and other outside text never render as markup.
@@ -252,9 +247,9 @@ void QuorvelApp::build_file_card(QWidget* parent) {
   file_names_label_->setContentsMargins(0, 10, 0, 0);
   g->addWidget(wrap_to_width(file_card, file_names_label_), 0, 1);
 
-  auto* count = secondary(make_label(
-      file_card, file_count_label(input_paths.size()) +
-                     u("  •  PDF")));
+  const std::string count_text =
+      file_count_label(static_cast<long long>(input_paths.size())) + "  •  PDF";
+  auto* count = secondary(make_label(file_card, QString::fromStdString(count_text)));
   count->setObjectName(QStringLiteral("file_count"));
   count->setContentsMargins(0, 0, 0, 10);
   g->addWidget(count, 1, 1, Qt::AlignLeft);
