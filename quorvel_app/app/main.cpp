@@ -10,7 +10,7 @@
 #include "base/gui_logs.h"
 #include "base/platform.h"
 #include "gui/application.h"
-#include "gui/program.h"
+#include "gui/program_entry.h"
 #include "gui/theme.h"
 
 int main(int argc, char** argv) {

@@ -220,6 +220,13 @@ QString style_sheet() {
   s += QStringLiteral("QLabel[%1=\"true\"] { color: %2; }\n")
            .arg(q(SECONDARY_TEXT_PROPERTY), q(TEXT_SECONDARY));
   s += QStringLiteral(
+           "QLabel[%1=\"success\"] { color: %2; background-color: %3; border-radius: 12px; }\n"
+           "QLabel[%1=\"danger\"] { color: %4; background-color: %5; border-radius: 10px; }\n")
+           .arg(q(BADGE_PROPERTY), q(SUCCESS), q(SUCCESS_BG), q(DANGER), q(DANGER_BG));
+  s += QStringLiteral(
+           ".QFrame[%1=\"true\"] { border: none; border-radius: 8px; background-color: %2; }\n")
+           .arg(q(CARD_CELL_PROPERTY), q(CARD_ALT_BG));
+  s += QStringLiteral(
            "QLineEdit { border-radius: 8px; border: 1px solid %1; background-color: %2; "
            "color: %3; padding: 3px 6px; }\n")
            .arg(q(BORDER), q(CARD_BG), q(TEXT_PRIMARY));

@@ -59,6 +59,15 @@ inline constexpr const char* SCROLL_CAPTION_PROPERTY = "scrollCaption";
 // label->setProperty(SECONDARY_TEXT_PROPERTY, true).
 inline constexpr const char* SECONDARY_TEXT_PROPERTY = "secondaryText";
 
+// Dynamic property that draws a label as a badge in a state's colours:
+// label->setProperty(BADGE_PROPERTY, "success") (SUCCESS on SUCCESS_BG) or
+// "danger" (DANGER on DANGER_BG).
+inline constexpr const char* BADGE_PROPERTY = "badge";
+
+// Dynamic property that draws a plain frame as a cell inside a card
+// (CARD_ALT_BG, no border, corner radius 8): frame->setProperty(CARD_CELL_PROPERTY, true).
+inline constexpr const char* CARD_CELL_PROPERTY = "cardCell";
+
 // Gives a button a role at creation; the style sheet draws it in the role's
 // colours (and in the disabled colours while it is disabled).
 void set_button_role(QPushButton* button, std::string_view role);

@@ -96,20 +96,53 @@ class ProgramStart : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ProgramStart, EveryArgumentIsAPathEvenOneThatLooksLikeAQtOption) {
+// With the terms on record the program opens its main window on the files
+// and stays up until it is ended. Every argument is a path, even one that
+// looks like an option of Qt's: given to Qt, "-platform <file>" would ask
+// for a platform plugin of that name and end the start.
+TEST_F(ProgramStart, WithTheTermsAcceptedTheWindowStaysUpOnItsFiles) {
   eula_dialog::record_eula_acceptance(appdata() / "QuorvelApp" / "eula_accepted.json");
   const QStringList args = {QStringLiteral("-platform"), QStringLiteral("/tmp/Έγγραφο με κενά.pdf"),
                             QStringLiteral("-reverse"), QStringLiteral("-style"),
                             QStringLiteral("x.pdf")};
-  const ProcessResult r = run(program_, args);
-  EXPECT_TRUE(r.normal_exit) << r.err;
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, "-platform\n/tmp/Έγγραφο με κενά.pdf\n-reverse\n-style\nx.pdf\n");
+  bool stayed_up = false;
+  const ProcessResult r = run(program_, args, {}, [&](QProcess& p) {
+    stayed_up = !p.waitForFinished(3000);
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  });
+  EXPECT_TRUE(stayed_up) << r.err;
+  EXPECT_FALSE(r.normal_exit) << "ended by the signal: " << r.err;
+  EXPECT_FALSE(fs::exists(crash_log())) << read_file(crash_log());
+  EXPECT_EQ(r.err.find(application::CRASH_BOX_PREFIX), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
   // One record of the OCR set-up per start.
   const std::string log = read_file(localappdata() / "QuorvelApp" / "tesseract_config.log");
   EXPECT_EQ(log.rfind("[", 0), 0u) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_NE(log.find("tesseract_cmd="), std::string::npos) << log;
+}
+
+// The window is built after the terms: a missing logo ends its construction,
+// and so the start, in the main guard.
+TEST_F(ProgramStart, MissingLogoFailsTheWindowAndEndsWithExitCodeOne) {
+  eula_dialog::record_eula_acceptance(appdata() / "QuorvelApp" / "eula_accepted.json");
+  const fs::path install = dir_.path() / "install";
+  fs::create_directories(install / "assets");
+  fs::copy_file(program_, install / "QuorvelApp");
+  fs::permissions(install / "QuorvelApp", fs::perms::owner_all, fs::perm_options::add);
+  fs::copy(program_.parent_path() / "resources", install / "resources",
+           fs::copy_options::recursive);
+  // The icon is there, the logo is not.
+  fs::copy_file(program_.parent_path() / "assets" / "logo_multi.ico",
+                install / "assets" / "logo_multi.ico");
+  const ProcessResult r = run(install / "QuorvelApp", {QStringLiteral("/tmp/a.pdf")});
+  EXPECT_TRUE(r.normal_exit) << r.err;
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  const std::vector<std::string> entries = log_entries(read_file(crash_log()));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(entries[0].find("] uncaught exception in main()\n"), std::string::npos) << entries[0];
+  EXPECT_NE(entries[0].find("logo.png"), std::string::npos) << "the entry names the missing file";
+  EXPECT_NE(r.err.find(box_text(crash_log())), std::string::npos) << r.err;
 }
 
 TEST_F(ProgramStart, MissingIconIsReportedFromMainAndEndsWithExitCodeOne) {

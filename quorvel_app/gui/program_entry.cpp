@@ -1,9 +1,10 @@
-#include "gui/program.h"
+#include "gui/program_entry.h"
 
+#include <QApplication>
 #include <QString>
-#include <cstdio>
 
 #include "gui/eula_dialog.h"
+#include "gui/quorvel_app.h"
 #include "gui/ui_messages.h"
 #include "ocr/ocr_runtime.h"
 
@@ -17,6 +18,9 @@ constexpr const char* kUsageText = "Χρήση: επιλέξτε ένα ή πε�
 }  // namespace
 
 int run_program(const std::vector<std::string>& paths) {
+  // The standard streams carry UTF-8 bytes as they are on this platform, so
+  // they need no switch of encoding.
+  //
   // The OCR engine beside the program, and one record of its set-up per
   // start, also on a start without files.
   configure_bundled_tesseract();
@@ -26,9 +30,10 @@ int run_program(const std::vector<std::string>& paths) {
     return 0;
   }
   if (!eula_dialog::run_eula_dialog()) return 0;
-  for (const std::string& p : paths) std::printf("%s\n", p.c_str());
-  std::fflush(stdout);
-  return 0;
+  QuorvelApp window(paths);
+  window.show();
+  // Closing the window, the last one shown, ends the loop.
+  return QApplication::exec();
 }
 
 }  // namespace quorvel

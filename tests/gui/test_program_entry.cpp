@@ -1,12 +1,16 @@
 // The program's steps after its start, run in this process.
-#include "gui/program.h"
+#include "gui/program_entry.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
 
+#include "gui/eula_dialog.h"
 #include "gui/gui_test_support.h"
+#include "gui/quorvel_app.h"
+#include "support/pdf_fixtures.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;
@@ -70,5 +74,43 @@ TEST_F(ProgramSteps, UsageMessageAndDeclinedTermsEndWithZero) {
     const std::string log = read_file(ocr_log());
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << ": " << log;
     EXPECT_FALSE(fs::exists(dir_.path() / "roaming" / "QuorvelApp" / "eula_accepted.json"));
+    // Neither way opens the main window.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      EXPECT_EQ(qobject_cast<QuorvelApp*>(w), nullptr) << c.what;
+    }
   }
+}
+
+// With the terms on record, the files open in the main window, which runs
+// until it is closed.
+TEST_F(ProgramSteps, AcceptedTermsOpenTheMainWindowWithTheFiles) {
+  eula_dialog::record_eula_acceptance(dir_.path() / "roaming" / "QuorvelApp" / "eula_accepted.json");
+  const fs::path pdf = quorvel::fixtures::greek_native_pdf(dir_.path() / "Μισθωτήριο Αθηνών.pdf");
+  const std::vector<std::string> paths = {pdf.string(), (dir_.path() / "δεν υπάρχει.pdf").string()};
+  QString names, count, title;
+  bool terms_shown = false;
+  auto terms = std::make_unique<EveryShown>(named("eulaDialog"), [&](QWidget* w) {
+    terms_shown = true;
+    w->close();
+  });
+  auto ran = when_shown(named("main_window"), [&](QWidget* w) {
+    auto* window = qobject_cast<QuorvelApp*>(w);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->input_paths, (std::vector<fs::path>{paths[0], paths[1]}));
+    title = w->windowTitle();
+    names = w->findChild<QLabel*>(QStringLiteral("file_names"))->text();
+    count = w->findChild<QLabel*>(QStringLiteral("file_count"))->text();
+    screenshot(w, QStringLiteral("main_window_start"));
+    w->close();
+  });
+  EXPECT_EQ(run_program(paths), 0);
+  EXPECT_TRUE(*ran);
+  EXPECT_FALSE(terms_shown);
+  EXPECT_EQ(title, QStringLiteral("Quorvel PDF"));
+  EXPECT_EQ(names, QStringLiteral("Μισθωτήριο Αθηνών.pdf · δεν υπάρχει.pdf"));
+  EXPECT_EQ(count, QStringLiteral("2 αρχεία  •  PDF"));
+  // The window is gone with the run.
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<QuorvelApp*>(w), nullptr);
+  const std::string log = read_file(ocr_log());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
