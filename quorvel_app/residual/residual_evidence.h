@@ -259,6 +259,8 @@ struct ContextLabelPage {
   std::vector<FieldToken> tokens;
 
   static ContextLabelPage read(const pdf::Page& page);
+  // A usable page of these tokens.
+  static ContextLabelPage from_tokens(std::vector<FieldToken> tokens);
 };
 
 // Positive, bounded evidence from the source page's text layer that the hit

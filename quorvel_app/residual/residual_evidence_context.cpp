@@ -63,10 +63,15 @@ ContextLabelPage ContextLabelPage::read(const pdf::Page& page) {
   // a turned page keeps this guard although its boxes are right, because
   // this is a proof that clears alerts.
   if (page.rotation() != 0 || page.has_image_objects()) return out;
-  out.usable = true;
   RowOptions options;
   options.glyph_geometry = true;
-  out.tokens = field_tokens(visual_rows(page.text_page(), options));
+  return from_tokens(field_tokens(visual_rows(page.text_page(), options)));
+}
+
+ContextLabelPage ContextLabelPage::from_tokens(std::vector<FieldToken> tokens) {
+  ContextLabelPage out;
+  out.usable = true;
+  out.tokens = std::move(tokens);
   out.all_boxed = std::all_of(out.tokens.begin(), out.tokens.end(),
                               [](const FieldToken& t) { return t.box.has_value(); });
   return out;
