@@ -71,6 +71,25 @@ bool any_coverage(const Mask& coverage, const PixelBox& box) {
   return false;
 }
 
+// ORs into `into` the cells of `mask`, the verified paint of `outcome`,
+// within the outcome's paint boxes (right column and bottom row included,
+// stopped at the raster's edge): an occurrence mask sets no cell outside
+// them, so the rest of the page is not walked once per outcome.
+void or_paint(Mask& into, const Mask& mask, const PaintOutcome& outcome, double dpi) {
+  const RasterSize size{mask.width(), mask.height()};
+  for (const Box& box : outcome.submitted_boxes) {
+    const std::optional<PixelBox> b = pixel_box(box, dpi / outcome.paint_dpi, size);
+    if (!b) continue;
+    const int right = std::min(b->right + 1, size.width);
+    const int bottom = std::min(b->bottom + 1, size.height);
+    for (int y = b->top; y < bottom; ++y) {
+      const std::uint8_t* from = mask.row(y);
+      std::uint8_t* to = into.row(y);
+      for (int x = b->left; x < right; ++x) to[x] |= from[x];
+    }
+  }
+}
+
 PageVerdict assess_page(const DocumentPair& documents, int page_index,
                         const std::vector<PaintOutcome>& page_outcomes,
                         const std::vector<int>& hits, const Inputs& in) {
@@ -122,15 +141,21 @@ PageVerdict assess_page(const DocumentPair& documents, int page_index,
   for (const PaintOutcome& outcome : page_outcomes) {
     if (const std::optional<Mask> mask =
             occurrence_mask(source, output, outcome, dpi, &expected, {.strokes = false})) {
-      coverage |= *mask;
+      or_paint(coverage, *mask, outcome, dpi);
     }
   }
-  const ForegroundComponents foreground(source_foreground(source));
+  // The page's source foreground, made once, when the first connection test
+  // needs it: hits that never reach that test cost the page nothing.
+  std::optional<ForegroundComponents> foreground;
+  const auto page_foreground = [&]() -> const ForegroundComponents* {
+    if (!foreground) foreground.emplace(source_foreground(source));
+    return &*foreground;
+  };
   Mask verified(source.width(), source.height());
   for (const PaintOutcome& outcome : page_outcomes) {
     if (const std::optional<Mask> mask =
             occurrence_mask(source, output, outcome, dpi, &expected, {.coverage = &coverage})) {
-      verified |= *mask;
+      or_paint(verified, *mask, outcome, dpi);
       ++verdict.verified_occurrences;
     }
   }
@@ -163,7 +188,7 @@ PageVerdict assess_page(const DocumentPair& documents, int page_index,
       // the search stops at the first such finding.
       const bool reached = std::any_of(in.known.begin(), in.known.end(), [&](const Finding& f) {
         return plausible_region(candidate, f) &&
-               source_connected(candidate, f, source, dpi, &foreground);
+               source_connected(candidate, f, source, dpi, page_foreground());
       });
       verdict.context_candidates.emplace_back(index, !reached);
     }
