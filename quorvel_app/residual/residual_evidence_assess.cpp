@@ -119,10 +119,8 @@ PageVerdict assess_page(const DocumentPair& documents, int page_index,
     Image output_image = render_page_to_image(output_page, in.dpi);
     const PageSize size{source_page.width(), source_page.height()};
     expected = expected_paint_pixels(source_image, page_outcomes, in.dpi, size);
-    const bool replay_input = std::any_of(hits.begin(), hits.end(), [&](int index) {
-      return context_replay_input(hit(index));
-    });
-    if (replay_input) {
+    // The label layer was read exactly when some hit is a replay input.
+    if (labels) {
       if (page_outcomes.empty()) {
         unpainted = &expected;
       } else {
@@ -144,13 +142,6 @@ PageVerdict assess_page(const DocumentPair& documents, int page_index,
       or_paint(coverage, *mask, outcome, dpi);
     }
   }
-  // The page's source foreground, made once, when the first connection test
-  // needs it: hits that never reach that test cost the page nothing.
-  std::optional<ForegroundComponents> foreground;
-  const auto page_foreground = [&]() -> const ForegroundComponents* {
-    if (!foreground) foreground.emplace(source_foreground(source));
-    return &*foreground;
-  };
   Mask verified(source.width(), source.height());
   for (const PaintOutcome& outcome : page_outcomes) {
     if (const std::optional<Mask> mask =
@@ -160,6 +151,13 @@ PageVerdict assess_page(const DocumentPair& documents, int page_index,
     }
   }
 
+  // The page's source foreground, made once, when the first connection test
+  // needs it: hits that never reach that test cost the page nothing.
+  std::optional<ForegroundComponents> foreground;
+  const auto page_foreground = [&]() -> const ForegroundComponents* {
+    if (!foreground) foreground.emplace(source_foreground(source));
+    return &*foreground;
+  };
   const RasterSize raster = size_of(source);
   for (const int index : hits) {
     const ResidualFinding& candidate = hit(index);
