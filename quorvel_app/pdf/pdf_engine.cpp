@@ -99,7 +99,7 @@ PageState::~PageState() {
 }
 
 void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_context*, void*),
-                       void* collector, void (*install)(pdf_processor*)) {
+                       void* collector, void (*install)(pdf_processor*), const char* usage) {
   fz_context* ctx = state.ctx();
   pdf_page* page = state.page;
   pdf_document* doc = state.document->doc;
@@ -115,7 +115,7 @@ void run_page_contents(const PageState& state, fz_device* (*make_device)(fz_cont
     pdf_obj* resources = pdf_page_resources(ctx, page);
     pdf_obj* contents = pdf_page_contents(ctx, page);
     if (contents != nullptr) {
-      proc = pdf_new_run_processor(ctx, dev, page_ctm, "View", nullptr, nullptr, cookie);
+      proc = pdf_new_run_processor(ctx, dev, page_ctm, usage, nullptr, nullptr, cookie);
       install(proc);
       pdf_process_contents(ctx, proc, doc, resources, contents, cookie);
       pdf_close_processor(ctx, proc);

@@ -278,6 +278,13 @@ class Page {
   // missing or stale a new one.
   std::vector<PageImage> images() const;
 
+  // Whether the page contents draw any image: an image XObject, an inline
+  // image or a stencil mask, at page level or inside form XObjects at any
+  // depth, in hidden optional content, soft masks and pattern cells too.
+  // Annotations and widgets are not read. It errs towards true: a page that
+  // carries an image anywhere in its contents never answers false.
+  bool has_image_objects() const;
+
  private:
   friend class Document;
   void render_scaled_into(double scale, Image& image) const;

@@ -125,7 +125,41 @@ fz_device* new_image_device(fz_context* ctx, ImageCollector* collector) {
   return &dev->super;
 }
 
+// A device that only notes whether any image is drawn: an image, a stencil
+// mask filled or used as a clip, whatever soft mask or pattern cell it
+// shapes.
+struct ImageFlagDevice {
+  fz_device super;  // first: MuPDF sees a plain fz_device
+  bool* drawn;
+};
+
+void flag_image(fz_device* dev) { *reinterpret_cast<ImageFlagDevice*>(dev)->drawn = true; }
+
+fz_device* new_image_flag_device(fz_context* ctx, bool* drawn) {
+  ImageFlagDevice* dev = fz_new_derived_device(ctx, ImageFlagDevice);
+  dev->drawn = drawn;
+  dev->super.fill_image = [](fz_context*, fz_device* d, fz_image*, fz_matrix, float,
+                             fz_color_params) { flag_image(d); };
+  dev->super.fill_image_mask = [](fz_context*, fz_device* d, fz_image*, fz_matrix, fz_colorspace*,
+                                  const float*, float, fz_color_params) { flag_image(d); };
+  dev->super.clip_image_mask = [](fz_context*, fz_device* d, fz_image*, fz_matrix, fz_rect) {
+    flag_image(d);
+  };
+  return &dev->super;
+}
+
 }  // namespace
+
+bool Page::has_image_objects() const {
+  bool drawn = false;
+  const auto make_device = [](fz_context* ctx, void* flag) {
+    return new_image_flag_device(ctx, static_cast<bool*>(flag));
+  };
+  // No usage: content in hidden optional content runs as well, so that an
+  // image there counts.
+  detail::run_page_contents(state(), make_device, &drawn, [](pdf_processor*) {}, nullptr);
+  return drawn;
+}
 
 std::vector<PageImage> Page::read_images() const {
   ImageCollector collector;

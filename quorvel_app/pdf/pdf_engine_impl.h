@@ -99,14 +99,16 @@ struct PageState {
 };
 
 // Runs the page's content stream through MuPDF's run processor (usage
-// "View", the page transform applied) into the device that `make_device`
-// creates for `collector`. `install` replaces operators of the new processor
-// before the contents run. Device and processor are dropped on every way out;
+// `usage`, "View" by default, the page transform applied) into the device
+// that `make_device` creates for `collector`; with no usage (null) content in
+// hidden optional content runs too. `install` replaces operators of the new
+// processor before the contents run. Device and processor are dropped on every way out;
 // a MuPDF error is thrown as a C++ error once MuPDF has unwound; a run
 // stopped by cancellation throws AnalysisCancelled. Both
 // callbacks run inside MuPDF frames and must not throw.
 void run_page_contents(const PageState& page, fz_device* (*make_device)(fz_context*, void*),
-                       void* collector, void (*install)(pdf_processor*));
+                       void* collector, void (*install)(pdf_processor*),
+                       const char* usage = "View");
 
 // The two runs of one annotation in run_page_annotations, and the end of
 // both.

@@ -1,8 +1,12 @@
-// Residual evidence, its pixel half: the proofs by which a residual hit on a
-// written output is shown to be nothing but the exporter's own verified
-// black paint, the prediction of the pixels an export writes, and the
-// geometric and source-ink tests that tell whether a hit can belong to a
-// painted occurrence.
+// Residual evidence: the judgement of every residual hit on a written output
+// against fresh renders of the source and the output. A hit is cleared only
+// when the pixels prove it to be nothing but the exporter's own verified
+// black paint, or an OCR replay of an unchanged native field label; every
+// other hit stays a blocking alert. Here are the pixel proofs, the
+// prediction of the pixels an export writes, the geometric and source-ink
+// tests that tell whether a hit can belong to a painted occurrence, the
+// context-label tests, the physical grouping of alerts and the assessment
+// that calls them all.
 //
 // Rasters are grey Images (0 black, 255 white) rendered at one resolution
 // `dpi`; masks are Masks of the same shape. Boxes in PDF points (hits,
@@ -17,15 +21,20 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/geometry.h"  // BBox, Box
 #include "base/image.h"     // Image, Mask
+#include "detectors/identifier_association.h"  // FieldToken
 #include "export/vezizeor.h"  // PaintOutcome
+#include "pdf/pdf_engine.h"
 #include "records/detector.h"
-#include "residual/residual_scan.h"  // ResidualFinding
+#include "residual/residual_scan.h"  // ResidualFinding, ResidualScanResult
 
 namespace quorvel {
 
@@ -233,5 +242,92 @@ class ForegroundComponents {
 bool source_connected(const ResidualFinding& candidate, const Finding& finding,
                       const Image& source, double dpi,
                       const ForegroundComponents* components = nullptr);
+
+// ------------------------------------------------- context replay
+
+// Whether a hit may be an OCR replay of a field label: found only as a
+// confirmed value (known_only), read by OCR, with text and at least one part.
+bool context_replay_input(const ResidualFinding& candidate);
+
+// What the label test reads of one source page, read once for every hit of
+// the page: nothing usable on a turned page or one that draws an image;
+// otherwise the page's field tokens (visual rows with glyph geometry), of
+// which `all_boxed` says whether every one has a box.
+struct ContextLabelPage {
+  bool usable = false;
+  bool all_boxed = false;
+  std::vector<FieldToken> tokens;
+
+  static ContextLabelPage read(const pdf::Page& page);
+  // A usable page of these tokens.
+  static ContextLabelPage from_tokens(std::vector<FieldToken> tokens);
+};
+
+// Positive, bounded evidence from the source page's text layer that the hit
+// covers exactly one complete field label: the hit is a context-replay
+// input; the page has rotation 0 and draws no image; every token of the
+// page has a box; every token that overlaps a part of the hit with positive
+// area lies inside one part (edges may meet); at least one does; all of
+// them lie on one visual row; their texts joined with single spaces end,
+// trailing white space stripped, with ":", "=" or "："; and the whole
+// reading names a typed field kind. Absent text is never evidence.
+bool positive_context_label(const pdf::Page& page, const ResidualFinding& candidate);
+// The same over a page read beforehand.
+bool positive_context_label(const ContextLabelPage& page, const ResidualFinding& candidate);
+
+// Whether the output under a context-replay input is the unchanged source
+// content: every part maps onto `output` (pixel_box at dpi / 72), the output
+// crop is raster_compatible with the `expected` crop, the ink of each crop
+// lies within one pixel of the other's, and some part holds ink in
+// `expected`, the page's prediction with no paint. False without
+// `expected` (null). `source` is not read.
+bool unchanged_context_reading(const ResidualFinding& candidate, const Image& source,
+                               const Image& output, double dpi,
+                               const Image* expected = nullptr);
+
+// Whether the output under an OCR hit shows exactly what the prediction
+// `expected` shows (raster_compatible in every part, each part mapped onto
+// `output`); false for other hits and hits without parts. It says nothing
+// of the paint's cover and clears nothing.
+bool region_matches(const ResidualFinding& candidate, const Image& output, const Image& expected,
+                    double dpi);
+
+// ------------------------------------------------- physical groups
+
+// The hits named by `indices` grouped by physical support: a hit whose
+// distinct sorted parts all overlap (positive area) parts of exactly one
+// owner, the distinct sorted parts of selected findings on its page,
+// groups with that owner; otherwise a hit with parts groups with hits of
+// exactly its parts on its page; a hit without parts stays alone. Groups
+// come in the order of their first index and keep the given order within.
+// Grouping only counts; it clears nothing.
+std::vector<std::vector<int>> physical_residual_groups(std::span<const ResidualFinding> findings,
+                                                       std::span<const int> indices,
+                                                       std::span<const Finding> selected);
+
+// ------------------------------------------------- the assessment
+
+// Judges every hit of `residual` against fresh renders at `dpi` of the
+// source at `source_path` and the output at `output_path` and returns the
+// evidence block kept under "residual_evidence": "status", "raw_alerts",
+// "verified_paint_artifacts", "remaining_alerts", "retained_indices",
+// "cleared_indices", "verified_occurrences", "verified_context_replays",
+// "decisions" and "blocking_groups", in this order, every count an integer.
+// `selected` are the findings the export was asked to paint, `outcomes` its
+// paint outcomes; `known_findings` further findings known for the document.
+// No hit: "completed" at once, no file opened. No output version, or page
+// counts that differ: "not_verified", everything retained. An output that is
+// no longer the scanned file raises SourceChangedError before any page, and
+// a source or output changed during the run raises it at the end. Every
+// other error passes unchanged; no partial block is returned. Nothing handed
+// in is changed and no file is written. `workers` threads assess pages at
+// once (1, the default: the calling thread alone; 0 or less: one per
+// processor); the block is the same for any count.
+nlohmann::ordered_json assess_residuals(
+    const std::filesystem::path& source_path, const std::filesystem::path& output_path,
+    const ResidualScanResult& residual, std::span<const Finding> selected,
+    std::span<const PaintOutcome> outcomes,
+    const std::optional<std::vector<Finding>>& known_findings = std::nullopt,
+    int dpi = DEFAULT_DPI, int workers = 1);
 
 }  // namespace quorvel

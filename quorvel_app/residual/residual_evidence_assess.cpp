@@ -1,0 +1,402 @@
+// The residual assessment: every residual hit of a written output judged
+// against fresh renders of the current source and output, page by page, into
+// the evidence block that the safety report keeps.
+#include "residual/residual_evidence.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "base/page_pool.h"
+#include "ocr/pdf_ocr_pipeline.h"  // render_page_to_image
+#include "pdf/source_version.h"
+#include "records/detector_keys.h"
+
+namespace quorvel {
+
+namespace {
+
+using Block = nlohmann::ordered_json;
+
+// The physical evidence of one hit, its five entries in the block's order.
+struct EvidenceRecord {
+  std::string source_sensitive_occurrence_present = "uncertain";
+  std::string physical_correspondence = "uncertain";
+  std::string verified_paint_overlap = "no";
+  std::string source_glyph_survival_evidence = "uncertain";
+  std::string reason_code = "MISSING_PHYSICAL_EVIDENCE";
+};
+
+// What one page gives: nothing when it was not assessed (its two renders
+// differ in shape), else the records of its hits and what they proved, in
+// the order of its hits.
+struct PageVerdict {
+  bool assessed = false;
+  std::vector<std::pair<int, EvidenceRecord>> records;
+  std::vector<int> cleared;
+  // Hits whose output reads unchanged: (index, no known finding's ink may
+  // reach it).
+  std::vector<std::pair<int, bool>> context_candidates;
+  std::vector<int> safe_labels;
+  int verified_occurrences = 0;
+};
+
+// What every page reads of the call.
+struct Inputs {
+  const std::vector<ResidualFinding>& findings;
+  const std::vector<Finding>& known;
+  int dpi;
+};
+
+// The two documents of one thread.
+struct DocumentPair {
+  pdf::Document source;
+  pdf::Document output;
+};
+
+bool any_coverage(const Mask& coverage, const PixelBox& box) {
+  for (int y = box.top; y < box.bottom; ++y) {
+    const std::uint8_t* row = coverage.row(y);
+    for (int x = box.left; x < box.right; ++x) {
+      if (row[x] != 0) return true;
+    }
+  }
+  return false;
+}
+
+// ORs into `into` the cells of `mask`, the verified paint of `outcome`,
+// within the outcome's paint boxes (right column and bottom row included,
+// stopped at the raster's edge): an occurrence mask sets no cell outside
+// them, so the rest of the page is not walked once per outcome.
+void or_paint(Mask& into, const Mask& mask, const PaintOutcome& outcome, double dpi) {
+  const RasterSize size{mask.width(), mask.height()};
+  for (const Box& box : outcome.submitted_boxes) {
+    const std::optional<PixelBox> b = pixel_box(box, dpi / outcome.paint_dpi, size);
+    if (!b) continue;
+    const int right = std::min(b->right + 1, size.width);
+    const int bottom = std::min(b->bottom + 1, size.height);
+    for (int y = b->top; y < bottom; ++y) {
+      const std::uint8_t* from = mask.row(y);
+      std::uint8_t* to = into.row(y);
+      for (int x = b->left; x < right; ++x) to[x] |= from[x];
+    }
+  }
+}
+
+PageVerdict assess_page(const DocumentPair& documents, int page_index,
+                        const std::vector<PaintOutcome>& page_outcomes,
+                        const std::vector<int>& hits, const Inputs& in) {
+  const double dpi = in.dpi;
+  const auto hit = [&](int index) -> const ResidualFinding& {
+    return in.findings[static_cast<std::size_t>(index)];
+  };
+  PageVerdict verdict;
+  Image source;
+  Image output;
+  Image expected;
+  std::optional<Image> unpainted_own;
+  const Image* unpainted = nullptr;
+  {
+    const pdf::Page source_page = documents.source.load_page(page_index);
+    const pdf::Page output_page = documents.output.load_page(page_index);
+    // The label evidence, read while both pages are open and before any
+    // render; the page's text layer is read once, for the first hit that
+    // can use it.
+    std::optional<ContextLabelPage> labels;
+    for (const int index : hits) {
+      if (!context_replay_input(hit(index))) continue;
+      if (!labels) labels = ContextLabelPage::read(source_page);
+      if (positive_context_label(*labels, hit(index))) verdict.safe_labels.push_back(index);
+    }
+    Image source_image = render_page_to_image(source_page, in.dpi);
+    Image output_image = render_page_to_image(output_page, in.dpi);
+    const PageSize size{source_page.width(), source_page.height()};
+    expected = expected_paint_pixels(source_image, page_outcomes, in.dpi, size);
+    // The label layer was read exactly when some hit is a replay input.
+    if (labels) {
+      if (page_outcomes.empty()) {
+        unpainted = &expected;
+      } else {
+        unpainted_own = expected_paint_pixels(source_image, {}, in.dpi, size);
+        unpainted = &*unpainted_own;
+      }
+    }
+    source = source_image.to_grey();
+    output = output_image.to_grey();
+    // The renders are released here, then the pages.
+  }
+  if (source.width() != output.width() || source.height() != output.height()) return verdict;
+  verdict.assessed = true;
+
+  Mask coverage(source.width(), source.height());
+  for (const PaintOutcome& outcome : page_outcomes) {
+    if (const std::optional<Mask> mask =
+            occurrence_mask(source, output, outcome, dpi, &expected, {.strokes = false})) {
+      or_paint(coverage, *mask, outcome, dpi);
+    }
+  }
+  Mask verified(source.width(), source.height());
+  for (const PaintOutcome& outcome : page_outcomes) {
+    if (const std::optional<Mask> mask =
+            occurrence_mask(source, output, outcome, dpi, &expected, {.coverage = &coverage})) {
+      or_paint(verified, *mask, outcome, dpi);
+      ++verdict.verified_occurrences;
+    }
+  }
+
+  // The page's source foreground, made once, when the first connection test
+  // needs it: hits that never reach that test cost the page nothing.
+  std::optional<ForegroundComponents> foreground;
+  const auto page_foreground = [&]() -> const ForegroundComponents* {
+    if (!foreground) foreground.emplace(source_foreground(source));
+    return &*foreground;
+  };
+  const RasterSize raster = size_of(source);
+  for (const int index : hits) {
+    const ResidualFinding& candidate = hit(index);
+    const bool local = std::any_of(in.known.begin(), in.known.end(), [&](const Finding& f) {
+      return same_region(candidate, f);
+    });
+    bool overlap = false;
+    for (const BBox& part : candidate.bbox_parts) {
+      const std::optional<PixelBox> box = pixel_box(part, dpi / 72, raster);
+      if (box && any_coverage(coverage, *box)) {
+        overlap = true;
+        break;
+      }
+    }
+    EvidenceRecord record;
+    record.source_sensitive_occurrence_present = local ? "yes" : "uncertain";
+    record.physical_correspondence = local ? "yes" : "uncertain";
+    record.verified_paint_overlap = overlap ? "yes" : "no";
+    record.reason_code = "INCOMPLETE_SOURCE_GLYPH_PROOF";
+    verdict.records.emplace_back(index, std::move(record));
+
+    if (candidate_is_paint(candidate, output, verified, dpi, &source, &expected)) {
+      verdict.cleared.push_back(index);
+    } else if (unchanged_context_reading(candidate, source, output, dpi, unpainted)) {
+      // Only whether some known finding's ink may reach the hit decides, so
+      // the search stops at the first such finding.
+      const bool reached = std::any_of(in.known.begin(), in.known.end(), [&](const Finding& f) {
+        return plausible_region(candidate, f) &&
+               source_connected(candidate, f, source, dpi, page_foreground());
+      });
+      verdict.context_candidates.emplace_back(index, !reached);
+    }
+  }
+  return verdict;
+}
+
+Block evidence_json(const EvidenceRecord& r) {
+  Block out = Block::object();
+  out["source_sensitive_occurrence_present"] = r.source_sensitive_occurrence_present;
+  out["physical_correspondence"] = r.physical_correspondence;
+  out["verified_paint_overlap"] = r.verified_paint_overlap;
+  out["source_glyph_survival_evidence"] = r.source_glyph_survival_evidence;
+  out["reason_code"] = r.reason_code;
+  return out;
+}
+
+Block groups_json(const std::vector<std::vector<int>>& groups) {
+  Block out = Block::array();
+  for (const std::vector<int>& g : groups) out.push_back(g);
+  return out;
+}
+
+Block initial_block(int n, const std::vector<std::vector<int>>& groups) {
+  std::vector<int> all(static_cast<std::size_t>(n));
+  std::iota(all.begin(), all.end(), 0);
+  Block block = Block::object();
+  block["status"] = "not_verified";
+  block["raw_alerts"] = n;
+  block["verified_paint_artifacts"] = 0;
+  block["remaining_alerts"] = n;
+  block["retained_indices"] = all;
+  block["cleared_indices"] = Block::array();
+  block["verified_occurrences"] = 0;
+  block["verified_context_replays"] = 0;
+  block["decisions"] = Block::array();
+  block["blocking_groups"] = groups_json(groups);
+  return block;
+}
+
+int worker_count(int workers, int pages) {
+  const int available =
+      workers > 0 ? workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::max(1, std::min(available, pages));
+}
+
+}  // namespace
+
+nlohmann::ordered_json assess_residuals(const std::filesystem::path& source_path,
+                                        const std::filesystem::path& output_path,
+                                        const ResidualScanResult& residual,
+                                        std::span<const Finding> selected_in,
+                                        std::span<const PaintOutcome> outcomes,
+                                        const std::optional<std::vector<Finding>>& known_findings,
+                                        int dpi, int workers) {
+  const std::vector<Finding> selected(selected_in.begin(), selected_in.end());
+  const std::vector<ResidualFinding>& findings = residual.findings;
+  const int n = static_cast<int>(findings.size());
+  std::vector<int> all(static_cast<std::size_t>(n));
+  std::iota(all.begin(), all.end(), 0);
+  Block block = initial_block(n, physical_residual_groups(findings, all, selected));
+  if (n == 0) {
+    block["status"] = "completed";
+    return block;
+  }
+  if (!residual.output_version) return block;
+  assert_version(output_path, residual.output_version);
+
+  const std::string version = document_version(source_path);
+  std::unordered_set<OccurrenceKey> selected_keys;
+  for (const Finding& f : selected) selected_keys.insert(occurrence_key(f));
+  std::map<int, std::vector<PaintOutcome>> by_page;
+  for (const PaintOutcome& outcome : outcomes) {
+    const Finding& f = outcome.finding;
+    if (f.source_version == version && selected_keys.contains(occurrence_key(f))) {
+      by_page[f.page_number].push_back(outcome);
+    }
+  }
+
+  // One finding per occurrence key, at the key's first position, the last
+  // one given.
+  std::vector<Finding> known;
+  std::unordered_map<OccurrenceKey, std::size_t> known_at;
+  const auto add_known = [&](const Finding& f) {
+    const auto [it, inserted] = known_at.try_emplace(occurrence_key(f), known.size());
+    if (inserted) {
+      known.push_back(f);
+    } else {
+      known[it->second] = f;
+    }
+  };
+  for (const Finding& f : selected) add_known(f);
+  if (known_findings) {
+    for (const Finding& f : *known_findings) add_known(f);
+  }
+
+  std::map<int, std::vector<int>> hits_by_page;
+  for (int i = 0; i < n; ++i) hits_by_page[findings[static_cast<std::size_t>(i)].page_number].push_back(i);
+
+  std::vector<PageVerdict> verdicts;
+  {
+    DocumentPair documents{pdf::Document::open(source_path), pdf::Document::open(output_path)};
+    const int page_count = documents.output.page_count();
+    if (documents.source.page_count() != page_count) return block;
+
+    std::set<int> page_set;
+    for (const auto& [p, list] : by_page) page_set.insert(p);
+    for (const auto& [p, list] : hits_by_page) page_set.insert(p);
+    std::vector<int> pages;
+    for (const int p : page_set) {
+      if (p >= 0 && p < page_count) pages.push_back(p);
+    }
+
+    const Inputs in{findings, known, dpi};
+    const std::vector<PaintOutcome> no_outcomes;
+    const std::vector<int> no_hits;
+    const auto job = [&](const DocumentPair& docs, int k) {
+      const int p = pages[static_cast<std::size_t>(k)];
+      const auto o = by_page.find(p);
+      const auto h = hits_by_page.find(p);
+      return assess_page(docs, p, o == by_page.end() ? no_outcomes : o->second,
+                         h == hits_by_page.end() ? no_hits : h->second, in);
+    };
+    const int count = static_cast<int>(pages.size());
+    const int threads = worker_count(workers, count);
+    if (threads <= 1) {
+      for (int k = 0; k < count; ++k) verdicts.push_back(job(documents, k));
+    } else {
+      // Each worker opens the two files in its own engine context.
+      PagePool<PageVerdict, std::optional<DocumentPair>> pool(
+          count, threads, 2 * threads, [&](std::optional<DocumentPair>& docs, int k) {
+            if (!docs) {
+              docs.emplace(DocumentPair{pdf::Document::open(source_path),
+                                        pdf::Document::open(output_path)});
+            }
+            return job(*docs, k);
+          });
+      for (int k = 0; k < count; ++k) {
+        verdicts.push_back(pool.take(k));
+        pool.done(k);
+      }
+    }
+  }
+
+  // Merged in page order, as the serial loop makes them.
+  std::map<int, EvidenceRecord> physical;
+  std::vector<int> cleared;
+  std::vector<std::pair<int, bool>> context_candidates;
+  std::set<int> safe_labels;
+  int verified_occurrences = 0;
+  for (PageVerdict& v : verdicts) {
+    safe_labels.insert(v.safe_labels.begin(), v.safe_labels.end());
+    if (!v.assessed) continue;
+    for (auto& [index, record] : v.records) physical[index] = std::move(record);
+    cleared.insert(cleared.end(), v.cleared.begin(), v.cleared.end());
+    context_candidates.insert(context_candidates.end(), v.context_candidates.begin(),
+                              v.context_candidates.end());
+    verified_occurrences += v.verified_occurrences;
+  }
+
+  std::vector<int> context_cleared;
+  for (const auto& [index, unreached] : context_candidates) {
+    if (!safe_labels.contains(index) || !unreached) continue;
+    context_cleared.push_back(index);
+    EvidenceRecord& record = physical.at(index);
+    record.physical_correspondence = "no";
+    record.reason_code = "UNCHANGED_NATIVE_FIELD_LABEL";
+  }
+  for (const int index : cleared) {
+    physical.at(index).reason_code = "VERIFIED_SOURCE_COVERAGE_AND_PAINT_ARTIFACT";
+  }
+  const std::size_t paint_artifacts = cleared.size();
+  cleared.insert(cleared.end(), context_cleared.begin(), context_cleared.end());
+  for (const int index : cleared) physical.at(index).source_glyph_survival_evidence = "no";
+
+  assert_version(source_path, version);
+  assert_version(output_path, residual.output_version);
+
+  const std::set<int> cleared_set(cleared.begin(), cleared.end());
+  const std::set<int> context_set(context_cleared.begin(), context_cleared.end());
+  std::vector<int> retained;
+  for (int i = 0; i < n; ++i) {
+    if (!cleared_set.contains(i)) retained.push_back(i);
+  }
+  Block decisions = Block::array();
+  for (int i = 0; i < n; ++i) {
+    Block decision = Block::object();
+    decision["index"] = i;
+    decision["disposition"] = context_set.contains(i)   ? "verified_context_replay"
+                              : cleared_set.contains(i) ? "verified_paint_artifact"
+                                                        : "unresolved";
+    decision["evidence"] =
+        cleared_set.contains(i) ? "source_strokes_and_output_pixels" : "insufficient_pixel_proof";
+    const auto found = physical.find(i);
+    // A hit whose page was never assessed gets a fresh default record.
+    const Block evidence = evidence_json(found == physical.end() ? EvidenceRecord{} : found->second);
+    for (const auto& [key, value] : evidence.items()) decision[key] = value;
+    decisions.push_back(std::move(decision));
+  }
+
+  block["status"] = "completed";
+  block["verified_paint_artifacts"] = static_cast<int>(paint_artifacts);
+  block["verified_context_replays"] = static_cast<int>(context_cleared.size());
+  block["remaining_alerts"] = n - static_cast<int>(cleared.size());
+  block["cleared_indices"] = cleared;
+  block["retained_indices"] = retained;
+  block["verified_occurrences"] = verified_occurrences;
+  block["decisions"] = std::move(decisions);
+  block["blocking_groups"] = groups_json(physical_residual_groups(findings, retained, selected));
+  return block;
+}
+
+}  // namespace quorvel
