@@ -69,6 +69,7 @@ TEST(CorpusFixtures, EveryVariantHasTheTextLayerItPromises) {
   const std::vector<Layer> table = {
       {CorpusVariant::native, {{true, true}, {true, true}}},
       {CorpusVariant::scanned, {{false, false}, {false, false}}},
+      {CorpusVariant::scanned_200dpi, {{false, false}, {false, false}}},
       {CorpusVariant::mixed, {{false, false}, {true, true}}},
       {CorpusVariant::sandwich, {{true, false}, {true, true}}},
       {CorpusVariant::acroform, {{false, true}, {false, true}}},

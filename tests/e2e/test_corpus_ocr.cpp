@@ -123,44 +123,6 @@ const std::vector<Miss>& listed_misses() {
   return misses;
 }
 
-std::string without_blanks(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    if (c != ' ' && c != '\n' && c != '\t') out += c;
-  }
-  return out;
-}
-
-std::vector<std::string> words_of(std::string_view s) {
-  std::vector<std::string> out;
-  std::string word;
-  for (char c : s) {
-    if (c == ' ' || c == '\n' || c == '\t') {
-      if (!word.empty()) out.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) out.push_back(std::move(word));
-  return out;
-}
-
-// A finding of the value's kind on its page with its text (blanks and line
-// breaks aside), or one such finding for each of its words (a name found
-// word by word).
-bool is_found(const CorpusValue& value, const std::vector<Finding>& findings) {
-  const auto has = [&](std::string_view text) {
-    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
-      return f.type == value.type && f.page_number == value.page &&
-             without_blanks(f.text) == without_blanks(text);
-    });
-  };
-  if (has(value.text)) return true;
-  const std::vector<std::string> words = words_of(value.text);
-  return words.size() > 1 && std::all_of(words.begin(), words.end(), has);
-}
-
 // The findings of a page, one a line, for a failure message.
 std::string on_page(const std::vector<Finding>& findings, int page) {
   std::string out;
@@ -172,18 +134,6 @@ std::string on_page(const std::vector<Finding>& findings, int page) {
   return out;
 }
 
-// The analysis of the document as the main window runs it: phase 1, then
-// the OCR pass over its native pages with phase 1's findings held, the two
-// lists one after the other.
-std::vector<Finding> analyse(const std::filesystem::path& pdf, const DetectionOptions& options) {
-  const AnalysisFindings<Finding> held = analyze_pdf(pdf, options);
-  std::vector<Finding> all(held.begin(), held.end());
-  const AnalysisFindings<Finding> added = analyze_pdf_ocr_augment(
-      pdf, options, std::nullopt, all, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, PageScanServices{});
-  all.insert(all.end(), added.begin(), added.end());
-  return all;
-}
-
 class CorpusRoad : public ::testing::TestWithParam<fixtures::CorpusCase> {};
 
 TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
@@ -193,13 +143,13 @@ TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
   const std::filesystem::path& pdf = file.pdf;
   const DetectionOptions options = fixtures::main_window_options();
 
-  const std::vector<Finding> findings = analyse(pdf, options);
+  const std::vector<Finding> findings = fixtures::road_findings(pdf, options);
   std::set<int> readable;  // the values whose ink the copy leaves readable
   for (std::size_t i = 0; i < document.values.size(); ++i) {
     const CorpusValue& value = document.values[i];
     SCOPED_TRACE(std::string(to_string(value.type)) + " " + value.text + " p" +
                  std::to_string(value.page));
-    const bool found = is_found(value, findings);
+    const bool found = fixtures::is_found(value, findings);
     if (const Miss* miss = fixtures::listed_miss(listed_misses(), kind, variant, value)) {
       EXPECT_EQ(found, miss->gap == Gap::found_unpainted) << "listed: " << miss->cause;
       if (miss->gap != Gap::painted_anyway) readable.insert(static_cast<int>(i));
