@@ -7,7 +7,7 @@
 // light), and the texts of both, so that two builds can be compared line by
 // line.
 //
-//   corpus_reading_benchmark
+//   corpus_reading_benchmark [kind]
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -18,13 +18,14 @@
 #include "support/corpus_fixtures.h"
 #include "support/road_fixtures.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace quorvel;
   using fixtures::CorpusVariant;
   set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
   const DetectionOptions options = fixtures::main_window_options();
   std::printf("%-22s %-16s %7s %9s %8s\n", "kind", "variant", "values", "found", "readable");
   for (const fixtures::CorpusKind kind : fixtures::kCorpusKinds) {
+    if (argc > 1 && to_string(kind) != argv[1]) continue;
     for (const CorpusVariant variant : {CorpusVariant::scanned, CorpusVariant::scanned_200dpi}) {
       const auto t0 = std::chrono::steady_clock::now();
       const fixtures::CorpusFile file({kind, variant});
@@ -57,9 +58,8 @@ int main() {
       }
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      std::printf("%-22s %-16s %7d %9d %8d   (%.1f s)\n",
-                  std::string(to_string(kind)).c_str(), std::string(to_string(variant)).c_str(),
-                  count, found, kept, seconds);
+      std::printf("%-22s %-16s %7d %9d %8d   (%.1f s)\n", std::string(to_string(kind)).c_str(),
+                  std::string(to_string(variant)).c_str(), count, found, kept, seconds);
       std::printf("    missed:%s\n    readable:%s\n", missed.c_str(), readable.c_str());
       std::fflush(stdout);
     }

@@ -35,8 +35,9 @@ enum class CorpusKind {
   ruled_table
 };
 inline constexpr std::array<CorpusKind, 6> kCorpusKinds = {
-    CorpusKind::earnings_certificate, CorpusKind::lease,       CorpusKind::bank_statement,
-    CorpusKind::invoice,              CorpusKind::filled_form, CorpusKind::ruled_table};
+    CorpusKind::earnings_certificate, CorpusKind::lease,
+    CorpusKind::bank_statement,       CorpusKind::invoice,
+    CorpusKind::filled_form,          CorpusKind::ruled_table};
 std::string_view to_string(CorpusKind kind);
 
 // How the pages of a document are written.
