@@ -6,11 +6,11 @@
 //
 // Then the page read (read_page_rows) against its floor, the plain block read
 // ("--psm 6") of the same image, measured in this run with the two sides
-// interleaved (medians of 3): on the document's pages, which hold no ruled
+// interleaved (medians of `repeats`, 3 unless told): on the document's pages, which hold no ruled
 // table, and on the scans of the corpus's ruled payments table at 300 and
 // 200 DPI, where the table is read apart. The goal is at most 1.3 x.
 //
-//   ocr_benchmark [pages]
+//   ocr_benchmark [pages] [repeats]
 #include <dirent.h>
 
 #include <algorithm>
@@ -216,15 +216,15 @@ int main(int argc, char** argv) {
                 page_s / static_cast<double>(pages), floor_s / static_cast<double>(pages),
                 page_s / floor_s);
   };
-  constexpr int kRepeats = 3;
+  const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   print_ratio("document pages (no ruled table):", images.size(),
-              read_against_floor(images, kRepeats));
+              read_against_floor(images, repeats));
   for (const auto variant :
        {fixtures::CorpusVariant::scanned, fixtures::CorpusVariant::scanned_200dpi}) {
     const std::vector<Image> ruled = {ruled_scan(dir.path(), variant)};
     const std::string what = "ruled table, " + std::string(fixtures::to_string(variant)) + " (" +
                              std::to_string(find_ruled_tables(ruled[0]).size()) + " table):";
-    print_ratio(what.c_str(), 1, read_against_floor(ruled, kRepeats));
+    print_ratio(what.c_str(), 1, read_against_floor(ruled, repeats));
     std::vector<std::vector<OcrWord>> apart(2);
     run_parallel(
         2, 2, [] {}, [&](int p) { apart[static_cast<std::size_t>(p)] = read_page(ruled[0]); });

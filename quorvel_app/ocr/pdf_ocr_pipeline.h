@@ -221,9 +221,10 @@ std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const B
 std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
                                       const std::vector<TableRead>& tables);
 
-// The page read: the image read as one block ("--psm 6"); on a page with
-// ruled tables, the page with the tables blanked read so, and each table's
-// crop read as a single column ("--psm 4"), merged by merge_table_reads.
+// The page read: the image read as one block ("--psm 6"). On a page with
+// ruled tables, each table's crop is read as a single column ("--psm 4"),
+// the rest of the page (the tables blanked) as one block within the box of
+// its ink, and the two merged by merge_table_reads.
 std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang);
 
 // ---------------------------------------------------------------- upright reading

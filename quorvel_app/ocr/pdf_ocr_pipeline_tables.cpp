@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -46,6 +47,11 @@ constexpr int kMaxGap = 3;
 constexpr int kMinRuleBands = 4;
 constexpr std::size_t kMinTableRules = 3;
 constexpr std::uint8_t kDarkLevel = 128;
+// Cells of the ink bounds of the page around its tables, the dark pixels that
+// make a cell ink, and the pixels added around the ink.
+constexpr int kInkCell = 8;
+constexpr int kInkCellMinDark = 10;
+constexpr int kInkPad = 16;
 // Pixels added around the rules to the table's box.
 constexpr int kTablePad = 4;
 
@@ -183,6 +189,42 @@ bool side_by_side(const Rule& a, const Rule& b) {
   return 2 * overlap >= shorter;
 }
 
+// The box of the image's ink, padded by kInkPad and inside the image, or
+// nothing for a blank image. Ink is counted in cells of kInkCell x kInkCell
+// pixels holding at least kInkCellMinDark dark pixels, so that a scanner's
+// specks (a few pixels each) do not stretch the box over the page.
+std::optional<Box> ink_bounds(const Image& image) {
+  const int cols = (image.width() + kInkCell - 1) / kInkCell;
+  const int channels = image.channels();
+  int x0 = cols;
+  int x1 = -1;
+  int y0 = -1;
+  int y1 = -1;
+  std::vector<int> dark(static_cast<std::size_t>(cols));
+  for (int r = 0; r * kInkCell < image.height(); ++r) {
+    std::fill(dark.begin(), dark.end(), 0);
+    for (int y = r * kInkCell; y < std::min(image.height(), (r + 1) * kInkCell); ++y) {
+      const std::uint8_t* row = image.row(y);
+      for (int x = 0; x < image.width(); ++x) {
+        if (darkest_at(row + x * channels, channels) < kDarkLevel)
+          ++dark[static_cast<std::size_t>(x / kInkCell)];
+      }
+    }
+    for (int c = 0; c < cols; ++c) {
+      if (dark[static_cast<std::size_t>(c)] < kInkCellMinDark) continue;
+      x0 = std::min(x0, c);
+      x1 = std::max(x1, c);
+      if (y0 < 0) y0 = r;
+      y1 = r;
+    }
+  }
+  if (y0 < 0) return std::nullopt;
+  return Box{static_cast<double>(std::max(0, x0 * kInkCell - kInkPad)),
+             static_cast<double>(std::max(0, y0 * kInkCell - kInkPad)),
+             static_cast<double>(std::min(image.width(), (x1 + 1) * kInkCell + kInkPad)),
+             static_cast<double>(std::min(image.height(), (y1 + 1) * kInkCell + kInkPad))};
+}
+
 }  // namespace
 
 std::vector<Box> find_ruled_tables(const Image& image) {
@@ -298,8 +340,22 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
                                   static_cast<int>(b.x1), static_cast<int>(b.y1));
     reads.push_back(TableRead{b, ocr_table(crop, lang, PageSegMode::SingleColumn)});
   }
-  check_cancelled();
-  return merge_table_reads(ocr_table(rest, lang, PageSegMode::SingleBlock), reads);
+  // The rest of the page is read within the box of its ink: the engine's
+  // time on a page grows with its area, and around a table that fills most
+  // of the page little else is left.
+  std::vector<TsvRow> page;
+  if (const std::optional<Box> ink = ink_bounds(rest)) {
+    check_cancelled();
+    const int left = static_cast<int>(ink->x0);
+    const int top = static_cast<int>(ink->y0);
+    page = ocr_table(rest.crop(left, top, static_cast<int>(ink->x1), static_cast<int>(ink->y1)),
+                     lang, PageSegMode::SingleBlock);
+    for (TsvRow& r : page) {
+      r.left += left;
+      r.top += top;
+    }
+  }
+  return merge_table_reads(std::move(page), reads);
 }
 
 }  // namespace quorvel

@@ -114,10 +114,61 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, V::acroform, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
     };
     out.insert(out.end(), fields.begin(), fields.end());
-    // The second page is scanned in the scanned variant alone.
-    out.push_back({K::earnings_certificate, V::scanned, "GR16 0110 1250 0000 0001 2300 695", 1,
-                   Gap::missed, kTurnedScan});
-    out.push_back({K::earnings_certificate, V::scanned, "15/02/2024", 1, Gap::missed, kTurnedScan});
+    // The second page is scanned in the scanned variants alone.
+    for (const V v : {V::scanned, V::scanned_200dpi}) {
+      out.push_back({K::earnings_certificate, v, "GR16 0110 1250 0000 0001 2300 695", 1,
+                     Gap::missed, kTurnedScan});
+      out.push_back({K::earnings_certificate, v, "15/02/2024", 1, Gap::missed, kTurnedScan});
+      out.push_back({K::ruled_table, v, "210 5123456", 1, Gap::missed, kTurnedScan});
+    }
+    // The scans at 200 DPI.
+    constexpr const char* kStrayLetter =
+        "OCR reads a stray accented letter into the surname («Παπἀαδόπουλος»), so the name is "
+        "found with other text; its box is painted";
+    constexpr const char* kCutStreet =
+        "OCR of the 200 DPI scan cuts the street name, so the address is found as «ίου 42»; "
+        "its box is painted";
+    constexpr const char* kLowPostal = "no OCR pass takes the postal code on the 200 DPI scan";
+    constexpr const char* kLatinCard =
+        "OCR reads the card's Greek letters as Latin look-alikes («AB 654321»); found and "
+        "painted under that text";
+    constexpr const char* kLowIban = "OCR of the 200 DPI scan gives no valid IBAN on its line";
+    constexpr const char* kLowHeading =
+        "OCR of the 200 DPI scan misreads the amount column's heading «Ποσό (€)», so the "
+        "column's bare amounts get no money scope";
+    constexpr const char* kLowTableHeading =
+        "OCR of the 200 DPI scan reads the ruled table's heading row with a misread heading and "
+        "a rule fragment («_[», «ee»), so it is no header of a names column";
+    constexpr const char* kLowLastRow =
+        "OCR of the 200 DPI scan misreads the date of the ruled table's last row";
+    const V low = V::scanned_200dpi;
+    const std::vector<Miss> low_scans = {
+        {K::earnings_certificate, low, "094014213", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, low, "Γεώργιος Παπαδόπουλος", 0, Gap::painted_anyway,
+         kStrayLetter},
+        {K::earnings_certificate, low, "094014201", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, low, "15058212349", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, low, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kCutStreet},
+        {K::earnings_certificate, low, "10679", 0, Gap::missed, kLowPostal},
+        {K::lease, low, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kProse},
+        {K::lease, low, "Μαρίνα Οικονομίδου", 0, Gap::painted_anyway, kMicro},
+        {K::lease, low, "ΑΒ 654321", 0, Gap::painted_anyway, kLatinCard},
+        {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, Gap::missed, kLowIban},
+        {K::bank_statement, low, "2.150,00", 0, Gap::missed, kLowHeading},
+        {K::bank_statement, low, "85,20", 0, Gap::missed, kLowHeading},
+        {K::bank_statement, low, "312,45", 0, Gap::missed, kLowHeading},
+        {K::filled_form, low, "094014201", 0, Gap::missed, kColumn},
+        {K::filled_form, low, "15058212349", 0, Gap::missed, kColumn},
+        {K::ruled_table, low, "29/03/2024", 0, Gap::missed, kLowLastRow},
+    };
+    out.insert(out.end(), low_scans.begin(), low_scans.end());
+    for (const char* amount : {"1.250,00", "480,50", "2.310,75", "95,20", "730,00", "1.045,30"}) {
+      out.push_back({K::ruled_table, low, amount, 0, Gap::missed, kLowHeading});
+    }
+    for (const char* name : {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου", "Ελένη Δημητρίου",
+                             "Ιωάννης Γεωργίου", "Αικατερίνη Σταματίου"}) {
+      out.push_back({K::ruled_table, low, name, 0, Gap::missed, kLowTableHeading});
+    }
     return out;
   }();
   return misses;
