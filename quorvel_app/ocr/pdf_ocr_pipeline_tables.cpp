@@ -55,16 +55,11 @@ constexpr int kInkPad = 16;
 // Pixels added around the rules to the table's box.
 constexpr int kTablePad = 4;
 
-struct Fragment {
-  int centre = 0;
-  int band = 0;
-};
-
 struct Rule {
   int x0 = 0;
   int x1 = 0;
-  int top = 0;     // first row of its first band
-  int bottom = 0;  // one past the last row of its last band
+  int top = 0;     // its first row
+  int bottom = 0;  // one past its last row
   int first_centre = 0;
   int last_centre = 0;
 };
