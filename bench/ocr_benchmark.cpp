@@ -4,7 +4,13 @@
 // words, and how many threads OpenMP started with and without the per-thread
 // limit.
 //
-//   ocr_benchmark [pages]
+// Then the page read (read_page_rows) against its floor, the plain block read
+// ("--psm 6") of the same image, measured in this run with the two sides
+// interleaved (medians of `repeats`, 3 unless told): on the document's pages, which hold no ruled
+// table, and on the scans of the corpus's ruled payments table at 300 and
+// 200 DPI, where the table is read apart. The goal is at most 1.3 x.
+//
+//   ocr_benchmark [pages] [repeats]
 #include <dirent.h>
 
 #include <algorithm>
@@ -13,9 +19,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <tesseract/baseapi.h>
@@ -23,6 +31,7 @@
 #include "ocr/ocr_runtime.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
+#include "support/corpus_fixtures.h"
 #include "support/pdf_fixtures.h"
 
 namespace {
@@ -70,7 +79,42 @@ std::filesystem::path greek_document(const std::filesystem::path& path, int page
 }
 
 std::vector<OcrWord> read_page(const Image& image) {
+  return words_from_table(read_page_rows(image, DEFAULT_OCR_LANG));
+}
+
+std::vector<OcrWord> read_block(const Image& image) {
   return words_from_table(ocr_table(image, DEFAULT_OCR_LANG, PageSegMode::SingleBlock));
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The median times of the page read and of its floor over `images`, one
+// page after the other, the two sides in turn.
+std::pair<double, double> read_against_floor(const std::vector<Image>& images, int repeats) {
+  std::vector<double> page;
+  std::vector<double> floor;
+  for (int r = 0; r < repeats; ++r) {
+    auto t0 = Clock::now();
+    for (const Image& image : images) read_block(image);
+    floor.push_back(seconds_since(t0));
+    t0 = Clock::now();
+    for (const Image& image : images) read_page(image);
+    page.push_back(seconds_since(t0));
+  }
+  return {median(page), median(floor)};
+}
+
+// Page 0 of the corpus's ruled table in `variant`, rendered for the OCR.
+Image ruled_scan(const std::filesystem::path& dir, fixtures::CorpusVariant variant) {
+  const std::filesystem::path pdf = dir / "ruled.pdf";
+  fixtures::write_file(
+      pdf,
+      fixtures::corpus_pdf(fixtures::corpus_document(fixtures::CorpusKind::ruled_table), variant));
+  return render_page_to_image(pdf::Document::open(pdf).load_page(0));
 }
 
 // Runs `work(page)` over every page on `threads` threads; each thread first
@@ -164,5 +208,28 @@ int main(int argc, char** argv) {
         std::unique_ptr<char[]> tsv(api.GetTSVText(0));
       });
   std::printf("parallel without the limit (engine set-up included): %.2f s\n", unlimited_s);
+
+  const auto print_ratio = [](const char* what, std::size_t pages,
+                              std::pair<double, double> times) {
+    const auto [page_s, floor_s] = times;
+    std::printf("%-34s page read %.3f s, block read %.3f s per page: %.2fx (goal <= 1.3x)\n", what,
+                page_s / static_cast<double>(pages), floor_s / static_cast<double>(pages),
+                page_s / floor_s);
+  };
+  const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  print_ratio("document pages (no ruled table):", images.size(),
+              read_against_floor(images, repeats));
+  for (const auto variant :
+       {fixtures::CorpusVariant::scanned, fixtures::CorpusVariant::scanned_200dpi}) {
+    const std::vector<Image> ruled = {ruled_scan(dir.path(), variant)};
+    const std::string what = "ruled table, " + std::string(fixtures::to_string(variant)) + " (" +
+                             std::to_string(find_ruled_tables(ruled[0]).size()) + " table):";
+    print_ratio(what.c_str(), 1, read_against_floor(ruled, repeats));
+    std::vector<std::vector<OcrWord>> apart(2);
+    run_parallel(
+        2, 2, [] {}, [&](int p) { apart[static_cast<std::size_t>(p)] = read_page(ruled[0]); });
+    const bool same = apart[0] == read_page(ruled[0]) && apart[1] == apart[0];
+    std::printf("    same words on this thread and on two others: %s\n", same ? "yes" : "NO");
+  }
   return serial == parallel ? 0 : 1;
 }

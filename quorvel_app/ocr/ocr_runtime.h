@@ -70,8 +70,9 @@ std::filesystem::path log_tesseract_config();
 
 // Tesseract's page segmentation modes that the system uses.
 enum class PageSegMode {
-  SingleBlock = 6,  // a page read as one uniform block of text
-  SingleLine = 7,   // a crop holding one text line
+  SingleColumn = 4,  // a single column of text, laid out by the engine (a ruled table)
+  SingleBlock = 6,   // a page read as one uniform block of text
+  SingleLine = 7,    // a crop holding one text line
 };
 
 // A view of 8-bit pixels: 1 (grey) or 3 (RGB) samples per pixel, rows
@@ -148,7 +149,7 @@ std::optional<DetectedOrientation> tesseract_orientation(const PixelView& pixels
 
 // The engine runs this thread has made, by kind.
 struct EngineRuns {
-  std::size_t page_reads = 0;    // PageSegMode::SingleBlock
+  std::size_t page_reads = 0;    // PageSegMode::SingleBlock and SingleColumn
   std::size_t line_reads = 0;    // PageSegMode::SingleLine
   std::size_t orientations = 0;  // tesseract_orientation
   bool operator==(const EngineRuns&) const = default;

@@ -188,6 +188,45 @@ void set_cell_recovery(CellRecoveryStep step);
 // The step installed now; empty until one is.
 CellRecoveryStep cell_recovery();
 
+// ---------------------------------------------------------------- ruled tables
+
+// The tables drawn with vertical rules on the image: groups of at least three
+// near-vertical rules (two columns) that run side by side, each far longer
+// than a glyph. Each box spans its rules and a few pixels around them, inside
+// the image, top to bottom.
+std::vector<Box> find_ruled_tables(const Image& image);
+
+// A ruled table and the engine's table of its crop (crop pixels).
+struct TableRead {
+  Box box;
+  std::vector<TsvRow> rows;
+};
+
+// The words of a table's read (rows of `rows` of word level with text), moved
+// from crop pixels to image pixels by the box's corner, numbered as one
+// block `block` of one paragraph whose lines are the table's rows by
+// geometry: the engine's layout of a ruled table may put each row, or each
+// cell, in a block of its own, and the later passes group words by their
+// numbers, so a heading would be cut from its column. Words top to bottom by
+// vertical centre join a row while their centre lies within half the median
+// word height of the row's mean centre; lines top to bottom, words in a line
+// left to right.
+std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const Box& box, int block);
+
+// The page's rows with each table's words merged in (table_rows_by_geometry),
+// each table a block numbered after the page's last block and the tables
+// before it, so that no line of a table shares its numbers with one of the
+// page; they go before the first line or word of the page that starts at or
+// below the table's top.
+std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
+                                      const std::vector<TableRead>& tables);
+
+// The page read: the image read as one block ("--psm 6"). On a page with
+// ruled tables, each table's crop is read as a single column ("--psm 4"),
+// the rest of the page (the tables blanked) as one block within the box of
+// its ink, and the two merged by merge_table_reads.
+std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang);
+
 // ---------------------------------------------------------------- upright reading
 
 // What a page read shows of itself: the characters of the words the engine
@@ -212,7 +251,7 @@ ReadMeasure measure_read(const Image& image, std::span<const TsvRow> rows);
 bool is_poor_read(const ReadMeasure& measure);
 
 // The engine runs of the upright read, replaceable so that its choices can
-// be driven without the engine: a full-page read ("--psm 6") in a language,
+// be driven without the engine: a full-page read (read_page_rows) in a language,
 // and the orientation detection.
 struct PageEngine {
   std::function<std::vector<TsvRow>(const Image& image, std::string_view lang)> read;
@@ -251,7 +290,7 @@ OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn);
 // The identity of any size comes back unchanged.
 OcrEvidence evidence_to_upright(OcrEvidence render);
 
-// Reads the image upright (read_upright) with "--psm 6" in `lang`, passes
+// Reads the image upright (read_upright, each read by read_page_rows) in `lang`, passes
 // the words through the labelled-line re-read, the layout-word re-read and
 // the cell recovery, in that order, on the upright copy, and returns the
 // evidence in the image's pixels. A caller that knows how the page's text

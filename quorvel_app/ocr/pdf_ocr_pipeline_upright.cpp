@@ -120,9 +120,7 @@ std::optional<int> detected_quarter_turns(const DetectedOrientation& detected) {
 
 const PageEngine& tesseract_page_engine() {
   static const PageEngine engine{
-      [](const Image& image, std::string_view lang) {
-        return ocr_table(image, lang, PageSegMode::SingleBlock);
-      },
+      [](const Image& image, std::string_view lang) { return read_page_rows(image, lang); },
       [](const Image& image) {
         return tesseract_orientation(PixelView{image.data(), image.width(), image.height(),
                                                image.channels(), image.stride()});

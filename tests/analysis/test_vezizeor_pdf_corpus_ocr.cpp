@@ -52,7 +52,7 @@ const std::vector<Miss>& listed_misses() {
       "a party named in running prose: no label introduces it; the text detectors and the OCR "
       "page detector do not take it (phase 1's person passes are not part of this path)";
   constexpr const char* kBareAmount =
-      "an amount without a currency sign in the statement's amount column: the text detectors "
+      "an amount without a currency sign in a table's amount column: the text detectors "
       "do not take it (phase 1's money passes over the glyphs are not part of this path), nor "
       "does the OCR page detector on this native page";
   constexpr const char* kTurnedTotal =
@@ -91,8 +91,59 @@ const std::vector<Miss>& listed_misses() {
         {K::bank_statement, V::scanned, "1.752,35 €", 1, kTurnedTotal},
     };
     out.insert(out.end(), others.begin(), others.end());
-    for (const V v : {V::native, V::scanned, V::mixed, V::sandwich}) {
+    for (const V v : {V::native, V::scanned, V::scanned_200dpi, V::mixed, V::sandwich}) {
       out.push_back({K::lease, v, "Κωνσταντίνος Αλεξίου", 0, kProse});
+    }
+    // The scans at 200 DPI.
+    constexpr const char* kLowPostal = "no OCR pass takes the postal code on the 200 DPI scan";
+    constexpr const char* kLowAmount =
+        "the OCR page detector does not take this amount on the 200 DPI scan";
+    constexpr const char* kLowIban = "OCR of the 200 DPI scan gives no valid IBAN on its line";
+    constexpr const char* kLowHeading =
+        "OCR of the 200 DPI scan misreads the amount column's heading «Ποσό (€)», so the "
+        "column's bare amounts get no money scope";
+    constexpr const char* kLowTableHeading =
+        "OCR of the 200 DPI scan reads the ruled table's heading row with a misread heading and "
+        "a rule fragment («_[», «ee»), so it is no header of a names column";
+    constexpr const char* kLowLastRow =
+        "OCR of the 200 DPI scan misreads the date of the ruled table's last row";
+    constexpr const char* kTableName =
+        "a payee's name in the table's names column: the text detectors of this path do not "
+        "take it (phase 1's table-column pass is not part of this path)";
+    const V low = V::scanned_200dpi;
+    const std::vector<Miss> low_scans = {
+        {K::earnings_certificate, low, "094014213", 0, kColumn},
+        {K::earnings_certificate, low, "094014201", 0, kColumn},
+        {K::earnings_certificate, low, "15058212349", 0, kColumn},
+        {K::earnings_certificate, low, "10679", 0, kLowPostal},
+        {K::earnings_certificate, low, "2.315,40 €", 0, kLowAmount},
+        {K::earnings_certificate, low, "GR16 0110 1250 0000 0001 2300 695", 1, kTurnedScan},
+        {K::earnings_certificate, low, "15/02/2024", 1, kTurnedScan},
+        {K::filled_form, low, "094014201", 0, kColumn},
+        {K::filled_form, low, "15058212349", 0, kColumn},
+        {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, kLowIban},
+        {K::bank_statement, low, "2.150,00", 0, kLowHeading},
+        {K::bank_statement, low, "85,20", 0, kLowHeading},
+        {K::bank_statement, low, "312,45", 0, kLowHeading},
+        {K::bank_statement, low, "1.752,35 €", 1, kTurnedTotal},
+        {K::ruled_table, low, "29/03/2024", 0, kLowLastRow},
+    };
+    out.insert(out.end(), low_scans.begin(), low_scans.end());
+    for (const V v : {V::scanned, V::scanned_200dpi}) {
+      out.push_back({K::ruled_table, v, "210 5123456", 1, kTurnedScan});
+    }
+    const std::vector<std::string> amounts = {"1.250,00", "480,50", "2.310,75",
+                                              "95,20",    "730,00", "1.045,30"};
+    const std::vector<std::string> names = {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου",
+                                            "Ελένη Δημητρίου", "Ιωάννης Γεωργίου",
+                                            "Αικατερίνη Σταματίου"};
+    for (const std::string& amount : amounts) {
+      out.push_back({K::ruled_table, V::native, amount, 0, kBareAmount});
+      out.push_back({K::ruled_table, low, amount, 0, kLowHeading});
+    }
+    for (const std::string& name : names) {
+      out.push_back({K::ruled_table, V::native, name, 0, kTableName});
+      out.push_back({K::ruled_table, low, name, 0, kLowTableHeading});
     }
     return out;
   }();

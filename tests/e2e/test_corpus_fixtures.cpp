@@ -42,14 +42,16 @@ std::vector<PageLayer> layers(const std::filesystem::path& pdf) {
   return out;
 }
 
-// The mean place of the pixels darker than 100.
+// The mean place of the pixels darker than 160: at 72 DPI a thin rule is a
+// line of grey pixels, which a scan and a vector drawing shade differently,
+// so a level that takes them on both sides keeps a ruled page's centre put.
 std::pair<double, double> dark_centre(const Image& image) {
   double x = 0;
   double y = 0;
   double n = 0;
   for (int r = 0; r < image.height(); ++r) {
     for (int c = 0; c < image.width(); ++c) {
-      if (luma(image.rgb(c, r)) >= 100) continue;
+      if (luma(image.rgb(c, r)) >= 160) continue;
       x += c;
       y += r;
       ++n;
@@ -69,6 +71,7 @@ TEST(CorpusFixtures, EveryVariantHasTheTextLayerItPromises) {
   const std::vector<Layer> table = {
       {CorpusVariant::native, {{true, true}, {true, true}}},
       {CorpusVariant::scanned, {{false, false}, {false, false}}},
+      {CorpusVariant::scanned_200dpi, {{false, false}, {false, false}}},
       {CorpusVariant::mixed, {{false, false}, {true, true}}},
       {CorpusVariant::sandwich, {{true, false}, {true, true}}},
       {CorpusVariant::acroform, {{false, true}, {false, true}}},

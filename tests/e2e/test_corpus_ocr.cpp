@@ -114,51 +114,64 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, V::acroform, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
     };
     out.insert(out.end(), fields.begin(), fields.end());
-    // The second page is scanned in the scanned variant alone.
-    out.push_back({K::earnings_certificate, V::scanned, "GR16 0110 1250 0000 0001 2300 695", 1,
-                   Gap::missed, kTurnedScan});
-    out.push_back({K::earnings_certificate, V::scanned, "15/02/2024", 1, Gap::missed, kTurnedScan});
+    // The second page is scanned in the scanned variants alone.
+    for (const V v : {V::scanned, V::scanned_200dpi}) {
+      out.push_back({K::earnings_certificate, v, "GR16 0110 1250 0000 0001 2300 695", 1,
+                     Gap::missed, kTurnedScan});
+      out.push_back({K::earnings_certificate, v, "15/02/2024", 1, Gap::missed, kTurnedScan});
+      out.push_back({K::ruled_table, v, "210 5123456", 1, Gap::missed, kTurnedScan});
+    }
+    // The scans at 200 DPI.
+    constexpr const char* kStrayLetter =
+        "OCR reads a stray accented letter into the surname («Παπἀαδόπουλος»), so the name is "
+        "found with other text; its box is painted";
+    constexpr const char* kCutStreet =
+        "OCR of the 200 DPI scan cuts the street name, so the address is found as «ίου 42»; "
+        "its box is painted";
+    constexpr const char* kLowPostal = "no OCR pass takes the postal code on the 200 DPI scan";
+    constexpr const char* kLatinCard =
+        "OCR reads the card's Greek letters as Latin look-alikes («AB 654321»); found and "
+        "painted under that text";
+    constexpr const char* kLowIban = "OCR of the 200 DPI scan gives no valid IBAN on its line";
+    constexpr const char* kLowHeading =
+        "OCR of the 200 DPI scan misreads the amount column's heading «Ποσό (€)», so the "
+        "column's bare amounts get no money scope";
+    constexpr const char* kLowTableHeading =
+        "OCR of the 200 DPI scan reads the ruled table's heading row with a misread heading and "
+        "a rule fragment («_[», «ee»), so it is no header of a names column";
+    constexpr const char* kLowLastRow =
+        "OCR of the 200 DPI scan misreads the date of the ruled table's last row";
+    const V low = V::scanned_200dpi;
+    const std::vector<Miss> low_scans = {
+        {K::earnings_certificate, low, "094014213", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, low, "Γεώργιος Παπαδόπουλος", 0, Gap::painted_anyway,
+         kStrayLetter},
+        {K::earnings_certificate, low, "094014201", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, low, "15058212349", 0, Gap::missed, kColumn},
+        {K::earnings_certificate, low, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kCutStreet},
+        {K::earnings_certificate, low, "10679", 0, Gap::missed, kLowPostal},
+        {K::lease, low, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kProse},
+        {K::lease, low, "Μαρίνα Οικονομίδου", 0, Gap::painted_anyway, kMicro},
+        {K::lease, low, "ΑΒ 654321", 0, Gap::painted_anyway, kLatinCard},
+        {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, Gap::missed, kLowIban},
+        {K::bank_statement, low, "2.150,00", 0, Gap::missed, kLowHeading},
+        {K::bank_statement, low, "85,20", 0, Gap::missed, kLowHeading},
+        {K::bank_statement, low, "312,45", 0, Gap::missed, kLowHeading},
+        {K::filled_form, low, "094014201", 0, Gap::missed, kColumn},
+        {K::filled_form, low, "15058212349", 0, Gap::missed, kColumn},
+        {K::ruled_table, low, "29/03/2024", 0, Gap::missed, kLowLastRow},
+    };
+    out.insert(out.end(), low_scans.begin(), low_scans.end());
+    for (const char* amount : {"1.250,00", "480,50", "2.310,75", "95,20", "730,00", "1.045,30"}) {
+      out.push_back({K::ruled_table, low, amount, 0, Gap::missed, kLowHeading});
+    }
+    for (const char* name : {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου", "Ελένη Δημητρίου",
+                             "Ιωάννης Γεωργίου", "Αικατερίνη Σταματίου"}) {
+      out.push_back({K::ruled_table, low, name, 0, Gap::missed, kLowTableHeading});
+    }
     return out;
   }();
   return misses;
-}
-
-std::string without_blanks(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    if (c != ' ' && c != '\n' && c != '\t') out += c;
-  }
-  return out;
-}
-
-std::vector<std::string> words_of(std::string_view s) {
-  std::vector<std::string> out;
-  std::string word;
-  for (char c : s) {
-    if (c == ' ' || c == '\n' || c == '\t') {
-      if (!word.empty()) out.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) out.push_back(std::move(word));
-  return out;
-}
-
-// A finding of the value's kind on its page with its text (blanks and line
-// breaks aside), or one such finding for each of its words (a name found
-// word by word).
-bool is_found(const CorpusValue& value, const std::vector<Finding>& findings) {
-  const auto has = [&](std::string_view text) {
-    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
-      return f.type == value.type && f.page_number == value.page &&
-             without_blanks(f.text) == without_blanks(text);
-    });
-  };
-  if (has(value.text)) return true;
-  const std::vector<std::string> words = words_of(value.text);
-  return words.size() > 1 && std::all_of(words.begin(), words.end(), has);
 }
 
 // The findings of a page, one a line, for a failure message.
@@ -172,18 +185,6 @@ std::string on_page(const std::vector<Finding>& findings, int page) {
   return out;
 }
 
-// The analysis of the document as the main window runs it: phase 1, then
-// the OCR pass over its native pages with phase 1's findings held, the two
-// lists one after the other.
-std::vector<Finding> analyse(const std::filesystem::path& pdf, const DetectionOptions& options) {
-  const AnalysisFindings<Finding> held = analyze_pdf(pdf, options);
-  std::vector<Finding> all(held.begin(), held.end());
-  const AnalysisFindings<Finding> added = analyze_pdf_ocr_augment(
-      pdf, options, std::nullopt, all, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, PageScanServices{});
-  all.insert(all.end(), added.begin(), added.end());
-  return all;
-}
-
 class CorpusRoad : public ::testing::TestWithParam<fixtures::CorpusCase> {};
 
 TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
@@ -193,13 +194,13 @@ TEST_P(CorpusRoad, EveryMarkedValueIsFoundAndDarkInTheCopy) {
   const std::filesystem::path& pdf = file.pdf;
   const DetectionOptions options = fixtures::main_window_options();
 
-  const std::vector<Finding> findings = analyse(pdf, options);
+  const std::vector<Finding> findings = fixtures::road_findings(pdf, options);
   std::set<int> readable;  // the values whose ink the copy leaves readable
   for (std::size_t i = 0; i < document.values.size(); ++i) {
     const CorpusValue& value = document.values[i];
     SCOPED_TRACE(std::string(to_string(value.type)) + " " + value.text + " p" +
                  std::to_string(value.page));
-    const bool found = is_found(value, findings);
+    const bool found = fixtures::is_found(value, findings);
     if (const Miss* miss = fixtures::listed_miss(listed_misses(), kind, variant, value)) {
       EXPECT_EQ(found, miss->gap == Gap::found_unpainted) << "listed: " << miss->cause;
       if (miss->gap != Gap::painted_anyway) readable.insert(static_cast<int>(i));

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
 
+#include "analysis/vezizeor_analysis.h"
 #include "base/image.h"
 #include "base/text.h"
 #include "pdf/pdf_engine.h"
@@ -23,8 +25,9 @@ namespace {
 
 using FT = FindingType;
 
-// The resolution of the scans.
+// The resolution of the scans, and of the low-resolution scans.
 constexpr int kScanDpi = 300;
+constexpr int kLowScanDpi = 200;
 
 // Hands out value pieces in order, each value kept with its kind and page.
 class Marks {
@@ -223,13 +226,60 @@ CorpusDocument filled_form() {
   return d;
 }
 
+CorpusDocument ruled_table() {
+  CorpusDocument d{CorpusKind::ruled_table, two_pages(), {}};
+  Marks v(d.values);
+  RoadPage& first = d.pages[0];
+  first.lines = {
+      {72, 780, 14, {{"ΚΑΤΑΣΤΑΣΗ ΠΛΗΡΩΜΩΝ ΜΑΡΤΙΟΥ 2024"}}},
+      {72, 750, 11, {{"Πληρωμές από τον λογαριασμό της εταιρείας"}}},
+  };
+  // Columns between the x edges, rows of kRow points down from kTop.
+  constexpr std::array<double, 4> kEdges = {66, 160, 400, 520};
+  constexpr double kTop = 716;
+  constexpr double kRow = 22;
+  const auto baseline = [&](int row) { return kTop - kRow * (row + 1) + 7; };
+  first.lines.push_back({72, baseline(0), 11, {{"Ημερομηνία"}}});
+  first.lines.push_back({166, baseline(0), 11, {{"Ονοματεπώνυμο"}}});
+  first.lines.push_back({406, baseline(0), 11, {{"Ποσό (€)"}}});
+  struct Payment {
+    const char* date;
+    const char* name;
+    const char* amount;
+  };
+  int row = 1;
+  for (const Payment& p : {Payment{"01/03/2024", "Γεώργιος Παπαδόπουλος", "1.250,00"},
+                           Payment{"05/03/2024", "Μαρία Κωνσταντίνου", "480,50"},
+                           Payment{"11/03/2024", "Νικόλαος Αθανασίου", "2.310,75"},
+                           Payment{"18/03/2024", "Ελένη Δημητρίου", "95,20"},
+                           Payment{"22/03/2024", "Ιωάννης Γεωργίου", "730,00"},
+                           Payment{"29/03/2024", "Αικατερίνη Σταματίου", "1.045,30"}}) {
+    first.lines.push_back({72, baseline(row), 11, {v(FT::DATE, p.date)}});
+    first.lines.push_back({166, baseline(row), 11, {v(FT::NAME, p.name)}});
+    first.lines.push_back({406, baseline(row), 11, {v(FT::MONEY_AMOUNT, p.amount)}});
+    ++row;
+  }
+  const double bottom = kTop - kRow * row;
+  for (int r = 0; r <= row; ++r) {
+    first.rules.push_back({kEdges.front(), kTop - kRow * r, kEdges.back(), kTop - kRow * r});
+  }
+  for (const double x : kEdges) first.rules.push_back({x, bottom, x, kTop});
+
+  v.on_page(1);
+  RoadPage& second = d.pages[1];
+  second.lines = {{72, 780, 11, {{"Σελίδα 2 από 2"}}}};
+  add_row(second, 750, 200, "Τηλέφωνο:", v(FT::PHONE, "210 5123456"));
+  return d;
+}
+
 // How one page of a variant is written.
 enum class PageDrawing { text, scan, sandwich, widgets };
 
 PageDrawing drawing_of(CorpusVariant variant, int page) {
   switch (variant) {
     case CorpusVariant::native: return PageDrawing::text;
-    case CorpusVariant::scanned: return PageDrawing::scan;
+    case CorpusVariant::scanned:
+    case CorpusVariant::scanned_200dpi: return PageDrawing::scan;
     case CorpusVariant::mixed: return page == 0 ? PageDrawing::scan : PageDrawing::text;
     case CorpusVariant::second_scanned: return page == 1 ? PageDrawing::scan : PageDrawing::text;
     case CorpusVariant::sandwich: return page == 0 ? PageDrawing::sandwich : PageDrawing::text;
@@ -238,20 +288,20 @@ PageDrawing drawing_of(CorpusVariant variant, int page) {
   throw std::logic_error("unknown corpus variant");
 }
 
-// The scan of page `page` of the native document without the pieces of
-// `omit`, made once per process (a kind's document never changes).
-const ScannerImage& page_scan(const CorpusDocument& document, int page, int omit) {
-  static std::map<std::tuple<CorpusKind, int, int>, ScannerImage> scans;
+// The scan at `dpi` of page `page` of the native document without the
+// pieces of `omit`, made once per process (a kind's document never changes).
+const ScannerImage& page_scan(const CorpusDocument& document, int page, int omit, int dpi) {
+  static std::map<std::tuple<CorpusKind, int, int, int>, ScannerImage> scans;
   const RoadPage& shown = document.pages.at(static_cast<std::size_t>(page));
   if (pages_of(document.pages, omit).count(page) == 0) omit = -1;
-  const auto key = std::tuple{document.kind, page, omit};
+  const auto key = std::tuple{document.kind, page, omit, dpi};
   if (const auto it = scans.find(key); it != scans.end()) return it->second;
   // The page unturned, so that the image stands in page space as the text does.
   RoadPage unturned = shown;
   unturned.rotate = 0;
   TempDir dir;
   write_file(dir / "page.pdf", road_pdf({unturned}, omit));
-  const Image render = pdf::Document::open(dir / "page.pdf").load_page(0).render(kScanDpi);
+  const Image render = pdf::Document::open(dir / "page.pdf").load_page(0).render(dpi);
   return scans.emplace(key, scanner_image(render, page)).first->second;
 }
 
@@ -294,7 +344,52 @@ void add_value_field(FixtureDoc& doc, int page_obj, const PlacedPiece& placed, i
                      true);
 }
 
+std::string without_blanks(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c != ' ' && c != '\n' && c != '\t') out += c;
+  }
+  return out;
+}
+
+std::vector<std::string> words_of(std::string_view s) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char c : s) {
+    if (c == ' ' || c == '\n' || c == '\t') {
+      if (!word.empty()) out.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) out.push_back(std::move(word));
+  return out;
+}
+
 }  // namespace
+
+bool is_found(const CorpusValue& value, const std::vector<Finding>& findings) {
+  const auto has = [&](std::string_view text) {
+    return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+      return f.type == value.type && f.page_number == value.page &&
+             without_blanks(f.text) == without_blanks(text);
+    });
+  };
+  if (has(value.text)) return true;
+  const std::vector<std::string> words = words_of(value.text);
+  return words.size() > 1 && std::all_of(words.begin(), words.end(), has);
+}
+
+std::vector<Finding> road_findings(const std::filesystem::path& pdf,
+                                   const DetectionOptions& options) {
+  const AnalysisFindings<Finding> held = analyze_pdf(pdf, options);
+  std::vector<Finding> all(held.begin(), held.end());
+  const AnalysisFindings<Finding> added = analyze_pdf_ocr_augment(
+      pdf, options, std::nullopt, all, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, PageScanServices{});
+  all.insert(all.end(), added.begin(), added.end());
+  return all;
+}
 
 std::string_view to_string(CorpusKind kind) {
   switch (kind) {
@@ -303,6 +398,7 @@ std::string_view to_string(CorpusKind kind) {
     case CorpusKind::bank_statement: return "bank_statement";
     case CorpusKind::invoice: return "invoice";
     case CorpusKind::filled_form: return "filled_form";
+    case CorpusKind::ruled_table: return "ruled_table";
   }
   return "unknown";
 }
@@ -311,6 +407,7 @@ std::string_view to_string(CorpusVariant variant) {
   switch (variant) {
     case CorpusVariant::native: return "native";
     case CorpusVariant::scanned: return "scanned";
+    case CorpusVariant::scanned_200dpi: return "scanned_200dpi";
     case CorpusVariant::mixed: return "mixed";
     case CorpusVariant::second_scanned: return "second_scanned";
     case CorpusVariant::sandwich: return "sandwich";
@@ -326,6 +423,7 @@ CorpusDocument corpus_document(CorpusKind kind) {
     case CorpusKind::bank_statement: return bank_statement();
     case CorpusKind::invoice: return invoice();
     case CorpusKind::filled_form: return filled_form();
+    case CorpusKind::ruled_table: return ruled_table();
   }
   throw std::logic_error("unknown corpus document");
 }
@@ -341,10 +439,13 @@ std::string corpus_pdf(const CorpusDocument& document, CorpusVariant variant, in
     const std::vector<PlacedPiece> pieces = placed_pieces(page, doc.font());
     if (drawing == PageDrawing::scan || drawing == PageDrawing::sandwich) {
       const std::array<double, 4>& box = page.media_box;
-      const int image = add_scanner_image(doc, page_scan(document, number, omit));
+      const int dpi = variant == CorpusVariant::scanned_200dpi ? kLowScanDpi : kScanDpi;
+      const int image = add_scanner_image(doc, page_scan(document, number, omit, dpi));
       layout.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
       layout.content = "q " + pdf_number(box[2] - box[0]) + " 0 0 " + pdf_number(box[3] - box[1]) +
                        " " + pdf_number(box[0]) + " " + pdf_number(box[1]) + " cm /Im0 Do Q\n";
+    } else {
+      layout.content = rules_content(page);
     }
     if (drawing == PageDrawing::sandwich) layout.content += "q 3 Tr\n";
     for (const PlacedPiece& placed : pieces) {
@@ -381,8 +482,9 @@ Finding located_value(const CorpusDocument& document, const CorpusValue& value,
 std::vector<CorpusCase> corpus_cases() {
   std::vector<CorpusCase> out;
   for (const CorpusKind kind : kCorpusKinds) {
-    for (const CorpusVariant variant : {CorpusVariant::native, CorpusVariant::scanned,
-                                        CorpusVariant::mixed, CorpusVariant::sandwich}) {
+    for (const CorpusVariant variant :
+         {CorpusVariant::native, CorpusVariant::scanned, CorpusVariant::scanned_200dpi,
+          CorpusVariant::mixed, CorpusVariant::sandwich}) {
       out.push_back({kind, variant});
     }
   }

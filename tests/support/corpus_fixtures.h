@@ -24,10 +24,20 @@
 
 namespace quorvel::fixtures {
 
-enum class CorpusKind { earnings_certificate, lease, bank_statement, invoice, filled_form };
-inline constexpr std::array<CorpusKind, 5> kCorpusKinds = {
-    CorpusKind::earnings_certificate, CorpusKind::lease, CorpusKind::bank_statement,
-    CorpusKind::invoice, CorpusKind::filled_form};
+// The ruled table is a payments list ruled between every row and column,
+// with the dates, payees' names and amounts in its cells.
+enum class CorpusKind {
+  earnings_certificate,
+  lease,
+  bank_statement,
+  invoice,
+  filled_form,
+  ruled_table
+};
+inline constexpr std::array<CorpusKind, 6> kCorpusKinds = {
+    CorpusKind::earnings_certificate, CorpusKind::lease,
+    CorpusKind::bank_statement,       CorpusKind::invoice,
+    CorpusKind::filled_form,          CorpusKind::ruled_table};
 std::string_view to_string(CorpusKind kind);
 
 // How the pages of a document are written.
@@ -37,6 +47,8 @@ enum class CorpusVariant {
   // Every page a 300 DPI render of the native page, as a scanner gives it
   // back (scanner_image), with no text layer.
   scanned,
+  // The same at 200 DPI.
+  scanned_200dpi,
   // The first page scanned, the other native.
   mixed,
   // The first page native, the other scanned.
@@ -86,7 +98,8 @@ struct CorpusCase {
   CorpusVariant variant;
 };
 
-// Every kind native, scanned, mixed and with a sandwich page; then the form
+// Every kind native, scanned (at 300 and 200 DPI), mixed and with a sandwich
+// page; then the form
 // as it is filled in a viewer, and the certificate too, whose short second
 // page is shown turned.
 std::vector<CorpusCase> corpus_cases();
@@ -106,6 +119,17 @@ const Miss* listed_miss(const std::vector<Miss>& misses, CorpusKind kind, Corpus
   }
   return nullptr;
 }
+
+// A finding of the value's kind on its page with its text (blanks and line
+// breaks aside), or one such finding for each of its words (a name found
+// word by word).
+bool is_found(const CorpusValue& value, const std::vector<Finding>& findings);
+
+// The analysis of a document as the main window runs it: phase 1, then the
+// OCR pass over its native pages with phase 1's findings held, the two lists
+// one after the other.
+std::vector<Finding> road_findings(const std::filesystem::path& pdf,
+                                   const DetectionOptions& options);
 
 // A case's document written into a temporary folder of its own.
 struct CorpusFile {

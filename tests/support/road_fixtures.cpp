@@ -58,10 +58,23 @@ PageSpec road_page_frame(const RoadPage& page) {
   return spec;
 }
 
+std::string rules_content(const RoadPage& page) {
+  if (page.rules.empty()) return {};
+  const double dx = page.media_box[0];
+  const double dy = page.media_box[1];
+  std::string out = "q 0.8 w 0 G\n";
+  for (const auto& [x0, y0, x1, y1] : page.rules) {
+    out += std::to_string(dx + x0) + " " + std::to_string(dy + y0) + " m " +
+           std::to_string(dx + x1) + " " + std::to_string(dy + y1) + " l S\n";
+  }
+  return out + "Q\n";
+}
+
 std::string road_pdf(const std::vector<RoadPage>& pages, int omit) {
   FixtureDoc doc;
   for (const RoadPage& p : pages) {
     PageSpec page_layout = road_page_frame(p);
+    page_layout.content = rules_content(p);
     for (const PlacedPiece& placed : placed_pieces(p, doc.font())) {
       const std::string drawn = doc.text(placed.x, placed.y, placed.size, placed.piece->text);
       if (placed.piece->value != omit) page_layout.content += drawn;
@@ -138,6 +151,27 @@ void expect_values_dark(const std::vector<RoadPage>& pages, const RoadDrawing& d
       }
     }
   }
+}
+
+std::vector<std::size_t> light_value_ink(const std::vector<RoadPage>& pages,
+                                         const RoadDrawing& draw, const std::filesystem::path& pdf,
+                                         const std::filesystem::path& output, int value_count,
+                                         const std::filesystem::path& dir) {
+  const std::vector<Image> source = renders(pdf, DEFAULT_DPI);
+  const std::vector<Image> written = renders(output, DEFAULT_DPI);
+  std::vector<std::size_t> light(static_cast<std::size_t>(value_count), 0);
+  for (int v = 0; v < value_count; ++v) {
+    const std::filesystem::path without = dir / ("without_" + std::to_string(v) + ".pdf");
+    write_file(without, draw(v));
+    const std::vector<Image> bare = renders(without, DEFAULT_DPI);
+    for (const int p : pages_of(pages, v)) {
+      const auto page = static_cast<std::size_t>(p);
+      for (const Ink& px : ink_of(source.at(page), bare.at(page))) {
+        if (luma(written.at(page).rgb(px.x, px.y)) >= 80) ++light[static_cast<std::size_t>(v)];
+      }
+    }
+  }
+  return light;
 }
 
 void expect_context_readable(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,

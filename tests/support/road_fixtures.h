@@ -48,7 +48,14 @@ struct RoadPage {
   // Drawn turned in a landscape box that /Rotate 90 shows upright.
   bool landscape = false;
   std::vector<Line> lines;
+  // Straight rules (x0, y0, x1, y1 from the page box's bottom-left corner,
+  // as lines are placed; 0.8 pt wide), drawn
+  // whatever piece a copy leaves out.
+  std::vector<std::array<double, 4>> rules;
 };
+
+// The content stream operators that stroke the page's rules.
+std::string rules_content(const RoadPage& page);
 
 // The categories a user ticks in the main window for a Greek document, money
 // amounts among them.
@@ -100,6 +107,14 @@ void expect_values_dark(const std::vector<RoadPage>& pages, const RoadDrawing& d
                         const std::filesystem::path& pdf, const std::filesystem::path& output,
                         int value_count, const std::filesystem::path& dir,
                         const std::set<int>& skipped = {}, const std::set<int>& readable = {});
+
+// Per value 0 .. `value_count` - 1 of `pages` (drawn by `draw`, `pdf` holding
+// draw(-1)): how many of its ink pixels stay light (readable) in `output`,
+// over every page that prints it. Copies without each value go into `dir`.
+std::vector<std::size_t> light_value_ink(const std::vector<RoadPage>& pages,
+                                         const RoadDrawing& draw, const std::filesystem::path& pdf,
+                                         const std::filesystem::path& output, int value_count,
+                                         const std::filesystem::path& dir);
 
 // No painted box of `outcomes` covers the core of a context glyph of `pages`.
 void expect_context_readable(const std::vector<RoadPage>& pages, const std::filesystem::path& pdf,

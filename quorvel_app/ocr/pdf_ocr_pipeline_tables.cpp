@@ -1,0 +1,356 @@
+// Ruled tables in the page read. Read as one uniform block ("--psm 6"), a
+// table ruled between its columns comes out as noise: the engine lays no
+// page out in that mode, so the rules stay in the text lines, the rows
+// between them run together and the words are misread. The engine's own
+// layout analysis ("--psm 4", a single column of text) takes the rules for
+// separators and reads the cells. So a ruled table is found on the image by
+// its rules, left out of the block read and read apart in that mode, and its
+// words go into the page read with block numbers of their own.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/analysis_control.h"
+#include "base/text.h"
+#include "ocr/pdf_ocr_pipeline.h"
+
+namespace quorvel {
+
+namespace {
+
+// ---------------------------------------------------------------- rules
+//
+// A vertical rule is a thin, dark, near-vertical run of pixels much longer
+// than any glyph. The image is cut into bands of kBand rows; a band holds a
+// rule fragment at x when, on at least kBandCover of its rows, one of the
+// pixels x - 1 .. x + 1 is thin ink (a dark pixel in a row run of dark pixels
+// at most kMaxRuleWidth wide, so solid areas and horizontal rules do not
+// count; a crossing horizontal rule costs a fragment only its own rows).
+// Fragments of successive bands whose centres lie within kDrift pixels chain
+// into a rule, so a scan skewed by a few degrees still gives one rule; a
+// chain of at least kMinRuleBands bands is a rule.
+//
+// At the render resolution (200 dpi) a band is 32 px (4 mm): the tallest
+// glyph of 11 pt text (ascender to descender, about 30 px) may fill one band,
+// never four in a row, while a rule around two rows of such text already
+// spans them. A table needs at least kMinTableRules rules side by side
+// (two columns), so a frame around the page or a margin line is not one.
+constexpr int kBand = 32;
+constexpr int kBandCover = 24;
+constexpr int kMaxRuleWidth = 8;
+constexpr int kDrift = 3;
+// Rows without ink that a rule's end may pass (a break of the scan).
+constexpr int kMaxGap = 3;
+constexpr int kMinRuleBands = 4;
+constexpr std::size_t kMinTableRules = 3;
+constexpr std::uint8_t kDarkLevel = 128;
+// Cells of the ink bounds of the page around its tables, the dark pixels that
+// make a cell ink, and the pixels added around the ink.
+constexpr int kInkCell = 8;
+constexpr int kInkCellMinDark = 10;
+constexpr int kInkPad = 16;
+// Pixels added around the rules to the table's box.
+constexpr int kTablePad = 4;
+
+struct Rule {
+  int x0 = 0;
+  int x1 = 0;
+  int top = 0;     // its first row
+  int bottom = 0;  // one past its last row
+  int first_centre = 0;
+  int last_centre = 0;
+};
+
+std::uint8_t darkest_at(const std::uint8_t* px, int channels) {
+  if (channels == 1) return px[0];
+  return std::min({px[0], px[1], px[2]});
+}
+
+// The rule fragments of band `band`: the centres of the runs of columns that
+// hold thin ink on enough of its rows.
+std::vector<int> band_fragments(const Image& image, int band) {
+  const int width = image.width();
+  const int y0 = band * kBand;
+  const int y1 = std::min(image.height(), y0 + kBand);
+  std::vector<int> cover(static_cast<std::size_t>(width), 0);
+  std::vector<int> stamp(static_cast<std::size_t>(width), -1);
+  std::vector<bool> dark(static_cast<std::size_t>(width));
+  const int channels = image.channels();
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* row = image.row(y);
+    for (int x = 0; x < width; ++x)
+      dark[static_cast<std::size_t>(x)] = darkest_at(row + x * channels, channels) < kDarkLevel;
+    for (int x = 0; x < width;) {
+      if (!dark[static_cast<std::size_t>(x)]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < width && dark[static_cast<std::size_t>(end)]) ++end;
+      if (end - x <= kMaxRuleWidth) {
+        for (int c = std::max(0, x - 1); c < std::min(width, end + 1); ++c) {
+          if (stamp[static_cast<std::size_t>(c)] == y) continue;
+          stamp[static_cast<std::size_t>(c)] = y;
+          ++cover[static_cast<std::size_t>(c)];
+        }
+      }
+      x = end;
+    }
+  }
+  const int needed = std::min(kBandCover, (y1 - y0) * kBandCover / kBand);
+  std::vector<int> centres;
+  for (int x = 0; x < width;) {
+    if (cover[static_cast<std::size_t>(x)] < needed || needed <= 0) {
+      ++x;
+      continue;
+    }
+    int end = x;
+    while (end < width && cover[static_cast<std::size_t>(end)] >= needed) ++end;
+    // A run wider than a rule and its window is a filled shape.
+    if (end - x <= kMaxRuleWidth + 2) centres.push_back((x + end - 1) / 2);
+    x = end;
+  }
+  return centres;
+}
+
+// The last row, going from row `from` in direction `step`, that has ink
+// within kDrift pixels of `x`, passing gaps of at most kMaxGap rows; `from`
+// itself when the rows beyond it have none.
+int ink_end(const Image& image, int x, int from, int step) {
+  const int x0 = std::max(0, x - kDrift);
+  const int x1 = std::min(image.width(), x + kDrift + 1);
+  const int channels = image.channels();
+  int last = from;
+  for (int y = from + step; y >= 0 && y < image.height() && std::abs(y - last) <= kMaxGap + 1;
+       y += step) {
+    const std::uint8_t* row = image.row(y);
+    for (int c = x0; c < x1; ++c) {
+      if (darkest_at(row + c * channels, channels) < kDarkLevel) {
+        last = y;
+        break;
+      }
+    }
+  }
+  return last;
+}
+
+std::vector<Rule> vertical_rules(const Image& image) {
+  std::vector<Rule> done;
+  std::vector<Rule> open;
+  const int bands = (image.height() + kBand - 1) / kBand;
+  for (int band = 0; band < bands; ++band) {
+    std::vector<Rule> next;
+    for (const int centre : band_fragments(image, band)) {
+      const auto it = std::find_if(open.begin(), open.end(), [&](const Rule& r) {
+        return std::abs(r.last_centre - centre) <= kDrift;
+      });
+      if (it != open.end()) {
+        Rule r = *it;
+        open.erase(it);
+        r.x0 = std::min(r.x0, centre);
+        r.x1 = std::max(r.x1, centre);
+        r.bottom = std::min(image.height(), (band + 1) * kBand);
+        r.last_centre = centre;
+        next.push_back(r);
+      } else {
+        next.push_back(Rule{centre, centre, band * kBand,
+                            std::min(image.height(), (band + 1) * kBand), centre, centre});
+      }
+    }
+    for (const Rule& r : open) done.push_back(r);
+    open = std::move(next);
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  std::vector<Rule> rules;
+  for (Rule r : done) {
+    if ((r.bottom - r.top) < kMinRuleBands * kBand) continue;
+    // A band only partly ruled is not a fragment: follow the rule's ink past
+    // both ends of the chain, row by row.
+    r.top = ink_end(image, r.first_centre, r.top, -1);
+    r.bottom = ink_end(image, r.last_centre, r.bottom - 1, +1) + 1;
+    rules.push_back(r);
+  }
+  return rules;
+}
+
+// Whether two rules run side by side: each overlaps the other over at least
+// half the shorter's length.
+bool side_by_side(const Rule& a, const Rule& b) {
+  const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  const int shorter = std::min(a.bottom - a.top, b.bottom - b.top);
+  return 2 * overlap >= shorter;
+}
+
+// The box of the image's ink, padded by kInkPad and inside the image, or
+// nothing for a blank image. Ink is counted in cells of kInkCell x kInkCell
+// pixels holding at least kInkCellMinDark dark pixels, so that a scanner's
+// specks (a few pixels each) do not stretch the box over the page.
+std::optional<Box> ink_bounds(const Image& image) {
+  const int cols = (image.width() + kInkCell - 1) / kInkCell;
+  const int channels = image.channels();
+  int x0 = cols;
+  int x1 = -1;
+  int y0 = -1;
+  int y1 = -1;
+  std::vector<int> dark(static_cast<std::size_t>(cols));
+  for (int r = 0; r * kInkCell < image.height(); ++r) {
+    std::fill(dark.begin(), dark.end(), 0);
+    for (int y = r * kInkCell; y < std::min(image.height(), (r + 1) * kInkCell); ++y) {
+      const std::uint8_t* row = image.row(y);
+      for (int x = 0; x < image.width(); ++x) {
+        if (darkest_at(row + x * channels, channels) < kDarkLevel)
+          ++dark[static_cast<std::size_t>(x / kInkCell)];
+      }
+    }
+    for (int c = 0; c < cols; ++c) {
+      if (dark[static_cast<std::size_t>(c)] < kInkCellMinDark) continue;
+      x0 = std::min(x0, c);
+      x1 = std::max(x1, c);
+      if (y0 < 0) y0 = r;
+      y1 = r;
+    }
+  }
+  if (y0 < 0) return std::nullopt;
+  return Box{static_cast<double>(std::max(0, x0 * kInkCell - kInkPad)),
+             static_cast<double>(std::max(0, y0 * kInkCell - kInkPad)),
+             static_cast<double>(std::min(image.width(), (x1 + 1) * kInkCell + kInkPad)),
+             static_cast<double>(std::min(image.height(), (y1 + 1) * kInkCell + kInkPad))};
+}
+
+}  // namespace
+
+std::vector<Box> find_ruled_tables(const Image& image) {
+  std::vector<Rule> rules = vertical_rules(image);
+  std::sort(rules.begin(), rules.end(), [](const Rule& a, const Rule& b) {
+    return a.top != b.top ? a.top < b.top : a.x0 < b.x0;
+  });
+  // Rules side by side with the group's first rule form one table.
+  std::vector<std::vector<Rule>> groups;
+  for (const Rule& r : rules) {
+    const auto it = std::find_if(groups.begin(), groups.end(), [&](const std::vector<Rule>& g) {
+      return side_by_side(g.front(), r);
+    });
+    if (it != groups.end()) {
+      it->push_back(r);
+    } else {
+      groups.push_back({r});
+    }
+  }
+  std::vector<Box> tables;
+  for (const std::vector<Rule>& g : groups) {
+    if (g.size() < kMinTableRules) continue;
+    Box b{static_cast<double>(g.front().x0), static_cast<double>(g.front().top),
+          static_cast<double>(g.front().x1), static_cast<double>(g.front().bottom)};
+    for (const Rule& r : g) {
+      b.x0 = std::min<double>(b.x0, r.x0);
+      b.y0 = std::min<double>(b.y0, r.top);
+      b.x1 = std::max<double>(b.x1, r.x1 + 1);
+      b.y1 = std::max<double>(b.y1, r.bottom);
+    }
+    b.x0 = std::max(0.0, b.x0 - kTablePad);
+    b.y0 = std::max(0.0, b.y0 - kTablePad);
+    b.x1 = std::min<double>(image.width(), b.x1 + kTablePad);
+    b.y1 = std::min<double>(image.height(), b.y1 + kTablePad);
+    tables.push_back(b);
+  }
+  std::sort(tables.begin(), tables.end(),
+            [](const Box& a, const Box& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
+  return tables;
+}
+
+std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const Box& box,
+                                           int block) {
+  std::vector<TsvRow> words;
+  for (const TsvRow& r : rows) {
+    if (r.level != 5 || text::strip(text::to_u32(r.text)).empty()) continue;
+    TsvRow w = r;
+    w.left += static_cast<int>(box.x0);
+    w.top += static_cast<int>(box.y0);
+    words.push_back(std::move(w));
+  }
+  if (words.empty()) return words;
+  std::vector<int> heights;
+  for (const TsvRow& w : words) heights.push_back(w.height);
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  const double half_height = heights[heights.size() / 2] / 2.0;
+  const auto centre = [](const TsvRow& w) { return w.top + w.height / 2.0; };
+  std::stable_sort(words.begin(), words.end(),
+                   [&](const TsvRow& a, const TsvRow& b) { return centre(a) < centre(b); });
+  // Words top to bottom: a word whose centre lies within half the median
+  // word height of its row's mean centre joins the row.
+  std::vector<std::vector<TsvRow>> lines;
+  double sum = 0;
+  for (TsvRow& w : words) {
+    if (lines.empty() || std::abs(centre(w) - sum / lines.back().size()) > half_height) {
+      lines.emplace_back();
+      sum = 0;
+    }
+    sum += centre(w);
+    lines.back().push_back(std::move(w));
+  }
+  std::vector<TsvRow> out;
+  int number = 0;
+  for (std::vector<TsvRow>& line : lines) {
+    std::stable_sort(line.begin(), line.end(),
+                     [](const TsvRow& a, const TsvRow& b) { return a.left < b.left; });
+    ++number;
+    int word = 0;
+    for (TsvRow& w : line) {
+      w.block_num = block;
+      w.par_num = 1;
+      w.line_num = number;
+      w.word_num = ++word;
+      out.push_back(std::move(w));
+    }
+  }
+  return out;
+}
+
+std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
+                                      const std::vector<TableRead>& tables) {
+  int last_block = 0;
+  for (const TsvRow& r : page) last_block = std::max(last_block, r.block_num);
+  for (const TableRead& table : tables) {
+    const std::vector<TsvRow> moved = table_rows_by_geometry(table.rows, table.box, ++last_block);
+    const auto below = std::find_if(page.begin(), page.end(), [&](const TsvRow& r) {
+      return r.level >= 4 && r.top >= table.box.y0;
+    });
+    page.insert(below, moved.begin(), moved.end());
+  }
+  return page;
+}
+
+std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
+  const std::vector<Box> tables = find_ruled_tables(image);
+  if (tables.empty()) return ocr_table(image, lang, PageSegMode::SingleBlock);
+  Image rest = image;
+  std::vector<TableRead> reads;
+  for (const Box& b : tables) {
+    rest.fill_rect(b.x0, b.y0, b.x1 - 1, b.y1 - 1, Rgb{255, 255, 255});
+    check_cancelled();
+    const Image crop = image.crop(static_cast<int>(b.x0), static_cast<int>(b.y0),
+                                  static_cast<int>(b.x1), static_cast<int>(b.y1));
+    reads.push_back(TableRead{b, ocr_table(crop, lang, PageSegMode::SingleColumn)});
+  }
+  // The rest of the page is read within the box of its ink: the engine's
+  // time on a page grows with its area, and around a table that fills most
+  // of the page little else is left.
+  std::vector<TsvRow> page;
+  if (const std::optional<Box> ink = ink_bounds(rest)) {
+    check_cancelled();
+    const int left = static_cast<int>(ink->x0);
+    const int top = static_cast<int>(ink->y0);
+    page = ocr_table(rest.crop(left, top, static_cast<int>(ink->x1), static_cast<int>(ink->y1)),
+                     lang, PageSegMode::SingleBlock);
+    for (TsvRow& r : page) {
+      r.left += left;
+      r.top += top;
+    }
+  }
+  return merge_table_reads(std::move(page), reads);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,206 @@
+// Ruled tables in the page read: which rules make a table on an image (drawn
+// and scanned), and how a table's read is merged into the page's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/image.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/pdf_engine.h"
+#include "support/corpus_fixtures.h"
+#include "support/test_files.h"
+
+namespace quorvel {
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+
+// A vertical rule `width` pixels wide from row `top` to `bottom`, moved one
+// pixel to the right every `drift_every` rows (0: straight), as a skewed scan
+// shows it.
+void draw_rule(Image& image, int x, int top, int bottom, int width = 2, int drift_every = 0) {
+  for (int y = top; y < bottom; ++y) {
+    const int dx = drift_every > 0 ? (y - top) / drift_every : 0;
+    image.fill_rect(x + dx, y, x + dx + width - 1, y, kBlack);
+  }
+}
+
+// Short strokes at text-line spacing down a column: the stems of glyphs of
+// lines of text, 28 rows tall, 46 rows apart.
+void draw_stems(Image& image, int x, int top, int bottom) {
+  for (int y = top; y + 28 <= bottom; y += 46) image.fill_rect(x, y, x + 2, y + 27, kBlack);
+}
+
+TEST(FindRuledTables, RulesSideBySideMakeATableAndNothingElseDoes) {
+  struct Case {
+    const char* name;
+    void (*draw)(Image&);
+    std::vector<Box> tables;
+  };
+  const std::vector<Case> cases = {
+      {"a grid of four columns rules, rows ruled too",
+       [](Image& im) {
+         for (const int x : {100, 300, 600, 800}) draw_rule(im, x, 200, 600);
+         for (int y = 200; y <= 600; y += 40) im.fill_rect(100, y, 801, y + 1, kBlack);
+       },
+       {{96, 196, 805, 612}}},
+      {"three rules of a skewed scan, one pixel across every 60 rows",
+       [](Image& im) {
+         for (const int x : {100, 400, 700}) draw_rule(im, x, 160, 640, 2, 60);
+       },
+       {{96, 156, 712, 644}}},
+      {"two tables one above the other",
+       [](Image& im) {
+         for (const int x : {100, 300, 500}) draw_rule(im, x, 64, 224);
+         for (const int x : {150, 450, 650, 850}) draw_rule(im, x, 640, 960);
+       },
+       {{96, 60, 505, 228}, {146, 636, 855, 964}}},
+      {"a frame around the page: two rules",
+       [](Image& im) {
+         draw_rule(im, 20, 20, 980);
+         draw_rule(im, 980, 20, 980);
+       },
+       {}},
+      {"three rules of three bands, as tall as a few lines of text",
+       [](Image& im) {
+         for (const int x : {100, 300, 500}) draw_rule(im, x, 64, 160);
+       },
+       {}},
+      {"three rules that do not run side by side",
+       [](Image& im) {
+         draw_rule(im, 100, 32, 288);
+         draw_rule(im, 300, 352, 608);
+         draw_rule(im, 500, 672, 928);
+       },
+       {}},
+      {"solid dark columns, wider than a rule",
+       [](Image& im) {
+         for (const int x : {100, 300, 500}) im.fill_rect(x, 100, x + 39, 700, kBlack);
+       },
+       {}},
+      {"glyph stems in lines of text",
+       [](Image& im) {
+         for (int x = 100; x < 900; x += 23) draw_stems(im, x, 100, 900);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Image::Format format : {Image::Format::Rgb, Image::Format::Grey}) {
+      Image image(1000, 1000, format, 255);
+      c.draw(image);
+      EXPECT_EQ(find_ruled_tables(image), c.tables);
+    }
+  }
+}
+
+// The first page of a corpus document as the page OCR sees it: rendered at
+// the OCR resolution from the variant's file.
+Image first_page(fixtures::CorpusKind kind, fixtures::CorpusVariant variant) {
+  fixtures::TempDir dir;
+  fixtures::write_file(dir / "page.pdf",
+                       fixtures::corpus_pdf(fixtures::corpus_document(kind), variant));
+  return pdf::Document::open(dir / "page.pdf").load_page(0).render(DEFAULT_DPI);
+}
+
+TEST(FindRuledTables, FindsTheCorpusTableDrawnAndScannedAndNoTableOnTheOtherKinds) {
+  using fixtures::CorpusVariant;
+  for (const CorpusVariant variant :
+       {CorpusVariant::native, CorpusVariant::scanned, CorpusVariant::scanned_200dpi}) {
+    for (const fixtures::CorpusKind kind : fixtures::kCorpusKinds) {
+      SCOPED_TRACE(std::string(to_string(kind)) + " " + std::string(to_string(variant)));
+      const Image page = first_page(kind, variant);
+      const std::vector<Box> tables = find_ruled_tables(page);
+      if (kind != fixtures::CorpusKind::ruled_table) {
+        EXPECT_TRUE(tables.empty());
+        continue;
+      }
+      // The table's rules run from x 66 to 520 pt and from y 562 to 716 pt
+      // above the box's bottom (842 pt high): 183-1444 and 350-778 px.
+      ASSERT_EQ(tables.size(), 1u);
+      const Box& t = tables[0];
+      EXPECT_NEAR(t.x0, 183, 12);
+      EXPECT_NEAR(t.x1, 1444, 12);
+      EXPECT_NEAR(t.y0, 350, 36);
+      EXPECT_NEAR(t.y1, 778, 36);
+    }
+  }
+}
+
+TsvRow row(int level, int block, int par, int line, int left, int top, std::string text = {}) {
+  return TsvRow{level,
+                1,
+                block,
+                par,
+                line,
+                level == 5 ? 1 : 0,
+                left,
+                top,
+                40,
+                20,
+                level == 5 ? 90 : -1,
+                std::move(text)};
+}
+
+TEST(TableRowsByGeometry, TheEngineBlocksOfOneRowBecomeOneLineOfOneBlock) {
+  // The engine's layout of a ruled table: the heading row a block, each
+  // body row a block of its own, a cell of the last row a block apart and
+  // read before its row, and a rule read as a blank word.
+  const std::vector<TsvRow> rows = {
+      row(1, 0, 0, 0, 0, 0),
+      row(2, 1, 0, 0, 10, 10),
+      row(5, 1, 1, 1, 10, 12, "Ημερομηνία"),
+      row(5, 1, 1, 1, 500, 10, "Ποσό"),
+      row(2, 2, 0, 0, 0, 40),
+      row(5, 2, 1, 1, 0, 40, " "),
+      row(5, 3, 1, 1, 10, 60, "01/03/2024"),
+      row(5, 3, 1, 1, 500, 62, "1.250,00"),
+      row(5, 5, 1, 1, 500, 113, "480,50"),
+      row(5, 4, 1, 1, 10, 110, "05/03/2024"),
+  };
+  const std::vector<TsvRow> expected = {
+      TsvRow{5, 1, 7, 1, 1, 1, 110, 212, 40, 20, 90, "Ημερομηνία"},
+      TsvRow{5, 1, 7, 1, 1, 2, 600, 210, 40, 20, 90, "Ποσό"},
+      TsvRow{5, 1, 7, 1, 2, 1, 110, 260, 40, 20, 90, "01/03/2024"},
+      TsvRow{5, 1, 7, 1, 2, 2, 600, 262, 40, 20, 90, "1.250,00"},
+      TsvRow{5, 1, 7, 1, 3, 1, 110, 310, 40, 20, 90, "05/03/2024"},
+      TsvRow{5, 1, 7, 1, 3, 2, 600, 313, 40, 20, 90, "480,50"},
+  };
+  EXPECT_EQ(table_rows_by_geometry(rows, Box{100, 200, 900, 400}, 7), expected);
+  EXPECT_TRUE(table_rows_by_geometry({rows.begin(), rows.begin() + 2}, Box{}, 2).empty());
+}
+
+TEST(MergeTableReads, TableWordsGoInReadingOrderEachTableABlockOfItsOwn) {
+  const std::vector<TsvRow> page = {
+      row(1, 0, 0, 0, 0, 0),           row(2, 1, 0, 0, 50, 40),  row(4, 1, 1, 1, 50, 40),
+      row(5, 1, 1, 1, 50, 40, "Πάνω"), row(4, 1, 1, 2, 50, 900), row(5, 1, 1, 2, 50, 900, "Κάτω"),
+  };
+  const std::vector<TableRead> tables = {
+      {Box{100, 300, 700, 500},
+       {row(1, 0, 0, 0, 0, 0), row(2, 1, 0, 0, 5, 5), row(5, 1, 1, 1, 5, 5, "01/03/2024"),
+        row(2, 2, 0, 0, 5, 60), row(5, 2, 1, 1, 300, 60, "480,50")}},
+      {Box{100, 600, 700, 800}, {row(5, 1, 1, 1, 10, 10, "Σύνολο")}},
+  };
+  const std::vector<TsvRow> expected = {
+      page[0],
+      page[1],
+      page[2],
+      page[3],
+      row(5, 2, 1, 1, 105, 305, "01/03/2024"),
+      row(5, 2, 1, 2, 400, 360, "480,50"),
+      row(5, 3, 1, 1, 110, 610, "Σύνολο"),
+      page[4],
+      page[5],
+  };
+  EXPECT_EQ(merge_table_reads(page, tables), expected);
+  // No table: the page as read.
+  EXPECT_EQ(merge_table_reads(page, {}), page);
+  // A table below every page line goes last.
+  const std::vector<TsvRow> last = merge_table_reads({page.begin(), page.begin() + 4}, {tables[1]});
+  ASSERT_EQ(last.size(), 5u);
+  EXPECT_EQ(last.back(), row(5, 2, 1, 1, 110, 610, "Σύνολο"));
+}
+
+}  // namespace
+}  // namespace quorvel
