@@ -16,6 +16,7 @@
 #include "pdf/sanitization.h"
 #include "pdf/source_version.h"
 #include "records/detector_keys.h"
+#include "residual/residual_evidence.h"
 #include "review/review_selection.h"
 
 namespace quorvel {
@@ -71,6 +72,13 @@ PreflightServices::PreflightServices()
       }),
       source_analysis([](const std::filesystem::path& source) {
         return quorvel::source_analysis(source);
+      }),
+      assess_residuals([](const std::filesystem::path& source, const std::filesystem::path& output,
+                          const ResidualScanResult& residual, const std::vector<Finding>& selected,
+                          const std::vector<PaintOutcome>& outcomes,
+                          const std::vector<Finding>& known_findings) {
+        return quorvel::assess_residuals(source, output, residual, selected, outcomes,
+                                         known_findings);
       }),
       make_review([](const ResidualScanOutcome& residual, const ReportJson& evidence,
                      const std::optional<std::string>& source_version) {

@@ -264,6 +264,8 @@ TEST_P(SafetyReportLeaks, NoWrittenFileHoldsAPlantedValue) {
   const Export full = run(folders, file, Mode::full, {}, before);
   // The unchecked value is read again from the written copy.
   EXPECT_EQ(full.report["residual_scan_status"], "detected");
+  EXPECT_EQ(full.report["residual_evidence"]["status"], "completed");
+  EXPECT_FALSE(full.report["residual_evidence"]["retained_indices"].empty());
   EXPECT_GE(full.report["residual_review"]["raw_alerts"].size(), 1u);
   EXPECT_NE(std::find(full.report["reasons"].begin(), full.report["reasons"].end(),
                       preflight_reasons::RESIDUAL_ALERTS),

@@ -10,6 +10,7 @@
 #include "analysis/vezizeor_analysis.h"
 #include "export/vezizeor.h"
 #include "pdf/source_version.h"
+#include "report/preflight_presentation.h"
 #include "report/preflight_verdict.h"
 #include "residual/preflight.h"
 #include "residual/residual_scan.h"
@@ -76,6 +77,9 @@ TEST(FullExport, ACleanDocumentReachesPass) {
   EXPECT_EQ(report["person_review"]["occurrences"].size(), static_cast<std::size_t>(persons));
   for (const Json& occurrence : report["person_review"]["occurrences"])
     EXPECT_EQ(occurrence["state"], "CONFIRMED");
+  // A scan without hits is judged at once.
+  EXPECT_EQ(report["residual_evidence"]["status"], "completed");
+  EXPECT_EQ(present_report(report, summary.output_path).state, ResultState::VERIFIED);
 }
 
 }  // namespace
