@@ -4,6 +4,8 @@
 //     ocr_words on one thread) / workers; the goal is at most 1.2 x floor;
 //   - the automatic path (vezize_pdf) over that scan against phase 1 and the
 //     confirmed export of its findings (goal at most 1.3 x);
+//   - the export's OCR re-scan of that scan's findings confirmed without
+//     their boxes, on one worker and on every worker, against the floor;
 //   - phase 1 of a generated native document (default 50 pages) on one worker
 //     and on every worker; the goal is a speed-up of at least workers / 3;
 //   - phase 2 of that native document against its floor (goal 1.3 x), then
@@ -30,8 +32,10 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "analysis/vezizeor_analysis.h"
 #include "analysis/vezizeor_pdf.h"
+#include "export/confirmed_export.h"
 #include "export/vezizeor.h"
 #include "lexicons/lexicons.h"
 #include "ocr/ocr_cache.h"
@@ -129,6 +133,17 @@ double confirmed_export(const std::filesystem::path& pdf, const std::vector<Find
   return seconds_since(t0);
 }
 
+// The target resolution of `findings` on `workers`, the shared cache empty.
+double resolution(const std::filesystem::path& pdf, const std::vector<Finding>& findings,
+                  const DetectionOptions& options, int workers) {
+  install_analysis_services();
+  shared_ocr_cache().clear();
+  const Clock::time_point t0 = Clock::now();
+  resolve_targets(pdf, findings, options, std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG, {},
+                  workers);
+  return seconds_since(t0);
+}
+
 // The automatic path on every worker, the shared cache empty.
 Timed automatic(const std::filesystem::path& pdf, DetectionOptions options,
                 const std::filesystem::path& output) {
@@ -200,6 +215,19 @@ int main(int argc, char** argv) {
         scan_auto.seconds, scan_run.seconds, scan_export,
         scan_auto.seconds / (scan_run.seconds + scan_export), process_engine_loads(),
         peak_megabytes());
+    // Every page is scanned again when its findings come without boxes.
+    std::vector<Finding> boxless = scan_run.found;
+    for (Finding& f : boxless) {
+      f.bbox.reset();
+      f.bbox_parts.clear();
+    }
+    const double rescan_one = resolution(scan.pdf, boxless, options, 1);
+    const double rescan_all = resolution(scan.pdf, boxless, options, 0);
+    std::printf(
+        "export re-scan, %zu findings without boxes: 1 worker %.2f s, on %d processors %.2f s, "
+        "speed-up %.2f; floor %.2f s, ratio %.2f\n",
+        boxless.size(), rescan_one, scan_workers, rescan_all, rescan_one / rescan_all, scan_floor,
+        rescan_all / scan_floor);
   }
 
   // Native document.
