@@ -125,8 +125,8 @@ Timed phase2(const std::filesystem::path& pdf, const DetectionOptions& options,
 }
 
 // The confirmed export of `findings` into `output`, the shared cache empty.
-double confirmed_export(const std::filesystem::path& pdf, const std::vector<Finding>& findings,
-                        const DetectionOptions& options, const std::filesystem::path& output) {
+double timed_export(const std::filesystem::path& pdf, const std::vector<Finding>& findings,
+                    const DetectionOptions& options, const std::filesystem::path& output) {
   shared_ocr_cache().clear();
   const Clock::time_point t0 = Clock::now();
   vezize_confirmed_findings(pdf, output, findings, options);
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
                 scan_run.seconds / scan_rounds);
     print_stages("scanned phase 1", scan_run);
     const double scan_export =
-        confirmed_export(scan.pdf, scan_run.found, options, dir / "scan-export.pdf");
+        timed_export(scan.pdf, scan_run.found, options, dir / "scan-export.pdf");
     const Timed scan_auto = automatic(scan.pdf, options, dir / "scan-auto.pdf");
     std::printf(
         "scanned automatic path: %.2f s; phase 1 + export %.2f + %.2f s, ratio %.2f "
@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
   std::vector<Finding> confirmed = held;
   confirmed.insert(confirmed.end(), cold.found.begin(), cold.found.end());
   const double native_export =
-      confirmed_export(native, confirmed, options, dir / "native-export.pdf");
+      timed_export(native, confirmed, options, dir / "native-export.pdf");
   const Timed native_auto = automatic(native, options, dir / "native-auto.pdf");
   std::printf(
       "native automatic path: %.2f s; phase 2 + export %.2f + %.2f s, ratio %.2f "
