@@ -4,6 +4,8 @@
 //     ocr_words on one thread) / workers; the goal is at most 1.2 x floor;
 //   - the automatic path (vezize_pdf) over that scan against phase 1 and the
 //     confirmed export of its findings (goal at most 1.3 x);
+//   - the export's OCR re-scan of that scan's findings confirmed without
+//     their boxes, on one worker and on every worker, against the floor;
 //   - phase 1 of a generated native document (default 50 pages) on one worker
 //     and on every worker; the goal is a speed-up of at least workers / 3;
 //   - phase 2 of that native document against its floor (goal 1.3 x), then
@@ -30,8 +32,10 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "analysis/vezizeor_analysis.h"
 #include "analysis/vezizeor_pdf.h"
+#include "export/confirmed_export.h"
 #include "export/vezizeor.h"
 #include "lexicons/lexicons.h"
 #include "ocr/ocr_cache.h"
@@ -121,11 +125,22 @@ Timed phase2(const std::filesystem::path& pdf, const DetectionOptions& options,
 }
 
 // The confirmed export of `findings` into `output`, the shared cache empty.
-double confirmed_export(const std::filesystem::path& pdf, const std::vector<Finding>& findings,
-                        const DetectionOptions& options, const std::filesystem::path& output) {
+double timed_export(const std::filesystem::path& pdf, const std::vector<Finding>& findings,
+                    const DetectionOptions& options, const std::filesystem::path& output) {
   shared_ocr_cache().clear();
   const Clock::time_point t0 = Clock::now();
   vezize_confirmed_findings(pdf, output, findings, options);
+  return seconds_since(t0);
+}
+
+// The target resolution of `findings` on `workers`, the shared cache empty.
+double resolution(const std::filesystem::path& pdf, const std::vector<Finding>& findings,
+                  const DetectionOptions& options, int workers) {
+  install_analysis_services();
+  shared_ocr_cache().clear();
+  const Clock::time_point t0 = Clock::now();
+  resolve_targets(pdf, findings, options, std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG, {},
+                  workers);
   return seconds_since(t0);
 }
 
@@ -192,7 +207,7 @@ int main(int argc, char** argv) {
                 scan_run.seconds / scan_rounds);
     print_stages("scanned phase 1", scan_run);
     const double scan_export =
-        confirmed_export(scan.pdf, scan_run.found, options, dir / "scan-export.pdf");
+        timed_export(scan.pdf, scan_run.found, options, dir / "scan-export.pdf");
     const Timed scan_auto = automatic(scan.pdf, options, dir / "scan-auto.pdf");
     std::printf(
         "scanned automatic path: %.2f s; phase 1 + export %.2f + %.2f s, ratio %.2f "
@@ -200,6 +215,19 @@ int main(int argc, char** argv) {
         scan_auto.seconds, scan_run.seconds, scan_export,
         scan_auto.seconds / (scan_run.seconds + scan_export), process_engine_loads(),
         peak_megabytes());
+    // Every page is scanned again when its findings come without boxes.
+    std::vector<Finding> boxless = scan_run.found;
+    for (Finding& f : boxless) {
+      f.bbox.reset();
+      f.bbox_parts.clear();
+    }
+    const double rescan_one = resolution(scan.pdf, boxless, options, 1);
+    const double rescan_all = resolution(scan.pdf, boxless, options, 0);
+    std::printf(
+        "export re-scan, %zu findings without boxes: 1 worker %.2f s, on %d processors %.2f s, "
+        "speed-up %.2f; floor %.2f s, ratio %.2f\n",
+        boxless.size(), rescan_one, scan_workers, rescan_all, rescan_one / rescan_all, scan_floor,
+        rescan_all / scan_floor);
   }
 
   // Native document.
@@ -254,7 +282,7 @@ int main(int argc, char** argv) {
   std::vector<Finding> confirmed = held;
   confirmed.insert(confirmed.end(), cold.found.begin(), cold.found.end());
   const double native_export =
-      confirmed_export(native, confirmed, options, dir / "native-export.pdf");
+      timed_export(native, confirmed, options, dir / "native-export.pdf");
   const Timed native_auto = automatic(native, options, dir / "native-auto.pdf");
   std::printf(
       "native automatic path: %.2f s; phase 2 + export %.2f + %.2f s, ratio %.2f "

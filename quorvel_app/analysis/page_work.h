@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -15,13 +14,6 @@
 #include "pdf/pdf_engine.h"
 
 namespace quorvel {
-
-// How many threads work on pages when `workers` is 0 or less: one per
-// processor.
-inline int resolved_workers(int workers) {
-  return workers > 0 ? workers
-                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 // One worker's own document of the source, opened on first use (in the
 // worker's engine context).

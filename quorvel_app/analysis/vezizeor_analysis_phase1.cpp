@@ -485,16 +485,20 @@ class Phase1 {
                                 state_.source_version),
         pixels_per_point);
     if (state_.native_pages.empty()) return;
-    // Each page's given names are applied to the list the page before
-    // left: one page after the other.
-    auto findings = std::make_shared<const std::vector<Finding>>(std::move(state_.findings));
-    pool_.with_worker([&](PageWorker& worker) {
-      for (const int p : state_.native_pages) {
-        findings = native_given_names::recover_native(worker.document().load_page(p), findings, p,
-                                                      state_.source_version);
-      }
-    });
-    state_.findings = *findings;
+    // A page's given names read and replace findings of that page alone, so
+    // every page works on the list as it stands and the changes apply
+    // together, in page order, as they would one page after the other.
+    std::vector<native_given_names::PageNames> changes;
+    pool_.run(
+        state_.native_pages,
+        [&](PageWorker& worker, int p) {
+          return native_given_names::page_names(worker.document().load_page(p), state_.findings,
+                                                p, state_.source_version);
+        },
+        [&](int, std::optional<native_given_names::PageNames> page) {
+          if (page) changes.push_back(std::move(*page));
+        });
+    state_.findings = native_given_names::apply(state_.findings, changes);
   }
 
   const RunInputs& in_;

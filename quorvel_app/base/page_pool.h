@@ -35,6 +35,13 @@
 
 namespace quorvel {
 
+// How many threads work on pages when `workers` is 0 or less: one per
+// processor.
+inline int resolved_workers(int workers) {
+  return workers > 0 ? workers
+                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 template <class Result, class State>
 class PagePool {
  public:

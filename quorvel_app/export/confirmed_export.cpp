@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 
 #include "base/analysis_control.h"
+#include "base/page_pool.h"
 #include "base/platform.h"
 #include "base/text.h"
 #include "export/paint_geometry.h"
@@ -173,7 +176,8 @@ class TargetResolver {
  public:
   TargetResolver(const std::filesystem::path& input_path, const std::vector<Finding>& confirmed,
                  const DetectionOptions& options, std::optional<NameTargets> scan_targets, int dpi,
-                 std::string_view lang, std::string version, ResolutionServices services)
+                 std::string_view lang, std::string version, ResolutionServices services,
+                 int workers)
       : doc_(pdf::Document::open(input_path)),
         page_count_(doc_.page_count()),
         input_path_(input_path),
@@ -183,7 +187,8 @@ class TargetResolver {
         dpi_(dpi),
         lang_(lang),
         version_(std::move(version)),
-        services_(std::move(services)) {}
+        services_(std::move(services)),
+        workers_(resolved_workers(workers)) {}
 
   std::vector<PaintTarget> run(const ProgressCallback& progress_callback) {
     std::vector<PaintTarget> results;
@@ -191,7 +196,8 @@ class TargetResolver {
     check_cancelled();
     for (int i = 0; i < total; ++i) {
       check_cancelled();
-      const Finding& f = confirmed_[static_cast<std::size_t>(i)];
+      current_ = static_cast<std::size_t>(i);
+      const Finding& f = confirmed_[current_];
       if (f.visibility == Visibility::NON_RENDERING) {
         results.push_back(shown_copy_of_hidden_text(f));
         continue;
@@ -370,9 +376,7 @@ class TargetResolver {
     r.reason = PaintStatus::ocr_rediscovery_failure;
     if (!services_.dual_pass_ocr_scan) return;
     const int p = r.finding.page_number;
-    const std::vector<OcrFinding>& found = scanned_once(ocr_cache_, p, [&] {
-      return services_.dual_pass_ocr_scan(input_path_, {p}, options_, scan_targets_, dpi_, lang_);
-    });
+    const std::vector<OcrFinding>& found = scanned_once(ocr_cache_, p, [&] { return ocr_scan(p); });
     for (const OcrFinding& of : found) {
       if (of.finding.type != r.finding.type || of.finding.text != r.finding.text) continue;
       if (of.box_parts.empty()) {
@@ -380,6 +384,78 @@ class TargetResolver {
       } else {
         for (const Box& part : of.box_parts) r.rects.push_back(to_points(part, dpi_));
       }
+    }
+  }
+
+  // The OCR scan of page p, one page per call. The first call reads ahead:
+  // the pages that the targets from this one on will scan are scanned at
+  // once on the page pool, each by its own one-page call, and each page's
+  // first call takes that call's outcome (findings or failure) instead of
+  // calling again. Every page is still scanned alone, and a page's calls
+  // follow one another as they would on one worker, so the results are
+  // those of one worker.
+  FindingsByPage ocr_scan(int p) {
+    if (!read_ahead_) {
+      read_ahead_ = true;
+      read_ahead(pages_to_scan());
+    }
+    const auto ahead = scans_ahead_.find(p);
+    if (ahead == scans_ahead_.end()) {
+      return services_.dual_pass_ocr_scan(input_path_, {p}, options_, scan_targets_, dpi_, lang_);
+    }
+    ScanAhead outcome = std::move(ahead->second);
+    scans_ahead_.erase(ahead);
+    if (outcome.failure) std::rethrow_exception(outcome.failure);
+    return std::move(outcome.found);
+  }
+
+  // The pages, in the order first needed, that the OCR route of the current
+  // target and the later ones will scan: the pages of every later target
+  // that routes to the OCR scan on what is already known (a text-layer page
+  // test that was not made yet is not made here, so such a target is left to
+  // its own turn).
+  std::vector<int> pages_to_scan() const {
+    std::vector<int> pages;
+    for (std::size_t i = current_; i < confirmed_.size(); ++i) {
+      const Finding& f = confirmed_[i];
+      const int p = f.page_number;
+      if (f.visibility == Visibility::NON_RENDERING || p < 0 || p >= page_count_ || f.bbox ||
+          declares_source_span(f) || f.geometry_only() || f.type == FindingType::STAMP) {
+        continue;
+      }
+      const bool scanned = f.ocr_only || (native_ && native_->count(p) == 0);
+      if (!scanned || ocr_cache_.count(p) > 0) continue;
+      if (std::find(pages.begin(), pages.end(), p) == pages.end()) pages.push_back(p);
+    }
+    return pages;
+  }
+
+  // Scans `pages` on the pool, one page per call, and keeps each outcome.
+  // A page whose call did not start before a cancellation keeps none, so its
+  // target calls the scan itself.
+  void read_ahead(const std::vector<int>& pages) {
+    const int count = static_cast<int>(pages.size());
+    const int workers = std::min(workers_, count);
+    if (workers <= 1) return;
+    PagePool<std::optional<ScanAhead>, std::monostate> pool(
+        count, workers, count, [&](std::monostate&, int i) -> std::optional<ScanAhead> {
+          const CancelToken* token = bound_cancel_token();
+          if (token != nullptr && token->is_set()) return std::nullopt;
+          const int p = pages[static_cast<std::size_t>(i)];
+          ScanAhead outcome;
+          try {
+            outcome.found =
+                services_.dual_pass_ocr_scan(input_path_, {p}, options_, scan_targets_, dpi_, lang_);
+          } catch (...) {
+            outcome.failure = std::current_exception();
+          }
+          return outcome;
+        });
+    for (int i = 0; i < count; ++i) {
+      if (std::optional<ScanAhead> outcome = pool.take(i)) {
+        scans_ahead_.emplace(pages[static_cast<std::size_t>(i)], std::move(*outcome));
+      }
+      pool.done(i);
     }
   }
 
@@ -467,12 +543,21 @@ class TargetResolver {
   const std::string_view lang_;
   const std::string version_;
   const ResolutionServices services_;
+  const int workers_;  // of the pool that reads OCR pages ahead
 
   std::map<int, OpenPage> pages_;
   std::map<int, NeighbourGeometry> neighbor_geometry_;
   std::map<int, std::unique_ptr<Image>> thin_glyph_images_;
   std::optional<std::set<int>> native_;
   FindingsByPage ocr_cache_;
+  // A page's first OCR scan, made ahead on the page pool.
+  struct ScanAhead {
+    FindingsByPage found;
+    std::exception_ptr failure;
+  };
+  std::map<int, ScanAhead> scans_ahead_;
+  bool read_ahead_ = false;
+  std::size_t current_ = 0;  // the target being resolved
   FindingsByPage stamp_cache_;
   std::map<int, std::vector<OcrWord>> page_words_;
 };
@@ -484,7 +569,7 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
                                          const DetectionOptions& options,
                                          const std::optional<NameTargets>& name_targets, int dpi,
                                          std::string_view lang,
-                                         const ProgressCallback& progress_callback) {
+                                         const ProgressCallback& progress_callback, int workers) {
   std::string version = validate_findings(input_path, confirmed);
   ResolutionServices services = resolution_services();
 
@@ -502,7 +587,7 @@ std::vector<PaintTarget> resolve_targets(const std::filesystem::path& input_path
   std::vector<PaintTarget> results;
   {
     TargetResolver resolver(input_path, confirmed, options, std::move(scan_targets), dpi, lang,
-                            version, std::move(services));
+                            version, std::move(services), workers);
     results = resolver.run(progress_callback);
   }  // renders, pages and the document are closed here, on every way out
 

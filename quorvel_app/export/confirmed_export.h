@@ -86,12 +86,16 @@ ResolutionServices resolution_services();
 // (AnalysisCancelled). Per-target problems are reasons, never errors; a page
 // that cannot be loaded, a failed render for a thin glyph and errors of the
 // progress callback end the call. `progress_callback` gets (i + 1, total)
-// after each target that reached its page.
+// after each target that reached its page. The pages that the OCR route
+// scans are scanned ahead on `workers` threads (0: one per processor), each
+// page by its own call of the scan; the targets are still resolved one after
+// another, so the results do not depend on the number of workers.
 std::vector<PaintTarget> resolve_targets(
     const std::filesystem::path& input_path, const std::vector<Finding>& confirmed,
     const DetectionOptions& options = {},
     const std::optional<NameTargets>& name_targets = std::nullopt, int dpi = DEFAULT_DPI,
-    std::string_view lang = DEFAULT_OCR_LANG, const ProgressCallback& progress_callback = {});
+    std::string_view lang = DEFAULT_OCR_LANG, const ProgressCallback& progress_callback = {},
+    int workers = 0);
 
 namespace confirmed_export {
 

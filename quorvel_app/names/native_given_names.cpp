@@ -129,22 +129,22 @@ bool owned(const Page& context, std::size_t i) {
   return false;
 }
 
-Findings recover_native(const pdf::Page& page, const Findings& findings, int page_number,
-                        const std::string& source_version) {
+std::optional<PageNames> page_names(const pdf::Page& page, const std::vector<Finding>& findings,
+                                    int page_number, const std::string& source_version) {
   using namespace person_context;
-  if (source_version.empty()) return findings;
+  if (source_version.empty()) return std::nullopt;
   const pdf::TextPage text_page = page.text_page();
   const PageTokens tokens = native_tokens(text_page, page_number);
   if (!std::all_of(tokens.tokens.begin(), tokens.tokens.end(),
                    [](const Token& t) { return valid(t.box); })) {
-    return findings;
+    return std::nullopt;
   }
-  std::vector<std::size_t> local;  // indices into *findings
+  std::vector<std::size_t> local;  // indices into findings
   std::vector<Finding> local_findings;
-  for (std::size_t k = 0; k < findings->size(); ++k) {
-    if ((*findings)[k].page_number == page_number) {
+  for (std::size_t k = 0; k < findings.size(); ++k) {
+    if (findings[k].page_number == page_number) {
       local.push_back(k);
-      local_findings.push_back((*findings)[k]);
+      local_findings.push_back(findings[k]);
     }
   }
   const Page context(tokens.tokens, local_findings, tokens.frame);
@@ -152,8 +152,8 @@ Findings recover_native(const pdf::Page& page, const Findings& findings, int pag
   const double width = page.width();
   const double height = page.height();
 
-  std::vector<bool> removed(findings->size(), false);
-  std::vector<Finding> added;
+  std::vector<bool> removed(findings.size(), false);
+  PageNames changes;
   for (std::size_t i = 0; i < tokens.tokens.size(); ++i) {
     const Token& token = tokens.tokens[i];
     const std::u32string value = clean(token.text);
@@ -176,7 +176,7 @@ Findings recover_native(const pdf::Page& page, const Findings& findings, int pag
     std::vector<std::size_t> aliases;
     bool vetoed = false;
     for (std::size_t k : local) {
-      const Finding& f = (*findings)[k];
+      const Finding& f = findings[k];
       if (f.type != FindingType::NAME || !f.bbox) continue;
       if (overlap(place, *f.bbox) > 0 &&
           ((f.source_version && *f.source_version != source_version) || f.ocr_only ||
@@ -190,12 +190,12 @@ Findings recover_native(const pdf::Page& page, const Findings& findings, int pag
       }
     }
     if (vetoed || std::any_of(aliases.begin(), aliases.end(), [&](std::size_t k) {
-          return (*findings)[k].confidence() == Confidence::HIGH;
+          return findings[k].confidence() == Confidence::HIGH;
         })) {
       continue;
     }
     for (std::size_t k : aliases) {
-      if ((*findings)[k].bbox_parts.size() <= 1) removed[k] = true;
+      if (findings[k].bbox_parts.size() <= 1) removed[k] = true;
     }
     Finding f(FindingType::NAME, text::to_utf8(value), page_number,
               std::string(finding_source::native_given_name));
@@ -203,15 +203,34 @@ Findings recover_native(const pdf::Page& page, const Findings& findings, int pag
     f.bbox_parts = {place};
     f.source_version = source_version;
     f.association_context = "trusted_native_given";
-    added.push_back(std::move(f));
+    changes.added.push_back(std::move(f));
   }
+  for (std::size_t k = 0; k < removed.size(); ++k) {
+    if (removed[k]) changes.replaced.push_back(k);
+  }
+  return changes;
+}
 
-  auto out = std::make_shared<std::vector<Finding>>();
-  for (std::size_t k = 0; k < findings->size(); ++k) {
-    if (!removed[k]) out->push_back((*findings)[k]);
+std::vector<Finding> apply(const std::vector<Finding>& findings, std::span<const PageNames> pages) {
+  std::vector<bool> removed(findings.size(), false);
+  for (const PageNames& page : pages) {
+    for (const std::size_t k : page.replaced) removed.at(k) = true;
   }
-  out->insert(out->end(), added.begin(), added.end());
+  std::vector<Finding> out;
+  for (std::size_t k = 0; k < findings.size(); ++k) {
+    if (!removed[k]) out.push_back(findings[k]);
+  }
+  for (const PageNames& page : pages) out.insert(out.end(), page.added.begin(), page.added.end());
   return out;
+}
+
+Findings recover_native(const pdf::Page& page, const Findings& findings, int page_number,
+                        const std::string& source_version) {
+  const std::optional<PageNames> changes =
+      page_names(page, *findings, page_number, source_version);
+  if (!changes) return findings;
+  return std::make_shared<const std::vector<Finding>>(
+      apply(*findings, std::span<const PageNames>(&*changes, 1)));
 }
 
 }  // namespace quorvel::native_given_names

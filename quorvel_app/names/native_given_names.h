@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,11 +63,30 @@ bool owned(const person_context::Page& context, std::size_t i);
 
 using Findings = std::shared_ptr<const std::vector<Finding>>;
 
+// What the trusted given names of one page change in a list of findings:
+// the positions of the replaced aliases (same folded text, 98% both ways, at
+// most one part, not HIGH), ascending, and the new findings in token order.
+// Only findings of that page are read or replaced, so the changes of
+// several pages worked out on one list apply together as they would one
+// page after the other.
+struct PageNames {
+  std::vector<std::size_t> replaced;
+  std::vector<Finding> added;
+};
+
+// The changes of `page` to `findings`; none (not even an empty change) when
+// `source_version` is empty or a token box of the page is not valid. Engine
+// and lexicon errors propagate.
+std::optional<PageNames> page_names(const pdf::Page& page, const std::vector<Finding>& findings,
+                                    int page_number, const std::string& source_version);
+
+// `findings` less every replaced alias of `pages`, then the findings each
+// page adds, page after page.
+std::vector<Finding> apply(const std::vector<Finding>& findings, std::span<const PageNames> pages);
+
 // The findings with the trusted given names of `page` added: the input in
-// its order less the replaced aliases (same folded text, 98% both ways, at
-// most one part, not HIGH), then the new findings in token order. Returns
-// `findings` itself when `source_version` is empty or a token box of the
-// page is not valid. Engine and lexicon errors propagate.
+// its order less the replaced aliases, then the new findings in token order.
+// Returns `findings` itself when page_names has no change.
 Findings recover_native(const pdf::Page& page, const Findings& findings, int page_number,
                         const std::string& source_version);
 

@@ -1,17 +1,21 @@
 // The OCR passes after phase 1 on several workers: the page OCR scan of
-// phase 2 and the automatic path (its scan of the native pages and the
-// scanned-page writer) give on every worker what they give on one, stop
-// within a page per worker when cancelled, and read each page once.
+// phase 2, the export's re-scan of findings without boxes and the automatic
+// path (its scan of the native pages and the scanned-page writer) give on
+// every worker what they give on one, stop within a page per worker when
+// cancelled, and read each page once.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_services.h"
 #include "analysis/vezizeor_analysis.h"
 #include "analysis/vezizeor_pdf.h"
 #include "base/analysis_control.h"
+#include "export/confirmed_export.h"
 #include "lexicons/lexicons.h"
 #include "ocr/ocr_cache.h"
 #include "ocr/ocr_runtime.h"
@@ -127,6 +131,67 @@ TEST_F(PageParallelOcr, ThePageScanOnEveryWorkerIsThatOfOneWorker) {
   // One engine reading per page, whatever the number of workers.
   EXPECT_EQ(serial.reads, 4u);
   EXPECT_EQ(parallel.reads, 4u);
+}
+
+// ---------------------------------------------------------------- the export's re-scan
+
+struct Resolved {
+  std::vector<PaintTarget> targets;
+  std::vector<std::pair<int, int>> progress;
+  std::size_t reads = 0;
+};
+
+Resolved resolve_with(const fs::path& pdf, const std::vector<Finding>& confirmed, int workers) {
+  shared_ocr_cache().clear();
+  const std::size_t before = shared_ocr_cache().engine_calls();
+  Resolved resolved;
+  resolved.targets = resolve_targets(
+      pdf, confirmed, every_switch(), std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG,
+      [&](int done, int total) { resolved.progress.emplace_back(done, total); }, workers);
+  resolved.reads = shared_ocr_cache().engine_calls() - before;
+  return resolved;
+}
+
+TEST_F(PageParallelOcr, TheExportsRescanOnEveryWorkerIsThatOfOneWorker) {
+  AnalysisSettings settings;
+  OcrCache phase1_cache;
+  settings.cache = &phase1_cache;
+  const std::vector<Finding> held =
+      analyze_pdf(pdf_, every_switch(), std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, settings);
+  // Every finding confirmed without its box, and the text-layer ones once
+  // more as OCR findings: every page is found again by a fresh scan.
+  std::vector<Finding> confirmed;
+  std::set<int> pages;
+  for (Finding f : held) {
+    f.bbox.reset();
+    f.bbox_parts.clear();
+    confirmed.push_back(f);
+    if (f.type == FindingType::STAMP || f.ocr_only) continue;
+    f.ocr_only = true;
+    confirmed.push_back(f);
+    pages.insert(f.page_number);
+  }
+  ASSERT_GE(pages.size(), 5u);
+
+  const ResolutionServices previous = resolution_services();
+  install_analysis_services();
+  const Resolved serial = resolve_with(pdf_, confirmed, 1);
+  const Resolved pooled = resolve_with(pdf_, confirmed, 0);
+  install_resolution_services(previous);
+
+  ASSERT_EQ(serial.targets.size(), confirmed.size());
+  EXPECT_EQ(pooled.targets, serial.targets);
+  EXPECT_EQ(pooled.progress, serial.progress);
+  std::set<int> resolved_pages;
+  for (const PaintTarget& t : serial.targets) {
+    if (t.reason == PaintStatus::resolved) resolved_pages.insert(t.finding.page_number);
+  }
+  EXPECT_GE(resolved_pages.size(), 4u);
+  // Each page is read once (the stamp search and the scan share a scanned
+  // page's reading), whatever the number of workers.
+  EXPECT_EQ(pooled.reads, serial.reads);
+  EXPECT_GE(serial.reads, pages.size());
+  EXPECT_LE(serial.reads, 6u);
 }
 
 TEST_F(PageParallelOcr, ACancelInThePageScanStopsWithinAPagePerWorkerAndPublishesNothing) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "base/analysis_control.h"
 #include "base/errors.h"
@@ -650,6 +652,161 @@ TEST_F(ResolveTargets, ACancellationDuringTheLastTargetIsNotLost) {
                  AnalysisCancelled);
     EXPECT_EQ(reports, 1);
   }
+}
+
+// ---------------------------------------------------------------- reading ahead
+
+// Four text-layer pages, one line each.
+std::filesystem::path four_page_pdf(const std::filesystem::path& path) {
+  fixtures::FixtureDoc doc;
+  for (const char* line : {"Page one.", "Page two.", "Page three.", "Page four."}) {
+    fixtures::PageSpec page;
+    page.content = doc.latin(72, 700, 14, line);
+    doc.add_page(page);
+  }
+  doc.save(path);
+  return path;
+}
+
+// What one page's n-th scan (1-based) does.
+enum class ScanStep { found, route_failure, program_fault };
+
+std::string value_of(int page) { return "99999999" + std::to_string(page); }
+
+// What resolve_targets gave, and how it called the scan.
+struct Resolution {
+  std::vector<PaintTarget> targets;
+  bool program_fault = false;
+  std::vector<std::pair<int, int>> progress;
+  std::map<int, int> scans;  // per page
+  int scans_off_the_calling_thread = 0;
+};
+
+Resolution resolve_with(const std::filesystem::path& pdf, const std::vector<Finding>& confirmed,
+                        const std::function<ScanStep(int page, int call)>& step, int workers) {
+  Resolution got;
+  std::mutex mutex;
+  const std::thread::id caller = std::this_thread::get_id();
+  ResolutionServices s = text_layer_pages({});  // every page is scanned
+  s.dual_pass_ocr_scan = [&](const std::filesystem::path&, const std::vector<int>& pages,
+                             const DetectionOptions&, const std::optional<NameTargets>&, int,
+                             std::string_view) {
+    const int p = pages.at(0);
+    int call = 0;
+    {
+      std::lock_guard lock(mutex);
+      call = ++got.scans[p];
+      if (std::this_thread::get_id() != caller) ++got.scans_off_the_calling_thread;
+    }
+    switch (step(p, call)) {
+      case ScanStep::route_failure:
+        throw std::runtime_error("OCR engine failed");
+      case ScanStep::program_fault:
+        throw std::logic_error("index out of range");
+      case ScanStep::found:
+        break;
+    }
+    const double y = 1000 + 100 * p;
+    std::map<int, std::vector<OcrFinding>> out;
+    out[p] = {ocr_finding(FindingType::AFM, value_of(p), {1000, y, 1100, y + 40})};
+    return out;
+  };
+  const ServicesGuard services(std::move(s));
+  try {
+    got.targets = resolve_targets(pdf, confirmed, {}, std::nullopt, 200, "ell+eng",
+                                  [&](int done, int total) { got.progress.emplace_back(done, total); },
+                                  workers);
+  } catch (const std::logic_error&) {
+    got.program_fault = true;
+  }
+  return got;
+}
+
+TEST_F(ResolveTargets, ScanningThePagesAheadOnThePoolGivesWhatOneWorkerGives) {
+  const std::filesystem::path pdf = four_page_pdf(dir_ / "four.pdf");
+  std::vector<Finding> confirmed;
+  for (const int p : {0, 1, 2, 1, 3, 0, 2}) {
+    Finding f = finding(FindingType::AFM, value_of(p), p);
+    f.ocr_only = true;
+    confirmed.push_back(f);
+  }
+  // A text-layer finding on a page that the classification calls scanned
+  // routes to the scan as well.
+  confirmed.push_back(finding(FindingType::AFM, value_of(3), 3));
+
+  struct Case {
+    const char* name;
+    std::function<ScanStep(int, int)> step;
+    bool program_fault;
+  };
+  const std::vector<Case> cases = {
+      {"every scan finds its value", [](int, int) { return ScanStep::found; }, false},
+      {"the first scan of a page fails, the next one finds",
+       [](int p, int call) { return p == 1 && call == 1 ? ScanStep::route_failure : ScanStep::found; },
+       false},
+      {"every scan of a page fails",
+       [](int p, int) { return p == 2 ? ScanStep::route_failure : ScanStep::found; }, false},
+      {"a program fault ends the call",
+       [](int p, int) { return p == 3 ? ScanStep::program_fault : ScanStep::found; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Resolution serial = resolve_with(pdf, confirmed, c.step, 1);
+    const Resolution pooled = resolve_with(pdf, confirmed, c.step, 3);
+    EXPECT_EQ(serial.program_fault, c.program_fault);
+    EXPECT_EQ(pooled.program_fault, serial.program_fault);
+    EXPECT_EQ(pooled.targets, serial.targets);
+    EXPECT_EQ(pooled.progress, serial.progress);
+    EXPECT_EQ(pooled.scans, serial.scans);
+    // One worker scans on the calling thread; the pool scanned each page's
+    // first scan ahead.
+    EXPECT_EQ(serial.scans_off_the_calling_thread, 0);
+    EXPECT_EQ(pooled.scans_off_the_calling_thread, 4);
+    if (!c.program_fault) {
+      ASSERT_EQ(serial.targets.size(), confirmed.size());
+      EXPECT_EQ(serial.targets[0].reason, PaintStatus::resolved);
+    }
+  }
+  // The cases differ where they should: a page's failed first scan is
+  // retried by its next target; a page that always fails paints nothing.
+  const Resolution retried = resolve_with(pdf, confirmed, cases[1].step, 3);
+  EXPECT_EQ(retried.targets[1].reason, PaintStatus::ocr_rediscovery_failure);
+  EXPECT_EQ(retried.targets[3].reason, PaintStatus::resolved);
+  EXPECT_EQ(retried.scans.at(1), 2);
+  const Resolution failing = resolve_with(pdf, confirmed, cases[2].step, 3);
+  EXPECT_EQ(failing.targets[2].reason, PaintStatus::ocr_rediscovery_failure);
+  EXPECT_EQ(failing.targets[6].reason, PaintStatus::ocr_rediscovery_failure);
+  EXPECT_EQ(failing.scans.at(2), 2);
+}
+
+TEST_F(ResolveTargets, APageThatIsNotKnownToBeScannedIsNotScannedAhead) {
+  // The classification has not run when the first scan is made (its target
+  // holds an OCR-only value), so a later text-layer finding is left to its
+  // own turn; on a text-layer page it never reaches the scan.
+  const std::filesystem::path pdf = four_page_pdf(dir_ / "four.pdf");
+  Finding ocr_only = finding(FindingType::AFM, value_of(0), 0);
+  ocr_only.ocr_only = true;
+  Finding second = ocr_only;
+  second.page_number = 1;
+  second.text = value_of(1);
+  const Finding text_layer = finding(FindingType::AFM, value_of(2), 2);
+  int classified = 0;
+  ResolutionServices s = text_layer_pages({0, 1, 2, 3}, &classified);
+  std::mutex mutex;
+  std::map<int, int> scans;
+  s.dual_pass_ocr_scan = [&](const std::filesystem::path&, const std::vector<int>& pages,
+                             const DetectionOptions&, const std::optional<NameTargets>&, int,
+                             std::string_view) {
+    std::lock_guard lock(mutex);
+    ++scans[pages.at(0)];
+    return std::map<int, std::vector<OcrFinding>>{};
+  };
+  const ServicesGuard services(std::move(s));
+  const std::vector<PaintTarget> got =
+      resolve_targets(pdf, {ocr_only, second, text_layer}, {}, std::nullopt, 200, "ell+eng", {}, 3);
+  EXPECT_EQ(scans, (std::map<int, int>{{0, 1}, {1, 1}}));
+  EXPECT_EQ(classified, 1);
+  EXPECT_EQ(got[2].reason, PaintStatus::no_bbox);
 }
 
 // ---------------------------------------------------------------- the export

@@ -324,6 +324,43 @@ TEST_F(NativeGivenNameEvidence, AliasesAndVetoes) {
   }
 }
 
+TEST_F(NativeGivenNameEvidence, PagesWorkedOutOnOneListApplyAsOnePageAfterTheOther) {
+  // The same given name on three pages; page 1's alias is HIGH and keeps
+  // its page as it is, the others are replaced.
+  fixtures::FixtureDoc doc;
+  for (int p = 0; p < 3; ++p) doc.add_page(fixtures::words_page(doc, {{"Μαρία", 72, 700}}));
+  const std::filesystem::path pdf = dir_ / "three.pdf";
+  doc.save(pdf);
+  const auto on_page = [](Finding f, int page) {
+    f.page_number = page;
+    return f;
+  };
+  const Finding afm(FindingType::AFM, "123456789", 0, "regex");
+  const std::vector<Finding> in = {afm,
+                                   name_at("Μαρία", "ner", place_),
+                                   on_page(name_at("Μαρία", "regex", place_), 1),
+                                   on_page(afm, 2),
+                                   on_page(name_at("Μαρία", "ner", place_), 2),
+                                   on_page(afm, 1)};
+  const pdf::Document opened = pdf::Document::open(pdf);
+  ngn::Findings chained = std::make_shared<const std::vector<Finding>>(in);
+  std::vector<ngn::PageNames> pages;
+  for (int p = 0; p < 3; ++p) {
+    chained = ngn::recover_native(opened.load_page(p), chained, p, kVersion);
+    if (auto changes = ngn::page_names(opened.load_page(p), in, p, kVersion)) {
+      pages.push_back(std::move(*changes));
+    }
+  }
+  EXPECT_EQ(ngn::apply(in, pages), *chained);
+  std::vector<std::pair<std::string, int>> got;
+  for (const Finding& f : *chained) got.emplace_back(f.text + " " + f.source, f.page_number);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"123456789 regex", 0},        {"Μαρία regex", 1},
+      {"123456789 regex", 2},        {"123456789 regex", 1},
+      {"Μαρία native_given_name", 0}, {"Μαρία native_given_name", 2}};
+  EXPECT_EQ(got, expected);
+}
+
 // _owned over tokens laid out by hand: h = 10.
 TEST_F(NativeGivenNames, OwnershipByLabelsAndFields) {
   using fixtures::layout;
