@@ -26,13 +26,6 @@ constexpr int kFirstPollDelayMs = 20;
 
 }  // namespace
 
-const char* risk_color(std::string_view level) {
-  if (level == vr::RISK_LOW) return theme::SUCCESS;
-  if (level == vr::RISK_MEDIUM) return theme::WARNING;
-  if (level == vr::RISK_HIGH) return theme::DANGER;
-  throw std::out_of_range("unknown risk level: " + std::string(level));
-}
-
 // ---------------------------------------------------------------- canvas
 
 ReviewCanvas::ReviewCanvas(QWidget* parent) : QGraphicsView(parent) {

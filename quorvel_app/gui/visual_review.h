@@ -57,10 +57,6 @@ inline constexpr const char* REVIEW_TITLE = "Επεξεργασία ευρημά
 inline constexpr const char* CORRECTION_TITLE_ONE = "Διόρθωση ευρήματος";
 inline constexpr const char* CORRECTION_TITLE_MANY = "Διόρθωση ευρημάτων";
 
-// The theme colour ("#RRGGBB") of a risk level; throws std::out_of_range for
-// any other text.
-const char* risk_color(std::string_view level);
-
 // The page canvas: a graphics view whose scene coordinates are canvas
 // coordinates (pixels of the composite shown, its corner at (0, 0)). It hands
 // the left button's press, motion and release to the window in those

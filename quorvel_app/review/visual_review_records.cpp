@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "base/palette.h"
 #include "base/platform.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/pdfium_runtime.h"
@@ -15,6 +16,13 @@ std::string_view risk_label(std::string_view level) {
   if (level == RISK_LOW) return "Χαμηλό";
   if (level == RISK_MEDIUM) return "Μεσαίο";
   if (level == RISK_HIGH) return "Υψηλό";
+  throw std::out_of_range("unknown risk level: " + std::string(level));
+}
+
+std::string_view risk_color(std::string_view level) {
+  if (level == RISK_LOW) return palette::SUCCESS;
+  if (level == RISK_MEDIUM) return palette::WARNING;
+  if (level == RISK_HIGH) return palette::DANGER;
   throw std::out_of_range("unknown risk level: " + std::string(level));
 }
 

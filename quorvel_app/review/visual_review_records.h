@@ -69,6 +69,9 @@ inline constexpr std::string_view RISK_HIGH = "High";
 // The Greek label of a risk level ("Χαμηλό", "Μεσαίο", "Υψηλό"); throws
 // std::out_of_range for any other text.
 std::string_view risk_label(std::string_view level);
+// The theme colour ("#RRGGBB") of a risk level: SUCCESS, WARNING, DANGER;
+// throws std::out_of_range for any other text.
+std::string_view risk_color(std::string_view level);
 
 // What the window hands back after it has closed.
 struct VisualReviewResult {

@@ -7,6 +7,7 @@
 #include <future>
 #include <mutex>
 
+#include "base/palette.h"
 #include "pdf/pdfium_runtime.h"
 #include "records/finding_sources.h"
 #include "support/test_files.h"
@@ -85,6 +86,10 @@ TEST(VisualReviewRecords, RiskLevelsAndLabels) {
   EXPECT_EQ(risk_label("Medium"), "Μεσαίο");
   EXPECT_EQ(risk_label("High"), "Υψηλό");
   EXPECT_THROW(risk_label("high"), std::out_of_range);
+  EXPECT_EQ(risk_color("Low"), palette::SUCCESS);
+  EXPECT_EQ(risk_color("Medium"), palette::WARNING);
+  EXPECT_EQ(risk_color("High"), palette::DANGER);
+  EXPECT_THROW(risk_color(""), std::out_of_range);
 }
 
 TEST(VisualReviewRecords, FindingLabels) {
