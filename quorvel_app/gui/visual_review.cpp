@@ -280,8 +280,8 @@ vr::VisualReviewResult VisualReviewWindow::get_result() const {
 }
 
 // ---------------------------------------------------------------- not yet drawn
-// Pages are not rendered in this version: the navigation, zoom and canvas
-// handlers that the layout binds keep the page where it is.
+// Pages are not drawn yet: the navigation, zoom and canvas handlers that the
+// layout binds change nothing.
 
 void VisualReviewWindow::prev_page() {}
 void VisualReviewWindow::next_page() {}
