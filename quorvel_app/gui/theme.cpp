@@ -208,6 +208,8 @@ QString style_sheet() {
     s += button_rules(QStringLiteral("QPushButton[%1=\"%2\"]").arg(q(kRoleProperty), q(role)),
                       button_colors(role));
   }
+  s += QStringLiteral("QPushButton[%1=\"true\"] { padding: 0px; }\n")
+           .arg(q(COMPACT_BUTTON_PROPERTY));
   const ButtonColors off = button_colors("primary", true);
   s += QStringLiteral(
            "QPushButton:disabled, QPushButton[%1]:disabled { background-color: %2; color: %3; "

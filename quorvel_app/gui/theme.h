@@ -68,6 +68,11 @@ inline constexpr const char* BADGE_PROPERTY = "badge";
 // (CARD_ALT_BG, no border, corner radius 8): frame->setProperty(CARD_CELL_PROPERTY, true).
 inline constexpr const char* CARD_CELL_PROPERTY = "cardCell";
 
+// Dynamic property that takes a small button's padding away, so that a
+// one-character text fits into a button of about 30 pixels:
+// button->setProperty(COMPACT_BUTTON_PROPERTY, true).
+inline constexpr const char* COMPACT_BUTTON_PROPERTY = "compactButton";
+
 // Gives a button a role at creation; the style sheet draws it in the role's
 // colours (and in the disabled colours while it is disabled).
 void set_button_role(QPushButton* button, std::string_view role);
