@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -279,20 +280,10 @@ vr::VisualReviewResult VisualReviewWindow::get_result() const {
   return {checked_, visited_, corrections_, manual_boxes_, confirmed_};
 }
 
-// ---------------------------------------------------------------- not yet drawn
-// Pages are not drawn yet: the navigation, zoom and canvas handlers that the
-// layout binds change nothing.
+// ---------------------------------------------------------------- editing
+// The page's finding list, the canvas's mouse edits and the finalisation
+// change nothing yet.
 
-void VisualReviewWindow::prev_page() {}
-void VisualReviewWindow::next_page() {}
-void VisualReviewWindow::jump_to_next_high_risk() {}
-void VisualReviewWindow::change_zoom(double) {}
-void VisualReviewWindow::fit_page() {}
-void VisualReviewWindow::on_file_change(const QString&) {}
-void VisualReviewWindow::on_ctrl_scroll(QWheelEvent*) {}
-void VisualReviewWindow::on_viewport_resize() {}
-void VisualReviewWindow::navigate_to(int, int) {}
-void VisualReviewWindow::poll_render_results() {}
 void VisualReviewWindow::refresh_finding_list() {}
 void VisualReviewWindow::canvas_press(QPointF) {}
 void VisualReviewWindow::canvas_drag(QPointF) {}
@@ -300,5 +291,8 @@ void VisualReviewWindow::canvas_release(QPointF) {}
 void VisualReviewWindow::on_finalize() {}
 void VisualReviewWindow::next_correction() {}
 void VisualReviewWindow::refresh_correction_controls() { ++correction_refreshes_; }
+
+QString VisualReviewWindow::load_text() const { return load_lbl_->text(); }
+QString VisualReviewWindow::zoom_text() const { return zoom_lbl_->text(); }
 
 }  // namespace quorvel::gui
