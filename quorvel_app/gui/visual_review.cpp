@@ -27,6 +27,11 @@ constexpr int kFirstPollDelayMs = 20;
 
 }  // namespace
 
+std::string correction_alert_id(const nlohmann::ordered_json& alert) {
+  const auto& id = alert.at("id");
+  return id.is_string() ? id.get<std::string>() : id.dump();
+}
+
 // ---------------------------------------------------------------- canvas
 
 ReviewCanvas::ReviewCanvas(QWidget* parent) : QGraphicsView(parent) {
@@ -135,12 +140,8 @@ VisualReviewWindow::VisualReviewWindow(QWidget* parent, std::vector<FileReview>&
 
   branding::apply_window_branding(this);
 
-  if (!correction_alerts_.empty()) {
-    const auto& first = correction_alerts_.front();
-    if (first.contains("id")) {
-      const auto& id = first.at("id");
-      focused_correction_id_ = id.is_string() ? id.get<std::string>() : id.dump();
-    }
+  if (!correction_alerts_.empty() && correction_alerts_.front().contains("id")) {
+    focused_correction_id_ = correction_alert_id(correction_alerts_.front());
   }
 
   for (std::size_t d = 0; d < reviews_.size(); ++d) {

@@ -191,6 +191,9 @@ struct CompositeMarks {
 QImage compose_review_page(const QImage& base, const OverlayBoxes& boxes, int ri, int pg,
                            double ocr_to_display, const CompositeMarks& marks);
 
+// The "id" of a correction alert as text.
+std::string correction_alert_id(const nlohmann::ordered_json& alert);
+
 // The image at `zoom`: itself at 1.0, else smoothly scaled to the truncated
 // sizes, each at least 1.
 QImage zoomed_image(const QImage& image, double zoom);

@@ -134,10 +134,7 @@ int VisualReviewWindow::pending_corrections_on(int pg) const {
   int pending = 0;
   for (const auto& alert : correction_alerts_) {
     if (alert.at("page").get<int>() != pg + 1) continue;
-    const auto& id = alert.at("id");
-    if (!coverage.find(id.is_string() ? id.get<std::string>() : id.dump()).value_or(false)) {
-      ++pending;
-    }
+    if (!coverage.find(correction_alert_id(alert)).value_or(false)) ++pending;
   }
   return pending;
 }

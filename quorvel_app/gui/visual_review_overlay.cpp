@@ -48,11 +48,6 @@ void draw_box(QImage& overlay, std::array<int, 4> r, const vr::BoxColors& colors
   set_spans(overlay, outline_spans(r[0], r[1], r[2], r[3], 2, w, h), argb(colors.outline));
 }
 
-std::string alert_id(const nlohmann::ordered_json& alert) {
-  const auto& id = alert.at("id");
-  return id.is_string() ? id.get<std::string>() : id.dump();
-}
-
 }  // namespace
 
 QImage compose_review_page(const QImage& base, const OverlayBoxes& boxes, int ri, int pg,
@@ -67,7 +62,7 @@ QImage compose_review_page(const QImage& base, const OverlayBoxes& boxes, int ri
     const double to_display = static_cast<double>(vr::OCR_DPI) / 72;
     for (const auto& alert : marks.alerts) {
       if (alert.at("page").get<int>() != pg + 1) continue;
-      const std::string id = alert_id(alert);
+      const std::string id = correction_alert_id(alert);
       const QRgb colour = argb(coverage.find(id).value_or(false) ? palette::SUCCESS : palette::DANGER);
       const int width = marks.focused_alert == id ? 3 : 2;
       for (const auto& part : alert.value("bbox_parts", nlohmann::ordered_json::array())) {
