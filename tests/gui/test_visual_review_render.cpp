@@ -256,6 +256,15 @@ TEST_F(RenderTest, AFailedDrawIsReportedOnceAndTheNextPageIsDrawn) {
   EXPECT_EQ(crash_boxes_.size(), 1u);
 }
 
+TEST_F(RenderTest, AWindowNeverShownRequestsNothing) {
+  VisualReviewWindow& w = open({}, {}, false);
+  QTest::qWait(300);
+  EXPECT_TRUE(w.visited().empty());
+  EXPECT_EQ(w.worker_count(), 0u);
+  EXPECT_EQ(w.document_opens(), 0);
+  EXPECT_EQ(w.load_text(), QStringLiteral("Φόρτωση…"));
+}
+
 TEST_F(RenderTest, PageStepsAndButtonStates) {
   VisualReviewWindow& w = open();
   EXPECT_FALSE(button("prev_btn")->isEnabled());
