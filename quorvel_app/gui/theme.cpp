@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -193,6 +194,24 @@ void button_state(QPushButton* button, ButtonState state, std::string_view role,
 
 ScrollbarColors scrollbar_colors() { return ScrollbarColors{}; }
 
+namespace {
+
+constexpr std::pair<const char*, const char*> kTextTones[] = {
+    {"success", SUCCESS}, {"warning", WARNING}, {"danger", DANGER}};
+
+}  // namespace
+
+void set_text_color(QLabel* label, std::string_view colour) {
+  for (const auto& [tone, value] : kTextTones) {
+    if (colour != value) continue;
+    label->setProperty(TEXT_TONE_PROPERTY, QString::fromLatin1(tone));
+    label->style()->unpolish(label);
+    label->style()->polish(label);
+    return;
+  }
+  throw std::invalid_argument("no text tone for colour " + std::string(colour));
+}
+
 QString style_sheet() {
   QString s;
   s += QStringLiteral("QMainWindow, QDialog { background-color: %1; }\n").arg(q(APP_BG));
@@ -221,6 +240,10 @@ QString style_sheet() {
            .arg(q(SCROLL_CAPTION_PROPERTY), q(CARD_ALT_BG));
   s += QStringLiteral("QLabel[%1=\"true\"] { color: %2; }\n")
            .arg(q(SECONDARY_TEXT_PROPERTY), q(TEXT_SECONDARY));
+  for (const auto& [tone, colour] : kTextTones) {
+    s += QStringLiteral("QLabel[%1=\"%2\"] { color: %3; }\n")
+             .arg(q(TEXT_TONE_PROPERTY), q(tone), q(colour));
+  }
   s += QStringLiteral(
            "QLabel[%1=\"success\"] { color: %2; background-color: %3; border-radius: 12px; }\n"
            "QLabel[%1=\"danger\"] { color: %4; background-color: %5; border-radius: 10px; }\n")

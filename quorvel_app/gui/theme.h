@@ -13,6 +13,7 @@
 
 #include "base/palette.h"
 
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -72,6 +73,12 @@ inline constexpr const char* CARD_CELL_PROPERTY = "cardCell";
 // one-character text fits into a button of about 30 pixels:
 // button->setProperty(COMPACT_BUTTON_PROPERTY, true).
 inline constexpr const char* COMPACT_BUTTON_PROPERTY = "compactButton";
+
+// Draws a label's text in one of the palette's SUCCESS, WARNING or DANGER
+// colours (std::invalid_argument for any other colour); the style sheet
+// picks the colour through the label's TEXT_TONE_PROPERTY.
+inline constexpr const char* TEXT_TONE_PROPERTY = "textTone";
+void set_text_color(QLabel* label, std::string_view colour);
 
 // Gives a button a role at creation; the style sheet draws it in the role's
 // colours (and in the disabled colours while it is disabled).

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -25,6 +26,11 @@ constexpr int kFirstPageDelayMs = 100;
 constexpr int kFirstPollDelayMs = 20;
 
 }  // namespace
+
+std::string correction_alert_id(const nlohmann::ordered_json& alert) {
+  const auto& id = alert.at("id");
+  return id.is_string() ? id.get<std::string>() : id.dump();
+}
 
 // ---------------------------------------------------------------- canvas
 
@@ -134,12 +140,8 @@ VisualReviewWindow::VisualReviewWindow(QWidget* parent, std::vector<FileReview>&
 
   branding::apply_window_branding(this);
 
-  if (!correction_alerts_.empty()) {
-    const auto& first = correction_alerts_.front();
-    if (first.contains("id")) {
-      const auto& id = first.at("id");
-      focused_correction_id_ = id.is_string() ? id.get<std::string>() : id.dump();
-    }
+  if (!correction_alerts_.empty() && correction_alerts_.front().contains("id")) {
+    focused_correction_id_ = correction_alert_id(correction_alerts_.front());
   }
 
   for (std::size_t d = 0; d < reviews_.size(); ++d) {
@@ -279,20 +281,10 @@ vr::VisualReviewResult VisualReviewWindow::get_result() const {
   return {checked_, visited_, corrections_, manual_boxes_, confirmed_};
 }
 
-// ---------------------------------------------------------------- not yet drawn
-// Pages are not drawn yet: the navigation, zoom and canvas handlers that the
-// layout binds change nothing.
+// ---------------------------------------------------------------- editing
+// The page's finding list, the canvas's mouse edits and the finalisation
+// change nothing yet.
 
-void VisualReviewWindow::prev_page() {}
-void VisualReviewWindow::next_page() {}
-void VisualReviewWindow::jump_to_next_high_risk() {}
-void VisualReviewWindow::change_zoom(double) {}
-void VisualReviewWindow::fit_page() {}
-void VisualReviewWindow::on_file_change(const QString&) {}
-void VisualReviewWindow::on_ctrl_scroll(QWheelEvent*) {}
-void VisualReviewWindow::on_viewport_resize() {}
-void VisualReviewWindow::navigate_to(int, int) {}
-void VisualReviewWindow::poll_render_results() {}
 void VisualReviewWindow::refresh_finding_list() {}
 void VisualReviewWindow::canvas_press(QPointF) {}
 void VisualReviewWindow::canvas_drag(QPointF) {}
@@ -300,5 +292,8 @@ void VisualReviewWindow::canvas_release(QPointF) {}
 void VisualReviewWindow::on_finalize() {}
 void VisualReviewWindow::next_correction() {}
 void VisualReviewWindow::refresh_correction_controls() { ++correction_refreshes_; }
+
+QString VisualReviewWindow::load_text() const { return load_lbl_->text(); }
+QString VisualReviewWindow::zoom_text() const { return zoom_lbl_->text(); }
 
 }  // namespace quorvel::gui

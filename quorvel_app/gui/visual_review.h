@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -41,6 +42,7 @@
 #include "review/visual_review_records.h"
 
 class QComboBox;
+class QGraphicsTextItem;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
 class QLabel;
@@ -172,6 +174,39 @@ struct RenderWorker {
   std::shared_ptr<std::atomic<bool>> running;
 };
 
+// What a review page's composite draws besides its findings' boxes.
+struct CompositeMarks {
+  double zoom = 1.0;
+  const std::vector<bool>& checked;  // the document's ticks, by finding index
+  std::span<const ManualBox> manual_boxes;
+  std::span<const nlohmann::ordered_json> alerts;
+  const std::optional<std::string>& focused_alert;
+};
+
+// The page image at `marks.zoom` (smoothly scaled unless it is 1.0) with,
+// over it, the correction alerts of document 0, the findings' boxes and the
+// manual boxes of page (ri, pg), each set on a transparent layer in that
+// order (a later shape replaces an earlier one) and the layer then laid over
+// the page once. `ocr_to_display` maps paint pixels onto the zoomed image.
+QImage compose_review_page(const QImage& base, const OverlayBoxes& boxes, int ri, int pg,
+                           double ocr_to_display, const CompositeMarks& marks);
+
+// The "id" of a correction alert as text.
+std::string correction_alert_id(const nlohmann::ordered_json& alert);
+
+// The image at `zoom`: itself at 1.0, else smoothly scaled to the truncated
+// sizes, each at least 1.
+QImage zoomed_image(const QImage& image, double zoom);
+
+// The text drawn on the canvas for a page that failed: "Σφάλμα: ", the
+// message, an empty line and the first 800 code points of the detail.
+QString error_canvas_text(const std::string& message, const std::string& detail);
+
+// A zoom rounded to four decimal places (half to even on its decimal value).
+double round_zoom(double zoom);
+// The zoom label: zoom x 100 to the nearest integer, ties to even, and "%".
+QString zoom_label(double zoom);
+
 class VisualReviewWindow : public QDialog {
   Q_OBJECT
 
@@ -224,6 +259,23 @@ class VisualReviewWindow : public QDialog {
   void navigate_to(int ri, int pg);
   void poll_render_results();
 
+  // ---- rendering
+  // Supersedes every earlier request and starts a worker for (ri, pg).
+  void async_render_page(int ri, int pg);
+  // Worker side: the page's display image from the cache or rendered under
+  // PDFIUM_LOCK; the source is validated first on every call.
+  BaseImage get_base_image(int ri, int pg);
+  // Worker side: the page's overlay boxes from the export's own target
+  // resolution, cached; the source is validated first on every call.
+  OverlayBoxes derive_bboxes(int ri, int pg);
+  QImage build_composite(const QImage& base, const OverlayBoxes& boxes, int ri, int pg,
+                         double ocr_to_display);
+  // Redraws the shown page from the caches, without rendering.
+  void sync_redraw();
+  void update_fit(const QImage& base);
+  void position_page(int width, int height);
+  void update_status();
+
   void refresh_finding_list();
   void canvas_press(QPointF point);
   void canvas_drag(QPointF point);
@@ -251,6 +303,42 @@ class VisualReviewWindow : public QDialog {
   bool destroyed() const { return destroyed_; }
   int correction_refreshes() const { return correction_refreshes_; }
   ReviewCanvas* canvas() const { return canvas_; }
+  int review_idx() const { return review_idx_; }
+  int page_num() const { return page_num_; }
+  double zoom() const { return zoom_; }
+  bool fit_mode() const { return fit_mode_; }
+  bool rendering() const { return rendering_; }
+  double current_ocr_to_display() const { return current_ocr_to_display_; }
+  QString load_text() const;
+  QString zoom_text() const;
+  // The picture on the canvas, or none; the error text on the canvas, or
+  // empty.
+  std::optional<QImage> shown_image() const;
+  QString error_text() const;
+  std::optional<OverlayBoxes> bbox_entry(const visual_review::PageKey& key) const {
+    return bbox_cache_.find(key);
+  }
+  std::optional<std::pair<double, double>> page_pdf_size(const visual_review::PageKey& key) const {
+    return page_pdf_sizes_.find(key);
+  }
+  std::optional<BaseImage> base_entry(const visual_review::PageKey& key) const {
+    return base_img_cache_.find(key);
+  }
+  std::size_t worker_count() const { return render_workers_.size(); }
+  std::size_t queued_results() {
+    std::lock_guard lock(render_results_mutex_);
+    return render_results_.size();
+  }
+  // Documents opened to render a page, and redraws from the caches.
+  int document_opens() const { return document_opens_.load(); }
+  int redraws() const { return redraws_; }
+  // Runs before every composite is drawn; a test makes it fail.
+  void set_composite_hook(std::function<void()> hook) { composite_hook_ = std::move(hook); }
+  // Replaces the alerts and manual boxes the page is drawn with.
+  void set_marks(Alerts alerts, std::vector<ManualBox> boxes) {
+    correction_alerts_ = std::move(alerts);
+    manual_boxes_ = std::move(boxes);
+  }
   // The first page shown once the window is up: document 0, the first
   // alert's page in correction mode, else page 0.
   visual_review::PageKey first_page() const;
@@ -270,6 +358,16 @@ class VisualReviewWindow : public QDialog {
   QWidget* build_sidebar();
   QWidget* build_bottom_bar();
 
+  void post(RenderMessage message);
+  void prune_workers();
+  void render_job(int generation, int ri, int pg, const CancelEvent& token);
+  void handle_render_message(const RenderMessage& message);
+  void clear_canvas();
+  void show_image(const QImage& image);
+  void show_error(const std::string& message, const std::string& detail);
+  void resize_preview();
+  int pending_corrections_on(int pg) const;
+
   // ---- rendering (set first: destroy() reads them)
   std::mutex render_results_mutex_;
   std::deque<RenderMessage> render_results_;
@@ -284,7 +382,7 @@ class VisualReviewWindow : public QDialog {
   DetectionOptions detect_opts_;
   NameTargets name_targets_;
   std::string lang_;
-  const Alerts correction_alerts_;
+  Alerts correction_alerts_;
   std::optional<std::string> focused_correction_id_;
 
   // ---- review state
@@ -339,6 +437,11 @@ class VisualReviewWindow : public QDialog {
   QVBoxLayout* finding_rows_ = nullptr;
   QPushButton* finalize_btn_ = nullptr;
   QPushButton* next_correction_btn_ = nullptr;
+
+  QGraphicsTextItem* error_item_ = nullptr;
+  std::atomic<int> document_opens_{0};
+  int redraws_ = 0;
+  std::function<void()> composite_hook_;
 
   bool started_ = false;
   bool destroyed_ = false;

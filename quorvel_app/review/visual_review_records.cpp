@@ -26,6 +26,20 @@ std::string_view risk_color(std::string_view level) {
   throw std::out_of_range("unknown risk level: " + std::string(level));
 }
 
+BoxColors finding_colors(const Finding& finding, bool ticked) {
+  if (finding.confidence() == Confidence::REVIEW) {
+    return {ticked ? Rgba{255, 220, 0, 70} : Rgba{255, 220, 0, 25}, CHK_BORDER};
+  }
+  if (finding.type == FindingType::NAME) {
+    return {ticked ? Rgba{255, 0, 0, 70} : Rgba{255, 0, 0, 25}, UNCHK_BORDER};
+  }
+  return ticked ? BoxColors{CHK_FILL, CHK_BORDER} : BoxColors{UNCHK_FILL, UNCHK_BORDER};
+}
+
+BoxColors manual_box_colors(bool active) {
+  return active ? BoxColors{MAN_FILL, MAN_BORDER} : BoxColors{MAN_OFF_FILL, MAN_OFF_BDR};
+}
+
 double fit_page_zoom(double page_width, double page_height, double viewport_width,
                      double viewport_height) {
   if (std::min({page_width, page_height, viewport_width, viewport_height}) <= 0) return 1.0;

@@ -61,6 +61,19 @@ inline constexpr Rgba MAN_BORDER{13, 110, 253, 230};
 inline constexpr Rgba MAN_OFF_FILL{100, 100, 100, 40};
 inline constexpr Rgba MAN_OFF_BDR{80, 80, 80, 180};
 
+// The fill and outline of a finding's box over the review page: REVIEW
+// findings in the ticked yellow (a fainter fill when unticked), HIGH person
+// names in red (fainter when unticked), every other finding in the ticked or
+// unticked colours.
+struct BoxColors {
+  Rgba fill;
+  Rgba outline;
+  bool operator==(const BoxColors&) const = default;
+};
+BoxColors finding_colors(const Finding& finding, bool ticked);
+// A manual box's colours, by whether it is active.
+BoxColors manual_box_colors(bool active);
+
 // The three risk levels of a page, as page_risk names them.
 inline constexpr std::string_view RISK_LOW = "Low";
 inline constexpr std::string_view RISK_MEDIUM = "Medium";
