@@ -21,6 +21,8 @@
 namespace quorvel {
 namespace {
 
+using namespace fixtures::low_scan;
+
 using fixtures::CorpusDocument;
 using fixtures::CorpusKind;
 using fixtures::CorpusValue;
@@ -95,18 +97,8 @@ const std::vector<Miss>& listed_misses() {
       out.push_back({K::lease, v, "Κωνσταντίνος Αλεξίου", 0, kProse});
     }
     // The scans at 200 DPI.
-    constexpr const char* kLowPostal = "no OCR pass takes the postal code on the 200 DPI scan";
     constexpr const char* kLowAmount =
         "the OCR page detector does not take this amount on the 200 DPI scan";
-    constexpr const char* kLowIban = "OCR of the 200 DPI scan gives no valid IBAN on its line";
-    constexpr const char* kLowHeading =
-        "OCR of the 200 DPI scan misreads the amount column's heading «Ποσό (€)», so the "
-        "column's bare amounts get no money scope";
-    constexpr const char* kLowTableHeading =
-        "OCR of the 200 DPI scan reads the ruled table's heading row with a misread heading and "
-        "a rule fragment («_[», «ee»), so it is no header of a names column";
-    constexpr const char* kLowLastRow =
-        "OCR of the 200 DPI scan misreads the date of the ruled table's last row";
     constexpr const char* kTableName =
         "a payee's name in the table's names column: the text detectors of this path do not "
         "take it (phase 1's table-column pass is not part of this path)";

@@ -31,6 +31,8 @@
 namespace quorvel {
 namespace {
 
+using namespace fixtures::low_scan;
+
 using fixtures::CorpusDocument;
 using fixtures::CorpusKind;
 using fixtures::CorpusValue;
@@ -128,19 +130,9 @@ const std::vector<Miss>& listed_misses() {
     constexpr const char* kCutStreet =
         "OCR of the 200 DPI scan cuts the street name, so the address is found as «ίου 42»; "
         "its box is painted";
-    constexpr const char* kLowPostal = "no OCR pass takes the postal code on the 200 DPI scan";
     constexpr const char* kLatinCard =
         "OCR reads the card's Greek letters as Latin look-alikes («AB 654321»); found and "
         "painted under that text";
-    constexpr const char* kLowIban = "OCR of the 200 DPI scan gives no valid IBAN on its line";
-    constexpr const char* kLowHeading =
-        "OCR of the 200 DPI scan misreads the amount column's heading «Ποσό (€)», so the "
-        "column's bare amounts get no money scope";
-    constexpr const char* kLowTableHeading =
-        "OCR of the 200 DPI scan reads the ruled table's heading row with a misread heading and "
-        "a rule fragment («_[», «ee»), so it is no header of a names column";
-    constexpr const char* kLowLastRow =
-        "OCR of the 200 DPI scan misreads the date of the ruled table's last row";
     const V low = V::scanned_200dpi;
     const std::vector<Miss> low_scans = {
         {K::earnings_certificate, low, "094014213", 0, Gap::missed, kColumn},

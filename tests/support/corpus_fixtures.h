@@ -149,4 +149,19 @@ struct CorpusFile {
   std::string source_bytes;
 };
 
+// Why the corpus roads leave a value unfound on the 200 DPI scans; the roads'
+// lists of expected misses share these texts.
+namespace low_scan {
+inline constexpr const char* kLowPostal = "no OCR pass takes the postal code on the 200 DPI scan";
+inline constexpr const char* kLowIban = "OCR of the 200 DPI scan gives no valid IBAN on its line";
+inline constexpr const char* kLowHeading =
+    "OCR of the 200 DPI scan misreads the amount column's heading «Ποσό (€)», so the "
+    "column's bare amounts get no money scope";
+inline constexpr const char* kLowTableHeading =
+    "OCR of the 200 DPI scan reads the ruled table's heading row with a misread heading and "
+    "a rule fragment («_[», «ee»), so it is no header of a names column";
+inline constexpr const char* kLowLastRow =
+    "OCR of the 200 DPI scan misreads the date of the ruled table's last row";
+}  // namespace low_scan
+
 }  // namespace quorvel::fixtures
