@@ -81,12 +81,12 @@ struct LabelPage {
   std::function<void(FixtureDoc&, PageSpec&)> extra;
 };
 
-fs::path write_label_page(const fs::path& path, const LabelPage& spec) {
+fs::path write_label_page(const fs::path& path, const LabelPage& layout) {
   FixtureDoc doc;
   PageSpec page;
-  page.rotate = spec.rotate;
-  for (const LabelPage::Line& line : spec.lines) page.content += doc.text(line.x, line.y, 12, line.text);
-  if (spec.extra) spec.extra(doc, page);
+  page.rotate = layout.rotate;
+  for (const LabelPage::Line& line : layout.lines) page.content += doc.text(line.x, line.y, 12, line.text);
+  if (layout.extra) layout.extra(doc, page);
   doc.add_page(page);
   doc.save(path);
   return path;
@@ -167,7 +167,7 @@ TEST_F(ContextLabel, NoEvidenceFromPagesThatDrawImagesOrAreTurned) {
   };
   struct Case {
     const char* name;
-    LabelPage spec;
+    LabelPage layout;
     // The image is one that the render does not draw.
     bool hidden = false;
   };
@@ -200,7 +200,7 @@ TEST_F(ContextLabel, NoEvidenceFromPagesThatDrawImagesOrAreTurned) {
   int k = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path pdf = write_label_page(dir_ / ("page" + std::to_string(k++) + ".pdf"), c.spec);
+    const fs::path pdf = write_label_page(dir_ / ("page" + std::to_string(k++) + ".pdf"), c.layout);
     const pdf::Page page = pdf::Document::open(pdf).load_page(0);
     // The label's own box on this page (on the turned page too, where the
     // tokens are right in device space).
@@ -208,7 +208,7 @@ TEST_F(ContextLabel, NoEvidenceFromPagesThatDrawImagesOrAreTurned) {
     ASSERT_FALSE(tokens.empty());
     const BBox box = token_span(tokens, 0, 0);
     EXPECT_FALSE(positive_context_label(page, replay_hit({box})));
-    EXPECT_EQ(page.images().empty(), c.hidden || c.spec.rotate != 0);
+    EXPECT_EQ(page.images().empty(), c.hidden || c.layout.rotate != 0);
   }
 }
 
