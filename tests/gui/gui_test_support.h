@@ -12,11 +12,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +130,34 @@ class EveryShown {
   QTimer* timer_;
   std::vector<QPointer<QWidget>> seen_;
   int count_ = 0;
+};
+
+// The child of `parent` called `name`, reported as a failure when missing.
+template <class T>
+T* child(QWidget* parent, const char* name) {
+  auto* w = parent->findChild<T*>(QLatin1String(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+inline QPushButton* button(QWidget* dialog, const char* name) { return child<QPushButton>(dialog, name); }
+inline QLabel* label(QWidget* dialog, const char* name) { return child<QLabel>(dialog, name); }
+
+// A shown main window for the dialogs under test to sit over.
+class ParentWindowTest : public ::testing::Test {
+ protected:
+  explicit ParentWindowTest(QSize size = {900, 700}) : size_(size) {}
+  void SetUp() override {
+    app();
+    window_.setObjectName(QStringLiteral("mainWindow"));
+    window_.resize(size_);
+    window_.show();
+  }
+
+  std::unique_ptr<QMainWindow> owned_ = (app(), std::make_unique<QMainWindow>());
+  QMainWindow& window_ = *owned_;
+
+ private:
+  QSize size_;
 };
 
 }  // namespace quorvel::gui_test

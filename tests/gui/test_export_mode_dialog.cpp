@@ -23,27 +23,8 @@ const QString kFullDescription = QStringLiteral(
     "Μετά την εξαγωγή, το QUORVEL επαληθεύει το αρχείο για πιθανά υπολειπόμενα στοιχεία. "
     "Η διαδικασία διαρκεί περισσότερο.");
 
-QPushButton* button(QWidget* dialog, const char* name) {
-  auto* b = dialog->findChild<QPushButton*>(QLatin1String(name));
-  EXPECT_NE(b, nullptr) << name;
-  return b;
-}
-
-QLabel* label(QWidget* dialog, const char* name) {
-  auto* l = dialog->findChild<QLabel*>(QLatin1String(name));
-  EXPECT_NE(l, nullptr) << name;
-  return l;
-}
-
-class ExportModeTest : public ::testing::Test {
+class ExportModeTest : public ParentWindowTest {
  protected:
-  void SetUp() override {
-    app();
-    window_.setObjectName(QStringLiteral("mainWindow"));
-    window_.resize(900, 700);
-    window_.show();
-  }
-
   // choose_export_mode over the main window, with `act` run on the dialog.
   std::optional<std::string> choose(std::function<void(QWidget*)> act) {
     auto ran = when_shown(named("export_mode_dialog"), std::move(act));
@@ -51,9 +32,6 @@ class ExportModeTest : public ::testing::Test {
     EXPECT_TRUE(*ran);
     return got;
   }
-
-  std::unique_ptr<QMainWindow> owned_ = (app(), std::make_unique<QMainWindow>());
-  QMainWindow& window_ = *owned_;
 };
 
 }  // namespace

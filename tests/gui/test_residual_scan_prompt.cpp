@@ -14,15 +14,8 @@ using namespace quorvel::gui_test;
 
 namespace {
 
-class ResidualScanPromptTest : public ::testing::Test {
+class ResidualScanPromptTest : public ParentWindowTest {
  protected:
-  void SetUp() override {
-    app();
-    window_.setObjectName(QStringLiteral("mainWindow"));
-    window_.resize(900, 700);
-    window_.show();
-  }
-
   // A prompt over the main window, with its answers recorded.
   ResidualScanPromptDialog* open(int pages) {
     auto* dialog = new ResidualScanPromptDialog(&window_, pages);
@@ -32,11 +25,7 @@ class ResidualScanPromptTest : public ::testing::Test {
     return dialog;
   }
 
-  QPushButton* button(const char* name) {
-    auto* b = guard_->findChild<QPushButton*>(QLatin1String(name));
-    EXPECT_NE(b, nullptr) << name;
-    return b;
-  }
+  QPushButton* button(const char* name) { return gui_test::button(guard_, name); }
 
   // Lets the deferred deletion of a closed prompt run.
   void settle() {
@@ -44,8 +33,6 @@ class ResidualScanPromptTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  std::unique_ptr<QMainWindow> owned_ = (app(), std::make_unique<QMainWindow>());
-  QMainWindow& window_ = *owned_;
   QPointer<ResidualScanPromptDialog> guard_;
   std::vector<bool> answers_;
 };

@@ -32,29 +32,7 @@ const std::string kSupporting =
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 
-QPushButton* button(QWidget* dialog, const char* name) {
-  auto* b = dialog->findChild<QPushButton*>(QLatin1String(name));
-  EXPECT_NE(b, nullptr) << name;
-  return b;
-}
-
-QLabel* label(QWidget* dialog, const char* name) {
-  auto* l = dialog->findChild<QLabel*>(QLatin1String(name));
-  EXPECT_NE(l, nullptr) << name;
-  return l;
-}
-
-class PlanDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    app();
-    window_.setObjectName(QStringLiteral("mainWindow"));
-    window_.resize(900, 700);
-    window_.show();
-  }
-  std::unique_ptr<QMainWindow> owned_ = (app(), std::make_unique<QMainWindow>());
-  QMainWindow& window_ = *owned_;
-};
+class PlanDialogTest : public ParentWindowTest {};
 
 }  // namespace
 
