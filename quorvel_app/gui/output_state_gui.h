@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "gui/residual_review_opener.h"
+#include "gui/run_owner.h"
+
 class QString;
 class QWidget;
 
