@@ -3,14 +3,17 @@
 #include <QDesktopServices>
 #include <QString>
 #include <QUrl>
+#include <QWidget>
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "base/json_text.h"
 #include "base/platform.h"
 #include "gui/ui_messages.h"
+#include "pdf/source_version.h"
 #include "report/output_state.h"
 
 namespace quorvel::output_state {
@@ -45,7 +48,86 @@ std::optional<std::string> openable(const fs::path& path) {
   return text;
 }
 
+// The output version the review block of `report` is bound to.
+const nlohmann::ordered_json& bound_output(const nlohmann::ordered_json& report) {
+  return json_text::member(
+      json_text::member(json_text::member(report, "residual_review"), "binding"), "output");
+}
+
+bool bound_to(const nlohmann::ordered_json& report, const std::optional<std::string>& version) {
+  const nlohmann::ordered_json& bound = bound_output(report);
+  return version && bound.is_string() && bound.get_ref<const std::string&>() == *version;
+}
+
+// The position of `path` among the current outputs of `run`; none when it
+// names no one document.
+std::optional<std::size_t> current_index(const OutputRun& run, const fs::path& path) {
+  try {
+    return run.output_index(path);
+  } catch (const ValueError&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
+
+RunOwner* output_owner(QWidget* window) {
+  for (QWidget* w = window; w; w = w->parentWidget()) {
+    auto* owner = dynamic_cast<RunOwner*>(w);
+    if (owner && owner->output_run()) return owner;
+  }
+  return nullptr;
+}
+
+fs::path current_output_path(QWidget* window, const fs::path& path) {
+  RunOwner* owner = output_owner(window);
+  if (!owner) return path;
+  const std::shared_ptr<const OutputRun> run = owner->output_run();
+  try {
+    return *run->results().at(run->output_index(path, true)).output_path;
+  } catch (const ValueError&) {
+    return path;
+  }
+}
+
+void publish_output_update(QWidget* window, const fs::path& previous_output,
+                           const FileVezizeionResult& result, bool correction) {
+  RunOwner* owner = output_owner(window);
+  if (!owner) return;
+  const std::shared_ptr<const OutputRun> run = owner->output_run();
+  auto successor = std::make_shared<const OutputRun>(
+      correction ? run->advance_correction(previous_output, result)
+                 : run->with_verified_result(previous_output, result));
+  owner->set_output_run(std::move(successor));
+  owner->refresh_action_state();
+}
+
+ReviewSession review_session_for(QWidget* window, const fs::path& path) {
+  ReviewSession session(current_output_path(window, path));
+  RunOwner* owner = output_owner(window);
+  if (!owner) return session;
+  const std::shared_ptr<const OutputRun> run = owner->output_run();
+  const std::optional<std::size_t> i = current_index(*run, session.output());
+  if (!i || !bound_to(session.report(), run->output_versions().at(*i))) return session;
+  const std::set<std::string>& visited = run->inspected_occurrences().at(*i);
+  for (const nlohmann::ordered_json* alert : session.alerts()) {
+    const std::string id = json_text::member(*alert, "id").get<std::string>();
+    if (visited.count(id)) session.inspected.insert(id);
+  }
+  return session;
+}
+
+void remember_review_visits(QWidget* window, const ReviewSession& session) {
+  RunOwner* owner = output_owner(window);
+  if (!owner) return;
+  const std::shared_ptr<const OutputRun> run = owner->output_run();
+  const std::optional<std::size_t> i = current_index(*run, session.output());
+  if (!i || !bound_to(session.report(), run->output_versions().at(*i))) return;
+  OutputRunFields fields = run->fields();
+  fields.inspected_occurrences.at(*i) = session.inspected;
+  if (fields.inspected_occurrences == run->inspected_occurrences()) return;
+  owner->set_output_run(std::make_shared<const OutputRun>(std::move(fields)));
+}
 
 OutputOpener set_output_opener(OutputOpener opener) {
   OutputOpener previous = std::move(current_opener());

@@ -1,8 +1,11 @@
-// Opening a written output in the system's PDF viewer.
+// The completed run as the windows below the main window reach it, and the
+// opening of a written output in the system's PDF viewer. GUI thread only.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+
+#include "residual/residual_review.h"  // ReviewSession
 
 #include "gui/residual_review_opener.h"
 #include "gui/run_owner.h"
@@ -11,6 +14,39 @@ class QString;
 class QWidget;
 
 namespace quorvel::output_state {
+
+// The window that owns the completed run: `window` itself or the first of
+// its parent widgets that is a RunOwner holding a run; null when none is.
+RunOwner* output_owner(QWidget* window);
+
+// The current output of the document whose output (current or replaced by
+// a correction) `path` is, in the run of the owner of `window`; `path`
+// itself without an owner or when the run names no one document for it.
+std::filesystem::path current_output_path(QWidget* window, const std::filesystem::path& path);
+
+// Installs into the owner's run a re-verified result of the output
+// `previous_output` or, with `correction`, a committed correction of it
+// (OutputRun::advance_correction), then refreshes the owner's actions. A
+// verification must keep the output path, the recorded output version, the
+// source and the review binding of the artifact (ValueError
+// VERIFICATION_PATH_CHANGED or BINDING_MISMATCH, SourceChangedError). The
+// successor is built in full before it replaces the run in one assignment;
+// on any failure the run stays as it was and nothing is refreshed. Without
+// an owner it does nothing.
+void publish_output_update(QWidget* window, const std::filesystem::path& previous_output,
+                           const FileVezizeionResult& result, bool correction = false);
+
+// The residual review of the current output of `path`'s document, with the
+// alerts visited earlier in this run marked visited again when the review
+// is still bound to the run's recorded version. Errors of ReviewSession
+// pass through; a path the run does not name restores nothing.
+ReviewSession review_session_for(QWidget* window, const std::filesystem::path& path);
+
+// Keeps the alerts visited in `session` in the owner's run (in place of the
+// ones kept for that output) while the session is bound to the recorded
+// version. The run is replaced only when the visits differ; the actions are
+// not refreshed. Nothing is written.
+void remember_review_visits(QWidget* window, const ReviewSession& session);
 
 // The message shown, under OPEN_TEXT, whenever an output cannot be opened.
 inline constexpr const char* OPEN_FAILED_MESSAGE =

@@ -5,9 +5,14 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "base/json_text.h"
 #include "base/platform.h"
+#include "export/export_mode.h"
 #include "pdf/source_version.h"
 #include "report/preflight_presentation.h"
+#include "report/preflight_verdict.h"
+#include "residual/preflight.h"
+#include "residual/residual_review.h"
 
 #ifdef _WIN32
 #include "base/text.h"
@@ -118,6 +123,235 @@ std::size_t OutputRun::output_index(const fs::path& path, bool include_history) 
   const std::set<std::size_t> distinct(found.begin(), found.end());
   if (distinct.size() != 1) throw ValueError(NOT_ONE_ARTIFACT);
   return found.front();
+}
+
+namespace {
+
+const Json& object_or_empty(const Json& map, std::string_view key) {
+  static const Json kEmpty = Json::object();
+  const Json* found = json_text::find_member(map, key);
+  return found && found->is_object() ? *found : kEmpty;
+}
+
+bool text_equals(const Json& map, std::string_view key, std::string_view value) {
+  const Json* found = json_text::find_member(map, key);
+  return found && found->is_string() && found->get_ref<const std::string&>() == value;
+}
+
+// An integer member, `fallback` when absent; nothing for another type.
+std::optional<std::int64_t> count_or(const Json& map, std::string_view key,
+                                     std::int64_t fallback) {
+  const Json* found = json_text::find_member(map, key);
+  if (!found) return fallback;
+  if (found->is_number_unsigned()) return static_cast<std::int64_t>(found->get<std::uint64_t>());
+  if (found->is_number_integer()) return found->get<std::int64_t>();
+  return std::nullopt;
+}
+
+// The strings of a list member (absent: none); nothing when the member is
+// no list of strings.
+std::optional<std::set<std::string>> id_set(const Json& map, std::string_view key) {
+  std::set<std::string> ids;
+  const Json* found = json_text::find_member(map, key);
+  if (!found) return ids;
+  if (!found->is_array()) return std::nullopt;
+  for (const Json& id : *found) {
+    if (!id.is_string()) return std::nullopt;
+    ids.insert(id.get<std::string>());
+  }
+  return ids;
+}
+
+// A manual-box count of the earlier report, 0 when absent.
+int manual_count(const Json& report, std::string_view key) {
+  const std::optional<std::int64_t> count = count_or(report, key, 0);
+  if (!count) throw ValueError(std::string(key) + " is not a count");
+  return static_cast<int>(*count);
+}
+
+// The manual correction of `report` proves a completed, verified
+// correction that started from `recorded`.
+bool correction_proved(const Json& report, const std::optional<std::string>& recorded) {
+  const Json& correction = object_or_empty(report, "manual_correction");
+  const Json& coverage = object_or_empty(correction, "paint_coverage");
+  const std::optional<std::set<std::string>> expected = id_set(correction, "occurrence_ids");
+  if (!text_equals(correction, "status", "corrected")) return false;
+  if (!text_equals(correction, "validation", "targeted")) return false;
+  if (!expected || expected->empty()) return false;
+  if (id_set(correction, "corrected_occurrence_ids") != expected) return false;
+  if (!text_equals(report, "source_version_status", "valid")) return false;
+  if (!text_equals(report, "hidden_data_sanitization_status", "completed")) return false;
+  if (text_equals(coverage, "status", "failed")) return false;
+  if (count_or(coverage, "rendered_boxes_failed", 1) != std::optional<std::int64_t>(0))
+    return false;
+  const std::optional<std::int64_t> covered = count_or(coverage, "rendered_boxes_covered", 0);
+  if (!covered || *covered < 1) return false;
+  const Json* parent = json_text::find_member(correction, "parent_output_version");
+  if (parent && parent->is_string()) return recorded && *recorded == parent->get<std::string>();
+  return !recorded && (!parent || parent->is_null());
+}
+
+// The binding a review block must have for the artifact.
+Json binding_for(const std::optional<std::string>& source_version,
+                 const std::optional<std::string>& output_version) {
+  Json binding = Json::object();
+  binding["source"] = source_version ? Json(*source_version) : Json(nullptr);
+  binding["output"] = output_version ? Json(*output_version) : Json(nullptr);
+  return binding;
+}
+
+bool same_binding(const Json* binding, const Json& expected) {
+  return binding && json_text::deep_equal(*binding, expected);
+}
+
+}  // namespace
+
+OutputRun OutputRun::advance_correction(const fs::path& previous_output,
+                                        const FileVezizeionResult& result) const {
+  const std::size_t i = output_index(previous_output);
+  const FileVezizeionResult& replaced = fields_.results.at(i);
+  const FileReview& review = fields_.reviews.at(i);
+  const std::optional<std::string>& recorded = fields_.output_versions.at(i);
+  if (!result.succeeded() || !has_output(result) ||
+      same_output_path(*result.output_path, previous_output)) {
+    throw ValueError(NO_NEW_CORRECTION);
+  }
+  const fs::path& output = *result.output_path;
+  const Json report = load_review(output);
+  const Json committed = result.preflight ? *result.preflight : Json(nullptr);
+  if (json_text::digest(report) != json_text::digest(committed))
+    throw ValueError(CORRECTION_NOT_COMMITTED);
+  if (!correction_proved(report, recorded)) throw ValueError(CORRECTION_INCOMPLETE);
+  review.validate_source();
+  assert_version(*replaced.output_path, recorded);
+  const std::string version = document_version(output);
+  const Json parent_block = json_text::member(load_review(*replaced.output_path), "residual_review");
+
+  const Json& block = json_text::member(report, "residual_review");
+  const Json* history = json_text::find_member(block, "history");
+  if (!same_binding(json_text::find_member(block, "binding"),
+                    binding_for(review.source_version, version)) ||
+      !history || !history->is_array() || history->empty() ||
+      json_text::digest(history->back()) != json_text::digest(parent_block)) {
+    throw ValueError(LINEAGE_MISMATCH);
+  }
+
+  const Json& mapping =
+      json_text::member(json_text::member(report, "manual_correction"), "occurrence_mapping");
+  std::set<std::string> visits;
+  for (const std::string& visited : fields_.inspected_occurrences.at(i)) {
+    if (const Json* mapped = json_text::find_member(mapping, visited))
+      visits.insert(mapped->get<std::string>());
+  }
+
+  OutputRunFields next = fields_;
+  next.results[i] = result;
+  next.output_versions[i] = version;
+  next.inspected_occurrences[i] = std::move(visits);
+  next.superseded_outputs.push_back({i, *replaced.output_path, recorded});
+  return OutputRun(std::move(next));
+}
+
+OutputRun OutputRun::with_verified_result(const fs::path& previous_output,
+                                          const FileVezizeionResult& result) const {
+  const std::size_t i = output_index(previous_output);
+  if (!has_output(result) || !same_output_path(*result.output_path, previous_output))
+    throw ValueError(VERIFICATION_PATH_CHANGED);
+  const std::optional<std::string>& recorded = fields_.output_versions.at(i);
+  assert_version(*result.output_path, recorded);
+  const FileReview& review = fields_.reviews.at(i);
+  review.validate_source();
+  const Json* binding = nullptr;
+  if (result.preflight) {
+    if (const Json* block = json_text::find_member(*result.preflight, "residual_review"))
+      binding = json_text::find_member(*block, "binding");
+  }
+  if (!same_binding(binding, binding_for(review.source_version, recorded)))
+    throw ValueError(BINDING_MISMATCH);
+  OutputRunFields next = fields_;
+  next.results[i] = result;
+  return OutputRun(std::move(next));
+}
+
+DetectionOptions options_from_verification(const Json& map) {
+  if (!map.is_object()) throw ValueError("verification_options is not a map");
+  DetectionOptions options;
+  for (const auto& [key, value] : map.items()) {
+    const auto field = std::find_if(DETECTION_OPTION_FIELDS.begin(), DETECTION_OPTION_FIELDS.end(),
+                                    [&](const auto& entry) { return entry.first == key; });
+    if (field == DETECTION_OPTION_FIELDS.end())
+      throw ValueError("verification_options names no detection switch: " + key);
+    if (!value.is_boolean())
+      throw ValueError("verification_options holds a value that is not on or off: " + key);
+    options.*(field->second) = value.get<bool>();
+  }
+  return options;
+}
+
+Json verification_options_map(const DetectionOptions& options) {
+  Json map = Json::object();
+  for (const auto& [name, field] : DETECTION_OPTION_FIELDS) map[std::string(name)] = options.*field;
+  return map;
+}
+
+FileVezizeionResult check_existing_output(const FileReview& review,
+                                          const FileVezizeionResult& result,
+                                          const std::optional<std::string>& output_version,
+                                          const OutputScan& scan,
+                                          const std::function<void(int, int)>& progress_callback,
+                                          bool persist) {
+  const Json earlier =
+      result.preflight && result.preflight->is_object() ? *result.preflight : Json::object();
+  FileVezizeionResult checked = result;
+  try {
+    if ((result.error && !result.error->empty()) || !has_output(result) || !output_version)
+      throw ValueError(NO_COMPLETED_OUTPUT);
+    const fs::path& output = *result.output_path;
+    review.validate_source();
+    assert_version(output, output_version);
+
+    std::optional<DetectionOptions> options = review.analysis_options;
+    if (const Json* stored = json_text::find_member(earlier, "verification_options")) {
+      const DetectionOptions saved = options_from_verification(*stored);
+      if (review.analysis_options && *review.analysis_options != saved)
+        throw ValueError(CATEGORY_SNAPSHOT_CHANGED);
+      options = saved;
+    }
+
+    std::vector<Finding> findings;
+    findings.reserve(review.findings.size());
+    for (const auto& finding : review.findings) findings.push_back(*finding);
+    const std::function<bool(int)> always_scan = [](int) { return true; };
+    const ResidualScanOutcome residual =
+        scan(output, findings, always_scan, progress_callback, options);
+    assert_version(output, output_version);
+
+    VerifyExportOptions verify;
+    verify.source_version = review.source_version;
+    verify.augmentation_status = review.augmentation_status;
+    verify.residual = residual;
+    verify.detected_findings =
+        AnalysisFindings<Finding>(std::move(findings), review.findings.structured_regions());
+    verify.review_selection = review.selection;
+    verify.manual_selected = manual_count(earlier, "manual_selected");
+    verify.manual_painted = manual_count(earlier, "manual_painted");
+    verify.manual_ok = !result.error.has_value();
+    Json report =
+        verify_export(review.path, output, review.confirmed_findings(), result.outcomes, verify);
+    report["export_mode"] = export_mode::FULL;
+    if (options) report["verification_options"] = verification_options_map(*options);
+    if (persist) write_safety_report(output, report);
+    checked.preflight = std::move(report);
+  } catch (const std::exception&) {
+    // The failure is told by the report alone: its message is not kept.
+    Json failed = earlier;
+    failed["verification_error"] = true;
+    failed["preflight_status"] = "FAIL";
+    failed["product_preflight_status"] = "FAIL";
+    failed["export_mode"] = export_mode::FULL;
+    checked.preflight = std::move(failed);
+  }
+  return checked;
 }
 
 OutputRun completed_run(std::span<const FileReview> reviews,

@@ -135,6 +135,16 @@ class OutputRun {
   OutputRun advance_correction(const std::filesystem::path& previous_output,
                                const FileVezizeionResult& result) const;
 
+  // The run with the re-verified `result` of the output `previous_output`
+  // in place of its document's result; versions, history and visits stay.
+  // The result must keep the output path (ValueError
+  // VERIFICATION_PATH_CHANGED), the output must still have the recorded
+  // version and the source its version (SourceChangedError), and the
+  // result's review block must be bound to the review's source version and
+  // the recorded output version (ValueError BINDING_MISMATCH).
+  OutputRun with_verified_result(const std::filesystem::path& previous_output,
+                                 const FileVezizeionResult& result) const;
+
   bool operator==(const OutputRun&) const = default;
 
  private:
@@ -150,6 +160,44 @@ OutputRun completed_run(std::span<const FileReview> reviews,
                         std::span<const FileVezizeionResult> results,
                         const AnalysisInputs& settings,
                         std::span<const FileReview> analysis_reviews);
+
+// The residual scan of an existing output: the output, the findings whose
+// texts it looks for, the page-count confirmation, the progress callback and
+// the category selection (none: every switch on). The main window passes its
+// maybe_scan_output.
+using OutputScan = std::function<ResidualScanOutcome(
+    const std::filesystem::path& output, std::span<const Finding> findings,
+    const std::function<bool(int)>& confirm_scan,
+    const std::function<void(int, int)>& progress_callback,
+    const std::optional<DetectionOptions>& options)>;
+
+// Verifies the written output of `result` again without writing it again:
+// the source and the output (which must still have `output_version`, before
+// and after the scan) are checked, the output is scanned with a
+// confirmation that always answers yes and with the categories saved in the
+// earlier report (refused when the review's analysis options differ), and
+// the verdict is computed anew from the export's saved paint outcomes and
+// the earlier report's manual-box counts. The new report records the export
+// mode "full" and the categories; with `persist` it is written beside the
+// output (write_safety_report). Returns a copy of `result` with the new
+// report. Never throws an ordinary error: any failure returns a copy whose
+// report is the earlier one with "verification_error" true, both verdicts
+// "FAIL" and the export mode "full", and nothing is written.
+FileVezizeionResult check_existing_output(const FileReview& review,
+                                          const FileVezizeionResult& result,
+                                          const std::optional<std::string>& output_version,
+                                          const OutputScan& scan,
+                                          const std::function<void(int, int)>& progress_callback = {},
+                                          bool persist = true);
+
+// Detection options from a report's "verification_options" map: each key
+// sets the switch of that name, switches not named keep their defaults.
+// Throws ValueError for a map that is no object, a key that names no switch
+// or a value that is no boolean.
+DetectionOptions options_from_verification(const nlohmann::ordered_json& map);
+// Every switch name to its value, in field order, as a report stores it
+// under "verification_options".
+nlohmann::ordered_json verification_options_map(const DetectionOptions& options);
 
 // Whether two paths name one file: their canonical texts are equal, letter
 // case ignored on Windows only.

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "base/platform.h"
-#include "support/test_files.h"
+#include "pdf/source_version.h"
+#include "residual/preflight.h"
+#include "residual/residual_review.h"
 
 namespace quorvel::fixtures {
 
@@ -71,6 +73,80 @@ output_state::OutputRun run_of(std::vector<FileVezizeionResult> results,
   fields.results = std::move(results);
   fields.output_versions = std::move(versions);
   return output_state::OutputRun(std::move(fields));
+}
+
+namespace {
+
+ResidualFinding residual_hit(int page, double top) {
+  ResidualFinding hit;
+  hit.page_number = page;
+  hit.text = "123456789";
+  hit.label = "AFM";
+  hit.bbox_parts = {BBox{72, top, 160, top + 12}};
+  hit.extraction = Extraction::OCR;
+  return hit;
+}
+
+Json verified_report() {
+  return Json{{"source_version_status", "valid"},
+              {"hidden_data_sanitization_status", "completed"},
+              {"residual_scan_status", "detected"},
+              {"preflight_status", "FAIL"},
+              {"reasons", Json::array({"Unresolved residual alerts require manual review"})},
+              {"export_mode", "full"}};
+}
+
+}  // namespace
+
+CorrectionLineage::CorrectionLineage(const Edit& edit, std::set<std::string> visits) {
+  source = dir / "πηγή.pdf";
+  write_file(source, "%PDF-1.4 source");
+  source_version = document_version(source);
+  output = write_output(dir / "out.pdf");
+  output_version = document_version(output);
+
+  Json first = verified_report();
+  first["residual_review"] =
+      make_review(ResidualScanResult{false, {residual_hit(0, 100), residual_hit(0, 200)}, output_version},
+                  Json::object(), source_version);
+  write_safety_report(output, first);
+  for (const Json& alert : first["residual_review"]["raw_alerts"])
+    alert_ids.push_back(alert["id"].get<std::string>());
+  result = FileVezizeionResult{source, output, {}, std::nullopt, {}, first};
+
+  corrected = write_output(dir / "out_corrected.pdf");
+  corrected_version = document_version(corrected);
+  Json report = verified_report();
+  report["export_mode"] = "correction";
+  report["manual_correction"] =
+      Json{{"status", "corrected"},
+           {"validation", "targeted"},
+           {"occurrence_ids", Json::array({alert_ids[0]})},
+           {"corrected_occurrence_ids", Json::array({alert_ids[0]})},
+           {"paint_coverage",
+            Json{{"status", "completed"}, {"rendered_boxes_failed", 0}, {"rendered_boxes_covered", 1}}},
+           {"parent_output_version", output_version}};
+  report["residual_review"] =
+      make_review(ResidualScanResult{true, {}, corrected_version}, Json::object(), source_version);
+  carry_correction_review(report, load_review(output), corrected_version);
+  if (edit) edit(report, *this);
+  write_safety_report(corrected, report);
+  correction = FileVezizeionResult{source, corrected, {}, std::nullopt, {}, report};
+
+  output_state::OutputRunFields fields;
+  fields.reviews = {review()};
+  fields.results = {result};
+  fields.output_versions = {output_version};
+  fields.inspected_occurrences = {std::move(visits)};
+  run = std::make_shared<const output_state::OutputRun>(std::move(fields));
+}
+
+FileReview CorrectionLineage::review() const {
+  return FileReview(source, std::vector<Finding>{}, std::vector<bool>{}, source_version);
+}
+
+std::string CorrectionLineage::mapped(const std::string& alert_id) const {
+  return correction_report()["manual_correction"]["occurrence_mapping"][alert_id].get<std::string>();
 }
 
 }  // namespace quorvel::fixtures
