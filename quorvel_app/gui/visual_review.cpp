@@ -48,9 +48,15 @@ QSize ReviewCanvas::sizeHint() const { return {vr::CANVAS_W, vr::CANVAS_H}; }
 
 QPointF ReviewCanvas::canvas_point(QPoint viewport_pos) const { return mapToScene(viewport_pos); }
 
+// Repaints only where the old and the new band lie, their pen included; the
+// page's picture is not touched.
 void ReviewCanvas::set_rubber_band(std::optional<QRectF> rect) {
+  QRect dirty;
+  for (const auto& band : {band_, rect}) {
+    if (band) dirty |= mapFromScene(band->normalized()).boundingRect().adjusted(-3, -3, 3, 3);
+  }
   band_ = rect;
-  viewport()->update();
+  if (!dirty.isEmpty()) viewport()->update(dirty);
 }
 
 void ReviewCanvas::mousePressEvent(QMouseEvent* event) {
@@ -158,7 +164,7 @@ VisualReviewWindow::VisualReviewWindow(QWidget* parent, std::vector<FileReview>&
   setWindowModality(Qt::ApplicationModal);
 }
 
-VisualReviewWindow::~VisualReviewWindow() { destroy(); }
+VisualReviewWindow::~VisualReviewWindow() { stop_rendering(); }
 
 std::map<vr::PageKey, std::vector<int>> VisualReviewWindow::build_page_finding_map() const {
   std::map<vr::PageKey, std::vector<int>> map;
@@ -242,15 +248,23 @@ void VisualReviewWindow::keyPressEvent(QKeyEvent* event) {
 void VisualReviewWindow::on_close() {
   confirmed_ = false;
   destroy();
-  done(QDialog::Rejected);
 }
 
 void VisualReviewWindow::done(int result) {
-  destroy();
+  stop_rendering();
   QDialog::done(result);
 }
 
 void VisualReviewWindow::destroy() {
+  stop_rendering();
+  QDialog::done(confirmed_ ? QDialog::Accepted : QDialog::Rejected);
+}
+
+// The generation is raised before the tokens are set and the queue is
+// drained only after the last join, so nothing a worker posts is handled
+// once this has begun. The GUI thread holds no engine lock here, and a set
+// token stops a worker inside the engine's page run.
+void VisualReviewWindow::stop_rendering() {
   if (destroyed_) return;
   destroyed_ = true;
   closing_ = true;
@@ -280,18 +294,6 @@ void VisualReviewWindow::destroy() {
 vr::VisualReviewResult VisualReviewWindow::get_result() const {
   return {checked_, visited_, corrections_, manual_boxes_, confirmed_};
 }
-
-// ---------------------------------------------------------------- editing
-// The page's finding list, the canvas's mouse edits and the finalisation
-// change nothing yet.
-
-void VisualReviewWindow::refresh_finding_list() {}
-void VisualReviewWindow::canvas_press(QPointF) {}
-void VisualReviewWindow::canvas_drag(QPointF) {}
-void VisualReviewWindow::canvas_release(QPointF) {}
-void VisualReviewWindow::on_finalize() {}
-void VisualReviewWindow::next_correction() {}
-void VisualReviewWindow::refresh_correction_controls() { ++correction_refreshes_; }
 
 QString VisualReviewWindow::load_text() const { return load_lbl_->text(); }
 QString VisualReviewWindow::zoom_text() const { return zoom_lbl_->text(); }

@@ -15,8 +15,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -33,12 +35,14 @@
 #include <nlohmann/json.hpp>
 
 #include "base/analysis_control.h"
+#include "export/correction_geometry.h"
 #include "lexicons/name_matching.h"
 #include "pdf/pdf_classify.h"
 #include "records/detector.h"
 #include "records/manual_box.h"
 #include "records/ocr_records.h"
 #include "review/gui_records.h"
+#include "review/review_selection.h"
 #include "review/visual_review_records.h"
 
 class QComboBox;
@@ -238,8 +242,9 @@ class VisualReviewWindow : public QDialog {
   // ends.
   void on_close();
   // Stops every render worker and waits for it, stops the timers, drops
-  // queued results and cached page images. Runs once, however the window
-  // ends; the object itself stays alive for get_result().
+  // queued results and cached page images (once, however the window ends),
+  // then takes the window off the screen, which ends exec(). The object
+  // itself stays alive for get_result().
   void destroy();
   // What the window hands back; read after exec() has returned.
   visual_review::VisualReviewResult get_result() const;
@@ -276,14 +281,75 @@ class VisualReviewWindow : public QDialog {
   void position_page(int width, int height);
   void update_status();
 
+  // ---- editing and confirmation
+  // Every edit changes only the window's flags, boxes and counter and, for a
+  // person decision, the document's selection; it ends with a redraw of the
+  // page and a rebuild of the finding list. Nothing here catches an error.
+
+  // Rebuilds the side list of the shown page and configures the document's
+  // authorization and repeated-name buttons. Takes PDFIUM_LOCK (through the
+  // plan snapshot) only when the document has undecided person findings.
   void refresh_finding_list();
+
+  // The canvas gesture, in canvas coordinates: a press within DRAG_MIN_PX on
+  // both axes is a click at the press point; beyond it a drag that stores a
+  // manual box of at least DRAG_MIN_PX on each side.
   void canvas_press(QPointF point);
   void canvas_drag(QPointF point);
   void canvas_release(QPointF point);
-  void on_finalize();
+  // Toggles the first finding of the page whose displayed box holds the
+  // point, edges included.
+  void click_at(double cx, double cy);
+  // Stores the canvas rectangle as a manual box of the shown page, clamped
+  // to the shown image and to the page; nothing is stored while the page's
+  // size is unknown.
+  void add_manual_box(double x0, double y0, double x1, double y1);
+  void toggle_finding(int fi);
+  void toggle_manual_box(int idx);
+  void delete_manual_box(int idx);
+
+  // Person decisions on finding `fi` of the shown document.
+  void confirm_person(int fi);
+  void dismiss_person(int fi);
+  void reopen_person(int fi);
+  // The authorization command bound when the list was built: ignored unless
+  // document `ri` is still shown and is still the record of serial
+  // `review_serial`.
+  void authorize_review_candidates(int ri, std::uint64_t review_serial,
+                                   const VezizeionPlanSnapshot& snapshot);
+  // Copies the record's flags of the document's person findings into the
+  // window's flags; a record whose lists differ in length changes nothing.
+  void sync_person_checks(int ri);
+
+  // Correction mode: coverage of every alert by the active manual boxes.
+  correction_geometry::CoverageMap correction_coverage() const;
+  // Brings the progress, the page count and the two buttons up to date and
+  // returns the coverage it used.
+  correction_geometry::CoverageMap refresh_correction_controls();
+  // std::invalid_argument "Unknown correction occurrence." for an alert that
+  // is not one of the window's.
+  void focus_correction(const nlohmann::ordered_json& alert);
   void next_correction();
-  // The correction controls; correction mode only.
-  void refresh_correction_controls();
+  void advance_newly_covered(const correction_geometry::CoverageMap& before);
+
+  // The finalize button: coverage, then the person review of every
+  // document, then the confirmation dialog (opened, not waited for).
+  void on_finalize();
+  void show_confirm_dialog();
+  // The dialog's export button.
+  void proceed();
+
+  // The repeated-name review over the shown document, and its two
+  // callbacks.
+  void open_grouped_person_review();
+  void grouped_review_changed(int ri);
+  void grouped_review_view_page(int ri, int pg, std::optional<std::size_t> index);
+
+  int corrections() const { return corrections_; }
+  bool confirmed() const { return confirmed_; }
+  std::optional<int> focused_person_index() const { return focused_person_index_; }
+  QScrollArea* finding_frame() const { return finding_frame_; }
+  QDialog* confirm_dialog() const { return confirm_dialog_; }
 
   // ---- state, read by the opener and by tests
   bool correction_mode() const { return !correction_alerts_.empty(); }
@@ -446,6 +512,24 @@ class VisualReviewWindow : public QDialog {
   bool started_ = false;
   bool destroyed_ = false;
   int correction_refreshes_ = 0;
+
+  // ---- editing and confirmation
+  void clear_finding_rows();
+  void add_finding_row(QWidget* row, int top, int bottom);
+  void add_finding_card(int fi);
+  void add_manual_card(int position, int number);
+  void add_alert_rows(const correction_geometry::CoverageMap& coverage);
+  void configure_document_buttons(int ri);
+  void resolve_person(int fi, PersonState state);
+  void close_edit(int ri, int added);
+  void stop_rendering();
+  // A modal notice (or error) over the window, returning when it is closed.
+  void show_notice(bool error, const char* title, const char* text);
+
+  QPushButton* grouped_review_btn_ = nullptr;
+  QMetaObject::Connection authorize_command_;
+  QPointer<QDialog> confirm_dialog_;
+  std::optional<int> focused_person_index_;
 };
 
 }  // namespace quorvel::gui

@@ -195,17 +195,28 @@ QWidget* VisualReviewWindow::build_document_actions() {
   row->setContentsMargins(0, 0, 0, 0);
   load_lbl_ = label(actions, QStringLiteral("Φόρτωση…"), "load_lbl");
   load_lbl_->setProperty(theme::SECONDARY_TEXT_PROPERTY, true);
-  row->addWidget(load_lbl_);
-  row->addStretch(1);
+  // On a narrow window the buttons keep their texts whole; the load text
+  // gives way.
+  load_lbl_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  row->addWidget(load_lbl_, 1);
   document_authorize_btn_ = button(actions, "", "document_authorize_btn", "primary");
   theme::button_state(document_authorize_btn_, theme::ButtonState::disabled, "primary",
                       {.text = q(vezizeion_plan::action_text(0))});
+  // The repeated-name review of the shown document; the finding list
+  // enables it when the document has person findings to decide.
+  grouped_review_btn_ = button(actions, "Έλεγχος επαναλαμβανόμενων ονομάτων", "grouped_review_button",
+                               "secondary");
+  theme::button_state(grouped_review_btn_, theme::ButtonState::disabled, "secondary");
+  connect(grouped_review_btn_, &QPushButton::clicked, this, [this] { open_grouped_person_review(); });
   if (correction_mode()) {
     // Built, so that the finding list can set it, but never shown.
     document_authorize_btn_->hide();
+    grouped_review_btn_->hide();
     correction_progress_ = label(actions, {}, "correction_progress");
     row->addWidget(correction_progress_);
   } else {
+    row->addWidget(grouped_review_btn_);
+    row->addSpacing(8);
     row->addWidget(document_authorize_btn_);
   }
   return actions;
