@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -20,6 +21,8 @@ constexpr const char* kWindowTitle = "Quorvel PDF";
 QuorvelApp::QuorvelApp(const std::vector<std::string>& paths, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("main_window"));
   setWindowTitle(QString::fromUtf8(kWindowTitle));
+  // The program's own message boxes sit over the main window.
+  setProperty(ui_messages::PROGRAM_WINDOW_PROPERTY, true);
 
   // Sizes are logical pixels: Qt has already divided the screen by its
   // scaling, so the scale here is 1. No size is kept between starts; the
@@ -43,32 +46,38 @@ QuorvelApp::QuorvelApp(const std::vector<std::string>& paths, QWidget* parent) :
   for (const auto& [field, box] : option_vars) {
     connect(box, &QCheckBox::toggled, this, [this] { refresh_action_state(); });
   }
-  connect(custom_words_entry->document(), &QTextDocument::modificationChanged, this,
+  connect(custom_words_entry, &QPlainTextEdit::textChanged, this,
           [this] { on_analysis_text_changed(); });
   // Only later edits count as a change.
   custom_words_entry->document()->setModified(false);
+  connect(analyze_btn, &QPushButton::clicked, this, [this] { on_analyze(); });
+  connect(findChild<QPushButton*>(QStringLiteral("clear_wordlist_btn")), &QPushButton::clicked, this,
+          [this] { on_clear_saved_wordlist(); });
+  connect(findChild<QPushButton*>(QStringLiteral("finding_check_all")), &QPushButton::clicked, this,
+          [this] { set_all_finding_checks(true); });
+  connect(findChild<QPushButton*>(QStringLiteral("finding_check_none")), &QPushButton::clicked,
+          this, [this] { set_all_finding_checks(false); });
   refresh_action_state();
 }
 
-QuorvelApp::~QuorvelApp() = default;
+QuorvelApp::~QuorvelApp() {
+  // A window destroyed without a close still stops its analysis and waits
+  // for every worker it started.
+  if (analysis_token != nullptr) analysis_token->set();
+  join_workers();
+}
+
+ui_messages::MessageOptions QuorvelApp::over_window() {
+  ui_messages::MessageOptions options;
+  options.parent = this;
+  return options;
+}
 
 QCheckBox* QuorvelApp::option_box(std::string_view field) const {
   for (const auto& [name, box] : option_vars) {
     if (name == field) return box;
   }
   return nullptr;
-}
-
-void QuorvelApp::refresh_action_state() {
-  // The preset highlight follows the boxes after every change.
-  refresh_category_presets();
-}
-
-void QuorvelApp::on_analysis_text_changed() {
-  QTextDocument* doc = custom_words_entry->document();
-  if (!doc->isModified()) return;
-  doc->setModified(false);
-  refresh_action_state();
 }
 
 }  // namespace quorvel

@@ -7,24 +7,36 @@
 //   quorvel_app_layout.cpp      the widget tree and its wrap lengths
 //   quorvel_app_categories.cpp  the category panel, its presets, the stamp
 //                               hint and the finding list's toolbar
+//   quorvel_app_findings.cpp    the finding list and the person decisions
+//   quorvel_app_inputs.cpp      the analysis inputs, the saved words and
+//                               whether the analysis on show is still current
+//   quorvel_app_actions.cpp     the action state, the primary action, the
+//                               working state, progress and cancellation
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/analysis_control.h"
+#include "lexicons/name_matching.h"  // NameTargets
 #include "review/gui_records.h"
+#include "review/review_selection.h"
+#include "gui/ui_messages.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QEvent;
 class QFrame;
 class QLabel;
@@ -52,18 +64,42 @@ class QuorvelApp : public QWidget {
   // Category field name to its check box (the box holds the on/off state),
   // in the order of DETECTION_OPTION_LABELS.
   std::vector<std::pair<std::string, QCheckBox*>> option_vars;
-  std::vector<QCheckBox*> finding_vars;
-  std::vector<FileReview> reviews;
+  // The check boxes of the finding list, in display order; a box is gone
+  // (null) once a later rebuild has deleted it.
+  std::vector<QPointer<QCheckBox>> finding_vars;
+  // The documents on show, in input order. A record is "the same record"
+  // by pointer: lists of records are replaced, never edited.
+  std::vector<std::shared_ptr<FileReview>> reviews;
   std::optional<AnalysisInputs> last_analysis_state;
+  // The inputs of the latest run, taken when it starts.
+  std::optional<AnalysisInputs> pending_analysis_state;
   bool phase2_complete = false;
+  bool phase2_failed = false;
   bool working = false;
   bool analysis_attempted = false;
   bool analysis_running = false;
   bool analysis_cancelled = false;
+  // A latch: set when the inputs differ from the analysed ones, cleared
+  // only by the end of a complete analysis.
   bool analysis_stale = false;
   std::shared_ptr<CancelEvent> analysis_token;
-  std::vector<FileReview> completed_reviews;
+  // The records of the last analysis whose second phase completed.
+  std::vector<std::shared_ptr<FileReview>> completed_reviews;
   std::optional<AnalysisInputs> completed_state;
+  // The window's one review selection, made on first use.
+  std::shared_ptr<ReviewSelection> finding_selection;
+
+  // One drawn check box of the finding list and what it was drawn from: the
+  // record and the finding of its row, the box, and the selection's
+  // revision of the finding's occurrence at the moment of drawing.
+  struct FindingBinding {
+    std::shared_ptr<FileReview> review;
+    SharedFinding finding;
+    QPointer<QCheckBox> variable;
+    std::int64_t revision = 0;
+  };
+  // Parallel to finding_vars; none before the first rebuild.
+  std::optional<std::vector<FindingBinding>> finding_bindings;
 
   // ---- widgets of the layout (objectName = field name)
   QScrollArea* content = nullptr;
@@ -120,14 +156,92 @@ class QuorvelApp : public QWidget {
   // Shows the stamp hint while the stamp box exists and is ticked.
   void update_stamp_hint_visibility();
 
-  // ---- action state
-  void refresh_action_state();
-  // The words box's change notice: clears its modified flag and refreshes
-  // the action state; does nothing while the flag is clear.
+  // ---- finding list (every record of `reviews` through the selection)
+  // Deletes every row (later, so that a row may rebuild from its own
+  // click) and draws the list again: per document with findings or open
+  // structured regions, its file name, the authorisation button while
+  // unresolved person occurrences remain, the region warning, then one row
+  // per finding; "Δεν εντοπίστηκαν δεδομένα." when nothing is drawn.
+  void render_findings();
+  // The bulk tick of the toolbar: every finding to `value`, then a rebuild.
+  void set_all_finding_checks(bool value);
+  // A click on the box of (review, finding): an explicit choice; a person
+  // finding's row is drawn again.
+  void on_finding_selection(const std::shared_ptr<FileReview>& review, const SharedFinding& finding,
+                            const QPointer<QCheckBox>& variable);
+  void confirm_person(const std::shared_ptr<FileReview>& review, const SharedFinding& finding);
+  void dismiss_person(const std::shared_ptr<FileReview>& review, const SharedFinding& finding);
+  // The authorisation of a document's open person occurrences as drawn in
+  // `snapshot`; asks only while the record is still on show.
+  void authorize_review_candidates(const std::shared_ptr<FileReview>& review,
+                                   const VezizeionPlanSnapshot& snapshot);
+  // Records every drawn box whose occurrence got no newer choice since it
+  // was drawn, then applies the selection to every record.
+  void sync_checked_state_into_reviews();
+
+  // ---- analysis inputs
+  DetectionOptions current_options() const;
+  NameTargets current_name_targets() const;
+  AnalysisInputs current_analysis_state() const;
+  bool analysis_inputs_changed() const;
+  // True, after latching the stale state and a warning, when the caller
+  // must stop because the analysis on show no longer fits the inputs.
+  bool block_stale_analysis();
+  bool analysis_is_current() const;
+  // Every edit of the words box: refreshes the action state.
   void on_analysis_text_changed();
+  // After an export: the typed phrases into the saved list when the save
+  // box is ticked.
+  void maybe_persist_custom_words();
+  // The clear button of the saved list, behind a question.
+  void on_clear_saved_wordlist();
+
+  // ---- output panel (the completed run of the last export)
+  // The written outputs of the completed run that exist as files now.
+  std::vector<std::filesystem::path> existing_outputs() const;
+  // Opens every written output of the completed run, current or not.
+  void open_protected_output();
+  // The status line after an export or a verification.
+  QString output_status_text() const;
+  // Verifies the current run's quick outputs again on a worker thread.
+  void check_existing_output();
+  // Opens the review of a stored output.
+  void review_existing_output();
+
+  // ---- action state, working state and cancellation
+  // Derives the primary and secondary buttons, the badge, the explanation
+  // and the status line from the window's state.
+  void refresh_action_state();
+  // The primary button's click, decided afresh from the same state.
+  void on_primary_action();
+  void cancel_analysis();
+  // Whether a message of kind `kind`, read by a poll that carries `token`,
+  // belongs to a cancelled run and is dropped; the run's "worker_stopped"
+  // first ends the cancellation.
+  bool cancelled_queue_item(const std::shared_ptr<CancelEvent>& token, std::string_view kind);
+  // Puts back the last analysis whose second phase completed.
+  void finish_analysis_cancel();
+  void set_working(bool value, const QString& message = QString());
+  void update_progress(long long current, long long total, const QString& text);
+
+  // The window keeps every worker thread it starts and joins it before it
+  // closes; threads kept from earlier, ended operations are joined first.
+  void adopt_worker(std::thread worker);
+
+  // ---- actions filled in by the analysis and export flow
+  virtual void on_analyze() {}
+  virtual void on_vezize(bool simple_mode = false) { (void)simple_mode; }
+  virtual void open_expert_review() {}
+  virtual void open_residual_review(const std::optional<std::filesystem::path>& output_path) {
+    (void)output_path;
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // While an operation works the close waits: an analysis is cancelled, an
+  // export or a verification runs to its end; the window closes when the
+  // working state ends and its workers have been joined.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void build_layout();
@@ -136,6 +250,31 @@ class QuorvelApp : public QWidget {
   void build_words(QWidget* parent);
   void build_action_bar();
   void build_finding_toolbar();
+  void join_workers();
+  // The message boxes of the window are owned by it.
+  ui_messages::MessageOptions over_window();
+
+  // What the action area reads of the completed run.
+  enum class RunState { quick, verified, review_required, failed, other };
+  struct RunView {
+    bool has_run = false;
+    bool has_existing_outputs = false;
+    // The state of the run while it is current.
+    std::optional<RunState> current_state;
+    QString status_text;
+  };
+  RunView run_view() const;
+  // The two buttons whose action follows the state.
+  enum class ReviewCommand { open_expert_review, check_existing_output };
+  enum class ResultCommand { review_existing_output, open_protected_output };
+  ReviewCommand review_command_ = ReviewCommand::open_expert_review;
+  ResultCommand result_review_command_ = ResultCommand::review_existing_output;
+  void on_review_button();
+  void on_result_review_button();
+
+  std::vector<std::thread> workers_;
+  // A close came while the window worked.
+  bool close_pending_ = false;
 
   // The labels whose wrap length follows their frame's width.
   QLabel* file_names_label_ = nullptr;

@@ -212,6 +212,20 @@ void set_text_color(QLabel* label, std::string_view colour) {
   throw std::invalid_argument("no text tone for colour " + std::string(colour));
 }
 
+void set_badge_colors(QLabel* label, std::string_view background, std::string_view text) {
+  const auto tone = [](std::string_view colour, const char* success, const char* warning) {
+    if (colour == success) return QStringLiteral("success");
+    if (colour == warning) return QStringLiteral("warning");
+    throw std::invalid_argument("no badge colour " + std::string(colour));
+  };
+  const QString fill = tone(background, SUCCESS_BG, WARNING_BG);
+  const QString ink = tone(text, SUCCESS, WARNING);
+  label->setProperty(BADGE_PROPERTY, fill);
+  label->setProperty(TEXT_TONE_PROPERTY, ink);
+  label->style()->unpolish(label);
+  label->style()->polish(label);
+}
+
 QString style_sheet() {
   QString s;
   s += QStringLiteral("QMainWindow, QDialog { background-color: %1; }\n").arg(q(APP_BG));
@@ -248,6 +262,12 @@ QString style_sheet() {
            "QLabel[%1=\"success\"] { color: %2; background-color: %3; border-radius: 12px; }\n"
            "QLabel[%1=\"danger\"] { color: %4; background-color: %5; border-radius: 10px; }\n")
            .arg(q(BADGE_PROPERTY), q(SUCCESS), q(SUCCESS_BG), q(DANGER), q(DANGER_BG));
+  // A badge's fill and its text colour are chosen apart (set_badge_colors).
+  s += QStringLiteral(
+           "QLabel[%1=\"warning\"] { color: %2; background-color: %3; border-radius: 10px; }\n"
+           "QLabel[%1=\"success\"][%4=\"warning\"] { color: %2; }\n"
+           "QLabel[%1=\"warning\"][%4=\"success\"] { color: %5; }\n")
+           .arg(q(BADGE_PROPERTY), q(WARNING), q(WARNING_BG), q(TEXT_TONE_PROPERTY), q(SUCCESS));
   s += QStringLiteral(
            ".QFrame[%1=\"true\"] { border: none; border-radius: 8px; background-color: %2; }\n")
            .arg(q(CARD_CELL_PROPERTY), q(CARD_ALT_BG));

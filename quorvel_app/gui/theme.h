@@ -80,6 +80,11 @@ inline constexpr const char* COMPACT_BUTTON_PROPERTY = "compactButton";
 inline constexpr const char* TEXT_TONE_PROPERTY = "textTone";
 void set_text_color(QLabel* label, std::string_view colour);
 
+// Draws a badge label on SUCCESS_BG or WARNING_BG with its text in SUCCESS
+// or WARNING, the two chosen apart (std::invalid_argument for any other
+// colour).
+void set_badge_colors(QLabel* label, std::string_view background, std::string_view text);
+
 // Gives a button a role at creation; the style sheet draws it in the role's
 // colours (and in the disabled colours while it is disabled).
 void set_button_role(QPushButton* button, std::string_view role);

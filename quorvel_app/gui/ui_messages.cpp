@@ -45,7 +45,8 @@ const char* heading_colour(Kind kind) {
 bool is_program_window(const QWidget* w) {
   return w != nullptr && w->isWindow() &&
          (qobject_cast<const QMainWindow*>(w) != nullptr ||
-          qobject_cast<const QDialog*>(w) != nullptr);
+          qobject_cast<const QDialog*>(w) != nullptr ||
+          w->property(PROGRAM_WINDOW_PROPERTY).toBool());
 }
 
 // The window a message without an explicit parent sits on: the open modal

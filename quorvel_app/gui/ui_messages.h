@@ -26,6 +26,11 @@ struct MessageOptions {
 
 inline constexpr const char* DEFAULT_TITLE = "Quorvel PDF";
 
+// Marks a top-level QWidget that is neither a QMainWindow nor a QDialog as a
+// window of the program, so that the themed dialog sits over it:
+// window->setProperty(PROGRAM_WINDOW_PROPERTY, true).
+inline constexpr const char* PROGRAM_WINDOW_PROPERTY = "programWindow";
+
 // Each blocks until the dialog has closed; the dialog runs a nested event
 // loop in which timers and other callbacks keep running.
 std::string showinfo(const std::optional<QString>& title = std::nullopt,

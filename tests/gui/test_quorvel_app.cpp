@@ -171,7 +171,8 @@ TEST_F(MainWindow, LayoutAfterTheBuild) {
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(b->property("buttonRole").toString(), QStringLiteral("secondary"));
   }
-  EXPECT_EQ(w->analysis_badge->text(), QString());
+  // The layout makes the badge empty; the constructor's refresh fills it.
+  EXPECT_EQ(w->analysis_badge->text(), QStringLiteral("Έτοιμο για ανάλυση"));
   EXPECT_EQ(w->status_label->text(),
             QStringLiteral("Quorvel PDF  ·  Τα αρχεία επεξεργάζονται τοπικά στον υπολογιστή σας."));
   const QString explanation = QStringLiteral(

@@ -180,6 +180,28 @@ TEST_F(MessagesTest, LongMessageScrollsAndNarrowWrapStaysReadable) {
   EXPECT_TRUE(*ran);
 }
 
+// A plain top-level widget marked as a window of the program carries the
+// themed dialog.
+TEST_F(MessagesTest, AMarkedPlainWindowCarriesTheThemedDialog) {
+  QWidget marked;
+  marked.setProperty(ui_messages::PROGRAM_WINDOW_PROPERTY, true);
+  marked.show();
+  QWidget* parent_seen = nullptr;
+  auto ran = when_shown(
+      [](QWidget* w) {
+        return qobject_cast<QMessageBox*>(w) != nullptr ||
+               w->objectName() == QLatin1String("messageDialog");
+      },
+      [&parent_seen](QWidget* w) {
+        if (w->objectName() == QLatin1String("messageDialog")) parent_seen = w->parentWidget();
+        w->close();
+      });
+  MessageOptions over{&marked, std::nullopt, std::nullopt, std::nullopt};
+  ui_messages::showwarning(QStringLiteral("Προσοχή"), QStringLiteral("Κείμενο"), over);
+  EXPECT_TRUE(*ran);
+  EXPECT_EQ(parent_seen, &marked);
+}
+
 TEST_F(MessagesTest, FallsBackToTheStandardBox) {
   QWidget* inner = new QWidget(&window_);  // a part of a window, not a window
   QWidget plain;                           // a top-level that is no window of the program

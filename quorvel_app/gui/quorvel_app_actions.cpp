@@ -1,0 +1,247 @@
+// The action area: one refresh derives the primary button, the three
+// secondary buttons, the badge, the explanation and the status line from the
+// window's state; the primary click decides from the same state; every long
+// operation enters and leaves one working state with its progress; and a
+// running analysis is cancelled cooperatively, putting back the last
+// completed one.
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "gui/quorvel_app.h"
+#include "gui/theme.h"
+#include "gui/ui_messages.h"
+#include "report/output_state.h"
+
+namespace quorvel {
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+constexpr const char* kBusyTitle = "Quorvel PDF";
+constexpr const char* kBusyMessage = "Υπάρχει εργασία σε εξέλιξη. Περιμένετε να ολοκληρωθεί.";
+constexpr const char* kCancelling = "Ακύρωση σε εξέλιξη…";
+constexpr const char* kCancelWait =
+    "Ακύρωση ανάλυσης — αναμονή ολοκλήρωσης του τρέχοντος βήματος…";
+constexpr const char* kCancelledStatus =
+    "Η ανάλυση ακυρώθηκε. Απαιτείται ολοκληρωμένη νέα ανάλυση πριν την εξαγωγή.";
+constexpr const char* kReviewText = "Προβολή αρχικού εγγράφου\nκαι ευρημάτων";
+constexpr const char* kVerifyText = "Επαλήθευση αρχείου";
+constexpr const char* kStoredResultText = "Προβολή ευρημάτων";
+constexpr const char* kPreviousOutputText = "Άνοιγμα προηγούμενου αρχείου";
+
+// The progress bar's range: a fraction from 0 to 1 in thousandths.
+constexpr int kProgressSteps = 1000;
+
+theme::ButtonState state_of(bool enabled) {
+  return enabled ? theme::ButtonState::normal : theme::ButtonState::disabled;
+}
+
+// "Hidden" keeps the widget's grid cell: hide() leaves it in its layout.
+void show_in_cell(QWidget* w, bool shown) { w->setVisible(shown); }
+
+}  // namespace
+
+void QuorvelApp::refresh_action_state() {
+  refresh_category_presets();
+  if (last_analysis_state.has_value() && current_analysis_state() != *last_analysis_state) {
+    analysis_stale = true;
+  }
+
+  const bool current = analysis_is_current();
+  const RunView run = run_view();
+  const std::optional<RunState>& run_state = run.current_state;
+  const bool ready = run_state == RunState::quick ||
+                     run_state == RunState::verified;
+
+  if (simple_copy != nullptr) {
+    QString text = simple_copy_text;
+    if (run_state == RunState::quick) {
+      text = u("Ανοίξτε το προστατευμένο αρχείο ή εκτελέστε την πρόσθετη επαλήθευση αρχείου.");
+    } else if (run_state == RunState::verified) {
+      text = u("Ανοίξτε το προστατευμένο αρχείο. Η επαλήθευση αρχείου ολοκληρώθηκε.");
+    } else if (run_state == RunState::review_required) {
+      text = u("Ελέγξτε τις ειδοποιήσεις του αποθηκευμένου αποτελέσματος πριν από τη χρήση του.");
+    } else if (run_state == RunState::failed) {
+      text = u("Απαιτείται διόρθωση ή νέα ανάλυση πριν συνεχίσετε.");
+    }
+    simple_copy->setText(text);
+  }
+
+  const bool running = analysis_running;
+  const bool cancel_requested = running && analysis_token != nullptr && analysis_token->is_set();
+  const bool attempted = analysis_attempted || !reviews.empty();
+
+  QString primary;
+  if (running && cancel_requested) {
+    primary = u(kCancelling);
+  } else if (running) {
+    primary = u("Ακύρωση ανάλυσης");
+  } else if (ready) {
+    primary = u(output_state::OPEN_TEXT);
+  } else if (run_state == RunState::review_required) {
+    primary = u(kStoredResultText);
+  } else if (run_state == RunState::failed) {
+    primary = u("Επανάληψη ανάλυσης");
+  } else if (current) {
+    primary = u("Απόκρυψη όλων & Export");
+  } else if (attempted || last_analysis_state.has_value()) {
+    primary = u("Επανάληψη ανάλυσης");
+  } else {
+    primary = u("Ανάλυση");
+  }
+  const bool primary_enabled = !cancel_requested && (!working || running);
+  theme::button_state(primary_btn, state_of(primary_enabled), "primary", {primary});
+
+  const bool quick = run_state == RunState::quick;
+  review_command_ = quick ? ReviewCommand::check_existing_output : ReviewCommand::open_expert_review;
+  theme::button_state(review_btn, state_of(current && !working), "secondary",
+                      {u(quick ? kVerifyText : kReviewText)});
+  show_in_cell(review_btn, run_state != RunState::verified);
+
+  theme::button_state(analyze_btn, state_of(!working && attempted), "secondary");
+
+  const bool previous_only = run.has_run && !run_state.has_value();
+  result_review_command_ =
+      previous_only ? ResultCommand::open_protected_output : ResultCommand::review_existing_output;
+  theme::button_state(result_review_btn, state_of(!working && run.has_existing_outputs),
+                      "secondary", {u(previous_only ? kPreviousOutputText : kStoredResultText)});
+  show_in_cell(result_review_btn, !ready);
+
+  if (analysis_badge != nullptr) {
+    QString badge;
+    if (running) {
+      badge = u(cancel_requested ? kCancelling : "Ανάλυση σε εξέλιξη…");
+    } else if (current) {
+      badge = u("Η ανάλυση ολοκληρώθηκε");
+    } else {
+      badge = u(analysis_stale ? "Απαιτείται νέα ανάλυση" : "Έτοιμο για ανάλυση");
+    }
+    const char* ink = analysis_stale ? theme::WARNING : theme::SUCCESS;
+    const char* fill = analysis_stale ? theme::WARNING_BG : theme::SUCCESS_BG;
+    if (run_state.has_value() && !working) {
+      const qsizetype end = run.status_text.indexOf(QLatin1Char('\n'));
+      badge = end < 0 ? run.status_text : run.status_text.left(end);
+      fill = ready ? theme::SUCCESS_BG : theme::WARNING_BG;
+    }
+    analysis_badge->setText(badge);
+    theme::set_badge_colors(analysis_badge, fill, ink);
+  }
+
+  if (run_state.has_value() && !working) {
+    status_label->setText(run.status_text);
+  } else if (analysis_stale && !working) {
+    status_label->setText(u(STALE_ANALYSIS_MESSAGE));
+  } else if (run.has_run && !working) {
+    status_label->setText(u("Το προηγούμενο αποτέλεσμα παραμένει διαθέσιμο. ") +
+                          u(current ? "Η νέα ανάλυση είναι έτοιμη για απόκρυψη."
+                                    : "Απαιτείται νέα ανάλυση για τις τρέχουσες ρυθμίσεις."));
+  }
+}
+
+void QuorvelApp::set_working(bool value, const QString& message) {
+  working = value;
+  if (!value) analysis_running = false;
+  refresh_action_state();
+  if (value) {
+    progress_bar->setValue(0);
+    progress_text->setText(message);
+    progress_bar->show();
+    progress_text->show();
+    return;
+  }
+  progress_bar->hide();
+  progress_text->hide();
+  if (analysis_stale) {
+    status_label->setText(u(STALE_ANALYSIS_MESSAGE));
+  } else if (!message.isEmpty()) {
+    status_label->setText(message);
+  }
+  if (close_pending_) {
+    // The close that waited for this end goes on once the event that ended
+    // the operation has returned.
+    QTimer::singleShot(0, this, [this] { close(); });
+  }
+}
+
+void QuorvelApp::update_progress(long long current, long long total, const QString& text) {
+  const double ratio = total != 0 ? static_cast<double>(current) / static_cast<double>(total) : 0.0;
+  // A bar ignores a value outside its range, so the drawn value is held
+  // inside it; the percentage is not.
+  const double steps = std::clamp(ratio * kProgressSteps, 0.0, static_cast<double>(kProgressSteps));
+  progress_bar->setValue(static_cast<int>(std::lround(steps)));
+  const auto percent = static_cast<long long>(std::trunc(ratio * 100.0));
+  progress_text->setText(text + QStringLiteral("  (") + QString::number(percent) +
+                         QStringLiteral("%)"));
+}
+
+void QuorvelApp::cancel_analysis() {
+  if (!analysis_running) {
+    ui_messages::showwarning(u("Ανάλυση"), u("Δεν υπάρχει ανάλυση σε εξέλιξη."), over_window());
+    return;
+  }
+  if (analysis_token != nullptr) analysis_token->set();
+  phase2_complete = false;
+  progress_text->setText(u(kCancelWait));
+  refresh_action_state();
+}
+
+bool QuorvelApp::cancelled_queue_item(const std::shared_ptr<CancelEvent>& token,
+                                      std::string_view kind) {
+  if (token == nullptr || !token->is_set()) return false;
+  if (kind == WorkerStopped::kind) finish_analysis_cancel();
+  return true;
+}
+
+void QuorvelApp::finish_analysis_cancel() {
+  analysis_running = false;
+  analysis_cancelled = true;
+  phase2_complete = false;
+  reviews = completed_reviews;
+  last_analysis_state = completed_state;
+  analysis_attempted = completed_state.has_value();
+  finding_selection =
+      reviews.empty() ? std::make_shared<ReviewSelection>() : reviews.front()->selection;
+  render_findings();
+  set_working(false, u(kCancelledStatus));
+}
+
+// No export has been recorded yet: the window holds no completed run.
+QuorvelApp::RunView QuorvelApp::run_view() const { return {}; }
+
+void QuorvelApp::adopt_worker(std::thread worker) {
+  workers_.push_back(std::move(worker));
+}
+
+void QuorvelApp::join_workers() {
+  for (std::thread& t : workers_) {
+    if (t.joinable()) t.join();
+  }
+  workers_.clear();
+}
+
+void QuorvelApp::closeEvent(QCloseEvent* event) {
+  if (working) {
+    // An analysis stops within a page; an export or a verification is let
+    // run to its end, with its progress on show.
+    if (analysis_running && analysis_token != nullptr) {
+      analysis_token->set();
+      phase2_complete = false;
+      progress_text->setText(u(kCancelWait));
+      refresh_action_state();
+    }
+    close_pending_ = true;
+    event->ignore();
+    return;
+  }
+  close_pending_ = false;
+  join_workers();
+  QWidget::closeEvent(event);
+}
+
+}  // namespace quorvel
