@@ -136,11 +136,10 @@ OutputOpener set_output_opener(OutputOpener opener) {
 }
 
 bool open_output(QWidget* parent, const fs::path& path) {
-  // No window holds a completed run that could map `path` to a later
-  // correction's output, so the path given is the one tested and opened.
   bool opened = false;
   try {
-    if (const std::optional<std::string> resolved = openable(path)) {
+    // A replaced output opens its document's current output.
+    if (const std::optional<std::string> resolved = openable(current_output_path(parent, path))) {
       opened = current_opener()(QString::fromStdString(*resolved));
     }
   } catch (...) {

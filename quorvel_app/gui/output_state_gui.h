@@ -61,13 +61,15 @@ using OutputOpener = std::function<bool(const QString& path)>;
 // with QDesktopServices (the application registered for PDF files).
 OutputOpener set_output_opener(OutputOpener opener);
 
-// Opens `path` in the system's viewer. The path is made absolute and
-// canonical (links followed, a missing file is no error there) and refused
-// when its text begins with two backslashes (a network share), when its
-// suffix, lower-cased, is not ".pdf", or when it names no existing regular
-// file. Returns true once the opener took the file. Every refusal and every
-// failure of the opener (false or an exception) shows one error message over
-// `parent`, titled OPEN_TEXT with OPEN_FAILED_MESSAGE, and returns false.
+// Opens `path` in the system's viewer. The path is first mapped to the
+// current output of its document (current_output_path over `parent`), then
+// made absolute and canonical (links followed, a missing file is no error
+// there) and refused when its text begins with two backslashes (a network
+// share), when its suffix, lower-cased, is not ".pdf", or when it names no
+// existing regular file. Returns true once the opener took the file. Every
+// refusal and every failure of the opener (false or an exception) shows one
+// error message over `parent`, titled OPEN_TEXT with OPEN_FAILED_MESSAGE,
+// and returns false.
 bool open_output(QWidget* parent, const std::filesystem::path& path);
 
 }  // namespace quorvel::output_state

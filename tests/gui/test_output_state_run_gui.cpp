@@ -245,3 +245,18 @@ TEST(RememberReviewVisits, KeepsTheSessionsVisitsInPlaceOfTheStoredOnes) {
   remember_review_visits(w.dialog, stranger);
   EXPECT_EQ(w.owner.run, unbound);
 }
+
+TEST(OpenOutputOfARun, OpensTheCurrentOutputOfAReplacedOnesDocument) {
+  CorrectionLineage lineage;
+  Windows w(std::make_shared<const OutputRun>(
+      lineage.run->advance_correction(lineage.output, lineage.correction)));
+  std::vector<QString> opened;
+  set_output_opener([&](const QString& path) {
+    opened.push_back(path);
+    return true;
+  });
+  EXPECT_TRUE(open_output(w.dialog, lineage.output));
+  set_output_opener({});
+  EXPECT_EQ(opened, std::vector<QString>{QString::fromStdString(
+                        fs::canonical(lineage.corrected).string())});
+}

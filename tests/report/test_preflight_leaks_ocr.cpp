@@ -19,7 +19,9 @@
 #include "base/text.h"
 #include "export/vezizeor.h"
 #include "pdf/source_version.h"
+#include "report/output_state.h"
 #include "report/preflight_verdict.h"
+#include "residual/gui_export.h"
 #include "residual/preflight.h"
 #include "residual/residual_scan.h"
 #include "review/review_selection.h"
@@ -182,6 +184,9 @@ struct Export {
   Json report;
   Snapshot written;
   std::set<std::string> ids;
+  // The document's review and its export result, the report attached.
+  std::shared_ptr<const FileReview> review;
+  FileVezizeionResult result;
 };
 
 enum class Mode { quick, full };
@@ -231,6 +236,9 @@ Export run(const Folders& folders, const fixtures::CorpusFile& file, Mode mode,
   roots.push_back(file.dir.path());
   e.written = written_since(before, roots);
   e.ids = bare_ids(review, e.report, verify.residual, file.document.values);
+  e.review = std::make_shared<const FileReview>(review);
+  e.result = FileVezizeionResult{file.pdf, summary.output_path, confirmed, std::nullopt,
+                                 summary.outcomes, e.report};
   return e;
 }
 
@@ -271,6 +279,42 @@ TEST_P(SafetyReportLeaks, NoWrittenFileHoldsAPlantedValue) {
                       preflight_reasons::RESIDUAL_ALERTS),
             full.report["reasons"].end());
   expect_nothing_leaks(full, file.document.values);
+
+  // The output verified again (the report replaced beside it), then a review
+  // pass over its alerts that confirms one and finalises the rest.
+  const fs::path output = *full.result.output_path;
+  ResidualScanOutcome rescanned;
+  const output_state::OutputScan scan =
+      [&](const fs::path& out, std::span<const Finding> findings,
+          const std::function<bool(int)>& confirm, const std::function<void(int, int)>& progress,
+          const std::optional<DetectionOptions>& options) {
+        rescanned = maybe_scan_output(out, findings, confirm, progress, options);
+        return rescanned;
+      };
+  const FileVezizeionResult checked = output_state::check_existing_output(
+      *full.review, full.result, document_version(output), scan);
+  EXPECT_FALSE(checked.preflight->contains("verification_error"));
+  EXPECT_EQ((*checked.preflight)["export_mode"], "full");
+  EXPECT_EQ((*checked.preflight)["residual_scan_status"], "detected");
+  ReviewSession session(output);
+  const std::vector<const Json*> alerts = session.alerts();
+  ASSERT_FALSE(alerts.empty());
+  std::vector<std::string> ids;
+  for (const Json* alert : alerts) ids.push_back((*alert)["id"].get<std::string>());
+  for (const std::string& id : ids) session.visit(id);
+  session.decide(ids.front(), "confirmed_residual");
+  session.finalize();
+
+  Export reviewed;
+  std::vector<fs::path> all = folders.roots();
+  all.push_back(file.dir.path());
+  reviewed.written = written_since(before, all);
+  reviewed.ids = full.ids;
+  const std::set<std::string> rechecked_ids =
+      bare_ids(*full.review, *checked.preflight, rescanned, file.document.values);
+  reviewed.ids.insert(rechecked_ids.begin(), rechecked_ids.end());
+  ASSERT_TRUE(reviewed.written.count(safety_report_path(output)));
+  expect_nothing_leaks(reviewed, file.document.values);
 }
 
 TEST(SafetyReportLeaks, AFailedAdjudicationKeepsNoneOfItsMessage) {
