@@ -1,0 +1,58 @@
+// A written output to correct: the generated two-page bank statement (page 1
+// on an A4 box whose corner is (100, 100), page 2 shown turned by
+// /Rotate 90) exported for real with every value painted, and a safety
+// report beside it whose residual-review block holds hand-placed alerts.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/geometry.h"
+#include "review/gui_records.h"
+#include "support/review_fixtures.h"
+#include "support/test_files.h"
+
+namespace quorvel::fixtures {
+
+// One alert of the block: its 0-based page and regions in points.
+struct AlertSpec {
+  int page = 0;
+  std::vector<BBox> parts;
+};
+
+class CorrectionOutput {
+ public:
+  // The alerts in the block's order, each "unresolved"; the report says
+  // "PASS" with the summary refreshed, and is written beside the output.
+  explicit CorrectionOutput(const std::vector<AlertSpec>& alerts);
+  CorrectionOutput(const CorrectionOutput&) = delete;
+  CorrectionOutput& operator=(const CorrectionOutput&) = delete;
+
+  // The id of alert `i`.
+  std::string id(std::size_t i) const;
+  // Appends a decision event for alert `i` and writes the report again (the
+  // caller's copy `report` follows).
+  void decide(std::size_t i, std::string_view disposition);
+  // Writes `report` beside the output as it stands.
+  void save() const;
+  // The pair the completed run holds for the output.
+  std::pair<FileReview, FileVezizeionResult> context() const;
+  // The (width, height) in points of the output's page `index`.
+  std::pair<double, double> page_size(int index) const;
+  // Files of the folder other than the source, the output and its report.
+  std::vector<std::string> strays() const;
+
+  TestDigestKey key;
+  TempDir dir;
+  std::filesystem::path source;
+  std::filesystem::path output;
+  FileReview review;
+  FileVezizeionResult result;
+  nlohmann::ordered_json report;
+};
+
+}  // namespace quorvel::fixtures
