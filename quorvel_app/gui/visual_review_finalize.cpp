@@ -89,6 +89,10 @@ void VisualReviewWindow::show_confirm_dialog() {
   QLabel* body = modal_dialog::wrapped_label(QString::fromUtf8(texts.body),
                                              QStringLiteral("confirm_body"), 430, dialog);
   body->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  // Wrapped at exactly its width and as tall as its lines: a layout
+  // alignment would otherwise size it by a guessed width.
+  body->setFixedWidth(430);
+  body->setMinimumHeight(body->heightForWidth(430));
   modal_dialog::add_with_margins(column, body, 20, 0, 10, Qt::AlignHCenter);
   auto* approval = new QCheckBox(
       QStringLiteral("Εγκρίνω την εξαγωγή με τις τρέχουσες\nεπιλογές απόκρυψης."), dialog);

@@ -99,9 +99,14 @@ void VisualReviewWindow::clear_finding_rows() {
 
 void VisualReviewWindow::add_finding_row(QWidget* row, int top, int bottom) {
   const int at = finding_rows_->count() - 1;  // before the closing stretch
+  // A long list scrolls; its rows are never squeezed to fit.
+  row->setSizePolicy(row->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
   if (bottom > 0) finding_rows_->insertSpacing(at, bottom);
   finding_rows_->insertWidget(at, row);
   if (top > 0) finding_rows_->insertSpacing(at, top);
+  // Shown now, not on the event loop's next turn, so that the list is whole
+  // as soon as it is rebuilt.
+  row->show();
 }
 
 void VisualReviewWindow::refresh_finding_list() {

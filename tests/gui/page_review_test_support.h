@@ -115,6 +115,12 @@ class PageReviewTest : public ::testing::Test {
 
   std::vector<bool> flags() const { return window_->checked().at(0); }
 
+  // A picture of the window once its layouts have settled.
+  void screenshot(const char* name) {
+    QApplication::processEvents();
+    gui_test::screenshot(window_.get(), QString::fromLatin1(name));
+  }
+
   fixtures::TestDigestKey key_;
   TempDir dir_;
   EnvGuard env_;

@@ -185,7 +185,7 @@ TEST_F(EditingTest, TheBandShowsOnlyDuringTheDragAndRebuildsNoComposite) {
   const QPointF b = w.canvas()->canvas_point(at({57, 50}));
   EXPECT_EQ(*w.canvas()->rubber_band(), QRectF(a, b).normalized());
   move({150, 120});
-  gui_test::screenshot(&w, QStringLiteral("page_review_band"));
+  screenshot("page_review_band");
   move({150, 53});
   EXPECT_EQ(composites, 0);
   EXPECT_EQ(w.manual_boxes().size(), 0u);
@@ -196,7 +196,7 @@ TEST_F(EditingTest, TheBandShowsOnlyDuringTheDragAndRebuildsNoComposite) {
   EXPECT_FALSE(w.canvas()->rubber_band().has_value());
   EXPECT_EQ(w.manual_boxes().size(), 1u);
   EXPECT_EQ(composites, 1) << "one composite for the stored box";
-  gui_test::screenshot(&w, QStringLiteral("page_review_findings_and_box"));
+  screenshot("page_review_findings_and_box");
 }
 
 TEST_F(EditingTest, ADragOnAPageNotRenderedYetStoresNothing) {
