@@ -50,7 +50,10 @@ QuorvelApp::QuorvelApp(const std::vector<std::string>& paths, QWidget* parent) :
           [this] { on_analysis_text_changed(); });
   // Only later edits count as a change.
   custom_words_entry->document()->setModified(false);
+  connect(primary_btn, &QPushButton::clicked, this, [this] { on_primary_action(); });
+  connect(review_btn, &QPushButton::clicked, this, [this] { on_review_button(); });
   connect(analyze_btn, &QPushButton::clicked, this, [this] { on_analyze(); });
+  connect(result_review_btn, &QPushButton::clicked, this, [this] { on_result_review_button(); });
   connect(findChild<QPushButton*>(QStringLiteral("clear_wordlist_btn")), &QPushButton::clicked, this,
           [this] { on_clear_saved_wordlist(); });
   connect(findChild<QPushButton*>(QStringLiteral("finding_check_all")), &QPushButton::clicked, this,

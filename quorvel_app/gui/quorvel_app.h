@@ -10,6 +10,8 @@
 //   quorvel_app_findings.cpp    the finding list and the person decisions
 //   quorvel_app_inputs.cpp      the analysis inputs, the saved words and
 //                               whether the analysis on show is still current
+//   quorvel_app_output.cpp      the completed run: its outputs opened,
+//                               reviewed and verified again
 //   quorvel_app_actions.cpp     the action state, the primary action, the
 //                               working state, progress and cancellation
 #pragma once
@@ -20,6 +22,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,7 +33,10 @@
 #include <vector>
 
 #include "base/analysis_control.h"
+#include "gui/residual_review_opener.h"
+#include "gui/run_owner.h"
 #include "lexicons/name_matching.h"  // NameTargets
+#include "report/output_state.h"
 #include "review/gui_records.h"
 #include "review/review_selection.h"
 #include "gui/ui_messages.h"
@@ -47,7 +53,7 @@ class QScrollArea;
 
 namespace quorvel {
 
-class QuorvelApp : public QWidget {
+class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener {
   Q_OBJECT
 
  public:
@@ -197,6 +203,13 @@ class QuorvelApp : public QWidget {
   void on_clear_saved_wordlist();
 
   // ---- output panel (the completed run of the last export)
+  // The completed run; replaced as a whole, never cleared by the window.
+  std::shared_ptr<const output_state::OutputRun> output_run() const override { return output_run_; }
+  void set_output_run(std::shared_ptr<const output_state::OutputRun> run) override;
+  // The completed run while it belongs to exactly the analysis on show:
+  // the analysis is current, the run's settings are the inputs now, and it
+  // names the records on show, one by one, by identity.
+  std::shared_ptr<const output_state::OutputRun> current_output_run() const;
   // The written outputs of the completed run that exist as files now.
   std::vector<std::filesystem::path> existing_outputs() const;
   // Opens every written output of the completed run, current or not.
@@ -211,7 +224,7 @@ class QuorvelApp : public QWidget {
   // ---- action state, working state and cancellation
   // Derives the primary and secondary buttons, the badge, the explanation
   // and the status line from the window's state.
-  void refresh_action_state();
+  void refresh_action_state() override;
   // The primary button's click, decided afresh from the same state.
   void on_primary_action();
   void cancel_analysis();
@@ -235,6 +248,19 @@ class QuorvelApp : public QWidget {
   virtual void open_residual_review(const std::optional<std::filesystem::path>& output_path) {
     (void)output_path;
   }
+  // The results window's review of one file.
+  void open_residual_review(const std::filesystem::path& path) override {
+    open_residual_review(std::optional<std::filesystem::path>(path));
+  }
+
+  // What the verification of an existing output runs for one document (the
+  // review copy, its result, the output's recorded version, the progress
+  // callback); output_state::check_existing_output over maybe_scan_output
+  // when empty. Called on the worker thread.
+  using OutputChecker = std::function<FileVezizeionResult(
+      const FileReview&, const FileVezizeionResult&, const std::optional<std::string>&,
+      const std::function<void(int, int)>&)>;
+  OutputChecker output_checker;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -254,16 +280,6 @@ class QuorvelApp : public QWidget {
   // The message boxes of the window are owned by it.
   ui_messages::MessageOptions over_window();
 
-  // What the action area reads of the completed run.
-  enum class RunState { quick, verified, review_required, failed, other };
-  struct RunView {
-    bool has_run = false;
-    bool has_existing_outputs = false;
-    // The state of the run while it is current.
-    std::optional<RunState> current_state;
-    QString status_text;
-  };
-  RunView run_view() const;
   // The two buttons whose action follows the state.
   enum class ReviewCommand { open_expert_review, check_existing_output };
   enum class ResultCommand { review_existing_output, open_protected_output };
@@ -272,6 +288,11 @@ class QuorvelApp : public QWidget {
   void on_review_button();
   void on_result_review_button();
 
+  std::shared_ptr<const output_state::OutputRun> output_run_;
+  // The end of a verification, on the GUI thread: the run it examined, the
+  // new results, and whether the worker failed.
+  void finish_output_check(const std::shared_ptr<const output_state::OutputRun>& run,
+                           std::vector<FileVezizeionResult> results, bool failed);
   std::vector<std::thread> workers_;
   // A close came while the window worked.
   bool close_pending_ = false;

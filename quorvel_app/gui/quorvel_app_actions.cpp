@@ -19,6 +19,9 @@
 
 namespace quorvel {
 
+using output_state::OutputRun;
+using output_state::OutputState;
+
 namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
@@ -54,20 +57,22 @@ void QuorvelApp::refresh_action_state() {
   }
 
   const bool current = analysis_is_current();
-  const RunView run = run_view();
-  const std::optional<RunState>& run_state = run.current_state;
-  const bool ready = run_state == RunState::quick ||
-                     run_state == RunState::verified;
+  const std::shared_ptr<const OutputRun> run = current_output_run();
+  // Without a current run no state row applies, as for NO_OUTPUT.
+  const OutputState run_state = run != nullptr ? run->state() : OutputState::NO_OUTPUT;
+  const QString run_status = run != nullptr ? QString::fromStdString(run->status_text()) : QString();
+  const bool ready = run_state == OutputState::OUTPUT_READY_QUICK ||
+                     run_state == OutputState::OUTPUT_READY_VERIFIED;
 
   if (simple_copy != nullptr) {
     QString text = simple_copy_text;
-    if (run_state == RunState::quick) {
+    if (run_state == OutputState::OUTPUT_READY_QUICK) {
       text = u("Ανοίξτε το προστατευμένο αρχείο ή εκτελέστε την πρόσθετη επαλήθευση αρχείου.");
-    } else if (run_state == RunState::verified) {
+    } else if (run_state == OutputState::OUTPUT_READY_VERIFIED) {
       text = u("Ανοίξτε το προστατευμένο αρχείο. Η επαλήθευση αρχείου ολοκληρώθηκε.");
-    } else if (run_state == RunState::review_required) {
+    } else if (run_state == OutputState::OUTPUT_REVIEW_REQUIRED) {
       text = u("Ελέγξτε τις ειδοποιήσεις του αποθηκευμένου αποτελέσματος πριν από τη χρήση του.");
-    } else if (run_state == RunState::failed) {
+    } else if (run_state == OutputState::OUTPUT_FAILED) {
       text = u("Απαιτείται διόρθωση ή νέα ανάλυση πριν συνεχίσετε.");
     }
     simple_copy->setText(text);
@@ -84,9 +89,9 @@ void QuorvelApp::refresh_action_state() {
     primary = u("Ακύρωση ανάλυσης");
   } else if (ready) {
     primary = u(output_state::OPEN_TEXT);
-  } else if (run_state == RunState::review_required) {
+  } else if (run_state == OutputState::OUTPUT_REVIEW_REQUIRED) {
     primary = u(kStoredResultText);
-  } else if (run_state == RunState::failed) {
+  } else if (run_state == OutputState::OUTPUT_FAILED) {
     primary = u("Επανάληψη ανάλυσης");
   } else if (current) {
     primary = u("Απόκρυψη όλων & Export");
@@ -98,18 +103,18 @@ void QuorvelApp::refresh_action_state() {
   const bool primary_enabled = !cancel_requested && (!working || running);
   theme::button_state(primary_btn, state_of(primary_enabled), "primary", {primary});
 
-  const bool quick = run_state == RunState::quick;
+  const bool quick = run_state == OutputState::OUTPUT_READY_QUICK;
   review_command_ = quick ? ReviewCommand::check_existing_output : ReviewCommand::open_expert_review;
   theme::button_state(review_btn, state_of(current && !working), "secondary",
                       {u(quick ? kVerifyText : kReviewText)});
-  show_in_cell(review_btn, run_state != RunState::verified);
+  show_in_cell(review_btn, run_state != OutputState::OUTPUT_READY_VERIFIED);
 
   theme::button_state(analyze_btn, state_of(!working && attempted), "secondary");
 
-  const bool previous_only = run.has_run && !run_state.has_value();
+  const bool previous_only = output_run_ != nullptr && run == nullptr;
   result_review_command_ =
       previous_only ? ResultCommand::open_protected_output : ResultCommand::review_existing_output;
-  theme::button_state(result_review_btn, state_of(!working && run.has_existing_outputs),
+  theme::button_state(result_review_btn, state_of(!working && !existing_outputs().empty()),
                       "secondary", {u(previous_only ? kPreviousOutputText : kStoredResultText)});
   show_in_cell(result_review_btn, !ready);
 
@@ -124,23 +129,65 @@ void QuorvelApp::refresh_action_state() {
     }
     const char* ink = analysis_stale ? theme::WARNING : theme::SUCCESS;
     const char* fill = analysis_stale ? theme::WARNING_BG : theme::SUCCESS_BG;
-    if (run_state.has_value() && !working) {
-      const qsizetype end = run.status_text.indexOf(QLatin1Char('\n'));
-      badge = end < 0 ? run.status_text : run.status_text.left(end);
+    if (run != nullptr && !working) {
+      const qsizetype end = run_status.indexOf(QLatin1Char('\n'));
+      badge = end < 0 ? run_status : run_status.left(end);
       fill = ready ? theme::SUCCESS_BG : theme::WARNING_BG;
     }
     analysis_badge->setText(badge);
     theme::set_badge_colors(analysis_badge, fill, ink);
   }
 
-  if (run_state.has_value() && !working) {
-    status_label->setText(run.status_text);
+  if (run != nullptr && !working) {
+    status_label->setText(run_status);
   } else if (analysis_stale && !working) {
     status_label->setText(u(STALE_ANALYSIS_MESSAGE));
-  } else if (run.has_run && !working) {
+  } else if (output_run_ != nullptr && !working) {
     status_label->setText(u("Το προηγούμενο αποτέλεσμα παραμένει διαθέσιμο. ") +
                           u(current ? "Η νέα ανάλυση είναι έτοιμη για απόκρυψη."
                                     : "Απαιτείται νέα ανάλυση για τις τρέχουσες ρυθμίσεις."));
+  }
+}
+
+void QuorvelApp::on_primary_action() {
+  if (analysis_running) {
+    cancel_analysis();
+    return;
+  }
+  if (working) {
+    ui_messages::showwarning(u(kBusyTitle), u(kBusyMessage), over_window());
+    return;
+  }
+  if (!analysis_is_current()) {
+    on_analyze();
+    return;
+  }
+  const std::shared_ptr<const OutputRun> run = current_output_run();
+  const OutputState state = run != nullptr ? run->state() : OutputState::NO_OUTPUT;
+  if (state == OutputState::OUTPUT_READY_QUICK || state == OutputState::OUTPUT_READY_VERIFIED) {
+    open_protected_output();
+  } else if (state == OutputState::OUTPUT_REVIEW_REQUIRED) {
+    review_existing_output();
+  } else if (state == OutputState::OUTPUT_FAILED) {
+    on_analyze();
+  } else {
+    on_vezize(true);
+  }
+}
+
+void QuorvelApp::on_review_button() {
+  if (review_command_ == ReviewCommand::check_existing_output) {
+    check_existing_output();
+  } else {
+    open_expert_review();
+  }
+}
+
+void QuorvelApp::on_result_review_button() {
+  if (result_review_command_ == ResultCommand::open_protected_output) {
+    open_protected_output();
+  } else {
+    review_existing_output();
   }
 }
 
@@ -210,9 +257,6 @@ void QuorvelApp::finish_analysis_cancel() {
   render_findings();
   set_working(false, u(kCancelledStatus));
 }
-
-// No export has been recorded yet: the window holds no completed run.
-QuorvelApp::RunView QuorvelApp::run_view() const { return {}; }
 
 void QuorvelApp::adopt_worker(std::thread worker) {
   workers_.push_back(std::move(worker));

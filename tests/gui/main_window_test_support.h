@@ -10,8 +10,13 @@
 #include <optional>
 #include <vector>
 
+#include <QTest>
+
 #include "gui/gui_test_support.h"
 #include "gui/quorvel_app.h"
+#include "pdf/source_version.h"
+#include "support/occurrence_fixtures.h"
+#include "support/review_fixtures.h"
 
 // Failures print texts as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -63,5 +68,60 @@ inline std::shared_ptr<std::optional<Message>> answer_next_message(const char* b
   });
   return seen;
 }
+
+// A shown main window with its own settings and log folders.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    env_.set("APPDATA", (dir_.path() / "roaming").string());
+    env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
+    open_window();
+  }
+
+  // A new window, shown: message boxes sit over a window that a person sees.
+  void open_window() {
+    window_ = std::make_unique<CountingApp>(std::vector<std::string>{"/tmp/α.pdf"});
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  // A record of a generated one-page document with one REVIEW name.
+  std::shared_ptr<FileReview> record(const char* name) {
+    const std::filesystem::path pdf = fixtures::text_runs_pdf(
+        dir_ / name, std::vector<fixtures::TextRun>{{72, 700, 12, "Μαρία Παπαδοπούλου"}});
+    const std::string v = document_version(pdf);
+    return std::make_shared<FileReview>(fixtures::review_of(
+        pdf, {fixtures::person_finding("Μαρία Παπαδοπούλου", 0, {72, 80, 200, 94}, v)}, v));
+  }
+
+  // The window as a completed, current analysis of `records` leaves it.
+  void make_current(std::vector<std::shared_ptr<FileReview>> records) {
+    window_->reviews = std::move(records);
+    window_->last_analysis_state = window_->current_analysis_state();
+    window_->phase2_complete = true;
+    window_->analysis_attempted = true;
+    window_->refresh_action_state();
+  }
+
+  // A run as its start leaves the window.
+  std::shared_ptr<CancelEvent> start_run() {
+    auto token = std::make_shared<CancelEvent>();
+    window_->analysis_token = token;
+    window_->analysis_running = true;
+    window_->analysis_cancelled = false;
+    window_->analysis_attempted = true;
+    window_->phase2_complete = false;
+    window_->set_working(true, QStringLiteral("…"));
+    return token;
+  }
+
+  QString primary() const { return window_->primary_btn->text(); }
+
+  fixtures::TestDigestKey key_;
+  fixtures::TempDir dir_;
+  fixtures::EnvGuard env_;
+  std::unique_ptr<CountingApp> window_;
+};
 
 }  // namespace quorvel::gui_test

@@ -1,5 +1,5 @@
-// The main window's working state, progress, cancellation protocol and
-// analysis inputs, driven on the real window.
+// The main window's working state, progress and cancellation protocol,
+// driven on the real window.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,59 +23,7 @@ namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-class MainWindowActions : public ::testing::Test {
- protected:
-  void SetUp() override {
-    app();
-    env_.set("APPDATA", (dir_.path() / "roaming").string());
-    env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
-    open_window();
-  }
-
-  // A shown window: message boxes sit over a window that a person sees.
-  void open_window() {
-    window_ = std::make_unique<CountingApp>(std::vector<std::string>{"/tmp/α.pdf"});
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  }
-
-  // A record of a generated one-page document with one REVIEW name.
-  std::shared_ptr<FileReview> record(const char* name) {
-    const fs::path pdf = fixtures::text_runs_pdf(
-        dir_ / name, std::vector<fixtures::TextRun>{{72, 700, 12, "Μαρία Παπαδοπούλου"}});
-    const std::string v = document_version(pdf);
-    return std::make_shared<FileReview>(fixtures::review_of(
-        pdf, {fixtures::person_finding("Μαρία Παπαδοπούλου", 0, {72, 80, 200, 94}, v)}, v));
-  }
-
-  // The window as a completed, current analysis of `records` leaves it.
-  void make_current(std::vector<std::shared_ptr<FileReview>> records) {
-    window_->reviews = std::move(records);
-    window_->last_analysis_state = window_->current_analysis_state();
-    window_->phase2_complete = true;
-    window_->analysis_attempted = true;
-    window_->refresh_action_state();
-  }
-
-  // A run as its start leaves the window.
-  std::shared_ptr<CancelEvent> start_run() {
-    auto token = std::make_shared<CancelEvent>();
-    window_->analysis_token = token;
-    window_->analysis_running = true;
-    window_->analysis_cancelled = false;
-    window_->analysis_attempted = true;
-    window_->phase2_complete = false;
-    window_->set_working(true, u("Ανάλυση…"));
-    return token;
-  }
-
-  QString primary() const { return window_->primary_btn->text(); }
-
-  fixtures::TestDigestKey key_;
-  TempDir dir_;
-  EnvGuard env_;
-  std::unique_ptr<CountingApp> window_;
-};
+class MainWindowActions : public MainWindowTest {};
 
 }  // namespace
 
@@ -254,79 +202,6 @@ TEST_F(MainWindowActions, FinishedCancellationPutsBackTheLastCompletedAnalysis) 
               static_cast<qsizetype>(completed.size()))
         << c.what;
   }
-}
-
-TEST_F(MainWindowActions, OptionsAndTargetsFollowTheBoxesAndTheWords) {
-  for (const auto& [field, box] : window_->option_vars) box->setChecked(false);
-  window_->option_box("afm")->setChecked(true);
-  window_->option_box("iban")->setChecked(true);
-  DetectionOptions want = options_from_flags({});
-  want.afm = true;
-  want.iban = true;
-  EXPECT_EQ(window_->current_options(), want);
-
-  window_->saved_words = {"Παπαδόπουλος"};
-  window_->custom_words_entry->setPlainText(u("Νικολάου, Ιω"));
-  EXPECT_EQ(window_->current_name_targets(),
-            combined_name_targets({"Παπαδόπουλος"}, {"Νικολάου", "Ιω"}));
-  const AnalysisInputs state = window_->current_analysis_state();
-  EXPECT_EQ(state.options, want);
-  EXPECT_EQ(state.typed_words, (std::set<std::string>{"νικολαου", "ιω"}));
-  EXPECT_TRUE(state.name_targets.count("παπαδοπουλος"));
-}
-
-TEST_F(MainWindowActions, TypedWordsGiveEqualStatesForCaseAndAccentsAndNotAcrossAComma) {
-  struct Case {
-    const char* a;
-    const char* b;
-    bool equal;
-  };
-  const Case cases[] = {
-      {"Μαρία Παπαδοπούλου", "μαρια   ΠΑΠΑΔΟΠΟΥΛΟΥ", true},
-      {"Μαρία Παπαδοπούλου", "Μαρία\tΠαπαδοπούλου", true},
-      {"Μαρία Παπαδοπούλου", "Μαρία, Παπαδοπούλου", false},
-      {"Γιώργος", "Γιώργος\nΓιώργος", true},
-      {"", "  ", true},
-  };
-  window_->custom_words_entry->setFocus();
-  for (const Case& c : cases) {
-    window_->custom_words_entry->clear();
-    type_text(window_->custom_words_entry, u(c.a));
-    const AnalysisInputs first = window_->current_analysis_state();
-    window_->custom_words_entry->clear();
-    type_text(window_->custom_words_entry, u(c.b));
-    EXPECT_EQ(window_->current_analysis_state() == first, c.equal) << c.a << " | " << c.b;
-  }
-}
-
-TEST_F(MainWindowActions, AChangedInputLatchesTheStaleStateEvenWhenPutBack) {
-  make_current({record("α.pdf")});
-  ASSERT_TRUE(window_->analysis_is_current());
-  EXPECT_EQ(primary(), u("Απόκρυψη όλων & Export"));
-  EXPECT_EQ(window_->analysis_badge->text(), u("Η ανάλυση ολοκληρώθηκε"));
-  EXPECT_TRUE(window_->review_btn->isEnabled());
-
-  QCheckBox* afm = window_->option_box("afm");
-  QTest::mouseClick(afm, Qt::LeftButton, {}, QPoint(8, afm->height() / 2));
-  QTest::mouseClick(afm, Qt::LeftButton, {}, QPoint(8, afm->height() / 2));
-  EXPECT_EQ(window_->current_analysis_state(), *window_->last_analysis_state);
-  EXPECT_TRUE(window_->analysis_stale);
-  EXPECT_FALSE(window_->analysis_is_current());
-  EXPECT_EQ(primary(), u("Επανάληψη ανάλυσης"));
-  EXPECT_EQ(window_->analysis_badge->text(), u("Απαιτείται νέα ανάλυση"));
-  EXPECT_EQ(window_->status_label->text(), u(STALE_ANALYSIS_MESSAGE));
-  EXPECT_FALSE(window_->review_btn->isEnabled());
-
-  // The same through a typed word.
-  make_current({record("β.pdf")});
-  window_->analysis_stale = false;
-  window_->refresh_action_state();
-  ASSERT_TRUE(window_->analysis_is_current());
-  window_->custom_words_entry->setFocus();
-  QTest::keyClicks(window_->custom_words_entry, u("x"));
-  QTest::keyClick(window_->custom_words_entry, Qt::Key_Backspace);
-  EXPECT_TRUE(window_->analysis_stale);
-  EXPECT_FALSE(window_->analysis_is_current());
 }
 
 TEST_F(MainWindowActions, ReanalysisButtonReachesTheAnalysisOnlyOnceSomethingWasAttempted) {

@@ -64,15 +64,10 @@ void click_box(QCheckBox* box) {
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
-class FindingList : public ::testing::Test {
+class FindingList : public MainWindowTest {
  protected:
   void SetUp() override {
-    app();
-    env_.set("APPDATA", (dir_.path() / "roaming").string());
-    env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
-    window_ = std::make_unique<CountingApp>(std::vector<std::string>{"/tmp/α.pdf"});
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    MainWindowTest::SetUp();
     // The panel as the detailed review shows it.
     window_->findings_frame->show();
     window_->finding_controls->show();
@@ -130,11 +125,6 @@ class FindingList : public ::testing::Test {
     }
     return -1;
   }
-
-  fixtures::TestDigestKey key_;
-  TempDir dir_;
-  EnvGuard env_;
-  std::unique_ptr<CountingApp> window_;
 };
 
 const char* const kUnresolved = " — Χρειάζεται έλεγχο";
