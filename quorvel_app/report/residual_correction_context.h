@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "report/output_state.h"
+#include "residual/residual_review.h"  // ReviewSession
 #include "review/gui_records.h"
 
 namespace quorvel {
@@ -79,5 +80,39 @@ std::optional<SourceContext> source_context_for(std::span<const CorrectionLink> 
 SourceContext require_correction_context(std::span<const CorrectionLink> chain,
                                          const std::filesystem::path& output,
                                          const nlohmann::ordered_json& report);
+
+}  // namespace quorvel
+
+// ---------------------------------------------------------------- final verification
+
+namespace quorvel {
+
+inline constexpr const char* VERIFICATION_PLAN_MISMATCH =
+    "Verification plan does not match this output";
+inline constexpr const char* REVIEW_CHANGED_DURING_VERIFICATION =
+    "Review changed during verification";
+
+// The residual scan that verify_review_output runs by default: the export's
+// maybe_scan_output.
+output_state::OutputScan default_output_scan();
+
+// Verifies the output of `session` once more as it lies on disk, without
+// another export, from the exact plan `source_context`, and writes the new
+// report with the review's decisions merged in. The plan must have written
+// this output and be made for the binding's source (ValueError
+// VERIFICATION_PLAN_MISMATCH, before any scan). The scan (check_existing_output
+// with `scan`, writing nothing) holds no lock; a failure inside it becomes a
+// failure report, written like any other. Then, holding REPORT_LOCK from
+// the second reload of the report through the write: the saved review must
+// still be the one the scan started from (ValueError
+// REVIEW_CHANGED_DURING_VERIFICATION, or the errors of the reload), the
+// output must still have its bound version and the source its recorded one
+// (SourceChangedError). Returns the plan's result with the report exactly as
+// written. Nothing is written on any error. Runs on a worker thread; the
+// session's fields are read only under REPORT_LOCK, which its decisions hold
+// while they change them.
+FileVezizeionResult verify_review_output(const ReviewSession& session,
+                                         const SourceContext& source_context,
+                                         const output_state::OutputScan& scan = default_output_scan());
 
 }  // namespace quorvel
