@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "gui_test_support.h"
+#include "gui/gui_test_support.h"
 
 namespace quorvel::gui {
 namespace {
