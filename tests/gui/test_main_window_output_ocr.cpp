@@ -90,6 +90,8 @@ TEST_F(OutputVerification, TheReviewButtonVerifiesAQuickExportAndReplacesTheRun)
   window_->set_output_run(run);
   window_->refresh_action_state();
   ASSERT_EQ(window_->review_btn->text(), u("Επαλήθευση αρχείου"));
+  window_->resize(1160, 900);
+  QCoreApplication::processEvents();
   screenshot(window_.get(), QStringLiteral("main_window_after_quick_export"));
 
   std::vector<QString> progress;
