@@ -154,11 +154,11 @@ void QuorvelApp::build_finding_toolbar() {
   row->addWidget(label);
   auto* all = new QPushButton(u("✓ Όλα"), finding_controls);
   all->setObjectName(QStringLiteral("finding_check_all"));
-  all->setFixedWidth(70);
+  all->setMinimumWidth(70);
   theme::set_button_role(all, "secondary");
   auto* none = new QPushButton(u("✗ Κανένα"), finding_controls);
   none->setObjectName(QStringLiteral("finding_check_none"));
-  none->setFixedWidth(90);
+  none->setMinimumWidth(90);
   theme::set_button_role(none, "secondary");
   row->addSpacing(8);
   row->addWidget(all);

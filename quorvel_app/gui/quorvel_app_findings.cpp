@@ -118,8 +118,10 @@ void QuorvelApp::render_findings() {
         auto* dismiss = new QPushButton(u("Απόρριψη ευρήματος"), findings_body);
         dismiss->setObjectName(QStringLiteral("dismiss_person_btn"));
         for (QPushButton* b : {confirm, dismiss}) {
-          b->setFixedWidth(kPersonButtonWidth);
           theme::set_button_role(b, "secondary");
+          // At least this wide, and wide enough for the text at the theme's
+          // font.
+          b->setMinimumWidth(std::max(kPersonButtonWidth, b->sizeHint().width()));
         }
         connect(confirm, &QPushButton::clicked, this,
                 [this, review, finding] { confirm_person(review, finding); });

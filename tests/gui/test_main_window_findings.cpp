@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -175,7 +176,16 @@ TEST_F(FindingList, OrderOfHeadingAuthorisationRegionWarningAndRows) {
   EXPECT_TRUE(row(3)->text().contains(u("Χρειάζεται οπτική επιβεβαίωση")));
   auto* heading = static_cast<QLabel*>(list[0].widget);
   EXPECT_TRUE(heading->font().bold());
+  // The expert layout: the explanation hidden, the list in view.
+  window_->simple_frame->hide();
+  window_->resize(1160, 900);
+  QCoreApplication::processEvents();
+  window_->content->ensureWidgetVisible(window_->findings_frame);
   screenshot(window_.get(), QStringLiteral("main_window_finding_list"));
+  // Every button of the list is drawn at least as wide as its text needs.
+  for (QPushButton* b : window_->findings_body->findChildren<QPushButton*>()) {
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+  }
 }
 
 TEST_F(FindingList, ATickOfAnOrdinaryBoxIsRecordedWithoutARebuild) {
