@@ -14,6 +14,7 @@
 //                               reviewed and verified again
 //   quorvel_app_actions.cpp     the action state, the primary action, the
 //                               working state, progress and cancellation
+//   quorvel_app_analysis.cpp    the two analysis runs
 #pragma once
 
 #include <QPixmap>
@@ -37,6 +38,7 @@
 #include "gui/run_owner.h"
 #include "lexicons/name_matching.h"  // NameTargets
 #include "report/output_state.h"
+#include "review/gui_analysis.h"
 #include "review/gui_records.h"
 #include "review/review_selection.h"
 #include "gui/ui_messages.h"
@@ -242,7 +244,8 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   void adopt_worker(std::thread worker);
 
   // ---- actions filled in by the analysis and export flow
-  virtual void on_analyze() {}
+  // The analysis without a continuation.
+  virtual void on_analyze();
   virtual void on_vezize(bool simple_mode = false) { (void)simple_mode; }
   virtual void open_expert_review() {}
   virtual void open_residual_review(const std::optional<std::filesystem::path>& output_path) {
@@ -261,6 +264,42 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
       const FileReview&, const FileVezizeionResult&, const std::optional<std::string>&,
       const std::function<void(int, int)>&)>;
   OutputChecker output_checker;
+
+  // ---- analysis runs
+  // Starts an analysis of every input file, unless the window works (then
+  // it only warns). `continuation`, when given, runs once on the GUI thread
+  // after a second phase that completed.
+  void on_analyze(std::function<void()> continuation);
+  // Starts the second phase over the records on show; the working state
+  // that the first phase entered goes on until the second phase ends.
+  void run_ocr_augment_phase(const DetectionOptions& options, const NameTargets& name_targets,
+                             const SavedChecks& saved_checked, std::function<void()> continuation);
+
+  // What the runs call: the two worker bodies and the fold of a document's
+  // second-phase findings. A test may put its own in place before a run.
+  struct AnalysisSeams {
+    AnalysisSeams();
+    std::function<void(const std::vector<std::filesystem::path>& paths,
+                       const DetectionOptions& options, const NameTargets& name_targets,
+                       AnalysisQueue& queue)>
+        phase1;
+    std::function<void(const std::vector<AugmentJob>& jobs, const DetectionOptions& options,
+                       const NameTargets& name_targets, AnalysisQueue& queue)>
+        phase2;
+    std::function<void(FileReview& review, const SharedFindings& findings,
+                       const SavedChecks& saved_checked,
+                       const std::optional<DetectionOptions>& selection_options)>
+        merge;
+    // While set, a tick of the current run reads nothing and comes again.
+    bool hold_poll = false;
+  };
+  AnalysisSeams analysis_seams;
+  // The queue of the latest phase started; none before the first run.
+  std::shared_ptr<AnalysisQueue> analysis_queue() const;
+
+ signals:
+  // The progress label's text after each page report of an analysis run.
+  void progress_shown(const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -293,6 +332,37 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   // new results, and whether the worker failed.
   void finish_output_check(const std::shared_ptr<const output_state::OutputRun>& run,
                            std::vector<FileVezizeionResult> results, bool failed);
+
+  // ---- analysis runs
+  struct AnalysisRun;
+  void schedule_phase1_poll(const std::shared_ptr<AnalysisRun>& run);
+  void schedule_phase2_poll(const std::shared_ptr<AnalysisRun>& run);
+  // One tick; a failure beyond the tick's own guards is reported and ends
+  // the run as failed.
+  void guarded_tick(const std::shared_ptr<AnalysisRun>& run, bool phase2);
+  // True when the tick is to read nothing: its run was replaced, or the
+  // poll is held (the tick is then armed again).
+  bool hold_or_superseded(const std::shared_ptr<AnalysisRun>& run, bool phase2);
+  // The run's next message to act on; none when the queue is empty. The
+  // messages of a cancelled run are dropped, and its "worker_stopped",
+  // which ends the cancellation, also ends the poll (`ended`).
+  std::optional<AnalysisMessage> next_live_message(const AnalysisRun& run, bool& ended);
+  void poll_phase1_queue(const std::shared_ptr<AnalysisRun>& run);
+  void on_phase1_done(std::vector<std::shared_ptr<FileReview>> new_reviews,
+                      const std::shared_ptr<AnalysisRun>& run);
+  void poll_ocr_augment_queue(const std::shared_ptr<AnalysisRun>& run);
+  // Folds one document's findings in; false when that failed and the run
+  // was abandoned.
+  bool merge_augmentation(const AugmentationMerge& merge, const std::shared_ptr<AnalysisRun>& run);
+  void on_phase2_done(const std::function<void()>& continuation);
+  void show_progress(const AnalysisProgress& progress);
+  // The run's error box over the window; a failure to show it is dropped.
+  void show_error_box(const QString& text);
+  // Ends the working state of a run whose result will never come; its
+  // error went the crash route, whose log the status line names.
+  void end_run_as_failed(const std::shared_ptr<AnalysisRun>& run, bool phase2);
+  std::shared_ptr<AnalysisQueue> analysis_queue_;
+
   std::vector<std::thread> workers_;
   // A close came while the window worked.
   bool close_pending_ = false;

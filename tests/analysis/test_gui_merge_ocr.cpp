@@ -17,26 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPictureOnly = "2107654321";
-
-// A native page: its text layer holds a heading and a tax number; the phone
-// number is printed only in the picture drawn under the text.
-fs::path picture_value_pdf(const fs::path& path) {
-  fixtures::FixtureDoc doc;
-  fixtures::PageSpec page;
-  fixtures::draw_picture_under(
-      doc, page,
-      fixtures::printed_picture({{72, 600, 14, std::string("Τηλέφωνο οικίας ") + kPictureOnly}}));
-  page.content += doc.text(72, 720, 14, "Βεβαίωση στοιχείων του δικαιούχου") +
-                  doc.text(72, 690, 14, "ΑΦΜ 094014201 του έτους 2024");
-  doc.add_page(page);
-  doc.save(path);
-  return path;
-}
+constexpr const char* kPictureOnly = fixtures::PICTURE_ONLY_PHONE;
 
 TEST(MergeNewFindingsOcr, AppendsThePictureOnlyValueWithItsSavedState) {
   fixtures::TempDir dir;
-  const fs::path pdf = picture_value_pdf(dir / "picture.pdf");
+  const fs::path pdf = fixtures::picture_value_pdf(dir / "picture.pdf");
   DetectionOptions options{.afm = true, .adt = false, .names = false};
   options.phones = true;
 

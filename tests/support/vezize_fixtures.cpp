@@ -38,6 +38,19 @@ Box printed_box(const std::vector<PrintedLine>& lines, std::string_view text, in
   return Box{found->x0 * s, found->y0 * s, found->x1 * s, found->y1 * s};
 }
 
+std::filesystem::path picture_value_pdf(const std::filesystem::path& path) {
+  FixtureDoc doc;
+  PageSpec page;
+  draw_picture_under(
+      doc, page,
+      printed_picture({{72, 600, 14, std::string("Τηλέφωνο οικίας ") + PICTURE_ONLY_PHONE}}));
+  page.content += doc.text(72, 720, 14, "Βεβαίωση στοιχείων του δικαιούχου") +
+                  doc.text(72, 690, 14, "ΑΦΜ 094014201 του έτους 2024");
+  doc.add_page(page);
+  doc.save(path);
+  return path;
+}
+
 void draw_picture_under(FixtureDoc& doc, PageSpec& page, const Image& picture) {
   const int image = doc.raw().add_stream(
       "/Type /XObject /Subtype /Image /Width " + std::to_string(picture.width()) + " /Height " +

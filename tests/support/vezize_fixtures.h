@@ -31,6 +31,14 @@ Box printed_box(const std::vector<PrintedLine>& lines, std::string_view text, in
 // before the page's own content.
 void draw_picture_under(FixtureDoc& doc, PageSpec& page, const Image& picture);
 
+// The phone number that picture_value_pdf prints only in its picture.
+inline constexpr const char* PICTURE_ONLY_PHONE = "2107654321";
+
+// A native page whose text layer holds a heading and the tax number
+// "ΑΦΜ 094014201 του έτους 2024"; the phone number PICTURE_ONLY_PHONE is
+// printed only in the picture drawn under the text. Returns `path`.
+std::filesystem::path picture_value_pdf(const std::filesystem::path& path);
+
 // The pixels of `area` that are ink on `before` (luma below 160) and not
 // dark on `after` (luma 100 or more): the ink of a value that stays readable.
 int readable_ink(const Image& before, const Image& after, const Box& area);
