@@ -400,6 +400,10 @@ class VisualReviewWindow : public QDialog {
   int redraws() const { return redraws_; }
   // Runs before every composite is drawn; a test makes it fail.
   void set_composite_hook(std::function<void()> hook) { composite_hook_ = std::move(hook); }
+  // Runs on the render worker between posting a page's image and deriving
+  // its boxes; a test holds a page's overlays back with it. Set it while no
+  // worker runs.
+  void set_overlay_hook(std::function<void()> hook) { overlay_hook_ = std::move(hook); }
   // Replaces the alerts and manual boxes the page is drawn with.
   void set_marks(Alerts alerts, std::vector<ManualBox> boxes) {
     correction_alerts_ = std::move(alerts);
@@ -508,6 +512,7 @@ class VisualReviewWindow : public QDialog {
   std::atomic<int> document_opens_{0};
   int redraws_ = 0;
   std::function<void()> composite_hook_;
+  std::function<void()> overlay_hook_;
 
   bool started_ = false;
   bool destroyed_ = false;

@@ -4,14 +4,12 @@
 #include <QColor>
 #include <QPainter>
 #include <cmath>
-#include <mutex>
 
 #include "base/image_spans.h"
 #include "base/palette.h"
 #include "export/confirmed_export.h"
 #include "export/correction_geometry.h"
 #include "gui/visual_review.h"
-#include "pdf/pdfium_runtime.h"
 
 namespace quorvel::gui {
 
@@ -106,13 +104,14 @@ OverlayBoxes VisualReviewWindow::derive_bboxes(int ri, int pg) {
   }
   std::vector<Finding> findings;
   for (int fi : indices) findings.push_back(*review.findings[static_cast<std::size_t>(fi)]);
-  std::vector<PaintTarget> targets;
-  {
-    std::lock_guard lock(PDFIUM_LOCK());
-    check_cancelled();
-    targets = resolve_targets(review.path, findings, detect_opts_, name_targets_, vr::OCR_DPI,
-                              lang_);
-  }
+  // Not under PDFIUM_LOCK as a whole: the resolution takes it for each page
+  // render, but a scanned page's OCR runs without it, so that the GUI
+  // thread's own engine work (the finding list's plan snapshot) never waits
+  // for a recognition. The engine itself is safe without it: this thread
+  // has its own context and document.
+  check_cancelled();
+  const std::vector<PaintTarget> targets =
+      resolve_targets(review.path, findings, detect_opts_, name_targets_, vr::OCR_DPI, lang_);
   OverlayBoxes boxes;
   for (std::size_t i = 0; i < indices.size() && i < targets.size(); ++i) {
     const auto& finding = review.findings[static_cast<std::size_t>(indices[i])];

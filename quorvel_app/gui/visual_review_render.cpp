@@ -99,6 +99,8 @@ void VisualReviewWindow::render_job(int generation, int ri, int pg, const Cancel
       const BaseImage base = get_base_image(ri, pg);
       check_cancelled();
       post({generation, ri, pg, "base", base, {}, {}, {}});
+      if (overlay_hook_) overlay_hook_();
+      check_cancelled();
       OverlayBoxes boxes = derive_bboxes(ri, pg);
       check_cancelled();
       post({generation, ri, pg, "overlays", base, std::move(boxes), {}, {}});

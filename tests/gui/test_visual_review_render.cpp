@@ -179,12 +179,14 @@ TEST_F(RenderTest, ErrorTextKeepsTheFirst800CodePointsOfTheDetail) {
 
 TEST_F(RenderTest, LoadingLabelThroughTheStagesAndZoomWhileOverlaysArePending) {
   VisualReviewWindow& w = open();
-  // The page image is cached; its overlays wait while the engine lock is
-  // held here.
+  // The page image is cached; its overlays wait while the gate is held
+  // here.
   w.get_base_image(0, 3);
   w.get_base_image(0, 1);
+  std::mutex gate;
+  w.set_overlay_hook([&] { std::lock_guard pass(gate); });
   {
-    std::unique_lock lock(PDFIUM_LOCK());
+    std::unique_lock lock(gate);
     w.navigate_to(0, 3);
     EXPECT_EQ(w.load_text(), QStringLiteral("Φόρτωση σελίδας…"));
     EXPECT_TRUE(w.rendering());
@@ -212,7 +214,7 @@ TEST_F(RenderTest, LoadingLabelThroughTheStagesAndZoomWhileOverlaysArePending) {
 
   // A page without findings: the label is empty as soon as its image is up.
   {
-    std::unique_lock lock(PDFIUM_LOCK());
+    std::unique_lock lock(gate);
     w.navigate_to(0, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.shown_image().has_value(); }, kWaitMs));
     EXPECT_TRUE(w.rendering());
