@@ -1,5 +1,6 @@
 #include "support/correction_fixtures.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include "base/json_text.h"
@@ -18,20 +19,18 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
 constexpr const char* kSourceName = "statement.pdf";
 constexpr const char* kOutputName = "statement_vezizeed.pdf";
+}  // namespace
 
-// The statement and its export, made once per test program: every value of
-// the document checked and painted.
-struct StatementExport {
-  StatementExport() {
+// A source and its export in a folder of their own.
+struct SourceExport {
+  // `source_pdf` exported with `findings` (located, of its version) checked.
+  SourceExport(const std::string& source_pdf, const std::function<std::vector<Finding>()>& findings_of) {
     set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
-    const CorpusDocument document = corpus_document(CorpusKind::bank_statement);
-    write_file(dir / kSourceName, corpus_pdf(document, CorpusVariant::native));
+    write_file(dir / kSourceName, source_pdf);
     version = document_version(dir / kSourceName);
-    for (const CorpusValue& v : document.values) {
-      Finding f = located_value(document, v, v.text);
+    for (Finding f : findings_of()) {
       f.source_version = version;
       findings.push_back(std::move(f));
     }
@@ -39,7 +38,7 @@ struct StatementExport {
                       version);
     result = run_confirmed_vezizeion(review, main_window_options(), NameTargets{}, {},
                                      dir / kOutputName);
-    if (!result.succeeded()) throw std::runtime_error("the statement export failed: " + *result.error);
+    if (!result.succeeded()) throw std::runtime_error("the fixture export failed: " + *result.error);
   }
   TempDir dir;
   std::string version;
@@ -47,8 +46,19 @@ struct StatementExport {
   FileVezizeionResult result;
 };
 
-const StatementExport& statement_export() {
-  static const StatementExport made;
+namespace {
+
+// The statement with every value painted, made once per test program.
+const SourceExport& statement_export() {
+  static const SourceExport made = [] {
+    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    const CorpusDocument document = corpus_document(CorpusKind::bank_statement);
+    return SourceExport(corpus_pdf(document, CorpusVariant::native), [&document] {
+      std::vector<Finding> located;
+      for (const CorpusValue& v : document.values) located.push_back(located_value(document, v, v.text));
+      return located;
+    });
+  }();
   return made;
 }
 
@@ -56,7 +66,17 @@ const StatementExport& statement_export() {
 
 CorrectionOutput::CorrectionOutput(const std::vector<AlertSpec>& alerts)
     : review(fs::path(), std::vector<Finding>{}, {}) {
-  const StatementExport& made = statement_export();
+  init(statement_export(), alerts);
+}
+
+CorrectionOutput::CorrectionOutput(const std::vector<AlertSpec>& alerts,
+                                   const std::string& source_pdf)
+    : review(fs::path(), std::vector<Finding>{}, {}) {
+  const SourceExport made(source_pdf, [] { return std::vector<Finding>{}; });
+  init(made, alerts);
+}
+
+void CorrectionOutput::init(const SourceExport& made, const std::vector<AlertSpec>& alerts) {
   source = dir / kSourceName;
   output = dir / kOutputName;
   fs::copy_file(made.dir / kSourceName, source);

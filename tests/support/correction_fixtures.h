@@ -24,11 +24,15 @@ struct AlertSpec {
   std::vector<BBox> parts;
 };
 
+struct SourceExport;
+
 class CorrectionOutput {
  public:
   // The alerts in the block's order, each "unresolved"; the report says
   // "PASS" with the summary refreshed, and is written beside the output.
   explicit CorrectionOutput(const std::vector<AlertSpec>& alerts);
+  // The same over the PDF `source_pdf`, exported with no findings.
+  CorrectionOutput(const std::vector<AlertSpec>& alerts, const std::string& source_pdf);
   CorrectionOutput(const CorrectionOutput&) = delete;
   CorrectionOutput& operator=(const CorrectionOutput&) = delete;
 
@@ -53,6 +57,9 @@ class CorrectionOutput {
   FileReview review;
   FileVezizeionResult result;
   nlohmann::ordered_json report;
+
+ private:
+  void init(const SourceExport& made, const std::vector<AlertSpec>& alerts);
 };
 
 }  // namespace quorvel::fixtures
