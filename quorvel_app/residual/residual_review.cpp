@@ -72,7 +72,7 @@ ReportJson proof_of(const ReportJson& alert) {
 // The alert of the output's page: the page within the document and every
 // box on the page. The page handle closes when it goes out of scope.
 void check_alert_geometry(const pdf::Document& document, const ReportJson& alert) {
-  const int page = alert_page_number(alert, document.page_count());
+  const int page = checked_alert_page(alert, document.page_count());
   const pdf::Page loaded = document.load_page(page - 1);
   review_boxes(alert, loaded.width(), loaded.height());
 }
@@ -404,7 +404,7 @@ ReportJson load_review(const fs::path& output) {
   return refresh_summary(report);
 }
 
-int alert_page_number(const ReportJson& alert, int page_count) {
+int checked_alert_page(const ReportJson& alert, int page_count) {
   const ReportJson& page = member(alert, "page");
   // A boolean is no number_integer in the tree, and a float is refused
   // rather than truncated.

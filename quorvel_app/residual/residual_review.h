@@ -105,7 +105,7 @@ const ReportJson& review_boxes(const ReportJson& alert, double width, double hei
 // `page_count`; any other value (a boolean, a float, a text, a number out of
 // range) raises ValueError "Residual page is unavailable.", an absent one
 // KeyError.
-int alert_page_number(const ReportJson& alert, int page_count);
+int checked_alert_page(const ReportJson& alert, int page_count);
 
 // Records one decision about one alert of `output` and returns the report
 // as written. `disposition` is "confirmed_residual",

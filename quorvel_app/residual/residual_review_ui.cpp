@@ -43,7 +43,7 @@ Image render_alert(const fs::path& output, const ReportJson& alert,
     // The document and its page close at the end of this block, on success
     // and on every error.
     const pdf::Document document = pdf::Document::open(output);
-    const int page_number = alert_page_number(alert, document.page_count());
+    const int page_number = checked_alert_page(alert, document.page_count());
     const pdf::Page page = document.load_page(page_number - 1);
     const double width = page.width();
     const double height = page.height();
