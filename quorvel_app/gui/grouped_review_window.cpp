@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "gui/branding.h"
+#include "gui/qt_bridge.h"
 #include "gui/theme.h"
 
 namespace quorvel::gui {
@@ -73,10 +74,7 @@ QSize thumbnail_size(int width, int height, int max_w, int max_h) {
 }
 
 QPixmap display_pixmap(const Image& crop) {
-  const Image rgb = crop.to_rgb();
-  const QImage view(rgb.data(), rgb.width(), rgb.height(), static_cast<qsizetype>(rgb.stride()),
-                    QImage::Format_RGB888);
-  const QImage copy = view.copy();
+  const QImage copy = to_qimage(crop);
   const QSize size = thumbnail_size(copy.width(), copy.height(), kCropWidth, kCropHeight);
   if (size == copy.size()) return QPixmap::fromImage(copy);
   return QPixmap::fromImage(copy.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -72,13 +72,8 @@ ReportJson proof_of(const ReportJson& alert) {
 // The alert of the output's page: the page within the document and every
 // box on the page. The page handle closes when it goes out of scope.
 void check_alert_geometry(const pdf::Document& document, const ReportJson& alert) {
-  const ReportJson& page = member(alert, "page");
-  const int count = document.page_count();
-  if (!page.is_number_integer() || page.get<std::int64_t>() < 1 ||
-      page.get<std::int64_t>() > count) {
-    throw ValueError("Residual page is unavailable.");
-  }
-  const pdf::Page loaded = document.load_page(static_cast<int>(page.get<std::int64_t>() - 1));
+  const int page = checked_alert_page(alert, document.page_count());
+  const pdf::Page loaded = document.load_page(page - 1);
   review_boxes(alert, loaded.width(), loaded.height());
 }
 
@@ -407,6 +402,17 @@ ReportJson load_review(const fs::path& output) {
   if (!every_value_set(binding)) throw ValueError(kNoBoundReview);
   assert_version(output, text_of(member(binding, "output")));
   return refresh_summary(report);
+}
+
+int checked_alert_page(const ReportJson& alert, int page_count) {
+  const ReportJson& page = member(alert, "page");
+  // A boolean is no number_integer in the tree, and a float is refused
+  // rather than truncated.
+  if (!page.is_number_integer() || page.get<std::int64_t>() < 1 ||
+      page.get<std::int64_t>() > page_count) {
+    throw ValueError("Residual page is unavailable.");
+  }
+  return static_cast<int>(page.get<std::int64_t>());
 }
 
 const ReportJson& review_boxes(const ReportJson& alert, double width, double height) {

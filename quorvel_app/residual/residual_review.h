@@ -101,6 +101,12 @@ ReportJson load_review(const std::filesystem::path& output);
 // first bad box.
 const ReportJson& review_boxes(const ReportJson& alert, double width, double height);
 
+// The alert's "page" (counted from 1) when it is a JSON integer from 1 to
+// `page_count`; any other value (a boolean, a float, a text, a number out of
+// range) raises ValueError "Residual page is unavailable.", an absent one
+// KeyError.
+int checked_alert_page(const ReportJson& alert, int page_count);
+
 // Records one decision about one alert of `output` and returns the report
 // as written. `disposition` is "confirmed_residual",
 // "acknowledged_false_alarm" or "unresolved"; `inspected` must be true;
