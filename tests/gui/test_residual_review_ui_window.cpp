@@ -453,7 +453,6 @@ namespace {
 class VerificationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gui_test::app();
     owner.run = run_over(out);
     owner.show();
     window = ResidualReviewWindow::open(&owner, out.pdf);
@@ -482,6 +481,9 @@ class VerificationTest : public ::testing::Test {
     return nullptr;
   }
 
+  // The application exists before the owner widget below is built, also when
+  // this test runs alone.
+  QApplication& application = gui_test::app();
   ReviewedOutput out{three_hits()};
   OwnerWindow owner;
   QPointer<ResidualReviewWindow> window;
