@@ -38,6 +38,8 @@ constexpr const char* kVerifyText = "Επαλήθευση αρχείου";
 constexpr const char* kStoredResultText = "Προβολή ευρημάτων";
 constexpr const char* kPreviousOutputText = "Άνοιγμα προηγούμενου αρχείου";
 
+constexpr int kBadgeWidth = 200;
+
 // The progress bar's range: a fraction from 0 to 1 in thousandths.
 constexpr int kProgressSteps = 1000;
 
@@ -136,6 +138,10 @@ void QuorvelApp::refresh_action_state() {
     }
     analysis_badge->setText(badge);
     theme::set_badge_colors(analysis_badge, fill, ink);
+    // The badge is at least 200 wide and as wide as its text: an explicit
+    // minimum alone would let the layout squeeze a longer text.
+    analysis_badge->setMinimumWidth(0);
+    analysis_badge->setMinimumWidth(std::max(kBadgeWidth, analysis_badge->sizeHint().width()));
   }
 
   if (run != nullptr && !working) {

@@ -282,6 +282,11 @@ TEST_F(OutputPanel, EverySituationDrawsItsControlsAndThePrimaryClickTakesItsActi
     opened_.clear();
     c.enter();
     expect_shown(shown(*window_), c.want, c.what);
+    // The badge takes the room its text needs.
+    window_->resize(1160, 900);
+    QCoreApplication::processEvents();
+    EXPECT_GE(window_->analysis_badge->width(), window_->analysis_badge->sizeHint().width()) << c.what;
+    EXPECT_GE(window_->analysis_badge->width(), 200) << c.what;
 
     std::shared_ptr<std::optional<Message>> box;
     if (c.action == Action::busy_warning) box = answer_next_message();
