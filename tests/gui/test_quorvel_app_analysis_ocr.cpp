@@ -103,6 +103,8 @@ TEST_F(AnalysisRunsOcr, TwoDocumentsAreAnalysedMergedAndLeftCurrent) {
   EXPECT_EQ(sources, expected);
 
   w->simple_frame->hide();
+  w->resize(1160, 900);
+  QCoreApplication::processEvents();
   screenshot(w.get(), QStringLiteral("main_window_after_analysis"));
 }
 
