@@ -153,6 +153,15 @@ TEST_F(ResidualReviewWindowTest, OpensOnTheFirstAlertAndCountsItsVisitOnceShown)
   EXPECT_TRUE(child<QPushButton>(w, "residual_next_uninspected")->isVisible());
   gui_test::screenshot(w, QStringLiteral("residual_review_alert"));
 
+  // The header wraps at the card's width less 40, never under 240.
+  for (const int width : {1400, 800}) {
+    w->resize(width, 760);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return w->header->maximumWidth() == header_wrap_length(w->header_card->width());
+    }));
+    EXPECT_EQ(w->header->maximumWidth(), std::max(240, w->header_card->width() - 40));
+  }
+
   // The whole page: the same alert again under a new number, from the top.
   const auto before = w->render_generation();
   w->whole_page->setChecked(true);

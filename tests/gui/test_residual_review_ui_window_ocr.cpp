@@ -1,0 +1,146 @@
+// The residual review window over a real export: the generated bank
+// statement written with its IBAN left unchecked, verified with the real
+// residual scan so that its report holds an unresolved alert at the IBAN,
+// reviewed through the window under a completed run, then verified again
+// from the window with the real verification.
+#include <QApplication>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/json_text.h"
+#include "gui/residual_review_ui_window.h"
+#include "gui/run_owner.h"
+#include "gui_test_support.h"
+#include "lexicons/lexicons.h"
+#include "pdf/source_version.h"
+#include "report/output_state.h"
+#include "report/residual_correction_context.h"
+#include "residual/gui_export.h"
+#include "residual/preflight.h"
+#include "residual/residual_review.h"
+#include "support/corpus_fixtures.h"
+#include "support/review_fixtures.h"
+#include "support/road_fixtures.h"
+
+namespace quorvel::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::CorpusKind;
+using fixtures::CorpusValue;
+using fixtures::CorpusVariant;
+using gui_test::button;
+using json_text::member;
+
+class OwnerWindow : public QMainWindow, public RunOwner {
+ public:
+  std::shared_ptr<const output_state::OutputRun> run;
+  int refreshes = 0;
+  std::shared_ptr<const output_state::OutputRun> output_run() const override { return run; }
+  void set_output_run(std::shared_ptr<const output_state::OutputRun> next) override {
+    run = std::move(next);
+  }
+  void refresh_action_state() override { ++refreshes; }
+};
+
+QWidget* shown(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->objectName() == QLatin1String(name)) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCompletedAndVerifiedFromTheWindow) {
+  gui_test::app();
+  set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+  fixtures::TestDigestKey key;
+  gui_test::TempDir dir;
+  const fixtures::CorpusDocument document = fixtures::corpus_document(CorpusKind::bank_statement);
+  const fs::path source = dir / "statement.pdf";
+  fixtures::write_file(source, fixtures::corpus_pdf(document, CorpusVariant::native));
+  const std::string source_version = document_version(source);
+  std::vector<Finding> findings;
+  std::vector<bool> checked;
+  std::string iban;
+  for (const CorpusValue& v : document.values) {
+    Finding f = fixtures::located_value(document, v, v.text);
+    f.source_version = source_version;
+    findings.push_back(std::move(f));
+    const bool is_iban = v.type == FindingType::IBAN && iban.empty();
+    if (is_iban) iban = v.text;
+    checked.push_back(!is_iban);
+  }
+  ASSERT_FALSE(iban.empty());
+  const FileReview review(source, findings, checked, source_version);
+  const FileVezizeionResult exported = run_confirmed_vezizeion(
+      review, fixtures::main_window_options(), NameTargets{}, {}, dir / "statement_vezizeed.pdf");
+  ASSERT_TRUE(exported.succeeded()) << *exported.error;
+  const fs::path output = *exported.output_path;
+  const FileVezizeionResult verified = output_state::check_existing_output(
+      review, exported, document_version(output), default_output_scan());
+  ASSERT_TRUE(verified.preflight.has_value());
+  const ReportJson first = load_review(output);
+  // One alert left unresolved, at the unpainted IBAN; what the evidence
+  // proved painted is cleared and never listed.
+  std::vector<std::string> unresolved;
+  for (const auto& [id, state] : dispositions(first["residual_review"])) {
+    if (state == "unresolved") unresolved.push_back(id);
+  }
+  ASSERT_EQ(unresolved.size(), 1u);
+  const std::string iban_id = unresolved[0];
+  for (const ReportJson& alert : first["residual_review"]["raw_alerts"]) {
+    if (alert["id"] == iban_id) EXPECT_EQ(alert["category"], "IBAN");
+  }
+  const std::string output_bytes = fixtures::read_file(output);
+
+  OwnerWindow owner;
+  owner.run = std::make_shared<const output_state::OutputRun>(
+      output_state::completed_run({&review, 1}, {&verified, 1}, AnalysisInputs{}, {&review, 1}));
+  owner.show();
+  QPointer<ResidualReviewWindow> w = ResidualReviewWindow::open(&owner, output);
+  ASSERT_EQ(w->rows->count(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->session().inspected.contains(iban_id); }));
+  EXPECT_EQ(owner.run->inspected_occurrences().at(0), (std::set<std::string>{iban_id}));
+
+  button(w, "residual_confirm")->click();
+  EXPECT_EQ(dispositions(load_review(output)["residual_review"]).at(iban_id), "confirmed_residual");
+  EXPECT_TRUE(w->header->text().contains("1 επισημασμένο εύρημα απαιτεί διόρθωση."));
+  // The completed run holds the context: a correction could start now.
+  EXPECT_TRUE(button(w, "residual_correct")->isEnabled());
+
+  const auto done = gui_test::when_shown(gui_test::named("completion_dialog"), [](QWidget* d) {
+    button(d, "completion_forward")->click();
+  });
+  button(w, "residual_finish")->click();
+  ASSERT_TRUE(*done);
+  EXPECT_TRUE(w->session().finalized());
+
+  const auto before = owner.run;
+  button(w, "residual_verify")->click();
+  ASSERT_TRUE(QTest::qWaitFor([] { return shown("results_window") != nullptr; }, 120000));
+  QWidget* results = shown("results_window");
+  EXPECT_EQ(results->parentWidget(), w.data());
+  EXPECT_NE(owner.run, before);
+  const ReportJson after = load_review(output);
+  EXPECT_EQ(after["export_mode"], "full");
+  EXPECT_EQ(dispositions(after["residual_review"]).at(iban_id), "confirmed_residual")
+      << "the decision survives the new verification";
+  EXPECT_EQ(after["product_preflight_status"], "FAIL");
+  EXPECT_EQ(after["residual_review_summary"]["confirmed_residuals"], 1);
+  EXPECT_EQ(fixtures::read_file(output), output_bytes) << "the output is never written again";
+  const std::string report_text = fixtures::read_file(safety_report_path(output));
+  EXPECT_EQ(report_text.find(iban), std::string::npos);
+  delete results;
+  delete w.data();
+}
+
+}  // namespace quorvel::gui
