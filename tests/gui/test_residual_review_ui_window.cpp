@@ -195,8 +195,10 @@ TEST_F(ResidualReviewWindowTest, ArrowKeysAndForwardNavigation) {
   ResidualReviewWindow* w = open(out.pdf);
   ASSERT_TRUE(visited(out.ids[0]));
   w->rows->setFocus();
+  const auto generation = w->render_generation();
   gui_test::press_key(w->rows, Qt::Key_Down);
   EXPECT_EQ(w->rows->currentRow(), 1) << "one key press moves exactly one alert";
+  EXPECT_EQ(w->render_generation(), generation + 1) << "and renders it once";
   ASSERT_TRUE(visited(out.ids[1]));
   gui_test::press_key(w->rows, Qt::Key_Up);
   EXPECT_EQ(w->rows->currentRow(), 0);
@@ -218,7 +220,9 @@ TEST_F(ResidualReviewWindowTest, ArrowKeysAndForwardNavigation) {
 TEST_F(ResidualReviewWindowTest, MarkAndReopenWriteOneEventEach) {
   ResidualReviewWindow* w = open(out.pdf);
   ASSERT_TRUE(visited(out.ids[0]));
+  const auto generation = w->render_generation();
   button(w, "residual_confirm")->click();
+  EXPECT_EQ(w->render_generation(), generation + 1) << "the refresh renders the alert once";
   ASSERT_EQ(out.events().size(), 1u);
   EXPECT_EQ(out.events()[0]["alert_id"], out.ids[0]);
   EXPECT_EQ(out.events()[0]["disposition"], "confirmed_residual");
