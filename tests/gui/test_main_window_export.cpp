@@ -19,6 +19,7 @@
 #include "gui/visual_review.h"
 #include "pdf/source_version.h"
 #include "report/output_state.h"
+#include "settings/config.h"
 #include "residual/preflight.h"
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/export_fixtures.h"
@@ -323,6 +324,24 @@ TEST_F(MainWindowExport, AFailingVerdictFailsItsDocumentAndTheRunStillEnds) {
   EXPECT_EQ(window_->output_run()->state(), OutputState::OUTPUT_FAILED);
   EXPECT_EQ(result(0).error, "verdict store unavailable");
   EXPECT_TRUE(result(1).succeeded());
+}
+
+TEST_F(MainWindowExport, AWordListThatCannotBeSavedIsWarnedAboutAndTheRunEnds) {
+  type_text(window_->custom_words_entry, QString::fromUtf8("Ζαχαρίας"));
+  window_->save_permanently_var->setChecked(true);
+  const auto doc = record("lease");
+  make_current({doc});
+  // A folder where the list file goes.
+  fs::create_directories(config::get_wordlist_path());
+  Messages messages;
+  window_->do_vezize(nullptr, true, false);
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(results_shown());
+  ASSERT_EQ(messages.seen().size(), 1u);
+  EXPECT_EQ(messages.seen()[0].title, QStringLiteral("Quorvel PDF"));
+  EXPECT_EQ(messages.seen()[0].text, QString::fromUtf8(export_flow::WORDS_NOT_SAVED));
+  ASSERT_NE(window_->output_run(), nullptr);
+  EXPECT_EQ(window_->status_label->text(), window_->output_status_text());
 }
 
 // ---------------------------------------------------------------- the expert flow
