@@ -333,8 +333,8 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
       QWidget* parent, std::vector<FileReview>& reviews, const DetectionOptions& options,
       const NameTargets& name_targets, std::vector<ManualBox> manual_boxes)>;
   VisualReviewFactory visual_review_factory;
-  // Opens the residual review window of an output and leaves it open. The
-  // default refuses: the window is not part of this program yet.
+  // Opens the residual review window of an output and leaves it open;
+  // gui::ResidualReviewWindow::open when empty.
   using ResidualReviewFactory =
       std::function<void(QWidget* master, const std::filesystem::path& output)>;
   ResidualReviewFactory residual_review_factory;

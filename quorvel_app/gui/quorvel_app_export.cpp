@@ -19,13 +19,13 @@
 #include <string_view>
 #include <utility>
 
-#include "base/errors.h"
 #include "base/gui_logs.h"
 #include "gui/application.h"
 #include "gui/export_mode_dialog.h"
 #include "gui/output_state_gui.h"
 #include "gui/preflight_presentation_gui.h"  // show_results
 #include "gui/quorvel_app.h"
+#include "gui/residual_review_ui_window.h"
 #include "gui/residual_scan_prompt.h"
 #include "gui/ui_messages.h"
 #include "gui/visual_review.h"
@@ -390,6 +390,12 @@ void QuorvelApp::open_visual_review() {
                              over_window());
     return;
   }
+  if (last_analysis_state && current_analysis_state() != *last_analysis_state) {
+    // The inputs changed: a new analysis first, then this review again,
+    // through all of its gates, once that analysis has completed.
+    on_analyze([this] { open_visual_review(); });
+    return;
+  }
   if (!analysis_is_current()) {
     ui_messages::showwarning(u(kAnalysisRequired),
                              u("Επαναλάβετε την ανάλυση πριν τον λεπτομερή έλεγχο."),
@@ -459,8 +465,11 @@ void QuorvelApp::open_residual_review(const std::optional<fs::path>& output_path
   }
   try {
     const fs::path current = output_state::current_output_path(this, output);
-    if (!residual_review_factory) throw ValueError("The residual review window is not available.");
-    residual_review_factory(this, current);
+    if (residual_review_factory) {
+      residual_review_factory(this, current);
+    } else {
+      gui::ResidualReviewWindow::open(this, current);
+    }
   } catch (const std::exception&) {
     ui_messages::showerror(
         u(kResidualTitle),

@@ -542,7 +542,7 @@ TEST_F(MainWindowExport, TheResidualReviewOfAnOutputReachesItsWindowOrItsErrorBo
   make_current({doc});
   Messages messages;
   const fs::path output = dir_ / "lease_vezizeed.pdf";
-  // Through the results window's interface: no residual review window yet.
+  // Through the results window's interface, for an output with no safety report.
   static_cast<ResidualReviewOpener&>(*window_).open_residual_review(output);
   ASSERT_EQ(messages.seen().size(), 1u);
   EXPECT_EQ(messages.seen()[0].title, QString::fromUtf8("Προβολή ευρημάτων"));
