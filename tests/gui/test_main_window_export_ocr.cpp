@@ -17,6 +17,7 @@
 #include "review/review_selection.h"
 #include "support/corpus_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons
+#include "support/review_fixtures.h"
 #include "support/road_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -84,19 +85,24 @@ TEST_F(ExportRoadOcr, TheLeaseIsAnalysedExportedVerifiedAndReported) {
   auto w = analysed(file);
   ASSERT_EQ(w->reviews.size(), 1u);
 
-  // The window's own gate, on the records the export copies: after the
-  // analysis the OCR cache holds every page it needs.
-  {
-    std::vector<FileReview> copies;
-    for (const auto& r : w->reviews) copies.push_back(r->deep_copy());
+  // The gate the window runs on the GUI thread (its first call; the worker
+  // runs the second), timed: after the analysis the OCR cache holds every
+  // page it needs.
+  std::vector<double> gate_seconds;
+  w->export_seams.gate = [&](std::span<const FileReview> reviews,
+                             const std::optional<DetectionOptions>& options,
+                             const std::optional<NameTargets>& targets) {
     const auto start = std::chrono::steady_clock::now();
-    validate_review_batch(copies, w->current_options(), w->current_name_targets());
+    validate_review_batch(reviews, options, targets);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::cout << "GUI-thread export gate on the lease: " << took.count() << " s" << std::endl;
-    RecordProperty("gui_gate_seconds", std::to_string(took.count()));
-  }
+    gate_seconds.push_back(took.count());
+  };
 
   ASSERT_TRUE(export_with(*w, "full_button"));
+  ASSERT_EQ(gate_seconds.size(), 2u);
+  std::cout << "GUI-thread export gate on the lease: " << gate_seconds[0] << " s (worker's: "
+            << gate_seconds[1] << " s)" << std::endl;
+  RecordProperty("gui_gate_seconds", std::to_string(gate_seconds[0]));
   screenshot(results_window(), QStringLiteral("export_results_window"));
   screenshot(w.get(), QStringLiteral("main_window_after_verified_export"));
   EXPECT_EQ(crash_boxes_, 0);
@@ -149,6 +155,33 @@ TEST_F(ExportRoadOcr, TheQuickCardSkipsTheScanUntilTheOutputIsVerified) {
                               kRunTimeout));
   EXPECT_EQ(w->output_run()->state(), OutputState::OUTPUT_READY_VERIFIED);
   EXPECT_EQ(crash_boxes_, 0);
+}
+
+TEST_F(ExportRoadOcr, AReviewOfChangedInputsWaitsForTheNewAnalysis) {
+  fixtures::TestDigestKey key;
+  fixtures::CorpusFile file({fixtures::CorpusKind::lease, fixtures::CorpusVariant::second_scanned});
+  auto w = analysed(file);
+  const std::vector<std::shared_ptr<FileReview>> before = w->reviews;
+  QCheckBox* stamp = w->option_box("stamp");
+  QTest::mouseClick(stamp, Qt::LeftButton, {}, QPoint(8, stamp->height() / 2));
+  ASSERT_NE(w->current_analysis_state(), *w->last_analysis_state);
+
+  int messages = 0;
+  EveryShown boxes(named("messageDialog"), [&](QWidget* d) {
+    ++messages;
+    d->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+  });
+  bool reviewed = false;
+  when_shown(named("visual_review_window"), [&](QWidget* review) {
+    // Opened over the new analysis, once it is complete.
+    reviewed = w->phase2_complete && w->reviews != before && w->analysis_is_current();
+    review->findChild<QPushButton*>(QStringLiteral("close_review_btn"))->click();
+  });
+  w->open_visual_review();
+  EXPECT_TRUE(w->working);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reviewed; }, kRunTimeout));
+  EXPECT_EQ(messages, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w->working; }, kRunTimeout));
 }
 
 }  // namespace
