@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -515,6 +516,46 @@ TEST_F(MainWindowExport, TheExpertReviewSwitchesTheLayoutAndWritesBackOnlyWhatCh
   }
   EXPECT_EQ(unticked, 1);
   screenshot(window_.get(), QStringLiteral("main_window_expert_layout"));
+}
+
+TEST_F(MainWindowExport, TheReviewButtonRefusesWhileWorkingOrWithoutACurrentAnalysis) {
+  const auto doc = record("lease");
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  };
+  const std::vector<Case> cases = {
+      {"working", [&] { window_->working = true; }},
+      {"second phase not complete", [&] { window_->phase2_complete = false; }},
+      {"inputs changed", [&] { window_->option_box("stamp")->toggle(); }},
+  };
+  for (const Case& c : cases) {
+    make_current({doc});
+    window_->analysis_stale = false;
+    c.arrange();
+    Messages messages;
+    int built = 0;
+    window_->visual_review_factory = [&](QWidget* parent, std::vector<FileReview>&,
+                                         const DetectionOptions&, const NameTargets&,
+                                         std::vector<ManualBox>) {
+      ++built;
+      return scripted_review(parent, VisualReviewResult{});
+    };
+    window_->open_expert_review();
+    ASSERT_EQ(messages.seen().size(), 1u) << c.name;
+    EXPECT_EQ(messages.seen()[0].title, QString::fromUtf8("Απαιτείται ανάλυση")) << c.name;
+    EXPECT_EQ(messages.seen()[0].text,
+              QString::fromUtf8("Ολοκληρώστε την ανάλυση με τις τρέχουσες επιλογές πριν τον "
+                                "λεπτομερή έλεγχο."))
+        << c.name;
+    EXPECT_EQ(built, 0) << c.name;
+    EXPECT_TRUE(window_->simple_frame->isVisible()) << c.name;
+    EXPECT_FALSE(window_->findings_frame->isVisible()) << c.name;
+    window_->working = false;
+    if (window_->option_box("stamp")->isChecked() != window_->last_analysis_state->options.stamp) {
+      window_->option_box("stamp")->toggle();
+    }
+  }
 }
 
 TEST_F(MainWindowExport, AReviewThatCannotBeBuiltShowsItsErrorAndLeavesNoWindow) {
