@@ -67,6 +67,7 @@ QuorvelApp::~QuorvelApp() {
   // A window destroyed without a close still stops its analysis and waits
   // for every worker it started.
   if (analysis_token != nullptr) analysis_token->set();
+  close_questions();
   join_workers();
 }
 

@@ -15,6 +15,8 @@
 //   quorvel_app_actions.cpp     the action state, the primary action, the
 //                               working state, progress and cancellation
 //   quorvel_app_analysis.cpp    the two analysis runs
+//   quorvel_app_export.cpp      the export command, the review windows and
+//                               the export worker
 #pragma once
 
 #include <QPixmap>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +37,7 @@
 #include <vector>
 
 #include "base/analysis_control.h"
+#include "gui/quorvel_app_export.h"
 #include "gui/residual_review_opener.h"
 #include "gui/run_owner.h"
 #include "lexicons/name_matching.h"  // NameTargets
@@ -41,9 +45,11 @@
 #include "review/gui_analysis.h"
 #include "review/gui_records.h"
 #include "review/review_selection.h"
+#include "review/visual_review_records.h"
 #include "gui/ui_messages.h"
 
 class QCheckBox;
+class QDialog;
 class QCloseEvent;
 class QEvent;
 class QFrame;
@@ -246,11 +252,10 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   // ---- actions filled in by the analysis and export flow
   // The analysis without a continuation.
   virtual void on_analyze();
-  virtual void on_vezize(bool simple_mode = false) { (void)simple_mode; }
-  virtual void open_expert_review() {}
-  virtual void open_residual_review(const std::optional<std::filesystem::path>& output_path) {
-    (void)output_path;
-  }
+  // quorvel_app_export.cpp
+  virtual void on_vezize(bool simple_mode = false);
+  virtual void open_expert_review();
+  virtual void open_residual_review(const std::optional<std::filesystem::path>& output_path);
   // The results window's review of one file.
   void open_residual_review(const std::filesystem::path& path) override {
     open_residual_review(std::optional<std::filesystem::path>(path));
@@ -296,6 +301,45 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   AnalysisSeams analysis_seams;
   // The queue of the latest phase started; none before the first run.
   std::shared_ptr<AnalysisQueue> analysis_queue() const;
+
+
+  // ---- export flow (quorvel_app_export.cpp)
+  // The page-image review over every document on show: waits for the
+  // window, writes its ticks back and, when the user confirmed it, exports
+  // with full verification.
+  void open_visual_review();
+  // The export of every document on show: the gates on the GUI thread, the
+  // snapshot, then one worker; progress and the end come back as calls
+  // queued to the window.
+  void do_vezize(std::shared_ptr<const visual_review::VisualReviewResult> review_result = nullptr,
+                 bool simple_mode = false, bool full_verification = true);
+  // Worker thread only: asks on the GUI thread whether to scan a written
+  // output of `page_count` pages and waits for the answer; true when the
+  // question could not be asked or answered.
+  bool confirm_residual_scan(int page_count);
+  // The manual boxes of the last unconfirmed page-image review, while the
+  // records they were drawn on are still on show.
+  std::vector<ManualBox> kept_manual_boxes() const;
+
+  // A page-image review window, unshown, and how to read its result once
+  // its exec() has returned.
+  struct ReviewDialog {
+    std::unique_ptr<QDialog> dialog;
+    std::function<visual_review::VisualReviewResult()> result;
+  };
+  // Builds the page-image review over `reviews` (which outlive it), starting
+  // with `manual_boxes`; gui::VisualReviewWindow when empty. Errors leave it.
+  using VisualReviewFactory = std::function<ReviewDialog(
+      QWidget* parent, std::vector<FileReview>& reviews, const DetectionOptions& options,
+      const NameTargets& name_targets, std::vector<ManualBox> manual_boxes)>;
+  VisualReviewFactory visual_review_factory;
+  // Opens the residual review window of an output and leaves it open;
+  // gui::ResidualReviewWindow::open when empty.
+  using ResidualReviewFactory =
+      std::function<void(QWidget* master, const std::filesystem::path& output)>;
+  ResidualReviewFactory residual_review_factory;
+  // The services of the export worker's steps (tests replace some).
+  export_flow::ExportSeams export_seams;
 
  signals:
   // The progress label's text after each page report of an analysis run.
@@ -364,6 +408,22 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   std::shared_ptr<AnalysisQueue> analysis_queue_;
 
   std::vector<std::thread> workers_;
+
+  // ---- export flow (quorvel_app_export.cpp)
+  void finish_export(const std::shared_ptr<const export_flow::ExportSnapshot>& snapshot,
+                     export_flow::ExportRun run);
+  void block_export(bool simple_mode);
+  void keep_manual_boxes(std::vector<ManualBox> boxes);
+  // Once the window is going: a residual-scan question still queued is
+  // dropped (the worker then runs the scan) and no new one is posted, so
+  // that joining the export worker cannot wait for a question forever.
+  void close_questions();
+  std::mutex question_mutex_;
+  bool questions_closed_ = false;
+  // The boxes of an unconfirmed review and the serials of the records on
+  // show when it closed.
+  std::vector<ManualBox> kept_boxes_;
+  std::vector<std::uint64_t> kept_boxes_for_;
   // A close came while the window worked.
   bool close_pending_ = false;
 

@@ -1,0 +1,648 @@
+// The export side of the main window: the worker body over its snapshot and
+// the texts it shows (quorvel_app_export.h), then the window's commands that
+// lead to it: the export command, the page-image review, the residual review
+// of an output and the export step with its end on the GUI thread.
+#include "gui/quorvel_app_export.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFileDialog>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <algorithm>
+#include <exception>
+#include <future>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+#include "base/gui_logs.h"
+#include "gui/application.h"
+#include "gui/export_mode_dialog.h"
+#include "gui/output_state_gui.h"
+#include "gui/preflight_presentation_gui.h"  // show_results
+#include "gui/quorvel_app.h"
+#include "gui/residual_review_ui_window.h"
+#include "gui/residual_scan_prompt.h"
+#include "gui/ui_messages.h"
+#include "gui/visual_review.h"
+
+#include "export/export_mode.h"
+#include "export/vezizeor.h"        // default_output_path
+#include "report/output_state.h"    // verification_options_map
+#include "residual/preflight.h"     // write_safety_report
+#include "review/review_selection.h"  // validate_review_batch
+
+namespace quorvel::export_flow {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string file_name(const fs::path& path) { return path.filename().string(); }
+
+std::string page_suffix(const std::string& prefix, int current, int total) {
+  return prefix + " — σελίδα " + std::to_string(current) + "/" + std::to_string(total);
+}
+
+std::vector<Finding> all_findings(const FileReview& review) {
+  std::vector<Finding> findings;
+  findings.reserve(review.findings.size());
+  for (const auto& finding : review.findings) findings.push_back(*finding);
+  return findings;
+}
+
+// The manual boxes drawn on document `index`, active or not, in order.
+std::vector<ManualBox> manual_for_file(const visual_review::VisualReviewResult* review_result,
+                                       int index) {
+  std::vector<ManualBox> boxes;
+  if (review_result == nullptr) return boxes;
+  for (const ManualBox& box : review_result->manual_additions) {
+    if (box.review_idx == index) boxes.push_back(box);
+  }
+  return boxes;
+}
+
+bool names_output(std::span<const ManualFailure> failures, const fs::path& output) {
+  const std::string name = file_name(output);
+  for (const ManualFailure& failure : failures) {
+    if (failure.first == name) return true;
+  }
+  return false;
+}
+
+std::string error_text(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+std::string progress_prefix(const fs::path& input, int index, int total) {
+  if (total == 1) return file_name(input);
+  return "αρχείο " + std::to_string(index + 1) + "/" + std::to_string(total) + ": " +
+         file_name(input);
+}
+
+std::string export_progress_text(const std::string& prefix, int current, int total) {
+  return "Vezize: " + page_suffix(prefix, current, total);
+}
+
+std::string scan_progress_text(const std::string& prefix, int current, int total) {
+  return "Επαλήθευση αρχείου σε εξέλιξη… — " + page_suffix(prefix, current, total);
+}
+
+std::string manual_failures_text(std::span<const ManualFailure> failures) {
+  std::vector<std::string> lines{"⚠ ΠΡΟΣΟΧΗ: Οι χειροκίνητες διορθώσεις ΔΕΝ αποθηκεύτηκαν!\n"};
+  for (const ManualFailure& failure : failures) {
+    lines.push_back("• Το αρχείο  " + failure.first +
+                    "  ΔΕΝ περιέχει τις χειροκίνητες\n  αλλαγές σου. Οι αλλαγές δεν "
+                    "επαληθεύτηκαν.");
+  }
+  lines.push_back(
+      "\nΕλέγξτε ότι το αρχείο δεν είναι ανοιχτό σε άλλο\nπρόγραμμα και επαναλάβετε το "
+      "Export.");
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += "\n";
+    text += lines[i];
+  }
+  return text;
+}
+
+void mark_report_unsaved(ReportJson& report) {
+  report["preflight_status"] = "FAIL";
+  report["message"] = REPORT_NOT_SAVED;
+  report["verification_error"] = true;
+}
+
+std::optional<ExportRun> run_export(const ExportSnapshot& snapshot,
+                                    const ExportCallbacks& callbacks, const ExportSeams& seams) {
+  if (seams.before_gate) seams.before_gate();
+  try {
+    if (seams.gate) {
+      seams.gate(snapshot.reviews, snapshot.options, snapshot.name_targets);
+    } else {
+      validate_review_batch(snapshot.reviews, snapshot.options, snapshot.name_targets);
+    }
+  } catch (...) {
+    return std::nullopt;
+  }
+
+  ExportRun run;
+  const int total_files = static_cast<int>(snapshot.reviews.size());
+  for (int i = 0; i < total_files; ++i) {
+    const FileReview& review = snapshot.reviews[i];
+    const std::string prefix = progress_prefix(review.path, i, total_files);
+    const auto progress = [&callbacks, prefix](int current, int total) {
+      if (callbacks.progress) callbacks.progress(current, total, export_progress_text(prefix, current, total));
+    };
+    const auto scan_progress = [&callbacks, prefix](int current, int total) {
+      if (callbacks.progress) callbacks.progress(current, total, scan_progress_text(prefix, current, total));
+    };
+
+    FileVezizeionResult result{review.path, std::nullopt, {}, std::nullopt};
+    try {
+      result = run_confirmed_vezizeion(review, snapshot.options, snapshot.name_targets, progress,
+                                       std::nullopt, seams.export_services);
+
+      int manual_selected = 0;
+      int manual_painted = 0;
+      if (result.succeeded() && result.output_path) {
+        const std::vector<ManualBox> boxes = manual_for_file(snapshot.review_result.get(), i);
+        if (!boxes.empty()) {
+          for (const ManualBox& box : boxes) manual_selected += box.active ? 1 : 0;
+          try {
+            if (seams.paint_manual) {
+              seams.paint_manual(*result.output_path, boxes);
+            } else {
+              apply_manual_boxes(*result.output_path, boxes);
+            }
+            manual_painted = manual_selected;
+          } catch (const std::exception& e) {
+            run.manual_failures.emplace_back(file_name(*result.output_path), e.what());
+          }
+        }
+        if (!snapshot.full_verification) {
+          run.residual_results[*result.output_path] = ResidualScanSkipped{};
+        } else {
+          const bool simple = snapshot.simple_mode;
+          const std::function<bool(int)> confirm = [simple, &callbacks](int pages) {
+            if (simple || !callbacks.confirm_scan) return true;
+            return callbacks.confirm_scan(pages);
+          };
+          run.residual_results[*result.output_path] =
+              maybe_scan_output(*result.output_path, all_findings(review), confirm, scan_progress,
+                                snapshot.options, seams.scan);
+        }
+      }
+
+      const fs::path report_output =
+          result.output_path ? *result.output_path : default_output_path(review.path);
+      const bool manual_ok =
+          !result.error.has_value() && !names_output(run.manual_failures, report_output);
+
+      VerifyExportOptions verify;
+      verify.source_version = review.source_version;
+      verify.augmentation_status = review.augmentation_status;
+      if (result.output_path) {
+        const auto entry = run.residual_results.find(*result.output_path);
+        if (entry != run.residual_results.end()) verify.residual = entry->second;
+      }
+      verify.detected_findings = AnalysisFindings<Finding>(all_findings(review),
+                                                           review.findings.structured_regions());
+      verify.manual_selected = manual_selected;
+      verify.manual_painted = manual_painted;
+      verify.review_selection = review.selection;
+      verify.manual_ok = manual_ok;
+      const std::vector<Finding> selected = review.confirmed_findings();
+      ReportJson report =
+          seams.verify
+              ? seams.verify(review.path, report_output, selected, result.outcomes, verify)
+              : verify_export(review.path, report_output, selected, result.outcomes, verify);
+      report["export_mode"] = snapshot.full_verification ? export_mode::FULL : export_mode::QUICK;
+      report["verification_options"] = output_state::verification_options_map(snapshot.options);
+      try {
+        if (seams.write_report) {
+          seams.write_report(report_output, report);
+        } else {
+          write_safety_report(report_output, report);
+        }
+      } catch (const std::exception&) {
+        mark_report_unsaved(report);
+      }
+      result.preflight = std::move(report);
+    } catch (...) {
+      // Whatever the steps left unfinished, this document failed: its
+      // result says why, and its report says it is not verified.
+      result.error = error_text(std::current_exception());
+      result.findings.clear();
+      ReportJson report = ReportJson::object();
+      mark_report_unsaved(report);
+      result.preflight = std::move(report);
+    }
+    run.results.push_back(std::move(result));
+  }
+  return run;
+}
+
+}  // namespace quorvel::export_flow
+
+// ---------------------------------------------------------------- the window
+
+namespace quorvel {
+
+namespace {
+
+namespace fs = std::filesystem;
+using output_state::OutputRun;
+using visual_review::VisualReviewResult;
+
+QString u(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr const char* kExportThread = "vezize-export";
+constexpr const char* kGenericTitle = "Quorvel PDF";
+constexpr const char* kReviewTitle = "Επεξεργασία ευρημάτων αρχικής ανάλυσης";
+constexpr const char* kAnalysisRequired = "Απαιτείται ανάλυση";
+constexpr const char* kResidualTitle = "Προβολή ευρημάτων";
+// Characters of the stack trace shown when the review cannot be built.
+constexpr qsizetype kTraceShown = 800;
+
+// The first `count` code points of `text`.
+QString first_code_points(const std::string& text, qsizetype count) {
+  const QList<uint> points = QString::fromStdString(text).toUcs4();
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
+                           std::min<qsizetype>(count, points.size()));
+}
+
+// The review window itself, built over the records with the options.
+QuorvelApp::ReviewDialog build_visual_review(QWidget* parent, std::vector<FileReview>& reviews,
+                                             const DetectionOptions& options,
+                                             const NameTargets& name_targets,
+                                             std::vector<ManualBox> manual_boxes) {
+  auto window = std::make_unique<gui::VisualReviewWindow>(
+      parent, reviews, options, name_targets, std::string(DEFAULT_OCR_LANG),
+      gui::VisualReviewWindow::Alerts{}, std::move(manual_boxes));
+  gui::VisualReviewWindow* raw = window.get();
+  return {std::move(window), [raw] { return raw->get_result(); }};
+}
+
+// The answer to one residual-scan question, settled once: by the dialog, or
+// with "run the scan" when the question is dropped (its object goes first).
+class ScanAnswer {
+ public:
+  ~ScanAnswer() { settle(true); }
+  std::future<bool> future() { return promise_.get_future(); }
+  void settle(bool run_scan) {
+    std::lock_guard lock(mutex_);
+    if (settled_) return;
+    settled_ = true;
+    promise_.set_value(run_scan);
+  }
+
+ private:
+  std::mutex mutex_;
+  bool settled_ = false;
+  std::promise<bool> promise_;
+};
+
+}  // namespace
+
+// ---- the export command
+
+void QuorvelApp::on_vezize(bool simple_mode) {
+  if (working) {
+    ui_messages::showwarning(u(kGenericTitle),
+                             u("Υπάρχει εργασία σε εξέλιξη. Περιμένετε να ολοκληρωθεί."),
+                             over_window());
+    return;
+  }
+  if (reviews.empty()) {
+    ui_messages::showwarning(u(kGenericTitle),
+                             u("Δεν υπάρχουν αναλυμένα αρχεία. Πατήστε πρώτα Ανάλυση."),
+                             over_window());
+    return;
+  }
+  if (block_stale_analysis()) return;
+  if (!analysis_is_current()) {
+    ui_messages::showwarning(u(kAnalysisRequired),
+                             u("Απαιτείται ολοκληρωμένη τρέχουσα ανάλυση πριν την εξαγωγή."),
+                             over_window());
+    return;
+  }
+  if (!simple_mode) {
+    do_vezize();
+    return;
+  }
+
+  sync_checked_state_into_reviews();
+  std::string mode;
+  try {
+    // Every plan is drawn before the user is asked, and authorised only as
+    // drawn: a document that changed meanwhile refuses its authorisation.
+    std::vector<std::pair<std::shared_ptr<FileReview>, VezizeionPlanSnapshot>> plans;
+    for (const std::shared_ptr<FileReview>& review : reviews) {
+      plans.emplace_back(review, review->selection->document_vezizeion_plan_snapshot(*review));
+    }
+    const std::optional<std::string> chosen = export_mode::choose_export_mode(this);
+    if (chosen != export_mode::QUICK && chosen != export_mode::FULL) return;
+    mode = *chosen;
+    if (block_stale_analysis()) return;
+    if (!analysis_is_current()) {
+      ui_messages::showwarning(u(kAnalysisRequired),
+                               u("Οι επιλογές άλλαξαν. Επαναλάβετε την ανάλυση."), over_window());
+      return;
+    }
+    for (auto& [review, snapshot] : plans) {
+      review->selection->authorize_document_vezizeion_plan(*review, snapshot);
+    }
+  } catch (const std::exception&) {
+    ui_messages::showerror(u(export_flow::CHECK_REQUIRED_TITLE),
+                           u("Δεν ήταν δυνατή η έγκριση απόκρυψης. Ελέγξτε το έγγραφο με τον "
+                             "λεπτομερή έλεγχο ή επαναλάβετε την ανάλυση."),
+                           over_window());
+    // The documents authorised before the failing one keep their ticks;
+    // the list shows them as they now are.
+    render_findings();
+    return;
+  }
+  render_findings();
+  do_vezize(nullptr, true, mode == export_mode::FULL);
+}
+
+// ---- the review windows
+
+void QuorvelApp::open_expert_review() {
+  if (working || !analysis_is_current()) {
+    refresh_action_state();
+    ui_messages::showwarning(
+        u(kAnalysisRequired),
+        u("Ολοκληρώστε την ανάλυση με τις τρέχουσες επιλογές πριν τον λεπτομερή έλεγχο."),
+        over_window());
+    return;
+  }
+  // The finding-list layout, for the rest of the window's life.
+  simple_frame->hide();
+  findings_frame->show();
+  if (finding_controls != nullptr) finding_controls->show();
+  open_visual_review();
+}
+
+void QuorvelApp::open_visual_review() {
+  if (reviews.empty()) {
+    ui_messages::showwarning(u(kAnalysisRequired), u("Πατήστε πρώτα Ανάλυση."), over_window());
+    return;
+  }
+  if (!phase2_complete) {
+    ui_messages::showwarning(u(kReviewTitle),
+                             phase2_failed ? u("Απέτυχε η ανάλυση OCR. Πατήστε ξανά Ανάλυση.")
+                                           : u("Η ανάλυση δεν έχει ολοκληρωθεί — περιμένετε."),
+                             over_window());
+    return;
+  }
+  if (last_analysis_state && current_analysis_state() != *last_analysis_state) {
+    // The inputs changed: a new analysis first, then this review again,
+    // through all of its gates, once that analysis has completed.
+    on_analyze([this] { open_visual_review(); });
+    return;
+  }
+  if (!analysis_is_current()) {
+    ui_messages::showwarning(u(kAnalysisRequired),
+                             u("Επαναλάβετε την ανάλυση πριν τον λεπτομερή έλεγχο."),
+                             over_window());
+    return;
+  }
+  sync_checked_state_into_reviews();
+  const DetectionOptions options = current_options();
+  const NameTargets name_targets = current_name_targets();
+
+  // The records the review was opened on, and the window's own list of
+  // them: copies that share their findings and selection.
+  const std::vector<std::shared_ptr<FileReview>> shown = reviews;
+  std::vector<FileReview> records;
+  records.reserve(shown.size());
+  for (const auto& review : shown) records.push_back(*review);
+
+  ReviewDialog review;
+  try {
+    const VisualReviewFactory& factory =
+        visual_review_factory ? visual_review_factory : VisualReviewFactory(build_visual_review);
+    review = factory(this, records, options, name_targets, kept_manual_boxes());
+  } catch (const std::exception& e) {
+    const std::string trace = gui_logs::format_trace(gui_logs::current_error());
+    ui_messages::showerror(u(kReviewTitle),
+                           u("Σφάλμα κατά το άνοιγμα:\n") + u(e.what()) + u("\n\n") +
+                               first_code_points(trace, kTraceShown),
+                           over_window());
+    return;
+  }
+  review.dialog->raise();
+  review.dialog->activateWindow();
+  review.dialog->exec();
+  const VisualReviewResult result = review.result();
+  review.dialog.reset();
+
+  const std::shared_ptr<ReviewSelection> selection = selection_for(finding_selection);
+  for (const auto& [index, updated] : result.updated_checked) {
+    if (index < 0 || static_cast<std::size_t>(index) >= shown.size()) continue;
+    FileReview& record = *shown[index];
+    const std::size_t n =
+        std::min({record.findings.size(), record.checked.size(), updated.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+      if (record.checked[i] != updated[i]) selection->choose(record, *record.findings[i], updated[i]);
+    }
+    record.checked.assign(updated.begin(), updated.end());
+  }
+  render_findings();
+
+  if (result.confirmed) {
+    keep_manual_boxes({});
+    do_vezize(std::make_shared<const VisualReviewResult>(result));
+  } else {
+    keep_manual_boxes(result.manual_additions);
+  }
+}
+
+void QuorvelApp::open_residual_review(const std::optional<fs::path>& output_path) {
+  fs::path output;
+  if (output_path) {
+    output = *output_path;
+  } else {
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, u("Review exported PDF alerts"), QString(), u("PDF documents (*.pdf)"));
+    if (chosen.isEmpty()) return;
+    output = fs::path(chosen.toStdU16String());
+  }
+  try {
+    const fs::path current = output_state::current_output_path(this, output);
+    if (residual_review_factory) {
+      residual_review_factory(this, current);
+    } else {
+      gui::ResidualReviewWindow::open(this, current);
+    }
+  } catch (const std::exception&) {
+    ui_messages::showerror(
+        u(kResidualTitle),
+        u("Δεν ήταν δυνατό να ανοίξει η οπτική επιβεβαίωση του αρχείου εξόδου."), over_window());
+  }
+}
+
+// ---- manual boxes of an unconfirmed review
+
+std::vector<ManualBox> QuorvelApp::kept_manual_boxes() const {
+  if (kept_boxes_for_.size() != reviews.size()) return {};
+  for (std::size_t i = 0; i < reviews.size(); ++i) {
+    if (reviews[i]->serial() != kept_boxes_for_[i]) return {};
+  }
+  return kept_boxes_;
+}
+
+void QuorvelApp::keep_manual_boxes(std::vector<ManualBox> boxes) {
+  kept_boxes_ = std::move(boxes);
+  kept_boxes_for_.clear();
+  for (const auto& review : reviews) kept_boxes_for_.push_back(review->serial());
+}
+
+// ---- the export step
+
+void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_result,
+                           bool simple_mode, bool full_verification) {
+  if (block_stale_analysis()) return;
+  if (working || !analysis_is_current()) {
+    ui_messages::showerror(u(export_flow::ANALYSIS_REQUIRED_TITLE),
+                           u(export_flow::ANALYSIS_REQUIRED_TEXT), over_window());
+    return;
+  }
+  sync_checked_state_into_reviews();
+
+  auto snapshot = std::make_shared<export_flow::ExportSnapshot>();
+  snapshot->options = current_options();
+  snapshot->name_targets = current_name_targets();
+  snapshot->analysis_state = last_analysis_state.value_or(AnalysisInputs{});
+  snapshot->reviews.reserve(reviews.size());
+  for (const auto& review : reviews) snapshot->reviews.push_back(review->deep_copy());
+  if (review_result == nullptr) {
+    // The boxes of an unconfirmed review go into the quick export too.
+    std::vector<ManualBox> kept = kept_manual_boxes();
+    if (!kept.empty()) {
+      auto boxes_only = std::make_shared<VisualReviewResult>();
+      boxes_only->manual_additions = std::move(kept);
+      review_result = std::move(boxes_only);
+    }
+  }
+  snapshot->review_result = std::move(review_result);
+  snapshot->simple_mode = simple_mode;
+  snapshot->full_verification = full_verification;
+
+  const export_flow::ExportSeams seams = export_seams;
+  try {
+    if (seams.gate) {
+      seams.gate(snapshot->reviews, snapshot->options, snapshot->name_targets);
+    } else {
+      validate_review_batch(snapshot->reviews, snapshot->options, snapshot->name_targets);
+    }
+  } catch (const std::exception&) {
+    ui_messages::showerror(
+        u(export_flow::CHECK_REQUIRED_TITLE),
+        u(simple_mode ? export_flow::GATE_REFUSED_SIMPLE : export_flow::GATE_REFUSED_EXPERT),
+        over_window());
+    return;
+  }
+
+  set_working(true, u(export_flow::WORKING_TEXT));
+  std::shared_ptr<const export_flow::ExportSnapshot> frozen = std::move(snapshot);
+  adopt_worker(application::start_reported_thread(kExportThread, [this, frozen, seams] {
+    export_flow::ExportCallbacks callbacks;
+    callbacks.progress = [this](int current, int total, const std::string& text) {
+      QMetaObject::invokeMethod(
+          this, [this, current, total, text = u(text)] { update_progress(current, total, text); },
+          Qt::QueuedConnection);
+    };
+    callbacks.confirm_scan = [this](int pages) { return confirm_residual_scan(pages); };
+    std::optional<export_flow::ExportRun> run;
+    try {
+      run = export_flow::run_export(*frozen, callbacks, seams);
+    } catch (...) {
+      // Outside every document's guard: the working state still ends, and
+      // the error takes the route of every background error.
+      application::handle_crash(gui_logs::current_error(),
+                                application::background_thread_context(kExportThread));
+      QMetaObject::invokeMethod(
+          this, [this] { set_working(false, output_run_ ? output_status_text() : QString()); },
+          Qt::QueuedConnection);
+      return;
+    }
+    if (!run) {
+      const bool simple = frozen->simple_mode;
+      QMetaObject::invokeMethod(this, [this, simple] { block_export(simple); },
+                                Qt::QueuedConnection);
+      return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, frozen, run = std::move(*run)] { finish_export(frozen, run); },
+        Qt::QueuedConnection);
+  }));
+}
+
+void QuorvelApp::block_export(bool simple_mode) {
+  set_working(false, u(export_flow::BLOCKED_STATUS));
+  ui_messages::showerror(
+      u(export_flow::CHECK_REQUIRED_TITLE),
+      u(simple_mode ? export_flow::WORKER_REFUSED_SIMPLE : export_flow::WORKER_REFUSED_EXPERT),
+      over_window());
+}
+
+void QuorvelApp::finish_export(const std::shared_ptr<const export_flow::ExportSnapshot>& snapshot,
+                               export_flow::ExportRun run) {
+  // However this ends, the window does not stay busy.
+  struct EndWorking {
+    QuorvelApp* window;
+    ~EndWorking() {
+      if (window->working) window->set_working(false, QString());
+    }
+  } end_working{this};
+
+  // The run names the records on show, by identity.
+  output_state::OutputRunFields fields =
+      output_state::completed_run(snapshot->reviews, run.results, snapshot->analysis_state, {})
+          .fields();
+  fields.analysis_ids.clear();
+  for (const auto& review : reviews) fields.analysis_ids.push_back(review->serial());
+  set_output_run(std::make_shared<const OutputRun>(std::move(fields)));
+
+  try {
+    maybe_persist_custom_words();
+  } catch (const std::exception&) {
+    ui_messages::showwarning(u(kGenericTitle), u(export_flow::WORDS_NOT_SAVED), over_window());
+  }
+  if (!run.manual_failures.empty()) {
+    ui_messages::showerror(u(export_flow::MANUAL_FAILURE_TITLE),
+                           u(export_flow::manual_failures_text(run.manual_failures)),
+                           over_window());
+  }
+  set_working(false, output_status_text());
+  show_results(this, run.results, run.residual_results);
+}
+
+void QuorvelApp::close_questions() {
+  std::lock_guard lock(question_mutex_);
+  questions_closed_ = true;
+  // Dropping a queued question settles its answer.
+  QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+}
+
+bool QuorvelApp::confirm_residual_scan(int page_count) {
+  auto answer = std::make_shared<ScanAnswer>();
+  std::future<bool> future = answer->future();
+  std::unique_lock lock(question_mutex_);
+  if (questions_closed_) return true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, answer, page_count]() mutable {
+        // Whatever happens in here, the worker has its answer once this
+        // reference goes.
+        const std::shared_ptr<ScanAnswer> held = std::move(answer);
+        QPointer<ResidualScanPromptDialog> dialog = new ResidualScanPromptDialog(this, page_count);
+        ScanAnswer* raw = held.get();
+        connect(dialog, &ResidualScanPromptDialog::answered, this,
+                [raw](bool run_scan) { raw->settle(run_scan); });
+        dialog->exec();
+      },
+      Qt::QueuedConnection);
+  lock.unlock();
+  // The call queued above holds the only reference now.
+  answer.reset();
+  return future.get();
+}
+
+}  // namespace quorvel
