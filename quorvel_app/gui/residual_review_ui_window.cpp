@@ -253,6 +253,7 @@ void ResidualReviewWindow::build_layout() {
           [this] { save(std::string(CONFIRMED_RESIDUAL)); });
   connect(reopen, &QPushButton::clicked, this, [this] { save(std::string(UNRESOLVED)); });
   connect(next_uninspected, &QPushButton::clicked, this, [this] { next_uninspected_alert(); });
+  connect(correct_button, &QPushButton::clicked, this, [this] { correct(); });
   connect(verify, &QPushButton::clicked, this, [this] { verify_output(); });
 }
 

@@ -109,6 +109,8 @@ class ResidualReviewWindow : public QMainWindow,
   // Verifies the saved output again on a worker behind a progress window;
   // a start while a run goes on does nothing.
   void verify_output();
+  // Opens the correction of the marked alerts.
+  void correct();
   // Whether a correction can start now, and why not; a pass is kept for
   // the review block and the output file's size and modification time.
   Availability correction_availability();

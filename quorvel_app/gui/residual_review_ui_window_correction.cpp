@@ -13,6 +13,7 @@
 #include "gui/output_state_gui.h"
 #include "gui/preflight_presentation_gui.h"
 #include "gui/residual_correction_context_gui.h"
+#include "gui/residual_correction_flow.h"
 #include "gui/residual_correction_run.h"
 #include "gui/ui_messages.h"
 #include "pdf/source_version.h"
@@ -44,6 +45,13 @@ constexpr const char* kVerifyNotStartedText =
 constexpr const char* kVerifyFailed = "Η επαλήθευση δεν ολοκληρώθηκε";
 constexpr const char* kVerifyFailedText =
     "Το αρχείο δεν θεωρείται επαληθευμένο. Ανοίξτε ξανά την οπτική επιβεβαίωση.";
+constexpr const char* kCorrectionNotOpened = "Η διόρθωση δεν άνοιξε";
+constexpr const char* kCorrectionChangedText =
+    "Το αρχείο ή οι αποφάσεις άλλαξαν. Κλείστε και ανοίξτε ξανά την οπτική επιβεβαίωση.";
+constexpr const char* kCorrectionFailedText =
+    "Δεν ήταν δυνατό να ανοίξει ο χώρος διόρθωσης. Κλείστε και ανοίξτε ξανά την οπτική "
+    "επιβεβαίωση. Αν το πρόβλημα παραμένει, επιστρέψτε στο κύριο παράθυρο για νέα επαλήθευση "
+    "αρχείου.";
 constexpr const char* kNotAvailableText =
     "Το αρχείο ή η περιοχή διόρθωσης δεν είναι διαθέσιμα. Απαιτείται νέα επαλήθευση αρχείου.";
 
@@ -137,6 +145,30 @@ void ResidualReviewWindow::verification_done(RunOutcome<FileVezizeionResult> out
 }
 
 // ---------------------------------------------------------------- correction
+
+void ResidualReviewWindow::correct() {
+  if (!correction_decisions_ready(member(report_, "residual_review"))) {
+    buttons();
+    ui_messages::showinfo(QStringLiteral("Διόρθωση ευρήματος"),
+                          QStringLiteral("Σημειώστε πρώτα το συγκεκριμένο εύρημα με «Παρέμεινε "
+                                         "ορατό»."),
+                          over(this));
+    return;
+  }
+  try {
+    session_.current();
+  } catch (const std::exception&) {
+    error_box(this, kCorrectionNotOpened, kCorrectionChangedText);
+    return;
+  }
+  try {
+    open_correction(this, output_, report_, current_id());
+  } catch (const CorrectionPrerequisiteError& e) {
+    error_box(this, kCorrectionNotOpened, e.user_message());
+  } catch (const std::exception&) {
+    error_box(this, kCorrectionNotOpened, kCorrectionFailedText);
+  }
+}
 
 Availability ResidualReviewWindow::correction_availability() {
   const ReportJson& review = member(report_, "residual_review");

@@ -11,20 +11,21 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/json_text.h"
+#include "gui/residual_correction_flow.h"
+#include "gui/run_owner.h"
 #include "gui_test_support.h"
 #include "pdf/source_version.h"
+#include "report/output_state.h"
 #include "residual/preflight.h"
 #include "residual/residual_review.h"
-#include "gui/run_owner.h"
-#include "report/output_state.h"
-#include "support/pdf_fixtures.h"
 #include "support/output_run_fixtures.h"
+#include "support/pdf_fixtures.h"
 #include "support/review_fixtures.h"
 
 namespace quorvel::gui {
@@ -661,6 +662,52 @@ TEST_F(VerificationTest, AvailabilityIsCheckedOnceUntilTheFileChanges) {
             "Το αρχείο ή η περιοχή διόρθωσης δεν είναι διαθέσιμα. Απαιτείται νέα επαλήθευση "
             "αρχείου.");
   fs::rename(aside, out.pdf);
+}
+
+TEST_F(VerificationTest, CorrectWithoutAMarkOnlyInforms) {
+  CorrectionFlowServices services;
+  int reviews = 0;
+  services.review = [&](QWidget*, std::vector<FileReview>&, const CorrectionAlertList&) {
+    ++reviews;
+    return visual_review::VisualReviewResult{};
+  };
+  const CorrectionFlowServices previous = set_correction_flow_services(services);
+  QString title;
+  const auto closed = gui_test::when_shown(gui_test::named("messageDialog"), [&](QWidget* box) {
+    title = box->windowTitle();
+    box->close();
+  });
+  window->correct();
+  EXPECT_TRUE(*closed);
+  EXPECT_EQ(title, "Διόρθωση ευρήματος");
+  EXPECT_EQ(reviews, 0) << "the correction flow does not start";
+  set_correction_flow_services(previous);
+}
+
+TEST_F(VerificationTest, CorrectOpensThePageReviewWithTheShownAlertFirst) {
+  button(window, "residual_confirm")->click();
+  window->rows->setCurrentRow(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->session().inspected.contains(out.ids[1]); }));
+  button(window, "residual_confirm")->click();
+  ASSERT_EQ(out.events().size(), 2u);
+  ASSERT_EQ(window->rows->currentRow(), 1);
+  ASSERT_TRUE(button(window, "residual_correct")->isEnabled());
+  EXPECT_EQ(button(window, "residual_correct")->text(), "Διόρθωση επισημασμένων ευρημάτων");
+
+  CorrectionFlowServices services;
+  std::vector<std::string> shown_ids;
+  QWidget* review_parent = nullptr;
+  services.review = [&](QWidget* parent, std::vector<FileReview>&, const CorrectionAlertList& alerts) {
+    review_parent = parent;
+    for (const ReportJson& alert : alerts) shown_ids.push_back(alert["id"].get<std::string>());
+    return visual_review::VisualReviewResult{};  // not confirmed: nothing is exported
+  };
+  const CorrectionFlowServices previous = set_correction_flow_services(services);
+  button(window, "residual_correct")->click();
+  set_correction_flow_services(previous);
+  EXPECT_EQ(review_parent, window.data());
+  EXPECT_EQ(shown_ids, (std::vector<std::string>{out.ids[1], out.ids[0]}));
+  EXPECT_EQ(window->output(), out.pdf);
 }
 
 }  // namespace quorvel::gui

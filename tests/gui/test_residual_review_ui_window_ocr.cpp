@@ -1,9 +1,11 @@
 // The residual review window over a real export: the generated bank
 // statement written with its IBAN left unchecked, verified with the real
 // residual scan so that its report holds an unresolved alert at the IBAN,
-// reviewed through the window under a completed run, then verified again
-// from the window with the real verification.
+// reviewed through the window under a completed run, corrected through the
+// page review in correction mode, then verified again from the window.
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
@@ -17,6 +19,7 @@
 #include "base/json_text.h"
 #include "gui/residual_review_ui_window.h"
 #include "gui/run_owner.h"
+#include "gui/visual_review.h"
 #include "gui_test_support.h"
 #include "lexicons/lexicons.h"
 #include "pdf/source_version.h"
@@ -26,6 +29,7 @@
 #include "residual/preflight.h"
 #include "residual/residual_review.h"
 #include "support/corpus_fixtures.h"
+#include "support/export_fixtures.h"
 #include "support/review_fixtures.h"
 #include "support/road_fixtures.h"
 
@@ -59,7 +63,7 @@ QWidget* shown(const char* name) {
 
 }  // namespace
 
-TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCompletedAndVerifiedFromTheWindow) {
+TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCorrectedAndVerifiedFromTheWindow) {
   gui_test::app();
   set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
   fixtures::TestDigestKey key;
@@ -80,7 +84,8 @@ TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCompletedAndVerifiedFromTh
     checked.push_back(!is_iban);
   }
   ASSERT_FALSE(iban.empty());
-  const FileReview review(source, findings, checked, source_version);
+  FileReview review(source, findings, checked, source_version);
+  review.augmentation_status = "completed";  // the OCR pass ran: a full PASS is possible
   const FileVezizeionResult exported = run_confirmed_vezizeion(
       review, fixtures::main_window_options(), NameTargets{}, {}, dir / "statement_vezizeed.pdf");
   ASSERT_TRUE(exported.succeeded()) << *exported.error;
@@ -98,7 +103,9 @@ TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCompletedAndVerifiedFromTh
   ASSERT_EQ(unresolved.size(), 1u);
   const std::string iban_id = unresolved[0];
   for (const ReportJson& alert : first["residual_review"]["raw_alerts"]) {
-    if (alert["id"] == iban_id) EXPECT_EQ(alert["category"], "IBAN");
+    if (alert["id"] == iban_id) {
+      EXPECT_EQ(alert["category"], "IBAN");
+    }
   }
   const std::string output_bytes = fixtures::read_file(output);
 
@@ -124,20 +131,83 @@ TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCompletedAndVerifiedFromTh
   ASSERT_TRUE(*done);
   EXPECT_TRUE(w->session().finalized());
 
+  // Correct: a box drawn over the IBAN in the page review in correction
+  // mode, the approval ticked, the export confirmed.
+  Box area{1e9, 1e9, -1e9, -1e9};
+  for (const ReportJson& alert : first["residual_review"]["raw_alerts"]) {
+    if (alert["id"] != iban_id) continue;
+    for (const ReportJson& part : alert["bbox_parts"]) {
+      const double k = 200.0 / 72;
+      area = {std::min(area.x0, part[0].get<double>() * k), std::min(area.y0, part[1].get<double>() * k),
+              std::max(area.x1, part[2].get<double>() * k), std::max(area.y1, part[3].get<double>() * k)};
+    }
+  }
+  const auto reviewed = gui_test::when_shown(
+      [](QWidget* widget) { return dynamic_cast<VisualReviewWindow*>(widget) != nullptr; },
+      [&](QWidget* widget) {
+        auto& review = *static_cast<VisualReviewWindow*>(widget);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !review.visited().empty() && !review.rendering(); }, 60000));
+        const double s = review.current_ocr_to_display();
+        review.canvas_press({area.x0 * s - 4, area.y0 * s - 4});
+        review.canvas_drag({area.x1 * s + 4, area.y1 * s + 4});
+        review.canvas_release({area.x1 * s + 4, area.y1 * s + 4});
+        QPushButton* finalize = review.findChild<QPushButton*>(QStringLiteral("finalize_btn"));
+        ASSERT_TRUE(finalize != nullptr && finalize->isEnabled());
+        QTest::mouseClick(finalize, Qt::LeftButton);
+        QDialog* confirm = review.confirm_dialog();
+        ASSERT_NE(confirm, nullptr);
+        auto* approval = confirm->findChild<QCheckBox*>(QStringLiteral("confirm_approval"));
+        QTest::mouseClick(approval, Qt::LeftButton, {}, QPoint(8, approval->height() / 2));
+        QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("confirm_export")),
+                          Qt::LeftButton);
+      });
+  button(w, "residual_correct")->click();
+  ASSERT_TRUE(*reviewed);
+  // The correction verifies in full: its results window opens, and the
+  // review window has moved onto the corrected file.
+  ASSERT_TRUE(QTest::qWaitFor([] { return shown("results_window") != nullptr; }, 120000));
+  delete shown("results_window");
+  const fs::path corrected = w->output();
+  ASSERT_NE(corrected, output);
+  EXPECT_NE(corrected.filename().string().find("_corrected_"), std::string::npos);
+  EXPECT_EQ(w->windowTitle().toStdString(), "Οπτική επιβεβαίωση — " + corrected.filename().string());
+  const std::string carried = member(member(load_review(corrected), "manual_correction"),
+                                     "occurrence_mapping")[iban_id];
+  ASSERT_TRUE(w->alert().has_value());
+  EXPECT_EQ(member(*w->alert(), "id"), carried) << "the IBAN stays selected under its new id";
+  EXPECT_EQ(w->rows->currentItem()->text(), "Σελίδα 1 · Διορθώθηκε");
+  gui_test::screenshot(w, QStringLiteral("residual_review_after_real_correction"));
+
+  const ReportJson correction = load_review(corrected);
+  EXPECT_EQ(correction["manual_correction"]["status"], "corrected");
+  EXPECT_EQ(correction["residual_review"]["schema"], 2);
+  EXPECT_FALSE(correction["residual_review"]["history"].empty());
+  EXPECT_TRUE(correction["manual_correction"]["occurrence_mapping"].contains(iban_id));
+  EXPECT_LE(fixtures::brightest_inside(fixtures::renders(corrected, 200)[0], area, 1), 40)
+      << "the IBAN is dark in the corrected output";
+  EXPECT_TRUE(fixtures::unpainted_ink(fixtures::renders(output, 200)[0], area, {}).has_value())
+      << "and still there in the first one";
+  EXPECT_EQ(fixtures::read_file(output), output_bytes) << "the first output is never written again";
+  EXPECT_FALSE(load_review(output).contains("correction_attempts"));
+
+  // "Επαλήθευση αρχείου" on the corrected file: no residual reason left.
   const auto before = owner.run;
   button(w, "residual_verify")->click();
   ASSERT_TRUE(QTest::qWaitFor([] { return shown("results_window") != nullptr; }, 120000));
   QWidget* results = shown("results_window");
   EXPECT_EQ(results->parentWidget(), w.data());
   EXPECT_NE(owner.run, before);
-  const ReportJson after = load_review(output);
+  const ReportJson after = load_review(corrected);
   EXPECT_EQ(after["export_mode"], "full");
-  EXPECT_EQ(dispositions(after["residual_review"]).at(iban_id), "confirmed_residual")
-      << "the decision survives the new verification";
-  EXPECT_EQ(after["product_preflight_status"], "FAIL");
-  EXPECT_EQ(after["residual_review_summary"]["confirmed_residuals"], 1);
-  EXPECT_EQ(fixtures::read_file(output), output_bytes) << "the output is never written again";
-  const std::string report_text = fixtures::read_file(safety_report_path(output));
+  // No alert of the new scan lies on the IBAN's page: what remains (the
+  // turned page's name that the second raster leaves unproven) is elsewhere.
+  EXPECT_EQ(dispositions(after["residual_review"]).at(carried), "corrected");
+  for (const ReportJson& alert : after["residual_review"]["raw_alerts"]) {
+    EXPECT_NE(alert["page"], 1) << alert["category"];
+  }
+  EXPECT_FALSE(after["residual_review"]["history"].empty()) << "the lineage stays";
+  const std::string report_text = fixtures::read_file(safety_report_path(corrected));
   EXPECT_EQ(report_text.find(iban), std::string::npos);
   delete results;
   delete w.data();
