@@ -185,10 +185,12 @@ void set_button_role(QPushButton* button, std::string_view role) {
   button->update();
 }
 
+QString button_label(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+
 void button_state(QPushButton* button, ButtonState state, std::string_view role,
                   const ButtonOptions& further) {
   button->setEnabled(state != ButtonState::disabled);
-  if (further.text) button->setText(*further.text);
+  if (further.text) button->setText(button_label(*further.text));
   set_button_role(button, role);
 }
 

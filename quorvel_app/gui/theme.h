@@ -91,7 +91,12 @@ void set_button_role(QPushButton* button, std::string_view role);
 
 enum class ButtonState { normal, disabled };
 
-// Further options that button_state passes on to the button unchanged.
+// `text` as a button draws it literally: a single "&" would mark a shortcut
+// letter and vanish, so each one is doubled.
+QString button_label(QString text);
+
+// Further options that button_state passes on to the button (a text through
+// button_label).
 struct ButtonOptions {
   std::optional<QString> text;
 };

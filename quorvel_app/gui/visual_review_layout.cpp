@@ -32,9 +32,8 @@ QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 // a button with a height too is a small square one of exactly that size.
 QPushButton* button(QWidget* parent, const char* text, const char* name, std::string_view role,
                     int width = 0, int height = 0) {
-  // "&" would mark a shortcut letter.
   QPushButton* b =
-      modal_dialog::click_only_button(q(text).replace(u'&', QStringLiteral("&&")), q(name), role, parent);
+      modal_dialog::click_only_button(theme::button_label(q(text)), q(name), role, parent);
   if (height > 0) {
     b->setProperty(theme::COMPACT_BUTTON_PROPERTY, true);
     b->setFixedSize(width, height);

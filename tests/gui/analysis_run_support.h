@@ -71,7 +71,7 @@ inline std::vector<std::string> entries_of(const std::filesystem::path& log) {
 }
 
 inline std::string text_of(const QWidget* w) {
-  if (const auto* b = qobject_cast<const QPushButton*>(w)) return b->text().toStdString();
+  if (const auto* b = qobject_cast<const QPushButton*>(w)) return gui_test::shown_text(b).toStdString();
   if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text().toStdString();
   return {};
 }

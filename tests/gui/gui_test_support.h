@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -31,6 +32,22 @@
 #include "support/test_files.h"
 
 namespace quorvel::gui_test {
+
+// A button's text as drawn: "&&" is one "&", a single "&" marks a shortcut
+// letter and is not drawn.
+inline QString shown_text(const QAbstractButton* b) {
+  QString out;
+  const QString t = b->text();
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (t[i] != u'&') {
+      out += t[i];
+    } else if (i + 1 < t.size() && t[i + 1] == u'&') {
+      out += u'&';
+      ++i;
+    }
+  }
+  return out;
+}
 
 inline QApplication& app() {
   static int argc = 1;

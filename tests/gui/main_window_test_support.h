@@ -116,7 +116,7 @@ class MainWindowTest : public ::testing::Test {
     return token;
   }
 
-  QString primary() const { return window_->primary_btn->text(); }
+  QString primary() const { return gui_test::shown_text(window_->primary_btn); }
 
   fixtures::TestDigestKey key_;
   fixtures::TempDir dir_;

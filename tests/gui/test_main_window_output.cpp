@@ -148,13 +148,13 @@ struct Shown {
 };
 
 Shown shown(const QuorvelApp& w) {
-  return {w.primary_btn->text(),
+  return {gui_test::shown_text(w.primary_btn),
           w.primary_btn->isEnabled(),
-          w.review_btn->text(),
+          gui_test::shown_text(w.review_btn),
           w.review_btn->isEnabled(),
           !w.review_btn->isHidden(),
           w.analyze_btn->isEnabled(),
-          w.result_review_btn->text(),
+          gui_test::shown_text(w.result_review_btn),
           w.result_review_btn->isEnabled(),
           !w.result_review_btn->isHidden(),
           w.analysis_badge->text(),

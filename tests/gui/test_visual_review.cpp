@@ -61,22 +61,6 @@ class VisualReviewWindowTest : public ::testing::Test {
   std::unique_ptr<VisualReviewWindow> window_;
 };
 
-// A button's text as drawn: "&&" is one "&", a single "&" marks a shortcut
-// letter and is not drawn.
-QString shown(const QPushButton* b) {
-  QString out;
-  const QString t = b->text();
-  for (qsizetype i = 0; i < t.size(); ++i) {
-    if (t[i] != u'&') {
-      out += t[i];
-    } else if (i + 1 < t.size() && t[i + 1] == u'&') {
-      out += u'&';
-      ++i;
-    }
-  }
-  return out;
-}
-
 void wheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const QPointF at(50, 50);
   QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
@@ -288,10 +272,10 @@ TEST_F(VisualReviewWindowTest, NormalVariant) {
   auto* authorize = find<QPushButton>("document_authorize_btn");
   EXPECT_TRUE(authorize->isVisible());
   EXPECT_FALSE(authorize->isEnabled());
-  EXPECT_EQ(shown(authorize), QStringLiteral("Απόκρυψη όλων των REVIEW του εγγράφου (0)"));
-  EXPECT_EQ(shown(find<QPushButton>("finalize_btn")),
+  EXPECT_EQ(gui_test::shown_text(authorize), QStringLiteral("Απόκρυψη όλων των REVIEW του εγγράφου (0)"));
+  EXPECT_EQ(gui_test::shown_text(find<QPushButton>("finalize_btn")),
             QStringLiteral("Οριστικοποίηση & Export →"));
-  EXPECT_EQ(shown(find<QPushButton>("close_review_btn")), QStringLiteral("Εφαρμογή & Κλείσιμο"));
+  EXPECT_EQ(gui_test::shown_text(find<QPushButton>("close_review_btn")), QStringLiteral("Εφαρμογή & Κλείσιμο"));
   for (const char* name : {"page_lbl", "risk_lbl", "visit_lbl"}) {
     EXPECT_TRUE(find<QLabel>(name)->text().isEmpty()) << name;
   }
@@ -306,10 +290,10 @@ TEST_F(VisualReviewWindowTest, NormalVariant) {
   EXPECT_LT(x("fit_btn"), x("zoom_in_btn"));
   EXPECT_LT(x("zoom_in_btn"), x("zoom_lbl"));
   EXPECT_LT(x("zoom_lbl"), x("zoom_out_btn"));
-  EXPECT_EQ(shown(find<QPushButton>("zoom_out_btn")), QString(QChar(0x2212)));
-  EXPECT_EQ(shown(find<QPushButton>("prev_btn")), QString(QChar(0x25C0)) + " Προηγ.");
-  EXPECT_EQ(shown(find<QPushButton>("next_btn")), "Επόμ. " + QString(QChar(0x25B6)));
-  EXPECT_EQ(shown(find<QPushButton>("risk_btn")), QStringLiteral("▶▶ Επόμ. Υψηλό Ρίσκο"));
+  EXPECT_EQ(gui_test::shown_text(find<QPushButton>("zoom_out_btn")), QString(QChar(0x2212)));
+  EXPECT_EQ(gui_test::shown_text(find<QPushButton>("prev_btn")), QString(QChar(0x25C0)) + " Προηγ.");
+  EXPECT_EQ(gui_test::shown_text(find<QPushButton>("next_btn")), "Επόμ. " + QString(QChar(0x25B6)));
+  EXPECT_EQ(gui_test::shown_text(find<QPushButton>("risk_btn")), QStringLiteral("▶▶ Επόμ. Υψηλό Ρίσκο"));
 
   // No button presses itself on Return.
   for (QPushButton* b : w.findChildren<QPushButton*>()) {
@@ -317,7 +301,7 @@ TEST_F(VisualReviewWindowTest, NormalVariant) {
     EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
     // Every text fits its button.
     if (b->isVisible()) {
-      EXPECT_GE(b->contentsRect().width(), b->fontMetrics().horizontalAdvance(shown(b)))
+      EXPECT_GE(b->contentsRect().width(), b->fontMetrics().horizontalAdvance(gui_test::shown_text(b)))
           << b->objectName().toStdString();
     }
   }
@@ -333,11 +317,11 @@ TEST_F(VisualReviewWindowTest, CorrectionVariant) {
   EXPECT_NE(find("correction_progress"), nullptr);
   auto* next = find<QPushButton>("next_correction_btn");
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(shown(next), QStringLiteral("Επόμενο προς διόρθωση"));
+  EXPECT_EQ(gui_test::shown_text(next), QStringLiteral("Επόμενο προς διόρθωση"));
   EXPECT_TRUE(next->isVisible());
   EXPECT_FALSE(find("document_authorize_btn")->isVisible()) << "built but never shown";
   EXPECT_TRUE(find("correction_progress")->isVisible());
-  EXPECT_EQ(shown(find<QPushButton>("finalize_btn")), QStringLiteral("Εφαρμογή διόρθωσης"));
+  EXPECT_EQ(gui_test::shown_text(find<QPushButton>("finalize_btn")), QStringLiteral("Εφαρμογή διόρθωσης"));
   EXPECT_GT(next->mapTo(&w, QPoint(0, 0)).x(), find("finalize_btn")->mapTo(&w, QPoint(0, 0)).x());
   EXPECT_EQ(w.correction_refreshes(), 1);
   gui_test::screenshot(&w, QStringLiteral("visual_review_correction"));
