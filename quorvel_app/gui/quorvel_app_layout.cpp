@@ -189,7 +189,9 @@ void QuorvelApp::build_layout() {
                                               "στον υπολογιστή σας."),
                                       13));
   status_label->setObjectName(QStringLiteral("status_label"));
-  status_label->setFixedHeight(20);
+  // As high as its text: a run's status has two lines.
+  status_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  status_label->setMinimumHeight(20);
   status_label->setContentsMargins(WINDOW_PADDING, 0, WINDOW_PADDING, 0);
   window_grid->addWidget(padded(this, status_label, 0, 0, 0, 8), 2, 0, Qt::AlignLeft);
 }

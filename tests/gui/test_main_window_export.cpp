@@ -260,7 +260,9 @@ TEST_F(MainWindowExport, TheQuickCardExportsWithoutTheScanAndRecordsAQuickRun) {
   EXPECT_EQ(person_state(*doc, 2), PersonState::AUTHORIZED_FOR_VEZIZEION);
   EXPECT_EQ(result(0).findings.size(), 3u);
   EXPECT_EQ(window_->status_label->text(), window_->output_status_text());
-  screenshot(window_.get(), QStringLiteral("main_window_after_quick_export"));
+  window_->resize(1160, 900);
+  QCoreApplication::processEvents();
+  screenshot(window_.get(), QStringLiteral("main_window_after_authorised_export"));
 }
 
 TEST_F(MainWindowExport, TheGatesOfTheExportStepRefuseWithTheirMessages) {
