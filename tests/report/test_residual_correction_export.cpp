@@ -34,18 +34,10 @@ using Json = nlohmann::ordered_json;
 using fixtures::CorrectionOutput;
 using visual_review::VisualReviewResult;
 
-const BBox kFirst{150.0, 300.0, 260.0, 312.0};   // page 0
-const BBox kSecond{100.0, 100.0, 180.0, 112.0};  // page 1
-const BBox kThird{300.0, 500.0, 380.0, 512.0};   // page 0
-
-// A box over `part` in paint pixels, `margin` pixels wider on every side.
-ManualBox box_over(const BBox& part, int page, double margin = 2) {
-  ManualBox box;
-  box.page_num = page;
-  box.ocr_box = {part.x0 * 200 / 72 - margin, part.y0 * 200 / 72 - margin,
-                 part.x1 * 200 / 72 + margin, part.y1 * 200 / 72 + margin};
-  return box;
-}
+const BBox kFirst = fixtures::kFirstAlert;
+const BBox kSecond = fixtures::kSecondAlert;
+const BBox kThird = fixtures::kThirdAlert;
+using fixtures::box_over;
 
 VisualReviewResult confirmed(std::vector<ManualBox> boxes) {
   VisualReviewResult result;

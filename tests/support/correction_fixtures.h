@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/geometry.h"
+#include "records/manual_box.h"
 #include "review/gui_records.h"
 #include "support/review_fixtures.h"
 #include "support/test_files.h"
@@ -61,5 +62,21 @@ class CorrectionOutput {
  private:
   void init(const SourceExport& made, const std::vector<AlertSpec>& alerts);
 };
+
+// The three alert regions in points that the correction tests place:
+// two on page 0 and one on page 1.
+inline constexpr BBox kFirstAlert{150.0, 300.0, 260.0, 312.0};   // page 0
+inline constexpr BBox kSecondAlert{100.0, 100.0, 180.0, 112.0};  // page 1
+inline constexpr BBox kThirdAlert{300.0, 500.0, 380.0, 512.0};   // page 0
+
+// A drawn box over `part` in paint pixels (200 DPI), `margin` pixels wider on
+// every side.
+inline ManualBox box_over(const BBox& part, int page, double margin = 2) {
+  ManualBox box;
+  box.page_num = page;
+  box.ocr_box = {part.x0 * 200 / 72 - margin, part.y0 * 200 / 72 - margin,
+                 part.x1 * 200 / 72 + margin, part.y1 * 200 / 72 + margin};
+  return box;
+}
 
 }  // namespace quorvel::fixtures
