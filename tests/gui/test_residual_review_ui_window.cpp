@@ -664,6 +664,48 @@ TEST_F(VerificationTest, AvailabilityIsCheckedOnceUntilTheFileChanges) {
   fs::rename(aside, out.pdf);
 }
 
+TEST_F(VerificationTest, CompletingACorrectionsReviewWithNothingMarkedVerifiesTheFile) {
+  // The report of a targeted correction; its review block, and so the
+  // session's snapshot, stays as it was.
+  ReportJson targeted = out.on_disk();
+  targeted["export_mode"] = "correction";
+  write_report(out.pdf, targeted);
+  slow_job();
+  release = true;
+  for (const bool mark : {true, false}) {
+    SCOPED_TRACE(mark ? "one alert marked" : "nothing marked");
+    QPointer<ResidualReviewWindow> w = ResidualReviewWindow::open(&owner, out.pdf);
+    for (int i = 0; i < 3; ++i) {
+      w->rows->setCurrentRow(i);
+      const std::string id = out.ids[static_cast<std::size_t>(i)];
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w->session().inspected.contains(id); }));
+    }
+    if (mark) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return button(w, "residual_confirm")->isEnabled(); }));
+      button(w, "residual_confirm")->click();
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return button(w, "residual_reopen")->isEnabled(); }));
+      button(w, "residual_reopen")->click();  // the earlier mark taken back
+    }
+    const int before = jobs;
+    const auto done = gui_test::when_shown(gui_test::named("completion_dialog"), [](QWidget* d) {
+      button(d, "completion_forward")->click();
+    });
+    button(w, "residual_finish")->click();
+    ASSERT_TRUE(*done);
+    if (mark) {
+      QTest::qWait(100);
+      EXPECT_FALSE(w->verification_running());
+      EXPECT_EQ(jobs, before);
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return shown("results_window") != nullptr; }));
+      delete shown("results_window");
+      EXPECT_EQ(jobs, before + 1);
+    }
+    delete w.data();
+  }
+}
+
 TEST_F(VerificationTest, CorrectWithoutAMarkOnlyInforms) {
   CorrectionFlowServices services;
   int reviews = 0;

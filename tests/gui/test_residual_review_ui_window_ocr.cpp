@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <set>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,57 +63,120 @@ QWidget* shown(const char* name) {
   return nullptr;
 }
 
+
+// The generated statement exported with the first value of each kind in
+// `left` unchecked, then verified with the real residual scan, its report
+// written beside it.
+struct Exported {
+  explicit Exported(std::set<FindingType> left) {
+    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    const fixtures::CorpusDocument document = fixtures::corpus_document(CorpusKind::bank_statement);
+    fixtures::write_file(source, fixtures::corpus_pdf(document, CorpusVariant::native));
+    const std::string source_version = document_version(source);
+    std::vector<Finding> findings;
+    std::vector<bool> checked;
+    for (const CorpusValue& v : document.values) {
+      Finding f = fixtures::located_value(document, v, v.text);
+      f.source_version = source_version;
+      findings.push_back(std::move(f));
+      const bool leave = left.erase(v.type) > 0;
+      if (leave) values.push_back(v.text);
+      checked.push_back(!leave);
+    }
+    review = FileReview(source, findings, checked, source_version);
+    review.augmentation_status = "completed";  // the OCR pass ran: a full PASS is possible
+    const FileVezizeionResult exported = run_confirmed_vezizeion(
+        review, fixtures::main_window_options(), NameTargets{}, {}, dir / "statement_vezizeed.pdf");
+    if (!exported.succeeded()) throw std::runtime_error("export failed: " + *exported.error);
+    output = *exported.output_path;
+    verified = output_state::check_existing_output(review, exported, document_version(output),
+                                                   default_output_scan());
+    first = load_review(output);
+    output_bytes = fixtures::read_file(output);
+  }
+  // The unresolved alert of `category`; empty when there is none.
+  std::string unresolved(std::string_view category) const {
+    const auto states = dispositions(first["residual_review"]);
+    for (const ReportJson& alert : first["residual_review"]["raw_alerts"]) {
+      const std::string id = alert["id"];
+      if (alert["category"] == category && states.at(id) == "unresolved") return id;
+    }
+    return {};
+  }
+  std::shared_ptr<const output_state::OutputRun> run() const {
+    return std::make_shared<const output_state::OutputRun>(
+        output_state::completed_run({&review, 1}, {&verified, 1}, AnalysisInputs{}, {&review, 1}));
+  }
+
+  fixtures::TestDigestKey key;
+  gui_test::TempDir dir;
+  fs::path source = dir / "statement.pdf";
+  FileReview review{fs::path(), std::vector<Finding>{}, {}};
+  fs::path output;
+  FileVezizeionResult verified;
+  ReportJson first;
+  std::string output_bytes;
+  std::vector<std::string> values;  // the texts left unpainted, in document order
+};
+
+// The alert's regions together, in pixels of a 200-DPI render.
+Box pixel_area(const ReportJson& review, const std::string& id) {
+  Box area{1e9, 1e9, -1e9, -1e9};
+  const double k = 200.0 / 72;
+  for (const ReportJson* alert : review_alerts(review)) {
+    if ((*alert)["id"] != id) continue;
+    for (const ReportJson& part : (*alert)["bbox_parts"]) {
+      area = {std::min(area.x0, part[0].get<double>() * k),
+              std::min(area.y0, part[1].get<double>() * k),
+              std::max(area.x1, part[2].get<double>() * k),
+              std::max(area.y1, part[3].get<double>() * k)};
+    }
+  }
+  return area;
+}
+
+// Once the page review opens in correction mode: a box drawn over `area` of
+// its first page, the approval ticked and the export confirmed.
+std::shared_ptr<bool> draw_over(Box area) {
+  return gui_test::when_shown(
+      [](QWidget* widget) { return dynamic_cast<VisualReviewWindow*>(widget) != nullptr; },
+      [area](QWidget* widget) {
+        auto& review = *static_cast<VisualReviewWindow*>(widget);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !review.visited().empty() && !review.rendering(); }, 60000));
+        const double s = review.current_ocr_to_display();
+        review.canvas_press({area.x0 * s - 4, area.y0 * s - 4});
+        review.canvas_drag({area.x1 * s + 4, area.y1 * s + 4});
+        review.canvas_release({area.x1 * s + 4, area.y1 * s + 4});
+        QPushButton* finalize = review.findChild<QPushButton*>(QStringLiteral("finalize_btn"));
+        ASSERT_TRUE(finalize != nullptr && finalize->isEnabled());
+        QTest::mouseClick(finalize, Qt::LeftButton);
+        QDialog* confirm = review.confirm_dialog();
+        ASSERT_NE(confirm, nullptr);
+        auto* approval = confirm->findChild<QCheckBox*>(QStringLiteral("confirm_approval"));
+        QTest::mouseClick(approval, Qt::LeftButton, {}, QPoint(8, approval->height() / 2));
+        QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("confirm_export")),
+                          Qt::LeftButton);
+      });
+}
+
 }  // namespace
 
 TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCorrectedAndVerifiedFromTheWindow) {
   gui_test::app();
-  set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
-  fixtures::TestDigestKey key;
-  gui_test::TempDir dir;
-  const fixtures::CorpusDocument document = fixtures::corpus_document(CorpusKind::bank_statement);
-  const fs::path source = dir / "statement.pdf";
-  fixtures::write_file(source, fixtures::corpus_pdf(document, CorpusVariant::native));
-  const std::string source_version = document_version(source);
-  std::vector<Finding> findings;
-  std::vector<bool> checked;
-  std::string iban;
-  for (const CorpusValue& v : document.values) {
-    Finding f = fixtures::located_value(document, v, v.text);
-    f.source_version = source_version;
-    findings.push_back(std::move(f));
-    const bool is_iban = v.type == FindingType::IBAN && iban.empty();
-    if (is_iban) iban = v.text;
-    checked.push_back(!is_iban);
-  }
-  ASSERT_FALSE(iban.empty());
-  FileReview review(source, findings, checked, source_version);
-  review.augmentation_status = "completed";  // the OCR pass ran: a full PASS is possible
-  const FileVezizeionResult exported = run_confirmed_vezizeion(
-      review, fixtures::main_window_options(), NameTargets{}, {}, dir / "statement_vezizeed.pdf");
-  ASSERT_TRUE(exported.succeeded()) << *exported.error;
-  const fs::path output = *exported.output_path;
-  const FileVezizeionResult verified = output_state::check_existing_output(
-      review, exported, document_version(output), default_output_scan());
-  ASSERT_TRUE(verified.preflight.has_value());
-  const ReportJson first = load_review(output);
+  const Exported made({FindingType::IBAN});
+  const fs::path& output = made.output;
+  const ReportJson& first = made.first;
+  const std::string& iban = made.values.at(0);
   // One alert left unresolved, at the unpainted IBAN; what the evidence
   // proved painted is cleared and never listed.
-  std::vector<std::string> unresolved;
-  for (const auto& [id, state] : dispositions(first["residual_review"])) {
-    if (state == "unresolved") unresolved.push_back(id);
-  }
-  ASSERT_EQ(unresolved.size(), 1u);
-  const std::string iban_id = unresolved[0];
-  for (const ReportJson& alert : first["residual_review"]["raw_alerts"]) {
-    if (alert["id"] == iban_id) {
-      EXPECT_EQ(alert["category"], "IBAN");
-    }
-  }
-  const std::string output_bytes = fixtures::read_file(output);
+  const std::string iban_id = made.unresolved("IBAN");
+  ASSERT_FALSE(iban_id.empty());
+  ASSERT_EQ(count_disposition(dispositions(first["residual_review"]), "unresolved"), 1);
+  const std::string& output_bytes = made.output_bytes;
 
   OwnerWindow owner;
-  owner.run = std::make_shared<const output_state::OutputRun>(
-      output_state::completed_run({&review, 1}, {&verified, 1}, AnalysisInputs{}, {&review, 1}));
+  owner.run = made.run();
   owner.show();
   QPointer<ResidualReviewWindow> w = ResidualReviewWindow::open(&owner, output);
   ASSERT_EQ(w->rows->count(), 1);
@@ -133,35 +198,8 @@ TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCorrectedAndVerifiedFromTh
 
   // Correct: a box drawn over the IBAN in the page review in correction
   // mode, the approval ticked, the export confirmed.
-  Box area{1e9, 1e9, -1e9, -1e9};
-  for (const ReportJson& alert : first["residual_review"]["raw_alerts"]) {
-    if (alert["id"] != iban_id) continue;
-    for (const ReportJson& part : alert["bbox_parts"]) {
-      const double k = 200.0 / 72;
-      area = {std::min(area.x0, part[0].get<double>() * k), std::min(area.y0, part[1].get<double>() * k),
-              std::max(area.x1, part[2].get<double>() * k), std::max(area.y1, part[3].get<double>() * k)};
-    }
-  }
-  const auto reviewed = gui_test::when_shown(
-      [](QWidget* widget) { return dynamic_cast<VisualReviewWindow*>(widget) != nullptr; },
-      [&](QWidget* widget) {
-        auto& review = *static_cast<VisualReviewWindow*>(widget);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !review.visited().empty() && !review.rendering(); }, 60000));
-        const double s = review.current_ocr_to_display();
-        review.canvas_press({area.x0 * s - 4, area.y0 * s - 4});
-        review.canvas_drag({area.x1 * s + 4, area.y1 * s + 4});
-        review.canvas_release({area.x1 * s + 4, area.y1 * s + 4});
-        QPushButton* finalize = review.findChild<QPushButton*>(QStringLiteral("finalize_btn"));
-        ASSERT_TRUE(finalize != nullptr && finalize->isEnabled());
-        QTest::mouseClick(finalize, Qt::LeftButton);
-        QDialog* confirm = review.confirm_dialog();
-        ASSERT_NE(confirm, nullptr);
-        auto* approval = confirm->findChild<QCheckBox*>(QStringLiteral("confirm_approval"));
-        QTest::mouseClick(approval, Qt::LeftButton, {}, QPoint(8, approval->height() / 2));
-        QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("confirm_export")),
-                          Qt::LeftButton);
-      });
+  const Box area = pixel_area(first["residual_review"], iban_id);
+  const auto reviewed = draw_over(area);
   button(w, "residual_correct")->click();
   ASSERT_TRUE(*reviewed);
   // The correction verifies in full: its results window opens, and the
