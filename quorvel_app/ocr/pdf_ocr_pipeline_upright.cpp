@@ -3,7 +3,9 @@
 // native page displayed turned) reads as noise, and a page of noise would
 // pass for a page without personal data. So a poor first read is followed by
 // the engine's orientation detection and, when it names a quarter turn, by a
-// read of the render turned by it.
+// read of the render turned by it. On a page of a line or two the detection
+// has too little to go by; there the other turns are read until one reads
+// well.
 #include <algorithm>
 #include <vector>
 
@@ -24,7 +26,9 @@ namespace {
 // Ink is counted in cells of kInkCell x kInkCell pixels (half a millimetre at
 // 200 dpi), a cell being ink when at least kInkCellMinDark of its pixels are
 // darker than kDarkLevel: a glyph stroke fills such a cell, while a scanner's
-// isolated specks do not, so light noise does not dilute the measure.
+// isolated specks do not, so light noise does not dilute the measure. Solid
+// areas (fill_cells) are no ink either: an output's paint boxes would
+// otherwise keep a read of a short page poor in every turn.
 //
 // The thresholds come from generated Greek pages (an earnings certificate and
 // a lease, 11 and 14 pt, and a page of two short lines), rendered at 200 dpi
@@ -39,6 +43,8 @@ constexpr std::uint8_t kDarkLevel = 128;
 constexpr int kConfidentWord = 60;
 // A read is poor when confident words cover less than this share of the ink.
 constexpr double kPoorCoverage = 0.6;
+// Cells around the inside of a solid area that go with it.
+constexpr int kFillReach = 2;
 // A page with fewer ink cells than this (about seven characters of 11 pt
 // text at 200 dpi) is not judged.
 constexpr std::size_t kMinInkCells = 100;
@@ -55,6 +61,64 @@ int first_cell_from(int p) { return std::max(0, p - kInkCell / 2 + kInkCell - 1)
 std::uint8_t darkest(const Image& image, const std::uint8_t* px) {
   if (image.channels() == 1) return px[0];
   return std::min({px[0], px[1], px[2]});
+}
+
+// The cells of solid areas: a cell whose every pixel is dark and whose
+// eight neighbours are so too lies inside an area at least three cells
+// across, which no glyph stroke fills (a paint box over a value, a filled
+// frame, a photograph's shadow). It and the cells within kFillReach of it
+// (the area's edge, which need not fall on the cells) hold no text that a
+// word could cover.
+std::vector<bool> fill_cells(const Image& image, int cols, int cell_rows) {
+  const std::size_t channels = static_cast<std::size_t>(image.channels());
+  std::vector<bool> solid(static_cast<std::size_t>(cols) * cell_rows, false);
+  for (int r = 0; r < cell_rows; ++r) {
+    const int y_end = std::min(image.height(), (r + 1) * kInkCell);
+    for (int c = 0; c < cols; ++c) {
+      const int x_end = std::min(image.width(), (c + 1) * kInkCell);
+      bool all_dark = true;
+      for (int y = r * kInkCell; y < y_end && all_dark; ++y) {
+        const std::uint8_t* px = image.row(y) + static_cast<std::size_t>(c) * kInkCell * channels;
+        for (int x = c * kInkCell; x < x_end; ++x, px += channels) {
+          if (darkest(image, px) >= kDarkLevel) {
+            all_dark = false;
+            break;
+          }
+        }
+      }
+      solid[static_cast<std::size_t>(r) * cols + c] = all_dark;
+    }
+  }
+  const auto solid_at = [&](int r, int c) {
+    return r >= 0 && c >= 0 && r < cell_rows && c < cols &&
+           solid[static_cast<std::size_t>(r) * cols + c];
+  };
+  const auto around = [&](int r, int c, int reach, const auto& test) {
+    for (int dr = -reach; dr <= reach; ++dr) {
+      for (int dc = -reach; dc <= reach; ++dc) {
+        if (test(r + dr, c + dc)) return true;
+      }
+    }
+    return false;
+  };
+  std::vector<bool> inside(solid.size(), false);
+  for (int r = 0; r < cell_rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      inside[static_cast<std::size_t>(r) * cols + c] =
+          !around(r, c, 1, [&](int rr, int cc) { return !solid_at(rr, cc); });
+    }
+  }
+  const auto inside_at = [&](int r, int c) {
+    return r >= 0 && c >= 0 && r < cell_rows && c < cols &&
+           inside[static_cast<std::size_t>(r) * cols + c];
+  };
+  std::vector<bool> fill(solid.size(), false);
+  for (int r = 0; r < cell_rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      fill[static_cast<std::size_t>(r) * cols + c] = around(r, c, kFillReach, inside_at);
+    }
+  }
+  return fill;
 }
 
 }  // namespace
@@ -84,6 +148,7 @@ ReadMeasure measure_read(const Image& image, std::span<const TsvRow> rows) {
       }
     }
   }
+  const std::vector<bool> fill = fill_cells(image, cols, cell_rows);
   std::vector<int> dark(static_cast<std::size_t>(cols));
   const std::size_t channels = static_cast<std::size_t>(image.channels());
   for (int r = 0; r < cell_rows; ++r) {
@@ -96,9 +161,10 @@ ReadMeasure measure_read(const Image& image, std::span<const TsvRow> rows) {
       }
     }
     for (int c = 0; c < cols; ++c) {
-      if (dark[static_cast<std::size_t>(c)] < kInkCellMinDark) continue;
+      const std::size_t cell = static_cast<std::size_t>(r) * cols + c;
+      if (dark[static_cast<std::size_t>(c)] < kInkCellMinDark || fill[cell]) continue;
       ++m.ink_cells;
-      if (covered[static_cast<std::size_t>(r) * cols + c]) ++m.covered_ink_cells;
+      if (covered[cell]) ++m.covered_ink_cells;
     }
   }
   return m;
@@ -110,12 +176,33 @@ bool is_poor_read(const ReadMeasure& measure) {
          kPoorCoverage * static_cast<double>(measure.ink_cells);
 }
 
-std::optional<int> detected_quarter_turns(const DetectedOrientation& detected) {
-  if (detected.confidence < kMinOrientationConfidence) return std::nullopt;
+namespace {
+
+// The quarter turns of the text that a detection names, sure or not.
+std::optional<int> named_quarter_turns(const DetectedOrientation& detected) {
   if (detected.degrees % 90 != 0) return std::nullopt;
   // The engine names the clockwise rotation of the image; text upright
   // before it runs turned clockwise by the same amount.
   return ((detected.degrees / 90) % 4 + 4) % 4;
+}
+
+// The turns other than the identity, the one a detection names (however
+// unsure) first, the rest in order.
+std::vector<int> fallback_turns(const std::optional<DetectedOrientation>& detected) {
+  std::vector<int> out;
+  const std::optional<int> guessed = detected ? named_quarter_turns(*detected) : std::nullopt;
+  if (guessed && *guessed != 0) out.push_back(*guessed);
+  for (int turns = 1; turns < 4; ++turns) {
+    if (turns != guessed) out.push_back(turns);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<int> detected_quarter_turns(const DetectedOrientation& detected) {
+  if (detected.confidence < kMinOrientationConfidence) return std::nullopt;
+  return named_quarter_turns(detected);
 }
 
 const PageEngine& tesseract_page_engine() {
@@ -144,15 +231,30 @@ UprightRead read_upright(const Image& render, std::string_view lang,
   if (!is_poor_read(measure)) return first;
   check_cancelled();
   const std::optional<DetectedOrientation> detected = engine.detect(render);
-  if (!detected) return first;
-  const std::optional<int> turns = detected_quarter_turns(*detected);
-  if (!turns || *turns == 0) return first;
-  check_cancelled();
-  UprightRead second = turned_read(*turns);
-  // The turned read wins only with more confident characters, so a wrong
-  // guess of the detection costs a read but never the first read's words.
-  return confident_chars(second.rows) > measure.confident_chars ? std::move(second)
-                                                                : std::move(first);
+  if (const std::optional<int> turns = detected ? detected_quarter_turns(*detected) : std::nullopt) {
+    if (*turns == 0) return first;
+    check_cancelled();
+    UprightRead second = turned_read(*turns);
+    // The turned read wins only with more confident characters, so a wrong
+    // guess of the detection costs a read but never the first read's words.
+    return confident_chars(second.rows) > measure.confident_chars ? std::move(second)
+                                                                  : std::move(first);
+  }
+  // The detection is unsure, or finds nothing to judge by, on a page of a
+  // line or two. A read without one confident character found no text to
+  // turn (a page of blots). Otherwise each other turn is read, the one the
+  // detection guessed first, until one reads well: only the right turn
+  // leaves most of the ink under confident words.
+  if (measure.confident_chars == 0) return first;
+  for (const int turns : fallback_turns(detected)) {
+    check_cancelled();
+    UprightRead turned = turned_read(turns);
+    const ReadMeasure turned_measure = measure_read(turned.image(render), turned.rows);
+    if (!is_poor_read(turned_measure) && turned_measure.confident_chars > measure.confident_chars) {
+      return turned;
+    }
+  }
+  return first;
 }
 
 namespace {
