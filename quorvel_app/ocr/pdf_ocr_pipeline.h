@@ -276,8 +276,10 @@ struct UprightRead {
 // and, when it is sure of a quarter turn, reads the render turned by it and
 // keeps the read with more confident characters. When it is unsure or finds
 // nothing (a page of a line or two) and the poor read holds a confident
-// character, reads the other turns, its guess first, and keeps the first
-// turned read that is not poor and has more confident characters. With `known_quarter_turns` (0-3;
+// character, reads the other turns, its guess first, and keeps the read
+// with the most letters and digits in confident words of three or more of
+// them (the first read on a tie), stopping at a turned read that is not
+// poor and holds more of them than the first read. With `known_quarter_turns` (0-3;
 // others throw std::invalid_argument) the render is read once, turned by
 // them, and nothing is detected. Polls cancellation between engine runs.
 UprightRead read_upright(const Image& render, std::string_view lang,

@@ -58,6 +58,11 @@ constexpr double kMinOrientationConfidence = 2.0;
 // after it.
 int first_cell_from(int p) { return std::max(0, p - kInkCell / 2 + kInkCell - 1) / kInkCell; }
 
+// Letters and digits of the confident words that hold at least this many:
+// text read turned comes back as single signs and pairs, many of them
+// confident, each over its glyph.
+constexpr std::size_t kMinWordAlnums = 3;
+
 std::uint8_t darkest(const Image& image, const std::uint8_t* px) {
   if (image.channels() == 1) return px[0];
   return std::min({px[0], px[1], px[2]});
@@ -198,6 +203,20 @@ std::vector<int> fallback_turns(const std::optional<DetectedOrientation>& detect
   return out;
 }
 
+// The letters and digits of the confident words of at least kMinWordAlnums
+// of them.
+std::size_t confident_word_alnums(std::span<const TsvRow> rows) {
+  std::size_t n = 0;
+  for (const TsvRow& row : rows) {
+    if (row.conf < kConfidentWord) continue;
+    const std::u32string word = text::to_u32(row.text);
+    const auto alnums = static_cast<std::size_t>(
+        std::count_if(word.begin(), word.end(), [](char32_t c) { return text::is_alnum(c); }));
+    if (alnums >= kMinWordAlnums) n += alnums;
+  }
+  return n;
+}
+
 }  // namespace
 
 std::optional<int> detected_quarter_turns(const DetectedOrientation& detected) {
@@ -243,18 +262,26 @@ UprightRead read_upright(const Image& render, std::string_view lang,
   // The detection is unsure, or finds nothing to judge by, on a page of a
   // line or two. A read without one confident character found no text to
   // turn (a page of blots). Otherwise each other turn is read, the one the
-  // detection guessed first, until one reads well: only the right turn
-  // leaves most of the ink under confident words.
+  // detection guessed first, and the read with the most letters and digits
+  // in confident words of three or more is kept, the first read on a tie: a
+  // wrong turn can cover the ink with confident single signs, never with
+  // words. A turned read that is not poor and beats the first read ends the
+  // search.
   if (measure.confident_chars == 0) return first;
+  UprightRead best = std::move(first);
+  std::size_t best_words = confident_word_alnums(best.rows);
+  const std::size_t first_words = best_words;
   for (const int turns : fallback_turns(detected)) {
     check_cancelled();
     UprightRead turned = turned_read(turns);
-    const ReadMeasure turned_measure = measure_read(turned.image(render), turned.rows);
-    if (!is_poor_read(turned_measure) && turned_measure.confident_chars > measure.confident_chars) {
-      return turned;
-    }
+    const std::size_t words = confident_word_alnums(turned.rows);
+    if (words <= best_words) continue;
+    const bool reads_well = !is_poor_read(measure_read(turned.image(render), turned.rows));
+    best = std::move(turned);
+    best_words = words;
+    if (reads_well && words > first_words) break;
   }
-  return first;
+  return best;
 }
 
 namespace {
