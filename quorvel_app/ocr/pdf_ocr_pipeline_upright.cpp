@@ -74,53 +74,31 @@ std::uint8_t darkest(const Image& image, const std::uint8_t* px) {
 // frame, a photograph's shadow). It and the cells within kFillReach of it
 // (the area's edge, which need not fall on the cells) hold no text that a
 // word could cover.
-std::vector<bool> fill_cells(const Image& image, int cols, int cell_rows) {
-  const std::size_t channels = static_cast<std::size_t>(image.channels());
-  std::vector<bool> solid(static_cast<std::size_t>(cols) * cell_rows, false);
+std::vector<bool> fill_cells(const Image& image, const std::vector<int>& dark, int cols,
+                             int cell_rows) {
+  const auto at = [&](int r, int c) { return static_cast<std::size_t>(r) * cols + c; };
+  // A cell of the last row or column may be cut by the image's edge.
+  const auto area = [&](int r, int c) {
+    return (std::min(image.width(), (c + 1) * kInkCell) - c * kInkCell) *
+           (std::min(image.height(), (r + 1) * kInkCell) - r * kInkCell);
+  };
+  const auto solid = [&](int r, int c) {
+    return r >= 0 && c >= 0 && r < cell_rows && c < cols && dark[at(r, c)] == area(r, c);
+  };
+  std::vector<bool> fill(dark.size(), false);
   for (int r = 0; r < cell_rows; ++r) {
-    const int y_end = std::min(image.height(), (r + 1) * kInkCell);
     for (int c = 0; c < cols; ++c) {
-      const int x_end = std::min(image.width(), (c + 1) * kInkCell);
-      bool all_dark = true;
-      for (int y = r * kInkCell; y < y_end && all_dark; ++y) {
-        const std::uint8_t* px = image.row(y) + static_cast<std::size_t>(c) * kInkCell * channels;
-        for (int x = c * kInkCell; x < x_end; ++x, px += channels) {
-          if (darkest(image, px) >= kDarkLevel) {
-            all_dark = false;
-            break;
-          }
+      bool inside = true;
+      for (int dr = -1; dr <= 1 && inside; ++dr) {
+        for (int dc = -1; dc <= 1 && inside; ++dc) inside = solid(r + dr, c + dc);
+      }
+      if (!inside) continue;
+      for (int fr = std::max(0, r - kFillReach); fr <= std::min(cell_rows - 1, r + kFillReach);
+           ++fr) {
+        for (int fc = std::max(0, c - kFillReach); fc <= std::min(cols - 1, c + kFillReach); ++fc) {
+          fill[at(fr, fc)] = true;
         }
       }
-      solid[static_cast<std::size_t>(r) * cols + c] = all_dark;
-    }
-  }
-  const auto solid_at = [&](int r, int c) {
-    return r >= 0 && c >= 0 && r < cell_rows && c < cols &&
-           solid[static_cast<std::size_t>(r) * cols + c];
-  };
-  const auto around = [&](int r, int c, int reach, const auto& test) {
-    for (int dr = -reach; dr <= reach; ++dr) {
-      for (int dc = -reach; dc <= reach; ++dc) {
-        if (test(r + dr, c + dc)) return true;
-      }
-    }
-    return false;
-  };
-  std::vector<bool> inside(solid.size(), false);
-  for (int r = 0; r < cell_rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      inside[static_cast<std::size_t>(r) * cols + c] =
-          !around(r, c, 1, [&](int rr, int cc) { return !solid_at(rr, cc); });
-    }
-  }
-  const auto inside_at = [&](int r, int c) {
-    return r >= 0 && c >= 0 && r < cell_rows && c < cols &&
-           inside[static_cast<std::size_t>(r) * cols + c];
-  };
-  std::vector<bool> fill(solid.size(), false);
-  for (int r = 0; r < cell_rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      fill[static_cast<std::size_t>(r) * cols + c] = around(r, c, kFillReach, inside_at);
     }
   }
   return fill;
@@ -153,24 +131,21 @@ ReadMeasure measure_read(const Image& image, std::span<const TsvRow> rows) {
       }
     }
   }
-  const std::vector<bool> fill = fill_cells(image, cols, cell_rows);
-  std::vector<int> dark(static_cast<std::size_t>(cols));
+  // The dark pixels of each cell.
+  std::vector<int> dark(covered.size(), 0);
   const std::size_t channels = static_cast<std::size_t>(image.channels());
-  for (int r = 0; r < cell_rows; ++r) {
-    std::fill(dark.begin(), dark.end(), 0);
-    const int y_end = std::min(image.height(), (r + 1) * kInkCell);
-    for (int y = r * kInkCell; y < y_end; ++y) {
-      const std::uint8_t* px = image.row(y);
-      for (int x = 0; x < image.width(); ++x, px += channels) {
-        if (darkest(image, px) < kDarkLevel) ++dark[static_cast<std::size_t>(x / kInkCell)];
-      }
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* px = image.row(y);
+    int* row_cells = dark.data() + static_cast<std::size_t>(y / kInkCell) * cols;
+    for (int x = 0; x < image.width(); ++x, px += channels) {
+      if (darkest(image, px) < kDarkLevel) ++row_cells[x / kInkCell];
     }
-    for (int c = 0; c < cols; ++c) {
-      const std::size_t cell = static_cast<std::size_t>(r) * cols + c;
-      if (dark[static_cast<std::size_t>(c)] < kInkCellMinDark || fill[cell]) continue;
-      ++m.ink_cells;
-      if (covered[cell]) ++m.covered_ink_cells;
-    }
+  }
+  const std::vector<bool> fill = fill_cells(image, dark, cols, cell_rows);
+  for (std::size_t cell = 0; cell < covered.size(); ++cell) {
+    if (dark[cell] < kInkCellMinDark || fill[cell]) continue;
+    ++m.ink_cells;
+    if (covered[cell]) ++m.covered_ink_cells;
   }
   return m;
 }
