@@ -139,8 +139,7 @@ class Phase1 {
     }
     stage(AnalysisStage::SECOND_LOCATION);
     check_cancelled();
-    state_.findings = locate_analysis(in_.input_path, state_.findings, native_set(),
-                                      state_.occurrence_ocr_by_page, in_.dpi);
+    state_.findings = located_findings(state_.occurrence_ocr_by_page);
     check_cancelled();
     // That was the run's last cancellation point: from here on the engines
     // the remaining stages call see no cancel token, so a late cancel
@@ -206,6 +205,46 @@ class Phase1 {
     return {state_.native_pages.begin(), state_.native_pages.end()};
   }
 
+  // The findings with their physical occurrences (locate_analysis), the
+  // text-layer searches of each page run on the pool: they depend on the
+  // page and the finding alone, and the occurrences are joined on this
+  // thread in the findings' order, as one worker joins them.
+  std::vector<Finding> located_findings(const std::map<int, std::vector<OcrFinding>>& ocr_by_page) {
+    const std::set<int> native = native_set();
+    std::vector<std::shared_ptr<const Finding>> records;
+    records.reserve(state_.findings.size());
+    std::map<int, std::vector<std::size_t>> on_page;
+    for (std::size_t i = 0; i < state_.findings.size(); ++i) {
+      records.push_back(std::make_shared<const Finding>(state_.findings[i]));
+      if (located_on_text_layer(*records.back(), native)) {
+        on_page[records.back()->page_number].push_back(i);
+      }
+    }
+    std::vector<int> pages;
+    for (const auto& entry : on_page) pages.push_back(entry.first);
+    std::vector<std::vector<Finding>> copies(records.size());
+    pool_.run(
+        pages,
+        [&](PageWorker& worker, int p) {
+          const pdf::TextPage text_page = worker.document().load_page(p).text_page();
+          std::vector<std::vector<Finding>> found;
+          for (const std::size_t i : on_page.at(p)) {
+            found.push_back(text_layer_occurrences(text_page, *records[i]));
+          }
+          return found;
+        },
+        [&](int p, std::vector<std::vector<Finding>> found) {
+          const std::vector<std::size_t>& indexes = on_page.at(p);
+          for (std::size_t k = 0; k < indexes.size(); ++k) copies[indexes[k]] = std::move(found[k]);
+        });
+    std::vector<Finding> out;
+    for (const auto& located : locate_analysis(records, native, ocr_by_page, in_.dpi,
+                                               [&](std::size_t i) { return std::move(copies[i]); })) {
+      out.push_back(*located);
+    }
+    return out;
+  }
+
   const OcrEvidence* scanned_words(int page) const {
     for (const auto& [p, words] : state_.scanned_words_by_page) {
       if (p == page) return words.get();
@@ -242,7 +281,7 @@ class Phase1 {
   }
 
   void native_geometry_pass() {
-    state_.findings = locate_analysis(in_.input_path, state_.findings, native_set(), {}, in_.dpi);
+    state_.findings = located_findings({});
     struct GeometryPage {
       std::vector<Finding> money;
       std::vector<Finding> fields;

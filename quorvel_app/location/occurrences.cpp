@@ -529,65 +529,84 @@ std::vector<Finding> native_whitespace_occurrences(std::span<const TextChar> cha
 
 // ---------------------------------------------------------------- analysis location
 
+bool located_on_text_layer(const Finding& f, const std::set<int>& native_pages) {
+  return !(f.bbox || has_source_span(f) || f.geometry_only()) &&
+         native_pages.count(f.page_number) != 0 && f.type != FindingType::STAMP;
+}
+
+std::vector<Finding> text_layer_occurrences(const pdf::TextPage& text_page, const Finding& f) {
+  std::vector<Finding> located;
+  for (const BBox& box : native_boxes(text_page, f.text)) {
+    Finding copy = f;
+    copy.bbox = box;
+    located.push_back(std::move(copy));
+  }
+  if (located.empty() || word_count(f.text) > 1) {
+    std::vector<Finding> spread =
+        native_whitespace_occurrences(text_page.chars(), f, text_page.frame());
+    // The list chosen by the counts decides, but a place that only the
+    // other list found is a printed occurrence too (a value on one line
+    // and again broken over two, or in another letter case), and is
+    // kept rather than left unpainted.
+    if (located.empty() || spread.size() == located.size()) {
+      std::vector<Finding> rest = elsewhere(std::move(located), spread);
+      located = std::move(spread);
+      located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                     std::make_move_iterator(rest.end()));
+    } else {
+      std::vector<Finding> rest = elsewhere(std::move(spread), located);
+      located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                     std::make_move_iterator(rest.end()));
+    }
+    // The text-layer search stops at the first form of the text that it
+    // finds, so where the text also stands on one line, a copy broken
+    // across a line elsewhere (a value that wraps inside a paragraph,
+    // which the binding does not accept as two rows) would be left
+    // without a box. Its envelope is taken as for a value that only
+    // stands broken.
+    std::vector<Finding> broken;
+    for (const BBox& box : line_break_boxes(text_page, f.text)) {
+      Finding copy = f;
+      copy.bbox = box;
+      broken.push_back(std::move(copy));
+    }
+    std::vector<Finding> rest = elsewhere(std::move(broken), located);
+    located.insert(located.end(), std::make_move_iterator(rest.begin()),
+                   std::make_move_iterator(rest.end()));
+  }
+  if (f.type == FindingType::NAME && f.source != finding_source::name && located.size() >= 2) {
+    located.clear();
+  }
+  return located;
+}
+
 std::vector<std::shared_ptr<const Finding>> locate_analysis(
     const std::filesystem::path& input_path,
     const std::vector<std::shared_ptr<const Finding>>& findings, const std::set<int>& native_pages,
     const std::map<int, std::vector<OcrFinding>>& ocr_by_page, double dpi) {
   const pdf::Document doc = pdf::Document::open(input_path);
   PageCache cache(doc);
+  return locate_analysis(findings, native_pages, ocr_by_page, dpi, [&](std::size_t i) {
+    const Finding& f = *findings[i];
+    return text_layer_occurrences(cache.text(f.page_number), f);
+  });
+}
+
+std::vector<std::shared_ptr<const Finding>> locate_analysis(
+    const std::vector<std::shared_ptr<const Finding>>& findings, const std::set<int>& native_pages,
+    const std::map<int, std::vector<OcrFinding>>& ocr_by_page, double dpi,
+    const TextLayerOccurrences& on_text_layer) {
   std::vector<std::shared_ptr<const Finding>> result;
   std::unordered_map<OccurrenceIdentity, std::size_t, OccurrenceIdentityHash> positions;
 
-  for (const std::shared_ptr<const Finding>& fp : findings) {
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const std::shared_ptr<const Finding>& fp = findings[i];
     const Finding& f = *fp;
     std::vector<std::shared_ptr<const Finding>> occurrences;
     if (f.bbox || has_source_span(f) || f.geometry_only()) {
       occurrences.push_back(fp);
-    } else if (native_pages.count(f.page_number) != 0 && f.type != FindingType::STAMP) {
-      std::vector<Finding> located;
-      const pdf::TextPage& text_page = cache.text(f.page_number);
-      for (const BBox& box : native_boxes(text_page, f.text)) {
-        Finding copy = f;
-        copy.bbox = box;
-        located.push_back(std::move(copy));
-      }
-      if (located.empty() || word_count(f.text) > 1) {
-        std::vector<Finding> spread =
-            native_whitespace_occurrences(text_page.chars(), f, text_page.frame());
-        // The list chosen by the counts decides, but a place that only the
-        // other list found is a printed occurrence too (a value on one line
-        // and again broken over two, or in another letter case), and is
-        // kept rather than left unpainted.
-        if (located.empty() || spread.size() == located.size()) {
-          std::vector<Finding> rest = elsewhere(std::move(located), spread);
-          located = std::move(spread);
-          located.insert(located.end(), std::make_move_iterator(rest.begin()),
-                         std::make_move_iterator(rest.end()));
-        } else {
-          std::vector<Finding> rest = elsewhere(std::move(spread), located);
-          located.insert(located.end(), std::make_move_iterator(rest.begin()),
-                         std::make_move_iterator(rest.end()));
-        }
-        // The text-layer search stops at the first form of the text that it
-        // finds, so where the text also stands on one line, a copy broken
-        // across a line elsewhere (a value that wraps inside a paragraph,
-        // which the binding does not accept as two rows) would be left
-        // without a box. Its envelope is taken as for a value that only
-        // stands broken.
-        std::vector<Finding> broken;
-        for (const BBox& box : line_break_boxes(text_page, f.text)) {
-          Finding copy = f;
-          copy.bbox = box;
-          broken.push_back(std::move(copy));
-        }
-        std::vector<Finding> rest = elsewhere(std::move(broken), located);
-        located.insert(located.end(), std::make_move_iterator(rest.begin()),
-                       std::make_move_iterator(rest.end()));
-      }
-      if (f.type == FindingType::NAME && f.source != finding_source::name && located.size() >= 2) {
-        located.clear();
-      }
-      for (Finding& l : located)
+    } else if (located_on_text_layer(f, native_pages)) {
+      for (Finding& l : on_text_layer(i))
         occurrences.push_back(std::make_shared<const Finding>(std::move(l)));
     } else {
       const auto entry = ocr_by_page.find(f.page_number);

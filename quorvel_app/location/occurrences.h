@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -143,6 +144,22 @@ std::vector<std::shared_ptr<const Finding>> locate_analysis(
     const std::filesystem::path& input_path,
     const std::vector<std::shared_ptr<const Finding>>& findings, const std::set<int>& native_pages,
     const std::map<int, std::vector<OcrFinding>>& ocr_by_page, double dpi);
+// Whether locate_analysis locates `f` on its page's text layer: a finding
+// without box, span or geometry of its own, not a STAMP, on a native page.
+bool located_on_text_layer(const Finding& f, const std::set<int>& native_pages);
+// The located copies of such a finding on its page's text layer, as
+// locate_analysis takes them; depends on the text page and `f` alone.
+std::vector<Finding> text_layer_occurrences(const pdf::TextPage& text_page, const Finding& f);
+// The text_layer_occurrences of findings[i], found however the caller finds
+// them (the pages read on other threads, say); called once for each such i,
+// in order.
+using TextLayerOccurrences = std::function<std::vector<Finding>(std::size_t i)>;
+// locate_analysis with the text-layer copies from `on_text_layer`; the
+// source is not opened.
+std::vector<std::shared_ptr<const Finding>> locate_analysis(
+    const std::vector<std::shared_ptr<const Finding>>& findings, const std::set<int>& native_pages,
+    const std::map<int, std::vector<OcrFinding>>& ocr_by_page, double dpi,
+    const TextLayerOccurrences& on_text_layer);
 // The same where every element of `findings` is a record of its own.
 std::vector<Finding> locate_analysis(const std::filesystem::path& input_path,
                                      const std::vector<Finding>& findings,

@@ -231,8 +231,8 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang);
 
 // What a page read shows of itself: the characters of the words the engine
 // is sure of, and how much of the page's ink lies under those words.
-// Ink is counted in small cells of the image; a cell is covered when its
-// centre lies in a confident word's box.
+// Ink is counted in small cells of the image, solid areas (paint boxes)
+// left out; a cell is covered when its centre lies in a confident word's box.
 struct ReadMeasure {
   std::size_t confident_chars = 0;
   std::size_t ink_cells = 0;
@@ -273,8 +273,13 @@ struct UprightRead {
 };
 
 // Reads the render as it is; when that read is poor, detects the orientation
-// and, when it names a quarter turn, reads the render turned by it and keeps
-// the read with more confident characters. With `known_quarter_turns` (0-3;
+// and, when it is sure of a quarter turn, reads the render turned by it and
+// keeps the read with more confident characters. When it is unsure or finds
+// nothing (a page of a line or two) and the poor read holds a confident
+// character, reads the other turns, its guess first, and keeps the read
+// with the most letters and digits in confident words of three or more of
+// them (the first read on a tie), stopping at a turned read that is not
+// poor and holds more of them than the first read. With `known_quarter_turns` (0-3;
 // others throw std::invalid_argument) the render is read once, turned by
 // them, and nothing is detected. Polls cancellation between engine runs.
 UprightRead read_upright(const Image& render, std::string_view lang,

@@ -3,7 +3,9 @@
 // native page displayed turned) reads as noise, and a page of noise would
 // pass for a page without personal data. So a poor first read is followed by
 // the engine's orientation detection and, when it names a quarter turn, by a
-// read of the render turned by it.
+// read of the render turned by it. On a page of a line or two the detection
+// has too little to go by; there the other turns are read until one reads
+// well.
 #include <algorithm>
 #include <vector>
 
@@ -24,7 +26,9 @@ namespace {
 // Ink is counted in cells of kInkCell x kInkCell pixels (half a millimetre at
 // 200 dpi), a cell being ink when at least kInkCellMinDark of its pixels are
 // darker than kDarkLevel: a glyph stroke fills such a cell, while a scanner's
-// isolated specks do not, so light noise does not dilute the measure.
+// isolated specks do not, so light noise does not dilute the measure. Solid
+// areas (fill_cells) are no ink either: an output's paint boxes would
+// otherwise keep a read of a short page poor in every turn.
 //
 // The thresholds come from generated Greek pages (an earnings certificate and
 // a lease, 11 and 14 pt, and a page of two short lines), rendered at 200 dpi
@@ -39,6 +43,8 @@ constexpr std::uint8_t kDarkLevel = 128;
 constexpr int kConfidentWord = 60;
 // A read is poor when confident words cover less than this share of the ink.
 constexpr double kPoorCoverage = 0.6;
+// Cells around the inside of a solid area that go with it.
+constexpr int kFillReach = 2;
 // A page with fewer ink cells than this (about seven characters of 11 pt
 // text at 200 dpi) is not judged.
 constexpr std::size_t kMinInkCells = 100;
@@ -52,9 +58,50 @@ constexpr double kMinOrientationConfidence = 2.0;
 // after it.
 int first_cell_from(int p) { return std::max(0, p - kInkCell / 2 + kInkCell - 1) / kInkCell; }
 
+// Letters and digits of the confident words that hold at least this many:
+// text read turned comes back as single signs and pairs, many of them
+// confident, each over its glyph.
+constexpr std::size_t kMinWordAlnums = 3;
+
 std::uint8_t darkest(const Image& image, const std::uint8_t* px) {
   if (image.channels() == 1) return px[0];
   return std::min({px[0], px[1], px[2]});
+}
+
+// The cells of solid areas: a cell whose every pixel is dark and whose
+// eight neighbours are so too lies inside an area at least three cells
+// across, which no glyph stroke fills (a paint box over a value, a filled
+// frame, a photograph's shadow). It and the cells within kFillReach of it
+// (the area's edge, which need not fall on the cells) hold no text that a
+// word could cover.
+std::vector<bool> fill_cells(const Image& image, const std::vector<int>& dark, int cols,
+                             int cell_rows) {
+  const auto at = [&](int r, int c) { return static_cast<std::size_t>(r) * cols + c; };
+  // A cell of the last row or column may be cut by the image's edge.
+  const auto area = [&](int r, int c) {
+    return (std::min(image.width(), (c + 1) * kInkCell) - c * kInkCell) *
+           (std::min(image.height(), (r + 1) * kInkCell) - r * kInkCell);
+  };
+  const auto solid = [&](int r, int c) {
+    return r >= 0 && c >= 0 && r < cell_rows && c < cols && dark[at(r, c)] == area(r, c);
+  };
+  std::vector<bool> fill(dark.size(), false);
+  for (int r = 0; r < cell_rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      bool inside = true;
+      for (int dr = -1; dr <= 1 && inside; ++dr) {
+        for (int dc = -1; dc <= 1 && inside; ++dc) inside = solid(r + dr, c + dc);
+      }
+      if (!inside) continue;
+      for (int fr = std::max(0, r - kFillReach); fr <= std::min(cell_rows - 1, r + kFillReach);
+           ++fr) {
+        for (int fc = std::max(0, c - kFillReach); fc <= std::min(cols - 1, c + kFillReach); ++fc) {
+          fill[at(fr, fc)] = true;
+        }
+      }
+    }
+  }
+  return fill;
 }
 
 }  // namespace
@@ -84,22 +131,21 @@ ReadMeasure measure_read(const Image& image, std::span<const TsvRow> rows) {
       }
     }
   }
-  std::vector<int> dark(static_cast<std::size_t>(cols));
+  // The dark pixels of each cell.
+  std::vector<int> dark(covered.size(), 0);
   const std::size_t channels = static_cast<std::size_t>(image.channels());
-  for (int r = 0; r < cell_rows; ++r) {
-    std::fill(dark.begin(), dark.end(), 0);
-    const int y_end = std::min(image.height(), (r + 1) * kInkCell);
-    for (int y = r * kInkCell; y < y_end; ++y) {
-      const std::uint8_t* px = image.row(y);
-      for (int x = 0; x < image.width(); ++x, px += channels) {
-        if (darkest(image, px) < kDarkLevel) ++dark[static_cast<std::size_t>(x / kInkCell)];
-      }
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* px = image.row(y);
+    int* row_cells = dark.data() + static_cast<std::size_t>(y / kInkCell) * cols;
+    for (int x = 0; x < image.width(); ++x, px += channels) {
+      if (darkest(image, px) < kDarkLevel) ++row_cells[x / kInkCell];
     }
-    for (int c = 0; c < cols; ++c) {
-      if (dark[static_cast<std::size_t>(c)] < kInkCellMinDark) continue;
-      ++m.ink_cells;
-      if (covered[static_cast<std::size_t>(r) * cols + c]) ++m.covered_ink_cells;
-    }
+  }
+  const std::vector<bool> fill = fill_cells(image, dark, cols, cell_rows);
+  for (std::size_t cell = 0; cell < covered.size(); ++cell) {
+    if (dark[cell] < kInkCellMinDark || fill[cell]) continue;
+    ++m.ink_cells;
+    if (covered[cell]) ++m.covered_ink_cells;
   }
   return m;
 }
@@ -110,12 +156,47 @@ bool is_poor_read(const ReadMeasure& measure) {
          kPoorCoverage * static_cast<double>(measure.ink_cells);
 }
 
-std::optional<int> detected_quarter_turns(const DetectedOrientation& detected) {
-  if (detected.confidence < kMinOrientationConfidence) return std::nullopt;
+namespace {
+
+// The quarter turns of the text that a detection names, sure or not.
+std::optional<int> named_quarter_turns(const DetectedOrientation& detected) {
   if (detected.degrees % 90 != 0) return std::nullopt;
   // The engine names the clockwise rotation of the image; text upright
   // before it runs turned clockwise by the same amount.
   return ((detected.degrees / 90) % 4 + 4) % 4;
+}
+
+// The turns other than the identity, the one a detection names (however
+// unsure) first, the rest in order.
+std::vector<int> fallback_turns(const std::optional<DetectedOrientation>& detected) {
+  std::vector<int> out;
+  const std::optional<int> guessed = detected ? named_quarter_turns(*detected) : std::nullopt;
+  if (guessed && *guessed != 0) out.push_back(*guessed);
+  for (int turns = 1; turns < 4; ++turns) {
+    if (turns != guessed) out.push_back(turns);
+  }
+  return out;
+}
+
+// The letters and digits of the confident words of at least kMinWordAlnums
+// of them.
+std::size_t confident_word_alnums(std::span<const TsvRow> rows) {
+  std::size_t n = 0;
+  for (const TsvRow& row : rows) {
+    if (row.conf < kConfidentWord) continue;
+    const std::u32string word = text::to_u32(row.text);
+    const auto alnums = static_cast<std::size_t>(
+        std::count_if(word.begin(), word.end(), [](char32_t c) { return text::is_alnum(c); }));
+    if (alnums >= kMinWordAlnums) n += alnums;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::optional<int> detected_quarter_turns(const DetectedOrientation& detected) {
+  if (detected.confidence < kMinOrientationConfidence) return std::nullopt;
+  return named_quarter_turns(detected);
 }
 
 const PageEngine& tesseract_page_engine() {
@@ -144,15 +225,38 @@ UprightRead read_upright(const Image& render, std::string_view lang,
   if (!is_poor_read(measure)) return first;
   check_cancelled();
   const std::optional<DetectedOrientation> detected = engine.detect(render);
-  if (!detected) return first;
-  const std::optional<int> turns = detected_quarter_turns(*detected);
-  if (!turns || *turns == 0) return first;
-  check_cancelled();
-  UprightRead second = turned_read(*turns);
-  // The turned read wins only with more confident characters, so a wrong
-  // guess of the detection costs a read but never the first read's words.
-  return confident_chars(second.rows) > measure.confident_chars ? std::move(second)
-                                                                : std::move(first);
+  if (const std::optional<int> turns = detected ? detected_quarter_turns(*detected) : std::nullopt) {
+    if (*turns == 0) return first;
+    check_cancelled();
+    UprightRead second = turned_read(*turns);
+    // The turned read wins only with more confident characters, so a wrong
+    // guess of the detection costs a read but never the first read's words.
+    return confident_chars(second.rows) > measure.confident_chars ? std::move(second)
+                                                                  : std::move(first);
+  }
+  // The detection is unsure, or finds nothing to judge by, on a page of a
+  // line or two. A read without one confident character found no text to
+  // turn (a page of blots). Otherwise each other turn is read, the one the
+  // detection guessed first, and the read with the most letters and digits
+  // in confident words of three or more is kept, the first read on a tie: a
+  // wrong turn can cover the ink with confident single signs, never with
+  // words. A turned read that is not poor and beats the first read ends the
+  // search.
+  if (measure.confident_chars == 0) return first;
+  UprightRead best = std::move(first);
+  std::size_t best_words = confident_word_alnums(best.rows);
+  const std::size_t first_words = best_words;
+  for (const int turns : fallback_turns(detected)) {
+    check_cancelled();
+    UprightRead turned = turned_read(turns);
+    const std::size_t words = confident_word_alnums(turned.rows);
+    if (words <= best_words) continue;
+    const bool reads_well = !is_poor_read(measure_read(turned.image(render), turned.rows));
+    best = std::move(turned);
+    best_words = words;
+    if (reads_well && words > first_words) break;
+  }
+  return best;
 }
 
 namespace {

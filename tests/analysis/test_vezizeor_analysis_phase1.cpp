@@ -15,6 +15,7 @@
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
+#include "support/corpus_fixtures.h"
 #include "support/image_fixtures.h"
 #include "support/ocr_fixtures.h"
 #include "support/pdf_fixtures.h"
@@ -496,6 +497,33 @@ TEST_F(AnalyzePdf, PagesOnEveryWorkerGiveWhatOneWorkerGives) {
     EXPECT_EQ(std::vector<Finding>(results[i]), std::vector<Finding>(results[0]));
     EXPECT_EQ(seen[i].progress, seen[0].progress);
     EXPECT_EQ(seen[i].progress_stages, seen[0].progress_stages);
+  }
+}
+
+// Every native document of the corpus: the text-layer location of each page
+// on the pool joins its occurrences as one worker does.
+TEST_F(AnalyzePdf, NativeCorpusDocumentsOnEveryWorkerGiveWhatOneWorkerGives) {
+  DetectionOptions options;
+  for (const auto& field : DETECTION_OPTION_FIELDS) options.*field.second = true;
+  for (const fixtures::CorpusCase& c : fixtures::corpus_cases()) {
+    if (c.variant != fixtures::CorpusVariant::native) continue;
+    SCOPED_TRACE(fixtures::corpus_case_name(c));
+    const fixtures::CorpusFile file(c);
+    std::vector<AnalysisFindings<Finding>> results;
+    std::vector<Observed> seen;
+    for (const int workers : {1, 0, 3}) {
+      Analysis analysis;
+      analysis.workers = workers;
+      results.push_back(analysis.run(file.pdf, options));
+      seen.push_back(analysis.seen);
+    }
+    ASSERT_GE(results[0].size(), file.document.values.size());
+    for (std::size_t i = 1; i < results.size(); ++i) {
+      EXPECT_EQ(std::vector<Finding>(results[i]), std::vector<Finding>(results[0]));
+      EXPECT_EQ(seen[i].progress, seen[0].progress);
+      EXPECT_EQ(seen[i].stages, seen[0].stages);
+      EXPECT_EQ(seen[i].progress_stages, seen[0].progress_stages);
+    }
   }
 }
 

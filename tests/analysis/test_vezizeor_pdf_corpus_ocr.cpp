@@ -47,9 +47,6 @@ const std::vector<Miss>& listed_misses() {
   constexpr const char* kInvisibleOnly =
       "found on the invisible text layer alone (OCR misses it as above); that paint covers the "
       "glyph boxes and two pixels, and a few pixels of the scan's ink lie beyond them";
-  constexpr const char* kTurnedScan =
-      "the turn of this short scanned page shown by /Rotate 90 is not detected, so it is read "
-      "sideways";
   constexpr const char* kProse =
       "a party named in running prose: no label introduces it; the text detectors and the OCR "
       "page detector do not take it (phase 1's person passes are not part of this path)";
@@ -85,8 +82,6 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, V::acroform, "094014213", 0, kColumn},
         {K::earnings_certificate, V::acroform, "094014201", 0, kColumn},
         {K::earnings_certificate, V::acroform, "15058212349", 0, kColumn},
-        {K::earnings_certificate, V::scanned, "GR16 0110 1250 0000 0001 2300 695", 1, kTurnedScan},
-        {K::earnings_certificate, V::scanned, "15/02/2024", 1, kTurnedScan},
         {K::bank_statement, V::native, "2.150,00", 0, kBareAmount},
         {K::bank_statement, V::native, "85,20", 0, kBareAmount},
         {K::bank_statement, V::native, "312,45", 0, kBareAmount},
@@ -109,8 +104,6 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, low, "15058212349", 0, kColumn},
         {K::earnings_certificate, low, "10679", 0, kLowPostal},
         {K::earnings_certificate, low, "2.315,40 €", 0, kLowAmount},
-        {K::earnings_certificate, low, "GR16 0110 1250 0000 0001 2300 695", 1, kTurnedScan},
-        {K::earnings_certificate, low, "15/02/2024", 1, kTurnedScan},
         {K::filled_form, low, "094014201", 0, kColumn},
         {K::filled_form, low, "15058212349", 0, kColumn},
         {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, kLowIban},
@@ -121,9 +114,6 @@ const std::vector<Miss>& listed_misses() {
         {K::ruled_table, low, "29/03/2024", 0, kLowLastRow},
     };
     out.insert(out.end(), low_scans.begin(), low_scans.end());
-    for (const V v : {V::scanned, V::scanned_200dpi}) {
-      out.push_back({K::ruled_table, v, "210 5123456", 1, kTurnedScan});
-    }
     const std::vector<std::string> amounts = {"1.250,00", "480,50", "2.310,75",
                                               "95,20",    "730,00", "1.045,30"};
     const std::vector<std::string> names = {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου",

@@ -71,9 +71,6 @@ const std::vector<Miss>& listed_misses() {
       "OCR reads the mu of the word as the micro sign, so the kind's pattern takes less than "
       "the value; the whole word's box is painted";
   constexpr const char* kPostalLabel = "OCR reads the label «Τ.Κ.:» of the scan as «eK:»";
-  constexpr const char* kTurnedScan =
-      "the turn of this short scanned page shown by /Rotate 90 is not detected, so it is read "
-      "sideways";
   constexpr const char* kProse =
       "a party named in running prose: no label introduces it and no OCR name pass takes it";
   constexpr const char* kInvisibleProse =
@@ -116,13 +113,6 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, V::acroform, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
     };
     out.insert(out.end(), fields.begin(), fields.end());
-    // The second page is scanned in the scanned variants alone.
-    for (const V v : {V::scanned, V::scanned_200dpi}) {
-      out.push_back({K::earnings_certificate, v, "GR16 0110 1250 0000 0001 2300 695", 1,
-                     Gap::missed, kTurnedScan});
-      out.push_back({K::earnings_certificate, v, "15/02/2024", 1, Gap::missed, kTurnedScan});
-      out.push_back({K::ruled_table, v, "210 5123456", 1, Gap::missed, kTurnedScan});
-    }
     // The scans at 200 DPI.
     constexpr const char* kStrayLetter =
         "OCR reads a stray accented letter into the surname («Παπἀαδόπουλος»), so the name is "

@@ -21,20 +21,34 @@ TsvRow word_row(std::string text, int conf, int left, int top, int width, int he
   return TsvRow{5, 1, 1, 1, 1, 1, left, top, width, height, conf, std::move(text)};
 }
 
+// Upright strokes over (x0, y0)-(x1, y1), inclusive: two dark columns of
+// pixels in every four, as glyphs leave ink in every cell of the measure
+// without filling one.
+void draw_strokes(Image& page, int x0, int y0, int x1, int y1) {
+  for (int x = x0; x <= x1; ++x) {
+    if (x % 4 >= 2) page.fill_rect(x, y0, x, y1, Rgb{0, 0, 0});
+  }
+}
+
 // A landscape page, 400 x 200, with one line of ink at (40, 60)-(360, 100),
 // above the middle, as the scanner kept it turned clockwise by `quarters`.
 Image page_with_line(int quarters) {
   Image page(400, 200, Image::Format::Rgb, 255);
-  page.fill_rect(40, 60, 359, 99, Rgb{0, 0, 0});
+  draw_strokes(page, 40, 60, 359, 99);
   return fixtures::turned_clockwise(page, quarters);
 }
 
 // An engine that reads the line well only when it is given the page the way
-// it was printed (wider than tall, ink on the line), and the detection's
-// answer as scripted. It counts its runs.
+// it was printed (wider than tall, ink on the line) and `readable`, else as
+// fragments of which one reaches confidence `fragment_conf`, and the
+// detection's answer as scripted. It counts its runs.
 struct ScriptedEngine {
-  explicit ScriptedEngine(std::optional<DetectedOrientation> answer) : detected(answer) {}
+  explicit ScriptedEngine(std::optional<DetectedOrientation> answer, bool readable = true,
+                          int fragment_conf = 71)
+      : detected(answer), readable(readable), fragment_conf(fragment_conf) {}
   std::optional<DetectedOrientation> detected;
+  bool readable = true;
+  int fragment_conf = 71;
   int reads = 0;
   int detections = 0;
   std::vector<std::pair<int, int>> read_sizes;
@@ -45,12 +59,13 @@ struct ScriptedEngine {
                         ++reads;
                         read_sizes.emplace_back(image.width(), image.height());
                         std::vector<TsvRow> rows;
-                        if (image.width() > image.height() && image.at(50, 70) == 0) {
+                        if (readable && image.width() > image.height() &&
+                            image.at(50, 70) == 0) {
                           rows.push_back(word_row("Γεώργιος", 93, 38, 58, 160, 44));
                           rows.push_back(word_row("Παπαδόπουλος", 90, 200, 58, 162, 44));
                         } else if (image.width() > 0) {
                           rows.push_back(word_row("~;", 12, 80, 40, 30, 300));
-                          rows.push_back(word_row("I", 71, 90, 40, 6, 20));
+                          rows.push_back(word_row("I", fragment_conf, 90, 40, 6, 20));
                         }
                         return rows;
                       },
@@ -68,21 +83,30 @@ TEST(UprightRead, ReadsAndDetectsOnlyWhatThePageNeeds) {
     std::optional<DetectedOrientation> detected;
     int reads, detections;
     int kept_turns;
+    bool readable = true;
+    int fragment_conf = 71;
   };
   const Case cases[] = {
       {"upright page: one read", 0, DetectedOrientation{90, 12}, 1, 0, 0},
       {"sideways, detected", 1, DetectedOrientation{90, 12}, 2, 1, 1},
       {"upside down, detected", 2, DetectedOrientation{180, 11}, 2, 1, 2},
       {"other way, detected", 3, DetectedOrientation{270, 14}, 2, 1, 3},
-      {"detection unsure", 1, DetectedOrientation{90, 0.7}, 1, 1, 0},
       {"detection says upright", 1, DetectedOrientation{0, 12}, 1, 1, 0},
-      {"detection finds nothing", 1, std::nullopt, 1, 1, 0},
       // A wrong turn costs its read, and the first read stays.
       {"detection wrong", 1, DetectedOrientation{180, 12}, 2, 1, 0},
+      // Unsure, or finding nothing (a line or two): its guess is read first,
+      // then the other turns in order, until one reads well.
+      {"detection unsure, right guess", 1, DetectedOrientation{90, 0.7}, 2, 1, 1},
+      {"detection unsure, wrong guess", 1, DetectedOrientation{270, 0.5}, 3, 1, 1},
+      {"detection unsure, says upright", 2, DetectedOrientation{0, 0.5}, 3, 1, 2},
+      {"detection finds nothing", 3, std::nullopt, 4, 1, 3},
+      {"no turn reads well: the first read stays", 1, std::nullopt, 4, 1, 0, false},
+      // Nothing confident in the poor read: no text to turn.
+      {"no confident character", 1, std::nullopt, 1, 1, 0, true, 59},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedEngine scripted(c.detected);
+    ScriptedEngine scripted(c.detected, c.readable, c.fragment_conf);
     const Image render = page_with_line(c.stored_turns);
     const UprightRead read = read_upright(render, "ell+eng", std::nullopt, scripted.engine());
     EXPECT_EQ(scripted.reads, c.reads);
@@ -163,6 +187,34 @@ TEST(ReadMeasure, CountsConfidentCharactersAndTheInkUnderThem) {
     EXPECT_EQ(m.confident_chars, c.chars);
     EXPECT_EQ(m.ink_cells, 800u);
     EXPECT_EQ(m.covered_ink_cells, c.covered);
+  }
+}
+
+TEST(ReadMeasure, SolidAreasAreNoInk) {
+  struct Case {
+    const char* name;
+    int x0, y0, x1, y1;  // a solid box, inclusive
+    std::size_t ink;
+  };
+  const Case cases[] = {
+      // 20 x 10 cells below the line's 80 x 10.
+      {"a paint box", 300, 120, 379, 159, 800},
+      // Its edges half over cells: those go with it.
+      {"a paint box off the cells", 302, 122, 381, 161, 800},
+      // Two cells across: no cell inside it, all of it counts.
+      {"a bar two cells thick", 300, 120, 379, 127, 840},
+      // Over the line's last 5 x 10 cells: those and the line's next
+      // column go with it.
+      {"a box over the line's end", 340, 60, 379, 99, 740},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image page = page_with_line(0);
+    page.fill_rect(c.x0, c.y0, c.x1, c.y1, Rgb{0, 0, 0});
+    const std::vector<TsvRow> rows = {word_row("ΑΦΜ", 95, 40, 60, 320, 40)};
+    const ReadMeasure m = measure_read(page, rows);
+    EXPECT_EQ(m.ink_cells, c.ink);
+    EXPECT_EQ(m.covered_ink_cells, std::min<std::size_t>(c.ink, 800));
   }
 }
 

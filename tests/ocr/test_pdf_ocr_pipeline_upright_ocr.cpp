@@ -173,5 +173,59 @@ TEST(UprightPageOcr, NativePageDisplayedTurnedReadsInItsFrame) {
             static_cast<const std::vector<OcrWord>&>(framed));
 }
 
+// A short page (a labelled IBAN, with or without a heading line above it, or
+// with a dated line below it whose date is painted, as an export leaves it;
+// a party line and a sentence) displayed upright or turned by its /Rotate,
+// rendered as shown: the orientation detection has too little text to be
+// sure of a turn, and the page is still read in its text's frame, with the
+// words of the read told the frame.
+TEST(UprightPageOcr, ShortPageDisplayedTurnedReadsInItsFrame) {
+  const std::string iban = "GR16 0110 1250 0000 0001 2300 695";
+  const std::vector<PrintedLine> row = {{72, 750, 11, "IBAN:"}, {200, 750, 11, iban}};
+  std::vector<PrintedLine> with_heading = row;
+  with_heading.push_back({72, 780, 11, "Σελίδα 2 από 2"});
+  std::vector<PrintedLine> with_date = with_heading;
+  with_date.push_back({72, 730, 11, "Ημερομηνία:"});
+  with_date.push_back({200, 730, 11, "15/02/2024"});
+  // Upright, its first read is poor (the long word is read unsure) and the
+  // detection unsure; a turned read covers its ink with confident signs.
+  const std::vector<PrintedLine> party = {{72, 770, 14, "Αντισυμβαλλόμενος: John Smith"},
+                                          {72, 720, 12, "Η σύμβαση ισχύει από σήμερα."}};
+  struct Case {
+    const char* name;
+    std::vector<PrintedLine> lines;
+    const char* painted;  // the text painted over on the render, or null
+    const char* value;    // a value read whole in the page's frame
+    std::vector<int> rotations;
+  };
+  const std::vector<int> every = {0, 90, 180, 270};
+  const Case cases[] = {
+      {"one line", row, nullptr, iban.c_str(), every},
+      {"two lines", with_heading, nullptr, iban.c_str(), every},
+      {"three lines, the date painted", with_date, "15/02/2024", iban.c_str(), every},
+      {"a party and a sentence", party, nullptr, "John Smith", {0}}};
+  TempDir dir;
+  for (const Case& c : cases) {
+    for (const int rotate : c.rotations) {
+      SCOPED_TRACE(std::string(c.name) + " /Rotate " + std::to_string(rotate));
+      const pdf::Document doc =
+          pdf::Document::open(fixtures::printed_page_pdf(dir / "short.pdf", c.lines, rotate));
+      const pdf::Page page = doc.load_page(0);
+      Image render = render_page_to_image(page);
+      if (c.painted != nullptr) ASSERT_TRUE(fixtures::paint_over(render, page, c.painted));
+      const int turns = page.text_page().frame().quarter_turns();
+      ASSERT_EQ(turns * 90, rotate);
+      const OcrEvidence framed = ocr_words(render, DEFAULT_OCR_LANG, turns);
+      ASSERT_NE(joined(framed).find(c.value), std::string::npos) << joined(framed);
+
+      const OcrEvidence read = ocr_words(render);
+      EXPECT_EQ(read.turn.quarter_turns(), turns);
+      EXPECT_EQ(static_cast<const std::vector<OcrWord>&>(read),
+                static_cast<const std::vector<OcrWord>&>(framed))
+          << joined(read);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/text.h"
+#include "records/ocr_records.h"
 
 namespace quorvel::fixtures {
 
@@ -67,6 +68,15 @@ std::optional<BBox> glyph_envelope(const pdf::Page& page, std::string_view text,
     }
   }
   return out;
+}
+
+bool paint_over(Image& render, const pdf::Page& page, std::string_view text) {
+  const std::optional<BBox> glyphs = glyph_envelope(page, text);
+  if (!glyphs) return false;
+  const double px = DEFAULT_DPI / 72.0;
+  render.fill_rect(glyphs->x0 * px - 3, glyphs->y0 * px - 3, glyphs->x1 * px + 3,
+                   glyphs->y1 * px + 3, Rgb{0, 0, 0});
+  return true;
 }
 
 Finding located_finding(const std::filesystem::path& pdf, int page_number, FindingType type,

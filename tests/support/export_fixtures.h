@@ -49,6 +49,11 @@ std::optional<BBox> glyph_envelope(const pdf::Page& page, std::string_view text,
 std::optional<BBox> glyph_envelope(const pdf::Page& page, std::string_view text,
                                    std::string_view part, int occurrence = 0);
 
+// Paints `render` (the page at DEFAULT_DPI) black over glyph_envelope of
+// `text`, three pixels out on each side, as an export paints a value; false
+// when the page holds no such text.
+bool paint_over(Image& render, const pdf::Page& page, std::string_view text);
+
 // A finding of `type` whose bbox is glyph_envelope of its text on the page.
 Finding located_finding(const std::filesystem::path& pdf, int page_number, FindingType type,
                         std::string_view text, const std::optional<std::string>& version,
