@@ -5,6 +5,7 @@
 // in any spelling, nor an id that a plain digest of one would give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -242,17 +243,51 @@ Export run(const Folders& folders, const fixtures::CorpusFile& file, Mode mode,
   return e;
 }
 
+// `bytes` with every hexadecimal run of 16 or more characters that holds a
+// letter (a digest or a random id) blanked out: a short group of a value's
+// digits turns up in such a run by chance now and then. A run of digits alone
+// stays, so a leaked number is still found.
+std::string without_hex_ids(std::string bytes) {
+  const auto is_hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (!is_hex(bytes[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    bool letter = false;
+    while (end < bytes.size() && is_hex(bytes[end])) letter |= bytes[end++] > '9';
+    if (letter && end - i >= 16) std::fill(bytes.begin() + i, bytes.begin() + end, '-');
+    i = end;
+  }
+  return bytes;
+}
+
 void expect_nothing_leaks(const Export& e, const std::vector<CorpusValue>& values) {
   ASSERT_FALSE(e.written.empty());
   for (const auto& [path, bytes] : e.written) {
     SCOPED_TRACE(path.string());
+    const std::string text = without_hex_ids(bytes);
     for (const CorpusValue& v : values) {
       if (v.type == FindingType::MONEY_AMOUNT || v.type == FindingType::DATE) continue;
       for (const std::string& form : spellings(v.text))
-        EXPECT_EQ(bytes.find(form), std::string::npos) << v.text << " as " << form;
+        EXPECT_EQ(text.find(form), std::string::npos) << v.text << " as " << form;
     }
     for (const std::string& id : e.ids) EXPECT_EQ(bytes.find(id), std::string::npos) << id;
   }
+}
+
+TEST(LeakCheck, BlanksHexIdsAndKeepsEveryRunOfDigits) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"\"id\": \"9c0110fe4d2a7b3e\"", "\"id\": \"----------------\""},
+      {"9c0110fe4d2a7b3", "9c0110fe4d2a7b3"},  // 15 characters: not an id
+      {"011012500000000123000695", "011012500000000123000695"},
+      {"GR16 0110 1250", "GR16 0110 1250"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(without_hex_ids(c.in), c.out) << c.in;
 }
 
 class SafetyReportLeaks : public ::testing::TestWithParam<CorpusKind> {};
