@@ -278,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorpusCase{CorpusKind::lease, CorpusVariant::native},
                       CorpusCase{CorpusKind::lease, CorpusVariant::scanned},
                       CorpusCase{CorpusKind::earnings_certificate, CorpusVariant::native},
+                      CorpusCase{CorpusKind::bank_statement, CorpusVariant::native},
                       CorpusCase{CorpusKind::invoice, CorpusVariant::native},
                       CorpusCase{CorpusKind::invoice, CorpusVariant::sandwich},
                       CorpusCase{CorpusKind::invoice, CorpusVariant::mixed},
