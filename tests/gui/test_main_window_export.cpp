@@ -35,20 +35,6 @@ using visual_review::VisualReviewResult;
 
 constexpr int kWaitMs = 60000;
 
-// `count` A4 pages, the first with a tax number.
-fs::path pages_pdf(const fs::path& path, int count) {
-  fixtures::FixtureDoc doc;
-  for (int i = 0; i < count; ++i) {
-    fixtures::PageSpec page;
-    page.media_box = {0, 0, 595, 842};
-    page.content = doc.text(72, 760, 14,
-                            i == 0 ? std::string("ΑΦΜ: ") + std::string(fixtures::kTaxNumber)
-                                   : "Σελίδα " + std::to_string(i + 1));
-    doc.add_page(page);
-  }
-  doc.save(path);
-  return path;
-}
 
 // Every message box shown while it lives, answered with OK.
 class Messages {
@@ -128,7 +114,7 @@ class MainWindowExport : public ::testing::Test {
   }
   std::shared_ptr<FileReview> pages_record(const std::string& name, int pages) {
     fs::create_directories(dir_ / name);
-    const fs::path pdf = pages_pdf(dir_ / name / (name + ".pdf"), pages);
+    const fs::path pdf = fixtures::tax_number_pages_pdf(dir_ / name / (name + ".pdf"), pages);
     const std::string v = document_version(pdf);
     Finding afm = fixtures::located_finding(pdf, 0, FindingType::AFM, fixtures::kTaxNumber, v);
     afm.source = "regex";

@@ -30,20 +30,6 @@ using export_flow::ExportSeams;
 using export_flow::ExportSnapshot;
 using export_flow::run_export;
 
-// `count` A4 pages, the first with a tax number, each with one line of text.
-fs::path pages_pdf(const fs::path& path, int count) {
-  fixtures::FixtureDoc doc;
-  for (int i = 0; i < count; ++i) {
-    fixtures::PageSpec page;
-    page.media_box = {0, 0, 595, 842};
-    page.content = doc.text(72, 760, 14,
-                            i == 0 ? std::string("ΑΦΜ: ") + std::string(fixtures::kTaxNumber)
-                                   : "Σελίδα αριθμός " + std::to_string(i + 1));
-    doc.add_page(page);
-  }
-  doc.save(path);
-  return path;
-}
 
 ResidualScanResult clean_scan(const fs::path& output) {
   ResidualScanResult result;
@@ -79,7 +65,8 @@ class ExportWorker : public ::testing::Test {
   }
   FileReview pages_review(const fs::path& folder, int count) {
     fs::create_directories(folder);
-    const fs::path pdf = pages_pdf(folder / ("pages" + std::to_string(count) + ".pdf"), count);
+    const fs::path pdf =
+        fixtures::tax_number_pages_pdf(folder / ("pages" + std::to_string(count) + ".pdf"), count);
     const std::string version = document_version(pdf);
     Finding afm = fixtures::located_finding(pdf, 0, FindingType::AFM, fixtures::kTaxNumber, version);
     afm.source = "regex";

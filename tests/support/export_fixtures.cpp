@@ -153,4 +153,18 @@ std::vector<std::filesystem::path> entries_with_prefix(const std::filesystem::pa
   return out;
 }
 
+std::filesystem::path tax_number_pages_pdf(const std::filesystem::path& path, int count) {
+  FixtureDoc doc;
+  for (int i = 0; i < count; ++i) {
+    PageSpec page;
+    page.media_box = {0, 0, 595, 842};
+    page.content = doc.text(72, 760, 14,
+                            i == 0 ? std::string("ΑΦΜ: ") + std::string(kTaxNumber)
+                                   : "Σελίδα αριθμός " + std::to_string(i + 1));
+    doc.add_page(page);
+  }
+  doc.save(path);
+  return path;
+}
+
 }  // namespace quorvel::fixtures

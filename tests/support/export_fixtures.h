@@ -39,6 +39,10 @@ inline constexpr std::string_view kIban = "GR1601101250000000012300695";
 // A second page holds "Δεύτερη σελίδα του εγγράφου".
 std::filesystem::path identity_pdf(const std::filesystem::path& path);
 
+// `count` A4 pages of one line each: "ΑΦΜ: " and kTaxNumber on the first,
+// "Σελίδα αριθμός N" on page N after it.
+std::filesystem::path tax_number_pages_pdf(const std::filesystem::path& path, int count);
+
 // The envelope of the tight glyph boxes of the `occurrence`-th whole-word
 // match of `text` on the page (device space: points, top-left origin), or
 // nothing when there is no such match.
