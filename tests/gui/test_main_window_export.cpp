@@ -404,6 +404,55 @@ TEST_F(ExpertExport, AConfirmedReviewsManualBoxesArePaintedAndCounted) {
   EXPECT_TRUE(window_->kept_manual_boxes().empty());
 }
 
+// The whole expert road through the real page review: a box dragged on the
+// canvas, finalize, the approval ticked and "export" pressed; the export then
+// paints the box.
+TEST_F(MainWindowExport, TheRealPageReviewConfirmsADrawnBoxThatTheExportPaints) {
+  const auto doc = record("identity");
+  make_current({doc});
+  std::vector<ManualBox> drawn;
+  bool exported = false;
+  when_shown(named("visual_review_window"), [&](QWidget* w) {
+    auto* review = static_cast<gui::VisualReviewWindow*>(w);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !review->visited().empty() && !review->rendering(); }, kWaitMs));
+    // An empty place right of the text, given in paint pixels.
+    const double s = review->current_ocr_to_display();
+    const QPointF from(1100 * s, 150 * s), to(1500 * s, 400 * s);
+    QWidget* viewport = review->canvas()->viewport();
+    const auto at = [&](QPointF p) { return review->canvas()->mapFromScene(p); };
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(from));
+    for (const QPointF p : {(from + to) / 2, to}) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(at(p)), QPointF(viewport->mapToGlobal(at(p))),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(to));
+    drawn = review->manual_boxes();
+    ASSERT_EQ(drawn.size(), 1u);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("finalize_btn")), Qt::LeftButton);
+    QDialog* confirm = review->confirm_dialog();
+    ASSERT_NE(confirm, nullptr);
+    auto* approval = confirm->findChild<QCheckBox*>(QStringLiteral("confirm_approval"));
+    ASSERT_NE(approval, nullptr);
+    QTest::mouseClick(approval, Qt::LeftButton, {}, QPoint(8, approval->height() / 2));
+    ASSERT_TRUE(approval->isChecked());
+    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("confirm_export")),
+                      Qt::LeftButton);
+    exported = true;
+  });
+  window_->open_visual_review();
+  ASSERT_TRUE(exported);
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(results_shown());
+  const FileVezizeionResult& r = result(0);
+  EXPECT_EQ(r.preflight->at("manual_selected"), 1);
+  EXPECT_EQ(r.preflight->at("manual_painted"), 1);
+  const auto& b = drawn[0].ocr_box;
+  const Image page = fixtures::renders(*r.output_path, DEFAULT_DPI).at(0);
+  EXPECT_LT(fixtures::brightest_inside(page, Box{b[0], b[1], b[2], b[3]}, 2), 64);
+}
+
 TEST_F(ExpertExport, AFailedManualPassIsShownOnceWithTheOutputAsTheExportWroteIt) {
   const auto doc = record("lease");
   make_current({doc});
