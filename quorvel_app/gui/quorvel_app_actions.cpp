@@ -6,6 +6,7 @@
 // completed one.
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -142,6 +143,9 @@ void QuorvelApp::refresh_action_state() {
     // minimum alone would let the layout squeeze a longer text.
     analysis_badge->setMinimumWidth(0);
     analysis_badge->setMinimumWidth(std::max(kBadgeWidth, analysis_badge->sizeHint().width()));
+    // The card's grid measured the badge's cell when it was narrower.
+    if (QLayout* cell = analysis_badge->parentWidget()->layout()) cell->invalidate();
+    if (file_card != nullptr && file_card->layout() != nullptr) file_card->layout()->invalidate();
   }
 
   if (run != nullptr && !working) {

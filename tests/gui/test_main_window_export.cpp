@@ -249,6 +249,9 @@ TEST_F(MainWindowExport, TheQuickCardExportsWithoutTheScanAndRecordsAQuickRun) {
   window_->resize(1160, 900);
   QCoreApplication::processEvents();
   screenshot(window_.get(), QStringLiteral("main_window_after_authorised_export"));
+  // The badge's cell has grown with the run's longer first status line.
+  const QLabel* badge = window_->analysis_badge;
+  EXPECT_GE(badge->parentWidget()->width(), badge->minimumWidth() + 32);
 }
 
 TEST_F(MainWindowExport, TheGatesOfTheExportStepRefuseWithTheirMessages) {
