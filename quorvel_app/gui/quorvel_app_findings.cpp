@@ -99,9 +99,8 @@ void QuorvelApp::render_findings() {
         text += " — ";
         text += person_review_label(selection->person_state(*review, *finding));
       }
-      // A box's text marks a shortcut with "&": found text keeps its own.
-      auto* box = new QCheckBox(from(text).replace(QLatin1Char('&'), QStringLiteral("&&")),
-                                findings_body);
+      // Found text keeps its own "&".
+      auto* box = new QCheckBox(theme::button_label(from(text)), findings_body);
       box->setObjectName(QStringLiteral("finding_row"));
       box->setChecked(review->checked[i]);
       const QPointer<QCheckBox> variable(box);

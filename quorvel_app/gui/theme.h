@@ -91,8 +91,8 @@ void set_button_role(QPushButton* button, std::string_view role);
 
 enum class ButtonState { normal, disabled };
 
-// `text` as a button draws it literally: a single "&" would mark a shortcut
-// letter and vanish, so each one is doubled.
+// `text` as a button or check box draws it literally: a single "&" would mark
+// a shortcut letter and vanish, so each one is doubled.
 QString button_label(QString text);
 
 // Further options that button_state passes on to the button (a text through
