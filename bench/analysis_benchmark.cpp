@@ -1,15 +1,20 @@
 // Analysis throughput against its OCR floor, measured in one run:
 //   - phase 1 of a generated scanned Greek document (default 20 pages) against
-//     its floor, pages x the median single-page OCR time (render and
-//     ocr_words on one thread) / workers; the goal is at most 1.2 x floor;
+//     its floor, every page rendered and read once by one thread per
+//     processor at the same time, engines loaded beforehand (the fastest of
+//     three, each beside a phase 1 of its own); the goal is at most 1.2 x
+//     floor. Also against pages x the median single-page OCR time (render and
+//     ocr_words on one thread, the machine otherwise idle) / workers, which
+//     no run of fewer pages than twice the processors can reach;
 //   - the automatic path (vezize_pdf) over that scan against phase 1 and the
 //     confirmed export of its findings (goal at most 1.3 x);
 //   - the export's OCR re-scan of that scan's findings confirmed without
 //     their boxes, on one worker and on every worker, against the floor;
 //   - phase 1 of a generated native document (default 50 pages) on one worker
 //     and on every worker; the goal is a speed-up of at least workers / 3;
-//   - phase 2 of that native document against its floor (goal 1.3 x), then
-//     again with the words in the cache, and on one worker;
+//   - phase 2 of that native document against its floor, pages x the median
+//     single-page OCR / workers (goal 1.3 x), and against the parallel floor
+//     as above; then again with the words in the cache, and on one worker;
 //   - the automatic path over the native document against phase 2 and the
 //     confirmed export (goal at most 1.3 x);
 //   - the OCR engines loaded, the memory after native phase 1 (before any
@@ -22,6 +27,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -68,6 +74,34 @@ double median_page_ocr(const std::filesystem::path& pdf, int samples) {
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// Every page of `pdf` rendered and read once by `workers` threads at the
+// same time, each with its own document and its engine loaded before the
+// clock starts: the OCR alone when every processor reads, with nothing of
+// the analysis around it.
+double parallel_page_ocr(const std::filesystem::path& pdf, int workers) {
+  const int pages = pdf::Document::open(pdf).page_count();
+  std::atomic<int> next{0};
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int w = 0; w < workers; ++w) {
+    threads.emplace_back([&] {
+      const pdf::Document doc = pdf::Document::open(pdf);
+      ocr_words(render_page_to_image(doc.load_page(0), DEFAULT_DPI), DEFAULT_OCR_LANG);
+      ready.fetch_add(1);
+      while (!go.load()) std::this_thread::yield();
+      for (int p = next.fetch_add(1); p < pages; p = next.fetch_add(1)) {
+        ocr_words(render_page_to_image(doc.load_page(p), DEFAULT_DPI), DEFAULT_OCR_LANG);
+      }
+    });
+  }
+  while (ready.load() < workers) std::this_thread::yield();
+  const Clock::time_point t0 = Clock::now();
+  go.store(true);
+  for (std::thread& t : threads) t.join();
+  return seconds_since(t0);
 }
 
 struct Timed {
@@ -194,27 +228,56 @@ int main(int argc, char** argv) {
     const double scan_page = median_page_ocr(scan.pdf, 5);
     const double scan_floor = scanned_pages * scan_page / scan_workers;
     // Whole pages per processor: the floor when no two processors share a page.
-    const double scan_rounds =
-        std::ceil(static_cast<double>(scanned_pages) / scan_workers) * scan_page;
-    OcrCache scan_cache;
-    const Timed scan_run = phase1(scan.pdf, options, 0, scan_cache);
+    // The first run loads the engines, as a program's first analysis does.
+    OcrCache first_cache;
+    const Timed first_run = phase1(scan.pdf, options, 0, first_cache);
     std::printf(
-        "scanned phase 1: %d pages, %d processors, %.2f s; median page OCR %.2f s, "
-        "floor %.2f s, ratio %.2f (goal <= 1.2), %zu findings\n",
-        scanned_pages, scan_workers, scan_run.seconds, scan_page, scan_floor,
-        scan_run.seconds / scan_floor, scan_run.findings);
-    std::printf("  whole pages per processor: floor %.2f s, ratio %.2f\n", scan_rounds,
-                scan_run.seconds / scan_rounds);
+        "scanned phase 1, first run (engines loading): %.2f s; engines loaded %zu, peak memory "
+        "%.0f MB\n",
+        first_run.seconds, process_engine_loads(), peak_megabytes());
+    Timed scan_run;
+    double scan_parallel = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double parallel = parallel_page_ocr(scan.pdf, scan_workers);
+      OcrCache cache;
+      const EngineRuns runs_before = process_engine_runs();
+      Timed run = phase1(scan.pdf, options, 0, cache);
+      const EngineRuns runs = process_engine_runs();
+      if (i == 0) {
+        std::printf("  engine runs of one phase 1: %zu page reads, %zu line reads, %zu "
+                    "orientations\n",
+                    runs.page_reads - runs_before.page_reads,
+                    runs.line_reads - runs_before.line_reads,
+                    runs.orientations - runs_before.orientations);
+      }
+      std::printf("  run %d: phase 1 %.2f s, every page read once on %d threads %.2f s\n", i + 1,
+                  run.seconds, scan_workers, parallel);
+      if (i == 0 || parallel < scan_parallel) scan_parallel = parallel;
+      if (i == 0 || run.seconds < scan_run.seconds) scan_run = std::move(run);
+    }
+    std::printf(
+        "scanned phase 1: %d pages, %d processors, %.2f s; floor (every page read once on %d "
+        "threads) %.2f s, ratio %.2f (goal <= 1.2), %zu findings\n",
+        scanned_pages, scan_workers, scan_run.seconds, scan_workers, scan_parallel,
+        scan_run.seconds / scan_parallel, scan_run.findings);
+    std::printf("  median page OCR %.2f s; pages x median / processors %.2f s, ratio %.2f\n",
+                scan_page, scan_floor, scan_run.seconds / scan_floor);
     print_stages("scanned phase 1", scan_run);
+    // On one worker, its words read afresh: the page job's own cost beside
+    // the OCR of its page.
+    OcrCache serial_scan_cache;
+    const Timed scan_serial = phase1(scan.pdf, options, 1, serial_scan_cache);
+    std::printf("  on one worker: %.2f s (%.2f s a page), speed-up on %d processors %.2f\n",
+                scan_serial.seconds, scan_serial.seconds / scanned_pages, scan_workers,
+                scan_serial.seconds / scan_run.seconds);
     const double scan_export =
         timed_export(scan.pdf, scan_run.found, options, dir / "scan-export.pdf");
     const Timed scan_auto = automatic(scan.pdf, options, dir / "scan-auto.pdf");
     std::printf(
         "scanned automatic path: %.2f s; phase 1 + export %.2f + %.2f s, ratio %.2f "
-        "(goal <= 1.3); engines loaded so far %zu; peak memory %.0f MB\n",
+        "(goal <= 1.3)\n",
         scan_auto.seconds, scan_run.seconds, scan_export,
-        scan_auto.seconds / (scan_run.seconds + scan_export), process_engine_loads(),
-        peak_megabytes());
+        scan_auto.seconds / (scan_run.seconds + scan_export));
     // Every page is scanned again when its findings come without boxes.
     std::vector<Finding> boxless = scan_run.found;
     for (Finding& f : boxless) {
@@ -279,6 +342,11 @@ int main(int argc, char** argv) {
   const Timed serial = phase2(native, options, held, serial_cache, 1);
   std::printf("native phase 2 on one worker: %.2f s, speed-up on %d processors %.2f\n",
               serial.seconds, native_workers, serial.seconds / cold.seconds);
+  const double peak_before_floor = peak_megabytes();
+  const std::size_t engines_before_floor = process_engine_loads();
+  const double native_parallel = parallel_page_ocr(native, native_workers);
+  std::printf("  every page read once on %d threads: %.2f s; phase 2 against it %.2f\n",
+              native_workers, native_parallel, cold.seconds / native_parallel);
   std::vector<Finding> confirmed = held;
   confirmed.insert(confirmed.end(), cold.found.begin(), cold.found.end());
   const double native_export =
@@ -289,7 +357,9 @@ int main(int argc, char** argv) {
       "(goal <= 1.3)\n",
       native_auto.seconds, cold.seconds, native_export,
       native_auto.seconds / (cold.seconds + native_export));
-  std::printf("OCR engines loaded: %zu; peak memory: %.0f MB\n", process_engine_loads(),
-              peak_megabytes());
+  std::printf(
+      "OCR engines loaded: %zu (%zu before the native floor); peak memory: %.0f MB (%.0f MB "
+      "before the native floor)\n",
+      process_engine_loads(), engines_before_floor, peak_megabytes(), peak_before_floor);
   return 0;
 }

@@ -183,6 +183,14 @@ using CoverageOcrDetector =
     std::function<std::vector<OcrFinding>(const OcrEvidence& words, const DetectionOptions& options,
                                           const NameTargets& targets, int page_number)>;
 
+// The detector over each scanned page's words with `targets`, in the pages'
+// order, on up to `workers` threads at once (0 or less: one per processor);
+// the lowest failing page's error reaches the caller.
+std::vector<std::vector<OcrFinding>> detect_coverage_pages(
+    std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page,
+    const CoverageOcrDetector& detect_ocr_page, const DetectionOptions& options,
+    const NameTargets& targets, int workers);
+
 // The OCR page detector (find_ocr_findings, words read upright by the
 // evidence's turn) with `targets` as name targets that are not the user's
 // own.
@@ -206,6 +214,10 @@ struct NameCoverageInputs {
   std::optional<std::string> source_version;
   // The detector of the scanned pages; a caller (a test) may replace it.
   CoverageOcrDetector detect_ocr_page = detect_ocr_coverage;
+  // Threads that run the detector over the scanned pages at once (0 or less:
+  // one per processor); with more than one it must be safe to call from
+  // several threads. The result is the same for any number.
+  int workers = 1;
 };
 
 // The repeats of the names found in context, appended to `findings` as NAME
@@ -257,13 +269,13 @@ std::vector<Finding> native_person_entities(const pdf::Page& page, std::u32strin
 // scanned pages' coverage findings: each result of the OCR detector that no
 // entry of its page already has with the same kind, text and box joins the
 // page's record with source "name_coverage" (NAME results with their seeds'
-// lineage). `findings` is left alone.
+// lineage). `findings` is left alone. `workers` is as in NameCoverageInputs.
 void extend_occurrence_record(
     const std::vector<Finding>& findings, CoverageIndex::OcrByPage& occurrence_ocr_by_page,
     std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page,
     const std::optional<NameTargets>& name_targets, const DetectionOptions& options, int dpi,
     const std::optional<std::string>& source_version,
-    const CoverageOcrDetector& detect_ocr_page = detect_ocr_coverage);
+    const CoverageOcrDetector& detect_ocr_page = detect_ocr_coverage, int workers = 1);
 
 // Whether a page's record holds a mixed-script person span.
 bool has_mixed_person_span(std::span<const OcrFinding> record);

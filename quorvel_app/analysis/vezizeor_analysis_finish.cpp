@@ -6,6 +6,7 @@
 
 #include "analysis/vezizeor_analysis.h"
 #include "base/analysis_control.h"
+#include "base/page_pool.h"
 #include "location/occurrences.h"
 #include "names/en_ner_detect.h"
 #include "names/first_name_detect.h"
@@ -71,11 +72,22 @@ void add_native_person_entities(std::vector<Finding>& findings,
   }
 }
 
+std::vector<std::vector<OcrFinding>> detect_coverage_pages(
+    std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page,
+    const CoverageOcrDetector& detect_ocr_page, const DetectionOptions& options,
+    const NameTargets& targets, int workers) {
+  return map_in_order(static_cast<int>(scanned_words_by_page.size()), workers, [&](int k) {
+    const auto& [page, words] = scanned_words_by_page[static_cast<std::size_t>(k)];
+    return detect_ocr_page(*words, options, targets, page);
+  });
+}
+
 void extend_occurrence_record(
     const std::vector<Finding>& findings, CoverageIndex::OcrByPage& occurrence_ocr_by_page,
     std::span<const std::pair<int, SharedOcrEvidence>> scanned_words_by_page,
     const std::optional<NameTargets>& name_targets, const DetectionOptions& options, int dpi,
-    const std::optional<std::string>& source_version, const CoverageOcrDetector& detect_ocr_page) {
+    const std::optional<std::string>& source_version, const CoverageOcrDetector& detect_ocr_page,
+    int workers) {
   const CoverageIndex index(findings, &occurrence_ocr_by_page, dpi, source_version);
   NameTargets coverage = name_targets.value_or(NameTargets{});
   coverage.insert(index.targets().begin(), index.targets().end());
@@ -83,9 +95,11 @@ void extend_occurrence_record(
   if (!detect_ocr_page) {
     throw std::logic_error("the coverage matches of scanned pages need the OCR page detector");
   }
-  for (const auto& [page, words] : scanned_words_by_page) {
-    std::vector<OcrFinding>& existing = occurrence_ocr_by_page[page];
-    for (OcrFinding& extra : detect_ocr_page(*words, options, coverage, page)) {
+  std::vector<std::vector<OcrFinding>> detected =
+      detect_coverage_pages(scanned_words_by_page, detect_ocr_page, options, coverage, workers);
+  for (std::size_t k = 0; k < detected.size(); ++k) {
+    std::vector<OcrFinding>& existing = occurrence_ocr_by_page[scanned_words_by_page[k].first];
+    for (OcrFinding& extra : detected[k]) {
       const bool known = std::any_of(existing.begin(), existing.end(), [&](const OcrFinding& old) {
         return old.finding.type == extra.finding.type && old.finding.text == extra.finding.text &&
                old.box == extra.box;

@@ -102,8 +102,11 @@ void add_name_coverage_findings(std::vector<Finding>& findings, const NameCovera
   if (!inputs.scanned_words_by_page.empty() && !inputs.detect_ocr_page) {
     throw std::logic_error("name coverage of scanned pages needs the OCR page detector");
   }
-  for (const auto& [page, words] : inputs.scanned_words_by_page) {
-    for (const OcrFinding& result : inputs.detect_ocr_page(*words, inputs.options, targets, page)) {
+  const std::vector<std::vector<OcrFinding>> detected =
+      detect_coverage_pages(inputs.scanned_words_by_page, inputs.detect_ocr_page, inputs.options,
+                            targets, inputs.workers);
+  for (const std::vector<OcrFinding>& results : detected) {
+    for (const OcrFinding& result : results) {
       const Finding& f = result.finding;
       if (f.type != FindingType::NAME || !existing.insert(coverage_key(f)).second) continue;
       findings.push_back(index.finding(f));

@@ -408,10 +408,11 @@ class Phase1 {
     inputs.ocr_by_page = &state_.occurrence_ocr_by_page;
     inputs.dpi = in_.dpi;
     inputs.source_version = state_.source_version;
+    inputs.workers = in_.settings.workers;
     add_name_coverage_findings(state_.findings, inputs);
     extend_occurrence_record(state_.findings, state_.occurrence_ocr_by_page,
                              state_.scanned_words_by_page, in_.name_targets, in_.options, in_.dpi,
-                             state_.source_version);
+                             state_.source_version, detect_ocr_coverage, in_.settings.workers);
     replay_mixed_person_spans(state_.findings, state_.occurrence_ocr_by_page,
                               state_.scanned_words_by_page, in_.dpi);
   }

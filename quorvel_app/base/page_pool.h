@@ -28,6 +28,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -148,5 +149,30 @@ class PagePool {
   std::map<int, Finished> finished_;               // finished, not yet taken
   std::vector<std::thread> threads_;
 };
+
+// job(i) for every i from 0 to count - 1, on up to `workers` threads (0 or
+// less: one per processor), the results in index order; one worker, or one
+// index, runs on the calling thread. As with the pool, the lowest failing
+// index's error reaches the caller and the caller's cancel token holds on
+// every thread.
+template <class Job>
+auto map_in_order(int count, int workers, const Job& job) {
+  using Result = std::invoke_result_t<const Job&, int>;
+  std::vector<Result> results;
+  results.reserve(static_cast<std::size_t>(std::max(0, count)));
+  const int threads = std::min(count, resolved_workers(workers));
+  if (threads <= 1) {
+    for (int i = 0; i < count; ++i) results.push_back(job(i));
+    return results;
+  }
+  struct NoState {};
+  PagePool<Result, NoState> pool(count, threads, 2 * threads,
+                                 [&](NoState&, int i) { return job(i); });
+  for (int i = 0; i < count; ++i) {
+    results.push_back(pool.take(i));
+    pool.done(i);
+  }
+  return results;
+}
 
 }  // namespace quorvel

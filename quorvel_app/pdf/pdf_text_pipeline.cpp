@@ -107,7 +107,7 @@ std::string encode_page_image_lossless(const Image& image) {
   uLongf size = compressBound(static_cast<uLong>(image.size_bytes()));
   std::string out(size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, image.data(),
-                static_cast<uLong>(image.size_bytes()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+                static_cast<uLong>(image.size_bytes()), Z_BEST_SPEED) != Z_OK) {
     throw std::runtime_error("page image compression failed");
   }
   out.resize(size);

@@ -75,7 +75,9 @@ std::string encode_page_image(const Image& image);
 // that are rendered once more before they are written).
 enum class PageImageEncoding { Jpeg, Flate };
 
-// The lossless form of an RGB image: its samples row by row, zlib-compressed.
+// The lossless form of an RGB image: its samples row by row, zlib-compressed
+// at the fastest level. The bytes are only decoded again, never written out,
+// and on a rendered scan the default level costs more than reading the page.
 std::string encode_page_image_lossless(const Image& image);
 
 // Writes a fresh document of image-only pages straight into a sink, one page

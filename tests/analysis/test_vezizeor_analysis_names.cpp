@@ -219,18 +219,24 @@ TEST(NameCoverageFindings, ScannedPagesGiveTheNameResultsOfTheOcrDetector) {
       {2, words({"Παπαδόπουλος", "Παπαδόπουλος"})},
       {6, words({"Παπαδόπουλος"})},
   };
-  std::vector<Finding> findings = {name("Γεώργιος Παπαδόπουλος", 0, "ner"),
-                                   name("Παπαδόπουλος", 6, "ocr_page")};
-  findings[1].ocr_only = true;  // known already, OCR flag and all
-  NameCoverageInputs inputs;
-  inputs.scanned_words_by_page = scanned;
-  inputs.detect_ocr_page = detect_targets;
-  add_name_coverage_findings(findings, inputs);
-  EXPECT_EQ(added(findings, 2),
-            (std::vector<std::pair<std::string, int>>{{"Παπαδόπουλου", 4}, {"Παπαδόπουλος", 2}}));
-  for (std::size_t i = 2; i < findings.size(); ++i) {
-    EXPECT_EQ(findings[i].source, "name_coverage");
-    EXPECT_EQ(findings[i].coverage_origins.size(), 1u);
+  // The pages are detected on several threads when asked, and joined in
+  // their order all the same.
+  for (const int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    std::vector<Finding> findings = {name("Γεώργιος Παπαδόπουλος", 0, "ner"),
+                                     name("Παπαδόπουλος", 6, "ocr_page")};
+    findings[1].ocr_only = true;  // known already, OCR flag and all
+    NameCoverageInputs inputs;
+    inputs.scanned_words_by_page = scanned;
+    inputs.detect_ocr_page = detect_targets;
+    inputs.workers = workers;
+    add_name_coverage_findings(findings, inputs);
+    EXPECT_EQ(added(findings, 2), (std::vector<std::pair<std::string, int>>{
+                                      {"Παπαδόπουλου", 4}, {"Παπαδόπουλος", 2}}));
+    for (std::size_t i = 2; i < findings.size(); ++i) {
+      EXPECT_EQ(findings[i].source, "name_coverage");
+      EXPECT_EQ(findings[i].coverage_origins.size(), 1u);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -121,6 +122,51 @@ TEST(PagePool, WorkersSeeTheCancelTokenOfTheThreadThatMadeThePool) {
     return page;
   });
   EXPECT_THROW(cancelled.take(0), AnalysisCancelled);
+}
+
+TEST(MapInOrder, ResultsInIndexOrderAndOneWorkerOnTheCallingThread) {
+  for (const int workers : {1, 4}) {
+    SCOPED_TRACE(workers);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    const std::vector<int> squares = map_in_order(12, workers, [&](int i) {
+      std::lock_guard lock(mutex);
+      threads.insert(std::this_thread::get_id());
+      return i * i;
+    });
+    ASSERT_EQ(squares.size(), 12u);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(squares[static_cast<std::size_t>(i)], i * i);
+    EXPECT_EQ(threads.count(std::this_thread::get_id()) == 1, workers == 1);
+  }
+  EXPECT_TRUE(map_in_order(0, 4, [](int i) { return i; }).empty());
+}
+
+TEST(MapInOrder, TheLowestFailingIndexIsReported) {
+  // Index 5 fails at once; index 2 fails only after 5 has failed.
+  std::mutex mutex;
+  std::condition_variable five_failed;
+  bool failed = false;
+  try {
+    map_in_order(8, 4, [&](int i) {
+      if (i == 5) {
+        {
+          std::lock_guard lock(mutex);
+          failed = true;
+        }
+        five_failed.notify_all();
+        throw std::runtime_error("index 5");
+      }
+      if (i == 2) {
+        std::unique_lock lock(mutex);
+        five_failed.wait(lock, [&] { return failed; });
+        throw std::runtime_error("index 2");
+      }
+      return i;
+    });
+    FAIL() << "no failure reached the caller";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "index 2");
+  }
 }
 
 }  // namespace
