@@ -46,14 +46,8 @@ class PageWork {
   PageWork(const std::filesystem::path& input_path, int workers)
       : input_path_(input_path), workers_(resolved_workers(workers)) {}
 
-  // The workers a pass of `count` pages uses: as few as finish the pages in
-  // as many rounds as all of them would (20 pages on 15 processors take two
-  // rounds either way, and ten workers load ten OCR engines instead of
-  // fifteen).
-  int workers_for(int count) const {
-    const int rounds = (count + workers_ - 1) / workers_;
-    return rounds > 0 ? (count + rounds - 1) / rounds : 0;
-  }
+  // The workers a pass of `count` pages uses (workers_for_pages).
+  int workers_for(int count) const { return workers_for_pages(count, workers_); }
 
   template <class Job, class Merge>
   void run(const std::vector<int>& pages, const Job& job, const Merge& merge) {

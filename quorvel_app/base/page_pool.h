@@ -43,6 +43,16 @@ inline int resolved_workers(int workers) {
                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// The threads a pass of `count` pages uses out of `workers` (0 or less: one
+// per processor): as few as finish the pages in as many rounds as all of them
+// would. 20 pages on 15 processors take two rounds either way, and ten
+// threads hold ten engines instead of fifteen.
+inline int workers_for_pages(int count, int workers) {
+  const int available = resolved_workers(workers);
+  const int rounds = (count + available - 1) / available;
+  return rounds > 0 ? (count + rounds - 1) / rounds : 0;
+}
+
 template <class Result, class State>
 class PagePool {
  public:

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -387,7 +386,7 @@ int rebuild_pages(const std::filesystem::path& input_path, int page_count, const
 }  // namespace
 
 int rebuild_worker_count(int page_count) {
-  int workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int workers = resolved_workers(0);
   if (worker_limit > 0) workers = std::min(workers, worker_limit);
   return std::max(1, std::min(workers, page_count));
 }

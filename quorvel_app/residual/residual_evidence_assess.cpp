@@ -9,7 +9,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -228,9 +227,7 @@ Block initial_block(int n, const std::vector<std::vector<int>>& groups) {
 }
 
 int worker_count(int workers, int pages) {
-  const int available =
-      workers > 0 ? workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::max(1, std::min(available, pages));
+  return std::max(1, std::min(resolved_workers(workers), pages));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <set>
-#include <thread>
 
 // qpdf's own smart pointers are std::shared_ptr throughout.
 #define POINTERHOLDER_TRANSITION 4
@@ -109,13 +108,7 @@ class OutputScan {
                       std::make_move_iterator(page.end()));
       if (args_.progress_callback) args_.progress_callback(p + 1, count);
     };
-    const int available =
-        args_.workers > 0 ? args_.workers
-                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    // As few workers as finish the pages in as many rounds as all of them
-    // would.
-    const int rounds = (count + available - 1) / available;
-    const int workers = (count + rounds - 1) / rounds;
+    const int workers = workers_for_pages(count, args_.workers);
     if (workers <= 1) {
       for (int p = 0; p < count; ++p) merge(p, scan_page(own, p));
       return findings;

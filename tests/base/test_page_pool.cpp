@@ -124,6 +124,22 @@ TEST(PagePool, WorkersSeeTheCancelTokenOfTheThreadThatMadeThePool) {
   EXPECT_THROW(cancelled.take(0), AnalysisCancelled);
 }
 
+TEST(WorkersForPages, AsFewThreadsAsFinishInTheSameRounds) {
+  struct Case {
+    int pages, workers, expected;
+  };
+  for (const Case& c : std::vector<Case>{{0, 15, 0},
+                                         {1, 15, 1},
+                                         {15, 15, 15},
+                                         {16, 15, 8},
+                                         {20, 15, 10},
+                                         {50, 15, 13},
+                                         {7, 1, 1}}) {
+    SCOPED_TRACE(std::to_string(c.pages) + " pages on " + std::to_string(c.workers));
+    EXPECT_EQ(workers_for_pages(c.pages, c.workers), c.expected);
+  }
+}
+
 TEST(MapInOrder, ResultsInIndexOrderAndOneWorkerOnTheCallingThread) {
   for (const int workers : {1, 4}) {
     SCOPED_TRACE(workers);
