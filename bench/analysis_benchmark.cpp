@@ -21,9 +21,14 @@
 //     OCR of a native page) and the process's peak memory.
 //
 //   analysis_benchmark [scanned_pages] [native_pages]
+//   analysis_benchmark mixed [copies]
 //
 // Zero scanned pages leave the scan out, so that the memory of the native
-// document is measured alone.
+// document is measured alone. "mixed" measures one whole analysis of a mixed
+// document (native, scanned, turned and sandwich pages, `copies` times six
+// pages, default 2) as the program makes it: phase 1, phase 2 and the
+// confirmed export, with the OCR engines loaded after each and the peak
+// memory.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -48,6 +53,7 @@
 #include "ocr/ocr_runtime.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
+#include "support/mixed_fixtures.h"
 #include "support/road_fixtures.h"
 #include "support/scanned_fixtures.h"
 #include "support/test_files.h"
@@ -210,9 +216,60 @@ double peak_megabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// One whole analysis of a mixed document, in a process that has read
+// nothing before it.
+int mixed_analysis(int copies) {
+  using fixtures::Kind;
+  using fixtures::TestPage;
+  fixtures::TempDir dir;
+  std::vector<TestPage> pages;
+  for (int c = 0; c < copies; ++c) {
+    pages.push_back({Kind::NATIVE, fixtures::kCertificate, true, false});
+    pages.push_back({Kind::SCANNED, fixtures::kStatement, false, false});
+    pages.push_back({Kind::NATIVE, fixtures::kLease, false, true});
+    pages.push_back({Kind::SANDWICH, fixtures::kCertificate, false, false});
+    pages.push_back({Kind::SCANNED, fixtures::kLease, false, true});
+    pages.push_back({Kind::NATIVE, fixtures::kStatement, false, false});
+  }
+  const std::filesystem::path pdf = fixtures::mixed_document(dir / "mixed.pdf", pages);
+  const DetectionOptions options = fixtures::main_window_options();
+  install_analysis_services();
+  shared_ocr_cache().clear();
+  const double memory_before = peak_megabytes();
+  const Clock::time_point t0 = Clock::now();
+  const AnalysisFindings<Finding> held =
+      analyze_pdf(pdf, options, std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG, {});
+  const double phase1_seconds = seconds_since(t0);
+  const std::size_t phase1_engines = process_engine_loads();
+  const Clock::time_point t1 = Clock::now();
+  const AnalysisFindings<Finding> added = analyze_pdf_ocr_augment(
+      pdf, options, std::nullopt, held, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, PageScanServices{});
+  const double phase2_seconds = seconds_since(t1);
+  const std::size_t phase2_engines = process_engine_loads();
+  std::vector<Finding> confirmed = held;
+  confirmed.insert(confirmed.end(), added.begin(), added.end());
+  const Clock::time_point t2 = Clock::now();
+  vezize_confirmed_findings(pdf, dir / "mixed-export.pdf", confirmed, options);
+  const double export_seconds = seconds_since(t2);
+  std::printf(
+      "mixed document, %zu pages on %u processors: phase 1 %.2f s (%zu findings), phase 2 %.2f s "
+      "(%zu findings), export %.2f s\n",
+      pages.size(), std::max(1u, std::thread::hardware_concurrency()), phase1_seconds,
+      held.size(), phase2_seconds, added.size(), export_seconds);
+  std::printf(
+      "  OCR engines loaded: %zu after phase 1, %zu after phase 2, %zu after the export; peak "
+      "memory %.0f MB (%.0f MB before the analysis)\n",
+      phase1_engines, phase2_engines, process_engine_loads(), peak_megabytes(), memory_before);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "mixed") {
+    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    return mixed_analysis(argc > 2 ? std::max(1, std::atoi(argv[2])) : 2);
+  }
   const int scanned_pages = argc > 1 ? std::max(0, std::atoi(argv[1])) : 20;
   const int native_pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
   set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
