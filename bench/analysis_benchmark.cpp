@@ -5,7 +5,7 @@
 //     three, each beside a phase 1 of its own); the goal is at most 1.2 x
 //     floor. Also against pages x the median single-page OCR time (render and
 //     ocr_words on one thread, the machine otherwise idle) / workers, which
-//     no run of fewer pages than twice the processors can reach;
+//     whole pages can meet only when they are a multiple of the processors;
 //   - the automatic path (vezize_pdf) over that scan against phase 1 and the
 //     confirmed export of its findings (goal at most 1.3 x);
 //   - the export's OCR re-scan of that scan's findings confirmed without
