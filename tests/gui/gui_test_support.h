@@ -29,6 +29,7 @@
 #include "base/resource_paths.h"
 #include "gui/application.h"
 #include "gui/theme.h"
+#include "support/log_entries.h"
 #include "support/test_files.h"
 
 namespace quorvel::gui_test {
@@ -175,6 +176,33 @@ class ParentWindowTest : public ::testing::Test {
 
  private:
   QSize size_;
+};
+
+// Crash logs in a fresh folder and the crash box counted, not shown, for as
+// long as it lives.
+class RecordedCrashes {
+ public:
+  RecordedCrashes() {
+    env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
+    env_.set("QUORVEL_CORPUS_WORKER", nullptr);
+    previous_ = application::set_crash_box([this](const QString&, const QString&) { ++boxes_; });
+  }
+  ~RecordedCrashes() { application::set_crash_box(previous_); }
+  RecordedCrashes(const RecordedCrashes&) = delete;
+  RecordedCrashes& operator=(const RecordedCrashes&) = delete;
+  int boxes() const { return boxes_; }
+  // The crash log's entries, none when nothing was logged.
+  std::vector<std::string> entries() const {
+    const std::filesystem::path log = dir_.path() / "local" / "QuorvelApp" / "crash.log";
+    return std::filesystem::exists(log) ? fixtures::log_entries(fixtures::read_file(log))
+                                        : std::vector<std::string>{};
+  }
+
+ private:
+  fixtures::TempDir dir_;
+  fixtures::EnvGuard env_;
+  application::CrashBox previous_;
+  int boxes_ = 0;
 };
 
 }  // namespace quorvel::gui_test

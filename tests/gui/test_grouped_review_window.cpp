@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 #include "gui/application.h"
-#include "support/log_entries.h"
 
 #include "gui_test_support.h"
 #include "pdf/source_version.h"
@@ -22,6 +21,7 @@
 namespace fs = std::filesystem;
 using namespace quorvel;
 using gui::GroupedReviewWindow;
+using gui_test::RecordedCrashes;
 
 namespace {
 
@@ -308,33 +308,6 @@ TEST_F(GroupedReviewWindowTest, AtItsMinimumSizeACardCanStillBeSeen) {
   EXPECT_LE(card->height(), window_->card_area()->viewport()->height());
   EXPECT_TRUE(button("confirm", 0)->isEnabled());
 }
-
-namespace {
-
-// Crash logs in a fresh folder and the crash box recorded, not shown.
-class RecordedCrashes {
- public:
-  RecordedCrashes() {
-    env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
-    env_.set("QUORVEL_CORPUS_WORKER", nullptr);
-    previous_ = application::set_crash_box([this](const QString&, const QString&) { ++boxes_; });
-  }
-  ~RecordedCrashes() { application::set_crash_box(previous_); }
-  int boxes() const { return boxes_; }
-  std::vector<std::string> entries() const {
-    const fs::path log = dir_.path() / "local" / "QuorvelApp" / "crash.log";
-    return fs::exists(log) ? fixtures::log_entries(fixtures::read_file(log))
-                           : std::vector<std::string>{};
-  }
-
- private:
-  fixtures::TempDir dir_;
-  fixtures::EnvGuard env_;
-  application::CrashBox previous_;
-  int boxes_ = 0;
-};
-
-}  // namespace
 
 // A poll whose state reading throws: the application's handler reports it,
 // no poll is armed after it, and the cards of the next group stay unseen and

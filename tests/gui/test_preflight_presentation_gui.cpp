@@ -18,7 +18,6 @@
 #include "gui/output_state_gui.h"
 #include "gui/residual_review_opener.h"
 #include "report/preflight_presentation.h"
-#include "support/log_entries.h"
 #include "support/output_run_fixtures.h"
 
 using namespace quorvel;
@@ -49,28 +48,6 @@ class OpenerWindow : public QWidget, public ResidualReviewOpener {
         results_visible = true;
     if (throws) throw std::runtime_error("the review window could not be built");
   }
-};
-
-// Crash logs in a fresh folder and the crash box counted, not shown.
-class RecordedCrashes {
- public:
-  RecordedCrashes() {
-    env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
-    env_.set("QUORVEL_CORPUS_WORKER", nullptr);
-    previous_ = application::set_crash_box([this](const QString&, const QString&) { ++boxes_; });
-  }
-  ~RecordedCrashes() { application::set_crash_box(previous_); }
-  int boxes() const { return boxes_; }
-  std::size_t entries() const {
-    const fs::path log = dir_.path() / "local" / "QuorvelApp" / "crash.log";
-    return fs::exists(log) ? fixtures::log_entries(fixtures::read_file(log)).size() : 0;
-  }
-
- private:
-  TempDir dir_;
-  EnvGuard env_;
-  application::CrashBox previous_;
-  int boxes_ = 0;
 };
 
 class ResultsWindowTest : public ::testing::Test {
@@ -263,7 +240,7 @@ TEST_F(ResultsWindowTest, ReviewClosesTheWindowThenAsksTheParentForThatCardsFile
       EXPECT_FALSE(parent_.results_visible) << "the window is gone before the review opens";
     }
     EXPECT_EQ(crashes.boxes(), c.reported);
-    EXPECT_EQ(crashes.entries(), static_cast<std::size_t>(c.reported));
+    EXPECT_EQ(crashes.entries().size(), static_cast<std::size_t>(c.reported));
   }
 }
 
