@@ -34,6 +34,9 @@
 
 namespace quorvel::gui_test {
 
+// A literal's UTF-8 text (the Greek texts the windows show) as a QString.
+inline QString u(const char* text) { return QString::fromUtf8(text); }
+
 // A button's text as drawn: "&&" is one "&", a single "&" marks a shortcut
 // letter and is not drawn.
 inline QString shown_text(const QAbstractButton* b) {

@@ -21,8 +21,6 @@ using namespace quorvel::gui_test;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
 class MainWindowActions : public MainWindowTest {};
 
 }  // namespace

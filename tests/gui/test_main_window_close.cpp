@@ -22,8 +22,6 @@ using namespace quorvel::gui_test;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
 // The kinds a worker posts, read by the window's poll.
 class KindQueue {
  public:

@@ -23,8 +23,6 @@ using namespace quorvel::gui_test;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
 // One drawn widget of the list at its grid place.
 struct Drawn {
   int row = 0, column = 0;

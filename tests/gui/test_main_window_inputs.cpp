@@ -18,8 +18,6 @@ using namespace quorvel::gui_test;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
 class MainWindowInputs : public MainWindowTest {
  protected:
   fs::path wordlist() const { return config::get_wordlist_path(); }

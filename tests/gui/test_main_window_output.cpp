@@ -25,8 +25,6 @@ using output_state::OutputState;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
 constexpr ResultState E = ResultState::EXPORTED;
 constexpr ResultState V = ResultState::VERIFIED;
 constexpr ResultState R = ResultState::REVIEW_REQUIRED;

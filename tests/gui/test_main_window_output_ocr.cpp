@@ -27,8 +27,6 @@ using output_state::OutputState;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
-
 class OutputVerification : public MainWindowTest {};
 
 }  // namespace
