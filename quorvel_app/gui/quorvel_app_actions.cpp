@@ -14,18 +14,20 @@
 #include <cmath>
 
 #include "gui/quorvel_app.h"
+#include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
 #include "gui/ui_messages.h"
 #include "report/output_state.h"
 
 namespace quorvel {
 
+using main_window::u;
+
 using output_state::OutputRun;
 using output_state::OutputState;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
 
 constexpr const char* kBusyTitle = "Quorvel PDF";
 constexpr const char* kBusyMessage = "Υπάρχει εργασία σε εξέλιξη. Περιμένετε να ολοκληρωθεί.";

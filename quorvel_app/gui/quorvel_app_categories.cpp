@@ -11,10 +11,13 @@
 #include <set>
 
 #include "gui/quorvel_app.h"
+#include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
 #include "report/preflight_verdict.h"
 
 namespace quorvel {
+
+using main_window::u;
 
 namespace {
 
@@ -23,7 +26,6 @@ constexpr int kColumns = 4;
 constexpr int kFirstBoxRow = 2;
 constexpr int kLastBoxRow = kFirstBoxRow + (static_cast<int>(DETECTION_OPTION_LABELS.size()) - 1) / kColumns;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
 
 bool field_value(const DetectionOptions& options, std::string_view field) {
   for (const auto& [name, member] : DETECTION_OPTION_FIELDS) {

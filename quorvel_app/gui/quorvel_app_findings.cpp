@@ -5,34 +5,25 @@
 // only while the selection has no newer choice for its occurrence.
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 
 #include "gui/quorvel_app.h"
+#include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
 #include "gui/vezizeion_plan.h"
 
 namespace quorvel {
 
+using main_window::u;
+using main_window::padded;
+
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
 QString from(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kPersonButtonWidth = 140;
-
-// Wraps `w` with outer paddings, as a grid cell's padding.
-QWidget* padded(QWidget* parent, QWidget* w, int left, int top, int right, int bottom) {
-  auto* holder = new QWidget(parent);
-  auto* l = new QHBoxLayout(holder);
-  l->setContentsMargins(left, top, right, bottom);
-  l->setSpacing(0);
-  w->setParent(holder);
-  l->addWidget(w);
-  return holder;
-}
 
 QLabel* plain_label(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);

@@ -9,14 +9,16 @@
 
 #include "base/text.h"
 #include "gui/quorvel_app.h"
+#include "gui/quorvel_app_parts.h"
 #include "gui/ui_messages.h"
 #include "settings/config.h"
 
 namespace quorvel {
 
+using main_window::u;
+
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
 
 // The phrase's folded form with every run of white space made one blank.
 std::string folded_phrase(const std::string& phrase) {

@@ -21,9 +21,24 @@
 
 #include "gui/branding.h"
 #include "gui/quorvel_app.h"
+#include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
 
 namespace quorvel {
+
+using main_window::u;
+using main_window::padded;
+
+QWidget* main_window::padded(QWidget* parent, QWidget* widget, int left, int top, int right,
+                             int bottom) {
+  auto* holder = new QWidget(parent);
+  auto* l = new QVBoxLayout(holder);
+  l->setContentsMargins(left, top, right, bottom);
+  l->setSpacing(0);
+  widget->setParent(holder);
+  l->addWidget(widget);
+  return holder;
+}
 
 namespace {
 
@@ -38,7 +53,6 @@ const char* const kSimpleCopy =
     "σε όλες τις σελίδες. Οι απορριφθείσες εμφανίσεις εξαιρούνται. Επιλέγετε αν θα "
     "εκτελεστεί η πρόσθετη επαλήθευση αρχείου.";
 
-QString u(const char* text) { return QString::fromUtf8(text); }
 
 QLabel* make_label(QWidget* parent, const QString& text, int pixel_size = 0, bool bold = false) {
   auto* label = new QLabel(text, parent);
@@ -71,17 +85,6 @@ QGridLayout* grid(QWidget* w, int left = 0, int top = 0, int right = 0, int bott
   g->setHorizontalSpacing(0);
   g->setVerticalSpacing(0);
   return g;
-}
-
-// Wraps `widget` with outer paddings (the spacing a grid cell gives it).
-QWidget* padded(QWidget* parent, QWidget* widget, int left, int top, int right, int bottom) {
-  auto* holder = new QWidget(parent);
-  auto* l = new QVBoxLayout(holder);
-  l->setContentsMargins(left, top, right, bottom);
-  l->setSpacing(0);
-  widget->setParent(holder);
-  l->addWidget(widget);
-  return holder;
 }
 
 QPushButton* make_button(QWidget* parent, const char* name, const QString& text,

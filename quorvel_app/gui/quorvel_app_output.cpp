@@ -10,16 +10,18 @@
 #include "gui/output_state_gui.h"
 #include "gui/preflight_presentation_gui.h"
 #include "gui/quorvel_app.h"
+#include "gui/quorvel_app_parts.h"
 #include "report/preflight_presentation.h"
 #include "residual/gui_export.h"
 
 namespace quorvel {
 
+using main_window::u;
+
 using output_state::OutputRun;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
 
 constexpr const char* kVerifyTitle = "Επαλήθευση αρχείου";
 constexpr const char* kVerifyThread = "output-verification";
