@@ -16,12 +16,6 @@ namespace detail {
 
 namespace {
 
-// MuPDF asks for FZ_LOCK_MAX plain mutexes it can take and release by number.
-std::mutex* engine_mutexes() {
-  static std::mutex* mutexes = new std::mutex[FZ_LOCK_MAX];  // lives to the process end
-  return mutexes;
-}
-
 extern "C" void lock_engine(void* user, int lock) { static_cast<std::mutex*>(user)[lock].lock(); }
 
 extern "C" void unlock_engine(void* user, int lock) {
@@ -34,43 +28,24 @@ extern "C" void unlock_engine(void* user, int lock) {
 // printed.
 extern "C" void drop_engine_message(void* /*user*/, const char* /*message*/) {}
 
-void silence_engine_messages(fz_context* ctx) {
+}  // namespace
+
+ContextHandle::ContextHandle() {
+  fz_locks_context locks;
+  locks.user = mutexes;
+  locks.lock = lock_engine;
+  locks.unlock = unlock_engine;
+  ctx = fz_new_context(nullptr, &locks, kStoreBytes);
+  if (ctx == nullptr) throw EngineError("cannot create the PDF engine context");
   fz_set_error_callback(ctx, drop_engine_message, nullptr);
   fz_set_warning_callback(ctx, drop_engine_message, nullptr);
 }
 
-// The base context is made once and never dropped: every cloned context
-// shares its store and locks, and clones may outlive any static destructor.
-fz_context* base_context() {
-  static fz_context* base = [] {
-    fz_locks_context locks;
-    locks.user = engine_mutexes();
-    locks.lock = lock_engine;
-    locks.unlock = unlock_engine;
-    fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
-    if (ctx == nullptr) throw EngineError("cannot create the PDF engine context");
-    silence_engine_messages(ctx);
-    return ctx;
-  }();
-  return base;
-}
-
-}  // namespace
-
-ContextHandle::~ContextHandle() {
-  if (ctx != nullptr) fz_drop_context(ctx);
-}
+ContextHandle::~ContextHandle() { fz_drop_context(ctx); }
 
 std::shared_ptr<ContextHandle> thread_context() {
   thread_local std::shared_ptr<ContextHandle> mine;
-  if (!mine) {
-    fz_context* ctx = fz_clone_context(base_context());
-    if (ctx == nullptr) throw EngineError("cannot clone the PDF engine context");
-    silence_engine_messages(ctx);  // a clone may start with the default printers
-    auto handle = std::make_shared<ContextHandle>();
-    handle->ctx = ctx;
-    mine = std::move(handle);
-  }
+  if (!mine) mine = std::make_shared<ContextHandle>();
   return mine;
 }
 

@@ -2,7 +2,9 @@
 // header includes MuPDF and is never included outside pdf_engine*.cpp.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 
 extern "C" {
@@ -15,14 +17,23 @@ extern "C" {
 
 namespace quorvel::pdf::detail {
 
-// One cloned engine context. The context of the thread that opened a document
-// stays alive as long as the document does, even past the thread's end.
+// One thread's engine context, with its own store and its own locks, so that
+// threads reading pages at once never wait on one another inside the engine.
+// The context of the thread that opened a document stays alive as long as the
+// document does, even past the thread's end. Engine objects never pass from
+// one context to another.
 struct ContextHandle {
-  fz_context* ctx = nullptr;
+  // The store's cap on cached fonts and decoded images, per context.
+  static constexpr std::size_t kStoreBytes = 64u << 20;
+  ContextHandle();
   ~ContextHandle();
+  ContextHandle(const ContextHandle&) = delete;
+  ContextHandle& operator=(const ContextHandle&) = delete;
+  std::mutex mutexes[FZ_LOCK_MAX];
+  fz_context* ctx = nullptr;
 };
 
-// The calling thread's context, cloned from the base context on first use.
+// The calling thread's context, made on first use.
 std::shared_ptr<ContextHandle> thread_context();
 
 // Throws the C++ error for the error that MuPDF has just caught. Call it only

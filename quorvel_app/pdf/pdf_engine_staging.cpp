@@ -59,6 +59,10 @@ int StagingDocument::page_count() const { return state_->page_count; }
 void StagingDocument::append_page(const Document& source, int index) {
   const DocumentState& from = source.state();
   if (index < 0 || index >= from.page_count) throw std::out_of_range("page index out of range");
+  // Engine objects belong to the context that made them.
+  if (from.context != state_->context) {
+    throw std::logic_error("a page is copied only between documents opened on one thread");
+  }
   fz_context* ctx = state_->ctx();
   pdf_document* dst = state_->doc;
   pdf_document* src = from.doc;

@@ -1,7 +1,9 @@
 // Documents opened from memory and documents staged from pages of others.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "pdf/pdf_classify.h"
 #include "pdf/pdf_engine.h"
@@ -39,6 +41,22 @@ TEST(StagingDocument, SavesTheAppendedPagesInTheirOrder) {
   EXPECT_NE(page_text(saved.load_page(0)).find("Second page"), std::string::npos);
   EXPECT_NE(page_text(saved.load_page(1)).find("First page"), std::string::npos);
   EXPECT_EQ(saved.load_page(0).render(100), source.load_page(1).render(100));
+}
+
+// Each thread reads through an engine context of its own: a document opened
+// on one thread and read on another keeps its own context, and pages are
+// never copied between documents of two contexts.
+TEST(StagingDocument, TakesPagesOnlyFromDocumentsOfItsOwnThread) {
+  fixtures::TempDir dir;
+  const fs::path two = fixtures::two_page_pdf(dir / "two.pdf");
+  std::optional<pdf::Document> elsewhere;
+  std::thread([&] { elsewhere.emplace(pdf::Document::open(two)); }).join();
+  EXPECT_NE(page_text(elsewhere->load_page(1)).find("Second page"), std::string::npos);
+  pdf::StagingDocument staging;
+  EXPECT_THROW(staging.append_page(*elsewhere, 0), std::logic_error);
+  EXPECT_EQ(staging.page_count(), 0);
+  staging.append_page(pdf::Document::open(two), 0);
+  EXPECT_EQ(staging.page_count(), 1);
 }
 
 TEST(LosslessPageImage, ARenderAtItsOwnResolutionGivesBackEverySample) {
