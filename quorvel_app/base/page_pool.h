@@ -44,13 +44,12 @@ inline int resolved_workers(int workers) {
 }
 
 // The threads a pass of `count` pages uses out of `workers` (0 or less: one
-// per processor): as few as finish the pages in as many rounds as all of them
-// would. 20 pages on 15 processors take two rounds either way, and ten
-// threads hold ten engines instead of fifteen.
+// per processor): one per page up to all of them. Pages differ in cost, so
+// fewer threads in as many rounds finish later: with 20 pages on 15
+// processors the 5 left over go to the threads whose first page was quick,
+// where 10 threads would each read two pages one after the other.
 inline int workers_for_pages(int count, int workers) {
-  const int available = resolved_workers(workers);
-  const int rounds = (count + available - 1) / available;
-  return rounds > 0 ? (count + rounds - 1) / rounds : 0;
+  return std::max(0, std::min(count, resolved_workers(workers)));
 }
 
 template <class Result, class State>

@@ -124,17 +124,18 @@ TEST(PagePool, WorkersSeeTheCancelTokenOfTheThreadThatMadeThePool) {
   EXPECT_THROW(cancelled.take(0), AnalysisCancelled);
 }
 
-TEST(WorkersForPages, AsFewThreadsAsFinishInTheSameRounds) {
+TEST(WorkersForPages, OnePerPageUpToTheWorkers) {
   struct Case {
     int pages, workers, expected;
   };
   for (const Case& c : std::vector<Case>{{0, 15, 0},
                                          {1, 15, 1},
                                          {15, 15, 15},
-                                         {16, 15, 8},
-                                         {20, 15, 10},
-                                         {50, 15, 13},
-                                         {7, 1, 1}}) {
+                                         {16, 15, 15},
+                                         {20, 15, 15},
+                                         {3, 8, 3},
+                                         {7, 1, 1},
+                                         {-2, 4, 0}}) {
     SCOPED_TRACE(std::to_string(c.pages) + " pages on " + std::to_string(c.workers));
     EXPECT_EQ(workers_for_pages(c.pages, c.workers), c.expected);
   }
