@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include "base/analysis_control.h"
 #include "base/errors.h"  // ValueError
@@ -103,12 +106,15 @@ std::string encode_page_image_lossless(const Image& image) {
   if (image.format() != Image::Format::Rgb) {
     throw std::invalid_argument("a page image is an RGB image");
   }
-  uLongf size = compressBound(static_cast<uLong>(image.size_bytes()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, image.data(),
-                static_cast<uLong>(image.size_bytes()), Z_BEST_SPEED) != Z_OK) {
-    throw std::runtime_error("page image compression failed");
-  }
+  // The fastest level: the image lives only until the final pass decodes it.
+  // libdeflate writes the same zlib stream format as zlib, in half the time.
+  const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+      libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+  if (!compressor) throw std::bad_alloc();
+  std::string out(libdeflate_zlib_compress_bound(compressor.get(), image.size_bytes()), '\0');
+  const std::size_t size = libdeflate_zlib_compress(compressor.get(), image.data(),
+                                                    image.size_bytes(), out.data(), out.size());
+  if (size == 0) throw std::runtime_error("page image compression failed");
   out.resize(size);
   return out;
 }
