@@ -2,6 +2,7 @@
 #include "analysis/vezizeor_pdf.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -233,10 +234,26 @@ std::vector<Finding> write_native_with_augment_and_scanned(
   // misreads labels that it reads on the input.
   platform::TemporaryFolder scratch(platform::folder_of(output_path), "vezize-sanitize-");
   const std::filesystem::path intermediate = scratch.path() / "intermediate.pdf";
-  vezize_native_pdf(input_path, intermediate, native_targets, PaintColour{}, dpi,
-                    extra_boxes_by_page);
+  // When every page is a true scanned page, the writer takes no page of the
+  // intermediate: it reads them all from the input and copies none, so the
+  // intermediate is not made. An XFA form still goes through the rebuild,
+  // which refuses it.
+  const bool every_page_scanned = [&] {
+    const pdf::Document doc = pdf::Document::open(input_path);
+    const pdf::FormType form = doc.form_type();
+    if (form == pdf::FormType::XfaFull || form == pdf::FormType::XfaForeground) return false;
+    const std::set<int> scanned(true_scanned_pages.begin(), true_scanned_pages.end());
+    for (int p = 0; p < doc.page_count(); ++p) {
+      if (!scanned.contains(p)) return false;
+    }
+    return true;
+  }();
+  if (!every_page_scanned) {
+    vezize_native_pdf(input_path, intermediate, native_targets, PaintColour{}, dpi,
+                      extra_boxes_by_page);
+  }
   std::vector<Finding> painted =
-      vezize_scanned_pdf(intermediate, output_path, options, name_targets, true_scanned_pages, dpi,
+      vezize_scanned_pdf(every_page_scanned ? input_path : intermediate, output_path, options, name_targets, true_scanned_pages, dpi,
                          lang, allowed_scanned_findings, extra_scanned_findings_by_page, progress,
                          ScannedWriteStage{scratch.path(), input_path, words, workers});
   scratch.remove();

@@ -78,7 +78,8 @@ TextLayerPaint text_layer_paint(const std::filesystem::path& input_path,
 // scanned pages (with `allowed_scanned_findings` and
 // `extra_scanned_findings_by_page`, `progress` after each) into the output,
 // the other pages copied from the intermediate; its painted findings are the
-// result. The true scanned pages are read from the untouched input, which
+// result. When every page is a true scanned page and the form is no XFA
+// form, no page is copied and the intermediate is not made. The true scanned pages are read from the untouched input, which
 // shows them at the intermediate's sizes and pixels but before the
 // intermediate's JPEG, which can cost OCR a word; through `words` when given,
 // with `workers` threads (ScannedWriteStage). The intermediate file and the

@@ -12,6 +12,7 @@
 #include "analysis/pdf_ocr_pipeline_detect.h"
 #include "analysis/vezizeor_pdf.h"
 #include "base/analysis_control.h"
+#include "base/errors.h"  // ValueError
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
 #include "ocr/pdf_ocr_pipeline.h"
@@ -124,6 +125,28 @@ TEST_F(AutomaticPathOcr, AScannedDocumentIsReadByTheScannedPageWriterOnly) {
   EXPECT_EQ(readable(input, output, 0, fixtures::printed_box(kTaxLines, kTax)), 0);
   EXPECT_EQ(readable(input, output, 1, fixtures::printed_box(kOtherTaxLines, kOtherTax)), 0);
   EXPECT_EQ(verify_sanitized(output), 2);
+}
+
+// A document of scanned pages alone is written without the rebuild of its
+// native pages, but an XFA form is still refused as the rebuild refuses it.
+TEST_F(AutomaticPathOcr, AScannedXfaFormIsRefusedAndLeavesNothing) {
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full);
+    fixtures::FixtureDoc doc;
+    doc.add_page(page_of(doc, {}, kTaxLines));
+    doc.set_xfa(full);
+    const fs::path input = save(doc, "xfa-scan.pdf");
+    const fs::path output = dir_ / "out.pdf";
+    try {
+      vezize_pdf(input, output, kTaxOnly);
+      ADD_FAILURE() << "an XFA form was written";
+    } catch (const ValueError& e) {
+      EXPECT_STREQ(e.what(), "Unsupported XFA form appearance requires manual review");
+    }
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_TRUE(others({input}).empty());
+    EXPECT_TRUE(fs::is_empty(tmp_.path()));
+  }
 }
 
 TEST_F(AutomaticPathOcr, AnOcrOccurrenceBeyondTheTextLayerIsPaintedThroughItsOwnBoxes) {
