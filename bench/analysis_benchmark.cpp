@@ -7,7 +7,8 @@
 //     ocr_words on one thread, the machine otherwise idle) / workers, which
 //     whole pages can meet only when they are a multiple of the processors;
 //   - the automatic path (vezize_pdf) over that scan against phase 1 and the
-//     confirmed export of its findings (goal at most 1.3 x);
+//     confirmed export of its findings (goal at most 1.3 x), the fastest of
+//     three runs of each;
 //   - the export's OCR re-scan of that scan's findings confirmed without
 //     their boxes, on one worker and on every worker, against the floor;
 //   - phase 1 of a generated native document (default 50 pages) on one worker
@@ -327,9 +328,19 @@ int main(int argc, char** argv) {
     std::printf("  on one worker: %.2f s (%.2f s a page), speed-up on %d processors %.2f\n",
                 scan_serial.seconds, scan_serial.seconds / scanned_pages, scan_workers,
                 scan_serial.seconds / scan_run.seconds);
-    const double scan_export =
-        timed_export(scan.pdf, scan_run.found, options, dir / "scan-export.pdf");
-    const Timed scan_auto = automatic(scan.pdf, options, dir / "scan-auto.pdf");
+    // The automatic path and the export, like phase 1, the fastest of three,
+    // alternated.
+    double scan_export = 0;
+    Timed scan_auto;
+    for (int i = 0; i < 3; ++i) {
+      const double exported =
+          timed_export(scan.pdf, scan_run.found, options, dir / "scan-export.pdf");
+      Timed automatic_run = automatic(scan.pdf, options, dir / "scan-auto.pdf");
+      std::printf("  run %d: automatic path %.2f s, export %.2f s\n", i + 1,
+                  automatic_run.seconds, exported);
+      if (i == 0 || exported < scan_export) scan_export = exported;
+      if (i == 0 || automatic_run.seconds < scan_auto.seconds) scan_auto = automatic_run;
+    }
     std::printf(
         "scanned automatic path: %.2f s; phase 1 + export %.2f + %.2f s, ratio %.2f "
         "(goal <= 1.3)\n",
