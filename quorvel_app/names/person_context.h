@@ -220,12 +220,14 @@ struct Recovery {
 // order; page numbers unique) with its findings and source version. A page
 // without tokens, or with a token whose device box is not valid, takes no
 // part. Without a source version no role phrase and no wrapped table value
-// is proposed. Lexicon errors propagate.
+// is proposed. Lexicon errors propagate. The pages are read on up to
+// `workers` threads (0 or less: one per processor); the result is the same
+// for any number.
 Recovery recover_additions(std::span<const PageTokens> pages, std::span<const Finding> findings,
-                           const std::optional<std::string>& source_version);
+                           const std::optional<std::string>& source_version, int workers = 1);
 // The same, the result list alone.
 std::vector<Finding> recover(std::span<const PageTokens> pages, std::span<const Finding> findings,
-                             const std::optional<std::string>& source_version);
+                             const std::optional<std::string>& source_version, int workers = 1);
 
 // Whether `old` is the same occurrence as the addition `added` in the merge:
 // a NAME of its page with a box, the same folded text, 0.85 of the addition's

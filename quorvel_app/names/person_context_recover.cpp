@@ -8,6 +8,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "base/page_pool.h"
 #include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
@@ -100,8 +101,9 @@ bool ends_with_any(std::u32string_view text, std::u32string_view marks) {
 
 class Recoverer {
  public:
-  Recoverer(std::span<const Finding> findings, const std::optional<std::string>& version)
-      : findings_(findings), version_(version) {}
+  Recoverer(std::span<const Finding> findings, const std::optional<std::string>& version,
+            int workers)
+      : findings_(findings), version_(version), workers_(workers) {}
 
   Recovery run(std::span<const PageTokens> pages) {
     build_contexts(pages);
@@ -114,19 +116,28 @@ class Recoverer {
   }
 
  private:
+  // A page is read from its own tokens and findings alone, so the pages are
+  // made on the workers and kept in their order.
   void build_contexts(std::span<const PageTokens> pages) {
+    std::vector<const PageTokens*> taking;
     for (const PageTokens& p : pages) {
       if (p.tokens.empty()) continue;
       if (!std::all_of(p.tokens.begin(), p.tokens.end(),
                        [](const Token& t) { return valid(t.box); })) {
         continue;
       }
-      std::vector<Finding> local;
-      for (const Finding& f : findings_) {
-        if (f.page_number == p.page_number) local.push_back(f);
-      }
-      contexts_.push_back({p.page_number, Page(p.tokens, local, p.frame)});
+      taking.push_back(&p);
     }
+    std::vector<Context> made =
+        map_in_order(static_cast<int>(taking.size()), workers_, [&](int k) {
+          const PageTokens& p = *taking[static_cast<std::size_t>(k)];
+          std::vector<Finding> local;
+          for (const Finding& f : findings_) {
+            if (f.page_number == p.page_number) local.push_back(f);
+          }
+          return Context{p.page_number, Page(p.tokens, local, p.frame)};
+        });
+    contexts_ = std::move(made);
   }
 
   void emit(const Context& c, const std::vector<std::size_t>& ids, std::string_view reason,
@@ -188,31 +199,42 @@ class Recoverer {
     }
   }
 
+  // The role tests read one page alone, so each page's tokens are tested on
+  // the workers; the tokens that pass are emitted in page and token order, as
+  // one page after the other would emit them.
   void role_phrases() {
-    for (const Context& c : contexts_) {
-      const Page& p = c.page;
-      for (std::size_t i = 0; i < p.size(); ++i) {
-        if (!p.given(i, true)) continue;
-        std::size_t left = i;
-        for (int step = 0; step < 2; ++step) {
-          if (left > 0 && p.token(left - 1).row == p.token(i).row &&
-              p.joined(sd(left) - 1, sd(left))) {
-            --left;
-          } else {
-            break;
-          }
-        }
-        std::vector<std::u32string> words;
-        std::vector<LineBox> boxes;
-        for (std::size_t k = left; k <= i; ++k) {
-          words.push_back(p.token(k).text);
-          boxes.push_back(p.box(k));
-        }
-        const std::optional<std::string> role =
-            heuristic_context(words, i - left, i - left, {.gaps = std::nullopt, .boxes = boxes});
-        if (role == BOUNDED_PERSON_ROLE) emit(c, {i}, BOUNDED_PERSON_ROLE);
-      }
+    const std::vector<std::vector<std::size_t>> roles =
+        map_in_order(static_cast<int>(contexts_.size()), workers_,
+                     [&](int k) { return role_tokens(contexts_[static_cast<std::size_t>(k)].page); });
+    for (std::size_t k = 0; k < contexts_.size(); ++k) {
+      for (const std::size_t i : roles[k]) emit(contexts_[k], {i}, BOUNDED_PERSON_ROLE);
     }
+  }
+
+  static std::vector<std::size_t> role_tokens(const Page& p) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      if (!p.given(i, true)) continue;
+      std::size_t left = i;
+      for (int step = 0; step < 2; ++step) {
+        if (left > 0 && p.token(left - 1).row == p.token(i).row &&
+            p.joined(sd(left) - 1, sd(left))) {
+          --left;
+        } else {
+          break;
+        }
+      }
+      std::vector<std::u32string> words;
+      std::vector<LineBox> boxes;
+      for (std::size_t k = left; k <= i; ++k) {
+        words.push_back(p.token(k).text);
+        boxes.push_back(p.box(k));
+      }
+      const std::optional<std::string> role =
+          heuristic_context(words, i - left, i - left, {.gaps = std::nullopt, .boxes = boxes});
+      if (role == BOUNDED_PERSON_ROLE) out.push_back(i);
+    }
+    return out;
   }
 
   void citation_authors() {
@@ -448,6 +470,7 @@ class Recoverer {
 
   std::span<const Finding> findings_;
   const std::optional<std::string>& version_;
+  const int workers_;
   std::vector<Context> contexts_;
   std::vector<Finding> added_;
   std::unordered_map<PartsKey, std::size_t, PartsKeyHash> index_;
@@ -493,13 +516,13 @@ bool same_occurrence(const Finding& old, const Finding& added) {
 }
 
 Recovery recover_additions(std::span<const PageTokens> pages, std::span<const Finding> findings,
-                           const std::optional<std::string>& source_version) {
-  return Recoverer(findings, source_version).run(pages);
+                           const std::optional<std::string>& source_version, int workers) {
+  return Recoverer(findings, source_version, workers).run(pages);
 }
 
 std::vector<Finding> recover(std::span<const PageTokens> pages, std::span<const Finding> findings,
-                             const std::optional<std::string>& source_version) {
-  return recover_additions(pages, findings, source_version).findings;
+                             const std::optional<std::string>& source_version, int workers) {
+  return recover_additions(pages, findings, source_version, workers).findings;
 }
 
 }  // namespace quorvel::person_context
