@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -34,13 +36,13 @@ class PageWorker {
 // cancel token, and returns what it found; the merge gets each page's result
 // on the calling thread, in the order of the pages. A failure stops dispatch
 // and the lowest failing page's error reaches the caller. One worker (or one
-// page) runs on the calling thread itself. The documents are kept for the
-// next pass of the run, so that the source is opened once per worker and run,
-// not once per pass: the calling thread keeps its own, and the pool's workers
-// share a shelf (a worker holds one document while its pass runs). A
-// document always works through the engine context of the thread that
-// opened it, so a shelved document is only ever opened by a pool thread,
-// which opens no other: no two threads can use one context at once.
+// page) runs on the calling thread itself. The workers are one crew of
+// threads for the life of the PageWork, started by its first pass, and each
+// thread keeps the document it opened for the next passes of the run, so
+// that the source is opened once per thread and run, not once per pass. A
+// document works through the engine context of the thread that opened it
+// and is only ever used by that thread, so no two threads use one context at
+// once, whatever else a page's job opens.
 class PageWork {
  public:
   PageWork(const std::filesystem::path& input_path, int workers)
@@ -60,11 +62,13 @@ class PageWork {
       return;
     }
     using Result = std::invoke_result_t<const Job&, PageWorker&, int>;
-    PagePool<Result, std::optional<Lease>> pool(
-        count, workers, 2 * workers, [&](std::optional<Lease>& worker, int i) {
-          if (!worker) worker.emplace(*this);
-          return job(**worker, pages[static_cast<std::size_t>(i)]);
-        });
+    PagePool<Result, PageWorker*> pool(
+        count, workers, 2 * workers,
+        [&](PageWorker*& worker, int i) {
+          if (worker == nullptr) worker = &thread_worker();
+          return job(*worker, pages[static_cast<std::size_t>(i)]);
+        },
+        &crew_);
     for (int i = 0; i < count; ++i) {
       // As on one worker, a cancel stops the run before the next page joins
       // the lists, even when its worker had already finished it.
@@ -77,41 +81,23 @@ class PageWork {
   // Runs `block` on the calling thread with the calling thread's document.
   template <class Block>
   void with_worker(const Block& block) {
-    if (!own_) own_.emplace(input_path_);
-    block(*own_);
+    block(thread_worker());
   }
 
  private:
-  // A pool thread's document for the length of one pass.
-  class Lease {
-   public:
-    explicit Lease(PageWork& work) : work_(work) {
-      std::lock_guard lock(work_.mutex_);
-      if (work_.shelf_.empty()) {
-        worker_ = std::make_unique<PageWorker>(work_.input_path_);
-      } else {
-        worker_ = std::move(work_.shelf_.back());
-        work_.shelf_.pop_back();
-      }
-    }
-    ~Lease() {
-      std::lock_guard lock(work_.mutex_);
-      work_.shelf_.push_back(std::move(worker_));
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    PageWorker& operator*() const { return *worker_; }
-
-   private:
-    PageWork& work_;
-    std::unique_ptr<PageWorker> worker_;
-  };
+  // The calling thread's own worker for the run, made on first use.
+  PageWorker& thread_worker() {
+    std::lock_guard lock(mutex_);
+    std::unique_ptr<PageWorker>& mine = by_thread_[std::this_thread::get_id()];
+    if (!mine) mine = std::make_unique<PageWorker>(input_path_);
+    return *mine;
+  }
 
   const std::filesystem::path& input_path_;
   const int workers_;
-  std::optional<PageWorker> own_;                   // the calling thread's
-  std::mutex mutex_;                                // guards shelf_
-  std::vector<std::unique_ptr<PageWorker>> shelf_;  // the pool threads' between passes
+  std::mutex mutex_;  // guards by_thread_
+  std::map<std::thread::id, std::unique_ptr<PageWorker>> by_thread_;
+  WorkerCrew crew_;  // the pool threads
 };
 
 }  // namespace quorvel

@@ -52,16 +52,98 @@ inline int workers_for_pages(int count, int workers) {
   return std::max(0, std::min(count, resolved_workers(workers)));
 }
 
+// Threads that outlive one pool. The passes of one run, each a pool given
+// the same crew, work on the crew's threads, which start once and wait
+// between passes, in place of threads started and ended for every pass.
+// One pass at a time: while a pass holds the crew, another pool (a pass
+// inside a page's job) starts threads of its own. The destructor waits for
+// the pass that holds the crew and ends every thread.
+class WorkerCrew {
+ public:
+  WorkerCrew() = default;
+  ~WorkerCrew() {
+    {
+      std::unique_lock lock(mutex_);
+      idle_.wait(lock, [&] { return running_ == 0; });
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  WorkerCrew(const WorkerCrew&) = delete;
+  WorkerCrew& operator=(const WorkerCrew&) = delete;
+
+  // Runs `task` once on each of `count` threads of the crew, starting the
+  // threads it lacks; false, and nothing run, while a pass holds the crew.
+  bool try_start(int count, std::function<void()> task) {
+    {
+      std::lock_guard lock(mutex_);
+      if (running_ > 0) return false;
+      while (static_cast<int>(threads_.size()) < count) {
+        const int index = static_cast<int>(threads_.size());
+        threads_.emplace_back([this, index] { serve(index); });
+      }
+      task_ = std::move(task);
+      wanted_ = count;
+      running_ = count;
+      ++generation_;
+    }
+    wake_.notify_all();
+    return true;
+  }
+
+  // Waits until every thread of the last start has finished its task.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return running_ == 0; });
+  }
+
+ private:
+  void serve(int index) {
+    int served = 0;  // the last generation this thread ran or passed over
+    for (;;) {
+      std::function<void()>* task = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stopping_ || generation_ != served; });
+        if (stopping_) return;
+        served = generation_;
+        if (index >= wanted_) continue;
+        task = &task_;
+      }
+      (*task)();  // the task stays put until every thread of its start is done
+      std::lock_guard lock(mutex_);
+      if (--running_ == 0) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::function<void()> task_;
+  int generation_ = 0;
+  int wanted_ = 0;   // threads 0 to wanted_ - 1 run the current generation
+  int running_ = 0;  // of those, the ones not yet done
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
 template <class Result, class State>
 class PagePool {
  public:
   using Job = std::function<Result(State&, int)>;
 
-  PagePool(int count, int workers, int window, Job job)
+  // The workers are threads of `crew` when it is given and free, else
+  // threads of the pool's own.
+  PagePool(int count, int workers, int window, Job job, WorkerCrew* crew = nullptr)
       : count_(count),
         window_(std::max(1, window)),
         job_(std::move(job)),
         cancel_token_(bound_cancel_token()) {
+    if (crew != nullptr && workers > 0 && crew->try_start(workers, [this] { work(); })) {
+      crew_ = crew;
+      return;
+    }
     threads_.reserve(static_cast<std::size_t>(std::max(0, workers)));
     try {
       for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
@@ -140,6 +222,7 @@ class PagePool {
       stop_at_ = -1;
     }
     window_moved_.notify_all();
+    if (crew_ != nullptr) crew_->wait();
     for (std::thread& t : threads_) {
       if (t.joinable()) t.join();
     }
@@ -156,7 +239,8 @@ class PagePool {
   int done_ = 0;                                   // pages the caller is done with
   int stop_at_ = std::numeric_limits<int>::max();  // no page after it is started
   std::map<int, Finished> finished_;               // finished, not yet taken
-  std::vector<std::thread> threads_;
+  WorkerCrew* crew_ = nullptr;                     // the crew the workers belong to
+  std::vector<std::thread> threads_;               // or the pool's own threads
 };
 
 // job(i) for every i from 0 to count - 1, on up to `workers` threads (0 or
