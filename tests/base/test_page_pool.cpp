@@ -124,6 +124,92 @@ TEST(PagePool, WorkersSeeTheCancelTokenOfTheThreadThatMadeThePool) {
   EXPECT_THROW(cancelled.take(0), AnalysisCancelled);
 }
 
+// The threads that did the pages of one pool on `crew`, checking the results.
+std::set<std::thread::id> crew_pass(WorkerCrew& crew, int pages, int workers) {
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+  PagePool<int, Counter> pool(
+      pages, workers, 2 * workers,
+      [&](Counter&, int page) {
+        std::lock_guard lock(mutex);
+        threads.insert(std::this_thread::get_id());
+        return page + 100;
+      },
+      &crew);
+  for (int i = 0; i < pages; ++i) {
+    EXPECT_EQ(pool.take(i), i + 100);
+    pool.done(i);
+  }
+  return threads;
+}
+
+TEST(WorkerCrew, EveryPassRunsOnTheThreadsTheCrewStartedOnce) {
+  WorkerCrew crew;
+  const std::set<std::thread::id> first = crew_pass(crew, 30, 4);
+  const std::set<std::thread::id> fewer = crew_pass(crew, 30, 2);
+  const std::set<std::thread::id> again = crew_pass(crew, 30, 4);
+  EXPECT_EQ(first.count(std::this_thread::get_id()), 0u);
+  EXPECT_LE(first.size(), 4u);
+  EXPECT_LE(fewer.size(), 2u);
+  for (const std::set<std::thread::id>* later : {&fewer, &again}) {
+    for (const std::thread::id& id : *later) EXPECT_EQ(first.count(id), 1u);
+  }
+}
+
+TEST(WorkerCrew, APoolInsideAPageOfTheCrewStartsThreadsOfItsOwn) {
+  WorkerCrew crew;
+  PagePool<int, Counter> outer(
+      4, 2, 4,
+      [&](Counter&, int page) {
+        // The crew is held by the outer pass: waiting for it would never end.
+        PagePool<int, Counter> inner(3, 2, 4, [&](Counter&, int i) { return page * 10 + i; },
+                                     &crew);
+        int sum = 0;
+        for (int i = 0; i < 3; ++i) {
+          sum += inner.take(i);
+          inner.done(i);
+        }
+        return sum;
+      },
+      &crew);
+  for (int page = 0; page < 4; ++page) {
+    EXPECT_EQ(outer.take(page), page * 30 + 3);
+    outer.done(page);
+  }
+}
+
+TEST(WorkerCrew, AFailedOrCancelledPassLeavesTheCrewToTheNextPass) {
+  WorkerCrew crew;
+  {
+    PagePool<int, Counter> failing(
+        10, 3, 6,
+        [](Counter&, int page) {
+          if (page == 2) throw std::runtime_error("page 2");
+          return page;
+        },
+        &crew);
+    EXPECT_EQ(failing.take(0), 0);
+    failing.done(0);
+    EXPECT_EQ(failing.take(1), 1);
+    failing.done(1);
+    EXPECT_THROW(failing.take(2), std::runtime_error);
+  }
+  {
+    CancelEvent cancel;
+    cancel.set();
+    const analysis_control_detail::SlotBinding bound(&cancel);
+    PagePool<int, Counter> cancelled(
+        4, 2, 4,
+        [](Counter&, int page) {
+          check_cancelled();
+          return page;
+        },
+        &crew);
+    EXPECT_THROW(cancelled.take(0), AnalysisCancelled);
+  }
+  EXPECT_LE(crew_pass(crew, 12, 3).size(), 3u);
+}
+
 TEST(WorkersForPages, OnePerPageUpToTheWorkers) {
   struct Case {
     int pages, workers, expected;
