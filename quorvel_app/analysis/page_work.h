@@ -47,6 +47,13 @@ class PageWork {
  public:
   PageWork(const std::filesystem::path& input_path, int workers)
       : input_path_(input_path), workers_(resolved_workers(workers)) {}
+  // Each pool thread closes the document it opened, all at once.
+  ~PageWork() {
+    const int threads = crew_.size();
+    if (threads > 0 && crew_.try_start(threads, [this] { close_thread_worker(); })) crew_.wait();
+  }
+  PageWork(const PageWork&) = delete;
+  PageWork& operator=(const PageWork&) = delete;
 
   // The workers a pass of `count` pages uses (workers_for_pages).
   int workers_for(int count) const { return workers_for_pages(count, workers_); }
@@ -91,6 +98,17 @@ class PageWork {
     std::unique_ptr<PageWorker>& mine = by_thread_[std::this_thread::get_id()];
     if (!mine) mine = std::make_unique<PageWorker>(input_path_);
     return *mine;
+  }
+
+  void close_thread_worker() {
+    std::unique_ptr<PageWorker> mine;
+    {
+      std::lock_guard lock(mutex_);
+      const auto it = by_thread_.find(std::this_thread::get_id());
+      if (it == by_thread_.end()) return;
+      mine = std::move(it->second);
+      by_thread_.erase(it);
+    }
   }
 
   const std::filesystem::path& input_path_;

@@ -92,6 +92,12 @@ class WorkerCrew {
     return true;
   }
 
+  // The threads the crew has started.
+  int size() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(threads_.size());
+  }
+
   // Waits until every thread of the last start has finished its task.
   void wait() {
     std::unique_lock lock(mutex_);
@@ -117,7 +123,7 @@ class WorkerCrew {
     }
   }
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::function<void()> task_;
@@ -160,7 +166,9 @@ class PagePool {
   // result, or rethrows its failure.
   Result take(int index) {
     std::unique_lock lock(mutex_);
+    ++caller_waiting_;
     page_finished_.wait(lock, [&] { return finished_.count(index) > 0 || index > stop_at_; });
+    --caller_waiting_;
     const auto it = finished_.find(index);
     if (it == finished_.end()) throw std::logic_error("a page taken after a failed page");
     Finished page = std::move(it->second);
@@ -172,11 +180,13 @@ class PagePool {
 
   // The caller is done with page `index`: the window moves on by one page.
   void done(int index) {
+    bool waiting = false;
     {
       std::lock_guard lock(mutex_);
       done_ = index + 1;
+      waiting = window_waiters_ > 0;
     }
-    window_moved_.notify_all();
+    if (waiting) window_moved_.notify_all();
   }
 
  private:
@@ -195,7 +205,9 @@ class PagePool {
         std::unique_lock lock(mutex_);
         if (next_ >= count_ || next_ > stop_at_) return;
         index = next_++;
+        ++window_waiters_;
         window_moved_.wait(lock, [&] { return index < done_ + window_ || index > stop_at_; });
+        --window_waiters_;
         if (index > stop_at_) return;
       }
       Finished page;
@@ -206,13 +218,19 @@ class PagePool {
         page.result.reset();
         page.failure = std::current_exception();
       }
+      // Only a waiting thread is woken: the caller for its page, the other
+      // workers when a failure moves the stop.
+      bool caller = false;
+      bool workers = false;
       {
         std::lock_guard lock(mutex_);
         if (page.failure) stop_at_ = std::min(stop_at_, index);
+        workers = page.failure && window_waiters_ > 0;
+        caller = caller_waiting_ > 0;
         finished_.emplace(index, std::move(page));
       }
-      page_finished_.notify_all();
-      window_moved_.notify_all();
+      if (caller) page_finished_.notify_all();
+      if (workers) window_moved_.notify_all();
     }
   }
 
@@ -239,6 +257,8 @@ class PagePool {
   int done_ = 0;                                   // pages the caller is done with
   int stop_at_ = std::numeric_limits<int>::max();  // no page after it is started
   std::map<int, Finished> finished_;               // finished, not yet taken
+  int caller_waiting_ = 0;                         // the caller waits in take
+  int window_waiters_ = 0;                         // workers waiting for the window
   WorkerCrew* crew_ = nullptr;                     // the crew the workers belong to
   std::vector<std::thread> threads_;               // or the pool's own threads
 };

@@ -295,47 +295,75 @@ class Recoverer {
     std::unordered_map<std::u32string, std::vector<std::pair<Key, Origins>>> by_first;
     for (const auto& [k, origins] : index) by_first[k.front()].push_back({k, ordered(origins)});
 
-    recurrences(by_first);
-    wrapped_values(wrapped_seeds);
-  }
-
-  void recurrences(
-      const std::unordered_map<std::u32string, std::vector<std::pair<Key, Origins>>>& by_first) {
-    for (const Context& c : contexts_) {
-      const Page& p = c.page;
-      for (std::size_t i = 0; i < p.size(); ++i) {
-        const auto it = by_first.find(p.key(i));
-        if (it == by_first.end()) continue;
-        for (const auto& [k, origins] : it->second) {
-          const std::size_t end = i + k.size();
-          if (end > p.size() || !std::equal(k.begin(), k.end(), p.keys().begin() + sd(i))) {
-            continue;
-          }
-          bool ok = true;
-          for (std::size_t j = i; ok && j < end; ++j) ok = p.safe(j);
-          for (std::size_t j = i; ok && j + 1 < end; ++j) ok = p.joined(sd(j), sd(j) + 1);
-          if (!ok || (k.size() == 1 && !p.repeat_context(i))) continue;
-          std::vector<std::size_t> ids;
-          for (std::size_t j = i; j < end; ++j) ids.push_back(j);
-          emit(c, ids,
-               p.table_cell(i) ? "established_person_table" : "established_person_occurrence",
-               origins);
+    // Each page is searched on its own; what it holds is emitted in page
+    // order, every page's recurrences before the first wrapped value, as one
+    // page after the other would emit them.
+    const std::vector<PageFinds> found =
+        map_in_order(static_cast<int>(contexts_.size()), workers_, [&](int k) {
+          const Page& p = contexts_[static_cast<std::size_t>(k)].page;
+          return PageFinds{recurrences(p, by_first), wrapped_values(p, wrapped_seeds)};
+        });
+    for (const auto step : {&PageFinds::recurrences, &PageFinds::wrapped}) {
+      for (std::size_t k = 0; k < contexts_.size(); ++k) {
+        for (const Found& f : found[k].*step) {
+          emit(contexts_[k], f.ids, f.reason, f.origins, f.text);
         }
       }
     }
   }
 
-  void wrapped_values(const std::unordered_map<std::u32string, Origins>& wrapped_seeds) {
-    for (const Context& c : contexts_) {
-      for (std::size_t i = 0; i < c.page.size(); ++i) {
-        const auto wrapped = c.page.wrapped_table_value(i);
-        if (!wrapped) continue;
-        const auto it = wrapped_seeds.find(fold(wrapped->second));
-        if (it == wrapped_seeds.end() || it->second.empty()) continue;
-        emit(c, {i, wrapped->first}, "wrapped_person_table_review", ordered(it->second),
-             wrapped->second);
+  // One emission found on a page, and a page's emissions.
+  struct Found {
+    std::vector<std::size_t> ids;
+    std::string_view reason;
+    Origins origins;
+    std::optional<std::u32string> text;
+  };
+  struct PageFinds {
+    std::vector<Found> recurrences;
+    std::vector<Found> wrapped;
+  };
+
+  static std::vector<Found> recurrences(
+      const Page& p,
+      const std::unordered_map<std::u32string, std::vector<std::pair<Key, Origins>>>& by_first) {
+    std::vector<Found> out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const auto it = by_first.find(p.key(i));
+      if (it == by_first.end()) continue;
+      for (const auto& [k, origins] : it->second) {
+        const std::size_t end = i + k.size();
+        if (end > p.size() || !std::equal(k.begin(), k.end(), p.keys().begin() + sd(i))) {
+          continue;
+        }
+        bool ok = true;
+        for (std::size_t j = i; ok && j < end; ++j) ok = p.safe(j);
+        for (std::size_t j = i; ok && j + 1 < end; ++j) ok = p.joined(sd(j), sd(j) + 1);
+        if (!ok || (k.size() == 1 && !p.repeat_context(i))) continue;
+        std::vector<std::size_t> ids;
+        for (std::size_t j = i; j < end; ++j) ids.push_back(j);
+        out.push_back(
+            {std::move(ids),
+             p.table_cell(i) ? "established_person_table" : "established_person_occurrence",
+             origins,
+             std::nullopt});
       }
     }
+    return out;
+  }
+
+  static std::vector<Found> wrapped_values(
+      const Page& p, const std::unordered_map<std::u32string, Origins>& wrapped_seeds) {
+    std::vector<Found> out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const auto wrapped = p.wrapped_table_value(i);
+      if (!wrapped) continue;
+      const auto it = wrapped_seeds.find(fold(wrapped->second));
+      if (it == wrapped_seeds.end() || it->second.empty()) continue;
+      out.push_back({{i, wrapped->first}, "wrapped_person_table_review", ordered(it->second),
+                     wrapped->second});
+    }
+    return out;
   }
 
   // ------------------------------------------------------------ adjacent names
