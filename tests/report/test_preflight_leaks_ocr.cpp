@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -264,11 +265,28 @@ std::string without_hex_ids(std::string bytes) {
   return bytes;
 }
 
+// `bytes` with every UTC time stamp ("2026-12-20T03:56:07.456789Z") blanked
+// out: its microseconds hold a value's group of four digits now and then.
+std::string without_time_stamps(std::string bytes) {
+  static const std::regex stamp(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?Z?)");
+  std::string out;
+  std::size_t kept = 0;
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), stamp);
+       it != std::sregex_iterator(); ++it) {
+    const std::size_t at = static_cast<std::size_t>(it->position());
+    out.append(bytes, kept, at - kept);
+    out.append(static_cast<std::size_t>(it->length()), '-');
+    kept = at + static_cast<std::size_t>(it->length());
+  }
+  out.append(bytes, kept, std::string::npos);
+  return out;
+}
+
 void expect_nothing_leaks(const Export& e, const std::vector<CorpusValue>& values) {
   ASSERT_FALSE(e.written.empty());
   for (const auto& [path, bytes] : e.written) {
     SCOPED_TRACE(path.string());
-    const std::string text = without_hex_ids(bytes);
+    const std::string text = without_time_stamps(without_hex_ids(bytes));
     for (const CorpusValue& v : values) {
       if (v.type == FindingType::MONEY_AMOUNT || v.type == FindingType::DATE) continue;
       for (const std::string& form : spellings(v.text))
@@ -288,6 +306,18 @@ TEST(LeakCheck, BlanksHexIdsAndKeepsEveryRunOfDigits) {
       {"GR16 0110 1250", "GR16 0110 1250"},
   };
   for (const auto& c : cases) EXPECT_EQ(without_hex_ids(c.in), c.out) << c.in;
+}
+
+TEST(LeakCheck, BlanksTimeStampsAndKeepsOtherDates) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"\"timestamp_utc\": \"2026-12-20T03:56:07.456789Z\"",
+       "\"timestamp_utc\": \"---------------------------\""},
+      {"at 2026-12-20T03:56:07Z.", "at --------------------."},
+      {"2026-12-20 and 6789", "2026-12-20 and 6789"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(without_time_stamps(c.in), c.out) << c.in;
 }
 
 class SafetyReportLeaks : public ::testing::TestWithParam<CorpusKind> {};
