@@ -145,7 +145,9 @@ class PagePool {
       : count_(count),
         window_(std::max(1, window)),
         job_(std::move(job)),
-        cancel_token_(bound_cancel_token()) {
+        cancel_token_(bound_cancel_token()),
+        window_moved_(static_cast<std::size_t>(window_)),
+        waiting_(static_cast<std::size_t>(window_), 0) {
     if (crew != nullptr && workers > 0 && crew->try_start(workers, [this] { work(); })) {
       crew_ = crew;
       return;
@@ -180,13 +182,18 @@ class PagePool {
 
   // The caller is done with page `index`: the window moves on by one page.
   void done(int index) {
-    bool waiting = false;
+    std::vector<std::size_t> woken;
     {
       std::lock_guard lock(mutex_);
-      done_ = index + 1;
-      waiting = window_waiters_ > 0;
+      // The pages that the window lets start now.
+      const int from = done_ + window_;
+      done_ = std::max(done_, index + 1);
+      const int to = std::min(done_ + window_, from + window_);
+      for (int i = from; i < to; ++i) {
+        if (waiting_[slot(i)] > 0) woken.push_back(slot(i));
+      }
     }
-    if (waiting) window_moved_.notify_all();
+    for (const std::size_t s : woken) window_moved_[s].notify_all();
   }
 
  private:
@@ -194,6 +201,12 @@ class PagePool {
     std::optional<Result> result;
     std::exception_ptr failure;
   };
+
+  std::size_t slot(int index) const { return static_cast<std::size_t>(index % window_); }
+
+  void wake_every_slot() {
+    for (std::condition_variable& c : window_moved_) c.notify_all();
+  }
 
   void work() {
     // The caller's cancellation holds on this worker too.
@@ -205,9 +218,14 @@ class PagePool {
         std::unique_lock lock(mutex_);
         if (next_ >= count_ || next_ > stop_at_) return;
         index = next_++;
-        ++window_waiters_;
-        window_moved_.wait(lock, [&] { return index < done_ + window_ || index > stop_at_; });
-        --window_waiters_;
+        if (index >= done_ + window_) {
+          // A page waits on its slot of the window, so that a move of the
+          // window wakes the page it lets start, not every waiting worker.
+          ++waiting_[slot(index)];
+          window_moved_[slot(index)].wait(
+              lock, [&] { return index < done_ + window_ || index > stop_at_; });
+          --waiting_[slot(index)];
+        }
         if (index > stop_at_) return;
       }
       Finished page;
@@ -225,12 +243,12 @@ class PagePool {
       {
         std::lock_guard lock(mutex_);
         if (page.failure) stop_at_ = std::min(stop_at_, index);
-        workers = page.failure && window_waiters_ > 0;
+        workers = page.failure.operator bool();
         caller = caller_waiting_ > 0;
         finished_.emplace(index, std::move(page));
       }
       if (caller) page_finished_.notify_all();
-      if (workers) window_moved_.notify_all();
+      if (workers) wake_every_slot();
     }
   }
 
@@ -239,7 +257,7 @@ class PagePool {
       std::lock_guard lock(mutex_);
       stop_at_ = -1;
     }
-    window_moved_.notify_all();
+    wake_every_slot();
     if (crew_ != nullptr) crew_->wait();
     for (std::thread& t : threads_) {
       if (t.joinable()) t.join();
@@ -252,13 +270,13 @@ class PagePool {
   const CancelToken* const cancel_token_;
   std::mutex mutex_;
   std::condition_variable page_finished_;
-  std::condition_variable window_moved_;
+  std::vector<std::condition_variable> window_moved_;  // one per slot of the window
+  std::vector<int> waiting_;                           // workers waiting on each slot
   int next_ = 0;                                   // the next page a worker takes
   int done_ = 0;                                   // pages the caller is done with
   int stop_at_ = std::numeric_limits<int>::max();  // no page after it is started
   std::map<int, Finished> finished_;               // finished, not yet taken
   int caller_waiting_ = 0;                         // the caller waits in take
-  int window_waiters_ = 0;                         // workers waiting for the window
   WorkerCrew* crew_ = nullptr;                     // the crew the workers belong to
   std::vector<std::thread> threads_;               // or the pool's own threads
 };
