@@ -252,10 +252,10 @@ std::vector<Finding> write_native_with_augment_and_scanned(
     vezize_native_pdf(input_path, intermediate, native_targets, PaintColour{}, dpi,
                       extra_boxes_by_page);
   }
-  std::vector<Finding> painted =
-      vezize_scanned_pdf(every_page_scanned ? input_path : intermediate, output_path, options, name_targets, true_scanned_pages, dpi,
-                         lang, allowed_scanned_findings, extra_scanned_findings_by_page, progress,
-                         ScannedWriteStage{scratch.path(), input_path, words, workers});
+  std::vector<Finding> painted = vezize_scanned_pdf(
+      every_page_scanned ? input_path : intermediate, output_path, options, name_targets,
+      true_scanned_pages, dpi, lang, allowed_scanned_findings, extra_scanned_findings_by_page,
+      progress, ScannedWriteStage{scratch.path(), input_path, words, workers});
   scratch.remove();
   return painted;
 }

@@ -79,9 +79,10 @@ TextLayerPaint text_layer_paint(const std::filesystem::path& input_path,
 // `extra_scanned_findings_by_page`, `progress` after each) into the output,
 // the other pages copied from the intermediate; its painted findings are the
 // result. When every page is a true scanned page and the form is no XFA
-// form, no page is copied and the intermediate is not made. The true scanned pages are read from the untouched input, which
-// shows them at the intermediate's sizes and pixels but before the
-// intermediate's JPEG, which can cost OCR a word; through `words` when given,
+// form, no page is copied and the intermediate is not made. The true scanned
+// pages are read from the untouched input, which shows them at the
+// intermediate's sizes and pixels but before the intermediate's JPEG, which
+// can cost OCR a word; through `words` when given,
 // with `workers` threads (ScannedWriteStage). The intermediate file and the
 // writer's staging file live in one owner-only folder named
 // "vezize-sanitize-..." beside the output, removed on every way out.

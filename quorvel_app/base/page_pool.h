@@ -272,13 +272,13 @@ class PagePool {
   std::condition_variable page_finished_;
   std::vector<std::condition_variable> window_moved_;  // one per slot of the window
   std::vector<int> waiting_;                           // workers waiting on each slot
-  int next_ = 0;                                   // the next page a worker takes
-  int done_ = 0;                                   // pages the caller is done with
-  int stop_at_ = std::numeric_limits<int>::max();  // no page after it is started
-  std::map<int, Finished> finished_;               // finished, not yet taken
-  int caller_waiting_ = 0;                         // the caller waits in take
-  WorkerCrew* crew_ = nullptr;                     // the crew the workers belong to
-  std::vector<std::thread> threads_;               // or the pool's own threads
+  int next_ = 0;                                       // the next page a worker takes
+  int done_ = 0;                                       // pages the caller is done with
+  int stop_at_ = std::numeric_limits<int>::max();      // no page after it is started
+  std::map<int, Finished> finished_;                   // finished, not yet taken
+  int caller_waiting_ = 0;                             // the caller waits in take
+  WorkerCrew* crew_ = nullptr;                         // the crew the workers belong to
+  std::vector<std::thread> threads_;                   // or the pool's own threads
 };
 
 // job(i) for every i from 0 to count - 1, on up to `workers` threads (0 or

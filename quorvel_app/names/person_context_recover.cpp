@@ -128,15 +128,14 @@ class Recoverer {
       }
       taking.push_back(&p);
     }
-    std::vector<Context> made =
-        map_in_order(static_cast<int>(taking.size()), workers_, [&](int k) {
-          const PageTokens& p = *taking[static_cast<std::size_t>(k)];
-          std::vector<Finding> local;
-          for (const Finding& f : findings_) {
-            if (f.page_number == p.page_number) local.push_back(f);
-          }
-          return Context{p.page_number, Page(p.tokens, local, p.frame)};
-        });
+    std::vector<Context> made = map_in_order(static_cast<int>(taking.size()), workers_, [&](int k) {
+      const PageTokens& p = *taking[static_cast<std::size_t>(k)];
+      std::vector<Finding> local;
+      for (const Finding& f : findings_) {
+        if (f.page_number == p.page_number) local.push_back(f);
+      }
+      return Context{p.page_number, Page(p.tokens, local, p.frame)};
+    });
     contexts_ = std::move(made);
   }
 
@@ -203,9 +202,9 @@ class Recoverer {
   // the workers; the tokens that pass are emitted in page and token order, as
   // one page after the other would emit them.
   void role_phrases() {
-    const std::vector<std::vector<std::size_t>> roles =
-        map_in_order(static_cast<int>(contexts_.size()), workers_,
-                     [&](int k) { return role_tokens(contexts_[static_cast<std::size_t>(k)].page); });
+    const std::vector<std::vector<std::size_t>> roles = map_in_order(
+        static_cast<int>(contexts_.size()), workers_,
+        [&](int k) { return role_tokens(contexts_[static_cast<std::size_t>(k)].page); });
     for (std::size_t k = 0; k < contexts_.size(); ++k) {
       for (const std::size_t i : roles[k]) emit(contexts_[k], {i}, BOUNDED_PERSON_ROLE);
     }
@@ -345,8 +344,7 @@ class Recoverer {
         out.push_back(
             {std::move(ids),
              p.table_cell(i) ? "established_person_table" : "established_person_occurrence",
-             origins,
-             std::nullopt});
+             origins, std::nullopt});
       }
     }
     return out;
@@ -360,7 +358,9 @@ class Recoverer {
       if (!wrapped) continue;
       const auto it = wrapped_seeds.find(fold(wrapped->second));
       if (it == wrapped_seeds.end() || it->second.empty()) continue;
-      out.push_back({{i, wrapped->first}, "wrapped_person_table_review", ordered(it->second),
+      out.push_back({{i, wrapped->first},
+                     "wrapped_person_table_review",
+                     ordered(it->second),
                      wrapped->second});
     }
     return out;

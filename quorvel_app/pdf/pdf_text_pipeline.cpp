@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <libdeflate.h>
+#include <unistd.h>
 
 #include "base/analysis_control.h"
 #include "base/errors.h"  // ValueError

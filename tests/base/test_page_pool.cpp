@@ -162,8 +162,8 @@ TEST(WorkerCrew, APoolInsideAPageOfTheCrewStartsThreadsOfItsOwn) {
       4, 2, 4,
       [&](Counter&, int page) {
         // The crew is held by the outer pass: waiting for it would never end.
-        PagePool<int, Counter> inner(3, 2, 4, [&](Counter&, int i) { return page * 10 + i; },
-                                     &crew);
+        PagePool<int, Counter> inner(
+            3, 2, 4, [&](Counter&, int i) { return page * 10 + i; }, &crew);
         int sum = 0;
         for (int i = 0; i < 3; ++i) {
           sum += inner.take(i);
