@@ -243,7 +243,7 @@ class PagePool {
       {
         std::lock_guard lock(mutex_);
         if (page.failure) stop_at_ = std::min(stop_at_, index);
-        workers = page.failure.operator bool();
+        workers = page.failure != nullptr;
         caller = caller_waiting_ > 0;
         finished_.emplace(index, std::move(page));
       }
@@ -291,7 +291,7 @@ auto map_in_order(int count, int workers, const Job& job) {
   using Result = std::invoke_result_t<const Job&, int>;
   std::vector<Result> results;
   results.reserve(static_cast<std::size_t>(std::max(0, count)));
-  const int threads = std::min(count, resolved_workers(workers));
+  const int threads = workers_for_pages(count, workers);
   if (threads <= 1) {
     for (int i = 0; i < count; ++i) results.push_back(job(i));
     return results;

@@ -128,7 +128,7 @@ class Recoverer {
       }
       taking.push_back(&p);
     }
-    std::vector<Context> made = map_in_order(static_cast<int>(taking.size()), workers_, [&](int k) {
+    contexts_ = map_in_order(static_cast<int>(taking.size()), workers_, [&](int k) {
       const PageTokens& p = *taking[static_cast<std::size_t>(k)];
       std::vector<Finding> local;
       for (const Finding& f : findings_) {
@@ -136,7 +136,6 @@ class Recoverer {
       }
       return Context{p.page_number, Page(p.tokens, local, p.frame)};
     });
-    contexts_ = std::move(made);
   }
 
   void emit(const Context& c, const std::vector<std::size_t>& ids, std::string_view reason,

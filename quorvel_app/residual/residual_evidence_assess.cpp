@@ -227,7 +227,7 @@ Block initial_block(int n, const std::vector<std::vector<int>>& groups) {
 }
 
 int worker_count(int workers, int pages) {
-  return std::max(1, std::min(resolved_workers(workers), pages));
+  return std::max(1, workers_for_pages(pages, workers));
 }
 
 }  // namespace

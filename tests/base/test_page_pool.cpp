@@ -39,27 +39,42 @@ TEST(PagePool, ResultsComeInPageOrderWhateverWorkerDidThem) {
   }
 }
 
+// A job that fails at `early` at once, and at `late` only once `early` has
+// failed ("<name> N" for the failing N); any other index is returned.
+class FailsOutOfOrder {
+ public:
+  FailsOutOfOrder(const char* name, int early, int late)
+      : name_(name), early_(early), late_(late) {}
+  int operator()(int i) {
+    if (i == early_) {
+      {
+        std::lock_guard lock(mutex_);
+        early_failed_ = true;
+      }
+      changed_.notify_all();
+      throw std::runtime_error(name_ + " " + std::to_string(i));
+    }
+    if (i == late_) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return early_failed_; });
+      throw std::runtime_error(name_ + " " + std::to_string(i));
+    }
+    return i;
+  }
+
+ private:
+  const std::string name_;
+  const int early_;
+  const int late_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool early_failed_ = false;
+};
+
 TEST(PagePool, TheLowestFailingPageIsReportedEvenWhenALaterOneFailedFirst) {
   // Page 3 fails only after page 5 has failed.
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool five_failed = false;
-  PagePool<int, Counter> pool(10, 4, 8, [&](Counter&, int page) {
-    if (page == 5) {
-      {
-        std::lock_guard lock(mutex);
-        five_failed = true;
-      }
-      changed.notify_all();
-      throw std::runtime_error("page 5");
-    }
-    if (page == 3) {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return five_failed; });
-      throw std::runtime_error("page 3");
-    }
-    return page;
-  });
+  FailsOutOfOrder job("page", 5, 3);
+  PagePool<int, Counter> pool(10, 4, 8, [&](Counter&, int page) { return job(page); });
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(pool.take(i), i);
     pool.done(i);
@@ -246,26 +261,9 @@ TEST(MapInOrder, ResultsInIndexOrderAndOneWorkerOnTheCallingThread) {
 
 TEST(MapInOrder, TheLowestFailingIndexIsReported) {
   // Index 5 fails at once; index 2 fails only after 5 has failed.
-  std::mutex mutex;
-  std::condition_variable five_failed;
-  bool failed = false;
+  FailsOutOfOrder job("index", 5, 2);
   try {
-    map_in_order(8, 4, [&](int i) {
-      if (i == 5) {
-        {
-          std::lock_guard lock(mutex);
-          failed = true;
-        }
-        five_failed.notify_all();
-        throw std::runtime_error("index 5");
-      }
-      if (i == 2) {
-        std::unique_lock lock(mutex);
-        five_failed.wait(lock, [&] { return failed; });
-        throw std::runtime_error("index 2");
-      }
-      return i;
-    });
+    map_in_order(8, 4, [&](int i) { return job(i); });
     FAIL() << "no failure reached the caller";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "index 2");
