@@ -1,6 +1,8 @@
 // A bounded cache that drops the least recently used entry first, safe to
 // share between threads. Values are handed out by copy, so a value type that
 // is a shared_ptr keeps an entry alive for its holders after it leaves.
+// Lookups go through a hash index, so the lock is held for a constant time
+// whatever the capacity: page workers share some of these caches.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +10,12 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace quorvel {
 
-template <class Key, class Value>
+template <class Key, class Value, class Hash = std::hash<Key>>
 class LruCache {
  public:
   // Receives every value that leaves the cache (eviction or clear), under the
@@ -26,8 +29,7 @@ class LruCache {
 
   // The value stored under `key`, which becomes the most recently used entry;
   // nullopt when there is none.
-  template <class K>
-  std::optional<Value> find(const K& key) {
+  std::optional<Value> find(const Key& key) {
     std::lock_guard lock(mutex_);
     if (auto it = locate(key); it != entries_.end()) return it->second;
     return std::nullopt;
@@ -41,8 +43,10 @@ class LruCache {
     std::lock_guard lock(mutex_);
     if (auto it = locate(key); it != entries_.end()) return it->second;
     entries_.emplace_front(key, std::move(value));
+    index_.emplace(key, entries_.begin());
     while (entries_.size() > capacity_) {
       if (retire_) retire_(std::move(entries_.back().second));
+      index_.erase(entries_.back().first);
       entries_.pop_back();
     }
     return entries_.front().second;
@@ -64,27 +68,25 @@ class LruCache {
       for (auto& entry : entries_) retire_(std::move(entry.second));
     }
     entries_.clear();
+    index_.clear();
   }
 
  private:
   using Entries = std::list<std::pair<Key, Value>>;
 
   // The entry for `key` moved to the front, or end(). The lock is held.
-  template <class K>
-  typename Entries::iterator locate(const K& key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->first == key) {
-        entries_.splice(entries_.begin(), entries_, it);
-        return entries_.begin();
-      }
-    }
-    return entries_.end();
+  typename Entries::iterator locate(const Key& key) {
+    const auto found = index_.find(key);
+    if (found == index_.end()) return entries_.end();
+    entries_.splice(entries_.begin(), entries_, found->second);
+    return entries_.begin();
   }
 
   const std::size_t capacity_;
   const Retire retire_;
   std::mutex mutex_;
   Entries entries_;  // most recently used first
+  std::unordered_map<Key, typename Entries::iterator, Hash> index_;  // every entry's place
 };
 
 }  // namespace quorvel

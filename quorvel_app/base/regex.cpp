@@ -235,7 +235,10 @@ Regex::Regex(std::u32string_view pattern, unsigned flags)
       names->emplace_back(text::to_utf8(name), number);
     }
   }
-  impl_->names = std::move(names);
+  // No names, no pointer: every match would otherwise copy it, and the
+  // copies' reference counts are one cache line that all page workers
+  // write.
+  if (!names->empty()) impl_->names = std::move(names);
 }
 
 Regex::~Regex() = default;

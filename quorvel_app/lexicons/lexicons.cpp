@@ -273,7 +273,7 @@ void set_resource_dir_for_tests(const fs::path& resources_folder) {
 const json& load_resource(std::string_view name) {
   LexiconStore& s = store();
   std::lock_guard lock(s.mutex);
-  if (std::optional<std::shared_ptr<const json>> cached = s.documents.find(name)) return **cached;
+  if (std::optional<std::shared_ptr<const json>> cached = s.documents.find(std::string(name))) return **cached;
   if (std::find(kLexiconNames.begin(), kLexiconNames.end(), name) == kLexiconNames.end()) {
     throw ValueError("Unknown lexicon resource");
   }

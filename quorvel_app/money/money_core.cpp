@@ -3,6 +3,7 @@
 #include "money/money_core.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -435,10 +436,16 @@ std::optional<LabelHit> find_label(std::u32string_view text) {
 }  // namespace
 
 std::optional<LabelHit> label(std::u32string_view text) {
-  // Shared by page workers: the cache locks itself.
-  static LruCache<std::u32string, std::optional<LabelHit>> cache(1024);
+  // Shared by page workers, which ask for labels all the time: sixteen
+  // caches, each behind its own lock and chosen by the text's hash, so that
+  // the workers seldom wait for one another.
+  struct Shard {
+    LruCache<std::u32string, std::optional<LabelHit>> cache{64};
+  };
+  static std::array<Shard, 16> shards;
   const std::u32string key(text);
-  return cache.get_or_build(key, [&] { return find_label(text); });
+  Shard& shard = shards[std::hash<std::u32string>()(key) % shards.size()];
+  return shard.cache.get_or_build(key, [&] { return find_label(text); });
 }
 
 bool conflict(std::u32string_view text) {

@@ -32,6 +32,7 @@
 
 #include "base/lru_cache.h"
 #include "ocr/pdf_ocr_pipeline.h"  // OcrEvidence
+#include "records/detector.h"       // detector_hash
 
 namespace quorvel {
 
@@ -45,6 +46,17 @@ struct OcrCacheKey {
   // reading found the turn itself.
   std::optional<int> quarter_turns;
   bool operator==(const OcrCacheKey&) const = default;
+};
+
+struct OcrCacheKeyHash {
+  std::size_t operator()(const OcrCacheKey& key) const {
+    std::size_t seed = std::hash<std::string>()(key.source_version);
+    detector_hash::combine(seed, std::hash<int>()(key.page));
+    detector_hash::combine(seed, std::hash<int>()(key.dpi));
+    detector_hash::combine(seed, std::hash<std::string>()(key.lang));
+    detector_hash::combine(seed, std::hash<int>()(key.quarter_turns.value_or(-1)));
+    return seed;
+  }
 };
 
 using SharedOcrEvidence = std::shared_ptr<const OcrEvidence>;
@@ -108,7 +120,7 @@ class OcrCache {
   SharedOcrEvidence staged_for(const Run& run, const OcrCacheKey& key) const;
   bool in_flight(const OcrCacheKey& key) const;
 
-  LruCache<OcrCacheKey, SharedOcrEvidence> committed_;
+  LruCache<OcrCacheKey, SharedOcrEvidence, OcrCacheKeyHash> committed_;
   mutable std::mutex mutex_;  // guards in_flight_, every run's staged_ and engine_calls_
   std::condition_variable done_;
   std::vector<OcrCacheKey> in_flight_;

@@ -88,7 +88,12 @@ namespace {
 // four entries, least recently used dropped first. Lookups and insertions
 // are locked; readings are not.
 using ReadingKey = std::pair<std::string, std::string>;
-using ReadingCache = LruCache<ReadingKey, std::shared_ptr<const SourceAnalysis>>;
+struct ReadingKeyHash {
+  std::size_t operator()(const ReadingKey& key) const {
+    return std::hash<std::string>()(key.first) ^ (std::hash<std::string>()(key.second) << 1);
+  }
+};
+using ReadingCache = LruCache<ReadingKey, std::shared_ptr<const SourceAnalysis>, ReadingKeyHash>;
 
 ReadingCache& reading_cache() {
   static ReadingCache* cache = new ReadingCache(4);  // lives to the process end

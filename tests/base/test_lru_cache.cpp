@@ -85,6 +85,26 @@ TEST(LruCache, ClearRetiresEveryEntry) {
   EXPECT_EQ(cache.find("b"), std::nullopt);
 }
 
+// Many entries through a small cache: the lookups find exactly the newest
+// entries, and an evicted key stored again is found again, so the index
+// never keeps a place its entry has left.
+TEST(LruCache, LookupsFollowEvictionsThroughManyEntries) {
+  Retired retired;
+  LruCache<int, int> cache(8, [&](int&& v) { retired.values.push_back(v); });
+  for (int k = 0; k < 100; ++k) cache.insert(k, k * 10);
+  for (int k = 0; k < 100; ++k) {
+    EXPECT_EQ(cache.find(k), k >= 92 ? std::optional<int>(k * 10) : std::nullopt) << k;
+  }
+  EXPECT_EQ(retired.values.size(), 92u);
+  cache.insert(3, 33);  // back in; 92, the oldest, leaves
+  EXPECT_EQ(cache.find(3), 33);
+  EXPECT_EQ(cache.find(92), std::nullopt);
+  cache.clear();
+  for (int k = 0; k < 100; ++k) EXPECT_EQ(cache.find(k), std::nullopt) << k;
+  EXPECT_EQ(cache.insert(5, 50), 50);
+  EXPECT_EQ(cache.find(5), 50);
+}
+
 TEST(LruCache, AnEvictedSharedValueStaysAliveForItsHolder) {
   LruCache<int, std::shared_ptr<const std::string>> cache(1);
   std::shared_ptr<const std::string> held =
