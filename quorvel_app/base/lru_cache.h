@@ -86,7 +86,8 @@ class LruCache {
   const Retire retire_;
   std::mutex mutex_;
   Entries entries_;  // most recently used first
-  std::unordered_map<Key, typename Entries::iterator, Hash> index_;  // every entry's place
+  // Every entry's place in entries_.
+  std::unordered_map<Key, typename Entries::iterator, Hash> index_;
 };
 
 }  // namespace quorvel
