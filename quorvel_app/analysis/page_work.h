@@ -85,6 +85,9 @@ class PageWork {
     }
   }
 
+  // The pool threads, for other steps of the run between its passes.
+  WorkerCrew& crew() { return crew_; }
+
   // Runs `block` on the calling thread with the calling thread's document.
   template <class Block>
   void with_worker(const Block& block) {

@@ -522,7 +522,7 @@ class Phase1 {
     state_.findings = turns.to_render(
         person_context::recover(person_pages,
                                 turns.to_upright(std::move(state_.findings), pixels_per_point),
-                                state_.source_version, in_.settings.workers),
+                                state_.source_version, in_.settings.workers, &pool_.crew()),
         pixels_per_point);
     if (state_.native_pages.empty()) return;
     // A page's given names read and replace findings of that page alone, so

@@ -287,7 +287,7 @@ class PagePool {
 // index's error reaches the caller and the caller's cancel token holds on
 // every thread.
 template <class Job>
-auto map_in_order(int count, int workers, const Job& job) {
+auto map_in_order(int count, int workers, const Job& job, WorkerCrew* crew = nullptr) {
   using Result = std::invoke_result_t<const Job&, int>;
   std::vector<Result> results;
   results.reserve(static_cast<std::size_t>(std::max(0, count)));
@@ -297,8 +297,8 @@ auto map_in_order(int count, int workers, const Job& job) {
     return results;
   }
   struct NoState {};
-  PagePool<Result, NoState> pool(count, threads, 2 * threads,
-                                 [&](NoState&, int i) { return job(i); });
+  PagePool<Result, NoState> pool(
+      count, threads, 2 * threads, [&](NoState&, int i) { return job(i); }, crew);
   for (int i = 0; i < count; ++i) {
     results.push_back(pool.take(i));
     pool.done(i);

@@ -44,6 +44,8 @@
 
 namespace quorvel {
 
+class WorkerCrew;
+
 // True when the finding's record still carries trusted native given-name
 // proof: a non-empty source version, native and visible, the context
 // "trusted_native_given", a valid box with exactly one equal part, and a
@@ -221,13 +223,15 @@ struct Recovery {
 // without tokens, or with a token whose device box is not valid, takes no
 // part. Without a source version no role phrase and no wrapped table value
 // is proposed. Lexicon errors propagate. The pages are read on up to
-// `workers` threads (0 or less: one per processor); the result is the same
-// for any number.
+// `workers` threads (0 or less: one per processor), those of `crew` when
+// one is given; the result is the same for any number.
 Recovery recover_additions(std::span<const PageTokens> pages, std::span<const Finding> findings,
-                           const std::optional<std::string>& source_version, int workers = 1);
+                           const std::optional<std::string>& source_version, int workers = 1,
+                           WorkerCrew* crew = nullptr);
 // The same, the result list alone.
 std::vector<Finding> recover(std::span<const PageTokens> pages, std::span<const Finding> findings,
-                             const std::optional<std::string>& source_version, int workers = 1);
+                             const std::optional<std::string>& source_version, int workers = 1,
+                             WorkerCrew* crew = nullptr);
 
 // Whether `old` is the same occurrence as the addition `added` in the merge:
 // a NAME of its page with a box, the same folded text, 0.85 of the addition's

@@ -102,8 +102,8 @@ bool ends_with_any(std::u32string_view text, std::u32string_view marks) {
 class Recoverer {
  public:
   Recoverer(std::span<const Finding> findings, const std::optional<std::string>& version,
-            int workers)
-      : findings_(findings), version_(version), workers_(workers) {}
+            int workers, WorkerCrew* crew)
+      : findings_(findings), version_(version), workers_(workers), crew_(crew) {}
 
   Recovery run(std::span<const PageTokens> pages) {
     build_contexts(pages);
@@ -116,6 +116,12 @@ class Recoverer {
   }
 
  private:
+  // `job` of each index below `count` on the workers, the results in order.
+  template <class Job>
+  auto per_page(int count, const Job& job) const {
+    return map_in_order(count, workers_, job, crew_);
+  }
+
   // A page is read from its own tokens and findings alone, so the pages are
   // made on the workers and kept in their order.
   void build_contexts(std::span<const PageTokens> pages) {
@@ -128,7 +134,7 @@ class Recoverer {
       }
       taking.push_back(&p);
     }
-    contexts_ = map_in_order(static_cast<int>(taking.size()), workers_, [&](int k) {
+    contexts_ = per_page(static_cast<int>(taking.size()), [&](int k) {
       const PageTokens& p = *taking[static_cast<std::size_t>(k)];
       std::vector<Finding> local;
       for (const Finding& f : findings_) {
@@ -201,9 +207,9 @@ class Recoverer {
   // the workers; the tokens that pass are emitted in page and token order, as
   // one page after the other would emit them.
   void role_phrases() {
-    const std::vector<std::vector<std::size_t>> roles = map_in_order(
-        static_cast<int>(contexts_.size()), workers_,
-        [&](int k) { return role_tokens(contexts_[static_cast<std::size_t>(k)].page); });
+    const std::vector<std::vector<std::size_t>> roles =
+        per_page(static_cast<int>(contexts_.size()),
+                 [&](int k) { return role_tokens(contexts_[static_cast<std::size_t>(k)].page); });
     for (std::size_t k = 0; k < contexts_.size(); ++k) {
       for (const std::size_t i : roles[k]) emit(contexts_[k], {i}, BOUNDED_PERSON_ROLE);
     }
@@ -296,11 +302,10 @@ class Recoverer {
     // Each page is searched on its own; what it holds is emitted in page
     // order, every page's recurrences before the first wrapped value, as one
     // page after the other would emit them.
-    const std::vector<PageFinds> found =
-        map_in_order(static_cast<int>(contexts_.size()), workers_, [&](int k) {
-          const Page& p = contexts_[static_cast<std::size_t>(k)].page;
-          return PageFinds{recurrences(p, by_first), wrapped_values(p, wrapped_seeds)};
-        });
+    const std::vector<PageFinds> found = per_page(static_cast<int>(contexts_.size()), [&](int k) {
+      const Page& p = contexts_[static_cast<std::size_t>(k)].page;
+      return PageFinds{recurrences(p, by_first), wrapped_values(p, wrapped_seeds)};
+    });
     for (const auto step : {&PageFinds::recurrences, &PageFinds::wrapped}) {
       for (std::size_t k = 0; k < contexts_.size(); ++k) {
         for (const Found& f : found[k].*step) {
@@ -498,6 +503,7 @@ class Recoverer {
   std::span<const Finding> findings_;
   const std::optional<std::string>& version_;
   const int workers_;
+  WorkerCrew* const crew_;  // the threads the page steps run on, or null
   std::vector<Context> contexts_;
   std::vector<Finding> added_;
   std::unordered_map<PartsKey, std::size_t, PartsKeyHash> index_;
@@ -543,13 +549,15 @@ bool same_occurrence(const Finding& old, const Finding& added) {
 }
 
 Recovery recover_additions(std::span<const PageTokens> pages, std::span<const Finding> findings,
-                           const std::optional<std::string>& source_version, int workers) {
-  return Recoverer(findings, source_version, workers).run(pages);
+                           const std::optional<std::string>& source_version, int workers,
+                           WorkerCrew* crew) {
+  return Recoverer(findings, source_version, workers, crew).run(pages);
 }
 
 std::vector<Finding> recover(std::span<const PageTokens> pages, std::span<const Finding> findings,
-                             const std::optional<std::string>& source_version, int workers) {
-  return recover_additions(pages, findings, source_version, workers).findings;
+                             const std::optional<std::string>& source_version, int workers,
+                             WorkerCrew* crew) {
+  return recover_additions(pages, findings, source_version, workers, crew).findings;
 }
 
 }  // namespace quorvel::person_context

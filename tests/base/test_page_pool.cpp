@@ -158,17 +158,21 @@ std::set<std::thread::id> crew_pass(WorkerCrew& crew, int pages, int workers) {
   return threads;
 }
 
+// A pass need not use every thread of the crew (one thread may take every
+// page before another wakes), so what is checked is that no pass ever runs
+// on more threads than the crew started for the first.
 TEST(WorkerCrew, EveryPassRunsOnTheThreadsTheCrewStartedOnce) {
   WorkerCrew crew;
-  const std::set<std::thread::id> first = crew_pass(crew, 30, 4);
-  const std::set<std::thread::id> fewer = crew_pass(crew, 30, 2);
-  const std::set<std::thread::id> again = crew_pass(crew, 30, 4);
-  EXPECT_EQ(first.count(std::this_thread::get_id()), 0u);
-  EXPECT_LE(first.size(), 4u);
-  EXPECT_LE(fewer.size(), 2u);
-  for (const std::set<std::thread::id>* later : {&fewer, &again}) {
-    for (const std::thread::id& id : *later) EXPECT_EQ(first.count(id), 1u);
+  std::set<std::thread::id> threads = crew_pass(crew, 30, 4);
+  EXPECT_EQ(crew.size(), 4);
+  for (const int workers : {2, 4}) {
+    const std::set<std::thread::id> pass = crew_pass(crew, 30, workers);
+    EXPECT_LE(pass.size(), static_cast<std::size_t>(workers));
+    threads.insert(pass.begin(), pass.end());
   }
+  EXPECT_EQ(crew.size(), 4);
+  EXPECT_LE(threads.size(), 4u);
+  EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
 }
 
 TEST(WorkerCrew, APoolInsideAPageOfTheCrewStartsThreadsOfItsOwn) {
@@ -257,6 +261,25 @@ TEST(MapInOrder, ResultsInIndexOrderAndOneWorkerOnTheCallingThread) {
     EXPECT_EQ(threads.count(std::this_thread::get_id()) == 1, workers == 1);
   }
   EXPECT_TRUE(map_in_order(0, 4, [](int i) { return i; }).empty());
+}
+
+TEST(MapInOrder, GivenACrewItRunsOnTheCrewsThreads) {
+  WorkerCrew crew;
+  std::set<std::thread::id> threads = crew_pass(crew, 20, 4);
+  std::mutex mutex;
+  const std::vector<int> doubled = map_in_order(
+      20, 4,
+      [&](int i) {
+        std::lock_guard lock(mutex);
+        threads.insert(std::this_thread::get_id());
+        return 2 * i;
+      },
+      &crew);
+  ASSERT_EQ(doubled.size(), 20u);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(doubled[static_cast<std::size_t>(i)], 2 * i);
+  EXPECT_EQ(crew.size(), 4);
+  EXPECT_LE(threads.size(), 4u);
+  EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
 }
 
 TEST(MapInOrder, TheLowestFailingIndexIsReported) {
