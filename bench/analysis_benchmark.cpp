@@ -12,7 +12,8 @@
 //   - the export's OCR re-scan of that scan's findings confirmed without
 //     their boxes, on one worker and on every worker, against the floor;
 //   - phase 1 of a generated native document (default 50 pages) on one worker
-//     and on every worker; the goal is a speed-up of at least workers / 3;
+//     and on every worker, the fastest of five runs of each, alternated; the
+//     goal is a speed-up of at least workers / 3;
 //   - phase 2 of that native document against its floor, pages x the median
 //     single-page OCR / workers (goal 1.3 x), and against the parallel floor
 //     as above; then again with the words in the cache, and on one worker;
@@ -370,18 +371,18 @@ int main(int argc, char** argv) {
   phase1(native, options, 1, native_cache);  // the text-layer read is cached from here on
   std::printf("memory before native phase 1 %.0f MB, after %.0f MB\n", before_native,
               resident_megabytes());
-  // The fastest of three runs each: the pages' work is small beside the
-  // machine's noise.
-  const auto best_of_three = [&](int workers) {
-    Timed best = phase1(native, options, workers, native_cache);
-    for (int i = 0; i < 2; ++i) {
+  // The fastest of five runs each, one worker and every worker alternated so
+  // that both meet the same spells of the machine's noise: the pages' work
+  // is small beside it.
+  Timed one = phase1(native, options, 1, native_cache);
+  Timed all = phase1(native, options, 0, native_cache);
+  for (int i = 0; i < 4; ++i) {
+    for (const int workers : {1, 0}) {
       Timed again = phase1(native, options, workers, native_cache);
+      Timed& best = workers == 1 ? one : all;
       if (again.seconds < best.seconds) best = std::move(again);
     }
-    return best;
-  };
-  const Timed one = best_of_three(1);
-  const Timed all = best_of_three(0);
+  }
   std::printf(
       "native phase 1: %d pages, 1 worker %.2f s, on %d processors %.2f s, speed-up %.2f "
       "(goal >= %.1f), %zu findings; memory now %.0f MB\n",
