@@ -47,10 +47,10 @@ class PageWork {
  public:
   PageWork(const std::filesystem::path& input_path, int workers)
       : input_path_(input_path), workers_(resolved_workers(workers)) {}
-  // Each pool thread closes the document it opened, all at once.
   ~PageWork() {
-    const int threads = crew_.size();
-    if (threads > 0 && crew_.try_start(threads, [this] { close_thread_worker(); })) crew_.wait();
+    finish_closing();
+    close_documents();
+    finish_closing();
   }
   PageWork(const PageWork&) = delete;
   PageWork& operator=(const PageWork&) = delete;
@@ -58,8 +58,19 @@ class PageWork {
   // The workers a pass of `count` pages uses (workers_for_pages).
   int workers_for(int count) const { return workers_for_pages(count, workers_); }
 
+  // Each pool thread closes the document it opened, all at once, while the
+  // caller goes on: a run calls this after the last pass that reads pages.
+  // A later pass waits for the closing and opens the documents again.
+  void close_documents() {
+    const int threads = crew_.size();
+    if (threads > 0 && !closing_) {
+      closing_ = crew_.try_start(threads, [this] { close_thread_worker(); });
+    }
+  }
+
   template <class Job, class Merge>
   void run(const std::vector<int>& pages, const Job& job, const Merge& merge) {
+    finish_closing();
     const int count = static_cast<int>(pages.size());
     const int workers = workers_for(count);
     if (workers <= 1) {
@@ -86,7 +97,10 @@ class PageWork {
   }
 
   // The pool threads, for other steps of the run between its passes.
-  WorkerCrew& crew() { return crew_; }
+  WorkerCrew& crew() {
+    finish_closing();
+    return crew_;
+  }
 
   // Runs `block` on the calling thread with the calling thread's document.
   template <class Block>
@@ -101,6 +115,13 @@ class PageWork {
     std::unique_ptr<PageWorker>& mine = by_thread_[std::this_thread::get_id()];
     if (!mine) mine = std::make_unique<PageWorker>(input_path_);
     return *mine;
+  }
+
+  // Waits for the threads of close_documents.
+  void finish_closing() {
+    if (!closing_) return;
+    crew_.wait();
+    closing_ = false;
   }
 
   void close_thread_worker() {
@@ -118,7 +139,8 @@ class PageWork {
   const int workers_;
   std::mutex mutex_;  // guards by_thread_
   std::map<std::thread::id, std::unique_ptr<PageWorker>> by_thread_;
-  WorkerCrew crew_;  // the pool threads
+  bool closing_ = false;  // close_documents' threads may still run
+  WorkerCrew crew_;       // the pool threads
 };
 
 }  // namespace quorvel

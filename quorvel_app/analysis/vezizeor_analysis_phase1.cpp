@@ -155,6 +155,7 @@ class Phase1 {
       recover_persons();
     }
     stage(AnalysisStage::MASKS);
+    pool_.close_documents();  // no pass reads pages from here on
     std::vector<Finding> list = name_spans::prefer_complete(state_.findings);
     list = table_fields::prefer_complete(list);
     list = filter_company_names_matching_person_names(list);

@@ -1,0 +1,81 @@
+// The pages of a pass on the run's workers, each with the document of its
+// own thread.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/page_work.h"
+#include "base/text.h"
+#include "support/pdf_fixtures.h"
+#include "support/test_files.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `count` pages, each with one line naming its page.
+fs::path numbered_pdf(const fs::path& path, int count) {
+  fixtures::FixtureDoc doc;
+  for (int i = 0; i < count; ++i) {
+    fixtures::PageSpec page;
+    page.content = doc.text(72, 700, 12, "Page " + std::to_string(i));
+    doc.add_page(page);
+  }
+  doc.save(path);
+  return path;
+}
+
+// Every page's text read on the workers, in page order, and the threads
+// that read them.
+struct Pass {
+  std::vector<std::string> texts;
+  std::set<std::thread::id> threads;
+};
+
+Pass read_pages(PageWork& work, int count) {
+  std::vector<int> pages;
+  for (int i = 0; i < count; ++i) pages.push_back(i);
+  Pass pass;
+  std::mutex mutex;
+  work.run(
+      pages,
+      [&](PageWorker& worker, int p) {
+        {
+          std::lock_guard lock(mutex);
+          pass.threads.insert(std::this_thread::get_id());
+        }
+        return text::to_utf8(worker.document().load_page(p).text_page().text());
+      },
+      [&](int, std::string text) { pass.texts.push_back(std::move(text)); });
+  return pass;
+}
+
+TEST(PageWork, APassAfterTheDocumentsAreClosedOpensThemAgainOnTheSameThreads) {
+  fixtures::TempDir dir;
+  const fs::path pdf = numbered_pdf(dir / "pages.pdf", 12);
+  PageWork work(pdf, 3);
+  const Pass first = read_pages(work, 12);
+  ASSERT_EQ(first.texts.size(), 12u);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_NE(first.texts[static_cast<std::size_t>(i)].find("Page " + std::to_string(i)),
+              std::string::npos)
+        << first.texts[static_cast<std::size_t>(i)];
+  }
+  work.close_documents();
+  work.close_documents();  // while the first closing may still run: nothing more
+  const Pass again = read_pages(work, 12);
+  EXPECT_EQ(again.texts, first.texts);
+  std::set<std::thread::id> threads = first.threads;
+  threads.insert(again.threads.begin(), again.threads.end());
+  EXPECT_LE(threads.size(), 3u);
+  EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+  work.close_documents();  // and the PageWork ends while they close
+}
+
+}  // namespace
+}  // namespace quorvel
