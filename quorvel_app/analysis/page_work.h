@@ -2,7 +2,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,23 +15,63 @@
 #include <vector>
 
 #include "base/analysis_control.h"
+#include "base/errors.h"  // FileError
 #include "base/page_pool.h"
 #include "pdf/pdf_engine.h"
 
 namespace quorvel {
 
+// The source as the workers open it. A file of up to
+// SHARED_SOURCE_LIMIT bytes is read once, on the first opening, and every
+// worker's document reads those bytes in place, where each would otherwise
+// read the file for itself in small pieces (its fonts, say) through the
+// operating system; a larger file is opened by path. Safe to call from
+// several threads.
+class PageSource {
+ public:
+  static constexpr std::uintmax_t SHARED_SOURCE_LIMIT = 64u << 20;
+
+  explicit PageSource(const std::filesystem::path& path) : path_(path) {}
+
+  pdf::Document open() {
+    std::call_once(read_, [this] { bytes_ = shared_bytes(path_); });
+    if (bytes_) return pdf::Document::open_shared(bytes_, FileError::display_path(path_));
+    return pdf::Document::open(path_);
+  }
+
+ private:
+  // The file's bytes, or null when it is to be opened by path: too large,
+  // empty, no regular file, or unreadable (the opening then reports why).
+  static std::shared_ptr<const std::string> shared_bytes(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size > SHARED_SOURCE_LIMIT) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes->data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
+      return nullptr;  // changed while read: the opening by path sees what it is now
+    }
+    return bytes;
+  }
+
+  const std::filesystem::path& path_;
+  std::once_flag read_;
+  std::shared_ptr<const std::string> bytes_;
+};
+
 // One worker's own document of the source, opened on first use (in the
 // worker's engine context).
 class PageWorker {
  public:
-  explicit PageWorker(const std::filesystem::path& input_path) : input_path_(input_path) {}
+  explicit PageWorker(PageSource& source) : source_(source) {}
   const pdf::Document& document() {
-    if (!doc_) doc_ = pdf::Document::open(input_path_);
+    if (!doc_) doc_ = source_.open();
     return *doc_;
   }
 
  private:
-  const std::filesystem::path& input_path_;
+  PageSource& source_;
   std::optional<pdf::Document> doc_;
 };
 
@@ -46,7 +89,7 @@ class PageWorker {
 class PageWork {
  public:
   PageWork(const std::filesystem::path& input_path, int workers)
-      : input_path_(input_path), workers_(resolved_workers(workers)) {}
+      : source_(input_path), workers_(resolved_workers(workers)) {}
   ~PageWork() {
     finish_closing();
     close_documents();
@@ -113,7 +156,7 @@ class PageWork {
   PageWorker& thread_worker() {
     std::lock_guard lock(mutex_);
     std::unique_ptr<PageWorker>& mine = by_thread_[std::this_thread::get_id()];
-    if (!mine) mine = std::make_unique<PageWorker>(input_path_);
+    if (!mine) mine = std::make_unique<PageWorker>(source_);
     return *mine;
   }
 
@@ -135,7 +178,7 @@ class PageWork {
     }
   }
 
-  const std::filesystem::path& input_path_;
+  PageSource source_;
   const int workers_;
   std::mutex mutex_;  // guards by_thread_
   std::map<std::thread::id, std::unique_ptr<PageWorker>> by_thread_;

@@ -305,6 +305,10 @@ class Document {
   // Opens a PDF held in memory (the bytes are copied). Throws LoadError as
   // open() does.
   static Document open_memory(std::string_view bytes);
+  // Opens a PDF from bytes shared with other documents, which read them in
+  // place and keep them alive while they are open; `what` names them in
+  // errors (LoadError as open()).
+  static Document open_shared(std::shared_ptr<const std::string> bytes, const std::string& what);
 
   int page_count() const;
   FormType form_type() const;
@@ -316,6 +320,10 @@ class Document {
 
  private:
   friend class StagingDocument;
+  // Opens the PDF in `bytes` into `state`: copied into the engine's own
+  // buffer, or read in place when `state` keeps the bytes alive.
+  static Document open_bytes(std::shared_ptr<detail::DocumentState> state, std::string_view bytes,
+                             bool in_place, const std::string& what);
   const detail::DocumentState& state() const;
   std::shared_ptr<detail::DocumentState> state_;
 };

@@ -75,6 +75,7 @@ struct CancelCookie {
 struct DocumentState {
   std::shared_ptr<ContextHandle> context;
   pdf_document* doc = nullptr;
+  std::shared_ptr<const std::string> bytes;  // the shared bytes it reads, if any
   int page_count = 0;
   ~DocumentState();
   fz_context* ctx() const { return context->ctx; }

@@ -10,8 +10,8 @@ namespace quorvel::pdf {
 
 using detail::DocumentState;
 
-Document Document::open_memory(std::string_view bytes) {
-  auto state = std::make_shared<DocumentState>();
+Document Document::open_bytes(std::shared_ptr<DocumentState> state, std::string_view bytes,
+                              bool in_place, const std::string& what) {
   state->context = detail::thread_context();
   fz_context* ctx = state->ctx();
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -23,7 +23,8 @@ Document Document::open_memory(std::string_view bytes) {
   fz_var(stream);
   fz_var(attempt);
   fz_try(ctx) {
-    buffer = fz_new_buffer_from_copied_data(ctx, data, size);
+    buffer = in_place ? fz_new_buffer_from_shared_data(ctx, data, size)
+                      : fz_new_buffer_from_copied_data(ctx, data, size);
     stream = fz_open_buffer(ctx, buffer);
     attempt.doc = pdf_open_document_with_stream(ctx, stream);
     attempt.needs_password = pdf_needs_password(ctx, attempt.doc);
@@ -38,10 +39,22 @@ Document Document::open_memory(std::string_view bytes) {
     attempt.failed = true;
     fz_strlcpy(attempt.message, fz_caught_message(ctx), sizeof attempt.message);
   }
-  detail::adopt_opened(*state, attempt, "the document");
+  detail::adopt_opened(*state, attempt, what);
   Document d;
   d.state_ = std::move(state);
   return d;
+}
+
+Document Document::open_memory(std::string_view bytes) {
+  return open_bytes(std::make_shared<DocumentState>(), bytes, false, "the document");
+}
+
+Document Document::open_shared(std::shared_ptr<const std::string> bytes, const std::string& what) {
+  if (!bytes) throw std::invalid_argument("no bytes to open");
+  auto state = std::make_shared<DocumentState>();
+  const std::string_view view(*bytes);
+  state->bytes = std::move(bytes);
+  return open_bytes(std::move(state), view, true, what);
 }
 
 StagingDocument::StagingDocument() : state_(std::make_shared<DocumentState>()) {

@@ -2,6 +2,7 @@
 // own thread.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -75,6 +76,33 @@ TEST(PageWork, APassAfterTheDocumentsAreClosedOpensThemAgainOnTheSameThreads) {
   EXPECT_LE(threads.size(), 3u);
   EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
   work.close_documents();  // and the PageWork ends while they close
+}
+
+// What opening the file by path throws, or "" when it opens.
+std::string open_error(const std::function<pdf::Document()>& open) {
+  try {
+    open();
+  } catch (const pdf::LoadError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(PageSource, OpensWhatTheFileHoldsAndFailsAsOpeningByPathWould) {
+  fixtures::TempDir dir;
+  const fs::path pdf = numbered_pdf(dir / "pages.pdf", 2);
+  PageSource source(pdf);
+  EXPECT_EQ(text::to_utf8(source.open().load_page(1).text_page().text()),
+            text::to_utf8(pdf::Document::open(pdf).load_page(1).text_page().text()));
+  fixtures::write_file(dir / "empty.pdf", "");
+  fixtures::write_file(dir / "broken.pdf", "not a PDF");
+  for (const fs::path& bad : {dir / "empty.pdf", dir / "broken.pdf", dir / "missing.pdf"}) {
+    SCOPED_TRACE(bad.string());
+    PageSource bad_source(bad);
+    const std::string expected = open_error([&] { return pdf::Document::open(bad); });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(open_error([&] { return bad_source.open(); }), expected);
+  }
 }
 
 }  // namespace

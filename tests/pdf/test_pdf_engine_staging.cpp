@@ -1,6 +1,7 @@
 // Documents opened from memory and documents staged from pages of others.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,6 +23,32 @@ TEST(OpenMemory, ReadsTheDocumentItHoldsAndRefusesOtherBytes) {
   ASSERT_EQ(doc.page_count(), 2);
   EXPECT_NE(page_text(doc.load_page(1)).find("Second page"), std::string::npos);
   EXPECT_THROW(pdf::Document::open_memory("not a PDF"), pdf::LoadError);
+}
+
+// Documents on other threads read the same bytes in place; each keeps them
+// alive after the caller lets go of them.
+TEST(OpenShared, DocumentsOnSeveralThreadsReadTheBytesTheyKeepAlive) {
+  fixtures::TempDir dir;
+  const fs::path two = fixtures::two_page_pdf(dir / "two.pdf");
+  auto bytes = std::make_shared<const std::string>(fixtures::read_file(two));
+  const std::weak_ptr<const std::string> watch = bytes;
+  std::optional<pdf::Document> doc = pdf::Document::open_shared(bytes, "two.pdf");
+  std::string other_thread;
+  std::thread([&] {
+    other_thread = page_text(pdf::Document::open_shared(bytes, "two.pdf").load_page(0));
+  }).join();
+  EXPECT_NE(other_thread.find("First page"), std::string::npos) << other_thread;
+  bytes.reset();
+  ASSERT_FALSE(watch.expired());
+  EXPECT_NE(page_text(doc->load_page(1)).find("Second page"), std::string::npos);
+  doc.reset();
+  EXPECT_TRUE(watch.expired());
+  try {
+    pdf::Document::open_shared(std::make_shared<const std::string>("not a PDF"), "broken.pdf");
+    FAIL() << "no LoadError";
+  } catch (const pdf::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot open broken.pdf"), std::string::npos) << e.what();
+  }
 }
 
 TEST(StagingDocument, SavesTheAppendedPagesInTheirOrder) {
