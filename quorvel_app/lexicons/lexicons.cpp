@@ -273,12 +273,13 @@ void set_resource_dir_for_tests(const fs::path& resources_folder) {
 const json& load_resource(std::string_view name) {
   LexiconStore& s = store();
   std::lock_guard lock(s.mutex);
-  if (std::optional<std::shared_ptr<const json>> cached = s.documents.find(std::string(name))) return **cached;
+  const std::string key(name);
+  if (std::optional<std::shared_ptr<const json>> cached = s.documents.find(key)) return **cached;
   if (std::find(kLexiconNames.begin(), kLexiconNames.end(), name) == kLexiconNames.end()) {
     throw ValueError("Unknown lexicon resource");
   }
-  const fs::path path = resources_folder(s) / "lexicons" / (std::string(name) + ".json");
-  return *s.documents.insert(std::string(name), std::make_shared<const json>(parse_lexicon(path)));
+  const fs::path path = resources_folder(s) / "lexicons" / (key + ".json");
+  return *s.documents.insert(key, std::make_shared<const json>(parse_lexicon(path)));
 }
 
 // ---------------------------------------------------------------- folding

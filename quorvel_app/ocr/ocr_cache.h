@@ -32,7 +32,7 @@
 
 #include "base/lru_cache.h"
 #include "ocr/pdf_ocr_pipeline.h"  // OcrEvidence
-#include "records/detector.h"       // detector_hash
+#include "records/detector.h"      // detector_hash
 
 namespace quorvel {
 
