@@ -106,10 +106,10 @@ class Recoverer {
       : findings_(findings), version_(version), workers_(workers), crew_(crew) {}
 
   Recovery run(std::span<const PageTokens> pages) {
-    build_contexts(pages);
-    relationship_phrases();
-    if (version_ && !version_->empty()) role_phrases();
-    citation_authors();
+    read_pages(pages);
+    emit_read(&Reading::relationships, "bounded_person_relationship");
+    emit_read(&Reading::roles, BOUNDED_PERSON_ROLE);
+    emit_read(&Reading::authors, "bounded_bibliographic_authors");
     established_persons();
     adjacent_given_names();
     return merge();
@@ -122,9 +122,28 @@ class Recoverer {
     return map_in_order(count, workers_, job, crew_);
   }
 
+  // What filing one seed takes: its key, its origin, and for a known given
+  // name alone the forms of its family that are filed with it.
+  struct Seed {
+    Key key;
+    NameCoverageOrigin origin;
+    std::vector<std::u32string> forms;
+  };
+
+  // What the steps take from one page alone: the tokens that each phrase
+  // step emits, in token order, and the seeds among the page's findings
+  // (their indexes in the findings, and what they file).
+  struct Reading {
+    std::vector<std::size_t> relationships;
+    std::vector<std::size_t> roles;
+    std::vector<std::size_t> authors;
+    std::vector<std::pair<std::size_t, std::optional<Seed>>> seeds;
+  };
+
   // A page is read from its own tokens and findings alone, so the pages are
-  // made on the workers and kept in their order.
-  void build_contexts(std::span<const PageTokens> pages) {
+  // read on the workers, all that the steps take from them at once, and kept
+  // in their order.
+  void read_pages(std::span<const PageTokens> pages) {
     std::vector<const PageTokens*> taking;
     for (const PageTokens& p : pages) {
       if (p.tokens.empty()) continue;
@@ -134,14 +153,36 @@ class Recoverer {
       }
       taking.push_back(&p);
     }
-    contexts_ = per_page(static_cast<int>(taking.size()), [&](int k) {
-      const PageTokens& p = *taking[static_cast<std::size_t>(k)];
-      std::vector<Finding> local;
-      for (const Finding& f : findings_) {
-        if (f.page_number == p.page_number) local.push_back(f);
-      }
-      return Context{p.page_number, Page(p.tokens, local, p.frame)};
-    });
+    const bool roles = version_ && !version_->empty();
+    std::vector<std::pair<Context, Reading>> read =
+        per_page(static_cast<int>(taking.size()), [&](int k) {
+          const PageTokens& p = *taking[static_cast<std::size_t>(k)];
+          Reading reading;
+          std::vector<Finding> local;
+          for (std::size_t i = 0; i < findings_.size(); ++i) {
+            const Finding& f = findings_[i];
+            if (f.page_number != p.page_number) continue;
+            local.push_back(f);
+            if (seeds(f)) reading.seeds.emplace_back(i, seed_of(f));
+          }
+          Context c{p.page_number, Page(p.tokens, local, p.frame)};
+          reading.relationships = relationship_tokens(c.page);
+          if (roles) reading.roles = role_tokens(c.page);
+          reading.authors = author_tokens(c.page);
+          return std::pair{std::move(c), std::move(reading)};
+        });
+    for (auto& [c, reading] : read) {
+      contexts_.push_back(std::move(c));
+      readings_.push_back(std::move(reading));
+    }
+  }
+
+  // Emits the tokens of one phrase step in page and token order, as one page
+  // after the other would emit them.
+  void emit_read(std::vector<std::size_t> Reading::*tokens, std::string_view reason) {
+    for (std::size_t k = 0; k < contexts_.size(); ++k) {
+      for (const std::size_t i : readings_[k].*tokens) emit(contexts_[k], {i}, reason);
+    }
   }
 
   void emit(const Context& c, const std::vector<std::size_t>& ids, std::string_view reason,
@@ -172,47 +213,33 @@ class Recoverer {
 
   // ------------------------------------------------------------ phrase seeds
 
-  void relationship_phrases() {
+  static std::vector<std::size_t> relationship_tokens(const Page& p) {
     static const WordSet personal_words{U"μου", U"σου", U"μασ", U"σασ"};
-    for (const Context& c : contexts_) {
-      const Page& p = c.page;
-      const std::size_t n = p.size();
-      for (std::size_t i = 0; i < n; ++i) {
-        if (!RELATIONS().count(p.key(i))) continue;
-        std::size_t j = i + 1;
-        for (int step = 0; step < 2; ++step) {
-          if (j < n && (POSSESSIVE().count(p.key(j)) || ARTICLES().count(p.key(j))) &&
-              p.joined(sd(j) - 1, sd(j))) {
-            ++j;
-          } else {
-            break;
-          }
-        }
-        bool personal = false;
-        for (std::size_t k = i + 1; k < j; ++k)
-          personal = personal || personal_words.count(p.key(k));
-        if (j >= n || !p.joined(sd(j) - 1, sd(j))) continue;
-        if (!p.given(j, personal)) continue;
-        emit(c, {j}, "bounded_person_relationship");
-        const std::size_t k = j + 1;
-        if (k + 1 < n && (ACCUSATIVE().count(p.key(k)) || p.key(k) == U"και") &&
-            p.joined(sd(j), sd(k)) && p.joined(sd(k), sd(k) + 1) && p.given(k + 1, personal)) {
-          emit(c, {k + 1}, "bounded_person_relationship");
+    std::vector<std::size_t> out;
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!RELATIONS().count(p.key(i))) continue;
+      std::size_t j = i + 1;
+      for (int step = 0; step < 2; ++step) {
+        if (j < n && (POSSESSIVE().count(p.key(j)) || ARTICLES().count(p.key(j))) &&
+            p.joined(sd(j) - 1, sd(j))) {
+          ++j;
+        } else {
+          break;
         }
       }
+      bool personal = false;
+      for (std::size_t k = i + 1; k < j; ++k) personal = personal || personal_words.count(p.key(k));
+      if (j >= n || !p.joined(sd(j) - 1, sd(j))) continue;
+      if (!p.given(j, personal)) continue;
+      out.push_back(j);
+      const std::size_t k = j + 1;
+      if (k + 1 < n && (ACCUSATIVE().count(p.key(k)) || p.key(k) == U"και") &&
+          p.joined(sd(j), sd(k)) && p.joined(sd(k), sd(k) + 1) && p.given(k + 1, personal)) {
+        out.push_back(k + 1);
+      }
     }
-  }
-
-  // The role tests read one page alone, so each page's tokens are tested on
-  // the workers; the tokens that pass are emitted in page and token order, as
-  // one page after the other would emit them.
-  void role_phrases() {
-    const std::vector<std::vector<std::size_t>> roles =
-        per_page(static_cast<int>(contexts_.size()),
-                 [&](int k) { return role_tokens(contexts_[static_cast<std::size_t>(k)].page); });
-    for (std::size_t k = 0; k < contexts_.size(); ++k) {
-      for (const std::size_t i : roles[k]) emit(contexts_[k], {i}, BOUNDED_PERSON_ROLE);
-    }
+    return out;
   }
 
   static std::vector<std::size_t> role_tokens(const Page& p) {
@@ -241,12 +268,12 @@ class Recoverer {
     return out;
   }
 
-  void citation_authors() {
-    for (const Context& c : contexts_) {
-      for (std::size_t i = 0; i < c.page.size(); ++i) {
-        if (c.page.author_chain(i)) emit(c, {i}, "bounded_bibliographic_authors");
-      }
+  static std::vector<std::size_t> author_tokens(const Page& p) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      if (p.author_chain(i)) out.push_back(i);
     }
+    return out;
   }
 
   // ------------------------------------------------------------ recurrences
@@ -257,11 +284,53 @@ class Recoverer {
            (!f.source_version || f.source_version == version_);
   }
 
-  void established_persons() {
-    std::vector<Finding> seed_list = added_;
-    for (const Finding& f : findings_) {
-      if (seeds(f)) seed_list.push_back(f);
+  // A seed whose words are not all usable Greek name words files nothing.
+  std::optional<Seed> seed_of(const Finding& seed) const {
+    std::vector<std::u32string> words = text::split(text::to_u32(seed.text));
+    for (std::u32string& w : words) w = clean(w);
+    if (words.empty()) return std::nullopt;
+    const bool usable = std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
+      return GREEK().fullmatch(w) && !word_blocklisted(std::u32string_view(w)) &&
+             !name_anti_context(std::u32string_view(w));
+    });
+    if (!usable) return std::nullopt;
+    Seed out;
+    for (const std::u32string& w : words) out.key.push_back(fold(w));
+    Finding located = seed;
+    located.source_version = version_;
+    out.origin = {seed.source, occurrence_key(located), seed.confidence()};
+    if (words.size() == 1 && known_given(std::u32string_view(words.front()))) {
+      const WordSet* family = family_of(out.key.front());
+      const WordSet alone{out.key.front()};
+      for (const std::u32string& form : family ? *family : alone) {
+        if (!word_blocklisted(std::u32string_view(form))) out.forms.push_back(form);
+      }
     }
+    return out;
+  }
+
+  // The seeds in filing order: every addition so far, then the findings
+  // that seed. Those on a page that was read come from its reading.
+  std::vector<std::pair<const Finding*, std::optional<Seed>>> seed_list() {
+    std::vector<std::optional<Seed>> read(findings_.size());
+    std::vector<bool> was_read(findings_.size(), false);
+    for (Reading& reading : readings_) {
+      for (auto& [i, seed] : reading.seeds) {
+        read[i] = std::move(seed);
+        was_read[i] = true;
+      }
+    }
+    std::vector<std::pair<const Finding*, std::optional<Seed>>> out;
+    for (const Finding& f : added_) out.emplace_back(&f, seed_of(f));
+    for (std::size_t i = 0; i < findings_.size(); ++i) {
+      const Finding& f = findings_[i];
+      if (!seeds(f)) continue;
+      out.emplace_back(&f, was_read[i] ? std::move(read[i]) : seed_of(f));
+    }
+    return out;
+  }
+
+  void established_persons() {
     std::vector<std::pair<Key, Origins>> index;
     std::map<Key, std::size_t> where;
     const auto file = [&](const Key& k, const NameCoverageOrigin& origin) {
@@ -270,31 +339,14 @@ class Recoverer {
       add_origin(index[it->second].second, origin);
     };
     std::unordered_map<std::u32string, Origins> wrapped_seeds;
-    for (const Finding& seed : seed_list) {
-      std::vector<std::u32string> words = text::split(text::to_u32(seed.text));
-      for (std::u32string& w : words) w = clean(w);
-      if (words.empty()) continue;
-      const bool usable = std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
-        return GREEK().fullmatch(w) && !word_blocklisted(std::u32string_view(w)) &&
-               !name_anti_context(std::u32string_view(w));
-      });
-      if (!usable) continue;
-      Key k;
-      for (const std::u32string& w : words) k.push_back(fold(w));
-      Finding located = seed;
-      located.source_version = version_;
-      const NameCoverageOrigin origin{seed.source, occurrence_key(located), seed.confidence()};
-      file(k, origin);
-      if (words.size() == 1 && version_ && !version_->empty() && seed.source_version == version_) {
-        add_origin(wrapped_seeds[k.front()], origin);
+    for (const auto& [finding, seed] : seed_list()) {
+      if (!seed) continue;
+      file(seed->key, seed->origin);
+      if (seed->key.size() == 1 && version_ && !version_->empty() &&
+          finding->source_version == version_) {
+        add_origin(wrapped_seeds[seed->key.front()], seed->origin);
       }
-      if (words.size() == 1 && known_given(std::u32string_view(words.front()))) {
-        const WordSet* family = family_of(k.front());
-        const WordSet alone{k.front()};
-        for (const std::u32string& form : family ? *family : alone) {
-          if (!word_blocklisted(std::u32string_view(form))) file({form}, origin);
-        }
-      }
+      for (const std::u32string& form : seed->forms) file({form}, seed->origin);
     }
     std::unordered_map<std::u32string, std::vector<std::pair<Key, Origins>>> by_first;
     for (const auto& [k, origins] : index) by_first[k.front()].push_back({k, ordered(origins)});
@@ -505,6 +557,7 @@ class Recoverer {
   const int workers_;
   WorkerCrew* const crew_;  // the threads the page steps run on, or null
   std::vector<Context> contexts_;
+  std::vector<Reading> readings_;  // one per context
   std::vector<Finding> added_;
   std::unordered_map<PartsKey, std::size_t, PartsKeyHash> index_;
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/page_pool.h"
 #include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
@@ -409,6 +411,63 @@ TEST_F(PersonRecovery, MergeReplacesReviewAndGivesWayToHigh) {
     for (const Finding& f : recovered(pages, c.in, kVersion))
       texts.push_back(f.text + " " + f.source);
     EXPECT_EQ(texts, c.texts);
+  }
+}
+
+// Every step reads its pages on the workers and emits in page order: many
+// workers, with or without a crew, add what one adds, in the same order.
+TEST_F(PersonRecovery, ManyWorkersAddWhatOneAdds) {
+  std::vector<pc::PageTokens> pages;
+  std::vector<Finding> findings;
+  for (int round = 0; round < 3; ++round) {
+    const int at = 10 * round;
+    pages.push_back({at, layout({{{"η", "κόρη", "μου", "Μαρία", "και", "Ελένη"}}}), {}});
+    pages.push_back({at + 1, layout({{{"Πρόεδρος:", "Μαρία"}}, {{"Ελένη"}, 10, 60, 1}}), {}});
+    pages.push_back({at + 2, layout({{{"σε", "Παπαδόπουλος/Νικολάου", "έκδοση", "σελ."}}}), {}});
+    const std::vector<pc::Token> seed_page = layout({{{"ο", "Γεώργιος", "Παπαδόπουλος"}}});
+    Finding seed(FindingType::NAME, "Γεώργιος Παπαδόπουλος", at + 3, "regex");
+    seed.bbox = BBox{19, 10, 124, 20};
+    seed.bbox_parts = {pc::bbox(*seed_page[1].box), pc::bbox(*seed_page[2].box)};
+    findings.push_back(seed);
+    pages.push_back({at + 3, seed_page, {}});
+    pages.push_back({at + 4, layout({{{"με", "τον", "Γεώργιος", "Παπαδόπουλος", "σήμερα"}}}), {}});
+    const std::vector<pc::Token> one_word = layout({{{"Παπαδοπούλου"}}});
+    Finding wrapped = finding_over(one_word[0], FindingType::NAME, "Παπαδοπούλου", "regex");
+    wrapped.page_number = at + 5;
+    wrapped.source_version = kVersion;
+    findings.push_back(wrapped);
+    pages.push_back({at + 5, one_word, {}});
+    pages.push_back({at + 6,
+                     {{U"Παπαδοπού", TokenBox{10, 10, 55, 20}, 0, {}},
+                      {U"|", TokenBox{61, 9, 64, 21}, 0, {}},
+                      {U"ΑΦΜ", TokenBox{71, 10, 86, 20}, 0, {}},
+                      {U"|", TokenBox{91, 9, 94, 21}, 0, {}},
+                      {U"λου", TokenBox{10, 25, 25, 35}, 1, {}}},
+                     {}});
+    const std::vector<pc::Token> pair = layout({{{"της", "Μαρία", "Ελένη"}}});
+    Finding anchor = finding_over(pair[1], FindingType::NAME, "Μαρία", "regex");
+    anchor.page_number = at + 7;
+    anchor.source_version = kVersion;
+    anchor.visibility = Visibility::NON_RENDERING;
+    findings.push_back(anchor);
+    pages.push_back({at + 7, pair, {}});
+  }
+  const pc::Recovery one = pc::recover_additions(pages, findings, kVersion, 1);
+  std::set<std::string> reasons;
+  for (std::size_t k = one.added_from; k < one.findings.size(); ++k) {
+    reasons.insert(one.findings[k].association_context.value_or(""));
+  }
+  // The fixture reaches every step.
+  EXPECT_EQ(reasons, (std::set<std::string>{
+                         "adjacent_given_review", "bounded_bibliographic_authors",
+                         "bounded_person_relationship", "bounded_person_role",
+                         "established_person_occurrence", "wrapped_person_table_review"}));
+  WorkerCrew crew;
+  for (WorkerCrew* on : {static_cast<WorkerCrew*>(nullptr), &crew}) {
+    SCOPED_TRACE(on != nullptr ? "on a crew" : "own threads");
+    const pc::Recovery many = pc::recover_additions(pages, findings, kVersion, 4, on);
+    EXPECT_EQ(many.added_from, one.added_from);
+    EXPECT_EQ(many.findings, one.findings);
   }
 }
 
