@@ -19,7 +19,10 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -60,14 +63,21 @@ inline int workers_for_pages(int count, int workers) {
 // the pass that holds the crew and ends every thread.
 class WorkerCrew {
  public:
+  // How long a thread that has done its task looks for the next start
+  // before it sleeps. The passes of a run follow one another within a few
+  // milliseconds, and a thread woken from sleep can take as long again to
+  // run; while it looks, it yields its processor to any thread that wants it.
+  static constexpr std::chrono::microseconds kLookForNext{2000};
+
   WorkerCrew() = default;
   ~WorkerCrew() {
+    wait();
     {
-      std::unique_lock lock(mutex_);
-      idle_.wait(lock, [&] { return running_ == 0; });
-      stopping_ = true;
+      std::lock_guard lock(mutex_);
+      stopping_.store(true, std::memory_order_relaxed);
+      start_.store(start_.load(std::memory_order_relaxed) + kGeneration, std::memory_order_release);
     }
-    wake_.notify_all();
+    start_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
   WorkerCrew(const WorkerCrew&) = delete;
@@ -78,17 +88,19 @@ class WorkerCrew {
   bool try_start(int count, std::function<void()> task) {
     {
       std::lock_guard lock(mutex_);
-      if (running_ > 0) return false;
+      if (running_.load(std::memory_order_acquire) > 0) return false;
+      const std::uint64_t before = start_.load(std::memory_order_relaxed);
       while (static_cast<int>(threads_.size()) < count) {
         const int index = static_cast<int>(threads_.size());
-        threads_.emplace_back([this, index] { serve(index); });
+        threads_.emplace_back([this, index, before] { serve(index, before); });
       }
       task_ = std::move(task);
-      wanted_ = count;
-      running_ = count;
-      ++generation_;
+      running_.store(count, std::memory_order_relaxed);
+      // The task and the count are published with the new generation.
+      start_.store((before & kGenerationBits) + kGeneration + static_cast<std::uint32_t>(count),
+                   std::memory_order_release);
     }
-    wake_.notify_all();
+    start_.notify_all();
     return true;
   }
 
@@ -100,37 +112,49 @@ class WorkerCrew {
 
   // Waits until every thread of the last start has finished its task.
   void wait() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return running_ == 0; });
-  }
-
- private:
-  void serve(int index) {
-    int served = 0;  // the last generation this thread ran or passed over
-    for (;;) {
-      std::function<void()>* task = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stopping_ || generation_ != served; });
-        if (stopping_) return;
-        served = generation_;
-        if (index >= wanted_) continue;
-        task = &task_;
-      }
-      (*task)();  // the task stays put until every thread of its start is done
-      std::lock_guard lock(mutex_);
-      if (--running_ == 0) idle_.notify_all();
+    for (int left = running_.load(std::memory_order_acquire); left != 0;
+         left = running_.load(std::memory_order_acquire)) {
+      running_.wait(left, std::memory_order_acquire);
     }
   }
 
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
+ private:
+  // A start is one word: a generation, counted in the high half, and the
+  // threads wanted (0 to wanted - 1) in the low half.
+  static constexpr std::uint64_t kGeneration = std::uint64_t{1} << 32;
+  static constexpr std::uint64_t kGenerationBits = ~(kGeneration - 1);
+
+  void serve(int index, std::uint64_t served) {
+    for (;;) {
+      served = next_start(served);
+      if (stopping_.load(std::memory_order_relaxed)) return;
+      if (index >= static_cast<int>(served & ~kGenerationBits)) continue;
+      task_();  // the task stays put until every thread of its start is done
+      if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) running_.notify_all();
+    }
+  }
+
+  // The first start after `served`: looked for, yielding, for a while, then
+  // slept for.
+  std::uint64_t next_start(std::uint64_t served) const {
+    const auto until = std::chrono::steady_clock::now() + kLookForNext;
+    std::uint64_t now = start_.load(std::memory_order_acquire);
+    for (int n = 1; (now & kGenerationBits) == (served & kGenerationBits); ++n) {
+      if (n % 8 == 0 && std::chrono::steady_clock::now() > until) {
+        start_.wait(now, std::memory_order_acquire);
+      } else {
+        std::this_thread::yield();
+      }
+      now = start_.load(std::memory_order_acquire);
+    }
+    return now;
+  }
+
+  mutable std::mutex mutex_;  // thread starts and the task
   std::function<void()> task_;
-  int generation_ = 0;
-  int wanted_ = 0;   // threads 0 to wanted_ - 1 run the current generation
-  int running_ = 0;  // of those, the ones not yet done
-  bool stopping_ = false;
+  std::atomic<std::uint64_t> start_{0};
+  std::atomic<int> running_{0};  // threads of the last start not yet done
+  std::atomic<bool> stopping_{false};
   std::vector<std::thread> threads_;
 };
 

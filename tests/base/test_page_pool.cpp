@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -173,6 +175,40 @@ TEST(WorkerCrew, EveryPassRunsOnTheThreadsTheCrewStartedOnce) {
   EXPECT_EQ(crew.size(), 4);
   EXPECT_LE(threads.size(), 4u);
   EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+}
+
+// Starts that follow at once find the threads still looking for work;
+// starts after a pause find them asleep. Either way each start runs its task
+// once on each thread it wants, and a start while a task runs is refused.
+TEST(WorkerCrew, EachStartRunsItsTaskOnceOnEveryThreadItWants) {
+  using std::chrono::microseconds;
+  const microseconds asleep = 3 * WorkerCrew::kLookForNext;
+  WorkerCrew crew;
+  std::mutex mutex;
+  std::multiset<std::thread::id> runs;
+  std::size_t expected = 0;
+  const std::pair<int, microseconds> starts[] = {
+      {4, microseconds(0)}, {2, microseconds(0)}, {4, asleep}, {3, microseconds(0)}, {5, asleep}};
+  for (const auto& [count, pause] : starts) {
+    std::this_thread::sleep_for(pause);
+    ASSERT_TRUE(crew.try_start(count, [&] {
+      std::lock_guard lock(mutex);
+      runs.insert(std::this_thread::get_id());
+    }));
+    crew.wait();
+    expected += static_cast<std::size_t>(count);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(runs.size(), expected);
+  }
+  EXPECT_EQ(crew.size(), 5);
+  EXPECT_EQ(std::set<std::thread::id>(runs.begin(), runs.end()).size(), 5u);
+
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  ASSERT_TRUE(crew.try_start(2, [released] { released.wait(); }));
+  EXPECT_FALSE(crew.try_start(1, [] { ADD_FAILURE() << "ran while the crew was held"; }));
+  release.set_value();
+  crew.wait();
 }
 
 TEST(WorkerCrew, APoolInsideAPageOfTheCrewStartsThreadsOfItsOwn) {
