@@ -115,14 +115,7 @@ class Phase1 {
     }
     stage(AnalysisStage::NATIVE_TEXT);
     native_text_pass(native_source.get());
-    if (!state_.native_pages.empty() && any_switch_on(in_.options)) {
-      stage(AnalysisStage::NATIVE_GEOMETRY);
-      native_geometry_pass();
-    }
-    if ((in_.options.names || in_.options.en_names) && !state_.native_page_texts.empty()) {
-      stage(AnalysisStage::NATIVE_NAMES);
-      native_name_pass();
-    }
+    native_page_pass();
     if (!state_.scanned_pages.empty()) {
       stage(AnalysisStage::SCANNED_PAGES);
       scanned_pass();
@@ -206,44 +199,80 @@ class Phase1 {
     return {state_.native_pages.begin(), state_.native_pages.end()};
   }
 
-  // The findings with their physical occurrences (locate_analysis), the
-  // text-layer searches of each page run on the pool: they depend on the
-  // page and the finding alone, and the occurrences are joined on this
-  // thread in the findings' order, as one worker joins them.
+  // The findings with their physical occurrences (locate_analysis). The
+  // text-layer searches of a page depend on the page and the finding alone,
+  // so they run on the pool, with other work of the page or alone
+  // (located_findings), and the occurrences are joined on this thread in the
+  // findings' order, as one worker joins them.
+  class Location {
+   public:
+    Location(const std::vector<Finding>& findings, const std::set<int>& native) : native_(native) {
+      records_.reserve(findings.size());
+      for (std::size_t i = 0; i < findings.size(); ++i) {
+        records_.push_back(std::make_shared<const Finding>(findings[i]));
+        if (located_on_text_layer(*records_.back(), native_)) {
+          on_page_[records_.back()->page_number].push_back(i);
+        }
+      }
+      copies_.resize(records_.size());
+    }
+
+    // The pages that hold a finding to search for.
+    std::vector<int> pages() const {
+      std::vector<int> out;
+      for (const auto& entry : on_page_) out.push_back(entry.first);
+      return out;
+    }
+
+    // The searches of page `p`, on a worker; none when it holds no finding.
+    std::vector<std::vector<Finding>> search(const pdf::Page& page, int p) const {
+      const auto it = on_page_.find(p);
+      if (it == on_page_.end()) return {};
+      const pdf::TextPage text_page = page.text_page();
+      std::vector<std::vector<Finding>> found;
+      for (const std::size_t i : it->second) {
+        found.push_back(text_layer_occurrences(text_page, *records_[i]));
+      }
+      return found;
+    }
+
+    // Takes what search found on page `p`, on this thread.
+    void take(int p, std::vector<std::vector<Finding>> found) {
+      const auto it = on_page_.find(p);
+      if (it == on_page_.end()) return;
+      for (std::size_t k = 0; k < found.size(); ++k) copies_[it->second[k]] = std::move(found[k]);
+    }
+
+    std::vector<Finding> located(const std::map<int, std::vector<OcrFinding>>& ocr_by_page,
+                                 int dpi) {
+      std::vector<Finding> out;
+      for (const auto& located :
+           locate_analysis(records_, native_, ocr_by_page, dpi,
+                           [&](std::size_t i) { return std::move(copies_[i]); })) {
+        out.push_back(*located);
+      }
+      return out;
+    }
+
+   private:
+    const std::set<int>& native_;
+    std::vector<std::shared_ptr<const Finding>> records_;
+    std::map<int, std::vector<std::size_t>> on_page_;  // indexes of the records to search
+    std::vector<std::vector<Finding>> copies_;
+  };
+
   std::vector<Finding> located_findings(const std::map<int, std::vector<OcrFinding>>& ocr_by_page) {
     const std::set<int> native = native_set();
-    std::vector<std::shared_ptr<const Finding>> records;
-    records.reserve(state_.findings.size());
-    std::map<int, std::vector<std::size_t>> on_page;
-    for (std::size_t i = 0; i < state_.findings.size(); ++i) {
-      records.push_back(std::make_shared<const Finding>(state_.findings[i]));
-      if (located_on_text_layer(*records.back(), native)) {
-        on_page[records.back()->page_number].push_back(i);
-      }
-    }
-    std::vector<int> pages;
-    for (const auto& entry : on_page) pages.push_back(entry.first);
-    std::vector<std::vector<Finding>> copies(records.size());
+    Location location(state_.findings, native);
     pool_.run(
-        pages,
+        location.pages(),
         [&](PageWorker& worker, int p) {
-          const pdf::TextPage text_page = worker.document().load_page(p).text_page();
-          std::vector<std::vector<Finding>> found;
-          for (const std::size_t i : on_page.at(p)) {
-            found.push_back(text_layer_occurrences(text_page, *records[i]));
-          }
-          return found;
+          return location.search(worker.document().load_page(p), p);
         },
         [&](int p, std::vector<std::vector<Finding>> found) {
-          const std::vector<std::size_t>& indexes = on_page.at(p);
-          for (std::size_t k = 0; k < indexes.size(); ++k) copies[indexes[k]] = std::move(found[k]);
+          location.take(p, std::move(found));
         });
-    std::vector<Finding> out;
-    for (const auto& located : locate_analysis(records, native, ocr_by_page, in_.dpi,
-                                               [&](std::size_t i) { return std::move(copies[i]); })) {
-      out.push_back(*located);
-    }
-    return out;
+    return location.located(ocr_by_page, in_.dpi);
   }
 
   const OcrEvidence* scanned_words(int page) const {
@@ -281,39 +310,52 @@ class Phase1 {
         });
   }
 
-  void native_geometry_pass() {
-    state_.findings = located_findings({});
-    struct GeometryPage {
+  // The native pages' geometry (the first location of the text findings,
+  // glyph money, structured fields) and their names bound to the glyphs.
+  // What each reads depends on its page alone, so one pass reads both for
+  // every page; the lists then take them as the two stages one after the
+  // other would, in page order.
+  void native_page_pass() {
+    // The names switches are switches: names are never read without the
+    // geometry.
+    if (state_.native_pages.empty() || !any_switch_on(in_.options)) return;
+    const bool names =
+        (in_.options.names || in_.options.en_names) && !state_.native_page_texts.empty();
+    stage(AnalysisStage::NATIVE_GEOMETRY);
+    const std::set<int> native = native_set();
+    Location location(state_.findings, native);
+    struct NativePage {
+      std::vector<std::vector<Finding>> located;
       std::vector<Finding> money;
       std::vector<Finding> fields;
+      std::vector<Finding> names;
     };
+    std::vector<NativePage> read;
     pool_.run(
         state_.native_pages,
         [&](PageWorker& worker, int p) {
           check_cancelled();
           const pdf::Page page = worker.document().load_page(p);
-          GeometryPage found;
+          NativePage found;
+          found.located = location.search(page, p);
           if (in_.options.money_amount) found.money = money::native_findings(page, p);
           found.fields =
               native_structured_fields::find_native_structured_fields(page, in_.options, p);
+          if (names) found.names = native_person_entities(page, text_of(p), p, in_.options);
           return found;
         },
-        [&](int, GeometryPage found) {
-          append(state_.findings, std::move(found.money));
-          for (Finding& field : found.fields) join_structured_field(state_.findings, field);
+        [&](int p, NativePage found) {
+          location.take(p, std::move(found.located));
+          read.push_back(std::move(found));
         });
-  }
-
-  void native_name_pass() {
-    std::vector<int> pages;
-    for (const auto& entry : state_.native_page_texts) pages.push_back(entry.second);
-    pool_.run(
-        pages,
-        [&](PageWorker& worker, int p) {
-          check_cancelled();
-          return native_person_entities(worker.document().load_page(p), text_of(p), p, in_.options);
-        },
-        [&](int, std::vector<Finding> bound) { append(state_.findings, std::move(bound)); });
+    state_.findings = location.located({}, in_.dpi);
+    for (NativePage& page : read) {
+      append(state_.findings, std::move(page.money));
+      for (Finding& field : page.fields) join_structured_field(state_.findings, field);
+    }
+    if (!names) return;
+    stage(AnalysisStage::NATIVE_NAMES);
+    for (NativePage& page : read) append(state_.findings, std::move(page.names));
   }
 
   const std::u32string& text_of(int page) const {
@@ -533,8 +575,8 @@ class Phase1 {
     pool_.run(
         state_.native_pages,
         [&](PageWorker& worker, int p) {
-          return native_given_names::page_names(worker.document().load_page(p), state_.findings,
-                                                p, state_.source_version);
+          return native_given_names::page_names(worker.document().load_page(p), state_.findings, p,
+                                                state_.source_version);
         },
         [&](int, std::optional<native_given_names::PageNames> page) {
           if (page) changes.push_back(std::move(*page));
