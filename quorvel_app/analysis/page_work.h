@@ -91,6 +91,7 @@ class PageWork {
   PageWork(const std::filesystem::path& input_path, int workers)
       : source_(input_path), workers_(resolved_workers(workers)) {}
   ~PageWork() {
+    finish_starting();
     finish_closing();
     close_documents();
     finish_closing();
@@ -105,14 +106,30 @@ class PageWork {
   // caller goes on: a run calls this after the last pass that reads pages.
   // A later pass waits for the closing and opens the documents again.
   void close_documents() {
+    finish_starting();
     const int threads = crew_.size();
     if (threads > 0 && !closing_) {
       closing_ = crew_.try_start(threads, [this] { close_thread_worker(); });
     }
   }
 
+  // Starts the threads that passes of `count` pages use, from a thread of
+  // its own, while the caller goes on; the first pass waits for them. A
+  // thread that cannot be started there is started by that pass.
+  void start_threads(int count) {
+    const int threads = workers_for(count);
+    if (threads <= 1 || starter_.joinable()) return;
+    starter_ = std::thread([this, threads] {
+      try {
+        crew_.try_start(threads, [] {});
+      } catch (...) {
+      }
+    });
+  }
+
   template <class Job, class Merge>
   void run(const std::vector<int>& pages, const Job& job, const Merge& merge) {
+    finish_starting();
     finish_closing();
     const int count = static_cast<int>(pages.size());
     const int workers = workers_for(count);
@@ -141,6 +158,7 @@ class PageWork {
 
   // The pool threads, for other steps of the run between its passes.
   WorkerCrew& crew() {
+    finish_starting();
     finish_closing();
     return crew_;
   }
@@ -158,6 +176,13 @@ class PageWork {
     std::unique_ptr<PageWorker>& mine = by_thread_[std::this_thread::get_id()];
     if (!mine) mine = std::make_unique<PageWorker>(source_);
     return *mine;
+  }
+
+  // Waits for the threads of start_threads.
+  void finish_starting() {
+    if (!starter_.joinable()) return;
+    starter_.join();
+    crew_.wait();
   }
 
   // Waits for the threads of close_documents.
@@ -184,6 +209,7 @@ class PageWork {
   std::map<std::thread::id, std::unique_ptr<PageWorker>> by_thread_;
   bool closing_ = false;  // close_documents' threads may still run
   WorkerCrew crew_;       // the pool threads
+  std::thread starter_;   // starts them ahead of the first pass
 };
 
 }  // namespace quorvel

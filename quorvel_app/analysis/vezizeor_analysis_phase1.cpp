@@ -107,6 +107,8 @@ class Phase1 {
     state_.native_pages = classification.native_page_numbers();
     state_.scanned_pages = classification.scanned_page_numbers();
     state_.total_pages = static_cast<int>(state_.native_pages.size() + state_.scanned_pages.size());
+    // The page threads start while the native source is read.
+    pool_.start_threads(state_.total_pages);
 
     std::shared_ptr<const SourceAnalysis> native_source;
     if (!state_.native_pages.empty()) {

@@ -105,5 +105,27 @@ TEST(PageSource, OpensWhatTheFileHoldsAndFailsAsOpeningByPathWould) {
   }
 }
 
+TEST(PageWork, ThreadsStartedAheadAreThoseOfThePasses) {
+  fixtures::TempDir dir;
+  const fs::path pdf = numbered_pdf(dir / "pages.pdf", 6);
+  {
+    PageWork work(pdf, 4);
+    work.start_threads(6);
+    work.start_threads(6);  // once is enough
+    EXPECT_EQ(work.crew().size(), 4);
+    const Pass pass = read_pages(work, 6);
+    EXPECT_EQ(pass.texts.size(), 6u);
+    EXPECT_LE(pass.threads.size(), 4u);
+    EXPECT_EQ(work.crew().size(), 4);
+  }
+  {
+    PageWork few(pdf, 4);
+    few.start_threads(2);  // two pages use two threads
+    EXPECT_EQ(few.crew().size(), 2);
+  }
+  PageWork unused(pdf, 4);
+  unused.start_threads(6);  // and a run that ends before its first pass
+}
+
 }  // namespace
 }  // namespace quorvel
