@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -332,23 +333,41 @@ class Phase1 {
       std::vector<Finding> fields;
       std::vector<Finding> names;
     };
-    std::vector<NativePage> read;
+    // Each page is read in two jobs, its structured fields (some three
+    // fifths of its work) and the rest: jobs smaller than a page let the
+    // workers end the pass closer together.
+    std::vector<int> jobs(2 * state_.native_pages.size());
+    std::iota(jobs.begin(), jobs.end(), 0);
+    const auto page_of = [&](int job) {
+      return state_.native_pages[static_cast<std::size_t>(job / 2)];
+    };
+    std::vector<NativePage> read(state_.native_pages.size());
     pool_.run(
-        state_.native_pages,
-        [&](PageWorker& worker, int p) {
+        jobs,
+        [&](PageWorker& worker, int job) {
           check_cancelled();
+          const int p = page_of(job);
           const pdf::Page page = worker.document().load_page(p);
           NativePage found;
+          if (job % 2 == 0) {
+            found.fields =
+                native_structured_fields::find_native_structured_fields(page, in_.options, p);
+            return found;
+          }
           found.located = location.search(page, p);
           if (in_.options.money_amount) found.money = money::native_findings(page, p);
-          found.fields =
-              native_structured_fields::find_native_structured_fields(page, in_.options, p);
           if (names) found.names = native_person_entities(page, text_of(p), p, in_.options);
           return found;
         },
-        [&](int p, NativePage found) {
-          location.take(p, std::move(found.located));
-          read.push_back(std::move(found));
+        [&](int job, NativePage found) {
+          NativePage& into = read[static_cast<std::size_t>(job / 2)];
+          if (job % 2 == 0) {
+            into.fields = std::move(found.fields);
+            return;
+          }
+          location.take(page_of(job), std::move(found.located));
+          into.money = std::move(found.money);
+          into.names = std::move(found.names);
         });
     state_.findings = location.located({}, in_.dpi);
     for (NativePage& page : read) {
