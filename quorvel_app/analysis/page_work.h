@@ -90,9 +90,9 @@ class PageWork {
  public:
   PageWork(const std::filesystem::path& input_path, int workers)
       : source_(input_path), workers_(resolved_workers(workers)) {}
+  // Each pool thread closes the document it opened, unless a closing of
+  // close_documents is still on its way.
   ~PageWork() {
-    finish_starting();
-    finish_closing();
     close_documents();
     finish_closing();
   }
