@@ -12,11 +12,12 @@
 //   - the export's OCR re-scan of that scan's findings confirmed without
 //     their boxes, on one worker and on every worker, against the floor;
 //   - phase 1 of a generated native document (default 50 pages) on one worker
-//     and on every worker, the fastest of five runs of each, alternated; the
+//     and on every worker, the fastest of eleven runs of each, alternated; the
 //     goal is a speed-up of at least workers / 3;
 //   - phase 2 of that native document against its floor, pages x the median
-//     single-page OCR / workers (goal 1.3 x), and against the parallel floor
-//     as above; then again with the words in the cache, and on one worker;
+//     single-page OCR / workers (goal 1.3 x), the fastest of three runs and of
+//     three medians, alternated, and against the parallel floor as above;
+//     then again with the words in the cache, and on one worker;
 //   - the automatic path over the native document against phase 2 and the
 //     confirmed export (goal at most 1.3 x);
 //   - the OCR engines loaded, the memory after native phase 1 (before any
@@ -371,12 +372,13 @@ int main(int argc, char** argv) {
   phase1(native, options, 1, native_cache);  // the text-layer read is cached from here on
   std::printf("memory before native phase 1 %.0f MB, after %.0f MB\n", before_native,
               resident_megabytes());
-  // The fastest of five runs each, one worker and every worker alternated so
-  // that both meet the same spells of the machine's noise: the pages' work
-  // is small beside it.
+  // The fastest of eleven runs each, one worker and every worker alternated
+  // so that both meet the same spells of the machine's noise: the pages'
+  // work is small beside it, and a run on every worker needs every processor
+  // free at once.
   Timed one = phase1(native, options, 1, native_cache);
   Timed all = phase1(native, options, 0, native_cache);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 10; ++i) {
     for (const int workers : {1, 0}) {
       Timed again = phase1(native, options, workers, native_cache);
       Timed& best = workers == 1 ? one : all;
@@ -395,9 +397,20 @@ int main(int argc, char** argv) {
   settings.cache = &native_cache;
   const AnalysisFindings<Finding> held =
       analyze_pdf(native, options, std::nullopt, DEFAULT_DPI, DEFAULT_OCR_LANG, {}, settings);
-  const double native_page = median_page_ocr(native, 5);
+  // Phase 2 with its words read afresh three times, each beside a median
+  // single-page OCR of its own, and the fastest of each: a median taken once
+  // meets one spell of the machine's noise, and phase 2 another.
+  double native_page = 0;
+  Timed cold;
+  for (int i = 0; i < 3; ++i) {
+    const double page = median_page_ocr(native, 5);
+    OcrCache fresh;
+    Timed run = phase2(native, options, held, i == 0 ? native_cache : fresh);
+    std::printf("  run %d: phase 2 %.2f s, median page OCR %.2f s\n", i + 1, run.seconds, page);
+    if (i == 0 || page < native_page) native_page = page;
+    if (i == 0 || run.seconds < cold.seconds) cold = std::move(run);
+  }
   const double native_floor = native_pages * native_page / native_workers;
-  const Timed cold = phase2(native, options, held, native_cache);
   const Timed warm = phase2(native, options, held, native_cache);
   std::printf(
       "native phase 2: %.2f s; median page OCR %.2f s, floor %.2f s, ratio %.2f "
