@@ -85,19 +85,35 @@ std::vector<PaintedRow> painted_rows(const Finding& base, int dpi) {
   return rows;
 }
 
-// Every row has area and fits inside one painted row, grown by `slack`
-// pixels at its right and bottom edges.
-bool rows_inside(std::span<const Box> rows, std::span<const PaintedRow> painted, double slack) {
+// How far a measured row may reach past a painted row's edge, in pixels.
+// Both measurements are whole pixels of the render, and a glyph's
+// anti-aliased edge can darken the pixel just outside its text-layer box on
+// any side; the export widens every paint box by at least one render pixel
+// on every side, so that pixel is painted. An ink row is counted up to the
+// end of its last pixel, so it may reach one pixel further at the right and
+// bottom.
+constexpr double kEdgePixel = 1.0;
+
+// Every row has area and fits inside one painted row, grown by `left_top`
+// pixels at its left and top edges and by `right_bottom` at the others.
+bool rows_inside(std::span<const Box> rows, std::span<const PaintedRow> painted, double left_top,
+                 double right_bottom) {
   return std::all_of(rows.begin(), rows.end(), [&](const Box& r) {
     if (!(r.x1 > r.x0 && r.y1 > r.y0)) return false;
     return std::any_of(painted.begin(), painted.end(), [&](const PaintedRow& p) {
-      return p.x0 <= static_cast<double>(r.x0) && p.y0 <= static_cast<double>(r.y0) &&
-             p.x1 + slack >= static_cast<double>(r.x1) && p.y1 + slack >= static_cast<double>(r.y1);
+      return p.x0 - left_top <= r.x0 && p.y0 - left_top <= r.y0 &&
+             p.x1 + right_bottom >= r.x1 && p.y1 + right_bottom >= r.y1;
     });
   });
 }
 
 }  // namespace
+
+bool may_read_as(const Finding& held, const Finding& discovered) {
+  if (held.type == discovered.type) return true;
+  // OCR takes the words of a street for a person's name.
+  return held.type == FindingType::ADDRESS && discovered.type == FindingType::NAME;
+}
 
 bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& discovered, int dpi) {
   const Finding& f = discovered.finding;
@@ -106,18 +122,24 @@ bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& disc
   // left unpainted, and then the discovery is the only visible copy.
   if (base.ocr_only || !base.bbox || !base.source_version) return false;
   if (!painted_by_export(base)) return false;
-  if (base.type != f.type || base.text != f.text || base.page_number != f.page_number) {
+  // The discovery reads the held value or a piece of it (a word of a name,
+  // a misread head cut off): nothing that the held finding does not print.
+  if (!may_read_as(base, f) || base.page_number != f.page_number || f.text.empty() ||
+      base.text.find(f.text) == std::string::npos) {
     return false;
   }
-  if (discovered.content_box_parts.empty() || discovered.rendered_content_box_parts.empty()) {
-    return false;
-  }
+  // A discovery that measured no content rows of its own (a word's padded
+  // box) is measured by its ink alone.
+  const std::vector<Box>& ink = discovered.rendered_content_box_parts;
+  const std::vector<Box>& content =
+      discovered.content_box_parts.empty() ? ink : discovered.content_box_parts;
+  if (ink.empty()) return false;
   if (const auto status = f.validation_status(); status && base.validation_status() != status) {
     return false;
   }
   const std::vector<PaintedRow> painted = painted_rows(base, dpi);
-  return rows_inside(discovered.content_box_parts, painted, 0.0) &&
-         rows_inside(discovered.rendered_content_box_parts, painted, 1.0);
+  return rows_inside(content, painted, kEdgePixel, kEdgePixel) &&
+         rows_inside(ink, painted, kEdgePixel, 2 * kEdgePixel);
 }
 
 }  // namespace quorvel

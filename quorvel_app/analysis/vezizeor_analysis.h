@@ -57,15 +57,24 @@ inline bool painted_by_export(const Finding& f) {
   return f.visibility != Visibility::NON_RENDERING;
 }
 
+// Whether an OCR discovery of `discovered`'s kind can read the held
+// finding's value: the same kind, or a NAME read off an ADDRESS.
+bool may_read_as(const Finding& held, const Finding& discovered);
+
 // Whether the paint of the held finding `base` hides the OCR discovery
 // `discovered`, measured on a render at `dpi`: `base` is a text-layer finding
-// with a box and a source version that the export paints, of the
-// discovery's exact type, text and page, whose validation status matches
+// with a box and a source version that the export paints, on the
+// discovery's page, whose kind the discovery may read (may_read_as) and
+// whose text holds the discovery's text (the whole value, or the piece of
+// it that OCR read), whose validation status matches
 // the discovery's when the discovery has one; and every measured content row
 // of the discovery lies inside one painted row of `base` (its parts, or its
-// box, rounded outward to pixels), every rendered ink row too with one pixel
-// of allowance at the right and bottom edges. Rows of zero width or height,
-// and a discovery without either measurement, prove nothing.
+// box, rounded outward to pixels) grown by one pixel on every side (the
+// least margin the export paints around a box), and every rendered ink row
+// too, with one pixel more at the right and bottom edges, where an ink row
+// ends after its last pixel. A discovery without content rows of its own is
+// measured by its ink rows alone. Rows of zero width or height, and a
+// discovery without ink rows, prove nothing.
 bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& discovered, int dpi);
 
 // ---------------------------------------------------------------- phase 2

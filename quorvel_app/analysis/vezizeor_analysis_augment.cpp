@@ -40,7 +40,7 @@ AnalysisFindings<Finding> judge_ocr_discoveries(std::span<const Finding> held,
       located.source_version = source_version;
       std::vector<const Finding*> physical;
       for (const Finding& b : held) {
-        if (b.type == f.type && b.page_number == f.page_number && b.bbox && may_hide(b, f) &&
+        if (may_read_as(b, f) && b.page_number == f.page_number && b.bbox && may_hide(b, f) &&
             painted_by_export(b)) {
           physical.push_back(&b);
         }

@@ -28,12 +28,25 @@ bool among(const Box& box, const std::vector<Box>& boxes) {
   return std::find(boxes.begin(), boxes.end(), box) != boxes.end();
 }
 
+// How far a scaled part may reach past a paint box's edge and still lie in
+// it, in pixels: the rounding of the scaling alone. A part made from OCR
+// pixels carries points such as 92.16, which scale back to 255.99999999999997
+// rather than to the pixel edge 256 they came from.
+constexpr double kScalingSlack = 1e-6;
+
+// `outer` holds `inner` up to the scaling's rounding.
+bool holds_scaled(const Box& outer, const Box& inner) {
+  return finite_box(outer) && outer.x0 <= inner.x0 + kScalingSlack &&
+         outer.y0 <= inner.y0 + kScalingSlack && outer.x1 + kScalingSlack >= inner.x1 &&
+         outer.y1 + kScalingSlack >= inner.y1;
+}
+
 // A part in an outcome's pixels lies in one of its boxes that was both
 // submitted and painted. A submitted box that was not painted holds nothing.
 bool acknowledged_by(const Box& part, const std::vector<Box>& submitted,
                      const std::vector<Box>& painted) {
   return std::any_of(submitted.begin(), submitted.end(), [&](const Box& box) {
-    return pv::contains(box, part) && among(box, painted);
+    return holds_scaled(box, part) && among(box, painted);
   });
 }
 

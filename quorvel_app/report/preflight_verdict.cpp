@@ -165,6 +165,24 @@ std::vector<std::size_t> retained_positions(const Json& evidence, std::size_t hi
   return positions;
 }
 
+// The findings of the review view that the user chose to leave unpainted:
+// unticked one by one, or by a bulk untick that no later choice undid, or
+// dismissed as no person. A finding that merely starts unticked (a REVIEW
+// value nobody decided on) is not among them.
+std::vector<Finding> kept_by_review(const FileReview& view, const ReviewSelection& selection) {
+  std::vector<Finding> kept;
+  for (std::size_t i = 0; i < view.findings.size() && i < view.checked.size(); ++i) {
+    if (view.checked[i]) continue;
+    const Finding& f = *view.findings[i];
+    const auto choice = selection.overrides.find(ReviewSelection::key(view, f));
+    const bool unticked = choice != selection.overrides.end()
+                              ? !choice->second
+                              : selection.bulk.has_value() && !*selection.bulk;
+    if (unticked || selection.person_state(view, f) == PersonState::DISMISSED) kept.push_back(f);
+  }
+  return kept;
+}
+
 std::size_t cleared_count(const Json& evidence) {
   const Json* cleared = json_text::find_member(evidence, "cleared_indices");
   return cleared != nullptr && cleared->is_array() ? cleared->size() : 0;
@@ -358,6 +376,8 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
       try {
         Json evidence = services.assess_residuals(source, output, *scan, selection.findings,
                                                   outcomes, known);
+        clear_kept_occurrences(evidence, *scan, selection.findings,
+                               kept_by_review(view, review_selection));
         std::vector<const ResidualFinding*> retained;
         for (const std::size_t i : retained_positions(evidence, scan->findings.size()))
           retained.push_back(&scan->findings[i]);

@@ -330,4 +330,16 @@ nlohmann::ordered_json assess_residuals(
     const std::optional<std::vector<Finding>>& known_findings = std::nullopt,
     int dpi = DEFAULT_DPI, int workers = 1);
 
+// Clears, in a completed block of assess_residuals for `residual`, each
+// retained hit that reads an occurrence the review chose to leave readable:
+// it lies in the region (same_region) of a finding of `kept` whose text,
+// blanks aside, holds the hit's text or is held by it, and in the region of
+// no finding of `selected`. Such a hit is moved from "retained_indices" to
+// "cleared_indices" with the disposition "kept_by_review" and the reason
+// code "UNSELECTED_IN_REVIEW", and "remaining_alerts", "kept_by_review" and
+// "blocking_groups" follow. A block of another status, or no kept finding,
+// is left as it is.
+void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanResult& residual,
+                            std::span<const Finding> selected, std::span<const Finding> kept);
+
 }  // namespace quorvel

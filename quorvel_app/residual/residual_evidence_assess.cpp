@@ -396,4 +396,63 @@ nlohmann::ordered_json assess_residuals(const std::filesystem::path& source_path
   return block;
 }
 
+namespace {
+
+std::string without_blanks(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != ' ' && c != '\n' && c != '\t') out.push_back(c);
+  }
+  return out;
+}
+
+// The hit reads the kept finding's value or a piece of it, or the value
+// with something around it.
+bool reads_value(const ResidualFinding& hit, const Finding& kept) {
+  const std::string read = without_blanks(hit.text);
+  const std::string value = without_blanks(kept.text);
+  if (read.empty() || value.empty()) return false;
+  return value.find(read) != std::string::npos || read.find(value) != std::string::npos;
+}
+
+}  // namespace
+
+void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanResult& residual,
+                            std::span<const Finding> selected, std::span<const Finding> kept) {
+  if (kept.empty() || block.value("status", "") != "completed") return;
+  const std::vector<ResidualFinding>& hits = residual.findings;
+  const auto kept_here = [&](const ResidualFinding& hit) {
+    const bool selected_here = std::any_of(selected.begin(), selected.end(), [&](const Finding& f) {
+      return same_region(hit, f);
+    });
+    return !selected_here && std::any_of(kept.begin(), kept.end(), [&](const Finding& f) {
+      return same_region(hit, f) && reads_value(hit, f);
+    });
+  };
+  std::vector<int> retained;
+  std::vector<int> cleared = block.at("cleared_indices").get<std::vector<int>>();
+  int newly_kept = 0;
+  for (const int i : block.at("retained_indices").get<std::vector<int>>()) {
+    if (i < 0 || static_cast<std::size_t>(i) >= hits.size() ||
+        !kept_here(hits[static_cast<std::size_t>(i)])) {
+      retained.push_back(i);
+      continue;
+    }
+    cleared.push_back(i);
+    ++newly_kept;
+    for (Block& decision : block.at("decisions")) {
+      if (decision.value("index", -1) != i) continue;
+      decision["disposition"] = "kept_by_review";
+      decision["evidence"] = "review_selection";
+      decision["reason_code"] = "UNSELECTED_IN_REVIEW";
+    }
+  }
+  if (newly_kept == 0) return;
+  block["kept_by_review"] = block.value("kept_by_review", 0) + newly_kept;
+  block["remaining_alerts"] = static_cast<int>(retained.size());
+  block["cleared_indices"] = cleared;
+  block["retained_indices"] = retained;
+  block["blocking_groups"] = groups_json(physical_residual_groups(hits, retained, selected));
+}
+
 }  // namespace quorvel

@@ -169,15 +169,19 @@ TEST(NativePaintCoversOcrContent, RowsAgainstThePaintedRowAtEachEdge) {
   };
   const std::vector<Case> cases = {
       {"content on the painted edges", {200, 280, 401, 306}, kInside, true},
-      {"content one pixel left of the paint", {199, 280, 300, 300}, kInside, false},
-      {"content one pixel above the paint", {200, 276, 300, 300}, kInside, false},
-      {"content one pixel right of the paint", {205, 281, 402, 300}, kInside, false},
-      {"content one pixel below the paint", {205, 281, 300, 307}, kInside, false},
-      {"rendered one pixel past right and bottom", kInside, {205, 281, 402, 307}, true},
-      {"rendered two pixels past the right", kInside, {205, 281, 403, 300}, false},
-      {"rendered two pixels past the bottom", kInside, {205, 281, 300, 308}, false},
-      {"rendered one pixel left of the paint", kInside, {199, 281, 300, 300}, false},
-      {"rendered one pixel above the paint", kInside, {205, 276, 300, 300}, false},
+      // The export paints at least one pixel around the box.
+      {"content one pixel past every edge", {199, 276, 402, 307}, kInside, true},
+      {"content two pixels left of the paint", {198, 280, 300, 300}, kInside, false},
+      {"content two pixels above the paint", {200, 275, 300, 300}, kInside, false},
+      {"content two pixels right of the paint", {205, 281, 403, 300}, kInside, false},
+      {"content two pixels below the paint", {205, 281, 300, 308}, kInside, false},
+      // An ink row ends after its last pixel.
+      {"rendered two pixels past right and bottom", kInside, {205, 281, 403, 308}, true},
+      {"rendered three pixels past the right", kInside, {205, 281, 404, 300}, false},
+      {"rendered three pixels past the bottom", kInside, {205, 281, 300, 309}, false},
+      {"rendered one pixel left of and above the paint", kInside, {199, 276, 300, 300}, true},
+      {"rendered two pixels left of the paint", kInside, {198, 281, 300, 300}, false},
+      {"rendered two pixels above the paint", kInside, {205, 275, 300, 300}, false},
       {"content of zero width", {210, 281, 210, 300}, kInside, false},
       {"content of zero height", {210, 290, 300, 290}, kInside, false},
       {"rendered of zero width", kInside, {210, 281, 210, 300}, false},
@@ -218,26 +222,56 @@ TEST(NativePaintCoversOcrContent, OnlyALocatedVisibleTextLayerFindingOfTheSameVa
   }
 }
 
-TEST(NativePaintCoversOcrContent, TextsCompareExactly) {
-  Finding base(FindingType::NAME, "Γεώργιος", 0, "ner");
+TEST(NativePaintCoversOcrContent, TheDiscoveryReadsTheHeldTextOrAPieceOfIt) {
+  Finding base(FindingType::NAME, "Γεώργιος Παπαδόπουλος", 0, "ner");
   base.bbox = BBox{72.0, 100.0, 144.3, 110.0};
   base.source_version = std::string(64, 'c');
-  for (const char* text : {"ΓΕΏΡΓΙΟΣ", "Γεωργιος", "Γεώργιος "}) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Γεώργιος Παπαδόπουλος", true},
+      {"Παπαδόπουλος", true},
+      {"όπουλος", true},
+      {"ΓΕΏΡΓΙΟΣ", false},
+      {"Γεωργιος", false},
+      {"Γεώργιος  Παπαδόπουλος", false},
+      {"Παπαδόπουλου", false},
+      {"Γεώργιος Παπαδόπουλος Κ", false},
+      {"", false},
+  };
+  for (const auto& [text, proved] : cases) {
     OcrFinding d = discovery({kInside}, {kInside});
     d.finding = Finding(FindingType::NAME, text, 0, "ocr_page");
-    EXPECT_FALSE(native_paint_covers_ocr_content(base, d, 200)) << text;
+    EXPECT_EQ(native_paint_covers_ocr_content(base, d, 200), proved) << text;
   }
-  OcrFinding same = discovery({kInside}, {kInside});
-  same.finding = Finding(FindingType::NAME, "Γεώργιος", 0, "ocr_page");
-  EXPECT_TRUE(native_paint_covers_ocr_content(base, same, 200));
 }
 
-TEST(NativePaintCoversOcrContent, MissingMeasurementsProveNothing) {
-  EXPECT_FALSE(native_paint_covers_ocr_content(held(), discovery({}, {kInside}), 200));
+TEST(NativePaintCoversOcrContent, WithoutContentRowsTheInkAloneMeasuresAndWithoutInkNothingProves) {
+  EXPECT_TRUE(native_paint_covers_ocr_content(held(), discovery({}, {kInside}), 200));
+  // Ink rows as content rows get no more allowance at the right than content.
+  EXPECT_FALSE(
+      native_paint_covers_ocr_content(held(), discovery({}, {Box{205, 281, 403, 300}}), 200));
   EXPECT_FALSE(native_paint_covers_ocr_content(held(), discovery({kInside}, {}), 200));
+  EXPECT_FALSE(native_paint_covers_ocr_content(held(), discovery({}, {}), 200));
   // One good row does not excuse a bad one.
   EXPECT_FALSE(native_paint_covers_ocr_content(
       held(), discovery({kInside, Box{100, 281, 150, 300}}, {kInside}), 200));
+}
+
+TEST(NativePaintCoversOcrContent, AStreetReadAsANameIsTheAddresssButNotTheReverse) {
+  Finding street = held();
+  street.type = FindingType::ADDRESS;
+  street.text = "Αγίας Σοφίας 15";
+  OcrFinding name = discovery({kInside}, {kInside});
+  name.finding = Finding(FindingType::NAME, "Σοφίας", 0, "name_heuristic");
+  EXPECT_TRUE(native_paint_covers_ocr_content(street, name, 200));
+
+  Finding person = street;
+  person.type = FindingType::NAME;
+  OcrFinding address = name;
+  address.finding.type = FindingType::ADDRESS;
+  EXPECT_FALSE(native_paint_covers_ocr_content(person, address, 200));
+  OcrFinding phone = name;
+  phone.finding.type = FindingType::PHONE;
+  EXPECT_FALSE(native_paint_covers_ocr_content(street, phone, 200));
 }
 
 TEST(NativePaintCoversOcrContent, AFailedCheckOfTheDiscoveryMustBeTheHeldOnesToo) {

@@ -192,15 +192,28 @@ TEST(OutcomeCoversFinding, EveryPartInOneSubmittedAndPaintedBox) {
   }
 }
 
-TEST(OutcomeCoversFinding, ScalesByTheQuotientNotAsPaintCoordinatesDo) {
-  // (0.36 * 200) / 72 is exactly 1 and 2.88 maps to exactly 8, but
-  // 0.36 * (200 / 72) falls short of 1 and 2.88 short of 8: the part lies
-  // inside the box by the one order, not by the other.
-  const BBox part{0.36, 0.36, 2.88, 2.88};
-  const Box box{1, 1, 8, 8};
-  const Finding finding = finding_with({part});
-  EXPECT_TRUE(pv::contains(box, pv::paint_coordinates(finding, part, 200)));
-  EXPECT_FALSE(outcome_covers_finding(outcome_with({box}, {box}), finding));
+TEST(OutcomeCoversFinding, AnEdgeOnThePaintBoxEdgeAfterTheScalingIsInsideAPixelOutsideIsNot) {
+  // A part made from OCR pixels: 256 px at 200 DPI is 92.16 pt, which scales
+  // back to 255.99999999999997, and 0.36 pt to 0.9999999999999999.
+  ASSERT_LT(92.16 * (200.0 / 72), 256.0);
+  ASSERT_LT(0.36 * (200.0 / 72), 1.0);
+  const Box box{1, 1, 256, 256};
+  struct Case {
+    const char* what;
+    BBox part;
+    bool covered;
+  };
+  const Case cases[] = {
+      {"every edge on the box's edge", {0.36, 0.36, 92.16, 92.16}, true},
+      {"inside", {3.6, 3.6, 72, 72}, true},
+      {"one pixel past the right edge", {0.36, 0.36, 92.52, 92.16}, false},
+      {"one pixel past the top edge", {0.36, 0.0, 92.16, 92.16}, false},
+      {"a hair past the left edge", {0.3599, 0.36, 92.16, 92.16}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(outcome_covers_finding(outcome_with({box}, {box}), finding_with({c.part})), c.covered);
+  }
 }
 
 TEST(VerificationOutcome, TakesTheExportOutcomesTargetAndBoxes) {

@@ -661,6 +661,55 @@ TEST(VerifyExport, UnguardedStepsAndForeignErrorsPropagate) {
   }
 }
 
+// A residual hit reads a value of the analysis that the export left
+// unpainted (an IBAN at x 200 on page 1; the selected AFM lies at x 10).
+TEST(VerifyExport, AHitOnAValueTheUserUntickedIsKeptNotAnAlert) {
+  fixtures::TestDigestKey key;
+  const Finding iban = finding(FindingType::IBAN, "EL0000", 0, 200);
+  const auto at = [](double x, std::string text) {
+    ResidualFinding h = hit(0);
+    h.text = std::move(text);
+    h.bbox_parts = {BBox{x, 10, x + 30, 20}};
+    return h;
+  };
+  struct Case {
+    const char* what;
+    bool unticked_by_user;
+    ResidualFinding hit;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {"unticked in the review, read where it is", true, at(205, "EL 0000"), "PASS"},
+      {"never decided on, only unticked from the start", false, at(205, "EL0000"), "FAIL"},
+      {"unticked, but the hit also lies on the painted AFM", true, at(40, "EL0000"), "FAIL"},
+      {"unticked, but the hit reads another value there", true, at(205, "EL9999"), "FAIL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    s.options.detected_findings = AnalysisFindings<Finding>({s.selected[0], iban});
+    s.options.residual = ResidualScanResult{false, {c.hit}, kOutputVersion};
+    auto selection = std::make_shared<ReviewSelection>();
+    if (c.unticked_by_user) {
+      const FileReview review(kSourcePath, {s.selected[0], iban}, {true, true}, kSource);
+      selection->choose(review, iban, false);
+    }
+    s.options.review_selection = selection;
+    const Json report = s.run();
+    EXPECT_EQ(report["preflight_status"], c.verdict);
+    const Json& decision = report["residual_evidence"]["decisions"];
+    if (std::string(c.verdict) == "PASS") {
+      EXPECT_EQ(report["reasons"], Json::array());
+      EXPECT_EQ(report["residual_scan_status"], "clean");
+      EXPECT_EQ(report["residual_evidence"]["kept_by_review"], 1);
+      EXPECT_EQ(report["residual_evidence"]["cleared_indices"], Json::array({0}));
+    } else {
+      EXPECT_EQ(report["reasons"], names({R::RESIDUAL_ALERTS}));
+      EXPECT_FALSE(report["residual_evidence"].contains("kept_by_review")) << decision.dump();
+    }
+  }
+}
+
 TEST(VerifyExport, AnEmptySelectionLeavesAPersonOfTheAnalysisUnresolved) {
   fixtures::TestDigestKey key;
   Scenario s;
