@@ -177,8 +177,6 @@ inline constexpr const char* kLowHeading =
 inline constexpr const char* kLowTableHeading =
     "OCR of the 200 DPI scan reads the ruled table's heading row with a misread heading and "
     "a rule fragment («_[», «ee»), so it is no header of a names column";
-inline constexpr const char* kLowLastRow =
-    "OCR of the 200 DPI scan misreads the date of the ruled table's last row";
 }  // namespace low_scan
 
 }  // namespace quorvel::fixtures
