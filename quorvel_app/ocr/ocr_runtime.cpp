@@ -438,6 +438,7 @@ std::string recognise(const PixelView& pixels, std::string_view lang, PageSegMod
   api.SetPageSegMode(static_cast<tesseract::PageSegMode>(static_cast<int>(psm)));
   api.SetImage(image.get());  // the engine keeps a copy of its own
   image.reset();
+  if (pixels.resolution > 0) api.SetSourceResolution(pixels.resolution);
   // The engine asks its monitor between words whether to stop, so a cancel
   // of the run bound on this thread ends a long page within a word or two.
   tesseract::ETEXT_DESC monitor;

@@ -70,19 +70,22 @@ std::filesystem::path log_tesseract_config();
 
 // Tesseract's page segmentation modes that the system uses.
 enum class PageSegMode {
+  Auto = 3,          // the engine's full page layout analysis, no orientation detection
   SingleColumn = 4,  // a single column of text, laid out by the engine (a ruled table)
   SingleBlock = 6,   // a page read as one uniform block of text
   SingleLine = 7,    // a crop holding one text line
 };
 
 // A view of 8-bit pixels: 1 (grey) or 3 (RGB) samples per pixel, rows
-// `stride` bytes apart, origin top-left. The pixels must outlive the call.
+// `stride` bytes apart, origin top-left, and the pixels' resolution in dots
+// per inch when it is known (0: unknown). The pixels must outlive the call.
 struct PixelView {
   const std::uint8_t* data = nullptr;
   int width = 0;
   int height = 0;
   int channels = 3;
   std::size_t stride = 0;
+  int resolution = 0;
 };
 
 // One row of Tesseract's word-level table. The numeric columns are read as
@@ -116,8 +119,9 @@ extern const std::vector<std::string_view> TSV_COLUMNS;
 std::vector<TsvRow> parse_tesseract_tsv(std::string_view tsv, bool has_header);
 
 // Runs the engine of this thread for `lang` over the pixels with `psm` and
-// returns the word-level table as Tesseract's TSV text (no header row). No
-// source resolution is set, so the engine uses its own default as the
+// returns the word-level table as Tesseract's TSV text (no header row). The
+// view's resolution, when it gives one, is the engine's source resolution;
+// without it the engine estimates one from the sizes of the glyphs, as the
 // program does for an image without one. The recognition stops between words
 // once the cancel token bound on this thread (analysis_scope) is set, and
 // then AnalysisCancelled is thrown. An image the engine cannot take (a side
@@ -149,7 +153,7 @@ std::optional<DetectedOrientation> tesseract_orientation(const PixelView& pixels
 
 // The engine runs this thread has made, by kind.
 struct EngineRuns {
-  std::size_t page_reads = 0;    // PageSegMode::SingleBlock and SingleColumn
+  std::size_t page_reads = 0;    // PageSegMode::Auto, SingleBlock and SingleColumn
   std::size_t line_reads = 0;    // PageSegMode::SingleLine
   std::size_t orientations = 0;  // tesseract_orientation
   bool operator==(const EngineRuns&) const = default;

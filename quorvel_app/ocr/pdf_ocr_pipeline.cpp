@@ -148,9 +148,10 @@ Box union_box(std::span<const OcrWord> words, int pad) {
 
 // ---------------------------------------------------------------- rendering and OCR
 
-std::vector<TsvRow> ocr_table(const Image& image, std::string_view lang, PageSegMode psm) {
-  const PixelView view{image.data(), image.width(), image.height(), image.channels(),
-                       image.stride()};
+std::vector<TsvRow> ocr_table(const Image& image, std::string_view lang, PageSegMode psm,
+                              int resolution) {
+  const PixelView view{image.data(),     image.width(),  image.height(),
+                       image.channels(), image.stride(), resolution};
   return tesseract_rows(view, lang, psm);
 }
 

@@ -158,8 +158,11 @@ Box union_box(std::span<const OcrWord> words, int pad = DEFAULT_PAD);
 // cancellation first.
 Image render_page_to_image(const pdf::Page& page, int dpi = DEFAULT_DPI);
 
-// The engine's table of an image for `lang` and page segmentation `psm`.
-std::vector<TsvRow> ocr_table(const Image& image, std::string_view lang, PageSegMode psm);
+// The engine's table of an image for `lang` and page segmentation `psm`,
+// the image's resolution given to the engine as `resolution` dots per inch
+// (0: left to the engine's estimate).
+std::vector<TsvRow> ocr_table(const Image& image, std::string_view lang, PageSegMode psm,
+                              int resolution = 0);
 
 // The engine's plain UTF-8 text of an image, as returned (not trimmed).
 std::string ocr_text(const Image& image, std::string_view lang, PageSegMode psm);
@@ -222,16 +225,35 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
                                       const std::vector<TableRead>& tables);
 
 // The page read: the image read as one block ("--psm 6"). On a page with
-// ruled tables, each table's crop is read as a single column ("--psm 4"),
-// the rest of the page (the tables blanked) as one block within the box of
-// its ink, and the two merged by merge_table_reads.
+// ruled tables, each table's crop is read as a single column ("--psm 4") at
+// the render's resolution (DEFAULT_DPI), the rest of the page (the tables
+// blanked) as one block within the box of its ink, and the two merged by
+// merge_table_reads.
 std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang);
+
+// The block read `block` of a page with the page's layout read `layout`
+// (the engine's table of the whole image, laid out by the engine) merged in
+// region by region. The regions are the bands of the page that the layout
+// read's blocks span, blocks whose rows overlap forming one band (the
+// columns of a table side by side). In each band the layout read wins when
+// it makes clearly more letters and digits in confident words of three or
+// more of them (at least 8 more, and a quarter more); a band it wins loses the block
+// read's lines and words whose vertical centre lies in it and gets the
+// layout read's words there as a block of its own, in rows by geometry
+// (merge_table_reads). Nothing else of the block read changes.
+std::vector<TsvRow> merge_layout_read(std::vector<TsvRow> block, std::span<const TsvRow> layout);
+
+// The page read again with the engine's layout analysis ("--psm 3") at the
+// render's resolution (DEFAULT_DPI), merged into `block`, its block read, by
+// merge_layout_read.
+std::vector<TsvRow> reread_page_layout(const Image& image, std::string_view lang,
+                                       std::vector<TsvRow> block);
 
 // ---------------------------------------------------------------- upright reading
 
 // What a page read shows of itself: the characters of the words the engine
 // is sure of, and how much of the page's ink lies under those words.
-// Ink is counted in small cells of the image, solid areas (paint boxes)
+// Ink is counted in small cells of the image, rules and solid areas (paint boxes)
 // left out; a cell is covered when its centre lies in a confident word's box.
 struct ReadMeasure {
   std::size_t confident_chars = 0;
@@ -243,6 +265,10 @@ struct ReadMeasure {
 // The code points of the words of the table that the engine is confident of.
 std::size_t confident_chars(std::span<const TsvRow> rows);
 
+// The letters and digits of the words of the table that the engine is
+// confident of and that hold at least three of them.
+std::size_t confident_word_alnums(std::span<const TsvRow> rows);
+
 // The measure of the table `rows` read from `image`.
 ReadMeasure measure_read(const Image& image, std::span<const TsvRow> rows);
 
@@ -252,10 +278,14 @@ bool is_poor_read(const ReadMeasure& measure);
 
 // The engine runs of the upright read, replaceable so that its choices can
 // be driven without the engine: a full-page read (read_page_rows) in a language,
-// and the orientation detection.
+// the orientation detection, and the layout re-read of a page read poorly
+// (reread_page_layout; none when empty).
 struct PageEngine {
   std::function<std::vector<TsvRow>(const Image& image, std::string_view lang)> read;
   std::function<std::optional<DetectedOrientation>(const Image& image)> detect;
+  std::function<std::vector<TsvRow>(const Image& image, std::string_view lang,
+                                    std::vector<TsvRow> block)>
+      layout;
 };
 const PageEngine& tesseract_page_engine();
 
@@ -281,7 +311,11 @@ struct UprightRead {
 // them (the first read on a tie), stopping at a turned read that is not
 // poor and holds more of them than the first read. With `known_quarter_turns` (0-3;
 // others throw std::invalid_argument) the render is read once, turned by
-// them, and nothing is detected. Polls cancellation between engine runs.
+// them, and nothing is detected. The read kept, when it is still poor, is
+// read again with the engine's layout analysis on the same copy
+// (engine.layout), and the better reading kept region by region: the block
+// read runs the rows of a page together, and a table laid out in columns
+// reads as noise in it. Polls cancellation between engine runs.
 UprightRead read_upright(const Image& render, std::string_view lang,
                          std::optional<int> known_quarter_turns = std::nullopt,
                          const PageEngine& engine = tesseract_page_engine());

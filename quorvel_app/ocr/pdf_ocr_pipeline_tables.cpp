@@ -1,11 +1,25 @@
-// Ruled tables in the page read. Read as one uniform block ("--psm 6"), a
-// table ruled between its columns comes out as noise: the engine lays no
-// page out in that mode, so the rules stay in the text lines, the rows
-// between them run together and the words are misread. The engine's own
-// layout analysis ("--psm 4", a single column of text) takes the rules for
-// separators and reads the cells. So a ruled table is found on the image by
-// its rules, left out of the block read and read apart in that mode, and its
-// words go into the page read with block numbers of their own.
+// Ruled tables and laid-out regions in the page read. Read as one uniform
+// block ("--psm 6"), a table ruled between its columns comes out as noise:
+// the engine lays no page out in that mode, so the rules stay in the text
+// lines, the rows between them run together and the words are misread. The
+// engine's own layout analysis ("--psm 4", a single column of text) takes
+// the rules for separators and reads the cells. So a ruled table is found on
+// the image by its rules, left out of the block read and read apart in that
+// mode, and its words go into the page read with block numbers of their own.
+//
+// The layout analysis needs the image's resolution. Given none, the engine
+// estimates one from the glyphs: on a 200 dpi render of 10-11 pt text it
+// takes the page for 280-300 dpi, and on a blurred scan its rule and
+// separator search then keeps the rules in the text, so a table crop read in
+// that mode comes back as noise too (none of the 24 dates, names and amounts
+// of a generated statement's table read, all 24 at the true resolution). The
+// layout reads are therefore told the render's resolution, DEFAULT_DPI; the
+// block read is left to its estimate, as it always was.
+//
+// A page whose block read stays poor (a table the rule search does not find,
+// a layout of columns without rules) is read once more as the engine lays it
+// out ("--psm 3"), and the two reads are merged band by band, each band of
+// the page keeping the read that makes more words of it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -333,7 +347,7 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
     check_cancelled();
     const Image crop = image.crop(static_cast<int>(b.x0), static_cast<int>(b.y0),
                                   static_cast<int>(b.x1), static_cast<int>(b.y1));
-    reads.push_back(TableRead{b, ocr_table(crop, lang, PageSegMode::SingleColumn)});
+    reads.push_back(TableRead{b, ocr_table(crop, lang, PageSegMode::SingleColumn, DEFAULT_DPI)});
   }
   // The rest of the page is read within the box of its ink: the engine's
   // time on a page grows with its area, and around a table that fills most
@@ -351,6 +365,84 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
     }
   }
   return merge_table_reads(std::move(page), reads);
+}
+
+namespace {
+
+// A band of the page, rows `top` to `bottom` (exclusive).
+struct Band {
+  int top = 0;
+  int bottom = 0;
+  bool holds(const TsvRow& r) const {
+    const int centre = r.top + r.height / 2;
+    return centre >= top && centre < bottom;
+  }
+};
+
+// The bands that the blocks of `layout` span, top to bottom: blocks whose
+// rows overlap share a band.
+std::vector<Band> layout_bands(std::span<const TsvRow> layout) {
+  std::vector<Band> blocks;
+  for (const TsvRow& r : layout) {
+    if (r.level == 2 && r.height > 0) blocks.push_back({r.top, r.top + r.height});
+  }
+  std::sort(blocks.begin(), blocks.end(),
+            [](const Band& a, const Band& b) { return a.top < b.top; });
+  std::vector<Band> bands;
+  for (const Band& b : blocks) {
+    if (!bands.empty() && b.top < bands.back().bottom) {
+      bands.back().bottom = std::max(bands.back().bottom, b.bottom);
+    } else {
+      bands.push_back(b);
+    }
+  }
+  return bands;
+}
+
+// Whether a band's layout read, making `layout` letters and digits of
+// confident words where the block read makes `block`, reads it better: by
+// at least kMinGain of them and a quarter more. A band read about as well
+// both ways keeps the block read's words and lines.
+constexpr std::size_t kMinGain = 8;
+bool reads_better(std::size_t layout, std::size_t block) {
+  return layout >= block + kMinGain && 4 * layout >= 5 * block;
+}
+
+bool is_word(const TsvRow& r) { return r.level == 5 && !text::strip(text::to_u32(r.text)).empty(); }
+
+// The words of `rows` in the band.
+std::vector<TsvRow> band_words(std::span<const TsvRow> rows, const Band& band) {
+  std::vector<TsvRow> out;
+  for (const TsvRow& r : rows) {
+    if (is_word(r) && band.holds(r)) out.push_back(r);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<TsvRow> merge_layout_read(std::vector<TsvRow> block, std::span<const TsvRow> layout) {
+  int width = 0;
+  for (const TsvRow& r : layout) width = std::max(width, r.left + r.width);
+  std::vector<TableRead> won;
+  for (const Band& band : layout_bands(layout)) {
+    std::vector<TsvRow> words = band_words(layout, band);
+    if (!reads_better(confident_word_alnums(words), confident_word_alnums(band_words(block, band))))
+      continue;
+    std::erase_if(block, [&](const TsvRow& r) { return r.level >= 4 && band.holds(r); });
+    // Words in the band's own pixels, as merge_table_reads takes a table's.
+    for (TsvRow& w : words) w.top -= band.top;
+    won.push_back(TableRead{Box{0, static_cast<double>(band.top), static_cast<double>(width),
+                                static_cast<double>(band.bottom)},
+                            std::move(words)});
+  }
+  return merge_table_reads(std::move(block), won);
+}
+
+std::vector<TsvRow> reread_page_layout(const Image& image, std::string_view lang,
+                                       std::vector<TsvRow> block) {
+  return merge_layout_read(std::move(block),
+                           ocr_table(image, lang, PageSegMode::Auto, DEFAULT_DPI));
 }
 
 }  // namespace quorvel

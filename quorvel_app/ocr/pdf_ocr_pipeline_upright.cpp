@@ -45,6 +45,8 @@ constexpr int kConfidentWord = 60;
 constexpr double kPoorCoverage = 0.6;
 // Cells around the inside of a solid area that go with it.
 constexpr int kFillReach = 2;
+// Dark pixels in a row or a column longer than this are a rule.
+constexpr int kRuleRun = 64;
 // A page with fewer ink cells than this (about seven characters of 11 pt
 // text at 200 dpi) is not judged.
 constexpr std::size_t kMinInkCells = 100;
@@ -104,6 +106,44 @@ std::vector<bool> fill_cells(const Image& image, const std::vector<int>& dark, i
   return fill;
 }
 
+// The pixels darker than kDarkLevel, row by row (1 dark, 0 not).
+std::vector<std::uint8_t> dark_mask(const Image& image) {
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(image.width()) * image.height(), 0);
+  const std::size_t channels = static_cast<std::size_t>(image.channels());
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* px = image.row(y);
+    std::uint8_t* out = mask.data() + static_cast<std::size_t>(y) * image.width();
+    for (int x = 0; x < image.width(); ++x, px += channels) out[x] = darkest(image, px) < kDarkLevel;
+  }
+  return mask;
+}
+
+// The dark pixels of rules: those in a run of dark pixels along a row or a
+// column longer than kRuleRun. No glyph of body or heading text has a
+// stroke that long (a third of an inch at 200 dpi), while a table's rules,
+// a frame or an underline do, and a slightly skewed rule still runs for
+// hundreds of pixels along each row or column it crosses. Rules hold no
+// text that a word could cover.
+std::vector<bool> rule_pixels(const std::vector<std::uint8_t>& mask, int width, int height) {
+  std::vector<bool> rule(mask.size(), false);
+  const auto mark_runs = [&](std::size_t start, std::size_t step, int length) {
+    int run = 0;
+    for (int i = 0; i <= length; ++i) {
+      if (i < length && mask[start + static_cast<std::size_t>(i) * step]) {
+        ++run;
+        continue;
+      }
+      if (run > kRuleRun) {
+        for (int j = i - run; j < i; ++j) rule[start + static_cast<std::size_t>(j) * step] = true;
+      }
+      run = 0;
+    }
+  };
+  for (int y = 0; y < height; ++y) mark_runs(static_cast<std::size_t>(y) * width, 1, width);
+  for (int x = 0; x < width; ++x) mark_runs(static_cast<std::size_t>(x), width, height);
+  return rule;
+}
+
 }  // namespace
 
 std::size_t confident_chars(std::span<const TsvRow> rows) {
@@ -131,19 +171,23 @@ ReadMeasure measure_read(const Image& image, std::span<const TsvRow> rows) {
       }
     }
   }
-  // The dark pixels of each cell.
+  // The dark pixels of each cell, and those of them that lie on no rule.
+  const std::vector<std::uint8_t> mask = dark_mask(image);
+  const std::vector<bool> rule = rule_pixels(mask, image.width(), image.height());
   std::vector<int> dark(covered.size(), 0);
-  const std::size_t channels = static_cast<std::size_t>(image.channels());
+  std::vector<int> text_dark(covered.size(), 0);
   for (int y = 0; y < image.height(); ++y) {
-    const std::uint8_t* px = image.row(y);
-    int* row_cells = dark.data() + static_cast<std::size_t>(y / kInkCell) * cols;
-    for (int x = 0; x < image.width(); ++x, px += channels) {
-      if (darkest(image, px) < kDarkLevel) ++row_cells[x / kInkCell];
+    const std::size_t row = static_cast<std::size_t>(y) * image.width();
+    const std::size_t cells = static_cast<std::size_t>(y / kInkCell) * cols;
+    for (int x = 0; x < image.width(); ++x) {
+      if (!mask[row + x]) continue;
+      ++dark[cells + x / kInkCell];
+      if (!rule[row + x]) ++text_dark[cells + x / kInkCell];
     }
   }
   const std::vector<bool> fill = fill_cells(image, dark, cols, cell_rows);
   for (std::size_t cell = 0; cell < covered.size(); ++cell) {
-    if (dark[cell] < kInkCellMinDark || fill[cell]) continue;
+    if (text_dark[cell] < kInkCellMinDark || fill[cell]) continue;
     ++m.ink_cells;
     if (covered[cell]) ++m.covered_ink_cells;
   }
@@ -178,8 +222,8 @@ std::vector<int> fallback_turns(const std::optional<DetectedOrientation>& detect
   return out;
 }
 
-// The letters and digits of the confident words of at least kMinWordAlnums
-// of them.
+}  // namespace
+
 std::size_t confident_word_alnums(std::span<const TsvRow> rows) {
   std::size_t n = 0;
   for (const TsvRow& row : rows) {
@@ -192,8 +236,6 @@ std::size_t confident_word_alnums(std::span<const TsvRow> rows) {
   return n;
 }
 
-}  // namespace
-
 std::optional<int> detected_quarter_turns(const DetectedOrientation& detected) {
   if (detected.confidence < kMinOrientationConfidence) return std::nullopt;
   return named_quarter_turns(detected);
@@ -205,12 +247,31 @@ const PageEngine& tesseract_page_engine() {
       [](const Image& image) {
         return tesseract_orientation(PixelView{image.data(), image.width(), image.height(),
                                                image.channels(), image.stride()});
+      },
+      [](const Image& image, std::string_view lang, std::vector<TsvRow> block) {
+        return reread_page_layout(image, lang, std::move(block));
       }};
   return engine;
 }
 
-UprightRead read_upright(const Image& render, std::string_view lang,
-                         std::optional<int> known_quarter_turns, const PageEngine& engine) {
+namespace {
+
+// The read, when it is poor, with its layout re-read merged in. A read
+// without one confident character found no text to lay out (a page of
+// blots).
+UprightRead with_layout_reread(UprightRead read, const Image& render, std::string_view lang,
+                               const PageEngine& engine) {
+  const Image& image = read.image(render);
+  if (!engine.layout) return read;
+  const ReadMeasure measure = measure_read(image, read.rows);
+  if (!is_poor_read(measure) || measure.confident_chars == 0) return read;
+  check_cancelled();
+  read.rows = engine.layout(image, lang, std::move(read.rows));
+  return read;
+}
+
+UprightRead chosen_turn(const Image& render, std::string_view lang,
+                        std::optional<int> known_quarter_turns, const PageEngine& engine) {
   const auto turned_read = [&](int turns) {
     UprightRead read;
     read.turn = RenderTurn(turns, render.width(), render.height());
@@ -257,6 +318,14 @@ UprightRead read_upright(const Image& render, std::string_view lang,
     if (reads_well && words > first_words) break;
   }
   return best;
+}
+
+}  // namespace
+
+UprightRead read_upright(const Image& render, std::string_view lang,
+                         std::optional<int> known_quarter_turns, const PageEngine& engine) {
+  return with_layout_reread(chosen_turn(render, lang, known_quarter_turns, engine), render, lang,
+                            engine);
 }
 
 namespace {

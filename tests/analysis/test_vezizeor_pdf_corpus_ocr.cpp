@@ -111,7 +111,6 @@ const std::vector<Miss>& listed_misses() {
         {K::bank_statement, low, "85,20", 0, kLowHeading},
         {K::bank_statement, low, "312,45", 0, kLowHeading},
         {K::bank_statement, low, "1.752,35 €", 1, kTurnedTotal},
-        {K::ruled_table, low, "29/03/2024", 0, kLowLastRow},
     };
     out.insert(out.end(), low_scans.begin(), low_scans.end());
     const std::vector<std::string> amounts = {"1.250,00", "480,50", "2.310,75",
@@ -121,7 +120,9 @@ const std::vector<Miss>& listed_misses() {
                                             "Αικατερίνη Σταματίου"};
     for (const std::string& amount : amounts) {
       out.push_back({K::ruled_table, V::native, amount, 0, kBareAmount});
-      out.push_back({K::ruled_table, low, amount, 0, kLowHeading});
+      // The first row's amount is read since the table's layout read is
+      // given the render's resolution.
+      if (amount != "1.250,00") out.push_back({K::ruled_table, low, amount, 0, kLowHeading});
     }
     for (const std::string& name : names) {
       out.push_back({K::ruled_table, V::native, name, 0, kTableName});

@@ -141,10 +141,11 @@ const std::vector<Miss>& listed_misses() {
         {K::bank_statement, low, "312,45", 0, Gap::missed, kLowHeading},
         {K::filled_form, low, "094014201", 0, Gap::missed, kColumn},
         {K::filled_form, low, "15058212349", 0, Gap::missed, kColumn},
-        {K::ruled_table, low, "29/03/2024", 0, Gap::missed, kLowLastRow},
     };
     out.insert(out.end(), low_scans.begin(), low_scans.end());
-    for (const char* amount : {"1.250,00", "480,50", "2.310,75", "95,20", "730,00", "1.045,30"}) {
+    // The first row's amount and the last row's date are read since the
+    // table's layout read is given the render's resolution.
+    for (const char* amount : {"480,50", "2.310,75", "95,20", "730,00", "1.045,30"}) {
       out.push_back({K::ruled_table, low, amount, 0, Gap::missed, kLowHeading});
     }
     for (const char* name : {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου", "Ελένη Δημητρίου",

@@ -202,5 +202,53 @@ TEST(MergeTableReads, TableWordsGoInReadingOrderEachTableABlockOfItsOwn) {
   EXPECT_EQ(last.back(), row(5, 2, 1, 1, 110, 610, "Σύνολο"));
 }
 
+// A word row of confidence `conf`.
+TsvRow word(int block, int line, int left, int top, std::string text, int conf = 90) {
+  TsvRow w = row(5, block, 1, line, left, top, std::move(text));
+  w.conf = conf;
+  return w;
+}
+
+TsvRow layout_block(int block, int top, int height) {
+  TsvRow b = row(2, block, 0, 0, 0, top);
+  b.height = height;
+  b.width = 900;
+  return b;
+}
+
+TEST(MergeLayoutRead, EachBandKeepsTheReadThatMakesMoreWordsOfIt) {
+  // The block read: a heading read well, a table read as noise, a footer.
+  const std::vector<TsvRow> block = {
+      row(1, 0, 0, 0, 0, 0),      row(2, 1, 0, 0, 50, 40),
+      row(4, 1, 1, 1, 50, 40),    word(1, 1, 50, 40, "Δικαιούχος:"),
+      word(1, 1, 200, 40, "Σταύρος"),
+      row(4, 1, 1, 2, 50, 300),   word(1, 2, 50, 300, "|o1/o3|", 30),
+      word(1, 2, 300, 300, "ee", 70),
+      row(4, 1, 1, 3, 50, 900),   word(1, 3, 50, 900, "Σελίδα"),
+  };
+  // The layout read: the heading the same, the table's columns side by side
+  // as blocks of their own (one band), the footer worse.
+  const std::vector<TsvRow> layout = {
+      row(1, 0, 0, 0, 0, 0),
+      layout_block(1, 40, 20),  word(1, 1, 50, 40, "Δικαιούχος:"), word(1, 1, 200, 40, "Σταύρος"),
+      layout_block(2, 290, 60), word(2, 1, 50, 300, "01/03/2024"), word(2, 2, 50, 330, "05/03/2024"),
+      layout_block(3, 295, 60), word(3, 1, 300, 302, "Μαρία"),     word(3, 2, 300, 331, "480,50"),
+      layout_block(4, 890, 20), word(4, 1, 50, 900, "Σελ1δα", 40),
+  };
+  const std::vector<TsvRow> expected = {
+      block[0], block[1], block[2], block[3], block[4],
+      // The table's band from the layout read, a block after the page's, in rows.
+      word(2, 1, 50, 300, "01/03/2024"), word(2, 1, 300, 302, "Μαρία"),
+      word(2, 2, 50, 330, "05/03/2024"), word(2, 2, 300, 331, "480,50"),
+      block[8], block[9],
+  };
+  std::vector<TsvRow> merged = merge_layout_read(block, layout);
+  for (TsvRow& r : merged) r.word_num = r.level == 5 ? 1 : 0;  // not compared
+  EXPECT_EQ(merged, expected);
+  // A layout read that makes no more words of any band changes nothing.
+  EXPECT_EQ(merge_layout_read(block, {layout.begin(), layout.begin() + 5}), block);
+  EXPECT_EQ(merge_layout_read(block, {}), block);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -190,7 +190,7 @@ TEST(ReadMeasure, CountsConfidentCharactersAndTheInkUnderThem) {
   }
 }
 
-TEST(ReadMeasure, SolidAreasAreNoInk) {
+TEST(ReadMeasure, SolidAreasAndRulesAreNoInk) {
   struct Case {
     const char* name;
     int x0, y0, x1, y1;  // a solid box, inclusive
@@ -201,8 +201,12 @@ TEST(ReadMeasure, SolidAreasAreNoInk) {
       {"a paint box", 300, 120, 379, 159, 800},
       // Its edges half over cells: those go with it.
       {"a paint box off the cells", 302, 122, 381, 161, 800},
-      // Two cells across: no cell inside it, all of it counts.
-      {"a bar two cells thick", 300, 120, 379, 127, 840},
+      // Two cells across and 60 pixels long: no cell inside it, and no
+      // rule; all of it counts.
+      {"a short bar two cells thick", 300, 120, 359, 127, 830},
+      // Longer than a rule's run across or down: a rule, no ink.
+      {"a rule across", 300, 120, 379, 127, 800},
+      {"a rule down", 300, 100, 301, 199, 800},
       // Over the line's last 5 x 10 cells: those and the line's next
       // column go with it.
       {"a box over the line's end", 340, 60, 379, 99, 740},

@@ -157,9 +157,11 @@ TEST_F(ResidualOcr, ATurnedOutputPageIsReadUpright) {
                         std::back_inserter(missing));
     for (const auto& [text, label] : missing) ADD_FAILURE() << "missing " << text << " " << label;
 
-    // The same words read without turning lose the values.
+    // The same page read as one block without turning loses the values.
+    // (The page read's layout re-read of a poor read may still take some of
+    // the turned lines, so the block read alone shows what turning mends.)
     if (c.quarters == 1) {
-      const OcrEvidence flat = ocr_words(render, DEFAULT_OCR_LANG, 0);
+      const std::vector<OcrWord> flat = words_from_table(read_page_rows(render, DEFAULT_OCR_LANG));
       const residual_scan::OcrTextGeometry g = residual_scan::ocr_text_geometry(flat, DEFAULT_DPI);
       const std::vector<ResidualFinding> hits =
           residual_scan::scan_page_text(g.text, 0, {}, true, all_detection_options());

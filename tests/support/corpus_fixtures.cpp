@@ -152,7 +152,7 @@ CorpusDocument bank_statement() {
       {72, 732, 11, {{"Διεύθυνση: "}, v(FT::ADDRESS, "Αγίας Σοφίας 15")}},
       {72, 714, 11, {{"IBAN: "}, v(FT::IBAN, "GR16 0110 1250 0000 0001 2300 695")}},
       {72, 680, 11, {{"Ημερομηνία"}}},
-      {170, 680, 11, {{"Περιγραφή"}}},
+      {170, 680, 11, {{"Ονοματεπώνυμο"}}},
       {400, 680, 11, {{"Ποσό (€)"}}},
   };
   struct Movement {
@@ -188,7 +188,7 @@ CorpusDocument invoice() {
       {72, 732, 11, {{"ΑΦΜ πελάτη: "}, v(FT::AFM, "094014225")}},
       {72, 714, 11, {{"Διεύθυνση: "}, v(FT::ADDRESS, "Ακτή Μιαούλη 21")}},
       {72, 696, 11, {{"Τ.Κ.: "}, v(FT::POSTAL_CODE, "18535")}},
-      {72, 660, 11, {{"Περιγραφή"}}},
+      {72, 660, 11, {{"Ονοματεπώνυμο"}}},
       {380, 660, 11, {{"Αξία"}}},
       {72, 642, 11, {{"Συντήρηση κλιματιστικών"}}},
       {380, 642, 11, {v(FT::MONEY_AMOUNT, "1.080,85 €")}},
@@ -272,6 +272,110 @@ CorpusDocument ruled_table() {
   return d;
 }
 
+// One movement of a ruled statement: its date, the other party, and the
+// amount, a debit or a credit.
+struct Movement {
+  const char* date;
+  const char* party;
+  const char* amount;
+  bool debit;
+};
+
+struct Holder {
+  const char* name;
+  const char* address;
+  const char* iban;
+  const char* phone;
+  const char* card;
+  const char* issued;
+  std::array<Movement, 8> movements;
+};
+
+const std::array<Holder, 3>& statement_holders() {
+  static const std::array<Holder, 3> holders = {{
+      {"Σταύρος Μιχαηλίδης",
+       "Αγίας Σοφίας 15",
+       "GR16 0110 1250 0000 0001 2300 695",
+       "210 3456789",
+       "4111 1111 1111 1111",
+       "02/04/2024",
+       {{{"01/03/2024", "Γεώργιος Παπαδόπουλος", "1.250,00 €", false},
+         {"04/03/2024", "Μαρία Κωνσταντίνου", "85,20 €", true},
+         {"07/03/2024", "Νικόλαος Αθανασίου", "312,45 €", true},
+         {"11/03/2024", "Ελένη Δημητρίου", "2.150,00 €", false},
+         {"15/03/2024", "Ιωάννης Γεωργίου", "48,90 €", true},
+         {"19/03/2024", "Αικατερίνη Σταματίου", "730,00 €", true},
+         {"25/03/2024", "Δημήτρης Νικολάου", "96,15 €", false},
+         {"28/03/2024", "Σοφία Παπαδάκη", "1.045,30 €", true}}}},
+      {"Ελένη Καραγιάννη",
+       "Ακτή Μιαούλη 21",
+       "GR20 0172 0100 0001 2345 6789 012",
+       "210 4123456",
+       "5500 0000 0000 0004",
+       "03/05/2024",
+       {{{"02/04/2024", "Αναστάσιος Βλάχος", "640,00 €", true},
+         {"05/04/2024", "Χριστίνα Μαυρίδου", "1.980,50 €", false},
+         {"09/04/2024", "Παναγιώτης Ζερβός", "27,80 €", true},
+         {"12/04/2024", "Βασιλική Τσιρίγου", "415,25 €", true},
+         {"16/04/2024", "Θεόδωρος Λαμπράκης", "3.200,00 €", false},
+         {"22/04/2024", "Ευαγγελία Ρήγα", "58,40 €", true},
+         {"26/04/2024", "Μιχάλης Σπυρόπουλος", "905,10 €", true},
+         {"30/04/2024", "Αθηνά Κουτσούκου", "120,00 €", false}}}},
+      {"Κωνσταντίνος Αλεξίου",
+       "Λεωφόρος Κηφισίας 112",
+       "GR52 0260 0000 0000 1234 5678 901",
+       "6912345678",
+       "4556 7375 8689 9855",
+       "04/06/2024",
+       {{{"03/05/2024", "Αλέξανδρος Πετρίδης", "2.480,00 €", false},
+         {"06/05/2024", "Δέσποινα Καλογήρου", "74,35 €", true},
+         {"10/05/2024", "Σπυρίδων Μαργαρίτης", "1.120,60 €", true},
+         {"14/05/2024", "Ιφιγένεια Στεφάνου", "39,90 €", true},
+         {"17/05/2024", "Γρηγόρης Αντωνίου", "655,00 €", false},
+         {"21/05/2024", "Ζωή Χατζηγεωργίου", "210,75 €", true},
+         {"27/05/2024", "Ευάγγελος Καρράς", "1.875,40 €", false},
+         {"31/05/2024", "Φωτεινή Μπαλτά", "66,20 €", true}}}},
+  }};
+  return holders;
+}
+
+// One statement page of `holder`, its values handed out by `v`.
+RoadPage ruled_statement_page(const Holder& holder, Marks& v) {
+  RoadPage page;
+  page.lines = {
+      {60, 790, 14, {{"ΑΝΤΙΓΡΑΦΟ ΚΙΝΗΣΕΩΝ ΛΟΓΑΡΙΑΣΜΟΥ"}}},
+      {60, 760, 11, {{"Δικαιούχος: "}, v(FT::NAME, holder.name)}},
+      {60, 742, 11, {{"Διεύθυνση: "}, v(FT::ADDRESS, holder.address)}},
+      {60, 724, 11, {{"IBAN: "}, v(FT::IBAN, holder.iban)}},
+      {60, 706, 11, {{"Τηλέφωνο: "}, v(FT::PHONE, holder.phone)}},
+      {60, 688, 11, {{"Αριθμός κάρτας: "}, v(FT::CARD_NUMBER, holder.card)}},
+      {60, 670, 11, {{"Ημερομηνία έκδοσης: "}, v(FT::DATE, holder.issued)}},
+  };
+  // Four columns between the x edges, rows of kRow points down from kTop.
+  constexpr std::array<double, 5> kEdges = {56, 136, 376, 458, 540};
+  constexpr double kTop = 640;
+  constexpr double kRow = 22;
+  const auto baseline = [&](int row) { return kTop - kRow * (row + 1) + 7; };
+  const auto cell = [&](int column) { return kEdges[static_cast<std::size_t>(column)] + 6; };
+  page.lines.push_back({cell(0), baseline(0), 10, {{"Ημερομηνία"}}});
+  page.lines.push_back({cell(1), baseline(0), 10, {{"Ονοματεπώνυμο"}}});
+  page.lines.push_back({cell(2), baseline(0), 10, {{"Χρέωση"}}});
+  page.lines.push_back({cell(3), baseline(0), 10, {{"Πίστωση"}}});
+  int row = 1;
+  for (const Movement& m : holder.movements) {
+    page.lines.push_back({cell(0), baseline(row), 10, {v(FT::DATE, m.date)}});
+    page.lines.push_back({cell(1), baseline(row), 10, {v(FT::NAME, m.party)}});
+    page.lines.push_back({cell(m.debit ? 2 : 3), baseline(row), 10, {v(FT::MONEY_AMOUNT, m.amount)}});
+    ++row;
+  }
+  const double bottom = kTop - kRow * row;
+  for (int r = 0; r <= row; ++r) {
+    page.rules.push_back({kEdges.front(), kTop - kRow * r, kEdges.back(), kTop - kRow * r});
+  }
+  for (const double x : kEdges) page.rules.push_back({x, bottom, x, kTop});
+  return page;
+}
+
 // How one page of a variant is written.
 enum class PageDrawing { text, scan, sandwich, widgets };
 
@@ -279,7 +383,9 @@ PageDrawing drawing_of(CorpusVariant variant, int page) {
   switch (variant) {
     case CorpusVariant::native: return PageDrawing::text;
     case CorpusVariant::scanned:
-    case CorpusVariant::scanned_200dpi: return PageDrawing::scan;
+    case CorpusVariant::scanned_200dpi:
+    case CorpusVariant::worn_200dpi:
+    case CorpusVariant::worn_300dpi: return PageDrawing::scan;
     case CorpusVariant::mixed: return page == 0 ? PageDrawing::scan : PageDrawing::text;
     case CorpusVariant::second_scanned: return page == 1 ? PageDrawing::scan : PageDrawing::text;
     case CorpusVariant::sandwich: return page == 0 ? PageDrawing::sandwich : PageDrawing::text;
@@ -288,21 +394,34 @@ PageDrawing drawing_of(CorpusVariant variant, int page) {
   throw std::logic_error("unknown corpus variant");
 }
 
-// The scan at `dpi` of page `page` of the native document without the
-// pieces of `omit`, made once per process (a kind's document never changes).
-const ScannerImage& page_scan(const CorpusDocument& document, int page, int omit, int dpi) {
-  static std::map<std::tuple<CorpusKind, int, int, int>, ScannerImage> scans;
+int scan_dpi(CorpusVariant variant) {
+  return variant == CorpusVariant::scanned_200dpi || variant == CorpusVariant::worn_200dpi
+             ? kLowScanDpi
+             : kScanDpi;
+}
+
+// The scan as `variant` makes it of page `page` of the native document
+// without the pieces of `omit`, made once per process (a kind's page never
+// changes).
+const ScannerImage& page_scan(const CorpusDocument& document, int page, int omit,
+                              CorpusVariant variant) {
+  static std::map<std::tuple<CorpusKind, int, int, CorpusVariant>, ScannerImage> scans;
   const RoadPage& shown = document.pages.at(static_cast<std::size_t>(page));
   if (pages_of(document.pages, omit).count(page) == 0) omit = -1;
-  const auto key = std::tuple{document.kind, page, omit, dpi};
+  const auto key = std::tuple{document.kind, page, omit, variant};
   if (const auto it = scans.find(key); it != scans.end()) return it->second;
   // The page unturned, so that the image stands in page space as the text does.
   RoadPage unturned = shown;
   unturned.rotate = 0;
   TempDir dir;
   write_file(dir / "page.pdf", road_pdf({unturned}, omit));
-  const Image render = pdf::Document::open(dir / "page.pdf").load_page(0).render(dpi);
-  return scans.emplace(key, scanner_image(render, page)).first->second;
+  const Image render =
+      pdf::Document::open(dir / "page.pdf").load_page(0).render(scan_dpi(variant));
+  const bool worn = variant == CorpusVariant::worn_200dpi || variant == CorpusVariant::worn_300dpi;
+  const ScannerImage scan =
+      worn ? scanner_image(render, ScanFlaws{0.4, true, 2000u + static_cast<unsigned>(page)})
+           : scanner_image(render, page);
+  return scans.emplace(key, scan).first->second;
 }
 
 double text_width(const DejaVuFont& font, std::string_view utf8, double size) {
@@ -399,6 +518,7 @@ std::string_view to_string(CorpusKind kind) {
     case CorpusKind::invoice: return "invoice";
     case CorpusKind::filled_form: return "filled_form";
     case CorpusKind::ruled_table: return "ruled_table";
+    case CorpusKind::ruled_statement: return "ruled_statement";
   }
   return "unknown";
 }
@@ -408,6 +528,8 @@ std::string_view to_string(CorpusVariant variant) {
     case CorpusVariant::native: return "native";
     case CorpusVariant::scanned: return "scanned";
     case CorpusVariant::scanned_200dpi: return "scanned_200dpi";
+    case CorpusVariant::worn_200dpi: return "worn_200dpi";
+    case CorpusVariant::worn_300dpi: return "worn_300dpi";
     case CorpusVariant::mixed: return "mixed";
     case CorpusVariant::second_scanned: return "second_scanned";
     case CorpusVariant::sandwich: return "sandwich";
@@ -424,8 +546,20 @@ CorpusDocument corpus_document(CorpusKind kind) {
     case CorpusKind::invoice: return invoice();
     case CorpusKind::filled_form: return filled_form();
     case CorpusKind::ruled_table: return ruled_table();
+    case CorpusKind::ruled_statement: return ruled_statements(1);
   }
   throw std::logic_error("unknown corpus document");
+}
+
+CorpusDocument ruled_statements(int pages) {
+  CorpusDocument d{CorpusKind::ruled_statement, {}, {}};
+  Marks v(d.values);
+  for (int p = 0; p < pages; ++p) {
+    v.on_page(p);
+    d.pages.push_back(ruled_statement_page(
+        statement_holders()[static_cast<std::size_t>(p) % statement_holders().size()], v));
+  }
+  return d;
 }
 
 std::string corpus_pdf(const CorpusDocument& document, CorpusVariant variant, int omit) {
@@ -439,8 +573,7 @@ std::string corpus_pdf(const CorpusDocument& document, CorpusVariant variant, in
     const std::vector<PlacedPiece> pieces = placed_pieces(page, doc.font());
     if (drawing == PageDrawing::scan || drawing == PageDrawing::sandwich) {
       const std::array<double, 4>& box = page.media_box;
-      const int dpi = variant == CorpusVariant::scanned_200dpi ? kLowScanDpi : kScanDpi;
-      const int image = add_scanner_image(doc, page_scan(document, number, omit, dpi));
+      const int image = add_scanner_image(doc, page_scan(document, number, omit, variant));
       layout.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
       layout.content = "q " + pdf_number(box[2] - box[0]) + " 0 0 " + pdf_number(box[3] - box[1]) +
                        " " + pdf_number(box[0]) + " " + pdf_number(box[1]) + " cm /Im0 Do Q\n";

@@ -25,14 +25,19 @@
 namespace quorvel::fixtures {
 
 // The ruled table is a payments list ruled between every row and column,
-// with the dates, payees' names and amounts in its cells.
+// with the dates, payees' names and amounts in its cells. The ruled
+// statement is no kind of the corpus roads (kCorpusKinds): a bank statement
+// whose movements stand in a table ruled in four columns (date, description
+// naming the other party, debit, credit) below the holder's name, address,
+// IBAN, phone and card; see ruled_statements.
 enum class CorpusKind {
   earnings_certificate,
   lease,
   bank_statement,
   invoice,
   filled_form,
-  ruled_table
+  ruled_table,
+  ruled_statement
 };
 inline constexpr std::array<CorpusKind, 6> kCorpusKinds = {
     CorpusKind::earnings_certificate, CorpusKind::lease,
@@ -49,6 +54,10 @@ enum class CorpusVariant {
   scanned,
   // The same at 200 DPI.
   scanned_200dpi,
+  // A worn scan at 200 or 300 DPI: grey, skewed by 0.4 degrees, lightly
+  // blurred, with light noise, JPEG-coded (scanner_image with ScanFlaws).
+  worn_200dpi,
+  worn_300dpi,
   // The first page scanned, the other native.
   mixed,
   // The first page native, the other scanned.
@@ -79,6 +88,14 @@ struct CorpusDocument {
 };
 
 CorpusDocument corpus_document(CorpusKind kind);
+
+// A document of `pages` A4 pages (box at the origin, upright), each a ruled
+// statement of one of three holders by turns, 30 values a page: the holder's
+// name, address, IBAN, phone and card, the statement's date, and the date,
+// the other party's name and the amount of each of its eight movements.
+// Page i is the same whatever `pages` is; its kind is ruled_statement, and
+// corpus_document(ruled_statement) is ruled_statements(1).
+CorpusDocument ruled_statements(int pages);
 
 // The document's bytes as `variant` writes it, the pieces of index `omit`
 // left out (their glyphs still go into the font; a left-out value of a
@@ -160,8 +177,6 @@ inline constexpr const char* kLowHeading =
 inline constexpr const char* kLowTableHeading =
     "OCR of the 200 DPI scan reads the ruled table's heading row with a misread heading and "
     "a rule fragment («_[», «ee»), so it is no header of a names column";
-inline constexpr const char* kLowLastRow =
-    "OCR of the 200 DPI scan misreads the date of the ruled table's last row";
 }  // namespace low_scan
 
 }  // namespace quorvel::fixtures

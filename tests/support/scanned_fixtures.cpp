@@ -199,19 +199,53 @@ void add_noise(Image& grey, unsigned seed) {
   }
 }
 
+// The grey image under a 3 x 3 binomial kernel (1-2-1 in each direction),
+// the edge samples repeated.
+Image blurred(const Image& grey) {
+  const int w = grey.width();
+  const int h = grey.height();
+  const auto pass = [](const Image& in, int dx, int dy) {
+    Image out = in;
+    for (int y = 0; y < in.height(); ++y) {
+      for (int x = 0; x < in.width(); ++x) {
+        const int x0 = std::max(0, x - dx);
+        const int y0 = std::max(0, y - dy);
+        const int x1 = std::min(in.width() - 1, x + dx);
+        const int y1 = std::min(in.height() - 1, y + dy);
+        const int sum = in.at(x0, y0) + 2 * in.at(x, y) + in.at(x1, y1);
+        out.at(x, y) = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+    return out;
+  };
+  if (w < 2 || h < 2) return grey;
+  return pass(pass(grey, 1, 0), 0, 1);
+}
+
+ScanFlaws page_flaws(int page) {
+  return {skew_of(page), false, 1000u + static_cast<unsigned>(page)};
+}
+
 // The render as the scanner reads it before the image is coded: grey,
-// skewed by page `page`'s angle, with its noise.
-Image scanner_grey(const Image& render, int page) {
-  Image grey = skewed(render.to_grey(), skew_of(page));
-  add_noise(grey, 1000u + static_cast<unsigned>(page));
+// skewed, blurred when asked, with its noise.
+Image scanner_grey(const Image& render, const ScanFlaws& flaws) {
+  Image grey = skewed(render.to_grey(), flaws.skew_degrees);
+  if (flaws.blur) grey = blurred(grey);
+  add_noise(grey, flaws.noise_seed);
   return grey;
 }
 
+Image scanner_grey(const Image& render, int page) { return scanner_grey(render, page_flaws(page)); }
+
 }  // namespace
 
-ScannerImage scanner_image(const Image& render, int page) {
-  const Image grey = scanner_grey(render, page);
+ScannerImage scanner_image(const Image& render, const ScanFlaws& flaws) {
+  const Image grey = scanner_grey(render, flaws);
   return {encode_jpeg(grey, 70), grey.width(), grey.height()};
+}
+
+ScannerImage scanner_image(const Image& render, int page) {
+  return scanner_image(render, page_flaws(page));
 }
 
 int add_scanner_image(FixtureDoc& doc, const ScannerImage& image) {
