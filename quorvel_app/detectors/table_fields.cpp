@@ -118,6 +118,12 @@ bool starts_upper(std::u32string_view text) {
   return !text.empty() && text::is_cased(text.front()) && text::is_upper_char(text.front());
 }
 
+// A word without a letter or a digit: on a scan, a piece of a table's rule
+// that OCR reads as a colon or a stop; it belongs to no heading and no cell.
+bool rule_noise(std::u32string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char32_t c) { return text::is_alnum(c); });
+}
+
 bool typed_kind(const std::optional<std::string>& kind) {
   return kind == kNameKind || kind == kAddressKind;
 }
@@ -129,6 +135,7 @@ std::optional<Header> headers(std::span<const FieldToken> tokens,
   const double h = median_height(tokens, row);
   std::vector<Indices> groups;
   for (std::size_t i : row) {
+    if (rule_noise(tokens[i].text)) continue;
     if (groups.empty() ||
         box_of(tokens, i)[0] - box_of(tokens, groups.back().back())[2] > 0.9 * h) {
       groups.emplace_back();
@@ -250,12 +257,13 @@ bool page_boxes_usable(std::span<const FieldToken> tokens,
   return true;
 }
 
-// Full match: the body of a cell in a column of amounts, counts or codes.
-//   matches "1.234,50", "24%", "(12)"; not "12 €" nor "Α1"
+// Full match: a word of a cell in a column of amounts, counts or codes.
+//   matches "1.234,50", "24%", "(12)" and the "€" after an amount; not "Α1"
 const Regex& NUMERIC() {
-  static const Regex re(U"[\\d.,%/()\\-]+");
+  static const Regex re(U"[\\d.,%/()\\-\\p{Sc}]+");
   return re;
 }
+
 
 const Regex& DIGIT() {
   static const Regex re(U"\\d");
@@ -328,6 +336,8 @@ class TableScope {
     if (!pending_ && bounds[1] - last_bottom_ > 4 * h) return false;
     if (pending_ && bounds[1] - last_bottom_ > 2.5 * row_h) return false;
     if (headers(tokens_, row)) return false;
+    if (std::all_of(row.begin(), row.end(), [&](std::size_t i) { return rule_noise(tokens_[i].text); }))
+      return true;
     if (header_line(row, bounds)) {
       skipped_ = true;
       last_bottom_ = bounds[3];
@@ -379,6 +389,7 @@ class TableScope {
     const std::vector<double>& edges = header_.edges;
     std::vector<Cell> cells;
     for (std::size_t i : row) {
+      if (rule_noise(tokens_[i].text)) continue;
       const RowBox& b = box(i);
       std::optional<std::size_t> column;
       for (std::size_t ci = 0; ci + 1 < edges.size(); ++ci) {

@@ -381,6 +381,25 @@ TEST(TableResolve, ReportsEachNameCellOfATwoRowTable) {
   EXPECT_TRUE(resolve(table(kNameAmount, {name_amount("Γιώργος Παπαδάκης", "120,50")})).empty());
 }
 
+// A worn scan: OCR reads pieces of the rules as lone marks, in the header,
+// inside a row and as a row of their own, and the amounts carry their
+// currency sign as a word of its own.
+TEST(TableResolve, RuleMarksBelongToNoCellAndACurrencySignIsPartOfItsAmount) {
+  const std::vector<Line> worn = table(
+      cat({words("Ονοματεπώνυμο", 100), words("|", 190), words("Ποσό", 300)}),
+      {cat({name_amount("Γιώργος Παπαδάκης", "120,50"), words("€", 340)}),
+       cat({words("Μαρία Ραφαηλίδου", 100), words(":", 240), words("80,00 €", 300)}),
+       words(":", 320),
+       cat({name_amount("Ελένη Ρήγα", "15,00"), words("€", 340)})});
+  EXPECT_EQ(texts(resolve(worn)),
+            (Texts{"Γιώργος Παπαδάκης", "Μαρία Ραφαηλίδου", "Ελένη Ρήγα"}));
+  // A word with a letter in an amount's cell is no amount: the table ends.
+  const std::vector<Line> misread = table(
+      kNameAmount, {name_amount("Γιώργος Παπαδάκης", "120,50"), name_amount("Μαρία Ραφαηλίδου", "80ε"),
+                    name_amount("Ελένη Ρήγα", "15,00")});
+  EXPECT_TRUE(resolve(misread).empty());
+}
+
 TEST(TableResolve, SwitchGate) {
   DetectionOptions none = DetectionOptions{};
   none.names = false;

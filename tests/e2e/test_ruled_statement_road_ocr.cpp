@@ -4,7 +4,7 @@
 // JPEG) at 200 and 300 DPI, along the road with real OCR: phase 1 and the
 // OCR pass, the export of every HIGH and REVIEW finding, and the residual
 // scan of an export that leaves values of the table readable. Every value of
-// the page but the listed names is found and every ink pixel of it is dark
+// the page but the listed ones is found and every ink pixel of it is dark
 // in the copy; the scan reports each value left out.
 #include <gtest/gtest.h>
 
@@ -51,27 +51,30 @@ DetectionOptions statement_options() {
   return options;
 }
 
-// The values the road leaves unfound, their ink readable in the copy, and
-// why: a listed value that is found fails.
+// The values the road leaves unfound, their ink readable in the copy unless
+// they are painted under a finding of other text, and why: a listed value
+// that is found fails.
 struct Miss {
   CorpusVariant variant;
   std::string text;
   const char* cause;
+  bool readable = true;
 };
-constexpr const char* kColumnNames =
-    "the page read gives the row's words right, but no OCR name pass takes a bare name of "
-    "the table's «Ονοματεπώνυμο» column that is neither in the given-name pairs nor a "
-    "lexicon surname";
 const std::vector<Miss>& listed_misses() {
   static const std::vector<Miss> misses = [] {
-    std::vector<Miss> out;
-    for (const CorpusVariant v : {CorpusVariant::worn_200dpi, CorpusVariant::worn_300dpi}) {
-      for (const char* name : {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου", "Ελένη Δημητρίου",
-                               "Ιωάννης Γεωργίου", "Αικατερίνη Σταματίου", "Δημήτρης Νικολάου"}) {
-        out.push_back({v, name, kColumnNames});
-      }
+    constexpr const char* kEndedColumn =
+        "OCR reads the debit of the second row as «85,20ε», no amount, so the table's column "
+        "of names ends above this row";
+    std::vector<Miss> out = {
+        {CorpusVariant::worn_200dpi, "Ιωάννης Γεωργίου",
+         "OCR reads a breathing mark on the initial («Ἰωάννης»); the name is found with that "
+         "text and painted",
+         false},
+        {CorpusVariant::worn_300dpi, "85,20 €", "OCR reads the amount as «85,20ε»"}};
+    for (const char* name : {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου", "Ελένη Δημητρίου",
+                             "Ιωάννης Γεωργίου", "Αικατερίνη Σταματίου", "Δημήτρης Νικολάου"}) {
+      out.push_back({CorpusVariant::worn_300dpi, name, kEndedColumn});
     }
-    out.push_back({CorpusVariant::worn_300dpi, "85,20 €", "OCR reads the amount as «85,20ε»"});
     return out;
   }();
   return misses;
@@ -99,7 +102,7 @@ TEST_P(RuledStatementRoad, EveryValueOfTheTableIsFoundAndDarkInTheCopy) {
   for (std::size_t i = 0; i < file.document.values.size(); ++i) {
     const CorpusValue& value = file.document.values[i];
     const Miss* miss = listed(GetParam(), value);
-    if (miss) readable.insert(static_cast<int>(i));
+    if (miss && miss->readable) readable.insert(static_cast<int>(i));
     EXPECT_EQ(fixtures::is_found(value, findings), miss == nullptr)
         << to_string(value.type) << " " << value.text << (miss ? " listed: " : " missed")
         << (miss ? miss->cause : "") << "; found:" << listing(findings);
