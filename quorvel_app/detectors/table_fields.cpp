@@ -118,10 +118,13 @@ bool starts_upper(std::u32string_view text) {
   return !text.empty() && text::is_cased(text.front()) && text::is_upper_char(text.front());
 }
 
-// A word without a letter or a digit: on a scan, a piece of a table's rule
-// that OCR reads as a colon or a stop; it belongs to no heading and no cell.
+// A word without a letter, a digit, a currency sign or a percent sign: on a
+// scan, a piece of a table's rule that OCR reads as a bar, a colon or a
+// stop; it belongs to no heading and no cell. "(€)" of a heading is none.
 bool rule_noise(std::u32string_view text) {
-  return std::none_of(text.begin(), text.end(), [](char32_t c) { return text::is_alnum(c); });
+  return std::none_of(text.begin(), text.end(), [](char32_t c) {
+    return text::is_alnum(c) || c == U'%' || text::general_category(c) == "Sc";
+  });
 }
 
 bool typed_kind(const std::optional<std::string>& kind) {

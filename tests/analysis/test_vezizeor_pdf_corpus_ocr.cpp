@@ -126,7 +126,6 @@ const std::vector<Miss>& listed_misses() {
     }
     for (const std::string& name : names) {
       out.push_back({K::ruled_table, V::native, name, 0, kTableName});
-      out.push_back({K::ruled_table, low, name, 0, kLowTableHeading});
     }
     return out;
   }();

@@ -148,10 +148,6 @@ const std::vector<Miss>& listed_misses() {
     for (const char* amount : {"480,50", "2.310,75", "95,20", "730,00", "1.045,30"}) {
       out.push_back({K::ruled_table, low, amount, 0, Gap::missed, kLowHeading});
     }
-    for (const char* name : {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου", "Ελένη Δημητρίου",
-                             "Ιωάννης Γεωργίου", "Αικατερίνη Σταματίου"}) {
-      out.push_back({K::ruled_table, low, name, 0, Gap::missed, kLowTableHeading});
-    }
     return out;
   }();
   return misses;

@@ -174,9 +174,6 @@ inline constexpr const char* kLowIban = "OCR of the 200 DPI scan gives no valid 
 inline constexpr const char* kLowHeading =
     "OCR of the 200 DPI scan misreads the amount column's heading «Ποσό (€)», so the "
     "column's bare amounts get no money scope";
-inline constexpr const char* kLowTableHeading =
-    "OCR of the 200 DPI scan reads the ruled table's heading row with a misread heading and "
-    "a rule fragment («_[», «ee»), so it is no header of a names column";
 }  // namespace low_scan
 
 }  // namespace quorvel::fixtures
