@@ -267,7 +267,6 @@ const Regex& NUMERIC() {
   return re;
 }
 
-
 const Regex& DIGIT() {
   static const Regex re(U"\\d");
   return re;

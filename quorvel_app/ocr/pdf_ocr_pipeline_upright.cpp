@@ -256,22 +256,31 @@ const PageEngine& tesseract_page_engine() {
 
 namespace {
 
+// A read of the render and, when the choice of the turn took it, its
+// measure: the layout re-read below judges the kept read by it instead of
+// measuring the page again.
+struct ChosenRead {
+  UprightRead read;
+  std::optional<ReadMeasure> measure;
+};
+
 // The read, when it is poor, with its layout re-read merged in. A read
 // without one confident character found no text to lay out (a page of
 // blots).
-UprightRead with_layout_reread(UprightRead read, const Image& render, std::string_view lang,
+UprightRead with_layout_reread(ChosenRead chosen, const Image& render, std::string_view lang,
                                const PageEngine& engine) {
+  UprightRead& read = chosen.read;
+  if (!engine.layout) return std::move(read);
   const Image& image = read.image(render);
-  if (!engine.layout) return read;
-  const ReadMeasure measure = measure_read(image, read.rows);
-  if (!is_poor_read(measure) || measure.confident_chars == 0) return read;
+  const ReadMeasure measure = chosen.measure ? *chosen.measure : measure_read(image, read.rows);
+  if (!is_poor_read(measure) || measure.confident_chars == 0) return std::move(read);
   check_cancelled();
   read.rows = engine.layout(image, lang, std::move(read.rows));
-  return read;
+  return std::move(read);
 }
 
-UprightRead chosen_turn(const Image& render, std::string_view lang,
-                        std::optional<int> known_quarter_turns, const PageEngine& engine) {
+ChosenRead chosen_turn(const Image& render, std::string_view lang,
+                       std::optional<int> known_quarter_turns, const PageEngine& engine) {
   const auto turned_read = [&](int turns) {
     UprightRead read;
     read.turn = RenderTurn(turns, render.width(), render.height());
@@ -279,21 +288,23 @@ UprightRead chosen_turn(const Image& render, std::string_view lang,
     read.rows = engine.read(read.image(render), lang);
     return read;
   };
-  if (known_quarter_turns) return turned_read(*known_quarter_turns);
+  if (known_quarter_turns) return {turned_read(*known_quarter_turns), std::nullopt};
 
   UprightRead first = turned_read(0);
   const ReadMeasure measure = measure_read(render, first.rows);
-  if (!is_poor_read(measure)) return first;
+  if (!is_poor_read(measure)) return {std::move(first), measure};
   check_cancelled();
   const std::optional<DetectedOrientation> detected = engine.detect(render);
   if (const std::optional<int> turns = detected ? detected_quarter_turns(*detected) : std::nullopt) {
-    if (*turns == 0) return first;
+    if (*turns == 0) return {std::move(first), measure};
     check_cancelled();
     UprightRead second = turned_read(*turns);
     // The turned read wins only with more confident characters, so a wrong
     // guess of the detection costs a read but never the first read's words.
-    return confident_chars(second.rows) > measure.confident_chars ? std::move(second)
-                                                                  : std::move(first);
+    if (confident_chars(second.rows) > measure.confident_chars) {
+      return {std::move(second), std::nullopt};
+    }
+    return {std::move(first), measure};
   }
   // The detection is unsure, or finds nothing to judge by, on a page of a
   // line or two. A read without one confident character found no text to
@@ -303,19 +314,19 @@ UprightRead chosen_turn(const Image& render, std::string_view lang,
   // wrong turn can cover the ink with confident single signs, never with
   // words. A turned read that is not poor and beats the first read ends the
   // search.
-  if (measure.confident_chars == 0) return first;
-  UprightRead best = std::move(first);
-  std::size_t best_words = confident_word_alnums(best.rows);
+  if (measure.confident_chars == 0) return {std::move(first), measure};
+  ChosenRead best{std::move(first), measure};
+  std::size_t best_words = confident_word_alnums(best.read.rows);
   const std::size_t first_words = best_words;
   for (const int turns : fallback_turns(detected)) {
     check_cancelled();
     UprightRead turned = turned_read(turns);
     const std::size_t words = confident_word_alnums(turned.rows);
     if (words <= best_words) continue;
-    const bool reads_well = !is_poor_read(measure_read(turned.image(render), turned.rows));
-    best = std::move(turned);
+    const ReadMeasure turned_measure = measure_read(turned.image(render), turned.rows);
+    best = {std::move(turned), turned_measure};
     best_words = words;
-    if (reads_well && words > first_words) break;
+    if (!is_poor_read(turned_measure) && words > first_words) break;
   }
   return best;
 }

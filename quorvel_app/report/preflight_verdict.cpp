@@ -174,10 +174,7 @@ std::vector<Finding> kept_by_review(const FileReview& view, const ReviewSelectio
   for (std::size_t i = 0; i < view.findings.size() && i < view.checked.size(); ++i) {
     if (view.checked[i]) continue;
     const Finding& f = *view.findings[i];
-    const auto choice = selection.overrides.find(ReviewSelection::key(view, f));
-    const bool unticked = choice != selection.overrides.end()
-                              ? !choice->second
-                              : selection.bulk.has_value() && !*selection.bulk;
+    const bool unticked = selection.choice(ReviewSelection::key(view, f)) == false;
     if (unticked || selection.person_state(view, f) == PersonState::DISMISSED) kept.push_back(f);
   }
   return kept;

@@ -375,6 +375,12 @@ SelectionKey ReviewSelection::key(const FileReview& review, const Finding& findi
   return key_of(document_of(review), finding);
 }
 
+std::optional<bool> ReviewSelection::choice(const SelectionKey& key) const {
+  const auto it = overrides.find(key);
+  if (it != overrides.end()) return it->second;
+  return bulk;
+}
+
 void ReviewSelection::choose_all(bool value) {
   ++revision;
   bulk_revision = revision;
@@ -400,11 +406,8 @@ void ReviewSelection::apply(FileReview& review) {
   const std::size_t n = std::min(review.findings.size(), review.checked.size());
   std::vector<bool> next(review.checked.begin(), review.checked.begin() + n);
   for (std::size_t i = 0; i < n; ++i) {
-    auto it = overrides.find(key_of(doc, *review.findings[i]));
-    if (it != overrides.end()) {
-      next[i] = it->second;
-    } else if (bulk) {
-      next[i] = *bulk;
+    if (const std::optional<bool> chosen = choice(key_of(doc, *review.findings[i]))) {
+      next[i] = *chosen;
     }
   }
   // Lists out of line keep their length, so that every gate refuses them:

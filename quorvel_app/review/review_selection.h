@@ -269,6 +269,9 @@ class ReviewSelection : public std::enable_shared_from_this<ReviewSelection> {
   void choose(const FileReview& review, const Finding& finding, bool value);
   // The revision of the latest choice that governs the finding; 0 for none.
   std::int64_t version(const FileReview& review, const Finding& finding) const;
+  // The choice that governs the finding of key `key`: its override, else the
+  // bulk choice; none when the user made neither.
+  std::optional<bool> choice(const SelectionKey& key) const;
 
   // Attaches this selection to `review` and rewrites its checks in place
   // from the intent: the override of the finding's key, else the bulk
