@@ -520,7 +520,8 @@ TEST_F(ReviewGates, AnOccurrenceProvedOnlyByItsClipIsNeverAuthorized) {
   ASSERT_EQ(document.count(), 1u);
   EXPECT_EQ(document.occurrences[0].first, decision_id(review, shown));
   // ... and a plan that names it is refused whole, changing nothing.
-  const VezizeionPlanSnapshot both = selection->vezizeion_plan_snapshot(review, pointers_of(review));
+  const VezizeionPlanSnapshot both =
+      selection->vezizeion_plan_snapshot(review, pointers_of(review));
   ASSERT_EQ(both.count(), 2u);
   const ReviewSelection before = *selection;
   EXPECT_EQ(refusal([&] { selection->authorize_vezizeion_plan(review, both); }),
@@ -589,11 +590,9 @@ TEST_F(ReviewGates, BatchGateRefusesAnAuthorizedNameThatResolvesToNoBox) {
       return out;
     };
   };
-  const BatchTargetResolution none_found = [](const fs::path&, const std::vector<Finding>&,
-                                              const DetectionOptions&,
-                                              const std::optional<NameTargets>&) {
-    return std::vector<PaintTarget>{};
-  };
+  const BatchTargetResolution none_found =
+      [](const fs::path&, const std::vector<Finding>&, const DetectionOptions&,
+         const std::optional<NameTargets>&) { return std::vector<PaintTarget>{}; };
   const Box box{100, 100, 200, 130};
   struct Case {
     const char* name;
