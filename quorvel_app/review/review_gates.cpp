@@ -123,7 +123,8 @@ void validate_person_geometry(const FileReview& review, bool require_paintable) 
 
 void validate_review_batch(std::span<const FileReview> reviews,
                            const std::optional<DetectionOptions>& options,
-                           const std::optional<NameTargets>& name_targets) {
+                           const std::optional<NameTargets>& name_targets,
+                           const BatchTargetResolution& resolution) {
   if (reviews.empty()) return;
   // The target resolution re-scans pages through the analysis's OCR routes.
   install_analysis_services();
@@ -151,8 +152,10 @@ void validate_review_batch(std::span<const FileReview> reviews,
         throw ReviewRequiredError(review_messages::MISSING_GEOMETRY);
       }
     }
+    const DetectionOptions resolve_options = options.value_or(DetectionOptions{});
     const std::vector<PaintTarget> resolved =
-        resolve_targets(review.path, targets, options.value_or(DetectionOptions{}), name_targets);
+        resolution ? resolution(review.path, targets, resolve_options, name_targets)
+                   : resolve_targets(review.path, targets, resolve_options, name_targets);
     if (resolved.size() != targets.size()) {
       throw ReviewRequiredError(review_messages::UNPAINTABLE_AUTHORIZATION);
     }

@@ -19,6 +19,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -298,12 +300,21 @@ void validate_person_review(const FileReview& review);
 // render nothing. PDFIUM_LOCK is held from open to close.
 void validate_person_geometry(const FileReview& review, bool require_paintable = false);
 
+struct PaintTarget;  // export/confirmed_export.h
+
+// How the batch gate resolves the paint targets of one review; empty:
+// resolve_targets with its defaults, as the export resolves them.
+using BatchTargetResolution = std::function<std::vector<PaintTarget>(
+    const std::filesystem::path& input_path, const std::vector<Finding>& targets,
+    const DetectionOptions& options, const std::optional<NameTargets>& name_targets)>;
+
 // Validates every source and target before any file in the batch is
 // written: per review in order, categories, source, person decisions,
 // person geometry, then the paint targets resolved as the export will
 // resolve them. The first failure raises.
 void validate_review_batch(std::span<const FileReview> reviews,
                            const std::optional<DetectionOptions>& options,
-                           const std::optional<NameTargets>& name_targets = std::nullopt);
+                           const std::optional<NameTargets>& name_targets = std::nullopt,
+                           const BatchTargetResolution& resolution = {});
 
 }  // namespace quorvel

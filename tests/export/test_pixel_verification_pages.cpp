@@ -184,6 +184,8 @@ TEST(PixelPages, ExpectedPartsAcknowledgedByTheirOwnOutcomes) {
   const VerificationOutcome failed{two_parts};  // a failure status: no boxes
   Finding hidden = two_parts;
   hidden.visibility = Visibility::NON_RENDERING;
+  Finding unknown = two_parts;
+  unknown.visibility = Visibility::UNKNOWN;
   const Finding other = located(0, {{1, 1, 2, 2}, {3, 3, 4, 4}, {5, 5, 6, 6}});
   const Finding nowhere = located(0, {});
   const ManualPaintTarget manual(0, {{10, 10, 20, 20}});
@@ -213,6 +215,10 @@ TEST(PixelPages, ExpectedPartsAcknowledgedByTheirOwnOutcomes) {
       // finding is skipped, the visible copy of a hidden outcome's is not.
       {"the target met last holds its key", black, {both}, {hidden}, {2, 2, 0, 0, 2, 0}},
       {"... in both directions", missing, {{hidden}}, {two_parts}, {0, 0, 2, 2, 0, 0}},
+      {"a finding of UNKNOWN visibility is expected", missing, {}, {unknown},
+       {0, 0, 2, 2, 0, 0}},
+      {"... and acknowledged by its outcome", black, {{unknown, {first, second}, {first, second}}},
+       {}, {2, 2, 2, 0, 2, 0}},
       {"a manual target is always expected", missing, {}, {manual}, {0, 0, 1, 1, 0, 0}},
       {"a submitted box that was not painted acknowledges nothing", black,
        {{two_parts, {first, second}, {second}}}, {}, {2, 1, 2, 1, 1, 1}},

@@ -269,6 +269,28 @@ TEST_F(CorrectionExport, APendingHitTouchingTheBoxLeavesTheCorrectionPending) {
   EXPECT_EQ(block["full_verification_deferred"], false);
 }
 
+TEST_F(CorrectionExport, OneOfTwoMarkedAlertsVerifiedLeavesTheCorrectionPending) {
+  out_.decide(1, "acknowledged_false_alarm");
+  out_.decide(2, "confirmed_residual");
+  // The scan finds a hit touching the first alert's box only: the third is
+  // proved covered, the first is not.
+  ResidualFinding touching;
+  touching.page_number = 0;
+  touching.text = "GR16 0110 1250";
+  touching.label = "IBAN";
+  touching.bbox_parts = {{kFirst.x1, kFirst.y0, kFirst.x1 + 20, kFirst.y1}};
+  touching.extraction = Extraction::NATIVE;
+  CorrectionServices services;
+  services.scan = scan_finding({touching});
+  const FileVezizeionResult done =
+      run(confirmed({box_over(kFirst, 0), box_over(kThird, 0)}), services);
+  const Json& block = (*done.preflight)["manual_correction"];
+  EXPECT_EQ(block["full_verification_deferred"], false);
+  EXPECT_EQ(block["occurrence_ids"], Json::array({out_.id(0), out_.id(2)}));
+  EXPECT_EQ(block["corrected_occurrence_ids"], Json::array({out_.id(2)}));
+  EXPECT_EQ(block["status"], "applied_verification_pending");
+}
+
 TEST_F(CorrectionExport, AFailedFullVerificationRebindsAnEmptyReview) {
   out_.decide(1, "acknowledged_false_alarm");
   out_.decide(2, "acknowledged_false_alarm");

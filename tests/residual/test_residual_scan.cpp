@@ -643,6 +643,20 @@ TEST_F(ResidualDriver, TextLayerHitsAreLocatedOnTheirGlyphsOnEveryPage) {
   EXPECT_EQ(phones, 2);
 }
 
+TEST_F(ResidualDriver, AValueThatCannotBePlacedOnItsGlyphsIsStillReported) {
+  // The confirmed name is printed inside a longer word: the page text holds
+  // it, but no whole-word occurrence binds it to the page's characters.
+  const fs::path path = text_pages(dir_, {{"Ο λογαριασμός ΠΑΠΑΖαχαρίαςΟΓΛΟΥ έκλεισε"}});
+  const ResidualScanResult result =
+      scan(path, {Finding(FindingType::NAME, "Ζαχαρίας", 0, "regex")});
+  EXPECT_FALSE(result.clean);
+  const auto known = with_text(result.findings, "Ζαχαρίας");
+  ASSERT_EQ(known.size(), 1u) << ::testing::PrintToString(result.findings);
+  EXPECT_EQ(known[0]->page_number, 0);
+  EXPECT_TRUE(known[0]->bbox_parts.empty());
+  EXPECT_EQ(known[0]->extraction, Extraction::NONE);
+}
+
 TEST_F(ResidualDriver, AFieldHitStandsForTheCandidateAtItsPlace) {
   const fs::path path =
       text_pages(dir_, {{std::string("ΑΦΜ: ") + kValidAfm, "Κείμενο της σελίδας για ανάγνωση"}});

@@ -6,12 +6,14 @@
 #include <limits>
 
 #include "base/record_stamps.h"
+#include "export/confirmed_export.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
 #include "review/page_sizes.h"
 #include "review/review_selection.h"
 #include "support/export_fixtures.h"
 #include "support/occurrence_fixtures.h"
+#include "support/person_pdf_fixtures.h"
 #include "support/review_fixtures.h"
 #include "support/test_files.h"
 
@@ -43,6 +45,40 @@ fs::path three_pages_pdf(const fs::path& path) {
                 {{{172, 800, 12, "Δεύτερη σελίδα"}}, {100, 100, 712, 892}, 0, ""},
                 {{{72, 700, 12, "Τρίτη σελίδα"}}, {0, 0, 612, 792}, 90, ""},
             });
+}
+
+// One page with kPersonName at (72, 700) and "ΚΡΥΦΟΣ" drawn right of the
+// page under a clip that lies wholly right of it: boxes of a bindable shape
+// that no paint can reach, proven by the clip not to render.
+fs::path right_of_page_pdf(const fs::path& path) {
+  return fixtures::words_pdf(path, {{std::string(fixtures::kPersonName), 72, 700},
+                                    {"ΚΡΥΦΟΣ", 650, 700, 12, "640 680 200 40 re W n"}});
+}
+
+// The findings of right_of_page_pdf as the name detection reports them.
+Finding person_on(const fs::path& pdf, std::string_view text, const std::string& version) {
+  Finding f = fixtures::located_finding(pdf, 0, FindingType::NAME, text, version);
+  f.source = "ner";
+  return f;
+}
+
+// Records the only finding of `review` as authorized, the way a stored
+// selection holds it, whatever its geometry.
+void record_authorization(FileReview& review) {
+  ASSERT_EQ(review.findings.size(), 1u);
+  const VezizeionPlanSnapshot plan =
+      review.selection->vezizeion_plan_snapshot(review, pointers_of(review));
+  ASSERT_EQ(plan.count(), 1u);
+  const auto& [id, bindings] = plan.occurrences[0];
+  review.selection->person_authorizations[id] = nlohmann::ordered_json{
+      {"document_id", plan.document_id},
+      {"source_version", *plan.source_version},
+      {"bindings", bindings},
+      {"timestamp", "2026-12-19T16:00:00.000500+00:00"},
+      {"session_id", review.selection->session_id},
+  };
+  ASSERT_EQ(review.selection->person_state(review, *review.findings[0]),
+            PersonState::AUTHORIZED_FOR_VEZIZEION);
 }
 
 class ReviewGates : public ::testing::Test {
@@ -434,6 +470,157 @@ TEST_F(ReviewGates, BatchGateStepsInOrder) {
                                               ? std::vector<FileReview>{review}
                                               : std::vector<FileReview>{review, unreadable};
     EXPECT_EQ(refusal([&] { validate_review_batch(batch, DetectionOptions{}); }), c.message)
+        << c.name;
+  }
+}
+
+TEST_F(ReviewGates, AnAuthorizedPersonMustStayTicked) {
+  const fs::path pdf = three_pages_pdf(dir_ / "three.pdf");
+  const std::string v = document_version(pdf);
+  const Finding a = person_finding("Μαρία", 0, {100, 100, 150, 112}, v);
+  const Finding b = person_finding("Νίκος", 0, {100, 130, 150, 142}, v);
+  FileReview review = review_of(pdf, {a, b}, v);
+  auto selection = std::make_shared<ReviewSelection>();
+  selection->apply(review);
+  ASSERT_EQ(selection->authorize_document_vezizeion_plan(
+                review, selection->document_vezizeion_plan_snapshot(review)),
+            2);
+  ASSERT_EQ(review.checked, (std::vector<bool>{true, true}));
+
+  struct Case {
+    std::vector<bool> checked;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{true, true}, "passed"},
+      {{false, true}, review_messages::person_review_counts(0, 1)},
+      {{true, false}, review_messages::person_review_counts(0, 1)},
+      {{false, false}, review_messages::person_review_counts(0, 2)},
+  };
+  for (const Case& c : cases) {
+    review.checked = c.checked;
+    EXPECT_EQ(refusal([&] { validate_person_review(review); }), c.message)
+        << ::testing::PrintToString(c.checked);
+  }
+}
+
+TEST_F(ReviewGates, AnOccurrenceProvedOnlyByItsClipIsNeverAuthorized) {
+  const fs::path pdf = right_of_page_pdf(dir_ / "right.pdf");
+  const std::string v = document_version(pdf);
+  const Finding hidden = person_on(pdf, "ΚΡΥΦΟΣ", v);
+  const Finding shown = person_on(pdf, fixtures::kPersonName, v);
+  ASSERT_TRUE(hidden.bbox);
+  ASSERT_GT(hidden.bbox->x0, 612) << "right of the page";
+
+  FileReview review = review_of(pdf, {hidden, shown}, v);
+  auto selection = std::make_shared<ReviewSelection>();
+  selection->apply(review);
+  // The document's plan leaves it out ...
+  const VezizeionPlanSnapshot document = selection->document_vezizeion_plan_snapshot(review);
+  ASSERT_EQ(document.count(), 1u);
+  EXPECT_EQ(document.occurrences[0].first, decision_id(review, shown));
+  // ... and a plan that names it is refused whole, changing nothing.
+  const VezizeionPlanSnapshot both =
+      selection->vezizeion_plan_snapshot(review, pointers_of(review));
+  ASSERT_EQ(both.count(), 2u);
+  const ReviewSelection before = *selection;
+  EXPECT_EQ(refusal([&] { selection->authorize_vezizeion_plan(review, both); }),
+            review_messages::INVALID_REGION);
+  EXPECT_TRUE(fixtures::same_selection(*selection, before));
+  EXPECT_EQ(review.checked, (std::vector<bool>{false, false}));
+  EXPECT_EQ(selection->person_state(review, hidden), PersonState::UNRESOLVED);
+
+  EXPECT_EQ(selection->authorize_vezizeion_plan(review, document), 1);
+  EXPECT_EQ(selection->person_state(review, shown), PersonState::AUTHORIZED_FOR_VEZIZEION);
+  EXPECT_EQ(selection->person_state(review, hidden), PersonState::UNRESOLVED);
+}
+
+TEST_F(ReviewGates, AnAuthorizedOccurrenceNeverTakesTheClipProof) {
+  const fs::path pdf = right_of_page_pdf(dir_ / "right.pdf");
+  const std::string v = document_version(pdf);
+  const Finding hidden = person_on(pdf, "ΚΡΥΦΟΣ", v);
+  struct Case {
+    PersonState state;
+    std::string message;
+  };
+  const Case cases[] = {
+      {PersonState::CONFIRMED, "passed"},
+      {PersonState::DISMISSED, "passed"},
+      {PersonState::AUTHORIZED_FOR_VEZIZEION, review_messages::INVALID_REGION},
+  };
+  for (const Case& c : cases) {
+    FileReview review = review_of(pdf, {hidden}, v, {c.state != PersonState::DISMISSED});
+    if (c.state == PersonState::AUTHORIZED_FOR_VEZIZEION) {
+      record_authorization(review);
+    } else {
+      review.selection->person_decisions[decision_id(review, hidden)] = c.state;
+    }
+    EXPECT_EQ(refusal([&] { validate_person_geometry(review); }), c.message) << c.state;
+    // The batch gate refuses it at the same step.
+    if (c.state == PersonState::AUTHORIZED_FOR_VEZIZEION) {
+      EXPECT_EQ(refusal([&] {
+                  validate_review_batch(std::vector<FileReview>{review}, DetectionOptions{});
+                }),
+                c.message);
+    }
+  }
+}
+
+TEST_F(ReviewGates, BatchGateRefusesAnAuthorizedNameThatResolvesToNoBox) {
+  const fs::path pdf = fixtures::identity_pdf(dir_ / "identity.pdf");
+  const std::string v = document_version(pdf);
+  const Finding name = person_on(pdf, fixtures::kPersonName, v);
+
+  FileReview authorized = review_of(pdf, {name}, v);
+  auto selection = std::make_shared<ReviewSelection>();
+  selection->apply(authorized);
+  ASSERT_EQ(selection->authorize_document_vezizeion_plan(
+                authorized, selection->document_vezizeion_plan_snapshot(authorized)),
+            1);
+  FileReview confirmed = review_of(pdf, {name}, v, {true});
+  confirmed.selection->resolve_person(confirmed, name, PersonState::CONFIRMED);
+
+  // The resolution the export would make, or one that paints nothing.
+  const BatchTargetResolution real;
+  auto resolving = [](std::vector<Box> boxes, PaintStatus reason) -> BatchTargetResolution {
+    return [=](const fs::path&, const std::vector<Finding>& targets, const DetectionOptions&,
+               const std::optional<NameTargets>&) {
+      std::vector<PaintTarget> out;
+      for (const Finding& f : targets) out.push_back({f, boxes, reason});
+      return out;
+    };
+  };
+  const BatchTargetResolution none_found =
+      [](const fs::path&, const std::vector<Finding>&, const DetectionOptions&,
+         const std::optional<NameTargets>&) { return std::vector<PaintTarget>{}; };
+  const Box box{100, 100, 200, 130};
+  struct Case {
+    const char* name;
+    const FileReview& review;
+    BatchTargetResolution resolution;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"authorized, resolved as the export would", authorized, real, "passed"},
+      {"authorized, resolved to a box", authorized, resolving({box}, PaintStatus::resolved),
+       "passed"},
+      {"authorized, proved not to render", authorized, resolving({}, PaintStatus::non_rendering),
+       review_messages::UNPAINTABLE_AUTHORIZATION},
+      {"authorized, no route found it", authorized, resolving({}, PaintStatus::routing_failure),
+       review_messages::UNPAINTABLE_AUTHORIZATION},
+      {"authorized, no target at all", authorized, none_found,
+       review_messages::UNPAINTABLE_AUTHORIZATION},
+      {"confirmed, proved not to render", confirmed, resolving({}, PaintStatus::non_rendering),
+       "passed"},
+      {"confirmed, no route found it", confirmed, resolving({}, PaintStatus::routing_failure),
+       review_messages::UNRESOLVED_GEOMETRY},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(refusal([&] {
+                validate_review_batch(std::vector<FileReview>{c.review}, DetectionOptions{},
+                                      std::nullopt, c.resolution);
+              }),
+              c.message)
         << c.name;
   }
 }
