@@ -255,10 +255,14 @@ TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCorrectedAndVerifiedFromTh
   EXPECT_EQ(after["manual_correction"]["occurrence_mapping"][iban_id], carried);
   // The automatic verdict and the product status: the product status is the
   // verdict, held at FAIL only while an alert is open or confirmed.
-  const long long open_alerts = after["residual_review_summary"]["unresolved"].get<long long>() +
-                                after["residual_review_summary"]["confirmed_residuals"].get<long long>();
-  EXPECT_EQ(after["product_preflight_status"],
-            open_alerts > 0 ? ReportJson("FAIL") : after["preflight_status"]);
+  for (const ReportJson* step : {&correction, &after}) {
+    const ReportJson& summary = (*step)["residual_review_summary"];
+    const long long open_alerts = summary["unresolved"].get<long long>() +
+                                  summary["confirmed_residuals"].get<long long>();
+    EXPECT_EQ((*step)["product_preflight_status"],
+              open_alerts > 0 ? ReportJson("FAIL") : (*step)["preflight_status"])
+        << (*step)["export_mode"];
+  }
   // Each listed row tells its alert apart from the others of its page.
   for (int i = 0; i < w->rows->count(); ++i) {
     EXPECT_FALSE(w->rows->item(i)->toolTip().isEmpty()) << i;
