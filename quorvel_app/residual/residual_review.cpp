@@ -127,27 +127,24 @@ std::map<std::string, std::string> fold_open_carried(ReportJson& block,
       find_member(block, "raw_alerts") == nullptr) {
     return folded;
   }
-  ReportJson& carried_list = member(block, "correction_carried_alerts");
-  ReportJson* carried = &carried_list;
-  const ReportJson* raw = &member(std::as_const(block), "raw_alerts");
-  std::set<std::size_t> taken;
+  const ReportJson& raw = member(std::as_const(block), "raw_alerts");
+  ReportJson& carried = member(block, "correction_carried_alerts");
+  std::set<std::size_t> taken;  // a raw alert stands for one carried alert at most
   ReportJson kept = ReportJson::array();
-  for (const ReportJson& alert : *carried) {
+  for (const ReportJson& alert : carried) {
     const std::string id = text_of(member(alert, "id"));
     std::optional<std::size_t> match;
-    if (open.count(id)) {
-      for (std::size_t i = 0; i < raw->size() && !match; ++i) {
-        if (!taken.count(i) && same_place(alert, (*raw)[i])) match = i;
-      }
+    for (std::size_t i = 0; open.count(id) && i < raw.size() && !match; ++i) {
+      if (!taken.count(i) && same_place(alert, raw[i])) match = i;
     }
     if (!match) {
       kept.push_back(alert);
       continue;
     }
     taken.insert(*match);
-    folded[id] = text_of(member((*raw)[*match], "id"));
+    folded[id] = text_of(member(raw[*match], "id"));
   }
-  *carried = std::move(kept);
+  carried = std::move(kept);
   return folded;
 }
 
