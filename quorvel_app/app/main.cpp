@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<application::QuorvelApplication> app;
   try {
     app = std::make_unique<application::QuorvelApplication>(qt_argc, argv);
+    application::install_translations(*app);
     theme::install();
     install_analysis_services();
   } catch (...) {

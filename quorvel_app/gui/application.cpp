@@ -1,13 +1,17 @@
 #include "gui/application.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QThread>
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <mutex>
+#include <utility>
 
 #include "base/platform.h"
 
@@ -131,7 +135,95 @@ void on_qt_message(QtMsgType type, const QMessageLogContext& where, const QStrin
   if (g_qt_handler != nullptr) g_qt_handler(type, where, message);
 }
 
+// The Greek texts of Qt's own windows that the program shows: the file
+// dialog of "Προβολή ευρημάτων" and the standard buttons of Qt's boxes. Keyed
+// by Qt's context and source text.
+class StandardTextsTranslator : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+
+  bool isEmpty() const override { return false; }
+
+  QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    if (context == nullptr || source == nullptr) return {};
+    const auto found = texts().find({context, source});
+    return found == texts().end() ? QString() : QString::fromUtf8(found->second);
+  }
+
+ private:
+  using Key = std::pair<std::string_view, std::string_view>;
+  static const std::map<Key, const char*>& texts() {
+    static const std::map<Key, const char*> table = {
+        {{"QPlatformTheme", "OK"}, "Εντάξει"},
+        {{"QPlatformTheme", "Save"}, "Αποθήκευση"},
+        {{"QPlatformTheme", "Open"}, "Άνοιγμα"},
+        {{"QPlatformTheme", "Cancel"}, "Ακύρωση"},
+        {{"QPlatformTheme", "Close"}, "Κλείσιμο"},
+        {{"QPlatformTheme", "&Yes"}, "&Ναι"},
+        {{"QPlatformTheme", "&No"}, "Ό&χι"},
+        {{"QPlatformTheme", "Apply"}, "Εφαρμογή"},
+        {{"QPlatformTheme", "Discard"}, "Απόρριψη"},
+        {{"QPlatformTheme", "Help"}, "Βοήθεια"},
+        {{"QPlatformTheme", "Retry"}, "Επανάληψη"},
+        {{"QPlatformTheme", "Ignore"}, "Παράβλεψη"},
+        {{"QPlatformTheme", "Abort"}, "Διακοπή"},
+        {{"QPlatformTheme", "Reset"}, "Επαναφορά"},
+        {{"QFileDialog", "Look in:"}, "Αναζήτηση σε:"},
+        {{"QFileDialog", "File &name:"}, "Όνο&μα αρχείου:"},
+        {{"QFileDialog", "Files of type:"}, "Τύπος αρχείων:"},
+        {{"QFileDialog", "&Open"}, "Ά&νοιγμα"},
+        {{"QFileDialog", "Open"}, "Άνοιγμα"},
+        {{"QFileDialog", "&Save"}, "&Αποθήκευση"},
+        {{"QFileDialog", "&Choose"}, "&Επιλογή"},
+        {{"QFileDialog", "Cancel"}, "Ακύρωση"},
+        {{"QFileDialog", "Back"}, "Πίσω"},
+        {{"QFileDialog", "Forward"}, "Εμπρός"},
+        {{"QFileDialog", "Parent Directory"}, "Γονικός φάκελος"},
+        {{"QFileDialog", "Create New Folder"}, "Δημιουργία νέου φακέλου"},
+        {{"QFileDialog", "List View"}, "Προβολή λίστας"},
+        {{"QFileDialog", "Detail View"}, "Προβολή λεπτομερειών"},
+        {{"QFileDialog", "All Files (*)"}, "Όλα τα αρχεία (*)"},
+        {{"QFileDialog", "Directory:"}, "Φάκελος:"},
+        {{"QFileDialog", "New Folder"}, "Νέος φάκελος"},
+        {{"QFileDialog", "&New Folder"}, "&Νέος φάκελος"},
+        {{"QFileDialog", "&Delete"}, "&Διαγραφή"},
+        {{"QFileDialog", "&Rename"}, "&Μετονομασία"},
+        {{"QFileDialog", "Show &hidden files"}, "Εμφάνιση &κρυφών αρχείων"},
+        {{"QFileDialog", "Recent Places"}, "Πρόσφατες θέσεις"},
+        {{"QFileDialog", "My Computer"}, "Ο υπολογιστής μου"},
+        {{"QFileDialog", "Computer"}, "Υπολογιστής"},
+        {{"QFileSystemModel", "Computer"}, "Υπολογιστής"},
+        {{"QFileSystemModel", "My Computer"}, "Ο υπολογιστής μου"},
+        {{"QFileSystemModel", "Name"}, "Όνομα"},
+        {{"QFileSystemModel", "Size"}, "Μέγεθος"},
+        {{"QFileSystemModel", "Type"}, "Τύπος"},
+        {{"QFileSystemModel", "Kind"}, "Είδος"},
+        {{"QFileSystemModel", "Date Modified"}, "Ημερομηνία τροποποίησης"},
+    };
+    return table;
+  }
+};
+
 }  // namespace
+
+std::vector<QTranslator*> install_translations(QCoreApplication& app) {
+  std::vector<QTranslator*> installed;
+  auto* texts = new StandardTextsTranslator(&app);
+  QCoreApplication::installTranslator(texts);
+  installed.push_back(texts);
+  // Qt's own catalogue, where the installed translations hold one, is
+  // installed last, so it is asked first.
+  auto* catalogue = new QTranslator(&app);
+  if (catalogue->load(QLocale(QLocale::Greek, QLocale::Greece), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(catalogue);
+    installed.push_back(catalogue);
+  } else {
+    delete catalogue;
+  }
+  return installed;
+}
 
 std::string background_thread_context(std::string_view thread_name) {
   return "uncaught exception in background thread (" + std::string(thread_name) + ")";

@@ -14,12 +14,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <QString>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "base/gui_logs.h"
 
@@ -51,6 +53,14 @@ class QuorvelApplication : public QApplication {
   // through report_callback_exception and the event counts as not handled.
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Makes Qt's own windows speak the program's language: the file dialog and
+// the standard buttons. Qt's Greek catalogue is loaded from Qt's
+// translations folder when one is installed there; the texts that the
+// program's windows show are also known without it. The translators are
+// children of `app`; returned in the order installed, so that a caller can
+// take them out again.
+std::vector<QTranslator*> install_translations(QCoreApplication& app);
 
 // Inside a catch block on the GUI thread: reports the error being handled
 // with the callback context, for code that must catch and go on.

@@ -228,6 +228,11 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   void check_existing_output();
   // Opens the review of a stored output.
   void review_existing_output();
+  // For an output of the current run whose report holds no version-bound
+  // review (a quick export): starts its verification, after which the
+  // results window offers the review. False, with nothing started, for any
+  // other output.
+  bool verify_before_review(const std::filesystem::path& output);
 
   // ---- action state, working state and cancellation
   // Derives the primary and secondary buttons, the badge, the explanation

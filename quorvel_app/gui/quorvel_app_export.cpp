@@ -458,13 +458,18 @@ void QuorvelApp::open_residual_review(const std::optional<fs::path>& output_path
   if (output_path) {
     output = *output_path;
   } else {
+    // The dialog starts where the run wrote its outputs.
+    const std::vector<fs::path> written = existing_outputs();
+    const QString folder =
+        written.empty() ? QString() : QString::fromStdU16String(written.front().parent_path().u16string());
     const QString chosen = QFileDialog::getOpenFileName(
-        this, u("Review exported PDF alerts"), QString(), u("PDF documents (*.pdf)"));
+        this, u("Review exported PDF alerts"), folder, u("PDF documents (*.pdf)"));
     if (chosen.isEmpty()) return;
     output = fs::path(chosen.toStdU16String());
   }
   try {
     const fs::path current = output_state::current_output_path(this, output);
+    if (verify_before_review(current)) return;
     if (residual_review_factory) {
       residual_review_factory(this, current);
     } else {

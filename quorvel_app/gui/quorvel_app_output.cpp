@@ -13,6 +13,7 @@
 #include "gui/quorvel_app_parts.h"
 #include "report/preflight_presentation.h"
 #include "residual/gui_export.h"
+#include "residual/residual_review.h"
 
 namespace quorvel {
 
@@ -107,6 +108,18 @@ void QuorvelApp::review_existing_output() {
   }
   // With two or more the review asks which one.
   open_residual_review(outputs.size() == 1 ? std::optional(outputs.front()) : std::nullopt);
+}
+
+bool QuorvelApp::verify_before_review(const std::filesystem::path& output) {
+  const std::shared_ptr<const OutputRun> run = current_output_run();
+  if (working || run == nullptr || holds_bound_review(output)) return false;
+  try {
+    run->output_index(output);
+  } catch (const std::exception&) {
+    return false;  // not one of this run's outputs
+  }
+  check_existing_output();
+  return true;
 }
 
 void QuorvelApp::check_existing_output() {

@@ -322,8 +322,10 @@ void ResidualReviewWindow::refresh(const std::optional<std::string>& selected_id
     const QSignalBlocker quiet(rows);
     rows->clear();
     for (const ReportJson& alert : alerts_) {
-      rows->addItem(q(row_text(
+      auto* row = new QListWidgetItem(q(row_text(
           alert, state_label(member(alert, "id").get<std::string>(), now, session_.inspected))));
+      row->setToolTip(q(row_hint(alert, alerts_)));
+      rows->addItem(row);
     }
   }
   if (alerts_.empty()) {

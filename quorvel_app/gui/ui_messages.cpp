@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <exception>
 #include <memory>
 
+#include "base/gui_logs.h"
 #include "base/platform.h"
 #include "gui/theme.h"
 
@@ -233,8 +235,19 @@ class MessageDialog : public QDialog {
   QPushButton* default_ = nullptr;
 };
 
+// A warning or an error shown from inside a catch block tells the user of a
+// failure: the error log keeps what the box does not show, the error's
+// trace, under the box's title.
+void log_caught_error(Kind kind, const std::optional<QString>& title) {
+  if (kind != Kind::showwarning && kind != Kind::showerror) return;
+  if (!std::current_exception()) return;
+  const std::string context = "message box: " + title_or_default(title).toStdString();
+  gui_logs::write_error_log(context, gui_logs::format_trace(gui_logs::current_error()));
+}
+
 QVariant show(Kind kind, const std::optional<QString>& title, const std::optional<QString>& message,
               const MessageOptions& options) {
+  log_caught_error(kind, title);
   QWidget* parent = options.parent != nullptr ? options.parent : default_parent();
   const bool other_options = options.icon || options.default_button || options.detail;
   if (parent == nullptr || other_options || !is_program_window(parent)) {

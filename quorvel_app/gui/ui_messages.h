@@ -32,7 +32,10 @@ inline constexpr const char* DEFAULT_TITLE = "Quorvel PDF";
 inline constexpr const char* PROGRAM_WINDOW_PROPERTY = "programWindow";
 
 // Each blocks until the dialog has closed; the dialog runs a nested event
-// loop in which timers and other callbacks keep running.
+// loop in which timers and other callbacks keep running. A warning or an
+// error shown inside a catch block first appends the trace of the error
+// being handled to the error log, with "message box: " and the title as its
+// context.
 std::string showinfo(const std::optional<QString>& title = std::nullopt,
                      const std::optional<QString>& message = std::nullopt,
                      const MessageOptions& options = {});

@@ -340,6 +340,11 @@ FileVezizeionResult check_existing_output(const FileReview& review,
         verify_export(review.path, output, review.confirmed_findings(), result.outcomes, verify);
     report["export_mode"] = export_mode::FULL;
     if (options) report["verification_options"] = verification_options_map(*options);
+    // How a corrected output was made (its parent's version, the alerts it
+    // repainted, the map of their ids) is a fact of the file that no later
+    // verification changes.
+    if (const Json* correction = json_text::find_member(earlier, "manual_correction"))
+      report["manual_correction"] = *correction;
     if (persist) write_safety_report(output, report);
     checked.preflight = std::move(report);
   } catch (const std::exception&) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
 #include <utility>
 #include <variant>
 
@@ -71,6 +74,96 @@ ReportJson proof_of(const ReportJson& alert) {
 
 // The alert of the output's page: the page within the document and every
 // box on the page. The page handle closes when it goes out of scope.
+// The joint box of an alert's regions; none when it has no usable region.
+std::optional<BBox> joint_box(const ReportJson& alert) {
+  const ReportJson* parts = find_member(alert, "bbox_parts");
+  if (parts == nullptr || !parts->is_array()) return std::nullopt;
+  std::optional<BBox> joint;
+  for (const ReportJson& part : *parts) {
+    if (!part.is_array() || part.size() != 4) return std::nullopt;
+    for (const ReportJson& v : part) {
+      if (!v.is_number() || !std::isfinite(v.get<double>())) return std::nullopt;
+    }
+    const BBox box{part[0].get<double>(), part[1].get<double>(), part[2].get<double>(),
+                   part[3].get<double>()};
+    joint = joint ? BBox{std::min(joint->x0, box.x0), std::min(joint->y0, box.y0),
+                         std::max(joint->x1, box.x1), std::max(joint->y1, box.y1)}
+                  : box;
+  }
+  return joint;
+}
+
+// Two alerts mark one spot of one page when they agree in page, category
+// and extraction and their regions cover mostly the same area: at least half
+// of the two joint boxes' union is their overlap.
+bool same_place(const ReportJson& a, const ReportJson& b) {
+  for (const char* key : {"page", "category", "extraction"}) {
+    const ReportJson* x = find_member(a, key);
+    const ReportJson* y = find_member(b, key);
+    if (x == nullptr || y == nullptr || !deep_equal(*x, *y)) return false;
+  }
+  const std::optional<BBox> p = joint_box(a);
+  const std::optional<BBox> q = joint_box(b);
+  if (!p || !q) return false;
+  const double w = std::min(p->x1, q->x1) - std::max(p->x0, q->x0);
+  const double h = std::min(p->y1, q->y1) - std::max(p->y0, q->y0);
+  if (w <= 0 || h <= 0) return false;
+  const double overlap = w * h;
+  const double area_p = (p->x1 - p->x0) * (p->y1 - p->y0);
+  const double area_q = (q->x1 - q->x0) * (q->y1 - q->y0);
+  return overlap * 2 >= area_p + area_q - overlap;
+}
+
+// A carried alert that nobody decided stands for a spot of the earlier
+// output; when this output's own scan reports an alert at that very spot,
+// the raw alert, with this file's own evidence, takes its place, so the spot
+// is listed once. Carried alerts with a decision stay as they are. Returns
+// the carried ids taken out, each with the raw alert that replaced it; the
+// earlier block in the history keeps the alerts taken out.
+std::map<std::string, std::string> fold_open_carried(ReportJson& block,
+                                                     const std::set<std::string>& open) {
+  std::map<std::string, std::string> folded;
+  if (find_member(block, "correction_carried_alerts") == nullptr ||
+      find_member(block, "raw_alerts") == nullptr) {
+    return folded;
+  }
+  const ReportJson& raw = member(std::as_const(block), "raw_alerts");
+  ReportJson& carried = member(block, "correction_carried_alerts");
+  std::set<std::size_t> taken;  // a raw alert stands for one carried alert at most
+  ReportJson kept = ReportJson::array();
+  for (const ReportJson& alert : carried) {
+    const std::string id = text_of(member(alert, "id"));
+    std::optional<std::size_t> match;
+    for (std::size_t i = 0; open.count(id) && i < raw.size() && !match; ++i) {
+      if (!taken.count(i) && same_place(alert, raw[i])) match = i;
+    }
+    if (!match) {
+      kept.push_back(alert);
+      continue;
+    }
+    taken.insert(*match);
+    folded[id] = text_of(member(raw[*match], "id"));
+  }
+  carried = std::move(kept);
+  return folded;
+}
+
+// Points the correction record's map from earlier alerts at the raw alerts
+// that replaced folded carried ones.
+void remap_folded(ReportJson& report, const std::map<std::string, std::string>& folded) {
+  if (folded.empty()) return;
+  const ReportJson* record = find_member(report, "manual_correction");
+  if (record == nullptr || !record->is_object()) return;
+  const ReportJson* listed = find_member(*record, "occurrence_mapping");
+  if (listed == nullptr || !listed->is_object()) return;
+  ReportJson* mapping = &member(member(report, "manual_correction"), "occurrence_mapping");
+  for (auto& [parent, carried] : mapping->items()) {
+    if (!carried.is_string()) continue;
+    const auto found = folded.find(carried.get<std::string>());
+    if (found != folded.end()) carried = found->second;
+  }
+}
+
 void check_alert_geometry(const pdf::Document& document, const ReportJson& alert) {
   const int page = checked_alert_page(alert, document.page_count());
   const pdf::Page loaded = document.load_page(page - 1);
@@ -198,6 +291,7 @@ void carry_correction_review(ReportJson& report, const ReportJson& previous,
   const std::string timestamp = record_stamps::utc_now_text();
   const ReportJson binding = member(review, "binding");
   ReportJson carried = ReportJson::array();
+  std::set<std::string> open;  // carried without a decision
   ReportJson events = member(review, "events");
   for (const ReportJson* alert : review_alerts(parent)) {
     const std::string parent_id = text_of(member(*alert, "id"));
@@ -216,7 +310,10 @@ void carry_correction_review(ReportJson& report, const ReportJson& previous,
     carried.push_back(std::move(copy));
 
     const std::string carried_state = corrected.count(parent_id) ? std::string(CORRECTED) : state;
-    if (carried_state == UNRESOLVED) continue;
+    if (carried_state == UNRESOLVED) {
+      open.insert(id);
+      continue;
+    }
     ReportJson event = ReportJson::object();
     event["alert_id"] = id;
     event["disposition"] = carried_state;
@@ -228,6 +325,11 @@ void carry_correction_review(ReportJson& report, const ReportJson& previous,
   }
   review["correction_carried_alerts"] = std::move(carried);
   review["events"] = std::move(events);
+  const std::map<std::string, std::string> folded = fold_open_carried(review, open);
+  for (auto& [parent_id, carried_id] : mapping.items()) {
+    const auto found = folded.find(carried_id.get<std::string>());
+    if (found != folded.end()) carried_id = found->second;
+  }
   member(review, "history").push_back(parent);
   member(report, "manual_correction")["occurrence_mapping"] = std::move(mapping);
   refresh_summary(report);  // inserts into `report`: `review` is not used after this
@@ -324,9 +426,15 @@ ReportJson& merge_review(ReportJson& report, const ReportJson& previous) {
   const bool same_binding = deep_equal(new_binding, old_binding) && every_value_set(new_binding);
 
   const ReportJson* old_carried = find_member(old, "correction_carried_alerts");
+  std::map<std::string, std::string> folded;
   if (same_binding && old_carried != nullptr && !old_carried->empty()) {
     block["schema"] = 2;
     block["correction_carried_alerts"] = *old_carried;
+    std::set<std::string> open;
+    for (const auto& [id, state] : dispositions(old)) {
+      if (state == UNRESOLVED) open.insert(id);
+    }
+    folded = fold_open_carried(block, open);
   }
 
   std::map<std::string, const ReportJson*> old_by_id;
@@ -372,7 +480,7 @@ ReportJson& merge_review(ReportJson& report, const ReportJson& previous) {
   }
 
   const ReportJson* old_prior = find_member(old, "prior_confirmed_alerts");
-  const bool changed = !deep_equal(new_binding, old_binding) ||
+  const bool changed = !folded.empty() || !deep_equal(new_binding, old_binding) ||
                        !deep_equal(member(block, "raw_alerts"), member(old, "raw_alerts")) ||
                        !deep_equal(prior, old_prior != nullptr ? *old_prior : ReportJson::array());
   block["prior_confirmed_alerts"] = std::move(prior);
@@ -384,24 +492,45 @@ ReportJson& merge_review(ReportJson& report, const ReportJson& previous) {
     }
     member(block, "history").push_back(std::move(entry));
   }
+  remap_folded(report, folded);
   return refresh_summary(report);
 }
 
 // ---------------------------------------------------------------- loading and regions
 
-ReportJson load_review(const fs::path& output) {
-  ReportJson report = json_text::parse_text(read_report_bytes(safety_report_path(output)));
+namespace {
+
+// The block of a report whose review is bound to one scan of one output:
+// none when the report holds no such block; KeyError for a block without a
+// binding.
+const ReportJson* bound_block(const ReportJson& report) {
   const ReportJson* review = find_member(report, "residual_review");
-  if (review == nullptr || !review->is_object() || review->empty())
-    throw ValueError(kNoBoundReview);
+  if (review == nullptr || !review->is_object() || review->empty()) return nullptr;
   const ReportJson* schema = find_member(*review, "schema");
   if (schema == nullptr || !schema->is_number_integer() || (*schema != 1 && *schema != 2)) {
-    throw ValueError(kNoBoundReview);
+    return nullptr;
   }
-  const ReportJson& binding = member(*review, "binding");
-  if (!every_value_set(binding)) throw ValueError(kNoBoundReview);
-  assert_version(output, text_of(member(binding, "output")));
+  if (!every_value_set(member(*review, "binding"))) return nullptr;  // KeyError without one
+  return review;
+}
+
+}  // namespace
+
+ReportJson load_review(const fs::path& output) {
+  ReportJson report = json_text::parse_text(read_report_bytes(safety_report_path(output)));
+  const ReportJson* review = bound_block(report);
+  if (review == nullptr) throw ValueError(kNoBoundReview);
+  assert_version(output, text_of(member(member(*review, "binding"), "output")));
   return refresh_summary(report);
+}
+
+bool holds_bound_review(const fs::path& output) {
+  try {
+    return bound_block(json_text::parse_text(read_report_bytes(safety_report_path(output)))) !=
+           nullptr;
+  } catch (const std::exception&) {
+    return false;  // no report, or none that can be read
+  }
 }
 
 int checked_alert_page(const ReportJson& alert, int page_count) {

@@ -95,6 +95,10 @@ ReportJson& merge_review(ReportJson& report, const ReportJson& previous);
 // SourceChangedError, ValueError for text that is no JSON, KeyError, or the
 // file-system error of the read. Writes nothing.
 ReportJson load_review(const std::filesystem::path& output);
+// True when the report beside `output` reads and holds a version-bound
+// review block, whichever version it is bound to; false for a quick
+// export's report, a missing or unreadable one.
+bool holds_bound_review(const std::filesystem::path& output);
 
 // The alert's "bbox_parts", unchanged, when every box lies on a page of
 // `width` by `height` points; otherwise ValueError with the message of the

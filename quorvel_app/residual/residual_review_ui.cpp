@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/json_text.h"
@@ -100,6 +102,42 @@ std::string page_text(const ReportJson& alert) {
 
 std::string row_text(const ReportJson& alert, std::string_view label) {
   return "Σελίδα " + page_text(alert) + " · " + std::string(label);
+}
+
+namespace {
+
+// The top left corner of an alert's regions; none without a usable region.
+std::optional<std::pair<double, double>> top_left(const ReportJson& alert) {
+  const ReportJson* parts = find_member(alert, "bbox_parts");
+  if (parts == nullptr || !parts->is_array() || parts->empty()) return std::nullopt;
+  std::optional<std::pair<double, double>> corner;
+  for (const ReportJson& part : *parts) {
+    if (!part.is_array() || part.size() != 4 || !part[0].is_number() || !part[1].is_number())
+      return std::nullopt;
+    const std::pair<double, double> at{part[1].get<double>(), part[0].get<double>()};
+    if (!corner || at < *corner) corner = at;
+  }
+  return corner;
+}
+
+}  // namespace
+
+std::string row_hint(const ReportJson& alert, const std::vector<ReportJson>& listed) {
+  const ReportJson* category = find_member(alert, "category");
+  std::string hint = category != nullptr && category->is_string() ? category->get<std::string>()
+                                                                  : std::string("—");
+  const std::optional<std::pair<double, double>> mine = top_left(alert);
+  if (!mine) return hint;
+  const ReportJson* page = find_member(alert, "page");
+  std::size_t above = 0;
+  for (const ReportJson& other : listed) {
+    const ReportJson* other_page = find_member(other, "page");
+    if (&other == &alert || other_page == nullptr || page == nullptr || *other_page != *page)
+      continue;
+    const std::optional<std::pair<double, double>> theirs = top_left(other);
+    if (theirs && *theirs < *mine) ++above;
+  }
+  return hint + " · " + std::to_string(above + 1) + "ο από πάνω στη σελίδα " + page_text(alert);
 }
 
 // ---------------------------------------------------------------- headline

@@ -61,6 +61,11 @@ std::string page_text(const ReportJson& alert);
 
 // "Σελίδα <page> · <label>".
 std::string row_text(const ReportJson& alert, std::string_view label);
+// What tells one row from the others of its page, for the row's tooltip:
+// the alert's category and its place among the listed alerts of its page,
+// counted from the top (then from the left): "IBAN · 2ο από πάνω στη
+// σελίδα 1". `listed` holds `alert` itself.
+std::string row_hint(const ReportJson& alert, const std::vector<ReportJson>& listed);
 
 // ---------------------------------------------------------------- headline
 

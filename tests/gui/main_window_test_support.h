@@ -44,7 +44,10 @@ class CountingApp : public QuorvelApp {
   void open_expert_review() override { ++expert_calls; }
   void open_residual_review(const std::optional<std::filesystem::path>& path) override {
     residual_calls.push_back(path);
+    if (real_residual_review) QuorvelApp::open_residual_review(path);
   }
+  // Lets the window's own opener run after the call is counted.
+  bool real_residual_review = false;
   int analyze_calls = 0;
   std::vector<bool> vezize_calls;
   int expert_calls = 0;

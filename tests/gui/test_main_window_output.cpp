@@ -2,12 +2,16 @@
 // its output panel over completed runs: outputs opened and reviewed, and
 // the verification of a quick export on its worker.
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -16,6 +20,11 @@
 #include "gui/output_state_gui.h"
 #include "support/test_files.h"
 #include "support/output_run_fixtures.h"
+#include "support/log_entries.h"
+#include "gui/preflight_presentation_gui.h"
+#include "residual/preflight.h"
+#include "residual/residual_review.h"
+#include "residual/residual_scan.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;
@@ -97,6 +106,9 @@ class OutputPanel : public MainWindowTest {
       const fs::path out = fixtures::write_output(dir_ / ("out" + std::to_string(next_++) + ".pdf"));
       results.push_back(fixtures::result_in_state(states[i], out));
     }
+    return run_with(results);
+  }
+  std::shared_ptr<const OutputRun> run_with(const std::vector<FileVezizeionResult>& results) {
     std::vector<FileReview> copies;
     for (const auto& r : window_->reviews) copies.push_back(*r);
     const OutputRun made =
@@ -499,4 +511,168 @@ TEST_F(OutputPanel, AFailingVerificationWorkerStillEndsTheWorkingState) {
   EXPECT_NE(log.find("uncaught exception in background thread (output-verification)"),
             std::string::npos);
   EXPECT_NE(log.find("the presentation failed"), std::string::npos);
+}
+
+namespace {
+
+// A quick export's report as the export writes it for a document whose OCR
+// coverage it could not prove: the residual scan skipped, so its review
+// block is bound to no scan, and a second reason that keeps it from the
+// plain quick state.
+ReportJson quick_report_with_a_second_reason(const std::string& source_version) {
+  ReportJson report = fixtures::report_in_state(E);
+  report["reasons"].push_back("OCR coverage of scanned pages was not verified");
+  report["residual_review"] = make_review(ResidualScanSkipped{}, ReportJson::object(), source_version);
+  return refresh_summary(report);
+}
+
+// What the verification leaves beside the output: a full report whose review
+// is bound to a scan of the output's bytes as they are.
+ReportJson verified_report(const fs::path& output, const std::string& source_version) {
+  ReportJson report = fixtures::report_in_state(V);
+  ResidualScanResult scan;
+  scan.output_version = document_version(output);
+  report["residual_review"] = make_review(scan, ReportJson::object(), source_version);
+  report["export_mode"] = "full";
+  return refresh_summary(report);
+}
+
+QPushButton* review_button_of_results() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QLatin1String("results_window") && w->isVisible()) {
+      return w->findChild<QPushButton*>(QStringLiteral("result_review_button"));
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(OutputPanel, AQuickExportsReviewFromItsResultsVerifiesItFirstThenOpensTheReview) {
+  auto source = record("scan.pdf");
+  make_current({source});
+  const fs::path out = fixtures::write_output(dir_ / "scan_vezizeed.pdf");
+  FileVezizeionResult quick = fixtures::result_in_state(E, out);
+  quick.preflight = quick_report_with_a_second_reason(source->source_version.value());
+  write_safety_report(out, *quick.preflight);
+  const Presentation shown_first = present_result(quick);
+  ASSERT_EQ(shown_first.state, R);
+  ASSERT_TRUE(shown_first.can_review) << "the results window offers the review";
+  auto run = run_with({quick});
+  window_->set_output_run(run);
+  window_->refresh_action_state();
+
+  window_->real_residual_review = true;
+  std::vector<fs::path> reviewed;
+  window_->residual_review_factory = [&reviewed](QWidget*, const fs::path& output) {
+    reviewed.push_back(output);
+  };
+  std::vector<std::string> versions;
+  window_->output_checker = [&versions](const FileReview& review, const FileVezizeionResult& result,
+                                        const std::optional<std::string>& version,
+                                        const std::function<void(int, int)>&) {
+    versions.push_back(version.value_or(""));
+    FileVezizeionResult checked = result;
+    checked.preflight = verified_report(*result.output_path, review.source_version.value());
+    write_safety_report(*result.output_path, *checked.preflight);
+    return checked;
+  };
+  // Any message box would be a refusal; it is counted and closed.
+  std::vector<QString> refusals;
+  QTimer boxes;
+  boxes.setInterval(5);
+  QObject::connect(&boxes, &QTimer::timeout, [&refusals] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->objectName() == QLatin1String("messageDialog")) {
+        auto* text = w->findChild<QLabel*>(QStringLiteral("messageText"));
+        refusals.push_back(text != nullptr ? text->text() : w->windowTitle());
+        w->close();
+      }
+    }
+  });
+  boxes.start();
+
+  // The export's results window, and its "Προβολή ευρημάτων".
+  show_results(window_.get(), run->results(), {});
+  QPushButton* review = review_button_of_results();
+  ASSERT_NE(review, nullptr);
+  QTest::mouseClick(review, Qt::LeftButton);
+  ASSERT_TRUE(waits_until_idle());
+  EXPECT_TRUE(refusals.empty()) << refusals.front().toStdString();
+  ASSERT_EQ(versions, std::vector<std::string>{document_version(out)})
+      << "the output was verified against the version the run recorded";
+  EXPECT_TRUE(reviewed.empty()) << "no review of an unbound report";
+  ASSERT_NE(window_->output_run(), run);
+  EXPECT_EQ(window_->output_run()->state(), OutputState::OUTPUT_READY_VERIFIED);
+  EXPECT_EQ(load_review(out)["export_mode"], "full") << "the report beside the output is replaced";
+
+  // The verification's own results window now opens the review.
+  QPushButton* again = review_button_of_results();
+  ASSERT_NE(again, nullptr);
+  screenshot(again->window(), QStringLiteral("results_after_quick_export_verification"));
+  QTest::mouseClick(again, Qt::LeftButton);
+  ASSERT_EQ(reviewed.size(), 1u);
+  EXPECT_EQ(reviewed[0], out);
+  EXPECT_TRUE(refusals.empty());
+}
+
+TEST_F(OutputPanel, AnOutputThatCannotBeReviewedShowsTheErrorAndLogsIt) {
+  export_done({R});
+  window_->real_residual_review = true;
+  const fs::path stray = fixtures::write_output(dir_ / "elsewhere.pdf");  // no report beside it
+  auto refused = answer_next_message();
+  window_->open_residual_review(stray);
+  ASSERT_TRUE(refused->has_value());
+  EXPECT_EQ((*refused)->title, u("Προβολή ευρημάτων"));
+  EXPECT_EQ((*refused)->text,
+            u("Δεν ήταν δυνατό να ανοίξει η οπτική επιβεβαίωση του αρχείου εξόδου."));
+  const fs::path log = dir_.path() / "local" / "QuorvelApp" / "error.log";
+  ASSERT_TRUE(fs::exists(log));
+  const std::vector<std::string> entries = fixtures::log_entries(fixtures::read_file(log));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(entries[0].find("message box: Προβολή ευρημάτων"), std::string::npos) << entries[0];
+  EXPECT_FALSE(window_->working);
+}
+
+TEST_F(OutputPanel, TheFileDialogOfTwoOutputsSpeaksGreekAndStartsWhereTheyWereWritten) {
+  const std::vector<QTranslator*> translators = application::install_translations(*qApp);
+  struct Remove {
+    const std::vector<QTranslator*>& list;
+    ~Remove() {
+      for (QTranslator* t : list) QCoreApplication::removeTranslator(t);
+    }
+  } remove{translators};
+  export_done({R, R});
+  window_->real_residual_review = true;
+  struct Seen {
+    QString folder, look_in, file_name, file_type, accept, reject;
+  };
+  auto seen = std::make_shared<std::optional<Seen>>();
+  const auto answered = when_shown(
+      [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+      [seen](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        auto label = [dialog](const char* name) {
+          auto* l = dialog->findChild<QLabel*>(QLatin1String(name));
+          return l != nullptr ? l->text() : QString();
+        };
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QPushButton* accept = buttons != nullptr ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        QPushButton* reject = buttons != nullptr ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        screenshot(dialog, QStringLiteral("review_file_dialog"));
+        *seen = Seen{dialog->directory().absolutePath(), label("lookInLabel"), label("fileNameLabel"),
+                     label("fileTypeLabel"), accept != nullptr ? accept->text() : QString(),
+                     reject != nullptr ? reject->text() : QString()};
+        dialog->reject();
+      });
+  QTest::mouseClick(window_->result_review_btn, Qt::LeftButton);
+  ASSERT_TRUE(*answered);
+  ASSERT_TRUE(seen->has_value());
+  EXPECT_EQ((*seen)->folder, QDir(QString::fromStdString(dir_.path().string())).absolutePath());
+  EXPECT_EQ((*seen)->look_in, u("Αναζήτηση σε:"));
+  EXPECT_EQ((*seen)->file_name, u("Όνο&μα αρχείου:"));
+  EXPECT_EQ((*seen)->file_type, u("Τύπος αρχείων:"));
+  EXPECT_EQ((*seen)->accept, u("Άνοιγμα"));
+  EXPECT_EQ((*seen)->reject, u("Ακύρωση"));
+  EXPECT_FALSE(window_->working);
 }

@@ -245,6 +245,28 @@ TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCorrectedAndVerifiedFromTh
     EXPECT_NE(alert["page"], 1) << alert["category"];
   }
   EXPECT_FALSE(after["residual_review"]["history"].empty()) << "the lineage stays";
+  // How the file was made outlives its verification: the parent's version,
+  // the repainted alert and the map of ids, as the correction wrote them.
+  ASSERT_TRUE(after.contains("manual_correction"));
+  EXPECT_EQ(after["manual_correction"]["parent_output_version"],
+            correction["manual_correction"]["parent_output_version"]);
+  EXPECT_EQ(after["manual_correction"]["corrected_occurrence_ids"],
+            correction["manual_correction"]["corrected_occurrence_ids"]);
+  EXPECT_EQ(after["manual_correction"]["occurrence_mapping"][iban_id], carried);
+  // The automatic verdict and the product status: the product status is the
+  // verdict, held at FAIL only while an alert is open or confirmed.
+  for (const ReportJson* step : {&correction, &after}) {
+    const ReportJson& summary = (*step)["residual_review_summary"];
+    const long long open_alerts = summary["unresolved"].get<long long>() +
+                                  summary["confirmed_residuals"].get<long long>();
+    EXPECT_EQ((*step)["product_preflight_status"],
+              open_alerts > 0 ? ReportJson("FAIL") : (*step)["preflight_status"])
+        << (*step)["export_mode"];
+  }
+  // Each listed row tells its alert apart from the others of its page.
+  for (int i = 0; i < w->rows->count(); ++i) {
+    EXPECT_FALSE(w->rows->item(i)->toolTip().isEmpty()) << i;
+  }
   const std::string report_text = fixtures::read_file(safety_report_path(corrected));
   EXPECT_EQ(report_text.find(iban), std::string::npos);
   delete results;

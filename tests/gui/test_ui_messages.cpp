@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "gui/gui_test_support.h"
 
@@ -347,4 +348,51 @@ TEST_F(MessagesTest, ParentDestroyedWhileWaitingEndsWithInitialAnswer) {
   auto ran = when_shown(named("messageDialog"), [parent](QWidget*) { delete parent; });
   EXPECT_FALSE(ui_messages::askyesno(QStringLiteral("Τίτλος"), QStringLiteral("Κείμενο"), opts));
   EXPECT_TRUE(*ran);
+}
+
+TEST_F(MessagesTest, AWarningOrErrorShownForACaughtErrorLeavesItsTraceInTheErrorLog) {
+  TempDir dir;
+  EnvGuard env("LOCALAPPDATA", (dir.path() / "local").string());
+  const std::filesystem::path log = dir.path() / "local" / "QuorvelApp" / "error.log";
+  using Show = std::string (*)(const std::optional<QString>&, const std::optional<QString>&,
+                               const MessageOptions&);
+  struct Case {
+    const char* what;
+    Show show;
+    bool inside_catch;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"error for a caught error", &ui_messages::showerror, true, true},
+      {"warning for a caught error", &ui_messages::showwarning, true, true},
+      {"notice inside a catch block", &ui_messages::showinfo, true, false},
+      {"error with no error being handled", &ui_messages::showerror, false, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(log);
+    const auto closed = when_shown(
+        [](QWidget* w) { return w->objectName() == QLatin1String("messageDialog"); },
+        [](QWidget* w) { w->close(); });
+    const QString title = QStringLiteral("Προβολή ευρημάτων");
+    if (c.inside_catch) {
+      try {
+        throw std::runtime_error("report beside the output is missing");
+      } catch (const std::exception&) {
+        c.show(title, QStringLiteral("Δεν ήταν δυνατό."), options_);
+      }
+    } else {
+      c.show(title, QStringLiteral("Δεν ήταν δυνατό."), options_);
+    }
+    EXPECT_TRUE(*closed) << c.what;
+    if (!c.logged) {
+      EXPECT_FALSE(std::filesystem::exists(log)) << c.what;
+      continue;
+    }
+    const std::vector<std::string> entries = fixtures::log_entries(fixtures::read_file(log));
+    ASSERT_EQ(entries.size(), 1u) << c.what;
+    EXPECT_NE(entries[0].find("] message box: Προβολή ευρημάτων"), std::string::npos) << entries[0];
+    EXPECT_NE(entries[0].find("std::runtime_error: report beside the output is missing"),
+              std::string::npos)
+        << entries[0];
+  }
 }

@@ -330,3 +330,26 @@ TEST(CheckExistingOutput, ALongOutputIsScannedWithoutAPrompt) {
   EXPECT_EQ(scanned_pages, 40);
   EXPECT_NE((*checked.preflight)["residual_scan_status"], "skipped");
 }
+
+// A corrected output verified again, persisted or handed back to the caller
+// to write: its record of how it was made is the same before and after.
+TEST(CheckExistingOutput, ACorrectedOutputKeepsItsCorrectionRecord) {
+  const Json record = {{"parent_output_version", std::string(64, 'a')},
+                       {"occurrence_ids", Json::array({"p1", "p2"})},
+                       {"corrected_occurrence_ids", Json::array({"p1"})},
+                       {"status", "corrected"},
+                       {"occurrence_mapping", {{"p1", "c1"}, {"p2", "c2"}}}};
+  for (const bool persist : {true, false}) {
+    Exported e([&record](Json& r) { r["manual_correction"] = record; });
+    RecordingScan scan;
+    const FileVezizeionResult checked =
+        check_existing_output(e.review(), e.result, e.output_version, scan.scan(), {}, persist);
+    ASSERT_EQ(scan.calls, 1) << persist;
+    const Json& report = *checked.preflight;
+    EXPECT_FALSE(report.contains("verification_error")) << persist;
+    EXPECT_EQ(report["manual_correction"], record) << persist;
+    if (persist) {
+      EXPECT_EQ(json_text::parse_text(e.report_bytes())["manual_correction"], record);
+    }
+  }
+}

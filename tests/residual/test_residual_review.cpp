@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -633,6 +634,93 @@ TEST(MergeReview, PriorConfirmedSortedAndCarriedLineage) {
   broken["residual_review"].erase("history");
   ReportJson target = f.report(f.hits, f.version);
   EXPECT_THROW(merge_review(target, broken), KeyError);
+}
+
+// A corrected output verified again: its own scan reports again the spots
+// that the correction did not touch. A carried alert nobody decided and the
+// new scan's alert at the same spot are one alert; carried alerts with a
+// decision stay beside whatever the scan reports.
+TEST(MergeReview, ACarriedOpenAlertAndTheRescansAlertAtItsSpotAreListedOnce) {
+  TestKey key("k1");
+  const std::string parent_version(64, 'p');
+  const std::string corrected_version(64, 'n');
+  const BBox a{72, 100, 140, 112}, b{72, 300, 140, 312}, c{72, 500, 140, 512};
+  ReportJson parent_report;
+  parent_report["preflight_status"] = "PASS";
+  parent_report["residual_review"] = make_review(
+      scan_of({hit(0, {a}), hit(0, {b}), hit(0, {c})}, parent_version), ReportJson::object(), kSource);
+  ReportJson& parent = parent_report["residual_review"];
+  const std::string pa = id_of(parent, 0), pb = id_of(parent, 1), pc = id_of(parent, 2);
+  parent["events"] = {event(pa, "confirmed_residual"), event(pb, "acknowledged_false_alarm")};
+
+  // The spots of b and c as a scan of the corrected file reports them: the
+  // same page and category, regions a little off.
+  auto shifted = [](BBox box) { return BBox{box.x0 + 0.5, box.y0 - 0.4, box.x1 + 0.5, box.y1}; };
+  const std::vector<ResidualFinding> rescan = {hit(0, {shifted(b)}), hit(0, {shifted(c)})};
+  auto correction_record = [&] {
+    return ReportJson{{"parent_output_version", parent_version},
+                      {"corrected_occurrence_ids", ReportJson::array({pa})},
+                      {"status", "corrected"}};
+  };
+  auto listed = [](const ReportJson& report) {
+    return review_alerts(report["residual_review"]).size();
+  };
+
+  struct Case {
+    const char* what;
+    bool scanned_at_correction;  // the correction's own verification scanned in full
+  };
+  for (const Case& k : {Case{"verification deferred", false}, Case{"verified in full", true}}) {
+    ReportJson corrected;
+    corrected["preflight_status"] = "WARNING";
+    corrected["residual_review"] = make_review(
+        scan_of(k.scanned_at_correction ? rescan : std::vector<ResidualFinding>{}, corrected_version),
+        ReportJson::object(), kSource);
+    corrected["manual_correction"] = correction_record();
+    carry_correction_review(corrected, parent_report, corrected_version);
+
+    // The verification of the corrected file: the same scan, the same file.
+    ReportJson again;
+    again["preflight_status"] = "PASS";
+    again["residual_review"] = make_review(scan_of(rescan, corrected_version), ReportJson::object(), kSource);
+    again["manual_correction"] = corrected["manual_correction"];
+    merge_review(again, corrected);
+    const ReportJson& block = again["residual_review"];
+    const std::string raw_c = id_of(block, 1);
+
+    // a (corrected) and b (acknowledged) carried, b and c of the new scan.
+    EXPECT_EQ(listed(again), 4u) << k.what;
+    const auto states = dispositions(block);
+    const ReportJson& mapping = again["manual_correction"]["occurrence_mapping"];
+    EXPECT_EQ(mapping[pc], raw_c) << k.what << ": the open spot goes on as the new scan's alert";
+    EXPECT_EQ(states.at(mapping[pa].get<std::string>()), "corrected") << k.what;
+    EXPECT_EQ(states.at(mapping[pb].get<std::string>()), "acknowledged_false_alarm") << k.what;
+    EXPECT_EQ(states.at(id_of(block, 0)), "unresolved")
+        << k.what << ": a decision never passes to another alert by its place";
+    EXPECT_EQ(again["residual_review_summary"]["unresolved"], 2) << k.what;
+    EXPECT_EQ(again["residual_review_summary"]["corrected"], 1) << k.what;
+    EXPECT_EQ(again["product_preflight_status"], "FAIL") << k.what;
+    // The lineage stays on record: the parent's block is in the history.
+    bool parent_kept = false;
+    std::function<void(const ReportJson&)> walk = [&](const ReportJson& history) {
+      for (const ReportJson& entry : history) {
+        parent_kept |= entry.contains("binding") && entry["binding"] == parent["binding"];
+        if (entry.contains("history")) walk(entry["history"]);
+      }
+    };
+    walk(block["history"]);
+    EXPECT_TRUE(parent_kept) << k.what;
+
+    // A further verification of the unchanged file changes nothing.
+    ReportJson third;
+    third["preflight_status"] = "PASS";
+    third["residual_review"] = make_review(scan_of(rescan, corrected_version), ReportJson::object(), kSource);
+    third["manual_correction"] = again["manual_correction"];
+    merge_review(third, again);
+    EXPECT_EQ(listed(third), 4u) << k.what;
+    EXPECT_EQ(third["manual_correction"]["occurrence_mapping"], mapping) << k.what;
+    EXPECT_EQ(dispositions(third["residual_review"]), states) << k.what;
+  }
 }
 
 // ---------------------------------------------------------------- load_review and review_boxes

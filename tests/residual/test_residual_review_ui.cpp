@@ -288,6 +288,34 @@ TEST(ReviewRows, StateLabelsAndRowTexts) {
   EXPECT_THROW(page_text(ReportJson::object()), KeyError);
 }
 
+// Rows that read alike on one page are told apart by their tooltips: the
+// category and the place counted from the top, then from the left.
+TEST(ReviewRows, HintsNameTheCategoryAndThePlaceOnThePage) {
+  auto alert = [](int page, const char* category, std::vector<std::vector<double>> parts) {
+    ReportJson a;
+    a["page"] = page;
+    a["category"] = category;
+    a["bbox_parts"] = parts;
+    return a;
+  };
+  const std::vector<ReportJson> listed = {
+      alert(1, "IBAN", {{72, 300, 200, 312}}),
+      alert(1, "email", {{72, 100, 200, 112}}),
+      alert(1, "email", {{300, 100, 400, 112}}),          // same height, further right
+      alert(2, "IBAN", {{72, 50, 200, 62}}),              // another page counts apart
+      alert(1, "phone", {{72, 500, 90, 512}, {72, 90, 80, 95}}),  // its highest part counts
+      alert(1, "AFM", {}),                                // no region: category only
+  };
+  const char* const expected[] = {
+      "IBAN · 4ο από πάνω στη σελίδα 1", "email · 2ο από πάνω στη σελίδα 1",
+      "email · 3ο από πάνω στη σελίδα 1", "IBAN · 1ο από πάνω στη σελίδα 2",
+      "phone · 1ο από πάνω στη σελίδα 1", "AFM",
+  };
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    EXPECT_EQ(row_hint(listed[i], listed), expected[i]) << i;
+  }
+}
+
 // ---------------------------------------------------------------- headline
 
 TEST(ReviewHeadline, StatusLinesInTheirOrder) {
