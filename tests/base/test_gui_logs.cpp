@@ -187,7 +187,7 @@ TEST(GuiLogsCurrentError, NamesTheCaughtTypeAndItsMessage) {
 
 TEST(GuiLogsCurrentError, TheStackNamesTheFunctionsOfTheProgram) {
   const std::string stack = stack_caught_in_a_local_function();
-  EXPECT_NE(stack.find("stack_caught_in_a_local_function()"), std::string::npos) << stack;
+  EXPECT_NE(stack.find("  at stack_caught_in_a_local_function"), std::string::npos) << stack;
   EXPECT_NE(stack.find("TheStackNamesTheFunctionsOfTheProgram"), std::string::npos) << stack;
   // Of the frames in the test program's own code, none is left unnamed.
   std::size_t unnamed = 0;
