@@ -98,11 +98,11 @@ void QuorvelApp::refresh_action_state() {
   } else if (run_state == OutputState::OUTPUT_REVIEW_REQUIRED) {
     primary = u(kStoredResultText);
   } else if (run_state == OutputState::OUTPUT_FAILED) {
-    primary = u("Επανάληψη ανάλυσης");
+    primary = u(main_window::REANALYSE_TEXT);
   } else if (current) {
     primary = u("Απόκρυψη όλων & Export");
   } else if (attempted || last_analysis_state.has_value()) {
-    primary = u("Επανάληψη ανάλυσης");
+    primary = u(main_window::REANALYSE_TEXT);
   } else {
     primary = u("Ανάλυση");
   }
@@ -116,6 +116,9 @@ void QuorvelApp::refresh_action_state() {
   show_in_cell(review_btn, run_state != OutputState::OUTPUT_READY_VERIFIED);
 
   theme::button_state(analyze_btn, state_of(!working && attempted), "secondary");
+  // When the primary action is the re-analysis itself, a second button of
+  // the same words would only repeat it.
+  show_in_cell(analyze_btn, primary != u(main_window::REANALYSE_TEXT));
 
   const bool previous_only = output_run_ != nullptr && run == nullptr;
   result_review_command_ =

@@ -332,7 +332,7 @@ void QuorvelApp::build_action_bar() {
   share_width(review_btn);
   g->addWidget(review_btn, 0, 2);
 
-  analyze_btn = make_button(bar, "analyze_btn", u("Επανάληψη ανάλυσης"), "secondary");
+  analyze_btn = make_button(bar, "analyze_btn", u(main_window::REANALYSE_TEXT), "secondary");
   analyze_btn->setFixedHeight(52);
   share_width(analyze_btn);
   g->addWidget(analyze_btn, 0, 3);
