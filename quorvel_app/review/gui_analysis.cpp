@@ -42,6 +42,16 @@ bool has_pdf_header(const std::filesystem::path& path) {
   return head.find("%PDF-") != std::string::npos;
 }
 
+// The number of pages of the PDF at `path`; none when it cannot be opened
+// (the analysis itself then reports why).
+std::optional<int> page_total(const std::filesystem::path& path) {
+  try {
+    return pdf::Document::open(path).page_count();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::string_view message_kind(const AnalysisMessage& message) {
@@ -109,6 +119,9 @@ void run_phase1(const std::vector<std::filesystem::path>& paths, const Detection
         check_cancelled();
         queue.put(AnalysisProgress{current, total, phase1_progress_text(path, current, total)});
       };
+      // The count starts as soon as the pages are known, before the first
+      // page (which may take long) is done.
+      if (const std::optional<int> pages = page_total(path)) progress(0, *pages);
       reviews.push_back(std::make_shared<FileReview>(build(path, options, name_targets, progress)));
       check_cancelled();
     }

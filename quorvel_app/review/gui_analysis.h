@@ -110,8 +110,10 @@ using ReviewBuilder = std::function<FileReview(
     const NameTargets& name_targets, const std::function<void(int, int)>& progress)>;
 
 // Phase 1's work, on the worker thread: for each path in order, a
-// cancellation test, the file's record (its page reports posted as progress,
-// each after a cancellation test), and a cancellation test again; then one
+// cancellation test, a first progress of 0 pages done once the file's pages
+// are counted (none when it cannot be opened), the file's record (its page
+// reports posted as progress, each after a cancellation test), and a
+// cancellation test again; then one
 // AnalysisDone with the records. AnalysisCancelled passes through. Any other
 // failure ends the work: its trace goes to the error log under "analysis"
 // and one AnalysisError, with the text of the failure of the file at work,

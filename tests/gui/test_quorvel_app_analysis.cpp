@@ -5,10 +5,12 @@
 // sweep is the test's own, so that nothing here runs OCR.
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <cmath>
 
 #include "analysis_run_support.h"
 #include "base/text.h"
 #include "pdf/source_version.h"
+#include "support/export_fixtures.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;
@@ -17,6 +19,8 @@ using namespace quorvel::gui_test;
 namespace {
 
 constexpr const char* kAfm = "094014201";
+
+QString u8q(const char* text) { return QString::fromUtf8(text); }
 
 // A native page with a heading and a tax number; `extra` adds a line lower
 // down, which changes the file but not where the tax number lies.
@@ -470,6 +474,39 @@ TEST_F(AnalysisRuns, AnAnalysisWhileTheWindowWorksOnlyWarns) {
   EXPECT_EQ(w->finding_selection, selection);
   gate.open();
   ASSERT_TRUE(wait_idle(*w));
+}
+
+// ---------------------------------------------------------------- progress
+
+// The progress line counts the pages of the document at work, from the
+// moment its pages are known, with the bar beside it.
+TEST_F(AnalysisRuns, TheProgressCountsThePagesOfTheDocumentAtWork) {
+  auto w = open({fixtures::tax_number_pages_pdf(dir_ / "three.pdf", 3)});
+  sweep_with(*w, [](const fs::path&, const DetectionOptions&, const NameTargets&,
+                    const std::vector<Finding>&, const std::function<void(int, int)>& progress) {
+    for (int page = 1; page <= 2; ++page) progress(page, 2);
+    return AnalysisFindings<Finding>();
+  });
+  std::vector<std::pair<QString, int>> shown;
+  QObject::connect(w.get(), &QuorvelApp::progress_shown, w.get(), [&](const QString& text) {
+    shown.emplace_back(text, w->progress_bar->value());
+  });
+  ASSERT_TRUE(analyse(*w));
+  std::vector<QString> texts;
+  for (const auto& [text, bar] : shown) texts.push_back(text);
+  const std::vector<QString> expected = {
+      u8q("Ανάλυση: three.pdf — σελίδα 0/3  (0%)"),
+      u8q("Ανάλυση: three.pdf — σελίδα 1/3  (33%)"),
+      u8q("Ανάλυση: three.pdf — σελίδα 2/3  (66%)"),
+      u8q("Ανάλυση: three.pdf — σελίδα 3/3  (100%)"),
+      u8q("Βελτιωμένη ανάλυση: three.pdf — σελίδα 1/2  (50%)"),
+      u8q("Βελτιωμένη ανάλυση: three.pdf — σελίδα 2/2  (100%)"),
+  };
+  EXPECT_EQ(texts, expected);
+  ASSERT_EQ(shown.size(), expected.size());
+  EXPECT_EQ(shown[2].second, std::lround(w->progress_bar->maximum() * 2.0 / 3.0))
+      << "the bar follows the pages";
+  EXPECT_EQ(shown.back().second, w->progress_bar->maximum());
 }
 
 // ---------------------------------------------------------------- threads
