@@ -1,6 +1,7 @@
 #include "base/gui_logs.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,6 +11,7 @@
 #include <typeinfo>
 
 #if defined(__GLIBC__)
+#include <backtrace.h>
 #include <cxxabi.h>
 #include <execinfo.h>
 #endif
@@ -45,9 +47,56 @@ std::string demangle(const char* name) {
 }
 
 #if defined(__GLIBC__)
-// One frame of backtrace_symbols ("/bin/prog(_ZN1a1bEv+0x1a) [0x5555]") as
-// "  at a::b() in prog".
-std::string describe_frame(std::string_view raw) {
+// The unwinder's reader of the program's and libraries' symbol tables and
+// line tables, made once; null when it cannot be made. Safe for every
+// thread.
+backtrace_state* symbol_reader() {
+  static backtrace_state* const state =
+      backtrace_create_state(nullptr, 1, [](void*, const char*, int) {}, nullptr);
+  return state;
+}
+
+// What the reader knows of one code address: its function and, where the
+// line tables reach, its source file and line.
+struct FrameName {
+  std::string function;
+  std::string file;
+  int line = 0;
+};
+
+FrameName name_of(std::uintptr_t pc) {
+  FrameName found;
+  backtrace_state* state = symbol_reader();
+  if (state == nullptr) return found;
+  const auto no_error = [](void*, const char*, int) {};
+  backtrace_pcinfo(
+      state, pc,
+      [](void* data, std::uintptr_t, const char* file, int line, const char* function) {
+        auto* out = static_cast<FrameName*>(data);
+        // The first call names the innermost of the inlined functions.
+        if (out->function.empty() && function != nullptr) {
+          out->function = function;
+          if (file != nullptr) out->file = file;
+          out->line = line;
+        }
+        return 0;
+      },
+      no_error, &found);
+  if (found.function.empty()) {
+    backtrace_syminfo(
+        state, pc,
+        [](void* data, std::uintptr_t, const char* symbol, std::uintptr_t, std::uintptr_t) {
+          if (symbol != nullptr) static_cast<FrameName*>(data)->function = symbol;
+        },
+        no_error, &found);
+  }
+  return found;
+}
+
+// One frame as "  at a::b() (file.cpp:12) in prog": the function the
+// symbol reader names, else the one of backtrace_symbols
+// ("/bin/prog(_ZN1a1bEv+0x1a) [0x5555]"), else "??".
+std::string describe_frame(void* address, std::string_view raw) {
   std::string_view module = raw;
   std::string symbol;
   const std::size_t open = raw.find('(');
@@ -57,14 +106,24 @@ std::string describe_frame(std::string_view raw) {
     const std::string_view inner =
         raw.substr(open + 1, close == std::string_view::npos ? std::string_view::npos
                                                              : close - open - 1);
-    const std::string name(inner.substr(0, inner.find('+')));
-    if (!name.empty()) symbol = demangle(name.c_str());
+    symbol = std::string(inner.substr(0, inner.find('+')));
   } else {
     module = raw.substr(0, raw.find(' '));
   }
+  // A return address: the call itself is the byte before it.
+  const FrameName name = name_of(reinterpret_cast<std::uintptr_t>(address) - 1);
+  if (!name.function.empty()) symbol = name.function;
+  if (!symbol.empty()) symbol = demangle(symbol.c_str());
   const std::size_t slash = module.rfind('/');
   if (slash != std::string_view::npos) module = module.substr(slash + 1);
-  return "  at " + (symbol.empty() ? std::string("??") : symbol) + " in " + std::string(module);
+  std::string where;
+  if (!name.file.empty()) {
+    const std::size_t file_slash = name.file.rfind('/');
+    where = " (" + name.file.substr(file_slash == std::string::npos ? 0 : file_slash + 1) + ":" +
+            std::to_string(name.line) + ")";
+  }
+  return "  at " + (symbol.empty() ? std::string("??") : symbol) + where + " in " +
+         std::string(module);
 }
 #endif
 
@@ -77,7 +136,7 @@ std::string describe_frame(std::string_view raw) {
   const int n = backtrace(frames, 128);
   char** symbols = backtrace_symbols(frames, n);
   if (symbols == nullptr) return out;
-  for (int i = n - 1; i >= skip; --i) out += describe_frame(symbols[i]) + line_end();
+  for (int i = n - 1; i >= skip; --i) out += describe_frame(frames[i], symbols[i]) + line_end();
   std::free(symbols);
 #else
   (void)skip;

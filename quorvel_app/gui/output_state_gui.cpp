@@ -137,20 +137,27 @@ OutputOpener set_output_opener(OutputOpener opener) {
 
 bool open_output(QWidget* parent, const fs::path& path) {
   bool opened = false;
+  // The file that was there to open, when the system declined it.
+  std::optional<std::string> declined;
   try {
     // A replaced output opens its document's current output.
     if (const std::optional<std::string> resolved = openable(current_output_path(parent, path))) {
       opened = current_opener()(QString::fromStdString(*resolved));
+      if (!opened) declined = resolved;
     }
   } catch (...) {
     // Every failure, the refusal's and the system's alike, ends in the one
     // message below; its own text is never shown.
     opened = false;
+    declined.reset();
   }
   if (opened) return true;
   ui_messages::MessageOptions options;
   options.parent = parent;
-  ui_messages::showerror(QString::fromUtf8(OPEN_TEXT), QString::fromUtf8(OPEN_FAILED_MESSAGE),
+  ui_messages::showerror(QString::fromUtf8(OPEN_TEXT),
+                         declined ? QString::fromUtf8(NO_VIEWER_MESSAGE) +
+                                        QString::fromStdString(*declined)
+                                  : QString::fromUtf8(OPEN_FAILED_MESSAGE),
                          options);
   return false;
 }

@@ -53,6 +53,11 @@ inline constexpr const char* OPEN_FAILED_MESSAGE =
     "Το προστατευμένο αρχείο δεν είναι διαθέσιμο ή δεν ήταν δυνατό να ανοίξει. "
     "Ελέγξτε αν μετακινήθηκε ή διαγράφηκε.";
 
+// The message, under OPEN_TEXT, when the output is there but the system has
+// no program that opens it; the output's path follows it.
+inline constexpr const char* NO_VIEWER_MESSAGE =
+    "Δεν βρέθηκε πρόγραμμα για το άνοιγμα αρχείων PDF. Το προστατευμένο αρχείο βρίσκεται στο:\n";
+
 // Hands a resolved local file path to the system; true when it took it.
 using OutputOpener = std::function<bool(const QString& path)>;
 
@@ -67,9 +72,10 @@ OutputOpener set_output_opener(OutputOpener opener);
 // there) and refused when its text begins with two backslashes (a network
 // share), when its suffix, lower-cased, is not ".pdf", or when it names no
 // existing regular file. Returns true once the opener took the file. Every
-// refusal and every failure of the opener (false or an exception) shows one
-// error message over `parent`, titled OPEN_TEXT with OPEN_FAILED_MESSAGE,
-// and returns false.
+// refusal and an exception of the opener show one error message over
+// `parent`, titled OPEN_TEXT with OPEN_FAILED_MESSAGE; an opener that
+// declines the existing file (no program for PDFs) shows NO_VIEWER_MESSAGE
+// with the file's path. Returns false after either.
 bool open_output(QWidget* parent, const std::filesystem::path& path);
 
 }  // namespace quorvel::output_state

@@ -250,9 +250,13 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   void set_working(bool value, const QString& message = QString());
   void update_progress(long long current, long long total, const QString& text);
 
-  // The window keeps every worker thread it starts and joins it before it
-  // closes; threads kept from earlier, ended operations are joined first.
-  void adopt_worker(std::thread worker);
+  // Starts `body` on a worker thread named `name` (its error takes the
+  // route of every background error). The window joins the thread on the
+  // GUI thread as soon as its body has returned, and every one still held
+  // when it closes or is destroyed.
+  void adopt_worker(std::string name, std::function<void()> body);
+  // The worker threads started and not yet joined.
+  std::size_t worker_count() const { return workers_.size(); }
 
   // ---- actions filled in by the analysis and export flow
   // The analysis without a continuation.
@@ -365,6 +369,7 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   void build_action_bar();
   void build_finding_toolbar();
   void join_workers();
+  void join_worker(std::uint64_t id);
   // The message boxes of the window are owned by it.
   ui_messages::MessageOptions over_window();
 
@@ -412,7 +417,9 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   void end_run_as_failed(const std::shared_ptr<AnalysisRun>& run, bool phase2);
   std::shared_ptr<AnalysisQueue> analysis_queue_;
 
-  std::vector<std::thread> workers_;
+  // By start number; an entry exists from the thread's start to its join.
+  std::map<std::uint64_t, std::thread> workers_;
+  std::uint64_t last_worker_ = 0;
 
   // ---- export flow (quorvel_app_export.cpp)
   void finish_export(const std::shared_ptr<const export_flow::ExportSnapshot>& snapshot,

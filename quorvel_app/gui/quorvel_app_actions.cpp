@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/application.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
@@ -97,11 +98,11 @@ void QuorvelApp::refresh_action_state() {
   } else if (run_state == OutputState::OUTPUT_REVIEW_REQUIRED) {
     primary = u(kStoredResultText);
   } else if (run_state == OutputState::OUTPUT_FAILED) {
-    primary = u("Επανάληψη ανάλυσης");
+    primary = u(main_window::REANALYSE_TEXT);
   } else if (current) {
     primary = u("Απόκρυψη όλων & Export");
   } else if (attempted || last_analysis_state.has_value()) {
-    primary = u("Επανάληψη ανάλυσης");
+    primary = u(main_window::REANALYSE_TEXT);
   } else {
     primary = u("Ανάλυση");
   }
@@ -115,6 +116,9 @@ void QuorvelApp::refresh_action_state() {
   show_in_cell(review_btn, run_state != OutputState::OUTPUT_READY_VERIFIED);
 
   theme::button_state(analyze_btn, state_of(!working && attempted), "secondary");
+  // When the primary action is the re-analysis itself, a second button of
+  // the same words would only repeat it.
+  show_in_cell(analyze_btn, primary != u(main_window::REANALYSE_TEXT));
 
   const bool previous_only = output_run_ != nullptr && run == nullptr;
   result_review_command_ =
@@ -270,13 +274,42 @@ void QuorvelApp::finish_analysis_cancel() {
   set_working(false, u(kCancelledStatus));
 }
 
-void QuorvelApp::adopt_worker(std::thread worker) {
-  workers_.push_back(std::move(worker));
+void QuorvelApp::adopt_worker(std::string name, std::function<void()> body) {
+  const std::uint64_t id = ++last_worker_;
+  // Stored before its end can be handled: the join is queued to this
+  // thread, which is busy here until the entry exists.
+  workers_.emplace(id, application::start_reported_thread(
+                           std::move(name), [this, id, body = std::move(body)] {
+                             // Posted on every way out of the body, a
+                             // failure included.
+                             struct JoinAtEnd {
+                               QuorvelApp* window;
+                               std::uint64_t id;
+                               ~JoinAtEnd() {
+                                 try {
+                                   QMetaObject::invokeMethod(
+                                       window, [w = window, i = id] { w->join_worker(i); },
+                                       Qt::QueuedConnection);
+                                 } catch (...) {
+                                   // Left for the join at the close.
+                                 }
+                               }
+                             } const join_at_end{this, id};
+                             body();
+                           }));
+}
+
+void QuorvelApp::join_worker(std::uint64_t id) {
+  const auto it = workers_.find(id);
+  if (it == workers_.end()) return;
+  // The body has returned: the thread is at its last few instructions.
+  if (it->second.joinable()) it->second.join();
+  workers_.erase(it);
 }
 
 void QuorvelApp::join_workers() {
-  for (std::thread& t : workers_) {
-    if (t.joinable()) t.join();
+  for (auto& [id, thread] : workers_) {
+    if (thread.joinable()) thread.join();
   }
   workers_.clear();
 }

@@ -32,7 +32,6 @@ namespace quorvel {
 namespace {
 
 constexpr int kPollMs = 50;
-constexpr std::size_t kTraceHeadCodePoints = 1200;
 
 constexpr const char* kBusyTitle = "Quorvel PDF";
 constexpr const char* kBusyMessage = "Υπάρχει εργασία σε εξέλιξη. Περιμένετε να ολοκληρωθεί.";
@@ -147,13 +146,13 @@ void QuorvelApp::on_analyze(std::function<void()> continuation) {
   set_working(true, u(kWorkingText));
 
   analysis_queue_ = run->queue;
-  adopt_worker(application::start_reported_thread(
+  adopt_worker(
       "analysis-phase1",
       [paths = input_paths, body = analysis_seams.phase1, options = run->options,
        targets = run->name_targets, queue = run->queue, token = run->token] {
         run_analysis_worker(token.get(), *queue,
                             [&] { body(paths, options, targets, *queue); });
-      }));
+      });
   schedule_phase1_poll(run);
 }
 
@@ -225,9 +224,9 @@ void QuorvelApp::poll_phase1_queue(const std::shared_ptr<AnalysisRun>& run) {
     } else if (const auto* error = std::get_if<AnalysisError>(&*message)) {
       const QString log = path_text(error->log_path);
       set_working(false, u(kErrorStatus) + log);
-      show_error_box(u("Αποτυχία κατά την ανάλυση:\n\n") +
-                               u(head_code_points(error->trace, kTraceHeadCodePoints)) +
-                               u("\n\nΠλήρες log: ") + log);
+      // The frames of the trace stay in the log: the box tells what failed.
+      show_error_box(u("Αποτυχία κατά την ανάλυση:\n\n") + u(error->message) +
+                     u("\n\nΠλήρες log: ") + log);
       return;
     } else if (std::holds_alternative<WorkerStopped>(*message)) {
       // The worker ended without its result: its error went the crash route.
@@ -281,13 +280,13 @@ void QuorvelApp::run_ocr_augment_phase(const DetectionOptions& options,
   progress_text->setText(u(kPhase2Text));
 
   analysis_queue_ = run->queue;
-  adopt_worker(application::start_reported_thread(
+  adopt_worker(
       "analysis-phase2",
       [jobs = std::move(jobs), body = analysis_seams.phase2, options = run->options,
        targets = run->name_targets, queue = run->queue, token = run->token] {
         run_analysis_worker(token.get(), *queue,
                             [&] { body(jobs, options, targets, *queue); });
-      }));
+      });
   schedule_phase2_poll(run);
 }
 

@@ -546,7 +546,7 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
 
   set_working(true, u(export_flow::WORKING_TEXT));
   std::shared_ptr<const export_flow::ExportSnapshot> frozen = std::move(snapshot);
-  adopt_worker(application::start_reported_thread(kExportThread, [this, frozen, seams] {
+  adopt_worker(kExportThread, [this, frozen, seams] {
     export_flow::ExportCallbacks callbacks;
     callbacks.progress = [this](int current, int total, const std::string& text) {
       QMetaObject::invokeMethod(
@@ -576,7 +576,7 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
     QMetaObject::invokeMethod(
         this, [this, frozen, run = std::move(*run)] { finish_export(frozen, run); },
         Qt::QueuedConnection);
-  }));
+  });
 }
 
 void QuorvelApp::block_export(bool simple_mode) {

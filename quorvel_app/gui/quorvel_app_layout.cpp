@@ -4,6 +4,7 @@
 // Everything is built once here; later code changes only texts, states,
 // roles and visibility, and fills the categories and the finding list. A
 // hidden widget keeps its cell in its grid and comes back to it.
+#include <algorithm>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -218,14 +219,16 @@ void QuorvelApp::build_header(QWidget* parent) {
   auto* subtitle = secondary(make_label(
       header, u("Προστατεύστε τα ευαίσθητα δεδομένα σας με ασφάλεια και ευκολία.")));
   subtitle->setObjectName(QStringLiteral("header_subtitle"));
-  g->addWidget(subtitle, 1, 1, Qt::AlignLeft);
+  // On a narrow window the subtitle wraps, so that the badge keeps its text.
+  subtitle->setWordWrap(true);
+  g->addWidget(subtitle, 1, 1);
 
   auto* badge = make_label(
       header, u("●  Τοπική επεξεργασία\nΤα αρχεία παραμένουν στον υπολογιστή σας"));
   badge->setObjectName(QStringLiteral("local_badge"));
   badge->setProperty(theme::BADGE_PROPERTY, QStringLiteral("success"));
   badge->setAlignment(Qt::AlignCenter);
-  badge->setMinimumWidth(280);
+  badge->setMinimumWidth(std::max(280, badge->sizeHint().width()));
   badge->setFixedHeight(54);
   g->addWidget(padded(header, badge, 16, 0, 0, 0), 0, 2, 2, 1);
 
@@ -329,10 +332,12 @@ void QuorvelApp::build_action_bar() {
   review_btn = make_button(bar, "review_btn", u("Προβολή αρχικού εγγράφου\nκαι ευρημάτων"),
                            "secondary");
   review_btn->setFixedHeight(52);
+  // Its two lines keep their words in the narrow columns of a small screen.
+  review_btn->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 4px; }"));
   share_width(review_btn);
   g->addWidget(review_btn, 0, 2);
 
-  analyze_btn = make_button(bar, "analyze_btn", u("Επανάληψη ανάλυσης"), "secondary");
+  analyze_btn = make_button(bar, "analyze_btn", u(main_window::REANALYSE_TEXT), "secondary");
   analyze_btn->setFixedHeight(52);
   share_width(analyze_btn);
   g->addWidget(analyze_btn, 0, 3);

@@ -134,7 +134,7 @@ void QuorvelApp::check_existing_output() {
   const OutputChecker check = output_checker ? output_checker : OutputChecker(check_with_export_scan);
   // The worker reads only the run it was given (immutable) and reaches the
   // window only through calls queued to it.
-  adopt_worker(application::start_reported_thread(kVerifyThread, [this, run, check] {
+  adopt_worker(kVerifyThread, [this, run, check] {
     std::vector<FileVezizeionResult> results;
     bool failed = false;
     try {
@@ -166,7 +166,7 @@ void QuorvelApp::check_existing_output() {
           finish_output_check(run, std::move(results), failed);
         },
         Qt::QueuedConnection);
-  }));
+  });
 }
 
 void QuorvelApp::finish_output_check(const std::shared_ptr<const OutputRun>& run,

@@ -1,6 +1,8 @@
 #include "residual/gui_export.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -55,6 +57,29 @@ std::optional<std::string> incomplete_text(const std::vector<PaintOutcome>& unre
          " ευρήματα χωρίς επιβεβαιωμένη κάλυψη (" + detail + ").";
 }
 
+// The export reports its place among the paint targets it resolves (a page
+// may hold many); the user is shown pages: that place carried over to the
+// document's pages, rounded up, once per page. A document whose pages
+// cannot be counted keeps the export's own numbers.
+ProgressCallback page_progress(const ProgressCallback& progress, const fs::path& path) {
+  if (!progress) return progress;
+  int pages = 0;
+  try {
+    pages = pdf::Document::open(path).page_count();
+  } catch (const std::exception&) {
+    return progress;
+  }
+  auto shown = std::make_shared<int>(0);
+  return [progress, pages, shown](int current, int total) {
+    if (total < 1 || current < 1 || current > total) return;
+    const long long scaled = (static_cast<long long>(current) * pages + total - 1) / total;
+    const int page = static_cast<int>(std::clamp<long long>(scaled, 1, pages));
+    if (page <= *shown) return;
+    *shown = page;
+    progress(page, pages);
+  };
+}
+
 void log_failed_scan() {
   gui_logs::write_error_log("residual_scan", gui_logs::format_trace(gui_logs::current_error()));
 }
@@ -89,12 +114,12 @@ FileVezizeionResult run_confirmed_vezizeion(const FileReview& review,
     NameTargets targets = name_targets;
     if (!extra_names.empty()) targets.merge(build_targets(extra_names));
     copy.validate_source();
+    const ProgressCallback by_page = page_progress(progress_callback, copy.path);
     VezizeionSummary summary =
         services.exporter
-            ? services.exporter(copy.path, output_path, confirmed, options, targets,
-                                progress_callback)
+            ? services.exporter(copy.path, output_path, confirmed, options, targets, by_page)
             : vezize_confirmed_findings(copy.path, output_path, confirmed, options, targets,
-                                        DEFAULT_DPI, DEFAULT_OCR_LANG, progress_callback);
+                                        DEFAULT_DPI, DEFAULT_OCR_LANG, by_page);
     std::optional<std::string> error = incomplete_text(summary.unresolved());
     return FileVezizeionResult{copy.path, std::move(summary.output_path),
                                std::move(summary.findings), std::move(error),

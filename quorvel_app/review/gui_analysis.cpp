@@ -1,11 +1,13 @@
 #include "review/gui_analysis.h"
 
 #include <algorithm>
+#include <fstream>
 #include <utility>
 
 #include "analysis/vezizeor_analysis.h"  // analyze_pdf_ocr_augment
 #include "base/gui_logs.h"
 #include "base/text.h"
+#include "pdf/pdf_engine.h"  // LoadError
 #include "records/detector_keys.h"
 #include "records/ocr_records.h"  // DEFAULT_DPI, DEFAULT_OCR_LANG
 
@@ -27,7 +29,27 @@ std::string page_progress_text(std::string_view prefix, const std::filesystem::p
 AnalysisError log_current_error(std::string_view context) {
   std::string trace = gui_logs::format_trace(gui_logs::current_error());
   std::filesystem::path log = gui_logs::write_error_log(context, trace);
-  return AnalysisError{std::move(trace), std::move(log)};
+  return AnalysisError{std::move(trace), std::move(log), {}};
+}
+
+// Whether the first kilobyte of the file holds a PDF header, as readers
+// look for it.
+bool has_pdf_header(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head.find("%PDF-") != std::string::npos;
+}
+
+// The number of pages of the PDF at `path`; none when it cannot be opened
+// (the analysis itself then reports why).
+std::optional<int> page_total(const std::filesystem::path& path) {
+  try {
+    return pdf::Document::open(path).page_count();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -60,23 +82,55 @@ std::string phase1_progress_text(const std::filesystem::path& path, int current,
   return page_progress_text("Ανάλυση: ", path, current, total);
 }
 
+std::string analysis_failure_text(const std::filesystem::path& path) {
+  const std::string name = "«" + path.filename().string() + "»";
+  try {
+    throw;
+  } catch (const pdf::LoadError& e) {
+    std::error_code ec;
+    // A missing or unreadable file, a folder or an empty one: the engine's
+    // own words say which.
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0 ||
+        ec) {
+      return e.what();
+    }
+    if (!has_pdf_header(path)) return "Το αρχείο " + name + " δεν είναι αρχείο PDF.";
+    if (std::string_view(e.what()).find("a password is required") != std::string_view::npos) {
+      return "Το αρχείο " + name +
+             " προστατεύεται με κωδικό πρόσβασης. Αφαιρέστε την προστασία και δοκιμάστε ξανά.";
+    }
+    return "Το αρχείο " + name + " είναι κατεστραμμένο και δεν μπορεί να διαβαστεί.";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Άγνωστο σφάλμα.";
+  }
+}
+
 void run_phase1(const std::vector<std::filesystem::path>& paths, const DetectionOptions& options,
                 const NameTargets& name_targets, AnalysisQueue& queue, const ReviewBuilder& build) {
   std::vector<std::shared_ptr<FileReview>> reviews;
+  const std::filesystem::path* at_work = nullptr;
   try {
     for (const std::filesystem::path& path : paths) {
+      at_work = &path;
       check_cancelled();
       const auto progress = [&queue, path](int current, int total) {
         check_cancelled();
         queue.put(AnalysisProgress{current, total, phase1_progress_text(path, current, total)});
       };
+      // The count starts as soon as the pages are known, before the first
+      // page (which may take long) is done.
+      if (const std::optional<int> pages = page_total(path)) progress(0, *pages);
       reviews.push_back(std::make_shared<FileReview>(build(path, options, name_targets, progress)));
       check_cancelled();
     }
   } catch (const AnalysisCancelled&) {
     throw;
   } catch (...) {
-    queue.put(log_current_error(kPhase1ErrorContext));
+    AnalysisError error = log_current_error(kPhase1ErrorContext);
+    error.message = analysis_failure_text(at_work != nullptr ? *at_work : std::filesystem::path());
+    queue.put(std::move(error));
     return;
   }
   queue.put(AnalysisDone{std::move(reviews)});

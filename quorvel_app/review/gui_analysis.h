@@ -42,12 +42,21 @@ struct AnalysisDone {
   std::vector<std::shared_ptr<FileReview>> reviews;
 };
 
-// Phase 1 failed: the failure's trace and the error log it was written to.
+// Phase 1 failed: the failure's trace, the error log it was written to and
+// what the user is told of it (analysis_failure_text).
 struct AnalysisError {
   static constexpr std::string_view kind = "error";
   std::string trace;
   std::filesystem::path log_path;
+  std::string message;
 };
+
+// What the user is told of the failure being handled while `path` was
+// analysed: for a file the PDF engine cannot open, that it is not a PDF
+// (no "%PDF-" in its first kilobyte), that it is protected by a password or
+// that it is damaged, each naming the file; for any other failure, the
+// error's own message.
+std::string analysis_failure_text(const std::filesystem::path& path);
 
 // Phase 2 could not sweep the record (logged; its findings stay as they are).
 struct AugmentationFailed {
@@ -101,11 +110,14 @@ using ReviewBuilder = std::function<FileReview(
     const NameTargets& name_targets, const std::function<void(int, int)>& progress)>;
 
 // Phase 1's work, on the worker thread: for each path in order, a
-// cancellation test, the file's record (its page reports posted as progress,
-// each after a cancellation test), and a cancellation test again; then one
+// cancellation test, a first progress of 0 pages done once the file's pages
+// are counted (none when it cannot be opened), the file's record (its page
+// reports posted as progress, each after a cancellation test), and a
+// cancellation test again; then one
 // AnalysisDone with the records. AnalysisCancelled passes through. Any other
 // failure ends the work: its trace goes to the error log under "analysis"
-// and one AnalysisError is posted; the records built so far are dropped.
+// and one AnalysisError, with the text of the failure of the file at work,
+// is posted; the records built so far are dropped.
 void run_phase1(const std::vector<std::filesystem::path>& paths, const DetectionOptions& options,
                 const NameTargets& name_targets, AnalysisQueue& queue,
                 const ReviewBuilder& build = build_file_review);

@@ -174,6 +174,30 @@ TEST(GuiLogsCurrentError, NamesTheCaughtTypeAndItsMessage) {
   EXPECT_EQ(gui_logs::current_error().type_name, "unknown") << "outside any handler";
 }
 
+// Two frames the stack must name: a function of this file's own, with
+// internal linkage (so only the symbol or line tables know it), and the
+// function of the test program that calls it.
+[[gnu::noinline]] std::string stack_caught_in_a_local_function() {
+  try {
+    throw std::runtime_error("named frame");
+  } catch (...) {
+    return gui_logs::current_error().stack;
+  }
+}
+
+TEST(GuiLogsCurrentError, TheStackNamesTheFunctionsOfTheProgram) {
+  const std::string stack = stack_caught_in_a_local_function();
+  EXPECT_NE(stack.find("  at stack_caught_in_a_local_function"), std::string::npos) << stack;
+  EXPECT_NE(stack.find("TheStackNamesTheFunctionsOfTheProgram"), std::string::npos) << stack;
+  // Of the frames in the test program's own code, none is left unnamed.
+  std::size_t unnamed = 0;
+  for (std::size_t at = stack.find("  at ?? in test_base"); at != std::string::npos;
+       at = stack.find("  at ?? in test_base", at + 1)) {
+    ++unnamed;
+  }
+  EXPECT_EQ(unnamed, 0u) << stack;
+}
+
 TEST(GuiLogsPaths, OneFolderUnderTheUserStateFolder) {
   struct Case {
     const char* localappdata;

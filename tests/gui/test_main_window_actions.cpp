@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "gui/gui_test_support.h"
@@ -211,4 +212,42 @@ TEST_F(MainWindowActions, ReanalysisButtonReachesTheAnalysisOnlyOnceSomethingWas
   EXPECT_TRUE(window_->analyze_btn->isEnabled());
   QTest::mouseClick(window_->analyze_btn, Qt::LeftButton);
   EXPECT_EQ(window_->analyze_calls, 1);
+}
+
+// The action bar never shows the re-analysis twice: when the primary button
+// is the re-analysis, the secondary one of the same words is left out.
+TEST_F(MainWindowActions, TheReanalysisIsOfferedByOneButtonInEveryState) {
+  const QString reanalyse = QString::fromUtf8("Επανάληψη ανάλυσης");
+  const auto shown_with_words = [this, &reanalyse] {
+    int n = 0;
+    for (const QPushButton* b : window_->findChildren<QPushButton*>()) {
+      if (b->isVisible() && gui_test::shown_text(b) == reanalyse) ++n;
+    }
+    return n;
+  };
+  struct Case {
+    const char* state;
+    std::function<void()> enter;
+    const char* primary;
+  };
+  const Case cases[] = {
+      {"attempted, nothing on show", [this] { window_->analysis_attempted = true; },
+       "Επανάληψη ανάλυσης"},
+      {"current", [this] { make_current({record("a.pdf")}); }, "Απόκρυψη όλων & Export"},
+      {"stale after a change of categories",
+       [this] {
+         make_current({record("b.pdf")});
+         QCheckBox* box = window_->option_vars.front().second;
+         box->setChecked(!box->isChecked());
+       },
+       "Επανάληψη ανάλυσης"},
+  };
+  for (const Case& c : cases) {
+    open_window();
+    c.enter();
+    window_->refresh_action_state();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(primary(), QString::fromUtf8(c.primary)) << c.state;
+    EXPECT_EQ(shown_with_words(), 1) << c.state;
+  }
 }

@@ -59,7 +59,7 @@ class WorkingApp : public CountingApp {
     analysis_attempted = true;
     set_working(true, u("Ανάλυση…"));
     auto queue = std::make_shared<KindQueue>();
-    adopt_worker(application::start_reported_thread("analysis", [this, token, queue] {
+    adopt_worker("analysis", [this, token, queue] {
       run_analysis_worker(token.get(), *queue, [this, queue] {
         queue->put(std::string("progress"));
         // One page at a time, each ending at a cancellation test.
@@ -70,13 +70,13 @@ class WorkingApp : public CountingApp {
         }
       });
       worker_ended.store(true);
-    }));
+    });
     poll(token, queue);
   }
 
   void on_vezize(bool) override {
     set_working(true, u("Εξαγωγή…"));
-    adopt_worker(application::start_reported_thread("export", [this] {
+    adopt_worker("export", [this] {
       FileVezizeionResult result = run_confirmed_vezizeion(*export_review, export_options,
                                                            NameTargets{}, {}, export_output);
       QMetaObject::invokeMethod(
@@ -86,7 +86,7 @@ class WorkingApp : public CountingApp {
             set_working(false, u("Η εξαγωγή ολοκληρώθηκε."));
           },
           Qt::QueuedConnection);
-    }));
+    });
   }
 
   std::atomic<int> pages_read{0};

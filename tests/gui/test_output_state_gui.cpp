@@ -94,6 +94,9 @@ TEST_F(OpenOutputTest, OpensOnlyExistingLocalPdfFilesAndShowsOneMessageOtherwise
     Opener opener;
     bool opened;
     std::optional<fs::path> handed;  // what the opener is given, when it is called
+    // The system had no program for the file that is there: the message
+    // says so and where the file is.
+    bool no_viewer = false;
   };
   struct WorkingFolder {
     fs::path before = fs::current_path();
@@ -110,7 +113,7 @@ TEST_F(OpenOutputTest, OpensOnlyExistingLocalPdfFilesAndShowsOneMessageOtherwise
       {"folder named x.pdf", dir / "x.pdf", Opener::accepts, false, std::nullopt},
       {"deleted output", dir / "gone.pdf", Opener::accepts, false, std::nullopt},
       {"no suffix", dir / "noext", Opener::accepts, false, std::nullopt},
-      {"opener declines", dir / "plain.pdf", Opener::declines, false, dir / "plain.pdf"},
+      {"opener declines", dir / "plain.pdf", Opener::declines, false, dir / "plain.pdf", true},
       {"opener throws", dir / "plain.pdf", Opener::throws, false, dir / "plain.pdf"},
   };
   const fs::path canonical_dir = fs::canonical(dir.path());
@@ -130,7 +133,11 @@ TEST_F(OpenOutputTest, OpensOnlyExistingLocalPdfFilesAndShowsOneMessageOtherwise
     ASSERT_EQ(dialogs_.size(), 1u) << "exactly one message for every failure";
     EXPECT_EQ(dialogs_[0].title, kTitle);
     EXPECT_EQ(dialogs_[0].heading, kTitle);
-    EXPECT_EQ(dialogs_[0].text, kMessage);
+    EXPECT_EQ(dialogs_[0].text,
+              c.no_viewer ? QString::fromUtf8("Δεν βρέθηκε πρόγραμμα για το άνοιγμα αρχείων PDF. "
+                                              "Το προστατευμένο αρχείο βρίσκεται στο:\n") +
+                                text_of(canonical_dir / c.handed->filename())
+                          : kMessage);
     EXPECT_EQ(dialogs_[0].parent, &window_);
   }
 }

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextDocument>
 #include <memory>
@@ -532,5 +534,80 @@ TEST_F(MainWindow, MissingBrandFilesLeaveTheConstructor) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       EXPECT_EQ(qobject_cast<QuorvelApp*>(w), nullptr) << c.what;
     }
+  }
+}
+
+namespace {
+
+// The visible texts of `window` that do not fit their widget: a button or a
+// check box narrower than its text needs (unless it ends its text in "…"
+// and gives it whole as its tooltip), a label narrower than its longest
+// line. Each entry names the widget and its text.
+std::vector<std::string> clipped_texts(QWidget& window) {
+  std::vector<std::string> clipped;
+  for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+    if (!b->isVisibleTo(&window) || b->text().isEmpty()) continue;
+    if (qobject_cast<QCheckBox*>(b) != nullptr) {
+      // The room beside the indicator, as the style lays the box out.
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = b->text();
+      const int room =
+          b->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, b).width();
+      if (b->toolTip() != b->text() && b->fontMetrics().horizontalAdvance(b->text()) > room) {
+        clipped.push_back(b->objectName().toStdString() + ": " + b->text().toStdString());
+      }
+      continue;
+    }
+    if (b->width() < b->sizeHint().width()) {
+      clipped.push_back(b->objectName().toStdString() + ": " + b->text().toStdString() + " (" +
+                        std::to_string(b->width()) + " < " +
+                        std::to_string(b->sizeHint().width()) + ")");
+    }
+  }
+  for (QLabel* l : window.findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(&window) || l->text().isEmpty() || l->wordWrap() ||
+        l->textFormat() == Qt::RichText) {
+      continue;
+    }
+    int needed = 0;
+    for (const QString& line : l->text().split(QLatin1Char('\n'))) {
+      needed = std::max(needed, l->fontMetrics().horizontalAdvance(line));
+    }
+    if (l->contentsRect().width() < needed) {
+      clipped.push_back(l->objectName().toStdString() + ": " + l->text().toStdString() + " (" +
+                        std::to_string(l->contentsRect().width()) + " < " +
+                        std::to_string(needed) + ")");
+    }
+  }
+  return clipped;
+}
+
+}  // namespace
+
+// On a laptop screen the window takes the size its screen allows; down to
+// that size no text of the window is cut.
+TEST_F(MainWindow, NothingIsClippedOnALaptopScreen) {
+  struct Case {
+    const char* name;
+    int screen_w, screen_h;
+    double scale;
+  };
+  const Case cases[] = {
+      {"1024x768", 1024, 768, 1.0},
+      {"1366x768_at_125", 1366, 768, 1.25},
+      {"1280x800_at_125", 1280, 800, 1.25},
+  };
+  for (const Case& c : cases) {
+    auto w = open({"/tmp/Βεβαίωση αποδοχών 2024 του εργοδότη.pdf", "/tmp/Εκκαθαριστικό.pdf"});
+    const MainWindowSize size = main_window_size(c.screen_w, c.screen_h, c.scale);
+    w->setMinimumSize(size.min_width, size.min_height);
+    w->resize(size.width, size.height);
+    show(*w);
+    QApplication::processEvents();
+    screenshot(w.get(), QStringLiteral("main_window_") + QString::fromUtf8(c.name));
+    EXPECT_EQ(w->width(), size.width) << c.name;
+    const std::vector<std::string> clipped = clipped_texts(*w);
+    EXPECT_TRUE(clipped.empty()) << c.name << ": " << ::testing::PrintToString(clipped);
   }
 }

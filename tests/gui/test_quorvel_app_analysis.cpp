@@ -5,10 +5,12 @@
 // sweep is the test's own, so that nothing here runs OCR.
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <cmath>
 
 #include "analysis_run_support.h"
 #include "base/text.h"
 #include "pdf/source_version.h"
+#include "support/export_fixtures.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;
@@ -17,6 +19,8 @@ using namespace quorvel::gui_test;
 namespace {
 
 constexpr const char* kAfm = "094014201";
+
+QString u8q(const char* text) { return QString::fromUtf8(text); }
 
 // A native page with a heading and a tax number; `extra` adds a line lower
 // down, which changes the file but not where the tax number lies.
@@ -242,17 +246,55 @@ TEST_F(AnalysisRuns, TheSecondOfThreeFilesUnreadableKeepsThePreviousRecords) {
   const std::string log = local_log("error.log").string();
   EXPECT_EQ(text_of(w->status_label), "Σφάλμα ανάλυσης. Log: " + log);
   EXPECT_EQ(box.title.toStdString(), "Σφάλμα Ανάλυσης");
-  // The box holds the head of the logged trace, cut after 1200 characters.
-  // The entry: its heading line, the trace, a line break.
+  // The log holds the trace, its frames included; the box says what failed
+  // and where the log is.
   const std::string entry = entries[0];
-  const std::string trace = entry.substr(entry.find('\n') + 1, entry.size() - entry.find('\n') - 2);
-  ASSERT_GT(text::to_u32(trace).size(), 1200u);
-  const std::string expected = "Αποτυχία κατά την ανάλυση:\n\n" + head_code_points(trace, 1200) +
-                               "\n\nΠλήρες log: " + log;
-  EXPECT_EQ(box.text.toStdString(), expected);
+  EXPECT_NE(entry.find("  at "), std::string::npos) << entry;
+  EXPECT_EQ(box.text.toStdString(), "Αποτυχία κατά την ανάλυση:\n\nΤο αρχείο «second.pdf» δεν "
+                                    "είναι αρχείο PDF.\n\nΠλήρες log: " + log);
   EXPECT_EQ(w->reviews, previous);
   EXPECT_FALSE(w->phase2_complete);
   EXPECT_FALSE(w->analysis_is_current());
+}
+
+// A file the engine cannot open is named in the box with what is wrong
+// with it, in the user's words; nothing of the trace's frames is shown.
+TEST_F(AnalysisRuns, AFileThatCannotBeOpenedIsToldInWordsWithTheLog) {
+  fixtures::RawPdf locked;
+  locked.add("<< /Type /Catalog /Pages 2 0 R >>");
+  locked.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  locked.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+  locked.add("<< /Filter /Standard /V 1 /R 2 /Length 40 /P -4 /O <" + std::string(64, 'A') +
+             "> /U <" + std::string(64, '7') + "> >>");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"notes.pdf", "Σημειώσεις σε απλό κείμενο, όχι PDF.\n",
+       "Το αρχείο «notes.pdf» δεν είναι αρχείο PDF."},
+      {"locked.pdf", locked.bytes(1, "/Encrypt 4 0 R /ID [<0123456789ABCDEF> <0123456789ABCDEF>]"),
+       "Το αρχείο «locked.pdf» προστατεύεται με κωδικό πρόσβασης. Αφαιρέστε την προστασία και "
+       "δοκιμάστε ξανά."},
+      {"broken.pdf", "%PDF-1.7\n" + std::string(400, '#') + "\n",
+       "Το αρχείο «broken.pdf» είναι κατεστραμμένο και δεν μπορεί να διαβαστεί."},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = dir_ / c.name;
+    fixtures::write_file(file, c.bytes);
+    auto w = open({file});
+    ShownBox box;
+    auto shown = capture_box(box);
+    click(w->primary_btn);
+    ASSERT_TRUE(wait_idle(*w)) << c.name;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *shown; }, kRunTimeout)) << c.name;
+    const std::string log = local_log("error.log").string();
+    EXPECT_EQ(box.text.toStdString(),
+              "Αποτυχία κατά την ανάλυση:\n\n" + c.told + "\n\nΠλήρες log: " + log);
+    EXPECT_EQ(box.text.indexOf(QStringLiteral(" at ")), -1) << c.name;
+    EXPECT_EQ(text_of(w->status_label), "Σφάλμα ανάλυσης. Log: " + log);
+  }
 }
 
 TEST_F(AnalysisRuns, AMergeThatFailsAbandonsTheRun) {
@@ -432,6 +474,76 @@ TEST_F(AnalysisRuns, AnAnalysisWhileTheWindowWorksOnlyWarns) {
   EXPECT_EQ(w->finding_selection, selection);
   gate.open();
   ASSERT_TRUE(wait_idle(*w));
+}
+
+// ---------------------------------------------------------------- progress
+
+// The progress line counts the pages of the document at work, from the
+// moment its pages are known, with the bar beside it.
+TEST_F(AnalysisRuns, TheProgressCountsThePagesOfTheDocumentAtWork) {
+  auto w = open({fixtures::tax_number_pages_pdf(dir_ / "three.pdf", 3)});
+  sweep_with(*w, [](const fs::path&, const DetectionOptions&, const NameTargets&,
+                    const std::vector<Finding>&, const std::function<void(int, int)>& progress) {
+    for (int page = 1; page <= 2; ++page) progress(page, 2);
+    return AnalysisFindings<Finding>();
+  });
+  std::vector<std::pair<QString, int>> shown;
+  QObject::connect(w.get(), &QuorvelApp::progress_shown, w.get(), [&](const QString& text) {
+    shown.emplace_back(text, w->progress_bar->value());
+  });
+  ASSERT_TRUE(analyse(*w));
+  std::vector<QString> texts;
+  for (const auto& [text, bar] : shown) texts.push_back(text);
+  const std::vector<QString> expected = {
+      u8q("Ανάλυση: three.pdf — σελίδα 0/3  (0%)"),
+      u8q("Ανάλυση: three.pdf — σελίδα 1/3  (33%)"),
+      u8q("Ανάλυση: three.pdf — σελίδα 2/3  (66%)"),
+      u8q("Ανάλυση: three.pdf — σελίδα 3/3  (100%)"),
+      u8q("Βελτιωμένη ανάλυση: three.pdf — σελίδα 1/2  (50%)"),
+      u8q("Βελτιωμένη ανάλυση: three.pdf — σελίδα 2/2  (100%)"),
+  };
+  EXPECT_EQ(texts, expected);
+  ASSERT_EQ(shown.size(), expected.size());
+  EXPECT_EQ(shown[2].second, std::lround(w->progress_bar->maximum() * 2.0 / 3.0))
+      << "the bar follows the pages";
+  EXPECT_EQ(shown.back().second, w->progress_bar->maximum());
+}
+
+// ---------------------------------------------------------------- threads
+
+// The window joins each worker once its body has returned, whatever the end
+// of the run: completed, cancelled or failed.
+TEST_F(AnalysisRuns, ManyRunsLeaveNoWorkerThreadHeld) {
+  const fs::path pdf = afm_pdf(dir_ / "a.pdf");
+  auto w = open({pdf});
+  sweep_with(*w, empty_sweep);
+  const auto workers_joined = [&] {
+    return QTest::qWaitFor([&] { return w->worker_count() == 0; }, kRunTimeout);
+  };
+  ASSERT_TRUE(analyse(*w));
+  for (int i = 1; i < 8; ++i) {
+    click(w->analyze_btn);
+    ASSERT_TRUE(wait_idle(*w)) << "run " << i;
+  }
+  EXPECT_TRUE(workers_joined()) << w->worker_count() << " threads held after 8 runs";
+
+  Gate gate;
+  hold_phase1_at(*w, gate);
+  click(w->analyze_btn);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gate.entered(); }, kRunTimeout));
+  EXPECT_EQ(w->worker_count(), 1u) << "the running worker is held";
+  click(w->primary_btn);
+  ASSERT_TRUE(wait_idle(*w));
+  EXPECT_TRUE(workers_joined()) << "after a cancelled run";
+
+  w->analysis_seams.phase1 = QuorvelApp::AnalysisSeams().phase1;
+  std::ofstream(pdf, std::ios::trunc) << "no longer a PDF";
+  ShownBox box;
+  auto shown = capture_box(box);
+  click(w->analyze_btn);
+  ASSERT_TRUE(wait_idle(*w));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return *shown; }, kRunTimeout));
+  EXPECT_TRUE(workers_joined()) << "after a failed run";
 }
 
 }  // namespace

@@ -140,6 +140,24 @@ TEST_F(ExportWorker, ProgressTextsCarryTheFileNameOrItsPlaceInTheBatch) {
   }
 }
 
+// The export's progress counts the document's pages, however many findings
+// each page holds.
+TEST_F(ExportWorker, TheExportCountsPagesNotFindings) {
+  std::vector<FileReview> reviews;
+  reviews.push_back(pages_review(dir_ / "paged", 3));
+  std::vector<std::pair<int, int>> counted;
+  callbacks_.progress = [&](int current, int total, const std::string& text) {
+    if (text.rfind("Vezize: ", 0) == 0) counted.emplace_back(current, total);
+  };
+  run(snapshot(reviews, true, true));
+  ASSERT_FALSE(counted.empty());
+  for (std::size_t i = 0; i < counted.size(); ++i) {
+    EXPECT_EQ(counted[i].second, 3) << "of the document's pages";
+    if (i > 0) EXPECT_GT(counted[i].first, counted[i - 1].first) << "once per page";
+  }
+  EXPECT_EQ(counted.back().first, 3);
+}
+
 TEST_F(ExportWorker, TheModeDecidesTheScanTheQuestionAndTheReportsExportMode) {
   struct Case {
     const char* name;

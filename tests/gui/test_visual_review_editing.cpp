@@ -2,6 +2,8 @@
 // lease: clicks and drags on the canvas, the finding list's cards and their
 // commands, person decisions and the document's authorization.
 #include <QFrame>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QScrollArea>
 #include <cmath>
 #include <mutex>
@@ -227,6 +229,23 @@ TEST_F(EditingTest, ADragOnAPageNotRenderedYetStoresNothing) {
   ASSERT_TRUE(settled());
 }
 
+// Whether every character of `text` set in `font` gets a glyph of some font
+// the text falls back to; glyph 0 is the missing-glyph box.
+static bool drawn_without_missing_glyphs(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (runs.isEmpty()) return false;
+  for (const QGlyphRun& run : runs) {
+    for (const quint32 glyph : run.glyphIndexes()) {
+      if (glyph == 0) return false;
+    }
+  }
+  return true;
+}
+
 TEST_F(EditingTest, ManualBoxCardsToggleDeleteAndRenumber) {
   VisualReviewWindow& w = open();
   for (int i = 0; i < 3; ++i) drag({40.0 + 120 * i, 40}, {140.0 + 120 * i, 120});
@@ -243,6 +262,9 @@ TEST_F(EditingTest, ManualBoxCardsToggleDeleteAndRenumber) {
   EXPECT_EQ(gui_test::role_of(button("manual_toggle_0")), QStringLiteral("primary"));
   EXPECT_EQ(gui_test::text_colour(find<QLabel>("manual_label_0")), hex(palette::PRIMARY));
   EXPECT_EQ(button("manual_delete_0")->text(), QStringLiteral("🗑 Διαγραφή"));
+  EXPECT_TRUE(drawn_without_missing_glyphs(button("manual_delete_0")->text(),
+                                           button("manual_delete_0")->font()))
+      << "a font of the machine draws the wastebasket";
   EXPECT_EQ(gui_test::role_of(button("manual_delete_0")), QStringLiteral("danger"));
   EXPECT_EQ(w.corrections(), 1);
 
