@@ -180,8 +180,8 @@ std::optional<ExportRun> run_export(const ExportSnapshot& snapshot,
             return callbacks.confirm_scan(pages);
           };
           run.residual_results[*result.output_path] =
-              maybe_scan_output(*result.output_path, all_findings(review), confirm, scan_progress,
-                                snapshot.options, seams.scan);
+              maybe_scan_output(*result.output_path, residual_scan_findings(review), confirm,
+                                scan_progress, snapshot.options, seams.scan);
         }
       }
 

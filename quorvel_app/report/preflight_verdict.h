@@ -140,6 +140,17 @@ struct VerifyExportOptions {
   std::shared_ptr<ReviewSelection> review_selection;
 };
 
+// The findings of the review view that the user chose to leave unpainted:
+// unticked one by one, or by a bulk untick that no later choice undid, or
+// dismissed as no person. A finding that merely starts unticked (a REVIEW
+// value nobody decided on) is not among them.
+std::vector<Finding> kept_by_review(const FileReview& view, const ReviewSelection& selection);
+
+// The findings the residual scan of the record's output looks for as known
+// values: every finding of the record, ticked or not, but those the user
+// chose to keep readable (kept_by_review), whose readings are no residue.
+std::vector<Finding> residual_scan_findings(const FileReview& review);
+
 // The safety report of `output` (a new map the caller owns; nothing is
 // written). Checks whose service fails become reasons and status words;
 // errors while reading the selection, computing keys, merging regions,
