@@ -15,6 +15,7 @@
 // lock; it runs on worker threads, one output at a time.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -78,6 +79,10 @@ inline constexpr const char* SOURCE_UNVERIFIED = "Source version not verified";
 inline constexpr const char* RESIDUAL_UNBOUND =
     "Residual verification not bound to output version";
 inline constexpr const char* RESIDUAL_SKIPPED = "Residual verification coverage incomplete";
+
+// The reasons that make a verdict WARNING; every other reason is a failure.
+inline constexpr std::array<const char*, 5> WARNINGS = {
+    STRUCTURED_REGIONS, OCR_UNVERIFIED, SOURCE_UNVERIFIED, RESIDUAL_UNBOUND, RESIDUAL_SKIPPED};
 }  // namespace preflight_reasons
 
 // The services the verdict calls. A default-constructed set calls the real
