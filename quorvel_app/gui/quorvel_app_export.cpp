@@ -503,6 +503,12 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
                            u(export_flow::ANALYSIS_REQUIRED_TEXT), over_window());
     return;
   }
+  std::vector<fs::path> sources;
+  for (const auto& review : reviews) sources.push_back(review->path);
+  if (const auto refusal = output_state::output_folder_refusal(sources)) {
+    ui_messages::showerror(u(kGenericTitle), u(*refusal), over_window());
+    return;
+  }
   sync_checked_state_into_reviews();
 
   auto snapshot = std::make_shared<export_flow::ExportSnapshot>();
