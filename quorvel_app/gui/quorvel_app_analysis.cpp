@@ -25,6 +25,7 @@
 #include "gui/application.h"
 #include "gui/quorvel_app.h"
 #include "gui/ui_messages.h"
+#include "report/output_state.h"  // output_folder_refusal
 #include "review/review_selection.h"
 
 namespace quorvel {
@@ -116,6 +117,10 @@ void QuorvelApp::show_error_box(const QString& text) {
 void QuorvelApp::on_analyze(std::function<void()> continuation) {
   if (working) {
     ui_messages::showwarning(u(kBusyTitle), u(kBusyMessage), over_window());
+    return;
+  }
+  if (const auto refusal = output_state::output_folder_refusal(input_paths)) {
+    show_error_box(u(*refusal));
     return;
   }
   phase2_complete = false;

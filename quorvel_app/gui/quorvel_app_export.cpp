@@ -180,8 +180,8 @@ std::optional<ExportRun> run_export(const ExportSnapshot& snapshot,
             return callbacks.confirm_scan(pages);
           };
           run.residual_results[*result.output_path] =
-              maybe_scan_output(*result.output_path, all_findings(review), confirm, scan_progress,
-                                snapshot.options, seams.scan);
+              maybe_scan_output(*result.output_path, residual_scan_findings(review), confirm,
+                                scan_progress, snapshot.options, seams.scan);
         }
       }
 
@@ -506,6 +506,12 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
   if (working || !analysis_is_current()) {
     ui_messages::showerror(u(export_flow::ANALYSIS_REQUIRED_TITLE),
                            u(export_flow::ANALYSIS_REQUIRED_TEXT), over_window());
+    return;
+  }
+  std::vector<fs::path> sources;
+  for (const auto& review : reviews) sources.push_back(review->path);
+  if (const auto refusal = output_state::output_folder_refusal(sources)) {
+    ui_messages::showerror(u(kGenericTitle), u(*refusal), over_window());
     return;
   }
   sync_checked_state_into_reviews();

@@ -8,6 +8,7 @@
 #include "base/json_text.h"
 #include "base/platform.h"
 #include "export/export_mode.h"
+#include "export/vezizeor.h"  // default_output_path
 #include "pdf/source_version.h"
 #include "report/preflight_presentation.h"
 #include "report/preflight_verdict.h"
@@ -380,6 +381,18 @@ OutputRun completed_run(std::span<const FileReview> reviews,
     fields.output_versions.push_back(std::move(version));
   }
   return OutputRun(std::move(fields));
+}
+
+std::optional<std::string> output_folder_refusal(std::span<const fs::path> inputs) {
+  for (const fs::path& input : inputs) {
+    const fs::path output = default_output_path(input);
+    try {
+      platform::check_output_folder(output);
+    } catch (const std::exception&) {
+      return std::string(OUTPUT_FOLDER_REFUSED) + platform::path_to_utf8(platform::folder_of(output));
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvel::output_state

@@ -203,4 +203,14 @@ nlohmann::ordered_json verification_options_map(const DetectionOptions& options)
 // case ignored on Windows only.
 bool same_output_path(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// The first folder, in input order, that cannot take the copy of one of
+// `inputs` (its folder_of default_output_path: missing, not a folder, or
+// refusing a new file), as the message that names it; nothing when every
+// folder can. Run when an analysis starts and again before an export.
+std::optional<std::string> output_folder_refusal(std::span<const std::filesystem::path> inputs);
+
+// The first words of that message, before the folder.
+inline constexpr std::string_view OUTPUT_FOLDER_REFUSED =
+    "Δεν είναι δυνατή η αποθήκευση του προστατευμένου αρχείου στον φάκελο:\n";
+
 }  // namespace quorvel::output_state

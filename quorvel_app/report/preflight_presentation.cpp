@@ -1,11 +1,13 @@
 #include "report/preflight_presentation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "base/palette.h"
+#include "report/preflight_verdict.h"   // preflight_reasons
 #include "residual/residual_review.h"  // review_summary
 
 namespace quorvel {
@@ -14,8 +16,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr std::string_view kOnlyResidualReason = "Unresolved residual alerts require manual review";
-constexpr std::string_view kSkippedScanReason = "Residual verification coverage incomplete";
+constexpr std::string_view kSkippedScanReason = preflight_reasons::RESIDUAL_SKIPPED;
 
 constexpr std::string_view kExportedText =
     "Δεν εκτελέστηκε η πρόσθετη επαλήθευση αρχείου.\n\nΤο αρχείο αποθηκεύτηκε ως:\n";
@@ -90,6 +91,14 @@ bool text_is(const Json& map, std::string_view key, std::string_view value) {
   return text && *text == value;
 }
 
+bool residual_or_warning(const Json& reason) {
+  if (!reason.is_string()) return false;
+  const std::string& text = reason.get_ref<const std::string&>();
+  if (text == preflight_reasons::RESIDUAL_ALERTS) return true;
+  return std::any_of(preflight_reasons::WARNINGS.begin(), preflight_reasons::WARNINGS.end(),
+                     [&](const char* warning) { return text == warning; });
+}
+
 bool technical(const Json& report, bool exists) {
   if (!exists) return true;
   if (flag_of(report, "verification_error")) return true;
@@ -103,11 +112,19 @@ bool technical(const Json& report, bool exists) {
   if (text_is(object_of(report, "residual_evidence"), "status", "failed")) return true;
   if (!list_of(report, "issues").empty()) return true;
   if (count_of(report, "unresolved_occurrences") > 0) return true;
+  // A FAIL whose failures are the residual alerts alone is a completed
+  // check that found something, whatever warnings come with it.
   if (text_is(report, "preflight_status", "FAIL")) {
     for (const Json& reason : list_of(report, "reasons"))
-      if (reason != kOnlyResidualReason) return true;
+      if (!residual_or_warning(reason)) return true;
   }
   return false;
+}
+
+// The residual scan of the output ran to its end and was judged.
+bool scan_completed(const Json& report, bool is_technical) {
+  return !is_technical && (text_is(report, "residual_scan_status", "clean") ||
+                           text_is(report, "residual_scan_status", "detected"));
 }
 
 bool quick_completed(const Json& report, bool is_technical, std::int64_t unresolved,
@@ -256,7 +273,9 @@ Presentation present_report(const std::optional<nlohmann::ordered_json>& given,
   std::string file_paragraph;
   if (exists) {
     file_paragraph = std::string(kSavedAs) + file_name(output);
-    if (state != ResultState::VERIFIED) file_paragraph += kNotYetVerified;
+    if (state != ResultState::VERIFIED && !scan_completed(report, is_technical)) {
+      file_paragraph += kNotYetVerified;
+    }
   } else {
     file_paragraph = kNoOutput;
   }

@@ -165,27 +165,44 @@ std::vector<std::size_t> retained_positions(const Json& evidence, std::size_t hi
   return positions;
 }
 
-// The findings of the review view that the user chose to leave unpainted:
-// unticked one by one, or by a bulk untick that no later choice undid, or
-// dismissed as no person. A finding that merely starts unticked (a REVIEW
-// value nobody decided on) is not among them.
-std::vector<Finding> kept_by_review(const FileReview& view, const ReviewSelection& selection) {
-  std::vector<Finding> kept;
-  for (std::size_t i = 0; i < view.findings.size() && i < view.checked.size(); ++i) {
-    if (view.checked[i]) continue;
-    const Finding& f = *view.findings[i];
-    const bool unticked = selection.choice(ReviewSelection::key(view, f)) == false;
-    if (unticked || selection.person_state(view, f) == PersonState::DISMISSED) kept.push_back(f);
-  }
-  return kept;
-}
-
 std::size_t cleared_count(const Json& evidence) {
   const Json* cleared = json_text::find_member(evidence, "cleared_indices");
   return cleared != nullptr && cleared->is_array() ? cleared->size() : 0;
 }
 
 }  // namespace
+
+namespace {
+
+// Entry `i` of the view is unticked and the user chose so: one by one, or by
+// a bulk untick that no later choice undid, or by dismissing it as no
+// person.
+bool kept_on_purpose(const FileReview& view, const ReviewSelection& selection, std::size_t i) {
+  if (i >= view.checked.size() || view.checked[i]) return false;
+  const Finding& f = *view.findings[i];
+  return selection.choice(ReviewSelection::key(view, f)) == false ||
+         selection.person_state(view, f) == PersonState::DISMISSED;
+}
+
+}  // namespace
+
+std::vector<Finding> kept_by_review(const FileReview& view, const ReviewSelection& selection) {
+  std::vector<Finding> kept;
+  for (std::size_t i = 0; i < view.findings.size(); ++i) {
+    if (kept_on_purpose(view, selection, i)) kept.push_back(*view.findings[i]);
+  }
+  return kept;
+}
+
+std::vector<Finding> residual_scan_findings(const FileReview& review) {
+  std::vector<Finding> known;
+  for (std::size_t i = 0; i < review.findings.size(); ++i) {
+    if (review.selection == nullptr || !kept_on_purpose(review, *review.selection, i)) {
+      known.push_back(*review.findings[i]);
+    }
+  }
+  return known;
+}
 
 ReportJson verify_export(const std::filesystem::path& source, const std::filesystem::path& output,
                          const std::vector<Finding>& selected,

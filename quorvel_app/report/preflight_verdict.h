@@ -15,6 +15,7 @@
 // lock; it runs on worker threads, one output at a time.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -78,6 +79,10 @@ inline constexpr const char* SOURCE_UNVERIFIED = "Source version not verified";
 inline constexpr const char* RESIDUAL_UNBOUND =
     "Residual verification not bound to output version";
 inline constexpr const char* RESIDUAL_SKIPPED = "Residual verification coverage incomplete";
+
+// The reasons that make a verdict WARNING; every other reason is a failure.
+inline constexpr std::array<const char*, 5> WARNINGS = {
+    STRUCTURED_REGIONS, OCR_UNVERIFIED, SOURCE_UNVERIFIED, RESIDUAL_UNBOUND, RESIDUAL_SKIPPED};
 }  // namespace preflight_reasons
 
 // The services the verdict calls. A default-constructed set calls the real
@@ -139,6 +144,17 @@ struct VerifyExportOptions {
   // The document's selection; none means a new, empty one.
   std::shared_ptr<ReviewSelection> review_selection;
 };
+
+// The findings of the review view that the user chose to leave unpainted:
+// unticked one by one, or by a bulk untick that no later choice undid, or
+// dismissed as no person. A finding that merely starts unticked (a REVIEW
+// value nobody decided on) is not among them.
+std::vector<Finding> kept_by_review(const FileReview& view, const ReviewSelection& selection);
+
+// The findings the residual scan of the record's output looks for as known
+// values: every finding of the record, ticked or not, but those the user
+// chose to keep readable (kept_by_review), whose readings are no residue.
+std::vector<Finding> residual_scan_findings(const FileReview& review);
 
 // The safety report of `output` (a new map the caller owns; nothing is
 // written). Checks whose service fails become reasons and status words;

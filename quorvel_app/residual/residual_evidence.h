@@ -108,6 +108,8 @@ bool raster_compatible(const Image& actual, const Image& expected);
 // grown by max(1, ceil(1.25 x dpi / 72)) pixels, inside an inspection window
 // of the box grown by its reach; a stroke that reaches a window edge past
 // which the page goes on fails. False also when the grown box holds no ink.
+// Ink is the source_foreground of the window alone, so a scan's paper grain
+// around the box sets its contrast.
 // `source`, `output` and `mask` have one shape.
 bool source_ink_covered(const Image& source, const Image& output, const Mask& mask,
                         const PixelBox& original, double dpi);
@@ -183,9 +185,18 @@ bool same_region(const ResidualFinding& candidate, const Finding& finding, doubl
 // points; false for a finding without boxes.
 bool plausible_region(const ResidualFinding& candidate, const Finding& finding);
 
-// Source support: grey level at most INK_MAX, or at least two levels below
-// the brightest pixel of its 3 x 3 neighbourhood (the page's edges
-// repeated). The shape of `source`.
+// The least local contrast (levels below the brightest pixel of the 3 x 3
+// neighbourhood, `brightest`, the maximum_3x3 of `grey`) that counts as ink
+// on `grey`, taken from its own paper: the pixels above INK_MAX that lie
+// more than two pixels from any pixel at most INK_MAX. Paper of which fewer
+// than one pixel in ten shows a contrast of 2 levels or more (a text page's
+// render), or fewer than 64 paper pixels, gives 2; grainy paper (a scan's)
+// gives one level more than the largest contrast of its pixels.
+int ink_contrast(const Image& grey, const Image& brightest);
+
+// Source support: grey level at most INK_MAX, or at least ink_contrast
+// levels below the brightest pixel of its 3 x 3 neighbourhood (the raster's
+// edges repeated). The shape of `source`.
 Mask source_foreground(const Image& source);
 
 // The end of a trace of source ink.

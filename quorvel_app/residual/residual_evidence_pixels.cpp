@@ -151,16 +151,7 @@ bool source_ink_covered(const Image& source, const Image& output, const Mask& ma
 
   // The window's own edges are repeated, never the page beyond it.
   const Image window = source.crop(x0, y0, x1, y1);
-  const Image background = maximum_3x3(window);
-  Mask ink(w, h);
-  for (int y = 0; y < h; ++y) {
-    const std::uint8_t* level = window.row(y);
-    const std::uint8_t* brightest = background.row(y);
-    std::uint8_t* out = ink.row(y);
-    for (int x = 0; x < w; ++x) {
-      out[x] = level[x] <= INK_MAX || static_cast<int>(level[x]) + 1 < brightest[x] ? 1 : 0;
-    }
-  }
+  const Mask ink = source_foreground(window);
 
   // Seeds row-major over the band-grown box, clipped to the window.
   std::deque<std::pair<int, int>> pending;  // (x, y) in window coordinates

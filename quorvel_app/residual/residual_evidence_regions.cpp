@@ -56,16 +56,60 @@ bool plausible_region(const ResidualFinding& candidate, const Finding& finding) 
 
 // ------------------------------------------------------- source ink
 
+namespace {
+
+// How far from dark ink (at most INK_MAX) a pixel must lie to be read as
+// paper when the paper's grain is measured: the rim a scan blurs around a
+// stroke is no grain.
+constexpr int kPaperRim = 2;
+
+// The share of paper pixels with a contrast of 2 levels or more from which
+// on the paper is grainy.
+constexpr double kGrainyPaper = 0.1;
+
+// The fewest paper pixels whose contrasts tell grain: a smaller patch is
+// read as flat.
+constexpr std::int64_t kGrainSample = 64;
+
+}  // namespace
+
+int ink_contrast(const Image& grey, const Image& brightest) {
+  const Mask near_ink = dilated(at_most(grey, INK_MAX), kPaperRim);
+  std::int64_t paper = 0;
+  std::int64_t contrasted = 0;
+  int largest = 0;
+  for (int y = 0; y < grey.height(); ++y) {
+    const std::uint8_t* level = grey.row(y);
+    const std::uint8_t* high = brightest.row(y);
+    const std::uint8_t* ink = near_ink.row(y);
+    for (int x = 0; x < grey.width(); ++x) {
+      if (ink[x] != 0) continue;
+      const int contrast = high[x] - level[x];
+      ++paper;
+      if (contrast >= 2) ++contrasted;
+      largest = std::max(largest, contrast);
+    }
+  }
+  // Flat paper, as a text page renders it: 2 levels are ink.
+  if (paper < kGrainSample ||
+      static_cast<double>(contrasted) < kGrainyPaper * static_cast<double>(paper)) {
+    return 2;
+  }
+  // Grainy paper: ink is darker against its neighbours than any of it.
+  return largest + 1;
+}
+
 Mask source_foreground(const Image& source) {
   const Image background = maximum_3x3(source);
+  const int contrast = ink_contrast(source, background);
   Mask foreground(source.width(), source.height());
   for (int y = 0; y < source.height(); ++y) {
     const std::uint8_t* level = source.row(y);
     const std::uint8_t* brightest = background.row(y);
     std::uint8_t* out = foreground.row(y);
     for (int x = 0; x < source.width(); ++x) {
-      // Widened before the sum, so that 255 + 1 does not wrap.
-      out[x] = level[x] <= INK_MAX || static_cast<int>(level[x]) + 1 < brightest[x] ? 1 : 0;
+      // Widened before the sum, so that 255 + 2 does not wrap.
+      out[x] = level[x] <= INK_MAX || static_cast<int>(level[x]) + contrast <= brightest[x] ? 1 : 0;
     }
   }
   return foreground;

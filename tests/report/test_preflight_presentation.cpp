@@ -145,6 +145,9 @@ TEST(PresentReport, GivesTheStateTextAndFlagsOfEachReport) {
                                  Json{{"status", "corrected"}});
 
   Json failed_only_residual = with(r13, "residual_review", empty_block());
+  const Json alerts_and_warning = Json::array({kResidualReason, "OCR safety coverage not verified"});
+  const Json alerts_and_failure =
+      Json::array({kResidualReason, "Selected occurrences were not painted"});
 
   const std::vector<ReportCase> cases = {
       {"no report, no output", std::nullopt, false, ResultState::TECHNICAL_FAILURE,
@@ -172,10 +175,24 @@ TEST(PresentReport, GivesTheStateTextAndFlagsOfEachReport) {
       {"FAIL for unresolved residual alerts only", r13, true, ResultState::REVIEW_REQUIRED,
        "Η επαλήθευση εντόπισε 2 πιθανές υπολειπόμενες εμφανίσεις.\n\n"
        "2 χρειάζονται οπτική επιβεβαίωση\n0 ελέγχθηκαν αυτόματα\n2 αρχικές ειδοποιήσεις\n\n" +
+           kFile,
+       true},
+      // The scan completed and found something: no technical failure, and
+      // no word of a verification still to come, whatever warnings join.
+      {"FAIL for residual alerts and a warning", with(r13, "reasons", alerts_and_warning), true,
+       ResultState::REVIEW_REQUIRED,
+       "Η επαλήθευση εντόπισε 2 πιθανές υπολειπόμενες εμφανίσεις.\n\n"
+       "2 χρειάζονται οπτική επιβεβαίωση\n0 ελέγχθηκαν αυτόματα\n2 αρχικές ειδοποιήσεις\n\n" +
+           kFile,
+       true},
+      {"FAIL for residual alerts and another failure", with(r13, "reasons", alerts_and_failure),
+       true, ResultState::TECHNICAL_FAILURE,
+       kTechnical + "\n\n2 χρειάζονται οπτική επιβεβαίωση\n0 ελέγχθηκαν αυτόματα\n"
+                    "2 αρχικές ειδοποιήσεις\n\n" +
            kFileNotYet,
        true},
       {"FAIL for residual alerts, none left open", failed_only_residual, true,
-       ResultState::REVIEW_REQUIRED, kPending + "\n\n" + kNoLines + "\n\n" + kFileNotYet, true},
+       ResultState::REVIEW_REQUIRED, kPending + "\n\n" + kNoLines + "\n\n" + kFile, true},
       {"confirmed residual with a failed check", confirmed, true, ResultState::CONFIRMED_RESIDUAL,
        kConfirmed + kAlsoTechnical +
            "\n\n1 επιβεβαιωμένα υπολειπόμενα ευρήματα\n0 ελέγχθηκαν αυτόματα\n"
@@ -193,10 +210,10 @@ TEST(PresentReport, GivesTheStateTextAndFlagsOfEachReport) {
        ResultState::CONFIRMED_RESIDUAL,
        kConfirmed + "\n\n2 επιβεβαιωμένα υπολειπόμενα ευρήματα\n0 ελέγχθηκαν αυτόματα\n"
                     "2 αρχικές ειδοποιήσεις\n\n" +
-           kFileNotYet,
+           kFile,
        true},
       {"PASS with a product WARNING", pass_pending, true, ResultState::REVIEW_REQUIRED,
-       kPending + "\n\n" + kNoLines + "\n\n" + kFileNotYet, true},
+       kPending + "\n\n" + kNoLines + "\n\n" + kFile, true},
       {"PASS without a product status", pass_no_product, true, ResultState::VERIFIED,
        kVerified + "\n\n" + kFile, false},
       {"acknowledged alerts, verification pending", acknowledged, true,
@@ -204,7 +221,7 @@ TEST(PresentReport, GivesTheStateTextAndFlagsOfEachReport) {
        "Ο έλεγχος των ειδοποιήσεων ολοκληρώθηκε. " + kPending +
            "\n\n0 ελέγχθηκαν αυτόματα\n1 απορρίφθηκαν μετά από οπτικό έλεγχο\n"
            "1 αρχικές ειδοποιήσεις\n\n" +
-           kFileNotYet,
+           kFile,
        true},
       {"alerts carried from the previous output, no new scan", carried, true,
        ResultState::REVIEW_REQUIRED,
@@ -217,7 +234,7 @@ TEST(PresentReport, GivesTheStateTextAndFlagsOfEachReport) {
        ResultState::REVIEW_REQUIRED,
        kPending + "\n\n1 διορθώθηκαν\n0 ελέγχθηκαν αυτόματα\n"
                   "2 ειδοποιήσεις από την προηγούμενη έξοδο\n3 ειδοποιήσεις της νέας σάρωσης\n\n" +
-           kFileNotYet,
+           kFile,
        true},
       {"corrected output awaiting verification", corrected, true, ResultState::REVIEW_REQUIRED,
        kCorrection + kPending + "\n\n" + kFileNotYet, false},
