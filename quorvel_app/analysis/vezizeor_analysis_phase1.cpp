@@ -56,7 +56,7 @@ struct RunState {
   std::vector<std::pair<std::u32string, int>> native_page_texts;  // page order
   WordsByPage scanned_words_by_page;                              // scan order
   CoverageIndex::OcrByPage occurrence_ocr_by_page;
-  std::map<int, all_numbers::PageSize> numeric_page_sizes;  // with all_numbers only
+  std::map<int, PageSize> numeric_page_sizes;  // with all_numbers only
 };
 
 // What one run was asked to do, and how.
@@ -394,7 +394,7 @@ class Phase1 {
     std::vector<OcrFinding> found;
     std::vector<StructuredRegion> regions;
     std::vector<OcrFinding> names;
-    std::optional<all_numbers::PageSize> size;
+    std::optional<PageSize> size;
   };
 
   ScannedPage read_scanned_page(PageWorker& worker, int p) const {
@@ -405,7 +405,7 @@ class Phase1 {
     {
       const pdf::Page page = worker.document().load_page(p);
       if (in_.options.all_numbers)
-        scanned.size = all_numbers::PageSize{page.width(), page.height()};
+        scanned.size = PageSize{page.width(), page.height()};
       // The render is made only when the cache has no words for the page,
       // and dropped with the OCR. A scanned page's turn is found by the
       // reading itself.

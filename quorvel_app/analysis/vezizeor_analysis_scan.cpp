@@ -221,7 +221,7 @@ ScannedPage scan_page(const pdf::Page& page, int p, const DetectionOptions& opti
   for (OcrFinding& f : findings) f = turn.to_render(f);
   if (options.all_numbers) {
     findings = all_numbers::raster_ocr_bounds(
-        findings, p, all_numbers::PageSize{page.width(), page.height()}, dpi);
+        findings, p, PageSize{page.width(), page.height()}, dpi);
   }
   std::vector<OcrFinding> measured;
   for (const OcrFinding& f : dedupe_ocr_findings_by_box(findings)) {

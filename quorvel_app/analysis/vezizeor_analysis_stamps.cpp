@@ -1,7 +1,5 @@
 // The stamp search of the analysis, page by page over one document, and the
-// page geometry that the OCR scan hands on. (The scan's own file cannot
-// include the paint geometry: its PageSize and the footers' PageSize are two
-// types of one name.)
+// page geometry that the OCR scan hands on.
 #include <algorithm>
 #include <cmath>
 #include <optional>

@@ -13,12 +13,16 @@
 //   rounds outward, so a box never shrinks. Whether x1 and y1 are inside the
 //   box is the caller's convention: painting fills both corners; an OCR word
 //   ends at left + width.
+// - LineBox: (left, top, right, bottom) as an array, y downwards, in OCR
+//   pixels or PDF points: the word and line boxes of the row readers.
+// - PageSize: a page's width and height in PDF points.
 //
 // Every type stores its numbers as given; nothing here checks that a box is
 // well-formed unless the function says so.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <iosfwd>
 
 namespace quorvel {
@@ -51,6 +55,18 @@ inline bool overlaps(const BBox& a, const BBox& b) {
 inline BBox envelope(const BBox& a, const BBox& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
+
+// (left, top, right, bottom), y growing downwards, in OCR pixels or PDF
+// points: the box of a word or a line as the readers of rows take it.
+using LineBox = std::array<double, 4>;
+
+// A page's width and height in PDF points: the visible page box, turned
+// with the page, as the engine reports it.
+struct PageSize {
+  double width = 0;
+  double height = 0;
+  bool operator==(const PageSize&) const = default;
+};
 
 // ---------------------------------------------------------------- bottom-left points
 

@@ -14,18 +14,13 @@
 #include <span>
 #include <vector>
 
+#include "base/geometry.h"  // BBox, PageSize
 #include "base/image.h"
 #include "pdf/pdf_engine.h"
 #include "records/detector.h"
 #include "records/ocr_records.h"
 
 namespace quorvel {
-
-// (width, height) of a page in points.
-struct PageSize {
-  double width = 0;
-  double height = 0;
-};
 
 // Takes back the part of `expanded`'s margin around `original` that would
 // reach another token of the page or come within one render pixel of it.

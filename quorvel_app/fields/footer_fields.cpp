@@ -323,7 +323,7 @@ Footer capture(int number, const Image& image, std::span<const OcrWord> words) {
     }
     if (candidates == 1) anchors.push_back({label, value});
   }
-  return Footer{number, PageSize{image.width(), image.height()}, top,
+  return Footer{number, RenderSize{image.width(), image.height()}, top,
                 image.crop(0, top, image.width(), image.height()).to_grey(), std::move(anchors)};
 }
 

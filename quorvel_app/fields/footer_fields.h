@@ -23,10 +23,10 @@
 namespace quorvel {
 
 // The size of a page render in pixels.
-struct PageSize {
+struct RenderSize {
   int width = 0;
   int height = 0;
-  bool operator==(const PageSize&) const = default;
+  bool operator==(const RenderSize&) const = default;
 };
 
 // One page label read in the footer band, and the number word read beside
@@ -42,7 +42,7 @@ struct Footer {
   // The page's 0-based index, as the caller passed it.
   int number = 0;
   // The whole page render.
-  PageSize size;
+  RenderSize size;
   // First page row of the band: 88% of the page height, truncated.
   int top = 0;
   // The band, page rows `top` to the bottom, in 8-bit grey; page point

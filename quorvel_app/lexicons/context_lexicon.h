@@ -37,6 +37,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/geometry.h"  // LineBox
 #include "base/text.h"
 #include "records/detector.h"
 
@@ -270,9 +271,6 @@ std::optional<std::string> name_anti_context(std::u32string_view candidate);
 std::optional<std::string> name_anti_context(std::string_view utf8_candidate);
 
 // ---------------------------------------------------------------- rows and windows
-
-// (left, top, right, bottom), y growing downwards; OCR pixels or PDF points.
-using LineBox = std::array<double, 4>;
 
 // `following` is the immediate next row below `current`: a left-aligned wrap
 // or a compact cell below or to its lower right, every tolerance measured in

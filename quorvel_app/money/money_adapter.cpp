@@ -12,13 +12,13 @@ namespace quorvel::money {
 
 namespace {
 
-BBox to_bbox(const Box& b) { return BBox{b[0], b[1], b[2], b[3]}; }
-Box to_box(const BBox& b) { return Box{b.x0, b.y0, b.x1, b.y1}; }
+BBox to_bbox(const LineBox& b) { return BBox{b[0], b[1], b[2], b[3]}; }
+LineBox to_box(const BBox& b) { return LineBox{b.x0, b.y0, b.x1, b.y1}; }
 
 double height(const BBox& b) { return b.y1 - b.y0; }
 
 BBox envelope_of(const std::vector<BBox>& boxes) {
-  std::vector<Box> raw;
+  std::vector<LineBox> raw;
   for (const BBox& b : boxes) raw.push_back(to_box(b));
   return to_bbox(envelope(raw));
 }
@@ -94,7 +94,7 @@ Page ocr_page_of(const std::vector<OcrWord>& words, int number,
       const auto a = static_cast<std::ptrdiff_t>(page.text.size());
       page.text += text::to_u32(w.text);
       line.tokens.push_back(Token{a, static_cast<std::ptrdiff_t>(page.text.size()),
-                                  Box{w.left, w.top, w.left + w.width, w.top + w.height},
+                                  LineBox{w.left, w.top, w.left + w.width, w.top + w.height},
                                   w.recovery});
     }
     line.end = static_cast<std::ptrdiff_t>(page.text.size());
@@ -130,7 +130,7 @@ std::vector<Finding> findings(const Page& page, const std::vector<Resolution>& r
     if (!r.boxes.empty()) {
       f.bbox = to_bbox(envelope(r.boxes));
       if (r.boxes.size() >= 2) {
-        for (const Box& b : r.boxes) f.bbox_parts.push_back(to_bbox(b));
+        for (const LineBox& b : r.boxes) f.bbox_parts.push_back(to_bbox(b));
       }
     }
     f.visibility =
@@ -180,10 +180,10 @@ std::vector<Finding> findings(const Page& page) {
         continue;
       }
       if (!covered(page, f, w) || !covered(page, w, f)) continue;
-      std::vector<Box> parts;
+      std::vector<LineBox> parts;
       for (const BBox& b : w.rectangles()) parts.push_back(to_box(b));
       std::vector<BBox> cells;
-      for (const Box& b : written_row_parts(parts)) cells.push_back(to_bbox(b));
+      for (const LineBox& b : written_row_parts(parts)) cells.push_back(to_bbox(b));
       if (f.rectangles() != cells) continue;
       w.bbox = f.bbox;
       w.bbox_parts = f.bbox_parts;
@@ -210,7 +210,7 @@ std::vector<Finding> text_findings(std::u32string_view text, int number) {
 Page native_page(const pdf::TextPage& text_layer, int number) {
   static const Regex run(R"(\S+)");
   std::u32string text;
-  std::vector<std::optional<Box>> boxes;
+  std::vector<std::optional<LineBox>> boxes;
   for (int i = 0; i < text_layer.count(); ++i) {
     const pdf::TextChar& c = text_layer.at(i);
     if (c.unicode == 0) continue;
@@ -222,7 +222,7 @@ Page native_page(const pdf::TextPage& text_layer, int number) {
     }
     const BBox r = text_layer.frame_box(i);
     if (r.x1 > r.x0 && r.y1 > r.y0) {
-      boxes.emplace_back(Box{r.x0, r.y0, r.x1, r.y1});
+      boxes.emplace_back(LineBox{r.x0, r.y0, r.x1, r.y1});
     } else {
       boxes.emplace_back();
     }
@@ -233,7 +233,7 @@ Page native_page(const pdf::TextPage& text_layer, int number) {
     for (const Match& m : run.finditer(line_text(page, line))) {
       const std::ptrdiff_t a = line.start + m.start();
       const std::ptrdiff_t b = line.start + m.end();
-      std::vector<Box> glyphs;
+      std::vector<LineBox> glyphs;
       for (std::ptrdiff_t i = a; i < b; ++i) {
         if (!boxes[static_cast<std::size_t>(i)]) break;
         glyphs.push_back(*boxes[static_cast<std::size_t>(i)]);

@@ -72,7 +72,7 @@ std::size_t SpanHash::operator()(const Span& s) const {
 }
 
 namespace {
-void print_box(std::ostream& os, const Box& b) {
+void print_box(std::ostream& os, const LineBox& b) {
   os << "(" << b[0] << ", " << b[1] << ", " << b[2] << ", " << b[3] << ")";
 }
 }  // namespace
@@ -338,10 +338,10 @@ Page text_page(std::u32string_view text, int number) {
   return page;
 }
 
-Box envelope(const std::vector<Box>& boxes) {
+LineBox envelope(const std::vector<LineBox>& boxes) {
   if (boxes.empty()) throw ValueError("envelope of no boxes");
-  Box out = boxes.front();
-  for (const Box& b : boxes) {
+  LineBox out = boxes.front();
+  for (const LineBox& b : boxes) {
     out[0] = std::min(out[0], b[0]);
     out[1] = std::min(out[1], b[1]);
     out[2] = std::max(out[2], b[2]);
@@ -359,8 +359,8 @@ std::u32string_view line_text(const Page& page, const Line& line) {
 }
 
 namespace {
-Box token_envelope(const Line& line) {
-  std::vector<Box> boxes;
+LineBox token_envelope(const Line& line) {
+  std::vector<LineBox> boxes;
   boxes.reserve(line.tokens.size());
   for (const Token& t : line.tokens) {
     // Every token of a line with tokens has a box; one without is the

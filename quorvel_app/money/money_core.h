@@ -30,6 +30,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/geometry.h"  // LineBox
 #include "base/regex.h"
 #include "records/money_records.h"
 
@@ -70,7 +71,6 @@ std::ostream& operator<<(std::ostream& os, const Decimal& d);
 
 // ---------------------------------------------------------------- page model
 
-using Box = std::array<double, 4>;
 using Span = std::pair<std::ptrdiff_t, std::ptrdiff_t>;
 
 struct SpanHash {
@@ -81,7 +81,7 @@ struct SpanHash {
 struct Token {
   std::ptrdiff_t start = 0;
   std::ptrdiff_t end = 0;
-  std::optional<Box> box;
+  std::optional<LineBox> box;
   // The recovery note of the OCR word the token came from: set when the
   // financial-column cell recovery re-read the word.
   std::optional<CellRecovery> recovery;
@@ -124,7 +124,7 @@ struct Resolution {
   std::optional<std::ptrdiff_t> end;
   std::vector<Evidence> evidence;
   std::string confidence;  // "HIGH" or "REVIEW"
-  std::vector<Box> boxes;
+  std::vector<LineBox> boxes;
   bool operator==(const Resolution&) const = default;
 };
 
@@ -185,7 +185,7 @@ std::optional<Decimal> amount_value(std::u32string_view value);
 Page text_page(std::u32string_view text, int number = 0);
 
 // The bounding box of `boxes`; throws ValueError when there is none.
-Box envelope(const std::vector<Box>& boxes);
+LineBox envelope(const std::vector<LineBox>& boxes);
 
 // The text of a line (or any span) of the page, clamped to the text.
 std::u32string_view span_text(const Page& page, std::ptrdiff_t start, std::ptrdiff_t end);
@@ -241,7 +241,7 @@ std::vector<Resolution> with_written(const Page& page, const std::vector<Resolut
 
 // The boxes merged along measured visual cells: one box per visual cell of
 // the valid boxes, top to bottom, then left to right.
-std::vector<Box> written_row_parts(const std::vector<Box>& boxes);
+std::vector<LineBox> written_row_parts(const std::vector<LineBox>& boxes);
 
 }  // namespace quorvel::money
 

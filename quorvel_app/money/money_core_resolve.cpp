@@ -19,7 +19,7 @@ namespace quorvel::money {
 namespace {
 
 struct BoxHash {
-  std::size_t operator()(const Box& b) const {
+  std::size_t operator()(const LineBox& b) const {
     std::size_t seed = 0;
     for (double v : b)
       seed ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
@@ -33,15 +33,15 @@ bool among(const std::vector<Evidence>& list, const std::optional<Evidence>& e) 
   return e && std::find(list.begin(), list.end(), *e) != list.end();
 }
 
-double token_height(const Box& b) { return b[3] - b[1]; }
+double token_height(const LineBox& b) { return b[3] - b[1]; }
 
 // Two neighbouring tokens of one visual row stand more than four token
 // heights apart. A token without a box tears nothing.
 bool torn(const std::vector<const Token*>& tokens) {
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
     if (!tokens[k]->box || !tokens[k + 1]->box) continue;
-    const Box& a = *tokens[k]->box;
-    const Box& b = *tokens[k + 1]->box;
+    const LineBox& a = *tokens[k]->box;
+    const LineBox& b = *tokens[k + 1]->box;
     const bool same_row = std::min(a[3], b[3]) > std::max(a[1], b[1]);
     if (same_row && b[0] - a[2] > 4 * std::max(token_height(a), token_height(b))) return true;
   }
@@ -63,11 +63,11 @@ std::vector<const Token*> covered(const Page& page, std::size_t i, std::ptrdiff_
 // One box per line of the amount's tokens; none at all when a token has no
 // box or, off plain-text pages, a visible character of the span lies in no
 // token.
-std::vector<Box> amount_boxes(const Page& page, std::size_t i, std::ptrdiff_t start,
+std::vector<LineBox> amount_boxes(const Page& page, std::size_t i, std::ptrdiff_t start,
                               std::ptrdiff_t end, const std::vector<const Token*>& spans) {
-  std::vector<Box> boxes;
+  std::vector<LineBox> boxes;
   for (std::size_t j = i; j < page.lines.size() && j <= i + 2; ++j) {
-    std::vector<Box> line_boxes;
+    std::vector<LineBox> line_boxes;
     for (const Token& t : page.lines[j].tokens) {
       if (!(t.start < end && t.end > start)) continue;
       if (!t.box) return {};
@@ -87,16 +87,16 @@ std::vector<Box> amount_boxes(const Page& page, std::size_t i, std::ptrdiff_t st
   return boxes;
 }
 
-bool valid(const Box& b) {
+bool valid(const LineBox& b) {
   return std::all_of(b.begin(), b.end(), [](double v) { return std::isfinite(v); }) &&
          b[0] < b[2] && b[1] < b[3];
 }
 
-bool inside(const Box& a, const Box& b) {
+bool inside(const LineBox& a, const LineBox& b) {
   return a[0] <= b[0] && b[0] < b[2] && b[2] <= a[2] && a[1] <= b[1] && b[1] < b[3] && b[3] <= a[3];
 }
 
-bool intersects(const Box& a, const Box& b) {
+bool intersects(const LineBox& a, const LineBox& b) {
   return std::max(a[0], b[0]) < std::min(a[2], b[2]) && std::max(a[1], b[1]) < std::min(a[3], b[3]);
 }
 
@@ -120,7 +120,7 @@ void visual_resolutions(const Page& page, const std::vector<FinancialScope>& sco
     const auto first = std::lower_bound(starts.begin(), starts.end(), a) - starts.begin();
     const std::ptrdiff_t lo = std::max<std::ptrdiff_t>(first - 1, 0);
     const std::ptrdiff_t hi = std::lower_bound(starts.begin(), starts.end(), b) - starts.begin();
-    std::vector<Box> boxes;
+    std::vector<LineBox> boxes;
     for (std::ptrdiff_t k = lo; k < hi; ++k) {
       if (physical[k]->end > a) boxes.push_back(*physical[k]->box);
     }
@@ -128,21 +128,21 @@ void visual_resolutions(const Page& page, const std::vector<FinancialScope>& sco
   };
 
   // Keyed by the exact envelope: a NaN key is never found.
-  std::unordered_map<Box, std::vector<Box>, BoxHash> anchors;
+  std::unordered_map<LineBox, std::vector<LineBox>, BoxHash> anchors;
   for (const FinancialScope& scope : scopes) {
     if (scope.kind != "financial_column" && scope.kind != "financial_column_valuation") continue;
-    const std::vector<Box> anchor_boxes = span_boxes(scope.anchor.start, scope.anchor.end);
+    const std::vector<LineBox> anchor_boxes = span_boxes(scope.anchor.start, scope.anchor.end);
     if (anchor_boxes.empty()) continue;
     auto& members = anchors[envelope(anchor_boxes)];
     for (const Span& m : scope.members) {
-      const std::vector<Box> boxes = span_boxes(m.first, m.second);
+      const std::vector<LineBox> boxes = span_boxes(m.first, m.second);
       if (!boxes.empty()) members.push_back(envelope(boxes));
     }
   }
 
   std::map<std::int64_t, std::vector<const Token*>> buckets;
   for (const Token* t : physical) {
-    const Box& b = *t->box;
+    const LineBox& b = *t->box;
     // A token without a finite vertical extent lies in no band.
     if (!std::isfinite(b[1]) || !std::isfinite(b[3])) continue;
     for (std::int64_t k = band(b[1]); k <= band(b[3]); ++k) buckets[k].push_back(t);
@@ -160,12 +160,12 @@ void visual_resolutions(const Page& page, const std::vector<FinancialScope>& sco
     }
     if (!inside(proof.region_box, proof.cell_box)) continue;
     if (!std::all_of(cell.boxes.begin(), cell.boxes.end(),
-                     [&](const Box& b) { return inside(proof.cell_box, b); })) {
+                     [&](const LineBox& b) { return inside(proof.cell_box, b); })) {
       continue;
     }
-    const Box ink = envelope(cell.boxes);
-    std::set<Box> supporting;
-    for (const Box& m : column->second) {
+    const LineBox ink = envelope(cell.boxes);
+    std::set<LineBox> supporting;
+    for (const LineBox& m : column->second) {
       if (std::abs(m[2] - ink[2]) <= 1.5 * (m[3] - m[1]) && proof.region_box[1] <= m[1] &&
           m[3] <= proof.region_box[3]) {
         supporting.insert(m);
@@ -178,13 +178,13 @@ void visual_resolutions(const Page& page, const std::vector<FinancialScope>& sco
       if (it == buckets.end()) continue;
       for (const Token* t : it->second) {
         read = read || std::any_of(cell.boxes.begin(), cell.boxes.end(),
-                                   [&](const Box& b) { return intersects(b, *t->box); });
+                                   [&](const LineBox& b) { return intersects(b, *t->box); });
       }
     }
     if (read) continue;
     const bool resolved = std::any_of(result.begin(), result.end(), [&](const Resolution& r) {
       return std::any_of(r.boxes.begin(), r.boxes.end(),
-                         [&](const Box& b) { return intersects(ink, b); });
+                         [&](const LineBox& b) { return intersects(ink, b); });
     });
     if (resolved) continue;
     result.push_back(
@@ -368,7 +368,7 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
           torn(covered(page, i, line_label->start, end))) {
         continue;
       }
-      const std::vector<Box> boxes = amount_boxes(page, i, start, end, spans);
+      const std::vector<LineBox> boxes = amount_boxes(page, i, start, end, spans);
       std::vector<Evidence> evidence = {candidate};
       evidence.insert(evidence.end(), support.begin(), support.end());
       evidence.push_back(
@@ -430,9 +430,9 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
   return result;
 }
 
-std::vector<Box> written_row_parts(const std::vector<Box>& boxes) {
+std::vector<LineBox> written_row_parts(const std::vector<LineBox>& boxes) {
   std::vector<std::optional<CellGeometry>> cells(boxes.begin(), boxes.end());
-  std::vector<Box> out;
+  std::vector<LineBox> out;
   for (const auto& [box, members] : visual_cells(cells)) out.push_back(box);
   return out;
 }

@@ -203,16 +203,16 @@ bool geometry(const Page& page, const Line& line, std::ptrdiff_t start, std::ptr
     if (!t->box) return false;
   }
   for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
-    const Box& a = *tokens[k]->box;
-    const Box& b = *tokens[k + 1]->box;
+    const LineBox& a = *tokens[k]->box;
+    const LineBox& b = *tokens[k + 1]->box;
     const double gap = b[0] - a[2];
     if (gap > 3 * std::max(a[3] - a[1], b[3] - b[1])) return false;
   }
   return true;
 }
 
-bool contains(const Box& outer, const Box& inner) {
-  const auto finite = [](const Box& b) {
+bool contains(const LineBox& outer, const LineBox& inner) {
+  const auto finite = [](const LineBox& b) {
     return std::all_of(b.begin(), b.end(), [](double v) { return std::isfinite(v); });
   };
   if (!finite(outer) || !finite(inner)) return false;
@@ -510,12 +510,12 @@ double median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-double height(const Box& b) { return b[3] - b[1]; }
+double height(const LineBox& b) { return b[3] - b[1]; }
 
 // A box of four finite numbers with a positive width and height.
-bool usable(const std::optional<Box>& box) {
+bool usable(const std::optional<LineBox>& box) {
   if (!box) return false;
-  const Box& b = *box;
+  const LineBox& b = *box;
   return std::all_of(b.begin(), b.end(), [](double v) { return std::isfinite(v); }) &&
          b[2] > b[0] && b[3] > b[1];
 }
@@ -527,8 +527,8 @@ std::u32string joined_text(const Page& page, const std::vector<const Token*>& to
   return text::join(parts, U" ");
 }
 
-Box envelope_of(const std::vector<const Token*>& tokens) {
-  std::vector<Box> boxes;
+LineBox envelope_of(const std::vector<const Token*>& tokens) {
+  std::vector<LineBox> boxes;
   boxes.reserve(tokens.size());
   for (const Token* t : tokens) boxes.push_back(*t->box);
   return envelope(boxes);
@@ -614,7 +614,7 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
     return std::nullopt;
   }
 
-  std::vector<Box> boxes;
+  std::vector<LineBox> boxes;
   for (const HeaderColumn& c : out.columns) boxes.push_back(envelope_of(c.group));
   const std::size_t n = boxes.size();
   const double h = out.h;
@@ -807,17 +807,17 @@ std::optional<ValuationRows> valuation_rows(const Page& page) {
   out.h = median(heights);
 
   struct Unit {
-    Box box;
+    LineBox box;
     const Line* line;
   };
   std::vector<Unit> units;
   for (const Line& line : page.lines) {
     if (line.tokens.empty()) continue;
-    std::vector<Box> boxes;
+    std::vector<LineBox> boxes;
     for (const Token& t : line.tokens) boxes.push_back(*t.box);
     units.push_back(Unit{envelope(boxes), &line});
   }
-  const auto centre = [](const Box& b) { return (b[1] + b[3]) / 2; };
+  const auto centre = [](const LineBox& b) { return (b[1] + b[3]) / 2; };
   std::stable_sort(units.begin(), units.end(), [&](const Unit& a, const Unit& b) {
     if (centre(a.box) != centre(b.box)) return centre(a.box) < centre(b.box);
     return a.box[0] < b.box[0];
@@ -903,7 +903,7 @@ ScopesAndEvidence valuation(const Page& page) {
 
     for (std::size_t rj = ri + 1; rj < rows.size() && rj < ri + 65; ++rj) {
       const ValuationRow& row = rows[rj];
-      const Box& box = row.box;
+      const LineBox& box = row.box;
       if (height(box) > 6 * h || row.block != head.block || box[1] - last_bottom > 6 * row_height ||
           VALUATION().search(row.key) || conflict(row.text) || SECTION_BREAK().search(row.key) ||
           (!digit.search(row.text) && VALUATION_CONFLICT().search(row.key))) {
@@ -965,7 +965,7 @@ ScopesAndEvidence valuation(const Page& page) {
         break;
       }
 
-      const Box cb = envelope_of(cell);
+      const LineBox cb = envelope_of(cell);
       ValuationGroup* cluster = nullptr;
       for (ValuationGroup& g : groups) {
         if (std::abs(g.right - cb[2]) <= 1.5 * h) {

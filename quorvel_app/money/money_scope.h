@@ -58,7 +58,7 @@ bool geometry(const Page& page, const Line& line, std::ptrdiff_t start, std::ptr
 // `inner` lies inside `outer` (edges may touch) with a positive width and
 // height, every coordinate finite and the outer box at no negative
 // coordinate.
-bool contains(const Box& outer, const Box& inner);
+bool contains(const LineBox& outer, const LineBox& inner);
 
 // ---------------------------------------------------------------- passes
 
@@ -116,7 +116,7 @@ struct ValuationRow {
   std::vector<std::int64_t> block;
   double left = 0;
   double right = 0;
-  Box box{};
+  LineBox box{};
   std::u32string text;  // the token texts joined with single spaces
   std::u32string key;   // fold of text
 };

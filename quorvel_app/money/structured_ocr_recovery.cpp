@@ -78,7 +78,7 @@ Histogram histogram(const std::uint8_t* values, std::size_t n) {
 }
 
 CellBox envelope_of_parts(const std::vector<CellWordPart>& parts) {
-  std::vector<money::Box> boxes;
+  std::vector<LineBox> boxes;
   boxes.reserve(parts.size());
   for (const CellWordPart& p : parts) boxes.push_back(p.box);
   return money::envelope(boxes);
@@ -266,7 +266,7 @@ std::vector<RecoveryRegion> regions(const std::vector<OcrWord>& words) {
     return found;
   };
   const auto envelope_of = [](const std::vector<const money::Token*>& tokens) {
-    std::vector<money::Box> boxes;
+    std::vector<LineBox> boxes;
     for (const money::Token* t : tokens) boxes.push_back(t->box.value());
     return money::envelope(boxes);
   };

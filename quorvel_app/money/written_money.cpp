@@ -25,7 +25,7 @@ KeySet folded_set(std::initializer_list<const char*> words) {
   return out;
 }
 
-double height(const Box& b) { return b[3] - b[1]; }
+double height(const LineBox& b) { return b[3] - b[1]; }
 
 bool white(std::u32string_view s) {
   return std::all_of(s.begin(), s.end(), [](char32_t c) { return text::is_space(c); });
@@ -45,8 +45,8 @@ bool touches(std::ptrdiff_t a0, std::ptrdiff_t a1, std::ptrdiff_t start, std::pt
 
 // The envelope of the present boxes of `tokens`; none when no token has one.
 template <class Tokens>
-std::optional<Box> tokens_envelope(const Tokens& tokens) {
-  std::vector<Box> boxes;
+std::optional<LineBox> tokens_envelope(const Tokens& tokens) {
+  std::vector<LineBox> boxes;
   for (const auto& t : tokens) {
     const Token& token = t;
     if (token.box) boxes.push_back(*token.box);
@@ -57,8 +57,8 @@ std::optional<Box> tokens_envelope(const Tokens& tokens) {
 
 // The boxes of the tokens of the page that overlap [start, end), line by
 // line; tokens without a box add none.
-std::vector<Box> overlapping_boxes(const Page& page, std::ptrdiff_t start, std::ptrdiff_t end) {
-  std::vector<Box> boxes;
+std::vector<LineBox> overlapping_boxes(const Page& page, std::ptrdiff_t start, std::ptrdiff_t end) {
+  std::vector<LineBox> boxes;
   for (const Line& line : page.lines) {
     for (const Token& t : line.tokens) {
       if (t.start < end && t.end > start && t.box) boxes.push_back(*t.box);
@@ -122,7 +122,7 @@ Page physical_page(const Page& page) {
 
   struct Piece {
     std::u32string text;
-    Box box;
+    LineBox box;
   };
   std::vector<Piece> ts;
   std::vector<std::optional<CellGeometry>> boxes;
@@ -192,16 +192,16 @@ bool bounded(const Page& page, std::ptrdiff_t start, std::ptrdiff_t end) {
   for (const Line* row : rows) {
     if (row->tokens.empty()) return false;
   }
-  const std::optional<Box> origin = tokens_envelope(rows.front()->tokens);
+  const std::optional<LineBox> origin = tokens_envelope(rows.front()->tokens);
   if (!origin) return false;
-  std::optional<Box> previous;
+  std::optional<LineBox> previous;
   for (const Line* row : rows) {
     std::vector<Token> ts;
     for (const Token& t : row->tokens) {
       if (touches(t.start, t.end, start, end)) ts.push_back(t);
     }
     if (ts.empty()) return false;
-    const std::optional<Box> box = tokens_envelope(ts);
+    const std::optional<LineBox> box = tokens_envelope(ts);
     if (!box) return false;
     const double h = height(*box);
     for (std::size_t k = 1; k < ts.size(); ++k) {
@@ -218,7 +218,7 @@ bool bounded(const Page& page, std::ptrdiff_t start, std::ptrdiff_t end) {
         if (other.tokens.empty() || std::find(rows.begin(), rows.end(), &other) != rows.end()) {
           continue;
         }
-        const std::optional<Box> b = tokens_envelope(other.tokens);
+        const std::optional<LineBox> b = tokens_envelope(other.tokens);
         if (b && std::abs((*b)[1] - (*box)[1]) <= 0.5 * h && (*origin)[0] < (*b)[0] &&
             (*b)[0] < (*box)[0]) {
           return false;
@@ -260,12 +260,12 @@ std::optional<std::string> context(const Page& page, std::ptrdiff_t start) {
 bool temporal_nearby(const Page& page, const Line& row) {
   if (has_temporal(line_text(page, row))) return true;
   if (row.tokens.empty()) return false;
-  const std::optional<Box> box = tokens_envelope(row.tokens);
+  const std::optional<LineBox> box = tokens_envelope(row.tokens);
   if (!box) return false;
   const double h = height(*box);
   for (const Line& peer : page.lines) {
     if (&peer == &row || peer.tokens.empty()) continue;
-    const std::optional<Box> b = tokens_envelope(peer.tokens);
+    const std::optional<LineBox> b = tokens_envelope(peer.tokens);
     if (!b) continue;
     const double reach = (*box)[0] - (*b)[2];
     const bool overlaps = std::min((*box)[3], (*b)[3]) > std::max((*box)[1], (*b)[1]);
@@ -390,7 +390,7 @@ std::vector<Resolution> resolutions(const Page& page, const WrittenScan& scan) {
     }
     if (!bounded(page, first, end)) continue;
 
-    std::vector<Box> boxes = overlapping_boxes(page, first, end);
+    std::vector<LineBox> boxes = overlapping_boxes(page, first, end);
     std::vector<Evidence> evidence = {
         Evidence{"WRITTEN_AMOUNT",
                  first,
@@ -464,9 +464,9 @@ std::vector<Resolution> uncertain_fields(const Page& page, const std::vector<Res
   return out;
 }
 
-bool painted_euros(const Image& image, const std::vector<Box>& boxes) {
+bool painted_euros(const Image& image, const std::vector<LineBox>& boxes) {
   if (boxes.empty()) return false;
-  const Box b = envelope(boxes);
+  const LineBox b = envelope(boxes);
   const double h = height(boxes.front());
   if (!paint_boxes(image, PaintRect{b[0], b[1], b[2], b[3]}, b[0] - 0.75 * h, b[2]).empty()) {
     return true;
@@ -514,7 +514,7 @@ std::vector<ReadCents> reread_painted_cents(const Image& image, const Page& page
       words.text += word + U" ";
       line.tokens.push_back(
           Token{start, static_cast<std::ptrdiff_t>(words.text.size()) - 1,
-                Box{static_cast<double>(rect[0] + row.left), static_cast<double>(rect[1] + row.top),
+                LineBox{static_cast<double>(rect[0] + row.left), static_cast<double>(rect[1] + row.top),
                     static_cast<double>(rect[0] + row.left + row.width),
                     static_cast<double>(rect[1] + row.top + row.height)},
                 std::nullopt});
@@ -545,7 +545,7 @@ std::vector<ReadCents> reread_painted_cents(const Image& image, const Page& page
         return r.start && *r.start <= anchor.start && anchor.end <= *r.end;
       });
       if (inside) continue;
-      const Box& b = *anchor.box;
+      const LineBox& b = *anchor.box;
       const double h = b[3] - b[1];
       const int band_left = std::max(0, static_cast<int>(std::floor(b[0] - 10 * h)));
       const int band_top = std::max(0, static_cast<int>(std::ceil(b[1] + 0.15 * h)));

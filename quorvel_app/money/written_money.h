@@ -91,7 +91,7 @@ std::vector<Resolution> uncertain_fields(const Page& page, const std::vector<Res
 
 // The amount whose token boxes are `boxes` (pixels of `image`) lies right
 // under measured paint or right of a solid dark block.
-bool painted_euros(const Image& image, const std::vector<Box>& boxes);
+bool painted_euros(const Image& image, const std::vector<LineBox>& boxes);
 
 // Reads one RGB crop of an output page in Greek alone with the given page
 // segmentation; rows in crop pixels. Replaceable so that the re-read can be
@@ -102,7 +102,7 @@ std::vector<TsvRow> read_cents_crop(const Image& crop, PageSegMode psm);
 // One re-read amount: its text as read and its boxes in page pixels.
 struct ReadCents {
   std::u32string text;
-  std::vector<Box> boxes;
+  std::vector<LineBox> boxes;
   bool operator==(const ReadCents&) const = default;
 };
 

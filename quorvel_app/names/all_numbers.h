@@ -115,14 +115,6 @@ std::vector<Finding> native_findings(const std::vector<VisualRow>& rows, double 
 
 // ---------------------------------------------------------------- raster edges
 
-// A page's width and height in PDF points, as the engine reports them (the
-// visible box, turned with the page).
-struct PageSize {
-  double width = 0;
-  double height = 0;
-  bool operator==(const PageSize&) const = default;
-};
-
 // The box comes within `pixel` of both side edges of the page, or of both
 // its top and bottom edges: a page-wide or page-tall box.
 bool page_extent(const BBox& box, double width, double height, double pixel);

@@ -154,12 +154,6 @@ bool candidate_is_paint(const ResidualFinding& candidate, const Image& output,
 
 // ------------------------------------------------------ prediction
 
-// A page's size in points: width, height.
-struct PageSize {
-  double width = 0;
-  double height = 0;
-};
-
 // The output page as the export writes it, predicted in memory: every box
 // of a painted outcome with a positive paint_dpi that is submitted and also
 // painted, mapped by pixel_box at dpi / paint_dpi onto the image (a box it

@@ -117,7 +117,7 @@ TEST(FooterCapture, BandIsTheGreyBottomOfThePage) {
   page.at(299, 999, 2) = 0;
   const Footer footer = capture(0, page, {});
   EXPECT_TRUE(footer.anchors.empty());
-  EXPECT_EQ(footer.size, (PageSize{300, 1000}));
+  EXPECT_EQ(footer.size, (RenderSize{300, 1000}));
   EXPECT_EQ(footer.top, 880);
   ASSERT_EQ(footer.image.format(), Image::Format::Grey);
   ASSERT_EQ(footer.image.width(), 300);
@@ -140,7 +140,7 @@ Blob shifted(const Blob& b, int dx, int dy) { return {b.x0 + dx, b.y0 + dy, b.x1
 
 // A footer of a page of `size` whose white band shows the blobs in black.
 Footer footer(int number, std::vector<FooterAnchor> anchors, const std::vector<Blob>& ink,
-              PageSize size = {1000, 1000}) {
+              RenderSize size = {1000, 1000}) {
   const int top = (88 * size.height) / 100;
   Image band(size.width, size.height - top, Image::Format::Grey, 255);
   for (const Blob& b : ink) {
@@ -243,9 +243,9 @@ TEST(FooterRecover, NeedsTwoReadLabelsAndATemplate) {
 }
 
 TEST(FooterRecover, PagesOfOneSizeWithinOnePercent) {
-  const auto sized = [](PageSize s) { return footer(0, {}, {}, s); };
+  const auto sized = [](RenderSize s) { return footer(0, {}, {}, s); };
   struct Case {
-    PageSize other;
+    RenderSize other;
     bool compatible;
   };
   for (const Case& c : {Case{{1000, 1000}, true}, Case{{990, 1000}, true}, Case{{1010, 1000}, true},
@@ -343,7 +343,7 @@ TEST(FooterRecover, SamplesOverTheBandEdgeCountAsInk) {
     const Box label{100, 980, 120, 1000};
     const FooterAnchor read{label, value};
     const Blob label_ink{100, 980, 110, 984};  // 40 pixels
-    const PageSize size{1000, height};
+    const RenderSize size{1000, height};
     const std::vector<Footer> pages = {
         footer(0, {read}, {label_ink, value_ink}, size),
         footer(1, {read}, {label_ink, value_ink}, size),

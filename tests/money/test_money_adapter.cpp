@@ -18,7 +18,7 @@ using fixtures::MoneySheet;
 std::u32string u(const std::string& s) { return text::to_u32(s); }
 
 Resolution spanned(std::ptrdiff_t start, std::ptrdiff_t end, std::string confidence,
-                   std::vector<Box> boxes, std::vector<std::string> kinds = {"LAYOUT"}) {
+                   std::vector<LineBox> boxes, std::vector<std::string> kinds = {"LAYOUT"}) {
   std::vector<Evidence> evidence;
   for (const std::string& k : kinds) evidence.push_back(Evidence{k, start, end, "strong", "", {}});
   return Resolution{start, end, evidence, std::move(confidence), std::move(boxes)};
@@ -29,14 +29,14 @@ TEST(MoneyFindings, OneFindingPerResolution) {
   Page plain = text_page(native.text, 4);
   EXPECT_TRUE(findings(native, {}).empty());
 
-  const Resolution one_box = spanned(6, 13, "HIGH", {Box{1, 2, 3, 4}});
-  const Resolution two_boxes = spanned(6, 13, "REVIEW", {Box{5, 2, 9, 4}, Box{1, 6, 3, 8}});
+  const Resolution one_box = spanned(6, 13, "HIGH", {LineBox{1, 2, 3, 4}});
+  const Resolution two_boxes = spanned(6, 13, "REVIEW", {LineBox{5, 2, 9, 4}, LineBox{1, 6, 3, 8}});
   Resolution ink{std::nullopt,
                  std::nullopt,
                  {Evidence{"FINANCIAL_SCOPE", -1, -1, "strong", "", {}},
                   Evidence{"UNTRANSCRIBED_INK", -1, -1, "strong", "", VisualCellEvidence{}}},
                  "HIGH",
-                 {Box{0, 0, 9, 9}}};
+                 {LineBox{0, 0, 9, 9}}};
   const auto got = findings(native, {one_box, two_boxes, ink, spanned(0, 4, "HIGH", {})});
   ASSERT_EQ(got.size(), 4u);
 
@@ -75,7 +75,7 @@ TEST(MoneyFindings, OneFindingPerResolution) {
 
   // Untranscribed ink with a span is geometry only as well.
   const auto spanned_ink =
-      findings(native, {spanned(6, 13, "HIGH", {Box{1, 2, 3, 4}}, {"UNTRANSCRIBED_INK"})});
+      findings(native, {spanned(6, 13, "HIGH", {LineBox{1, 2, 3, 4}}, {"UNTRANSCRIBED_INK"})});
   ASSERT_EQ(spanned_ink.size(), 1u);
   EXPECT_EQ(spanned_ink[0].confidence(), Confidence::REVIEW);
   // The text is the exact slice, blanks and breaks included.
@@ -153,14 +153,14 @@ TEST(MoneyFindings, FiguresInsideAWrittenAmountGoByBoxes) {
 TEST(MoneyFindings, TextOutsideTheGlyphTokensIsReadWithoutGeometry) {
   // A native page whose written amount has a word without glyph boxes.
   Page page{u("πέντε ευρώ\n"), {}, 0, "native", {}};
-  page.lines.push_back(Line{0, 10, {Token{0, 5, Box{0, 0, 25, 10}, {}}}, {}});
+  page.lines.push_back(Line{0, 10, {Token{0, 5, LineBox{0, 0, 25, 10}, {}}}, {}});
   const auto found = findings(page);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].text, "πέντε ευρώ");
   EXPECT_FALSE(found[0].bbox);
   EXPECT_EQ(found[0].visibility, Visibility::UNKNOWN);
   // All of it in tokens: no pass of its own.
-  page.lines[0].tokens.push_back(Token{6, 10, Box{28, 0, 48, 10}, {}});
+  page.lines[0].tokens.push_back(Token{6, 10, LineBox{28, 0, 48, 10}, {}});
   const auto boxed = findings(page);
   ASSERT_EQ(boxed.size(), 1u);
   EXPECT_TRUE(boxed[0].bbox);
@@ -199,7 +199,7 @@ TEST(MoneyOcrPage, WordsToLines) {
   EXPECT_EQ(std::pair(first.start, first.end), (std::pair<std::ptrdiff_t, std::ptrdiff_t>{0, 15}));
   EXPECT_EQ(first.block, (std::vector<std::int64_t>{3, 1}));
   ASSERT_EQ(first.tokens.size(), 3u);
-  EXPECT_EQ(first.tokens[0], (Token{0, 4, Box{20, 50, 60, 62}, std::nullopt}));
+  EXPECT_EQ(first.tokens[0], (Token{0, 4, LineBox{20, 50, 60, 62}, std::nullopt}));
   EXPECT_EQ(first.tokens[1].start, 5);
   EXPECT_EQ(first.tokens[1].end, 13);
   EXPECT_EQ(first.tokens[2].recovery, recovered.recovery);
@@ -332,7 +332,7 @@ TEST(MoneyNativePage, GlyphsTokensAndLines) {
   const auto ones = layer.find_all(U"1");
   ASSERT_FALSE(ones.empty());
   const BBox glyph = layer.at(ones[0].start).box;
-  EXPECT_EQ(*one.box, (Box{glyph.x0, glyph.y0, glyph.x1, glyph.y1}));
+  EXPECT_EQ(*one.box, (LineBox{glyph.x0, glyph.y0, glyph.x1, glyph.y1}));
   EXPECT_EQ(text::to_utf8(line_text(page, page.lines[1])), "Τέλος");
 }
 

@@ -22,15 +22,15 @@ using fixtures::PageSpec;
 using fixtures::TempDir;
 
 // The pixel box at the render resolution of the glyphs of `needle`.
-std::optional<Box> glyph_pixels(const pdf::TextPage& layer, const std::string& needle) {
+std::optional<LineBox> glyph_pixels(const pdf::TextPage& layer, const std::string& needle) {
   const auto hits = layer.find_all(text::to_u32(needle));
   if (hits.empty()) return std::nullopt;
-  std::vector<Box> boxes;
+  std::vector<LineBox> boxes;
   for (int i = hits[0].start; i < hits[0].start + hits[0].count; ++i) {
     const pdf::TextChar& c = layer.at(i);
     if (c.generated || text::is_space(c.unicode)) continue;
     const double k = DEFAULT_DPI / 72.0;
-    boxes.push_back(Box{c.box.x0 * k, c.box.y0 * k, c.box.x1 * k, c.box.y1 * k});
+    boxes.push_back(LineBox{c.box.x0 * k, c.box.y0 * k, c.box.x1 * k, c.box.y1 * k});
   }
   return envelope(boxes);
 }
@@ -54,7 +54,7 @@ TEST(MoneyOcrFindings, AnOcredInvoiceBoxesItsAmounts) {
   EXPECT_EQ(texts, (std::vector<std::string>{"1.234,56 €", "1.530,85 ευρώ",
                                              "χίλια πεντακόσια τριάντα ευρώ"}));
   for (const OcrFinding& f : found) {
-    const std::optional<Box> ink = glyph_pixels(layer, f.finding.text);
+    const std::optional<LineBox> ink = glyph_pixels(layer, f.finding.text);
     ASSERT_TRUE(ink) << f.finding.text;
     // OCR boxes are whole pixels around the ink; allow the glyph outline's
     // rounding.
@@ -82,7 +82,7 @@ TEST(MoneyOcrFindings, GreekCentsBesideABlackBarAreReadAgain) {
   Page words{{}, {}, 0, "output", {}};
   Line line;
   for (const std::string w : {"πενήντα", "λεπτά"}) {
-    const std::optional<Box> box = glyph_pixels(layer, w);
+    const std::optional<LineBox> box = glyph_pixels(layer, w);
     ASSERT_TRUE(box);
     const auto start = static_cast<std::ptrdiff_t>(words.text.size());
     words.text += text::to_u32(w) + U" ";

@@ -193,12 +193,12 @@ TEST(MoneyTextPage, SplitsAtLineBoundariesAndCutsOnlyCrLf) {
 }
 
 TEST(MoneyEnvelope, TakesEachExtremeOnItsOwn) {
-  EXPECT_EQ(envelope({{1, 2, 3, 4}}), (Box{1, 2, 3, 4}));
-  EXPECT_EQ(envelope({{0, 5, 10, 6}, {2, 1, 4, 20}}), (Box{0, 1, 10, 20}));
+  EXPECT_EQ(envelope({{1, 2, 3, 4}}), (LineBox{1, 2, 3, 4}));
+  EXPECT_EQ(envelope({{0, 5, 10, 6}, {2, 1, 4, 20}}), (LineBox{0, 1, 10, 20}));
   EXPECT_THROW(envelope({}), ValueError);
 }
 
-Line token_line(std::ptrdiff_t start, std::ptrdiff_t end, Box box,
+Line token_line(std::ptrdiff_t start, std::ptrdiff_t end, LineBox box,
                 std::vector<std::int64_t> block = {}) {
   return Line{start, end, {Token{start, end, box, std::nullopt}}, std::move(block)};
 }

@@ -88,7 +88,7 @@ TEST(MoneyPattern, SearchAndFullmatch) {
   EXPECT_EQ(twice, find_money_amounts(u("1.234,\n56 €")));
 }
 
-Resolution numeric(std::ptrdiff_t start, std::ptrdiff_t end, std::vector<Box> boxes, bool worded) {
+Resolution numeric(std::ptrdiff_t start, std::ptrdiff_t end, std::vector<LineBox> boxes, bool worded) {
   std::vector<Evidence> evidence = {Evidence{"AMOUNT_CANDIDATE", start, end, "strong", "", {}}};
   if (worded) evidence.push_back(Evidence{"WRITTEN_AMOUNT", start, start + 5, "strong", "", {}});
   return Resolution{start, end, evidence, "HIGH", std::move(boxes)};
@@ -100,7 +100,7 @@ TEST(MoneyWritten, WrittenAmountsMergeWithTheFigures) {
   MoneySheet sheet;
   sheet.line(0, {{0, "πέντε ευρώ (5,00 €)"}});
   const Page& page = sheet.page();
-  const Box row{0, 0, 89, 10};
+  const LineBox row{0, 0, 89, 10};
   const auto written_of = [&](const std::vector<Resolution>& result) {
     const auto merged = with_written(page, result);
     EXPECT_FALSE(merged.empty());
@@ -110,11 +110,11 @@ TEST(MoneyWritten, WrittenAmountsMergeWithTheFigures) {
     const auto merged = written_of({numeric(0, 19, {row}, true)});
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_EQ(merged[0].evidence.size(), 4u);  // the written one
-    EXPECT_EQ(merged[0].boxes, std::vector<Box>{row});
+    EXPECT_EQ(merged[0].boxes, std::vector<LineBox>{row});
   }
   {
     // Boxes the cells do not give, or no written evidence: own boxes stay.
-    for (const Resolution& r : {numeric(0, 19, {Box{0, 0, 50, 10}}, true),
+    for (const Resolution& r : {numeric(0, 19, {LineBox{0, 0, 50, 10}}, true),
                                 numeric(0, 19, {row}, false), numeric(0, 19, {}, true)}) {
       const auto merged = written_of({r});
       ASSERT_EQ(merged.size(), 1u);
@@ -122,7 +122,7 @@ TEST(MoneyWritten, WrittenAmountsMergeWithTheFigures) {
     }
     // Of two compounds of one span the later decides.
     const auto merged =
-        written_of({numeric(0, 19, {row}, true), numeric(0, 19, {Box{0, 0, 50, 10}}, true)});
+        written_of({numeric(0, 19, {row}, true), numeric(0, 19, {LineBox{0, 0, 50, 10}}, true)});
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_EQ(merged[0].boxes.size(), 4u);
   }
@@ -152,21 +152,21 @@ TEST(MoneyWritten, WrittenAmountsMergeWithTheFigures) {
 TEST(MoneyWritten, RowPartsAlongVisualCells) {
   struct Case {
     std::string name;
-    std::vector<Box> boxes;
-    std::vector<Box> parts;
+    std::vector<LineBox> boxes;
+    std::vector<LineBox> parts;
   };
   const std::vector<Case> cases = {
-      {"one cell", {Box{0, 0, 20, 10}, Box{60, 0, 80, 10}}, {Box{0, 0, 80, 10}}},
-      {"gap 4 h", {Box{60, 0, 80, 10}, Box{0, 0, 20, 10}}, {Box{0, 0, 80, 10}}},
+      {"one cell", {LineBox{0, 0, 20, 10}, LineBox{60, 0, 80, 10}}, {LineBox{0, 0, 80, 10}}},
+      {"gap 4 h", {LineBox{60, 0, 80, 10}, LineBox{0, 0, 20, 10}}, {LineBox{0, 0, 80, 10}}},
       {"wide gap",
-       {Box{60.5, 0, 80, 10}, Box{0, 0, 20, 10}},
-       {Box{0, 0, 20, 10}, Box{60.5, 0, 80, 10}}},
+       {LineBox{60.5, 0, 80, 10}, LineBox{0, 0, 20, 10}},
+       {LineBox{0, 0, 20, 10}, LineBox{60.5, 0, 80, 10}}},
       {"two rows",
-       {Box{0, 6.5, 20, 16.5}, Box{0, 0, 20, 10}},
-       {Box{0, 0, 20, 10}, Box{0, 6.5, 20, 16.5}}},
+       {LineBox{0, 6.5, 20, 16.5}, LineBox{0, 0, 20, 10}},
+       {LineBox{0, 0, 20, 10}, LineBox{0, 6.5, 20, 16.5}}},
       {"invalid left out",
-       {Box{0, 0, 0, 10}, Box{0, 0, 20, 0}, Box{0, 0, std::nan(""), 10}, Box{5, 0, 20, 10}},
-       {Box{5, 0, 20, 10}}},
+       {LineBox{0, 0, 0, 10}, LineBox{0, 0, 20, 0}, LineBox{0, 0, std::nan(""), 10}, LineBox{5, 0, 20, 10}},
+       {LineBox{5, 0, 20, 10}}},
       {"nothing", {}, {}},
   };
   for (const Case& c : cases) {

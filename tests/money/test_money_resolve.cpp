@@ -87,20 +87,20 @@ TEST(MoneyResolve, TokenPagesTearAtFourHeights) {
     page.provenance = "native";
     page.lines = {Line{0,
                        7,
-                       {Token{0, 5, Box{10, 100, 50, 110}, {}},
-                        Token{6, 7, Box{50 + c.gap, 100, 60 + c.gap, 100 + c.second_height}, {}}},
+                       {Token{0, 5, LineBox{10, 100, 50, 110}, {}},
+                        Token{6, 7, LineBox{50 + c.gap, 100, 60 + c.gap, 100 + c.second_height}, {}}},
                        {}}};
     const auto result = resolve(page);
     EXPECT_EQ(result.size(), c.kept ? 1u : 0u) << c.gap;
     if (c.kept && !result.empty()) {
-      EXPECT_EQ(result[0].boxes, (std::vector<Box>{{10, 100, 60 + c.gap, 100 + c.second_height}}));
+      EXPECT_EQ(result[0].boxes, (std::vector<LineBox>{{10, 100, 60 + c.gap, 100 + c.second_height}}));
     }
   }
   // A "€" in no token empties the boxes and keeps the amount.
   Page bare;
   bare.text = U"1.250 €";
   bare.provenance = "native";
-  bare.lines = {Line{0, 7, {Token{0, 5, Box{10, 100, 50, 110}, {}}}, {}}};
+  bare.lines = {Line{0, 7, {Token{0, 5, LineBox{10, 100, 50, 110}, {}}}, {}}};
   const auto result = resolve(bare);
   ASSERT_EQ(result.size(), 1u);
   EXPECT_TRUE(result[0].boxes.empty());
@@ -123,7 +123,7 @@ TEST(MoneyResolve, PartialOcrTokens) {
     page.lines = {Line{
         0,
         n,
-        {Token{0, n - 2, Box{10, 100, 80, 110}, {}}, Token{n - 1, n, Box{84, 100, 90, 110}, {}}},
+        {Token{0, n - 2, LineBox{10, 100, 80, 110}, {}}, Token{n - 1, n, LineBox{84, 100, 90, 110}, {}}},
         {}}};
     const auto result = resolve(page);
     ASSERT_FALSE(result.empty()) << c.token << " " << c.provenance;
@@ -185,7 +185,7 @@ TEST(MoneyResolve, AWrittenAmountRightBeforeTheFiguresJoinsTheSpan) {
             (std::vector<Found>{{"1.250,00\n€", "HIGH"}}));
 }
 
-CellRecovery cell_recovery(Box anchor) {
+CellRecovery cell_recovery(LineBox anchor) {
   return CellRecovery{anchor, {0, 0, 500, 400}, {280, 80, 340, 95}, {"a"}, {}};
 }
 
@@ -195,7 +195,7 @@ TEST(MoneyResolve, UntranscribedInkInAMoneyColumn) {
   for (int k = 0; k < 3; ++k) {
     sheet.line(20 + 20 * k, {{100, "Υλικά"}, {300, "10,00"}});
   }
-  const Box anchor{300, 0, 320, 10};
+  const LineBox anchor{300, 0, 320, 10};
   Page page = sheet.page();
   VisualCellEvidence ink{cell_recovery(anchor), {{300, 82, 328, 92}}, "C"};
   page.visual_cells = {ink};
@@ -236,7 +236,7 @@ TEST(MoneyResolve, VisualCellToleranceAndBands) {
   MoneySheet sheet;
   sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
   for (int k = 0; k < 3; ++k) sheet.line(20 + 20 * k, {{100, "Υλικά"}, {300, "10,00"}});
-  const Box anchor{300, 0, 320, 10};
+  const LineBox anchor{300, 0, 320, 10};
   // Member boxes end at x 325 and are 10 high: ink ending 15 to the left still agrees.
   for (double right : {310.0, 309.5}) {
     Page page = sheet.page();
@@ -252,7 +252,7 @@ TEST(MoneyResolve, VisualCellToleranceAndBands) {
   EXPECT_EQ(resolve(open).size(), 4u);
   MoneySheet tall = sheet;
   tall.line(100, {{300, "x"}});
-  tall.page().lines.back().tokens[0].box = Box{300, 100, 328, 170};
+  tall.page().lines.back().tokens[0].box = LineBox{300, 100, 328, 170};
   Page read = tall.page();
   read.visual_cells = {ink};
   EXPECT_EQ(resolve(read).size(), 3u);

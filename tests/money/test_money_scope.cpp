@@ -71,7 +71,7 @@ TEST(MoneyScopeVocabulary, PatternsHaveTheirLengthsAndExamples) {
   EXPECT_TRUE(RELATION_WORDS().contains(fold(u("Έκπτωσης"))));
 }
 
-Page token_page(const std::string& text, const std::vector<std::pair<Span, Box>>& tokens) {
+Page token_page(const std::string& text, const std::vector<std::pair<Span, LineBox>>& tokens) {
   Page page;
   page.text = u(text);
   page.provenance = "native";
@@ -271,7 +271,7 @@ CellRecovery proof(std::vector<std::string> methods, std::vector<double> confide
   return CellRecovery{{0, 0, 10, 10}, {0, 0, 200, 100}, {10, 10, 60, 30}, methods, confidences};
 }
 
-Page recovered_page(const CellRecovery& recovery, Box box = {20, 12, 50, 28}) {
+Page recovered_page(const CellRecovery& recovery, LineBox box = {20, 12, 50, 28}) {
   Page page;
   page.text = U"450,00";
   page.provenance = "ocr";
@@ -283,7 +283,7 @@ TEST(MoneyScopeAssembly, ProvesReReadCells) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     CellRecovery recovery;
-    Box token;
+    LineBox token;
     bool scope;
   } cases[] = {
       {proof({"a", "b"}, {40, 80}), {20, 12, 50, 28}, true},
@@ -324,7 +324,7 @@ TEST(MoneyScopeAssembly, UnequalRecordsAndMixedLinesGiveNoScope) {
   Page page = recovered_page(proof({"a", "b"}, {90, 95}));
   page.text = U"450,00 €";
   page.lines[0].end = 8;
-  page.lines[0].tokens.push_back(Token{7, 8, Box{52, 12, 58, 28}, proof({"a", "c"}, {90, 95})});
+  page.lines[0].tokens.push_back(Token{7, 8, LineBox{52, 12, 58, 28}, proof({"a", "c"}, {90, 95})});
   EXPECT_TRUE(financial_scopes(page, {}).scopes.empty());
   page.lines[0].tokens[1].recovery.reset();
   EXPECT_TRUE(financial_scopes(page, {}).scopes.empty());

@@ -69,7 +69,7 @@ TEST(MoneyHeader, EdgesAndGroups) {
   two.text = U"Ποσό ευρώ";
   two.provenance = "native";
   two.lines = {Line{
-      0, 9, {Token{0, 4, Box{100, 0, 150, 10}, {}}, Token{5, 9, Box{300, 0, 340, 10}, {}}}, {}}};
+      0, 9, {Token{0, 4, LineBox{100, 0, 150, 10}, {}}, Token{5, 9, LineBox{300, 0, 340, 10}, {}}}, {}}};
   head = header(two, row_of_line(two));
   ASSERT_TRUE(head);
   EXPECT_EQ(head->edges, (std::vector<double>{80, 225, 415}));
@@ -77,14 +77,14 @@ TEST(MoneyHeader, EdgesAndGroups) {
 
   // A gap of exactly 1.2 heights keeps one group; a wider one splits.
   for (double gap : {12.0, 12.5}) {
-    two.lines[0].tokens[1].box = Box{150 + gap, 0, 190 + gap, 10};
+    two.lines[0].tokens[1].box = LineBox{150 + gap, 0, 190 + gap, 10};
     head = header(two, row_of_line(two));
     ASSERT_TRUE(head);
     EXPECT_EQ(head->columns.size(), gap == 12.0 ? 1u : 2u) << gap;
   }
   // No positive height: nothing.
-  two.lines[0].tokens[0].box = Box{100, 0, 150, 0};
-  two.lines[0].tokens[1].box = Box{300, 0, 340, 0};
+  two.lines[0].tokens[0].box = LineBox{100, 0, 150, 0};
+  two.lines[0].tokens[1].box = LineBox{300, 0, 340, 0};
   EXPECT_FALSE(header(two, row_of_line(two)));
 
   // 8 groups can be a header, 9 cannot.
@@ -255,7 +255,7 @@ TEST(MoneyTables, ABadTokenAnywhereTurnsThePassOff) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   MoneySheet sheet = statement("Ποσό", {"450,00", "20,00"});
   ASSERT_EQ(tables(sheet.page(), {}).scopes.size(), 1u);
-  for (const Box& bad : {Box{5, 100, 5, 110}, Box{5, 100, nan, 110}, Box{5, 100, 9, 100}}) {
+  for (const LineBox& bad : {LineBox{5, 100, 5, 110}, LineBox{5, 100, nan, 110}, LineBox{5, 100, 9, 100}}) {
     MoneySheet spoiled = sheet;
     spoiled.line(100, {{5, "x"}});
     spoiled.page().lines.back().tokens[0].box = bad;

@@ -57,7 +57,7 @@ TEST(MoneyValuationRows, JoinsLinesBesideEachOtherOnOneBaseline) {
   for (const Case& c : cases) {
     MoneySheet sheet;
     sheet.line(0, {{50, "Αποτίμηση"}});
-    sheet.page().lines[0].tokens[0].box = Box{50, 0, 100, 10};  // ends at x 100
+    sheet.page().lines[0].tokens[0].box = LineBox{50, 0, 100, 10};  // ends at x 100
     sheet.line(c.second_top, {{c.second_x0, "αξίας"}}, c.block);
     const auto rows = valuation_rows(sheet.page());
     ASSERT_TRUE(rows);
@@ -77,7 +77,7 @@ TEST(MoneyValuationRows, JoinsLinesBesideEachOtherOnOneBaseline) {
   MoneySheet edge;
   edge.line(0, {{0, "ΑΠΟΤΙΜΗΣΗ"}});
   EXPECT_TRUE(valuation_rows(edge.page()));
-  edge.page().lines[0].tokens[0].box = Box{-1, 0, 40, 10};
+  edge.page().lines[0].tokens[0].box = LineBox{-1, 0, 40, 10};
   EXPECT_FALSE(valuation_rows(edge.page()));
 }
 

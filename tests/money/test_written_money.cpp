@@ -26,7 +26,7 @@ std::vector<std::string> lexemes(const std::string& text) {
 
 // One native line holding the given tokens in the given order; the page text
 // is their texts joined by single spaces.
-Page boxed(const std::vector<std::pair<std::string, std::optional<Box>>>& tokens) {
+Page boxed(const std::vector<std::pair<std::string, std::optional<LineBox>>>& tokens) {
   Page page{{}, {}, 7, "native", {}};
   Line line;
   for (const auto& [t, box] : tokens) {
@@ -40,7 +40,7 @@ Page boxed(const std::vector<std::pair<std::string, std::optional<Box>>>& tokens
   return page;
 }
 
-Box at(double x0, double x1, double y0 = 0, double y1 = 10) { return Box{x0, y0, x1, y1}; }
+LineBox at(double x0, double x1, double y0 = 0, double y1 = 10) { return LineBox{x0, y0, x1, y1}; }
 
 std::ptrdiff_t offset_of(const Page& page, const std::string& needle) {
   return static_cast<std::ptrdiff_t>(page.text.find(u(needle)));
@@ -96,7 +96,7 @@ TEST(WrittenMoneyPhysicalPage, TextPageComesBackUnchanged) {
 TEST(WrittenMoneyPhysicalPage, FragmentJoinsTable) {
   struct Case {
     std::string name;
-    std::vector<std::pair<std::string, std::optional<Box>>> tokens;
+    std::vector<std::pair<std::string, std::optional<LineBox>>> tokens;
     std::string text;
   };
   const std::vector<Case> cases = {
@@ -408,7 +408,7 @@ TEST(WrittenMoneyGrammar, ColumnScopeGivesTheContext) {
   EXPECT_EQ(s8(span_text(page, *found[0].start, *found[0].end)), "πενήντα");
   EXPECT_EQ(found[0].confidence, "HIGH");
   ASSERT_EQ(found[0].boxes.size(), 1u);
-  EXPECT_EQ(found[0].boxes[0], (Box{200, 15, 235, 25}));
+  EXPECT_EQ(found[0].boxes[0], (LineBox{200, 15, 235, 25}));
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ Image page_with_bar(int x0, int x1, int y0, int y1, std::uint8_t grey = 0) {
 TEST(WrittenOutputs, PaintedEuros) {
   // The amount (200, 50, 260, 70), h 20: the strip left of it runs from 40
   // to 200 over rows 50 to 70; a block counts within 4 h of its right end.
-  const std::vector<Box> amount = {Box{200, 50, 260, 70}};
+  const std::vector<LineBox> amount = {LineBox{200, 50, 260, 70}};
   struct Case {
     std::string name;
     Image image;
@@ -113,12 +113,12 @@ TEST(WrittenOutputs, PaintedEuros) {
   // The first box sets the unit: h 10 wants the block within 40 of the
   // amount, which a bar 60 away is not.
   EXPECT_FALSE(painted_euros(page_with_bar(130, 150, 50, 70),
-                             {Box{200, 50, 260, 60}, Box{270, 40, 300, 70}}));
+                             {LineBox{200, 50, 260, 60}, LineBox{270, 40, 300, 70}}));
   EXPECT_TRUE(painted_euros(page_with_bar(130, 150, 50, 70), amount));
   // At the left page edge the strip is empty; a first box of zero height
   // has no rows.
-  EXPECT_FALSE(painted_euros(page_with_bar(0, 400, 50, 70), {Box{0.5, 50, 60, 70}}));
-  EXPECT_FALSE(painted_euros(bar, {Box{200, 50, 260, 50}, Box{200, 50, 260, 70}}));
+  EXPECT_FALSE(painted_euros(page_with_bar(0, 400, 50, 70), {LineBox{0.5, 50, 60, 70}}));
+  EXPECT_FALSE(painted_euros(bar, {LineBox{200, 50, 260, 50}, LineBox{200, 50, 260, 70}}));
 }
 
 TEST(WrittenOutputs, CentsBesidePaintOnARescan) {
@@ -150,8 +150,8 @@ namespace {
 // the model page of the words read after it, each word 20 high.
 struct PaintedCents {
   Image image = page_with_bar(100, 190, 50, 70);
-  std::vector<std::pair<std::string, Box>> words = {{"πενήντα", Box{200, 50, 270, 70}},
-                                                    {"λεπτά", Box{275, 50, 325, 70}}};
+  std::vector<std::pair<std::string, LineBox>> words = {{"πενήντα", LineBox{200, 50, 270, 70}},
+                                                    {"λεπτά", LineBox{275, 50, 325, 70}}};
   Page page() const {
     Page p{{}, {}, 3, "output", {}};
     Line line;
@@ -170,8 +170,8 @@ struct PaintedCents {
 // A reader that gives, per mode, the words as read with their page boxes
 // moved into the crop at `origin`.
 struct FakeReader {
-  std::vector<std::pair<std::string, Box>> block;
-  std::vector<std::pair<std::string, Box>> line;
+  std::vector<std::pair<std::string, LineBox>> block;
+  std::vector<std::pair<std::string, LineBox>> line;
   std::vector<PageSegMode>* calls;
   std::vector<TsvRow> operator()(const Image&, PageSegMode psm) const {
     calls->push_back(psm);
@@ -194,7 +194,7 @@ TEST(WrittenOutputs, PaintedCentsReadTwiceAndAgreeing) {
       reread_painted_cents(sheet.image, page, {}, FakeReader{sheet.words, sheet.words, &calls});
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].text, text::to_u32("πενήντα λεπτά"));
-  EXPECT_EQ(found[0].boxes, (std::vector<Box>{sheet.words[0].second, sheet.words[1].second}));
+  EXPECT_EQ(found[0].boxes, (std::vector<LineBox>{sheet.words[0].second, sheet.words[1].second}));
   EXPECT_EQ(calls, (std::vector<PageSegMode>{PageSegMode::SingleBlock, PageSegMode::SingleLine}));
 
   // Accents and case do not matter; one pixel of the boxes does.
@@ -239,13 +239,13 @@ TEST(WrittenOutputs, PaintedCentsAreReadOnlyRightOfMeasuredPaint) {
   EXPECT_EQ(reads(sheet.image, page, {Resolution{1, 13, {}, "REVIEW", {}}}), 2u);
   // A duration word on the row keeps it unread.
   PaintedCents timed;
-  timed.words.push_back({"διάρκεια", Box{330, 50, 400, 70}});
+  timed.words.push_back({"διάρκεια", LineBox{330, 50, 400, 70}});
   EXPECT_EQ(reads(timed.image, timed.page(), {}), 0u);
   // Two anchors that give the same crop read it once.
   PaintedCents two;
-  two.words = {{"πενήντα", Box{200, 50, 270, 70}},
-               {"πέντε", Box{275, 50, 320, 70}},
-               {"λεπτά", Box{325, 50, 375, 70}}};
+  two.words = {{"πενήντα", LineBox{200, 50, 270, 70}},
+               {"πέντε", LineBox{275, 50, 320, 70}},
+               {"λεπτά", LineBox{325, 50, 375, 70}}};
   EXPECT_EQ(reads(two.image, two.page(), {}), 2u);
   // A page without number words reads nothing.
   EXPECT_EQ(reads(sheet.image, text_page(U"λεπτά"), {}), 0u);

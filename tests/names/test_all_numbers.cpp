@@ -455,7 +455,7 @@ TEST(AllNumbersOcrFindings, ColumnCellIsForReview) {
 // ---------------------------------------------------------------- raster edges
 
 // A4-like page 595.3 x 841.9 points rendered at 200 DPI (pixel 0.36 pt).
-const std::map<int, all_numbers::PageSize> PAGES = {{1, {595.3, 841.9}}};
+const std::map<int, PageSize> PAGES = {{1, {595.3, 841.9}}};
 
 Finding numbers_on(std::optional<BBox> bbox, std::vector<BBox> parts = {}) {
   Finding f(FindingType::ALL_NUMBERS, "12", 1, std::string(all_numbers::SOURCE));
@@ -532,7 +532,7 @@ TEST(AllNumbersRasterBounds, TurnedPageClipsToItsSwappedWidth) {
   const auto path =
       fixtures::text_runs_pdf(dir / "turned.pdf", std::vector<fixtures::TextRunPage>{turned});
   const pdf::Page page = pdf::Document::open(path).load_page(0);
-  const std::map<int, all_numbers::PageSize> sizes = {{1, {page.width(), page.height()}}};
+  const std::map<int, PageSize> sizes = {{1, {page.width(), page.height()}}};
   const std::vector<Finding> out =
       all_numbers::raster_page_bounds({numbers_on(BBox{800, 100, 842, 110})}, sizes, 200);
   ASSERT_EQ(out.size(), 1u);
@@ -577,7 +577,7 @@ void expect_near_box(const Box& actual, const Box& expected, const char* name) {
 }
 
 TEST(AllNumbersRasterOcrBounds, TableOfPixelEdges) {
-  const all_numbers::PageSize page = PAGES.at(1);
+  const PageSize page = PAGES.at(1);
   // Raster of the page: ceil(595.3 x 200 / 72) = 1654 by 2339 pixels.
   const OcrBoundsCase cases[] = {
       // Proxy (3.6, 7.2, 595.44, 14.4): 0.14 points past the edge, clipped.
@@ -634,7 +634,7 @@ TEST(AllNumbersRasterOcrBounds, ClippedEdgeKeepsItsFractionalPixel) {
 }
 
 TEST(AllNumbersRasterOcrBounds, OthersUntouchedAndOrderKept) {
-  const all_numbers::PageSize page = PAGES.at(1);
+  const PageSize page = PAGES.at(1);
   OcrFinding typed = pixel_numbers({5000, 20, 5100, 40});
   typed.finding = Finding(FindingType::IBAN, "GR16", 1, "regex");
   OcrFinding measured = pixel_numbers({10, 20, 1654, 40});

@@ -34,7 +34,7 @@ MoneySheet& MoneySheet::line(double top, const std::vector<std::pair<double, std
       const double w = char_width_ * static_cast<double>(word.size());
       line.tokens.push_back(money::Token{start,
                                          start + static_cast<std::ptrdiff_t>(word.size()),
-                                         money::Box{x, top, x + w, top + height_},
+                                         LineBox{x, top, x + w, top + height_},
                                          {}});
       x += w + word_gap_;
     }
