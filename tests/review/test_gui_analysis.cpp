@@ -57,7 +57,7 @@ TEST(AnalysisMessages, EachKindNamesItself) {
   const std::vector<std::pair<AnalysisMessage, std::string>> cases = {
       {AnalysisProgress{1, 2, "t"}, "progress"},
       {AnalysisDone{}, "done"},
-      {AnalysisError{"trace", "error.log"}, "error"},
+      {AnalysisError{"trace", "error.log", "message"}, "error"},
       {AugmentationFailed{}, "failed"},
       {AugmentationComplete{}, "augmentation_complete"},
       {AugmentationMerge{}, "merge"},
