@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/guarded.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
@@ -224,7 +225,7 @@ void QuorvelApp::set_working(bool value, const QString& message) {
   if (close_pending_) {
     // The close that waited for this end goes on once the event that ended
     // the operation has returned.
-    QTimer::singleShot(0, this, [this] { close(); });
+    QTimer::singleShot(0, this, guarded([this] { close(); }));
   }
 }
 
