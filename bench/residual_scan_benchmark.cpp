@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -94,7 +95,9 @@ void write_corpus_output(const std::filesystem::path& path, int pages,
       if (added == pages) break;
     }
   }
-  QPDFWriter writer(joined, path.string().c_str());
+  // The writer keeps the name's pointer and opens the file in write().
+  const std::string name = path.string();
+  QPDFWriter writer(joined, name.c_str());
   writer.write();
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/platform.h"
+#include "gui/guarded.h"
 
 namespace quorvel::application {
 
@@ -95,7 +96,7 @@ void show_box(const fs::path& log_path, BoxRoute route) {
       show_on_gui_thread(title, text);
     } else {
       QMetaObject::invokeMethod(
-          app, [title, text] { show_on_gui_thread(title, text); }, Qt::QueuedConnection);
+          app, guarded([title, text] { show_on_gui_thread(title, text); }), Qt::QueuedConnection);
     }
   } catch (...) {
   }

@@ -5,8 +5,11 @@
 //   and the main guard around the rest of the start (app/main.cpp);
 // - the terminate handler, for an exception that leaves the main thread, and
 //   Qt's fatal messages while the program starts;
-// - QuorvelApplication::notify, for an exception that leaves a slot, a timer
-//   or an event handler (the event loop then goes on);
+// - guarded() (gui/guarded.h), around every callable handed to Qt, for an
+//   exception that leaves a slot, a timer or a queued call: it is caught
+//   before it reaches Qt's frames, and Qt goes on;
+// - QuorvelApplication::notify, the last resort, for an exception that leaves
+//   an event handler (the event loop then goes on);
 // - start_reported_thread, the only way the program starts a std::thread,
 //   for an exception that leaves a background thread's work.
 // With QUORVEL_CORPUS_WORKER exactly "1" every route ends the process at once

@@ -16,6 +16,7 @@
 #include "base/resource_paths.h"
 #include "base/text.h"
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/theme.h"
 #include "gui/ui_messages.h"
 #include "settings/config.h"
@@ -159,7 +160,7 @@ void EulaDialog::build_ui() {
   agree_ = new QCheckBox(qs(kAgree), this);
   agree_->setObjectName(QStringLiteral("agreeCheck"));
   agree_->setChecked(false);
-  connect(agree_, &QCheckBox::toggled, this, &EulaDialog::on_checkbox_toggle);
+  connect(agree_, &QCheckBox::toggled, this, guarded(this, &EulaDialog::on_checkbox_toggle));
   column->addWidget(agree_, 0, Qt::AlignLeft);
   column->addSpacing(12);
 
@@ -173,7 +174,7 @@ void EulaDialog::build_ui() {
   exit_btn->setMinimumWidth(110);
   exit_btn->setAutoDefault(false);
   theme::set_button_role(exit_btn, "secondary");
-  connect(exit_btn, &QPushButton::clicked, this, &EulaDialog::on_exit);
+  connect(exit_btn, &QPushButton::clicked, this, guarded(this, &EulaDialog::on_exit));
   row->addWidget(exit_btn);
   row->addSpacing(8);
   accept_btn_ = new QPushButton(qs("Αποδοχή"), buttons);
@@ -181,7 +182,7 @@ void EulaDialog::build_ui() {
   accept_btn_->setMinimumWidth(140);
   accept_btn_->setAutoDefault(false);
   theme::button_state(accept_btn_, theme::ButtonState::disabled);
-  connect(accept_btn_, &QPushButton::clicked, this, &EulaDialog::on_accept);
+  connect(accept_btn_, &QPushButton::clicked, this, guarded(this, &EulaDialog::on_accept));
   row->addWidget(accept_btn_);
   column->addWidget(buttons, 0, Qt::AlignRight);
 }

@@ -9,6 +9,7 @@
 
 #include "export/export_mode.h"
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/modal_dialog.h"
 #include "gui/theme.h"
 
@@ -70,10 +71,10 @@ std::optional<std::string> choose_export_mode(QWidget* parent) {
                                                    mode == QUICK ? "primary" : "secondary", frame);
     button->setFixedHeight(38);
     button->setProperty("exportMode", name);
-    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, &choice, mode] {
+    QObject::connect(button, &QPushButton::clicked, dialog, guarded([dialog, &choice, mode] {
       choice = mode;
       dialog->accept();
-    });
+    }));
     modal_dialog::add_with_margins(inside, button, 16, 12, 8);
 
     auto* description =
@@ -87,7 +88,7 @@ std::optional<std::string> choose_export_mode(QWidget* parent) {
 
   auto* cancel = modal_dialog::click_only_button(
       QStringLiteral("Ακύρωση"), QStringLiteral("mode_cancel_button"), "secondary", dialog);
-  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, guarded(dialog, &QDialog::reject));
   modal_dialog::add_with_margins(column, cancel, 24, 0, 16, Qt::AlignRight);
   column->addStretch(1);
 

@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/qt_bridge.h"
 #include "gui/theme.h"
 
@@ -141,7 +142,7 @@ GroupedReviewWindow::GroupedReviewWindow(QWidget* parent, std::shared_ptr<FileRe
   grid->addWidget(scroll_, 2, 0);
   bulk_ = make_button(this, "Confirm all displayed occurrences", "grouped_bulk", "primary");
   theme::button_state(bulk_, theme::ButtonState::disabled);
-  connect(bulk_, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(bulk_, &QPushButton::clicked, this, guarded([this] { confirm(); }));
   grid->addWidget(bulk_, 3, 0, Qt::AlignHCenter);
   notice_ = new QLabel(this);
   notice_->setObjectName(QStringLiteral("grouped_notice"));
@@ -152,9 +153,9 @@ GroupedReviewWindow::GroupedReviewWindow(QWidget* parent, std::shared_ptr<FileRe
   auto* bar_layout = new QHBoxLayout(bar);
   auto* next =
       make_button(bar, "Next unresolved review / Επόμενος έλεγχος", "grouped_next", "secondary");
-  connect(next, &QPushButton::clicked, this, [this] { next_group(); });
+  connect(next, &QPushButton::clicked, this, guarded([this] { next_group(); }));
   auto* close_button = make_button(bar, "Close / Κλείσιμο", "grouped_close", "secondary");
-  connect(close_button, &QPushButton::clicked, this, [this] { close(); });
+  connect(close_button, &QPushButton::clicked, this, guarded([this] { close(); }));
   bar_layout->addWidget(next);
   bar_layout->addWidget(close_button);
   grid->addWidget(bar, 5, 0, Qt::AlignHCenter);
@@ -162,7 +163,7 @@ GroupedReviewWindow::GroupedReviewWindow(QWidget* parent, std::shared_ptr<FileRe
   poll_ = new QTimer(this);
   poll_->setSingleShot(true);
   poll_->setInterval(kPollMs);
-  connect(poll_, &QTimer::timeout, this, [this] { observe(); });
+  connect(poll_, &QTimer::timeout, this, guarded([this] { observe(); }));
 
   next_group();
   poll_->start();
@@ -220,14 +221,15 @@ void GroupedReviewWindow::add_card(std::size_t position, std::size_t index) {
     QPushButton* b = make_button(bar, d.text, name.c_str(), "secondary");
     b->setMinimumWidth(165);
     theme::button_state(b, theme::ButtonState::disabled, "secondary");
-    connect(b, &QPushButton::clicked, this, [this, index, s = d.state] { decide(index, s); });
+    connect(b, &QPushButton::clicked, this,
+            guarded([this, index, s = d.state] { decide(index, s); }));
     bar_layout->addWidget(b);
     row.buttons.push_back(b);
   }
   const std::string page_name = "occurrence_page_" + std::to_string(index);
   QPushButton* view = make_button(bar, "View page / Σελίδα", page_name.c_str(), "secondary");
   view->setMinimumWidth(150);
-  connect(view, &QPushButton::clicked, this, [this, p = f.page_number] { page(p); });
+  connect(view, &QPushButton::clicked, this, guarded([this, p = f.page_number] { page(p); }));
   bar_layout->addWidget(view);
   rows_[index] = row;
 }
@@ -266,7 +268,7 @@ void GroupedReviewWindow::next_group() {
         const std::string name = "completion_open_" + std::to_string(i);
         QPushButton* open_button =
             make_button(row, "Open individual review", name.c_str(), "secondary");
-        connect(open_button, &QPushButton::clicked, this, [this, i] { individual(i); });
+        connect(open_button, &QPushButton::clicked, this, guarded([this, i] { individual(i); }));
         layout->addWidget(open_button, 0, Qt::AlignHCenter);
         // A child added to a window already on screen is shown only when asked.
         row->show();

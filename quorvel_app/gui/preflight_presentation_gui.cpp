@@ -18,6 +18,7 @@
 #include "base/palette.h"
 #include "gui/application.h"
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/output_state_gui.h"
 #include "gui/residual_review_opener.h"
 #include "gui/theme.h"
@@ -144,11 +145,11 @@ QFrame* result_card(QDialog* window, QWidget* parent, int index,
     auto* review = new QPushButton(QString::fromUtf8(REVIEW_FINDINGS_TEXT), actions);
     review->setObjectName(QStringLiteral("result_review_button"));
     review->setAutoDefault(false);
-    QObject::connect(review, &QPushButton::clicked, window, [window, parent, output] {
+    QObject::connect(review, &QPushButton::clicked, window, guarded([window, parent, output] {
       window->hide();
       window->deleteLater();
       open_review(parent, output);
-    });
+    }));
     row->addWidget(review);
   }
   if (presentation.output_exists) {
@@ -159,7 +160,7 @@ QFrame* result_card(QDialog* window, QWidget* parent, int index,
                        presentation.state == ResultState::VERIFIED;
     theme::set_button_role(open, ready ? "primary" : "secondary");
     QObject::connect(open, &QPushButton::clicked, window,
-                     [window, output] { output_state::open_output(window, output); });
+                     guarded([window, output] { output_state::open_output(window, output); }));
     row->addWidget(open);
   }
   row->addStretch(1);
@@ -226,7 +227,7 @@ QDialog* show_results(QWidget* parent, const std::vector<FileVezizeionResult>& r
   close->setObjectName(QStringLiteral("results_close_button"));
   close->setAutoDefault(false);
   theme::set_button_role(close, "secondary");
-  QObject::connect(close, &QPushButton::clicked, window, &QDialog::close);
+  QObject::connect(close, &QPushButton::clicked, window, guarded(window, &QDialog::close));
   auto* bottom = new QHBoxLayout();
   bottom->setContentsMargins(0, 0, 0, 16);
   bottom->addStretch(1);

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "settings/config.h"
 
 namespace quorvel {
@@ -44,22 +45,23 @@ QuorvelApp::QuorvelApp(const std::vector<std::string>& paths, QWidget* parent) :
   // the categories refreshes nothing. A toggle fires only on a change; the
   // refresh gives the same result however often it runs.
   for (const auto& [field, box] : option_vars) {
-    connect(box, &QCheckBox::toggled, this, [this] { refresh_action_state(); });
+    connect(box, &QCheckBox::toggled, this, guarded([this] { refresh_action_state(); }));
   }
   connect(custom_words_entry, &QPlainTextEdit::textChanged, this,
-          [this] { on_analysis_text_changed(); });
+          guarded([this] { on_analysis_text_changed(); }));
   // Only later edits count as a change.
   custom_words_entry->document()->setModified(false);
-  connect(primary_btn, &QPushButton::clicked, this, [this] { on_primary_action(); });
-  connect(review_btn, &QPushButton::clicked, this, [this] { on_review_button(); });
-  connect(analyze_btn, &QPushButton::clicked, this, [this] { on_analyze(); });
-  connect(result_review_btn, &QPushButton::clicked, this, [this] { on_result_review_button(); });
+  connect(primary_btn, &QPushButton::clicked, this, guarded([this] { on_primary_action(); }));
+  connect(review_btn, &QPushButton::clicked, this, guarded([this] { on_review_button(); }));
+  connect(analyze_btn, &QPushButton::clicked, this, guarded([this] { on_analyze(); }));
+  connect(result_review_btn, &QPushButton::clicked, this,
+          guarded([this] { on_result_review_button(); }));
   connect(findChild<QPushButton*>(QStringLiteral("clear_wordlist_btn")), &QPushButton::clicked, this,
-          [this] { on_clear_saved_wordlist(); });
+          guarded([this] { on_clear_saved_wordlist(); }));
   connect(findChild<QPushButton*>(QStringLiteral("finding_check_all")), &QPushButton::clicked, this,
-          [this] { set_all_finding_checks(true); });
+          guarded([this] { set_all_finding_checks(true); }));
   connect(findChild<QPushButton*>(QStringLiteral("finding_check_none")), &QPushButton::clicked,
-          this, [this] { set_all_finding_checks(false); });
+          this, guarded([this] { set_all_finding_checks(false); }));
   refresh_action_state();
 }
 

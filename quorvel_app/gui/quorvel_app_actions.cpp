@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "gui/application.h"
+#include "gui/guarded.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
@@ -228,7 +229,7 @@ void QuorvelApp::set_working(bool value, const QString& message) {
   if (close_pending_) {
     // The close that waited for this end goes on once the event that ended
     // the operation has returned.
-    QTimer::singleShot(0, this, [this] { close(); });
+    QTimer::singleShot(0, this, guarded([this] { close(); }));
   }
 }
 
@@ -288,7 +289,7 @@ void QuorvelApp::adopt_worker(std::string name, std::function<void()> body) {
                                ~JoinAtEnd() {
                                  try {
                                    QMetaObject::invokeMethod(
-                                       window, [w = window, i = id] { w->join_worker(i); },
+                                       window, guarded([w = window, i = id] { w->join_worker(i); }),
                                        Qt::QueuedConnection);
                                  } catch (...) {
                                    // Left for the join at the close.

@@ -23,6 +23,7 @@
 
 #include "base/gui_logs.h"
 #include "gui/application.h"
+#include "gui/guarded.h"
 #include "gui/quorvel_app.h"
 #include "gui/ui_messages.h"
 #include "report/output_state.h"  // output_folder_refusal
@@ -162,11 +163,11 @@ void QuorvelApp::on_analyze(std::function<void()> continuation) {
 }
 
 void QuorvelApp::schedule_phase1_poll(const std::shared_ptr<AnalysisRun>& run) {
-  QTimer::singleShot(kPollMs, this, [this, run] { guarded_tick(run, false); });
+  QTimer::singleShot(kPollMs, this, guarded([this, run] { guarded_tick(run, false); }));
 }
 
 void QuorvelApp::schedule_phase2_poll(const std::shared_ptr<AnalysisRun>& run) {
-  QTimer::singleShot(kPollMs, this, [this, run] { guarded_tick(run, true); });
+  QTimer::singleShot(kPollMs, this, guarded([this, run] { guarded_tick(run, true); }));
 }
 
 void QuorvelApp::guarded_tick(const std::shared_ptr<AnalysisRun>& run, bool phase2) {

@@ -14,6 +14,7 @@
 #include <QStylePainter>
 #include <set>
 
+#include "gui/guarded.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
@@ -137,9 +138,9 @@ void QuorvelApp::populate_options(bool use_recommended_defaults) {
   bar->addWidget(ai);
   bar->addSpacing(4);
   bar->addWidget(none);
-  connect(all, &QPushButton::clicked, this, [this] { set_all_category_checks(true); });
-  connect(ai, &QPushButton::clicked, this, [this] { prepare_for_ai(); });
-  connect(none, &QPushButton::clicked, this, [this] { set_all_category_checks(false); });
+  connect(all, &QPushButton::clicked, this, guarded([this] { set_all_category_checks(true); }));
+  connect(ai, &QPushButton::clicked, this, guarded([this] { prepare_for_ai(); }));
+  connect(none, &QPushButton::clicked, this, guarded([this] { set_all_category_checks(false); }));
   category_preset_buttons = {{"all", all}, {"ai", ai}, {"none", none}};
   category_cells.clear();
 
@@ -164,7 +165,7 @@ void QuorvelApp::populate_options(bool use_recommended_defaults) {
     box->setChecked(use_recommended_defaults && field_value(preset, field));
     cell_layout->addWidget(box, 0, Qt::AlignLeft);
     if (field == "stamp") {
-      connect(box, &QCheckBox::toggled, this, [this] { update_stamp_hint_visibility(); });
+      connect(box, &QCheckBox::toggled, this, guarded([this] { update_stamp_hint_visibility(); }));
     }
 
     // The outer columns keep 16 from the card's edge, the inner ones 4; the

@@ -22,6 +22,7 @@
 #include "base/gui_logs.h"
 #include "gui/application.h"
 #include "gui/export_mode_dialog.h"
+#include "gui/guarded.h"
 #include "gui/output_state_gui.h"
 #include "gui/preflight_presentation_gui.h"  // show_results
 #include "gui/quorvel_app.h"
@@ -555,9 +556,10 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
   adopt_worker(kExportThread, [this, frozen, seams] {
     export_flow::ExportCallbacks callbacks;
     callbacks.progress = [this](int current, int total, const std::string& text) {
-      QMetaObject::invokeMethod(
-          this, [this, current, total, text = u(text)] { update_progress(current, total, text); },
-          Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, guarded([this, current, total, text = u(text)] {
+                                  update_progress(current, total, text);
+                                }),
+                                Qt::QueuedConnection);
     };
     callbacks.confirm_scan = [this](int pages) { return confirm_residual_scan(pages); };
     std::optional<export_flow::ExportRun> run;
@@ -569,18 +571,19 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
       application::handle_crash(gui_logs::current_error(),
                                 application::background_thread_context(kExportThread));
       QMetaObject::invokeMethod(
-          this, [this] { set_working(false, output_run_ ? output_status_text() : QString()); },
+          this,
+          guarded([this] { set_working(false, output_run_ ? output_status_text() : QString()); }),
           Qt::QueuedConnection);
       return;
     }
     if (!run) {
       const bool simple = frozen->simple_mode;
-      QMetaObject::invokeMethod(this, [this, simple] { block_export(simple); },
+      QMetaObject::invokeMethod(this, guarded([this, simple] { block_export(simple); }),
                                 Qt::QueuedConnection);
       return;
     }
     QMetaObject::invokeMethod(
-        this, [this, frozen, run = std::move(*run)] { finish_export(frozen, run); },
+        this, guarded([this, frozen, run = std::move(*run)] { finish_export(frozen, run); }),
         Qt::QueuedConnection);
   });
 }
@@ -639,16 +642,16 @@ bool QuorvelApp::confirm_residual_scan(int page_count) {
   if (questions_closed_) return true;
   QMetaObject::invokeMethod(
       this,
-      [this, answer, page_count]() mutable {
+      guarded([this, answer, page_count]() mutable {
         // Whatever happens in here, the worker has its answer once this
         // reference goes.
         const std::shared_ptr<ScanAnswer> held = std::move(answer);
         QPointer<ResidualScanPromptDialog> dialog = new ResidualScanPromptDialog(this, page_count);
         ScanAnswer* raw = held.get();
         connect(dialog, &ResidualScanPromptDialog::answered, this,
-                [raw](bool run_scan) { raw->settle(run_scan); });
+                guarded([raw](bool run_scan) { raw->settle(run_scan); }));
         dialog->exec();
-      },
+      }),
       Qt::QueuedConnection);
   lock.unlock();
   // The call queued above holds the only reference now.

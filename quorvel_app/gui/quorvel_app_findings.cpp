@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "gui/guarded.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
@@ -68,7 +69,7 @@ void QuorvelApp::render_findings() {
           new QPushButton(from(vezizeion_plan::action_text(snapshot.count())), findings_body);
       authorize->setObjectName(QStringLiteral("authorize_review_btn"));
       connect(authorize, &QPushButton::clicked, this,
-              [this, review, snapshot] { authorize_review_candidates(review, snapshot); });
+              guarded([this, review, snapshot] { authorize_review_candidates(review, snapshot); }));
       grid->addWidget(padded(findings_body, authorize, 12, 4, 12, 4), row++, 0, Qt::AlignLeft);
     }
 
@@ -95,8 +96,9 @@ void QuorvelApp::render_findings() {
       box->setObjectName(QStringLiteral("finding_row"));
       box->setChecked(review->checked[i]);
       const QPointer<QCheckBox> variable(box);
-      connect(box, &QCheckBox::clicked, this,
-              [this, review, finding, variable] { on_finding_selection(review, finding, variable); });
+      connect(box, &QCheckBox::clicked, this, guarded([this, review, finding, variable] {
+                on_finding_selection(review, finding, variable);
+              }));
       grid->addWidget(padded(findings_body, box, 12, 2, 12, 2), row, 0, Qt::AlignLeft);
       finding_vars.push_back(variable);
       finding_bindings->push_back(
@@ -114,9 +116,9 @@ void QuorvelApp::render_findings() {
           b->setMinimumWidth(std::max(kPersonButtonWidth, b->sizeHint().width()));
         }
         connect(confirm, &QPushButton::clicked, this,
-                [this, review, finding] { confirm_person(review, finding); });
+                guarded([this, review, finding] { confirm_person(review, finding); }));
         connect(dismiss, &QPushButton::clicked, this,
-                [this, review, finding] { dismiss_person(review, finding); });
+                guarded([this, review, finding] { dismiss_person(review, finding); }));
         grid->addWidget(padded(findings_body, confirm, 8, 0, 8, 0), row, 1);
         grid->addWidget(padded(findings_body, dismiss, 8, 0, 8, 0), row, 2);
       }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "gui/application.h"
+#include "gui/guarded.h"
 #include "gui/output_state_gui.h"
 #include "gui/preflight_presentation_gui.h"
 #include "gui/quorvel_app.h"
@@ -147,9 +148,10 @@ void QuorvelApp::check_existing_output() {
           continue;
         }
         const auto progress = [this](int current, int total) {
-          QMetaObject::invokeMethod(
-              this, [this, current, total] { update_progress(current, total, u(kVerifyTitle)); },
-              Qt::QueuedConnection);
+          QMetaObject::invokeMethod(this, guarded([this, current, total] {
+                                      update_progress(current, total, u(kVerifyTitle));
+                                    }),
+                                    Qt::QueuedConnection);
         };
         results.push_back(check(run->reviews()[i], result, run->output_versions()[i], progress));
       }
@@ -162,9 +164,9 @@ void QuorvelApp::check_existing_output() {
     }
     QMetaObject::invokeMethod(
         this,
-        [this, run, results = std::move(results), failed]() mutable {
+        guarded([this, run, results = std::move(results), failed]() mutable {
           finish_output_check(run, std::move(results), failed);
-        },
+        }),
         Qt::QueuedConnection);
   });
 }

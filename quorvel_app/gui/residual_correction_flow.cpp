@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "gui/guarded.h"
 #include "gui/output_state_gui.h"
 #include "gui/preflight_presentation_gui.h"
 #include "gui/residual_correction_context_gui.h"
@@ -204,10 +205,10 @@ QDialog* show_coverage_failure(QWidget* parent, const QString& title, const QStr
   button_row->setContentsMargins(0, 16, 0, 16);
   button_row->addWidget(go, 0, Qt::AlignHCenter);
   column->addLayout(button_row);
-  QObject::connect(go, &QPushButton::clicked, dialog, [dialog, reopen = std::move(reopen)] {
+  QObject::connect(go, &QPushButton::clicked, dialog, guarded([dialog, reopen = std::move(reopen)] {
     dialog->close();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), reopen, Qt::QueuedConnection);
-  });
+    QMetaObject::invokeMethod(QCoreApplication::instance(), guarded(reopen), Qt::QueuedConnection);
+  }));
   dialog->show();
   return dialog;
 }

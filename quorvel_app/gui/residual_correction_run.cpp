@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/application.h"
+#include "gui/guarded.h"
 #include "gui/theme.h"
 
 namespace quorvel::gui {
@@ -92,7 +93,7 @@ void start(QWidget* parent, const QString& title, const QString& text, std::stri
   std::lock_guard lock(registry.mutex);
   if (!registry.hooked && QCoreApplication::instance() != nullptr) {
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                     &join_background_runs);
+                     guarded(&join_background_runs));
     registry.hooked = true;
   }
   const std::uint64_t id = ++registry.next;
@@ -109,11 +110,11 @@ void start(QWidget* parent, const QString& title, const QString& text, std::stri
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [id, deliver = std::move(deliver), owner, progress] {
+            guarded([id, deliver = std::move(deliver), owner, progress] {
               join_worker(id);
               delete progress.data();
               if (owner && deliver) deliver();
-            },
+            }),
             Qt::QueuedConnection);
       }));
 }

@@ -22,6 +22,7 @@
 
 #include "base/json_text.h"
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/modal_dialog.h"
 #include "gui/output_state_gui.h"
 #include "gui/qt_bridge.h"
@@ -107,7 +108,7 @@ ResidualReviewWindow* ResidualReviewWindow::open(QWidget* master, const fs::path
   ReportJson report = load_review(resolved);  // before any widget exists
   auto* window = new ResidualReviewWindow(master, resolved, std::move(report));
   window->show();
-  QTimer::singleShot(kRaiseDelayMs, window, [window] { window->raise(); });
+  QTimer::singleShot(kRaiseDelayMs, window, guarded([window] { window->raise(); }));
   return window;
 }
 
@@ -244,17 +245,18 @@ void ResidualReviewWindow::build_layout() {
   instruction->setAlignment(Qt::AlignCenter);
   modal_dialog::add_with_margins(column, instruction, 0, 4, 4, Qt::AlignHCenter);
 
-  connect(rows, &QListWidget::itemSelectionChanged, this, [this] { select(); });
-  connect(whole_page, &QCheckBox::toggled, this, [this] { render(); });
-  connect(previous, &QPushButton::clicked, this, [this] { navigate(-1); });
-  connect(next, &QPushButton::clicked, this, [this] { navigate(+1); });
-  connect(finish_button, &QPushButton::clicked, this, [this] { finish(); });
+  connect(rows, &QListWidget::itemSelectionChanged, this, guarded([this] { select(); }));
+  connect(whole_page, &QCheckBox::toggled, this, guarded([this] { render(); }));
+  connect(previous, &QPushButton::clicked, this, guarded([this] { navigate(-1); }));
+  connect(next, &QPushButton::clicked, this, guarded([this] { navigate(+1); }));
+  connect(finish_button, &QPushButton::clicked, this, guarded([this] { finish(); }));
   connect(confirm, &QPushButton::clicked, this,
-          [this] { save(std::string(CONFIRMED_RESIDUAL)); });
-  connect(reopen, &QPushButton::clicked, this, [this] { save(std::string(UNRESOLVED)); });
-  connect(next_uninspected, &QPushButton::clicked, this, [this] { next_uninspected_alert(); });
-  connect(correct_button, &QPushButton::clicked, this, [this] { correct(); });
-  connect(verify, &QPushButton::clicked, this, [this] { verify_output(); });
+          guarded([this] { save(std::string(CONFIRMED_RESIDUAL)); }));
+  connect(reopen, &QPushButton::clicked, this, guarded([this] { save(std::string(UNRESOLVED)); }));
+  connect(next_uninspected, &QPushButton::clicked, this,
+          guarded([this] { next_uninspected_alert(); }));
+  connect(correct_button, &QPushButton::clicked, this, guarded([this] { correct(); }));
+  connect(verify, &QPushButton::clicked, this, guarded([this] { verify_output(); }));
 }
 
 bool ResidualReviewWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -375,10 +377,10 @@ void ResidualReviewWindow::render() {
     const std::string disposition = dispositions(review).at(id);
     detail->setText(q(detail_text(*alert_, disposition)));
     rendered_ = true;
-    QTimer::singleShot(kVisitDelayMs, this, [this, generation] {
+    QTimer::singleShot(kVisitDelayMs, this, guarded([this, generation] {
       if (generation != render_generation_) return;
       if (const std::optional<std::string> shown = current_id()) presented(generation, *shown);
-    });
+    }));
   } catch (const std::exception&) {
     // Whatever stopped the picture (a changed file, a page or region that
     // is not there, the engine, a missing disposition), the alert cannot be

@@ -13,6 +13,7 @@
 #include "base/errors.h"
 #include "base/json_text.h"
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/modal_dialog.h"
 #include "gui/output_state_gui.h"
 #include "gui/ui_messages.h"
@@ -76,7 +77,7 @@ void ResidualReviewWindow::presented(std::uint64_t generation, const std::string
     // Never counted while it is not on the screen; looked at again while
     // this render stays the latest.
     QTimer::singleShot(kHiddenRetryMs, this,
-                       [this, generation, alert_id] { presented(generation, alert_id); });
+                       guarded([this, generation, alert_id] { presented(generation, alert_id); }));
     return;
   }
   try {
@@ -195,8 +196,8 @@ CompletionDialog::CompletionDialog(QWidget* parent, int total, int confirmed,
   row->addWidget(forward);
   column->addLayout(row);
 
-  connect(back, &QPushButton::clicked, this, &QDialog::reject);
-  connect(forward, &QPushButton::clicked, this, &CompletionDialog::commit);
+  connect(back, &QPushButton::clicked, this, guarded(this, &QDialog::reject));
+  connect(forward, &QPushButton::clicked, this, guarded(this, &CompletionDialog::commit));
 }
 
 void CompletionDialog::commit() {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/modal_dialog.h"
 
 namespace quorvel {
@@ -49,8 +50,8 @@ ResidualScanPromptDialog::ResidualScanPromptDialog(QWidget* parent, int page_cou
   auto* run = modal_dialog::click_only_button(QString::fromUtf8("Επαλήθευση αρχείου"),
                                               QStringLiteral("run_scan_button"), "primary", this);
   run->setMinimumWidth(160);
-  connect(skip, &QPushButton::clicked, this, &ResidualScanPromptDialog::on_skip);
-  connect(run, &QPushButton::clicked, this, &ResidualScanPromptDialog::on_run_scan);
+  connect(skip, &QPushButton::clicked, this, guarded(this, &ResidualScanPromptDialog::on_skip));
+  connect(run, &QPushButton::clicked, this, guarded(this, &ResidualScanPromptDialog::on_run_scan));
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(0, 0, 0, 16);
   buttons->setSpacing(8);

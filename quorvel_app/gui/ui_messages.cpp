@@ -16,6 +16,7 @@
 
 #include "base/gui_logs.h"
 #include "base/platform.h"
+#include "gui/guarded.h"
 #include "gui/theme.h"
 
 namespace quorvel::ui_messages {
@@ -178,16 +179,16 @@ class MessageDialog : public QDialog {
     row->addStretch(1);
     if (kind == Kind::askyesno) {
       default_ = make_button(QStringLiteral("Ναι"), QStringLiteral("yesButton"), row_widget);
-      connect(default_, &QPushButton::clicked, this, [this] { finish(QVariant(true)); });
+      connect(default_, &QPushButton::clicked, this, guarded([this] { finish(QVariant(true)); }));
       row->addWidget(default_);
       row->addSpacing(8);
       QPushButton* no = make_button(QStringLiteral("Όχι"), QStringLiteral("noButton"), row_widget);
       theme::set_button_role(no, "secondary");
-      connect(no, &QPushButton::clicked, this, [this] { finish(QVariant(false)); });
+      connect(no, &QPushButton::clicked, this, guarded([this] { finish(QVariant(false)); }));
       row->addWidget(no);
     } else {
       default_ = make_button(QStringLiteral("OK"), QStringLiteral("okButton"), row_widget);
-      connect(default_, &QPushButton::clicked, this, [this] { finish(std::nullopt); });
+      connect(default_, &QPushButton::clicked, this, guarded([this] { finish(std::nullopt); }));
       row->addWidget(default_);
     }
     outer->addWidget(row_widget);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/modal_dialog.h"
 #include "gui/theme.h"
 #include "gui/ui_messages.h"
@@ -59,14 +60,14 @@ bool confirm_document(QWidget* parent, std::size_t count) {
   row->setSpacing(16);
   QPushButton* accept = modal_dialog::click_only_button(
       QStringLiteral("Απόκρυψη όλων"), QStringLiteral("plan_accept_button"), "primary", buttons);
-  QObject::connect(accept, &QPushButton::clicked, dialog, [dialog, &accepted] {
+  QObject::connect(accept, &QPushButton::clicked, dialog, guarded([dialog, &accepted] {
     accepted = true;
     dialog->accept();
-  });
+  }));
   row->addWidget(accept);
   QPushButton* cancel = modal_dialog::click_only_button(
       QStringLiteral("Ακύρωση"), QStringLiteral("plan_cancel_button"), "secondary", buttons);
-  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, guarded(dialog, &QDialog::reject));
   row->addWidget(cancel);
   modal_dialog::add_with_margins(column, buttons, 0, 16, 16, Qt::AlignHCenter);
   column->addStretch(1);

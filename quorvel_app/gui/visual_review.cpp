@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/theme.h"
 
 namespace quorvel::gui {
@@ -220,14 +221,14 @@ void VisualReviewWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (started_ || closing_) return;
   started_ = true;
-  QTimer::singleShot(kFirstPageDelayMs, this, [this] {
+  QTimer::singleShot(kFirstPageDelayMs, this, guarded([this] {
     if (closing_) return;
     const auto [ri, pg] = first_page();
     navigate_to(ri, pg);
-  });
+  }));
   render_poll_ = new QTimer(this);
   render_poll_->setSingleShot(true);
-  connect(render_poll_, &QTimer::timeout, this, [this] { poll_render_results(); });
+  connect(render_poll_, &QTimer::timeout, this, guarded([this] { poll_render_results(); }));
   render_poll_->start(kFirstPollDelayMs);
 }
 

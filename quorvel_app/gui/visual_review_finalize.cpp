@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/modal_dialog.h"
 #include "gui/theme.h"
 #include "gui/visual_review.h"
@@ -114,12 +115,12 @@ void VisualReviewWindow::show_confirm_dialog() {
   column->addWidget(buttons, 0, Qt::AlignHCenter);
   column->addStretch(1);
 
-  connect(approval, &QCheckBox::toggled, go, [go](bool on) {
+  connect(approval, &QCheckBox::toggled, go, guarded([go](bool on) {
     theme::button_state(go, on ? theme::ButtonState::normal : theme::ButtonState::disabled, "primary");
-  });
+  }));
   // Escape and the close box reject the dialog too: each is Cancel.
-  connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  connect(go, &QPushButton::clicked, this, [this] { proceed(); });
+  connect(cancel, &QPushButton::clicked, dialog, guarded(dialog, &QDialog::reject));
+  connect(go, &QPushButton::clicked, this, guarded([this] { proceed(); }));
   confirm_dialog_ = dialog;
   dialog->open();
 }

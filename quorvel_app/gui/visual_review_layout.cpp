@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "gui/branding.h"
+#include "gui/guarded.h"
 #include "gui/modal_dialog.h"
 #include "gui/theme.h"
 #include "gui/vezizeion_plan.h"
@@ -102,16 +103,16 @@ QWidget* VisualReviewWindow::build_navigation_bar() {
     }
     file_menu_->setCurrentIndex(0);
     connect(file_menu_, &QComboBox::textActivated, this,
-            [this](const QString& name) { on_file_change(name); });
+            guarded([this](const QString& name) { on_file_change(name); }));
     row->addWidget(file_menu_);
     row->addSpacing(10);
   }
   prev_btn_ = button(nav, "◀ Προηγ.", "prev_btn", "secondary", 90);
   next_btn_ = button(nav, "Επόμ. ▶", "next_btn", "secondary", 90);
   risk_btn_ = button(nav, "▶▶ Επόμ. Υψηλό Ρίσκο", "risk_btn", "warning", 195);
-  connect(prev_btn_, &QPushButton::clicked, this, [this] { prev_page(); });
-  connect(next_btn_, &QPushButton::clicked, this, [this] { next_page(); });
-  connect(risk_btn_, &QPushButton::clicked, this, [this] { jump_to_next_high_risk(); });
+  connect(prev_btn_, &QPushButton::clicked, this, guarded([this] { prev_page(); }));
+  connect(next_btn_, &QPushButton::clicked, this, guarded([this] { next_page(); }));
+  connect(risk_btn_, &QPushButton::clicked, this, guarded([this] { jump_to_next_high_risk(); }));
   row->addWidget(prev_btn_);
   row->addSpacing(6);
   row->addWidget(next_btn_);
@@ -129,9 +130,9 @@ QWidget* VisualReviewWindow::build_navigation_bar() {
   zoom_lbl_->setFont(theme::font(13));
   QPushButton* zoom_out = button(nav, "−", "zoom_out_btn", "secondary", 30, 28);
   // The step is read when the button is pressed.
-  connect(fit, &QPushButton::clicked, this, [this] { fit_page(); });
-  connect(zoom_in, &QPushButton::clicked, this, [this] { change_zoom(vr::ZOOM_STEP); });
-  connect(zoom_out, &QPushButton::clicked, this, [this] { change_zoom(-vr::ZOOM_STEP); });
+  connect(fit, &QPushButton::clicked, this, guarded([this] { fit_page(); }));
+  connect(zoom_in, &QPushButton::clicked, this, guarded([this] { change_zoom(vr::ZOOM_STEP); }));
+  connect(zoom_out, &QPushButton::clicked, this, guarded([this] { change_zoom(-vr::ZOOM_STEP); }));
   row->addSpacing(2);
   row->addWidget(fit);
   row->addSpacing(2 + 12);
@@ -206,7 +207,8 @@ QWidget* VisualReviewWindow::build_document_actions() {
   grouped_review_btn_ = button(actions, "Έλεγχος επαναλαμβανόμενων ονομάτων", "grouped_review_button",
                                "secondary");
   theme::button_state(grouped_review_btn_, theme::ButtonState::disabled, "secondary");
-  connect(grouped_review_btn_, &QPushButton::clicked, this, [this] { open_grouped_person_review(); });
+  connect(grouped_review_btn_, &QPushButton::clicked, this,
+          guarded([this] { open_grouped_person_review(); }));
   if (correction_mode()) {
     // Built, so that the finding list can set it, but never shown.
     document_authorize_btn_->hide();
@@ -249,17 +251,18 @@ QWidget* VisualReviewWindow::build_bottom_bar() {
   auto* row = new QHBoxLayout(bf);
   row->setContentsMargins(0, 0, 0, 0);
   QPushButton* close = button(bf, "Εφαρμογή & Κλείσιμο", "close_review_btn", "secondary");
-  connect(close, &QPushButton::clicked, this, [this] { on_close(); });
+  connect(close, &QPushButton::clicked, this, guarded([this] { on_close(); }));
   row->addWidget(close);
   row->addSpacing(10);
   finalize_btn_ = button(bf, correction_mode() ? "Εφαρμογή διόρθωσης" : "Οριστικοποίηση & Export →",
                          "finalize_btn", "primary");
-  connect(finalize_btn_, &QPushButton::clicked, this, [this] { on_finalize(); });
+  connect(finalize_btn_, &QPushButton::clicked, this, guarded([this] { on_finalize(); }));
   row->addWidget(finalize_btn_);
   row->addStretch(1);
   if (correction_mode()) {
     next_correction_btn_ = button(bf, "Επόμενο προς διόρθωση", "next_correction_btn", "secondary");
-    connect(next_correction_btn_, &QPushButton::clicked, this, [this] { next_correction(); });
+    connect(next_correction_btn_, &QPushButton::clicked, this,
+            guarded([this] { next_correction(); }));
     row->addWidget(next_correction_btn_);
   }
   return bf;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "analysis/structured_review.h"
+#include "gui/guarded.h"
 #include "gui/modal_dialog.h"
 #include "gui/theme.h"
 #include "gui/vezizeion_plan.h"
@@ -167,7 +168,7 @@ void VisualReviewWindow::add_alert_rows(const cg::CoverageMap& coverage) {
         QStringLiteral("Διόρθωση ") + QString::number(n) + QStringLiteral(" · Σελίδα ") +
             QString::number(alert.at("page").get<long long>()),
         name("alert_button_", n), "secondary", rows);
-    connect(go, &QPushButton::clicked, this, [this, alert] { focus_correction(alert); });
+    connect(go, &QPushButton::clicked, this, guarded([this, alert] { focus_correction(alert); }));
     add_finding_row(go, 0, 6);
     const bool covered = coverage.find(correction_alert_id(alert)).value_or(false);
     add_finding_row(list_label(rows, q(cg::coverage_text(alert, covered, manual_boxes_)),
@@ -186,9 +187,9 @@ void VisualReviewWindow::configure_document_buttons(int ri) {
                       "primary", {.text = q(vezizeion_plan::action_text(snapshot.count()))});
   disconnect(authorize_command_);
   authorize_command_ = connect(document_authorize_btn_, &QPushButton::clicked, this,
-                               [this, ri, serial = review.serial(), snapshot] {
+                               guarded([this, ri, serial = review.serial(), snapshot] {
                                  authorize_review_candidates(ri, serial, snapshot);
-                               });
+                               }));
   theme::button_state(grouped_review_btn_,
                       person_occurrences(review).empty() ? theme::ButtonState::disabled
                                                          : theme::ButtonState::normal,
@@ -235,21 +236,21 @@ void VisualReviewWindow::add_finding_card(int fi) {
                       person && state == PersonState::DISMISSED ? theme::ButtonState::disabled
                                                                 : theme::ButtonState::normal,
                       role);
-  connect(toggle, &QPushButton::clicked, this, [this, fi] { toggle_finding(fi); });
+  connect(toggle, &QPushButton::clicked, this, guarded([this, fi] { toggle_finding(fi); }));
   add_to_card(card, toggle, 0, 8);
   if (person && decided) {
     QPushButton* undo = card_button(card, QStringLiteral("Αναίρεση απόφασης"),
                                     name("person_reopen_", fi), "secondary", 0, 28);
-    connect(undo, &QPushButton::clicked, this, [this, fi] { reopen_person(fi); });
+    connect(undo, &QPushButton::clicked, this, guarded([this, fi] { reopen_person(fi); }));
     add_to_card(card, undo, 0, 10);
   } else if (person) {
     QPushButton* yes = card_button(card, QStringLiteral("Επιβεβαίωση ευρήματος"),
                                    name("person_confirm_", fi), "secondary", 140, 28);
-    connect(yes, &QPushButton::clicked, this, [this, fi] { confirm_person(fi); });
+    connect(yes, &QPushButton::clicked, this, guarded([this, fi] { confirm_person(fi); }));
     add_to_card(card, yes, 0, 6);
     QPushButton* no = card_button(card, QStringLiteral("Απόρριψη ευρήματος"),
                                   name("person_dismiss_", fi), "secondary", 140, 28);
-    connect(no, &QPushButton::clicked, this, [this, fi] { dismiss_person(fi); });
+    connect(no, &QPushButton::clicked, this, guarded([this, fi] { dismiss_person(fi); }));
     add_to_card(card, no, 0, 10);
   }
   add_finding_row(card, 0, 8);
@@ -266,11 +267,13 @@ void VisualReviewWindow::add_manual_card(int position, int number) {
   QPushButton* toggle = card_button(
       card, active ? QStringLiteral("Θα αποκρυφτεί") : QStringLiteral("Δεν θα αποκρυφτεί"),
       name("manual_toggle_", position), active ? "primary" : "secondary", 90, 24);
-  connect(toggle, &QPushButton::clicked, this, [this, position] { toggle_manual_box(position); });
+  connect(toggle, &QPushButton::clicked, this,
+          guarded([this, position] { toggle_manual_box(position); }));
   add_to_card(card, toggle, 0, 8);
   QPushButton* remove = card_button(card, QStringLiteral("🗑 Διαγραφή"), name("manual_delete_", position),
                                     "danger", 90, 24);
-  connect(remove, &QPushButton::clicked, this, [this, position] { delete_manual_box(position); });
+  connect(remove, &QPushButton::clicked, this,
+          guarded([this, position] { delete_manual_box(position); }));
   add_to_card(card, remove, 0, 10);
   add_finding_row(card, 0, 8);
 }

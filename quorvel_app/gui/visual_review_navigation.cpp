@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "export/correction_geometry.h"
+#include "gui/guarded.h"
 #include "gui/theme.h"
 #include "gui/visual_review.h"
 
@@ -99,7 +100,7 @@ void VisualReviewWindow::on_viewport_resize() {
     if (closing_) return;
     resize_after_ = new QTimer(this);
     resize_after_->setSingleShot(true);
-    connect(resize_after_, &QTimer::timeout, this, [this] { resize_preview(); });
+    connect(resize_after_, &QTimer::timeout, this, guarded([this] { resize_preview(); }));
   }
   resize_after_->start(kResizeDelayMs);
 }

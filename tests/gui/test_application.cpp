@@ -2,6 +2,9 @@
 // timers and background threads are logged and shown, and the program goes on.
 #include "gui/application.h"
 
+#include <QCheckBox>
+#include <QEvent>
+
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -14,6 +17,7 @@
 #include <stdexcept>
 
 #include "gui/gui_test_support.h"
+#include "gui/guarded.h"
 #include "support/log_entries.h"
 
 namespace fs = std::filesystem;
@@ -99,11 +103,11 @@ TEST_F(CrashRoutes, AButtonWhoseSlotThrowsIsReportedAndTheWindowGoesOn) {
   layout->addWidget(counter);
   int failed_clicks = 0;
   int counted = 0;
-  QObject::connect(failing, &QPushButton::clicked, [&] {
-    ++failed_clicks;
-    throw std::runtime_error("slot failed " + std::to_string(failed_clicks));
-  });
-  QObject::connect(counter, &QPushButton::clicked, [&] { ++counted; });
+  QObject::connect(failing, &QPushButton::clicked, &window, guarded([&] {
+                     ++failed_clicks;
+                     throw std::runtime_error("slot failed " + std::to_string(failed_clicks));
+                   }));
+  QObject::connect(counter, &QPushButton::clicked, &window, guarded([&] { ++counted; }));
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -130,24 +134,34 @@ TEST_F(CrashRoutes, EveryKindOfCallbackErrorTakesTheSameRoute) {
     std::function<void()> arrange;  // leaves an error for the event loop to meet
     std::string last_line;
   };
+  // An event handler that throws, which no wrapper can reach: the
+  // application's notify is its last resort.
+  struct ThrowingReceiver : QObject {
+    void customEvent(QEvent*) override { throw std::length_error("event failed"); }
+  };
   QPushButton button;
+  ThrowingReceiver receiver;
   const Case cases[] = {
       {"a slot throwing an int",
        [&button] {
          QObject::disconnect(&button, nullptr, nullptr, nullptr);
-         QObject::connect(&button, &QPushButton::clicked, [] { throw 7; });
-         QTimer::singleShot(0, &button, [&button] { button.click(); });
+         QObject::connect(&button, &QPushButton::clicked, &button, guarded([] { throw 7; }));
+         QTimer::singleShot(0, &button, guarded([&button] { button.click(); }));
        },
        "int"},
       {"a single-shot timer's lambda",
-       [] { QTimer::singleShot(0, [] { throw std::logic_error("timer failed"); }); },
+       [] { QTimer::singleShot(0, guarded([] { throw std::logic_error("timer failed"); })); },
        "std::logic_error: timer failed"},
       {"a queued call",
        [&button] {
          QMetaObject::invokeMethod(
-             &button, [] { throw std::out_of_range("queued failed"); }, Qt::QueuedConnection);
+             &button, guarded([] { throw std::out_of_range("queued failed"); }),
+             Qt::QueuedConnection);
        },
        "std::out_of_range: queued failed"},
+      {"an event handler",
+       [&receiver] { QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User)); },
+       "std::length_error: event failed"},
   };
   std::size_t expected = 0;
   for (const Case& c : cases) {
@@ -157,6 +171,113 @@ TEST_F(CrashRoutes, EveryKindOfCallbackErrorTakesTheSameRoute) {
     expect_entry(entries().back(), "uncaught exception in Tk callback", c.last_line);
   }
   expect_boxes(expected);
+}
+
+// Called straight from here, with no event loop below: an exception that got
+// past the wrapper would leave the call and land in this test.
+TEST_F(CrashRoutes, AThrowingCallableStopsAtItsWrapperInsideQtsCall) {
+  struct Checker {
+    std::vector<bool> seen;
+    void on_toggled(bool on) {
+      seen.push_back(on);
+      throw std::runtime_error(on ? "checked" : "unchecked");
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(QCheckBox& box, Checker& checker, int& after)> act;
+    std::string last_line;
+    std::vector<bool> seen;  // what the member function was handed
+  };
+  const Case cases[] = {
+      {"a signal's lambda, and the next slot of the same signal",
+       [](QCheckBox& box, Checker&, int& after) {
+         QObject::connect(&box, &QCheckBox::clicked, &box,
+                          guarded([] { throw std::runtime_error("slot failed"); }));
+         QObject::connect(&box, &QCheckBox::clicked, &box, guarded([&after] { ++after; }));
+         box.click();
+       },
+       "std::runtime_error: slot failed",
+       {}},
+      {"a member function handed the signal's argument",
+       [](QCheckBox& box, Checker& checker, int& after) {
+         QObject::connect(&box, &QCheckBox::toggled, &box, guarded(&checker, &Checker::on_toggled));
+         QObject::connect(&box, &QCheckBox::toggled, &box, guarded([&after](bool) { ++after; }));
+         box.setChecked(true);
+       },
+       "std::runtime_error: checked",
+       {true}},
+      {"a direct call",
+       [](QCheckBox& box, Checker&, int& after) {
+         QMetaObject::invokeMethod(
+             &box, guarded([] { throw std::domain_error("call failed"); }), Qt::DirectConnection);
+         ++after;
+       },
+       "std::domain_error: call failed",
+       {}},
+  };
+  std::size_t expected = 0;
+  for (const Case& c : cases) {
+    QCheckBox box;
+    Checker checker;
+    int after = 0;
+    EXPECT_NO_THROW(c.act(box, checker, after)) << c.what;
+    ++expected;
+    EXPECT_EQ(after, 1) << c.what;
+    EXPECT_EQ(checker.seen, c.seen) << c.what;
+    ASSERT_EQ(entries().size(), expected) << c.what;
+    expect_entry(entries().back(), "uncaught exception in Tk callback", c.last_line);
+  }
+  expect_boxes(expected);
+}
+
+// Through the event loop: after a wrapped callable throws, the timer that
+// called it keeps running, the same signal's next slot runs, and the next
+// queued call arrives in its turn.
+TEST_F(CrashRoutes, QtGoesOnAfterAWrappedCallableThrows) {
+  QObject context;
+  QTimer timer;
+  int ticks = 0;
+  int next_slot = 0;
+  QObject::connect(&timer, &QTimer::timeout, &context, guarded([&ticks] {
+                     ++ticks;
+                     throw std::runtime_error("tick " + std::to_string(ticks));
+                   }));
+  QObject::connect(&timer, &QTimer::timeout, &context, guarded([&next_slot] { ++next_slot; }));
+  timer.start(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }));
+  EXPECT_TRUE(timer.isActive());
+  timer.stop();
+  EXPECT_EQ(next_slot, ticks);
+  std::vector<std::string> got = entries();
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(ticks));
+  for (int i = 0; i < ticks; ++i) {
+    expect_entry(got[i], "uncaught exception in Tk callback",
+                 "std::runtime_error: tick " + std::to_string(i + 1));
+  }
+
+  std::vector<std::string> order;
+  QTimer::singleShot(0, &context, guarded([&order] {
+                       order.push_back("timer");
+                       throw std::logic_error("timer failed");
+                     }));
+  QMetaObject::invokeMethod(
+      &context,
+      guarded([&order] {
+        order.push_back("queued");
+        throw std::out_of_range("queued failed");
+      }),
+      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&context, guarded([&order] { order.push_back("next"); }),
+                            Qt::QueuedConnection);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"timer", "queued", "next"}));
+  got = entries();
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(ticks) + 2);
+  expect_entry(got[got.size() - 2], "uncaught exception in Tk callback",
+               "std::logic_error: timer failed");
+  expect_entry(got.back(), "uncaught exception in Tk callback", "std::out_of_range: queued failed");
+  expect_boxes(got.size());
 }
 
 TEST_F(CrashRoutes, CodeThatCatchesAndGoesOnReportsAsACallback) {
@@ -177,10 +298,10 @@ TEST_F(CrashRoutes, ABoxThatFailsChangesNothingOnTheRoute) {
   });
   QPushButton button;
   int clicks = 0;
-  QObject::connect(&button, &QPushButton::clicked, [&] {
-    ++clicks;
-    throw std::runtime_error("slot failed");
-  });
+  QObject::connect(&button, &QPushButton::clicked, &button, guarded([&] {
+                     ++clicks;
+                     throw std::runtime_error("slot failed");
+                   }));
   button.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
   QTest::mouseClick(&button, Qt::LeftButton);

@@ -134,7 +134,9 @@ fs::path pageless_pdf(const fixtures::TempDir& dir) {
   const fs::path path = dir / "empty.pdf";
   QPDF empty;
   empty.emptyPDF();
-  QPDFWriter writer(empty, path.string().c_str());
+  // The writer keeps the name's pointer and opens the file in write().
+  const std::string name = path.string();
+  QPDFWriter writer(empty, name.c_str());
   writer.write();
   return path;
 }

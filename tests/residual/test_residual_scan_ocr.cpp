@@ -44,7 +44,9 @@ fs::path rotated_copy(const fs::path& source, const fs::path& path) {
   for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
     page.rotatePage(90, false);
   }
-  QPDFWriter writer(pdf, path.string().c_str());
+  // The writer keeps the name's pointer and opens the file in write().
+  const std::string name = path.string();
+  QPDFWriter writer(pdf, name.c_str());
   writer.write();
   return path;
 }
