@@ -260,12 +260,6 @@ TEST_F(AnalysisRuns, TheSecondOfThreeFilesUnreadableKeepsThePreviousRecords) {
 // A file the engine cannot open is named in the box with what is wrong
 // with it, in the user's words; nothing of the trace's frames is shown.
 TEST_F(AnalysisRuns, AFileThatCannotBeOpenedIsToldInWordsWithTheLog) {
-  fixtures::RawPdf locked;
-  locked.add("<< /Type /Catalog /Pages 2 0 R >>");
-  locked.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  locked.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
-  locked.add("<< /Filter /Standard /V 1 /R 2 /Length 40 /P -4 /O <" + std::string(64, 'A') +
-             "> /U <" + std::string(64, '7') + "> >>");
   struct Case {
     const char* name;
     std::string bytes;
@@ -274,7 +268,7 @@ TEST_F(AnalysisRuns, AFileThatCannotBeOpenedIsToldInWordsWithTheLog) {
   const Case cases[] = {
       {"notes.pdf", "Σημειώσεις σε απλό κείμενο, όχι PDF.\n",
        "Το αρχείο «notes.pdf» δεν είναι αρχείο PDF."},
-      {"locked.pdf", locked.bytes(1, "/Encrypt 4 0 R /ID [<0123456789ABCDEF> <0123456789ABCDEF>]"),
+      {"locked.pdf", fixtures::password_locked_pdf(),
        "Το αρχείο «locked.pdf» προστατεύεται με κωδικό πρόσβασης. Αφαιρέστε την προστασία και "
        "δοκιμάστε ξανά."},
       {"broken.pdf", "%PDF-1.7\n" + std::string(400, '#') + "\n",

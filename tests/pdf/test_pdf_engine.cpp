@@ -44,15 +44,7 @@ TEST(PdfEngineOpen, LoadErrors) {
   fixtures::write_file(dir / "empty.pdf", raw.bytes());
   EXPECT_THROW(Document::open(dir / "empty.pdf"), LoadError);
   // Encrypted with a user password that the empty password does not open.
-  fixtures::RawPdf locked;
-  locked.add("<< /Type /Catalog /Pages 2 0 R >>");
-  locked.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  locked.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
-  locked.add("<< /Filter /Standard /V 1 /R 2 /Length 40 /P -4 /O <" + std::string(64, 'A') +
-             "> /U <" + std::string(64, '7') + "> >>");
-  fixtures::write_file(
-      dir / "locked.pdf",
-      locked.bytes(1, "/Encrypt 4 0 R /ID [<0123456789ABCDEF> <0123456789ABCDEF>]"));
+  fixtures::write_file(dir / "locked.pdf", fixtures::password_locked_pdf());
   try {
     Document::open(dir / "locked.pdf");
     ADD_FAILURE() << "opened";

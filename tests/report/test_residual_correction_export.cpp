@@ -56,6 +56,17 @@ std::function<std::string()> counted_uuids() {
   };
 }
 
+// A text-layer IBAN hit that begins at the first alert's right edge.
+ResidualFinding iban_touching_first_alert() {
+  ResidualFinding touching;
+  touching.page_number = 0;
+  touching.text = "GR16 0110 1250";
+  touching.label = "IBAN";
+  touching.bbox_parts = {{kFirst.x1, kFirst.y0, kFirst.x1 + 20, kFirst.y1}};
+  touching.extraction = Extraction::NATIVE;
+  return touching;
+}
+
 // A full verification's scan that finds nothing, or `hits`.
 output_state::OutputScan scan_finding(std::vector<ResidualFinding> hits = {}) {
   return [hits](const fs::path& output, std::span<const Finding>, const std::function<bool(int)>&,
@@ -254,14 +265,8 @@ TEST_F(CorrectionExport, AnAlertClearedAutomaticallyIsNotCarried) {
 TEST_F(CorrectionExport, APendingHitTouchingTheBoxLeavesTheCorrectionPending) {
   out_.decide(1, "acknowledged_false_alarm");
   out_.decide(2, "acknowledged_false_alarm");
-  ResidualFinding touching;
-  touching.page_number = 0;
-  touching.text = "GR16 0110 1250";
-  touching.label = "IBAN";
-  touching.bbox_parts = {{kFirst.x1, kFirst.y0, kFirst.x1 + 20, kFirst.y1}};
-  touching.extraction = Extraction::NATIVE;
   CorrectionServices services;
-  services.scan = scan_finding({touching});
+  services.scan = scan_finding({iban_touching_first_alert()});
   const FileVezizeionResult done = run(confirmed({box_over(kFirst, 0)}), services);
   const Json& block = (*done.preflight)["manual_correction"];
   EXPECT_EQ(block["corrected_occurrence_ids"], Json::array());
@@ -274,14 +279,8 @@ TEST_F(CorrectionExport, OneOfTwoMarkedAlertsVerifiedLeavesTheCorrectionPending)
   out_.decide(2, "confirmed_residual");
   // The scan finds a hit touching the first alert's box only: the third is
   // proved covered, the first is not.
-  ResidualFinding touching;
-  touching.page_number = 0;
-  touching.text = "GR16 0110 1250";
-  touching.label = "IBAN";
-  touching.bbox_parts = {{kFirst.x1, kFirst.y0, kFirst.x1 + 20, kFirst.y1}};
-  touching.extraction = Extraction::NATIVE;
   CorrectionServices services;
-  services.scan = scan_finding({touching});
+  services.scan = scan_finding({iban_touching_first_alert()});
   const FileVezizeionResult done =
       run(confirmed({box_over(kFirst, 0), box_over(kThird, 0)}), services);
   const Json& block = (*done.preflight)["manual_correction"];

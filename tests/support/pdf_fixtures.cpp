@@ -119,6 +119,16 @@ std::string RawPdf::bytes(int root, std::string_view trailer_extra) const {
   return out;
 }
 
+std::string password_locked_pdf() {
+  RawPdf locked;
+  locked.add("<< /Type /Catalog /Pages 2 0 R >>");
+  locked.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  locked.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+  locked.add("<< /Filter /Standard /V 1 /R 2 /Length 40 /P -4 /O <" + std::string(64, 'A') +
+             "> /U <" + std::string(64, '7') + "> >>");
+  return locked.bytes(1, "/Encrypt 4 0 R /ID [<0123456789ABCDEF> <0123456789ABCDEF>]");
+}
+
 std::string RawPdf::bytes_with_xref_stream(int root) const {
   std::string out = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
   std::vector<std::size_t> offsets(objects_.size(), 0);

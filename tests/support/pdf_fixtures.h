@@ -40,6 +40,10 @@ class RawPdf {
   std::vector<std::optional<std::string>> objects_;
 };
 
+// A one-page document encrypted with a user password that the empty
+// password does not open.
+std::string password_locked_pdf();
+
 // Appends an incremental update to `base` that redefines `objects` (number to
 // body) and whose trailer has /Prev pointing at the base's table.
 std::string append_incremental_update(const std::string& base, int size, int root,
