@@ -77,7 +77,8 @@ inline std::vector<std::string> clipped_texts(QWidget& window) {
   std::vector<std::string> clipped;
   const auto off_the_scroll_area = [&](QWidget& w, const QString& text) {
     QScrollArea* area = scroll_area_of(w);
-    if (area == nullptr || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return;
+    // Past the right edge is cut, or reached only by scrolling sideways.
+    if (area == nullptr) return;
     const int right = w.mapTo(area->viewport(), QPoint(w.width(), 0)).x();
     if (right > area->viewport()->width()) {
       clipped.push_back(describe(w, text, area->viewport()->width(), right) + " under the scroll bar");
