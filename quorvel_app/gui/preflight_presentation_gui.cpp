@@ -155,7 +155,7 @@ QLabel* text_label(const Presentation& presentation, QWidget* card) {
 constexpr int kCardMargin = 16;
 constexpr int kCardGap = 8;
 
-// A result's card; `actions` receives the row of its buttons.
+// A result's card; `actions_row` receives the row of its buttons.
 QFrame* result_card(QDialog* window, QWidget* parent, int index,
                     const std::pair<FileVezizeionResult, Presentation>& entry, QWidget* body,
                     QBoxLayout*& actions_row) {
