@@ -147,7 +147,8 @@ GroupedReviewWindow::GroupedReviewWindow(QWidget* parent, std::shared_ptr<FileRe
   notice_ = new QLabel(this);
   notice_->setObjectName(QStringLiteral("grouped_notice"));
   notice_->setWordWrap(true);
-  notice_->setFixedWidth(850);
+  // Wraps at 850, narrower on a narrower window.
+  notice_->setMaximumWidth(850);
   grid->addWidget(notice_, 4, 0, Qt::AlignHCenter);
   auto* bar = new QWidget(this);
   auto* bar_layout = new QHBoxLayout(bar);
@@ -166,6 +167,11 @@ GroupedReviewWindow::GroupedReviewWindow(QWidget* parent, std::shared_ptr<FileRe
   connect(poll_, &QTimer::timeout, this, guarded([this] { observe(); }));
 
   next_group();
+  // Never narrower than a card's buttons with the scroll bar beside them.
+  const QMargins margins = grid->contentsMargins();
+  const int cards = cards_->minimumSizeHint().width() + 2 * scroll_->frameWidth() +
+                    scroll_->verticalScrollBar()->sizeHint().width();
+  setMinimumWidth(std::max(minimumWidth(), cards + margins.left() + margins.right()));
   poll_->start();
 }
 
@@ -207,6 +213,9 @@ void GroupedReviewWindow::add_card(std::size_t position, std::size_t index) {
   auto* bar = new QWidget(card);
   auto* bar_layout = new QHBoxLayout(bar);
   bar_layout->setContentsMargins(0, 0, 0, 0);
+  // Narrower sides than the theme's, so that the four buttons fit the
+  // window's least width with their texts whole.
+  bar->setStyleSheet(QStringLiteral("QPushButton { padding-left: 8px; padding-right: 8px; }"));
   layout->addWidget(bar, 0, Qt::AlignHCenter);
   Row row{card, state, {}};
   const struct {
@@ -219,7 +228,7 @@ void GroupedReviewWindow::add_card(std::size_t position, std::size_t index) {
   for (const auto& d : decisions) {
     const std::string name = std::string("occurrence_") + d.name + "_" + std::to_string(index);
     QPushButton* b = make_button(bar, d.text, name.c_str(), "secondary");
-    b->setMinimumWidth(165);
+    b->setMinimumWidth(std::max(165, b->sizeHint().width()));
     theme::button_state(b, theme::ButtonState::disabled, "secondary");
     connect(b, &QPushButton::clicked, this,
             guarded([this, index, s = d.state] { decide(index, s); }));
@@ -228,7 +237,7 @@ void GroupedReviewWindow::add_card(std::size_t position, std::size_t index) {
   }
   const std::string page_name = "occurrence_page_" + std::to_string(index);
   QPushButton* view = make_button(bar, "View page / Σελίδα", page_name.c_str(), "secondary");
-  view->setMinimumWidth(150);
+  view->setMinimumWidth(std::max(150, view->sizeHint().width()));
   connect(view, &QPushButton::clicked, this, guarded([this, p = f.page_number] { page(p); }));
   bar_layout->addWidget(view);
   rows_[index] = row;

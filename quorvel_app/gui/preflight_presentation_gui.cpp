@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "base/palette.h"
 #include "gui/application.h"
@@ -78,6 +79,40 @@ class CardWrap : public QObject {
   QLabel* text_;
 };
 
+// Stacks a card's action buttons when the list is too narrow to hold them
+// side by side, and puts them back in a row when it is wide enough again.
+// `overhead` is the room each card takes around its row.
+class ActionRowFit : public QObject {
+ public:
+  ActionRowFit(QScrollArea* list, std::vector<QBoxLayout*> rows, int overhead)
+      : QObject(list), rows_(std::move(rows)), overhead_(overhead) {
+    list->viewport()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const int room = static_cast<QWidget*>(watched)->width() - overhead_;
+      for (QBoxLayout* row : rows_) {
+        int side_by_side = 0;
+        int buttons = 0;
+        for (int i = 0; i < row->count(); ++i) {
+          if (QWidget* w = row->itemAt(i)->widget()) {
+            side_by_side += w->sizeHint().width();
+            ++buttons;
+          }
+        }
+        side_by_side += std::max(0, buttons - 1) * row->spacing();
+        row->setDirection(side_by_side > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::vector<QBoxLayout*> rows_;
+  int overhead_;
+};
+
 // Opens the residual review of `output` through `parent`. The results
 // window is already gone; whatever goes wrong is reported by the program's
 // handler of errors in callbacks, and no exception leaves the slot.
@@ -118,13 +153,18 @@ QLabel* text_label(const Presentation& presentation, QWidget* card) {
   return text;
 }
 
+constexpr int kCardMargin = 16;
+constexpr int kCardGap = 8;
+
+// A result's card; `actions_row` receives the row of its buttons.
 QFrame* result_card(QDialog* window, QWidget* parent, int index,
-                    const std::pair<FileVezizeionResult, Presentation>& entry, QWidget* body) {
+                    const std::pair<FileVezizeionResult, Presentation>& entry, QWidget* body,
+                    QBoxLayout*& actions_row) {
   const auto& [result, presentation] = entry;
   auto* card = new QFrame(body);
   card->setObjectName(QStringLiteral("result_card_%1").arg(index));
   auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(16, 16, 16, 16);
+  column->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
   column->setSpacing(0);
 
   QLabel* heading = heading_label(presentation, card);
@@ -163,9 +203,9 @@ QFrame* result_card(QDialog* window, QWidget* parent, int index,
                      guarded([window, output] { output_state::open_output(window, output); }));
     row->addWidget(open);
   }
-  row->addStretch(1);
   column->addSpacing(16);
   column->addWidget(actions, 0, Qt::AlignLeft);
+  actions_row = row;
   return card;
 }
 
@@ -210,14 +250,18 @@ QDialog* show_results(QWidget* parent, const std::vector<FileVezizeionResult>& r
   auto* cards = new QVBoxLayout(body);
   cards->setContentsMargins(0, 0, 0, 0);
   cards->setSpacing(0);
+  std::vector<QBoxLayout*> action_rows;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     auto* holder = new QVBoxLayout();
-    holder->setContentsMargins(8, 8, 8, 8);
-    holder->addWidget(result_card(window, parent, static_cast<int>(i), entries[i], body));
+    holder->setContentsMargins(kCardGap, kCardGap, kCardGap, kCardGap);
+    QBoxLayout* row = nullptr;
+    holder->addWidget(result_card(window, parent, static_cast<int>(i), entries[i], body, row));
+    action_rows.push_back(row);
     cards->addLayout(holder);
   }
   cards->addStretch(1);
   scroll->setWidget(body);
+  new ActionRowFit(scroll, std::move(action_rows), 2 * (kCardGap + kCardMargin));
   auto* scroll_margins = new QVBoxLayout();
   scroll_margins->setContentsMargins(16, 16, 16, 16);
   scroll_margins->addWidget(scroll);

@@ -266,6 +266,8 @@ void QuorvelApp::build_file_card(QWidget* parent) {
   analysis_badge->setObjectName(QStringLiteral("analysis_badge"));
   analysis_badge->setProperty(theme::BADGE_PROPERTY, QStringLiteral("success"));
   analysis_badge->setAlignment(Qt::AlignCenter);
+  // The text keeps clear of the pill's rounded ends.
+  analysis_badge->setContentsMargins(14, 0, 14, 0);
   // At least this wide: a longer state text widens it.
   analysis_badge->setMinimumWidth(200);
   analysis_badge->setFixedHeight(34);

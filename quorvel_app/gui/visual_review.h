@@ -521,6 +521,9 @@ class VisualReviewWindow : public QDialog {
   // ---- editing and confirmation
   void clear_finding_rows();
   void add_finding_row(QWidget* row, int top, int bottom);
+  // The width a finding card's text wraps at: the whole room the card
+  // leaves beside the list's scroll bar.
+  int card_text_room() const;
   void add_finding_card(int fi);
   void add_manual_card(int position, int number);
   void add_alert_rows(const correction_geometry::CoverageMap& coverage);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -23,6 +24,10 @@ namespace vr = visual_review;
 namespace cg = correction_geometry;
 
 namespace {
+
+constexpr int kCardMargin = 10;
+// The least width a card's text wraps at.
+constexpr int kCardTextWidth = 282;
 
 constexpr const char* kCorrectionInstruction =
     "Σχεδιάστε χειροκίνητα πλαίσια απόκρυψης γύρω από τα ορατά στοιχεία. Τα κόκκινα "
@@ -70,7 +75,7 @@ QFrame* card_frame(QWidget* parent, const QString& object_name, bool plain) {
   card->setObjectName(object_name);
   if (!plain) card->setProperty(theme::CARD_CELL_PROPERTY, true);
   auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(10, 0, 10, 0);
+  column->setContentsMargins(kCardMargin, 0, kCardMargin, 0);
   column->setSpacing(0);
   return card;
 }
@@ -80,6 +85,21 @@ void add_to_card(QFrame* card, QWidget* child, int top, int bottom) {
   if (top > 0) column->addSpacing(top);
   column->addWidget(child);
   if (bottom > 0) column->addSpacing(bottom);
+}
+
+// `label`'s text with the spaces inside `value` made non-breaking, so that a
+// wrapped card never splits an amount from its "€" or an IBAN in two; a
+// value wider than the label's room is left to wrap.
+void keep_value_whole(QLabel* label, const std::string& value) {
+  const QString whole = q(value);
+  if (!whole.contains(QLatin1Char(' '))) return;
+  label->ensurePolished();
+  if (label->fontMetrics().horizontalAdvance(whole) > label->maximumWidth()) return;
+  QString text = label->text();
+  const qsizetype at = text.indexOf(whole);
+  if (at < 0) return;
+  text.replace(at, whole.size(), QString(whole).replace(QLatin1Char(' '), QChar(0x00A0)));
+  label->setText(text);
 }
 
 }  // namespace
@@ -196,6 +216,16 @@ void VisualReviewWindow::configure_document_buttons(int ri) {
                       "secondary");
 }
 
+int VisualReviewWindow::card_text_room() const {
+  // The sidebar's fixed width less its margins, the list's frame, the
+  // scroll bar beside the cards and the card's own margins.
+  const QMargins sidebar = sidebar_->layout()->contentsMargins();
+  const int list = sidebar_->width() - sidebar.left() - sidebar.right() -
+                   2 * finding_frame_->frameWidth() -
+                   finding_frame_->verticalScrollBar()->sizeHint().width();
+  return std::max(kCardTextWidth, list - 2 * kCardMargin);
+}
+
 void VisualReviewWindow::add_finding_card(int fi) {
   const int ri = review_idx_;
   const FileReview& review = reviews_.at(static_cast<std::size_t>(ri));
@@ -223,10 +253,10 @@ void VisualReviewWindow::add_finding_card(int fi) {
   }
 
   QFrame* card = card_frame(finding_frame_->widget(), name("finding_card_", fi), checked);
-  add_to_card(card,
-              list_label(card, q(text), checked ? theme::TEXT_PRIMARY : theme::TEXT_SECONDARY, 282,
-                         name("finding_label_", fi)),
-              10, 8);
+  QLabel* label = list_label(card, q(text), checked ? theme::TEXT_PRIMARY : theme::TEXT_SECONDARY,
+                             card_text_room(), name("finding_label_", fi));
+  keep_value_whole(label, finding.text);
+  add_to_card(card, label, 10, 8);
   const char* role = checked ? "primary" : finding.confidence() == Confidence::REVIEW ? "warning" : "secondary";
   QPushButton* toggle = card_button(
       card,

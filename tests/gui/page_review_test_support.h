@@ -108,9 +108,11 @@ class PageReviewTest : public ::testing::Test {
     QTest::mouseClick(b, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // A label's text as read: a non-breaking space reads as a space.
   QString label_text(const QString& name) const {
     auto* l = find<QLabel>(name);
-    return l != nullptr ? l->text() : QStringLiteral("<missing>");
+    return l != nullptr ? l->text().replace(QChar(0x00A0), QLatin1Char(' '))
+                        : QStringLiteral("<missing>");
   }
 
   std::vector<bool> flags() const { return window_->checked().at(0); }

@@ -185,3 +185,34 @@ TEST_F(MainWindowInputs, ClearingTheSavedListIsAskedFirstAndMakesTheAnalysisStal
   EXPECT_TRUE(window_->analysis_stale);
   EXPECT_EQ(primary(), u("Επανάληψη ανάλυσης"));
 }
+
+// The analysis badge is a pill: on a laptop screen too its state text keeps
+// clear of the rounded ends (the pill's corner radius is 12).
+TEST_F(MainWindowInputs, TheBadgeTextKeepsClearOfThePillsEnds) {
+  struct Case {
+    const char* name;
+    int screen_w, screen_h;
+    double scale;
+  };
+  const Case cases[] = {
+      {"1024x768", 1024, 768, 1.0},
+      {"1366x768_at_125", 1366, 768, 1.25},
+  };
+  constexpr int kCornerRadius = 12;
+  make_current({record("α.pdf")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MainWindowSize size = main_window_size(c.screen_w, c.screen_h, c.scale);
+    window_->setMinimumSize(size.min_width, size.min_height);
+    window_->resize(size.width, size.height);
+    window_->show();
+    QApplication::processEvents();
+    QLabel* badge = window_->analysis_badge;
+    ASSERT_EQ(badge->text(), u("Η ανάλυση ολοκληρώθηκε"));
+    screenshot(window_.get(), QStringLiteral("main_window_badge_") + QString::fromLatin1(c.name));
+    const int text = badge->fontMetrics().horizontalAdvance(badge->text());
+    EXPECT_GE(badge->contentsRect().width(), text);
+    EXPECT_GE((badge->width() - text) / 2, kCornerRadius)
+        << badge->width() << " for a text of " << text;
+  }
+}

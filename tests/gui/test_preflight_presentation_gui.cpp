@@ -14,6 +14,7 @@
 
 #include "base/palette.h"
 #include "gui/application.h"
+#include "gui/clipping_test_support.h"
 #include "gui/gui_test_support.h"
 #include "gui/output_state_gui.h"
 #include "gui/residual_review_opener.h"
@@ -276,5 +277,23 @@ TEST_F(ResultsWindowTest, LabelsWrapAtTheCardWidthLessForty) {
     EXPECT_EQ(text->maximumWidth(), static_cast<int>(std::floor(wrap)));
     EXPECT_DOUBLE_EQ(text->property("wrapLength").toDouble(), wrap);
     EXPECT_DOUBLE_EQ(heading->property("wrapLength").toDouble(), wrap);
+  }
+}
+
+// From its default size down to its minimum (both within a 1024x768 or a
+// 1366x768 screen at 125%), no text or button of a card is cut.
+TEST_F(ResultsWindowTest, NothingIsClippedDownToTheMinimumSize) {
+  std::vector<FileVezizeionResult> results;
+  for (ResultState state : {E, V, R, C, T})
+    results.push_back(result_in_state(state, write_output(dir_ / ("out" + std::to_string(results.size()) + ".pdf"))));
+  QDialog* window = show(results);
+  for (const QSize size : {window->size(), window->minimumSize()}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), size);
+    screenshot(window, QStringLiteral("results_window_%1x%2").arg(size.width()).arg(size.height()));
+    const std::vector<std::string> clipped = gui_test::clipped_texts(*window);
+    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
   }
 }

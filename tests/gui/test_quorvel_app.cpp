@@ -19,6 +19,7 @@
 #include <set>
 
 #include "gui/branding.h"
+#include "gui/clipping_test_support.h"
 #include "gui/gui_test_support.h"
 #include "report/preflight_verdict.h"
 
@@ -536,54 +537,6 @@ TEST_F(MainWindow, MissingBrandFilesLeaveTheConstructor) {
     }
   }
 }
-
-namespace {
-
-// The visible texts of `window` that do not fit their widget: a button or a
-// check box narrower than its text needs (unless it ends its text in "…"
-// and gives it whole as its tooltip), a label narrower than its longest
-// line. Each entry names the widget and its text.
-std::vector<std::string> clipped_texts(QWidget& window) {
-  std::vector<std::string> clipped;
-  for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-    if (!b->isVisibleTo(&window) || b->text().isEmpty()) continue;
-    if (qobject_cast<QCheckBox*>(b) != nullptr) {
-      // The room beside the indicator, as the style lays the box out.
-      QStyleOptionButton option;
-      option.initFrom(b);
-      option.text = b->text();
-      const int room =
-          b->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, b).width();
-      if (b->toolTip() != b->text() && b->fontMetrics().horizontalAdvance(b->text()) > room) {
-        clipped.push_back(b->objectName().toStdString() + ": " + b->text().toStdString());
-      }
-      continue;
-    }
-    if (b->width() < b->sizeHint().width()) {
-      clipped.push_back(b->objectName().toStdString() + ": " + b->text().toStdString() + " (" +
-                        std::to_string(b->width()) + " < " +
-                        std::to_string(b->sizeHint().width()) + ")");
-    }
-  }
-  for (QLabel* l : window.findChildren<QLabel*>()) {
-    if (!l->isVisibleTo(&window) || l->text().isEmpty() || l->wordWrap() ||
-        l->textFormat() == Qt::RichText) {
-      continue;
-    }
-    int needed = 0;
-    for (const QString& line : l->text().split(QLatin1Char('\n'))) {
-      needed = std::max(needed, l->fontMetrics().horizontalAdvance(line));
-    }
-    if (l->contentsRect().width() < needed) {
-      clipped.push_back(l->objectName().toStdString() + ": " + l->text().toStdString() + " (" +
-                        std::to_string(l->contentsRect().width()) + " < " +
-                        std::to_string(needed) + ")");
-    }
-  }
-  return clipped;
-}
-
-}  // namespace
 
 // On a laptop screen the window takes the size its screen allows; down to
 // that size no text of the window is cut.
