@@ -158,8 +158,11 @@ bool candidate_is_paint(const ResidualFinding& candidate, const Image& output,
 // candidate_is_paint maps them) matches `expected`; its ink is verified paint
 // (with the same fringe) and other ink that lies wholly before the paint's
 // first column, more than accent_band columns from it, on the paint's row;
-// the other ink splits into as many words (by blank columns of a fifth of
-// its height or more) as the hit's text begins with label words (two
+// the other ink ends in a colon (its inked columns after the last blank
+// column are fewer than a quarter of its height and hold two stretches of
+// rows, each no taller than twice their width and a row), and splits into as many words (by blank columns of a
+// quarter of its height or more, a narrow run counting with the word before
+// it) as the hit's text begins with label words (two
 // letters or more, then at most a colon, "=", U+FF1A or a full stop), and
 // the text reads more words after them. The label's ink as a half-open
 // pixel box, or nothing at the first doubt: a hit without verified paint or

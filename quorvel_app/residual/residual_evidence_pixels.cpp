@@ -373,7 +373,7 @@ std::optional<PixelBox> label_beside_paint(const ResidualFinding& candidate, con
   if (label.bottom < paint_top || label.top > paint_bottom) return std::nullopt;
 
   // The label's ink words: runs of inked columns split by blanks of a
-  // quarter of its height or more; a run narrower than a fifth of its height
+  // quarter of its height or more; a run narrower than a quarter of its height
   // (a colon, a full stop) belongs to the word before it.
   const int height = label.bottom - label.top + 1;
   const int width = label.right - label.left + 1;
@@ -393,8 +393,29 @@ std::optional<PixelBox> label_beside_paint(const ResidualFinding& candidate, con
   }
   std::size_t ink_words = 0;
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    const bool narrow = 5 * (runs[i].second - runs[i].first + 1) < height;
+    const bool narrow = 4 * (runs[i].second - runs[i].first + 1) < height;
     if (i == 0 || !narrow) ++ink_words;
+  }
+  // A label ends in a colon: its last glyph (the inked columns after the
+  // last blank column) is narrow and two dots stacked.
+  int glyph_left = width - 1;
+  while (glyph_left > 0 && inked[static_cast<std::size_t>(glyph_left - 1)]) --glyph_left;
+  const int glyph_width = width - glyph_left;
+  if (glyph_left == 0 || 4 * glyph_width >= height) return std::nullopt;
+  std::vector<bool> dot_rows(static_cast<std::size_t>(height), false);
+  for (const auto& [x, y] : other) {
+    if (x >= label.left + glyph_left) dot_rows[static_cast<std::size_t>(y - label.top)] = true;
+  }
+  std::vector<int> dots;  // the height of each vertical stretch of ink
+  for (int y = 0; y < height; ++y) {
+    if (!dot_rows[static_cast<std::size_t>(y)]) continue;
+    if (y == 0 || !dot_rows[static_cast<std::size_t>(y - 1)]) dots.push_back(0);
+    ++dots.back();
+  }
+  if (dots.size() != 2 || std::any_of(dots.begin(), dots.end(), [&](int h) {
+        return h > 2 * glyph_width + 1;
+      })) {
+    return std::nullopt;
   }
   // What the hit reads: those words as label words, then the paint.
   const std::vector<std::u32string> words = words_of(candidate.text);

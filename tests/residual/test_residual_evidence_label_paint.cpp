@@ -54,8 +54,9 @@ Block assessed(const fs::path& source, const fs::path& output,
 }
 
 // Two text pages, the second drawn turned and shown upright by /Rotate 90,
-// each with three card lines: the number alone after the label, the number
-// and a "7" after it, a "7" between the label and the number.
+// each with four card lines: the number alone after the label, the number
+// and a "7" after it, a "7" between the label and the number, and a name
+// (no label) before the number.
 struct TextCopy {
   fixtures::TempDir dir;
   fs::path source = dir / "cards.pdf";
@@ -73,12 +74,13 @@ struct TextCopy {
       const fixtures::Piece card{std::string(kCard), 0};
       page.lines = {line(500, {{"Κάρτα: ", fixtures::kContext}, card}),
                     line(440, {{"Κάρτα: ", fixtures::kContext}, card, {" 7", fixtures::kContext}}),
-                    line(380, {{"Κάρτα: 7 ", fixtures::kContext}, card})};
+                    line(380, {{"Κάρτα: 7 ", fixtures::kContext}, card}),
+                    line(320, {{"Γεώργιος ", fixtures::kContext}, card})};
     }
     fixtures::write_file(source, fixtures::road_pdf(pages));
     const std::string version = document_version(source);
     for (int page = 0; page < 2; ++page) {
-      for (int line = 0; line < 3; ++line) {
+      for (int line = 0; line < 4; ++line) {
         selected.push_back(fixtures::located_finding(source, page, FindingType::CARD_NUMBER, kCard,
                                                      version, line));
       }
@@ -95,7 +97,7 @@ struct TextCopy {
 
 TEST(LabelBesidePaint, ClearedOnUprightAndTurnedTextPagesOnlyWhenNothingElseIsInked) {
   const TextCopy copy;
-  ASSERT_EQ(copy.summary.outcomes.size(), 6u);
+  ASSERT_EQ(copy.summary.outcomes.size(), 8u);
   struct Case {
     const char* what;
     int line;
@@ -109,18 +111,20 @@ TEST(LabelBesidePaint, ClearedOnUprightAndTurnedTextPagesOnlyWhenNothingElseIsIn
       {"label and paint, the digit after it outside the box", 1, "Κάρτα ΕΕ", false, true},
       {"label, a digit and paint", 2, "Κάρτα 7 ΕΕ", false, false},
       {"the same read without the digit", 2, "Κάρτα ΕΕ", false, false},
+      {"a name and paint", 3, "Γεώργιος ΕΕ", false, false},
   };
   for (int page = 0; page < 2; ++page) {
     std::vector<ResidualFinding> hits;
     for (const Case& c : cases) {
-      const BBox label = copy.glyphs(page, "Κάρτα:", c.line);
-      BBox box = envelope_of(label, copy.selected[static_cast<std::size_t>(page * 3 + c.line)].bbox.value());
+      const BBox label =
+          c.line == 3 ? copy.glyphs(page, "Γεώργιος", 0) : copy.glyphs(page, "Κάρτα:", c.line);
+      BBox box = envelope_of(label, copy.selected[static_cast<std::size_t>(page * 4 + c.line)].bbox.value());
       if (c.with_seven) box = envelope_of(box, copy.glyphs(page, "7", c.line == 1 ? 0 : 1));
       hits.push_back(read_back(page, grown(box, 1), c.read));
     }
     const Block block = assessed(copy.source, copy.output, hits, copy.selected, copy.summary);
     ASSERT_EQ(block["status"], "completed");
-    EXPECT_EQ(block["verified_occurrences"], 6);
+    EXPECT_EQ(block["verified_occurrences"], 8);
     const std::vector<int> cleared = block["cleared_indices"].get<std::vector<int>>();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       SCOPED_TRACE(std::string(cases[i].what) + (page == 0 ? ", upright" : ", turned"));
@@ -155,8 +159,9 @@ TEST(LabelBesidePaint, AKnownValueUnderTheLabelKeepsTheHit) {
 }
 
 // The scanner's copy of the generated corpus, every marked value painted:
-// each label beside its painted value, read with the paint, is no residue,
-// on the first page and on the second, stored sideways under /Rotate 90.
+// each label (a colon ending it) beside its painted value, read with the
+// paint, is no residue, on the first page and on the second, stored sideways
+// under /Rotate 90.
 TEST(LabelBesidePaint, ClearedOnAScan) {
   fixtures::TempDir dir;
   const fixtures::ScannedCorpus native = fixtures::scanned_corpus_pdf(dir / "native.pdf", 2);
@@ -181,6 +186,7 @@ TEST(LabelBesidePaint, ClearedOnAScan) {
   std::vector<ResidualFinding> hits;
   std::set<int> pages;
   for (const fixtures::DrawnLabel& l : scan.labels) {
+    if (!l.text.ends_with(':')) continue;
     const BBox label = points(l.pixel_box);
     for (const Finding& f : selected) {
       const BBox& v = *f.bbox;
