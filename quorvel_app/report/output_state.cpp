@@ -323,8 +323,9 @@ FileVezizeionResult check_existing_output(const FileReview& review,
     findings.reserve(review.findings.size());
     for (const auto& finding : review.findings) findings.push_back(*finding);
     const std::function<bool(int)> always_scan = [](int) { return true; };
+    // Values the user kept readable on purpose are no residue here either.
     const ResidualScanOutcome residual =
-        scan(output, findings, always_scan, progress_callback, options);
+        scan(output, residual_scan_findings(review), always_scan, progress_callback, options);
     assert_version(output, output_version);
 
     VerifyExportOptions verify;

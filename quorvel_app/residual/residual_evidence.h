@@ -152,6 +152,26 @@ bool candidate_is_paint(const ResidualFinding& candidate, const Image& output,
                         const Mask& verified, double dpi, const Image* source = nullptr,
                         const Image* expected = nullptr);
 
+// The ink of an unchanged label when an OCR hit reads that label and the
+// verified paint after it on its row, as the OCR of a copy reads
+// "Κάρτα: " and a painted number: every box of the hit (mapped as
+// candidate_is_paint maps them) matches `expected`; its ink is verified paint
+// (with the same fringe) and other ink that lies wholly before the paint's
+// first column, more than accent_band columns from it, on the paint's row;
+// the other ink ends in a colon (its inked columns after the last blank
+// column are fewer than a quarter of its height and hold two stretches of
+// rows, each no taller than twice their width and a row), and splits into as many words (by blank columns of a
+// quarter of its height or more, a narrow run counting with the word before
+// it) as the hit's text begins with label words (two
+// letters or more, then at most a colon, "=", U+FF1A or a full stop), and
+// the text reads more words after them. The label's ink as a half-open
+// pixel box, or nothing at the first doubt: a hit without verified paint or
+// without other ink, ink after or under the paint, a digit among the label's
+// words. Native hits and hits without boxes never pass.
+std::optional<PixelBox> label_beside_paint(const ResidualFinding& candidate, const Image& output,
+                                           const Mask& verified, double dpi, const Image& source,
+                                           const Image& expected);
+
 // ------------------------------------------------------ prediction
 
 // The output page as the export writes it, predicted in memory: every box

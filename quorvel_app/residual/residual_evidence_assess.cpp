@@ -89,6 +89,30 @@ void or_paint(Mask& into, const Mask& mask, const PaintOutcome& outcome, double 
   }
 }
 
+// The hit reads an unchanged label and the verified paint after it, and no
+// known finding lies under the label's ink, so the label is not a value.
+bool unchanged_label_beside_paint(const ResidualFinding& candidate, const Image& output,
+                                  const Mask& verified, const Image& source,
+                                  const Image& expected, const Inputs& in) {
+  const std::optional<PixelBox> label =
+      label_beside_paint(candidate, output, verified, in.dpi, source, expected);
+  if (!label) return false;
+  const RasterSize size = size_of(source);
+  return std::none_of(in.known.begin(), in.known.end(), [&](const Finding& f) {
+    if (f.page_number != candidate.page_number) return false;
+    for (const BBox& part : f.rectangles()) {
+      const std::optional<PixelBox> box = pixel_box(part, in.dpi / 72.0, size);
+      // A known box that cannot be placed may lie anywhere.
+      if (!box) return true;
+      if (std::min(box->right, label->right) > std::max(box->left, label->left) &&
+          std::min(box->bottom, label->bottom) > std::max(box->top, label->top)) {
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
 PageVerdict assess_page(const DocumentPair& documents, int page_index,
                         const std::vector<PaintOutcome>& page_outcomes,
                         const std::vector<int>& hits, const Inputs& in) {
@@ -178,7 +202,8 @@ PageVerdict assess_page(const DocumentPair& documents, int page_index,
     record.reason_code = "INCOMPLETE_SOURCE_GLYPH_PROOF";
     verdict.records.emplace_back(index, std::move(record));
 
-    if (candidate_is_paint(candidate, output, verified, dpi, &source, &expected)) {
+    if (candidate_is_paint(candidate, output, verified, dpi, &source, &expected) ||
+        unchanged_label_beside_paint(candidate, output, verified, source, expected, in)) {
       verdict.cleared.push_back(index);
     } else if (unchanged_context_reading(candidate, source, output, dpi, unpainted)) {
       // Only whether some known finding's ink may reach the hit decides, so

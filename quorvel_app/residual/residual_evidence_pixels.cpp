@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <utility>
+
+#include "base/text.h"
 
 namespace quorvel {
 
@@ -238,51 +241,189 @@ std::optional<Mask> occurrence_mask(const Image& source, const Image& output,
   return mask;
 }
 
+namespace {
+
+// The output ink of one hit box that is not verified paint: ink off
+// `verified`, less, when both `source` and `expected` are given, the rendered
+// one-pixel edge of verified paint where the source was paper. Box-local.
+struct BoxInk {
+  Mask ink;
+  Mask other;
+};
+
+BoxInk split_ink(const Image& output, const Mask& verified, const PixelBox& box,
+                 const Image* source, const Image* expected) {
+  const auto [l, t, r, b] = box;
+  const RasterSize size = size_of(output);
+  BoxInk out{at_most(crop_of(output, box), INK_MAX), Mask(r - l, b - t)};
+  const Mask on_paint = verified.crop(l, t, r, b);
+  const bool fringe_allowed = source != nullptr && expected != nullptr;
+  const int x0 = std::max(0, l - 1);
+  const int y0 = std::max(0, t - 1);
+  const int x1 = std::min(size.width, r + 1);
+  const int y1 = std::min(size.height, b + 1);
+  const Mask neighborhood =
+      dilate(verified.crop(x0, y0, x1, y1), 1).crop(l - x0, t - y0, r - x0, b - y0);
+  for (int y = 0; y < out.ink.height(); ++y) {
+    for (int x = 0; x < out.ink.width(); ++x) {
+      if (!out.ink.at(x, y) || on_paint.at(x, y)) continue;
+      const bool fringe =
+          fringe_allowed && neighborhood.at(x, y) && source->at(l + x, t + y) > INK_MAX;
+      if (!fringe) out.other.set(x, y, true);
+    }
+  }
+  return out;
+}
+
+// The hit's boxes on `output`, each holding what `expected` predicts when it
+// is given, or nothing.
+std::optional<std::vector<PixelBox>> ocr_boxes(const ResidualFinding& candidate,
+                                               const Image& output, double dpi,
+                                               const Image* expected) {
+  if (candidate.extraction != Extraction::OCR || candidate.bbox_parts.empty()) return std::nullopt;
+  // Every box is mapped before any pixel is read.
+  auto boxes = pixel_boxes(std::span<const BBox>(candidate.bbox_parts), dpi / 72, size_of(output));
+  if (!boxes) return std::nullopt;
+  for (const PixelBox& box : *boxes) {
+    if (expected != nullptr && !raster_compatible(crop_of(output, box), crop_of(*expected, box))) {
+      return std::nullopt;
+    }
+  }
+  return boxes;
+}
+
+// The whitespace-separated words of UTF-8 text.
+std::vector<std::u32string> words_of(const std::string& utf8) {
+  std::vector<std::u32string> words;
+  std::u32string word;
+  for (const char32_t c : text::to_u32(utf8)) {
+    if (text::is_space(std::u32string_view(&c, 1))) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+// A word of a label as OCR reads it: two letters or more, then at most a
+// terminator or a full stop.
+bool label_word(std::u32string_view word) {
+  while (!word.empty() && std::u32string_view(U":=\xff1a.").find(word.back()) != word.npos) {
+    word.remove_suffix(1);
+  }
+  return word.size() >= 2 && text::is_alpha(word);
+}
+
+}  // namespace
+
 bool candidate_is_paint(const ResidualFinding& candidate, const Image& output,
                         const Mask& verified, double dpi, const Image* source,
                         const Image* expected) {
-  if (candidate.extraction != Extraction::OCR || candidate.bbox_parts.empty()) return false;
-  const RasterSize size = size_of(output);
-  // Every box is mapped before any pixel is read.
-  const auto boxes = pixel_boxes(std::span<const BBox>(candidate.bbox_parts), dpi / 72, size);
+  const auto boxes = ocr_boxes(candidate, output, dpi, expected);
   if (!boxes) return false;
-
   bool has_ink = false;
   for (const PixelBox& box : *boxes) {
-    const auto [l, t, r, b] = box;
-    const Image crop = crop_of(output, box);
-    if (expected != nullptr && !raster_compatible(crop, crop_of(*expected, box))) return false;
-    const Mask ink = at_most(crop, INK_MAX);
-    if (ink.any()) has_ink = true;
-    const Mask on_paint = verified.crop(l, t, r, b);
-    bool outside = false;
-    for (int y = 0; y < ink.height() && !outside; ++y) {
-      for (int x = 0; x < ink.width(); ++x) {
-        if (ink.at(x, y) && !on_paint.at(x, y)) {
-          outside = true;
-          break;
+    const BoxInk ink = split_ink(output, verified, box, source, expected);
+    if (ink.other.any()) return false;
+    if (ink.ink.any()) has_ink = true;
+  }
+  return has_ink;
+}
+
+std::optional<PixelBox> label_beside_paint(const ResidualFinding& candidate, const Image& output,
+                                           const Mask& verified, double dpi, const Image& source,
+                                           const Image& expected) {
+  const auto boxes = ocr_boxes(candidate, output, dpi, &expected);
+  if (!boxes) return std::nullopt;
+  // Page columns and rows of the paint and of every other ink.
+  constexpr int kNone = -1;
+  int paint_left = kNone;
+  int paint_top = kNone;
+  int paint_bottom = kNone;
+  std::vector<std::pair<int, int>> other;  // (column, row)
+  for (const PixelBox& box : *boxes) {
+    const BoxInk ink = split_ink(output, verified, box, &source, &expected);
+    for (int y = 0; y < ink.ink.height(); ++y) {
+      for (int x = 0; x < ink.ink.width(); ++x) {
+        if (!ink.ink.at(x, y)) continue;
+        const int px = box.left + x;
+        const int py = box.top + y;
+        if (ink.other.at(x, y)) {
+          other.emplace_back(px, py);
+        } else {
+          paint_left = paint_left == kNone ? px : std::min(paint_left, px);
+          paint_top = paint_top == kNone ? py : std::min(paint_top, py);
+          paint_bottom = std::max(paint_bottom, py);
         }
       }
     }
-    if (!outside) continue;
-    if (source == nullptr || expected == nullptr) return false;
-    // Unverified ink passes only as the rendered one-pixel edge of verified
-    // paint, where the source was paper.
-    const int x0 = std::max(0, l - 1);
-    const int y0 = std::max(0, t - 1);
-    const int x1 = std::min(size.width, r + 1);
-    const int y1 = std::min(size.height, b + 1);
-    const Mask neighborhood =
-        dilate(verified.crop(x0, y0, x1, y1), 1).crop(l - x0, t - y0, r - x0, b - y0);
-    for (int y = 0; y < ink.height(); ++y) {
-      for (int x = 0; x < ink.width(); ++x) {
-        if (!ink.at(x, y) || on_paint.at(x, y)) continue;
-        const bool fringe = neighborhood.at(x, y) && source->at(l + x, t + y) > INK_MAX;
-        if (!fringe) return false;
-      }
+  }
+  if (paint_left == kNone || other.empty()) return std::nullopt;
+  PixelBox label{other.front().first, other.front().second, other.front().first,
+                 other.front().second};
+  for (const auto& [x, y] : other) {
+    label = {std::min(label.left, x), std::min(label.top, y), std::max(label.right, x),
+             std::max(label.bottom, y)};
+  }
+  // The label stands before the paint on the paint's row, a blank apart.
+  if (label.right + accent_band(dpi) >= paint_left) return std::nullopt;
+  if (label.bottom < paint_top || label.top > paint_bottom) return std::nullopt;
+
+  // The label's ink words: runs of inked columns split by blanks of a
+  // quarter of its height or more; a run narrower than a quarter of its height
+  // (a colon, a full stop) belongs to the word before it.
+  const int height = label.bottom - label.top + 1;
+  const int width = label.right - label.left + 1;
+  std::vector<bool> inked(static_cast<std::size_t>(width), false);
+  for (const auto& [x, y] : other) inked[static_cast<std::size_t>(x - label.left)] = true;
+  const int blank = std::max(2, (height + 3) / 4);
+  std::vector<std::pair<int, int>> runs;  // first and last column
+  for (int x = 0; x < width; ++x) {
+    if (!inked[static_cast<std::size_t>(x)]) continue;
+    if (!runs.empty() && x - runs.back().second > blank) {
+      runs.emplace_back(x, x);
+    } else if (runs.empty()) {
+      runs.emplace_back(x, x);
+    } else {
+      runs.back().second = x;
     }
   }
-  return has_ink;
+  std::size_t ink_words = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const bool narrow = 4 * (runs[i].second - runs[i].first + 1) < height;
+    if (i == 0 || !narrow) ++ink_words;
+  }
+  // A label ends in a colon: its last glyph (the inked columns after the
+  // last blank column) is narrow and two dots stacked.
+  int glyph_left = width - 1;
+  while (glyph_left > 0 && inked[static_cast<std::size_t>(glyph_left - 1)]) --glyph_left;
+  const int glyph_width = width - glyph_left;
+  if (glyph_left == 0 || 4 * glyph_width >= height) return std::nullopt;
+  std::vector<bool> dot_rows(static_cast<std::size_t>(height), false);
+  for (const auto& [x, y] : other) {
+    if (x >= label.left + glyph_left) dot_rows[static_cast<std::size_t>(y - label.top)] = true;
+  }
+  std::vector<int> dots;  // the height of each vertical stretch of ink
+  for (int y = 0; y < height; ++y) {
+    if (!dot_rows[static_cast<std::size_t>(y)]) continue;
+    if (y == 0 || !dot_rows[static_cast<std::size_t>(y - 1)]) dots.push_back(0);
+    ++dots.back();
+  }
+  if (dots.size() != 2 || std::any_of(dots.begin(), dots.end(), [&](int h) {
+        return h > 2 * glyph_width + 1;
+      })) {
+    return std::nullopt;
+  }
+  // What the hit reads: those words as label words, then the paint.
+  const std::vector<std::u32string> words = words_of(candidate.text);
+  if (words.size() <= ink_words) return std::nullopt;
+  for (std::size_t i = 0; i < ink_words; ++i) {
+    if (!label_word(words[i])) return std::nullopt;
+  }
+  return PixelBox{label.left, label.top, label.right + 1, label.bottom + 1};
 }
 
 }  // namespace quorvel

@@ -14,6 +14,7 @@
 #include "report/preflight_verdict.h"
 #include "residual/gui_export.h"
 #include "residual/preflight.h"
+#include "review/review_selection.h"
 #include "support/export_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/review_fixtures.h"
@@ -70,6 +71,7 @@ struct RecordingScan {
   int calls = 0;
   std::optional<DetectionOptions> options;
   std::size_t findings = 0;
+  std::vector<std::string> texts;  // of the findings looked for
   bool confirms_large = false;
   std::optional<ResidualScanOutcome> outcome;
   std::function<void(const fs::path&)> during;
@@ -82,6 +84,8 @@ struct RecordingScan {
       ++calls;
       options = given;
       findings = found.size();
+      texts.clear();
+      for (const Finding& f : found) texts.push_back(f.text);
       confirms_large = confirm(400);
       if (progress) progress(1, 2);
       if (during) during(output);
@@ -131,6 +135,43 @@ TEST(CheckExistingOutput, AVerifiedOutputGetsAFullReportWrittenBesideIt) {
   expected.preflight = report;
   EXPECT_EQ(checked, expected);
   EXPECT_EQ((*e.result.preflight)["export_mode"], "quick");
+}
+
+// The later verification looks for what the export's own scan looks for:
+// every listed value but one the user unticked on purpose, while a value
+// that merely starts unticked is still looked for.
+TEST(CheckExistingOutput, TheScanLooksForAllButWhatTheUserKept) {
+  const Exported e;
+  const Finding iban =
+      fixtures::located_finding(e.source, 0, FindingType::IBAN, fixtures::kIban, e.version);
+  Finding undecided =
+      fixtures::located_finding(e.source, 0, FindingType::LABELED_IDENTIFIER, "7α", e.version);
+  undecided.source = "label_context_review";
+  const std::vector<Finding> listed = {e.selected[0], iban, undecided};
+  struct Case {
+    const char* what;
+    bool untick_iban;
+    std::vector<std::string> looked_for;
+  };
+  const Case cases[] = {
+      {"nothing unticked on purpose", false,
+       {std::string(fixtures::kTaxNumber), std::string(fixtures::kIban), "7α"}},
+      {"the IBAN unticked", true, {std::string(fixtures::kTaxNumber), "7α"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileReview review(e.source, listed, {true, true, false}, e.version);
+    review.augmentation_status = "completed";
+    if (c.untick_iban) {
+      review.selection->choose(review, iban, false);
+      review.selection->apply(review);
+    }
+    RecordingScan scan;
+    const FileVezizeionResult checked =
+        check_existing_output(review, e.result, e.output_version, scan.scan(), {}, false);
+    EXPECT_EQ(scan.texts, c.looked_for);
+    EXPECT_FALSE(checked.preflight->contains("verification_error")) << checked.preflight->dump();
+  }
 }
 
 TEST(CheckExistingOutput, TheCategoriesComeFromTheEarlierReportOrTheReview) {
