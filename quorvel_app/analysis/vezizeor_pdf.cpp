@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "analysis/analysis_services.h"
-#include "analysis/gui_merge.h"
+#include "analysis/augmentation_merge.h"
 #include "analysis/vezizeor_analysis.h"
 #include "base/platform.h"
 #include "base/text.h"

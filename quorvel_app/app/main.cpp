@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
-#include "base/gui_logs.h"
 #include "base/platform.h"
+#include "base/user_logs.h"
 #include "gui/application.h"
 #include "gui/program_entry.h"
 #include "gui/theme.h"
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     theme::install();
     install_analysis_services();
   } catch (...) {
-    application::handle_crash(gui_logs::current_error(), application::STARTUP_CONTEXT);
+    application::handle_crash(user_logs::current_error(), application::STARTUP_CONTEXT);
     return 1;
   }
   application::end_startup();
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   try {
     return run_program(paths);
   } catch (...) {
-    application::handle_crash(gui_logs::current_error(), application::MAIN_CONTEXT);
+    application::handle_crash(user_logs::current_error(), application::MAIN_CONTEXT);
     return 1;
   }
 }

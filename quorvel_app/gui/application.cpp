@@ -102,17 +102,17 @@ void show_box(const fs::path& log_path, BoxRoute route) {
   }
 }
 
-void crash(const gui_logs::CaughtError& error, std::string_view context, BoxRoute route) {
+void crash(const user_logs::CaughtError& error, std::string_view context, BoxRoute route) {
   try {
     if (corpus_worker_mode()) std::_Exit(CORPUS_WORKER_EXIT_CODE);
-    show_box(gui_logs::write_crash_log(error, context), route);
+    show_box(user_logs::write_crash_log(error, context), route);
   } catch (...) {
   }
 }
 
 [[noreturn]] void on_terminate() noexcept {
   try {
-    gui_logs::CaughtError error = gui_logs::current_error();
+    user_logs::CaughtError error = user_logs::current_error();
     if (!std::current_exception()) {
       error.type_name = "std::terminate";
       error.message = "called without an active exception";
@@ -129,7 +129,7 @@ void crash(const gui_logs::CaughtError& error, std::string_view context, BoxRout
 // this handler returns: while the program starts it is a start-up failure.
 void on_qt_message(QtMsgType type, const QMessageLogContext& where, const QString& message) {
   if (type == QtFatalMsg && g_starting_up.load()) {
-    gui_logs::CaughtError error{"qFatal", message.toStdString(), gui_logs::current_stack()};
+    user_logs::CaughtError error{"qFatal", message.toStdString(), user_logs::current_stack()};
     crash(error, STARTUP_CONTEXT, BoxRoute::native_now);
     std::_Exit(1);
   }
@@ -247,10 +247,10 @@ bool QuorvelApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void report_callback_exception() {
-  crash(gui_logs::current_error(), CALLBACK_CONTEXT, BoxRoute::as_usual);
+  crash(user_logs::current_error(), CALLBACK_CONTEXT, BoxRoute::as_usual);
 }
 
-void handle_crash(const gui_logs::CaughtError& error, std::string_view context) {
+void handle_crash(const user_logs::CaughtError& error, std::string_view context) {
   crash(error, context, BoxRoute::as_usual);
 }
 
@@ -262,13 +262,13 @@ std::thread start_reported_thread(std::string name, std::function<void()> body) 
       platform::set_current_thread_name(name);
       body();
     } catch (...) {
-      handle_crash(gui_logs::current_error(), background_thread_context(name));
+      handle_crash(user_logs::current_error(), background_thread_context(name));
     }
   });
 }
 
 void install_crash_hooks(int argc, char** argv) {
-  gui_logs::remember_process_argv(argc, argv);
+  user_logs::remember_process_argv(argc, argv);
   std::set_terminate(on_terminate);
   g_qt_handler = qInstallMessageHandler(on_qt_message);
 }

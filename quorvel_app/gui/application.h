@@ -17,8 +17,8 @@
 #pragma once
 
 #include <QApplication>
-#include <QTranslator>
 #include <QString>
+#include <QTranslator>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/gui_logs.h"
+#include "base/user_logs.h"
 
 namespace quorvel::application {
 
@@ -75,7 +75,7 @@ void report_callback_exception();
 // thread that the GUI thread joins must not wait for a box), and as the
 // native box while no usable QApplication runs. Never throws; in corpus
 // worker mode it does not return.
-void handle_crash(const gui_logs::CaughtError& error, std::string_view context);
+void handle_crash(const user_logs::CaughtError& error, std::string_view context);
 
 // The box for a crash log path, routed as handle_crash says. A failure to
 // show it is dropped.

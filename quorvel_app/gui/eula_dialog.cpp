@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "base/gui_logs.h"
 #include "base/platform.h"
 #include "base/resource_paths.h"
 #include "base/text.h"
+#include "base/user_logs.h"
 #include "gui/branding.h"
 #include "gui/guarded.h"
 #include "gui/theme.h"
@@ -199,7 +199,7 @@ void EulaDialog::on_accept() {
   try {
     record_eula_acceptance();
   } catch (const std::exception& e) {
-    gui_logs::write_error_log("Terms acceptance could not be recorded", e.what());
+    user_logs::write_error_log("Terms acceptance could not be recorded", e.what());
     try {
       ui_messages::MessageOptions options;
       options.parent = this;
@@ -207,12 +207,12 @@ void EulaDialog::on_accept() {
                              qs(kSaveFailed) + QStringLiteral("\n\n") + QString::fromUtf8(e.what()),
                              options);
     } catch (const std::exception& shown) {
-      gui_logs::write_error_log("Terms acceptance error could not be shown", shown.what());
+      user_logs::write_error_log("Terms acceptance error could not be shown", shown.what());
     } catch (...) {
     }
     return;
   } catch (...) {
-    gui_logs::write_error_log("Terms acceptance could not be recorded", "unknown error");
+    user_logs::write_error_log("Terms acceptance could not be recorded", "unknown error");
     return;
   }
   result_ = true;

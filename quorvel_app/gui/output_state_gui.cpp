@@ -12,9 +12,9 @@
 
 #include "base/json_text.h"
 #include "base/platform.h"
+#include "flow/output_state.h"
 #include "gui/ui_messages.h"
 #include "pdf/source_version.h"
-#include "report/output_state.h"
 
 namespace quorvel::output_state {
 

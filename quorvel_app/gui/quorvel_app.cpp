@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTextDocument>
 
+#include "flow/main_window_model.h"
 #include "gui/branding.h"
 #include "gui/guarded.h"
 #include "settings/config.h"

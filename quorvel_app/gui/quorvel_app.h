@@ -37,16 +37,17 @@
 #include <vector>
 
 #include "base/analysis_control.h"
-#include "gui/quorvel_app_export.h"
+#include "flow/analysis_runs.h"
+#include "flow/export_run.h"
+#include "flow/main_window_model.h"
+#include "flow/output_state.h"
 #include "gui/residual_review_opener.h"
 #include "gui/run_owner.h"
+#include "gui/ui_messages.h"
 #include "lexicons/name_matching.h"  // NameTargets
-#include "report/output_state.h"
-#include "review/gui_analysis.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 #include "review/review_selection.h"
 #include "review/visual_review_records.h"
-#include "gui/ui_messages.h"
 
 class QCheckBox;
 class QDialog;

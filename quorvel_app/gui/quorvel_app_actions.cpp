@@ -13,13 +13,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/main_window_model.h"
+#include "flow/output_state.h"
 #include "gui/application.h"
 #include "gui/guarded.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
 #include "gui/ui_messages.h"
-#include "report/output_state.h"
 
 namespace quorvel {
 

@@ -21,12 +21,13 @@
 #include <stdexcept>
 #include <utility>
 
-#include "base/gui_logs.h"
+#include "base/user_logs.h"
+#include "flow/file_review_build.h"
+#include "flow/output_state.h"  // output_folder_refusal
 #include "gui/application.h"
 #include "gui/guarded.h"
 #include "gui/quorvel_app.h"
 #include "gui/ui_messages.h"
-#include "report/output_state.h"  // output_folder_refusal
 #include "review/review_selection.h"
 
 namespace quorvel {
@@ -59,7 +60,7 @@ std::size_t finding_count(const std::vector<std::shared_ptr<FileReview>>& review
 }
 
 // The message of the error being handled; empty when it has none.
-QString current_error_message() { return u(gui_logs::current_error().message.value_or("")); }
+QString current_error_message() { return u(user_logs::current_error().message.value_or("")); }
 
 
 // The box of a failure logged to the debug log: `lead`, the error's text and
@@ -192,7 +193,7 @@ void QuorvelApp::end_run_as_failed(const std::shared_ptr<AnalysisRun>& run, bool
     phase2_failed = true;
     phase2_complete = false;
   }
-  set_working(false, u(kErrorStatus) + path_text(gui_logs::crash_log_path()));
+  set_working(false, u(kErrorStatus) + path_text(user_logs::crash_log_path()));
 }
 
 bool QuorvelApp::hold_or_superseded(const std::shared_ptr<AnalysisRun>& run, bool phase2) {
@@ -262,7 +263,7 @@ void QuorvelApp::on_phase1_done(std::vector<std::shared_ptr<FileReview>> new_rev
     run_ocr_augment_phase(run->options, run->name_targets, run->saved_checked, run->continuation);
   } catch (...) {
     const QString message = current_error_message();
-    const std::filesystem::path log = gui_logs::log_analyze_debug("phase1_done");
+    const std::filesystem::path log = user_logs::log_analyze_debug("phase1_done");
     set_working(false, u("Σφάλμα ανάλυσης (phase1_done). Log: ") + path_text(log));
     show_error_box(debug_failure_text("Αποτυχία μετά την πρώτη φάση ανάλυσης:", message, log));
   }
@@ -336,7 +337,7 @@ bool QuorvelApp::merge_augmentation(const AugmentationMerge& merge,
     return true;
   } catch (...) {
     const QString message = current_error_message();
-    const std::filesystem::path log = gui_logs::log_analyze_debug("phase2_merge");
+    const std::filesystem::path log = user_logs::log_analyze_debug("phase2_merge");
     // The run is abandoned; its worker stops instead of sweeping on for
     // nobody.
     run->token->set();
@@ -366,7 +367,7 @@ void QuorvelApp::on_phase2_done(const std::function<void()>& continuation) {
     if (continuation) continuation();
   } catch (...) {
     const QString message = current_error_message();
-    const std::filesystem::path log = gui_logs::log_analyze_debug("phase2_done");
+    const std::filesystem::path log = user_logs::log_analyze_debug("phase2_done");
     set_working(false, u("Σφάλμα ανάλυσης (phase2_done). Log: ") + path_text(log));
     show_error_box(debug_failure_text("Αποτυχία στο τέλος της ανάλυσης:", message, log));
   }

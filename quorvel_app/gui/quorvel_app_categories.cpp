@@ -7,18 +7,19 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <set>
 
+#include "flow/main_window_model.h"
 #include "gui/guarded.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
-#include "report/preflight_verdict.h"
+#include "report/safety_verdict.h"
 
 namespace quorvel {
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "flow/file_review_build.h"
 #include "gui/guarded.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 
 #include "base/text.h"
+#include "flow/file_review_build.h"
+#include "flow/main_window_model.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"
 #include "gui/ui_messages.h"

@@ -4,7 +4,6 @@
 // Everything is built once here; later code changes only texts, states,
 // roles and visibility, and fills the categories and the finding list. A
 // hidden widget keeps its cell in its grid and comes back to it.
-#include <algorithm>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -18,8 +17,11 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "flow/file_review_build.h"
+#include "flow/main_window_model.h"
 #include "gui/branding.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"

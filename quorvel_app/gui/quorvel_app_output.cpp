@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <system_error>
 
+#include "flow/document_export.h"
 #include "gui/application.h"
 #include "gui/guarded.h"
 #include "gui/output_state_gui.h"
-#include "gui/preflight_presentation_gui.h"
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"
-#include "report/preflight_presentation.h"
-#include "residual/gui_export.h"
+#include "gui/result_presentation_gui.h"
+#include "report/result_presentation.h"
 #include "residual/residual_review.h"
 
 namespace quorvel {
@@ -159,7 +159,7 @@ void QuorvelApp::check_existing_output() {
       // The end is still posted, so the window never stays busy; the error
       // itself takes the route of every background error.
       failed = true;
-      application::handle_crash(gui_logs::current_error(),
+      application::handle_crash(user_logs::current_error(),
                                 application::background_thread_context(kVerifyThread));
     }
     QMetaObject::invokeMethod(

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "report/residual_correction_context.h"
+#include "flow/residual_correction_context.h"
 
 class QWidget;
 

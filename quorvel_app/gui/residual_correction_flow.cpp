@@ -9,17 +9,17 @@
 #include <algorithm>
 #include <system_error>
 
+#include "flow/residual_correction_export.h"
 #include "gui/guarded.h"
 #include "gui/output_state_gui.h"
-#include "gui/preflight_presentation_gui.h"
 #include "gui/residual_correction_context_gui.h"
 #include "gui/residual_correction_run.h"
+#include "gui/result_presentation_gui.h"
 #include "gui/theme.h"
 #include "gui/ui_messages.h"
 #include "gui/visual_review.h"
 #include "pdf/source_version.h"
 #include "records/ocr_records.h"  // DEFAULT_OCR_LANG
-#include "report/residual_correction_export.h"
 #include "residual/residual_correction.h"
 
 namespace quorvel::gui {

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "report/residual_correction_context.h"
-#include "review/gui_records.h"
+#include "flow/residual_correction_context.h"
+#include "review/file_review.h"
 #include "review/visual_review_records.h"
 
 class QDialog;

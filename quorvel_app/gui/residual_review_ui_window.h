@@ -33,13 +33,13 @@
 #include <tuple>
 #include <vector>
 
+#include "flow/residual_correction_context.h"
 #include "gui/residual_correction_context_gui.h"
 #include "gui/residual_correction_run.h"
 #include "gui/residual_review_opener.h"
-#include "report/residual_correction_context.h"
 #include "residual/residual_review.h"
 #include "residual/residual_review_ui.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 
 class QCheckBox;
 class QFrame;

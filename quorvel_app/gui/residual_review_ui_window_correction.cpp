@@ -10,14 +10,14 @@
 
 #include "base/errors.h"
 #include "base/json_text.h"
+#include "flow/residual_correction_context.h"
 #include "gui/output_state_gui.h"
-#include "gui/preflight_presentation_gui.h"
 #include "gui/residual_correction_context_gui.h"
 #include "gui/residual_correction_flow.h"
 #include "gui/residual_correction_run.h"
+#include "gui/result_presentation_gui.h"
 #include "gui/ui_messages.h"
 #include "pdf/source_version.h"
-#include "report/residual_correction_context.h"
 #include "residual/residual_correction.h"
 
 namespace quorvel::gui {

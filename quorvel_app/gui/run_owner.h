@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "report/output_state.h"
+#include "flow/output_state.h"
 
 namespace quorvel {
 

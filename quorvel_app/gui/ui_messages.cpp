@@ -14,8 +14,8 @@
 #include <exception>
 #include <memory>
 
-#include "base/gui_logs.h"
 #include "base/platform.h"
+#include "base/user_logs.h"
 #include "gui/guarded.h"
 #include "gui/theme.h"
 
@@ -243,7 +243,7 @@ void log_caught_error(Kind kind, const std::optional<QString>& title) {
   if (kind != Kind::showwarning && kind != Kind::showerror) return;
   if (!std::current_exception()) return;
   const std::string context = "message box: " + title_or_default(title).toStdString();
-  gui_logs::write_error_log(context, gui_logs::format_trace(gui_logs::current_error()));
+  user_logs::write_error_log(context, user_logs::format_trace(user_logs::current_error()));
 }
 
 QVariant show(Kind kind, const std::optional<QString>& title, const std::optional<QString>& message,

@@ -12,7 +12,7 @@
 #include "gui/modal_dialog.h"
 #include "gui/theme.h"
 #include "gui/ui_messages.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 #include "review/review_selection.h"
 
 namespace quorvel::vezizeion_plan {

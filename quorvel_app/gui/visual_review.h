@@ -41,7 +41,7 @@
 #include "records/detector.h"
 #include "records/manual_box.h"
 #include "records/ocr_records.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 #include "review/review_selection.h"
 #include "review/visual_review_records.h"
 

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "base/gui_logs.h"
+#include "base/user_logs.h"
 #include "gui/application.h"
 #include "gui/visual_review.h"
 #include "ocr/pdf_ocr_pipeline.h"
@@ -108,9 +108,9 @@ void VisualReviewWindow::render_job(int generation, int ri, int pg, const Cancel
   } catch (const AnalysisCancelled&) {
     // Superseded: nothing more is posted.
   } catch (...) {
-    const gui_logs::CaughtError error = gui_logs::current_error();
+    const user_logs::CaughtError error = user_logs::current_error();
     post({generation, ri, pg, "error", {}, {}, error.message.value_or(error.type_name),
-          gui_logs::format_trace(error)});
+          user_logs::format_trace(error)});
   }
 }
 

@@ -23,7 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/errors.h"
-#include "review/gui_records.h"  // FileReview
+#include "review/file_review.h"  // FileReview
 
 namespace quorvel {
 

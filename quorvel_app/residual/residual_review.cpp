@@ -16,7 +16,7 @@
 #include "base/text.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
-#include "residual/preflight.h"
+#include "residual/safety_report_file.h"
 
 namespace quorvel {
 

@@ -38,7 +38,7 @@
 #include "base/errors.h"
 #include "lexicons/name_matching.h"  // NameTargets
 #include "records/detector.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 
 namespace quorvel {
 

@@ -8,7 +8,7 @@
 #include "base/platform.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/pdfium_runtime.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 
 namespace quorvel::visual_review {
 

@@ -10,9 +10,10 @@
 
 #include "analysis/vezizeor_analysis.h"
 #include "analysis/vezizeor_pdf.h"
+#include "flow/document_export.h"
+#include "flow/file_review_build.h"
 #include "pdf/sanitization.h"
-#include "residual/gui_export.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 #include "review/review_selection.h"
 #include "support/corpus_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons

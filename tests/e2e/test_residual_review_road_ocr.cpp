@@ -14,9 +14,9 @@
 #include "base/json_text.h"
 #include "export/vezizeor.h"
 #include "pdf/source_version.h"
-#include "residual/preflight.h"
 #include "residual/residual_review.h"
 #include "residual/residual_scan.h"
+#include "residual/safety_report_file.h"
 #include "support/corpus_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/road_fixtures.h"

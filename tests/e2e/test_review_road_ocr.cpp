@@ -7,7 +7,7 @@
 #include "analysis/vezizeor_analysis.h"
 #include "export/vezizeor.h"
 #include "pdf/source_version.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 #include "review/review_selection.h"
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/export_fixtures.h"

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "base/gui_logs.h"
+#include "base/user_logs.h"
+#include "flow/analysis_runs.h"
 #include "gui/application.h"
 #include "gui/gui_test_support.h"
 #include "gui/quorvel_app.h"
-#include "review/gui_analysis.h"
 #include "support/log_entries.h"
 #include "support/pdf_fixtures.h"
 

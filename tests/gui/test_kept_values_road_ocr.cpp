@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/quorvel_app_export.h"
+#include "flow/export_run.h"
+#include "flow/file_review_build.h"
 #include "pdf/source_version.h"
 #include "review/review_selection.h"
 #include "support/detector_support.h"  // the packaged lexicons

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "flow/main_window_model.h"
 #include "gui/gui_test_support.h"
 #include "gui/main_window_test_support.h"
 #include "gui/quorvel_app.h"

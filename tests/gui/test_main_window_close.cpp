@@ -11,9 +11,9 @@
 #include <mutex>
 
 #include "base/analysis_control.h"
+#include "flow/document_export.h"
 #include "gui/application.h"
 #include "gui/main_window_test_support.h"
-#include "residual/gui_export.h"
 #include "support/export_fixtures.h"
 
 namespace fs = std::filesystem;

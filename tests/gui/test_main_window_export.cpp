@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "export/export_mode.h"
+#include "flow/output_state.h"
 #include "gui/main_window_test_support.h"
 #include "gui/quorvel_app.h"
 #include "gui/visual_review.h"
 #include "pdf/source_version.h"
-#include "report/output_state.h"
+#include "residual/safety_report_file.h"
 #include "settings/config.h"
-#include "residual/preflight.h"
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/export_fixtures.h"
 #include "support/review_fixtures.h"

@@ -11,9 +11,9 @@
 
 #include "analysis_run_support.h"
 #include "export/export_mode.h"
+#include "flow/output_state.h"
 #include "gui/output_state_gui.h"
-#include "report/output_state.h"
-#include "residual/preflight.h"
+#include "residual/safety_report_file.h"
 #include "review/review_selection.h"
 #include "support/corpus_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "flow/file_review_build.h"
 #include "gui/gui_test_support.h"
 #include "gui/main_window_test_support.h"
 #include "gui/quorvel_app.h"

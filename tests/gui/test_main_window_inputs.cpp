@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "base/platform.h"
+#include "flow/file_review_build.h"
+#include "flow/main_window_model.h"
 #include "gui/main_window_test_support.h"
 #include "settings/config.h"
 #include "support/test_files.h"

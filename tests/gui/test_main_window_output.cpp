@@ -7,24 +7,25 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <condition_variable>
 #include <future>
 #include <mutex>
 
+#include "flow/main_window_model.h"
 #include "gui/main_window_test_support.h"
 #include "gui/output_state_gui.h"
-#include "support/test_files.h"
-#include "support/output_run_fixtures.h"
-#include "support/log_entries.h"
-#include "gui/preflight_presentation_gui.h"
-#include "residual/preflight.h"
+#include "gui/result_presentation_gui.h"
 #include "residual/residual_review.h"
 #include "residual/residual_scan.h"
+#include "residual/safety_report_file.h"
+#include "support/log_entries.h"
+#include "support/output_run_fixtures.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;

@@ -1,8 +1,8 @@
 // The main window refuses to start an analysis whose copies cannot be
 // written, naming the folder, and starts nothing.
 #include "analysis_run_support.h"
+#include "flow/output_state.h"
 #include "main_window_test_support.h"
-#include "report/output_state.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;

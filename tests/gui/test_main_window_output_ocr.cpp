@@ -11,10 +11,10 @@
 
 #include "analysis/analysis_services.h"
 #include "analysis/vezizeor_analysis.h"
+#include "flow/document_export.h"
 #include "gui/main_window_test_support.h"
-#include "report/preflight_verdict.h"
-#include "residual/gui_export.h"
-#include "residual/preflight.h"
+#include "report/safety_verdict.h"
+#include "residual/safety_report_file.h"
 #include "support/corpus_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/road_fixtures.h"

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "analysis/vezizeor_analysis.h"
-#include "gui/quorvel_app_export.h"
+#include "flow/analysis_runs.h"
+#include "flow/export_run.h"
+#include "flow/file_review_build.h"
 #include "records/detector_keys.h"
-#include "report/preflight_verdict.h"
-#include "review/gui_analysis.h"
+#include "report/safety_verdict.h"
 #include "review/review_selection.h"
 #include "support/corpus_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons

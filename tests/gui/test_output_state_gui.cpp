@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "flow/output_state.h"
 #include "gui/gui_test_support.h"
-#include "report/output_state.h"
 
 using namespace quorvel;
 using namespace quorvel::gui_test;

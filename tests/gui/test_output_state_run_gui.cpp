@@ -12,7 +12,7 @@
 #include "gui/gui_test_support.h"
 #include "gui/output_state_gui.h"
 #include "gui/run_owner.h"
-#include "residual/preflight.h"
+#include "residual/safety_report_file.h"
 #include "support/output_run_fixtures.h"
 
 using namespace quorvel;

@@ -18,10 +18,11 @@
 #include <memory>
 #include <set>
 
+#include "flow/main_window_model.h"
 #include "gui/branding.h"
 #include "gui/clipping_test_support.h"
 #include "gui/gui_test_support.h"
-#include "report/preflight_verdict.h"
+#include "report/safety_verdict.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;

@@ -9,6 +9,8 @@
 
 #include "analysis_run_support.h"
 #include "base/text.h"
+#include "flow/file_review_build.h"
+#include "flow/main_window_model.h"
 #include "pdf/source_version.h"
 #include "support/export_fixtures.h"
 
@@ -382,7 +384,7 @@ TEST_F(AnalysisRuns, AWorkerThatStopsWithoutItsResultEndsTheRunAsFailed) {
     w->on_analyze([&continued] { continued = true; });
     ASSERT_TRUE(wait_idle(*w)) << c.name;
     EXPECT_EQ(text_of(w->status_label),
-              "Σφάλμα ανάλυσης. Log: " + gui_logs::crash_log_path().string())
+              "Σφάλμα ανάλυσης. Log: " + user_logs::crash_log_path().string())
         << c.name;
     EXPECT_FALSE(w->phase2_complete) << c.name;
     EXPECT_EQ(w->phase2_failed, c.in_phase2) << c.name;
@@ -395,7 +397,7 @@ TEST_F(AnalysisRuns, AWorkerThatStopsWithoutItsResultEndsTheRunAsFailed) {
     ASSERT_TRUE(analyse(*w)) << c.name;
     EXPECT_TRUE(w->phase2_complete) << c.name;
   }
-  const std::vector<std::string> crashes = entries_of(gui_logs::crash_log_path());
+  const std::vector<std::string> crashes = entries_of(user_logs::crash_log_path());
   ASSERT_EQ(crashes.size(), 2u);
   for (const std::string& e : crashes) {
     EXPECT_NE(e.find("uncaught exception in background thread (analysis-phase"), std::string::npos);
@@ -419,8 +421,8 @@ TEST_F(AnalysisRuns, ATickThatFailsEndsTheRunAsFailed) {
   EXPECT_TRUE(w->phase2_failed);
   EXPECT_FALSE(continued);
   EXPECT_EQ(text_of(w->status_label),
-            "Σφάλμα ανάλυσης. Log: " + gui_logs::crash_log_path().string());
-  const std::vector<std::string> crashes = entries_of(gui_logs::crash_log_path());
+            "Σφάλμα ανάλυσης. Log: " + user_logs::crash_log_path().string());
+  const std::vector<std::string> crashes = entries_of(user_logs::crash_log_path());
   ASSERT_EQ(crashes.size(), 1u);
   EXPECT_NE(crashes[0].find("uncaught exception in Tk callback"), std::string::npos);
 }

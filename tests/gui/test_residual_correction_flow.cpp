@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "flow/residual_correction_export.h"
 #include "gui/gui_test_support.h"
-#include "gui/preflight_presentation_gui.h"
 #include "gui/residual_correction_context_gui.h"
 #include "gui/residual_correction_run.h"
 #include "gui/residual_review_opener.h"
+#include "gui/result_presentation_gui.h"
 #include "gui/run_owner.h"
 #include "gui/ui_messages.h"
 #include "gui/visual_review.h"
 #include "pdf/source_version.h"
-#include "report/residual_correction_export.h"
-#include "residual/preflight.h"
 #include "residual/residual_correction.h"
+#include "residual/safety_report_file.h"
 #include "support/correction_fixtures.h"
 
 namespace quorvel::gui {

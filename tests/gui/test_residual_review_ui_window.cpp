@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "base/json_text.h"
+#include "flow/output_state.h"
+#include "gui/clipping_test_support.h"
 #include "gui/residual_correction_flow.h"
 #include "gui/run_owner.h"
-#include "gui/clipping_test_support.h"
 #include "gui_test_support.h"
 #include "pdf/source_version.h"
-#include "report/output_state.h"
-#include "residual/preflight.h"
 #include "residual/residual_review.h"
+#include "residual/safety_report_file.h"
 #include "support/output_run_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/review_fixtures.h"

@@ -9,7 +9,7 @@
 
 #include "gui/gui_test_support.h"
 #include "pdf/source_version.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 #include "review/review_selection.h"
 #include "support/occurrence_fixtures.h"
 #include "support/review_fixtures.h"

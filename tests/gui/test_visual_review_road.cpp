@@ -5,10 +5,10 @@
 #include <QCheckBox>
 
 #include "export/vezizeor.h"
+#include "flow/document_export.h"
 #include "page_review_test_support.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
-#include "residual/gui_export.h"
 #include "support/export_fixtures.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/output_state.h"
+#include "flow/output_state.h"
 #include "support/test_files.h"
 
 namespace quorvel {

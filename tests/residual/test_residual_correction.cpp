@@ -12,8 +12,8 @@
 #include "base/errors.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
-#include "residual/preflight.h"
 #include "residual/residual_review.h"
+#include "residual/safety_report_file.h"
 #include "support/correction_fixtures.h"
 #include "support/test_files.h"
 

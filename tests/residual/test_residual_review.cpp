@@ -14,7 +14,7 @@
 #include "base/json_text.h"
 #include "base/record_stamps.h"
 #include "pdf/source_version.h"
-#include "residual/preflight.h"
+#include "residual/safety_report_file.h"
 #include "support/pdf_fixtures.h"
 #include "support/test_files.h"
 

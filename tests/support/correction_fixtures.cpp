@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "base/json_text.h"
+#include "flow/document_export.h"
 #include "lexicons/lexicons.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
-#include "residual/gui_export.h"
-#include "residual/preflight.h"
 #include "residual/residual_review.h"
+#include "residual/safety_report_file.h"
 #include "support/corpus_fixtures.h"
 #include "support/road_fixtures.h"
 

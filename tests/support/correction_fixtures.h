@@ -13,7 +13,7 @@
 
 #include "base/geometry.h"
 #include "records/manual_box.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 #include "support/review_fixtures.h"
 #include "support/test_files.h"
 

@@ -4,8 +4,8 @@
 
 #include "base/platform.h"
 #include "pdf/source_version.h"
-#include "residual/preflight.h"
 #include "residual/residual_review.h"
+#include "residual/safety_report_file.h"
 
 namespace quorvel::fixtures {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "report/output_state.h"
-#include "report/preflight_presentation.h"
-#include "review/gui_records.h"
+#include "flow/output_state.h"
+#include "report/result_presentation.h"
+#include "review/file_review.h"
 #include "support/review_fixtures.h"
 #include "support/test_files.h"
 

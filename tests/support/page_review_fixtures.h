@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/detector.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 
 namespace quorvel::fixtures {
 

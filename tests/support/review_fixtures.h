@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "records/detector.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 #include "review/review_selection.h"
 
 namespace quorvel::fixtures {

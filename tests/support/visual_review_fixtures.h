@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "records/detector.h"
-#include "review/gui_records.h"
+#include "review/file_review.h"
 
 namespace quorvel::fixtures {
 
