@@ -14,10 +14,15 @@
 #include <QTextLayout>
 #include <QRegularExpression>
 #include <QTextOption>
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gui/gui_test_support.h"
 
 namespace quorvel::gui_test {
 
@@ -134,6 +139,34 @@ inline std::vector<std::string> clipped_texts(QWidget& window) {
     if (width < needed) clipped.push_back(describe(*l, l->text(), width, needed));
   }
   return clipped;
+}
+
+// Laptop screens in logical pixels: 1024x768, and 1366x768 at 125%.
+struct LaptopScreen {
+  const char* name;
+  QSize size;
+};
+inline constexpr LaptopScreen kLaptopScreens[] = {
+    {"1024x768", {1024, 768}},
+    {"1366x768_at_125", {1093, 614}},
+};
+
+// Shows `window` at the size that `screen` leaves of `default_size`, then at
+// its minimum, writes a screenshot "<prefix><screen>[_minimum]" of each, and
+// expects no clipped text at either.
+inline void expect_whole_on_screen(QWidget& window, QSize default_size, const LaptopScreen& screen,
+                                   const QString& prefix) {
+  SCOPED_TRACE(screen.name);
+  const QSize size = default_size.boundedTo(screen.size).expandedTo(window.minimumSize());
+  for (const auto& [label, at] :
+       {std::pair{"", size}, std::pair{"_minimum", window.minimumSize()}}) {
+    window.resize(at);
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), at) << label;
+    screenshot(&window, prefix + QString::fromLatin1(screen.name) + QString::fromLatin1(label));
+    const std::vector<std::string> clipped = clipped_texts(window);
+    EXPECT_TRUE(clipped.empty()) << label << ": " << ::testing::PrintToString(clipped);
+  }
 }
 
 }  // namespace quorvel::gui_test

@@ -434,27 +434,10 @@ TEST_F(GroupedReviewWindowTest, ClosingEmptiesTheCacheAndReturnsTheInputToThePar
 // that size and at its minimum, every text and button of it is whole (none
 // behind the cards' scroll bar).
 TEST_F(GroupedReviewWindowTest, NothingIsClippedOnALaptopScreen) {
-  struct Case {
-    const char* name;
-    QSize screen;  // in logical pixels
-  };
-  const Case cases[] = {
-      {"1024x768", {1024, 768}},
-      {"1366x768_at_125", {1093, 614}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const gui_test::LaptopScreen& screen : gui_test::kLaptopScreens) {
     open();
-    const QSize size = window_->size().boundedTo(c.screen).expandedTo(window_->minimumSize());
-    for (const auto& [label, at] : {std::pair{"", size}, std::pair{"_minimum", window_->minimumSize()}}) {
-      window_->resize(at);
-      QApplication::processEvents();
-      EXPECT_EQ(window_->size(), at) << label;
-      gui_test::screenshot(window_, QStringLiteral("grouped_review_") + QString::fromLatin1(c.name) +
-                                        QString::fromLatin1(label));
-      const std::vector<std::string> clipped = gui_test::clipped_texts(*window_);
-      EXPECT_TRUE(clipped.empty()) << label << ": " << ::testing::PrintToString(clipped);
-    }
+    gui_test::expect_whole_on_screen(*window_, window_->size(), screen,
+                                     QStringLiteral("grouped_review_"));
     window_->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

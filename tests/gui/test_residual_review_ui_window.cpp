@@ -802,29 +802,11 @@ TEST(ResidualReviewWindowCorrection, MovesOntoTheCorrectedOutputWithTheMappedAle
 // On a laptop screen the window is no larger than the screen allows and, at
 // that size and at its minimum, every text and button of it is whole.
 TEST_F(ResidualReviewWindowTest, NothingIsClippedOnALaptopScreen) {
-  struct Case {
-    const char* name;
-    QSize screen;  // in logical pixels
-  };
-  const Case cases[] = {
-      {"1024x768", {1024, 768}},
-      {"1366x768_at_125", {1093, 614}},
-  };
   ResidualReviewWindow* w = open(out.pdf);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   const QSize default_size = w->size();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const QSize size = default_size.boundedTo(c.screen).expandedTo(w->minimumSize());
-    for (const auto& [label, at] : {std::pair{"", size}, std::pair{"_minimum", w->minimumSize()}}) {
-      w->resize(at);
-      QApplication::processEvents();
-      EXPECT_EQ(w->size(), at) << label;
-      gui_test::screenshot(w, QStringLiteral("residual_review_") + QString::fromLatin1(c.name) +
-                                  QString::fromLatin1(label));
-      const std::vector<std::string> clipped = gui_test::clipped_texts(*w);
-      EXPECT_TRUE(clipped.empty()) << label << ": " << ::testing::PrintToString(clipped);
-    }
+  for (const gui_test::LaptopScreen& screen : gui_test::kLaptopScreens) {
+    gui_test::expect_whole_on_screen(*w, default_size, screen, QStringLiteral("residual_review_"));
   }
 }
 
