@@ -146,7 +146,8 @@ struct PageContext {
   std::span<const VisualCellEvidence> visual_cells;
 };
 
-// Steps 1 and 2: the context with the options widened and nothing found.
+// The context the stages start from: the options widened, the same with
+// money off for single words, and nothing found yet.
 PageContext make_context(const std::vector<OcrWord>& words, const DetectionOptions& options,
                          const NameTargets* name_targets, int page_number,
                          const OcrDetectFlags& flags);

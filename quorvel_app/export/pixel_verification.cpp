@@ -230,9 +230,9 @@ bool interior_passes(bool acknowledged, const DarkCount& count) {
 
 namespace {
 
-// Step 1: one entry per submitted box, grouped by page in the order pages
-// are first met. Raises for a box without a pixel rectangle before anything
-// is opened.
+// One entry per submitted box, grouped by page in the order pages are first
+// met, so that each page is rendered once. Raises for a box without a pixel
+// rectangle before anything is opened.
 std::vector<PageGroup> collect_boxes(const std::vector<VerificationOutcome>& outcomes, int dpi,
                                      PixelCoverage& report) {
   std::vector<PageGroup> groups;
@@ -260,8 +260,9 @@ struct ExpectedTarget {
   std::vector<const VerificationOutcome*> related;
 };
 
-// Step 2: the outcomes' targets, then the expected findings, under their
-// keys; a key met again keeps its first place and takes the later target.
+// The outcomes' targets, then the expected findings, under their keys, so
+// that every expected target is checked once against all the outcomes that
+// paint it; a key met again keeps its first place and takes the later target.
 std::vector<ExpectedTarget> expected_targets(const std::vector<VerificationOutcome>& outcomes,
                                              const std::vector<VerificationTarget>& expected) {
   std::vector<ExpectedTarget> targets;
@@ -278,9 +279,10 @@ std::vector<ExpectedTarget> expected_targets(const std::vector<VerificationOutco
   return targets;
 }
 
-// Step 3: every part of every expected target (but a NON_RENDERING
-// finding's) is acknowledged by a related outcome, mapped into that
-// outcome's own paint pixels.
+// Counts the parts of the expected targets and those that no related outcome
+// acknowledges: every part of every expected target (but a NON_RENDERING
+// finding's, which draws nothing) must lie in a box that a related outcome
+// painted, mapped into that outcome's own paint pixels.
 void acknowledge_parts(const std::vector<ExpectedTarget>& targets, PixelCoverage& report) {
   for (const ExpectedTarget& expected : targets) {
     std::visit(
@@ -304,8 +306,9 @@ void acknowledge_parts(const std::vector<ExpectedTarget>& targets, PixelCoverage
   }
 }
 
-// Step 4: each page with boxes rendered once, only one page image alive at
-// a time, each interior read in place.
+// Reads the written pixels: each page with boxes rendered once, only one page
+// image alive at a time (a long document never holds more); a box passes
+// when it was painted and its interior, read in place, is dark.
 void test_pixels(const std::filesystem::path& output, const std::vector<PageGroup>& groups,
                  int dpi, PixelCoverage& report) {
   if (groups.empty()) return;

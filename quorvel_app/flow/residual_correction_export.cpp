@@ -76,8 +76,9 @@ struct Drawn {
   std::map<int, std::pair<double, double>> page_sizes;
 };
 
-// Steps 3 to 6: the active boxes, each on an existing page of document 0 and
-// inside the page as the page review draws it: its pixel extent
+// The active boxes, checked before anything is written: each of document 0,
+// on an existing page, and inside the page as the page review draws it (a box
+// past the page could not be painted whole): its pixel extent
 // width x DEFAULT_DPI / 72 by height x DEFAULT_DPI / 72, compared exactly in
 // paint pixels (a box clamped at that extent is accepted; divided back into
 // points it could land just above the width).
@@ -107,7 +108,9 @@ Drawn checked_boxes(const fs::path& output, const VisualReviewResult& result,
   return drawn;
 }
 
-// Step 10: the plan must have written `output` for the review's source.
+// The earlier export must have written `output` from the review's source,
+// and that source must be unchanged: the correction paints over the copy it
+// was planned on, or not at all.
 void check_plan(const fs::path& output, const Json& report, const SourceContext& context) {
   const FileVezizeionResult& previous = context.result;
   const Json& source = member(member(member(report, "residual_review"), "binding"), "source");
@@ -119,7 +122,8 @@ void check_plan(const fs::path& output, const Json& report, const SourceContext&
   context.review.validate_source();
 }
 
-// 42.104 step 8: the same pages, each of the same size.
+// The corrected copy has the earlier copy's pages, each of the same size:
+// the new boxes were placed on those pages and would land elsewhere on others.
 void check_pages(const fs::path& previous, const fs::path& corrected,
                  const CorrectionServices& services) {
   const auto before = services.page_sizes(previous);

@@ -218,17 +218,17 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
                          const VerifyExportOptions& options, const PreflightServices& services) {
   const std::optional<std::string>& source_version = options.source_version;
 
-  // 1. The unresolved structured regions.
+  // The unresolved structured regions.
   const std::vector<StructuredRegion> structured = services.merge_regions(
       options.detected_findings ? options.detected_findings->structured_regions()
                                 : selected_given.structured_regions());
 
-  // 2-3. The selection, one finding per occurrence key.
+  // The selection, one finding per occurrence key.
   const Selection selection(selected_given);
   const std::vector<Finding>& known =
       options.detected_findings ? *options.detected_findings : selection.findings;
 
-  // 4. Proven paint.
+  // The occurrences whose paint an outcome proves.
   std::unordered_set<OccurrenceKey> painted;
   for (const PaintOutcome& outcome : outcomes) {
     if (outcome.status != PaintStatus::painted || outcome.box_count <= 0) continue;
@@ -238,7 +238,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
       painted.insert(std::move(key));
   }
 
-  // 5. Occurrences that render nothing, only against a given source version.
+  // Occurrences that render nothing, only against a given source version.
   std::unordered_set<OccurrenceKey> non_rendering;
   for (std::size_t i = 0; i < selection.findings.size(); ++i) {
     const Finding& finding = selection.findings[i];
@@ -252,7 +252,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
       non_rendering.insert(occurrence_key(outcome.finding));
   }
 
-  // 6. Selected occurrences with neither.
+  // Selected occurrences with neither.
   std::vector<const Finding*> missing;
   std::int64_t painted_count = 0;
   std::int64_t non_rendering_count = 0;
@@ -264,11 +264,11 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
     if (!is_painted && !is_non_rendering) missing.push_back(&selection.findings[i]);
   }
 
-  // 7.
+  // The reasons, failures and warnings apart.
   std::vector<const char*> failures;
   std::vector<const char*> warnings;
 
-  // 8. The review view over the known findings, checked by the selection.
+  // The review view over the known findings, checked by the selection.
   std::vector<bool> checked;
   checked.reserve(known.size());
   for (const Finding& finding : known)
@@ -278,10 +278,10 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
                                             : std::make_shared<ReviewSelection>();
   const ReviewSelection& review_selection = *view.selection;
 
-  // 9.
+  // The audit of the person review, which the report keeps.
   Json person_review = services.audit(review_selection, view);
 
-  // 10. An authorised occurrence needs proven paint.
+  // An authorised occurrence needs proven paint.
   for (const auto& finding : view.findings) {
     if (services.person_state(review_selection, view, *finding) ==
             PersonState::AUTHORIZED_FOR_VEZIZEION &&
@@ -291,7 +291,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
     }
   }
 
-  // 11.
+  // The person review must be resolved, bound and placed on its pages.
   try {
     services.validate_person_review(view);
     services.validate_person_geometry(view);
@@ -299,7 +299,8 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
     failures.push_back(reasons::PERSON_REVIEW);
   }
 
-  // 12. Rendered pixels; an R3 added before a failed look-up stays.
+  // The rendered pixels of the painted boxes; a failure already added stays
+  // when a later count cannot be read.
   Json pixel_coverage;
   try {
     pixel_coverage = services.inspect_boxes(output, outcomes, selection.findings);
@@ -312,7 +313,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
     failures.push_back(reasons::RENDERED_COVERAGE_UNVERIFIED);
   }
 
-  // 13.
+  // Regions left for the user's own check warn; one of another source fails.
   if (!structured.empty()) {
     warnings.push_back(reasons::STRUCTURED_REGIONS);
     if (source_version &&
@@ -322,7 +323,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
       failures.push_back(reasons::STRUCTURED_VERSION);
   }
 
-  // 14-16.
+  // Occurrences left unpainted, the manual boxes and the OCR sweep.
   if (!missing.empty()) failures.push_back(reasons::NOT_PAINTED);
   if (!options.manual_ok || options.manual_selected != options.manual_painted)
     failures.push_back(reasons::MANUAL);
@@ -331,7 +332,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
   else if (options.augmentation_status != "completed")
     warnings.push_back(reasons::OCR_UNVERIFIED);
 
-  // 17. The source version.
+  // The source version.
   std::string version_status = "not_verified";
   if (!source_version) {
     warnings.push_back(reasons::SOURCE_UNVERIFIED);
@@ -345,7 +346,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
     }
   }
 
-  // 18. Hidden data and page classes; counts made before a failure stay.
+  // Hidden data and page classes; counts made before a failure stay.
   int page_count = 0;
   Json classes = Json{{"native", 0}, {"scanned", 0}, {"mixed", 0}};
   std::string hidden;
@@ -369,7 +370,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
     failures.push_back(reasons::HIDDEN_DATA);
   }
 
-  // 19-20. The residual verdict.
+  // The residual verdict.
   Json residual_evidence = evidence_form("not_verified", 0);
   const ResidualScanResult* scan = std::get_if<ResidualScanResult>(&options.residual);
   std::vector<const ResidualFinding*> remaining;
@@ -417,7 +418,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
     failures.push_back(reasons::RESIDUAL_MISSING);
   }
 
-  // 21-22.
+  // The verdict, then the counts and reasons the report carries.
   const PreflightStatus verdict = !failures.empty()   ? PreflightStatus::FAIL
                                   : !warnings.empty() ? PreflightStatus::WARNING
                                                       : PreflightStatus::PASS;
@@ -435,7 +436,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
   for (const char* reason : failures) all_reasons.push_back(reason);
   for (const char* reason : warnings) all_reasons.push_back(reason);
 
-  // 23. The report, keys in file order.
+  // The report, keys in file order.
   Json report = Json::object();
   report["input_filename"] = utf8_name(source);
   report["output_filename"] = utf8_name(output);
@@ -467,7 +468,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
   report["reasons"] = std::move(all_reasons);
   report["person_review"] = std::move(person_review);
 
-  // 24.
+  // The residual review block of the evidence, and its summary.
   report["residual_review"] =
       services.make_review(options.residual, residual_evidence, source_version);
   services.refresh_summary(report);

@@ -210,7 +210,7 @@ TEST(RoleHeadingTail, OneEditInTheArticleOnly) {
     bool supported;  // with supported_pair
   };
   const Case cases[] = {
-      // Step 2: normalised board tails.
+      // The board tail in its compact form: case, brackets and stops do not count.
       {{"του", "Δ.Σ."}, true, true},
       {{"της", "ΔΣ"}, true, true},
       {{"ΤΟΥ", "Δ.Σ."}, true, true},
@@ -220,14 +220,14 @@ TEST(RoleHeadingTail, OneEditInTheArticleOnly) {
       {{"OF", "BOARD"}, true, true},
       {{"of", "the", "board."}, true, true},
       {{"of", "the", "board", "of", "directors"}, false, false},
-      // Step 3: the raw article and two to five capitals.
+      // The article as written and two to five capitals: here the article's case counts.
       {{"της", "Γ.Σ."}, true, true},
       {{"ΤΟΥ", "ΕΔΣ"}, true, true},
       {{"Της", "Γ.Σ."}, false, false},
       {{"του", "Α"}, false, false},
       {{"του", "ΑΒΓΔΕΖ"}, false, false},
       {{"του", "ΔΣ,"}, false, false},
-      // Step 7: one edit.
+      // One edit, in the article only.
       {{"το", "ΔΣ"}, true, true},
       {{"τοου", "ΔΣ"}, true, true},
       {{"τον", "ΔΣ"}, true, true},
@@ -237,7 +237,7 @@ TEST(RoleHeadingTail, OneEditInTheArticleOnly) {
       {{"τυο", "ΔΣ"}, false, false},
       {{"ΔΣ"}, false, false},
       {{"του", "Διοικητικού", "Συμβουλίου"}, false, false},
-      // Step 6: a digit in a short article, only with support.
+      // A digit in a short article (a letter misread) counts only for a supported pair.
       {{"τ0υ", "ΔΣ"}, true, true},
       {{"10υ", "ΔΣ"}, false, true},
       {{"1", "ΔΣ"}, false, true},
