@@ -268,7 +268,7 @@ class VisualReviewWindow : public QDialog {
   // Supersedes every earlier request and starts a worker for (ri, pg).
   void async_render_page(int ri, int pg);
   // Worker side: the page's display image from the cache or rendered under
-  // PDFIUM_LOCK; the source is validated first on every call.
+  // ENGINE_LOCK; the source is validated first on every call.
   BaseImage get_base_image(int ri, int pg);
   // Worker side: the page's overlay boxes from the export's own target
   // resolution, cached; the source is validated first on every call.
@@ -287,7 +287,7 @@ class VisualReviewWindow : public QDialog {
   // page and a rebuild of the finding list. Nothing here catches an error.
 
   // Rebuilds the side list of the shown page and configures the document's
-  // authorization and repeated-name buttons. Takes PDFIUM_LOCK (through the
+  // authorization and repeated-name buttons. Takes ENGINE_LOCK (through the
   // plan snapshot) only when the document has undecided person findings.
   void refresh_finding_list();
 

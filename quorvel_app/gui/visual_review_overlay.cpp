@@ -104,7 +104,7 @@ OverlayBoxes VisualReviewWindow::derive_bboxes(int ri, int pg) {
   }
   std::vector<Finding> findings;
   for (int fi : indices) findings.push_back(*review.findings[static_cast<std::size_t>(fi)]);
-  // Not under PDFIUM_LOCK as a whole: the resolution takes it for each page
+  // Not under ENGINE_LOCK as a whole: the resolution takes it for each page
   // render, but a scanned page's OCR runs without it, so that the GUI
   // thread's own engine work (the finding list's plan snapshot) never waits
   // for a recognition. The engine itself is safe without it: this thread

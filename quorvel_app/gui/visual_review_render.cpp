@@ -15,8 +15,8 @@
 #include "gui/application.h"
 #include "gui/visual_review.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/engine_lock.h"
 #include "pdf/pdf_engine.h"
-#include "pdf/pdfium_runtime.h"
 
 namespace quorvel::gui {
 
@@ -121,7 +121,7 @@ BaseImage VisualReviewWindow::get_base_image(int ri, int pg) {
   if (auto cached = base_img_cache_.find(key)) return *cached;
   Image image;
   {
-    std::lock_guard lock(PDFIUM_LOCK());
+    std::lock_guard lock(ENGINE_LOCK());
     check_cancelled();
     document_opens_.fetch_add(1, std::memory_order_relaxed);
     // The page closes before the document, both before the lock is let go.

@@ -4,8 +4,8 @@
 
 #include "base/analysis_control.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/engine_lock.h"
 #include "pdf/pdf_engine.h"
-#include "pdf/pdfium_runtime.h"
 
 namespace quorvel {
 
@@ -15,7 +15,7 @@ Image render_page_to_image(const pdf::Page& page, int dpi) {
   // the image owns them, so nothing of the engine outlives this call and the
   // page or document may be closed afterwards. The lock orders the render
   // with the review side's other engine work.
-  std::lock_guard lock(PDFIUM_LOCK());
+  std::lock_guard lock(ENGINE_LOCK());
   return page.render(static_cast<double>(dpi));
 }
 

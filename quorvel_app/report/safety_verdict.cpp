@@ -39,7 +39,7 @@ DetectionOptions prepare_for_ai_options() {
   return options;
 }
 
-PreflightServices::PreflightServices()
+VerdictServices::VerdictServices()
     : audit([](const ReviewSelection& selection, const FileReview& review) {
         return selection.audit(review);
       }),
@@ -207,7 +207,7 @@ std::vector<Finding> residual_scan_findings(const FileReview& review) {
 ReportJson verify_export(const std::filesystem::path& source, const std::filesystem::path& output,
                          const std::vector<Finding>& selected,
                          const std::vector<PaintOutcome>& outcomes,
-                         const VerifyExportOptions& options, const PreflightServices& services) {
+                         const VerifyExportOptions& options, const VerdictServices& services) {
   return verify_export(source, output, AnalysisFindings<Finding>(selected), outcomes, options,
                        services);
 }
@@ -215,7 +215,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
 ReportJson verify_export(const std::filesystem::path& source, const std::filesystem::path& output,
                          const AnalysisFindings<Finding>& selected_given,
                          const std::vector<PaintOutcome>& outcomes,
-                         const VerifyExportOptions& options, const PreflightServices& services) {
+                         const VerifyExportOptions& options, const VerdictServices& services) {
   const std::optional<std::string>& source_version = options.source_version;
 
   // The unresolved structured regions.

@@ -88,7 +88,7 @@ inline constexpr std::array<const char*, 5> WARNINGS = {
 // The services the verdict calls. A default-constructed set calls the real
 // ones; tests replace single members. Each is called where verify_export's
 // step needs it and nowhere else.
-struct PreflightServices {
+struct VerdictServices {
   std::function<ReportJson(const ReviewSelection&, const FileReview&)> audit;
   std::function<PersonState(const ReviewSelection&, const FileReview&, const Finding&)>
       person_state;
@@ -121,7 +121,7 @@ struct PreflightServices {
       make_review;
   std::function<void(ReportJson&)> refresh_summary;
 
-  PreflightServices();
+  VerdictServices();
 };
 
 // The keyword parameters of verify_export.
@@ -166,12 +166,12 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
                          const AnalysisFindings<Finding>& selected,
                          const std::vector<PaintOutcome>& outcomes,
                          const VerifyExportOptions& options = {},
-                         const PreflightServices& services = {});
+                         const VerdictServices& services = {});
 // A plain selection carries no structured regions.
 ReportJson verify_export(const std::filesystem::path& source, const std::filesystem::path& output,
                          const std::vector<Finding>& selected,
                          const std::vector<PaintOutcome>& outcomes,
                          const VerifyExportOptions& options = {},
-                         const PreflightServices& services = {});
+                         const VerdictServices& services = {});
 
 }  // namespace quorvel

@@ -9,8 +9,8 @@
 
 #include "base/platform.h"
 #include "lexicons/name_matching.h"
+#include "pdf/engine_lock.h"
 #include "pdf/pdf_engine.h"
-#include "pdf/pdfium_runtime.h"
 #include "pdf/source_version.h"
 
 namespace quorvel {
@@ -155,7 +155,7 @@ ReviewInventory inventory_for(const FileReview& review) {
   std::vector<std::pair<std::string, std::vector<std::size_t>>> candidates;
   {
     // Declared before the document, so the document closes first.
-    std::lock_guard<std::recursive_mutex> lock(PDFIUM_LOCK());
+    std::lock_guard<std::recursive_mutex> lock(ENGINE_LOCK());
     const pdf::Document document = pdf::Document::open(review.path);
     const int page_count = document.page_count();
     std::map<int, std::pair<double, double>> sizes;
@@ -335,7 +335,7 @@ Image render_crop(const FileReview& review, std::size_t index, double margin,
     page = *hit;
   } else {
     {
-      std::lock_guard<std::recursive_mutex> lock(PDFIUM_LOCK());
+      std::lock_guard<std::recursive_mutex> lock(ENGINE_LOCK());
       const pdf::Document document = pdf::Document::open(review.path);
       const pdf::Page pdf_page = document.load_page(f.page_number);
       page.width = pdf_page.width();

@@ -99,7 +99,7 @@ std::size_t page_renders();
 // SELECTION_INCOMPLETE when findings and checks differ in length (before the
 // file is touched); SourceChangedError when the file differs from the
 // review's source version before or after it is read; engine errors pass
-// through. The document is opened once, under PDFIUM_LOCK, each page at most
+// through. The document is opened once, under ENGINE_LOCK, each page at most
 // once.
 ReviewInventory inventory_for(const FileReview& review);
 // The repeated groups of a fresh inventory.
@@ -181,7 +181,7 @@ double crop_scale(double width, double height);
 // of its bbox clamped to the page, cut from a render of its page at
 // crop_scale, with every component outlined in red, 3 pixels inside. The
 // source is validated before and after; the page is rendered under
-// PDFIUM_LOCK unless the cache holds it.
+// ENGINE_LOCK unless the cache holds it.
 Image render_crop(const FileReview& review, std::size_t index, double margin = 60,
                   PageCache* page_cache = nullptr);
 

@@ -10,7 +10,7 @@ namespace quorvel {
 
 // (width, height) in points of the visible page box, rotation applied: the
 // space of every finding box. The caller holds the document open (and
-// PDFIUM_LOCK where the review side reads it) while the cache is used.
+// ENGINE_LOCK where the review side reads it) while the cache is used.
 class PageSizes {
  public:
   explicit PageSizes(const pdf::Document& document) : document_(document) {}

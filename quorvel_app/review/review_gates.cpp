@@ -8,7 +8,7 @@
 #include "analysis/analysis_services.h"
 #include "export/confirmed_export.h"
 #include "location/occurrences.h"
-#include "pdf/pdfium_runtime.h"
+#include "pdf/engine_lock.h"
 #include "pdf/source_version.h"
 #include "review/page_sizes.h"
 #include "review/review_document.h"
@@ -98,7 +98,7 @@ void validate_person_geometry(const FileReview& review, bool require_paintable) 
   // Declared in this order, the document is closed before the lock is
   // released, also when a step raises.
   const ReviewDocument doc = review_detail::document_of(review);
-  std::lock_guard<std::recursive_mutex> lock(PDFIUM_LOCK());
+  std::lock_guard<std::recursive_mutex> lock(ENGINE_LOCK());
   const pdf::Document document = pdf::Document::open(review.path);
   const int page_count = document.page_count();
   PageSizes sizes(document);

@@ -10,7 +10,7 @@
 #include "base/json_text.h"
 #include "base/platform.h"
 #include "base/record_stamps.h"
-#include "pdf/pdfium_runtime.h"
+#include "pdf/engine_lock.h"
 #include "records/detector_keys.h"
 #include "review/page_sizes.h"
 #include "review/review_document.h"
@@ -500,7 +500,7 @@ VezizeionPlanSnapshot ReviewSelection::document_vezizeion_plan_snapshot(
     try {
       // Declared in this order, the document is closed before the lock is
       // released, on every path.
-      std::lock_guard<std::recursive_mutex> lock(PDFIUM_LOCK());
+      std::lock_guard<std::recursive_mutex> lock(ENGINE_LOCK());
       const pdf::Document document = pdf::Document::open(review.path);
       const int page_count = document.page_count();
       PageSizes sizes(document);

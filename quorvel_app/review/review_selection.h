@@ -237,7 +237,7 @@ class ReviewSelection : public std::enable_shared_from_this<ReviewSelection> {
       const FileReview& review, std::span<const std::shared_ptr<const Finding>> displayed) const;
 
   // The plan of every unresolved occurrence with an identity whose boxes lie
-  // inside its page of the source (page sizes read under PDFIUM_LOCK, each
+  // inside its page of the source (page sizes read under ENGINE_LOCK, each
   // page once; the file is opened only when there is a candidate). A file
   // the engine cannot read gives a plan without occurrences.
   VezizeionPlanSnapshot document_vezizeion_plan_snapshot(const FileReview& review) const;
@@ -297,7 +297,7 @@ void validate_person_review(const FileReview& review);
 // Every finding that needs person review lies on an existing page of the
 // source with its boxes inside that page, or (without `require_paintable`,
 // and never for an authorized occurrence) is proven by the clip test to
-// render nothing. PDFIUM_LOCK is held from open to close.
+// render nothing. ENGINE_LOCK is held from open to close.
 void validate_person_geometry(const FileReview& review, bool require_paintable = false);
 
 struct PaintTarget;  // export/confirmed_export.h

@@ -6,8 +6,8 @@
 
 #include "base/palette.h"
 #include "base/platform.h"
+#include "pdf/engine_lock.h"
 #include "pdf/pdf_engine.h"
-#include "pdf/pdfium_runtime.h"
 #include "review/file_review.h"
 
 namespace quorvel::visual_review {
@@ -68,7 +68,7 @@ std::string finding_display_label(const Finding& finding) {
 }
 
 int pdf_page_count(const std::filesystem::path& path) {
-  std::lock_guard lock(PDFIUM_LOCK());
+  std::lock_guard lock(ENGINE_LOCK());
   // The document closes at the end of this block, before the lock is let go.
   const pdf::Document document = pdf::Document::open(path);
   return document.page_count();

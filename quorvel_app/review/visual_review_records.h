@@ -120,7 +120,7 @@ std::string_view page_risk(int n_findings);
 // επιβεβαίωση" for a finding with a validation status.
 std::string finding_display_label(const Finding& finding);
 
-// The number of pages of the PDF at `path`, opened under PDFIUM_LOCK; the
+// The number of pages of the PDF at `path`, opened under ENGINE_LOCK; the
 // document is closed before the lock is released, on every way out. The
 // engine's errors pass to the caller.
 int pdf_page_count(const std::filesystem::path& path);

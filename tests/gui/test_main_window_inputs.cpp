@@ -10,6 +10,7 @@
 #include "base/platform.h"
 #include "flow/file_review_build.h"
 #include "flow/main_window_model.h"
+#include "gui/main_window_screens.h"
 #include "gui/main_window_test_support.h"
 #include "settings/config.h"
 #include "support/test_files.h"
@@ -191,20 +192,11 @@ TEST_F(MainWindowInputs, ClearingTheSavedListIsAskedFirstAndMakesTheAnalysisStal
 // The analysis badge is a pill: on a laptop screen too its state text keeps
 // clear of the rounded ends (the pill's corner radius is 12).
 TEST_F(MainWindowInputs, TheBadgeTextKeepsClearOfThePillsEnds) {
-  struct Case {
-    const char* name;
-    int screen_w, screen_h;
-    double scale;
-  };
-  const Case cases[] = {
-      {"1024x768", 1024, 768, 1.0},
-      {"1366x768_at_125", 1366, 768, 1.25},
-  };
   constexpr int kCornerRadius = 12;
   make_current({record("α.pdf")});
-  for (const Case& c : cases) {
+  for (const ScaledScreen& c : kMainWindowScreens) {
     SCOPED_TRACE(c.name);
-    const MainWindowSize size = main_window_size(c.screen_w, c.screen_h, c.scale);
+    const MainWindowSize size = main_window_size(c.width, c.height, c.scale);
     window_->setMinimumSize(size.min_width, size.min_height);
     window_->resize(size.width, size.height);
     window_->show();

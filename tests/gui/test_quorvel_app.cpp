@@ -22,6 +22,7 @@
 #include "gui/branding.h"
 #include "gui/clipping_test_support.h"
 #include "gui/gui_test_support.h"
+#include "gui/main_window_screens.h"
 #include "report/safety_verdict.h"
 
 namespace fs = std::filesystem;
@@ -542,19 +543,9 @@ TEST_F(MainWindow, MissingBrandFilesLeaveTheConstructor) {
 // On a laptop screen the window takes the size its screen allows; down to
 // that size no text of the window is cut.
 TEST_F(MainWindow, NothingIsClippedOnALaptopScreen) {
-  struct Case {
-    const char* name;
-    int screen_w, screen_h;
-    double scale;
-  };
-  const Case cases[] = {
-      {"1024x768", 1024, 768, 1.0},
-      {"1366x768_at_125", 1366, 768, 1.25},
-      {"1280x800_at_125", 1280, 800, 1.25},
-  };
-  for (const Case& c : cases) {
+  for (const ScaledScreen& c : kMainWindowScreens) {
     auto w = open({"/tmp/Βεβαίωση αποδοχών 2024 του εργοδότη.pdf", "/tmp/Εκκαθαριστικό.pdf"});
-    const MainWindowSize size = main_window_size(c.screen_w, c.screen_h, c.scale);
+    const MainWindowSize size = main_window_size(c.width, c.height, c.scale);
     w->setMinimumSize(size.min_width, size.min_height);
     w->resize(size.width, size.height);
     show(*w);

@@ -10,7 +10,7 @@
 
 #include "base/palette.h"
 #include "page_review_test_support.h"
-#include "pdf/pdfium_runtime.h"
+#include "pdf/engine_lock.h"
 #include "pdf/source_version.h"
 #include "review/review_selection.h"
 #include "support/export_fixtures.h"
@@ -205,7 +205,7 @@ TEST_F(EditingTest, ADragOnAPageNotRenderedYetStoresNothing) {
   VisualReviewWindow& w = open();
   {
     // The second page's first render waits for the engine.
-    std::unique_lock lock(PDFIUM_LOCK());
+    std::unique_lock lock(ENGINE_LOCK());
     w.navigate_to(0, 1);
     ASSERT_TRUE(w.rendering());
     ASSERT_FALSE(w.page_pdf_size({0, 1}).has_value());
@@ -218,7 +218,7 @@ TEST_F(EditingTest, ADragOnAPageNotRenderedYetStoresNothing) {
   {
     // A page already known is measured against its own size while it is
     // rendered again.
-    std::unique_lock lock(PDFIUM_LOCK());
+    std::unique_lock lock(ENGINE_LOCK());
     w.navigate_to(0, 0);
     w.canvas_press({20, 20});
     w.canvas_drag({200, 200});
@@ -352,7 +352,7 @@ TEST_F(EditingTest, CardsShowTheirLabelsStatesAndColours) {
 TEST_F(EditingTest, TheUnplacedSuffixComesWithTheRender) {
   VisualReviewWindow& w = open();
   {
-    std::unique_lock lock(PDFIUM_LOCK());
+    std::unique_lock lock(ENGINE_LOCK());
     w.navigate_to(0, 1);
     w.navigate_to(0, 0);
   }

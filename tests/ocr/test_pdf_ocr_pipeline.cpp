@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "base/analysis_control.h"
+#include "pdf/engine_lock.h"
 #include "pdf/pdf_engine.h"
-#include "pdf/pdfium_runtime.h"
 #include "support/pdf_fixtures.h"
 
 #include "base/text.h"
@@ -325,7 +325,7 @@ TEST(PageRender, OwnsItsPixelsAndStopsBeforeTheLock) {
     std::promise<void> held;
     std::promise<void> release;
     std::thread holder([&] {
-      std::lock_guard lock(PDFIUM_LOCK());
+      std::lock_guard lock(ENGINE_LOCK());
       held.set_value();
       release.get_future().wait();
     });

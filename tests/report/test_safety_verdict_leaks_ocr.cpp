@@ -202,7 +202,7 @@ FindingType unchecked_kind(CorpusKind kind) {
 // Analyses, exports, scans (full) and verifies the document, the values of
 // one kind left unchecked, and stores the report beside the output.
 Export run(const Folders& folders, const fixtures::CorpusFile& file, Mode mode,
-           const PreflightServices& services, const Snapshot& before) {
+           const VerdictServices& services, const Snapshot& before) {
   const DetectionOptions options = fixtures::main_window_options();
   const std::string version = document_version(file.pdf);
   const AnalysisFindings<Finding> analysis = analyze_pdf(file.pdf, options);
@@ -394,7 +394,7 @@ TEST(SafetyReportLeaks, AFailedAdjudicationKeepsNoneOfItsMessage) {
     if (v.type == FindingType::NAME && name.empty()) name = v.text;
   ASSERT_FALSE(name.empty());
 
-  PreflightServices services;
+  VerdictServices services;
   services.assess_residuals = [&](const fs::path&, const fs::path&, const ResidualScanResult&,
                                   const std::vector<Finding>&, const std::vector<PaintOutcome>&,
                                   const std::vector<Finding>&) -> Json {

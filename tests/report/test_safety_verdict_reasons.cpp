@@ -124,9 +124,9 @@ struct Scenario {
     options.residual = ResidualScanResult{true, {}, kOutputVersion};
   }
 
-  PreflightServices services() {
-    PreflightServices s;
-    const PreflightServices real;
+  VerdictServices services() {
+    VerdictServices s;
+    const VerdictServices real;
     s.audit = [this, real](const ReviewSelection& selection, const FileReview& review) {
       ++calls["audit"];
       return real.audit(selection, review);
@@ -625,28 +625,28 @@ struct ExitRequest {};
 
 TEST(VerifyExport, UnguardedStepsAndForeignErrorsPropagate) {
   fixtures::TestDigestKey key;
-  const std::vector<std::pair<const char*, std::function<void(PreflightServices&)>>> cases = {
-      {"audit", [](PreflightServices& s) {
+  const std::vector<std::pair<const char*, std::function<void(VerdictServices&)>>> cases = {
+      {"audit", [](VerdictServices& s) {
          s.audit = [](const ReviewSelection&, const FileReview&) -> Json { throw KeyError("x"); };
        }},
-      {"person state", [](PreflightServices& s) {
+      {"person state", [](VerdictServices& s) {
          s.person_state = [](const ReviewSelection&, const FileReview&, const Finding&)
              -> PersonState { throw std::runtime_error("x"); };
        }},
-      {"merge of regions", [](PreflightServices& s) {
+      {"merge of regions", [](VerdictServices& s) {
          s.merge_regions = [](std::span<const StructuredRegion>)
              -> std::vector<StructuredRegion> { throw std::runtime_error("x"); };
        }},
-      {"review block", [](PreflightServices& s) {
+      {"review block", [](VerdictServices& s) {
          s.make_review = [](const ResidualScanOutcome&, const Json&,
                             const std::optional<std::string>&) -> Json {
            throw std::runtime_error("x");
          };
        }},
-      {"exit request in a guarded step", [](PreflightServices& s) {
+      {"exit request in a guarded step", [](VerdictServices& s) {
          s.validate_person_review = [](const FileReview&) { throw ExitRequest{}; };
        }},
-      {"exit request in the inspection", [](PreflightServices& s) {
+      {"exit request in the inspection", [](VerdictServices& s) {
          s.inspect_boxes = [](const fs::path&, const std::vector<PaintOutcome>&,
                               const std::vector<Finding>&) -> Json { throw ExitRequest{}; };
        }},
@@ -654,7 +654,7 @@ TEST(VerifyExport, UnguardedStepsAndForeignErrorsPropagate) {
   for (const auto& [name, replace] : cases) {
     SCOPED_TRACE(name);
     Scenario s;
-    PreflightServices services = s.services();
+    VerdictServices services = s.services();
     replace(services);
     EXPECT_ANY_THROW(
         verify_export(kSourcePath, kOutputPath, s.selected, s.outcomes, s.options, services));
@@ -715,8 +715,8 @@ TEST(VerifyExport, AnEmptySelectionLeavesAPersonOfTheAnalysisUnresolved) {
   Scenario s;
   s.options.detected_findings = AnalysisFindings<Finding>(
       {s.selected[0], fixtures::person_finding("Μαρία Παπαδοπούλου", 0, {100, 10, 200, 20}, kSource)});
-  PreflightServices services = s.services();
-  const PreflightServices real;
+  VerdictServices services = s.services();
+  const VerdictServices real;
   services.validate_person_review = real.validate_person_review;
   services.person_state = real.person_state;
   const Json report =

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "base/palette.h"
-#include "pdf/pdfium_runtime.h"
+#include "pdf/engine_lock.h"
 #include "records/finding_sources.h"
 #include "support/test_files.h"
 #include "support/visual_review_fixtures.h"
@@ -131,7 +131,7 @@ TEST(VisualReviewRecords, PageCountAndItsErrors) {
   EXPECT_ANY_THROW(pdf_page_count(dir / "missing.pdf"));
   // The lock is free again: another thread takes it at once.
   auto other = std::async(std::launch::async, [] {
-    std::unique_lock lock(PDFIUM_LOCK(), std::try_to_lock);
+    std::unique_lock lock(ENGINE_LOCK(), std::try_to_lock);
     return lock.owns_lock();
   });
   EXPECT_TRUE(other.get());

@@ -1,4 +1,4 @@
-#include "pdf/pdfium_runtime.h"
+#include "pdf/engine_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,21 @@ namespace {
 bool other_thread_can_take_it() {
   std::atomic<bool> taken{false};
   std::thread t([&] {
-    if (PDFIUM_LOCK().try_lock()) {
+    if (ENGINE_LOCK().try_lock()) {
       taken = true;
-      PDFIUM_LOCK().unlock();
+      ENGINE_LOCK().unlock();
     }
   });
   t.join();
   return taken;
 }
 
-TEST(PdfiumLock, ReentrantAndExclusive) {
-  EXPECT_EQ(&PDFIUM_LOCK(), &PDFIUM_LOCK());
+TEST(EngineLock, ReentrantAndExclusive) {
+  EXPECT_EQ(&ENGINE_LOCK(), &ENGINE_LOCK());
   {
-    std::lock_guard outer(PDFIUM_LOCK());
+    std::lock_guard outer(ENGINE_LOCK());
     {
-      std::lock_guard inner(PDFIUM_LOCK());  // the holder takes it again
+      std::lock_guard inner(ENGINE_LOCK());  // the holder takes it again
       EXPECT_FALSE(other_thread_can_take_it());
     }
     // One acquisition is still held.

@@ -1,8 +1,8 @@
-#include "pdf/pdfium_runtime.h"
+#include "pdf/engine_lock.h"
 
 namespace quorvel {
 
-std::recursive_mutex& PDFIUM_LOCK() {
+std::recursive_mutex& ENGINE_LOCK() {
   // Never destroyed, so a daemon thread holding it at exit is harmless.
   static std::recursive_mutex* lock = new std::recursive_mutex();
   return *lock;

@@ -13,6 +13,6 @@
 namespace quorvel {
 
 // The lock itself: created on first use and never destroyed.
-std::recursive_mutex& PDFIUM_LOCK();
+std::recursive_mutex& ENGINE_LOCK();
 
 }  // namespace quorvel
