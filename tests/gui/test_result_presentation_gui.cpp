@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -326,10 +328,15 @@ TEST_F(ResultsWindowTest, ACorrectedCopyVerifiedAgainShowsItsFindingsAndItsFile)
             "Η επαλήθευση εντόπισε 1 πιθανές υπολειπόμενες εμφανίσεις.\n\n"
             "1 χρειάζονται οπτική επιβεβαίωση\n2 ελέγχθηκαν αυτόματα\n3 αρχικές ειδοποιήσεις\n\n"
             "Το αρχείο αποθηκεύτηκε ως:\nΒεβαίωση_εργοδότη_vezizeed_corrected.pdf");
+  auto* list = window->findChild<QScrollArea*>(QStringLiteral("results_body"));
   for (const QSize size : {window->size(), window->minimumSize()}) {
     SCOPED_TRACE(size.width());
     window->resize(size);
     QApplication::processEvents();
+    // The card follows the list's width: no horizontal scroll bar hides
+    // its last line, the file's name.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->horizontalScrollBar()->isVisible(); }, 2000));
+    EXPECT_LE(list->widget()->width(), list->viewport()->width());
     screenshot(window, QStringLiteral("results_window_corrected_verified_%1").arg(size.width()));
     const std::vector<std::string> clipped = gui_test::clipped_texts(*window);
     EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
