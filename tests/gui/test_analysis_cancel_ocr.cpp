@@ -2,6 +2,8 @@
 // the run's worker threads end soon after the click, not once the pages in
 // hand are read to their end.
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -23,6 +25,23 @@ class AnalysisCancelOcr : public AnalysisWindowTest {};
 // of one.
 constexpr auto kStopBound = std::chrono::seconds(2);
 
+// The threads of the process that are running on a processor now, the
+// calling thread left out. A thread that waits (a watcher between its
+// looks, an idle pool) is not counted.
+int running_threads() {
+  int n = -1;  // this thread is running
+  for (const auto& entry : fs::directory_iterator("/proc/self/task")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name_end = line.rfind(')');
+    if (name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'R') {
+      ++n;
+    }
+  }
+  return n;
+}
+
 TEST_F(AnalysisCancelOcr, TheWorkersEndWithinMomentsOfTheCancel) {
   const fixtures::ScannedCorpus native = fixtures::scanned_corpus_pdf(dir_ / "native.pdf", 8);
   const fixtures::ScannedCorpus scanned =
@@ -38,28 +57,33 @@ TEST_F(AnalysisCancelOcr, TheWorkersEndWithinMomentsOfTheCancel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto w = open({c.pdf}, {"afm", "phones", "names"});
+    // Every category, as a new user leaves them.
+    std::set<std::string> every;
+    for (const auto& [name, field] : DETECTION_OPTION_FIELDS) every.insert(std::string(name));
+    auto w = open({c.pdf}, every);
     const std::size_t reads_before = process_engine_runs().page_reads;
     click(w->primary_btn);
     ASSERT_EQ(text_of(w->primary_btn), "Ακύρωση ανάλυσης");
-    // The engine is at work on the pages.
+    // The engine is at work on several pages.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return process_engine_runs().page_reads > reads_before || !w->working; },
+        [&] { return process_engine_runs().page_reads > reads_before + 2 || !w->working; },
         kRunTimeout));
-    ASSERT_TRUE(w->working) << "the run ended before the engine read a page";
-    QTest::qWait(300);  // well inside the pages
-    ASSERT_TRUE(w->working);
+    ASSERT_TRUE(w->working) << "the run ended before the engine read the pages";
 
     const auto clicked = std::chrono::steady_clock::now();
     click(w->primary_btn);
     ASSERT_TRUE(w->analysis_token->is_set());
+    // The run's worker is gone: it waits for the threads of its page
+    // passes before it ends.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->worker_count() == 0; }, kRunTimeout));
     const auto stopped = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - clicked);
     std::cout << "[ cancel   ] " << c.what << ": workers ended " << stopped.count()
               << " ms after the click\n";
     EXPECT_LT(stopped, kStopBound);
-    EXPECT_FALSE(w->working);
+    // And nothing of the run is left at work on a processor.
+    EXPECT_TRUE(QTest::qWaitFor([] { return running_threads() <= 0; }, kRunTimeout));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->working; }, kRunTimeout));
     EXPECT_TRUE(w->analysis_cancelled);
     EXPECT_EQ(crash_boxes_.load(), 0);
   }
