@@ -115,10 +115,10 @@ class ActionRowFit : public QObject {
       // are, else cards of stacked buttons stay as wide as side-by-side ones
       // and their last lines slip under a horizontal scroll bar.
       if (changed) {
-        QTimer::singleShot(0, list_, [list = list_] {
+        QTimer::singleShot(0, list_, guarded([list = list_] {
           QEvent request(QEvent::LayoutRequest);
           QCoreApplication::sendEvent(list, &request);
-        });
+        }));
       }
     }
     return false;
