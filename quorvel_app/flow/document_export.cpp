@@ -12,6 +12,7 @@
 #include "base/errors.h"
 #include "base/platform.h"
 #include "base/user_logs.h"
+#include "flow/output_state.h"  // output_name_refusal
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
 #include "records/ocr_records.h"  // DEFAULT_DPI
@@ -114,6 +115,12 @@ FileVezizeionResult run_confirmed_vezizeion(const FileReview& review,
     NameTargets targets = name_targets;
     if (!extra_names.empty()) targets.merge(build_targets(extra_names));
     copy.validate_source();
+    // A folder (or anything else that is no file) standing at the copy's
+    // name would take the whole export and then refuse the copy.
+    if (const std::optional<std::string> taken = output_state::output_name_refusal(
+            output_path ? *output_path : default_output_path(copy.path))) {
+      return nothing_written(copy, *taken);
+    }
     const ProgressCallback by_page = page_progress(progress_callback, copy.path);
     VezizeionSummary summary =
         services.exporter

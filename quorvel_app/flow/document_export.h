@@ -55,9 +55,12 @@ struct ExportServices {
 //     its own message, any other failure EXPORT_BLOCKED_MESSAGE;
 //   - the confirmed findings' NAME texts of CONFIRMED_NAME_SOURCES extend a
 //     copy of the targets (build_targets);
-//   - the source is validated again and vezize_confirmed_findings writes the
-//     copy (to `output_path` when given); a failure there, or while
-//     collecting the names, gives the error's own text;
+//   - the source is validated again; a folder or anything else that is no
+//     file at the copy's path (`output_path` when given, else the default
+//     output path) gives the message of output_name_refusal;
+//   - vezize_confirmed_findings writes the copy (to `output_path` when
+//     given); a failure there, or while collecting the names, gives the
+//     error's own text;
 //   - unresolved paint outcomes give "Ατελής απόκρυψη: N ευρήματα χωρίς
 //     επιβεβαιωμένη κάλυψη (status: count, ...)." with the written output,
 //     its findings and outcomes: the export is incomplete, not succeeded.

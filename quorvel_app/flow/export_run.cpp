@@ -13,7 +13,6 @@
 
 #include "base/user_logs.h"
 #include "export/export_mode.h"
-#include "export/vezizeor.h"              // default_output_path
 #include "flow/output_state.h"            // verification_options_map
 #include "residual/safety_report_file.h"  // write_safety_report
 #include "review/review_selection.h"      // validate_review_batch
@@ -135,10 +134,17 @@ std::optional<ExportRun> run_export(const ExportSnapshot& snapshot,
     try {
       result = run_confirmed_vezizeion(review, snapshot.options, snapshot.name_targets, progress,
                                        std::nullopt, seams.export_services);
+      if (!result.output_path) {
+        // Nothing was written: there is no copy to verify, and a report
+        // beside the copy's name would describe a file that is not there
+        // (or replace the report of an earlier copy that is).
+        run.results.push_back(std::move(result));
+        continue;
+      }
 
       int manual_selected = 0;
       int manual_painted = 0;
-      if (result.succeeded() && result.output_path) {
+      if (result.succeeded()) {
         const std::vector<ManualBox> boxes = manual_for_file(snapshot.review_result.get(), i);
         if (!boxes.empty()) {
           for (const ManualBox& box : boxes) manual_selected += box.active ? 1 : 0;
@@ -167,17 +173,16 @@ std::optional<ExportRun> run_export(const ExportSnapshot& snapshot,
         }
       }
 
-      const fs::path report_output =
-          result.output_path ? *result.output_path : default_output_path(review.path);
+      const fs::path report_output = *result.output_path;
       const bool manual_ok =
           !result.error.has_value() && !names_output(run.manual_failures, report_output);
 
       VerifyExportOptions verify;
       verify.source_version = review.source_version;
       verify.augmentation_status = review.augmentation_status;
-      if (result.output_path) {
-        const auto entry = run.residual_results.find(*result.output_path);
-        if (entry != run.residual_results.end()) verify.residual = entry->second;
+      if (const auto entry = run.residual_results.find(*result.output_path);
+          entry != run.residual_results.end()) {
+        verify.residual = entry->second;
       }
       verify.detected_findings = AnalysisFindings<Finding>(all_findings(review),
                                                            review.findings.structured_regions());

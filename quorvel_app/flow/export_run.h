@@ -138,7 +138,9 @@ struct ExportRun {
 // have changed since the GUI thread's check) and then, document by
 // document in order, the export, the manual boxes of that document, the
 // residual scan or its skip, the safety report and its write. Returns none,
-// having written nothing, when the gate refuses. A document whose steps
+// having written nothing, when the gate refuses. A document whose export
+// wrote no copy keeps its failed result, with its error's text and no
+// report, and no report is written for it. A document whose later steps
 // raise becomes a failed result carrying the error's text and a report with
 // the unsaved-report keys; the documents after it are still exported.
 std::optional<ExportRun> run_export(const ExportSnapshot& snapshot,

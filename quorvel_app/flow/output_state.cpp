@@ -385,6 +385,15 @@ OutputRun completed_run(std::span<const FileReview> reviews,
   return OutputRun(std::move(fields));
 }
 
+std::optional<std::string> output_name_refusal(const fs::path& output) {
+  std::error_code error;
+  const fs::file_status status = fs::status(output, error);
+  // Nothing there (or a link to nothing): the copy takes the name.
+  if (!fs::exists(status) || fs::is_regular_file(status)) return std::nullopt;
+  return std::string(fs::is_directory(status) ? OUTPUT_NAME_IS_FOLDER : OUTPUT_NAME_IS_NOT_FILE) +
+         platform::path_to_utf8(output);
+}
+
 std::optional<std::string> output_folder_refusal(std::span<const fs::path> inputs) {
   for (const fs::path& input : inputs) {
     const fs::path output = default_output_path(input);
@@ -393,6 +402,7 @@ std::optional<std::string> output_folder_refusal(std::span<const fs::path> input
     } catch (const std::exception&) {
       return std::string(OUTPUT_FOLDER_REFUSED) + platform::path_to_utf8(platform::folder_of(output));
     }
+    if (std::optional<std::string> taken = output_name_refusal(output)) return taken;
   }
   return std::nullopt;
 }

@@ -204,14 +204,28 @@ nlohmann::ordered_json verification_options_map(const DetectionOptions& options)
 // case ignored on Windows only.
 bool same_output_path(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// The first folder, in input order, that cannot take the copy of one of
-// `inputs` (its folder_of default_output_path: missing, not a folder, or
-// refusing a new file), as the message that names it; nothing when every
-// folder can. Run when an analysis starts and again before an export.
+// The first input, in order, whose copy cannot be written, as the message
+// that names the obstacle; nothing when every copy can. The copy's folder
+// (folder_of default_output_path) must exist, be a folder and take a new
+// file (OUTPUT_FOLDER_REFUSED and the folder), and the copy's own path must
+// be free or hold a file that the copy replaces: a folder there gives
+// OUTPUT_NAME_IS_FOLDER, anything else that is not a file
+// OUTPUT_NAME_IS_NOT_FILE, each followed by that path. Run when an analysis
+// starts and again before an export.
 std::optional<std::string> output_folder_refusal(std::span<const std::filesystem::path> inputs);
 
-// The first words of that message, before the folder.
+// The first words of those messages, before the path.
 inline constexpr std::string_view OUTPUT_FOLDER_REFUSED =
     "Δεν είναι δυνατή η αποθήκευση του προστατευμένου αρχείου στον φάκελο:\n";
+inline constexpr std::string_view OUTPUT_NAME_IS_FOLDER =
+    "Δεν είναι δυνατή η αποθήκευση του προστατευμένου αρχείου: στη θέση του υπάρχει φάκελος "
+    "με το ίδιο όνομα. Μετονομάστε ή μετακινήστε τον φάκελο:\n";
+inline constexpr std::string_view OUTPUT_NAME_IS_NOT_FILE =
+    "Δεν είναι δυνατή η αποθήκευση του προστατευμένου αρχείου: στη θέση του υπάρχει στοιχείο "
+    "που δεν είναι αρχείο:\n";
+
+// The same obstacle at one copy's path: the message for it, or nothing when
+// the path is free or holds a regular file.
+std::optional<std::string> output_name_refusal(const std::filesystem::path& output);
 
 }  // namespace quorvel::output_state

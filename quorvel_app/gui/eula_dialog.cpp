@@ -203,6 +203,7 @@ void EulaDialog::on_accept() {
     try {
       ui_messages::MessageOptions options;
       options.parent = this;
+      options.logged = true;  // the entry above
       ui_messages::showerror(qs(kTitle),
                              qs(kSaveFailed) + QStringLiteral("\n\n") + QString::fromUtf8(e.what()),
                              options);

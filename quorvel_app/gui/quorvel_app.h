@@ -412,7 +412,8 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   void on_phase2_done(const std::function<void()>& continuation);
   void show_progress(const AnalysisProgress& progress);
   // The run's error box over the window; a failure to show it is dropped.
-  void show_error_box(const QString& text);
+  // `logged`: the failure has its error-log entry already.
+  void show_error_box(const QString& text, bool logged = false);
   // Ends the working state of a run whose result will never come; its
   // error went the crash route, whose log the status line names.
   void end_run_as_failed(const std::shared_ptr<AnalysisRun>& run, bool phase2);

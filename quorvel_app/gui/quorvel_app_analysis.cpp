@@ -108,10 +108,12 @@ std::shared_ptr<AnalysisQueue> QuorvelApp::analysis_queue() const { return analy
 
 void QuorvelApp::on_analyze() { on_analyze(std::function<void()>()); }
 
-void QuorvelApp::show_error_box(const QString& text) {
+void QuorvelApp::show_error_box(const QString& text, bool logged) {
   // A box that cannot be shown is no reason to stop the step that shows it.
   try {
-    ui_messages::showerror(u(kErrorTitle), text, over_window());
+    ui_messages::MessageOptions options = over_window();
+    options.logged = logged;
+    ui_messages::showerror(u(kErrorTitle), text, options);
   } catch (...) {
   }
 }
@@ -232,8 +234,10 @@ void QuorvelApp::poll_phase1_queue(const std::shared_ptr<AnalysisRun>& run) {
       const QString log = path_text(error->log_path);
       set_working(false, u(kErrorStatus) + log);
       // The frames of the trace stay in the log: the box tells what failed.
+      // The worker wrote the error log's entry.
       show_error_box(u("Αποτυχία κατά την ανάλυση:\n\n") + u(error->message) +
-                     u("\n\nΠλήρες log: ") + log);
+                         u("\n\nΠλήρες log: ") + log,
+                     /*logged=*/true);
       return;
     } else if (std::holds_alternative<WorkerStopped>(*message)) {
       // The worker ended without its result: its error went the crash route.

@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -112,6 +114,12 @@ ResidualReviewWindow* ResidualReviewWindow::open(QWidget* master, const fs::path
   return window;
 }
 
+ResidualWindowSize residual_window_size(QSize available) {
+  // Qt's sizes are logical already: no scaling to divide by.
+  const QSize size(std::min(1080, available.width() - 60), std::min(760, available.height() - 80));
+  return {size, QSize(std::min(800, size.width()), std::min(600, size.height()))};
+}
+
 ResidualReviewWindow::~ResidualReviewWindow() = default;
 
 ResidualReviewWindow::ResidualReviewWindow(QWidget* master, fs::path output, ReportJson report)
@@ -122,8 +130,11 @@ ResidualReviewWindow::ResidualReviewWindow(QWidget* master, fs::path output, Rep
   setObjectName(QStringLiteral("residual_review_window"));
   setAttribute(Qt::WA_DeleteOnClose);
   show_title();
-  resize(1080, 760);
-  setMinimumSize(800, 600);
+  const QScreen* screen = master != nullptr ? master->screen() : QGuiApplication::primaryScreen();
+  const ResidualWindowSize size =
+      residual_window_size(screen != nullptr ? screen->availableSize() : QSize(1080 + 60, 760 + 80));
+  resize(size.size);
+  setMinimumSize(size.minimum);
   build_layout();
   refresh();
 }

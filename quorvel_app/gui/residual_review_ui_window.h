@@ -52,6 +52,17 @@ namespace quorvel::gui {
 
 inline constexpr const char* REVIEW_WINDOW_TITLE_PREFIX = "Οπτική επιβεβαίωση — ";
 
+// The window's first and minimum size on a screen whose available area is
+// `available` logical pixels: 1080 x 760 and at least 800 x 600 where that
+// leaves 60 pixels of the width and 80 of the height for the frame, else
+// the room that does, the minimum never above the first size.
+struct ResidualWindowSize {
+  QSize size;
+  QSize minimum;
+  bool operator==(const ResidualWindowSize&) const = default;
+};
+ResidualWindowSize residual_window_size(QSize available);
+
 class ResidualReviewWindow : public QMainWindow,
                              public ResidualReviewOpener,
                              public CorrectionCompletion,

@@ -1,5 +1,6 @@
 #include "gui/result_presentation_gui.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -85,12 +87,13 @@ class CardWrap : public QObject {
 class ActionRowFit : public QObject {
  public:
   ActionRowFit(QScrollArea* list, std::vector<QBoxLayout*> rows, int overhead)
-      : QObject(list), rows_(std::move(rows)), overhead_(overhead) {
+      : QObject(list), list_(list), rows_(std::move(rows)), overhead_(overhead) {
     list->viewport()->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Resize) {
+      bool changed = false;
       const int room = static_cast<QWidget*>(watched)->width() - overhead_;
       for (QBoxLayout* row : rows_) {
         int side_by_side = 0;
@@ -102,13 +105,27 @@ class ActionRowFit : public QObject {
           }
         }
         side_by_side += std::max(0, buttons - 1) * row->spacing();
-        row->setDirection(side_by_side > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        const QBoxLayout::Direction direction =
+            side_by_side > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        changed = changed || row->direction() != direction;
+        row->setDirection(direction);
+      }
+      // The list sized the cards for the rows as they were, inside its own
+      // resize: once that is done it sizes them again for the rows as they
+      // are, else cards of stacked buttons stay as wide as side-by-side ones
+      // and their last lines slip under a horizontal scroll bar.
+      if (changed) {
+        QTimer::singleShot(0, list_, guarded([list = list_] {
+          QEvent request(QEvent::LayoutRequest);
+          QCoreApplication::sendEvent(list, &request);
+        }));
       }
     }
     return false;
   }
 
  private:
+  QScrollArea* list_;
   std::vector<QBoxLayout*> rows_;
   int overhead_;
 };

@@ -236,19 +236,27 @@ class MessageDialog : public QDialog {
   QPushButton* default_ = nullptr;
 };
 
-// A warning or an error shown from inside a catch block tells the user of a
-// failure: the error log keeps what the box does not show, the error's
-// trace, under the box's title.
-void log_caught_error(Kind kind, const std::optional<QString>& title) {
-  if (kind != Kind::showwarning && kind != Kind::showerror) return;
-  if (!std::current_exception()) return;
+// An error box, and a warning shown from inside a catch block, tell the user
+// of a failure: the error log keeps it under the box's title, with the
+// message and the trace of the error being handled, which the box does not
+// show. A failure that its handler logged already is not logged twice.
+void log_failure(Kind kind, const std::optional<QString>& title,
+                 const std::optional<QString>& message, const MessageOptions& options) {
+  if (options.logged) return;
+  const bool handling = static_cast<bool>(std::current_exception());
+  if (kind != Kind::showerror && !(kind == Kind::showwarning && handling)) return;
+  std::string detail = message.value_or(QString()).toStdString();
+  if (handling) {
+    if (!detail.empty()) detail += "\n\n";
+    detail += user_logs::format_trace(user_logs::current_error());
+  }
   const std::string context = "message box: " + title_or_default(title).toStdString();
-  user_logs::write_error_log(context, user_logs::format_trace(user_logs::current_error()));
+  user_logs::write_error_log(context, detail);
 }
 
 QVariant show(Kind kind, const std::optional<QString>& title, const std::optional<QString>& message,
               const MessageOptions& options) {
-  log_caught_error(kind, title);
+  log_failure(kind, title, message, options);
   QWidget* parent = options.parent != nullptr ? options.parent : default_parent();
   const bool other_options = options.icon || options.default_button || options.detail;
   if (parent == nullptr || other_options || !is_program_window(parent)) {

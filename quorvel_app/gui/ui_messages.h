@@ -16,12 +16,15 @@ class QWidget;
 namespace quorvel::ui_messages {
 
 // Options of the standard message box. The themed dialog understands only
-// `parent`; any other option sends the call to the standard box.
+// `parent`; any other option of the box sends the call to the standard box.
+// `logged` changes no box: it says that the failure the box reports has its
+// entry in the error log already, so the box adds none.
 struct MessageOptions {
   QWidget* parent = nullptr;
   std::optional<QString> icon;            // "info", "warning", "error", "question"
   std::optional<QString> default_button;  // "ok", "yes", "no"
   std::optional<QString> detail;
+  bool logged = false;
 };
 
 inline constexpr const char* DEFAULT_TITLE = "Quorvel PDF";
@@ -32,10 +35,12 @@ inline constexpr const char* DEFAULT_TITLE = "Quorvel PDF";
 inline constexpr const char* PROGRAM_WINDOW_PROPERTY = "programWindow";
 
 // Each blocks until the dialog has closed; the dialog runs a nested event
-// loop in which timers and other callbacks keep running. A warning or an
-// error shown inside a catch block first appends the trace of the error
-// being handled to the error log, with "message box: " and the title as its
-// context.
+// loop in which timers and other callbacks keep running. Before it is shown,
+// a box that reports a failure appends one entry to the error log, with
+// "message box: " and the title as its context: every error box, and a
+// warning shown inside a catch block. The entry holds the box's message and,
+// inside a catch block, the trace of the error being handled. A box whose
+// options say `logged` adds no entry.
 std::string showinfo(const std::optional<QString>& title = std::nullopt,
                      const std::optional<QString>& message = std::nullopt,
                      const MessageOptions& options = {});

@@ -23,6 +23,12 @@ constexpr int kWrap = 570;
 
 }  // namespace
 
+std::string question_text(std::size_t count) {
+  // The genitive of "εμφάνιση": singular for one, plural otherwise.
+  return "Έγκριση απόκρυψης " + std::to_string(count) +
+         (count == 1 ? " εμφάνισης" : " εμφανίσεων") + " REVIEW σε όλο το έγγραφο;";
+}
+
 std::string action_text(std::size_t count) {
   return "Απόκρυψη όλων των REVIEW του εγγράφου (" + std::to_string(count) + ")";
 }
@@ -41,8 +47,7 @@ bool confirm_document(QWidget* parent, std::size_t count) {
   column->setSpacing(0);
   modal_dialog::add_with_margins(column, branding::brand_header(dialog), 20, 12, 0);
 
-  const std::string question =
-      "Έγκριση απόκρυψης " + std::to_string(count) + " εμφανίσεων REVIEW σε όλο το έγγραφο;";
+  const std::string question = question_text(count);
   QLabel* asked = modal_dialog::wrapped_label(QString::fromStdString(question),
                                               QStringLiteral("plan_question"), kWrap, dialog);
   asked->setFont(theme::font(0, true));

@@ -33,6 +33,10 @@ inline constexpr const char* FAILED_MESSAGE =
     "Η έγκριση δεν εφαρμόστηκε. Ελέγξτε ξανά τη λίστα, την πηγή και τη γεωμετρία. "
     "Η εξαγωγή παραμένει υπό έλεγχο.";
 
+// The confirmation window's question for `count` occurrences, the noun in
+// the singular for one and in the plural for any other count.
+std::string question_text(std::size_t count);
+
 // The text of the button that offers the action for `count` occurrences.
 std::string action_text(std::size_t count);
 

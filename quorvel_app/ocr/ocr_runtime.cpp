@@ -422,6 +422,9 @@ namespace {
 template <class Result>
 std::string recognise(const PixelView& pixels, std::string_view lang, PageSegMode psm,
                       Result result) {
+  // A run stopped already starts no engine: the page's layout analysis
+  // alone, before the first word, can take a good part of a second.
+  check_cancelled();
   if (!has_pixels(pixels)) return std::string();
   PixHandle image = engine_image(pixels);
   limit_openmp_to_calling_thread();
@@ -469,6 +472,8 @@ std::string tesseract_text(const PixelView& pixels, std::string_view lang, PageS
 }
 
 std::optional<DetectedOrientation> tesseract_orientation(const PixelView& pixels) {
+  // The detection asks no monitor: a stopped run does not start it.
+  check_cancelled();
   if (!has_pixels(pixels)) return std::nullopt;
   PixHandle image = engine_image(pixels);
   limit_openmp_to_calling_thread();

@@ -122,9 +122,10 @@ std::vector<TsvRow> parse_tesseract_tsv(std::string_view tsv, bool has_header);
 // returns the word-level table as Tesseract's TSV text (no header row). The
 // view's resolution, when it gives one, is the engine's source resolution;
 // without it the engine estimates one from the sizes of the glyphs, as the
-// program does for an image without one. The recognition stops between words
-// once the cancel token bound on this thread (analysis_scope) is set, and
-// then AnalysisCancelled is thrown. An image the engine cannot take (a side
+// program does for an image without one. A cancel token bound on this thread
+// (analysis_scope) that is set already throws AnalysisCancelled before the
+// engine starts; one set while the engine works stops the recognition
+// between words, and then AnalysisCancelled is thrown. An image the engine cannot take (a side
 // longer than 32,767 pixels, or more than its image library allocates) is
 // refused with OcrEngineError before the engine sees it.
 std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSegMode psm);
@@ -147,7 +148,8 @@ struct DetectedOrientation {
 };
 
 // Runs the detection with this thread's "osd" engine; nothing when the engine
-// finds no text to judge by (a blank or noise-only image). Throws
+// finds no text to judge by (a blank or noise-only image). A set cancel token
+// bound on this thread throws AnalysisCancelled before the engine starts. Throws
 // OcrEngineError when the "osd" data cannot be loaded.
 std::optional<DetectedOrientation> tesseract_orientation(const PixelView& pixels);
 

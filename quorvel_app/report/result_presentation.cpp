@@ -265,15 +265,19 @@ Presentation present_report(const std::optional<nlohmann::ordered_json>& given,
       body = std::string(acknowledged > 0 ? kAcknowledgedPrefix : "") + std::string(kPendingBody);
     }
   }
+  // A corrected copy whose own scan has run is told what that scan found,
+  // like any other output: the correction's note is for the copy that is
+  // still to be verified.
+  const bool scanned = scan_completed(report, is_technical);
   if (text_is(object_of(report, "manual_correction"), "status", "corrected") &&
-      state != ResultState::VERIFIED) {
+      state != ResultState::VERIFIED && !scanned) {
     body = std::string(kCorrectionPrefix) + body;
   }
 
   std::string file_paragraph;
   if (exists) {
     file_paragraph = std::string(kSavedAs) + file_name(output);
-    if (state != ResultState::VERIFIED && !scan_completed(report, is_technical)) {
+    if (state != ResultState::VERIFIED && !scanned) {
       file_paragraph += kNotYetVerified;
     }
   } else {
@@ -309,8 +313,14 @@ Presentation present_result(const FileVezizeionResult& result,
   if (result.error && !result.error->empty()) report["verification_error"] = true;
 
   Presentation view = present_report(report, result.output_path);
-  if (!object_of(report, "manual_correction").empty() && view.state != ResultState::VERIFIED)
+  // The corrected copy's own title while its verification is to come: its
+  // scan has not run yet, or it has and did not prove every repainted alert.
+  const Json& correction = object_of(report, "manual_correction");
+  const bool scanned = scan_completed(report, technical(report, view.output_exists));
+  if (!correction.empty() && view.state != ResultState::VERIFIED &&
+      (!scanned || !text_is(correction, "status", "corrected"))) {
     view.title = kCorrectedTitle;
+  }
   return view;
 }
 

@@ -46,7 +46,9 @@ struct Presentation {
 };
 
 // The presentation of a safety report (absent or empty: an empty one) for
-// `output`. A report carrying a residual-review block has its review counts
+// `output`. A corrected output ("manual_correction" with the status
+// "corrected") that is not VERIFIED and whose own residual scan has not
+// completed has the correction's sentence before its body. A report carrying a residual-review block has its review counts
 // computed afresh from the block. An entry of an unexpected type (a
 // pixel_coverage that is no object, a count that is no integer, a status that
 // is no text) throws std::invalid_argument; errors of review_summary pass
@@ -56,8 +58,11 @@ Presentation present_report(const std::optional<nlohmann::ordered_json>& report,
 
 // The presentation of one file's export result. Without a report in the
 // result one is made from `residual`, which is read in that case only; a
-// result with an error text counts as a failed verification; a corrected
-// output that is not VERIFIED gets its own title.
+// result with an error text counts as a failed verification. A corrected
+// output that is not VERIFIED gets its own title while its verification is
+// still to come: its own residual scan has not completed, or its
+// correction's status is not "corrected". Once that scan has run, the
+// corrected output is told what the scan found, as any other output is.
 Presentation present_result(const FileVezizeionResult& result,
                             const ResidualScanOutcome& residual = {});
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "export/export_mode.h"
 #include "flow/output_state.h"
 #include "pdf/source_version.h"
+#include "report/result_presentation.h"
 #include "residual/safety_report_file.h"
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/export_fixtures.h"
@@ -323,24 +325,72 @@ TEST_F(ExportWorker, AReportThatCannotBeWrittenGetsTheFailureKeys) {
   EXPECT_TRUE(fs::is_regular_file(safety_report_path(*result.results[1].output_path)));
 }
 
-TEST_F(ExportWorker, AFailedExportStillGetsItsReportForTheDefaultOutputPath) {
-  FileReview changed = identity_review(dir_ / "c1");
-  const FileReview fine = identity_review(dir_ / "c2");
-  // The worker's own gate passes; the document's export then refuses it.
-  seams_.gate = [](auto&&...) {};
-  fixtures::write_file(changed.path, fixtures::read_file(changed.path) + "\n% edited\n");
-  const ExportRun result = run(snapshot({changed, fine}, false, true));
-  ASSERT_EQ(result.results.size(), 2u);
-  const FileVezizeionResult& failed = result.results[0];
-  EXPECT_FALSE(failed.succeeded());
-  EXPECT_EQ(failed.output_path, std::nullopt);
-  EXPECT_EQ(result.residual_results.size(), 1u);
-  EXPECT_EQ(scans_, 1);
-  ASSERT_TRUE(failed.preflight.has_value());
-  EXPECT_EQ(failed.preflight->at("preflight_status"), "FAIL");
-  const fs::path report = safety_report_path(default_output_path(changed.path));
-  EXPECT_EQ(nlohmann::ordered_json::parse(read_report_bytes(report)), *failed.preflight);
-  EXPECT_TRUE(result.results[1].succeeded());
+// An export that writes no copy leaves no report beside the copy's name:
+// neither a new one nor a replacement of an earlier copy's report.
+TEST_F(ExportWorker, AnExportThatWritesNoCopyWritesNoReport) {
+  struct Case {
+    const char* what;
+    std::function<void(const FileReview&)> obstruct;
+    // The start of the failed result's error; empty: any text.
+    std::string error_start;
+    bool earlier_report;
+  };
+  const std::vector<Case> cases = {
+      {"the source changed after the analysis",
+       [](const FileReview& r) {
+         fixtures::write_file(r.path, fixtures::read_file(r.path) + "\n% edited\n");
+       },
+       "", false},
+      {"a folder stands at the copy's name",
+       [](const FileReview& r) { fs::create_directories(default_output_path(r.path)); },
+       std::string(output_state::OUTPUT_NAME_IS_FOLDER), false},
+      {"the source changed, an earlier copy's report beside the name",
+       [](const FileReview& r) {
+         fixtures::write_file(r.path, fixtures::read_file(r.path) + "\n% edited\n");
+       },
+       "", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir_ / ("f" + std::to_string(n++));
+    FileReview obstructed = identity_review(folder / "a");
+    const FileReview fine = identity_review(folder / "b");
+    const fs::path report = safety_report_path(default_output_path(obstructed.path));
+    const std::string earlier = R"({"preflight_status": "PASS"})";
+    if (c.earlier_report) fixtures::write_file(report, earlier);
+    // The worker's own gate passes; the document's export then refuses it.
+    seams_.gate = [](auto&&...) {};
+    c.obstruct(obstructed);
+    scans_ = 0;
+    const ExportRun result = run(snapshot({obstructed, fine}, false, true));
+    ASSERT_EQ(result.results.size(), 2u);
+    const FileVezizeionResult& failed = result.results[0];
+    EXPECT_FALSE(failed.succeeded());
+    EXPECT_EQ(failed.output_path, std::nullopt);
+    ASSERT_TRUE(failed.error.has_value());
+    EXPECT_EQ(failed.error->rfind(c.error_start, 0), 0u) << *failed.error;
+    if (!c.error_start.empty()) {
+      EXPECT_NE(failed.error->find(default_output_path(obstructed.path).string()),
+                std::string::npos)
+          << "the message names the obstacle: " << *failed.error;
+    }
+    EXPECT_FALSE(failed.preflight.has_value());
+    if (c.earlier_report) {
+      EXPECT_EQ(fixtures::read_file(report), earlier);
+    } else {
+      EXPECT_FALSE(fs::exists(report));
+    }
+    // Shown as a verification that did not complete, with no file.
+    const Presentation shown = present_result(failed);
+    EXPECT_EQ(shown.state, ResultState::TECHNICAL_FAILURE);
+    EXPECT_FALSE(shown.output_exists);
+    // Only the other document was scanned, and it has its copy and report.
+    EXPECT_EQ(result.residual_results.size(), 1u);
+    EXPECT_EQ(scans_, 1);
+    EXPECT_TRUE(result.results[1].succeeded());
+    EXPECT_TRUE(fs::is_regular_file(safety_report_path(*result.results[1].output_path)));
+  }
 }
 
 TEST_F(ExportWorker, TheWorkersGateRefusesASourceChangedAfterTheWindowsCheck) {

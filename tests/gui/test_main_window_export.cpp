@@ -24,7 +24,9 @@
 #include "settings/config.h"
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/export_fixtures.h"
+#include "support/log_entries.h"
 #include "support/review_fixtures.h"
+#include "support/test_files.h"
 
 namespace quorvel::gui_test {
 namespace {
@@ -295,6 +297,35 @@ TEST_F(MainWindowExport, ASourceTouchedAfterTheWindowsGateBlocksTheExport) {
   EXPECT_EQ(window_->status_label->text(), QString::fromUtf8(export_flow::BLOCKED_STATUS));
   EXPECT_EQ(window_->output_run(), nullptr);
   EXPECT_FALSE(fs::exists(default_output_path(doc->path)));
+}
+
+// A folder stands where the copy would be written: the export names it and
+// starts nothing, no report is written beside the copy's name, and the box
+// leaves one entry in the error log.
+TEST_F(MainWindowExport, AFolderInPlaceOfTheCopyIsNamedAndNothingIsWritten) {
+  const auto doc = record("lease");
+  make_current({doc});
+  const fs::path copy = default_output_path(doc->path);
+  fs::create_directories(copy);
+  const fs::path error_log = dir_ / "local" / "QuorvelApp" / "error.log";
+  Messages messages;
+  window_->do_vezize(nullptr, true, true);
+  ASSERT_TRUE(idle());
+  ASSERT_EQ(messages.seen().size(), 1u);
+  const std::string shown = messages.seen()[0].text.toStdString();
+  EXPECT_EQ(shown, std::string(output_state::OUTPUT_NAME_IS_FOLDER) + copy.string());
+  EXPECT_EQ(results_window(), nullptr);
+  EXPECT_EQ(window_->output_run(), nullptr);
+  EXPECT_EQ(scans_, 0);
+  EXPECT_TRUE(fs::is_directory(copy));
+  EXPECT_TRUE(fs::is_empty(copy));
+  EXPECT_FALSE(fs::exists(safety_report_path(copy)));
+  const std::vector<std::string> entries = fixtures::log_entries(fixtures::read_file(error_log));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(entries[0].find("message box: " + messages.seen()[0].title.toStdString()),
+            std::string::npos)
+      << entries[0];
+  EXPECT_NE(entries[0].find(copy.string()), std::string::npos) << entries[0];
 }
 
 TEST_F(MainWindowExport, AFailingVerdictFailsItsDocumentAndTheRunStillEnds) {

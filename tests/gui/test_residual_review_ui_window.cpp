@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -124,8 +125,9 @@ TEST_F(ResidualReviewWindowTest, OpensOnTheFirstAlertAndCountsItsVisitOnceShown)
   EXPECT_TRUE(w->isWindow());
   EXPECT_EQ(w->parentWidget(), &window_);
   EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
-  EXPECT_EQ(w->size(), QSize(1080, 760));
-  EXPECT_EQ(w->minimumSize(), QSize(800, 600));
+  const ResidualWindowSize want = residual_window_size(window_.screen()->availableSize());
+  EXPECT_EQ(w->size(), want.size);
+  EXPECT_EQ(w->minimumSize(), want.minimum);
   ASSERT_EQ(w->rows->count(), 3);
   EXPECT_EQ(row(0), "Σελίδα 1 · Δεν επιθεωρήθηκε");
   EXPECT_EQ(row(2), "Σελίδα 2 · Δεν επιθεωρήθηκε");
@@ -797,6 +799,28 @@ TEST(ResidualReviewWindowCorrection, MovesOntoTheCorrectedOutputWithTheMappedAle
   w->open_residual_review(lineage.corrected);
   EXPECT_EQ(w->findChildren<ResidualReviewWindow*>().size(), before + 1);
   delete w.data();
+}
+
+TEST(ResidualWindowSize, KeepsItsSizeWhereItFitsAndTheScreenOtherwise) {
+  struct Case {
+    QSize available;
+    ResidualWindowSize want;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {{1080, 760}, {800, 600}}},
+      {{1140, 840}, {{1080, 760}, {800, 600}}},  // just fits
+      {{1139, 839}, {{1079, 759}, {800, 600}}},
+      {{1024, 768}, {{964, 688}, {800, 600}}},
+      {{1366, 728}, {{1080, 648}, {800, 600}}},  // a taskbar under the area
+      {{1093, 614}, {{1033, 534}, {800, 534}}},  // 1366x768 at 125%
+      {{800, 600}, {{740, 520}, {740, 520}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::pair(c.available.width(), c.available.height())));
+    const ResidualWindowSize got = residual_window_size(c.available);
+    EXPECT_EQ(got.size, c.want.size);
+    EXPECT_EQ(got.minimum, c.want.minimum);
+  }
 }
 
 // On a laptop screen the window is no larger than the screen allows and, at

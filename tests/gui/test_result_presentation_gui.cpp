@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -293,6 +295,49 @@ TEST_F(ResultsWindowTest, NothingIsClippedDownToTheMinimumSize) {
     QApplication::processEvents();
     EXPECT_EQ(window->size(), size);
     screenshot(window, QStringLiteral("results_window_%1x%2").arg(size.width()).arg(size.height()));
+    const std::vector<std::string> clipped = gui_test::clipped_texts(*window);
+    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
+  }
+}
+
+// A corrected copy after its own full verification: the card says what the
+// scan found and names the file, whole, in its last paragraph.
+TEST_F(ResultsWindowTest, ACorrectedCopyVerifiedAgainShowsItsFindingsAndItsFile) {
+  const fs::path output = write_output(dir_ / "Βεβαίωση_εργοδότη_vezizeed_corrected.pdf");
+  nlohmann::ordered_json report = {{"source_version_status", "valid"},
+                                   {"hidden_data_sanitization_status", "completed"},
+                                   {"residual_scan_status", "detected"},
+                                   {"preflight_status", "FAIL"},
+                                   {"reasons", {"Unresolved residual alerts require manual review"}},
+                                   {"export_mode", "full"},
+                                   {"product_preflight_status", "FAIL"}};
+  report["residual_review_summary"] = {{"unresolved", 1},
+                                       {"confirmed_residuals", 0},
+                                       {"manually_acknowledged", 0},
+                                       {"auto_cleared", 2},
+                                       {"raw_alerts", 3}};
+  report["manual_correction"] = {{"status", "corrected"},
+                                 {"validation", "targeted"},
+                                 {"full_verification_deferred", true}};
+  FileVezizeionResult result{"source.pdf", output, {}, std::nullopt, {}, report};
+  QDialog* window = show({result});
+  EXPECT_EQ(window->windowTitle().toStdString(), "Χρειάζεται επιβεβαίωση");
+  QFrame* card = cards(window).at(0);
+  const std::string text = label(card, "result_text")->text().toStdString();
+  EXPECT_EQ(text,
+            "Η επαλήθευση εντόπισε 1 πιθανές υπολειπόμενες εμφανίσεις.\n\n"
+            "1 χρειάζονται οπτική επιβεβαίωση\n2 ελέγχθηκαν αυτόματα\n3 αρχικές ειδοποιήσεις\n\n"
+            "Το αρχείο αποθηκεύτηκε ως:\nΒεβαίωση_εργοδότη_vezizeed_corrected.pdf");
+  auto* list = window->findChild<QScrollArea*>(QStringLiteral("results_body"));
+  for (const QSize size : {window->size(), window->minimumSize()}) {
+    SCOPED_TRACE(size.width());
+    window->resize(size);
+    QApplication::processEvents();
+    // The card follows the list's width: no horizontal scroll bar hides
+    // its last line, the file's name.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->horizontalScrollBar()->isVisible(); }, 2000));
+    EXPECT_LE(list->widget()->width(), list->viewport()->width());
+    screenshot(window, QStringLiteral("results_window_corrected_verified_%1").arg(size.width()));
     const std::vector<std::string> clipped = gui_test::clipped_texts(*window);
     EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
   }

@@ -350,7 +350,7 @@ TEST_F(MessagesTest, ParentDestroyedWhileWaitingEndsWithInitialAnswer) {
   EXPECT_TRUE(*ran);
 }
 
-TEST_F(MessagesTest, AWarningOrErrorShownForACaughtErrorLeavesItsTraceInTheErrorLog) {
+TEST_F(MessagesTest, EveryBoxThatReportsAFailureLeavesOneEntryInTheErrorLog) {
   TempDir dir;
   EnvGuard env("LOCALAPPDATA", (dir.path() / "local").string());
   const std::filesystem::path log = dir.path() / "local" / "QuorvelApp" / "error.log";
@@ -360,39 +360,68 @@ TEST_F(MessagesTest, AWarningOrErrorShownForACaughtErrorLeavesItsTraceInTheError
     const char* what;
     Show show;
     bool inside_catch;
-    bool logged;
+    bool already_logged;
+    bool logged;  // one entry expected
   };
   const Case cases[] = {
-      {"error for a caught error", &ui_messages::showerror, true, true},
-      {"warning for a caught error", &ui_messages::showwarning, true, true},
-      {"notice inside a catch block", &ui_messages::showinfo, true, false},
-      {"error with no error being handled", &ui_messages::showerror, false, false},
+      {"error for a caught error", &ui_messages::showerror, true, false, true},
+      {"warning for a caught error", &ui_messages::showwarning, true, false, true},
+      {"notice inside a catch block", &ui_messages::showinfo, true, false, false},
+      {"error with no error being handled", &ui_messages::showerror, false, false, true},
+      {"warning with no error being handled", &ui_messages::showwarning, false, false, false},
+      {"notice", &ui_messages::showinfo, false, false, false},
+      {"error whose failure is logged already", &ui_messages::showerror, true, true, false},
+      {"error logged already, no error handled", &ui_messages::showerror, false, true, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::filesystem::remove(log);
     const auto closed = when_shown(
         [](QWidget* w) { return w->objectName() == QLatin1String("messageDialog"); },
         [](QWidget* w) { w->close(); });
     const QString title = QStringLiteral("Προβολή ευρημάτων");
+    const QString message = QStringLiteral("Δεν ήταν δυνατό να ανοίξει.");
+    MessageOptions options = options_;
+    options.logged = c.already_logged;
     if (c.inside_catch) {
       try {
         throw std::runtime_error("report beside the output is missing");
       } catch (const std::exception&) {
-        c.show(title, QStringLiteral("Δεν ήταν δυνατό."), options_);
+        c.show(title, message, options);
       }
     } else {
-      c.show(title, QStringLiteral("Δεν ήταν δυνατό."), options_);
+      c.show(title, message, options);
     }
-    EXPECT_TRUE(*closed) << c.what;
+    EXPECT_TRUE(*closed);
     if (!c.logged) {
-      EXPECT_FALSE(std::filesystem::exists(log)) << c.what;
+      EXPECT_FALSE(std::filesystem::exists(log));
       continue;
     }
     const std::vector<std::string> entries = fixtures::log_entries(fixtures::read_file(log));
-    ASSERT_EQ(entries.size(), 1u) << c.what;
+    ASSERT_EQ(entries.size(), 1u);
     EXPECT_NE(entries[0].find("] message box: Προβολή ευρημάτων"), std::string::npos) << entries[0];
-    EXPECT_NE(entries[0].find("std::runtime_error: report beside the output is missing"),
-              std::string::npos)
+    EXPECT_NE(entries[0].find("Δεν ήταν δυνατό να ανοίξει."), std::string::npos) << entries[0];
+    EXPECT_EQ(entries[0].find("std::runtime_error: report beside the output is missing") !=
+                  std::string::npos,
+              c.inside_catch)
         << entries[0];
   }
+}
+
+TEST_F(MessagesTest, ABoxOnTheStandardRouteIsLoggedToo) {
+  // An option the themed dialog does not know sends the box to the
+  // standard one; the entry is written all the same.
+  TempDir dir;
+  EnvGuard env("LOCALAPPDATA", (dir.path() / "local").string());
+  const std::filesystem::path log = dir.path() / "local" / "QuorvelApp" / "error.log";
+  const auto closed = when_shown(
+      [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+      [](QWidget* w) { w->close(); });
+  MessageOptions options = options_;
+  options.detail = QStringLiteral("λεπτομέρειες");
+  ui_messages::showerror(QStringLiteral("Σφάλμα"), QStringLiteral("Κάτι απέτυχε."), options);
+  EXPECT_TRUE(*closed);
+  const std::vector<std::string> entries = fixtures::log_entries(fixtures::read_file(log));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(entries[0].find("] message box: Σφάλμα"), std::string::npos) << entries[0];
 }

@@ -55,6 +55,34 @@ TEST(PlanTexts, AreTheProgramsOwnTextsToTheCharacter) {
   for (const Case& c : cases) EXPECT_EQ(vezizeion_plan::action_text(c.count), c.want);
 }
 
+TEST(PlanTexts, TheQuestionAgreesWithItsCount) {
+  struct Case {
+    std::size_t count;
+    const char* want;
+  };
+  const Case cases[] = {
+      {1, "Έγκριση απόκρυψης 1 εμφάνισης REVIEW σε όλο το έγγραφο;"},
+      {2, "Έγκριση απόκρυψης 2 εμφανίσεων REVIEW σε όλο το έγγραφο;"},
+      {11, "Έγκριση απόκρυψης 11 εμφανίσεων REVIEW σε όλο το έγγραφο;"},
+      {21, "Έγκριση απόκρυψης 21 εμφανίσεων REVIEW σε όλο το έγγραφο;"},
+      {0, "Έγκριση απόκρυψης 0 εμφανίσεων REVIEW σε όλο το έγγραφο;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(vezizeion_plan::question_text(c.count), c.want);
+  }
+}
+
+TEST_F(PlanDialogTest, AskingForOneOccurrenceUsesTheSingular) {
+  auto ran = when_shown(named("plan_dialog"), [](QWidget* d) {
+    EXPECT_EQ(utf8(label(d, "plan_question")->text()),
+              "Έγκριση απόκρυψης 1 εμφάνισης REVIEW σε όλο το έγγραφο;");
+    d->close();
+  });
+  EXPECT_FALSE(vezizeion_plan::confirm_document(&window_, 1));
+  EXPECT_TRUE(*ran);
+}
+
 TEST_F(PlanDialogTest, ShowsTheQuestionAtItsFixedSize) {
   auto ran = when_shown(named("plan_dialog"), [](QWidget* d) {
     EXPECT_EQ(utf8(d->windowTitle()), kTitle);

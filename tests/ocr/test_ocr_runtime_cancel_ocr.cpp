@@ -45,6 +45,20 @@ TEST(OcrCancellation, ARecognitionStopsWhenItsTokenIsSetBetweenWords) {
   EXPECT_GE(token.queries(), 3);
 }
 
+TEST(OcrCancellation, ARunStoppedAlreadyStartsNoEngine) {
+  fixtures::TempDir dir;
+  const Image image = wordy_page(dir / "words.pdf");
+  CancelEvent stopped;
+  stopped.set();
+  const SlotBinding bind(&stopped);
+  const EngineRuns before = thread_engine_runs();
+  const PixelView view = fixtures::pixel_view(image);
+  EXPECT_THROW(tesseract_tsv(view, DEFAULT_OCR_LANG, PageSegMode::SingleBlock), AnalysisCancelled);
+  EXPECT_THROW(tesseract_text(view, DEFAULT_OCR_LANG, PageSegMode::SingleLine), AnalysisCancelled);
+  EXPECT_THROW(tesseract_orientation(view), AnalysisCancelled);
+  EXPECT_EQ(thread_engine_runs(), before) << "no engine run was counted";
+}
+
 TEST(OcrCancellation, TheEngineReadsThePageAgainAfterACancelledRun) {
   fixtures::TempDir dir;
   const Image image = wordy_page(dir / "words.pdf");

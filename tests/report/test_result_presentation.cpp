@@ -415,6 +415,77 @@ TEST(PresentResult, PresentsTheResultThroughItsReport) {
   }
 }
 
+// A corrected copy verified again in full: its card tells what that
+// verification found, with the file named, and keeps the correction's
+// sentence and title only while the copy's own scan is still to run.
+TEST(PresentResult, ACorrectedCopyVerifiedAgainIsToldWhatItsScanFound) {
+  fixtures::TestDigestKey key;
+  Output out;
+  const Json correction = Json{{"status", "corrected"},
+                               {"validation", "targeted"},
+                               {"full_verification_deferred", true}};
+  // The copy as the correction left it: the full scan deferred.
+  Json deferred = quick_report();
+  deferred["export_mode"] = "correction";
+  deferred["reasons"] = Json::array({"Targeted correction verification only"});
+  deferred["residual_review"] = empty_block();
+  deferred["manual_correction"] = correction;
+  // The same copy after its full verification.
+  Json clean = with(full_pass_report(), "residual_review", empty_block());
+  clean["manual_correction"] = correction;
+  Json clean_pending = clean;
+  clean_pending["product_preflight_status"] = "WARNING";
+  Json found = clean;
+  found["residual_scan_status"] = "detected";
+  found["preflight_status"] = "FAIL";
+  found["product_preflight_status"] = "FAIL";
+  found["reasons"] = Json::array({kResidualReason});
+  found["residual_review"] = two_unresolved_block();
+  // A re-verification that failed keeps the earlier report's keys.
+  Json failed = deferred;
+  failed["verification_error"] = true;
+  failed["preflight_status"] = "FAIL";
+  failed["product_preflight_status"] = "FAIL";
+  failed["export_mode"] = "full";
+  Json partly = found;
+  partly["manual_correction"]["status"] = "applied_verification_pending";
+
+  const std::string corrected_title = "Το διορθωμένο αρχείο χρειάζεται νέο έλεγχο";
+  const std::string two_found =
+      "Η επαλήθευση εντόπισε 2 πιθανές υπολειπόμενες εμφανίσεις.\n\n"
+      "2 χρειάζονται οπτική επιβεβαίωση\n0 ελέγχθηκαν αυτόματα\n2 αρχικές ειδοποιήσεις\n\n" +
+      kFile;
+  const std::vector<ResultCase> cases = {
+      {"deferred: the correction's note", deferred, std::nullopt, {},
+       ResultState::REVIEW_REQUIRED, corrected_title,
+       kCorrection + kPending + "\n\n" + kNoLines + "\n\n" + kFileNotYet, true},
+      {"verified clean", clean, std::nullopt, {}, ResultState::VERIFIED,
+       "Το προστατευμένο αρχείο είναι έτοιμο", kVerified + "\n\n" + kNoLines + "\n\n" + kFile,
+       true},
+      {"scanned clean, the verdict still pending", clean_pending, std::nullopt, {},
+       ResultState::REVIEW_REQUIRED, "Χρειάζεται επιβεβαίωση",
+       kPending + "\n\n" + kNoLines + "\n\n" + kFile, true},
+      {"its scan found two alerts", found, std::nullopt, {}, ResultState::REVIEW_REQUIRED,
+       "Χρειάζεται επιβεβαίωση", two_found, true},
+      {"its verification failed", failed, std::nullopt, {}, ResultState::TECHNICAL_FAILURE,
+       corrected_title, kCorrection + kTechnical + "\n\n" + kNoLines + "\n\n" + kFileNotYet,
+       true},
+      {"scanned, but not every repainted alert proved", partly, std::nullopt, {},
+       ResultState::REVIEW_REQUIRED, corrected_title, two_found, true},
+  };
+  for (const ResultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileVezizeionResult result{"/in/scan.pdf", out.path, {}, c.error, {}, c.preflight};
+    const Presentation view = present_result(result, c.residual);
+    EXPECT_EQ(view.state, c.state);
+    EXPECT_EQ(view.title, c.title);
+    EXPECT_EQ(view.text, c.text);
+    EXPECT_TRUE(view.output_exists);
+    EXPECT_EQ(view.can_review, c.can_review);
+    EXPECT_NE(view.text.find("Το αρχείο αποθηκεύτηκε ως:\nscan_vezizeed.pdf"), std::string::npos);
+  }
+}
+
 TEST(PresentResult, WithoutAnOutputPathNoFileIsShown) {
   FileVezizeionResult result{"/in/scan.pdf", std::nullopt, {}, "blocked", {}, std::nullopt};
   const Presentation view = present_result(result, ResidualScanSkipped{});
