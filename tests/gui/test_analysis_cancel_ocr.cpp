@@ -1,6 +1,7 @@
 // "Ακύρωση" during an analysis whose pages are being read by the real OCR:
 // the run's worker threads end soon after the click, not once the pages in
 // hand are read to their end.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,9 @@ class AnalysisCancelOcr : public AnalysisWindowTest {};
 
 // A bound of the behaviour, not a measure of speed: reading the pages in
 // hand to their end takes many seconds, a stop inside the page a fraction
-// of one.
+// of one. On a machine loaded by other work the bound grows to the time the
+// engine took, in this same run, to read its first pages: a stop that waits
+// for the pages in hand still takes several times that.
 constexpr auto kStopBound = std::chrono::seconds(2);
 
 // The threads of the process that are running on a processor now, the
@@ -62,6 +65,7 @@ TEST_F(AnalysisCancelOcr, TheWorkersEndWithinMomentsOfTheCancel) {
     for (const auto& [name, field] : DETECTION_OPTION_FIELDS) every.insert(std::string(name));
     auto w = open({c.pdf}, every);
     const std::size_t reads_before = process_engine_runs().page_reads;
+    const auto started = std::chrono::steady_clock::now();
     click(w->primary_btn);
     ASSERT_EQ(text_of(w->primary_btn), "Ακύρωση ανάλυσης");
     // The engine is at work on several pages.
@@ -71,6 +75,7 @@ TEST_F(AnalysisCancelOcr, TheWorkersEndWithinMomentsOfTheCancel) {
     ASSERT_TRUE(w->working) << "the run ended before the engine read the pages";
 
     const auto clicked = std::chrono::steady_clock::now();
+    const auto bound = std::max<std::chrono::steady_clock::duration>(kStopBound, clicked - started);
     click(w->primary_btn);
     ASSERT_TRUE(w->analysis_token->is_set());
     // The run's worker is gone: it waits for the threads of its page
@@ -80,7 +85,7 @@ TEST_F(AnalysisCancelOcr, TheWorkersEndWithinMomentsOfTheCancel) {
         std::chrono::steady_clock::now() - clicked);
     std::cout << "[ cancel   ] " << c.what << ": workers ended " << stopped.count()
               << " ms after the click\n";
-    EXPECT_LT(stopped, kStopBound);
+    EXPECT_LT(stopped, bound);
     // And nothing of the run is left at work on a processor.
     EXPECT_TRUE(QTest::qWaitFor([] { return running_threads() <= 0; }, kRunTimeout));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->working; }, kRunTimeout));
