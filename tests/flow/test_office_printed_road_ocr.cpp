@@ -151,22 +151,22 @@ TEST_F(OfficePrintedRoad, PhaseTwoListsNoPrintedValueTwiceAndTheUntickedAmountSt
   const std::vector<std::string> listed_twice = twins(a);
   EXPECT_EQ(listed_twice.size(), 0u) << testing::PrintToString(listed_twice);
 
-  // The user unticks the amount whose "€" stands after a tab: the one entry
-  // at its place.
+  // The user unticks the first amount, printed with a no-break space before
+  // its "€": the one entry at its place.
   const auto& values = file_.office.document.values;
   const auto amount = std::find_if(values.begin(), values.end(), [](const auto& v) {
-    return v.type == FindingType::MONEY_AMOUNT && v.text.find('\t') != std::string::npos;
+    return v.type == FindingType::MONEY_AMOUNT && v.text == "2.150,00\u00a0€";
   });
   ASSERT_NE(amount, values.end());
   const int unticked = static_cast<int>(amount - values.begin());
   const Finding printed = fixtures::located_finding(file_.pdf, amount->page,
-                                                    FindingType::MONEY_AMOUNT, "312,45",
+                                                    FindingType::MONEY_AMOUNT, "2.150,00",
                                                     std::nullopt);
   std::size_t at_its_place = 0;
   for (const SharedFinding& f : review.findings) {
     if (f->type == FindingType::MONEY_AMOUNT && overlapping(*f, printed)) {
-      ++at_its_place;
-      review.selection->choose(review, *f, false);
+      // The user unticks the row listed first.
+      if (++at_its_place == 1) review.selection->choose(review, *f, false);
     }
   }
   EXPECT_EQ(at_its_place, 1u);
