@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "base/text.h"
+#include "flow/analysis_runs.h"
+#include "flow/file_review_build.h"
 #include "pdf/sanitization.h"
 #include "support/pdf_fixtures.h"
 
@@ -195,6 +197,37 @@ void OfficeFile::expect_sound_copy(const std::filesystem::path& output,
   expect_values_dark(
       d.pages, [this](int omit) { return office_pdf(office, omit); }, pdf, output,
       static_cast<int>(d.values.size()), dir.path(), {}, readable);
+}
+
+MainWindowAnalysis analysed_as_main_window(const std::filesystem::path& pdf,
+                                           const DetectionOptions& options) {
+  const NameTargets targets = combined_name_targets({}, {});
+  MainWindowAnalysis out;
+  AnalysisQueue first;
+  run_phase1({pdf}, options, targets, first);
+  while (auto message = first.try_get()) {
+    if (auto* done = std::get_if<AnalysisDone>(&*message)) out.review = done->reviews.at(0);
+  }
+  if (out.review == nullptr) {
+    ADD_FAILURE() << "phase 1 gave no record";
+    return out;
+  }
+  for (const auto& f : out.review->findings) out.phase1.push_back(*f);
+
+  AnalysisQueue second;
+  run_phase2(augment_jobs({out.review}), options, targets, second);
+  while (auto message = second.try_get()) {
+    if (auto* merge = std::get_if<AugmentationMerge>(&*message)) {
+      const SavedChecks saved = with_checks_of(SavedChecks{}, *merge->record);
+      merge_new_findings(*merge->record, merge->findings, saved, options);
+    } else if (auto* complete = std::get_if<AugmentationComplete>(&*message)) {
+      complete->record->augmentation_status = "completed";
+    } else if (std::holds_alternative<AugmentationFailed>(*message)) {
+      ADD_FAILURE() << "phase 2 failed";
+    }
+  }
+  EXPECT_EQ(out.review->augmentation_status, "completed");
+  return out;
 }
 
 }  // namespace quorvel::fixtures

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "review/file_review.h"
 #include "support/corpus_fixtures.h"
 #include "support/road_fixtures.h"
 #include "support/test_files.h"
@@ -68,5 +70,16 @@ struct OfficeFile {
   std::filesystem::path pdf;
   std::string source_bytes;
 };
+
+// A document analysed as the main window's workers analyse it: phase 1
+// (run_phase1), then the phase-2 sweep (run_phase2) folded into the record
+// with its check states (merge_new_findings). `phase1` keeps what phase 1
+// listed on its own.
+struct MainWindowAnalysis {
+  std::vector<Finding> phase1;
+  std::shared_ptr<FileReview> review;
+};
+MainWindowAnalysis analysed_as_main_window(const std::filesystem::path& pdf,
+                                           const DetectionOptions& options);
 
 }  // namespace quorvel::fixtures
