@@ -128,7 +128,8 @@ std::size_t edits_to_a_piece(std::u32string_view read, std::u32string_view text)
     row[0] = i;
     for (std::size_t j = 1; j <= text.size(); ++j) {
       const std::size_t above = row[j];
-      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (read[i - 1] == text[j - 1] ? 0 : 1)});
+      const std::size_t change = diagonal + (read[i - 1] == text[j - 1] ? 0 : 1);
+      row[j] = std::min({above + 1, row[j - 1] + 1, change});
       diagonal = above;
     }
   }

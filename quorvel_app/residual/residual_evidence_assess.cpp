@@ -14,9 +14,9 @@
 #include <utility>
 
 #include "base/page_pool.h"
-#include "ocr/pdf_ocr_pipeline.h"  // render_page_to_image
 #include "base/text.h"
 #include "lexicons/name_matching.h"
+#include "ocr/pdf_ocr_pipeline.h"  // render_page_to_image
 #include "pdf/source_version.h"
 #include "records/detector_keys.h"
 
