@@ -5,6 +5,8 @@
 #include <variant>
 
 #include "analysis/pdf_ocr_pipeline_detect.h"
+#include "base/text.h"
+#include "lexicons/name_matching.h"
 
 namespace quorvel {
 
@@ -115,6 +117,34 @@ bool may_read_as(const Finding& held, const Finding& discovered) {
   return held.type == FindingType::ADDRESS && discovered.type == FindingType::NAME;
 }
 
+std::size_t misread_allowance(std::size_t length) { return std::min<std::size_t>(2, length / 4); }
+
+std::size_t edits_to_a_piece(std::u32string_view read, std::u32string_view text) {
+  // Edit distance with free ends in `text`: row j holds the cost of `read`'s
+  // first i characters against the best piece of `text` ending at j.
+  std::vector<std::size_t> row(text.size() + 1, 0);
+  for (std::size_t i = 1; i <= read.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= text.size(); ++j) {
+      const std::size_t above = row[j];
+      const std::size_t change = diagonal + (read[i - 1] == text[j - 1] ? 0 : 1);
+      row[j] = std::min({above + 1, row[j - 1] + 1, change});
+      diagonal = above;
+    }
+  }
+  return *std::min_element(row.begin(), row.end());
+}
+
+bool reads_held_value(const Finding& held, const Finding& discovered) {
+  const std::u32string read = printed_value_key(text::to_u32(discovered.text));
+  const std::u32string value = printed_value_key(text::to_u32(held.text));
+  if (read.empty() || value.empty()) return false;
+  if (value.find(read) != std::u32string::npos) return true;
+  return held.type == discovered.type &&
+         edits_to_a_piece(read, value) <= misread_allowance(read.size());
+}
+
 bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& discovered, int dpi) {
   const Finding& f = discovered.finding;
   // Only a located text-layer finding of this file version that the export
@@ -124,8 +154,7 @@ bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& disc
   if (!painted_by_export(base)) return false;
   // The discovery reads the held value or a piece of it (a word of a name,
   // a misread head cut off): nothing that the held finding does not print.
-  if (!may_read_as(base, f) || base.page_number != f.page_number || f.text.empty() ||
-      base.text.find(f.text) == std::string::npos) {
+  if (!may_read_as(base, f) || base.page_number != f.page_number || !reads_held_value(base, f)) {
     return false;
   }
   // A discovery that measured no content rows of its own (a word's padded

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -61,12 +62,28 @@ inline bool painted_by_export(const Finding& f) {
 // finding's value: the same kind, or a NAME read off an ADDRESS.
 bool may_read_as(const Finding& held, const Finding& discovered);
 
+// How many characters an OCR reading of `length` characters may differ by
+// and still read the value it lies on: one for every four, at most two.
+std::size_t misread_allowance(std::size_t length);
+
+// The fewest single-character edits (insertions, deletions, changes) that
+// turn `read` into some piece of `text` (the whole of it, or a run of its
+// characters; an empty piece costs `read`'s length).
+std::size_t edits_to_a_piece(std::u32string_view read, std::u32string_view text);
+
+// Whether the discovery's text reads the held finding's printed value: after
+// printed_value_key (blanks, case, accents and OCR look-alikes aside) it is
+// the held text or a piece of it; or, for a discovery of the held finding's
+// own kind, it is that within misread_allowance of its length
+// (edits_to_a_piece). An empty text reads nothing.
+bool reads_held_value(const Finding& held, const Finding& discovered);
+
 // Whether the paint of the held finding `base` hides the OCR discovery
 // `discovered`, measured on a render at `dpi`: `base` is a text-layer finding
 // with a box and a source version that the export paints, on the
 // discovery's page, whose kind the discovery may read (may_read_as) and
-// whose text holds the discovery's text (the whole value, or the piece of
-// it that OCR read), whose validation status matches
+// whose printed value the discovery reads (reads_held_value), whose
+// validation status matches
 // the discovery's when the discovery has one; and every measured content row
 // of the discovery lies inside one painted row of `base` (its parts, or its
 // box, rounded outward to pixels) grown by one pixel on every side (the

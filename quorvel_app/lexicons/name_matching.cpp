@@ -115,6 +115,10 @@ std::u32string ocr_visual_key(std::u32string_view word) {
 
 }  // namespace name_matching_detail
 
+std::u32string printed_value_key(std::u32string_view text) {
+  return name_matching_detail::ocr_visual_key(text::upper(text::join(text::split(text), U" ")));
+}
+
 NameTargets generate_variants(std::u32string_view word, std::size_t min_stem_length) {
   std::u32string normalized = normalize_word(word);
   if (normalized.empty()) return {};

@@ -85,6 +85,13 @@ class ExplicitOcrNameTargets {
   std::unordered_map<std::u32string, std::unordered_set<std::u32string>> keys_;
 };
 
+// The key under which two readings of one printed value compare equal,
+// the text layer's and an OCR reading's: every run of white space (tabs,
+// no-break and thin spaces, line breaks) one space and none at the ends;
+// upper case; then the OCR look-alike key (accents stripped, every Greek
+// capital with a Latin look-alike written as that letter).
+std::u32string printed_value_key(std::u32string_view text);
+
 namespace name_matching_detail {
 // The stem and matched group of the longest qualifying case ending.
 std::optional<std::pair<std::u32string, const std::vector<std::u32string>*>> find_declension_match(

@@ -355,11 +355,19 @@ nlohmann::ordered_json assess_residuals(
     const std::optional<std::vector<Finding>>& known_findings = std::nullopt,
     int dpi = DEFAULT_DPI, int workers = 1);
 
+// How far, in points, a hit that reads a kept value may stand out of the
+// kept finding's box and still be read at its place.
+inline constexpr double KEPT_PLACE_MARGIN = 1.25;
+
 // Clears, in a completed block of assess_residuals for `residual`, each
 // retained hit that reads an occurrence the review chose to leave readable:
-// it lies in the region (same_region) of a finding of `kept` whose text,
-// blanks aside, holds the hit's text or is held by it, and in the region of
-// no finding of `selected`. Such a hit is moved from "retained_indices" to
+// it lies in the region (same_region) of no finding of `selected`, and for
+// some finding of `kept` it reads no more than that finding's value (its
+// text, folded by printed_value_key and without blanks, is the value or a
+// piece of it) and every box of it lies inside a part of that finding grown
+// by a quarter of its tallest part, at least KEPT_PLACE_MARGIN. A hit that
+// reads the kept value with more around it stays retained. Such a hit is
+// moved from "retained_indices" to
 // "cleared_indices" with the disposition "kept_by_review" and the reason
 // code "UNSELECTED_IN_REVIEW", and "remaining_alerts", "kept_by_review" and
 // "blocking_groups" follow. A block of another status, or no kept finding,

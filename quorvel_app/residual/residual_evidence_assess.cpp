@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "base/page_pool.h"
+#include "base/text.h"
+#include "lexicons/name_matching.h"
 #include "ocr/pdf_ocr_pipeline.h"  // render_page_to_image
 #include "pdf/source_version.h"
 #include "records/detector_keys.h"
@@ -423,21 +425,38 @@ nlohmann::ordered_json assess_residuals(const std::filesystem::path& source_path
 
 namespace {
 
-std::string without_blanks(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c != ' ' && c != '\n' && c != '\t') out.push_back(c);
-  }
-  return out;
+// A text as a printed value compares (printed_value_key), without blanks:
+// OCR may part or join the groups of a value.
+std::u32string value_letters(const std::string& text) {
+  std::u32string key = printed_value_key(text::to_u32(text));
+  std::erase(key, U' ');
+  return key;
 }
 
-// The hit reads the kept finding's value or a piece of it, or the value
-// with something around it.
-bool reads_value(const ResidualFinding& hit, const Finding& kept) {
-  const std::string read = without_blanks(hit.text);
-  const std::string value = without_blanks(kept.text);
-  if (read.empty() || value.empty()) return false;
-  return value.find(read) != std::string::npos || read.find(value) != std::string::npos;
+// The hit reads no more than the kept finding's value: the whole value or a
+// piece of it, blanks, case, accents and OCR look-alikes aside. A hit that
+// reads the value with something around it reads more.
+bool reads_no_more_than(const ResidualFinding& hit, const Finding& kept) {
+  const std::u32string read = value_letters(hit.text);
+  const std::u32string value = value_letters(kept.text);
+  return !read.empty() && value.find(read) != std::u32string::npos;
+}
+
+// Every box of the hit lies inside one part of the kept finding (its parts,
+// else its box) on its page, grown by a quarter of the finding's tallest
+// part and at least KEPT_PLACE_MARGIN points: an OCR box and a text-layer
+// box of one word differ by a glyph's side bearing and the line's leading.
+bool within_kept_place(const ResidualFinding& hit, const Finding& kept) {
+  if (hit.page_number != kept.page_number || hit.bbox_parts.empty()) return false;
+  const std::vector<BBox> parts = kept.rectangles();
+  double margin = KEPT_PLACE_MARGIN;
+  for (const BBox& p : parts) margin = std::max(margin, (p.y1 - p.y0) / 4);
+  return std::all_of(hit.bbox_parts.begin(), hit.bbox_parts.end(), [&](const BBox& a) {
+    return std::any_of(parts.begin(), parts.end(), [&](const BBox& b) {
+      return a.x0 >= b.x0 - margin && a.y0 >= b.y0 - margin && a.x1 <= b.x1 + margin &&
+             a.y1 <= b.y1 + margin;
+    });
+  });
 }
 
 }  // namespace
@@ -451,7 +470,7 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
       return same_region(hit, f);
     });
     return !selected_here && std::any_of(kept.begin(), kept.end(), [&](const Finding& f) {
-      return same_region(hit, f) && reads_value(hit, f);
+      return within_kept_place(hit, f) && reads_no_more_than(hit, f);
     });
   };
   std::vector<int> retained;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+
 namespace quorvel {
 namespace {
 
@@ -214,7 +216,9 @@ TEST(NativePaintCoversOcrContent, OnlyALocatedVisibleTextLayerFindingOfTheSameVa
        with([](Finding& f) { f.visibility = Visibility::NON_RENDERING; }), false},
       {"another page", with([](Finding& f) { f.page_number = 1; }), false},
       {"another kind", with([](Finding& f) { f.type = FindingType::AMKA; }), false},
-      {"text with other spacing", with([](Finding& f) { f.text = "123 456 789"; }), false},
+      // Blanks aside, the texts differ by two characters.
+      {"text with other spacing", with([](Finding& f) { f.text = "123 456 789"; }), true},
+      {"another number", with([](Finding& f) { f.text = "123450000"; }), false},
   };
   const OcrFinding d = discovery({kInside}, {kInside});
   for (const Case& c : cases) {
@@ -222,26 +226,75 @@ TEST(NativePaintCoversOcrContent, OnlyALocatedVisibleTextLayerFindingOfTheSameVa
   }
 }
 
-TEST(NativePaintCoversOcrContent, TheDiscoveryReadsTheHeldTextOrAPieceOfIt) {
-  Finding base(FindingType::NAME, "Γεώργιος Παπαδόπουλος", 0, "ner");
-  base.bbox = BBox{72.0, 100.0, 144.3, 110.0};
-  base.source_version = std::string(64, 'c');
-  const std::pair<const char*, bool> cases[] = {
-      {"Γεώργιος Παπαδόπουλος", true},
-      {"Παπαδόπουλος", true},
-      {"όπουλος", true},
-      {"ΓΕΏΡΓΙΟΣ", false},
-      {"Γεωργιος", false},
-      {"Γεώργιος  Παπαδόπουλος", false},
-      {"Παπαδόπουλου", false},
-      {"Γεώργιος Παπαδόπουλος Κ", false},
-      {"", false},
+// The held texts as office programs print them, against what OCR reads at
+// their place.
+TEST(NativePaintCoversOcrContent, TheDiscoveryReadsThePrintedValueNotItsBytes) {
+  struct Case {
+    const char* what;
+    FindingType held_type;
+    const char* held;
+    FindingType read_type;
+    const char* read;
+    bool proved;
   };
-  for (const auto& [text, proved] : cases) {
+  const FindingType M = FindingType::MONEY_AMOUNT;
+  const FindingType N = FindingType::NAME;
+  const FindingType A = FindingType::ADDRESS;
+  const std::vector<Case> cases = {
+      {"a no-break space before the euro", M, "6.222,38\u00a0€", M, "6.222,38 €", true},
+      {"a tab before the euro", M, "6.222,38\t€", M, "6.222,38 €", true},
+      {"a thin space and a narrow no-break space", M, "1\u2009250,00\u202f€", M, "1 250,00 €",
+       true},
+      {"a justified gap between the names", N, "Γεώργιος   Παπαδόπουλος", N,
+       "Γεώργιος Παπαδόπουλος", true},
+      {"a line break inside the cell", A, "Αγίας Σοφίας\n15", A, "Αγίας Σοφίας 15", true},
+      {"capitals without accents", N, "Γεώργιος Παπαδόπουλος", N, "ΓΕΩΡΓΙΟΣ", true},
+      {"accents dropped", N, "Γεώργιος Παπαδόπουλος", N, "Γεωργιος", true},
+      {"Latin look-alike capitals", N, "ΠΑΠΑΔΟΠΟΥΛΟΣ", N, "ΠAΠAΔOΠOYΛOΣ", true},
+      {"a word of the value", N, "Γεώργιος Παπαδόπουλος", N, "Παπαδόπουλος", true},
+      {"a misread head cut off", N, "Γεώργιος Παπαδόπουλος", N, "όπουλος", true},
+      {"one letter misread", N, "ΛΑΜΠΡΟΠΟΥΛΟΥ", N, "ΛΑΜΠΡΟΠΟΥΔΟΥ", true},
+      {"two letters misread in a word of the value", N, "Γεώργιος Παπαγεωργίου", N,
+       "ΠΑΠΑΓΕΩΡΕΡΙΟΥ", true},
+      {"one digit misread", M, "2.150,00 €", M, "2.150,80 €", true},
+      {"three letters misread", N, "ΛΑΜΠΡΟΠΟΥΛΟΥ", N, "ΛΑΜΠΡΟΠΑΔΑΥ", false},
+      {"a value of three characters misread by one", M, "8 €", M, "6 €", false},
+      {"another amount", M, "2.150,00 €", M, "4.871,93 €", false},
+      {"a misread word of another kind", A, "Αγίας Σοφίας 15", N, "Σοφιαε", false},
+      {"the value and more", N, "Μαρία", N, "Μαρία Κωνσταντίνου", false},
+      {"nothing read", N, "Μαρία", N, "", false},
+  };
+  for (const Case& c : cases) {
+    Finding base(c.held_type, c.held, 0, "regex");
+    base.bbox = BBox{72.0, 100.0, 144.3, 110.0};
+    base.source_version = std::string(64, 'c');
     OcrFinding d = discovery({kInside}, {kInside});
-    d.finding = Finding(FindingType::NAME, text, 0, "ocr_page");
-    EXPECT_EQ(native_paint_covers_ocr_content(base, d, 200), proved) << text;
+    d.finding = Finding(c.read_type, c.read, 0, "ocr_page");
+    EXPECT_EQ(native_paint_covers_ocr_content(base, d, 200), c.proved) << c.what;
+    // The same reading outside the paint proves nothing.
+    OcrFinding beside = discovery({Box{420, 281, 500, 300}}, {Box{420, 281, 500, 300}});
+    beside.finding = d.finding;
+    EXPECT_FALSE(native_paint_covers_ocr_content(base, beside, 200)) << c.what;
   }
+}
+
+TEST(EditsToAPiece, CountsTheEditsAgainstTheBestPieceOfTheText) {
+  const struct {
+    const char32_t* read;
+    const char32_t* text;
+    std::size_t edits;
+  } cases[] = {
+      {U"abc", U"abc", 0},          {U"bc", U"abcd", 0},        {U"abd", U"abcd", 1},
+      {U"xbc", U"abc", 1},          {U"abcd", U"abc", 1},       {U"ab", U"", 2},
+      {U"", U"abc", 0},             {U"zz", U"abc", 2},         {U"acbd", U"abcd", 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(edits_to_a_piece(c.read, c.text), c.edits) << text::to_utf8(c.read);
+  }
+  EXPECT_EQ(misread_allowance(3), 0u);
+  EXPECT_EQ(misread_allowance(4), 1u);
+  EXPECT_EQ(misread_allowance(8), 2u);
+  EXPECT_EQ(misread_allowance(40), 2u);
 }
 
 TEST(NativePaintCoversOcrContent, WithoutContentRowsTheInkAloneMeasuresAndWithoutInkNothingProves) {

@@ -213,6 +213,14 @@ std::string DejaVuFont::hex(std::string_view utf8) {
   return out;
 }
 
+std::string DejaVuFont::blank_hex(char32_t unicode, int width) {
+  // Glyph 2 of DejaVu Sans has no outline, and no character maps to it.
+  constexpr int kBlankGlyph = 2;
+  used_[kBlankGlyph] = unicode;
+  widths_[kBlankGlyph] = width;
+  return "<" + hex4(kBlankGlyph) + ">";
+}
+
 void DejaVuFont::write(RawPdf& pdf, int type0) const {
   const std::string ttf = read_file(kDejaVuPath);
   const int file = pdf.add_stream("/Length1 " + std::to_string(ttf.size()), ttf);

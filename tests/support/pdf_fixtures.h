@@ -58,6 +58,10 @@ class DejaVuFont {
   std::string hex(std::string_view utf8);
   // Advance of a character in ems, as the font's widths give it.
   double advance_em(char32_t c) const;
+  // The code of an empty glyph of the font that the text layer reads as
+  // `unicode` (a tab, as office programs write one), advancing by `width`
+  // thousandths of an em; one such character per document.
+  std::string blank_hex(char32_t unicode, int width);
   double ascent_em() const { return ascent_; }
   double descent_em() const { return descent_; }
   // Ascent and descent (1/1000 em) written into the font descriptor in place

@@ -1,0 +1,146 @@
+// The review's kept values in a completed residual evidence block: a hit is
+// cleared as kept only where it reads no more than a value the user chose to
+// leave readable, at that value's place, and over no painted value. Each row
+// of the table breaks one of these conditions alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "residual/residual_evidence.h"
+
+namespace quorvel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The kept IBAN stands at (200, 10)-(230, 20) on page 0; the painted tax
+// number at (10, 10)-(40, 20).
+Finding kept_iban() {
+  Finding f(FindingType::IBAN, "EL0000", 0, "regex");
+  f.bbox = BBox{200, 10, 230, 20};
+  return f;
+}
+
+Finding painted_afm(BBox box = {10, 10, 40, 20}) {
+  Finding f(FindingType::AFM, "123456789", 0, "regex");
+  f.bbox = box;
+  return f;
+}
+
+ResidualFinding hit(std::string text, std::vector<BBox> parts, int page = 0) {
+  ResidualFinding h;
+  h.page_number = page;
+  h.text = std::move(text);
+  h.label = "IBAN";
+  h.extraction = Extraction::OCR;
+  h.bbox_parts = std::move(parts);
+  return h;
+}
+
+// A completed block that retains its one hit.
+Json block_retaining_the_hit() {
+  Json decision = Json::object();
+  decision["index"] = 0;
+  decision["disposition"] = "unresolved";
+  Json block = Json::object();
+  block["status"] = "completed";
+  block["raw_alerts"] = 1;
+  block["remaining_alerts"] = 1;
+  block["retained_indices"] = Json::array({0});
+  block["cleared_indices"] = Json::array();
+  block["decisions"] = Json::array({decision});
+  block["blocking_groups"] = Json::array();
+  return block;
+}
+
+TEST(ClearKeptOccurrences, AHitIsKeptOnlyWhereItReadsNoMoreThanTheKeptValueAtItsPlace) {
+  const BBox inside{201, 11, 229, 19};
+  struct Case {
+    const char* what;
+    ResidualFinding hit;
+    std::vector<Finding> selected;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"the kept value where it stands", hit("EL0000", {inside}), {painted_afm()}, true},
+      {"the value with its groups parted and a tab", hit("EL\t00 00", {inside}), {painted_afm()},
+       true},
+      {"the value in small letters", hit("el0000", {inside}), {painted_afm()}, true},
+      {"a piece of the value", hit("0000", {BBox{212, 11, 229, 19}}), {painted_afm()}, true},
+      {"the value read a little wider than its text-layer box",
+       hit("EL0000", {BBox{199, 9, 231, 21}}), {painted_afm()}, true},
+      // Each row below breaks one condition.
+      {"the value with a name after it", hit("EL0000 Παπαδάκης", {inside}), {painted_afm()},
+       false},
+      {"another value at that place", hit("EL9999", {inside}), {painted_afm()}, false},
+      {"the value elsewhere on the page", hit("EL0000", {BBox{301, 11, 329, 19}}),
+       {painted_afm()}, false},
+      {"the value reaching past its box", hit("EL0000", {BBox{201, 11, 245, 19}}),
+       {painted_afm()}, false},
+      {"the value on another page", hit("EL0000", {inside}, 1), {painted_afm()}, false},
+      {"the value at its place over a painted tax number",
+       hit("EL0000", {inside}), {painted_afm(BBox{195, 8, 235, 22})}, false},
+      {"nothing read", hit(" ", {inside}), {painted_afm()}, false},
+  };
+  const std::vector<Finding> kept = {kept_iban()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResidualScanResult residual;
+    residual.clean = false;
+    residual.findings = {c.hit};
+    Json block = block_retaining_the_hit();
+    clear_kept_occurrences(block, residual, c.selected, kept);
+    if (c.kept) {
+      EXPECT_EQ(block["retained_indices"], Json::array());
+      EXPECT_EQ(block["cleared_indices"], Json::array({0}));
+      EXPECT_EQ(block["remaining_alerts"], 0);
+      EXPECT_EQ(block["kept_by_review"], 1);
+      EXPECT_EQ(block["decisions"][0]["disposition"], "kept_by_review");
+      EXPECT_EQ(block["decisions"][0]["reason_code"], "UNSELECTED_IN_REVIEW");
+    } else {
+      EXPECT_EQ(block["retained_indices"], Json::array({0}));
+      EXPECT_EQ(block["remaining_alerts"], 1);
+      EXPECT_FALSE(block.contains("kept_by_review"));
+      EXPECT_EQ(block["decisions"][0]["disposition"], "unresolved");
+    }
+  }
+}
+
+// A first name the user dismissed, read with the surname that stands beside
+// it: the hit reads more than the kept value, so it stays an alert; the whole
+// name dismissed is kept.
+TEST(ClearKeptOccurrences, ADismissedFirstNameReadWithItsSurnameStaysAnAlert) {
+  Finding first_name(FindingType::NAME, "Μαρία", 0, "ner");
+  first_name.bbox = BBox{100, 200, 130, 211};
+  Finding whole(FindingType::NAME, "Μαρία Κωνσταντίνου", 0, "ner");
+  whole.bbox = BBox{100, 200, 210, 211};
+  ResidualScanResult residual;
+  residual.clean = false;
+  residual.findings = {hit("Μαρία Κωνσταντίνου", {BBox{100.5, 200.5, 209, 210.5}})};
+  const std::pair<Finding, bool> cases[] = {{first_name, false}, {whole, true}};
+  for (const auto& [kept, cleared] : cases) {
+    SCOPED_TRACE(kept.text);
+    Json block = block_retaining_the_hit();
+    clear_kept_occurrences(block, residual, {}, std::vector<Finding>{kept});
+    EXPECT_EQ(block["remaining_alerts"], cleared ? 0 : 1);
+  }
+}
+
+TEST(ClearKeptOccurrences, ABlockOfAnotherStatusOrNoKeptValueIsLeftAsItIs) {
+  ResidualScanResult residual;
+  residual.clean = false;
+  residual.findings = {hit("EL0000", {BBox{201, 11, 229, 19}})};
+  Json failed = block_retaining_the_hit();
+  failed["status"] = "failed";
+  const Json failed_before = failed;
+  clear_kept_occurrences(failed, residual, {}, std::vector<Finding>{kept_iban()});
+  EXPECT_EQ(failed, failed_before);
+  Json completed = block_retaining_the_hit();
+  const Json completed_before = completed;
+  clear_kept_occurrences(completed, residual, {}, {});
+  EXPECT_EQ(completed, completed_before);
+}
+
+}  // namespace
+}  // namespace quorvel
