@@ -15,7 +15,9 @@
 //   whatever the load; a warm scan (the same output again) OCRs no page;
 // - a cold scan with every exported value confirmed (the export's own
 //   findings, with their boxes, on the joined file's pages), as the export
-//   flow scans, against the same floor.
+//   flow scans, against the same floor, and on one worker against the
+//   serial sum; with RESIDUAL_BENCH_HITS set in the environment its hits
+//   are listed.
 //
 // Crop reads and orientation detections per page are counted on the one
 // thread that measures the floor.
@@ -200,6 +202,20 @@ int main(int argc, char** argv) {
   const double with_confirmed = seconds_of(
       [&] { confirmed_result = scan_vezizeed_pdf(output, confirmed, confirmed_args); });
 
+  // The same on one worker, against the serial sum.
+  OcrCache confirmed_serial_cache;
+  ResidualScanArgs confirmed_serial_args;
+  confirmed_serial_args.cache = &confirmed_serial_cache;
+  confirmed_serial_args.workers = 1;
+  const double with_confirmed_serial =
+      seconds_of([&] { (void)scan_vezizeed_pdf(output, confirmed, confirmed_serial_args); });
+  if (std::getenv("RESIDUAL_BENCH_HITS") != nullptr) {
+    for (const ResidualFinding& h : confirmed_result.findings) {
+      std::printf("hit p%d [%s] %s (%s)\n", h.page_number, h.label.c_str(), h.text.c_str(),
+                  h.evidence.c_str());
+    }
+  }
+
   std::printf("pages %d, workers %d, hits %zu\n", pages, workers, cold_result.findings.size());
   std::printf("one thread: render + ocr_words %.2f s, field pass %.2f s\n", ocr_total, field_total);
   std::printf("per page: crop reads %.2f, orientation detections %.2f (%.3f s each when run)\n",
@@ -219,6 +235,10 @@ int main(int argc, char** argv) {
       "hits %zu\n",
       confirmed.size(), with_confirmed, with_confirmed / (floor + fields),
       confirmed_result.findings.size());
+  std::printf(
+      "one-worker cold scan with the confirmed values %.2f s = %.2f x (render + ocr_words + "
+      "field pass, one thread)\n",
+      with_confirmed_serial, with_confirmed_serial / (ocr_total + field_total));
   std::printf("warm scan %.2f s = %.2f x floor; page OCRs %zu [expected 0]; same result %s\n", warm,
               warm / floor, warm_calls, warm_result == cold_result ? "yes" : "NO");
   std::FILE* load = std::fopen("/proc/loadavg", "r");

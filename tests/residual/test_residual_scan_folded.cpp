@@ -127,6 +127,33 @@ TEST(ResidualFoldedText, AHitInAnotherShapeIsPlacedOnTheWordsThatHoldIt) {
   }
 }
 
+// Pieces of painted values read through the paint's edge, as the page read
+// gives them: every hit that the page text checks make of them lands on the
+// words it was read from.
+TEST(ResidualFoldedText, EveryHitOfPiecesReadThroughPaintIsPlaced) {
+  const std::vector<std::vector<OcrWord>> pages = {
+      {word("Διεύθυνση:", 0, 0, 90, 12, {1, 1, 1}), word("θήνα", 100, 0, 40, 12, {1, 1, 1}),
+       word("οσα", 0, 20, 30, 12, {1, 1, 2}), word("673", 40, 20, 30, 12, {1, 1, 2})},
+      {word("Διεύθυνση:", 0, 0, 90, 12, {1, 1, 1}), word("θήνα", 100, 0, 40, 12, {1, 1, 1}),
+       word("", 145, 0, 5, 12, {1, 1, 1}), word("οσα", 155, 0, 30, 12, {1, 1, 1}),
+       word("673", 190, 0, 30, 12, {1, 1, 1})},
+      {word("Τηλέφωνο:", 0, 0, 90, 12, {1, 1, 1}), word("69", 100, 0, 20, 12, {1, 1, 1}),
+       word("123", 125, 0, 30, 12, {1, 1, 1}), word("45678", 160, 0, 50, 12, {1, 1, 1}),
+       word("Οδός", 0, 20, 40, 12, {1, 1, 2}), word("Πατησίων", 45, 20, 80, 12, {1, 1, 2}),
+       word("12,", 130, 20, 30, 12, {1, 1, 2}), word("Αθήνα", 165, 20, 50, 12, {1, 1, 2})},
+  };
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p);
+    const OcrTextGeometry g = ocr_text_geometry(pages[p], 72);
+    const std::vector<ResidualFinding> candidates =
+        scan_page_text(g.text, 0, {}, true, all_detection_options());
+    ASSERT_FALSE(candidates.empty());
+    for (const ResidualFinding& h : locate_ocr_candidates(candidates, g.text, g.spans)) {
+      EXPECT_FALSE(h.bbox_parts.empty()) << h.label << ": " << h.text;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- second reading
 
 constexpr int kDpi = 72;  // one pixel a point, so boxes read alike in both
