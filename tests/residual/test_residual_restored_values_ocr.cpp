@@ -78,7 +78,8 @@ struct RestoredCase {
 
 // Values of restored_document: certificate 0 company, 1 ΑΦΜ in its cell, 2
 // name in its cell, 3 phone, 4 ΑΜΚΑ touching its rules; lease 1 the
-// signatory under "Ο ΜΙΣΘΩΤΗΣ", 2 the movement's party, 3 its amount.
+// signatory under "Ο ΜΙΣΘΩΤΗΣ", 2 the movement's party, 3 its amount, 5 the
+// account holder's first name.
 const std::vector<RestoredCase>& restored_cases() {
   static const std::vector<RestoredCase> cases = {
       {"table-cell ΑΦΜ", RestoredDocument::certificate, 1, RestoredPage::text_layer},
@@ -93,6 +94,7 @@ const std::vector<RestoredCase>& restored_cases() {
       {"signatory", RestoredDocument::lease_and_movements, 1, RestoredPage::sandwich},
       {"row name", RestoredDocument::lease_and_movements, 2, RestoredPage::sandwich},
       {"row amount", RestoredDocument::lease_and_movements, 3, RestoredPage::sandwich},
+      {"first name", RestoredDocument::lease_and_movements, 5, RestoredPage::scanned},
       {"grey phone", RestoredDocument::certificate, 3, RestoredPage::text_layer, 170},
       {"grey ΑΦΜ", RestoredDocument::certificate, 1, RestoredPage::turned, 180},
       {"grey name", RestoredDocument::certificate, 2, RestoredPage::scanned, 160},

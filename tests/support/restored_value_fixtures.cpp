@@ -64,6 +64,7 @@ CorpusDocument lease_and_movements() {
   const Piece party = value_piece(d, FT::NAME, "Δημήτριος Χατζής");
   const Piece amount = value_piece(d, FT::MONEY_AMOUNT, "1.245,60");
   const Piece second = value_piece(d, FT::MONEY_AMOUNT, "86,40");
+  const Piece holder = value_piece(d, FT::NAME, "Σταύρος");
   page.lines = {
       {72, 780, 14, {{"ΙΔΙΩΤΙΚΟ ΣΥΜΦΩΝΗΤΙΚΟ ΜΙΣΘΩΣΗΣ"}}},
       {72, 750, 11, {{"Τα συμβαλλόμενα μέρη υπογράφουν το παρόν σε δύο αντίτυπα."}}},
@@ -72,6 +73,7 @@ CorpusDocument lease_and_movements() {
       {100, 700, 11, {landlord}},
       {350, 700, 11, {tenant}},
       {72, 650, 12, {{"ΚΙΝΗΣΕΙΣ ΛΟΓΑΡΙΑΣΜΟΥ"}}},
+      {330, 650, 11, {{"Όνομα δικαιούχου: "}, holder}},
       {72, 630, 11, {{"Ημερομηνία"}}},
       {170, 630, 11, {{"Περιγραφή"}}},
       {430, 630, 11, {{"Ποσό (€)"}}},

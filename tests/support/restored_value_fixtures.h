@@ -26,7 +26,8 @@ enum class RestoredDocument {
   // phone, and an ΑΜΚΑ in a cell whose rules touch its digits.
   certificate,
   // A lease's last page: the signatories under "Ο ΕΚΜΙΣΘΩΤΗΣ" and
-  // "Ο ΜΙΣΘΩΤΗΣ", then two account movements (date, party, amount).
+  // "Ο ΜΙΣΘΩΤΗΣ", then the account holder's first name and two account
+  // movements (date, party, amount).
   lease_and_movements,
 };
 
