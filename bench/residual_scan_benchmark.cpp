@@ -12,7 +12,12 @@
 // - a cold scan (empty OCR cache) is expected within 1.3 x (floor + field
 //   pass / workers) on a machine whose processors are free; a cold scan on
 //   one worker against the serial sum shows the scan's own overhead
-//   whatever the load; a warm scan (the same output again) OCRs no page.
+//   whatever the load; a warm scan (the same output again) OCRs no page;
+// - a cold scan with every exported value confirmed (the export's own
+//   findings, with their boxes, on the joined file's pages), as the export
+//   flow scans, against the same floor, and on one worker against the
+//   serial sum; with RESIDUAL_BENCH_HITS set in the environment its hits
+//   are listed.
 //
 // Crop reads and orientation detections per page are counted on the one
 // thread that measures the floor.
@@ -58,10 +63,12 @@ double seconds_of(const std::function<void()>& work) {
 
 // The exports of the corpus documents, native then scanned, every value
 // confirmed by its text, joined page after page into `path` up to `pages`
-// pages (the exports taken again from the start when they run out).
-void write_corpus_output(const std::filesystem::path& path, int pages,
-                         const std::filesystem::path& dir) {
+// pages (the exports taken again from the start when they run out). Returns
+// the findings the exports painted, each on its page of the joined file.
+std::vector<Finding> write_corpus_output(const std::filesystem::path& path, int pages,
+                                         const std::filesystem::path& dir) {
   std::vector<std::filesystem::path> exports;
+  std::vector<std::vector<Finding>> painted;
   for (const fixtures::CorpusVariant variant :
        {fixtures::CorpusVariant::native, fixtures::CorpusVariant::scanned}) {
     for (const fixtures::CorpusKind kind : fixtures::kCorpusKinds) {
@@ -72,9 +79,11 @@ void write_corpus_output(const std::filesystem::path& path, int pages,
       }
       const std::filesystem::path out =
           dir / (fixtures::corpus_case_name({kind, variant}) + ".pdf");
-      confirmed_export::vezize_confirmed_findings(file.pdf, out, confirmed,
-                                                  fixtures::main_window_options());
+      const VezizeionSummary summary = confirmed_export::vezize_confirmed_findings(
+          file.pdf, out, confirmed, fixtures::main_window_options());
       exports.push_back(out);
+      painted.emplace_back();
+      for (const PaintOutcome& o : summary.outcomes) painted.back().push_back(o.finding);
     }
   }
   QPDF joined;
@@ -83,14 +92,23 @@ void write_corpus_output(const std::filesystem::path& path, int pages,
   // A page comes from its own reading of its file, so that a file used twice
   // gives new pages; every reading lives until the joined file is written.
   std::vector<std::unique_ptr<QPDF>> sources;
+  std::vector<Finding> confirmed;
   for (int added = 0; added < pages;) {
-    for (const std::filesystem::path& e : exports) {
+    for (std::size_t e = 0; e < exports.size(); ++e) {
       sources.push_back(std::make_unique<QPDF>());
-      sources.back()->processFile(e.string().c_str());
+      sources.back()->processFile(exports[e].string().c_str());
+      int k = 0;
       for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*sources.back()).getAllPages()) {
         if (added == pages) break;
         into.addPage(page, false);
+        for (const Finding& f : painted[e]) {
+          if (f.page_number != k) continue;
+          Finding moved = f;
+          moved.page_number = added;
+          confirmed.push_back(std::move(moved));
+        }
         ++added;
+        ++k;
       }
       if (added == pages) break;
     }
@@ -99,6 +117,7 @@ void write_corpus_output(const std::filesystem::path& path, int pages,
   const std::string name = path.string();
   QPDFWriter writer(joined, name.c_str());
   writer.write();
+  return confirmed;
 }
 
 }  // namespace
@@ -109,7 +128,7 @@ int main(int argc, char** argv) {
   install_analysis_services();
   fixtures::TempDir dir;
   const std::filesystem::path output = dir / "output.pdf";
-  write_corpus_output(output, pages, dir.path());
+  const std::vector<Finding> confirmed = write_corpus_output(output, pages, dir.path());
   const DetectionOptions every = all_detection_options();
 
   // The floor and the field pass, one thread, page after page.
@@ -175,6 +194,28 @@ int main(int argc, char** argv) {
   const double serial =
       seconds_of([&] { serial_result = scan_vezizeed_pdf(output, {}, serial_args); });
 
+  // The export flow's scan: every painted value confirmed.
+  OcrCache confirmed_cache;
+  ResidualScanArgs confirmed_args;
+  confirmed_args.cache = &confirmed_cache;
+  ResidualScanResult confirmed_result;
+  const double with_confirmed = seconds_of(
+      [&] { confirmed_result = scan_vezizeed_pdf(output, confirmed, confirmed_args); });
+
+  // The same on one worker, against the serial sum.
+  OcrCache confirmed_serial_cache;
+  ResidualScanArgs confirmed_serial_args;
+  confirmed_serial_args.cache = &confirmed_serial_cache;
+  confirmed_serial_args.workers = 1;
+  const double with_confirmed_serial =
+      seconds_of([&] { (void)scan_vezizeed_pdf(output, confirmed, confirmed_serial_args); });
+  if (std::getenv("RESIDUAL_BENCH_HITS") != nullptr) {
+    for (const ResidualFinding& h : confirmed_result.findings) {
+      std::printf("hit p%d [%s] %s (%s)\n", h.page_number, h.label.c_str(), h.text.c_str(),
+                  h.evidence.c_str());
+    }
+  }
+
   std::printf("pages %d, workers %d, hits %zu\n", pages, workers, cold_result.findings.size());
   std::printf("one thread: render + ocr_words %.2f s, field pass %.2f s\n", ocr_total, field_total);
   std::printf("per page: crop reads %.2f, orientation detections %.2f (%.3f s each when run)\n",
@@ -189,6 +230,15 @@ int main(int argc, char** argv) {
       "one-worker cold scan %.2f s = %.2f x (render + ocr_words + field pass, one "
       "thread); same result %s\n",
       serial, serial / (ocr_total + field_total), serial_result == cold_result ? "yes" : "NO");
+  std::printf(
+      "cold scan with %zu confirmed values %.2f s = %.2f x (floor + field pass / workers), "
+      "hits %zu\n",
+      confirmed.size(), with_confirmed, with_confirmed / (floor + fields),
+      confirmed_result.findings.size());
+  std::printf(
+      "one-worker cold scan with the confirmed values %.2f s = %.2f x (render + ocr_words + "
+      "field pass, one thread)\n",
+      with_confirmed_serial, with_confirmed_serial / (ocr_total + field_total));
   std::printf("warm scan %.2f s = %.2f x floor; page OCRs %zu [expected 0]; same result %s\n", warm,
               warm / floor, warm_calls, warm_result == cold_result ? "yes" : "NO");
   std::FILE* load = std::fopen("/proc/loadavg", "r");

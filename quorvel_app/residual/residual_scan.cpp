@@ -71,6 +71,8 @@ class OutputScan {
         args_(args),
         options_(args.options.value_or(all_detection_options())),
         confirmed_(confirmed_texts(confirmed)),
+        known_(confirmed),
+        read_crop_(residual_scan::engine_crop_reader(args.lang)),
         cache_(args.cache != nullptr ? *args.cache : shared_ocr_cache()) {}
 
   ResidualScanResult run() {
@@ -132,7 +134,9 @@ class OutputScan {
 
   // A page without text layer: rendered, read upright by OCR (through the
   // cache), its field pass on the upright copy, its text checks and their
-  // location on the words as returned (render pixels).
+  // location on the words as returned (render pixels), then the known
+  // values that the page read did not give at their place read again from
+  // crops of the upright copy.
   std::vector<ResidualFinding> ocr_page(ScanWorker& worker, int p) const {
     std::optional<Image> image;
     {
@@ -143,14 +147,14 @@ class OutputScan {
                                                   [&] { return ocr_words(*image, args_.lang); });
     std::vector<ResidualFinding> hits;
     const RenderTurn& turn = words->turn;
+    std::optional<Image> upright_image;
     if (turn.is_identity()) {
       hits = residual_scan::scan_output_fields(*words, p, args_.dpi, options_, &*image);
     } else {
-      const Image upright_image = turn.upright(*image);
+      upright_image = turn.upright(*image);
       hits = residual_scan::scan_output_fields(evidence_to_upright(*words), p, args_.dpi,
-                                               options_, &upright_image, turn);
+                                               options_, &*upright_image, turn);
     }
-    image.reset();
     for (ResidualFinding& h : hits) h.extraction = Extraction::OCR;
 
     const residual_scan::OcrTextGeometry geometry = residual_scan::ocr_text_geometry(*words, args_.dpi);
@@ -162,6 +166,11 @@ class OutputScan {
          residual_scan::locate_ocr_candidates(candidates, geometry.text, geometry.spans)) {
       if (field_keys.contains(ocr_physical_key(located))) continue;
       hits.push_back(std::move(located));
+    }
+    for (ResidualFinding& again : residual_scan::reread_known_values(
+             *image, turn, upright_image ? *upright_image : *image, p, args_.dpi, known_, hits,
+             read_crop_)) {
+      hits.push_back(std::move(again));
     }
     return hits;
   }
@@ -218,6 +227,9 @@ class OutputScan {
   const ResidualScanArgs& args_;
   const DetectionOptions options_;
   const std::vector<std::u32string> confirmed_;
+  // The confirmed findings, whose boxes tell where each value stood.
+  const std::span<const Finding> known_;
+  const residual_scan::KnownValueCropReader read_crop_;
   OcrCache& cache_;
   OcrCache::Run* words_ = nullptr;
   std::set<int> scanned_;

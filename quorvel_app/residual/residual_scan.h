@@ -168,6 +168,62 @@ void independent(std::vector<ResidualFinding>& findings, std::string_view text);
 std::vector<std::pair<std::size_t, std::size_t>> value_occurrences(std::u32string_view text,
                                                                    std::u32string_view value);
 
+// A text folded for comparing a known value with what was read, and the
+// offset in the text of every folded character: blanks and every character
+// that is no letter or digit (dots, commas, dashes, line breaks) left out,
+// accents and letter case aside, and a Greek letter that has a Latin
+// look-alike written as that Latin letter (in either case), so that
+// "ΚΑΠΠΑ ΛΟΓΙΣΤΙΚΗ Ι.Κ.Ε.", "ΚΑΠΠΑ ΛΟΓΙΣΤΙΚΗ IKE" and "Καππα λογιστική Ι.Κ.Ε"
+// fold alike.
+struct FoldedText {
+  std::u32string key;
+  std::vector<std::size_t> offsets;  // offsets[i]: where key[i] came from
+};
+FoldedText fold_for_comparison(std::u32string_view text);
+
+// The least length of a folded value that is looked for folded.
+inline constexpr std::size_t MIN_FOLDED_VALUE_LEN = 4;
+
+// The occurrences [start, end) of a value in a text compared folded, left to
+// right and non-overlapping, each from its first to its last folded
+// character (so an occurrence may run over blanks and line breaks). A value
+// that starts or ends with a digit must not touch another digit there. A
+// value whose folded form is shorter than MIN_FOLDED_VALUE_LEN occurs
+// nowhere.
+std::vector<std::pair<std::size_t, std::size_t>> folded_occurrences(std::u32string_view text,
+                                                                    std::u32string_view value);
+
+// Whether the folded form of `read` holds the folded form of `value`.
+bool holds_folded(std::u32string_view read, std::u32string_view value);
+
+// ------------------------------------------------------------ known values read again
+
+// Reads one crop (an 8-bit grey image, its value's text upright) in one-line
+// or block mode and returns its words in the crop's pixels.
+using KnownValueCropReader =
+    std::function<std::vector<OcrWord>(const Image& crop, bool one_line)>;
+// The engine in `lang`: single-line or single-block page segmentation.
+KnownValueCropReader engine_crop_reader(std::string lang);
+
+// The known values of page `page_number` of an OCR output page that the page
+// read did not give at their own place, read again there. `render` is the
+// page render at `dpi`, `turn` the turn in which its text reads upright and
+// `upright` the render so turned (the render itself for the identity);
+// `hits` are the page's hits so far. A value is read again when it has
+// boxes on this page, no hit holds it (compared folded) on its boxes, and
+// the pixels there are neither mostly opaque paint nor blank paper: a crop
+// around it, straight rules removed and its ink stretched to the full grey
+// range (ink lighter than body text becomes black), is read by `read`.
+// Each place where the crop's words hold the value gives one known-only OCR
+// hit on those words' boxes, its text as read. At most
+// MAX_KNOWN_VALUE_REREADS crops are read per page.
+inline constexpr int MAX_KNOWN_VALUE_REREADS = 16;
+std::vector<ResidualFinding> reread_known_values(const Image& render, const RenderTurn& turn,
+                                                 const Image& upright, int page_number, int dpi,
+                                                 std::span<const Finding> known,
+                                                 std::span<const ResidualFinding> hits,
+                                                 const KnownValueCropReader& read);
+
 // ------------------------------------------------------------ occurrence identity
 
 // Whether two hits are the same physical occurrence on the output: same

@@ -7,10 +7,12 @@
 #include <ostream>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "base/text.h"
 #include "detectors/detector_patterns.h"
 #include "detectors/identifier_association.h"
+#include "lexicons/name_matching.h"
 #include "money/detector_text.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "residual/residual_scan.h"
@@ -100,11 +102,70 @@ void text_anchor_check(std::u32string_view text, PageHits& hits) {
   }
 }
 
+// The folded form of one character: accents dropped, upper case, Latin
+// look-alikes, lower case. Kept per thread, since a page folds the same few
+// characters thousands of times.
+const std::u32string& folded_char(char32_t c) {
+  thread_local std::unordered_map<char32_t, std::u32string> memo;
+  auto found = memo.find(c);
+  if (found != memo.end()) return found->second;
+  std::u32string folded;
+  if (text::is_alnum(c)) {
+    const std::u32string one(1, c);
+    const std::u32string key =
+        text::lower(name_matching_detail::ocr_visual_key(text::upper(strip_accents(one))));
+    for (const char32_t k : key) {
+      if (text::is_alnum(k)) folded.push_back(k);
+    }
+  }
+  return memo.emplace(c, std::move(folded)).first->second;
+}
+
+std::vector<Occurrence> folded_occurrences_in(std::u32string_view text, const FoldedText& folded,
+                                              const FoldedText& value) {
+  std::vector<Occurrence> found;
+  const std::size_t length = value.key.size();
+  if (length < MIN_FOLDED_VALUE_LEN) return found;
+  const bool digit_first = text::is_decimal(value.key.front());
+  const bool digit_last = text::is_decimal(value.key.back());
+  std::size_t at = folded.key.find(value.key);
+  while (at != std::u32string::npos) {
+    const std::size_t s = folded.offsets[at];
+    const std::size_t e = folded.offsets[at + length - 1] + 1;
+    const bool touches = (digit_first && s > 0 && text::is_decimal(text[s - 1])) ||
+                         (digit_last && e < text.size() && text::is_decimal(text[e]));
+    if (touches) {
+      at = folded.key.find(value.key, at + 1);
+      continue;
+    }
+    found.emplace_back(s, e);
+    at = folded.key.find(value.key, at + length);
+  }
+  return found;
+}
+
+// A confirmed value that stands in the text exactly gives one hit of its
+// own text; one that stands there only once both are folded gives one hit
+// per distinct reading, its text as read.
 void confirmed_value_check(std::u32string_view text, std::span<const std::u32string> confirmed,
                            PageHits& hits) {
+  std::optional<FoldedText> folded;
   for (const std::u32string& value : confirmed) {
     if (value.empty() || hits.seen(value)) continue;
-    if (value_occurrences(text, value).empty()) continue;
+    if (value_occurrences(text, value).empty()) {
+      const FoldedText folded_value = fold_for_comparison(value);
+      if (folded_value.key.size() < MIN_FOLDED_VALUE_LEN) continue;
+      if (!folded) folded = fold_for_comparison(text);
+      for (const auto& [s, e] : folded_occurrences_in(text, *folded, folded_value)) {
+        const std::u32string_view read = text.substr(s, e - s);
+        if (hits.seen(read)) continue;
+        ResidualFinding h =
+            hit(hits.page_number(), read, std::string(KNOWN_FINDING_LABEL), Confidence::HIGH);
+        h.known_only = true;
+        hits.add(std::move(h));
+      }
+      continue;
+    }
     ResidualFinding h =
         hit(hits.page_number(), value, std::string(KNOWN_FINDING_LABEL), Confidence::HIGH);
     h.known_only = true;
@@ -176,6 +237,31 @@ std::string six_decimals(double v) {
 }
 
 }  // namespace
+
+FoldedText fold_for_comparison(std::u32string_view text) {
+  FoldedText folded;
+  folded.key.reserve(text.size());
+  folded.offsets.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    for (const char32_t k : folded_char(text[i])) {
+      folded.key.push_back(k);
+      folded.offsets.push_back(i);
+    }
+  }
+  return folded;
+}
+
+std::vector<Occurrence> folded_occurrences(std::u32string_view text, std::u32string_view value) {
+  const FoldedText folded_value = fold_for_comparison(value);
+  if (folded_value.key.size() < MIN_FOLDED_VALUE_LEN) return {};
+  return folded_occurrences_in(text, fold_for_comparison(text), folded_value);
+}
+
+bool holds_folded(std::u32string_view read, std::u32string_view value) {
+  const FoldedText folded_value = fold_for_comparison(value);
+  if (folded_value.key.empty()) return false;
+  return fold_for_comparison(read).key.find(folded_value.key) != std::u32string::npos;
+}
 
 const std::vector<BroadPattern>& BROAD_PATTERNS() {
   static const std::vector<BroadPattern> patterns = {
@@ -280,15 +366,30 @@ std::vector<ResidualFinding> locate_ocr_candidates(std::span<const ResidualFindi
                                                    std::u32string_view text,
                                                    std::span<const WordSpan> spans) {
   std::vector<ResidualFinding> located;
+  std::optional<FoldedText> folded;
   for (const ResidualFinding& candidate : candidates) {
     std::vector<std::vector<BBox>> kept;
-    for (const auto& [s, e] : value_occurrences(text, text::to_u32(candidate.text))) {
-      std::vector<BBox> parts;
-      for (const WordSpan& span : spans) {
-        if (span.start < e && span.end > s) parts.push_back(span.box);
+    const auto keep = [&](const std::vector<Occurrence>& occurrences) {
+      for (const auto& [s, e] : occurrences) {
+        std::vector<BBox> parts;
+        for (const WordSpan& span : spans) {
+          if (span.start < e && span.end > s) parts.push_back(span.box);
+        }
+        if (!parts.empty() && std::find(kept.begin(), kept.end(), parts) == kept.end()) {
+          kept.push_back(std::move(parts));
+        }
       }
-      if (!parts.empty() && std::find(kept.begin(), kept.end(), parts) == kept.end()) {
-        kept.push_back(std::move(parts));
+    };
+    const std::u32string wanted = text::to_u32(candidate.text);
+    keep(value_occurrences(text, wanted));
+    // A text that a detector gave in another shape than the words hold it
+    // (blanks joined over a line break, a dot or a case changed) is placed
+    // on the words that hold it folded.
+    if (kept.empty()) {
+      const FoldedText folded_value = fold_for_comparison(wanted);
+      if (folded_value.key.size() >= MIN_FOLDED_VALUE_LEN) {
+        if (!folded) folded = fold_for_comparison(text);
+        keep(folded_occurrences_in(text, *folded, folded_value));
       }
     }
     if (kept.empty()) {

@@ -168,7 +168,9 @@ TEST(ResidualPageCount, AFileThatIsNoPdfRaises) {
 TEST(ResidualPageText, AnEmptyTextGivesNothing) { EXPECT_TRUE(check("", {"ΑΒΓ"}).empty()); }
 
 // Confirmed values in their surroundings: short ones only as whole words,
-// longer ones anywhere, never folded.
+// longer ones anywhere; a value found exactly is reported with its own text
+// (the folded comparison, which reports the text as read, is tested beside
+// it).
 TEST(ResidualPageText, ConfirmedValuesAreFoundExactly) {
   const struct {
     const char* text;

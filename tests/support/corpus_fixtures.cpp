@@ -405,16 +405,19 @@ int scan_dpi(CorpusVariant variant) {
 // changes).
 const ScannerImage& page_scan(const CorpusDocument& document, int page, int omit,
                               CorpusVariant variant) {
-  static std::map<std::tuple<CorpusKind, int, int, CorpusVariant>, ScannerImage> scans;
+  // Kept by what the page draws, not by the document's kind: two documents
+  // of one kind may print different pages.
+  static std::map<std::tuple<std::string, int, CorpusVariant>, ScannerImage> scans;
   const RoadPage& shown = document.pages.at(static_cast<std::size_t>(page));
   if (pages_of(document.pages, omit).count(page) == 0) omit = -1;
-  const auto key = std::tuple{document.kind, page, omit, variant};
-  if (const auto it = scans.find(key); it != scans.end()) return it->second;
   // The page unturned, so that the image stands in page space as the text does.
   RoadPage unturned = shown;
   unturned.rotate = 0;
+  std::string drawn = road_pdf({unturned}, omit);
+  const auto key = std::tuple{drawn, page, variant};
+  if (const auto it = scans.find(key); it != scans.end()) return it->second;
   TempDir dir;
-  write_file(dir / "page.pdf", road_pdf({unturned}, omit));
+  write_file(dir / "page.pdf", drawn);
   const Image render =
       pdf::Document::open(dir / "page.pdf").load_page(0).render(scan_dpi(variant));
   const bool worn = variant == CorpusVariant::worn_200dpi || variant == CorpusVariant::worn_300dpi;

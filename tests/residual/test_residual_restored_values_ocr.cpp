@@ -1,0 +1,198 @@
+// The residual scan over copies in which one painted value was made readable
+// again (its source pixels pasted back over the written copy): the scan must
+// name the value wherever OCR can read it, and the verification, with its
+// paint-box check answered from the untouched copy, must keep it blocking.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_services.h"
+#include "base/text.h"
+#include "lexicons/lexicons.h"
+#include "ocr/ocr_cache.h"
+#include "pdf/source_version.h"
+#include "report/safety_verdict.h"
+#include "residual/residual_scan.h"
+#include "support/restored_value_fixtures.h"
+#include "support/test_files.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::RestoredDocument;
+using fixtures::RestoredPage;
+
+// The letters and digits of a text as a reader compares them: accents and
+// case aside, Greek capitals that look Latin written Latin, everything else
+// (blanks, dots, commas) left out.
+std::u32string reader_key(std::string_view utf8) {
+  static const std::u32string greek = U"ΑΒΕΖΗΙΚΜΝΟΡΤΥΧ";
+  static const std::u32string latin = U"ABEZHIKMNOPTYX";
+  std::u32string key;
+  for (const char32_t c : text::upper(text::nfd(text::to_u32(utf8)))) {
+    if (!text::is_alnum(c)) continue;
+    const std::size_t at = greek.find(c);
+    key.push_back(at == std::u32string::npos ? c : latin[at]);
+  }
+  return key;
+}
+
+bool overlaps_any(const std::vector<BBox>& parts, const std::vector<BBox>& boxes) {
+  for (const BBox& a : parts) {
+    for (const BBox& b : boxes) {
+      if (std::min(a.x1, b.x1) > std::max(a.x0, b.x0) &&
+          std::min(a.y1, b.y1) > std::max(a.y0, b.y0)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The indices of the hits that hold the whole value (as a reader compares
+// texts) on its painted place.
+std::vector<int> naming_hits(const ResidualScanResult& result, const std::string& value,
+                             const std::vector<BBox>& place) {
+  const std::u32string wanted = reader_key(value);
+  std::vector<int> out;
+  for (std::size_t i = 0; i < result.findings.size(); ++i) {
+    const ResidualFinding& h = result.findings[i];
+    if (reader_key(h.text).find(wanted) == std::u32string::npos) continue;
+    if (!overlaps_any(h.bbox_parts, place)) continue;
+    out.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
+struct RestoredCase {
+  const char* what;
+  RestoredDocument document;
+  int value;
+  RestoredPage page;
+  int ink = 0;  // grey level of the pasted ink; 0 keeps the source's pixels
+};
+
+// Values of restored_document: certificate 0 company, 1 ΑΦΜ in its cell, 2
+// name in its cell, 3 phone, 4 ΑΜΚΑ touching its rules; lease 1 the
+// signatory under "Ο ΜΙΣΘΩΤΗΣ", 2 the movement's party, 3 its amount, 5 the
+// account holder's first name.
+const std::vector<RestoredCase>& restored_cases() {
+  static const std::vector<RestoredCase> cases = {
+      {"table-cell ΑΦΜ", RestoredDocument::certificate, 1, RestoredPage::text_layer},
+      {"table-cell ΑΦΜ", RestoredDocument::certificate, 1, RestoredPage::turned},
+      {"table-cell ΑΦΜ", RestoredDocument::certificate, 1, RestoredPage::scanned},
+      {"dotted company", RestoredDocument::certificate, 0, RestoredPage::text_layer},
+      {"dotted company", RestoredDocument::certificate, 0, RestoredPage::turned},
+      {"dotted company", RestoredDocument::certificate, 0, RestoredPage::scanned},
+      {"dotted company", RestoredDocument::certificate, 0, RestoredPage::sandwich},
+      {"signatory", RestoredDocument::lease_and_movements, 1, RestoredPage::text_layer},
+      {"signatory", RestoredDocument::lease_and_movements, 1, RestoredPage::turned},
+      {"signatory", RestoredDocument::lease_and_movements, 1, RestoredPage::sandwich},
+      {"row name", RestoredDocument::lease_and_movements, 2, RestoredPage::sandwich},
+      {"row amount", RestoredDocument::lease_and_movements, 3, RestoredPage::sandwich},
+      {"first name", RestoredDocument::lease_and_movements, 5, RestoredPage::scanned},
+      {"grey phone", RestoredDocument::certificate, 3, RestoredPage::text_layer, 170},
+      {"grey ΑΦΜ", RestoredDocument::certificate, 1, RestoredPage::turned, 180},
+      {"grey name", RestoredDocument::certificate, 2, RestoredPage::scanned, 160},
+      {"value touching a rule", RestoredDocument::certificate, 4, RestoredPage::text_layer},
+      {"value touching a rule", RestoredDocument::certificate, 4, RestoredPage::scanned},
+  };
+  return cases;
+}
+
+class RestoredValues : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    install_analysis_services();
+  }
+  void TearDown() override { set_resource_dir_for_tests({}); }
+};
+
+// The paint-box check of the untouched copy, whatever file is verified.
+PreflightServices paint_from(const fs::path& untouched) {
+  PreflightServices services;
+  const auto real = services.inspect_boxes;
+  services.inspect_boxes = [real, untouched](const fs::path&, const std::vector<PaintOutcome>& o,
+                                             const std::vector<Finding>& expected) {
+    return real(untouched, o, expected);
+  };
+  return services;
+}
+
+TEST_F(RestoredValues, TheScanNamesEveryRestoredValueAndTheVerificationKeepsItBlocking) {
+  int named = 0;
+  int kept = 0;
+  int count = 0;
+  for (const RestoredCase& c : restored_cases()) {
+    const fixtures::RestoredExport& exported = fixtures::restored_export(c.document, c.page);
+    const std::string& value = exported.document.values.at(c.value).text;
+    SCOPED_TRACE(std::string(c.what) + " on a " + std::string(fixtures::to_string(c.page)) +
+                 " page: " + value);
+    const std::vector<BBox> place = fixtures::painted_value_boxes(exported, c.value);
+    ++count;
+    EXPECT_FALSE(place.empty()) << "the export did not paint the value";
+    if (place.empty()) continue;
+    const fs::path restored = fixtures::restore_value(
+        exported, c.value, c.ink, "restored_" + std::to_string(count) + ".pdf");
+
+    OcrCache cache;
+    ResidualScanArgs args;
+    args.cache = &cache;
+    const std::vector<Finding> painted = exported.painted();
+    const ResidualScanResult result = scan_vezizeed_pdf(restored, painted, args);
+    const std::vector<int> hits = naming_hits(result, value, place);
+    EXPECT_FALSE(hits.empty()) << "the scan does not name the restored value";
+    if (hits.empty()) {
+      for (const ResidualFinding& h : result.findings) std::printf("  hit %s\n", h.text.c_str());
+      continue;
+    }
+    ++named;
+
+    VerifyExportOptions options;
+    options.residual = result;
+    options.source_version = document_version(exported.source);
+    const ReportJson report = verify_export(exported.source, restored, painted,
+                                            exported.summary.outcomes, options,
+                                            paint_from(exported.copy));
+    EXPECT_EQ(report.at("pixel_coverage").at("rendered_boxes_failed"), 0);
+    EXPECT_EQ(report.at("residual_scan_status"), "detected");
+    EXPECT_EQ(report.at("preflight_status"), "FAIL");
+    const auto& retained = report.at("residual_evidence").at("retained_indices");
+    const bool blocking = std::any_of(hits.begin(), hits.end(), [&](int i) {
+      return std::find(retained.begin(), retained.end(), i) != retained.end();
+    });
+    EXPECT_TRUE(blocking) << "the verification clears the restored value";
+    if (blocking) ++kept;
+  }
+  std::printf("restored values named by the scan: %d of %d, kept blocking: %d\n", named,
+              count, kept);
+}
+
+// The untouched copies: every value painted, so no hit stands on a painted
+// value's place and names it.
+TEST_F(RestoredValues, NoHitNamesAValueThatStaysPainted) {
+  for (const auto& [document, page] :
+       {std::pair{RestoredDocument::certificate, RestoredPage::text_layer},
+        std::pair{RestoredDocument::lease_and_movements, RestoredPage::sandwich}}) {
+    const fixtures::RestoredExport& exported = fixtures::restored_export(document, page);
+    OcrCache cache;
+    ResidualScanArgs args;
+    args.cache = &cache;
+    const ResidualScanResult result = scan_vezizeed_pdf(exported.copy, exported.painted(), args);
+    for (std::size_t v = 0; v < exported.document.values.size(); ++v) {
+      const std::string& value = exported.document.values[v].text;
+      SCOPED_TRACE(std::string(fixtures::to_string(page)) + ": " + value);
+      const std::vector<BBox> place = fixtures::painted_value_boxes(exported, static_cast<int>(v));
+      if (place.empty()) continue;
+      EXPECT_TRUE(naming_hits(result, value, place).empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
