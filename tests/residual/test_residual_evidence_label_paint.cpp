@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "export/vezizeor.h"
+#include "ocr/pdf_ocr_pipeline.h"  // render_page_to_image
 #include "pdf/source_version.h"
 #include "residual/residual_evidence.h"
 #include "support/detector_support.h"  // the packaged lexicons
@@ -217,7 +219,7 @@ TEST(LabelBesidePaint, OnlyALabelWhollyBeforeThePaintAndEndingInAColonIsCleared)
   struct Case {
     const char* what;
     int line;
-    const char* first;   // the first printed word the hit's box holds
+    const char* first;   // the first printed word the hit's box holds, or none
     int occurrence;      // of `first` on the page
     const char* last;    // the last printed word after the paint it holds, or none
     const char* read;    // as the OCR reads it
@@ -233,12 +235,14 @@ TEST(LabelBesidePaint, OnlyALabelWhollyBeforeThePaintAndEndingInAColonIsCleared)
        "Κάρτα ΕΕ Σταύρου Τηλ:", false},
       {"a label, the paint and a surname", 5, "Κάρτα:", 2, "Σταύρου", "Κάρτα: ΕΕ Σταύρου",
        false},
+      {"the paint, a surname and the next label", 4, nullptr, 0, "Τηλ:", "ΕΕ Σταύρου Τηλ:",
+       false},
   };
   for (int page = 0; page < PaintedLines::kPages; ++page) {
     std::vector<ResidualFinding> hits;
     for (const Case& c : cases) {
-      BBox box = envelope_of(copy.glyphs(page, c.first, c.occurrence),
-                             copy.value(page, c.line).bbox.value());
+      BBox box = copy.value(page, c.line).bbox.value();
+      if (c.first != nullptr) box = envelope_of(copy.glyphs(page, c.first, c.occurrence), box);
       if (c.last != nullptr) {
         box = envelope_of(box, copy.glyphs(page, c.last, c.line == 4 ? 0 : 1));
       }
@@ -253,6 +257,97 @@ TEST(LabelBesidePaint, OnlyALabelWhollyBeforeThePaintAndEndingInAColonIsCleared)
       const bool is_cleared =
           std::find(cleared.begin(), cleared.end(), static_cast<int>(i)) != cleared.end();
       EXPECT_EQ(is_cleared, cases[i].cleared) << block["decisions"][i].dump();
+    }
+  }
+}
+
+// What the assessment hands the label rule for one page of the copy: the
+// two renders as grey, the predicted export and the page's verified paint,
+// with the source page's reading frame.
+struct PageRasters {
+  Image source;
+  Image output;
+  Image expected;
+  Mask verified;
+  pdf::ReadingFrame frame;
+};
+
+PageRasters rasters_of(const PaintedLines& copy, int page) {
+  const pdf::Document source_doc = pdf::Document::open(copy.source);
+  const pdf::Page source_page = source_doc.load_page(page);
+  const Image source_image = render_page_to_image(source_page, DEFAULT_DPI);
+  std::vector<PaintOutcome> outcomes;
+  for (const PaintOutcome& o : copy.summary.outcomes) {
+    if (o.finding.page_number == page) outcomes.push_back(o);
+  }
+  PageRasters r;
+  r.expected = expected_paint_pixels(source_image, outcomes, DEFAULT_DPI,
+                                     PageSize{source_page.width(), source_page.height()});
+  r.source = source_image.to_grey();
+  r.output = render_page_to_image(pdf::Document::open(copy.output).load_page(page), DEFAULT_DPI)
+                 .to_grey();
+  r.frame = source_page.text_page().frame();
+  const auto union_of = [&](const OccurrenceMaskOptions& options) {
+    Mask all(r.source.width(), r.source.height());
+    for (const PaintOutcome& o : outcomes) {
+      const std::optional<Mask> m =
+          occurrence_mask(r.source, r.output, o, DEFAULT_DPI, &r.expected, options);
+      if (!m) continue;
+      for (int y = 0; y < all.height(); ++y) {
+        for (int x = 0; x < all.width(); ++x) {
+          if (m->at(x, y)) all.set(x, y);
+        }
+      }
+    }
+    return all;
+  };
+  const Mask coverage = union_of({.strokes = false});
+  r.verified = union_of({.coverage = &coverage});
+  return r;
+}
+
+// The rule itself, on every page of the copy: the label's ink it gives back
+// is the label's own, where the label stands on the page, before the
+// paint; ink on both sides of the paint, or after it alone, is no label.
+TEST(LabelBesidePaint, TheLabelsInkIsWhollyBeforeThePaintOnEveryPage) {
+  const PaintedLines copy;
+  const double px = DEFAULT_DPI / 72.0;
+  for (int page = 0; page < PaintedLines::kPages; ++page) {
+    SCOPED_TRACE(PaintedLines::kPageNames[page]);
+    const PageRasters r = rasters_of(copy, page);
+    const BBox card = copy.value(page, 0).bbox.value();
+    const BBox label = copy.glyphs(page, "Κάρτα:");
+    const std::optional<PixelBox> found =
+        label_beside_paint(read_back(page, grown(envelope_of(label, card), 1), "Κάρτα ΕΕ"),
+                           r.output, r.verified, DEFAULT_DPI, r.source, r.expected, r.frame);
+    ASSERT_TRUE(found.has_value());
+    // Within a pixel of the label's glyphs, and clear of the value's.
+    EXPECT_GE(found->left, std::floor(label.x0 * px) - 1);
+    EXPECT_GE(found->top, std::floor(label.y0 * px) - 1);
+    EXPECT_LE(found->right, std::ceil(label.x1 * px) + 1);
+    EXPECT_LE(found->bottom, std::ceil(label.y1 * px) + 1);
+    const bool apart = found->right <= card.x0 * px || found->left >= card.x1 * px ||
+                       found->bottom <= card.y0 * px || found->top >= card.y1 * px;
+    EXPECT_TRUE(apart);
+
+    struct Case {
+      const char* what;
+      const char* first;  // printed word the box starts at, or none (at the paint)
+      int occurrence;
+      const char* read;
+    };
+    const Case refused[] = {
+        {"a label, the paint, a surname and the next label", "Κάρτα:", 1,
+         "Κάρτα ΕΕ Σταύρου Τηλ:"},
+        {"the paint, a surname and the next label", nullptr, 0, "ΕΕ Σταύρου Τηλ:"},
+    };
+    for (const Case& c : refused) {
+      SCOPED_TRACE(c.what);
+      BBox box = envelope_of(copy.value(page, 4).bbox.value(), copy.glyphs(page, "Τηλ:"));
+      if (c.first != nullptr) box = envelope_of(copy.glyphs(page, c.first, c.occurrence), box);
+      EXPECT_FALSE(label_beside_paint(read_back(page, grown(box, 1), c.read), r.output,
+                                      r.verified, DEFAULT_DPI, r.source, r.expected, r.frame)
+                       .has_value());
     }
   }
 }
