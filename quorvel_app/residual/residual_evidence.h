@@ -12,7 +12,8 @@
 // `dpi`; masks are Masks of the same shape. Boxes in PDF points (hits,
 // findings) and boxes in paint pixels (paint outcomes) are device space of
 // their pages, as the source render, the output render and the hits all
-// are, so turned pages need nothing here.
+// are; the one rule that reads a row of text, the label beside paint, reads
+// it in the page's reading frame.
 //
 // Every proof is conservative: a test that cannot complete its proof answers
 // false or nothing and raises nothing of its own. Everything here is a pure
@@ -164,13 +165,17 @@ bool candidate_is_paint(const ResidualFinding& candidate, const Image& output,
 // quarter of its height or more, a narrow run counting with the word before
 // it) as the hit's text begins with label words (two
 // letters or more, then at most a colon, "=", U+FF1A or a full stop), and
-// the text reads more words after them. The label's ink as a half-open
-// pixel box, or nothing at the first doubt: a hit without verified paint or
-// without other ink, ink after or under the paint, a digit among the label's
-// words. Native hits and hits without boxes never pass.
+// the text reads more words after them. Columns, rows, "before" and
+// "after" are read in `frame`, the page's reading frame, so that a page
+// shown turned reads its label beside the paint as an upright one does. The
+// label's ink as a half-open pixel box (device pixels), or nothing at the
+// first doubt: a hit without verified paint or without other ink, ink after
+// or under the paint, a digit among the label's words. Native hits and hits
+// without boxes never pass.
 std::optional<PixelBox> label_beside_paint(const ResidualFinding& candidate, const Image& output,
                                            const Mask& verified, double dpi, const Image& source,
-                                           const Image& expected);
+                                           const Image& expected,
+                                           const pdf::ReadingFrame& frame = {});
 
 // ------------------------------------------------------ prediction
 

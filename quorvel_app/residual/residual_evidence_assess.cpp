@@ -95,9 +95,10 @@ void or_paint(Mask& into, const Mask& mask, const PaintOutcome& outcome, double 
 // known finding lies under the label's ink, so the label is not a value.
 bool unchanged_label_beside_paint(const ResidualFinding& candidate, const Image& output,
                                   const Mask& verified, const Image& source,
-                                  const Image& expected, const Inputs& in) {
+                                  const Image& expected, const pdf::ReadingFrame& frame,
+                                  const Inputs& in) {
   const std::optional<PixelBox> label =
-      label_beside_paint(candidate, output, verified, in.dpi, source, expected);
+      label_beside_paint(candidate, output, verified, in.dpi, source, expected, frame);
   if (!label) return false;
   const RasterSize size = size_of(source);
   return std::none_of(in.known.begin(), in.known.end(), [&](const Finding& f) {
@@ -128,9 +129,18 @@ PageVerdict assess_page(const DocumentPair& documents, int page_index,
   Image expected;
   std::optional<Image> unpainted_own;
   const Image* unpainted = nullptr;
+  // The source page's reading frame, in which the label rule reads the row
+  // beside the paint; its text layer is read only when some hit can pass
+  // that rule (a hit read by OCR, with boxes).
+  pdf::ReadingFrame frame;
   {
     const pdf::Page source_page = documents.source.load_page(page_index);
     const pdf::Page output_page = documents.output.load_page(page_index);
+    if (std::any_of(hits.begin(), hits.end(), [&](int index) {
+          return hit(index).extraction == Extraction::OCR && !hit(index).bbox_parts.empty();
+        })) {
+      frame = source_page.text_page().frame();
+    }
     // The label evidence, read while both pages are open and before any
     // render; the page's text layer is read once, for the first hit that
     // can use it.
@@ -205,7 +215,7 @@ PageVerdict assess_page(const DocumentPair& documents, int page_index,
     verdict.records.emplace_back(index, std::move(record));
 
     if (candidate_is_paint(candidate, output, verified, dpi, &source, &expected) ||
-        unchanged_label_beside_paint(candidate, output, verified, source, expected, in)) {
+        unchanged_label_beside_paint(candidate, output, verified, source, expected, frame, in)) {
       verdict.cleared.push_back(index);
     } else if (unchanged_context_reading(candidate, source, output, dpi, unpainted)) {
       // Only whether some known finding's ink may reach the hit decides, so

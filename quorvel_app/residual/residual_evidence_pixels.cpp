@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -308,6 +309,16 @@ std::vector<std::u32string> words_of(const std::string& utf8) {
   return words;
 }
 
+// Where the page's frame puts the device pixel (x, y): the corner of the
+// frame square of the pixel's square. The maps are swaps and negations, so
+// whole pixels stay whole.
+std::pair<int, int> frame_pixel(const pdf::ReadingFrame& frame, int x, int y) {
+  if (frame.is_identity()) return {x, y};
+  const BBox square = frame.to_frame(BBox{static_cast<double>(x), static_cast<double>(y),
+                                          x + 1.0, y + 1.0});
+  return {static_cast<int>(square.x0), static_cast<int>(square.y0)};
+}
+
 // A word of a label as OCR reads it: two letters or more, then at most a
 // terminator or a full stop.
 bool label_word(std::u32string_view word) {
@@ -335,11 +346,12 @@ bool candidate_is_paint(const ResidualFinding& candidate, const Image& output,
 
 std::optional<PixelBox> label_beside_paint(const ResidualFinding& candidate, const Image& output,
                                            const Mask& verified, double dpi, const Image& source,
-                                           const Image& expected) {
+                                           const Image& expected, const pdf::ReadingFrame& frame) {
   const auto boxes = ocr_boxes(candidate, output, dpi, &expected);
   if (!boxes) return std::nullopt;
-  // Page columns and rows of the paint and of every other ink.
-  constexpr int kNone = -1;
+  // Columns and rows of the paint and of every other ink, read in the page's
+  // frame: a column runs across the text's lines, a row along them.
+  constexpr int kNone = std::numeric_limits<int>::min();
   int paint_left = kNone;
   int paint_top = kNone;
   int paint_bottom = kNone;
@@ -349,14 +361,13 @@ std::optional<PixelBox> label_beside_paint(const ResidualFinding& candidate, con
     for (int y = 0; y < ink.ink.height(); ++y) {
       for (int x = 0; x < ink.ink.width(); ++x) {
         if (!ink.ink.at(x, y)) continue;
-        const int px = box.left + x;
-        const int py = box.top + y;
+        const auto [u, v] = frame_pixel(frame, box.left + x, box.top + y);
         if (ink.other.at(x, y)) {
-          other.emplace_back(px, py);
+          other.emplace_back(u, v);
         } else {
-          paint_left = paint_left == kNone ? px : std::min(paint_left, px);
-          paint_top = paint_top == kNone ? py : std::min(paint_top, py);
-          paint_bottom = std::max(paint_bottom, py);
+          paint_left = paint_left == kNone ? u : std::min(paint_left, u);
+          paint_top = paint_top == kNone ? v : std::min(paint_top, v);
+          paint_bottom = std::max(paint_bottom, v);
         }
       }
     }
@@ -423,7 +434,13 @@ std::optional<PixelBox> label_beside_paint(const ResidualFinding& candidate, con
   for (std::size_t i = 0; i < ink_words; ++i) {
     if (!label_word(words[i])) return std::nullopt;
   }
-  return PixelBox{label.left, label.top, label.right + 1, label.bottom + 1};
+  // The label's pixels, back in device space.
+  const BBox device = frame.to_device(BBox{static_cast<double>(label.left),
+                                           static_cast<double>(label.top),
+                                           static_cast<double>(label.right) + 1,
+                                           static_cast<double>(label.bottom) + 1});
+  return PixelBox{static_cast<int>(device.x0), static_cast<int>(device.y0),
+                  static_cast<int>(device.x1), static_cast<int>(device.y1)};
 }
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@
 
 #include "base/image.h"
 #include "ocr/pdf_ocr_pipeline.h"  // render_page_to_image
+#include "pdf/pdf_engine.h"
 #include "residual/residual_evidence.h"
 #include "support/export_fixtures.h"
 #include "support/pdf_fixtures.h"
@@ -141,6 +142,93 @@ TEST(GrainyPaper, TheContrastComesFromThePapersOwnGrain) {
     EXPECT_LT(1000 * blank.count(), area) << blank.count() << " of " << area;
     // The value's own strokes are.
     EXPECT_GT(foreground.crop(v.left, v.top, v.right, v.bottom).count(), 0u);
+  }
+}
+
+// The certificate's first page through scanners that store their samples
+// as read, without JPEG coding (grain of two to four grey levels' sigma, one
+// of them blurring, one skewing), each scan a page of a PDF rendered as the
+// assessment renders a source page: the grain of the paper, read away from
+// the strokes and from the rim that their anti-aliased edges leave, is no
+// ink at all, while a mark one level deeper against its neighbours than the
+// grain's deepest dip is ink, beside a stroke too.
+TEST(GrainyPaper, TheGrainIsNoInkAndAMarkOneLevelDeeperIs) {
+  fixtures::TempDir dir;
+  const fixtures::ScannedCorpus native = fixtures::scanned_corpus_pdf(dir / "native.pdf", 2);
+  const Image render =
+      render_page_to_image(pdf::Document::open(native.pdf).load_page(1), DEFAULT_DPI);
+  const fixtures::ScanFlaws scanners[] = {
+      {0, false, 57, 3.0}, {0.3, false, 31, 2.0}, {0.2, true, 88, 4.0}};
+  fixtures::FixtureDoc doc;
+  for (const fixtures::ScanFlaws& flaws : scanners) {
+    const Image samples = fixtures::scanner_samples(render, flaws);
+    const int image = doc.raw().add_stream(
+        "/Type /XObject /Subtype /Image /Width " + std::to_string(samples.width()) +
+            " /Height " + std::to_string(samples.height()) +
+            " /ColorSpace /DeviceGray /BitsPerComponent 8",
+        std::string(reinterpret_cast<const char*>(samples.data()), samples.size_bytes()));
+    fixtures::PageSpec spec;
+    spec.media_box = {0, 0, 595, 842};
+    spec.content = "q 595 0 0 842 0 0 cm /Im0 Do Q\n";
+    spec.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
+    doc.add_page(spec);
+  }
+  doc.save(dir / "scans.pdf");
+  const pdf::Document document = pdf::Document::open(dir / "scans.pdf");
+  for (int p = 0; p < document.page_count(); ++p) {
+    SCOPED_TRACE("scan " + std::to_string(p + 1));
+    const Image page = render_page_to_image(document.load_page(p), DEFAULT_DPI).to_grey();
+    const Image brightest = maximum_3x3(page);
+    const Mask dark = at_most(page, INK_MAX);
+    // Paper: lighter than ink and more than two pixels from any dark pixel;
+    // the rim: lighter than ink, within two pixels of a dark one.
+    const Mask near_dark = dilated(dark, 2);
+    int grain = 0;  // the paper's deepest dip below its brightest neighbour
+    std::size_t paper = 0;
+    for (int y = 0; y < page.height(); ++y) {
+      for (int x = 0; x < page.width(); ++x) {
+        if (near_dark.at(x, y)) continue;
+        ++paper;
+        grain = std::max(grain, brightest.at(x, y) - page.at(x, y));
+      }
+    }
+    ASSERT_GT(paper, 100000u);
+    ASSERT_GT(grain, 2) << "a scan's paper is grainy";
+
+    const Mask foreground = source_foreground(page);
+    std::size_t paper_as_ink = 0;
+    for (int y = 0; y < page.height(); ++y) {
+      for (int x = 0; x < page.width(); ++x) {
+        if (!near_dark.at(x, y) && foreground.at(x, y)) ++paper_as_ink;
+      }
+    }
+    EXPECT_EQ(paper_as_ink, 0u) << "of " << paper << " paper pixels, grain " << grain;
+
+    // Rim pixels beside a stroke whose brightest neighbour is another pixel,
+    // each made one level deeper than the grain: darkening a pixel deepens
+    // no other pixel's dip, and the pixel stays lighter than ink, so the
+    // paper and the rim stay what they were.
+    Image marked = page;
+    std::vector<std::pair<int, int>> marks;
+    for (int y = 1; y + 1 < page.height() && marks.size() < 200; y += 7) {
+      for (int x = 1; x + 1 < page.width() && marks.size() < 200; ++x) {
+        if (dark.at(x, y) || !near_dark.at(x, y)) continue;
+        const int level = brightest.at(x, y) - (grain + 1);
+        if (level <= INK_MAX || page.at(x, y) <= level) continue;
+        if (page.at(x, y) == brightest.at(x, y)) continue;
+        marked.at(x, y) = static_cast<std::uint8_t>(level);
+        marks.emplace_back(x, y);
+        x += 3;
+      }
+    }
+    ASSERT_GE(marks.size(), 50u) << "grain " << grain;
+    const Mask marked_foreground = source_foreground(marked);
+    std::size_t missed = 0;
+    for (const auto& [x, y] : marks) {
+      if (!marked_foreground.at(x, y)) ++missed;
+    }
+    EXPECT_EQ(missed, 0u) << "of " << marks.size() << " marks " << grain + 1
+                          << " levels below their brightest neighbour";
   }
 }
 

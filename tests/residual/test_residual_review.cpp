@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -720,6 +721,103 @@ TEST(MergeReview, ACarriedOpenAlertAndTheRescansAlertAtItsSpotAreListedOnce) {
     EXPECT_EQ(listed(third), 4u) << k.what;
     EXPECT_EQ(third["manual_correction"]["occurrence_mapping"], mapping) << k.what;
     EXPECT_EQ(dispositions(third["residual_review"]), states) << k.what;
+  }
+}
+
+// A carried open alert is one with the corrected file's own alert only at its
+// very spot: the same page and the same place, one raw alert for one carried
+// alert. Both roads fold: the correction's own full verification and a later
+// verification of the corrected file.
+TEST(MergeReview, ACarriedOpenAlertFoldsOnlyIntoOneRawAlertOfItsOwnPageAndSpot) {
+  TestKey key("k1");
+  const std::string parent_version(64, 'p');
+  const std::string corrected_version(64, 'n');
+  const BBox a{72, 100, 140, 112}, c{72, 500, 140, 512};
+  auto shifted = [](BBox box) { return BBox{box.x0 + 0.5, box.y0 - 0.4, box.x1 + 0.5, box.y1}; };
+
+  struct Case {
+    const char* what;
+    std::vector<ResidualFinding> open;   // the parent's alerts nobody decided
+    std::vector<ResidualFinding> rescan; // the corrected file's scan
+    std::size_t folded;                  // open alerts that go on as raw alerts
+  };
+  const Case cases[] = {
+      {"the same spot of the same page", {hit(0, {c})}, {hit(0, {shifted(c)})}, 1},
+      {"the same box on the next page", {hit(0, {c})}, {hit(1, {c})}, 0},
+      {"the same box on the page before", {hit(1, {c})}, {hit(0, {c})}, 0},
+      {"two open alerts at one spot, one raw alert there",
+       {hit(0, {c}), hit(0, {c}, "nikos@example.gr")}, {hit(0, {shifted(c)})}, 1},
+      {"two open alerts at one spot, two raw alerts there",
+       {hit(0, {c}), hit(0, {c}, "nikos@example.gr")},
+       {hit(0, {shifted(c)}), hit(0, {c}, "eleni@example.gr")}, 2},
+  };
+  for (const Case& k : cases) {
+    std::vector<ResidualFinding> parent_hits = {hit(0, {a})};
+    parent_hits.insert(parent_hits.end(), k.open.begin(), k.open.end());
+    ReportJson parent_report;
+    parent_report["preflight_status"] = "PASS";
+    parent_report["residual_review"] =
+        make_review(scan_of(parent_hits, parent_version), ReportJson::object(), kSource);
+    ReportJson& parent = parent_report["residual_review"];
+    const std::string pa = id_of(parent, 0);
+    parent["events"] = {event(pa, "confirmed_residual")};
+    std::vector<std::string> open_ids;
+    for (std::size_t i = 1; i < parent_hits.size(); ++i) open_ids.push_back(id_of(parent, i));
+
+    for (const bool scanned_at_correction : {true, false}) {
+      const std::string road = scanned_at_correction ? ", verified in full" : ", verified later";
+      ReportJson corrected;
+      corrected["preflight_status"] = "WARNING";
+      corrected["residual_review"] = make_review(
+          scan_of(scanned_at_correction ? k.rescan : std::vector<ResidualFinding>{},
+                  corrected_version),
+          ReportJson::object(), kSource);
+      corrected["manual_correction"] = ReportJson{
+          {"parent_output_version", parent_version},
+          {"corrected_occurrence_ids", ReportJson::array({pa})},
+          {"status", "corrected"}};
+      carry_correction_review(corrected, parent_report, corrected_version);
+      ReportJson final_report = corrected;
+      if (!scanned_at_correction) {
+        final_report["preflight_status"] = "PASS";
+        final_report["residual_review"] =
+            make_review(scan_of(k.rescan, corrected_version), ReportJson::object(), kSource);
+        final_report["manual_correction"] = corrected["manual_correction"];
+        merge_review(final_report, corrected);
+      }
+      const ReportJson& block = final_report["residual_review"];
+      std::set<std::string> raw_ids;
+      for (std::size_t i = 0; i < k.rescan.size(); ++i) raw_ids.insert(id_of(block, i));
+      const ReportJson& mapping = final_report["manual_correction"]["occurrence_mapping"];
+      std::size_t folded = 0;
+      std::set<std::string> taken;
+      for (const std::string& id : open_ids) {
+        const std::string now = mapping[id].get<std::string>();
+        if (raw_ids.count(now)) {
+          ++folded;
+          EXPECT_TRUE(taken.insert(now).second) << k.what << road << ": one raw alert, two spots";
+        }
+      }
+      EXPECT_EQ(folded, k.folded) << k.what << road;
+      // The corrected alert, every open spot not folded and the raw alerts.
+      const std::size_t listed = 1 + open_ids.size() - k.folded + k.rescan.size();
+      EXPECT_EQ(review_alerts(block).size(), listed) << k.what << road;
+      EXPECT_EQ(final_report["residual_review_summary"]["unresolved"],
+                static_cast<int>(listed - 1))
+          << k.what << road;
+      // Every spot that is still open is listed on its own page.
+      std::set<int> open_pages;
+      for (const auto& [id, state] : dispositions(block)) {
+        if (state != "unresolved") continue;
+        for (const ReportJson* alert : review_alerts(block)) {
+          if ((*alert)["id"] == id) open_pages.insert((*alert)["page"].get<int>());
+        }
+      }
+      std::set<int> wanted;
+      for (const ResidualFinding& h : k.open) wanted.insert(h.page_number + 1);
+      for (const ResidualFinding& h : k.rescan) wanted.insert(h.page_number + 1);
+      EXPECT_EQ(open_pages, wanted) << k.what << road;
+    }
   }
 }
 

@@ -179,15 +179,14 @@ Image skewed(const Image& grey, double degrees) {
 }
 
 // Gaussian grey noise (Box-Muller over a fixed generator) and dark specks.
-void add_noise(Image& grey, unsigned seed) {
+void add_noise(Image& grey, unsigned seed, double sigma) {
   std::mt19937 random(seed);
   const auto uniform = [&] { return (static_cast<double>(random()) + 0.5) / 4294967296.0; };
-  constexpr double kSigma = 6;
   for (int y = 0; y < grey.height(); ++y) {
     for (int x = 0; x < grey.width(); ++x) {
       const double n =
           std::sqrt(-2 * std::log(uniform())) * std::cos(2 * std::numbers::pi * uniform());
-      const double v = grey.at(x, y) + kSigma * n;
+      const double v = grey.at(x, y) + sigma * n;
       grey.at(x, y) = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
     }
   }
@@ -231,7 +230,7 @@ ScanFlaws page_flaws(int page) {
 Image scanner_grey(const Image& render, const ScanFlaws& flaws) {
   Image grey = skewed(render.to_grey(), flaws.skew_degrees);
   if (flaws.blur) grey = blurred(grey);
-  add_noise(grey, flaws.noise_seed);
+  add_noise(grey, flaws.noise_seed, flaws.noise_sigma);
   return grey;
 }
 
@@ -242,6 +241,10 @@ Image scanner_grey(const Image& render, int page) { return scanner_grey(render, 
 ScannerImage scanner_image(const Image& render, const ScanFlaws& flaws) {
   const Image grey = scanner_grey(render, flaws);
   return {encode_jpeg(grey, 70), grey.width(), grey.height()};
+}
+
+Image scanner_samples(const Image& render, const ScanFlaws& flaws) {
+  return scanner_grey(render, flaws);
 }
 
 ScannerImage scanner_image(const Image& render, int page) {

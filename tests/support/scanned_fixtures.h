@@ -63,15 +63,21 @@ ScannerImage scanner_image(const Image& render, int page);
 
 // A scanner's flaws as scanner_image applies them: the skew in degrees
 // (clockwise) about the image's centre, a light blur (each sample the
-// 1-2-1 weighted mean of its 3 x 3 neighbourhood) before the noise, and the
-// seed of the noise. scanner_image(render, page) is this with page `page`'s
-// own angle, no blur and the page's seed.
+// 1-2-1 weighted mean of its 3 x 3 neighbourhood) before the noise, the
+// seed of the noise and its sigma in grey levels (a finer scanner's paper
+// is less grainy). scanner_image(render, page) is this with page `page`'s
+// own angle, no blur, the page's seed and sigma 6.
 struct ScanFlaws {
   double skew_degrees = 0;
   bool blur = false;
   unsigned noise_seed = 1000;
+  double noise_sigma = 6;
 };
 ScannerImage scanner_image(const Image& render, const ScanFlaws& flaws);
+
+// The page image as the scanner reads it before it codes it, the samples
+// that a lossless scan stores: grey, skewed, blurred when asked, noisy.
+Image scanner_samples(const Image& render, const ScanFlaws& flaws);
 
 // The image as a grey JPEG image XObject of `doc`; returns its object number.
 int add_scanner_image(FixtureDoc& doc, const ScannerImage& image);
