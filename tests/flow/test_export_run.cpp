@@ -155,7 +155,9 @@ TEST_F(ExportWorker, TheExportCountsPagesNotFindings) {
   ASSERT_FALSE(counted.empty());
   for (std::size_t i = 0; i < counted.size(); ++i) {
     EXPECT_EQ(counted[i].second, 3) << "of the document's pages";
-    if (i > 0) EXPECT_GT(counted[i].first, counted[i - 1].first) << "once per page";
+    if (i > 0) {
+      EXPECT_GT(counted[i].first, counted[i - 1].first) << "once per page";
+    }
   }
   EXPECT_EQ(counted.back().first, 3);
 }

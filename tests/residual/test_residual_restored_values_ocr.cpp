@@ -114,8 +114,8 @@ class RestoredValues : public ::testing::Test {
 };
 
 // The paint-box check of the untouched copy, whatever file is verified.
-PreflightServices paint_from(const fs::path& untouched) {
-  PreflightServices services;
+VerdictServices paint_from(const fs::path& untouched) {
+  VerdictServices services;
   const auto real = services.inspect_boxes;
   services.inspect_boxes = [real, untouched](const fs::path&, const std::vector<PaintOutcome>& o,
                                              const std::vector<Finding>& expected) {
