@@ -127,6 +127,14 @@ const Regex& registry_alpha_label_re() {
   return re;
 }
 
+// A word without the punctuation that opens or closes a sentence, a clause or
+// a bracket around it.
+std::u32string_view sentence_bare(std::u32string_view word) {
+  static constexpr std::u32string_view kOpening = U"([{\u00AB\"'\u2018\u201C";
+  static constexpr std::u32string_view kClosing = U".,;:!?)]}\u00BB\"'\u2019\u201D\u2026";
+  return text::rstrip(text::lstrip(text::strip(word), kOpening), kClosing);
+}
+
 std::u32string replace_micro_sign(std::u32string text) {
   std::replace(text.begin(), text.end(), U'\u00B5', U'\u03BC');
   return text;
@@ -379,10 +387,22 @@ void word_pass(PageContext& page) {
   const OcrNameTargetOptions target_options{.explicit_ocr_targets =
                                                 page.ocr_targets ? &*page.ocr_targets : nullptr};
   for (const OcrWord& word : page.words) {
-    if (const auto kind = classify_token(to_u32(word.text), page.token_options)) {
+    const std::u32string text = to_u32(word.text);
+    if (const auto kind = classify_token(text, page.token_options)) {
       page.results.push_back(one_box_finding(Finding(*kind, word.text, page.page_number, "regex"),
                                              std::span(&word, 1)));
       continue;
+    }
+    // A value that ends a sentence or stands in brackets keeps the
+    // punctuation glued to its word; the value is classified without it and
+    // boxed with the whole word.
+    const std::u32string_view bare = sentence_bare(text);
+    if (bare.size() != text.size()) {
+      if (const auto kind = classify_token(bare, page.token_options)) {
+        page.results.push_back(one_box_finding(
+            Finding(*kind, to_utf8(bare), page.page_number, "regex"), std::span(&word, 1)));
+        continue;
+      }
     }
     if (auto named = ocr_name_target(word, page.name_targets, page.page_number, target_options)) {
       page.results.push_back(std::move(*named));
@@ -561,6 +581,136 @@ void structured_field_stage(PageContext& page, LineState& line) {
       if (auto initial = name_initial(page, line, spanning)) {
         page.results.push_back(std::move(*initial));
       }
+    }
+  }
+}
+
+namespace {
+
+// A word that only a ruled table leaves on a line: a rule or separator mark
+// («|», «:», «-») or a speck of ink under half the line's height.
+bool rule_mark(const OcrWord& word, double line_height) {
+  static constexpr std::u32string_view kMarks =
+      U"|\u00A6!:;.,-_'`\u00B4\u0384\u2013\u2014\u2502[]";
+  if (text::strip(to_u32(word.text), kMarks).empty()) return true;
+  return 2 * word.height < line_height && 2 * word.width < line_height;
+}
+
+// The cells of a table row: the line's words without rule marks, cut where a
+// mark stood or where the gap makes a new physical fragment.
+std::vector<WordRun> row_cells(std::span<const OcrWord> line_words) {
+  std::vector<double> heights;
+  for (const OcrWord& w : line_words) heights.push_back(w.height);
+  std::sort(heights.begin(), heights.end());
+  const double line_height = heights.empty() ? 0 : heights[heights.size() / 2];
+  std::vector<WordRun> cells;
+  WordRun current;
+  for (const OcrWord& w : line_words) {
+    if (rule_mark(w, line_height)) {
+      if (!current.empty()) cells.push_back(std::exchange(current, {}));
+      continue;
+    }
+    current.push_back(w);
+  }
+  if (!current.empty()) cells.push_back(std::move(current));
+  std::vector<WordRun> out;
+  for (const WordRun& cell : cells) {
+    for (WordRun& fragment : physical_fragments(cell)) out.push_back(std::move(fragment));
+  }
+  return out;
+}
+
+// The text of a label cell without the accent mark or quote that OCR glues
+// to its last letter («Πατρώνυμο΄»).
+std::u32string label_cell_text(std::span<const OcrWord> cell) {
+  static constexpr std::u32string_view kGlued = U"'`\u00B4\u0384\u0385\u2019";
+  return std::u32string(text::rstrip(joined_texts(cell), kGlued));
+}
+
+// Digits that OCR read as two or three groups of one value.
+const Regex& split_digits_re() {
+  static const Regex re(U"(?<![\\d.,/-])\\d+(?: \\d+){1,2}(?![\\d.,/-])");
+  return re;
+}
+
+bool identifier_kind(FindingType kind) {
+  return kind == FindingType::AFM || kind == FindingType::AMKA;
+}
+
+std::u32string digits_only(std::u32string_view value) {
+  std::u32string out;
+  for (const char32_t c : value) {
+    if (!text::is_space(c)) out += c;
+  }
+  return out;
+}
+
+// A tax or social-security number read in the cell beside its label proves
+// itself by its checksum; so does one whose digits OCR split.
+bool proven_identifier(FindingType kind, const LabeledMatch& m) {
+  if (m.validation_status && !m.validation_status->empty()) return false;
+  const std::u32string digits = digits_only(m.text);
+  return kind == FindingType::AFM ? valid_afm(digits) : valid_amka(digits);
+}
+
+}  // namespace
+
+void table_row_stage(PageContext& page, const LineState& line) {
+  const std::vector<WordRun> cells = row_cells(line.line_words);
+  for (std::size_t c = 0; c + 1 < cells.size(); ++c) {
+    const WordRun& label_cell = cells[c];
+    const WordRun& value_cell = cells[c + 1];
+    if (label_cell.front().line_key != value_cell.front().line_key) continue;
+    const std::u32string label = label_cell_text(label_cell);
+    const LineText value = line_text_with_offsets(value_cell);
+    if (strong_label_prefix(value.text)) continue;
+    const std::optional<LabelPrefix> prefix = strong_label_prefix(label);
+    const bool labelled = prefix && prefix->record != nullptr;
+    const bool identifier_label = (page.options.afm && line_has_label_ocr(label, AFM_PATTERN())) ||
+                                  (page.options.amka && line_has_label_ocr(label, AMKA_PATTERN()));
+    if (!labelled && !identifier_label) continue;
+
+    // The label cell and its value cell as one field: the value starts
+    // behind the label and one space.
+    const std::u32string field = label + U" " + value.text;
+    const auto shift = static_cast<std::ptrdiff_t>(label.size() + 1);
+    std::vector<StructuredField> matches;
+    if (labelled) {
+      matches = find_structured_fields(field, page.options, true);
+      std::set<std::tuple<FindingType, std::ptrdiff_t, std::ptrdiff_t>> known;
+      for (const auto& [kind, m] : matches) known.emplace(kind, m.start, m.end);
+      for (auto& [kind, m] : find_structured_fields(ocr_latin_to_greek(field), page.options, true)) {
+        if (kind == FindingType::NAME && !valid_name_field(text::slice(field, m.start, m.end))) {
+          continue;
+        }
+        if (known.contains({kind, m.start, m.end})) continue;
+        matches.emplace_back(kind, std::move(m));
+      }
+    }
+    for (const auto& [on, pattern] : {std::pair{page.options.afm, &AFM_PATTERN()},
+                                      std::pair{page.options.amka, &AMKA_PATTERN()}}) {
+      if (!on || !line_has_label_ocr(label, *pattern)) continue;
+      for (LabeledMatch& m : find_labeled_in_line_ocr(field, *pattern)) {
+        matches.emplace_back(pattern->finding_type, std::move(m));
+      }
+      for (const Match& m : split_digits_re().finditer(value.text)) {
+        LabeledMatch joined(m.group(), m.start() + shift, m.end() + shift);
+        if (proven_identifier(pattern->finding_type, joined)) {
+          matches.emplace_back(pattern->finding_type, std::move(joined));
+        }
+      }
+    }
+    for (const auto& [kind, m] : matches) {
+      if (m.start < shift || m.end <= m.start) continue;
+      if (identifier_kind(kind) && !proven_identifier(kind, m)) continue;
+      // A failed identifier far from its label is no proof of anything.
+      if (m.validation_status && !m.validation_status->empty()) continue;
+      const std::vector<OcrWord> spanning =
+          words_overlapping_span(value_cell, value.offsets, m.start - shift, m.end - shift);
+      if (spanning.empty()) continue;
+      const Finding finding = finding_from_field(
+          kind, m, page.page_number, std::u32string(text::slice(field, m.start, m.end)));
+      page.results.push_back(span_finding(finding, spanning));
     }
   }
 }
@@ -798,6 +948,7 @@ void line_stages(PageContext& page, std::size_t line_idx) {
   postal_field_stage(page, line);
   latin_name_stage(page, line);
   structured_field_stage(page, line);
+  table_row_stage(page, line);
   context_rule_stage(page, line);
   label_gated_stage(page, line);
   phone_stage(page, line);
