@@ -135,6 +135,28 @@ std::u32string_view sentence_bare(std::u32string_view word) {
   return text::rstrip(text::lstrip(text::strip(word), kOpening), kClosing);
 }
 
+// A tax or social-security number whose digits OCR read in more than one
+// group and whose whole fails its checksum: the groups are not one value.
+// `tax_context` marks a value bound under a tax-number label whatever its
+// kind (a failed one is a labelled identifier).
+bool unproven_split(FindingType kind, std::u32string_view value, bool tax_context) {
+  const bool tax = kind == FindingType::AFM || (kind == FindingType::LABELED_IDENTIFIER && tax_context);
+  if (!tax && kind != FindingType::AMKA) return false;
+  const std::u32string_view trimmed = text::strip(value);
+  if (std::none_of(trimmed.begin(), trimmed.end(), [](char32_t c) { return text::is_space(c); })) {
+    return false;
+  }
+  std::u32string digits;
+  for (const char32_t c : trimmed) {
+    if (!text::is_space(c)) digits += c;
+  }
+  return tax ? !valid_afm(digits) : !valid_amka(digits);
+}
+
+bool tax_context(const std::optional<std::string>& context) {
+  return context && context->ends_with(":afm");
+}
+
 std::u32string replace_micro_sign(std::u32string text) {
   std::replace(text.begin(), text.end(), U'\u00B5', U'\u03BC');
   return text;
@@ -561,6 +583,9 @@ void structured_field_stage(PageContext& page, LineState& line) {
                                 anchor->record->id != "identity_card";
   const double field_gap = identifier_label ? 4 : 16;
   for (const auto& [kind, m] : field_matches_of(page, line)) {
+    if (unproven_split(kind, m.text, tax_context(m.association_context) || kind == FindingType::AFM)) {
+      continue;
+    }
     const std::vector<OcrWord> spanning =
         words_overlapping_span(line.field_words, line.field_offsets, m.start, m.end);
     if (m.validation_status && !m.validation_status->empty() && torn_on_a_line(spanning, 3)) {
@@ -633,6 +658,11 @@ const Regex& split_digits_re() {
   return re;
 }
 
+bool postal_label_misread(std::u32string_view cell) {
+  const std::u32string lowered = ocr_lower(ocr_latin_to_greek(cell));
+  return text::rstrip(lowered, U".:") == U"τικ";
+}
+
 bool identifier_kind(FindingType kind) {
   return kind == FindingType::AFM || kind == FindingType::AMKA;
 }
@@ -655,63 +685,95 @@ bool proven_identifier(FindingType kind, const LabeledMatch& m) {
 
 }  // namespace
 
+namespace {
+
+// The values of one table field: `field` is a label and its value, the value
+// starting at `value_start`, its words and their spans in `field`.
+void table_field(PageContext& page, const std::u32string& field, std::ptrdiff_t value_start,
+                 std::span<const OcrWord> value_words, std::span<const TextSpan> value_offsets,
+                 bool damaged_postal) {
+  const std::u32string label(text::slice(field, 0, value_start));
+  std::vector<StructuredField> matches;
+  if (const std::optional<LabelPrefix> prefix = strong_label_prefix(field);
+      prefix && prefix->record != nullptr) {
+    matches = find_structured_fields(field, page.options, true);
+    std::set<std::tuple<FindingType, std::ptrdiff_t, std::ptrdiff_t>> known;
+    for (const auto& [kind, m] : matches) known.emplace(kind, m.start, m.end);
+    for (auto& [kind, m] : find_structured_fields(ocr_latin_to_greek(field), page.options, true)) {
+      if (kind == FindingType::NAME && !valid_name_field(text::slice(field, m.start, m.end))) {
+        continue;
+      }
+      if (known.contains({kind, m.start, m.end})) continue;
+      matches.emplace_back(kind, std::move(m));
+    }
+  }
+  for (const auto& [on, pattern] : {std::pair{page.options.afm, &AFM_PATTERN()},
+                                    std::pair{page.options.amka, &AMKA_PATTERN()}}) {
+    if (!on || !line_has_label_ocr(label, *pattern)) continue;
+    for (LabeledMatch& m : find_labeled_in_line_ocr(field, *pattern)) {
+      matches.emplace_back(pattern->finding_type, std::move(m));
+    }
+    for (const Match& m : split_digits_re().finditer(field, static_cast<std::size_t>(value_start))) {
+      LabeledMatch joined(m.group(), m.start(), m.end());
+      if (proven_identifier(pattern->finding_type, joined)) {
+        matches.emplace_back(pattern->finding_type, std::move(joined));
+      }
+    }
+  }
+  for (const auto& [kind, m] : matches) {
+    if (m.start < value_start || m.end <= m.start) continue;
+    // Beside its label a failed value proves nothing, nor do identifier
+    // digits without their checksum.
+    if (m.validation_status && !m.validation_status->empty()) continue;
+    if (identifier_kind(kind) && !proven_identifier(kind, m)) continue;
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(value_words, value_offsets, m.start, m.end);
+    if (spanning.empty()) continue;
+    Finding finding = finding_from_field(kind, m, page.page_number,
+                                         std::u32string(text::slice(field, m.start, m.end)));
+    if (damaged_postal && finding.source == "regex") finding.source = "label_context_review";
+    page.results.push_back(span_finding(finding, spanning));
+  }
+}
+
+}  // namespace
+
 void table_row_stage(PageContext& page, const LineState& line) {
   const std::vector<WordRun> cells = row_cells(line.line_words);
-  for (std::size_t c = 0; c + 1 < cells.size(); ++c) {
-    const WordRun& label_cell = cells[c];
-    const WordRun& value_cell = cells[c + 1];
-    if (label_cell.front().line_key != value_cell.front().line_key) continue;
-    const std::u32string label = label_cell_text(label_cell);
-    const LineText value = line_text_with_offsets(value_cell);
-    if (strong_label_prefix(value.text)) continue;
+  if (cells.size() < 2) return;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    const WordRun& cell = cells[c];
+    std::u32string label = label_cell_text(cell);
+    // «Τ.Κ.» whose first full stop OCR reads as an iota («τικ.»).
+    const bool damaged_postal = postal_label_misread(label);
+    if (damaged_postal) label = U"Τ.Κ.";
     const std::optional<LabelPrefix> prefix = strong_label_prefix(label);
-    const bool labelled = prefix && prefix->record != nullptr;
     const bool identifier_label = (page.options.afm && line_has_label_ocr(label, AFM_PATTERN())) ||
                                   (page.options.amka && line_has_label_ocr(label, AMKA_PATTERN()));
-    if (!labelled && !identifier_label) continue;
+    if ((!prefix || prefix->record == nullptr) && !identifier_label) continue;
 
+    if (prefix && prefix->record != nullptr && prefix->value_start < label.size()) {
+      // Label and value in one cell of a row of several.
+      if (damaged_postal) continue;
+      const LineText own = line_text_with_offsets(cell);
+      table_field(page, own.text, static_cast<std::ptrdiff_t>(prefix->value_start), cell,
+                  own.offsets, false);
+      continue;
+    }
+    if (c + 1 >= cells.size()) continue;
+    const WordRun& value_cell = cells[c + 1];
+    if (cell.front().line_key != value_cell.front().line_key) continue;
+    LineText value = line_text_with_offsets(value_cell);
+    if (strong_label_prefix(value.text)) continue;
     // The label cell and its value cell as one field: the value starts
     // behind the label and one space.
-    const std::u32string field = label + U" " + value.text;
     const auto shift = static_cast<std::ptrdiff_t>(label.size() + 1);
-    std::vector<StructuredField> matches;
-    if (labelled) {
-      matches = find_structured_fields(field, page.options, true);
-      std::set<std::tuple<FindingType, std::ptrdiff_t, std::ptrdiff_t>> known;
-      for (const auto& [kind, m] : matches) known.emplace(kind, m.start, m.end);
-      for (auto& [kind, m] : find_structured_fields(ocr_latin_to_greek(field), page.options, true)) {
-        if (kind == FindingType::NAME && !valid_name_field(text::slice(field, m.start, m.end))) {
-          continue;
-        }
-        if (known.contains({kind, m.start, m.end})) continue;
-        matches.emplace_back(kind, std::move(m));
-      }
+    for (auto& [a, b] : value.offsets) {
+      a += shift;
+      b += shift;
     }
-    for (const auto& [on, pattern] : {std::pair{page.options.afm, &AFM_PATTERN()},
-                                      std::pair{page.options.amka, &AMKA_PATTERN()}}) {
-      if (!on || !line_has_label_ocr(label, *pattern)) continue;
-      for (LabeledMatch& m : find_labeled_in_line_ocr(field, *pattern)) {
-        matches.emplace_back(pattern->finding_type, std::move(m));
-      }
-      for (const Match& m : split_digits_re().finditer(value.text)) {
-        LabeledMatch joined(m.group(), m.start() + shift, m.end() + shift);
-        if (proven_identifier(pattern->finding_type, joined)) {
-          matches.emplace_back(pattern->finding_type, std::move(joined));
-        }
-      }
-    }
-    for (const auto& [kind, m] : matches) {
-      if (m.start < shift || m.end <= m.start) continue;
-      if (identifier_kind(kind) && !proven_identifier(kind, m)) continue;
-      // A failed identifier far from its label is no proof of anything.
-      if (m.validation_status && !m.validation_status->empty()) continue;
-      const std::vector<OcrWord> spanning =
-          words_overlapping_span(value_cell, value.offsets, m.start - shift, m.end - shift);
-      if (spanning.empty()) continue;
-      const Finding finding = finding_from_field(
-          kind, m, page.page_number, std::u32string(text::slice(field, m.start, m.end)));
-      page.results.push_back(span_finding(finding, spanning));
-    }
+    table_field(page, label + U" " + value.text, shift, value_cell, value.offsets,
+                damaged_postal);
   }
 }
 
@@ -1074,6 +1136,7 @@ void association_stage(PageContext& page) {
     associations.push_back(std::move(typed));
   }
   for (const IdentifierAssociation& match : associations) {
+    if (unproven_split(match.kind, match.text, match.context.ends_with(":afm"))) continue;
     OcrFinding found = association_finding(page, match, physical_words);
     const TokenBox value_box = line_box(found.box);
     std::erase_if(page.results, [&](const OcrFinding& f) {

@@ -87,8 +87,7 @@ CorpusDocument scanned_certificate(int holder) {
       {72,
        738,
        10,
-       {{"Α.Φ.Μ.: "}, v(FT::AFM, h.employer_afm), {"   Δ.Ο.Υ.: "},
-        v(FT::TAX_OFFICE, h.tax_office)}},
+       {{"Α.Φ.Μ.: "}, v(FT::AFM, h.employer_afm), {"   Δ.Ο.Υ.: " + std::string(h.tax_office)}}},
       {72, 712, 10, {{"ΣΤΟΙΧΕΙΑ ΔΙΚΑΙΟΥΧΟΥ"}}},
   };
   // The holder's table: four columns between the x edges, rows of kRow
