@@ -720,12 +720,14 @@ void table_field(PageContext& page, const std::u32string& field, std::ptrdiff_t 
       }
     }
   }
+  std::set<std::tuple<FindingType, std::ptrdiff_t, std::ptrdiff_t>> emitted;
   for (const auto& [kind, m] : matches) {
     if (m.start < value_start || m.end <= m.start) continue;
     // Beside its label a failed value proves nothing, nor do identifier
     // digits without their checksum.
     if (m.validation_status && !m.validation_status->empty()) continue;
     if (identifier_kind(kind) && !proven_identifier(kind, m)) continue;
+    if (!emitted.emplace(kind, m.start, m.end).second) continue;
     const std::vector<OcrWord> spanning =
         words_overlapping_span(value_words, value_offsets, m.start, m.end);
     if (spanning.empty()) continue;
