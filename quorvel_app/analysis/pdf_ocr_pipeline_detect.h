@@ -175,6 +175,10 @@ void line_context_stage(PageContext& page);
 void postal_field_stage(PageContext& page, const LineState& line);
 void latin_name_stage(PageContext& page, const LineState& line);
 void structured_field_stage(PageContext& page, LineState& line);
+// The label | value cells of a table row: a cell that a label fills and the
+// cell beside it on the same OCR line, whatever the column gap between them;
+// a tax or social-security number there counts only with its checksum.
+void table_row_stage(PageContext& page, const LineState& line);
 void context_rule_stage(PageContext& page, const LineState& line);
 void label_gated_stage(PageContext& page, const LineState& line);
 void phone_stage(PageContext& page, const LineState& line);

@@ -1,4 +1,5 @@
-// The check digit of a Greek tax number (ΑΦΜ).
+// The check digit of a Greek tax number (ΑΦΜ), and the birth date and check
+// digit of a social-security number (ΑΜΚΑ).
 //
 // A pass proves only that the ninth digit agrees with the other eight; it
 // says nothing about whether the number was ever issued. The value is never
@@ -14,5 +15,11 @@ namespace quorvel {
 // count; no white space, separator or other script's digit is accepted.
 bool valid_afm(std::u32string_view value);
 bool valid_afm(std::string_view utf8);
+
+// True when `value` is exactly eleven ASCII digits whose first six are a
+// calendar day written DDMMYY (29 February only in a year divisible by four,
+// 00 included) and whose eleventh digit completes the Luhn sum of all eleven
+// to a multiple of ten.
+bool valid_amka(std::u32string_view value);
 
 }  // namespace quorvel

@@ -40,9 +40,6 @@ struct Miss {
 const std::vector<Miss>& listed_misses() {
   using K = CorpusKind;
   using V = CorpusVariant;
-  constexpr const char* kColumn =
-      "the OCR tax-number and AMKA labels bind only a value at label-to-value distance, and this "
-      "one stands in the table's value column";
   constexpr const char* kPostalLabel = "OCR reads the label «Τ.Κ.:» of the scan as «eK:»";
   constexpr const char* kInvisibleOnly =
       "found on the invisible text layer alone (OCR misses it as above); that paint covers the "
@@ -61,27 +58,12 @@ const std::vector<Miss>& listed_misses() {
     std::vector<Miss> out;
     for (const V v : {V::scanned, V::mixed}) {
       const std::vector<Miss> first_page = {
-          {K::earnings_certificate, v, "094014213", 0, kColumn},
-          {K::earnings_certificate, v, "094014201", 0, kColumn},
-          {K::earnings_certificate, v, "15058212349", 0, kColumn},
           {K::earnings_certificate, v, "10679", 0, kPostalLabel},
-          {K::filled_form, v, "094014201", 0, kColumn},
-          {K::filled_form, v, "15058212349", 0, kColumn},
       };
       out.insert(out.end(), first_page.begin(), first_page.end());
     }
     const std::vector<Miss> others = {
-        {K::earnings_certificate, V::sandwich, "094014213", 0, kInvisibleOnly},
-        {K::earnings_certificate, V::sandwich, "094014201", 0, kInvisibleOnly},
-        {K::earnings_certificate, V::sandwich, "15058212349", 0, kInvisibleOnly},
         {K::earnings_certificate, V::sandwich, "10679", 0, kInvisibleOnly},
-        {K::filled_form, V::sandwich, "094014201", 0, kColumn},
-        {K::filled_form, V::sandwich, "15058212349", 0, kColumn},
-        {K::filled_form, V::acroform, "094014201", 0, kColumn},
-        {K::filled_form, V::acroform, "15058212349", 0, kColumn},
-        {K::earnings_certificate, V::acroform, "094014213", 0, kColumn},
-        {K::earnings_certificate, V::acroform, "094014201", 0, kColumn},
-        {K::earnings_certificate, V::acroform, "15058212349", 0, kColumn},
         {K::bank_statement, V::native, "2.150,00", 0, kBareAmount},
         {K::bank_statement, V::native, "85,20", 0, kBareAmount},
         {K::bank_statement, V::native, "312,45", 0, kBareAmount},
@@ -99,13 +81,8 @@ const std::vector<Miss>& listed_misses() {
         "take it (phase 1's table-column pass is not part of this path)";
     const V low = V::scanned_200dpi;
     const std::vector<Miss> low_scans = {
-        {K::earnings_certificate, low, "094014213", 0, kColumn},
-        {K::earnings_certificate, low, "094014201", 0, kColumn},
-        {K::earnings_certificate, low, "15058212349", 0, kColumn},
         {K::earnings_certificate, low, "10679", 0, kLowPostal},
         {K::earnings_certificate, low, "2.315,40 €", 0, kLowAmount},
-        {K::filled_form, low, "094014201", 0, kColumn},
-        {K::filled_form, low, "15058212349", 0, kColumn},
         {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, kLowIban},
         {K::bank_statement, low, "2.150,00", 0, kLowHeading},
         {K::bank_statement, low, "85,20", 0, kLowHeading},

@@ -37,5 +37,32 @@ TEST(ValidAfm, CheckDigitTable) {
   EXPECT_TRUE(valid_afm(std::string_view("123456783")));
 }
 
+TEST(ValidAmka, BirthDateAndCheckDigitTable) {
+  struct Case {
+    std::u32string value;
+    bool valid;
+  };
+  const Case cases[] = {
+      {U"15124946763", true},   // 15/12/49, Luhn sum 40
+      {U"15124946764", false},  // same ten digits, wrong check digit
+      {U"15058212349", true},
+      {U"03077805517", true},   // leading zero of the day kept
+      {U"1512494676", false},   // ten digits
+      {U"151249467630", false},
+      {U"1512494 6763", false},  // a space inside
+      {U"32124946768", false},   // no day 32, though its Luhn sum holds
+      {U"15134946761", false},   // no month 13 (Luhn sum holds)
+      {U"00124946765", false},   // no day 0 (Luhn sum holds)
+      {U"31044946767", false},   // no 31 April (Luhn sum holds)
+      {U"29028012341", true},    // 29/02/80, a leap year
+      {U"29028112349", false},   // 29/02/81 is no day, though its Luhn sum holds
+      {U"", false},
+      {U"1512494676A", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(valid_amka(c.value), c.valid) << std::string(c.value.begin(), c.value.end());
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -64,9 +64,6 @@ struct Miss {
 const std::vector<Miss>& listed_misses() {
   using K = CorpusKind;
   using V = CorpusVariant;
-  constexpr const char* kColumn =
-      "the OCR tax-number and AMKA labels bind only a value at label-to-value distance (four "
-      "line heights), and this one stands in the table's value column";
   constexpr const char* kMicro =
       "OCR reads the mu of the word as the micro sign, so the kind's pattern takes less than "
       "the value; the whole word's box is painted";
@@ -81,35 +78,20 @@ const std::vector<Miss>& listed_misses() {
     // The first page is scanned in both variants.
     for (const V v : {V::scanned, V::mixed}) {
       const std::vector<Miss> first_page = {
-          {K::earnings_certificate, v, "094014213", 0, Gap::missed, kColumn},
-          {K::earnings_certificate, v, "094014201", 0, Gap::missed, kColumn},
-          {K::earnings_certificate, v, "15058212349", 0, Gap::missed, kColumn},
           {K::earnings_certificate, v, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
           {K::earnings_certificate, v, "10679", 0, Gap::missed, kPostalLabel},
           {K::lease, v, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kProse},
           {K::lease, v, "Μαρίνα Οικονομίδου", 0, Gap::painted_anyway, kMicro},
-          {K::filled_form, v, "094014201", 0, Gap::missed, kColumn},
-          {K::filled_form, v, "15058212349", 0, Gap::missed, kColumn},
       };
       out.insert(out.end(), first_page.begin(), first_page.end());
     }
     const std::vector<Miss> sandwich = {
-        {K::earnings_certificate, V::sandwich, "094014213", 0, Gap::found_unpainted, kColumn},
-        {K::earnings_certificate, V::sandwich, "094014201", 0, Gap::found_unpainted, kColumn},
-        {K::earnings_certificate, V::sandwich, "15058212349", 0, Gap::found_unpainted, kColumn},
         {K::earnings_certificate, V::sandwich, "10679", 0, Gap::found_unpainted, kPostalLabel},
         {K::lease, V::sandwich, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kInvisibleProse},
-        {K::filled_form, V::sandwich, "094014201", 0, Gap::found_unpainted, kColumn},
-        {K::filled_form, V::sandwich, "15058212349", 0, Gap::found_unpainted, kColumn},
     };
     out.insert(out.end(), sandwich.begin(), sandwich.end());
     // The values of the forms live on the page images alone.
     const std::vector<Miss> fields = {
-        {K::filled_form, V::acroform, "094014201", 0, Gap::missed, kColumn},
-        {K::filled_form, V::acroform, "15058212349", 0, Gap::missed, kColumn},
-        {K::earnings_certificate, V::acroform, "094014213", 0, Gap::missed, kColumn},
-        {K::earnings_certificate, V::acroform, "094014201", 0, Gap::missed, kColumn},
-        {K::earnings_certificate, V::acroform, "15058212349", 0, Gap::missed, kColumn},
         {K::earnings_certificate, V::acroform, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
     };
     out.insert(out.end(), fields.begin(), fields.end());
@@ -125,11 +107,8 @@ const std::vector<Miss>& listed_misses() {
         "painted under that text";
     const V low = V::scanned_200dpi;
     const std::vector<Miss> low_scans = {
-        {K::earnings_certificate, low, "094014213", 0, Gap::missed, kColumn},
         {K::earnings_certificate, low, "Γεώργιος Παπαδόπουλος", 0, Gap::painted_anyway,
          kStrayLetter},
-        {K::earnings_certificate, low, "094014201", 0, Gap::missed, kColumn},
-        {K::earnings_certificate, low, "15058212349", 0, Gap::missed, kColumn},
         {K::earnings_certificate, low, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kCutStreet},
         {K::earnings_certificate, low, "10679", 0, Gap::missed, kLowPostal},
         {K::lease, low, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kProse},
@@ -139,8 +118,6 @@ const std::vector<Miss>& listed_misses() {
         {K::bank_statement, low, "2.150,00", 0, Gap::missed, kLowHeading},
         {K::bank_statement, low, "85,20", 0, Gap::missed, kLowHeading},
         {K::bank_statement, low, "312,45", 0, Gap::missed, kLowHeading},
-        {K::filled_form, low, "094014201", 0, Gap::missed, kColumn},
-        {K::filled_form, low, "15058212349", 0, Gap::missed, kColumn},
     };
     out.insert(out.end(), low_scans.begin(), low_scans.end());
     // The first row's amount and the last row's date are read since the

@@ -129,11 +129,6 @@ const std::vector<Unpainted>& unpainted() {
   static const std::vector<Unpainted> list = {
       {CorpusKind::lease, CorpusVariant::scanned, "Κωνσταντίνος Αλεξίου", 0,
        "the export's OCR re-scan of the scan does not bind the name confirmed without boxes"},
-      {CorpusKind::filled_form, CorpusVariant::scanned, "15058212349", 0,
-       "the export's OCR re-scan of the scan does not bind the number confirmed without boxes"},
-      {CorpusKind::filled_form, CorpusVariant::mixed, "15058212349", 0,
-       "the export's OCR re-scan of the scanned page does not bind the number confirmed without "
-       "boxes"},
   };
   return list;
 }
