@@ -17,6 +17,7 @@
 #include "base/platform.h"
 #include "base/text.h"
 #include "export/paint_geometry.h"
+#include "lexicons/name_matching.h"
 #include "location/occurrences.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_classify.h"
@@ -371,14 +372,20 @@ class TargetResolver {
     }
   }
 
-  // Anything else: a fresh OCR scan of the page, matched by kind and text.
+  // Anything else: a fresh OCR scan of the page, matched by kind and by the
+  // value as printed: the scan reads a tab or a no-break space as a space,
+  // and a mu as the micro sign, and the value is on the page all the same.
   void ocr_route(Routed& r) {
     r.reason = PaintStatus::ocr_rediscovery_failure;
     if (!services_.dual_pass_ocr_scan) return;
     const int p = r.finding.page_number;
     const std::vector<OcrFinding>& found = scanned_once(ocr_cache_, p, [&] { return ocr_scan(p); });
+    const std::u32string printed = printed_value_key(text::to_u32(r.finding.text));
     for (const OcrFinding& of : found) {
-      if (of.finding.type != r.finding.type || of.finding.text != r.finding.text) continue;
+      if (of.finding.type != r.finding.type ||
+          printed_value_key(text::to_u32(of.finding.text)) != printed) {
+        continue;
+      }
       if (of.box_parts.empty()) {
         r.rects.push_back(to_points(of.box, dpi_));
       } else {

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
+#include "base/text.h"
 #include "export/vezizeor.h"
+#include "lexicons/name_matching.h"
 #include "residual/residual_scan.h"
 #include "support/corpus_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons
@@ -49,9 +51,12 @@ std::vector<std::size_t> left_out(const fixtures::CorpusDocument& document) {
   return out;
 }
 
+// A text as printed, blanks aside: the scan names a value that OCR reads
+// with other code points for the same letters (a micro sign for a mu).
 std::string without_blanks(std::string text) {
-  std::erase(text, ' ');
-  return text;
+  std::u32string key = printed_value_key(text::to_u32(text));
+  std::erase(key, U' ');
+  return text::to_utf8(key);
 }
 
 // A hit on the value's page that holds its text (blanks aside).
@@ -129,6 +134,9 @@ const std::vector<Unpainted>& unpainted() {
   static const std::vector<Unpainted> list = {
       {CorpusKind::lease, CorpusVariant::scanned, "Κωνσταντίνος Αλεξίου", 0,
        "the export's OCR re-scan of the scan does not bind the name confirmed without boxes"},
+      {CorpusKind::lease, CorpusVariant::scanned, "Μαρίνα Οικονομίδου", 0,
+       "the export's OCR re-scan of the scan finds the name word by word and binds no phrase "
+       "confirmed without boxes"},
   };
   return list;
 }

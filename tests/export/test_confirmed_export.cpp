@@ -349,6 +349,52 @@ TEST_F(ResolveTargets, NoClassificationWhenEveryTargetIsAStampOrOcrOnly) {
 
 // ---------------------------------------------------------------- OCR and stamp routes
 
+// A value confirmed without boxes on a scanned page is bound to the scan's
+// reading of the same printed value, whatever code points the engine picked
+// for its blanks and letters; another value, or the value as another kind,
+// is not.
+TEST_F(ResolveTargets, OcrRouteBindsTheValueAsPrinted) {
+  struct Case {
+    const char* what;
+    FindingType confirmed_type;
+    const char* confirmed;
+    FindingType read_type;
+    const char* read;
+    bool bound;
+  };
+  const Case cases[] = {
+      {"micro sign read for mu", FindingType::NAME, "Μαρίνα Οικονομίδου", FindingType::NAME,
+       "Μαρίνα Οικονοµίδου", true},
+      {"no-break space read as a space", FindingType::MONEY_AMOUNT, "2.150,00\u00a0€",
+       FindingType::MONEY_AMOUNT, "2.150,00 €", true},
+      {"tab read as a space", FindingType::ADDRESS, "Αγίας Σοφίας\t15", FindingType::ADDRESS,
+       "Αγίας Σοφίας 15", true},
+      {"another surname", FindingType::NAME, "Μαρίνα Οικονομίδου", FindingType::NAME,
+       "Μαρίνα Οικονόμου", false},
+      {"another kind", FindingType::NAME, "Μαρίνα Οικονομίδου", FindingType::COMPANY_NAME,
+       "Μαρίνα Οικονομίδου", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResolutionServices s;
+    s.dual_pass_ocr_scan = [&](const std::filesystem::path&, const std::vector<int>& pages,
+                               const DetectionOptions&, const std::optional<NameTargets>&, int,
+                               std::string_view) {
+      std::map<int, std::vector<OcrFinding>> out;
+      out[pages[0]] = {ocr_finding(c.read_type, c.read, {1000, 1500, 1300, 1540})};
+      return out;
+    };
+    const ServicesGuard services(std::move(s));
+    Finding confirmed = finding(c.confirmed_type, c.confirmed);
+    confirmed.ocr_only = true;
+    const std::vector<PaintTarget> got = resolve_targets(pdf_, {confirmed});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].reason,
+              c.bound ? PaintStatus::resolved : PaintStatus::ocr_rediscovery_failure);
+    EXPECT_EQ(got[0].boxes.empty(), !c.bound);
+  }
+}
+
 TEST_F(ResolveTargets, OcrRouteScansEachPageOnceAndConvertsItsBoxes) {
   struct Call {
     std::vector<int> pages;
