@@ -22,6 +22,7 @@
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/review_fixtures.h"
 #include "support/road_fixtures.h"
+#include "support/office_fixtures.h"
 #include "support/vezize_fixtures.h"
 
 namespace quorvel {
@@ -33,39 +34,10 @@ using fixtures::CorpusVariant;
 
 // A document analysed as the main window analyses it: what phase 1 listed,
 // and the record after phase 2 was folded in.
-struct Analysed {
-  std::vector<Finding> phase1;
-  std::shared_ptr<FileReview> review;
-};
+using Analysed = fixtures::MainWindowAnalysis;
 
 Analysed analyse(const fs::path& pdf, const DetectionOptions& options) {
-  const NameTargets targets = combined_name_targets({}, {});
-  Analysed out;
-  AnalysisQueue first;
-  run_phase1({pdf}, options, targets, first);
-  while (auto message = first.try_get()) {
-    if (auto* done = std::get_if<AnalysisDone>(&*message)) out.review = done->reviews.at(0);
-  }
-  if (out.review == nullptr) {
-    ADD_FAILURE() << "phase 1 gave no record";
-    return out;
-  }
-  for (const auto& f : out.review->findings) out.phase1.push_back(*f);
-
-  AnalysisQueue second;
-  run_phase2(augment_jobs({out.review}), options, targets, second);
-  while (auto message = second.try_get()) {
-    if (auto* merge = std::get_if<AugmentationMerge>(&*message)) {
-      const SavedChecks saved = with_checks_of(SavedChecks{}, *merge->record);
-      merge_new_findings(*merge->record, merge->findings, saved, options);
-    } else if (auto* complete = std::get_if<AugmentationComplete>(&*message)) {
-      complete->record->augmentation_status = "completed";
-    } else if (std::holds_alternative<AugmentationFailed>(*message)) {
-      ADD_FAILURE() << "phase 2 failed";
-    }
-  }
-  EXPECT_EQ(out.review->augmentation_status, "completed");
-  return out;
+  return fixtures::analysed_as_main_window(pdf, options);
 }
 
 bool overlapping(const Finding& a, const Finding& b) {

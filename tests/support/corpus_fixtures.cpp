@@ -29,20 +29,6 @@ using FT = FindingType;
 constexpr int kScanDpi = 300;
 constexpr int kLowScanDpi = 200;
 
-// Hands out value pieces in order, each value kept with its kind and page.
-class Marks {
- public:
-  explicit Marks(std::vector<CorpusValue>& values) : values_(values) {}
-  void on_page(int page) { page_ = page; }
-  Piece operator()(FT type, std::string text) {
-    values_.push_back({type, text, page_});
-    return {std::move(text), static_cast<int>(values_.size()) - 1};
-  }
-
- private:
-  std::vector<CorpusValue>& values_;
-  int page_ = 0;
-};
 
 // Two A4 pages: the first on a box whose corner is (100, 100), the second
 // shown turned by /Rotate 90.

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "records/detector.h"
@@ -78,6 +79,21 @@ struct CorpusValue {
   FindingType type;
   std::string text;
   int page = 0;
+};
+
+// Hands out value pieces in order, each value kept with its kind and page.
+class Marks {
+ public:
+  explicit Marks(std::vector<CorpusValue>& values) : values_(values) {}
+  void on_page(int page) { page_ = page; }
+  Piece operator()(FindingType type, std::string text) {
+    values_.push_back({type, text, page_});
+    return {std::move(text), static_cast<int>(values_.size()) - 1};
+  }
+
+ private:
+  std::vector<CorpusValue>& values_;
+  int page_ = 0;
 };
 
 struct CorpusDocument {

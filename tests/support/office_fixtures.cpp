@@ -26,20 +26,6 @@ std::string number(double v) {
   return buffer;
 }
 
-// Hands out value pieces in order, each kept with its kind and page.
-class Values {
- public:
-  explicit Values(std::vector<CorpusValue>& values) : values_(values) {}
-  void on_page(int page) { page_ = page; }
-  Piece operator()(FT type, std::string text) {
-    values_.push_back({type, text, page_});
-    return {std::move(text), static_cast<int>(values_.size()) - 1};
-  }
-
- private:
-  std::vector<CorpusValue>& values_;
-  int page_ = 0;
-};
 
 double next_tab_stop(double after) {
   for (const double stop : kOfficeTabStops) {
@@ -103,7 +89,7 @@ std::vector<RoadPage> office_pages() {
 OfficeDocument office_statement() {
   OfficeDocument office{{CorpusKind::bank_statement, office_pages(), {}}, {{}, {}}};
   CorpusDocument& d = office.document;
-  Values v(d.values);
+  Marks v(d.values);
   RoadPage& first = d.pages[0];
   first.lines = {
       {72, 780, 14, {{"ΑΝΤΙΓΡΑΦΟ ΚΙΝΗΣΗΣ ΛΟΓΑΡΙΑΣΜΟΥ"}}},
@@ -157,7 +143,7 @@ OfficeDocument office_statement() {
 OfficeDocument office_letter() {
   OfficeDocument office{{CorpusKind::lease, {RoadPage{}}, {}}, {{0, 1}}};
   CorpusDocument& d = office.document;
-  Values v(d.values);
+  Marks v(d.values);
   d.pages[0].lines = {
       {72, 760, 11, {{"Ονοματεπώνυμο: "}, v(FT::NAME, kLetterPerson)}},
       {72, 744, 11, {{"Ποσό πληρωμής: "}, v(FT::MONEY_AMOUNT, "1.250,00\u00a0€")}},
