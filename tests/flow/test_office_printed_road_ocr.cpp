@@ -72,31 +72,10 @@ void confirm_persons(FileReview& review) {
 }
 
 export_flow::ExportRun export_full(const FileReview& review, const DetectionOptions& options) {
-  export_flow::ExportSnapshot snapshot;
-  snapshot.options = options;
-  snapshot.name_targets = combined_name_targets({}, {});
-  snapshot.reviews = {review.deep_copy()};
-  snapshot.simple_mode = true;
-  snapshot.full_verification = true;
-  std::optional<export_flow::ExportRun> run = export_flow::run_export(snapshot, {});
-  if (!run) {
-    ADD_FAILURE() << "the export gate refused";
-    return {};
-  }
-  return std::move(*run);
+  return fixtures::exported_as_main_window(review, options, true);
 }
 
-std::string hits_of(const export_flow::ExportRun& run) {
-  std::string out;
-  for (const auto& [path, outcome] : run.residual_results) {
-    if (const auto* scan = std::get_if<ResidualScanResult>(&outcome)) {
-      for (const ResidualFinding& h : scan->findings) {
-        out += "\n  p" + std::to_string(h.page_number) + " " + h.label + " \"" + h.text + "\"";
-      }
-    }
-  }
-  return out;
-}
+std::string hits_of(const export_flow::ExportRun& run) { return fixtures::residual_hits_of(run); }
 
 std::string reasons_of(const ReportJson& report) { return report.value("reasons", ReportJson()).dump(); }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <variant>
 #include <utility>
 
 #include "base/text.h"
@@ -213,6 +216,34 @@ MainWindowAnalysis analysed_as_main_window(const std::filesystem::path& pdf,
     }
   }
   EXPECT_EQ(out.review->augmentation_status, "completed");
+  return out;
+}
+
+export_flow::ExportRun exported_as_main_window(const FileReview& review,
+                                               const DetectionOptions& options, bool full) {
+  export_flow::ExportSnapshot snapshot;
+  snapshot.options = options;
+  snapshot.name_targets = combined_name_targets({}, {});
+  snapshot.reviews = {review.deep_copy()};
+  snapshot.simple_mode = true;
+  snapshot.full_verification = full;
+  std::optional<export_flow::ExportRun> run = export_flow::run_export(snapshot, {});
+  if (!run) {
+    ADD_FAILURE() << "the export gate refused";
+    return {};
+  }
+  return std::move(*run);
+}
+
+std::string residual_hits_of(const export_flow::ExportRun& run) {
+  std::string out;
+  for (const auto& [path, outcome] : run.residual_results) {
+    if (const auto* scan = std::get_if<ResidualScanResult>(&outcome)) {
+      for (const ResidualFinding& h : scan->findings) {
+        out += "\n  p" + std::to_string(h.page_number) + " " + h.label + " \"" + h.text + "\"";
+      }
+    }
+  }
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/export_run.h"
 #include "review/file_review.h"
 #include "support/corpus_fixtures.h"
 #include "support/road_fixtures.h"
@@ -81,5 +82,13 @@ struct MainWindowAnalysis {
 };
 MainWindowAnalysis analysed_as_main_window(const std::filesystem::path& pdf,
                                            const DetectionOptions& options);
+
+// The export of one reviewed document as the main window's worker runs it,
+// in the simple mode, with or without the verification of the copy.
+export_flow::ExportRun exported_as_main_window(const FileReview& review,
+                                               const DetectionOptions& options, bool full);
+
+// The residual hits of an export run's outputs, one line each.
+std::string residual_hits_of(const export_flow::ExportRun& run);
 
 }  // namespace quorvel::fixtures
