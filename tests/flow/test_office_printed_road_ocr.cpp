@@ -36,15 +36,7 @@ Analysed analyse(const fs::path& pdf, const DetectionOptions& options) {
   return fixtures::analysed_as_main_window(pdf, options);
 }
 
-bool overlapping(const Finding& a, const Finding& b) {
-  if (!a.bbox || !b.bbox || a.page_number != b.page_number) return false;
-  for (const BBox& p : a.rectangles()) {
-    for (const BBox& q : b.rectangles()) {
-      if (overlaps(p, q)) return true;
-    }
-  }
-  return false;
-}
+using fixtures::boxes_overlap;
 
 // The entries the sweep added that stand where a phase-1 entry of their kind
 // stands: the same printed value listed twice.
@@ -53,7 +45,7 @@ std::vector<std::string> twins(const Analysed& a) {
   for (const SharedFinding& f : a.review->findings) {
     if (!f->ocr_only) continue;
     for (const Finding& held : a.phase1) {
-      if (held.type == f->type && overlapping(held, *f)) {
+      if (held.type == f->type && boxes_overlap(held, *f)) {
         out.push_back(std::string(to_string(f->type)) + " \"" + f->text + "\" over \"" +
                       held.text + "\" p" + std::to_string(f->page_number));
         break;
@@ -112,7 +104,7 @@ TEST_F(OfficePrintedRoad, PhaseTwoListsNoPrintedValueTwiceAndTheUntickedAmountSt
                                                     std::nullopt);
   std::size_t at_its_place = 0;
   for (const SharedFinding& f : review.findings) {
-    if (f->type == FindingType::MONEY_AMOUNT && overlapping(*f, printed)) {
+    if (f->type == FindingType::MONEY_AMOUNT && boxes_overlap(*f, printed)) {
       // The user unticks the row listed first.
       if (++at_its_place == 1) review.selection->choose(review, *f, false);
     }

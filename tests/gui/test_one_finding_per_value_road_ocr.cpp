@@ -40,15 +40,7 @@ Analysed analyse(const fs::path& pdf, const DetectionOptions& options) {
   return fixtures::analysed_as_main_window(pdf, options);
 }
 
-bool overlapping(const Finding& a, const Finding& b) {
-  if (!a.bbox || !b.bbox) return false;
-  for (const BBox& p : a.rectangles()) {
-    for (const BBox& q : b.rectangles()) {
-      if (overlaps(p, q)) return true;
-    }
-  }
-  return false;
-}
+using fixtures::boxes_overlap;
 
 // The entries of the record that print the same value at the place of
 // another entry: same kind, text and page, overlapping boxes.
@@ -60,7 +52,7 @@ std::vector<std::string> twins(const FileReview& review) {
       const Finding& a = *list[i];
       const Finding& b = *list[j];
       if (a.type == b.type && a.text == b.text && a.page_number == b.page_number &&
-          overlapping(a, b)) {
+          boxes_overlap(a, b)) {
         out.push_back(std::string(to_string(a.type)) + " \"" + a.text + "\" p" +
                       std::to_string(a.page_number) + " (" + a.source + " / " + b.source + ")");
       }

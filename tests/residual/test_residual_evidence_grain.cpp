@@ -167,11 +167,11 @@ TEST(GrainyPaper, TheGrainIsNoInkAndAMarkOneLevelDeeperIs) {
             " /Height " + std::to_string(samples.height()) +
             " /ColorSpace /DeviceGray /BitsPerComponent 8",
         std::string(reinterpret_cast<const char*>(samples.data()), samples.size_bytes()));
-    fixtures::PageSpec spec;
-    spec.media_box = {0, 0, 595, 842};
-    spec.content = "q 595 0 0 842 0 0 cm /Im0 Do Q\n";
-    spec.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
-    doc.add_page(spec);
+    fixtures::PageSpec scan_page;
+    scan_page.media_box = {0, 0, 595, 842};
+    scan_page.content = "q 595 0 0 842 0 0 cm /Im0 Do Q\n";
+    scan_page.extra_resources = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
+    doc.add_page(scan_page);
   }
   doc.save(dir / "scans.pdf");
   const pdf::Document document = pdf::Document::open(dir / "scans.pdf");

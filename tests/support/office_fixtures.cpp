@@ -8,6 +8,7 @@
 #include <variant>
 #include <utility>
 
+#include "base/geometry.h"
 #include "base/text.h"
 #include "flow/analysis_runs.h"
 #include "flow/file_review_build.h"
@@ -217,6 +218,16 @@ MainWindowAnalysis analysed_as_main_window(const std::filesystem::path& pdf,
   }
   EXPECT_EQ(out.review->augmentation_status, "completed");
   return out;
+}
+
+bool boxes_overlap(const Finding& a, const Finding& b) {
+  if (!a.bbox || !b.bbox || a.page_number != b.page_number) return false;
+  for (const BBox& p : a.rectangles()) {
+    for (const BBox& q : b.rectangles()) {
+      if (overlaps(p, q)) return true;
+    }
+  }
+  return false;
 }
 
 export_flow::ExportRun exported_as_main_window(const FileReview& review,

@@ -83,6 +83,10 @@ struct MainWindowAnalysis {
 MainWindowAnalysis analysed_as_main_window(const std::filesystem::path& pdf,
                                            const DetectionOptions& options);
 
+// Whether two findings stand at one place: on one page, with overlapping
+// boxes.
+bool boxes_overlap(const Finding& a, const Finding& b);
+
 // The export of one reviewed document as the main window's worker runs it,
 // in the simple mode, with or without the verification of the copy.
 export_flow::ExportRun exported_as_main_window(const FileReview& review,
