@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/count_words.h"
 #include "base/errors.h"
 #include "base/platform.h"
 #include "base/user_logs.h"
@@ -54,8 +55,9 @@ std::optional<std::string> incomplete_text(const std::vector<PaintOutcome>& unre
     if (!detail.empty()) detail += ", ";
     detail += status + ": " + std::to_string(count);
   }
-  return "Ατελής απόκρυψη: " + std::to_string(unresolved.size()) +
-         " ευρήματα χωρίς επιβεβαιωμένη κάλυψη (" + detail + ").";
+  return "Ατελής απόκρυψη: " +
+         counted(static_cast<long long>(unresolved.size()), count_words::UNCOVERED_FINDINGS) +
+         " (" + detail + ").";
 }
 
 // The export reports its place among the paint targets it resolves (a page
