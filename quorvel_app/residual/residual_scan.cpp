@@ -65,29 +65,6 @@ std::vector<std::u32string> confirmed_texts(std::span<const Finding> confirmed) 
   return texts;
 }
 
-// The version under which the page readings of this scan are cached: the
-// file's digest, and, when paint is taken out of the reading, the paint's
-// boxes, so that a reading without paint and one with it never stand for
-// each other.
-std::string reading_version(const std::string& version, std::span<const PaintOutcome> paint) {
-  if (paint.empty()) return version;
-  std::string boxes;
-  for (const PaintOutcome& o : paint) {
-    if (o.status != PaintStatus::painted) continue;
-    boxes += std::to_string(o.finding.page_number) + "@" + std::to_string(o.paint_dpi) + ":";
-    for (const Box& b : o.submitted_boxes) {
-      const bool acknowledged =
-          std::find(o.painted_boxes.begin(), o.painted_boxes.end(), b) != o.painted_boxes.end();
-      if (!acknowledged) continue;
-      for (const double v : {b.x0, b.y0, b.x1, b.y1}) boxes += std::to_string(v) + ",";
-    }
-    boxes += ";";
-  }
-  char hex[17] = {};
-  std::snprintf(hex, sizeof hex, "%016zx", std::hash<std::string>()(boxes));
-  return version + "+paper-under-paint-" + hex;
-}
-
 class OutputScan {
  public:
   OutputScan(const std::filesystem::path& path, std::span<const Finding> confirmed,
@@ -105,7 +82,7 @@ class OutputScan {
     const int count = get_pdf_page_count(path_);
     std::vector<ResidualFinding> findings;
     if (count > 0) {
-      OcrCache::Run words(cache_, reading_version(version, args_.paint));
+      OcrCache::Run words(cache_, residual_scan::reading_version(version, args_.paint));
       words_ = &words;
       findings = scan_pages(count);
       assert_version(path_, version);
@@ -157,8 +134,10 @@ class OutputScan {
     return text_layer_page(worker, p);
   }
 
-  // A page without text layer: rendered, read upright by OCR (through the
-  // cache), its field pass on the upright copy, its text checks and their
+  // A page without text layer: rendered, the paint that the render proves
+  // solid turned to paper, read upright by OCR (through the cache) in the
+  // turn the reading finds, as the analysis reads a scanned page, its field
+  // pass on the upright copy, its text checks and their
   // location on the words as returned (render pixels), then the known
   // values that the page read did not give at their place read again from
   // crops of the upright copy.
@@ -263,6 +242,29 @@ class OutputScan {
 };
 
 }  // namespace
+
+namespace residual_scan {
+
+std::string reading_version(const std::string& version, std::span<const PaintOutcome> paint) {
+  if (paint.empty()) return version;
+  std::string boxes;
+  for (const PaintOutcome& o : paint) {
+    if (o.status != PaintStatus::painted) continue;
+    boxes += std::to_string(o.finding.page_number) + "@" + std::to_string(o.paint_dpi) + ":";
+    for (const Box& b : o.submitted_boxes) {
+      const bool acknowledged =
+          std::find(o.painted_boxes.begin(), o.painted_boxes.end(), b) != o.painted_boxes.end();
+      if (!acknowledged) continue;
+      for (const double v : {b.x0, b.y0, b.x1, b.y1}) boxes += std::to_string(v) + ",";
+    }
+    boxes += ";";
+  }
+  char hex[17] = {};
+  std::snprintf(hex, sizeof hex, "%016zx", std::hash<std::string>()(boxes));
+  return version + "+paper-under-paint-" + hex;
+}
+
+}  // namespace residual_scan
 
 ResidualScanResult scan_vezizeed_pdf(const std::filesystem::path& output_path,
                                      std::span<const Finding> confirmed_findings,

@@ -2,7 +2,8 @@
 // value that is still readable in it.
 //
 // A page with a text layer is read from it; a page without one is rendered
-// and read by OCR, upright as the analysis reads its scanned pages. On each
+// and read by OCR, upright as the analysis reads its scanned pages, with the
+// export's paint that the render proves solid read as paper. On each
 // page the scan runs the field pass (the physical field detectors over
 // tokens read from the output itself), the page text checks (the confirmed
 // values, five label-free patterns, the text detectors and, where no field
@@ -220,6 +221,12 @@ bool holds_folded(std::u32string_view read, std::u32string_view value);
 // of boxes blanked.
 std::size_t blank_proved_paint(Image& render, std::span<const PaintOutcome> outcomes,
                                int page_number, int dpi);
+
+// The version under which the scan of the file of digest `version` caches
+// its page readings: the digest itself without paint, else the digest with
+// a digest of every acknowledged box of the painted outcomes, so that a
+// reading with paint left out and one without never stand for each other.
+std::string reading_version(const std::string& version, std::span<const PaintOutcome> paint);
 
 // ------------------------------------------------------------ known values read again
 
