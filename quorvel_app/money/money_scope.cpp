@@ -561,6 +561,13 @@ V& entry(std::vector<std::pair<std::size_t, V>>& ordered, std::size_t key) {
   return it->second;
 }
 
+// "(€)" at the end of a header as OCR reads it: the sign as "ε", "e",
+// "E" or "C" inside its brackets.
+const Regex& read_euro_unit() {
+  static const Regex re(UR"([ \t]*[(\[][ \t]*[εeEC€][ \t]*[)\]][ \t]*$)");
+  return re;
+}
+
 }  // namespace
 
 std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row) {
@@ -590,6 +597,14 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
     if (kind == "other" && CURRENCY().search(raw)) {
       const std::u32string base = fold(text::strip(CURRENCY().sub(raw, U""), U" ()[]/:"));
       if (base.empty() || MONEY_HEADERS().contains(base)) kind = "money";
+    }
+    // A money header with its "(€)" read by OCR as a look-alike letter.
+    if (kind == "other") {
+      if (const auto unit = read_euro_unit().search(raw)) {
+        if (MONEY_HEADERS().contains(fold(text::strip(raw.substr(0, unit->start()))))) {
+          kind = "money";
+        }
+      }
     }
     out.columns.push_back(HeaderColumn{kind, std::move(group), std::move(raw)});
   }

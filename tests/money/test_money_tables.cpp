@@ -41,6 +41,9 @@ TEST(MoneyHeader, KindsOfOneColumnHeaders) {
       {"Ποσό:", "money"},         {"(€)", "money"},       {"Ποσό (€)", "money"},
       {"Amount in EUR", nullptr}, {"VAT % (€)", nullptr}, {"Quantity", nullptr},
       {"Τιμή 1", nullptr},        {"2023", nullptr},      {"Σύνολο", "money"},
+      // "(€)" as OCR reads it.
+      {"Ποσό (ε)", "money"},      {"Ποσό (C)", "money"},  {"Ποσό [e]", "money"},
+      {"Περιγραφή (ε)", nullptr}, {"Ποσό (x)", nullptr},
   };
   for (const Case& c : cases) {
     MoneySheet sheet;
