@@ -143,7 +143,8 @@ ResidualScanOutcome maybe_scan_output(const fs::path& output_path,
                                       const std::function<bool(int)>& confirm_scan,
                                       const std::function<void(int, int)>& progress_callback,
                                       const std::optional<DetectionOptions>& options,
-                                      const ResidualScanner& scan) {
+                                      const ResidualScanner& scan,
+                                      std::span<const PaintOutcome> paint) {
   int page_count = 0;
   try {
     page_count = get_pdf_page_count(output_path);
@@ -160,6 +161,7 @@ ResidualScanOutcome maybe_scan_output(const fs::path& output_path,
   ResidualScanArgs args;
   args.progress_callback = progress_callback;
   if (options) args.options = options;
+  args.paint.assign(paint.begin(), paint.end());
   try {
     if (scan) return scan(output_path, confirmed_findings, args);
     return scan_vezizeed_pdf(output_path, confirmed_findings, args);
