@@ -339,6 +339,20 @@ OcrEvidence evidence_to_upright(OcrEvidence render);
 OcrEvidence ocr_words(const Image& image, std::string_view lang = DEFAULT_OCR_LANG,
                       std::optional<int> known_quarter_turns = std::nullopt);
 
+// ---------------------------------------------------------------- value boxes
+
+// A copy of `found` whose boxes (box_parts, or box when it has none, and each
+// of content_box_parts) hold the characters of its value and not the signs
+// that the words at its ends carry around it: a word read with the comma or
+// full stop after the value, or the bracket before it. A sign is left out
+// when it is neither a letter nor a digit and the finding's text does not
+// begin (or end) with it; the part then ends at the last symbol kept, its
+// other sides as they were. The words of a part
+// are those of `words` whose boxes lie inside it, in their order; only words
+// with one symbol box per character (OcrWord::glyphs) are narrowed, and a
+// part that would keep nothing stays as it is.
+OcrFinding narrowed_to_value(const OcrFinding& found, std::span<const OcrWord> words);
+
 // ---------------------------------------------------------------- rendered ink
 
 // A copy of `discovered` whose rendered_content_box_parts holds the ink-tight

@@ -283,6 +283,8 @@ std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const B
     TsvRow w = r;
     w.left += static_cast<int>(box.x0);
     w.top += static_cast<int>(box.y0);
+    for (TsvGlyph& g : w.glyphs)
+      g.box = shifted(g.box, static_cast<int>(box.x0), static_cast<int>(box.y0));
     words.push_back(std::move(w));
   }
   if (words.empty()) return words;
@@ -362,6 +364,7 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
     for (TsvRow& r : page) {
       r.left += left;
       r.top += top;
+      for (TsvGlyph& g : r.glyphs) g.box = shifted(g.box, left, top);
     }
   }
   return merge_table_reads(std::move(page), reads);
