@@ -21,7 +21,7 @@ std::string cat(std::initializer_list<std::string_view> parts) {
 // ---------------------------------------------------------------- pieces
 
 const std::string& WORD() {
-  static const std::string s = cat({"[Α-ΩΆ-Ώ][", LETTERS, "-]+"});
+  static const std::string s = cat({"[", CAPITALS, "][", LETTERS, "-]+"});
   return s;
 }
 
@@ -38,7 +38,7 @@ const std::string& STREET_PREFIX() {
 
 const std::string& ADDRESS_WORD() {
   static const std::string s =
-      cat({"(?:[Α-ΩΆ-Ώ][", LETTERS, "]{0,7}\\.|[Α-ΩΆ-Ώ][", LETTERS, "-]{1,39})"});
+      cat({"(?:[", CAPITALS, "][", LETTERS, "]{0,7}\\.|[", CAPITALS, "][", LETTERS, "-]{1,39})"});
   return s;
 }
 
@@ -233,7 +233,7 @@ const std::string& CASE_VALUE() {
 
 const Regex& CASE_RE() {
   // U+FF1A fullwidth colon, U+00B7 middle dot among the separators.
-  static const Regex re(cat({"(?<!\\w)", CASE_LABEL(), "(?![A-Za-zΑ-Ωα-ω])", H, "*(?:[:=：·-]", H,
+  static const Regex re(cat({"(?<!\\w)", CASE_LABEL(), "(?![A-Za-z", LETTERS, "])", H, "*(?:[:=：·-]", H,
                              "*)?", GAP, "(?P<value>", CASE_VALUE(), ")"}),
                         kIgnoreCase);
   return re;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/greek_letters.h"
 #include "base/regex.h"
 
 namespace quorvel::context_fields {
@@ -25,9 +26,11 @@ namespace quorvel::context_fields {
 inline constexpr std::string_view H = "[ \\t]";
 // Horizontal space with at most one line break (LF or CR LF) in it.
 inline constexpr std::string_view GAP = "[ \\t]*(?:\\r?\\n[ \\t]*)?";
-// The body of a Greek-letter class: capitals and small letters, the accented
-// capitals, the small letters with tonos, dialytika or both.
-inline constexpr std::string_view LETTERS = "Α-Ωα-ωΆ-Ώάέήίόύώϊϋΐΰ";
+// The body of a Greek-letter class: every Greek letter, capital or small,
+// with or without tonos and dialytika.
+inline constexpr std::string_view LETTERS = greek::LETTERS;
+// The body of a class of the Greek capitals.
+inline constexpr std::string_view CAPITALS = greek::CAPITALS;
 
 // The composite pieces, built once (regular-expression source text, UTF-8).
 const std::string& WORD();

@@ -1,5 +1,6 @@
 #include "detectors/detector_patterns.h"
 
+#include "base/greek_letters.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -73,12 +74,13 @@ const std::string& COMPANY_SUFFIX() {
 }
 
 const std::string& COMPANY_NOT_LETTER() {
-  static const std::string s = "(?![Α-Ωα-ωΆ-Ώά-ώA-Za-z])";
+  static const std::string s = "(?![" + greek::letters() + "A-Za-z])";
   return s;
 }
 
 const std::string& COMPANY_WORD() {
-  static const std::string s = R"re([Α-ΩΆ-ΏA-Z][Α-Ωα-ωΆ-Ώά-ώA-Za-z\-&]*)re";
+  static const std::string s = "[" + greek::capitals() + "A-Z][" +
+                               greek::letters() + R"re(A-Za-z\-&]*)re";
   return s;
 }
 
@@ -127,7 +129,8 @@ const Regex& COMMERCIAL_STRUCTURE_RE() {
 }
 
 const std::string& COMPANY_CONTEXT_WORD() {
-  static const std::string s = R"re([Α-ΩΆ-ΏA-Z][Α-Ωα-ωΆ-Ώά-ώA-Za-z\-&]{3,})re";
+  static const std::string s = "[" + greek::capitals() + "A-Z][" +
+                               greek::letters() + R"re(A-Za-z\-&]{3,})re";
   return s;
 }
 
@@ -179,8 +182,11 @@ const Regex& FIVE_DIGITS_RE() {
 
 // Matches «AB123456 Τ.Α. Αθηνών»; not «ΑΒΓΔ 123456».
 const Regex& ADT_VALUE_RE() {
+  const std::string& L = greek::letters();
+  const std::string& C = greek::capitals();
   static const Regex re(
-      R"re((?<!\w)[A-Za-zΑ-ΩΆ-Ώα-ωά-ώ]{1,3}\s?\d{5,8}(?!\w)(?:\s+[A-ZΑ-ΩΆ-Ώ]\.?[A-ZΑ-ΩΆ-Ώ]\.?\s+[A-Za-zΑ-Ωα-ωΆ-Ώά-ώ][A-Za-z0-9Α-Ωα-ωΆ-Ώά-ώ]+)?)re");
+      R"re((?<!\w)[A-Za-z)re" + L + R"re(]{1,3}\s?\d{5,8}(?!\w)(?:\s+[A-Z)re" + C + R"re(]\.?[A-Z)re" + C +
+      R"re(]\.?\s+[A-Za-z)re" + L + R"re(][A-Za-z0-9)re" + L + R"re(]+)?)re");
   return re;
 }
 
@@ -205,22 +211,31 @@ const Regex& CASE_NUMBER_VALUE_RE() {
 
 // Matches «οδό Αγίου Νικολάου Β αριθμός 3»; not «οδός πανεπιστημίου 25».
 const Regex& ADDRESS_VALUE_RE() {
+  const std::string& L = greek::letters();
+  const std::string& C = greek::capitals();
   static const Regex re(
-      R"re([Οο]δ[οό][ύυς]?\s+(?:\d{1,2}\S{0,2}\s+)?[Α-ΩΆ-Ώ][Α-Ωα-ωΆ-Ώά-ώ\-]+(?:\s+[Α-Ωα-ωΆ-Ώά-ώ][Α-Ωα-ωΆ-Ώά-ώ\-]*){0,3}(?:\s+[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\.?)?\s+\d{1,4}[α-ωΑ-Ω]?)re");
+      R"re([Οο]δ[οό][ύυς]?\s+(?:\d{1,2}\S{0,2}\s+)?[)re" + C + "][" + L + R"re(\-]+(?:\s+[)re" + L +
+      "][" + L +
+      R"re(\-]*){0,3}(?:\s+[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\.?)?\s+\d{1,4}[α-ωΑ-Ω]?)re");
   return re;
 }
 
 // Matches «Πανεπιστημίου 25Α».
 const Regex& DIR_ADDRESS_VALUE_RE() {
+  const std::string& L = greek::letters();
   static const Regex re(
-      R"re([Α-ΩΆ-Ώα-ωά-ώ][Α-Ωα-ωΆ-Ώά-ώ\-]+(?:\s+[Α-ΩΆ-Ώα-ωά-ώ][Α-Ωα-ωΆ-Ώά-ώ\-]*){0,3}\s+\d{1,4}[α-ωΑ-Ω]?)re");
+      "[" + L + "][" + L + R"re(\-]+(?:\s+[)re" + L + "][" + L +
+      R"re(\-]*){0,3}\s+\d{1,4}[α-ωΑ-Ω]?)re");
   return re;
 }
 
 // Matches «Κατοίκου Νέας Σμύρνης»; not «κατοίκου αθηνών».
 const Regex& RESIDENCE_VALUE_RE() {
+  const std::string& L = greek::letters();
+  const std::string& C = greek::capitals();
   static const Regex re(
-      R"re([Κκ]ατοίκου\s+[Α-ΩΆ-Ώ][Α-Ωα-ωΆ-Ώά-ώ\-]+(?:\s+[Α-ΩΆ-Ώ][Α-Ωα-ωΆ-Ώά-ώ\-]*){0,1})re");
+      R"re([Κκ]ατοίκου\s+[)re" + C + "][" + L + R"re(\-]+(?:\s+[)re" + C + "][" + L +
+      R"re(\-]*){0,1})re");
   return re;
 }
 
@@ -228,7 +243,7 @@ const Regex& RESIDENCE_VALUE_RE() {
 
 // «Άλφα-Βήτα» gives two tokens.
 const Regex& NAME_TOKEN_RE() {
-  static const Regex re("[Α-Ωα-ωΆ-ΏάέήίόύώϊϋΐΰA-Za-z]+");
+  static const Regex re("[" + greek::letters() + "A-Za-z]+");
   return re;
 }
 
@@ -370,8 +385,8 @@ const std::string& NAME_FIELD_LABEL() {
 // ’ is U+2019 right single quotation mark.
 const std::string& NAME_FIELD_WORD() {
   static const std::string s =
-      "[A-ZÀ-ÖØ-ÞΑ-ΩΆΈΉΊΌΎΏΪΫ][A-Za-zÀ-ÖØ-öø-ÿΑ-Ωα-ωΆ-Ώάέήίόύώϊϋΐΰ]*"
-      "(?:[-'’][A-Za-zÀ-ÖØ-öø-ÿΑ-Ωα-ωΆ-Ώάέήίόύώϊϋΐΰ]+)*";
+      "[A-ZÀ-ÖØ-Þ" + greek::capitals() + "][A-Za-zÀ-ÖØ-öø-ÿ" + greek::letters() +
+      "]*(?:[-'’][A-Za-zÀ-ÖØ-öø-ÿ" + greek::letters() + "]+)*";
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "base/errors.h"
+#include "base/greek_letters.h"
 #include "base/financial_review.h"
 #include "base/text.h"
 #include "detectors/detector_patterns.h"
@@ -99,9 +100,8 @@ std::size_t value_limit(const LabelRecord& row) {
 }
 
 const Regex& VALUE_CLASS() {
-  // Latin and Greek letters with the accented Greek ranges U+0386-U+038F and
-  // U+03AC-U+03CE, digits and the signs of a serial.
-  static const Regex re(R"re([A-Za-zΑ-Ωα-ωΆ-Ώά-ώ0-9?+() \t\n/.-]{1,110})re");
+  // Latin and Greek letters, digits and the signs of a serial.
+  static const Regex re("[A-Za-z" + greek::letters() + R"re(0-9?+() \t\n/.-]{1,110})re");
   return re;
 }
 

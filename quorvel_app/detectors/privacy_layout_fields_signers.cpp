@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "base/greek_letters.h"
 #include "detectors/privacy_layout_fields.h"
 #include "detectors/signature_person_fields.h"
 #include "lexicons/context_lexicon.h"
@@ -75,16 +76,10 @@ const std::unordered_set<std::u32string>& SIGNERS() {
 }
 
 const Regex& ABBREVIATED() {
-  // Capitals: U+0391-U+03A9 and the seven with tonos; small letters:
-  // U+03B1-U+03C9, the seven with tonos and the four with dialytika.
-  static const Regex re(
-      "([\\x{391}-\\x{3a9}\\x{386}\\x{388}\\x{389}\\x{38a}\\x{38c}\\x{38e}\\x{38f}]"
-      "[\\x{391}-\\x{3a9}\\x{386}\\x{388}\\x{389}\\x{38a}\\x{38c}\\x{38e}\\x{38f}"
-      "\\x{3b1}-\\x{3c9}\\x{3ac}\\x{3ad}\\x{3ae}\\x{3af}\\x{3cc}\\x{3cd}\\x{3ce}"
-      "\\x{3ca}\\x{3cb}\\x{390}\\x{3b0}]{0,3})/"
-      "([\\x{391}-\\x{3a9}\\x{386}\\x{388}\\x{389}\\x{38a}\\x{38c}\\x{38e}\\x{38f}"
-      "\\x{3b1}-\\x{3c9}\\x{3ac}\\x{3ad}\\x{3ae}\\x{3af}\\x{3cc}\\x{3cd}\\x{3ce}"
-      "\\x{3ca}\\x{3cb}\\x{390}\\x{3b0}]{1,4})\\.?");
+  // A Greek capital and up to three Greek letters, a slash, one to four
+  // Greek letters.
+  static const Regex re("([" + greek::capitals() + "][" + greek::letters() + "]{0,3})/([" +
+                        greek::letters() + "]{1,4})\\.?");
   return re;
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/greek_letters.h"
 #include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/ner_detect.h"
@@ -21,19 +22,17 @@ using privacy_layout_fields::envelope;
 using privacy_layout_fields::SIGNERS;
 using privacy_layout_fields::text;
 
+}  // namespace
+
 // One surname word: a Greek capital, two or more Greek letters, and at most
 // one joiner ("-", U+2019, "'") with more Greek letters.
 const Regex& SURNAME_WORD() {
-  static const Regex re(
-      "[\\x{391}-\\x{3a9}\\x{386}\\x{388}\\x{389}\\x{38a}\\x{38c}\\x{38e}\\x{38f}]"
-      "[\\x{391}-\\x{3a9}\\x{386}\\x{388}\\x{389}\\x{38a}\\x{38c}\\x{38e}\\x{38f}"
-      "\\x{3b1}-\\x{3c9}\\x{3ac}\\x{3ad}\\x{3ae}\\x{3af}\\x{3cc}\\x{3cd}\\x{3ce}"
-      "\\x{3ca}\\x{3cb}\\x{390}\\x{3b0}]{2,}"
-      "(?:[-\\x{2019}'][\\x{391}-\\x{3a9}\\x{386}\\x{388}\\x{389}\\x{38a}\\x{38c}\\x{38e}\\x{38f}"
-      "\\x{3b1}-\\x{3c9}\\x{3ac}\\x{3ad}\\x{3ae}\\x{3af}\\x{3cc}\\x{3cd}\\x{3ce}"
-      "\\x{3ca}\\x{3cb}\\x{390}\\x{3b0}]+)?");
+  static const Regex re("[" + greek::capitals() + "][" + greek::letters() + "]{2,}(?:[-\\x{2019}'][" +
+                        greek::letters() + "]+)?");
   return re;
 }
+
+namespace {
 
 // A new section opens the text: article, section, terms, άρθρο, κεφάλαιο,
 // παράρτημα, γενικοί όροι.

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/regex.h"
 #include "base/image.h"
 #include "detectors/identifier_association.h"
 #include "detectors/privacy_layout_fields.h"
@@ -121,5 +122,9 @@ std::vector<IdentifierAssociation> signature_people(std::span<const FieldToken> 
 // occurs, holding the last record with it.
 std::vector<IdentifierAssociation> unique_by_value_boxes(
     std::vector<IdentifierAssociation> records);
+
+// One surname word: a Greek capital, two or more Greek letters, and at most
+// one joiner ("-", U+2019, "'") with more Greek letters.
+const Regex& SURNAME_WORD();
 
 }  // namespace quorvel::signature_person_fields

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/greek_letters.h"
 #include "base/text.h"
 #include "lexicons/context_lexicon.h"
 
@@ -56,11 +57,8 @@ const Regex& ATOM() {
 }
 
 const Regex& ABBREVIATION() {
-  // Greek capitals and small letters, the letters with tonos or dialytika,
-  // the final sigma (and the ano teleia inside U+0386-U+038F).
-  static const Regex re(
-      "([\\x{391}-\\x{3a9}\\x{386}-\\x{38f}\\x{3b1}-\\x{3c9}\\x{3ac}-\\x{3ce}]{1,4})/"
-      "([\\x{391}-\\x{3a9}\\x{386}-\\x{38f}\\x{3b1}-\\x{3c9}\\x{3ac}-\\x{3ce}]{1,4})\\.?");
+  // Greek letters of either case, with or without tonos and dialytika.
+  static const Regex re("([" + greek::letters() + "]{1,4})/([" + greek::letters() + "]{1,4})\\.?");
   return re;
 }
 

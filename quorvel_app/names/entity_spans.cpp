@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/greek_letters.h"
 #include "base/text.h"
 #include "detectors/detector_patterns.h"
 #include "detectors/table_fields.h"
@@ -16,9 +17,11 @@ namespace quorvel::entity_spans {
 
 namespace {
 
-// Greek ranges as code points: Α-Ω U+0391-U+03A9, α-ω U+03B1-U+03C9 (ς
-// included), Ά-Ώ U+0386-U+038F, ά-ώ U+03AC-U+03CE.
-constexpr std::string_view kLetters = "A-Za-zΑ-Ωα-ωΆ-Ώά-ώ";
+// The ASCII letters and every Greek letter.
+const std::string& letters() {
+  static const std::string s = "A-Za-z" + greek::letters();
+  return s;
+}
 
 bool category_is(char32_t c, std::string_view category) {
   return text::general_category(c) == category;
@@ -44,12 +47,12 @@ const Regex& TRIGGER() {
 }
 
 const Regex& NAME() {
-  static const Regex re("[A-ZΑ-ΩΆ-Ώ][" + std::string(kLetters) + "]{1,30}");
+  static const Regex re("[A-Z" + greek::capitals() + "][" + letters() + "]{1,30}");
   return re;
 }
 
 const Regex& ATOM() {
-  static const Regex re("[" + std::string(kLetters) + "0-9]+(?:[.\\-/][" + std::string(kLetters) +
+  static const Regex re("[" + letters() + "0-9]+(?:[.\\-/][" + letters() +
                         "0-9]+)*\\.?");
   return re;
 }
@@ -122,8 +125,8 @@ const std::unordered_set<std::u32string>& person_introducers() {
 
 bool may_complete_native(std::u32string_view text, const DetectionOptions& options) {
   // A spaced dash of one or two characters between two letters.
-  static const Regex connector_re("[" + std::string(kLetters) + "]\\s+[-‐‑‒–—]{1,2}\\s+[" +
-                                  std::string(kLetters) + "]");
+  static const Regex connector_re("[" + letters() + "]\\s+[-‐‑‒–—]{1,2}\\s+[" +
+                                  letters() + "]");
   const bool connector = connector_re.search(text).has_value();
   if ((options.names || options.en_names) &&
       (connector || name_spans::person_relation_possible(text) || signatory::possible(text)))

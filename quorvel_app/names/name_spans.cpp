@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "base/greek_letters.h"
 #include "base/publish_once.h"
 #include "base/text.h"
 #include "lexicons/context_lexicon.h"
@@ -19,9 +20,11 @@ namespace quorvel::name_spans {
 
 namespace {
 
-// Greek ranges as code points: Α-Ω U+0391-U+03A9, α-ω U+03B1-U+03C9 (ς
-// included), Ά-Ώ U+0386-U+038F, ά-ώ U+03AC-U+03CE.
-constexpr std::string_view kLetters = "A-Za-zΑ-Ωα-ωΆ-Ώά-ώ";
+// The ASCII letters and every Greek letter.
+const std::string& letters() {
+  static const std::string s = "A-Za-z" + greek::letters();
+  return s;
+}
 
 WordSet word_set(std::initializer_list<std::u32string_view> words) {
   WordSet out;
@@ -68,8 +71,8 @@ std::size_t differences(std::u32string_view a, std::u32string_view b) {
 // ---------------------------------------------------------------- vocabulary
 
 const Regex& ATOM() {
-  static const Regex re("[A-ZΑ-ΩΆ-Ώ][" + std::string(kLetters) + "]{1,30}(?:[-'’][" +
-                        std::string(kLetters) + "]{2,30})?");
+  static const Regex re("[A-Z" + greek::capitals() + "][" + letters() + "]{1,30}(?:[-'’][" +
+                        letters() + "]{2,30})?");
   return re;
 }
 

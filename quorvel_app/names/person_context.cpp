@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "base/greek_letters.h"
 #include "base/errors.h"
 #include "base/publish_once.h"
 #include "base/text.h"
@@ -113,7 +114,8 @@ const std::vector<std::u32string>& SURNAME_ENDINGS() {
 }
 
 const Regex& GREEK() {
-  static const Regex re("[Α-ΩΆ-Ώα-ωά-ώ]{2,30}(?:[-‐‑][Α-ΩΆ-Ώα-ωά-ώ]{2,30})?");
+  static const Regex re("[" + greek::letters() + "]{2,30}(?:[-‐‑][" + greek::letters() +
+                        "]{2,30})?");
   return re;
 }
 
@@ -408,7 +410,7 @@ bool Page::heading_ok(const std::vector<std::size_t>& nearby) const {
 
 std::optional<std::pair<std::size_t, std::u32string>> Page::wrapped_table_value(
     std::size_t i) const {
-  static const Regex suffix_letters("[α-ωά-ώ]{1,4}");
+  static const Regex suffix_letters("[" + greek::smalls() + "]{1,4}");
   if (!table_cell(i) || !safe(i)) return std::nullopt;
   const Token& first = tokens_[i];
   const std::vector<std::size_t>& r = *row(first.block, first.row);

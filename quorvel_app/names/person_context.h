@@ -71,10 +71,10 @@ const WordSet& LEGAL_CODES();
 // Folded surname endings, in the order they are tried.
 const std::vector<std::u32string>& SURNAME_ENDINGS();
 
-// A Greek name word: 2 to 30 letters of U+0386-U+038F, U+0391-U+03A9,
-// U+03AC-U+03CE, optionally one joiner (-, U+2010, U+2011) and a second such
-// part. Callers ask for a whole match.
-//   matches "Μαρία", "Άννα-Μαρία"; not "Μ", "ΐδα", "Άννα–Μαρία" (en dash)
+// A Greek name word: 2 to 30 Greek letters (greek::LETTERS), optionally one
+// joiner (-, U+2010, U+2011) and a second such part. Callers ask for a whole
+// match.
+//   matches "Μαρία", "Άννα-Μαρία", "Καραΐσκου"; not "Μ", "Άννα–Μαρία" (en dash)
 const Regex& GREEK();
 
 // NFC, then the 20 marks . , ; : ! ? " « » “ ” ‘ ’ ( ) [ ] { } and the space

@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "base/greek_letters.h"
 #include "base/text.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
@@ -41,11 +42,15 @@ const KeySet& ARTICLES() {
   return set;
 }
 
+}  // namespace
+
 // One printed-name word: a capital and 1 to 30 Latin or Greek letters.
 const Regex& ATOM() {
-  static const Regex re("[A-ZΑ-ΩΆ-Ώ][A-Za-zΑ-Ωα-ωΆ-Ώά-ώ]{1,30}");
+  static const Regex re("[A-Z" + greek::capitals() + "][A-Za-z" + greek::letters() + "]{1,30}");
   return re;
 }
+
+namespace {
 
 // Folded words that name an institution, never a signer.
 const KeySet& INSTITUTIONS() {

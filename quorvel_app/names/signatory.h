@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/regex.h"
 #include "names/entity_spans.h"
 
 namespace quorvel::signatory {
@@ -44,5 +45,8 @@ bool heading(std::span<const Token> row);
 // by `row`; the page number is left at 0 for the caller to set.
 std::vector<FindingPtr> complete(std::span<const Token> tokens,
                                  std::span<const FindingPtr> findings, double padding = 0);
+
+// One printed-name word: a capital and 1 to 30 Latin or Greek letters.
+const Regex& ATOM();
 
 }  // namespace quorvel::signatory

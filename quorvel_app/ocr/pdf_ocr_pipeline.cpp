@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "base/greek_letters.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -88,10 +89,8 @@ const std::array<std::uint8_t, 256> RENDER_INK_LUT = [] {
 const Regex& MIXED_NAME_SHAPE() {
   // Accepts "Maria", "Παπαδόπουλος", "Jean-Luc"; rejects "O'Brien" (one
   // capital before the joiner), "maria" and "Ann3".
-  static const Regex re(
-      "[A-Z\\x{391}-\\x{3a9}\\x{386}-\\x{38f}][A-Za-z\\x{391}-\\x{3a9}\\x{3b1}-\\x{3c9}"
-      "\\x{386}-\\x{38f}\\x{3ac}-\\x{3ce}]{1,29}(?:[-'\\x{2019}][A-Za-z\\x{391}-\\x{3a9}"
-      "\\x{3b1}-\\x{3c9}\\x{386}-\\x{38f}\\x{3ac}-\\x{3ce}]{2,30})?");
+  static const Regex re("[A-Z" + greek::capitals() + "][A-Za-z" + greek::letters() +
+                        "]{1,29}(?:[-'\\x{2019}][A-Za-z" + greek::letters() + "]{2,30})?");
   return re;
 }
 

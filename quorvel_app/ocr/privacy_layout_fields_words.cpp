@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "base/greek_letters.h"
 #include "base/analysis_control.h"
 #include "base/text.h"
 #include "detectors/privacy_layout_fields.h"
@@ -24,15 +25,16 @@ const Regex& NEAR_TAX() {
   return re;
 }
 
-// One capitalised Greek word of 4 to 12 letters (no capital with tonos or
-// dialytika after the first letter).
+}  // namespace
+
+// One capitalised Greek word of 4 to 12 letters (no capital with tonos
+// after the first letter).
 const Regex& GREEK_WORD() {
-  static const Regex re(
-      "[\\x{391}-\\x{3a9}\\x{386}\\x{388}\\x{389}\\x{38a}\\x{38c}\\x{38e}\\x{38f}]"
-      "[\\x{3b1}-\\x{3c9}\\x{3ac}\\x{3ad}\\x{3ae}\\x{3af}\\x{3cc}\\x{3cd}\\x{3ce}"
-      "\\x{3ca}\\x{3cb}\\x{390}\\x{3b0}\\x{391}-\\x{3a9}]{3,11}");
+  static const Regex re("[" + greek::capitals() + "][" + greek::smalls() + "Α-ΡΣ-ΩΪΫ]{3,11}");
   return re;
 }
+
+namespace {
 
 enum class Damage { tax, name };
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/regex.h"
 #include "base/image.h"
 #include "detectors/identifier_association.h"
 #include "ocr/ocr_runtime.h"
@@ -46,5 +47,9 @@ std::vector<OcrWord> recover_layout_words(
     const LayoutCropReader& read = read_word_crop,
     const signature_person_fields::CropTextReader& read_signature =
         signature_person_fields::read_crop_text);
+
+// One capitalised Greek word of 4 to 12 letters (no capital with tonos
+// after the first letter).
+const Regex& GREEK_WORD();
 
 }  // namespace quorvel::privacy_layout_fields

@@ -228,9 +228,9 @@ TEST(DetectorPatterns, NameTokensEndAtHyphensApostrophesAndDigits) {
   for (const Match& m : NAME_TOKEN_RE().finditer(u32("Άλφα-Βήτα Ϊάκωβος O'Neil Ζήτα2ΐΰ"))) {
     tokens.push_back(m.group_utf8());
   }
-  // Ϊ (U+03AA) is outside the class; ΐ and ΰ are inside.
+  // Ϊ (U+03AA), ΐ and ΰ are letters of the class.
   EXPECT_EQ(tokens,
-            (std::vector<std::string>{"Άλφα", "Βήτα", "άκωβος", "O", "Neil", "Ζήτα", "ΐΰ"}));
+            (std::vector<std::string>{"Άλφα", "Βήτα", "Ϊάκωβος", "O", "Neil", "Ζήτα", "ΐΰ"}));
 }
 
 // Where PCRE2 and Python's re differ, these pin the Python reading.

@@ -59,7 +59,8 @@ TEST(TypedPrivacyFields, WordShapes) {
       {"D'Arcy.", true, false},      {"-Αβγ", false, false},       {"Αβγ-", false, false},
       {"Αβ1", false, false},         {"Αβ_γ", false, false},       {"Αβγ..", false, false},
       {"Αβγδ/εζηθ.", false, true},   {"α/β", false, true},         {"Αβγδε/ζ", false, false},
-      {"Ab/cd", false, false},       {"Α\u0387/β", false, true},  // the ano teleia is in the class
+      {"Ab/cd", false, false},       {"Α\u0387/β", false, false},  // the ano teleia is no letter
+      {"Μαΐ/Ϊω.", false, true},      {"ΚΑΪ/ΤΑΫ", false, true},
   };
   for (const Case& c : cases) {
     const std::u32string w = text::to_u32(c.word);

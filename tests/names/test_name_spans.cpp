@@ -45,7 +45,8 @@ TEST(PersonSpanVocabulary, AtomAndRepresentativeMatchWholeWords) {
       {U"O'Neil", false},  {U"Ab", true},      {U"D'Alfa", false},  {U"Α", false},
       {U"αλφα", false},    {U"Ν.Αλφα", false}, {U"Ελένη-Μ", false}, {U"Αλφα-Βήτα-Γ", false},
       {U"Ab'cd", true},    {U"Ab’cd", true},   {U"Αλφα2", false},   {thirty_one, true},
-      {thirty_two, false}, {U"Ϊδα", false},    {U"Άννα", true},
+      {thirty_two, false}, {U"Ϊδα", true},     {U"Άννα", true},     {U"Καραΐσκου", true},
+      {U"ΚΑΡΑΪΣΚΟΥ", true},
   };
   for (const Case& c : atoms) {
     EXPECT_EQ(name_spans::ATOM().fullmatch(c.word).has_value(), c.atom) << text::to_utf8(c.word);

@@ -64,8 +64,10 @@ TEST_F(PersonWords, GreekNameWords) {
       {U"Αβ-Γδ-Εζ", false},
       {U"Μαρία1", false},
       {U"Maria", false},
-      {U"ΐδα", false},
-      {U"Ϊδα", false},
+      {U"ΐδα", true},
+      {U"Ϊδα", true},
+      {U"Καραΐσκου", true},
+      {U"ΠΡΟΫΠΟΘΕΣΗ", true},
       {U"Άννα", true},
       {U"Ρωσίς", true},
   };

@@ -1,0 +1,280 @@
+// The main window's road over documents written in a word processor and
+// exported to PDF by it, and over their scans: phase 1, the phase-2 sweep
+// folded into the record, every person confirmed, the export. Every
+// document exports; on the text pages every planted value lies under solid
+// paint in the copy, judged by the source's own words and the copy's pixels,
+// and the words printed beside a value broken across a line stay readable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "flow/export_run.h"
+#include "pdf/pdf_engine.h"
+#include "review/review_selection.h"
+#include "support/corpus_files.h"
+#include "support/detector_support.h"  // the packaged lexicons
+#include "support/export_fixtures.h"
+#include "support/office_fixtures.h"
+#include "support/review_fixtures.h"
+#include "support/road_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace text;
+
+constexpr int kDpi = 200;
+// A source pixel darker than this is ink; a copy pixel darker than this is
+// paint.
+constexpr int kInk = 128;
+constexpr int kPaint = 100;
+
+// Letters and digits only, case and accents folded, final sigma as sigma.
+std::u32string folded(std::u32string_view s) {
+  std::u32string out;
+  for (char32_t c : nfd(casefold(s))) {
+    if (is_mark_nonspacing(c) || !is_alnum(c)) continue;
+    out.push_back(c == U'ς' ? U'σ' : c);
+  }
+  return out;
+}
+
+// One word of a text page: its characters' envelope and its text.
+struct Word {
+  BBox box;
+  std::u32string text;
+};
+
+std::vector<Word> words_of(const pdf::TextPage& page) {
+  std::vector<Word> out;
+  Word current;
+  bool open = false;
+  const auto close = [&] {
+    if (open) out.push_back(current);
+    current = Word{};
+    open = false;
+  };
+  for (const pdf::TextChar& c : page.chars()) {
+    if (c.generated || c.unicode == 0 || is_space(c.unicode)) {
+      close();
+      continue;
+    }
+    if (!open) {
+      current.box = c.box;
+      open = true;
+    } else {
+      current.box = {std::min(current.box.x0, c.box.x0), std::min(current.box.y0, c.box.y0),
+                     std::max(current.box.x1, c.box.x1), std::max(current.box.y1, c.box.y1)};
+    }
+    current.text.push_back(c.unicode);
+  }
+  close();
+  return out;
+}
+
+// The runs of consecutive words (first, last) that spell `value`, each run
+// the shortest from its first word.
+std::vector<std::pair<std::size_t, std::size_t>> runs_of(const std::vector<Word>& words,
+                                                         std::u32string_view value) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  const std::u32string key = folded(value);
+  if (key.empty()) return out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::u32string acc;
+    for (std::size_t j = i; j < words.size() && j < i + 12; ++j) {
+      acc += folded(words[j].text);
+      if (acc.find(key) != std::u32string::npos) {
+        std::u32string rest;
+        for (std::size_t k = i + 1; k <= j; ++k) rest += folded(words[k].text);
+        if (rest.find(key) == std::u32string::npos) out.emplace_back(i, j);
+        break;
+      }
+      if (acc.size() > key.size() + 40) break;
+    }
+  }
+  return out;
+}
+
+// Of the source's ink pixels inside `box` (points), how many there are and
+// how many are not under paint in the copy (some pixel within one of it is
+// light).
+std::pair<std::size_t, std::size_t> ink_and_light(const Image& source, const Image& copy,
+                                                  const BBox& box) {
+  const double k = kDpi / 72.0;
+  const int x0 = std::max(0, static_cast<int>(box.x0 * k));
+  const int y0 = std::max(0, static_cast<int>(box.y0 * k));
+  const int x1 = std::min({source.width() - 1, copy.width() - 1, static_cast<int>(box.x1 * k)});
+  const int y1 = std::min({source.height() - 1, copy.height() - 1, static_cast<int>(box.y1 * k)});
+  std::size_t ink = 0;
+  std::size_t light = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (source.at(x, y) >= kInk) continue;
+      ++ink;
+      bool lit = false;
+      for (int yy = std::max(0, y - 1); yy <= std::min(copy.height() - 1, y + 1) && !lit; ++yy) {
+        for (int xx = std::max(0, x - 1); xx <= std::min(copy.width() - 1, x + 1); ++xx) {
+          if (copy.at(xx, yy) > kPaint) {
+            lit = true;
+            break;
+          }
+        }
+      }
+      if (lit) ++light;
+    }
+  }
+  return {ink, light};
+}
+
+void confirm_persons(FileReview& review) {
+  ReviewSelection& selection = *review.selection;
+  const std::vector<SharedFinding> listed(review.findings.begin(), review.findings.end());
+  for (const SharedFinding& f : listed) {
+    if (requires_person_review(*f)) selection.resolve_person(review, *f, PersonState::CONFIRMED);
+  }
+}
+
+std::string boxless_of(const FileReview& review) {
+  std::string out;
+  for (std::size_t i = 0; i < review.findings.size(); ++i) {
+    const Finding& f = *review.findings[i];
+    if (f.bbox || !review.checked[i]) continue;
+    out += "\n  p" + std::to_string(f.page_number) + " " + std::string(to_string(f.type)) + " \"" +
+           f.text + "\"";
+  }
+  return out;
+}
+
+// The document analysed and exported as the main window does it, every
+// person confirmed and every other check as the analysis left it.
+// `found` gets the folded texts of the ticked findings.
+std::optional<fs::path> exported_copy(const fs::path& pdf, std::vector<std::u32string>& found,
+                                      std::string& failure) {
+  const DetectionOptions options = fixtures::main_window_options();
+  fixtures::MainWindowAnalysis a = fixtures::analysed_as_main_window(pdf, options);
+  if (a.review == nullptr) {
+    failure = "no record";
+    return std::nullopt;
+  }
+  FileReview& review = *a.review;
+  confirm_persons(review);
+  review.selection->apply(review);
+  for (const Finding& f : review.confirmed_findings()) found.push_back(folded(to_u32(f.text)));
+  const std::string boxless = boxless_of(review);
+  const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, false);
+  if (run.results.size() != 1) {
+    failure = "the export wrote nothing; ticked findings without a box:" + boxless;
+    return std::nullopt;
+  }
+  const FileVezizeionResult& result = run.results[0];
+  if (!result.succeeded() || !result.output_path) {
+    failure = (result.error ? *result.error : std::string("no copy")) +
+              "; ticked findings without a box:" + boxless;
+    return std::nullopt;
+  }
+  return *result.output_path;
+}
+
+// The planted values that a ticked finding holds (`found`) whose ink is not
+// under paint in `copy` (more than 2 % of it light), one line each.
+std::string readable_values(const fs::path& source, const fs::path& copy,
+                            const std::vector<std::u32string>& found) {
+  const pdf::Document doc = pdf::Document::open(source);
+  const std::vector<Image> source_pages = fixtures::renders(source, kDpi);
+  const std::vector<Image> copy_pages = fixtures::renders(copy, kDpi);
+  std::string out;
+  std::size_t located = 0;
+  const std::vector<fixtures::PlantedValue> planted = fixtures::planted_values(source);
+  for (const fixtures::PlantedValue& v : planted) {
+    const std::u32string value = to_u32(v.text);
+    const std::u32string key = folded(value);
+    const bool held = std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
+      return f.find(key) != std::u32string::npos;
+    });
+    bool seen = false;
+    for (int p = 0; p < doc.page_count(); ++p) {
+      const std::vector<Word> words = words_of(doc.load_page(p).text_page());
+      const Image source_grey = source_pages.at(p).to_grey();
+      const Image copy_grey = copy_pages.at(p).to_grey();
+      for (const auto& [first, last] : runs_of(words, value)) {
+        seen = true;
+        std::size_t ink = 0;
+        std::size_t light = 0;
+        for (std::size_t w = first; w <= last; ++w) {
+          const auto [i, l] = ink_and_light(source_grey, copy_grey, words[w].box);
+          ink += i;
+          light += l;
+        }
+        if (held && ink > 0 && light * 50 > ink) {
+          out += "\n  " + v.kind + " \"" + v.text + "\" p" + std::to_string(p) + " light " +
+                 std::to_string(light) + "/" + std::to_string(ink);
+        }
+      }
+    }
+    if (seen) ++located;
+  }
+  EXPECT_EQ(located, planted.size()) << "a planted value is not on the source's text layer";
+  return out;
+}
+
+struct Document {
+  const char* name;
+  bool text_pages;
+  // A planted value that a ticked finding must hold whole (none: "").
+  const char* held;
+};
+
+class OfficeCorpusRoad : public ::testing::TestWithParam<Document> {
+ protected:
+  void SetUp() override {
+    env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
+    env_.set("APPDATA", (dir_.path() / "roaming").string());
+  }
+  fixtures::TestDigestKey key_;
+  fixtures::TempDir dir_;
+  fixtures::EnvGuard env_;
+};
+
+TEST_P(OfficeCorpusRoad, ExportsAndPaintsEveryPlantedValue) {
+  QUORVEL_CORPUS_FILE_OR_SKIP(original, std::string("office/") + GetParam().name);
+  const fs::path pdf = dir_.path() / original.filename();
+  fs::copy_file(original, pdf);
+  std::string failure;
+  std::vector<std::u32string> found;
+  const std::optional<fs::path> copy = exported_copy(pdf, found, failure);
+  ASSERT_TRUE(copy.has_value()) << failure;
+  if (*GetParam().held != '\0') {
+    const std::u32string key = folded(to_u32(GetParam().held));
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
+      return f.find(key) != std::u32string::npos;
+    })) << GetParam().held;
+  }
+  if (GetParam().text_pages) {
+    fs::copy_file(fs::path(original).replace_extension(".truth.json"),
+                  fs::path(pdf).replace_extension(".truth.json"));
+    EXPECT_EQ(readable_values(pdf, *copy, found), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, OfficeCorpusRoad,
+    ::testing::Values(Document{"a_payslip.pdf", true, ""},
+                      Document{"b_bank.pdf", true, "Καραΐσκου 17"},
+                      Document{"c_lease.pdf", true, "GR75 0266 7429 5960 8144 5307 488"},
+                      Document{"d_invoice.pdf", true, ""},
+                      Document{"a_payslip_scanned.pdf", false, ""},
+                      Document{"b_bank_scanned.pdf", false, "Καραΐσκου 17"},
+                      Document{"c_lease_scanned.pdf", false, "GR75 0266 7429 5960 8144 5307 488"},
+                      Document{"d_invoice_scanned.pdf", false, ""}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      name = name.substr(0, name.find('.'));
+      return name;
+    });
+
+}  // namespace
+}  // namespace quorvel
