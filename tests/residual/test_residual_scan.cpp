@@ -535,6 +535,41 @@ TEST(ResidualFields, MoneyWordsGiveAWrittenAmountOnlyWithItsSwitch) {
                            [](const auto& h) { return h.label == "MONEY_AMOUNT"; }));
 }
 
+// Bare amounts left readable in a money column of the output are alerts:
+// the verification reads the column with its header, as the analysis does,
+// debits included; the same figures without the header are no money.
+TEST(ResidualFields, BareAmountsOfAMoneyColumnAreAlerts) {
+  DetectionOptions money;
+  money.money_amount = true;
+  for (const bool with_header : {true, false}) {
+    std::vector<OcrWord> words;
+    if (with_header) {
+      words = {word("Ημερομηνία", 20, 30, 90, 10, {1, 1, 1}),
+               word("Περιγραφή", 140, 30, 90, 10, {1, 1, 1}), word("Ποσό", 400, 30, 40, 10, {1, 1, 1}),
+               word("(€)", 444, 30, 24, 10, {1, 1, 1})};
+    }
+    const char* amounts[] = {"1.715,64", "-855,02", "154,04"};
+    for (int r = 0; r < 3; ++r) {
+      const LineKey key{1, 1, 2 + r};
+      const double top = 50 + 20 * r;
+      words.push_back(word("0" + std::to_string(r + 1) + "/11/2025", 20, top, 80, 10, key));
+      words.push_back(word("ΠΛΗΡΩΜΗ", 140, top, 70, 10, key));
+      words.push_back(word("ΛΟΓΑΡΙΑΣΜΟΥ", 215, top, 110, 10, key));
+      words.push_back(word(amounts[r], 440, top, 60, 10, key));
+    }
+    std::vector<std::string> found;
+    for (const ResidualFinding& h : scan_output_fields(words, 0, 200, money)) {
+      if (h.label == "MONEY_AMOUNT") {
+        found.push_back(h.text);
+        EXPECT_EQ(h.evidence, "money_column_output") << h.text;
+        EXPECT_EQ(h.bbox_parts.size(), 1u) << h.text;
+      }
+    }
+    const std::vector<std::string> column = {"1.715,64", "855,02", "154,04"};
+    EXPECT_EQ(found, with_header ? column : std::vector<std::string>{}) << with_header;
+  }
+}
+
 TEST(ResidualFields, EveryLabelNamesAFindingKind) {
   const std::vector<OcrWord> words{
       ocr_word("Ονοματεπώνυμο:", 20, 50, 120, 10, {1, 1, 1}), ocr_word("Γιώργος", 150, 50, 60, 10, {1, 1, 1}),
