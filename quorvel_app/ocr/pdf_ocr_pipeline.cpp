@@ -57,8 +57,33 @@ std::u32string translate(std::u32string_view text, const std::array<CharMapping,
 
 }  // namespace
 
+namespace {
+
+// A sign that OCR reads in place of a letter of a serif or skewed capital
+// («®» or «©» for «Φ», «@» for «Α»): a symbol of any kind, currency signs
+// aside (an amount's «€» may close a sentence).
+bool letter_slot_symbol(char32_t c) {
+  if (c == U'\u20AC' || c == U'$' || c == U'\u00A3') return false;
+  const std::string category = text::general_category(c);
+  return category == "So" || category == "Sm" || category == "Sc";
+}
+
+}  // namespace
+
 std::u32string ocr_latin_to_greek(std::u32string_view text) {
-  return translate(text, OCR_LATIN_TO_GREEK);
+  std::u32string out = translate(text, OCR_LATIN_TO_GREEK);
+  // A symbol in a letter's slot of a dotted acronym («Α.®.Μ.»): between a
+  // letter's full stop and its own, or before its own full stop and a next
+  // letter's.
+  const std::size_t n = out.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (out[i + 1] != U'.' || !letter_slot_symbol(out[i])) continue;
+    const bool after_letter = i >= 2 && out[i - 1] == U'.' && text::is_alpha(out[i - 2]);
+    const bool before_letter =
+        i + 2 < n && text::is_alpha(out[i + 2]) && (i + 3 == n || out[i + 3] == U'.');
+    if (after_letter || before_letter) out[i] = OCR_LETTER_SLOT;
+  }
+  return out;
 }
 
 std::u32string ocr_char_to_digit(std::u32string_view text) {
