@@ -544,18 +544,18 @@ TEST(ResidualFields, BareAmountsOfAMoneyColumnAreAlerts) {
   for (const bool with_header : {true, false}) {
     std::vector<OcrWord> words;
     if (with_header) {
-      words = {word("Ημερομηνία", 20, 30, 90, 10, {1, 1, 1}),
-               word("Περιγραφή", 140, 30, 90, 10, {1, 1, 1}), word("Ποσό", 400, 30, 40, 10, {1, 1, 1}),
-               word("(€)", 444, 30, 24, 10, {1, 1, 1})};
+      words = {ocr_word("Ημερομηνία", 20, 30, 90, 10, {1, 1, 1}),
+               ocr_word("Περιγραφή", 140, 30, 90, 10, {1, 1, 1}), ocr_word("Ποσό", 400, 30, 40, 10, {1, 1, 1}),
+               ocr_word("(€)", 444, 30, 24, 10, {1, 1, 1})};
     }
     const char* amounts[] = {"1.715,64", "-855,02", "154,04"};
     for (int r = 0; r < 3; ++r) {
       const LineKey key{1, 1, 2 + r};
       const double top = 50 + 20 * r;
-      words.push_back(word("0" + std::to_string(r + 1) + "/11/2025", 20, top, 80, 10, key));
-      words.push_back(word("ΠΛΗΡΩΜΗ", 140, top, 70, 10, key));
-      words.push_back(word("ΛΟΓΑΡΙΑΣΜΟΥ", 215, top, 110, 10, key));
-      words.push_back(word(amounts[r], 440, top, 60, 10, key));
+      words.push_back(ocr_word("0" + std::to_string(r + 1) + "/11/2025", 20, top, 80, 10, key));
+      words.push_back(ocr_word("ΠΛΗΡΩΜΗ", 140, top, 70, 10, key));
+      words.push_back(ocr_word("ΛΟΓΑΡΙΑΣΜΟΥ", 215, top, 110, 10, key));
+      words.push_back(ocr_word(amounts[r], 440, top, 60, 10, key));
     }
     std::vector<std::string> found;
     for (const ResidualFinding& h : scan_output_fields(words, 0, 200, money)) {
