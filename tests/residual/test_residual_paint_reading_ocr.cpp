@@ -75,14 +75,16 @@ bool overlaps_any(const std::vector<BBox>& parts, const std::vector<BBox>& boxes
   return false;
 }
 
+// Some part of the hit lies, at least half of its area, inside one paint
+// box: a reading of the paint, not a word beside it whose box touches it.
 bool over_paint(const ResidualFinding& h, const std::vector<PaintBox>& paint) {
   for (const BBox& a : h.bbox_parts) {
+    const double area = (a.x1 - a.x0) * (a.y1 - a.y0);
     for (const PaintBox& p : paint) {
       if (p.page != h.page_number) continue;
-      if (std::min(a.x1, p.box.x1) > std::max(a.x0, p.box.x0) &&
-          std::min(a.y1, p.box.y1) > std::max(a.y0, p.box.y0)) {
-        return true;
-      }
+      const double w = std::min(a.x1, p.box.x1) - std::max(a.x0, p.box.x0);
+      const double ht = std::min(a.y1, p.box.y1) - std::max(a.y0, p.box.y0);
+      if (w > 0 && ht > 0 && w * ht >= 0.5 * area) return true;
     }
   }
   return false;
