@@ -100,6 +100,10 @@ void or_paint(Mask& into, const Mask& mask, const PaintOutcome& outcome, double 
 
 // The hit reads an unchanged label and the verified paint after it, and no
 // known finding lies under the label's ink, so the label is not a value.
+// A scan handed the export's paint outcomes reads paint that this proof
+// verifies as paper, so it never reads a label together with it; the rule
+// clears what a scan read with the paint, as a scan made without the
+// outcomes reads it.
 bool unchanged_label_beside_paint(const ResidualFinding& candidate, const Image& output,
                                   const Mask& verified, const Image& source,
                                   const Image& expected, const pdf::ReadingFrame& frame,

@@ -63,9 +63,15 @@ Proof proof_of(const CorpusCase& c) {
   return proof;
 }
 
+// The packaged lexicons are set here, since a test before these in the same
+// program may have reset them.
 class ScanProof : public ::testing::Test {
  protected:
-  void SetUp() override { install_analysis_services(); }
+  void SetUp() override {
+    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    install_analysis_services();
+  }
+  void TearDown() override { set_resource_dir_for_tests({}); }
 };
 
 constexpr CorpusKind kKinds[] = {CorpusKind::earnings_certificate, CorpusKind::lease,

@@ -1,9 +1,11 @@
-// The verification of written copies of the outside corpus (printed,
-// scanned, turned and office documents), every value the analysis found
-// confirmed and painted, with the real OCR engine: the scan reads each copy
-// without the paint that its render proves solid, so that no alert stands
-// over paint; the same copy with one painted value pasted back still fails
-// and names the value.
+// The verification of written copies with the real OCR engine. Copies of
+// the outside corpus (printed, scanned, turned and office documents), every
+// value the analysis found confirmed and painted: the scan reads each copy
+// without the paint that its render proves solid, so that no word is read
+// off the paint and no alert stands over it, and the same copy with one
+// painted value pasted back still fails and names the value. A known value
+// compared folded is never found inside the label of the next row. Every
+// kind of page is read in the turn the analysis read it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,19 +25,18 @@
 #include "analysis/vezizeor_analysis.h"
 #include "base/text.h"
 #include "export/vezizeor.h"
+#include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
+#include "location/occurrences.h"
 #include "ocr/ocr_cache.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/pdf_text_pipeline.h"
 #include "pdf/source_version.h"
 #include "report/safety_verdict.h"
-#include "residual/residual_evidence.h"
 #include "residual/residual_scan.h"
 #include "support/corpus_files.h"
-#include "support/detector_support.h"  // the packaged lexicons
 #include "support/restored_value_fixtures.h"
 #include "support/test_files.h"
-#include "support/pdf_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -62,12 +63,11 @@ std::vector<PaintBox> paint_boxes(const std::vector<PaintOutcome>& outcomes) {
   return boxes;
 }
 
-bool over_paint(const ResidualFinding& h, const std::vector<PaintBox>& paint) {
-  for (const BBox& a : h.bbox_parts) {
-    for (const PaintBox& p : paint) {
-      if (p.page != h.page_number) continue;
-      if (std::min(a.x1, p.box.x1) > std::max(a.x0, p.box.x0) &&
-          std::min(a.y1, p.box.y1) > std::max(a.y0, p.box.y0)) {
+bool overlaps_any(const std::vector<BBox>& parts, const std::vector<BBox>& boxes) {
+  for (const BBox& a : parts) {
+    for (const BBox& b : boxes) {
+      if (std::min(a.x1, b.x1) > std::max(a.x0, b.x0) &&
+          std::min(a.y1, b.y1) > std::max(a.y0, b.y0)) {
         return true;
       }
     }
@@ -75,10 +75,25 @@ bool over_paint(const ResidualFinding& h, const std::vector<PaintBox>& paint) {
   return false;
 }
 
-// A text as a reader compares it: folded, blanks aside.
+// Some part of the hit lies, at least half of its area, inside one paint
+// box: a reading of the paint, not a word beside it whose box touches it.
+bool over_paint(const ResidualFinding& h, const std::vector<PaintBox>& paint) {
+  for (const BBox& a : h.bbox_parts) {
+    const double area = (a.x1 - a.x0) * (a.y1 - a.y0);
+    for (const PaintBox& p : paint) {
+      if (p.page != h.page_number) continue;
+      const double w = std::min(a.x1, p.box.x1) - std::max(a.x0, p.box.x0);
+      const double ht = std::min(a.y1, p.box.y1) - std::max(a.y0, p.box.y0);
+      if (w > 0 && ht > 0 && w * ht >= 0.5 * area) return true;
+    }
+  }
+  return false;
+}
+
+// A text as a reader compares it: its letters and digits, folded.
 std::string without_blanks(const std::string& text) {
   std::u32string key = printed_value_key(text::to_u32(text));
-  std::erase(key, U' ');
+  std::erase_if(key, [](char32_t c) { return !text::is_alnum(c); });
   return text::to_utf8(key);
 }
 
@@ -150,9 +165,20 @@ void export_every_value(const fs::path& source, fixtures::RestoredExport& export
   exported.summary = vezize_confirmed_findings(source, exported.copy, all, every);
 }
 
-class CorpusCopies : public ::testing::TestWithParam<const char*> {
+// The packaged lexicons and the analysis's services, for every test here.
+class WithLexicons {
  protected:
-  void SetUp() override { install_analysis_services(); }
+  static void set_up() {
+    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    install_analysis_services();
+  }
+  static void tear_down() { set_resource_dir_for_tests({}); }
+};
+
+class CorpusCopies : public ::testing::TestWithParam<const char*>, WithLexicons {
+ protected:
+  void SetUp() override { set_up(); }
+  void TearDown() override { tear_down(); }
 };
 
 // The copy scanned as the export flow scans it, with its paint outcomes,
@@ -166,11 +192,13 @@ TEST_P(CorpusCopies, AnUntouchedCopyHasNoAlertOverPaintAndARestoredValueFails) {
   const std::vector<PaintBox> paint = paint_boxes(exported.summary.outcomes);
   ASSERT_FALSE(paint.empty());
   // For judging the copies with outside checkers: QUORVEL_KEEP_COPIES names a
-  // folder that receives each copy under its document's name.
-  if (const char* keep = std::getenv("QUORVEL_KEEP_COPIES"); keep != nullptr && *keep != '\0') {
-    std::string name = GetParam();
-    std::replace(name.begin(), name.end(), '/', '_');
-    fs::copy_file(exported.copy, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+  // folder that receives each copy under its document's name, and the copy
+  // with a value pasted back beside it.
+  const char* keep = std::getenv("QUORVEL_KEEP_COPIES");
+  std::string kept_name = GetParam();
+  std::replace(kept_name.begin(), kept_name.end(), '/', '_');
+  if (keep != nullptr && *keep != '\0') {
+    fs::copy_file(exported.copy, fs::path(keep) / kept_name, fs::copy_options::overwrite_existing);
   }
 
   struct Verified {
@@ -212,11 +240,18 @@ TEST_P(CorpusCopies, AnUntouchedCopyHasNoAlertOverPaintAndARestoredValueFails) {
   }
   std::printf(
       "%s: words read off the paint %zu, blocking alerts over paint %d with the paint read; "
-      "%zu and %d with it left out\n",
-      GetParam(), plain_off_paint.size(), plain_over, off_paint.size(), over);
+      "%zu and %d with it left out (%s, %zu blocking alerts in all)\n",
+      GetParam(), plain_off_paint.size(), plain_over, off_paint.size(), over,
+      report.at("preflight_status").get<std::string>().c_str(), retained(report).size());
   for (const std::string& w : plain_off_paint) std::printf("  read off the paint: %s\n", w.c_str());
 
-  // One painted value, the longest that the copy paints once, pasted back.
+  // One painted value that the copy paints once, pasted back: the longest
+  // identifier, number or address of mail (whose own paint covers all of its
+  // glyphs), else the longest value.
+  const auto identifier = [](FindingType t) {
+    return t == FindingType::AFM || t == FindingType::AMKA || t == FindingType::IBAN ||
+           t == FindingType::PHONE || t == FindingType::EMAIL || t == FindingType::CARD_NUMBER;
+  };
   const PaintOutcome* chosen = nullptr;
   for (const PaintOutcome& o : exported.summary.outcomes) {
     if (o.status != PaintStatus::painted || o.finding.text.size() < 8) continue;
@@ -224,7 +259,10 @@ TEST_P(CorpusCopies, AnUntouchedCopyHasNoAlertOverPaintAndARestoredValueFails) {
         exported.summary.outcomes.begin(), exported.summary.outcomes.end(),
         [&](const PaintOutcome& other) { return other.finding.text == o.finding.text; });
     if (same != 1) continue;
-    if (chosen == nullptr || o.finding.text.size() > chosen->finding.text.size()) chosen = &o;
+    const auto rank = [&](const PaintOutcome& x) {
+      return std::pair{identifier(x.finding.type), x.finding.text.size()};
+    };
+    if (chosen == nullptr || rank(o) > rank(*chosen)) chosen = &o;
   }
   ASSERT_NE(chosen, nullptr);
   exported.document.values = {{chosen->finding.type, chosen->finding.text,
@@ -232,16 +270,52 @@ TEST_P(CorpusCopies, AnUntouchedCopyHasNoAlertOverPaintAndARestoredValueFails) {
   SCOPED_TRACE("pasted back: " + chosen->finding.text);
   const fs::path restored = fixtures::restore_value(exported, 0, 0, "restored.pdf");
   const std::vector<BBox> place = fixtures::painted_value_boxes(exported, 0);
+  if (keep != nullptr && *keep != '\0') {
+    fs::copy_file(restored, fs::path(keep) / ("restored_" + kept_name),
+                  fs::copy_options::overwrite_existing);
+  }
   const auto [restored_scan, restored_report, restored_off_paint] = verify(restored, true);
+  // No person review is recorded here, so the verdict fails on that as well;
+  // the residual part is judged by the scan's status and its blocking alerts.
+  EXPECT_EQ(restored_report.at("residual_scan_status"), "detected");
   EXPECT_EQ(restored_report.at("preflight_status"), "FAIL");
+  // The value is named: every paint box of it is under a blocking hit, and
+  // those hits read it whole or, in pieces (an IBAN whose groups are known
+  // values of their own is named group by group, "GR82" perhaps as
+  // "GR8B2"), at least as many letters and digits as it has.
   const std::string wanted = without_blanks(chosen->finding.text);
   const std::vector<int> kept = retained(restored_report);
-  const bool named = std::any_of(kept.begin(), kept.end(), [&](int i) {
+  std::vector<const ResidualFinding*> on_place;
+  for (const int i : kept) {
     const ResidualFinding& h = restored_scan.findings.at(static_cast<std::size_t>(i));
-    return h.page_number == chosen->finding.page_number &&
-           without_blanks(h.text).find(wanted) != std::string::npos;
+    if (h.page_number != chosen->finding.page_number) continue;
+    if (std::any_of(place.begin(), place.end(), [&](const BBox& b) {
+          return overlaps_any(h.bbox_parts, {b});
+        })) {
+      on_place.push_back(&h);
+    }
+  }
+  const bool every_box = std::all_of(place.begin(), place.end(), [&](const BBox& b) {
+    return std::any_of(on_place.begin(), on_place.end(),
+                       [&](const ResidualFinding* h) { return overlaps_any(h->bbox_parts, {b}); });
   });
+  std::size_t read = 0;
+  for (const ResidualFinding* h : on_place) read += without_blanks(h->text).size();
+  const bool whole = std::any_of(on_place.begin(), on_place.end(), [&](const ResidualFinding* h) {
+    return without_blanks(h->text).find(wanted) != std::string::npos;
+  });
+  const bool named = every_box && (whole || read >= wanted.size());
   EXPECT_TRUE(named) << "no blocking alert names the value pasted back";
+  if (!named) {
+    for (std::size_t i = 0; i < restored_scan.findings.size(); ++i) {
+      const ResidualFinding& h = restored_scan.findings[i];
+      const bool blocking = std::find(kept.begin(), kept.end(), static_cast<int>(i)) != kept.end();
+      std::printf("  hit p%d [%s] \"%s\"%s", h.page_number, h.label.c_str(), h.text.c_str(),
+                  blocking ? " (blocking)" : "");
+      for (const BBox& b : h.bbox_parts) std::printf(" (%.0f %.0f %.0f %.0f)", b.x0, b.y0, b.x1, b.y1);
+      std::printf("\n");
+    }
+  }
   EXPECT_FALSE(place.empty());
 }
 
@@ -266,6 +340,77 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name.substr(0, name.size() - 4);
     });
+
+// ---------------------------------------------------------------- a value inside a longer word
+
+class KnownValueInALongerWord : public ::testing::Test, WithLexicons {
+ protected:
+  void SetUp() override { set_up(); }
+  void TearDown() override { tear_down(); }
+};
+
+// A certificate whose tax office "Α' ΠΑΤΡΩΝ" stands in the row above
+// "Πατρώνυμο", beside "Όνομα" (tests/data/certificates: written in
+// LibreOffice Writer from the .fodt beside it, and scanned as
+// tests/data/statements/make_statements.py scans), and the corpus
+// certificate with the same rows: with every category on ("Όλα"), the tax
+// office painted and known, the row above, read as "… Όνομα" once its value
+// is painted, folds into "…α" + "πατρων…υμο" across the line break. No hit
+// stands on the label.
+TEST_F(KnownValueInALongerWord, ATaxOfficeIsNeverFoundInsideTheLabelBelowIt) {
+  QUORVEL_CORPUS_FILE_OR_SKIP(corpus, "printed/earnings_certificate.pdf");
+  const fs::path data = fs::path(QUORVEL_SOURCE_DIR) / "tests/data/certificates";
+  const fs::path own = data / "tax_office_above_patronymic.pdf";
+  const struct {
+    fs::path source;
+    fs::path text_layer;  // where the label's place is read
+  } cases[] = {
+      {own, own},
+      {data / "tax_office_above_patronymic_scanned.pdf", own},
+      {corpus, corpus},
+  };
+  for (const auto& [source, text_layer] : cases) {
+    SCOPED_TRACE(source.filename().string());
+    fixtures::RestoredExport exported;
+    export_every_value(source, exported);
+    std::vector<Finding> known = exported.summary.findings;
+    // The corpus certificate's own tax office is another; the value is known
+    // for the document all the same, as a value of its other pages would be.
+    if (source == corpus) known.emplace_back(FindingType::TAX_OFFICE, "Α' ΠΑΤΡΩΝ", 0, "regex");
+    const bool painted_there =
+        std::any_of(exported.summary.outcomes.begin(), exported.summary.outcomes.end(),
+                    [](const PaintOutcome& o) {
+                      return o.status == PaintStatus::painted &&
+                             without_blanks(o.finding.text) == without_blanks("Α' ΠΑΤΡΩΝ");
+                    });
+    if (source != corpus) EXPECT_TRUE(painted_there) << "the export does not paint the tax office";
+
+    OcrCache cache;
+    ResidualScanArgs args;
+    args.cache = &cache;
+    args.options = all_detection_options();
+    args.paint = exported.summary.outcomes;
+    const ResidualScanResult scan = scan_vezizeed_pdf(exported.copy, known, args);
+    // The label's place on the text page, which the copy shows as it is.
+    const pdf::Document doc = pdf::Document::open(text_layer);
+    const std::vector<Finding> label = native_whitespace_occurrences(
+        doc.load_page(0), Finding(FindingType::NAME, "Πατρώνυμο", 0, "residual"));
+    ASSERT_EQ(label.size(), 1u);
+    std::vector<BBox> label_parts = label[0].bbox_parts;
+    if (label_parts.empty() && label[0].bbox) label_parts.push_back(*label[0].bbox);
+    ASSERT_FALSE(label_parts.empty());
+    for (const ResidualFinding& h : scan.findings) {
+      bool on_label = false;
+      for (const BBox& a : h.bbox_parts) {
+        for (const BBox& b : label_parts) {
+          on_label = on_label || (std::min(a.x1, b.x1) > std::max(a.x0, b.x0) &&
+                                  std::min(a.y1, b.y1) > std::max(a.y0, b.y0));
+        }
+      }
+      EXPECT_FALSE(on_label) << "[" << h.label << "] \"" << h.text << "\"";
+    }
+  }
+}
 
 // ---------------------------------------------------------------- orientation
 
@@ -321,9 +466,10 @@ std::vector<int> analysis_turns(const fs::path& source) {
   return turns;
 }
 
-class Orientation : public ::testing::Test {
+class Orientation : public ::testing::Test, WithLexicons {
  protected:
-  void SetUp() override { install_analysis_services(); }
+  void SetUp() override { set_up(); }
+  void TearDown() override { tear_down(); }
 };
 
 // Every kind of page is read by the verification in the turn the analysis
