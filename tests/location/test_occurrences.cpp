@@ -169,6 +169,24 @@ std::vector<TextChar> address_chars(bool label_in_band) {
   return c;
 }
 
+// "A" ends its line at x 300; "B" goes on the next line at x 350.
+std::vector<TextChar> column_chars() {
+  std::vector<TextChar> c;
+  c.push_back(glyph(U'A', {130, 100, 300, 110}));
+  append(c, line_break());
+  c.push_back(glyph(U'B', {350, 114, 450, 124}));
+  return c;
+}
+
+// "B" stands at the start of the line two lines below "A".
+std::vector<TextChar> far_chars() {
+  std::vector<TextChar> c;
+  c.push_back(glyph(U'A', {130, 100, 300, 110}));
+  append(c, line_break());
+  c.push_back(glyph(U'B', {50, 128, 200, 138}));
+  return c;
+}
+
 TEST(BindNativeSpans, RowsAddressWrapAndSpanTests) {
   std::vector<TextChar> one_line = line(U"ΑΦΜ 123", 10, 50);
   std::vector<TextChar> upward = line(U"AB", 10, 100);
@@ -216,22 +234,49 @@ TEST(BindNativeSpans, RowsAddressWrapAndSpanTests) {
        6,
        BBox{50, 100, 300, 124},
        {{130, 100, 300, 110}, {50, 114, 200, 124}}},
-      {"wrap is for addresses only",
+      {"any value wraps to the start of the next line",
        address_chars(true),
        U"L: A\nB",
        FindingType::NAME,
        "A B",
        3,
        6,
-       std::nullopt,
-       {}},
-      {"no label in the band",
+       BBox{50, 100, 300, 124},
+       {{130, 100, 300, 110}, {50, 114, 200, 124}}},
+      {"a wrap needs no label in the band",
        address_chars(false),
        U"L:\n A\nB",
        FindingType::ADDRESS,
        "A B",
        4,
        7,
+       BBox{50, 100, 300, 124},
+       {{130, 100, 300, 110}, {50, 114, 200, 124}}},
+      {"a row that goes on further right is another column",
+       column_chars(),
+       U"A\nB",
+       FindingType::NAME,
+       "A B",
+       0,
+       3,
+       std::nullopt,
+       {}},
+      {"rows without a line break between them do not wrap",
+       column_chars(),
+       U"A B",
+       FindingType::NAME,
+       "A B",
+       0,
+       3,
+       std::nullopt,
+       {}},
+      {"a row two lines down does not wrap",
+       far_chars(),
+       U"A\nB",
+       FindingType::NAME,
+       "A B",
+       0,
+       3,
        std::nullopt,
        {}},
       {"value without space binds over a spaced span",
