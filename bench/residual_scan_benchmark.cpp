@@ -14,7 +14,8 @@
 //   one worker against the serial sum shows the scan's own overhead
 //   whatever the load; a warm scan (the same output again) OCRs no page;
 // - a cold scan with every exported value confirmed (the export's own
-//   findings, with their boxes, on the joined file's pages), as the export
+//   findings, with their boxes, on the joined file's pages) and the export's
+//   paint outcomes (so that solid paint is read as paper), as the export
 //   flow scans, against the same floor, and on one worker against the
 //   serial sum; with RESIDUAL_BENCH_HITS set in the environment its hits
 //   are listed.
@@ -64,11 +65,14 @@ double seconds_of(const std::function<void()>& work) {
 // The exports of the corpus documents, native then scanned, every value
 // confirmed by its text, joined page after page into `path` up to `pages`
 // pages (the exports taken again from the start when they run out). Returns
-// the findings the exports painted, each on its page of the joined file.
+// the findings the exports painted, each on its page of the joined file, and
+// puts the exports' paint outcomes, moved so, into `paint`.
 std::vector<Finding> write_corpus_output(const std::filesystem::path& path, int pages,
-                                         const std::filesystem::path& dir) {
+                                         const std::filesystem::path& dir,
+                                         std::vector<PaintOutcome>& paint) {
   std::vector<std::filesystem::path> exports;
   std::vector<std::vector<Finding>> painted;
+  std::vector<std::vector<PaintOutcome>> outcomes;
   for (const fixtures::CorpusVariant variant :
        {fixtures::CorpusVariant::native, fixtures::CorpusVariant::scanned}) {
     for (const fixtures::CorpusKind kind : fixtures::kCorpusKinds) {
@@ -84,6 +88,7 @@ std::vector<Finding> write_corpus_output(const std::filesystem::path& path, int 
       exports.push_back(out);
       painted.emplace_back();
       for (const PaintOutcome& o : summary.outcomes) painted.back().push_back(o.finding);
+      outcomes.push_back(summary.outcomes);
     }
   }
   QPDF joined;
@@ -107,6 +112,12 @@ std::vector<Finding> write_corpus_output(const std::filesystem::path& path, int 
           moved.page_number = added;
           confirmed.push_back(std::move(moved));
         }
+        for (const PaintOutcome& o : outcomes[e]) {
+          if (o.finding.page_number != k) continue;
+          PaintOutcome moved = o;
+          moved.finding.page_number = added;
+          paint.push_back(std::move(moved));
+        }
         ++added;
         ++k;
       }
@@ -128,7 +139,8 @@ int main(int argc, char** argv) {
   install_analysis_services();
   fixtures::TempDir dir;
   const std::filesystem::path output = dir / "output.pdf";
-  const std::vector<Finding> confirmed = write_corpus_output(output, pages, dir.path());
+  std::vector<PaintOutcome> paint;
+  const std::vector<Finding> confirmed = write_corpus_output(output, pages, dir.path(), paint);
   const DetectionOptions every = all_detection_options();
 
   // The floor and the field pass, one thread, page after page.
@@ -198,6 +210,7 @@ int main(int argc, char** argv) {
   OcrCache confirmed_cache;
   ResidualScanArgs confirmed_args;
   confirmed_args.cache = &confirmed_cache;
+  confirmed_args.paint = paint;
   ResidualScanResult confirmed_result;
   const double with_confirmed = seconds_of(
       [&] { confirmed_result = scan_vezizeed_pdf(output, confirmed, confirmed_args); });
@@ -207,6 +220,7 @@ int main(int argc, char** argv) {
   ResidualScanArgs confirmed_serial_args;
   confirmed_serial_args.cache = &confirmed_serial_cache;
   confirmed_serial_args.workers = 1;
+  confirmed_serial_args.paint = paint;
   const double with_confirmed_serial =
       seconds_of([&] { (void)scan_vezizeed_pdf(output, confirmed, confirmed_serial_args); });
   if (std::getenv("RESIDUAL_BENCH_HITS") != nullptr) {

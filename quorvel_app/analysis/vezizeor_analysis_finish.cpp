@@ -41,8 +41,13 @@ void join_structured_field(std::vector<Finding>& findings, Finding field) {
 std::vector<Finding> native_person_entities(const pdf::Page& page, std::u32string_view text,
                                             int page_number, const DetectionOptions& options) {
   std::vector<SpanDiscovery> spans;
+  // The names read across a line break: kept only where the page binds them
+  // as a name wrapped in its table cell.
+  std::vector<bool> across_lines;
   if (options.names) {
-    for (NameEvidence& e : find_first_name_evidence_in_text(text, page_number)) {
+    for (NameEvidence& e : find_first_name_evidence_in_text(text, page_number, true)) {
+      const std::u32string_view span = text.substr(e.start, e.stop - e.start);
+      across_lines.push_back(std::any_of(span.begin(), span.end(), text::is_line_break));
       spans.push_back({std::move(e.finding), static_cast<std::ptrdiff_t>(e.start),
                        static_cast<std::ptrdiff_t>(e.stop)});
     }
@@ -55,7 +60,14 @@ std::vector<Finding> native_person_entities(const pdf::Page& page, std::u32strin
                        static_cast<std::ptrdiff_t>(entity.end)});
     }
   }
-  return bind_native_spans(page, text, spans);
+  std::vector<Finding> bound = bind_native_spans(page, text, spans);
+  std::vector<Finding> out;
+  out.reserve(bound.size());
+  for (std::size_t k = 0; k < bound.size(); ++k) {
+    if (k < across_lines.size() && across_lines[k] && !bound[k].bbox) continue;
+    out.push_back(std::move(bound[k]));
+  }
+  return out;
 }
 
 void add_native_person_entities(std::vector<Finding>& findings,

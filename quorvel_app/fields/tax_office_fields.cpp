@@ -458,6 +458,34 @@ std::vector<IdentifierAssociation> tax_fields(std::span<const FieldToken> tokens
       std::u32string value_text = joined.text;
       std::vector<CellSpan> value_spans = joined.spans;
       std::size_t value_start = start;
+      // A label that ends its cell with its value in the next cell of the
+      // row, at a tab stop: that cell is the value's, bounded by the cell
+      // after it.
+      const TaxCell* beside = nullptr;
+      if (text::strip(from(joined.text, start)).empty() && right != NO_RIGHT_LIMIT) {
+        for (const TaxCell& other : cells) {
+          const TokenBox& b = other.first;
+          if (b[0] == right && std::abs((b[1] + b[3] - box[1] - box[3]) / 2) <= h) beside = &other;
+        }
+      }
+      if (beside != nullptr) {
+        JoinedText next = layout::text(tokens, beside->second);
+        double beyond = NO_RIGHT_LIMIT;
+        for (const TaxCell& other : cells) {
+          const TokenBox& b = other.first;
+          if (b[0] > beside->first[2] && std::abs((b[1] + b[3] - box[1] - box[3]) / 2) <= h) {
+            beyond = std::min(beyond, b[0]);
+          }
+        }
+        const RowValue value =
+            complete_rows(tokens, cells, next.text, next.spans, 0, label, beyond, residual);
+        if (value.end > value.start) {
+          result.push_back(tax_record(value.text.substr(value.start, value.end - value.start),
+                                      value_parts(tokens, value.spans, value.start, value.end),
+                                      residual ? TAX_CONTEXT_OUTPUT : TAX_CONTEXT_COMPLETE));
+          continue;
+        }
+      }
       if (text::strip(from(joined.text, start)).empty()) {
         if (residual && options.painted_wrap) {
           std::vector<std::pair<JoinedText, std::size_t>> rows;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/count_words.h"
 #include "base/errors.h"
 #include "base/platform.h"
 #include "base/user_logs.h"
@@ -54,8 +55,9 @@ std::optional<std::string> incomplete_text(const std::vector<PaintOutcome>& unre
     if (!detail.empty()) detail += ", ";
     detail += status + ": " + std::to_string(count);
   }
-  return "Ατελής απόκρυψη: " + std::to_string(unresolved.size()) +
-         " ευρήματα χωρίς επιβεβαιωμένη κάλυψη (" + detail + ").";
+  return "Ατελής απόκρυψη: " +
+         counted(static_cast<long long>(unresolved.size()), count_words::UNCOVERED_FINDINGS) +
+         " (" + detail + ").";
 }
 
 // The export reports its place among the paint targets it resolves (a page
@@ -141,7 +143,8 @@ ResidualScanOutcome maybe_scan_output(const fs::path& output_path,
                                       const std::function<bool(int)>& confirm_scan,
                                       const std::function<void(int, int)>& progress_callback,
                                       const std::optional<DetectionOptions>& options,
-                                      const ResidualScanner& scan) {
+                                      const ResidualScanner& scan,
+                                      std::span<const PaintOutcome> paint) {
   int page_count = 0;
   try {
     page_count = get_pdf_page_count(output_path);
@@ -155,6 +158,7 @@ ResidualScanOutcome maybe_scan_output(const fs::path& output_path,
   ResidualScanArgs args;
   args.progress_callback = progress_callback;
   if (options) args.options = options;
+  args.paint.assign(paint.begin(), paint.end());
   try {
     if (scan) return scan(output_path, confirmed_findings, args);
     return scan_vezizeed_pdf(output_path, confirmed_findings, args);

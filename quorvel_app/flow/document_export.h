@@ -78,7 +78,9 @@ using ResidualScanner = std::function<ResidualScanResult(
 // RESIDUAL_SCAN_PROMPT_THRESHOLD pages or more is scanned only when
 // `confirm_scan` (called once, with the page count) agrees, else the result
 // is ResidualScanSkipped; shorter outputs are always scanned. The scan gets
-// `progress_callback` and, only when given, `options`. An output whose pages
+// `progress_callback`, only when given, `options`, and the export's paint
+// outcomes `paint`, so that it reads the copy without the paint its render
+// proves solid. An output whose pages
 // cannot be counted, or a scan that raises, is a failed scan: one
 // "residual_scan" entry in the error log with the trace, and no value. An
 // error of `confirm_scan` reaches the caller.
@@ -87,7 +89,8 @@ ResidualScanOutcome maybe_scan_output(const std::filesystem::path& output_path,
                                       const std::function<bool(int)>& confirm_scan,
                                       const std::function<void(int, int)>& progress_callback = {},
                                       const std::optional<DetectionOptions>& options = {},
-                                      const ResidualScanner& scan = {});
+                                      const ResidualScanner& scan = {},
+                                      std::span<const PaintOutcome> paint = {});
 
 // The test switch that makes every manual-box pass fail.
 inline constexpr const char* FAIL_MANUAL_ENV = "QUORVEL_TEST_FAIL_MANUAL";

@@ -179,7 +179,7 @@ std::optional<ExportRun> run_export(const ExportSnapshot& snapshot,
           };
           run.residual_results[*result.output_path] =
               maybe_scan_output(*result.output_path, residual_scan_findings(review), confirm,
-                                scan_progress, snapshot.options, seams.scan);
+                                scan_progress, snapshot.options, seams.scan, result.outcomes);
         }
       }
 

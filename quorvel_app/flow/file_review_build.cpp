@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/vezizeor_analysis.h"
+#include "base/count_words.h"
 #include "base/text.h"
 #include "flow/file_review_build.h"
 #include "pdf/source_version.h"
@@ -12,7 +13,7 @@
 namespace quorvel {
 
 std::string file_count_label(long long n) {
-  return std::to_string(n) + (n == 1 ? " αρχείο" : " αρχεία");
+  return counted(n, count_words::FILES);
 }
 
 DetectionOptions options_from_flags(const std::map<std::string, bool, std::less<>>& flags) {

@@ -2,6 +2,8 @@
 #include "review/file_review.h"
 
 #include <algorithm>
+#include <fstream>
+#include <system_error>
 
 namespace quorvel {
 
@@ -29,6 +31,23 @@ std::string file_names_text(const std::vector<std::filesystem::path>& paths) {
     text += name.string();
   }
   return text.empty() ? "(δεν επιλέχθηκαν αρχεία)" : text;
+}
+
+std::optional<std::string> input_file_refusal(const std::filesystem::path& path) {
+  const std::string named = "Δεν προστέθηκε το «" + path.string() + "»: ";
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return named + "το αρχείο δεν υπάρχει.";
+  if (!std::filesystem::is_regular_file(status)) return named + "δεν είναι αρχείο PDF.";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return named + "το αρχείο δεν μπορεί να διαβαστεί.";
+  // A PDF reader finds the header within the first kilobyte.
+  std::string head(1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  if (in.bad()) return named + "το αρχείο δεν μπορεί να διαβαστεί.";
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (head.find("%PDF-") == std::string::npos) return named + "δεν είναι αρχείο PDF.";
+  return std::nullopt;
 }
 
 double file_names_wrap_length(double width, double scale) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -87,6 +88,12 @@ MainWindowSize main_window_size(int screen_w, int screen_h, double scale);
 // The file names (with their extensions) of `paths`, in order, repeated
 // names repeated, joined by " · "; "(δεν επιλέχθηκαν αρχεία)" for none.
 std::string file_names_text(const std::vector<std::filesystem::path>& paths);
+
+// Why the file at `path` is not taken as a document to analyse, as a
+// sentence that names it (the path as given), or nothing when it is one: a
+// path that names nothing, a folder, a file that cannot be read, or a file
+// without the PDF header "%PDF-" in its first kilobyte is refused.
+std::optional<std::string> input_file_refusal(const std::filesystem::path& path);
 
 // Wrap lengths, in logical pixels, of the file names for a file card `width`
 // pixels wide, and of the quick-mode explanation for its frame's `width`, at

@@ -326,7 +326,8 @@ FileVezizeionResult check_existing_output(const FileReview& review,
     const std::function<bool(int)> always_scan = [](int) { return true; };
     // Values the user kept readable on purpose are no residue here either.
     const ResidualScanOutcome residual =
-        scan(output, residual_scan_findings(review), always_scan, progress_callback, options);
+        scan(output, residual_scan_findings(review), always_scan, progress_callback, options,
+             result.outcomes);
     assert_version(output, output_version);
 
     VerifyExportOptions verify;

@@ -163,14 +163,14 @@ OutputRun completed_run(std::span<const FileReview> reviews,
                         std::span<const FileReview> analysis_reviews);
 
 // The residual scan of an existing output: the output, the findings whose
-// texts it looks for, the page-count confirmation, the progress callback and
-// the category selection (none: every switch on). The main window passes its
-// maybe_scan_output.
+// texts it looks for, the page-count confirmation, the progress callback,
+// the category selection (none: every switch on) and the export's paint
+// outcomes. The main window passes its maybe_scan_output.
 using OutputScan = std::function<ResidualScanOutcome(
     const std::filesystem::path& output, std::span<const Finding> findings,
     const std::function<bool(int)>& confirm_scan,
     const std::function<void(int, int)>& progress_callback,
-    const std::optional<DetectionOptions>& options)>;
+    const std::optional<DetectionOptions>& options, std::span<const PaintOutcome> paint)>;
 
 // Verifies the written output of `result` again without writing it again:
 // the source and the output (which must still have `output_version`, before

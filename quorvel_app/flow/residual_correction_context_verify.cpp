@@ -18,8 +18,9 @@ output_state::OutputScan default_output_scan() {
   return [](const fs::path& output, std::span<const Finding> findings,
             const std::function<bool(int)>& confirm_scan,
             const std::function<void(int, int)>& progress_callback,
-            const std::optional<DetectionOptions>& options) {
-    return maybe_scan_output(output, findings, confirm_scan, progress_callback, options);
+            const std::optional<DetectionOptions>& options, std::span<const PaintOutcome> paint) {
+    return maybe_scan_output(output, findings, confirm_scan, progress_callback, options, {},
+                             paint);
   };
 }
 

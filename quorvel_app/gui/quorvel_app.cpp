@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "flow/main_window_model.h"
 #include "gui/branding.h"
@@ -36,7 +37,13 @@ QuorvelApp::QuorvelApp(const std::vector<std::string>& paths, QWidget* parent) :
   }
   branding::apply_window_branding(this);
 
-  for (const std::string& p : paths) input_paths.emplace_back(p);
+  for (const std::string& p : paths) {
+    if (std::optional<std::string> refusal = input_file_refusal(p)) {
+      refused_inputs.push_back(std::move(*refusal));
+    } else {
+      input_paths.emplace_back(p);
+    }
+  }
   saved_words = config::load_wordlist();
   // The other state fields start at their declared values.
 
@@ -72,6 +79,23 @@ QuorvelApp::~QuorvelApp() {
   if (analysis_token != nullptr) analysis_token->set();
   close_questions();
   join_workers();
+}
+
+void QuorvelApp::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (refusals_shown_ || refused_inputs.empty()) return;
+  refusals_shown_ = true;
+  // The box waits for the window to be drawn, so that it sits over it.
+  QTimer::singleShot(0, this, guarded([this] { show_refused_inputs(); }));
+}
+
+void QuorvelApp::show_refused_inputs() {
+  QString text;
+  for (const std::string& refusal : refused_inputs) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += QString::fromStdString(refusal);
+  }
+  ui_messages::showwarning(QString::fromUtf8(kWindowTitle), text, over_window());
 }
 
 ui_messages::MessageOptions QuorvelApp::over_window() {

@@ -52,6 +52,7 @@
 class QCheckBox;
 class QDialog;
 class QCloseEvent;
+class QShowEvent;
 class QEvent;
 class QFrame;
 class QLabel;
@@ -66,8 +67,10 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   Q_OBJECT
 
  public:
-  // Builds, sizes and fills the window for `input_paths` (taken as they
-  // are: no existence or duplicate test) and returns without showing it.
+  // Builds, sizes and fills the window for `input_paths` and returns
+  // without showing it. A path that is no readable PDF (input_file_refusal)
+  // is left out and named in one warning once the window is first shown;
+  // duplicates are kept.
   // Catches nothing: a failure (a missing icon or logo file, an unreadable
   // word list) leaves the constructor.
   explicit QuorvelApp(const std::vector<std::string>& input_paths, QWidget* parent = nullptr);
@@ -75,6 +78,8 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
 
   // ---- state, in the order the constructor sets it
   std::vector<std::filesystem::path> input_paths;
+  // One sentence per path left out of input_paths, in the given order.
+  std::vector<std::string> refused_inputs;
   std::vector<std::string> saved_words;
   // Category field name to its check box (the box holds the on/off state),
   // in the order of DETECTION_OPTION_LABELS.
@@ -361,9 +366,13 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   // export or a verification runs to its end; the window closes when the
   // working state ends and its workers have been joined.
   void closeEvent(QCloseEvent* event) override;
+  // The first show names the refused files, after the window is on screen.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void build_layout();
+  void show_refused_inputs();
+  bool refusals_shown_ = false;
   void build_header(QWidget* parent);
   void build_file_card(QWidget* parent);
   void build_words(QWidget* parent);

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/count_words.h"
 #include "base/user_logs.h"
 #include "flow/file_review_build.h"
 #include "flow/output_state.h"  // output_folder_refusal
@@ -366,8 +367,9 @@ void QuorvelApp::on_phase2_done(const std::function<void()>& continuation) {
     analysis_stale = !last_analysis_state || current_analysis_state() != *last_analysis_state;
     completed_reviews = reviews;
     completed_state = last_analysis_state;
-    set_working(false, u("Βρέθηκαν ") + QString::number(finding_count(reviews)) + u(" ευρήματα σε ") +
-                           u(file_count_label(static_cast<long long>(reviews.size()))) + u("."));
+    set_working(false, u(counted(static_cast<long long>(finding_count(reviews)),
+                                 count_words::FOUND_FINDINGS) +
+                         " σε " + file_count_label(static_cast<long long>(reviews.size())) + "."));
     if (continuation) continuation();
   } catch (...) {
     const QString message = current_error_message();

@@ -38,8 +38,8 @@ FileVezizeionResult check_with_export_scan(const FileReview& review,
   const output_state::OutputScan scan =
       [](const std::filesystem::path& output, std::span<const Finding> findings,
          const std::function<bool(int)>& confirm, const std::function<void(int, int)>& on_page,
-         const std::optional<DetectionOptions>& options) {
-        return maybe_scan_output(output, findings, confirm, on_page, options);
+         const std::optional<DetectionOptions>& options, std::span<const PaintOutcome> paint) {
+        return maybe_scan_output(output, findings, confirm, on_page, options, {}, paint);
       };
   return output_state::check_existing_output(review, result, version, scan, progress);
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "base/count_words.h"
 #include "gui/branding.h"
 #include "gui/guarded.h"
 #include "gui/modal_dialog.h"
@@ -24,9 +25,10 @@ constexpr int kWrap = 570;
 }  // namespace
 
 std::string question_text(std::size_t count) {
-  // The genitive of "εμφάνιση": singular for one, plural otherwise.
-  return "Έγκριση απόκρυψης " + std::to_string(count) +
-         (count == 1 ? " εμφάνισης" : " εμφανίσεων") + " REVIEW σε όλο το έγγραφο;";
+  // The genitive of "εμφάνιση".
+  return "Έγκριση απόκρυψης " +
+         counted(static_cast<long long>(count), count_words::REVIEW_OCCURRENCES) +
+         " REVIEW σε όλο το έγγραφο;";
 }
 
 std::string action_text(std::size_t count) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/count_words.h"
 #include "gui/grouped_review_window.h"
 #include "gui/theme.h"
 #include "gui/ui_messages.h"
@@ -210,13 +211,11 @@ cg::CoverageMap VisualReviewWindow::refresh_correction_controls() {
       std::count_if(coverage.entries().begin(), coverage.entries().end(),
                     [](const auto& entry) { return entry.second; }));
   const long long remaining = total - covered;
-  QString progress = number(covered) + QStringLiteral(" από ") + number(total) +
-                     QStringLiteral(" διορθώσεις καλύφθηκαν");
-  if (remaining == 1) {
-    progress += QStringLiteral(" · Απομένει 1 εύρημα για διόρθωση.");
-  } else if (remaining > 1) {
-    progress += QStringLiteral(" · Απομένουν ") + number(remaining) +
-                QStringLiteral(" ευρήματα για διόρθωση.");
+  QString progress = number(covered) + QStringLiteral(" ") +
+                     QString::fromStdString(counted(total, count_words::OF_CORRECTIONS_COVERED));
+  if (remaining > 0) {
+    progress += QStringLiteral(" · ") +
+                QString::fromStdString(counted(remaining, count_words::LEFT_TO_CORRECT));
   }
   if (correction_progress_ != nullptr) {
     correction_progress_->setText(progress);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "analysis/structured_review.h"
+#include "base/count_words.h"
 #include "gui/guarded.h"
 #include "gui/modal_dialog.h"
 #include "gui/theme.h"
@@ -161,8 +162,8 @@ void VisualReviewWindow::refresh_finding_list() {
   if (regions > 0) {
     add_finding_row(
         list_label(rows,
-                   QString::number(regions) +
-                       QStringLiteral(" περιοχές χρειάζονται χειροκίνητο έλεγχο.\nΧρησιμοποιήστε "
+                   QString::fromStdString(counted(regions, count_words::MANUAL_REGIONS)) +
+                       QStringLiteral("\nΧρησιμοποιήστε "
                                       "χειροκίνητα πλαίσια απόκρυψης όπου χρειάζεται."),
                    theme::WARNING, 290, QStringLiteral("structured_warning")),
         0, 0);

@@ -17,6 +17,7 @@
 #include "base/publish_once.h"
 #include "base/resource_paths.h"
 #include "base/text.h"
+#include "lexicons/ner_detect.h"
 
 namespace quorvel {
 
@@ -266,6 +267,7 @@ void set_resource_dir_for_tests(const fs::path& resources_folder) {
   }
   greek_forms_slot().reset();
   latin_forms_slot().reset();
+  reset_non_name_words_for_tests();
 }
 
 // ---------------------------------------------------------------- loading

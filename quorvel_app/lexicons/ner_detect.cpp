@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/publish_once.h"
 #include "base/text.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
@@ -258,12 +259,21 @@ std::unordered_set<std::u32string> build_non_name_words(const nlohmann::json& pi
   return set;
 }
 
-const std::unordered_set<std::u32string>& greek_non_name_words() {
-  // Built once; an initialiser that throws leaves it unbuilt for the next call.
-  static const std::unordered_set<std::u32string> words =
-      build_non_name_words(load_resource("pii_context"));
-  return words;
+namespace {
+
+PublishOnce<std::unordered_set<std::u32string>>& non_name_words_slot() {
+  static PublishOnce<std::unordered_set<std::u32string>> slot;
+  return slot;
 }
+
+}  // namespace
+
+const std::unordered_set<std::u32string>& greek_non_name_words() {
+  // Built once; a build that throws leaves it unbuilt for the next call.
+  return non_name_words_slot().get([] { return build_non_name_words(load_resource("pii_context")); });
+}
+
+void reset_non_name_words_for_tests() { non_name_words_slot().reset(); }
 
 bool word_blocklisted(std::u32string_view word) {
   const auto& words = greek_non_name_words();

@@ -40,6 +40,11 @@ bool word_blocklisted(std::string_view utf8);
 // lexicon on first use).
 const std::unordered_set<std::u32string>& greek_non_name_words();
 
+// Tests only: forgets the built set, so that the next use builds it again
+// from the lexicon as load_resource then returns it; set_resource_dir_for_tests
+// calls it. Sets handed out before stay valid.
+void reset_non_name_words_for_tests();
+
 // The set from the built-in list and the `non_name_values` of `pii_context`,
 // each word in the name-word folding. Throws when the key is missing.
 std::unordered_set<std::u32string> build_non_name_words(const nlohmann::json& pii_context);

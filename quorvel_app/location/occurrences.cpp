@@ -137,6 +137,39 @@ bool wraps_to_next_line(const BBox& row, const BBox& next, std::u32string_view b
   return gap >= -0.25 * h && gap <= 1.25 * h;
 }
 
+// Whether `second` (the row below `first`, both in the frame) starts under
+// a word of the first row's line that stands before `start` and right of the
+// line's first character by more than a row height, and follows the row
+// from that word on as an adjacent field line.
+bool cell_wrap(std::span<const TextChar> chars, const pdf::ReadingFrame& frame,
+               std::u32string_view text, const std::vector<int>& index_of_offset,
+               std::ptrdiff_t start, const BBox& first, const BBox& second) {
+  const double h = first.y1 - first.y0;
+  if (!(h > 0)) return false;
+  std::ptrdiff_t line_start = 0;
+  for (std::ptrdiff_t off = start - 1; off >= 0; --off) {
+    if (text[static_cast<std::size_t>(off)] == U'\n') {
+      line_start = off + 1;
+      break;
+    }
+  }
+  std::optional<double> least_left;
+  std::optional<double> cell_left;
+  for (std::ptrdiff_t off = line_start; off < start; ++off) {
+    const int index = index_of_offset[static_cast<std::size_t>(off)];
+    if (index < 0) continue;
+    const BBox r = frame.to_frame(chars[static_cast<std::size_t>(index)].box);
+    if (!well_formed(r) || !(r.y0 < first.y1 && r.y1 > first.y0)) continue;
+    least_left = least_left ? std::min(*least_left, r.x0) : r.x0;
+    const bool word_start = off == line_start || text::is_space(text[static_cast<std::size_t>(off - 1)]);
+    if (word_start && std::fabs(r.x0 - second.x0) <= h) cell_left = r.x0;
+  }
+  if (!least_left || !cell_left || !(*cell_left > *least_left + h)) return false;
+  BBox cell_row = first;
+  cell_row.x0 = std::min(first.x0, *cell_left);
+  return adjacent_field_line(line_box(cell_row), line_box(second));
+}
+
 // The rows of one discovery, in device space. Rows are formed, and judged as
 // following one another, on the characters' boxes in the page's frame, so a
 // value on a turned page binds as it would upright.
@@ -174,8 +207,13 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
   if (rows.empty()) return std::nullopt;
 
   // An address that starts after a label and wraps under the start of the
-  // label's line is judged as a continuation of the whole line.
+  // label's line is judged as a continuation of the whole line; so is a
+  // name that wraps in its table cell under the cell's first word, when that
+  // word is not the line's first (a cell right of another cell).
   bool address_wrap = false;
+  if (f.type == FindingType::NAME && rows.size() == 2) {
+    address_wrap = cell_wrap(chars, frame, text, index_of_offset, d.start, rows[0], rows[1]);
+  }
   if (f.type == FindingType::ADDRESS && rows.size() == 2) {
     const BBox& first = rows[0];
     std::ptrdiff_t line_start = 0;
@@ -204,6 +242,9 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
   if (!address_wrap) {
     for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
       if (adjacent_field_line(line_box(rows[k]), line_box(rows[k + 1]))) continue;
+      // Person and company names are read word by word, so a wrap of theirs
+      // is judged by the cell rule above alone.
+      if (f.type == FindingType::NAME || f.type == FindingType::COMPANY_NAME) return std::nullopt;
       const std::u32string_view between = text.substr(
           static_cast<std::size_t>(row_offsets[k].second + 1),
           static_cast<std::size_t>(row_offsets[k + 1].first - row_offsets[k].second - 1));

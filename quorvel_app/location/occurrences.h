@@ -96,8 +96,8 @@ struct SpanDiscovery {
 // by position after white space is removed from both; when the two streams
 // differ in any other way nothing on the page binds. A span binds when its
 // text equals the finding's text up to white space, and its rows follow one
-// another as adjacent field lines (an address wrapping under the start of
-// its label's line included), judged in the page's reading frame.
+// another as adjacent field lines (an address or a name wrapping under the
+// start of its line's text included), judged in the page's reading frame.
 std::vector<Finding> bind_native_spans(const pdf::Page& page, std::u32string_view text,
                                        const std::vector<SpanDiscovery>& discoveries);
 // The same over a character stream already read from a page whose reading

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <set>
 
 #include "base/errors.h"
 #include "base/lru_cache.h"
@@ -449,9 +450,14 @@ std::optional<LabelHit> label(std::u32string_view text) {
 }
 
 bool conflict(std::u32string_view text) {
+  // The context lexicon's own money fields ("Νέο υπόλοιπο", "Ποσό χρέωσης",
+  // "Τελικό σύνολο", ...) open rows of money, not of another field.
+  static const std::set<std::string> money_fields = {"amount", "unit_price", "account_movement",
+                                                     "line_value"};
   if (blocked_line(text, "IDENTIFIER")) return true;
   const auto hit = strong_label_prefix(text);
   if (!hit) return false;
+  if (hit->record && money_fields.contains(hit->record->id)) return false;
   const std::u32string_view value = text::slice(text, hit->value_start, text.size());
   if (text::split(value).size() <= 2) return true;
   static const Regex numeric(R"([0-9\s.,()/+*=×−%\-]+)");

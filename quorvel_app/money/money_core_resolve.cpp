@@ -35,6 +35,12 @@ bool among(const std::vector<Evidence>& list, const std::optional<Evidence>& e) 
 
 double token_height(const LineBox& b) { return b[3] - b[1]; }
 
+// The sign a money cell may carry before its figures.
+bool signed_cell_lead(char32_t c) {
+  return c == U'-' || c == U'+' || c == U'(' || c == U'\u2212' || c == U'\u2013' ||
+         c == U'\u2014';
+}
+
 // Two neighbouring tokens of one visual row stand more than four token
 // heights apart. A token without a box tears nothing.
 bool torn(const std::vector<const Token*>& tokens) {
@@ -291,8 +297,14 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
             after ? span_text(page, end, currency.start) : span_text(page, currency.end, start);
         if (blank(gap) && gap.size() <= 12) {
           support.push_back(currency);
-          start = std::min(start, currency.start);
-          end = std::max(end, currency.end);
+          // A marker at a farther tab stop supports the figures and stays
+          // out of their span, which would tear across the blank between.
+          const std::ptrdiff_t joined_start = std::min(start, currency.start);
+          const std::ptrdiff_t joined_end = std::max(end, currency.end);
+          if (!torn(covered(page, i, joined_start, joined_end))) {
+            start = joined_start;
+            end = joined_end;
+          }
           break;
         }
         const bool bracketed = after && text::strip(gap) == U")" && candidate.start > 0 &&
@@ -339,7 +351,10 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
       const bool prefix_currency = any_support([&](const Evidence& e) {
         return e.kind == "CURRENCY_MARKER" && e.start == start && e.end <= candidate.start;
       });
-      if (!arithmetic_scope &&
+      // A sign before the figures of a money cell is the amount's own.
+      const bool signed_cell = financial_cell && start > line.start &&
+                               signed_cell_lead(page.text[start - 1]);
+      if (!arithmetic_scope && !signed_cell &&
           glued.search(span_text(page, std::max(line.start, start - 1), start))) {
         continue;
       }
@@ -364,9 +379,12 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
 
       // Geometry, evidence and confidence.
       if (torn(spans)) continue;
+      // A label torn from the amount on its row (at a far tab stop) lends it
+      // nothing; the amount keeps its other support.
       if (among(support, line_label) && !line.tokens.empty() &&
           torn(covered(page, i, line_label->start, end))) {
-        continue;
+        support.erase(std::remove(support.begin(), support.end(), *line_label), support.end());
+        if (support.empty()) continue;
       }
       const std::vector<LineBox> boxes = amount_boxes(page, i, start, end, spans);
       std::vector<Evidence> evidence = {candidate};
@@ -405,7 +423,7 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
       resolved.insert_or_assign(Span{start, end},
                                 Resolution{start, end, std::move(evidence), confidence, boxes});
       for (const Evidence& e : support) {
-        if (e.kind == "CURRENCY_MARKER" && start <= e.start && e.start < e.end && e.end <= end) {
+        if (e.kind == "CURRENCY_MARKER" && e.start < e.end) {
           assigned_currencies.insert(e.span());
         }
       }

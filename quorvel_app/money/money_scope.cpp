@@ -561,6 +561,13 @@ V& entry(std::vector<std::pair<std::size_t, V>>& ordered, std::size_t key) {
   return it->second;
 }
 
+// "(€)" at the end of a header as OCR reads it: the sign as "ε", "e",
+// "E" or "C" inside its brackets.
+const Regex& read_euro_unit() {
+  static const Regex re(UR"([ \t]*[(\[][ \t]*[εeEC€][ \t]*[)\]][ \t]*$)");
+  return re;
+}
+
 }  // namespace
 
 std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row) {
@@ -590,6 +597,14 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
     if (kind == "other" && CURRENCY().search(raw)) {
       const std::u32string base = fold(text::strip(CURRENCY().sub(raw, U""), U" ()[]/:"));
       if (base.empty() || MONEY_HEADERS().contains(base)) kind = "money";
+    }
+    // A money header with its "(€)" read by OCR as a look-alike letter.
+    if (kind == "other") {
+      if (const auto unit = read_euro_unit().search(raw)) {
+        if (MONEY_HEADERS().contains(fold(text::strip(raw.substr(0, unit->start()))))) {
+          kind = "money";
+        }
+      }
     }
     out.columns.push_back(HeaderColumn{kind, std::move(group), std::move(raw)});
   }
@@ -625,8 +640,85 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
   return out;
 }
 
+namespace {
+
+// A money cell's text, its currency markers taken out: a number with at most
+// one sign (a leading or trailing minus, a leading plus or a pair of
+// brackets), its digit groups joined by points, commas, spaces, tabs or
+// no-break spaces.
+const Regex& SIGNED_CELL() {
+  static const Regex re(
+      U"(?:[-+\u2212\u2013\u2014][ \\t\u00a0\u202f]*)?[0-9][0-9., \\t\u00a0\u202f]*"
+      U"|[0-9][0-9., \\t\u00a0\u202f]*[ \\t\u00a0\u202f]*[-\u2212\u2013\u2014]"
+      U"|\\([ \\t\u00a0\u202f]*[0-9][0-9., \\t\u00a0\u202f]*\\)");
+  return re;
+}
+
+bool sign_char(char32_t c) {
+  return c == U'-' || c == U'+' || c == U'\u2212' || c == U'\u2013' || c == U'\u2014' ||
+         c == U'(' || c == U')';
+}
+
+bool cell_space(char32_t c) { return text::is_space(c) || c == U'\u00a0' || c == U'\u202f'; }
+
+// The cells of one data row: column index to the row's tokens in it, keys in
+// order of first insertion; none when a token belongs to no column.
+using Cells = std::vector<std::pair<std::size_t, std::vector<std::size_t>>>;
+
+// Every token inside exactly one column between the midpoints of the header
+// groups.
+std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<std::size_t>& data,
+                                    const std::vector<RowBox>& boxes) {
+  Cells cells;
+  for (std::size_t i : data) {
+    std::optional<std::size_t> fit;
+    std::size_t fits = 0;
+    for (std::size_t ci = 0; ci < head.columns.size(); ++ci) {
+      if (head.edges[ci] <= boxes[i][0] && boxes[i][2] <= head.edges[ci + 1]) {
+        fit = ci;
+        ++fits;
+      }
+    }
+    if (fits != 1) return std::nullopt;
+    entry(cells, *fit).push_back(i);
+  }
+  return cells;
+}
+
+// The cells of a table whose headers stand at the left of their cells, as a
+// word processor sets them: a column runs from its header's left edge (less
+// one height) to the next header's, the last one to the row's end. A token
+// may run on past the midpoint to the next header but not under it, unless
+// the next column is a money column and the token lies right of their
+// midpoint: then it is that column's (an amount wider than its header). A
+// token left of the first column fits none.
+std::optional<Cells> cells_by_header_starts(const MoneyHeader& head,
+                                            const std::vector<std::size_t>& data,
+                                            const std::vector<RowBox>& boxes) {
+  const std::size_t n = head.columns.size();
+  std::vector<double> lefts;
+  for (std::size_t ci = 0; ci < n; ++ci) {
+    lefts.push_back(ci == 0 ? head.edges[0] : envelope_of(head.columns[ci].group)[0] - head.h);
+  }
+  Cells cells;
+  for (std::size_t i : data) {
+    const auto at = std::upper_bound(lefts.begin(), lefts.end(), boxes[i][0]);
+    if (at == lefts.begin()) return std::nullopt;
+    std::size_t ci = static_cast<std::size_t>(at - lefts.begin()) - 1;
+    if (ci + 1 < n && boxes[i][2] > lefts[ci + 1]) {
+      if (head.columns[ci + 1].kind != "money" || boxes[i][0] < head.edges[ci + 1]) {
+        return std::nullopt;
+      }
+      ++ci;
+    }
+    entry(cells, ci).push_back(i);
+  }
+  return cells;
+}
+
+}  // namespace
+
 ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence) {
-  static const Regex bare_number(R"([0-9., \t]+)");
   ScopesAndEvidence out;
   // Tokens are known by their index here: equal tokens stay distinct.
   std::vector<const Token*> tokens;
@@ -674,20 +766,94 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     for (std::size_t i : row) b = std::max(b, boxes[i][3]);
     return b;
   };
+
+  // The members and cell evidence of the money cells of one row, or none
+  // when one of its money cells holds no amount. Members of earlier cells
+  // stay when a later cell fails.
+  struct RowValues {
+    std::vector<std::pair<std::size_t, std::vector<Span>>> members;
+    std::vector<Evidence> extra;
+    bool invalid = false;
+  };
+  const auto money_cells = [&](const MoneyHeader& head, const Cells& cells) {
+    RowValues result;
+    for (const auto& [ci, cell] : cells) {
+      if (head.columns[ci].kind != "money") continue;
+      const std::u32string celltext = joined_text(page, row_tokens(cell));
+      const std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
+      const std::vector<std::u32string> words = text::split(cleaned);
+      const bool written = !words.empty() && words.size() <= 10 &&
+                           std::all_of(words.begin(), words.end(),
+                                       [](const auto& w) { return WORDS().contains(fold(w)); });
+      if (!written && !SIGNED_CELL().fullmatch(cleaned)) {
+        result.invalid = true;
+        return result;
+      }
+      auto [begin, end] = token_span(row_tokens(cell));
+      std::vector<const Evidence*> candidates;
+      for (std::size_t i : cell) {
+        for (const Evidence* e : by_token[i]) {
+          if (e->end <= end) candidates.push_back(e);
+        }
+      }
+      // The span without a leading or trailing currency marker, then
+      // without its sign: the figures alone are the amount.
+      if (auto lead = CURRENCY().match(span_text(page, begin, end))) begin += lead->end();
+      const std::u32string_view span = span_text(page, begin, end);
+      for (const Match& m : CURRENCY().finditer(span)) {
+        if (blank(span.substr(m.end()))) {
+          end = begin + m.start();
+          break;
+        }
+      }
+      const auto trim = [&] {
+        while (begin < end && cell_space(page.text[begin])) ++begin;
+        while (end > begin && cell_space(page.text[end - 1])) --end;
+      };
+      trim();
+      if (!written) {
+        if (begin < end && sign_char(page.text[begin])) ++begin;
+        if (end > begin && sign_char(page.text[end - 1])) --end;
+        trim();
+      }
+
+      std::vector<Evidence> values;
+      for (const Evidence* e : candidates) {
+        if (e->start == begin && e->end == end) values.push_back(*e);
+      }
+      if (const auto parsed = amount_value(span_text(page, begin, end))) {
+        Evidence cell_evidence{"AMOUNT_CANDIDATE", begin, end, "strong", parsed->to_string(), {}};
+        values = {cell_evidence};
+        result.extra.push_back(std::move(cell_evidence));
+      }
+      if (values.empty()) {
+        result.invalid = true;
+        return result;
+      }
+      auto& pairs = entry(result.members, ci);
+      for (const Evidence& v : values) pairs.push_back(v.span());
+    }
+    return result;
+  };
+
   std::ptrdiff_t consumed = -1;
   for (std::size_t ri = 0; ri < rows.size(); ++ri) {
     if (static_cast<std::ptrdiff_t>(ri) <= consumed) continue;
     const auto head = header(page, row_tokens(rows[ri]));
     if (!head) continue;
     const auto& columns = head->columns;
-    const auto& edges = head->edges;
     const double h = head->h;
     double bottom = bottom_of(rows[ri]);
     std::vector<const std::vector<std::int64_t>*> header_blocks;
     for (std::size_t i : rows[ri]) header_blocks.push_back(blocks[i]);
     std::vector<std::pair<std::size_t, std::vector<Span>>> members;
+    // Rows in a run that hold no money cell: the lines of a cell that wraps.
+    int wrapped = 0;
+    bool accepted_any = false;
 
-    for (std::size_t rj = ri + 1; rj < rows.size() && rj < ri + 17; ++rj) {
+    // The walk runs to the end of the table, however long: it ends at the
+    // first row that is no row of it.
+    for (std::size_t rj = ri + 1; rj < rows.size(); ++rj) {
       const auto& data = rows[rj];
       double top = std::numeric_limits<double>::infinity();
       for (std::size_t i : data) top = std::min(top, boxes[i][1]);
@@ -703,76 +869,36 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       const std::u32string row_text = joined_text(page, data_tokens);
       if (quorvel::strong_label_prefix(row_text) || label(row_text) || conflict(row_text)) break;
 
-      // Every token in exactly one column.
-      bool invalid = false;
-      std::vector<std::pair<std::size_t, std::vector<std::size_t>>> cells;
-      for (std::size_t i : data) {
-        std::optional<std::size_t> fit;
-        std::size_t fits = 0;
-        for (std::size_t ci = 0; ci < columns.size(); ++ci) {
-          if (edges[ci] <= boxes[i][0] && boxes[i][2] <= edges[ci + 1]) {
-            fit = ci;
-            ++fits;
+      // Every token in one column: between the midpoints of the headers,
+      // or, where a description runs past its midpoint, by where it starts
+      // when the row's amount stands in its money column.
+      std::optional<Cells> cells = cells_by_edges(*head, data, boxes);
+      RowValues values;
+      if (cells) values = money_cells(*head, *cells);
+      if (!cells || values.invalid) {
+        const std::optional<Cells> started = cells_by_header_starts(*head, data, boxes);
+        if (started) {
+          RowValues again = money_cells(*head, *started);
+          if (!again.invalid) {
+            cells = started;
+            values = std::move(again);
           }
         }
-        if (fits != 1) {
-          invalid = true;
-          break;
-        }
-        entry(cells, *fit).push_back(i);
       }
-      if (invalid) break;
-
-      bool found = false;
-      for (const auto& [ci, cell] : cells) {
-        if (columns[ci].kind != "money") continue;
-        const std::u32string celltext = joined_text(page, row_tokens(cell));
-        const std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
-        const std::vector<std::u32string> words = text::split(cleaned);
-        const bool written = !words.empty() && words.size() <= 10 &&
-                             std::all_of(words.begin(), words.end(),
-                                         [](const auto& w) { return WORDS().contains(fold(w)); });
-        if (!written && !bare_number.fullmatch(cleaned)) {
-          invalid = true;
-          break;
-        }
-        auto [begin, end] = token_span(row_tokens(cell));
-        std::vector<const Evidence*> candidates;
-        for (std::size_t i : cell) {
-          for (const Evidence* e : by_token[i]) {
-            if (e->end <= end) candidates.push_back(e);
-          }
-        }
-        // The span without a leading or trailing currency marker.
-        if (auto lead = CURRENCY().match(span_text(page, begin, end))) begin += lead->end();
-        const std::u32string_view span = span_text(page, begin, end);
-        for (const Match& m : CURRENCY().finditer(span)) {
-          if (blank(span.substr(m.end()))) {
-            end = begin + m.start();
-            break;
-          }
-        }
-        while (begin < end && text::is_space(page.text[begin])) ++begin;
-        while (end > begin && text::is_space(page.text[end - 1])) --end;
-
-        std::vector<Evidence> values;
-        for (const Evidence* e : candidates) {
-          if (e->start == begin && e->end == end) values.push_back(*e);
-        }
-        if (const auto parsed = amount_value(span_text(page, begin, end))) {
-          Evidence cell_evidence{"AMOUNT_CANDIDATE", begin, end, "strong", parsed->to_string(), {}};
-          values = {cell_evidence};
-          out.extra.push_back(std::move(cell_evidence));
-        }
-        if (values.empty()) {
-          invalid = true;
-          break;
-        }
-        auto& pairs = entry(members, ci);
-        for (const Evidence& v : values) pairs.push_back(v.span());
-        found = true;
+      for (Evidence& e : values.extra) out.extra.push_back(std::move(e));
+      for (auto& [ci, pairs] : values.members) {
+        auto& into = entry(members, ci);
+        into.insert(into.end(), pairs.begin(), pairs.end());
       }
-      if (invalid || !found) break;
+      if (!cells || values.invalid) break;
+      if (values.members.empty()) {
+        // No money cell: the next line of cells that wrap, under a data
+        // row, at most two lines running. Any other row ends the table.
+        if (!accepted_any || ++wrapped > 2) break;
+      } else {
+        wrapped = 0;
+        accepted_any = true;
+      }
       bottom = bottom_of(data);
       consumed = static_cast<std::ptrdiff_t>(rj);
     }

@@ -101,9 +101,16 @@ struct MoneyHeader {
 // tokens, at least one money column and no digit in any header text.
 std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row);
 
-// Bare amounts in the money cells of up to 16 rows under each money header:
-// one "financial_column" scope per money column, and a fresh candidate for
-// every cell that parses as an amount. Uses only amount evidence.
+// Bare amounts in the money cells of the rows under each money header, to
+// the end of its table: one "financial_column" scope per money column, and a
+// fresh candidate for every cell that parses as an amount. A signed cell
+// ("-150,00", "150,00-", "(150,00)", "−150,00") is an amount of the column,
+// its figures alone the candidate. A row's tokens go to the columns between
+// the midpoints of the header groups, or else, when its money cells then
+// hold amounts, by where each starts against the header starts (a
+// description that runs past the midpoint). Up to two rows without a money
+// cell under a data row are the wrapped lines of its cells. Uses only
+// amount evidence.
 ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence);
 
 // ---------------------------------------------------------------- valuation schedules

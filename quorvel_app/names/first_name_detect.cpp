@@ -491,20 +491,50 @@ std::u32string joined(const NameMatch& match) {
   return out;
 }
 
+// The length of `next` without its line break when `line` ends in a
+// capitalised Greek given-name form (no clause end after it) and `next`
+// holds one word alone that pairs as its surname, written in the same case
+// (both in capitals or neither); 0 otherwise.
+std::size_t wrapped_surname_line(std::u32string_view line, std::u32string_view next,
+                                 const NameTargets& targets) {
+  while (!next.empty() && (next.back() == U'\r' || next.back() == U'\n')) next.remove_suffix(1);
+  const std::vector<Token> here = tokenize(line);
+  const std::vector<Token> there = tokenize(next);
+  if (here.empty() || there.size() != 1) return 0;
+  const std::u32string_view last = line.substr(here.back().start, here.back().end - here.back().start);
+  const std::u32string_view word = next.substr(there[0].start, there[0].end - there[0].start);
+  const std::u32string given = clean_word(last);
+  const std::u32string surname = clean_word(word);
+  if (ends_clause(last) || given.size() < 2 || !first_is_upper(given) || !has_greek_char(given) ||
+      !matches_first_name_target(given, targets)) {
+    return 0;
+  }
+  if (text::is_upper(given) != text::is_upper(surname)) return 0;
+  // A surname, or in capitals a second given-name form (a surname such as
+  // "ΔΗΜΗΤΡΙΟΥ" that is also a given name's genitive).
+  const bool second_given = text::is_upper(given) && given.size() >= MIN_TOKEN_CHARS &&
+                            has_greek_char(surname) && matches_first_name_target(surname, targets);
+  if (!pair_surname(word, targets, given) && !second_given) return 0;
+  return there[0].end;
+}
+
 }  // namespace
 
 std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int page_number,
                                                    const NameSpanCallback& span_callback,
-                                                   const NameEvidenceCallback& evidence_callback) {
+                                                   const NameEvidenceCallback& evidence_callback,
+                                                   bool wrapped_lines) {
   const NameTargets& targets = get_first_name_targets();
   std::vector<Finding> results;
   std::unordered_set<std::u32string> seen;
   std::set<std::tuple<std::size_t, std::size_t, std::u32string>> seen_spans;
   const bool reporting = static_cast<bool>(span_callback) || static_cast<bool>(evidence_callback);
 
+  const std::vector<std::u32string_view> all_lines = raw_lines(text);
   std::u32string previous;
   std::size_t running = 0;
-  for (std::u32string_view raw : raw_lines(text)) {
+  for (std::size_t li = 0; li < all_lines.size(); ++li) {
+    const std::u32string_view raw = all_lines[li];
     const std::size_t line_offset = running;
     running += raw.size();
     std::u32string_view line = raw;
@@ -516,6 +546,12 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
     }
     previous = std::u32string(line);
     if (blocked) continue;
+    // A name that may wrap in its cell: the given name ends the line and
+    // its surname is the whole next line. The two are read as one line.
+    if (wrapped_lines && li + 1 < all_lines.size()) {
+      const std::size_t next_size = wrapped_surname_line(line, all_lines[li + 1], targets);
+      if (next_size > 0) line = text.substr(line_offset, raw.size() + next_size);
+    }
 
     const std::vector<Token> tokens = tokenize(line);
     const std::size_t n = tokens.size();
@@ -572,13 +608,14 @@ std::vector<NameSpan> find_first_name_spans_in_text(std::u32string_view text, in
 }
 
 std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view text,
-                                                           int page_number) {
+                                                           int page_number, bool wrapped_lines) {
   std::vector<NameEvidence> evidence;
   find_first_name_pairs_in_text(
       text, page_number, {},
       [&evidence](const Finding& finding, std::size_t start, std::size_t stop) {
         evidence.push_back({finding, start, stop});
-      });
+      },
+      wrapped_lines);
   return evidence;
 }
 

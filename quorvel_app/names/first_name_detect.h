@@ -162,17 +162,24 @@ using NameEvidenceCallback =
 // source "name_heuristic", one per distinct finding text, in the order first
 // found. The callbacks see every occurrence with a distinct (start, stop,
 // text) whose words stand in the line separated by white space alone; the
-// span callback first.
+// span callback first. With `wrapped_lines`, a line that ends in a given
+// name is read together with the next line when that line is one word that
+// pairs with it (a surname, or in capitals a second given-name form, in the
+// same case): a name that may have wrapped in a table cell, whose span then
+// holds the line break. Only the page's geometry can tell a cell's wrap
+// from two lines that merely follow one another; the caller keeps such a
+// span only where it binds as one.
 std::vector<Finding> find_first_name_pairs_in_text(
     std::u32string_view text, int page_number, const NameSpanCallback& span_callback = {},
-    const NameEvidenceCallback& evidence_callback = {});
+    const NameEvidenceCallback& evidence_callback = {}, bool wrapped_lines = false);
 
 // Every occurrence as (text, start, stop).
 std::vector<NameSpan> find_first_name_spans_in_text(std::u32string_view text, int page_number);
 
 // Every occurrence as (finding, start, stop).
 std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view text,
-                                                           int page_number);
+                                                           int page_number,
+                                                           bool wrapped_lines = false);
 
 // ---------------------------------------------------------------- OCR words
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/count_words.h"
 #include "base/palette.h"
 #include "report/safety_verdict.h"     // preflight_reasons
 #include "residual/residual_review.h"  // review_summary
@@ -27,8 +28,6 @@ constexpr std::string_view kConfirmedAndTechnical =
 constexpr std::string_view kTechnicalBody =
     "Δεν ήταν δυνατή η ολοκλήρωση της επαλήθευσης. Απαιτείται επανάληψη του ελέγχου ή "
     "διόρθωση της εξαγωγής. Αυτό δεν αποτελεί επιβεβαίωση υπολειπόμενων προσωπικών στοιχείων.";
-constexpr std::string_view kUnresolvedBodyStart = "Η επαλήθευση εντόπισε ";
-constexpr std::string_view kUnresolvedBodyEnd = " πιθανές υπολειπόμενες εμφανίσεις.";
 constexpr std::string_view kVerifiedBody =
     "Το αρχείο αποθηκεύτηκε και η επαλήθευση αρχείου ολοκληρώθηκε.";
 constexpr std::string_view kPendingBody =
@@ -138,32 +137,28 @@ bool quick_completed(const Json& report, bool is_technical, std::int64_t unresol
          list_of(report, "reasons") == Json::array({kSkippedScanReason});
 }
 
-std::string counted(std::int64_t count, std::string_view fragment) {
-  return std::to_string(count) + std::string(fragment);
-}
-
 std::vector<std::string> count_lines(const Json& report, const Json& summary,
                                      std::int64_t unresolved, std::int64_t confirmed,
                                      std::int64_t acknowledged, std::int64_t cleared) {
   std::vector<std::string> lines;
-  if (unresolved > 0) lines.push_back(counted(unresolved, " χρειάζονται οπτική επιβεβαίωση"));
+  if (unresolved > 0) lines.push_back(counted(unresolved, count_words::NEED_VISUAL_CONFIRMATION));
   if (confirmed > 0)
-    lines.push_back(counted(confirmed, " επιβεβαιωμένα υπολειπόμενα ευρήματα"));
+    lines.push_back(counted(confirmed, count_words::CONFIRMED_RESIDUAL_FINDINGS));
   if (summary.empty()) return lines;
   if (const std::int64_t corrected = count_of(summary, "corrected"); corrected != 0)
-    lines.push_back(counted(corrected, " διορθώθηκαν"));
-  lines.push_back(counted(cleared, " ελέγχθηκαν αυτόματα"));
+    lines.push_back(counted(corrected, count_words::CORRECTED));
+  lines.push_back(counted(cleared, count_words::CHECKED_AUTOMATICALLY));
   if (acknowledged > 0)
-    lines.push_back(counted(acknowledged, " απορρίφθηκαν μετά από οπτικό έλεγχο"));
+    lines.push_back(counted(acknowledged, count_words::DISMISSED_AFTER_CHECK));
   const std::int64_t raw = count_of(summary, "raw_alerts");
   if (const std::int64_t carried = count_of(summary, "carried_review_alerts"); carried != 0) {
-    lines.push_back(counted(carried, " ειδοποιήσεις από την προηγούμενη έξοδο"));
+    lines.push_back(counted(carried, count_words::CARRIED_ALERTS));
     if (text_is(report, "residual_scan_status", "skipped"))
       lines.emplace_back("Δεν εκτελέστηκε νέα σάρωση του αρχείου.");
     else
-      lines.push_back(counted(raw, " ειδοποιήσεις της νέας σάρωσης"));
+      lines.push_back(counted(raw, count_words::NEW_SCAN_ALERTS));
   } else {
-    lines.push_back(counted(raw, " αρχικές ειδοποιήσεις"));
+    lines.push_back(counted(raw, count_words::FIRST_ALERTS));
   }
   return lines;
 }
@@ -250,8 +245,7 @@ Presentation present_report(const std::optional<nlohmann::ordered_json>& given,
     body = kTechnicalBody;
   } else if (unresolved > 0) {
     state = ResultState::REVIEW_REQUIRED;
-    body = std::string(kUnresolvedBodyStart) + std::to_string(unresolved) +
-           std::string(kUnresolvedBodyEnd);
+    body = counted(unresolved, count_words::POSSIBLE_RESIDUALS);
   } else {
     const std::optional<std::string> status = text_of(report, "preflight_status");
     const std::optional<std::string> product = report.contains("product_preflight_status")

@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "base/analysis_control.h"  // AnalysisCancelled
+#include "base/count_words.h"
 #include "base/image.h"             // ImageError
 #include "base/install_secret.h"    // InstallSecretError
 #include "base/json_text.h"
@@ -97,8 +98,8 @@ CorrectionCopy correction_failure_copy(const CorrectionFailure& error) {
   const std::string& stage = error.stage();
   if (stage == correction_stage::COVERAGE) {
     return {"Η διόρθωση δεν έχει ολοκληρωθεί",
-            "Απομένουν " + std::to_string(error.remaining().size()) +
-                " επισημασμένα ευρήματα που δεν καλύπτονται πλήρως από χειροκίνητη απόκρυψη."};
+            counted(static_cast<long long>(error.remaining().size()),
+                    count_words::LEFT_UNCOVERED)};
   }
   if (stage == correction_stage::PAINT_VERIFICATION) {
     return {kRecheck, "Δεν επιβεβαιώθηκε η εφαρμογή των αποκρύψεων."};

@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/count_words.h"
 #include "base/errors.h"
 #include "base/json_text.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
+#include "residual/residual_review.h"
 
 namespace quorvel {
 
@@ -143,18 +145,29 @@ std::string row_hint(const ReportJson& alert, const std::vector<ReportJson>& lis
 // ---------------------------------------------------------------- headline
 
 Headline headline(const ReportJson& report, bool finalized, const std::string& file_name) {
-  const ReportJson& summary = member(report, "residual_review_summary");
+  // The counts of the block itself, as the result card reads them; the
+  // stored summary stands in only for a report without a block.
+  const ReportJson* block = find_member(report, "residual_review");
+  const ReportJson summary =
+      block != nullptr ? review_summary(*block) : member(report, "residual_review_summary");
   const long long pending = member(summary, "confirmed_residuals").get<long long>();
   const ReportJson* corrected = find_member(summary, "corrected");
+  const ReportJson* unresolved = find_member(summary, "unresolved");
+  // The copy's own scan has run to its end (as the result card tells it).
+  const ReportJson* scan = find_member(report, "residual_scan_status");
+  const bool scanned = scan != nullptr && scan->is_string() &&
+                       (scan->get<std::string>() == "clean" || scan->get<std::string>() == "detected");
   std::string status;
-  if (pending == 1) {
-    status = "1 επισημασμένο εύρημα απαιτεί διόρθωση.";
-  } else if (pending != 0) {
-    status = decimal(pending) + " επισημασμένα ευρήματα απαιτούν διόρθωση.";
+  if (pending != 0) {
+    status = counted(pending, count_words::MARKED_TO_CORRECT);
   } else if (finalized) {
     status = "Η οπτική επιβεβαίωση ολοκληρώθηκε.";
-  } else if (corrected != nullptr && corrected->get<long long>() != 0) {
+  } else if (corrected != nullptr && corrected->get<long long>() != 0 && !scanned) {
     status = "Η διόρθωση εφαρμόστηκε. Η επαλήθευση του αρχείου δεν έχει ολοκληρωθεί.";
+  } else if (corrected != nullptr && corrected->get<long long>() != 0 && unresolved != nullptr &&
+             unresolved->get<long long>() != 0) {
+    // A corrected copy verified again: what its verification found.
+    status = counted(unresolved->get<long long>(), count_words::POSSIBLE_RESIDUALS);
   } else {
     status = "Δείτε όλα τα ευρήματα και σημειώστε μόνο όσα παρέμειναν ορατά.";
   }
@@ -297,27 +310,25 @@ CompletionText completion_text(int total, int confirmed, std::optional<int> visi
   CompletionText out;
   if (visited) {
     out.title = "Η οπτική επιβεβαίωση δεν ολοκληρώθηκε";
-    out.text = "Έχουν επιθεωρηθεί " + decimal(*visited) + " από " + decimal(total) +
-               " ευρήματα.\nΑπομένουν " + decimal(total - *visited) + " για επιθεώρηση.";
+    out.text = "Έχουν επιθεωρηθεί " + decimal(*visited) + " " +
+               counted(total, count_words::OF_FINDINGS) + ".\n" +
+               counted(total - *visited, count_words::LEFT_TO_INSPECT);
     out.forward = "Μετάβαση στο επόμενο μη επιθεωρημένο";
     return out;
   }
   const int clean = total - confirmed - corrected;
   out.title = "Η οπτική επιβεβαίωση ολοκληρώθηκε";
-  out.text = "Επιθεωρήθηκαν " + decimal(total) + " από " + decimal(total) + " ευρήματα.\n\n";
+  // "Επιθεωρήθηκε" agrees with the count it opens.
+  out.text = std::string(total == 1 ? "Επιθεωρήθηκε " : "Επιθεωρήθηκαν ") + decimal(total) + " " +
+             counted(total, count_words::OF_FINDINGS) + ".\n\n";
   if (confirmed == 0) {
-    out.text += "Δεν εκκρεμεί επισημασμένο υπολειπόμενο στοιχείο.\nΤα " + decimal(clean) +
-                " ευρήματα θα καταγραφούν ως μη υπολειπόμενα.";
-  } else if (confirmed == 1) {
-    out.text += "1 σημειώθηκε ως υπολειπόμενο στοιχείο.\nΤα υπόλοιπα " + decimal(clean) +
-                " θα καταγραφούν ως μη υπολειπόμενα.";
+    out.text += "Δεν εκκρεμεί επισημασμένο υπολειπόμενο στοιχείο.\n" +
+                counted(clean, count_words::FINDINGS_TO_RECORD_CLEAN);
   } else {
-    out.text += decimal(confirmed) + " σημειώθηκαν ως υπολειπόμενα στοιχεία.\nΤα υπόλοιπα " +
-                decimal(clean) + " θα καταγραφούν ως μη υπολειπόμενα.";
+    out.text += counted(confirmed, count_words::MARKED_RESIDUAL) + "\n" +
+                counted(clean, count_words::REST_TO_RECORD_CLEAN);
   }
-  if (corrected != 0) {
-    out.text += "\n" + decimal(corrected) + " ευρήματα διορθώθηκαν ήδη στο προστατευμένο αρχείο.";
-  }
+  if (corrected != 0) out.text += "\n" + counted(corrected, count_words::ALREADY_CORRECTED);
   out.forward = "Ολοκλήρωση";
   return out;
 }

@@ -74,10 +74,15 @@ struct Headline {
   bool danger = false;  // drawn in DANGER rather than TEXT_PRIMARY
 };
 
-// The three lines of the header for `report` (its "residual_review_summary":
-// "confirmed_residuals" required, "corrected" absent counting as 0), the
-// session's finalized flag and the output's file name. KeyError for a
-// missing summary member.
+// The three lines of the header for `report`, the session's finalized flag
+// and the output's file name. The counts are those of the report's review
+// block (review_summary), as the result card reads them, or of its stored
+// "residual_review_summary" when it has no block ("confirmed_residuals"
+// required, "corrected" absent counting as 0). A corrected copy is told
+// that its verification has not completed only while its own scan has not
+// run to its end ("residual_scan_status" neither "clean" nor "detected");
+// once it has, the line names what that scan left to confirm. KeyError for
+// a missing summary member.
 Headline headline(const ReportJson& report, bool finalized, const std::string& file_name);
 
 // ---------------------------------------------------------------- detail line

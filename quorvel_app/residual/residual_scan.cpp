@@ -3,6 +3,8 @@
 #include "residual/residual_scan.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <set>
 
 // qpdf's own smart pointers are std::shared_ptr throughout.
@@ -80,7 +82,7 @@ class OutputScan {
     const int count = get_pdf_page_count(path_);
     std::vector<ResidualFinding> findings;
     if (count > 0) {
-      OcrCache::Run words(cache_, version);
+      OcrCache::Run words(cache_, residual_scan::reading_version(version, args_.paint));
       words_ = &words;
       findings = scan_pages(count);
       assert_version(path_, version);
@@ -132,8 +134,10 @@ class OutputScan {
     return text_layer_page(worker, p);
   }
 
-  // A page without text layer: rendered, read upright by OCR (through the
-  // cache), its field pass on the upright copy, its text checks and their
+  // A page without text layer: rendered, the paint that the render proves
+  // solid turned to paper, read upright by OCR (through the cache) in the
+  // turn the reading finds, as the analysis reads a scanned page, its field
+  // pass on the upright copy, its text checks and their
   // location on the words as returned (render pixels), then the known
   // values that the page read did not give at their place read again from
   // crops of the upright copy.
@@ -143,6 +147,8 @@ class OutputScan {
       const pdf::Page page = worker.document().load_page(p);
       image = render_page_to_image(page, args_.dpi);
     }
+    // Solid paint is read as paper: its edges are no letters.
+    residual_scan::blank_proved_paint(*image, args_.paint, p, args_.dpi);
     const SharedOcrEvidence words = words_->words(p, args_.dpi, args_.lang, std::nullopt,
                                                   [&] { return ocr_words(*image, args_.lang); });
     std::vector<ResidualFinding> hits;
@@ -236,6 +242,29 @@ class OutputScan {
 };
 
 }  // namespace
+
+namespace residual_scan {
+
+std::string reading_version(const std::string& version, std::span<const PaintOutcome> paint) {
+  if (paint.empty()) return version;
+  std::string boxes;
+  for (const PaintOutcome& o : paint) {
+    if (o.status != PaintStatus::painted) continue;
+    boxes += std::to_string(o.finding.page_number) + "@" + std::to_string(o.paint_dpi) + ":";
+    for (const Box& b : o.submitted_boxes) {
+      const bool acknowledged =
+          std::find(o.painted_boxes.begin(), o.painted_boxes.end(), b) != o.painted_boxes.end();
+      if (!acknowledged) continue;
+      for (const double v : {b.x0, b.y0, b.x1, b.y1}) boxes += std::to_string(v) + ",";
+    }
+    boxes += ";";
+  }
+  char hex[17] = {};
+  std::snprintf(hex, sizeof hex, "%016zx", std::hash<std::string>()(boxes));
+  return version + "+paper-under-paint-" + hex;
+}
+
+}  // namespace residual_scan
 
 ResidualScanResult scan_vezizeed_pdf(const std::filesystem::path& output_path,
                                      std::span<const Finding> confirmed_findings,

@@ -2,7 +2,8 @@
 // value that is still readable in it.
 //
 // A page with a text layer is read from it; a page without one is rendered
-// and read by OCR, upright as the analysis reads its scanned pages. On each
+// and read by OCR, upright as the analysis reads its scanned pages, with the
+// export's paint that the render proves solid read as paper. On each
 // page the scan runs the field pass (the physical field detectors over
 // tokens read from the output itself), the page text checks (the confirmed
 // values, five label-free patterns, the text detectors and, where no field
@@ -36,6 +37,7 @@
 #include "base/image.h"
 #include "base/regex.h"
 #include "detectors/identifier_association.h"
+#include "export/vezizeor.h"  // PaintOutcome
 #include "ocr/ocr_cache.h"
 #include "ocr/page_turn.h"
 #include "pdf/pdf_engine.h"
@@ -117,6 +119,11 @@ struct ResidualScanArgs {
   int workers = 0;
   // The OCR cache that page OCR goes through; null: the process's shared one.
   OcrCache* cache = nullptr;
+  // The export's paint outcomes for this output. An OCR page is read from a
+  // render on which every paint box that the render itself proves solid is
+  // paper (blank_proved_paint), so that no letter is read off the paint;
+  // the output file is never touched. Empty: every page is read as it is.
+  std::vector<PaintOutcome> paint;
 };
 
 // Scans the written output at `output_path` for what is still readable,
@@ -186,8 +193,12 @@ inline constexpr std::size_t MIN_FOLDED_VALUE_LEN = 4;
 
 // The occurrences [start, end) of a value in a text compared folded, left to
 // right and non-overlapping, each from its first to its last folded
-// character (so an occurrence may run over blanks and line breaks). A value
-// that starts or ends with a digit must not touch another digit there. A
+// character (so an occurrence may run over blanks, dots and line breaks
+// between its own words). An occurrence stands at word boundaries: where
+// the value starts or ends with a digit the text has no digit beside it,
+// where with a letter no letter (a letter beside a digit is a boundary), so
+// that a value never starts or ends inside a longer word or number; one that
+// does is passed over and the search goes on after its first character. A
 // value whose folded form is shorter than MIN_FOLDED_VALUE_LEN occurs
 // nowhere.
 std::vector<std::pair<std::size_t, std::size_t>> folded_occurrences(std::u32string_view text,
@@ -195,6 +206,27 @@ std::vector<std::pair<std::size_t, std::size_t>> folded_occurrences(std::u32stri
 
 // Whether the folded form of `read` holds the folded form of `value`.
 bool holds_folded(std::u32string_view read, std::u32string_view value);
+
+// ------------------------------------------------------------ paint left out of the reading
+
+// Turns to paper (255 in every channel), on `render` (page `page_number` of
+// the output rendered at `dpi`), every paint box that the render proves
+// solid: a box submitted and painted for an outcome of that page whose
+// status is painted and whose paint_dpi is positive, mapped by pixel_box at
+// dpi / paint_dpi (a box it refuses is left), holding its right column and
+// bottom row, whose interior (the box less a one-pixel frame) is not empty
+// and has no pixel above OPAQUE_MAX. Every box is proved on the render as
+// it came before any is blanked; a box whose proof fails, such as paint with
+// a value showing through it, is left exactly as it is. Returns the number
+// of boxes blanked.
+std::size_t blank_proved_paint(Image& render, std::span<const PaintOutcome> outcomes,
+                               int page_number, int dpi);
+
+// The version under which the scan of the file of digest `version` caches
+// its page readings: the digest itself without paint, else the digest with
+// a digest of every acknowledged box of the painted outcomes, so that a
+// reading with paint left out and one without never stand for each other.
+std::string reading_version(const std::string& version, std::span<const PaintOutcome> paint);
 
 // ------------------------------------------------------------ known values read again
 

@@ -126,14 +126,17 @@ std::vector<Occurrence> folded_occurrences_in(std::u32string_view text, const Fo
   std::vector<Occurrence> found;
   const std::size_t length = value.key.size();
   if (length < MIN_FOLDED_VALUE_LEN) return found;
-  const bool digit_first = text::is_decimal(value.key.front());
-  const bool digit_last = text::is_decimal(value.key.back());
+  // A digit carries a number on, a letter a word; a letter beside a digit
+  // is a boundary, since OCR often joins a label to its number.
+  const auto runs_on = [](char32_t edge, char32_t beside) {
+    return text::is_decimal(edge) ? text::is_decimal(beside) : text::is_alpha(beside);
+  };
   std::size_t at = folded.key.find(value.key);
   while (at != std::u32string::npos) {
     const std::size_t s = folded.offsets[at];
     const std::size_t e = folded.offsets[at + length - 1] + 1;
-    const bool touches = (digit_first && s > 0 && text::is_decimal(text[s - 1])) ||
-                         (digit_last && e < text.size() && text::is_decimal(text[e]));
+    const bool touches = (s > 0 && runs_on(value.key.front(), text[s - 1])) ||
+                         (e < text.size() && runs_on(value.key.back(), text[e]));
     if (touches) {
       at = folded.key.find(value.key, at + 1);
       continue;

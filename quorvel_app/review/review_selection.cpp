@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "base/count_words.h"
 #include "base/json_text.h"
 #include "base/platform.h"
 #include "base/record_stamps.h"
@@ -58,9 +59,10 @@ bool requires_person_review(const Finding& finding) {
 
 std::string review_messages::person_review_counts(std::size_t unresolved,
                                                   std::size_t disagreements) {
-  return "PERSON REVIEW: " + std::to_string(unresolved) + " χρειάζονται έλεγχο, " +
-         std::to_string(disagreements) +
-         " ασυμφωνίες επιλογής. Εγκρίνετε την απόκρυψη, επιβεβαιώστε ή απορρίψτε τις "
+  return "PERSON REVIEW: " +
+         counted(static_cast<long long>(unresolved), count_words::PERSONS_TO_CHECK) + ", " +
+         counted(static_cast<long long>(disagreements), count_words::SELECTION_DISAGREEMENTS) +
+         ". Εγκρίνετε την απόκρυψη, επιβεβαιώστε ή απορρίψτε τις "
          "εμφανίσεις και ελέγξτε τις επιλογές πριν την εξαγωγή.";
 }
 

@@ -5,6 +5,7 @@
 
 #include "flow/main_window_model.h"
 #include "review/file_review.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace quorvel;
@@ -71,6 +72,47 @@ TEST(MainWindowFileNames, NamesInOrderJoinedByAMiddleDot) {
       {{"/tmp/φάκελος/"}, "φάκελος"},
   };
   for (const Case& c : cases) EXPECT_EQ(file_names_text(c.paths), c.want) << c.want;
+}
+
+// Only a file that reads as a PDF is taken; any other path is refused with
+// a sentence that names it as it was given.
+TEST(MainWindowInputFiles, OnlyReadablePdfFilesAreTaken) {
+  const fixtures::TempDir dir;
+  const fs::path pdf = dir / "Μισθωτήριο 2024.pdf";
+  fixtures::write_file(pdf, "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n");
+  // Bytes before the header, as some writers leave them.
+  const fs::path late_header = dir / "late.pdf";
+  fixtures::write_file(late_header, std::string(600, ' ') + "%PDF-1.4\n");
+  const fs::path text = dir / "σημειώσεις.pdf";
+  fixtures::write_file(text, "Απλό κείμενο με κατάληξη pdf.\n");
+  const fs::path empty = dir / "άδειο.pdf";
+  fixtures::write_file(empty, "");
+  const fs::path too_late = dir / "too_late.pdf";
+  fixtures::write_file(too_late, std::string(1100, ' ') + "%PDF-1.4\n");
+  const fs::path folder = dir / "φάκελος.pdf";
+  fs::create_directories(folder);
+  const fs::path missing = dir / "λείπει.pdf";
+
+  struct Case {
+    fs::path path;
+    std::optional<std::string> want;
+  };
+  const auto refused = [](const fs::path& p, const char* why) {
+    return std::optional<std::string>("Δεν προστέθηκε το «" + p.string() + "»: " + why);
+  };
+  const Case cases[] = {
+      {pdf, std::nullopt},
+      {late_header, std::nullopt},
+      {missing, refused(missing, "το αρχείο δεν υπάρχει.")},
+      {"", refused("", "το αρχείο δεν υπάρχει.")},
+      {text, refused(text, "δεν είναι αρχείο PDF.")},
+      {empty, refused(empty, "δεν είναι αρχείο PDF.")},
+      {too_late, refused(too_late, "δεν είναι αρχείο PDF.")},
+      {folder, refused(folder, "δεν είναι αρχείο PDF.")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(input_file_refusal(c.path), c.want) << c.path;
+  }
 }
 
 TEST(MainWindowWrapLengths, FollowTheFrameWidthAboveAFloor) {

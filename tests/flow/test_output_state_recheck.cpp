@@ -80,7 +80,8 @@ struct RecordingScan {
     return [this](const fs::path& output, std::span<const Finding> found,
                   const std::function<bool(int)>& confirm,
                   const std::function<void(int, int)>& progress,
-                  const std::optional<DetectionOptions>& given) -> ResidualScanOutcome {
+                  const std::optional<DetectionOptions>& given,
+                  std::span<const PaintOutcome>) -> ResidualScanOutcome {
       ++calls;
       options = given;
       findings = found.size();
@@ -363,8 +364,9 @@ TEST(CheckExistingOutput, ALongOutputIsScannedWithoutAPrompt) {
   const OutputScan scan = [&](const fs::path& output, std::span<const Finding> findings,
                               const std::function<bool(int)>& confirm,
                               const std::function<void(int, int)>& progress,
-                              const std::optional<DetectionOptions>& options) {
-    return maybe_scan_output(output, findings, confirm, progress, options, stand_in);
+                              const std::optional<DetectionOptions>& options,
+                              std::span<const PaintOutcome> paint) {
+    return maybe_scan_output(output, findings, confirm, progress, options, stand_in, paint);
   };
   const FileVezizeionResult checked =
       check_existing_output(e.review(), e.result, version, scan, {}, false);

@@ -30,7 +30,8 @@ class ReviewOutputVerify : public ::testing::Test {
     return [this, during](const fs::path& output, std::span<const Finding>,
                           const std::function<bool(int)>& confirm,
                           const std::function<void(int, int)>&,
-                          const std::optional<DetectionOptions>&) -> ResidualScanOutcome {
+                          const std::optional<DetectionOptions>&,
+                          std::span<const PaintOutcome>) -> ResidualScanOutcome {
       ++scans_;
       EXPECT_TRUE(confirm(40));
       if (during) during();

@@ -71,7 +71,8 @@ ResidualFinding iban_touching_first_alert() {
 output_state::OutputScan scan_finding(std::vector<ResidualFinding> hits = {}) {
   return [hits](const fs::path& output, std::span<const Finding>, const std::function<bool(int)>&,
                 const std::function<void(int, int)>&,
-                const std::optional<DetectionOptions>&) -> ResidualScanOutcome {
+                const std::optional<DetectionOptions>&,
+                std::span<const PaintOutcome>) -> ResidualScanOutcome {
     ResidualScanResult result;
     result.findings = hits;
     result.clean = hits.empty();
@@ -296,7 +297,8 @@ TEST_F(CorrectionExport, AFailedFullVerificationRebindsAnEmptyReview) {
   CorrectionServices services;
   services.scan = [](const fs::path&, std::span<const Finding>, const std::function<bool(int)>&,
                      const std::function<void(int, int)>&,
-                     const std::optional<DetectionOptions>&) -> ResidualScanOutcome {
+                     const std::optional<DetectionOptions>&,
+                std::span<const PaintOutcome>) -> ResidualScanOutcome {
     throw std::runtime_error("scan failed");
   };
   out_.result.preflight = out_.report;

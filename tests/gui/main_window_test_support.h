@@ -82,9 +82,16 @@ class MainWindowTest : public ::testing::Test {
     open_window();
   }
 
+  // A PDF file of the test's own (its header is all the window reads of it).
+  std::string input_pdf() const {
+    const std::filesystem::path file = dir_ / "α.pdf";
+    if (!std::filesystem::exists(file)) fixtures::write_file(file, "%PDF-1.4\n");
+    return file.string();
+  }
+
   // A new window, shown: message boxes sit over a window that a person sees.
   void open_window() {
-    window_ = std::make_unique<CountingApp>(std::vector<std::string>{"/tmp/α.pdf"});
+    window_ = std::make_unique<CountingApp>(std::vector<std::string>{input_pdf()});
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }

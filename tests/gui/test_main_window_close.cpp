@@ -114,7 +114,7 @@ class ClosingWindow : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     window_.reset();
-    app_ = std::make_unique<WorkingApp>(std::vector<std::string>{"/tmp/α.pdf"});
+    app_ = std::make_unique<WorkingApp>(std::vector<std::string>{input_pdf()});
     app_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app_.get()));
   }

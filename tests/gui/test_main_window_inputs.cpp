@@ -210,3 +210,56 @@ TEST_F(MainWindowInputs, TheBadgeTextKeepsClearOfThePillsEnds) {
         << badge->width() << " for a text of " << text;
   }
 }
+
+// Files given to the window that are missing or not PDF are left out when
+// the window takes them, and one warning over the shown window names each;
+// the PDF beside them is kept, with the window's texts counting it alone.
+TEST_F(MainWindowInputs, MissingAndNonPdfFilesAreRefusedWhenAdded) {
+  window_.reset();
+  const fs::path missing = dir_ / "λείπει.pdf";
+  const fs::path text = dir_ / "σημειώσεις.pdf";
+  fixtures::write_file(text, "Απλό κείμενο με κατάληξη pdf.\n");
+  const std::string pdf = input_pdf();
+
+  std::vector<Message> seen;
+  EveryShown boxes(named("messageDialog"), [&seen](QWidget* d) {
+    auto* label = d->findChild<QLabel*>(QStringLiteral("messageText"));
+    seen.push_back(Message{d->windowTitle(), label != nullptr ? label->text() : QString()});
+    screenshot(d, QStringLiteral("main_window_refused_inputs"));
+    if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"))) ok->click();
+  });
+  window_ = std::make_unique<CountingApp>(
+      std::vector<std::string>{missing.string(), text.string(), pdf});
+  EXPECT_EQ(window_->input_paths, (std::vector<fs::path>{pdf}));
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, 5000)) << "no warning was shown";
+
+  EXPECT_EQ(seen[0].title, QStringLiteral("Quorvel PDF"));
+  EXPECT_EQ(seen[0].text,
+            QStringLiteral("Δεν προστέθηκε το «") + QString::fromStdString(missing.string()) +
+                QStringLiteral("»: το αρχείο δεν υπάρχει.\nΔεν προστέθηκε το «") +
+                QString::fromStdString(text.string()) +
+                QStringLiteral("»: δεν είναι αρχείο PDF."));
+  EXPECT_EQ(window_->findChild<QLabel*>(QStringLiteral("file_names"))->text(),
+            QStringLiteral("α.pdf"));
+  EXPECT_EQ(window_->findChild<QLabel*>(QStringLiteral("file_count"))->text(),
+            QStringLiteral("1 αρχείο  •  PDF"));
+  screenshot(window_.get(), QStringLiteral("main_window_after_refused_inputs"));
+
+  // Shown once, not again when the window is shown again.
+  window_->hide();
+  window_->show();
+  QTest::qWait(200);
+  EXPECT_EQ(boxes.count(), 1);
+}
+
+// With nothing refused the window shows no warning.
+TEST_F(MainWindowInputs, PdfFilesAloneBringNoWarning) {
+  EveryShown boxes(named("messageDialog"), [](QWidget* d) {
+    if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"))) ok->click();
+  });
+  QTest::qWait(200);
+  EXPECT_EQ(window_->input_paths, (std::vector<fs::path>{input_pdf()}));
+  EXPECT_EQ(boxes.count(), 0);
+}

@@ -36,7 +36,10 @@ TEST_F(OutputFolderRuns, AnAnalysisWhoseCopyCannotBeWrittenIsRefusedWithTheObsta
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(local_log("error.log"));
-    auto w = open({c.input});
+    // The window takes only files that exist; /proc can hold none of ours,
+    // so its path stands in for the taken one before the analysis starts.
+    auto w = open({input});
+    w->input_paths = {c.input};
     const auto seen = answer_next_message();
     click(w->primary_btn);
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen->has_value(); }, kRunTimeout));

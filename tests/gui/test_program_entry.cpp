@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 #include "gui/eula_dialog.h"
@@ -82,7 +84,8 @@ TEST_F(ProgramSteps, UsageMessageAndDeclinedTermsEndWithZero) {
 }
 
 // With the terms on record, the files open in the main window, which runs
-// until it is closed.
+// until it is closed; a file that does not exist is refused with a warning
+// that names it.
 TEST_F(ProgramSteps, AcceptedTermsOpenTheMainWindowWithTheFiles) {
   eula_dialog::record_eula_acceptance(dir_.path() / "roaming" / "QuorvelApp" / "eula_accepted.json");
   const fs::path pdf = quorvel::fixtures::greek_native_pdf(dir_.path() / "Μισθωτήριο Αθηνών.pdf");
@@ -93,22 +96,33 @@ TEST_F(ProgramSteps, AcceptedTermsOpenTheMainWindowWithTheFiles) {
     terms_shown = true;
     w->close();
   });
+  QStringList warnings;
+  EveryShown boxes(named("messageDialog"), [&](QWidget* d) {
+    warnings << d->findChild<QLabel*>(QStringLiteral("messageText"))->text();
+    d->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+  });
   auto ran = when_shown(named("main_window"), [&](QWidget* w) {
     auto* window = qobject_cast<QuorvelApp*>(w);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->input_paths, (std::vector<fs::path>{paths[0], paths[1]}));
+    EXPECT_EQ(window->input_paths, (std::vector<fs::path>{paths[0]}));
     title = w->windowTitle();
     names = w->findChild<QLabel*>(QStringLiteral("file_names"))->text();
     count = w->findChild<QLabel*>(QStringLiteral("file_count"))->text();
     screenshot(w, QStringLiteral("main_window_start"));
-    w->close();
+    // The window closes once its warning has been answered.
+    QTimer::singleShot(0, w, [w, &warnings] {
+      if (QTest::qWaitFor([&] { return !warnings.isEmpty(); }, 5000)) w->close();
+    });
   });
   EXPECT_EQ(run_program(paths), 0);
   EXPECT_TRUE(*ran);
   EXPECT_FALSE(terms_shown);
   EXPECT_EQ(title, QStringLiteral("Quorvel PDF"));
-  EXPECT_EQ(names, QStringLiteral("Μισθωτήριο Αθηνών.pdf · δεν υπάρχει.pdf"));
-  EXPECT_EQ(count, QStringLiteral("2 αρχεία  •  PDF"));
+  EXPECT_EQ(names, QStringLiteral("Μισθωτήριο Αθηνών.pdf"));
+  EXPECT_EQ(count, QStringLiteral("1 αρχείο  •  PDF"));
+  EXPECT_EQ(warnings, QStringList{QStringLiteral("Δεν προστέθηκε το «") +
+                                  QString::fromStdString(paths[1]) +
+                                  QStringLiteral("»: το αρχείο δεν υπάρχει.")});
   // The window is gone with the run.
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<QuorvelApp*>(w), nullptr);
   const std::string log = read_file(ocr_log());

@@ -99,9 +99,18 @@ class MainWindow : public ::testing::Test {
     env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
   }
 
+  // A window on PDF files at `paths` made inside the test's folder (the
+  // path's root and folders kept under it).
   std::unique_ptr<QuorvelApp> open(const std::vector<std::string>& paths = {"/tmp/α.pdf"}) {
-    auto w = std::make_unique<QuorvelApp>(paths);
+    std::vector<std::string> files;
+    for (const std::string& p : paths) files.push_back(pdf_at(p).string());
+    auto w = std::make_unique<QuorvelApp>(files);
     return w;
+  }
+  fs::path pdf_at(const std::string& path) {
+    const fs::path file = dir_.path() / "documents" / fs::path(path).relative_path();
+    if (!fs::exists(file)) quorvel::fixtures::write_file(file, "%PDF-1.4\n");
+    return file;
   }
   void show(QuorvelApp& w) {
     w.show();
@@ -135,7 +144,9 @@ TEST_F(MainWindow, SizeIconTitleAndStateAtStart) {
             branding::resolve_strict(branding::ICON_RESOURCE).string());
 
   // Paths in the given order, repeats kept.
-  EXPECT_EQ(w->input_paths, (std::vector<fs::path>{"/tmp/b.pdf", "/tmp/a.pdf", "/tmp/b.pdf"}));
+  EXPECT_EQ(w->input_paths,
+            (std::vector<fs::path>{pdf_at("/tmp/b.pdf"), pdf_at("/tmp/a.pdf"), pdf_at("/tmp/b.pdf")}));
+  EXPECT_TRUE(w->refused_inputs.empty());
   // No list of the user's yet, and the installed default list is empty.
   EXPECT_TRUE(w->saved_words.empty());
   ASSERT_EQ(w->option_vars.size(), DETECTION_OPTION_LABELS.size());
@@ -314,7 +325,7 @@ TEST_F(MainWindow, FileCardNamesAndCount) {
 }
 
 TEST_F(MainWindow, WrapLengthsFollowTheirFramesWidth) {
-  auto w = open({"/tmp/" + std::string(300, 'x') + ".pdf"});
+  auto w = open({"/tmp/" + std::string(250, 'x') + ".pdf"});
   auto* names = child<QLabel>(*w, "file_names");
   // Before the first resize.
   EXPECT_EQ(names->maximumWidth(), 760);

@@ -260,7 +260,9 @@ TEST_F(AnalysisRuns, TheSecondOfThreeFilesUnreadableKeepsThePreviousRecords) {
 }
 
 // A file the engine cannot open is named in the box with what is wrong
-// with it, in the user's words; nothing of the trace's frames is shown.
+// with it, in the user's words; nothing of the trace's frames is shown. The
+// window takes only files that read as PDF, so each file changes to its
+// bytes after the window took it.
 TEST_F(AnalysisRuns, AFileThatCannotBeOpenedIsToldInWordsWithTheLog) {
   struct Case {
     const char* name;
@@ -278,8 +280,9 @@ TEST_F(AnalysisRuns, AFileThatCannotBeOpenedIsToldInWordsWithTheLog) {
   };
   for (const Case& c : cases) {
     const fs::path file = dir_ / c.name;
-    fixtures::write_file(file, c.bytes);
+    fixtures::write_file(file, "%PDF-1.4\n");
     auto w = open({file});
+    fixtures::write_file(file, c.bytes);
     ShownBox box;
     auto shown = capture_box(box);
     click(w->primary_btn);
@@ -331,8 +334,10 @@ TEST_F(AnalysisRuns, UnwritableLogsStillGiveTheBoxesAndAnIdleWindow) {
   // The per-user log folder cannot be made: a file stands where it goes.
   std::ofstream(dir_ / "blocked") << "a file";
   env_.set("LOCALAPPDATA", (dir_ / "blocked").string());
+  // The window takes only files that read as PDF: this one turns into
+  // text once taken.
   const fs::path bad = dir_ / "bad.pdf";
-  std::ofstream(bad) << "not a PDF";
+  std::ofstream(bad) << "%PDF-1.4\n";
 
   struct Case {
     const char* name;
@@ -346,6 +351,7 @@ TEST_F(AnalysisRuns, UnwritableLogsStillGiveTheBoxesAndAnIdleWindow) {
   };
   for (const Case& c : cases) {
     auto w = open(c.files);
+    std::ofstream(bad) << "not a PDF";
     sweep_with(*w, [](auto&&...) {
       return AnalysisFindings<Finding>({Finding(FindingType::PHONE, "2107654321", 0, "ocr")});
     });

@@ -24,6 +24,7 @@
 #include "gui/run_owner.h"
 #include "gui_test_support.h"
 #include "pdf/source_version.h"
+#include "report/result_presentation.h"
 #include "residual/residual_review.h"
 #include "residual/safety_report_file.h"
 #include "support/output_run_fixtures.h"
@@ -834,4 +835,42 @@ TEST_F(ResidualReviewWindowTest, NothingIsClippedOnALaptopScreen) {
   }
 }
 
+}  // namespace quorvel::gui
+
+namespace quorvel::gui {
+namespace {
+
+// A corrected copy verified again: its scan has run and left two alerts to
+// confirm beside the one the correction repainted. The review's header and
+// the result card read the same report and say the same thing: what the
+// verification found, with one count, and not that it is still to come.
+TEST_F(ResidualReviewWindowTest, HeaderAndResultCardAgreeAfterAReVerification) {
+  ReportJson report = out.on_disk();
+  report["residual_review"]["events"].push_back(
+      {{"alert_id", out.ids[0]}, {"disposition", "corrected"}, {"timestamp_utc", "2026-01-01T00:00:00Z"}});
+  report["manual_correction"] = {{"status", "corrected"},
+                                 {"corrected_occurrence_ids", ReportJson::array({out.ids[0]})}};
+  report["residual_scan_status"] = "detected";
+  refresh_summary(report);
+  write_report(out.pdf, report);
+
+  ResidualReviewWindow* w = open(out.pdf);
+  ASSERT_NE(w, nullptr);
+  const std::string header = w->header->text().toStdString();
+  const Presentation card = present_report(out.on_disk(), out.pdf);
+  gui_test::screenshot(w, QStringLiteral("residual_review_after_reverification"));
+
+  const std::string found = "Η επαλήθευση εντόπισε 2 πιθανές υπολειπόμενες εμφανίσεις.";
+  EXPECT_EQ(header, "Οπτική επιβεβαίωση\n" + found + "\nΑρχείο: statement_vezizeed.pdf");
+  EXPECT_EQ(card.text.rfind(found, 0), 0u) << card.text;
+  EXPECT_NE(card.text.find("2 χρειάζονται οπτική επιβεβαίωση"), std::string::npos) << card.text;
+  EXPECT_NE(card.text.find("1 διορθώθηκε"), std::string::npos) << card.text;
+  for (const std::string& text : {header, card.text}) {
+    EXPECT_EQ(text.find("δεν έχει ολοκληρωθεί"), std::string::npos) << text;
+  }
+  // The list shows the three alerts the card counts.
+  EXPECT_EQ(w->rows->count(), 3);
+}
+
+}  // namespace
 }  // namespace quorvel::gui

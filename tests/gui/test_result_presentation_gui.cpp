@@ -325,8 +325,8 @@ TEST_F(ResultsWindowTest, ACorrectedCopyVerifiedAgainShowsItsFindingsAndItsFile)
   QFrame* card = cards(window).at(0);
   const std::string text = label(card, "result_text")->text().toStdString();
   EXPECT_EQ(text,
-            "Η επαλήθευση εντόπισε 1 πιθανές υπολειπόμενες εμφανίσεις.\n\n"
-            "1 χρειάζονται οπτική επιβεβαίωση\n2 ελέγχθηκαν αυτόματα\n3 αρχικές ειδοποιήσεις\n\n"
+            "Η επαλήθευση εντόπισε 1 πιθανή υπολειπόμενη εμφάνιση.\n\n"
+            "1 χρειάζεται οπτική επιβεβαίωση\n2 ελέγχθηκαν αυτόματα\n3 αρχικές ειδοποιήσεις\n\n"
             "Το αρχείο αποθηκεύτηκε ως:\nΒεβαίωση_εργοδότη_vezizeed_corrected.pdf");
   auto* list = window->findChild<QScrollArea*>(QStringLiteral("results_body"));
   for (const QSize size : {window->size(), window->minimumSize()}) {

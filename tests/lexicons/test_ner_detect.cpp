@@ -41,7 +41,8 @@ class WordBlocklisted : public ::testing::Test {
 std::unique_ptr<fixtures::TempDir> WordBlocklisted::dir_;
 fs::path WordBlocklisted::root_;
 
-// First in this file, so that it runs before anything has built the set.
+// Pointing the lookup at a folder forgets the set built before, so the
+// test holds whatever ran earlier in the same program.
 TEST_F(WordBlocklisted, AFailedBuildKeepsNothing) {
   set_resource_dir_for_tests(root_ / "missing");
   EXPECT_ANY_THROW(word_blocklisted("Αθήνα"));

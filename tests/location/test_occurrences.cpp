@@ -187,6 +187,48 @@ std::vector<TextChar> far_chars() {
   return c;
 }
 
+// A table row "01 ΑΠΟ ΙΩΑΝ" (a date cell at x 10, a description cell from
+// x 40) whose name wraps: "ΟΙΚΟ" on the next row at `second_x`, 12 below.
+std::vector<TextChar> cell_wrap_chars(double second_x) {
+  std::vector<TextChar> c = line(U"01 ΑΠΟ ΙΩΑΝ", 10, 100);
+  for (std::size_t k = 3; k < c.size(); ++k) {
+    if (c[k].box.x0 < c[k].box.x1) c[k].box = {c[k].box.x0 + 12, 100, c[k].box.x1 + 12, 110};
+  }
+  append(c, line_break());
+  append(c, line(U"ΟΙΚΟ", second_x, 112));
+  return c;
+}
+
+// A name wrapped in its table cell binds as one value of two rows when its
+// second row starts under the cell's first word, a word right of the line's
+// first; under the line's first character (a paragraph) or under no word
+// start it does not.
+TEST(BindNativeSpans, ANameWrappedInItsCell) {
+  struct Case {
+    const char* what;
+    double second_x;
+    FindingType type;
+    bool binds;
+  } cases[] = {
+      {"under the cell's first word", 40, FindingType::NAME, true},
+      {"a little off the cell's first word", 45, FindingType::NAME, true},
+      {"under the line's first character", 10, FindingType::NAME, false},
+      {"under no word start", 26, FindingType::NAME, false},
+      {"not a name", 40, FindingType::COMPANY_NAME, false},
+  };
+  const std::u32string text = U"01 ΑΠΟ ΙΩΑΝ\nΟΙΚΟ";
+  for (const Case& c : cases) {
+    const Finding f = finding(c.type, "ΙΩΑΝ ΟΙΚΟ", "name_heuristic");
+    const std::vector<Finding> out = bind_native_spans(cell_wrap_chars(c.second_x), text, {{f, 7, 16}});
+    ASSERT_EQ(out.size(), 1u) << c.what;
+    EXPECT_EQ(out[0].bbox.has_value(), c.binds) << c.what;
+    if (!c.binds) continue;
+    ASSERT_EQ(out[0].bbox_parts.size(), 2u) << c.what;
+    EXPECT_EQ(out[0].bbox_parts[0], (BBox{64, 100, 87, 110})) << c.what;
+    EXPECT_EQ(out[0].bbox_parts[1], (BBox{c.second_x, 112, c.second_x + 23, 122})) << c.what;
+  }
+}
+
 TEST(BindNativeSpans, RowsAddressWrapAndSpanTests) {
   std::vector<TextChar> one_line = line(U"ΑΦΜ 123", 10, 50);
   std::vector<TextChar> upward = line(U"AB", 10, 100);
@@ -234,10 +276,10 @@ TEST(BindNativeSpans, RowsAddressWrapAndSpanTests) {
        6,
        BBox{50, 100, 300, 124},
        {{130, 100, 300, 110}, {50, 114, 200, 124}}},
-      {"any value wraps to the start of the next line",
+      {"a value wraps to the start of the next line",
        address_chars(true),
        U"L: A\nB",
-       FindingType::NAME,
+       FindingType::PHONE,
        "A B",
        3,
        6,
@@ -252,10 +294,19 @@ TEST(BindNativeSpans, RowsAddressWrapAndSpanTests) {
        7,
        BBox{50, 100, 300, 124},
        {{130, 100, 300, 110}, {50, 114, 200, 124}}},
+      {"a name's wrap is left to the name rules",
+       address_chars(true),
+       U"L: A\nB",
+       FindingType::NAME,
+       "A B",
+       3,
+       6,
+       std::nullopt,
+       {}},
       {"a row that goes on further right is another column",
        column_chars(),
        U"A\nB",
-       FindingType::NAME,
+       FindingType::IBAN,
        "A B",
        0,
        3,
@@ -264,7 +315,7 @@ TEST(BindNativeSpans, RowsAddressWrapAndSpanTests) {
       {"rows without a line break between them do not wrap",
        column_chars(),
        U"A B",
-       FindingType::NAME,
+       FindingType::IBAN,
        "A B",
        0,
        3,
@@ -273,7 +324,7 @@ TEST(BindNativeSpans, RowsAddressWrapAndSpanTests) {
       {"a row two lines down does not wrap",
        far_chars(),
        U"A\nB",
-       FindingType::NAME,
+       FindingType::IBAN,
        "A B",
        0,
        3,

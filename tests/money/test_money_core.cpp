@@ -259,6 +259,10 @@ TEST(MoneyConflict, MarksTypedFieldsThatAreNotMoney) {
   EXPECT_TRUE(conflict(u("ΑΦΜ:")));
   EXPECT_TRUE(conflict(u("ΑΦΜ: 123 456 789 € 1")));
   EXPECT_FALSE(conflict(u("ΑΦΜ: ο αριθμός δεν δόθηκε ποτέ")));
+  // The lexicon's own money fields open rows of money.
+  for (const char* line : {"Νέο υπόλοιπο: 8.219,94 €", "Ποσό χρέωσης: 12,00", "Τελικό σύνολο 40,00"}) {
+    EXPECT_FALSE(conflict(u(line))) << line;
+  }
 }
 
 TEST(MoneyConflict, NoStrongOrIdentifierLabelOfTheLexiconIsAMoneyLabel) {

@@ -75,11 +75,13 @@ TEST(MoneyResolve, EvidenceOfAResolution) {
 }
 
 TEST(MoneyResolve, TokenPagesTearAtFourHeights) {
-  // "1.250" and "€" tokens 10 high: a gap of 40 holds, 41 tears; 48 with heights 10 and 12.
+  // "1.250" and "€" tokens 10 high: a gap of 40 holds, 41 tears; 48 with
+  // heights 10 and 12. A torn "€" (at a farther tab stop) still supports
+  // the figures, which keep their own span and box.
   struct Case {
     double gap;
     double second_height;
-    bool kept;
+    bool joined;
   } cases[] = {{40, 10, true}, {41, 10, false}, {48, 12, true}, {48.5, 12, false}};
   for (const Case& c : cases) {
     Page page;
@@ -91,10 +93,28 @@ TEST(MoneyResolve, TokenPagesTearAtFourHeights) {
                         Token{6, 7, LineBox{50 + c.gap, 100, 60 + c.gap, 100 + c.second_height}, {}}},
                        {}}};
     const auto result = resolve(page);
-    EXPECT_EQ(result.size(), c.kept ? 1u : 0u) << c.gap;
-    if (c.kept && !result.empty()) {
-      EXPECT_EQ(result[0].boxes, (std::vector<LineBox>{{10, 100, 60 + c.gap, 100 + c.second_height}}));
-    }
+    ASSERT_EQ(result.size(), 1u) << c.gap;
+    EXPECT_EQ(result[0].confidence, "HIGH") << c.gap;
+    EXPECT_EQ(*result[0].end, c.joined ? 7 : 5) << c.gap;
+    const std::vector<LineBox> joined = {{10, 100, 60 + c.gap, 100 + c.second_height}};
+    const std::vector<LineBox> figures = {{10, 100, 50, 110}};
+    EXPECT_EQ(result[0].boxes, c.joined ? joined : figures) << c.gap;
+  }
+  // A label torn from its amount lends it nothing: without a marker the
+  // amount goes, with one beside it the amount stays.
+  struct Labelled {
+    const char* text;
+    std::size_t found;
+  } labelled[] = {{"Ποσό: 1.250", 0}, {"Ποσό: 1.250 €", 1}};
+  for (const Labelled& c : labelled) {
+    Page page;
+    page.text = u(c.text);
+    page.provenance = "native";
+    std::vector<Token> tokens = {Token{0, 5, LineBox{10, 100, 40, 110}, {}},
+                                 Token{6, 11, LineBox{300, 100, 340, 110}, {}}};
+    if (page.text.size() > 11) tokens.push_back(Token{12, 13, LineBox{343, 100, 350, 110}, {}});
+    page.lines = {Line{0, static_cast<std::ptrdiff_t>(page.text.size()), tokens, {}}};
+    EXPECT_EQ(resolve(page).size(), c.found) << c.text;
   }
   // A "€" in no token empties the boxes and keeps the amount.
   Page bare;

@@ -41,6 +41,9 @@ TEST(MoneyHeader, KindsOfOneColumnHeaders) {
       {"Ποσό:", "money"},         {"(€)", "money"},       {"Ποσό (€)", "money"},
       {"Amount in EUR", nullptr}, {"VAT % (€)", nullptr}, {"Quantity", nullptr},
       {"Τιμή 1", nullptr},        {"2023", nullptr},      {"Σύνολο", "money"},
+      // "(€)" as OCR reads it.
+      {"Ποσό (ε)", "money"},      {"Ποσό (C)", "money"},  {"Ποσό [e]", "money"},
+      {"Περιγραφή (ε)", nullptr}, {"Ποσό (x)", nullptr},
   };
   for (const Case& c : cases) {
     MoneySheet sheet;
@@ -145,14 +148,42 @@ TEST(MoneyTables, BareAmountsUnderAMoneyHeader) {
             (std::vector<std::string>{"450,00|1.234,56"}));
 }
 
+TEST(MoneyTables, SignedCellsAreAmountsOfTheColumn) {
+  // The figures alone are the member: the sign stays out of the span.
+  struct Case {
+    std::string amount;
+    std::string member;  // empty: the row ends the table
+  } cases[] = {
+      {"-150,00", "150,00"},       {"150,00-", "150,00"},      {"(150,00)", "150,00"},
+      {"\u2212150,00", "150,00"}, {"+150,00", "150,00"},      {"- 1.150,00", "1.150,00"},
+      {"-150,00 €", "150,00"},     {"€ -150,00", "150,00"},    {"1.150,00\u00a0€", "1.150,00"},
+      {"(150,00", ""},             {"150,00)", ""},            {"--150,00", ""},
+      {"-", ""},                   {"-150,00-", ""},
+  };
+  for (const Case& c : cases) {
+    const MoneySheet sheet = statement("Ποσό", {"450,00", c.amount, "20,00"});
+    const auto result = tables(sheet.page(), {});
+    const std::string expected = c.member.empty() ? "450,00" : "450,00|" + c.member + "|20,00";
+    EXPECT_EQ(member_texts(sheet.page(), result.scopes), std::vector<std::string>{expected})
+        << c.amount;
+  }
+  // A signed amount alone under its header is a member as well.
+  const MoneySheet alone = statement("Ποσό", {"-150,00"});
+  const auto result = tables(alone.page(), {});
+  EXPECT_EQ(member_texts(alone.page(), result.scopes), (std::vector<std::string>{"150,00"}));
+  ASSERT_EQ(result.extra.size(), 1u);
+  EXPECT_EQ(result.extra[0].semantic, "150.00");
+}
+
 TEST(MoneyTables, CellsThatEndTheTable) {
   struct Case {
     std::vector<std::string> amounts;
     std::string members;  // empty: no scope
   } cases[] = {
-      {{"450,00", "-150,00", "20,00"}, "450,00"},  {{"450,00", "(150,00)", "20,00"}, "450,00"},
-      {{"450,00", "€", "20,00"}, "450,00"},        {{"450,00", "Δώρο", "20,00"}, "450,00"},
-      {{"€ 450,00", "20,00 EUR"}, "450,00|20,00"}, {{"-150,00"}, ""},
+      {{"450,00", "€", "20,00"}, "450,00"},
+      {{"450,00", "Δώρο", "20,00"}, "450,00"},
+      {{"€ 450,00", "20,00 EUR"}, "450,00|20,00"},
+      {{"Δώρο"}, ""},
   };
   for (const Case& c : cases) {
     const MoneySheet sheet = statement("Ποσό", c.amounts);
@@ -164,13 +195,28 @@ TEST(MoneyTables, CellsThatEndTheTable) {
   }
 }
 
-TEST(MoneyTables, RowLimitsAndGaps) {
-  std::vector<std::string> twenty(20, "10,00");
-  const MoneySheet sheet = statement("Ποσό", twenty);
-  const auto result = tables(sheet.page(), {});
-  ASSERT_EQ(result.scopes.size(), 1u);
-  EXPECT_EQ(result.scopes[0].members.size(), 16u);
+TEST(MoneyTables, AColumnIsReadToTheEndOfItsTable) {
+  for (std::size_t rows : {17u, 40u}) {
+    const MoneySheet sheet = statement("Ποσό", std::vector<std::string>(rows, "10,00"));
+    const auto result = tables(sheet.page(), {});
+    ASSERT_EQ(result.scopes.size(), 1u) << rows;
+    EXPECT_EQ(result.scopes[0].members.size(), rows);
+    EXPECT_EQ(result.extra.size(), rows);
+  }
+  // A debit in every other row of 40.
+  std::vector<std::string> mixed;
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string figures = std::to_string(100 + i) + ",50";
+    mixed.push_back(i % 2 == 1 ? "-" + figures : figures);
+    expected += (i ? "|" : "") + figures;
+  }
+  const MoneySheet debits = statement("Ποσό", mixed);
+  EXPECT_EQ(member_texts(debits.page(), tables(debits.page(), {}).scopes),
+            std::vector<std::string>{expected});
+}
 
+TEST(MoneyTables, RowLimitsAndGaps) {
   // Row tops relative to the header's bottom (10) at h 10.
   struct Gap {
     double top;
@@ -193,13 +239,6 @@ TEST(MoneyTables, RowLimitsAndGaps) {
   blocks.line(40, {{100, "Υλικά"}, {300, "20,00"}}, {2});
   EXPECT_EQ(member_texts(blocks.page(), tables(blocks.page(), {}).scopes),
             (std::vector<std::string>{"10,00"}));
-  // A token across a column edge ends the table at its row.
-  MoneySheet crossing;
-  crossing.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
-  crossing.line(20, {{100, "Υλικά"}, {300, "10,00"}});
-  crossing.line(40, {{210, "Υλικά"}, {300, "20,00"}});
-  EXPECT_EQ(member_texts(crossing.page(), tables(crossing.page(), {}).scopes),
-            (std::vector<std::string>{"10,00"}));
   // A second money header right below the first: the first gets nothing.
   MoneySheet second;
   second.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
@@ -208,6 +247,60 @@ TEST(MoneyTables, RowLimitsAndGaps) {
   const auto r = tables(second.page(), {});
   ASSERT_EQ(r.scopes.size(), 1u);
   EXPECT_EQ(r.scopes[0].anchor.semantic, "συνολο");
+}
+
+// Headers at the left of their cells, as a word processor sets them: the
+// description runs past the midpoint between "Περιγραφή" and "Ποσό (€)"
+// (at 197.5), the amounts stand right-aligned, some far right of their
+// header.
+TEST(MoneyTables, ADescriptionPastTheMidpointKeepsItsRow) {
+  struct Case {
+    const char* what;
+    double description_x0;
+    const char* description;
+    double amount_x1;
+    std::string members;
+  } cases[] = {
+      {"short description", 100, "Υλικά", 330, "10,00|20,00|30,00"},
+      {"past the midpoint", 100, "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΧΡΗΣΤΟΣ", 330, "10,00|20,00|30,00"},
+      {"amount far right of its header", 100, "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΧΡΗΣΤΟΣ", 420, "10,00|20,00|30,00"},
+      {"under the amount header", 100, "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΧΡΗΣΤΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ", 420, "10,00"},
+      {"left of every column", 30, "Υλικά", 330, "10,00"},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(0, {{100, "Περιγραφή"}, {250, "Ποσό (€)"}});
+    sheet.line(20, {{100, "Υλικά"}});
+    sheet.right_aligned(20, c.amount_x1, "10,00");
+    for (const char* amount : {"-20,00", "30,00"}) {
+      const double top = amount[0] == '-' ? 40 : 60;
+      sheet.line(top, {{c.description_x0, c.description}});
+      sheet.right_aligned(top, c.amount_x1, amount);
+    }
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+              std::vector<std::string>{c.members})
+        << c.what;
+  }
+}
+
+// A description that wraps in its cell: the lines under a data row without
+// a money cell belong to it, two of them running, and the column goes on.
+TEST(MoneyTables, WrappedCellLinesKeepTheTable) {
+  struct Case {
+    int wrapped_lines;
+    std::string members;
+  } cases[] = {{1, "10,00|20,00"}, {2, "10,00|20,00"}, {3, "10,00"}};
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+    sheet.line(20, {{100, "ΕΜΒΑΣΜΑ ΑΠΟ"}, {300, "10,00"}});
+    double top = 20;
+    for (int i = 0; i < c.wrapped_lines; ++i) sheet.line(top += 12, {{100, "ΟΙΚΟΝΟΜΟΥ"}});
+    sheet.line(top + 14, {{100, "Υλικά"}, {300, "20,00"}});
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+              std::vector<std::string>{c.members})
+        << c.wrapped_lines;
+  }
 }
 
 TEST(MoneyTables, CurrencyHeadersNeedTwoRows) {
@@ -238,7 +331,7 @@ TEST(MoneyTables, WrittenCellsNeedTheirExactEvidence) {
 TEST(MoneyTables, AnInvalidLaterCellKeepsEarlierMembers) {
   MoneySheet sheet;
   sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}, {400, "Σύνολο"}});
-  sheet.line(20, {{100, "Υλικά"}, {300, "10,00"}, {400, "(5)"}});
+  sheet.line(20, {{100, "Υλικά"}, {300, "10,00"}, {400, "Δώρο"}});
   sheet.line(40, {{100, "Υλικά"}, {300, "20,00"}, {400, "30,00"}});
   const auto result = tables(sheet.page(), {});
   EXPECT_EQ(member_texts(sheet.page(), result.scopes), (std::vector<std::string>{"10,00"}));

@@ -387,6 +387,45 @@ TEST_F(FirstNameDetect, NativeRules) {
   }
 }
 
+// Read with wrapped lines, a given name that ends its line pairs with a
+// lone word on the next line: the one span holds the line break.
+TEST_F(FirstNameDetect, NamesThatMayWrapInACell) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* name;  // nullptr: no name across the lines
+  } cases[] = {
+      {"a surname alone below", "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΙΩΑΝΝΗΣ \nΠΑΠΑΝΙΚΟΛΑΟΥ\n1.383,34", "ΙΩΑΝΝΗΣ ΠΑΠΑΝΙΚΟΛΑΟΥ"},
+      {"a line break of two characters", "ΕΜΒΑΣΜΑ ΑΠΟ ΣΟΦΙΑ \r\nΧΑΤΖΗΔΑΚΗ\r\n", "ΣΟΦΙΑ ΧΑΤΖΗΔΑΚΗ"},
+      {"a second given-name form in capitals", "ΠΛΗΡΩΜΗ ΣΕ ΠΕΤΡΟΣ \nΔΗΜΗΤΡΙΟΥ", "ΠΕΤΡΟΣ ΔΗΜΗΤΡΙΟΥ"},
+      {"small letters", "Γιώργος\nΠαπαδόπουλος", "Γιώργος Παπαδόπουλος"},
+      {"two words below", "ΠΛΗΡΩΜΗ ΣΕ ΙΩΑΝΝΗΣ\nΠΑΠΑΝΙΚΟΛΑΟΥ ΑΕ", nullptr},
+      {"another case below", "ΠΛΗΡΩΜΗ ΣΕ ΙΩΑΝΝΗΣ\nΠαπανικολάου", nullptr},
+      {"a clause ends the line", "ΠΛΗΡΩΜΗ ΣΕ ΙΩΑΝΝΗΣ,\nΠΑΠΑΝΙΚΟΛΑΟΥ", nullptr},
+      {"no given name ends the line", "ΠΛΗΡΩΜΗ ΛΟΓΑΡΙΑΣΜΟΥ\nΡΕΥΜΑΤΟΣ", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::u32string text = u32(c.text);
+    std::vector<std::string> across;
+    for (const NameEvidence& e : find_first_name_evidence_in_text(text, 0, true)) {
+      const std::u32string_view span = std::u32string_view(text).substr(e.start, e.stop - e.start);
+      if (span.find(U'\n') == std::u32string_view::npos) continue;
+      across.push_back(e.finding.text);
+      EXPECT_EQ(e.finding.source, "name_heuristic") << c.what;
+      // No role context reaches over a line break.
+      EXPECT_FALSE(e.finding.association_context.has_value()) << c.what;
+    }
+    EXPECT_EQ(across, c.name ? std::vector<std::string>{c.name} : std::vector<std::string>{})
+        << c.what;
+    // Read line by line, nothing pairs across the lines.
+    for (const NameEvidence& e : find_first_name_evidence_in_text(text, 0)) {
+      EXPECT_EQ(std::u32string_view(text).substr(e.start, e.stop - e.start).find(U'\n'),
+                std::u32string_view::npos)
+          << c.what;
+    }
+  }
+}
+
 TEST_F(FirstNameDetect, NativeEvidenceCarriesTheFinding) {
   const auto evidence = find_first_name_evidence_in_text(U"δικηγόρος Μαρία", 1);
   ASSERT_EQ(evidence.size(), 1u);

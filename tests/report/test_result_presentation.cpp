@@ -195,14 +195,14 @@ TEST(PresentReport, GivesTheStateTextAndFlagsOfEachReport) {
        ResultState::REVIEW_REQUIRED, kPending + "\n\n" + kNoLines + "\n\n" + kFile, true},
       {"confirmed residual with a failed check", confirmed, true, ResultState::CONFIRMED_RESIDUAL,
        kConfirmed + kAlsoTechnical +
-           "\n\n1 επιβεβαιωμένα υπολειπόμενα ευρήματα\n0 ελέγχθηκαν αυτόματα\n"
-           "1 αρχικές ειδοποιήσεις\n\n" +
+           "\n\n1 επιβεβαιωμένο υπολειπόμενο εύρημα\n0 ελέγχθηκαν αυτόματα\n"
+           "1 αρχική ειδοποίηση\n\n" +
            kFileNotYet,
        true},
       {"confirmed residual without output", confirmed, false, ResultState::CONFIRMED_RESIDUAL,
        kConfirmed + kAlsoTechnical +
-           "\n\n1 επιβεβαιωμένα υπολειπόμενα ευρήματα\n0 ελέγχθηκαν αυτόματα\n"
-           "1 αρχικές ειδοποιήσεις\n\n" +
+           "\n\n1 επιβεβαιωμένο υπολειπόμενο εύρημα\n0 ελέγχθηκαν αυτόματα\n"
+           "1 αρχική ειδοποίηση\n\n" +
            kNoFile,
        false},
       {"confirmed residual, checks complete",
@@ -219,20 +219,20 @@ TEST(PresentReport, GivesTheStateTextAndFlagsOfEachReport) {
       {"acknowledged alerts, verification pending", acknowledged, true,
        ResultState::REVIEW_REQUIRED,
        "Ο έλεγχος των ειδοποιήσεων ολοκληρώθηκε. " + kPending +
-           "\n\n0 ελέγχθηκαν αυτόματα\n1 απορρίφθηκαν μετά από οπτικό έλεγχο\n"
-           "1 αρχικές ειδοποιήσεις\n\n" +
+           "\n\n0 ελέγχθηκαν αυτόματα\n1 απορρίφθηκε μετά από οπτικό έλεγχο\n"
+           "1 αρχική ειδοποίηση\n\n" +
            kFile,
        true},
       {"alerts carried from the previous output, no new scan", carried, true,
        ResultState::REVIEW_REQUIRED,
-       kPending + "\n\n1 διορθώθηκαν\n0 ελέγχθηκαν αυτόματα\n"
+       kPending + "\n\n1 διορθώθηκε\n0 ελέγχθηκαν αυτόματα\n"
                   "2 ειδοποιήσεις από την προηγούμενη έξοδο\n"
                   "Δεν εκτελέστηκε νέα σάρωση του αρχείου.\n\n" +
            kFileNotYet,
        true},
       {"alerts carried from the previous output, scanned again", carried_rescanned, true,
        ResultState::REVIEW_REQUIRED,
-       kPending + "\n\n1 διορθώθηκαν\n0 ελέγχθηκαν αυτόματα\n"
+       kPending + "\n\n1 διορθώθηκε\n0 ελέγχθηκαν αυτόματα\n"
                   "2 ειδοποιήσεις από την προηγούμενη έξοδο\n3 ειδοποιήσεις της νέας σάρωσης\n\n" +
            kFile,
        true},

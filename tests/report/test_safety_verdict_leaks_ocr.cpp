@@ -352,8 +352,8 @@ TEST_P(SafetyReportLeaks, NoWrittenFileHoldsAPlantedValue) {
   const output_state::OutputScan scan =
       [&](const fs::path& out, std::span<const Finding> findings,
           const std::function<bool(int)>& confirm, const std::function<void(int, int)>& progress,
-          const std::optional<DetectionOptions>& options) {
-        rescanned = maybe_scan_output(out, findings, confirm, progress, options);
+          const std::optional<DetectionOptions>& options, std::span<const PaintOutcome> paint) {
+        rescanned = maybe_scan_output(out, findings, confirm, progress, options, {}, paint);
         return rescanned;
       };
   const FileVezizeionResult checked = output_state::check_existing_output(

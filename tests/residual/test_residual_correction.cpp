@@ -70,7 +70,8 @@ TEST(CorrectionFailure, CopyFollowsTheStage) {
   };
   const std::vector<Case> cases = {
       {"coverage", {"a1", "a2", "a3"}, "Η διόρθωση δεν έχει ολοκληρωθεί", "Απομένουν 3" + uncovered},
-      {"coverage", {"a1"}, "Η διόρθωση δεν έχει ολοκληρωθεί", "Απομένουν 1" + uncovered},
+      {"coverage", {"a1"}, "Η διόρθωση δεν έχει ολοκληρωθεί",
+       "Απομένει 1 επισημασμένο εύρημα που δεν καλύπτεται πλήρως από χειροκίνητη απόκρυψη."},
       {"coverage", {}, "Η διόρθωση δεν έχει ολοκληρωθεί", "Απομένουν 0" + uncovered},
       {"paint_verification", {}, recheck, "Δεν επιβεβαιώθηκε η εφαρμογή των αποκρύψεων."},
       {"verification", {}, recheck,

@@ -82,6 +82,15 @@ TEST(ClearKeptOccurrences, AHitIsKeptOnlyWhereItReadsNoMoreThanTheKeptValueAtIts
       {"the value at its place over a painted tax number",
        hit("EL0000", {inside}), {painted_afm(BBox{195, 8, 235, 22})}, false},
       {"nothing read", hit(" ", {inside}), {painted_afm()}, false},
+      // The place is the kept value's own box and little more, every box of
+      // the hit inside it, and a hit without a box stands nowhere.
+      {"the kept value printed again on the next row", hit("EL0000", {BBox{201, 23, 229, 31}}),
+       {painted_afm()}, false},
+      {"the value read 10 pt right of its box", hit("EL0000", {BBox{211, 11, 239, 19}}),
+       {painted_afm()}, false},
+      {"the value read without a box", hit("EL0000", {}), {painted_afm()}, false},
+      {"one part at the place and one far away",
+       hit("EL0000", {BBox{201, 11, 214, 19}, BBox{401, 311, 415, 319}}), {painted_afm()}, false},
   };
   const std::vector<Finding> kept = {kept_iban()};
   for (const Case& c : cases) {

@@ -140,17 +140,26 @@ TEST_F(RestoredValues, TheScanNamesEveryRestoredValueAndTheVerificationKeepsItBl
     const fs::path restored = fixtures::restore_value(
         exported, c.value, c.ink, "restored_" + std::to_string(count) + ".pdf");
 
-    OcrCache cache;
-    ResidualScanArgs args;
-    args.cache = &cache;
+    // As the export flow scans, with the export's paint outcomes (the paint
+    // that the render proves solid read as paper, the paint the value shows
+    // through read as it is), and without them.
     const std::vector<Finding> painted = exported.painted();
-    const ResidualScanResult result = scan_vezizeed_pdf(restored, painted, args);
-    const std::vector<int> hits = naming_hits(result, value, place);
-    EXPECT_FALSE(hits.empty()) << "the scan does not name the restored value";
-    if (hits.empty()) {
-      for (const ResidualFinding& h : result.findings) std::printf("  hit %s\n", h.text.c_str());
-      continue;
+    ResidualScanResult result;
+    std::vector<int> hits;
+    for (const bool with_paint : {false, true}) {
+      SCOPED_TRACE(with_paint ? "paint outcomes given" : "no paint outcomes");
+      OcrCache cache;
+      ResidualScanArgs args;
+      args.cache = &cache;
+      if (with_paint) args.paint = exported.summary.outcomes;
+      result = scan_vezizeed_pdf(restored, painted, args);
+      hits = naming_hits(result, value, place);
+      EXPECT_FALSE(hits.empty()) << "the scan does not name the restored value";
+      if (hits.empty()) {
+        for (const ResidualFinding& h : result.findings) std::printf("  hit %s\n", h.text.c_str());
+      }
     }
+    if (hits.empty()) continue;
     ++named;
 
     VerifyExportOptions options;
@@ -171,6 +180,64 @@ TEST_F(RestoredValues, TheScanNamesEveryRestoredValueAndTheVerificationKeepsItBl
   }
   std::printf("restored values named by the scan: %d of %d, kept blocking: %d\n", named,
               count, kept);
+}
+
+// The paint boxes of every painted outcome, in points on their pages.
+std::vector<std::pair<int, BBox>> all_paint_boxes(const fixtures::RestoredExport& exported) {
+  std::vector<std::pair<int, BBox>> boxes;
+  for (const PaintOutcome& o : exported.summary.outcomes) {
+    if (o.status != PaintStatus::painted || o.paint_dpi <= 0) continue;
+    const double to_points = 72.0 / o.paint_dpi;
+    for (const Box& b : o.painted_boxes) {
+      boxes.emplace_back(o.finding.page_number,
+                         BBox{b.x0 * to_points, b.y0 * to_points, (b.x1 + 1) * to_points,
+                              (b.y1 + 1) * to_points});
+    }
+  }
+  return boxes;
+}
+
+// The untouched copies of every document on every kind of page, scanned as
+// the export flow scans them (with the paint outcomes): OCR reads no letter
+// off the paint, so no hit stands over a paint box. Read with the paint, the
+// edges of the bars are read as letters ("ΕΕ"); those hits are counted.
+TEST_F(RestoredValues, NoHitIsReadOffThePaintOfAnUntouchedCopy) {
+  int with_paint_read = 0;
+  for (const RestoredDocument document :
+       {RestoredDocument::certificate, RestoredDocument::lease_and_movements}) {
+    for (const RestoredPage page : {RestoredPage::text_layer, RestoredPage::turned,
+                                    RestoredPage::scanned, RestoredPage::sandwich}) {
+      const fixtures::RestoredExport& exported = fixtures::restored_export(document, page);
+      SCOPED_TRACE(std::string(fixtures::to_string(page)));
+      const auto paint = all_paint_boxes(exported);
+      ASSERT_FALSE(paint.empty());
+      const auto over_paint = [&](const ResidualFinding& h) {
+        return std::any_of(paint.begin(), paint.end(), [&](const auto& p) {
+          return p.first == h.page_number && overlaps_any(h.bbox_parts, {p.second});
+        });
+      };
+      for (const bool given : {false, true}) {
+        OcrCache cache;
+        ResidualScanArgs args;
+        args.cache = &cache;
+        if (given) args.paint = exported.summary.outcomes;
+        const ResidualScanResult result =
+            scan_vezizeed_pdf(exported.copy, exported.painted(), args);
+        for (const ResidualFinding& h : result.findings) {
+          if (!over_paint(h)) continue;
+          if (!given) {
+            ++with_paint_read;
+            std::printf("  read off the paint (%s): [%s] %s\n",
+                        std::string(fixtures::to_string(page)).c_str(), h.label.c_str(),
+                        h.text.c_str());
+            continue;
+          }
+          ADD_FAILURE() << "a hit over paint: [" << h.label << "] " << h.text;
+        }
+      }
+    }
+  }
+  std::printf("hits over paint read with the paint: %d\n", with_paint_read);
 }
 
 // The untouched copies: every value painted, so no hit stands on a painted

@@ -744,6 +744,12 @@ TEST(MergeReview, ACarriedOpenAlertFoldsOnlyIntoOneRawAlertOfItsOwnPageAndSpot) 
   const Case cases[] = {
       {"the same spot of the same page", {hit(0, {c})}, {hit(0, {shifted(c)})}, 1},
       {"the same box on the next page", {hit(0, {c})}, {hit(1, {c})}, 0},
+      // The spot is the same only when at least half of the two boxes' union
+      // is their overlap.
+      {"a raw alert over a third of the spot", {hit(0, {c})},
+       {hit(0, {BBox{c.x0 + 34, c.y0, c.x1 + 34, c.y1}})}, 0},
+      {"a raw alert over three fifths of the spot", {hit(0, {c})},
+       {hit(0, {BBox{c.x0 + 17, c.y0, c.x1 + 17, c.y1}})}, 1},
       {"the same box on the page before", {hit(1, {c})}, {hit(0, {c})}, 0},
       {"two open alerts at one spot, one raw alert there",
        {hit(0, {c}), hit(0, {c}, "nikos@example.gr")}, {hit(0, {shifted(c)})}, 1},

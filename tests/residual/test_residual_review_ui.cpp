@@ -351,6 +351,47 @@ TEST(ReviewHeadline, StatusLinesInTheirOrder) {
   EXPECT_THROW(headline(ReportJson::object(), false, "out.pdf"), KeyError);
 }
 
+// A corrected copy is told that its verification is still to come only
+// until its own scan has run; then the header names what that scan left to
+// confirm, with the count of the report's block (not of a stale stored
+// summary).
+TEST(ReviewHeadline, ACorrectedCopyVerifiedAgainIsToldWhatItsScanFound) {
+  const std::string not_verified =
+      "Η διόρθωση εφαρμόστηκε. Η επαλήθευση του αρχείου δεν έχει ολοκληρωθεί.";
+  struct Case {
+    const char* scan;  // residual_scan_status, or none
+    int unresolved;
+    const char* status;
+  } cases[] = {
+      {nullptr, 2, not_verified.c_str()},
+      {"skipped", 2, not_verified.c_str()},
+      {"failed", 2, not_verified.c_str()},
+      {"detected", 2, "Η επαλήθευση εντόπισε 2 πιθανές υπολειπόμενες εμφανίσεις."},
+      {"detected", 1, "Η επαλήθευση εντόπισε 1 πιθανή υπολειπόμενη εμφάνιση."},
+      {"clean", 0, "Δείτε όλα τα ευρήματα και σημειώστε μόνο όσα παρέμειναν ορατά."},
+  };
+  for (const Case& c : cases) {
+    ReportJson r;
+    if (c.scan != nullptr) r["residual_scan_status"] = c.scan;
+    // The block: one corrected alert and `unresolved` open ones.
+    ReportJson raw = ReportJson::array();
+    ReportJson events = ReportJson::array();
+    for (int i = 0; i <= c.unresolved; ++i) {
+      const std::string id = "a" + std::to_string(i);
+      raw.push_back({{"id", id}, {"automatic_disposition", "unresolved"}});
+      if (i == 0) events.push_back({{"alert_id", id}, {"disposition", "corrected"}});
+    }
+    r["residual_review"] = {{"raw_alerts", raw}, {"events", events}};
+    // A stored summary from before the scan, which the header must not read.
+    r["residual_review_summary"] = {{"confirmed_residuals", 0}, {"corrected", 0}, {"unresolved", 7}};
+    ASSERT_EQ(review_summary(r["residual_review"])["corrected"], 1) << "the fixture's block";
+    const Headline h = headline(r, false, "out_corrected.pdf");
+    EXPECT_EQ(h.text, std::string("Οπτική επιβεβαίωση\n") + c.status + "\nΑρχείο: out_corrected.pdf")
+        << (c.scan ? c.scan : "no scan");
+    EXPECT_FALSE(h.danger);
+  }
+}
+
 TEST(ReviewDetail, StatusByDisposition) {
   struct Case {
     const char* disposition;

@@ -62,6 +62,18 @@ TEST(ResidualFoldedText, ConfirmedValuesAreFoundFoldedWithTheirTextAsRead) {
       {"1479 532 899", "479532899", nullptr},
       {"479 532 8990", "479532899", nullptr},
       {"Ποσό 31 245.60", "1.245,60", nullptr},
+      // An occurrence that runs on into digits is passed over, and the search
+      // goes on to the next one.
+      {"Κωδ. 1479532899 ΑΦΜ 479.532.899", "479 532 899", "479.532.899"},
+      // A value starts and ends at word boundaries: never inside the label
+      // of the next row, nor inside the word before it; a letter beside a
+      // digit is a boundary.
+      {"Επώνυμο ΓΕΩΡΓΙΟΥ Όνομα\nΠατρώνυμο ΚΩΝΣΤΑΝΤΙΝΟΣ", "Α' ΠΑΤΡΩΝ", nullptr},
+      {"Δ.Ο.Υ.: Α\nΠατρώνυμο ΚΩΝΣΤΑΝΤΙΝΟΣ", "Α' ΠΑΤΡΩΝ", nullptr},
+      {"Δ.Ο.Υ.: ΚΑΛΑΜΑΤΑ ΠΑΤΡΩΝ", "Α' ΠΑΤΡΩΝ", nullptr},
+      {"Δ.Ο.Υ.: Α ΠΑΤΡΩΝ\nΠατρώνυμο ΚΩΝΣΤΑΝΤΙΝΟΣ", "Α' ΠΑΤΡΩΝ", "Α ΠΑΤΡΩΝ"},
+      {"Δ.Ο.Υ.: Α'\nΠΑΤΡΩΝ.", "Α' ΠΑΤΡΩΝ", "Α'\nΠΑΤΡΩΝ"},
+      {"ΑΦΜ479 532 899", "479532899", "479 532 899"},
       // Another word, and a value too short to be looked for folded.
       {"Παπαδοπούλου", "Παπαδόπουλος", nullptr},
       {"ΑΒΓ", "α.β.γ.", nullptr},
@@ -203,18 +215,20 @@ TEST(ResidualReread, AKnownValueNotReadAtItsPlaceIsReadAgainThere) {
   const struct {
     const char* what;
     Rgb ink;              // drawn over the value's glyph area
-    bool read_before;     // a hit of the page read holds it there
+    const char* hit_there;  // what a hit of the page read reads over it, or null
     int page;             // the known finding's page
     bool rule;            // a table rule runs through the crop
     bool expect_read;
   } cases[] = {
-      {"grey ink", {170, 170, 170}, false, 0, false, true},
-      {"grey ink touching a rule", {180, 180, 180}, false, 0, true, true},
-      {"black ink OCR passed over", {0, 0, 0}, false, 0, false, true},
-      {"opaque paint", {0, 0, 0}, false, 0, false, false},
-      {"blank paper", {255, 255, 255}, false, 0, false, false},
-      {"already read there", {170, 170, 170}, true, 0, false, false},
-      {"a value of another page", {170, 170, 170}, false, 1, false, false},
+      {"grey ink", {170, 170, 170}, nullptr, 0, false, true},
+      {"grey ink touching a rule", {180, 180, 180}, nullptr, 0, true, true},
+      {"black ink OCR passed over", {0, 0, 0}, nullptr, 0, false, true},
+      {"opaque paint", {0, 0, 0}, nullptr, 0, false, false},
+      {"blank paper", {255, 255, 255}, nullptr, 0, false, false},
+      {"already read there", {170, 170, 170}, "ΑΦΜ 479532899", 0, false, false},
+      {"a hit over it reads only its label", {170, 170, 170}, "ΑΦΜ", 0, false, true},
+      {"a hit over it reads another number", {170, 170, 170}, "479532898", 0, false, true},
+      {"a value of another page", {170, 170, 170}, nullptr, 1, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,9 +244,9 @@ TEST(ResidualReread, AKnownValueNotReadAtItsPlaceIsReadAgainThere) {
     }
     if (c.rule) render.fill_rect(60, place.y1 + 1, 240, place.y1 + 1, {40, 40, 40});
     std::vector<ResidualFinding> hits;
-    if (c.read_before) {
+    if (c.hit_there != nullptr) {
       ResidualFinding h;
-      h.text = "ΑΦΜ 479532899";
+      h.text = c.hit_there;
       h.label = "AFM";
       h.bbox_parts = {{95, 48, 165, 64}};
       hits.push_back(h);
@@ -264,6 +278,50 @@ TEST(ResidualReread, AKnownValueNotReadAtItsPlaceIsReadAgainThere) {
     EXPECT_NEAR(h.bbox_parts[0].y0, place.y0 + 2, 1.0);
     EXPECT_NEAR(h.bbox_parts[0].y1, place.y1 - 2, 1.0);
     EXPECT_LE(h.bbox_parts[0].x1, place.x1);
+  }
+}
+
+// A reader that gives one word over the crop's ink, the n-th crop read the
+// n-th of `texts`.
+KnownValueCropReader listed_reader(Reads& reads, std::vector<std::string> texts) {
+  return [&reads, texts](const Image& crop, bool one_line) {
+    const std::string text = texts.at(static_cast<std::size_t>(reads.calls));
+    Reads ignored;
+    std::vector<OcrWord> words = ink_reader(ignored, text)(crop, one_line);
+    ++reads.calls;
+    return words;
+  };
+}
+
+// Every known value of the page that the page read missed is read again, up
+// to MAX_KNOWN_VALUE_REREADS crops a page: two grey values both, and of 17
+// the first 16.
+TEST(ResidualReread, EveryValueOfThePageIsReadAgainUpToTheLimit) {
+  for (const int count : {2, MAX_KNOWN_VALUE_REREADS + 1}) {
+    SCOPED_TRACE(count);
+    Image render(400, 40 + 30 * count, Image::Format::Rgb, 255);
+    std::vector<Finding> known;
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+      const BBox place{100, 20.0 + 30 * i, 160, 32.0 + 30 * i};
+      for (double x = place.x0 + 2; x < place.x1 - 4; x += 6) {
+        render.fill_rect(x, place.y0 + 2, x + 2, place.y1 - 2, {170, 170, 170});
+      }
+      texts.push_back(std::to_string(479532800 + i));
+      known.push_back(known_at(texts.back().c_str(), place));
+    }
+    Reads reads;
+    const std::vector<ResidualFinding> again =
+        reread_known_values(render, RenderTurn(), render, 0, kDpi, known, {},
+                            listed_reader(reads, texts));
+    const int wanted = std::min(count, MAX_KNOWN_VALUE_REREADS);
+    EXPECT_EQ(reads.calls, wanted);
+    ASSERT_EQ(again.size(), static_cast<std::size_t>(wanted));
+    for (int i = 0; i < wanted; ++i) {
+      EXPECT_EQ(again[i].text, texts[i]);
+      ASSERT_EQ(again[i].bbox_parts.size(), 1u);
+      EXPECT_NEAR(again[i].bbox_parts[0].y0, 22.0 + 30 * i, 1.0);
+    }
   }
 }
 

@@ -534,7 +534,7 @@ TEST_F(ReviewModel, PersonReviewGate) {
   };
   const std::string counts_1_0 = review_messages::person_review_counts(1, 0);
   EXPECT_EQ(counts_1_0,
-            "PERSON REVIEW: 1 χρειάζονται έλεγχο, 0 ασυμφωνίες επιλογής. Εγκρίνετε την απόκρυψη, "
+            "PERSON REVIEW: 1 χρειάζεται έλεγχο, 0 ασυμφωνίες επιλογής. Εγκρίνετε την απόκρυψη, "
             "επιβεβαιώστε ή απορρίψτε τις εμφανίσεις και ελέγξτε τις επιλογές πριν την εξαγωγή.");
 
   struct Decision {

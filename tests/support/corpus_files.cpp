@@ -29,6 +29,10 @@ std::optional<std::filesystem::path> corpus_file(const std::string& name) {
   return file;
 }
 
+std::filesystem::path office_test_file(const std::string& name) {
+  return std::filesystem::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "statements" / name;
+}
+
 std::vector<PlantedValue> planted_values(const std::filesystem::path& pdf) {
   auto truth = pdf;
   truth.replace_extension(".truth.json");

@@ -31,6 +31,11 @@ std::optional<std::filesystem::path> corpus_file(const std::string& name);
 // throws when the file is missing or malformed.
 std::vector<PlantedValue> planted_values(const std::filesystem::path& pdf);
 
+// A document of this repository's own made the same way (written in a word
+// processor, exported to PDF, scanned), e.g. "statement_17.pdf", kept with
+// the source that made it in tests/data/statements/.
+std::filesystem::path office_test_file(const std::string& name);
+
 }  // namespace quorvel::fixtures
 
 // Skips the running test when the corpus document is missing, else binds it

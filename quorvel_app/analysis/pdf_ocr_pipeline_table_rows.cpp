@@ -1,0 +1,203 @@
+// The label | value cells of a table row on scanned pages: the row's cells
+// without the rule marks of a ruled table, and the values of a label cell and
+// the cell beside it.
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "analysis/pdf_ocr_pipeline_detect.h"
+#include "base/regex.h"
+#include "base/text.h"
+#include "detectors/afm_validation.h"
+#include "detectors/detector_labeled.h"
+#include "detectors/detector_structured.h"
+#include "lexicons/context_lexicon.h"
+#include "ocr/pdf_ocr_pipeline.h"
+
+namespace quorvel::ocr_detect {
+
+namespace {
+
+using text::to_u32;
+
+std::u32string joined_texts(std::span<const OcrWord> words) {
+  return line_text_with_offsets(words).text;
+}
+
+}  // namespace
+
+namespace {
+
+// A word that only a ruled table leaves on a line: a rule or separator mark
+// («|», «:», «-») or a speck of ink under half the line's height.
+bool rule_mark(const OcrWord& word, double line_height) {
+  static constexpr std::u32string_view kMarks =
+      U"|\u00A6!:;.,-_'`\u00B4\u0384\u2013\u2014\u2502[]";
+  if (text::strip(to_u32(word.text), kMarks).empty()) return true;
+  return 2 * word.height < line_height && 2 * word.width < line_height;
+}
+
+// The cells of a table row: the line's words without rule marks, cut where a
+// mark stood or where the gap makes a new physical fragment.
+std::vector<WordRun> row_cells(std::span<const OcrWord> line_words) {
+  std::vector<double> heights;
+  for (const OcrWord& w : line_words) heights.push_back(w.height);
+  std::sort(heights.begin(), heights.end());
+  const double line_height = heights.empty() ? 0 : heights[heights.size() / 2];
+  std::vector<WordRun> cells;
+  WordRun current;
+  for (const OcrWord& w : line_words) {
+    if (rule_mark(w, line_height)) {
+      if (!current.empty()) cells.push_back(std::exchange(current, {}));
+      continue;
+    }
+    current.push_back(w);
+  }
+  if (!current.empty()) cells.push_back(std::move(current));
+  std::vector<WordRun> out;
+  for (const WordRun& cell : cells) {
+    for (WordRun& fragment : physical_fragments(cell)) out.push_back(std::move(fragment));
+  }
+  return out;
+}
+
+// The text of a label cell without the accent mark or quote that OCR glues
+// to its last letter («Πατρώνυμο΄»).
+std::u32string label_cell_text(std::span<const OcrWord> cell) {
+  static constexpr std::u32string_view kGlued = U"'`\u00B4\u0384\u0385\u2019";
+  return std::u32string(text::rstrip(joined_texts(cell), kGlued));
+}
+
+// Digits that OCR read as two or three groups of one value.
+const Regex& split_digits_re() {
+  static const Regex re(U"(?<![\\d.,/-])\\d+(?: \\d+){1,2}(?![\\d.,/-])");
+  return re;
+}
+
+bool postal_label_misread(std::u32string_view cell) {
+  const std::u32string lowered = ocr_lower(ocr_latin_to_greek(cell));
+  return text::rstrip(lowered, U".:") == U"τικ";
+}
+
+bool identifier_kind(FindingType kind) {
+  return kind == FindingType::AFM || kind == FindingType::AMKA;
+}
+
+std::u32string digits_only(std::u32string_view value) {
+  std::u32string out;
+  for (const char32_t c : value) {
+    if (!text::is_space(c)) out += c;
+  }
+  return out;
+}
+
+// A tax or social-security number read in the cell beside its label proves
+// itself by its checksum; so does one whose digits OCR split.
+bool proven_identifier(FindingType kind, const LabeledMatch& m) {
+  if (m.validation_status && !m.validation_status->empty()) return false;
+  const std::u32string digits = digits_only(m.text);
+  return kind == FindingType::AFM ? valid_afm(digits) : valid_amka(digits);
+}
+
+}  // namespace
+
+namespace {
+
+// The values of one table field: `field` is a label and its value, the value
+// starting at `value_start`, its words and their spans in `field`.
+void table_field(PageContext& page, const std::u32string& field, std::ptrdiff_t value_start,
+                 std::span<const OcrWord> value_words, std::span<const TextSpan> value_offsets,
+                 bool damaged_postal) {
+  const std::u32string label(text::slice(field, 0, value_start));
+  std::vector<StructuredField> matches;
+  if (const std::optional<LabelPrefix> prefix = strong_label_prefix(field);
+      prefix && prefix->record != nullptr) {
+    matches = find_structured_fields(field, page.options, true);
+    std::set<std::tuple<FindingType, std::ptrdiff_t, std::ptrdiff_t>> known;
+    for (const auto& [kind, m] : matches) known.emplace(kind, m.start, m.end);
+    for (auto& [kind, m] : find_structured_fields(ocr_latin_to_greek(field), page.options, true)) {
+      if (kind == FindingType::NAME && !valid_name_field(text::slice(field, m.start, m.end))) {
+        continue;
+      }
+      if (known.contains({kind, m.start, m.end})) continue;
+      matches.emplace_back(kind, std::move(m));
+    }
+  }
+  for (const auto& [on, pattern] : {std::pair{page.options.afm, &AFM_PATTERN()},
+                                    std::pair{page.options.amka, &AMKA_PATTERN()}}) {
+    if (!on || !line_has_label_ocr(label, *pattern)) continue;
+    for (LabeledMatch& m : find_labeled_in_line_ocr(field, *pattern)) {
+      matches.emplace_back(pattern->finding_type, std::move(m));
+    }
+    for (const Match& m : split_digits_re().finditer(field, static_cast<std::size_t>(value_start))) {
+      LabeledMatch joined(m.group(), m.start(), m.end());
+      if (proven_identifier(pattern->finding_type, joined)) {
+        matches.emplace_back(pattern->finding_type, std::move(joined));
+      }
+    }
+  }
+  std::set<std::tuple<FindingType, std::ptrdiff_t, std::ptrdiff_t>> emitted;
+  for (const auto& [kind, m] : matches) {
+    if (m.start < value_start || m.end <= m.start) continue;
+    // Beside its label a failed value proves nothing, nor do identifier
+    // digits without their checksum.
+    if (m.validation_status && !m.validation_status->empty()) continue;
+    if (identifier_kind(kind) && !proven_identifier(kind, m)) continue;
+    if (!emitted.emplace(kind, m.start, m.end).second) continue;
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(value_words, value_offsets, m.start, m.end);
+    if (spanning.empty()) continue;
+    Finding finding = finding_from_field(kind, m, page.page_number,
+                                         std::u32string(text::slice(field, m.start, m.end)));
+    if (damaged_postal && finding.source == "regex") finding.source = "label_context_review";
+    page.results.push_back(span_finding(finding, spanning));
+  }
+}
+
+}  // namespace
+
+void table_row_stage(PageContext& page, const LineState& line) {
+  const std::vector<WordRun> cells = row_cells(line.line_words);
+  if (cells.size() < 2) return;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    const WordRun& cell = cells[c];
+    std::u32string label = label_cell_text(cell);
+    // «Τ.Κ.» whose first full stop OCR reads as an iota («τικ.»).
+    const bool damaged_postal = postal_label_misread(label);
+    if (damaged_postal) label = U"Τ.Κ.";
+    const std::optional<LabelPrefix> prefix = strong_label_prefix(label);
+    const bool identifier_label = (page.options.afm && line_has_label_ocr(label, AFM_PATTERN())) ||
+                                  (page.options.amka && line_has_label_ocr(label, AMKA_PATTERN()));
+    if ((!prefix || prefix->record == nullptr) && !identifier_label) continue;
+
+    if (prefix && prefix->record != nullptr && prefix->value_start < label.size()) {
+      // Label and value in one cell of a row of several.
+      if (damaged_postal) continue;
+      const LineText own = line_text_with_offsets(cell);
+      table_field(page, own.text, static_cast<std::ptrdiff_t>(prefix->value_start), cell,
+                  own.offsets, false);
+      continue;
+    }
+    if (c + 1 >= cells.size()) continue;
+    const WordRun& value_cell = cells[c + 1];
+    if (cell.front().line_key != value_cell.front().line_key) continue;
+    LineText value = line_text_with_offsets(value_cell);
+    if (strong_label_prefix(value.text)) continue;
+    // The label cell and its value cell as one field: the value starts
+    // behind the label and one space.
+    const auto shift = static_cast<std::ptrdiff_t>(label.size() + 1);
+    for (auto& [a, b] : value.offsets) {
+      a += shift;
+      b += shift;
+    }
+    table_field(page, label + U" " + value.text, shift, value_cell, value.offsets,
+                damaged_postal);
+  }
+}
+
+}  // namespace quorvel::ocr_detect
