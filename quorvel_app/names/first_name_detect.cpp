@@ -491,6 +491,21 @@ std::u32string joined(const NameMatch& match) {
   return out;
 }
 
+// A word of Latin capitals that all look like Greek ones, written in the
+// Greek letters (OCR reads "ΟΙΚΟΝΟΜΟΥ" as "OIKONOMOY"); any other word
+// unchanged.
+std::u32string greek_capitals(const std::u32string& word) {
+  static const std::u32string latin = U"ABEHIKMNOPTXYZ";
+  static const std::u32string greek = U"ΑΒΕΗΙΚΜΝΟΡΤΧΥΖ";
+  std::u32string out;
+  for (char32_t c : word) {
+    const std::size_t at = latin.find(c);
+    if (at == std::u32string::npos) return word;
+    out.push_back(greek[at]);
+  }
+  return out;
+}
+
 // The length of `next` without its line break when `line` ends in a
 // capitalised Greek given-name form (no clause end after it) and `next`
 // holds one word alone that pairs as its surname, written in the same case
@@ -698,6 +713,56 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
       }
     }
     begin = end;
+  }
+
+  // A name that wraps in its table cell: a given name that ends its cell
+  // (the cell's last word, or the next word a number or in the next cell)
+  // and, on the row below, the one word of its line standing under the
+  // cell's first word, a cell right of another cell of the line. Both are
+  // read as OCR reads capitals, Latin look-alikes included; each is listed
+  // as it was read.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  for (std::size_t begin = 0; begin < n;) {
+    std::size_t end = begin + 1;
+    while (end < n && words[end]->line_key == words[begin]->line_key) ++end;
+    runs.emplace_back(begin, end);
+    begin = end;
+  }
+  const auto gap = [&](std::size_t a, std::size_t b) {
+    return words[b]->left - (words[a]->left + words[a]->width);
+  };
+  for (const auto& [begin, end] : runs) {
+    for (std::size_t g = begin + 1; g < end; ++g) {
+      const OcrWord& given_word = *words[g];
+      const double h = given_word.height;
+      const std::u32string given = clean_word(greek_capitals(raw[g]));
+      if (!(h > 0) || ends_clause(raw[g]) || given.size() < 2 || !first_is_upper(given) ||
+          !has_greek_char(given) || !matches_first_name_target(given, targets)) {
+        continue;
+      }
+      const bool ends_cell = g + 1 == end || gap(g, g + 1) > 3 * h ||
+                             starts_with_digit(raw[g + 1]) || raw[g + 1].starts_with(U"-");
+      if (!ends_cell) continue;
+      std::size_t cell = g;
+      while (cell > begin && gap(cell - 1, cell) <= 3 * h) --cell;
+      if (cell == begin) continue;
+      const double cell_left = words[cell]->left;
+      for (const auto& [below, below_end] : runs) {
+        if (below_end != below + 1) continue;
+        const OcrWord& w = *words[below];
+        const double drop = w.top - (given_word.top + given_word.height);
+        if (drop < -0.3 * h || drop > 1.25 * h || std::abs(w.left - cell_left) > h) continue;
+        const std::u32string read = greek_capitals(raw[below]);
+        const std::u32string surname = clean_word(read);
+        if (text::is_upper(given) != text::is_upper(surname)) continue;
+        const bool second_given = text::is_upper(given) && given.size() >= MIN_TOKEN_CHARS &&
+                                  has_greek_char(surname) &&
+                                  matches_first_name_target(surname, targets);
+        if (!pair_surname(read, targets, given) && !second_given) continue;
+        add(g, clean_word(raw[g]), g, g);
+        add(below, clean_word(raw[below]), below, below);
+      }
+    }
   }
   return results;
 }

@@ -20,6 +20,7 @@
 #include "fields/official_tax_units.h"
 #include "fields/tax_office_fields.h"
 #include "fields/typed_privacy_fields_association.h"
+#include "money/money_core.h"
 #include "money/written_money.h"
 #include "names/entity_spans.h"
 #include "names/person_context.h"
@@ -161,6 +162,19 @@ class FieldPass {
                        "MONEY_AMOUNT", r.confidence == "HIGH" ? Confidence::HIGH : Confidence::REVIEW,
                        r.boxes,
                        uncertain ? "written_money_transcription_uncertain" : "written_money_output"});
+    }
+    // A bare amount of a money column reads as money only with its column's
+    // header, which the text checks never see: the analysis's own money
+    // rules read it here on the output's geometry.
+    for (const money::Resolution& r : money::resolve(model, false)) {
+      const bool column = std::any_of(r.evidence.begin(), r.evidence.end(), [](const auto& e) {
+        return e.kind == "FINANCIAL_SCOPE" && e.semantic.starts_with("financial_column");
+      });
+      if (!column || !r.start || !r.end || r.boxes.empty()) continue;
+      hits_.push_back({model.text.substr(static_cast<std::size_t>(*r.start),
+                                         static_cast<std::size_t>(*r.end - *r.start)),
+                       "MONEY_AMOUNT", r.confidence == "HIGH" ? Confidence::HIGH : Confidence::REVIEW,
+                       r.boxes, "money_column_output"});
     }
     if (image_ == nullptr) return;
     for (const money::ReadCents& cents : money::reread_painted_cents(*image_, model, written)) {

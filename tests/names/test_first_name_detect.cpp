@@ -589,6 +589,54 @@ TEST_F(FirstNameDetect, OcrRules) {
   }
 }
 
+// A row of a statement's table as OCR reads it (date, description,
+// amount; words 30 high) whose name wraps in the description's cell: the
+// given name and the one word below the cell's first word are both listed,
+// each as it was read.
+TEST_F(FirstNameDetect, OcrNamesThatWrapInTheirCell) {
+  const auto row = [](const char* given, const char* after, int after_left) {
+    std::vector<OcrWord> w = {ocr("01/11/2025", 200, 460, 130, 1), ocr("ΕΜΒΑΣΜΑ", 630, 460, 130, 1),
+                              ocr("ΑΠΟ", 770, 460, 55, 1), ocr(given, 835, 460, 110, 1)};
+    if (after) w.push_back(ocr(after, after_left, 460, 100, 1));
+    return w;
+  };
+  struct Case {
+    const char* what;
+    std::vector<OcrWord> words;
+    std::vector<std::string> names;
+  };
+  const auto with = [](std::vector<OcrWord> w, OcrWord more) {
+    w.push_back(std::move(more));
+    return w;
+  };
+  const Case cases[] = {
+      {"the surname under the cell's first word",
+       with(row("ΙΩΑΝΝΗΣ", "1.715,64", 1360), ocr("ΟΙΚΟΝΟΜΟΥ", 632, 497, 160, 2)),
+       {"ΙΩΑΝΝΗΣ", "ΟΙΚΟΝΟΜΟΥ"}},
+      {"Latin look-alikes, listed as read",
+       with(row("ANNA", nullptr, 0), ocr("ΣΤΑΥΡΟΠΟΥΛΟΥ", 626, 497, 215, 2)),
+       {"ANNA", "ΣΤΑΥΡΟΠΟΥΛΟΥ"}},
+      {"a second given-name form in capitals",
+       with(row("ΠΕΤΡΟΣ", "1.479,31", 1360), ocr("AHMHTPIOY", 625, 497, 150, 2)),
+       {"ΠΕΤΡΟΣ", "AHMHTPIOY"}},
+      {"a word after the name in its cell",
+       with(row("ΙΩΑΝΝΗΣ", "ΑΕ", 955), ocr("ΟΙΚΟΝΟΜΟΥ", 632, 497, 160, 2)),
+       {}},
+      {"under another column", with(row("ΙΩΑΝΝΗΣ", nullptr, 0), ocr("ΟΙΚΟΝΟΜΟΥ", 200, 497, 160, 2)),
+       {}},
+      {"too far below", with(row("ΙΩΑΝΝΗΣ", nullptr, 0), ocr("ΟΙΚΟΝΟΜΟΥ", 632, 540, 160, 2)), {}},
+      {"two words below",
+       with(with(row("ΙΩΑΝΝΗΣ", nullptr, 0), ocr("ΟΙΚΟΝΟΜΟΥ", 632, 497, 160, 2)),
+            ocr("ΑΕ", 800, 497, 40, 2)),
+       {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    for (const OcrFinding& f : find_first_name_ocr_pairs(c.words, 0)) names.push_back(f.finding.text);
+    EXPECT_EQ(names, c.names) << c.what;
+  }
+}
+
 TEST_F(FirstNameDetect, OcrLabelLineBlocksTheLineBelow) {
   const std::vector<OcrWord> words = {ocr("Επάγγελμα", 0, 0, 100, 1), ocr("Μαρία", 0, 40, 60, 2),
                                       ocr("Οικονόμου", 70, 40, 100, 2)};
