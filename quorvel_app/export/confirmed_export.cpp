@@ -364,7 +364,11 @@ class TargetResolver {
   // text that is not found may be text that never renders.
   void native_route(Routed& r, const OpenPage& open) {
     r.reason = PaintStatus::no_bbox;
-    r.rects = native_boxes(open.page, r.finding.text);
+    // Line by line: a value broken across lines is painted on the lines
+    // that hold it, never over the text between.
+    for (const std::vector<BBox>& rows : native_rows(open.page, r.finding.text)) {
+      r.rects.insert(r.rects.end(), rows.begin(), rows.end());
+    }
     if (!r.rects.empty()) return;
     if (std::optional<Finding> hidden = classify_non_rendering_native(open.page, r.finding)) {
       r.finding = std::move(*hidden);

@@ -105,6 +105,12 @@ void mark_report_unsaved(ReportJson& report) {
   report["verification_error"] = true;
 }
 
+std::string gate_refusal_text(std::string_view message, bool simple_mode, bool worker) {
+  if (review_messages::names_missing_geometry(message)) return std::string(message);
+  if (worker) return simple_mode ? WORKER_REFUSED_SIMPLE : WORKER_REFUSED_EXPERT;
+  return simple_mode ? GATE_REFUSED_SIMPLE : GATE_REFUSED_EXPERT;
+}
+
 std::optional<ExportRun> run_export(const ExportSnapshot& snapshot,
                                     const ExportCallbacks& callbacks, const ExportSeams& seams) {
   if (seams.before_gate) seams.before_gate();
@@ -114,7 +120,11 @@ std::optional<ExportRun> run_export(const ExportSnapshot& snapshot,
     } else {
       validate_review_batch(snapshot.reviews, snapshot.options, snapshot.name_targets);
     }
+  } catch (const std::exception& e) {
+    if (callbacks.refused) callbacks.refused(e.what());
+    return std::nullopt;
   } catch (...) {
+    if (callbacks.refused) callbacks.refused("");
     return std::nullopt;
   }
 

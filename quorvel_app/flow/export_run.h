@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,11 @@ inline constexpr const char* WORKER_REFUSED_SIMPLE =
     "απόκρυψης και τις επιλογές.";
 inline constexpr const char* WORKER_REFUSED_EXPERT =
     "Καμία εξαγωγή: μη έγκυρη πηγή, γεωμετρία ή PERSON REVIEW.";
+// The text shown when a gate refuses with `message` (the gate on the GUI
+// thread, or the worker's when `worker`): a message that names the findings
+// without a place as it is, since it says which finding stops the export and
+// what to do; any other refusal as the path's own text above.
+std::string gate_refusal_text(std::string_view message, bool simple_mode, bool worker);
 inline constexpr const char* MANUAL_FAILURE_TITLE = "Σφάλμα χειροκίνητων αλλαγών";
 inline constexpr const char* REPORT_NOT_SAVED =
     "Safety report could not be saved. Export is not fully verified.";
@@ -101,6 +107,9 @@ struct ExportCallbacks {
   // The question before the residual scan of a long output (expert path
   // only): true runs the scan. Empty: the scan runs.
   std::function<bool(int page_count)> confirm_scan;
+  // When the worker's gate refuses, with the refusal's text, before
+  // run_export returns none. Empty: nothing is told.
+  std::function<void(const std::string& message)> refused;
 };
 
 // The services of one document's steps; each empty one is the real

@@ -435,7 +435,7 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   // ---- export flow (quorvel_app_export.cpp)
   void finish_export(const std::shared_ptr<const export_flow::ExportSnapshot>& snapshot,
                      export_flow::ExportRun run);
-  void block_export(bool simple_mode);
+  void block_export(bool simple_mode, const std::string& refusal = {});
   void keep_manual_boxes(std::vector<ManualBox> boxes);
   // Once the window is going: a residual-scan question still queued is
   // dropped (the worker then runs the scan) and no new one is posted, so

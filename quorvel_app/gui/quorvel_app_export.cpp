@@ -342,11 +342,10 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
     } else {
       validate_review_batch(snapshot->reviews, snapshot->options, snapshot->name_targets);
     }
-  } catch (const std::exception&) {
-    ui_messages::showerror(
-        u(export_flow::CHECK_REQUIRED_TITLE),
-        u(simple_mode ? export_flow::GATE_REFUSED_SIMPLE : export_flow::GATE_REFUSED_EXPERT),
-        over_window());
+  } catch (const std::exception& e) {
+    ui_messages::showerror(u(export_flow::CHECK_REQUIRED_TITLE),
+                           u(export_flow::gate_refusal_text(e.what(), simple_mode, false)),
+                           over_window());
     return;
   }
 
@@ -361,6 +360,8 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
                                 Qt::QueuedConnection);
     };
     callbacks.confirm_scan = [this](int pages) { return confirm_residual_scan(pages); };
+    auto refusal = std::make_shared<std::string>();
+    callbacks.refused = [refusal](const std::string& message) { *refusal = message; };
     std::optional<export_flow::ExportRun> run;
     try {
       run = export_flow::run_export(*frozen, callbacks, seams);
@@ -377,8 +378,9 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
     }
     if (!run) {
       const bool simple = frozen->simple_mode;
-      QMetaObject::invokeMethod(this, guarded([this, simple] { block_export(simple); }),
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, guarded([this, simple, refusal = *refusal] { block_export(simple, refusal); }),
+          Qt::QueuedConnection);
       return;
     }
     QMetaObject::invokeMethod(
@@ -387,12 +389,11 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
   });
 }
 
-void QuorvelApp::block_export(bool simple_mode) {
+void QuorvelApp::block_export(bool simple_mode, const std::string& refusal) {
   set_working(false, u(export_flow::BLOCKED_STATUS));
-  ui_messages::showerror(
-      u(export_flow::CHECK_REQUIRED_TITLE),
-      u(simple_mode ? export_flow::WORKER_REFUSED_SIMPLE : export_flow::WORKER_REFUSED_EXPERT),
-      over_window());
+  ui_messages::showerror(u(export_flow::CHECK_REQUIRED_TITLE),
+                         u(export_flow::gate_refusal_text(refusal, simple_mode, true)),
+                         over_window());
 }
 
 void QuorvelApp::finish_export(const std::shared_ptr<const export_flow::ExportSnapshot>& snapshot,

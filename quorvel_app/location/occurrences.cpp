@@ -61,6 +61,50 @@ std::vector<BBox> search_boxes(const pdf::TextPage& text_page, std::u32string_vi
   return boxes;
 }
 
+// The rows of each engine match of `needle`, in engine order: the match's
+// characters that have a value and are not white space, a new row for each
+// character that shares no height with the row before it (as the page's
+// frame reads them), each row's envelope in device space. A match without
+// such a character gives none.
+std::vector<std::vector<BBox>> search_rows(const pdf::TextPage& text_page,
+                                           std::u32string_view needle) {
+  std::vector<std::vector<BBox>> out;
+  const pdf::ReadingFrame& frame = text_page.frame();
+  for (const pdf::TextPage::Match& m : text_page.find_all(needle)) {
+    std::vector<BBox> rows;
+    for (int i = m.start; i < m.start + m.count; ++i) {
+      const TextChar& c = text_page.at(i);
+      if (c.unicode == 0 || text::is_space(c.unicode)) continue;
+      const BBox box = text_page.frame_box(i);
+      if (rows.empty() || box.y0 >= rows.back().y1 || box.y1 <= rows.back().y0) {
+        rows.push_back(box);
+      } else {
+        rows.back() = envelope(rows.back(), box);
+      }
+    }
+    if (rows.empty()) continue;
+    for (BBox& row : rows) row = frame.to_device(row);
+    out.push_back(std::move(rows));
+  }
+  return out;
+}
+
+// `f` at one place: its box the envelope of `rows`, its parts the rows when
+// there are two or more, so that a value broken across lines is painted on
+// the lines that hold it and nowhere between.
+Finding placed(const Finding& f, const std::vector<BBox>& rows) {
+  Finding copy = f;
+  BBox env = rows.front();
+  for (const BBox& r : rows) env = envelope(env, r);
+  copy.bbox = env;
+  if (rows.size() >= 2) {
+    copy.bbox_parts = rows;
+  } else {
+    copy.bbox_parts.clear();
+  }
+  return copy;
+}
+
 LineBox line_box(const BBox& b) { return {b.x0, b.y0, b.x1, b.y1}; }
 
 // The span binding, with the outcome of each discovery marked as bound or not.
@@ -68,6 +112,30 @@ struct BindOutcome {
   Finding finding;
   bool bound = false;
 };
+
+// Two rows of one value where running text wraps: only white space between
+// them in the page text, a line break among it, and the second row on the
+// line just below the first, as high as it, starting no further right than
+// the first row starts (a paragraph ends one line at its right margin and
+// goes on at its left margin, so the rows need not stand under one another;
+// a row that goes on further right is another column). Judged in the page's
+// frame.
+bool wraps_to_next_line(const BBox& row, const BBox& next, std::u32string_view between) {
+  if (between.find(U'\n') == std::u32string_view::npos &&
+      between.find(U'\r') == std::u32string_view::npos) {
+    return false;
+  }
+  if (!std::all_of(between.begin(), between.end(), [](char32_t c) { return text::is_space(c); })) {
+    return false;
+  }
+  const double h = row.height();
+  const double g = next.height();
+  if (!(h > 0 && g > 0)) return false;
+  if (std::max(h, g) > 1.5 * std::min(h, g)) return false;
+  if (next.x0 > row.x0 + h) return false;
+  const double gap = next.y0 - row.y1;
+  return gap >= -0.25 * h && gap <= 1.25 * h;
+}
 
 // Whether `second` (the row below `first`, both in the frame) starts under
 // a word of the first row's line that stands before `start` and right of the
@@ -120,6 +188,8 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
   if (without_space(span) != without_space(text::to_u32(f.text))) return std::nullopt;
 
   std::vector<BBox> rows;
+  // Per row, the offsets of its first and its last character.
+  std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> row_offsets;
   for (std::ptrdiff_t off = d.start; off < d.end; ++off) {
     const int index = index_of_offset[static_cast<std::size_t>(off)];
     if (index < 0) continue;  // white space
@@ -128,8 +198,10 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
     const BBox& box = r;
     if (rows.empty() || box.y0 >= rows.back().y1 || box.y1 <= rows.back().y0) {
       rows.push_back(box);
+      row_offsets.emplace_back(off, off);
     } else {
       rows.back() = envelope(rows.back(), box);
+      row_offsets.back().second = off;
     }
   }
   if (rows.empty()) return std::nullopt;
@@ -169,7 +241,14 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
   }
   if (!address_wrap) {
     for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
-      if (!adjacent_field_line(line_box(rows[k]), line_box(rows[k + 1]))) return std::nullopt;
+      if (adjacent_field_line(line_box(rows[k]), line_box(rows[k + 1]))) continue;
+      // Person and company names are read word by word, so a wrap of theirs
+      // is judged by the cell rule above alone.
+      if (f.type == FindingType::NAME || f.type == FindingType::COMPANY_NAME) return std::nullopt;
+      const std::u32string_view between = text.substr(
+          static_cast<std::size_t>(row_offsets[k].second + 1),
+          static_cast<std::size_t>(row_offsets[k + 1].first - row_offsets[k].second - 1));
+      if (!wraps_to_next_line(rows[k], rows[k + 1], between)) return std::nullopt;
     }
   }
   for (BBox& row : rows) {
@@ -344,18 +423,20 @@ class PageCache {
 
 std::size_t word_count(std::string_view utf8) { return text::split(text::to_u32(utf8)).size(); }
 
-// The boxes of the text with its spaces written as the engine's line break
+// The rows of the text with its spaces written as the engine's line break
 // (CR LF), then as LF alone; nothing for a text without a space.
-std::vector<BBox> line_break_boxes(const pdf::TextPage& text_page, std::string_view text) {
+std::vector<std::vector<BBox>> line_break_rows(const pdf::TextPage& text_page,
+                                               std::string_view text) {
   const std::u32string value = text::to_u32(text);
-  std::vector<BBox> boxes;
+  std::vector<std::vector<BBox>> out;
   for (std::u32string_view with : {std::u32string_view(U"\r\n"), std::u32string_view(U"\n")}) {
     const std::u32string candidate = replace_spaces(value, with);
     if (candidate == value) break;
-    for (const BBox& b : search_boxes(text_page, candidate)) boxes.push_back(b);
+    for (std::vector<BBox>& rows : search_rows(text_page, candidate)) out.push_back(std::move(rows));
   }
-  return boxes;
+  return out;
 }
+
 
 // The occurrences of `candidates` that stand where none of `kept` stands: no
 // rectangle of theirs overlaps a rectangle of a kept occurrence.
@@ -397,6 +478,28 @@ std::vector<BBox> native_boxes(const pdf::TextPage& text_page, std::string_view 
   for (const std::u32string& candidate : candidates) {
     std::vector<BBox> boxes = search_boxes(text_page, candidate);
     if (!boxes.empty()) return boxes;
+  }
+  return {};
+}
+
+std::vector<std::vector<BBox>> native_rows(const pdf::Page& page, std::string_view text) {
+  if (text.empty()) return {};
+  return native_rows(page.text_page(), text);
+}
+
+std::vector<std::vector<BBox>> native_rows(const pdf::TextPage& text_page, std::string_view text) {
+  const std::u32string value = text::to_u32(text);
+  if (value.empty()) return {};
+  std::vector<std::u32string> candidates{value};
+  for (std::u32string_view with : {std::u32string_view(U"\r\n"), std::u32string_view(U"\n")}) {
+    std::u32string candidate = replace_spaces(value, with);
+    if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end()) {
+      candidates.push_back(std::move(candidate));
+    }
+  }
+  for (const std::u32string& candidate : candidates) {
+    std::vector<std::vector<BBox>> rows = search_rows(text_page, candidate);
+    if (!rows.empty()) return rows;
   }
   return {};
 }
@@ -574,10 +677,8 @@ bool located_on_text_layer(const Finding& f, const std::set<int>& native_pages) 
 
 std::vector<Finding> text_layer_occurrences(const pdf::TextPage& text_page, const Finding& f) {
   std::vector<Finding> located;
-  for (const BBox& box : native_boxes(text_page, f.text)) {
-    Finding copy = f;
-    copy.bbox = box;
-    located.push_back(std::move(copy));
+  for (const std::vector<BBox>& rows : native_rows(text_page, f.text)) {
+    located.push_back(placed(f, rows));
   }
   if (located.empty() || word_count(f.text) > 1) {
     std::vector<Finding> spread =
@@ -598,15 +699,11 @@ std::vector<Finding> text_layer_occurrences(const pdf::TextPage& text_page, cons
     }
     // The text-layer search stops at the first form of the text that it
     // finds, so where the text also stands on one line, a copy broken
-    // across a line elsewhere (a value that wraps inside a paragraph,
-    // which the binding does not accept as two rows) would be left
-    // without a box. Its envelope is taken as for a value that only
-    // stands broken.
+    // across a line elsewhere (a value broken at every space) would be
+    // left without a box. It is placed line by line as well.
     std::vector<Finding> broken;
-    for (const BBox& box : line_break_boxes(text_page, f.text)) {
-      Finding copy = f;
-      copy.bbox = box;
-      broken.push_back(std::move(copy));
+    for (const std::vector<BBox>& rows : line_break_rows(text_page, f.text)) {
+      broken.push_back(placed(f, rows));
     }
     std::vector<Finding> rest = elsewhere(std::move(broken), located);
     located.insert(located.end(), std::make_move_iterator(rest.begin()),

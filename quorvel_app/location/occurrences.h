@@ -49,6 +49,12 @@ namespace quorvel {
 std::vector<BBox> native_boxes(const pdf::Page& page, std::string_view text);
 // The same over a text page already read.
 std::vector<BBox> native_boxes(const pdf::TextPage& text_page, std::string_view text);
+// The same matches as native_boxes, each as the rows that hold it: its
+// characters grouped by the lines they stand on (as the page's reading frame
+// reads them), one envelope per line, in device space. A value broken
+// across lines gives one box per line and none over the text between.
+std::vector<std::vector<BBox>> native_rows(const pdf::Page& page, std::string_view text);
+std::vector<std::vector<BBox>> native_rows(const pdf::TextPage& text_page, std::string_view text);
 
 // The OCR finding's own finding with its pixel box and per-row pixel boxes
 // turned into PDF points (each coordinate x 72, then / dpi) and `ocr_only`

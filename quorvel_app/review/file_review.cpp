@@ -4,6 +4,7 @@
 #include <atomic>
 #include <utility>
 
+#include "base/text.h"
 #include "pdf/source_version.h"
 #include "review/review_selection.h"
 
@@ -69,11 +70,43 @@ std::string FileReview::validate_source() const {
   return validate_findings(path, findings);
 }
 
+namespace {
+
+// printed_value_key without its blanks.
+std::u32string value_key(std::string_view text) {
+  std::u32string key = printed_value_key(text::to_u32(text));
+  std::erase_if(key, [](char32_t c) { return text::is_space(c); });
+  return key;
+}
+
+}  // namespace
+
+Finding with_boxes_of_same_value(const Finding& target, const SharedFindings& findings) {
+  if (target.bbox || target.visibility == Visibility::NON_RENDERING) return target;
+  const std::u32string value = value_key(target.text);
+  if (value.empty()) return target;
+  std::vector<BBox> rects;
+  for (const SharedFinding& other : findings) {
+    if (!other->bbox || other->page_number != target.page_number) continue;
+    if (value_key(other->text) != value) continue;
+    for (const BBox& r : other->rectangles()) {
+      if (std::find(rects.begin(), rects.end(), r) == rects.end()) rects.push_back(r);
+    }
+  }
+  if (rects.empty()) return target;
+  Finding copy = target;
+  BBox env = rects.front();
+  for (const BBox& r : rects) env = envelope(env, r);
+  copy.bbox = env;
+  if (rects.size() >= 2) copy.bbox_parts = std::move(rects);
+  return copy;
+}
+
 std::vector<Finding> FileReview::confirmed_findings() const {
   std::vector<Finding> out;
   const std::size_t n = std::min(findings.size(), checked.size());
   for (std::size_t i = 0; i < n; ++i) {
-    if (checked[i]) out.push_back(*findings[i]);
+    if (checked[i]) out.push_back(with_boxes_of_same_value(*findings[i], findings));
   }
   return out;
 }

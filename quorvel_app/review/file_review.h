@@ -39,6 +39,16 @@ inline constexpr const char* AUGMENTATION_NOT_VERIFIED = "not_verified";
 // never replaced. The other fields never change after construction, except
 // `augmentation_status` (set by phase 2) and `selection` (set by
 // ReviewSelection::apply).
+// `target` as it is when it has a box or is proven not to render; otherwise
+// a copy that takes the boxes of every finding of `findings` on its page that
+// has boxes and prints the same value (the texts equal by printed_value_key
+// with no blanks: blanks, letter case, accents and OCR look-alikes aside). One value found
+// twice at one place, once with its boxes and once without, is then painted
+// through both. The copy's box is the envelope, its parts every distinct
+// rectangle of those findings when there are two or more. With no such
+// finding the target stays without a box.
+Finding with_boxes_of_same_value(const Finding& target, const SharedFindings& findings);
+
 struct FileReview {
   std::filesystem::path path;
   ReviewFindings findings;
@@ -82,7 +92,8 @@ struct FileReview {
   std::string validate_source() const;
 
   // Copies of the findings whose check is set, in order, pairing the two
-  // lists up to the shorter one.
+  // lists up to the shorter one; a copy without a box of its own takes the
+  // boxes of the same printed value (with_boxes_of_same_value).
   std::vector<Finding> confirmed_findings() const;
 
   // Every field but `selection` (and the serial); findings by value.

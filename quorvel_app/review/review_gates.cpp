@@ -140,17 +140,21 @@ void validate_review_batch(std::span<const FileReview> reviews,
     const std::size_t n = std::min(review.findings.size(), review.checked.size());
     for (std::size_t i = 0; i < n; ++i) {
       const Finding& f = *review.findings[i];
-      if (review.checked[i] || requires_person_review(f)) targets.push_back(f);
+      if (review.checked[i] || requires_person_review(f)) {
+        targets.push_back(with_boxes_of_same_value(f, review.findings));
+      }
     }
     for (const Finding& t : targets) {
       if (t.visibility == Visibility::NON_RENDERING && t.source_version != version) {
         throw ReviewRequiredError(review_messages::UNVERIFIED_VISIBILITY);
       }
     }
+    std::vector<const Finding*> unplaced;
     for (const Finding& t : targets) {
-      if (!t.bbox && t.visibility != Visibility::NON_RENDERING) {
-        throw ReviewRequiredError(review_messages::MISSING_GEOMETRY);
-      }
+      if (!t.bbox && t.visibility != Visibility::NON_RENDERING) unplaced.push_back(&t);
+    }
+    if (!unplaced.empty()) {
+      throw ReviewRequiredError(review_messages::missing_geometry_text(unplaced));
     }
     const DetectionOptions resolve_options = options.value_or(DetectionOptions{});
     const std::vector<PaintTarget> resolved =

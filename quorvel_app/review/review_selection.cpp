@@ -67,6 +67,31 @@ std::string review_messages::person_review_counts(std::size_t unresolved,
          "εμφανίσεις και ελέγξτε τις επιλογές πριν την εξαγωγή.";
 }
 
+std::string review_messages::missing_geometry_text(std::span<const Finding* const> unplaced) {
+  constexpr std::size_t kNamed = 5;
+  std::string out = MISSING_GEOMETRY;
+  out += " Χωρίς θέση στη σελίδα:";
+  for (std::size_t i = 0; i < unplaced.size() && i < kNamed; ++i) {
+    const Finding& f = *unplaced[i];
+    out += i == 0 ? " " : "; ";
+    out += std::string(finding_type_label(f.type)) + ", σελίδα " +
+           std::to_string(f.page_number + 1) + ": «" + f.text + "»";
+  }
+  if (unplaced.size() > kNamed) {
+    out += " και " + std::to_string(unplaced.size() - kNamed) + " ακόμη";
+  }
+  out += unplaced.size() == 1
+             ? ". Αποεπιλέξτε το εύρημα στη λίστα ευρημάτων· για να καλυφθεί η τιμή, σχεδιάστε "
+               "την περιοχή της στην οπτική επιβεβαίωση."
+             : ". Αποεπιλέξτε τα ευρήματα στη λίστα ευρημάτων· για να καλυφθούν οι τιμές, "
+               "σχεδιάστε τις περιοχές τους στην οπτική επιβεβαίωση.";
+  return out;
+}
+
+bool review_messages::names_missing_geometry(std::string_view message) {
+  return message.starts_with(MISSING_GEOMETRY);
+}
+
 // ---------------------------------------------------------------- digests
 
 namespace {

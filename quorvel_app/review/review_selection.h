@@ -92,6 +92,13 @@ inline constexpr const char* UNPAINTABLE_AUTHORIZATION =
     "Authorized vezizeion occurrences must have paintable targets.";
 inline constexpr const char* UNRESOLVED_GEOMETRY =
     "Η εξαγωγή αποκλείστηκε: ανεπίλυτη γεωμετρία ευρημάτων.";
+// MISSING_GEOMETRY, then each finding without a place by its category, its
+// page (counted from 1) and its text as found (the first five, then how many
+// more), then what the user can do: untick it in the list of findings, and
+// draw its region in the visual confirmation to hide it all the same.
+std::string missing_geometry_text(std::span<const Finding* const> unplaced);
+// Whether `message` is one that missing_geometry_text wrote.
+bool names_missing_geometry(std::string_view message);
 // "PERSON REVIEW: <unresolved> χρειάζονται έλεγχο, <disagreements> ασυμφωνίες ..."
 std::string person_review_counts(std::size_t unresolved, std::size_t disagreements);
 }  // namespace review_messages

@@ -243,9 +243,10 @@ std::vector<RoadPage> application_form() {
 }
 
 // What the road finds on every page of the form under the usual categories.
-// The text detectors read the wrapped IBAN from the page text but cannot
-// place it (its second row starts under the label, not under the value); the
-// form-field pass boxes it piece by piece. The labelled phone is found twice
+// The text detectors read the wrapped IBAN from the page text, twice, and
+// both readings are placed at its one place line by line (its second row
+// starts under the label, on the line below); the form-field pass boxes it
+// piece by piece as well. The labelled phone is found twice
 // at one place: by the text detectors as one row, by the identifier labels
 // as its two words.
 std::vector<Value> application_values() {
@@ -256,7 +257,7 @@ std::vector<Value> application_values() {
       {FT::AMKA, "15058212349", C::HIGH, {1}},
       {FT::ADDRESS, "Λεωφόρος Κηφισίας 112", C::HIGH, {1}},
       {FT::ADDRESS, "Λεωφόρος Κηφισίας 112 Μαρούσι", C::HIGH, {4}},
-      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", C::HIGH, {0, 0}},
+      {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", C::HIGH, {2}},
       {FT::IBAN, "GR16 0110 1250 0000\n0001 2300 695", C::HIGH, {2}},
       {FT::LABELED_IDENTIFIER, "GR16 0110 1250 0000 0001 2300 696", C::REVIEW, {1}},
       {FT::PHONE, "210 6123456", C::HIGH, {1, 2}},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -245,12 +246,49 @@ std::string readable_values(const fs::path& source, const fs::path& copy,
   return out;
 }
 
+// The words of `beside` whose ink the copy paints over (more than half of
+// it dark), one line each.
+std::string painted_context(const fs::path& source, const fs::path& copy,
+                            const std::vector<const char*>& beside) {
+  const pdf::Document doc = pdf::Document::open(source);
+  const std::vector<Image> source_pages = fixtures::renders(source, kDpi);
+  const std::vector<Image> copy_pages = fixtures::renders(copy, kDpi);
+  std::string out;
+  for (const char* word : beside) {
+    const std::u32string key = to_u32(word);
+    bool seen = false;
+    for (int p = 0; p < doc.page_count(); ++p) {
+      const Image source_grey = source_pages.at(p).to_grey();
+      const Image copy_grey = copy_pages.at(p).to_grey();
+      for (const Word& w : words_of(doc.load_page(p).text_page())) {
+        if (w.text != key) continue;
+        seen = true;
+        const auto [ink, light] = ink_and_light(source_grey, copy_grey, w.box);
+        if (ink == 0 || light * 2 < ink) {
+          out += "\n  \"" + std::string(word) + "\" p" + std::to_string(p) + " light " +
+                 std::to_string(light) + "/" + std::to_string(ink);
+        }
+      }
+    }
+    EXPECT_TRUE(seen) << word << " is not on the source's text layer";
+  }
+  return out;
+}
+
 struct Document {
   const char* name;
   bool text_pages;
   // A planted value that a ticked finding must hold whole (none: "").
   const char* held;
+  // Kept with the tests (made the same way, its source beside it) rather
+  // than in the outside corpus.
+  bool own = false;
+  // Words of the text pages printed on the lines of a value broken across
+  // lines, before and after it, that no value holds: they stay readable.
+  std::vector<const char*> beside = {};
 };
+
+const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "office";
 
 class OfficeCorpusRoad : public ::testing::TestWithParam<Document> {
  protected:
@@ -264,23 +302,37 @@ class OfficeCorpusRoad : public ::testing::TestWithParam<Document> {
 };
 
 TEST_P(OfficeCorpusRoad, ExportsAndPaintsEveryPlantedValue) {
-  QUORVEL_CORPUS_FILE_OR_SKIP(original, std::string("office/") + GetParam().name);
+  fs::path original = kOwnDocuments / GetParam().name;
+  if (!GetParam().own) {
+    QUORVEL_CORPUS_FILE_OR_SKIP(corpus, std::string("office/") + GetParam().name);
+    original = corpus;
+  }
   const fs::path pdf = dir_.path() / original.filename();
   fs::copy_file(original, pdf);
   std::string failure;
   std::vector<std::u32string> found;
   const std::optional<fs::path> copy = exported_copy(pdf, found, failure);
   ASSERT_TRUE(copy.has_value()) << failure;
+  // For judging the copies outside the tests (by the corpus's own pixel
+  // checkers), QUORVEL_KEEP_COPIES names a folder that receives each copy.
+  if (const char* keep = std::getenv("QUORVEL_KEEP_COPIES"); keep && *keep) {
+    fs::create_directories(keep);
+    fs::copy_file(*copy, fs::path(keep) / original.filename(),
+                  fs::copy_options::overwrite_existing);
+  }
   if (*GetParam().held != '\0') {
     const std::u32string key = folded(to_u32(GetParam().held));
+    std::string listed;
+    for (const std::u32string& f : found) listed += "\n  " + to_utf8(f);
     EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
       return f.find(key) != std::u32string::npos;
-    })) << GetParam().held;
+    })) << GetParam().held << " among the ticked findings:" << listed;
   }
   if (GetParam().text_pages) {
     fs::copy_file(fs::path(original).replace_extension(".truth.json"),
                   fs::path(pdf).replace_extension(".truth.json"));
     EXPECT_EQ(readable_values(pdf, *copy, found), "");
+    EXPECT_EQ(painted_context(pdf, *copy, GetParam().beside), "");
   }
 }
 
@@ -293,7 +345,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"a_payslip_scanned.pdf", false, ""},
                       Document{"b_bank_scanned.pdf", false, "Καραΐσκου 17"},
                       Document{"c_lease_scanned.pdf", false, "GR75 0266 7429 5960 8144 5307 488"},
-                      Document{"d_invoice_scanned.pdf", false, ""}),
+                      Document{"d_invoice_scanned.pdf", false, ""},
+                      Document{"e_notice.pdf",
+                               true,
+                               "GR52 0269 0759 4416 2073 8812 905",
+                               true,
+                               {"καταβάλλεται", "εφεξής", "λογαριασμό", "αριθμό", "Τράπεζας,",
+                                "οποίου", "δικαιούχος", "μίσθωσης", "μισθώτριας", "χωρίς",
+                                "τόκους", "μετά"}},
+                      Document{"e_notice_scanned.pdf", false, "GR52 0269 0759 4416 2073 8812 905", true}),
     [](const auto& info) {
       std::string name = info.param.name;
       name = name.substr(0, name.find('.'));

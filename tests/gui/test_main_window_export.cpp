@@ -327,6 +327,44 @@ TEST_F(MainWindowExport, TheGatesOfTheExportStepRefuseWithTheirMessages) {
   EXPECT_FALSE(fs::exists(default_output_path(doc->path)));
 }
 
+// A finding without a place stops the export with a message that names it
+// and says what to do, on both paths and from either gate; other refusals
+// keep the paths' own texts.
+TEST_F(MainWindowExport, AFindingWithoutAPlaceIsNamedWhereverTheGateRefuses) {
+  const auto doc = record("lease");
+  make_current({doc});
+  Messages messages;
+  const Finding unplaced(FindingType::ADDRESS, "σκου 17", 2, "regex");
+  const Finding* named[] = {&unplaced};
+  const std::string missing = review_messages::missing_geometry_text(named);
+  ASSERT_NE(missing.find("Διεύθυνση, σελίδα 3: «σκου 17»"), std::string::npos) << missing;
+  int gate_calls = 0;
+  // The window's gate refuses.
+  window_->export_seams.gate = [&](auto&&...) {
+    ++gate_calls;
+    throw ReviewRequiredError(missing);
+  };
+  window_->do_vezize(nullptr, true, true);
+  window_->do_vezize(nullptr, false, true);
+  ASSERT_EQ(messages.seen().size(), 2u);
+  EXPECT_EQ(messages.seen()[0].text, QString::fromStdString(missing));
+  EXPECT_EQ(messages.seen()[1].text, QString::fromStdString(missing));
+  // The window's gate passes and the worker's refuses.
+  window_->export_seams.gate = [&](auto&&...) {
+    if (++gate_calls % 2 == 0) throw ReviewRequiredError(missing);
+  };
+  gate_calls = 0;
+  window_->do_vezize(nullptr, true, true);
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return messages.seen().size() == 3; }, kWaitMs));
+  EXPECT_EQ(messages.seen()[2].title, QString::fromUtf8(export_flow::CHECK_REQUIRED_TITLE));
+  EXPECT_EQ(messages.seen()[2].text, QString::fromStdString(missing));
+  EXPECT_EQ(window_->status_label->text(), QString::fromUtf8(export_flow::BLOCKED_STATUS));
+  window_->export_seams.gate = {};
+  EXPECT_EQ(window_->output_run(), nullptr);
+  EXPECT_FALSE(fs::exists(default_output_path(doc->path)));
+}
+
 TEST_F(MainWindowExport, ASourceTouchedAfterTheWindowsGateBlocksTheExport) {
   const auto doc = record("lease");
   make_current({doc});

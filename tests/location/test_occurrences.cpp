@@ -169,6 +169,24 @@ std::vector<TextChar> address_chars(bool label_in_band) {
   return c;
 }
 
+// "A" ends its line at x 300; "B" goes on the next line at x 350.
+std::vector<TextChar> column_chars() {
+  std::vector<TextChar> c;
+  c.push_back(glyph(U'A', {130, 100, 300, 110}));
+  append(c, line_break());
+  c.push_back(glyph(U'B', {350, 114, 450, 124}));
+  return c;
+}
+
+// "B" stands at the start of the line two lines below "A".
+std::vector<TextChar> far_chars() {
+  std::vector<TextChar> c;
+  c.push_back(glyph(U'A', {130, 100, 300, 110}));
+  append(c, line_break());
+  c.push_back(glyph(U'B', {50, 128, 200, 138}));
+  return c;
+}
+
 // A table row "01 ΑΠΟ ΙΩΑΝ" (a date cell at x 10, a description cell from
 // x 40) whose name wraps: "ΟΙΚΟ" on the next row at `second_x`, 12 below.
 std::vector<TextChar> cell_wrap_chars(double second_x) {
@@ -258,7 +276,25 @@ TEST(BindNativeSpans, RowsAddressWrapAndSpanTests) {
        6,
        BBox{50, 100, 300, 124},
        {{130, 100, 300, 110}, {50, 114, 200, 124}}},
-      {"wrap is for addresses only",
+      {"a value wraps to the start of the next line",
+       address_chars(true),
+       U"L: A\nB",
+       FindingType::PHONE,
+       "A B",
+       3,
+       6,
+       BBox{50, 100, 300, 124},
+       {{130, 100, 300, 110}, {50, 114, 200, 124}}},
+      {"a wrap needs no label in the band",
+       address_chars(false),
+       U"L:\n A\nB",
+       FindingType::ADDRESS,
+       "A B",
+       4,
+       7,
+       BBox{50, 100, 300, 124},
+       {{130, 100, 300, 110}, {50, 114, 200, 124}}},
+      {"a name's wrap is left to the name rules",
        address_chars(true),
        U"L: A\nB",
        FindingType::NAME,
@@ -267,13 +303,31 @@ TEST(BindNativeSpans, RowsAddressWrapAndSpanTests) {
        6,
        std::nullopt,
        {}},
-      {"no label in the band",
-       address_chars(false),
-       U"L:\n A\nB",
-       FindingType::ADDRESS,
+      {"a row that goes on further right is another column",
+       column_chars(),
+       U"A\nB",
+       FindingType::IBAN,
        "A B",
-       4,
-       7,
+       0,
+       3,
+       std::nullopt,
+       {}},
+      {"rows without a line break between them do not wrap",
+       column_chars(),
+       U"A B",
+       FindingType::IBAN,
+       "A B",
+       0,
+       3,
+       std::nullopt,
+       {}},
+      {"a row two lines down does not wrap",
+       far_chars(),
+       U"A\nB",
+       FindingType::IBAN,
+       "A B",
+       0,
+       3,
        std::nullopt,
        {}},
       {"value without space binds over a spaced span",

@@ -13,6 +13,7 @@
 
 #include "base/text.h"
 #include "pdf/pdf_engine.h"
+#include "support/export_fixtures.h"
 #include "support/occurrence_fixtures.h"
 #include "support/pdf_fixtures.h"
 
@@ -525,10 +526,13 @@ TEST(LocateAnalysisPages, EveryPlaceOfAValueKeepsItsBox) {
   EXPECT_EQ(names[2].bbox, native_boxes(page, name.text)[1]);
   EXPECT_NEAR(names[2].bbox->y1, 792 - 580, 4.0);
 
-  // On one line and again wrapping inside a paragraph: the binding refuses
-  // the wrap (its second row starts far left of its first), and the
-  // text-layer search stops at the one-line copy. The wrapped copy still gets
-  // the envelope of its two lines.
+  // On one line and again wrapping inside a paragraph, where its second
+  // row starts far left of its first: the binding leaves a name's paragraph
+  // wrap to the name rules, and the text-layer search stops at the one-line
+  // copy. The wrapped copy is still placed on the two lines that hold it,
+  // each part only over its own words: "Νίκος" at the end of the first
+  // line, "Παππάς" at the start of the second, and not over "Υπέγραψε ο" or
+  // "στις 3 Μαΐου.".
   const Finding wraps(FindingType::NAME, "Νίκος Παππάς", 0, "name");
   ASSERT_EQ(native_boxes(page, wraps.text).size(), 1u);
   ASSERT_EQ(native_whitespace_occurrences(page, wraps).size(), 1u);
@@ -536,10 +540,16 @@ TEST(LocateAnalysisPages, EveryPlaceOfAValueKeepsItsBox) {
   ASSERT_EQ(wrapped.size(), 2u) << "tops " << ::testing::PrintToString(tops(wrapped));
   EXPECT_EQ(wrapped[0].bbox, native_boxes(page, wraps.text)[0]);
   ASSERT_TRUE(wrapped[1].bbox);
-  EXPECT_NEAR(wrapped[1].bbox->y0, 792 - 500 - 12, 4.0);
-  EXPECT_NEAR(wrapped[1].bbox->y1, 792 - 486, 4.0);
-  EXPECT_LT(wrapped[1].bbox->x0, 80) << "from the start of the second line";
-  EXPECT_GT(wrapped[1].bbox->x1, 150) << "to the end of the first";
+  ASSERT_EQ(wrapped[1].bbox_parts.size(), 2u);
+  const BBox& first = wrapped[1].bbox_parts[0];
+  const BBox& second = wrapped[1].bbox_parts[1];
+  EXPECT_NEAR(first.y1, 792 - 500, 4.0);
+  EXPECT_NEAR(second.y1, 792 - 486, 4.0);
+  const BBox before = *fixtures::glyph_envelope(page, "Υπέγραψε ο");
+  const BBox after = *fixtures::glyph_envelope(page, "στις 3 Μαΐου.");
+  EXPECT_GT(first.x0, before.x1) << "the first part starts after the words before it";
+  EXPECT_LT(second.x0, 80) << "the second part starts the second line";
+  EXPECT_LT(second.x1, after.x0) << "the second part ends before the words after it";
 
   // A value found at the same places by both searches comes back once per
   // place.

@@ -84,3 +84,53 @@ TEST(FileVezizeionResultRecord, SucceededMeansNoError) {
   FileVezizeionResult other = result;
   EXPECT_EQ(other, result);
 }
+
+// A ticked finding without a box takes the boxes of the findings that print
+// the same value on its page; nothing else lends it a place.
+TEST(FileReviewRecord, AFindingWithoutABoxTakesTheBoxesOfItsValueOnItsPage) {
+  Finding broken(FindingType::IBAN, "GR52 0269 0759 4416 2073 8812 905", 0, "regex");
+  Finding read(FindingType::IBAN, "GR5202690759441620738812905", 0, "ocr");
+  read.bbox = BBox{60, 100, 500, 210};
+  read.bbox_parts = {BBox{300, 100, 500, 110}, BBox{60, 200, 140, 210}};
+  Finding line(FindingType::IBAN, "gr52 0269 0759 4416 2073 8812 905", 0, "regex");
+  line.bbox = BBox{60, 400, 300, 410};
+  Finding other_page = line;
+  other_page.page_number = 1;
+  Finding other_value = line;
+  other_value.text = "GR52 0269 0759 4416 2073 8812 906";
+  Finding hidden = broken;
+  hidden.visibility = Visibility::NON_RENDERING;
+
+  struct Case {
+    const char* what;
+    std::vector<Finding> others;
+    Finding target;
+    std::optional<BBox> bbox;
+    std::vector<BBox> parts;
+  };
+  const Case cases[] = {
+      {"a reading with two lines lends both", {read}, broken, read.bbox, read.bbox_parts},
+      {"every place of the value lends its box",
+       {read, line},
+       broken,
+       BBox{60, 100, 500, 410},
+       {read.bbox_parts[0], read.bbox_parts[1], *line.bbox}},
+      {"one place, one box", {line}, broken, line.bbox, {}},
+      {"another page lends nothing", {other_page}, broken, std::nullopt, {}},
+      {"another value lends nothing", {other_value}, broken, std::nullopt, {}},
+      {"a finding proven not to render keeps no box", {line}, hidden, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Finding> listed = c.others;
+    listed.push_back(c.target);
+    std::vector<bool> checked(listed.size(), false);
+    checked.back() = true;
+    const FileReview review("a.pdf", listed, checked);
+    const std::vector<Finding> confirmed = review.confirmed_findings();
+    ASSERT_EQ(confirmed.size(), 1u);
+    EXPECT_EQ(confirmed[0].bbox, c.bbox);
+    EXPECT_EQ(confirmed[0].bbox_parts, c.parts);
+    EXPECT_EQ(confirmed[0].text, c.target.text) << "the finding stays itself";
+  }
+}

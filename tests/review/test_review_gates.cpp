@@ -446,6 +446,16 @@ TEST_F(ReviewGates, BatchGateStepsInOrder) {
   hidden_unbound.visibility = Visibility::NON_RENDERING;
   Finding off_page = afm;
   off_page.bbox = BBox{700, 10, 720, 20};
+  // The same value read again without a box, with its blanks and case as
+  // another reading gives them: the boxed reading's boxes serve it.
+  Finding twin_no_box(FindingType::AFM, " 123 456 789", 0, "ocr");
+  twin_no_box.source_version = v;
+  Finding elsewhere_no_box = twin_no_box;
+  elsewhere_no_box.page_number = 1;
+  Finding other_value_no_box(FindingType::AFM, "123456780", 0, "ocr");
+  other_value_no_box.source_version = v;
+  std::vector<Finding> seven(7, no_box);
+  for (std::size_t i = 0; i < seven.size(); ++i) seven[i].text = "12345678" + std::to_string(i);
   struct Case {
     const char* name;
     std::vector<Finding> findings;
@@ -454,7 +464,35 @@ TEST_F(ReviewGates, BatchGateStepsInOrder) {
   };
   const Case cases[] = {
       {"a checked finding with a box", {afm}, {true}, "passed"},
-      {"a checked finding without a box", {no_box}, {true}, review_messages::MISSING_GEOMETRY},
+      {"a checked finding without a box",
+       {no_box},
+       {true},
+       "Η εξαγωγή αποκλείστηκε: λείπει η γεωμετρία ευρημάτων (no_bbox). Χωρίς θέση στη "
+       "σελίδα: ΑΦΜ, σελίδα 1: «123456789». Αποεπιλέξτε το εύρημα στη λίστα ευρημάτων· για να "
+       "καλυφθεί η τιμή, σχεδιάστε την περιοχή της στην οπτική επιβεβαίωση."},
+      {"the boxes of the same value at its place serve it", {afm, twin_no_box}, {true, true},
+       "passed"},
+      {"also when the boxed reading is unticked", {afm, twin_no_box}, {false, true}, "passed"},
+      {"the same value on another page is no place",
+       {afm, elsewhere_no_box},
+       {true, true},
+       "Η εξαγωγή αποκλείστηκε: λείπει η γεωμετρία ευρημάτων (no_bbox). Χωρίς θέση στη "
+       "σελίδα: ΑΦΜ, σελίδα 2: « 123 456 789». Αποεπιλέξτε το εύρημα στη λίστα ευρημάτων· για "
+       "να καλυφθεί η τιμή, σχεδιάστε την περιοχή της στην οπτική επιβεβαίωση."},
+      {"another value is no place",
+       {afm, other_value_no_box},
+       {true, true},
+       "Η εξαγωγή αποκλείστηκε: λείπει η γεωμετρία ευρημάτων (no_bbox). Χωρίς θέση στη "
+       "σελίδα: ΑΦΜ, σελίδα 1: «123456780». Αποεπιλέξτε το εύρημα στη λίστα ευρημάτων· για να "
+       "καλυφθεί η τιμή, σχεδιάστε την περιοχή της στην οπτική επιβεβαίωση."},
+      {"five are named, the rest counted",
+       seven,
+       std::vector<bool>(7, true),
+       "Η εξαγωγή αποκλείστηκε: λείπει η γεωμετρία ευρημάτων (no_bbox). Χωρίς θέση στη "
+       "σελίδα: ΑΦΜ, σελίδα 1: «123456780»; ΑΦΜ, σελίδα 1: «123456781»; ΑΦΜ, σελίδα 1: "
+       "«123456782»; ΑΦΜ, σελίδα 1: «123456783»; ΑΦΜ, σελίδα 1: «123456784» και 2 ακόμη. "
+       "Αποεπιλέξτε τα ευρήματα στη λίστα ευρημάτων· για να καλυφθούν οι τιμές, σχεδιάστε τις "
+       "περιοχές τους στην οπτική επιβεβαίωση."},
       {"the same unchecked is no target", {no_box}, {false}, "passed"},
       {"non-rendering without a version",
        {hidden_unbound},
