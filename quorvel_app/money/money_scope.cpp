@@ -847,9 +847,10 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     std::vector<const std::vector<std::int64_t>*> header_blocks;
     for (std::size_t i : rows[ri]) header_blocks.push_back(blocks[i]);
     std::vector<std::pair<std::size_t, std::vector<Span>>> members;
-    // Rows in a run that hold no money cell: the lines of a cell that wraps.
-    int wrapped = 0;
-    bool accepted_any = false;
+    // The right edge of the money cell of the last row that gave members.
+    std::optional<double> last_right;
+    // The last accepted row held no amount.
+    bool memberless = false;
 
     // The walk runs to the end of the table, however long: it ends at the
     // first row that is no row of it.
@@ -857,7 +858,14 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       const auto& data = rows[rj];
       double top = std::numeric_limits<double>::infinity();
       for (std::size_t i : data) top = std::min(top, boxes[i][1]);
-      if (top - bottom > 2 * h) break;
+      // A wider gap (up to 6 heights) is bridged by a row with an amount
+      // lined up on the right with the column's last amount, or under a row
+      // without an amount by a row with one or within 3 heights by any
+      // row: on a written output the painted lines of a row leave such a
+      // gap.
+      const double gap = top - bottom;
+      const bool bridged = gap > 2 * h;
+      if (bridged && (gap > 6 * h || (!last_right && !memberless))) break;
       if (top < bottom - 0.3 * h) break;
       const bool same_blocks = std::all_of(data.begin(), data.end(), [&](std::size_t i) {
         return std::any_of(header_blocks.begin(), header_blocks.end(),
@@ -866,8 +874,16 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       if (!same_blocks) break;
       const std::vector<const Token*> data_tokens = row_tokens(data);
       if (header(page, data_tokens)) break;
+      // A row that opens with a label from the table's first column is a
+      // field row after the table ("Σύνολο: ..."); one whose first cell lies
+      // further right (its first cells empty, or painted on a written
+      // output) opens with a description.
       const std::u32string row_text = joined_text(page, data_tokens);
-      if (quorvel::strong_label_prefix(row_text) || label(row_text) || conflict(row_text)) break;
+      const bool from_first_column = boxes[data.front()][0] < head->edges[1];
+      if (from_first_column &&
+          (quorvel::strong_label_prefix(row_text) || label(row_text) || conflict(row_text))) {
+        break;
+      }
 
       // Every token in one column: between the midpoints of the headers,
       // or, where a description runs past its midpoint, by where it starts
@@ -885,20 +901,30 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
           }
         }
       }
+      std::optional<double> right;
+      if (cells && !values.invalid) {
+        for (const auto& [ci, cell] : *cells) {
+          if (columns[ci].kind != "money") continue;
+          for (std::size_t i : cell) right = std::max(right.value_or(boxes[i][2]), boxes[i][2]);
+        }
+      }
+      if (bridged) {
+        const bool amount = right && !values.members.empty();
+        const bool aligned = amount && last_right && std::abs(*right - *last_right) <= 0.5 * h;
+        const bool after_gap = memberless && (amount || gap <= 3 * h);
+        if (!aligned && !after_gap) break;
+      }
       for (Evidence& e : values.extra) out.extra.push_back(std::move(e));
       for (auto& [ci, pairs] : values.members) {
         auto& into = entry(members, ci);
         into.insert(into.end(), pairs.begin(), pairs.end());
       }
       if (!cells || values.invalid) break;
-      if (values.members.empty()) {
-        // No money cell: the next line of cells that wrap, under a data
-        // row, at most two lines running. Any other row ends the table.
-        if (!accepted_any || ++wrapped > 2) break;
-      } else {
-        wrapped = 0;
-        accepted_any = true;
-      }
+      if (right && !values.members.empty()) last_right = right;
+      memberless = values.members.empty();
+      // A row without a money cell (the next line of cells that wrap, an
+      // empty amount cell, or on a written output an amount under paint)
+      // is a row of the table all the same.
       bottom = bottom_of(data);
       consumed = static_cast<std::ptrdiff_t>(rj);
     }
