@@ -777,8 +777,19 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
   };
   const auto money_cells = [&](const MoneyHeader& head, const Cells& cells) {
     RowValues result;
-    for (const auto& [ci, cell] : cells) {
+    for (const auto& [ci, whole_cell] : cells) {
       if (head.columns[ci].kind != "money") continue;
+      // On an OCR page a "€" read as a lone letter at either end of the
+      // cell is its currency marker.
+      std::vector<std::size_t> cell = whole_cell;
+      if (page.provenance == "ocr") {
+        const auto read_euro = [&](std::size_t i) {
+          const std::u32string_view t = span_text(page, tokens[i]->start, tokens[i]->end);
+          return t == U"ε" || t == U"e" || t == U"C";
+        };
+        if (cell.size() > 1 && read_euro(cell.back())) cell.pop_back();
+        if (cell.size() > 1 && read_euro(cell.front())) cell.erase(cell.begin());
+      }
       const std::u32string celltext = joined_text(page, row_tokens(cell));
       const std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
       const std::vector<std::u32string> words = text::split(cleaned);
@@ -867,9 +878,16 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       const bool bridged = gap > 2 * h;
       if (bridged && (gap > 6 * h || (!last_right && !memberless))) break;
       if (top < bottom - 0.3 * h) break;
+      // OCR splits one block of a table into paragraphs at will: there a
+      // row's block is its OCR block alone.
+      const auto same_block = [&](const std::vector<std::int64_t>& a,
+                                  const std::vector<std::int64_t>& b) {
+        if (page.provenance != "ocr" || a.empty() || b.empty()) return a == b;
+        return a.front() == b.front();
+      };
       const bool same_blocks = std::all_of(data.begin(), data.end(), [&](std::size_t i) {
         return std::any_of(header_blocks.begin(), header_blocks.end(),
-                           [&](const auto* b) { return *b == *blocks[i]; });
+                           [&](const auto* b) { return same_block(*b, *blocks[i]); });
       });
       if (!same_blocks) break;
       const std::vector<const Token*> data_tokens = row_tokens(data);

@@ -282,6 +282,29 @@ TEST(MoneyTables, RowLimitsAndGaps) {
   blocks.line(40, {{100, "Υλικά"}, {300, "20,00"}}, {2});
   EXPECT_EQ(member_texts(blocks.page(), tables(blocks.page(), {}).scopes),
             (std::vector<std::string>{"10,00"}));
+  // On an OCR page a "€" read as a lone letter at the end of a money cell,
+  // even at a far tab stop, is its marker; on a text layer it is a word.
+  for (const char* provenance : {"ocr", "native"}) {
+    MoneySheet ocr;
+    ocr.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+    ocr.line(20, {{100, "Υλικά"}, {300, "10,00"}, {380, "ε"}});
+    ocr.line(40, {{100, "Υλικά"}, {300, "20,00"}});
+    ocr.page().provenance = provenance;
+    EXPECT_EQ(member_texts(ocr.page(), tables(ocr.page(), {}).scopes).size(),
+              std::string(provenance) == "ocr" ? 1u : 0u)
+        << provenance;
+  }
+  // On an OCR page a block is the OCR block, whatever its paragraphs.
+  for (const bool same_ocr_block : {true, false}) {
+    MoneySheet ocr;
+    ocr.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}}, {1, 14});
+    ocr.line(20, {{100, "Υλικά"}, {300, "10,00"}}, {1, 15});
+    ocr.line(40, {{100, "Υλικά"}, {300, "20,00"}}, {same_ocr_block ? 1 : 2, 16});
+    ocr.page().provenance = "ocr";
+    EXPECT_EQ(member_texts(ocr.page(), tables(ocr.page(), {}).scopes),
+              std::vector<std::string>{same_ocr_block ? "10,00|20,00" : "10,00"})
+        << same_ocr_block;
+  }
   // A second money header right below the first: the first gets nothing.
   MoneySheet second;
   second.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
