@@ -108,7 +108,8 @@ class OfficeStatementRoad : public ::testing::TestWithParam<Statement> {
 };
 
 // The copy of `opened` after phase 1, phase 2 and the export, every person
-// confirmed; `untick` names the one amount the user leaves readable.
+// confirmed and every amount ticked; `untick` names an amount the user
+// leaves readable.
 struct Road {
   std::vector<Finding> listed;
   std::optional<fs::path> copy;
@@ -122,9 +123,16 @@ Road run_road(const fs::path& pdf, const DetectionOptions& options, const char* 
   if (a.review == nullptr) return road;
   FileReview& review = *a.review;
   const std::vector<SharedFinding> listed(review.findings.begin(), review.findings.end());
-  for (const SharedFinding& f : listed) {
+  const std::vector<bool> checked(review.checked.begin(), review.checked.end());
+  for (std::size_t k = 0; k < listed.size(); ++k) {
+    const SharedFinding& f = listed[k];
     road.listed.push_back(*f);
     if (requires_person_review(*f)) review.selection->resolve_person(review, *f, PersonState::CONFIRMED);
+    // An amount listed for review (figures OCR split, a marker read as a
+    // letter) the user ticks, as a reviewer does.
+    if (f->type == FindingType::MONEY_AMOUNT && k < checked.size() && !checked[k]) {
+      review.selection->choose(review, *f, true);
+    }
     if (untick && f->type == FindingType::MONEY_AMOUNT && f->text == untick) {
       review.selection->choose(review, *f, false);
     }
