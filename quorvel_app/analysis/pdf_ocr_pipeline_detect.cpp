@@ -157,6 +157,14 @@ bool tax_context(const std::optional<std::string>& context) {
   return context && context->ends_with(":afm");
 }
 
+// The check that a labelled identifier of `kind` failed, as a labelled value
+// that fails its check records it: a tax number its checksum, a
+// social-security number its transcription.
+std::string failed_check(FindingType kind, bool tax) {
+  return std::string(kind == FindingType::AMKA && !tax ? TRANSCRIPTION_UNCERTAIN
+                                                       : AFM_VALIDATION_FAILED);
+}
+
 std::u32string replace_micro_sign(std::u32string text) {
   std::replace(text.begin(), text.end(), U'\u00B5', U'\u03BC');
   return text;
@@ -355,7 +363,8 @@ std::vector<OcrFinding> find_residence_ocr_findings(std::span<const OcrWord> wor
     std::vector<std::u32string> places;
     for (std::size_t j = i + 1; j <= i + kMaxLocWords && j < words.size(); ++j) {
       const std::u32string place = to_u32(words[j].text);
-      if (!is_capitalized_greek_word(place)) break;
+      // A word before a colon is the next field's label («Τηλέφωνο:»).
+      if (!is_capitalized_greek_word(place) || place.ends_with(U':')) break;
       boxed_words.push_back(words[j]);
       places.emplace_back(text::rstrip(place, U".,;:!?)"));
     }
@@ -582,9 +591,14 @@ void structured_field_stage(PageContext& page, LineState& line) {
                                 enabled_option(anchor->record->id).has_value() &&
                                 anchor->record->id != "identity_card";
   const double field_gap = identifier_label ? 4 : 16;
-  for (const auto& [kind, m] : field_matches_of(page, line)) {
-    if (unproven_split(kind, m.text, tax_context(m.association_context) || kind == FindingType::AFM)) {
-      continue;
+  for (auto [kind, m] : field_matches_of(page, line)) {
+    // Split digits whose whole fails its check are no proven identifier, but
+    // a labelled one all the same: listed for review, as an unsplit value
+    // that fails its check is.
+    const bool tax = tax_context(m.association_context) || kind == FindingType::AFM;
+    if (unproven_split(kind, m.text, tax)) {
+      m.validation_status = failed_check(kind, tax);
+      kind = FindingType::LABELED_IDENTIFIER;
     }
     const std::vector<OcrWord> spanning =
         words_overlapping_span(line.field_words, line.field_offsets, m.start, m.end);
@@ -968,8 +982,12 @@ void association_stage(PageContext& page) {
            tokens, page.options, page.tax_office_enabled)) {
     associations.push_back(std::move(typed));
   }
-  for (const IdentifierAssociation& match : associations) {
-    if (unproven_split(match.kind, match.text, match.context.ends_with(":afm"))) continue;
+  for (IdentifierAssociation& match : associations) {
+    // A split identifier that fails its check is listed for review.
+    if (const bool tax = match.context.ends_with(":afm"); unproven_split(match.kind, match.text, tax)) {
+      match.validation_status = failed_check(match.kind, tax);
+      match.kind = FindingType::LABELED_IDENTIFIER;
+    }
     OcrFinding found = association_finding(page, match, physical_words);
     const TokenBox value_box = line_box(found.box);
     std::erase_if(page.results, [&](const OcrFinding& f) {

@@ -118,7 +118,8 @@ OcrFinding span_finding(const Finding& finding, std::span<const OcrWord> words);
 bool is_capitalized_greek_word(std::u32string_view text);
 
 // "κατοίκου" and up to two capitalised Greek place words after it, across
-// line boundaries, one ADDRESS finding per label.
+// line boundaries, none of them before a colon (the next field's label), one
+// ADDRESS finding per label.
 std::vector<OcrFinding> find_residence_ocr_findings(std::span<const OcrWord> words,
                                                     int page_number = 0);
 

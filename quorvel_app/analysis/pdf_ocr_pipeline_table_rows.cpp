@@ -42,8 +42,31 @@ bool rule_mark(const OcrWord& word, double line_height) {
   return 2 * word.height < line_height && 2 * word.width < line_height;
 }
 
+// The text of a label cell without the accent mark or quote that OCR glues
+// to its last letter («Πατρώνυμο΄») or, from a speck of a rule, to its first
+// («᾿Επώνυμο», «“ΑΜΚΑ.»).
+std::u32string label_cell_text(std::span<const OcrWord> cell) {
+  static constexpr std::u32string_view kGlued = U"'`\u00B4\u0384\u0385\u2019";
+  static constexpr std::u32string_view kLeading =
+      U"'`\u00B4\u0384\u0385\u1FBF\u1FFE\u2018\u2019\u201C\u201D\u00AB\u00BB";
+  return std::u32string(text::lstrip(text::rstrip(joined_texts(cell), kGlued), kLeading));
+}
+
+// Whether a strong label starts at word `i` of a run: that word, alone or
+// with the next one or two, is the whole of a strong label (look-alike
+// capitals read as Greek).
+bool label_starts_at(std::span<const OcrWord> run, std::size_t i) {
+  for (std::size_t n = 1; n <= 3 && i + n <= run.size(); ++n) {
+    const std::u32string label = ocr_latin_to_greek(label_cell_text(run.subspan(i, n)));
+    const std::optional<LabelPrefix> prefix = strong_label_prefix(label);
+    if (prefix && prefix->record != nullptr && prefix->value_start >= label.size()) return true;
+  }
+  return false;
+}
+
 // The cells of a table row: the line's words without rule marks, cut where a
-// mark stood or where the gap makes a new physical fragment.
+// mark stood, where the gap makes a new physical fragment, or where a strong
+// label begins after other words.
 std::vector<WordRun> row_cells(std::span<const OcrWord> line_words) {
   std::vector<double> heights;
   for (const OcrWord& w : line_words) heights.push_back(w.height);
@@ -61,16 +84,18 @@ std::vector<WordRun> row_cells(std::span<const OcrWord> line_words) {
   if (!current.empty()) cells.push_back(std::move(current));
   std::vector<WordRun> out;
   for (const WordRun& cell : cells) {
-    for (WordRun& fragment : physical_fragments(cell)) out.push_back(std::move(fragment));
+    for (WordRun& fragment : physical_fragments(cell)) {
+      // A value that runs close to the next cell's label is cut where the
+      // label begins.
+      WordRun piece;
+      for (std::size_t i = 0; i < fragment.size(); ++i) {
+        if (!piece.empty() && label_starts_at(fragment, i)) out.push_back(std::exchange(piece, {}));
+        piece.push_back(std::move(fragment[i]));
+      }
+      if (!piece.empty()) out.push_back(std::move(piece));
+    }
   }
   return out;
-}
-
-// The text of a label cell without the accent mark or quote that OCR glues
-// to its last letter («Πατρώνυμο΄»).
-std::u32string label_cell_text(std::span<const OcrWord> cell) {
-  static constexpr std::u32string_view kGlued = U"'`\u00B4\u0384\u0385\u2019";
-  return std::u32string(text::rstrip(joined_texts(cell), kGlued));
 }
 
 // Digits that OCR read as two or three groups of one value.

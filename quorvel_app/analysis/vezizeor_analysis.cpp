@@ -111,8 +111,17 @@ bool rows_inside(std::span<const Box> rows, std::span<const PaintedRow> painted,
 
 }  // namespace
 
+bool same_value_kind(FindingType a, FindingType b) {
+  if (a == b) return true;
+  // A birth date is a date that a label names.
+  const auto is_date = [](FindingType t) {
+    return t == FindingType::DATE || t == FindingType::BIRTH_DATE;
+  };
+  return is_date(a) && is_date(b);
+}
+
 bool may_read_as(const Finding& held, const Finding& discovered) {
-  if (held.type == discovered.type) return true;
+  if (same_value_kind(held.type, discovered.type)) return true;
   // OCR takes the words of a street for a person's name.
   return held.type == FindingType::ADDRESS && discovered.type == FindingType::NAME;
 }
@@ -141,7 +150,7 @@ bool reads_held_value(const Finding& held, const Finding& discovered) {
   const std::u32string value = printed_value_key(text::to_u32(held.text));
   if (read.empty() || value.empty()) return false;
   if (value.find(read) != std::u32string::npos) return true;
-  return held.type == discovered.type &&
+  return same_value_kind(held.type, discovered.type) &&
          edits_to_a_piece(read, value) <= misread_allowance(read.size());
 }
 

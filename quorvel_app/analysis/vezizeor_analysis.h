@@ -58,8 +58,13 @@ inline bool painted_by_export(const Finding& f) {
   return f.visibility != Visibility::NON_RENDERING;
 }
 
+// Whether findings of kinds `a` and `b` read one kind of value: the same
+// kind, or a DATE and a BIRTH_DATE.
+bool same_value_kind(FindingType a, FindingType b);
+
 // Whether an OCR discovery of `discovered`'s kind can read the held
-// finding's value: the same kind, or a NAME read off an ADDRESS.
+// finding's value: a kind of the same values (same_value_kind), or a NAME
+// read off an ADDRESS.
 bool may_read_as(const Finding& held, const Finding& discovered);
 
 // How many characters an OCR reading of `length` characters may differ by
@@ -73,9 +78,10 @@ std::size_t edits_to_a_piece(std::u32string_view read, std::u32string_view text)
 
 // Whether the discovery's text reads the held finding's printed value: after
 // printed_value_key (blanks, case, accents and OCR look-alikes aside) it is
-// the held text or a piece of it; or, for a discovery of the held finding's
-// own kind, it is that within misread_allowance of its length
-// (edits_to_a_piece). An empty text reads nothing.
+// the held text or a piece of it; or, for a discovery of a kind that reads
+// the held kind's values (same_value_kind), it is that within
+// misread_allowance of its length (edits_to_a_piece). An empty text reads
+// nothing.
 bool reads_held_value(const Finding& held, const Finding& discovered);
 
 // Whether the paint of the held finding `base` hides the OCR discovery
@@ -83,15 +89,14 @@ bool reads_held_value(const Finding& held, const Finding& discovered);
 // with a box and a source version that the export paints, on the
 // discovery's page, whose kind the discovery may read (may_read_as) and
 // whose printed value the discovery reads (reads_held_value), whose
-// validation status matches
-// the discovery's when the discovery has one; and every measured content row
-// of the discovery lies inside one painted row of `base` (its parts, or its
-// box, rounded outward to pixels) grown by one pixel on every side (the
-// least margin the export paints around a box), and every rendered ink row
-// too, with one pixel more at the right and bottom edges, where an ink row
-// ends after its last pixel. A discovery without content rows of its own is
-// measured by its ink rows alone. Rows of zero width or height, and a
-// discovery without ink rows, prove nothing.
+// validation status matches the discovery's when the discovery has one;
+// and every measured content row of the discovery lies inside one painted
+// row of `base` (its parts, or its box, rounded outward to pixels) grown by
+// one pixel on every side (the least margin the export paints around a
+// box), and every rendered ink row too, with one pixel more at the right
+// and bottom edges, where an ink row ends after its last pixel. A discovery
+// without content rows of its own is measured by its ink rows alone. Rows of
+// zero width or height, and a discovery without ink rows, prove nothing.
 bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& discovered, int dpi);
 
 // ---------------------------------------------------------------- phase 2

@@ -225,7 +225,7 @@ ScannedPage scan_page(const pdf::Page& page, int p, const DetectionOptions& opti
   }
   std::vector<OcrFinding> measured;
   for (const OcrFinding& f : dedupe_ocr_findings_by_box(findings)) {
-    measured.push_back(with_rendered_content(f, image));
+    measured.push_back(with_rendered_content(narrowed_to_value(f, *words), image));
   }
   scanned.found = AnalysisFindings<OcrFinding>(
       std::move(measured), bind_regions(*words, std::span<const OcrFinding>(findings), p,

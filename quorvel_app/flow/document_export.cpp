@@ -155,6 +155,9 @@ ResidualScanOutcome maybe_scan_output(const fs::path& output_path,
   if (page_count >= RESIDUAL_SCAN_PROMPT_THRESHOLD && !confirm_scan(page_count)) {
     return ResidualScanSkipped{};
   }
+  // The first page is read for a while before it reports: the scan's start
+  // is shown at once, as an analysis shows its own, with no page read yet.
+  if (progress_callback) progress_callback(0, page_count);
   ResidualScanArgs args;
   args.progress_callback = progress_callback;
   if (options) args.options = options;

@@ -15,6 +15,7 @@
 #include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
 #include "gui/vezizeion_plan.h"
+#include "review/printed_values.h"
 
 namespace quorvel {
 
@@ -85,12 +86,20 @@ void QuorvelApp::render_findings() {
 
     const std::size_t n = std::min(review->findings.size(), review->checked.size());
     for (std::size_t i = 0; i < n; ++i) {
+      // One row per printed value: its other findings at its place follow
+      // the row's choices.
+      if (printed_value_lead(*review, i) != i) continue;
       const SharedFinding finding = review->findings[i];
       const bool person = requires_person_review(*finding);
       std::string text = format_finding_label(*finding);
       if (person) {
         text += " — ";
         text += person_review_label(selection->person_state(*review, *finding));
+      }
+      if (!review->checked[i]) {
+        if (const auto holder = painted_within(*review, review->checked, i)) {
+          text += " — " + painted_within_note(*review->findings[*holder]);
+        }
       }
       // Found text keeps its own "&".
       auto* box = new QCheckBox(theme::button_label(from(text)), findings_body);
@@ -149,9 +158,17 @@ void QuorvelApp::on_finding_selection(const std::shared_ptr<FileReview>& review,
                                       const QPointer<QCheckBox>& variable) {
   if (variable == nullptr) return;
   const std::shared_ptr<ReviewSelection> selection = selection_for(finding_selection);
+  const auto notes = [&] {
+    std::vector<bool> held;
+    for (std::size_t i = 0; i < review->findings.size() && i < review->checked.size(); ++i) {
+      held.push_back(!review->checked[i] && painted_within(*review, review->checked, i));
+    }
+    return held;
+  };
+  const std::vector<bool> before = notes();
   selection->choose(*review, *finding, variable->isChecked());
   selection->apply(*review);
-  if (requires_person_review(*finding)) render_findings();
+  if (requires_person_review(*finding) || notes() != before) render_findings();
 }
 
 void QuorvelApp::confirm_person(const std::shared_ptr<FileReview>& review,

@@ -16,6 +16,7 @@
 #include "gui/ui_messages.h"
 #include "gui/vezizeion_plan.h"
 #include "gui/visual_review.h"
+#include "review/printed_values.h"
 
 namespace quorvel::gui {
 
@@ -125,6 +126,9 @@ void VisualReviewWindow::toggle_finding(int fi) {
   std::vector<bool>& flags = checked_.at(ri);
   const bool flag = !flags.at(static_cast<std::size_t>(fi));
   flags[static_cast<std::size_t>(fi)] = flag;
+  for (const std::size_t i : printed_value_group(review, finding)) {
+    if (i < flags.size()) flags[i] = flag;
+  }
   if (requires_person_review(finding)) {
     selection.choose(review, finding, flag);
     selection.apply(review);

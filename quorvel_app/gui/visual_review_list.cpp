@@ -18,6 +18,7 @@
 #include "gui/theme.h"
 #include "gui/vezizeion_plan.h"
 #include "gui/visual_review.h"
+#include "review/printed_values.h"
 
 namespace quorvel::gui {
 
@@ -246,6 +247,11 @@ void VisualReviewWindow::add_finding_card(int fi) {
                                               : "REVIEW — χωρίς σημασιολογική επιβεβαίωση";
   } else {
     text = vr::finding_display_label(finding);
+  }
+  if (!checked) {
+    if (const auto holder = painted_within(review, checked_.at(ri), static_cast<std::size_t>(fi))) {
+      text += "\n" + painted_within_note(*review.findings[*holder]);
+    }
   }
   const OverlayBoxes entries = bbox_entry({ri, page_num_}).value_or(OverlayBoxes{});
   if (std::any_of(entries.begin(), entries.end(),

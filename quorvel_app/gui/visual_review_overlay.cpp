@@ -10,6 +10,7 @@
 #include "export/confirmed_export.h"
 #include "export/correction_geometry.h"
 #include "gui/visual_review.h"
+#include "review/printed_values.h"
 
 namespace quorvel::gui {
 
@@ -114,6 +115,10 @@ OverlayBoxes VisualReviewWindow::derive_bboxes(int ri, int pg) {
       resolve_targets(review.path, findings, detect_opts_, name_targets_, vr::OCR_DPI, lang_);
   OverlayBoxes boxes;
   for (std::size_t i = 0; i < indices.size() && i < targets.size(); ++i) {
+    // One box per printed value: a click on it reaches the value's other
+    // findings at its place through the one it stands for.
+    const auto at = static_cast<std::size_t>(indices[i]);
+    if (printed_value_lead(review, at) != at) continue;
     const auto& finding = review.findings[static_cast<std::size_t>(indices[i])];
     if (targets[i].boxes.empty()) {
       boxes.push_back({finding, std::nullopt, indices[i]});

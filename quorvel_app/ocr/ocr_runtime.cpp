@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <tuple>
 #include <unordered_map>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -17,9 +19,11 @@
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
 
 #include "base/analysis_control.h"
 #include "base/platform.h"
+#include "base/text.h"
 
 namespace quorvel {
 
@@ -496,9 +500,82 @@ std::optional<DetectedOrientation> tesseract_orientation(const PixelView& pixels
   return DetectedOrientation{degrees, static_cast<double>(confidence)};
 }
 
+bool TsvRow::operator==(const TsvRow& o) const {
+  return level == o.level && page_num == o.page_num && block_num == o.block_num &&
+         par_num == o.par_num && line_num == o.line_num && word_num == o.word_num &&
+         left == o.left && top == o.top && width == o.width && height == o.height &&
+         conf == o.conf && text == o.text;
+}
+
+namespace {
+
+using WordNumber = std::tuple<int, int, int, int>;  // block, paragraph, line, word
+
+// The symbols of every word of the recognised page, under the numbers the
+// engine's table gives the word: the walk numbers blocks, paragraphs, lines
+// and words as the table's writer does.
+std::map<WordNumber, std::vector<TsvGlyph>> word_glyphs(tesseract::TessBaseAPI& api) {
+  std::map<WordNumber, std::vector<TsvGlyph>> out;
+  const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+  if (!it) return out;
+  int block = 0;
+  int par = 0;
+  int line = 0;
+  int word = 0;
+  while (!it->Empty(tesseract::RIL_BLOCK)) {
+    if (it->Empty(tesseract::RIL_WORD)) {
+      it->Next(tesseract::RIL_WORD);
+      continue;
+    }
+    if (it->IsAtBeginningOf(tesseract::RIL_BLOCK)) {
+      ++block;
+      par = line = word = 0;
+    }
+    if (it->IsAtBeginningOf(tesseract::RIL_PARA)) {
+      ++par;
+      line = word = 0;
+    }
+    if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+      ++line;
+      word = 0;
+    }
+    ++word;
+    std::vector<TsvGlyph>& glyphs = out[WordNumber{block, par, line, word}];
+    do {
+      int left = 0;
+      int top = 0;
+      int right = 0;
+      int bottom = 0;
+      const std::unique_ptr<const char[]> text(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+      if (it->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom) && text) {
+        glyphs.push_back(TsvGlyph{Box{static_cast<double>(left), static_cast<double>(top),
+                                      static_cast<double>(right), static_cast<double>(bottom)},
+                                  text::to_u32(text.get()).size()});
+      }
+      it->Next(tesseract::RIL_SYMBOL);
+    } while (!it->Empty(tesseract::RIL_BLOCK) && !it->IsAtBeginningOf(tesseract::RIL_WORD));
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<TsvRow> tesseract_rows(const PixelView& pixels, std::string_view lang,
                                    PageSegMode psm) {
-  return parse_tesseract_tsv(tesseract_tsv(pixels, lang, psm), false);
+  std::map<WordNumber, std::vector<TsvGlyph>> glyphs;
+  std::vector<TsvRow> rows = parse_tesseract_tsv(recognise(pixels, lang, psm,
+                                                           [&](tesseract::TessBaseAPI& api) {
+                                                             glyphs = word_glyphs(api);
+                                                             return api.GetTSVText(0);
+                                                           }),
+                                                 false);
+  for (TsvRow& row : rows) {
+    if (row.level != 5) continue;
+    const auto found =
+        glyphs.find(WordNumber{row.block_num, row.par_num, row.line_num, row.word_num});
+    if (found != glyphs.end()) row.glyphs = std::move(found->second);
+  }
+  return rows;
 }
 
 }  // namespace quorvel

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"  // Box
+
 namespace quorvel {
 
 // A failure of the OCR engine: language data that cannot be loaded, an image
@@ -91,6 +93,15 @@ struct PixelView {
 // One row of Tesseract's word-level table. The numeric columns are read as
 // the integer part of their value (the confidence 93.28 reads 93, -1 stays
 // -1); `text` is the cell as written, not trimmed.
+// One symbol of a word as the engine recognised it: its box in the image's
+// pixels (right and bottom exclusive) and how many code points of the word's
+// text it reads.
+struct TsvGlyph {
+  Box box;
+  std::size_t code_points = 1;
+  bool operator==(const TsvGlyph&) const = default;
+};
+
 struct TsvRow {
   int level = 0;
   int page_num = 0;
@@ -104,8 +115,17 @@ struct TsvRow {
   int height = 0;
   int conf = 0;
   std::string text;
-  bool operator==(const TsvRow&) const = default;
+  // The word's symbols in reading order, when the engine's own run gave the
+  // row (the program's table has none). Not compared: a row is its table
+  // cells.
+  std::vector<TsvGlyph> glyphs;
+  bool operator==(const TsvRow& other) const;
 };
+
+// `box` moved by (dx, dy): a symbol read on a crop, in the page's pixels.
+inline Box shifted(const Box& box, int dx, int dy) {
+  return Box{box.x0 + dx, box.y0 + dy, box.x1 + dx, box.y1 + dy};
+}
 
 // The 12 column names of the table, in order.
 extern const std::vector<std::string_view> TSV_COLUMNS;
@@ -134,7 +154,7 @@ std::string tesseract_tsv(const PixelView& pixels, std::string_view lang, PageSe
 // breaks and the closing form feed included). An empty image gives "".
 std::string tesseract_text(const PixelView& pixels, std::string_view lang, PageSegMode psm);
 
-// tesseract_tsv, parsed.
+// tesseract_tsv, parsed, each word row with the boxes of its symbols.
 std::vector<TsvRow> tesseract_rows(const PixelView& pixels, std::string_view lang, PageSegMode psm);
 
 // The orientation that Tesseract's orientation and script detection (the

@@ -101,6 +101,7 @@ OcrWord RenderTurn::word_through(const OcrWord& word, EdgeMap map) const {
   out.width = e[2] - e[0];
   out.height = e[3] - e[1];
   if (word.recovery) out.recovery = recovery_through(*word.recovery, map);
+  for (Box& g : out.glyphs) g = box_through(g, map);
   return out;
 }
 

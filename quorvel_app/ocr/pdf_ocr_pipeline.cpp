@@ -57,8 +57,33 @@ std::u32string translate(std::u32string_view text, const std::array<CharMapping,
 
 }  // namespace
 
+namespace {
+
+// A sign that OCR reads in place of a letter of a serif or skewed capital
+// («®» or «©» for «Φ», «@» for «Α»): a symbol of any kind, currency signs
+// aside (an amount's «€» may close a sentence).
+bool letter_slot_symbol(char32_t c) {
+  if (c == U'\u20AC' || c == U'$' || c == U'\u00A3') return false;
+  const std::string category = text::general_category(c);
+  return category == "So" || category == "Sm" || category == "Sc";
+}
+
+}  // namespace
+
 std::u32string ocr_latin_to_greek(std::u32string_view text) {
-  return translate(text, OCR_LATIN_TO_GREEK);
+  std::u32string out = translate(text, OCR_LATIN_TO_GREEK);
+  // A symbol in a letter's slot of a dotted acronym («Α.®.Μ.»): between a
+  // letter's full stop and its own, or before its own full stop and a next
+  // letter's.
+  const std::size_t n = out.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (out[i + 1] != U'.' || !letter_slot_symbol(out[i])) continue;
+    const bool after_letter = i >= 2 && out[i - 1] == U'.' && text::is_alpha(out[i - 2]);
+    const bool before_letter =
+        i + 2 < n && text::is_alpha(out[i + 2]) && (i + 3 == n || out[i + 3] == U'.');
+    if (after_letter || before_letter) out[i] = OCR_LETTER_SLOT;
+  }
+  return out;
 }
 
 std::u32string ocr_char_to_digit(std::u32string_view text) {
@@ -160,22 +185,198 @@ std::string ocr_text(const Image& image, std::string_view lang, PageSegMode psm)
   return tesseract_text(view, lang, psm);
 }
 
+namespace {
+
+// One box per code point of the row's stripped text `text`, from the row's
+// symbols: only when the symbols read exactly the row's text, white space
+// aside, and every symbol box lies inside the row's box.
+std::vector<Box> code_point_glyphs(const TsvRow& row, const std::u32string& text) {
+  std::vector<Box> out;
+  std::size_t count = 0;
+  for (const TsvGlyph& g : row.glyphs) count += g.code_points;
+  if (row.glyphs.empty() || count != text.size()) return out;
+  const double right = row.left + row.width;
+  const double bottom = row.top + row.height;
+  for (const TsvGlyph& g : row.glyphs) {
+    const Box& b = g.box;
+    if (!(b.x0 < b.x1 && b.y0 < b.y1) || b.x0 < row.left || b.y0 < row.top || b.x1 > right ||
+        b.y1 > bottom) {
+      return {};
+    }
+    out.insert(out.end(), g.code_points, b);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<OcrWord> words_from_table(std::span<const TsvRow> rows) {
   std::vector<OcrWord> words;
   for (const TsvRow& row : rows) {
-    const std::u32string text(text::strip(text::to_u32(row.text)));
+    const std::u32string read = text::to_u32(row.text);
+    const std::u32string text(text::strip(read));
     if (text.empty()) continue;
     // The engine's boxes are whole pixels.
-    words.push_back(OcrWord{text::to_utf8(text), static_cast<double>(row.left),
-                            static_cast<double>(row.top), static_cast<double>(row.width),
-                            static_cast<double>(row.height),
-                            LineKey{row.block_num, row.par_num, row.line_num}, std::nullopt});
+    OcrWord word{text::to_utf8(text),
+                 static_cast<double>(row.left),
+                 static_cast<double>(row.top),
+                 static_cast<double>(row.width),
+                 static_cast<double>(row.height),
+                 LineKey{row.block_num, row.par_num, row.line_num},
+                 std::nullopt};
+    if (read == text) word.glyphs = code_point_glyphs(row, text);
+    words.push_back(std::move(word));
   }
   return words;
 }
 
 std::vector<TsvRow> read_line_crop(const Image& crop) {
   return ocr_table(crop, "eng", PageSegMode::SingleLine);
+}
+
+// ---------------------------------------------------------------- value boxes
+
+namespace {
+
+Box box_of_word(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top + w.height}; }
+
+Box joined(const Box& a, const Box& b) {
+  return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+             std::max(a.y1, b.y1)};
+}
+
+bool overlapping(const Box& a, const Box& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The boxes of the symbols [begin, end) of `w`. The engine may box a symbol
+// that touches a left-out sign with part of the sign (a "2" with the tail
+// of the comma after it): such a box ends where the sign begins along the
+// line, and across the line it takes the extent of the word's other kept
+// symbols, when there are any.
+std::vector<Box> kept_symbols(const OcrWord& w, std::size_t begin, std::size_t end) {
+  const bool along_x = w.width >= w.height;
+  std::vector<Box> out;
+  std::vector<bool> touched;
+  std::optional<Box> clean;
+  for (std::size_t i = begin; i < end; ++i) {
+    Box g = w.glyphs[i];
+    bool touches = false;
+    for (std::size_t j = 0; j < w.glyphs.size(); ++j) {
+      if (j >= begin && j < end) continue;
+      const Box& d = w.glyphs[j];
+      if (!overlapping(g, d)) continue;
+      touches = true;
+      if (along_x) {
+        if (d.x0 > g.x0)
+          g.x1 = std::max(g.x0 + 1, std::min(g.x1, d.x0));
+        else
+          g.x0 = std::min(g.x1 - 1, std::max(g.x0, d.x1));
+      } else {
+        if (d.y0 > g.y0)
+          g.y1 = std::max(g.y0 + 1, std::min(g.y1, d.y0));
+        else
+          g.y0 = std::min(g.y1 - 1, std::max(g.y0, d.y1));
+      }
+    }
+    if (!touches) clean = clean ? joined(*clean, g) : g;
+    out.push_back(g);
+    touched.push_back(touches);
+  }
+  if (clean) {
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      if (!touched[k]) continue;
+      if (along_x) {
+        out[k].y0 = clean->y0;
+        out[k].y1 = clean->y1;
+      } else {
+        out[k].x0 = clean->x0;
+        out[k].x1 = clean->x1;
+      }
+    }
+  }
+  return out;
+}
+
+// `part` narrowed to the kept symbols of the words inside it.
+Box narrowed_part(const Box& part, std::span<const OcrWord> words, std::u32string_view value) {
+  std::vector<const OcrWord*> inside;
+  for (const OcrWord& w : words) {
+    const Box b = box_of_word(w);
+    if (w.width > 0 && w.height > 0 && b.x0 >= part.x0 - 0.5 && b.y0 >= part.y0 - 0.5 &&
+        b.x1 <= part.x1 + 0.5 && b.y1 <= part.y1 + 0.5) {
+      inside.push_back(&w);
+    }
+  }
+  if (inside.empty() || value.empty()) return part;
+  std::optional<Box> all;
+  std::optional<Box> kept;
+  std::vector<Box> left_out;
+  for (std::size_t k = 0; k < inside.size(); ++k) {
+    const OcrWord& w = *inside[k];
+    const Box whole = box_of_word(w);
+    all = all ? joined(*all, whole) : whole;
+    const std::u32string text = text::to_u32(w.text);
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    if (w.glyphs.size() == text.size()) {
+      if (k == 0) {
+        while (begin < end && !text::is_alnum(text[begin]) && text[begin] != value.front()) ++begin;
+      }
+      if (k + 1 == inside.size()) {
+        while (end > begin && !text::is_alnum(text[end - 1]) && text[end - 1] != value.back())
+          --end;
+      }
+    }
+    if (begin == end || (begin == 0 && end == text.size())) {
+      kept = kept ? joined(*kept, whole) : whole;
+      continue;
+    }
+    const std::vector<Box> own = kept_symbols(w, begin, end);
+    for (const Box& g : own) kept = kept ? joined(*kept, g) : g;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (i < begin || i >= end) left_out.push_back(w.glyphs[i]);
+    }
+  }
+  if (!kept || left_out.empty()) return part;
+  // A side beyond which a symbol was left out, or whose words reach it only
+  // through a symbol left out (a comma's tail below the line), ends at the
+  // symbols kept, since the anti-aliased edge of the sign lies within any
+  // margin; every other side stays as it was.
+  constexpr double kEdge = 0.5;
+  Box out = part;
+  for (const Box& g : left_out) {
+    const double cx = (g.x0 + g.x1) / 2;
+    const double cy = (g.y0 + g.y1) / 2;
+    if (cx >= kept->x1 || (g.x1 >= all->x1 - kEdge && kept->x1 < all->x1 - kEdge)) {
+      out.x1 = kept->x1;
+    }
+    if (cx <= kept->x0 || (g.x0 <= all->x0 + kEdge && kept->x0 > all->x0 + kEdge)) {
+      out.x0 = kept->x0;
+    }
+    if (cy >= kept->y1 || (g.y1 >= all->y1 - kEdge && kept->y1 < all->y1 - kEdge)) {
+      out.y1 = kept->y1;
+    }
+    if (cy <= kept->y0 || (g.y0 <= all->y0 + kEdge && kept->y0 > all->y0 + kEdge)) {
+      out.y0 = kept->y0;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+OcrFinding narrowed_to_value(const OcrFinding& found, std::span<const OcrWord> words) {
+  const std::u32string value(text::strip(text::to_u32(found.finding.text)));
+  OcrFinding out = found;
+  if (!out.box_parts.empty()) {
+    for (Box& p : out.box_parts) p = narrowed_part(p, words, value);
+    if (out.box_parts != found.box_parts) out.box = narrowed_part(out.box, words, value);
+  } else {
+    out.box = narrowed_part(out.box, words, value);
+  }
+  for (Box& p : out.content_box_parts) p = narrowed_part(p, words, value);
+  return out;
 }
 
 // ---------------------------------------------------------------- rendered ink

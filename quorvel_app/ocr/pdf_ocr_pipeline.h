@@ -90,8 +90,17 @@ extern const std::array<CharMapping, 14> OCR_LATIN_TO_GREEK;
 // Letters that OCR reads in place of digits 1 and 0.
 extern const std::array<CharMapping, 6> OCR_CHAR_TO_DIGIT;
 
+// The letter that ocr_latin_to_greek puts for a symbol read in a letter's
+// slot of a dotted acronym: a Greek letter that no label holds, so that the
+// label search counts the slot as its one misread letter.
+inline constexpr char32_t OCR_LETTER_SLOT = U'\u03D7';
+
 // Translations through the tables; the length never changes, so a position
-// in the result is the same position in the text as read.
+// in the result is the same position in the text as read. ocr_latin_to_greek
+// also puts OCR_LETTER_SLOT for a symbol (not a currency sign) that stands
+// in a letter's slot of a dotted acronym, between two letters' full stops or
+// before its own full stop and a next letter with its own («A.®.M.» gives
+// «Α.ϗ.Μ.»).
 std::u32string ocr_latin_to_greek(std::u32string_view text);
 std::u32string ocr_char_to_digit(std::u32string_view text);
 
@@ -224,7 +233,9 @@ std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const B
 std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
                                       const std::vector<TableRead>& tables);
 
-// The page read: the image read as one block ("--psm 6"). On a page with
+// The page read: the image straightened (straighten_page) and read as one
+// block ("--psm 6"), its rules left out (without_rules; they are searched
+// before), the rows' boxes brought back to the image. On a page with
 // ruled tables, each table's crop is read as a single column ("--psm 4") at
 // the render's resolution (DEFAULT_DPI), the rest of the page (the tables
 // blanked) as one block within the box of its ink, and the two merged by
@@ -244,7 +255,8 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang);
 std::vector<TsvRow> merge_layout_read(std::vector<TsvRow> block, std::span<const TsvRow> layout);
 
 // The page read again with the engine's layout analysis ("--psm 3") at the
-// render's resolution (DEFAULT_DPI), merged into `block`, its block read, by
+// render's resolution (DEFAULT_DPI), straightened and without its rules as
+// read_page_rows reads it, merged into `block`, its block read, by
 // merge_layout_read.
 std::vector<TsvRow> reread_page_layout(const Image& image, std::string_view lang,
                                        std::vector<TsvRow> block);
@@ -329,15 +341,31 @@ OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn);
 // The identity of any size comes back unchanged.
 OcrEvidence evidence_to_upright(OcrEvidence render);
 
-// Reads the image upright (read_upright, each read by read_page_rows) in `lang`, passes
+// Prepares the image for reading (prepare_page_for_reading: grey, its tones
+// stretched), reads the prepared copy upright (read_upright, each read by
+// read_page_rows) in `lang`, passes
 // the words through the labelled-line re-read, the layout-word re-read and
-// the cell recovery, in that order, on the upright copy, and returns the
+// the cell recovery, in that order, on its upright copy, and returns the
 // evidence in the image's pixels. A caller that knows how the page's text
 // runs on the image (a native page's pdf::ReadingFrame::quarter_turns())
 // passes it as `known_quarter_turns` and no detection runs. Polls
 // cancellation before the engine, after it, and before the cell recovery.
 OcrEvidence ocr_words(const Image& image, std::string_view lang = DEFAULT_OCR_LANG,
                       std::optional<int> known_quarter_turns = std::nullopt);
+
+// ---------------------------------------------------------------- value boxes
+
+// A copy of `found` whose boxes (box_parts, or box when it has none, and each
+// of content_box_parts) hold the characters of its value and not the signs
+// that the words at its ends carry around it: a word read with the comma or
+// full stop after the value, or the bracket before it. A sign is left out
+// when it is neither a letter nor a digit and the finding's text does not
+// begin (or end) with it; the part then ends at the last symbol kept, its
+// other sides as they were. The words of a part
+// are those of `words` whose boxes lie inside it, in their order; only words
+// with one symbol box per character (OcrWord::glyphs) are narrowed, and a
+// part that would keep nothing stays as it is.
+OcrFinding narrowed_to_value(const OcrFinding& found, std::span<const OcrWord> words);
 
 // ---------------------------------------------------------------- rendered ink
 

@@ -29,6 +29,7 @@
 
 #include "base/analysis_control.h"
 #include "base/text.h"
+#include "ocr/page_preparation.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
@@ -85,7 +86,7 @@ std::uint8_t darkest_at(const std::uint8_t* px, int channels) {
 
 // The rule fragments of band `band`: the centres of the runs of columns that
 // hold thin ink on enough of its rows.
-std::vector<int> band_fragments(const Image& image, int band) {
+std::vector<int> band_fragments(const Image& image, int band, std::uint8_t level) {
   const int width = image.width();
   const int y0 = band * kBand;
   const int y1 = std::min(image.height(), y0 + kBand);
@@ -96,7 +97,7 @@ std::vector<int> band_fragments(const Image& image, int band) {
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* row = image.row(y);
     for (int x = 0; x < width; ++x)
-      dark[static_cast<std::size_t>(x)] = darkest_at(row + x * channels, channels) < kDarkLevel;
+      dark[static_cast<std::size_t>(x)] = darkest_at(row + x * channels, channels) < level;
     for (int x = 0; x < width;) {
       if (!dark[static_cast<std::size_t>(x)]) {
         ++x;
@@ -133,7 +134,7 @@ std::vector<int> band_fragments(const Image& image, int band) {
 // The last row, going from row `from` in direction `step`, that has ink
 // within kDrift pixels of `x`, passing gaps of at most kMaxGap rows; `from`
 // itself when the rows beyond it have none.
-int ink_end(const Image& image, int x, int from, int step) {
+int ink_end(const Image& image, int x, int from, int step, std::uint8_t level) {
   const int x0 = std::max(0, x - kDrift);
   const int x1 = std::min(image.width(), x + kDrift + 1);
   const int channels = image.channels();
@@ -142,7 +143,7 @@ int ink_end(const Image& image, int x, int from, int step) {
        y += step) {
     const std::uint8_t* row = image.row(y);
     for (int c = x0; c < x1; ++c) {
-      if (darkest_at(row + c * channels, channels) < kDarkLevel) {
+      if (darkest_at(row + c * channels, channels) < level) {
         last = y;
         break;
       }
@@ -152,12 +153,13 @@ int ink_end(const Image& image, int x, int from, int step) {
 }
 
 std::vector<Rule> vertical_rules(const Image& image) {
+  const std::uint8_t level = page_dark_level(image);
   std::vector<Rule> done;
   std::vector<Rule> open;
   const int bands = (image.height() + kBand - 1) / kBand;
   for (int band = 0; band < bands; ++band) {
     std::vector<Rule> next;
-    for (const int centre : band_fragments(image, band)) {
+    for (const int centre : band_fragments(image, band, level)) {
       const auto it = std::find_if(open.begin(), open.end(), [&](const Rule& r) {
         return std::abs(r.last_centre - centre) <= kDrift;
       });
@@ -183,8 +185,8 @@ std::vector<Rule> vertical_rules(const Image& image) {
     if ((r.bottom - r.top) < kMinRuleBands * kBand) continue;
     // A band only partly ruled is not a fragment: follow the rule's ink past
     // both ends of the chain, row by row.
-    r.top = ink_end(image, r.first_centre, r.top, -1);
-    r.bottom = ink_end(image, r.last_centre, r.bottom - 1, +1) + 1;
+    r.top = ink_end(image, r.first_centre, r.top, -1, level);
+    r.bottom = ink_end(image, r.last_centre, r.bottom - 1, +1, level) + 1;
     rules.push_back(r);
   }
   return rules;
@@ -283,6 +285,8 @@ std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const B
     TsvRow w = r;
     w.left += static_cast<int>(box.x0);
     w.top += static_cast<int>(box.y0);
+    for (TsvGlyph& g : w.glyphs)
+      g.box = shifted(g.box, static_cast<int>(box.x0), static_cast<int>(box.y0));
     words.push_back(std::move(w));
   }
   if (words.empty()) return words;
@@ -337,8 +341,28 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
   return page;
 }
 
-std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
-  const std::vector<Box> tables = find_ruled_tables(image);
+namespace {
+
+// The rows read on a straightened copy, in the page's pixels.
+std::vector<TsvRow> rows_to_page(std::vector<TsvRow> rows, const StraightPage& straight) {
+  if (straight.skew_degrees == 0) return rows;
+  for (TsvRow& r : rows) {
+    const Box b = straight.to_page(Box{static_cast<double>(r.left), static_cast<double>(r.top),
+                                       static_cast<double>(r.left + r.width),
+                                       static_cast<double>(r.top + r.height)});
+    r.left = static_cast<int>(b.x0);
+    r.top = static_cast<int>(b.y0);
+    r.width = static_cast<int>(b.x1 - b.x0);
+    r.height = static_cast<int>(b.y1 - b.y0);
+  }
+  return rows;
+}
+
+std::vector<TsvRow> read_straight_rows(const Image& page_image, std::string_view lang) {
+  const std::vector<Box> tables = find_ruled_tables(page_image);
+  // The engine reads the page without its rules: a rule beside a word reads
+  // as a "1", an "l" or a bracket glued to it and stretches its box.
+  const Image image = without_rules(page_image);
   if (tables.empty()) return ocr_table(image, lang, PageSegMode::SingleBlock);
   Image rest = image;
   std::vector<TableRead> reads;
@@ -362,9 +386,17 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
     for (TsvRow& r : page) {
       r.left += left;
       r.top += top;
+      for (TsvGlyph& g : r.glyphs) g.box = shifted(g.box, left, top);
     }
   }
   return merge_table_reads(std::move(page), reads);
+}
+
+}  // namespace
+
+std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
+  const StraightPage straight = straighten_page(image);
+  return rows_to_page(read_straight_rows(straight.image, lang), straight);
 }
 
 namespace {
@@ -441,8 +473,11 @@ std::vector<TsvRow> merge_layout_read(std::vector<TsvRow> block, std::span<const
 
 std::vector<TsvRow> reread_page_layout(const Image& image, std::string_view lang,
                                        std::vector<TsvRow> block) {
-  return merge_layout_read(std::move(block),
-                           ocr_table(image, lang, PageSegMode::Auto, DEFAULT_DPI));
+  const StraightPage straight = straighten_page(image);
+  return merge_layout_read(
+      std::move(block),
+      rows_to_page(ocr_table(without_rules(straight.image), lang, PageSegMode::Auto, DEFAULT_DPI),
+                   straight));
 }
 
 }  // namespace quorvel

@@ -46,7 +46,14 @@ struct OcrWord {
   LineKey line_key{};
   // Set on a word that the financial-column cell recovery added.
   std::optional<CellRecovery> recovery;
-  bool operator==(const OcrWord&) const = default;
+  // The box of each code point of `text`, in order, where the engine gave
+  // the word's symbols; empty otherwise. A word's box stays its own: these
+  // only narrow a value's box to the characters it reads. Not compared.
+  std::vector<Box> glyphs;
+  bool operator==(const OcrWord& o) const {
+    return text == o.text && left == o.left && top == o.top && width == o.width &&
+           height == o.height && line_key == o.line_key && recovery == o.recovery;
+  }
 };
 
 // The diagnostic form: text, box and line key.

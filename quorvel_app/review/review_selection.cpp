@@ -14,6 +14,7 @@
 #include "pdf/engine_lock.h"
 #include "records/detector_keys.h"
 #include "review/page_sizes.h"
+#include "review/printed_values.h"
 #include "review/review_document.h"
 
 namespace quorvel {
@@ -391,10 +392,17 @@ void ReviewSelection::choose_all(bool value) {
 }
 
 void ReviewSelection::choose(const FileReview& review, const Finding& finding, bool value) {
-  SelectionKey k = key(review, finding);
   ++revision;
-  overrides.insert_or_assign(k, value);
-  revisions.insert_or_assign(std::move(k), revision);
+  const auto record = [&](const Finding& f) {
+    SelectionKey k = key(review, f);
+    overrides.insert_or_assign(k, value);
+    revisions.insert_or_assign(std::move(k), revision);
+  };
+  record(finding);
+  // The other findings of the value at its place follow the choice.
+  for (const std::size_t i : printed_value_group(review, finding)) {
+    if (review.findings[i].get() != &finding) record(*review.findings[i]);
+  }
 }
 
 std::int64_t ReviewSelection::version(const FileReview& review, const Finding& finding) const {
@@ -616,10 +624,18 @@ void ReviewSelection::resolve_person(FileReview& review, const Finding& finding,
   if (!requires_person_review(finding) || state == PersonState::AUTHORIZED_FOR_VEZIZEION) {
     throw ValueError(review_messages::INVALID_DECISION);
   }
-  const std::string id = decision_id(review, finding);
   choose(review, finding, state == PersonState::CONFIRMED);
-  person_decisions[id] = state;
-  person_authorizations.erase(id);
+  // One decision for every person finding of the value at its place.
+  std::vector<std::string> ids = {decision_id(review, finding)};
+  for (const std::size_t i : printed_value_group(review, finding)) {
+    if (requires_person_review(*review.findings[i])) {
+      ids.push_back(decision_id(review, *review.findings[i]));
+    }
+  }
+  for (const std::string& id : ids) {
+    person_decisions[id] = state;
+    person_authorizations.erase(id);
+  }
   apply(review);
 }
 

@@ -255,10 +255,12 @@ class ReviewSelection : public std::enable_shared_from_this<ReviewSelection> {
   // returns the count; 0 without any change for an empty snapshot.
   int authorize_vezizeion_plan(FileReview& review, const VezizeionPlanSnapshot& snapshot);
 
-  // Records UNRESOLVED, CONFIRMED or DISMISSED for the finding's occurrence,
-  // sets its check (on for CONFIRMED only), withdraws its authorization and
-  // applies. ValueError INVALID_DECISION, before any change, for a finding
-  // that needs no person review or another state.
+  // Records UNRESOLVED, CONFIRMED or DISMISSED for the finding's occurrence
+  // and for every person finding of its value at its place
+  // (printed_value_group), sets their checks (on for CONFIRMED only),
+  // withdraws their authorizations and applies. ValueError
+  // INVALID_DECISION, before any change, for a finding that needs no person
+  // review or another state.
   void resolve_person(FileReview& review, const Finding& finding, PersonState state);
 
   // The audit record of the safety report: source_version, this document's
@@ -268,6 +270,8 @@ class ReviewSelection : public std::enable_shared_from_this<ReviewSelection> {
 
   static SelectionKey key(const FileReview& review, const Finding& finding);
   void choose_all(bool value);
+  // Records the choice for the finding and for every finding of its value
+  // at its place (printed_value_group), under one revision.
   void choose(const FileReview& review, const Finding& finding, bool value);
   // The revision of the latest choice that governs the finding; 0 for none.
   std::int64_t version(const FileReview& review, const Finding& finding) const;

@@ -2,6 +2,7 @@
 // that end a sentence, on synthetic OCR words.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +118,108 @@ TEST(TableRowStage, ValueInTheCellBesideItsLabel) {
   }
 }
 
+Found table_row(const std::vector<OcrWord>& words, const DetectionOptions& options) {
+  PageContext page = make_context(words, options, nullptr, 0, {});
+  group_lines(page);
+  line_context_stage(page);
+  table_row_stage(page, start_line(page, 0));
+  return found(page.results);
+}
+
+// Every cell of a row is read, the last one too, whether it holds a value
+// beside a label or a label and its value.
+TEST(TableRowStage, TheLastCellOfARowIsRead) {
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    Found want;
+  };
+  using FT = FindingType;
+  const std::vector<Case> cases = {
+      {"a label and its value in the last cell, after a tax-number pair",
+       {cell("Α.Φ.Μ.", 100, 6), cell("479532899", 500, 9), cell("Πατρώνυμο", 800, 9),
+        cell("ΠΕΤΡΟΣ", 920, 6)},
+       {{FT::AFM, "479532899"}, {FT::NAME, "ΠΕΤΡΟΣ"}}},
+      {"the tax number in the last cell, beside its label",
+       {cell("Πατρώνυμο", 100, 9), cell("ΠΕΤΡΟΣ", 400, 6), cell("Α.Φ.Μ.", 700, 6),
+        cell("479532899", 1000, 9)},
+       {{FT::NAME, "ΠΕΤΡΟΣ"}, {FT::AFM, "479532899"}}},
+  };
+  const DetectionOptions options = only({&DetectionOptions::afm, &DetectionOptions::names});
+  for (const Case& c : cases) EXPECT_EQ(table_row(c.words, options), c.want) << c.name;
+}
+
+// A social-security number of someone born on `day`/`month`/1984, its last
+// digit making its Luhn sum hold.
+std::string amka_born(int day, int month) {
+  char head[11];
+  std::snprintf(head, sizeof head, "%02d%02d841234", day, month);
+  for (char check = '0'; check <= '9'; ++check) {
+    const std::string value = std::string(head) + check;
+    int sum = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      int digit = value[value.size() - 1 - i] - '0';
+      if (i % 2 == 1) digit = digit * 2 > 9 ? digit * 2 - 9 : digit * 2;
+      sum += digit;
+    }
+    if (sum % 10 == 0) return value;
+  }
+  return {};
+}
+
+// Beside its label a social-security number counts only with a birth date
+// that exists: the last day of every month does, the day after it does not.
+TEST(TableRowStage, SocialSecurityNumberOnEveryMonthsLastDay) {
+  struct Case {
+    int day;
+    int month;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {31, 1, true},  {29, 2, true},  {31, 3, true},   {30, 4, true},   {31, 5, true},
+      {30, 6, true},  {31, 7, true},  {31, 8, true},   {30, 9, true},   {31, 10, true},
+      {30, 11, true}, {31, 12, true}, {1, 1, true},    {32, 1, false},  {30, 2, false},
+      {31, 4, false}, {31, 6, false}, {31, 9, false},  {31, 11, false}, {0, 5, false},
+      {15, 13, false},
+  };
+  const DetectionOptions options = only({&DetectionOptions::amka});
+  for (const Case& c : cases) {
+    const std::string amka = amka_born(c.day, c.month);
+    ASSERT_EQ(amka.size(), 11u);
+    const Found got = table_row({cell("Α.Μ.Κ.Α.", 100, 8), cell(amka, 500, 11)}, options);
+    const Found want =
+        c.valid ? Found{{FindingType::AMKA, amka}} : Found{};
+    EXPECT_EQ(got, want) << "born " << c.day << "/" << c.month << ": " << amka;
+  }
+}
+
+// A value that runs close to the next cell's label, the gap between them
+// too narrow for a cell of its own, is cut where the label begins; a label
+// read with a speck of a rule glued before it is still a label.
+TEST(TableRowStage, ACellIsCutWhereAStrongLabelBegins) {
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    Found want;
+  };
+  using FT = FindingType;
+  const std::vector<Case> cases = {
+      {"a long surname up to the first name's label",
+       {cell("Επώνυμο", 100, 7), cell("ΠΑΠΑΔΟΠΟΥΛΟΥ", 400, 12), cell("Όνομα", 560, 5),
+        cell("ΣΟΦΙΑ", 900, 5)},
+       {{FT::NAME, "ΠΑΠΑΔΟΠΟΥΛΟΥ"}, {FT::NAME, "ΣΟΦΙΑ"}}},
+      {"a father's name up to the tax-number label",
+       {cell("Πατρώνυμο", 100, 9), cell("ΚΩΝΣΤΑΝΤΙΝΟΣ", 400, 12), cell("Α.Φ.Μ.", 560, 6),
+        cell("479532899", 900, 9)},
+       {{FT::NAME, "ΚΩΝΣΤΑΝΤΙΝΟΣ"}, {FT::AFM, "479532899"}}},
+      {"a speck of the rule glued before the label",
+       {cell("\u1FBFΕπώνυμο", 100, 8), cell("ΓΕΩΡΓΙΟΥ", 400, 8)},
+       {{FT::NAME, "ΓΕΩΡΓΙΟΥ"}}},
+  };
+  const DetectionOptions options = only({&DetectionOptions::afm, &DetectionOptions::names});
+  for (const Case& c : cases) EXPECT_EQ(table_row(c.words, options), c.want) << c.name;
+}
+
 TEST(TableRowStage, DamagedPostcodeLabelMakesAReviewFinding) {
   const std::vector<OcrWord> words = {cell("τικ.", 100, 4), cell("26221", 500, 5)};
   PageContext page = make_context(words, only({&DetectionOptions::postal_code}), nullptr, 0, {});
@@ -139,49 +242,46 @@ TEST(TableRowStage, SwitchedOffKindsStayUnread) {
 }
 
 // Near its label a split identifier is joined by the page's field and
-// association passes only when the whole passes its checksum.
-TEST(FindOcrFindings, SplitIdentifierNearItsLabelJoinedOnlyWithItsChecksum) {
+// association passes: as the identifier when the whole passes its checksum,
+// else listed for review as a labelled value that failed its check, as the
+// same digits read in one group are.
+TEST(FindOcrFindings, SplitIdentifierNearItsLabelJoinedAndCheckedByItsChecksum) {
   struct Case {
     const char* name;
     std::vector<OcrWord> words;
     FindingType kind;
-    const char* want;  // the joined value, or null for none of the kind
+    const char* text;
+    bool review;
   };
   using FT = FindingType;
   const std::vector<Case> cases = {
       {"social-security number, valid",
        {cell("Α.Μ.Κ.Α.", 100, 8), cell("1512494", 206, 7), cell("6763", 300, 4)},
-       FT::AMKA,
-       "1512494 6763"},
+       FT::AMKA, "1512494 6763", false},
       {"social-security number, wrong check digit",
        {cell("Α.Μ.Κ.Α.", 100, 8), cell("1512494", 206, 7), cell("6764", 300, 4)},
-       FT::AMKA,
-       nullptr},
+       FT::LABELED_IDENTIFIER, "1512494 6764", true},
       {"tax number, valid",
        {cell("ΑΦΜ:", 100, 4), cell("094", 158, 3), cell("014201", 204, 6)},
-       FT::AFM,
-       "094 014201"},
+       FT::AFM, "094 014201", false},
       {"tax number, failed check digit",
        {cell("ΑΦΜ:", 100, 4), cell("094", 158, 3), cell("014202", 204, 6)},
-       FT::AFM,
-       nullptr},
+       FT::LABELED_IDENTIFIER, "094 014202", true},
+      {"tax number in one group, failed check digit",
+       {cell("ΑΦΜ:", 100, 4), cell("094014202", 158, 9)},
+       FT::LABELED_IDENTIFIER, "094014202", true},
   };
   for (const Case& c : cases) {
     const std::vector<OcrFinding> results =
         find_ocr_findings(c.words, only({&DetectionOptions::afm, &DetectionOptions::amka}));
-    bool joined = false;
+    std::vector<std::string> digits;
     for (const OcrFinding& f : results) {
-      const bool split = f.finding.text.find(' ') != std::string::npos;
-      if (split) {
-        EXPECT_NE(c.want, nullptr) << c.name << ": joined as " << f.finding.text;
-        if (c.want != nullptr) {
-          EXPECT_EQ(f.finding.type, c.kind) << c.name;
-          EXPECT_EQ(f.finding.text, c.want) << c.name;
-        }
-      }
-      joined = joined || split;
+      if (f.finding.text.find_first_of("0123456789") == std::string::npos) continue;
+      digits.push_back(f.finding.text);
+      EXPECT_EQ(f.finding.type, c.kind) << c.name << ": " << f.finding.text;
+      EXPECT_EQ(f.finding.confidence() == Confidence::REVIEW, c.review) << c.name;
     }
-    EXPECT_EQ(joined, c.want != nullptr) << c.name;
+    EXPECT_EQ(digits, std::vector<std::string>{c.text}) << c.name;
   }
 }
 

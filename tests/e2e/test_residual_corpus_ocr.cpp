@@ -19,7 +19,6 @@
 #include "analysis/analysis_services.h"
 #include "base/text.h"
 #include "export/vezizeor.h"
-#include "lexicons/name_matching.h"
 #include "residual/residual_scan.h"
 #include "support/corpus_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons
@@ -51,19 +50,62 @@ std::vector<std::size_t> left_out(const fixtures::CorpusDocument& document) {
   return out;
 }
 
-// A text as printed, blanks aside: the scan names a value that OCR reads
-// with other code points for the same letters (a micro sign for a mu).
-std::string without_blanks(std::string text) {
-  std::u32string key = printed_value_key(text::to_u32(text));
-  std::erase(key, U' ');
-  return text::to_utf8(key);
+// A text as printed, compared by this test's own rule rather than by the
+// program's: blanks of any kind dropped, letters in upper case without
+// accents, and the code points that print alike taken as one (a micro sign
+// for a mu, a Greek capital for the Latin letter it looks like), since OCR
+// may read either for the same glyph.
+std::u32string as_printed(const std::string& utf8) {
+  static const std::u32string kBlanks = U" \t\n\r\f\v\u00A0\u2007\u2009\u200A\u202F\u3000";
+  // Greek small letters (accented ones first) and their plain capitals.
+  static const std::u32string kGreekSmall = U"άέήίόύώϊϋΐΰαβγδεζηθικλμνξοπρσςτυφχψω";
+  static const std::u32string kGreekCapital = U"ΑΕΗΙΟΥΩΙΥΙΥΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΣΤΥΦΧΨΩ";
+  static const std::u32string kAccentedCapital = U"ΆΈΉΊΌΎΏΪΫ";
+  static const std::u32string kPlainCapital = U"ΑΕΗΙΟΥΩΙΥ";
+  // Greek capitals drawn like Latin ones.
+  static const std::u32string kLookAlike = U"ΑΒΕΖΗΙΚΜΝΟΡΤΥΧ";
+  static const std::u32string kLatin = U"ABEZHIKMNOPTYX";
+  std::u32string out;
+  for (char32_t c : text::to_u32(utf8)) {
+    if (kBlanks.find(c) != std::u32string::npos) continue;
+    if (c == U'\u00B5') c = U'μ';
+    if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
+    if (const std::size_t at = kGreekSmall.find(c); at != std::u32string::npos) c = kGreekCapital[at];
+    if (const std::size_t at = kAccentedCapital.find(c); at != std::u32string::npos) {
+      c = kPlainCapital[at];
+    }
+    if (const std::size_t at = kLookAlike.find(c); at != std::u32string::npos) c = kLatin[at];
+    out.push_back(c);
+  }
+  return out;
+}
+
+// The test's own comparison: what OCR may read differently compares equal,
+// and a different digit or letter does not.
+TEST(AsPrinted, TakesReadingsOfOnePrintedTextAsOne) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"GR16 0110 1250", "gr1601101250", true},
+      {"6912\u00A0345\u2009678", "6912345678", true},
+      {"\u00B5aria@example.gr", "μaria@example.gr", true},
+      {"ΑΒΕ 12", "ABE12", true},
+      {"Παπαδόπουλος", "ΠΑΠΑΔΟΠΟΥΛΟΣ", true},
+      {"GR16 0110 1250", "GR16 0110 1251", false},
+      {"ΑΦΜ", "ΑΘΜ", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(as_printed(c.a) == as_printed(c.b), c.same) << c.a << " / " << c.b;
+  }
 }
 
 // A hit on the value's page that holds its text (blanks aside).
 bool reported(const ResidualScanResult& result, const CorpusValue& v) {
   return std::any_of(result.findings.begin(), result.findings.end(), [&](const ResidualFinding& h) {
     return h.page_number == v.page &&
-           without_blanks(h.text).find(without_blanks(v.text)) != std::string::npos;
+           as_printed(h.text).find(as_printed(v.text)) != std::u32string::npos;
   });
 }
 
@@ -114,9 +156,9 @@ const PartBoxed* part_boxed_of(CorpusKind kind, const CorpusValue& v) {
 bool reported_part(const ResidualScanResult& result, int page, const std::string& core,
                    const std::string& text) {
   return std::any_of(result.findings.begin(), result.findings.end(), [&](const ResidualFinding& h) {
-    const std::string got = without_blanks(h.text);
-    return h.page_number == page && got.find(without_blanks(core)) != std::string::npos &&
-           got.find(without_blanks(text)) == std::string::npos;
+    const std::u32string got = as_printed(h.text);
+    return h.page_number == page && got.find(as_printed(core)) != std::u32string::npos &&
+           got.find(as_printed(text)) == std::u32string::npos;
   });
 }
 
@@ -256,7 +298,7 @@ TEST_P(ResidualCorpus, TheValueLeftOutIsReportedAndNoPaintedValueIs) {
     // Every hit is one of the values left readable, or listed as read
     // inside a painted value.
     const auto holds = [&](const std::string& text) {
-      return without_blanks(h.text).find(without_blanks(text)) != std::string::npos;
+      return as_printed(h.text).find(as_printed(text)) != std::u32string::npos;
     };
     bool accounted = false;
     for (const CorpusValue& v : document.values) {

@@ -136,6 +136,9 @@ TEST_F(ExportWorker, ProgressTextsCarryTheFileNameOrItsPlaceInTheBatch) {
       const std::string prefix = export_flow::progress_prefix(reviews[i].path, i, count);
       expected.push_back(export_flow::export_progress_text(prefix, 1, 2) + "|1/2");
       expected.push_back(export_flow::export_progress_text(prefix, 2, 2) + "|2/2");
+      // The verification is shown as it starts, over the copy's two pages,
+      // before any page is read.
+      expected.push_back(export_flow::scan_progress_text(prefix, 0, 2) + "|0/2");
       expected.push_back(export_flow::scan_progress_text(prefix, 1, 1) + "|1/1");
     }
     EXPECT_EQ(texts, expected) << count << " documents";

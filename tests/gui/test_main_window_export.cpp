@@ -6,9 +6,14 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -254,6 +259,46 @@ TEST_F(MainWindowExport, TheQuickCardExportsWithoutTheScanAndRecordsAQuickRun) {
   // The badge's cell has grown with the run's longer first status line.
   const QLabel* badge = window_->analysis_badge;
   EXPECT_GE(badge->parentWidget()->width(), badge->minimumWidth() + 32);
+}
+
+// The verification of an export with verification is shown while it runs,
+// on the export's worker: its text and bar, with no page read yet, before
+// the scan's first page reports; the window stays responsive meanwhile.
+TEST_F(MainWindowExport, TheVerificationShowsItsProgressWhileItRuns) {
+  const auto doc = record("lease");
+  make_current({doc});
+  std::atomic<bool> scanning = false;
+  std::atomic<bool> release = false;
+  std::atomic<bool> on_gui_thread = true;
+  window_->export_seams.scan = [&](const fs::path& output, std::span<const Finding>,
+                                   const ResidualScanArgs& args) {
+    on_gui_thread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    scanning = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (args.progress_callback) args.progress_callback(1, 1);
+    ResidualScanResult result;
+    result.output_version = document_version(output);
+    return result;
+  };
+  when_shown(named("export_mode_dialog"), [](QWidget* d) {
+    d->findChild<QPushButton*>(QStringLiteral("full_button"))->click();
+  });
+  window_->on_vezize(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scanning.load(); }, kWaitMs));
+  const QString shown = QStringLiteral("Επαλήθευση αρχείου σε εξέλιξη… — lease.pdf — σελίδα 0/2  (0%)");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->progress_text->text() == shown; }, kWaitMs))
+      << window_->progress_text->text().toStdString();
+  EXPECT_TRUE(window_->progress_text->isVisible());
+  EXPECT_TRUE(window_->progress_bar->isVisible());
+  EXPECT_EQ(window_->progress_bar->value(), 0);
+  EXPECT_TRUE(window_->working);
+  EXPECT_FALSE(on_gui_thread);
+  window_->resize(1160, 900);
+  QCoreApplication::processEvents();
+  screenshot(window_.get(), QStringLiteral("main_window_verification_progress"));
+  release = true;
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(results_shown());
 }
 
 TEST_F(MainWindowExport, TheGatesOfTheExportStepRefuseWithTheirMessages) {

@@ -15,6 +15,7 @@
 #include "gui/main_window_test_support.h"
 #include "gui/quorvel_app.h"
 #include "pdf/source_version.h"
+#include "review/printed_values.h"
 #include "support/occurrence_fixtures.h"
 #include "support/review_fixtures.h"
 
@@ -383,4 +384,104 @@ TEST_F(FindingList, NothingFoundIsSaidOnlyWhenNothingIsDrawn) {
     }
     EXPECT_TRUE(window_->finding_vars.empty()) << c.what;
   }
+}
+
+// A statement's account holder found as a person and as a company, and its
+// holder's birth date found as a date and as a birth date, each at one
+// place; a street name read as a name inside the ticked address.
+class OneRowPerValue : public FindingList {
+ protected:
+  std::shared_ptr<FileReview> statement() {
+    const fs::path pdf =
+        fixtures::text_runs_pdf(dir_ / "κίνηση.pdf", std::vector<fixtures::TextRun>{
+                                                         {72, 700, 12, "Ευάγγελος Κορωνάκης"},
+                                                         {72, 650, 12, "14/06/1979"},
+                                                         {72, 600, 12, "Κορίνθου 153"},
+                                                     });
+    const std::string v = document_version(pdf);
+    const BBox holder{72, 80, 210, 94};
+    const BBox date_box{72, 130, 140, 144};
+    const auto located = [&](FindingType type, const char* text, BBox box, const char* source) {
+      Finding f(type, text, 0, source);
+      f.bbox = box;
+      f.source_version = v;
+      return f;
+    };
+    const Finding street_name = [&] {
+      Finding f = fixtures::person_finding("Κορίνθου", 0, {73, 180, 130, 193}, v);
+      return f;
+    }();
+    return std::make_shared<FileReview>(fixtures::review_of(
+        pdf,
+        {located(FindingType::DATE, "14/06/1979", date_box, "regex"),
+         fixtures::person_finding("Ευάγγελος Κορωνάκης", 0, holder, v),
+         fixtures::person_finding("ΕΥΑΓΓΕΛΟΣ  ΚΟΡΩΝΑΚΗΣ", 0, BBox{72.5, 80.5, 209, 94}, v,
+                                  FindingType::COMPANY_NAME),
+         located(FindingType::BIRTH_DATE, "14/06/1979.", BBox{72, 130.5, 143, 144}, "regex"),
+         located(FindingType::ADDRESS, "Κορίνθου 153", BBox{72, 180, 160, 194}, "regex"),
+         street_name},
+        v, {true, false, false, true, true, false}));
+  }
+  std::vector<QString> row_texts() {
+    std::vector<QString> out;
+    for (const QPointer<QCheckBox>& b : window_->finding_vars) out.push_back(b->text());
+    return out;
+  }
+};
+
+TEST_F(OneRowPerValue, TheFindingsOfAValueAtItsPlaceAreOneRowAndOneChoice) {
+  auto review = statement();
+  show_list({review});
+  // The date and the birth date one row, the person and the company one
+  // row (with the person's buttons), the address and the name in it two.
+  ASSERT_EQ(window_->finding_vars.size(), 4u);
+  EXPECT_TRUE(row(0)->text().contains(QStringLiteral("14/06/1979")));
+  EXPECT_TRUE(row(1)->text().contains(QStringLiteral("Ευάγγελος Κορωνάκης")));
+  EXPECT_NE(person_button(row(1), "dismiss_person_btn"), nullptr);
+
+  // Unticking the date reaches the birth date; ticking it again, both.
+  for (const bool value : {false, true}) {
+    click_box(row(0));
+    EXPECT_EQ(review->checked[0], value);
+    EXPECT_EQ(review->checked[3], value) << "the birth date at the date's place";
+  }
+
+  // Dismissing the holder dismisses the company finding of that name.
+  QTest::mouseClick(person_button(row(1), "dismiss_person_btn"), Qt::LeftButton);
+  for (const std::size_t i : {1u, 2u}) {
+    EXPECT_EQ(review->selection->person_state(*review, *review->findings[i]),
+              PersonState::DISMISSED)
+        << i;
+    EXPECT_FALSE(review->checked[i]) << i;
+  }
+  // Confirming it again confirms both.
+  window_->render_findings();
+  QTest::mouseClick(person_button(row(1), "confirm_person_btn"), Qt::LeftButton);
+  for (const std::size_t i : {1u, 2u}) {
+    EXPECT_EQ(review->selection->person_state(*review, *review->findings[i]),
+              PersonState::CONFIRMED)
+        << i;
+    EXPECT_TRUE(review->checked[i]) << i;
+  }
+  EXPECT_TRUE(review->checked[0]) << "another value keeps its choice";
+}
+
+TEST_F(OneRowPerValue, AnUntickedValueInsideATickedOneIsSaidToStayPainted) {
+  auto review = statement();
+  show_list({review});
+  ASSERT_EQ(window_->finding_vars.size(), 4u);
+  const QString note = QString::fromStdString(painted_within_note(*review->findings[4]));
+  EXPECT_TRUE(note.contains(QStringLiteral("Κορίνθου 153")));
+  // The street name (unticked) stands inside the ticked address.
+  EXPECT_TRUE(row(3)->text().endsWith(note)) << row(3)->text().toStdString();
+  EXPECT_FALSE(row(2)->text().contains(note)) << "the address holds no larger value";
+  // The address unticked: nothing paints the name, and the list says no more.
+  click_box(row(2));
+  ASSERT_FALSE(review->checked[4]);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const QString& text : row_texts()) EXPECT_FALSE(text.contains(note)) << text.toStdString();
+  // Ticked again, the note is back.
+  click_box(row(2));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(row(3)->text().endsWith(note));
 }

@@ -9,9 +9,12 @@
 #include "support/money_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/test_files.h"
+#include "support/ocr_fixtures.h"
 
 namespace quorvel::money {
 namespace {
+
+using fixtures::ocr_word;
 
 using fixtures::MoneySheet;
 
@@ -178,18 +181,14 @@ TEST(MoneyFindings, ReadingOrder) {
                                                              {"2,00 €", Confidence::HIGH, true}}));
 }
 
-OcrWord word(std::string text, double left, double top, double width, double height, LineKey key) {
-  return OcrWord{std::move(text), left, top, width, height, key, std::nullopt};
-}
-
 TEST(MoneyOcrPage, WordsToLines) {
   const LineKey a{3, 1, 2};
   const LineKey b{3, 2, 1};
-  OcrWord recovered = word("€", 160, 50, 10, 12, a);
+  OcrWord recovered = ocr_word("€", 160, 50, 10, 12, a);
   recovered.recovery = CellRecovery{{1, 2, 3, 4}, {0, 0, 9, 9}, {5, 5, 8, 8}, {"psm7"}, {90}};
-  const std::vector<OcrWord> words = {word("Ποσό", 20, 50, 40, 12, a),
-                                      word("Τέλος", 20, 90, 50, 12, b),
-                                      word("1.250,00", 100, 50, 40, 12, a), recovered};
+  const std::vector<OcrWord> words = {ocr_word("Ποσό", 20, 50, 40, 12, a),
+                                      ocr_word("Τέλος", 20, 90, 50, 12, b),
+                                      ocr_word("1.250,00", 100, 50, 40, 12, a), recovered};
   const Page page = ocr_page(words, 6);
   EXPECT_EQ(page.text, u("Ποσό 1.250,00 €\nΤέλος\n"));
   EXPECT_EQ(page.number, 6);
@@ -209,8 +208,8 @@ TEST(MoneyOcrPage, WordsToLines) {
 
   // Empty words: none at the head of a line gives a space, one in the middle
   // gives two.
-  const Page empties = ocr_page({word("", 0, 0, 5, 5, a), word("x", 10, 0, 5, 5, a),
-                                 word("", 20, 0, 5, 5, a), word("y", 30, 0, 5, 5, a)},
+  const Page empties = ocr_page({ocr_word("", 0, 0, 5, 5, a), ocr_word("x", 10, 0, 5, 5, a),
+                                 ocr_word("", 20, 0, 5, 5, a), ocr_word("y", 30, 0, 5, 5, a)},
                                 0);
   EXPECT_EQ(empties.text, U"x  y\n");
   EXPECT_EQ(empties.lines[0].tokens[0].start, empties.lines[0].tokens[0].end);
@@ -226,9 +225,9 @@ TEST(MoneyOcrPage, FindingsBoundToPixelBoxes) {
   const LineKey a{1, 1, 1};
   const LineKey b{1, 1, 2};
   const std::vector<OcrWord> words = {
-      word("Ποσό:", 20, 50, 50, 12, a),     word("1.250,00", 80, 50, 80, 12, a),
-      word("€", 165, 50, 10, 12, a),        word("Ποσό:", 20, 90, 50, 12, b),
-      word("τριακόσια", 80, 90, 90, 12, b), word("ευρώ", 175, 90, 40, 12, b)};
+      ocr_word("Ποσό:", 20, 50, 50, 12, a),     ocr_word("1.250,00", 80, 50, 80, 12, a),
+      ocr_word("€", 165, 50, 10, 12, a),        ocr_word("Ποσό:", 20, 90, 50, 12, b),
+      ocr_word("τριακόσια", 80, 90, 90, 12, b), ocr_word("ευρώ", 175, 90, 40, 12, b)};
   const auto found = ocr_findings(words, 3);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].finding.text, "1.250,00 €");

@@ -240,6 +240,142 @@ TEST(OcrTable, WordsFromEngineRows) {
   EXPECT_FALSE(words[0].recovery.has_value());
 }
 
+TEST(OcrTable, WordsKeepTheBoxOfEachCharacterWhereTheSymbolsReadTheWord) {
+  const auto row = [](std::string text, std::vector<TsvGlyph> glyphs) {
+    TsvRow r{5, 1, 1, 1, 1, 1, 100, 10, 60, 20, 90, std::move(text)};
+    r.glyphs = std::move(glyphs);
+    return r;
+  };
+  const TsvGlyph a{Box{100, 10, 120, 30}, 1};
+  const TsvGlyph b{Box{121, 10, 140, 30}, 1};
+  const TsvGlyph comma{Box{145, 25, 150, 30}, 1};
+  const TsvGlyph two_letters{Box{121, 10, 150, 30}, 2};
+  struct Case {
+    const char* what;
+    TsvRow row;
+    std::vector<Box> glyphs;
+  };
+  const std::vector<Case> cases = {
+      {"one symbol a character", row("αβ,", {a, b, comma}), {a.box, b.box, comma.box}},
+      {"a symbol of two characters",
+       row("αβ,", {a, two_letters}),
+       {a.box, two_letters.box, two_letters.box}},
+      {"a character without a symbol", row("αβ,", {a, b}), {}},
+      {"a symbol outside the word", row("αβ,", {a, b, TsvGlyph{Box{145, 25, 170, 30}, 1}}), {}},
+      {"blanks around the text", row(" αβ, ", {a, b, comma}), {}},
+      {"no symbols", row("αβ,", {}), {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TsvRow> rows = {c.row};
+    const std::vector<OcrWord> words = words_from_table(rows);
+    ASSERT_EQ(words.size(), 1u) << c.what;
+    EXPECT_EQ(words[0].glyphs, c.glyphs) << c.what;
+  }
+}
+
+// ---------------------------------------------------------------- value boxes
+
+// A word of `text` whose characters stand side by side, 10 px wide each
+// from x = `left`, rows 100 to 120; signs that sit low (, .) from row 115.
+OcrWord glyph_word(const std::string& text, double left, bool with_glyphs = true) {
+  const std::u32string chars = text::to_u32(text);
+  OcrWord w = W(text, left, 100, 10.0 * static_cast<double>(chars.size()), 20);
+  if (!with_glyphs) return w;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const double x = left + 10.0 * static_cast<double>(i);
+    const bool low = chars[i] == U',' || chars[i] == U'.';
+    w.glyphs.push_back(Box{x + 1, low ? 115.0 : 100.0, x + 9, 120});
+  }
+  return w;
+}
+
+OcrFinding value_over(const std::string& value, const std::vector<OcrWord>& words) {
+  Box box{words.front().left, 100, words.back().left + words.back().width, 120};
+  box = Box{box.x0 - DEFAULT_PAD, box.y0 - DEFAULT_PAD, box.x1 + DEFAULT_PAD, box.y1 + DEFAULT_PAD};
+  OcrFinding f{Finding(FindingType::NAME, value, 0, "regex"), box, {box}, {}, {}, {}, false};
+  f.content_box_parts = {Box{box.x0 + DEFAULT_PAD, 100, box.x1 - DEFAULT_PAD, 120}};
+  return f;
+}
+
+TEST(ValueBoxes, APartHoldsTheValuesCharactersAndNotTheSignsAroundIt) {
+  struct Case {
+    const char* what;
+    std::string value;
+    std::vector<OcrWord> words;
+    double x0, x1;  // the part's sides after, the pad kept where nothing was left out
+  };
+  const double P = DEFAULT_PAD;
+  const std::vector<Case> cases = {
+      {"a comma after the value", "Ηλία", {glyph_word("Ηλία,", 200)}, 200 - P, 239},
+      {"a full stop after an address",
+       "85.74.158.204",
+       {glyph_word("85.74.158.204.", 200)},
+       200 - P,
+       329},
+      {"a bracket before an amount", "6.222,38", {glyph_word("(6.222,38", 200)}, 211, 290 + P},
+      {"signs at both ends", "6.222,38", {glyph_word("(6.222,38),", 200)}, 211, 289},
+      {"two words, the comma after the last",
+       "Κορίνθου 153",
+       {glyph_word("Κορίνθου", 200), glyph_word("153,", 290)},
+       200 - P,
+       319},
+      {"a comma between the words stays",
+       "Πειραιά, Σταδίου",
+       {glyph_word("Πειραιά,", 200), glyph_word("Σταδίου", 290)},
+       200 - P,
+       360 + P},
+      {"a value that ends with the sign", "Α.Ε.", {glyph_word("Α.Ε.", 200)}, 200 - P, 240 + P},
+      {"a sign the value begins with", "+30", {glyph_word("+30,", 200)}, 200 - P, 229},
+      {"a word without symbol boxes", "Ηλία", {glyph_word("Ηλία,", 200, false)}, 200 - P, 250 + P},
+      {"a word of signs alone", "Ηλία", {glyph_word("...", 200)}, 200 - P, 230 + P},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OcrFinding found = value_over(c.value, c.words);
+    const OcrFinding narrowed = narrowed_to_value(found, c.words);
+    ASSERT_EQ(narrowed.box_parts.size(), 1u);
+    EXPECT_EQ(narrowed.box_parts[0], (Box{c.x0, 100 - P, c.x1, 120 + P}));
+    EXPECT_EQ(narrowed.box, narrowed.box_parts[0]);
+    // The content row, the words without their margin, is narrowed alike.
+    const double cx0 = c.x0 == 200 - P ? 200 : c.x0;
+    const double cx1 = narrowed.box_parts[0].x1 == found.box.x1 ? found.box.x1 - P : c.x1;
+    EXPECT_EQ(narrowed.content_box_parts, (std::vector<Box>{Box{cx0, 100, cx1, 120}}));
+    EXPECT_EQ(narrowed.finding, found.finding);
+  }
+}
+
+TEST(ValueBoxes, ASymbolBoxedWithTheSignBesideItEndsWhereTheSignBegins) {
+  // "42," whose "2" the engine boxes down into the comma's tail.
+  OcrWord w = W("42,", 200, 100, 37, 24);
+  w.glyphs = {Box{200, 100, 214, 120}, Box{210, 100, 222, 124}, Box{216, 100, 237, 124}};
+  OcrFinding f{Finding(FindingType::ADDRESS, "42", 0, "regex"),
+               Box{195, 95, 242, 129},
+               {},
+               {},
+               {},
+               {},
+               false};
+  f.content_box_parts = {Box{200, 100, 237, 124}};
+  const OcrFinding narrowed = narrowed_to_value(f, std::vector<OcrWord>{w});
+  // The part ends where the comma begins, and above its tail.
+  EXPECT_EQ(narrowed.box, (Box{195, 95, 216, 120}));
+  EXPECT_EQ(narrowed.content_box_parts, (std::vector<Box>{Box{200, 100, 216, 120}}));
+}
+
+TEST(ValueBoxes, OnlyTheWordsInsideAPartNarrowIt) {
+  // The comma's word stands outside the part: nothing of the part changes.
+  const std::vector<OcrWord> words = {glyph_word("Ηλία,", 200)};
+  OcrFinding far = value_over("Ηλία", words);
+  far.box_parts = {Box{400, 95, 460, 125}};
+  far.box = far.box_parts[0];
+  far.content_box_parts.clear();
+  EXPECT_EQ(narrowed_to_value(far, words), far);
+  // A finding without parts has its box narrowed.
+  OcrFinding whole = value_over("Ηλία", words);
+  whole.box_parts.clear();
+  EXPECT_EQ(narrowed_to_value(whole, words).box, (Box{200 - DEFAULT_PAD, 95, 239, 125}));
+}
+
 // ---------------------------------------------------------------- rendered ink
 
 Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }

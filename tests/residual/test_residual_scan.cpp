@@ -21,9 +21,12 @@
 #include "support/detector_support.h"
 #include "support/pdf_fixtures.h"
 #include "support/test_files.h"
+#include "support/ocr_fixtures.h"
 
 namespace quorvel {
 namespace {
+
+using fixtures::ocr_word;
 
 namespace fs = std::filesystem;
 using namespace residual_scan;
@@ -38,18 +41,6 @@ ResidualFinding located(int page, std::string text, std::vector<BBox> parts) {
   h.label = "AFM";
   h.bbox_parts = std::move(parts);
   return h;
-}
-
-OcrWord word(std::string text, double left, double top, double width, double height,
-             LineKey key = {1, 1, 1}) {
-  OcrWord w;
-  w.text = std::move(text);
-  w.left = left;
-  w.top = top;
-  w.width = width;
-  w.height = height;
-  w.line_key = key;
-  return w;
 }
 
 std::vector<std::u32string> u32s(std::initializer_list<const char*> texts) {
@@ -364,10 +355,10 @@ TEST(ResidualOcrGeometry, RowsFollowTheFirstSeenLineKeys) {
   EXPECT_EQ(ocr_text_geometry(std::vector<OcrWord>{}, 200).text, U"");
   EXPECT_TRUE(ocr_text_geometry(std::vector<OcrWord>{}, 200).spans.empty());
 
-  const std::vector<OcrWord> words{word("ένα", 0, 0, 10, 10, {1, 1, 1}),
-                                   word("δύο", 0, 20, 10, 10, {1, 1, 2}),
-                                   word("τρία", 20, 0, 10, 10, {1, 1, 1}),
-                                   word("", 40, 0, 10, 10, {1, 1, 1})};
+  const std::vector<OcrWord> words{ocr_word("ένα", 0, 0, 10, 10, {1, 1, 1}),
+                                   ocr_word("δύο", 0, 20, 10, 10, {1, 1, 2}),
+                                   ocr_word("τρία", 20, 0, 10, 10, {1, 1, 1}),
+                                   ocr_word("", 40, 0, 10, 10, {1, 1, 1})};
   const OcrTextGeometry g = ocr_text_geometry(words, 200);
   // The empty word keeps its place.
   EXPECT_EQ(text::to_utf8(g.text), "ένα τρία \nδύο");
@@ -383,10 +374,10 @@ TEST(ResidualOcrGeometry, RowsFollowTheFirstSeenLineKeys) {
 }
 
 TEST(ResidualOcrGeometry, BoxesArePixelsTimes72OverDpi) {
-  const OcrTextGeometry g = ocr_text_geometry(std::vector<OcrWord>{word("Λέξη", 100, 50, 200, 40)}, 200);
+  const OcrTextGeometry g = ocr_text_geometry(std::vector<OcrWord>{ocr_word("Λέξη", 100, 50, 200, 40)}, 200);
   ASSERT_EQ(g.spans.size(), 1u);
   EXPECT_EQ(g.spans[0].box, (BBox{36.0, 18.0, 108.0, 32.4}));
-  const OcrTextGeometry odd = ocr_text_geometry(std::vector<OcrWord>{word("x", 1, 1, 1, 1)}, 300);
+  const OcrTextGeometry odd = ocr_text_geometry(std::vector<OcrWord>{ocr_word("x", 1, 1, 1, 1)}, 300);
   EXPECT_EQ(odd.spans[0].box, (BBox{1.0 * 72 / 300, 1.0 * 72 / 300, 2.0 * 72 / 300,
                                     2.0 * 72 / 300}));
 }
@@ -401,9 +392,9 @@ std::vector<ResidualFinding> locate(const std::vector<OcrWord>& words,
 
 TEST(ResidualOcrGeometry, CandidatesArePlacedOnTheWordsTheyTouch) {
   const std::vector<OcrWord> words{
-      word("ΑΒΓ", 0, 0, 10, 10, {1, 1, 1}),     word("x", 20, 0, 10, 10, {1, 1, 1}),
-      word("ΑΒΓΔΑΒΓ", 40, 0, 10, 10, {1, 1, 1}), word("ΚΛ", 60, 0, 10, 10, {1, 1, 1}),
-      word("ΜΚΛΝ", 0, 20, 10, 10, {1, 1, 2}),    word("Ωμέγα", 20, 20, 10, 10, {1, 1, 2}),
+      ocr_word("ΑΒΓ", 0, 0, 10, 10, {1, 1, 1}),     ocr_word("x", 20, 0, 10, 10, {1, 1, 1}),
+      ocr_word("ΑΒΓΔΑΒΓ", 40, 0, 10, 10, {1, 1, 1}), ocr_word("ΚΛ", 60, 0, 10, 10, {1, 1, 1}),
+      ocr_word("ΜΚΛΝ", 0, 20, 10, 10, {1, 1, 2}),    ocr_word("Ωμέγα", 20, 20, 10, 10, {1, 1, 2}),
   };
   const BBox first{0, 0, 10, 10};
   const BBox inner{40, 0, 50, 10};
@@ -463,7 +454,7 @@ TEST(ResidualOcrGeometry, ThePhysicalKeyRoundsToSixDecimals) {
 // ---------------------------------------------------------------- field pass
 
 TEST(ResidualFields, AnOcrTaxNumberHasItsValueBoxInPoints) {
-  const std::vector<OcrWord> words{word("ΑΦΜ:", 40, 50, 50, 10), word(kValidAfm, 100, 50, 40, 10)};
+  const std::vector<OcrWord> words{ocr_word("ΑΦΜ:", 40, 50, 50, 10), ocr_word(kValidAfm, 100, 50, 40, 10)};
   const std::vector<ResidualFinding> hits = scan_output_fields(words, 3, 200, all_detection_options());
   const auto afm = with_text(hits, kValidAfm);
   ASSERT_FALSE(afm.empty());
@@ -484,8 +475,8 @@ TEST(ResidualFields, AnOcrTaxNumberHasItsValueBoxInPoints) {
 }
 
 TEST(ResidualFields, AFailedTaxNumberIsReviewWithItsStatus) {
-  const std::vector<OcrWord> words{word("ΑΦΜ:", 40, 50, 50, 10),
-                                   word("123456789", 100, 50, 40, 10)};
+  const std::vector<OcrWord> words{ocr_word("ΑΦΜ:", 40, 50, 50, 10),
+                                   ocr_word("123456789", 100, 50, 40, 10)};
   const std::vector<ResidualFinding> hits = scan_output_fields(words, 0, 200, all_detection_options());
   const auto afm = with_text(hits, "123456789");
   ASSERT_EQ(afm.size(), 1u);
@@ -513,8 +504,8 @@ TEST(ResidualFields, ATurnMapsUprightBoxesBackOntoTheRender) {
   // The words of a render turned by a quarter (text running top to bottom
   // on a render 400 wide and 300 tall), read on its upright copy.
   const RenderTurn turn(1, 400, 300);
-  const std::vector<OcrWord> upright{word("ΑΦΜ:", 40, 50, 50, 10),
-                                     word(kValidAfm, 100, 50, 40, 10)};
+  const std::vector<OcrWord> upright{ocr_word("ΑΦΜ:", 40, 50, 50, 10),
+                                     ocr_word(kValidAfm, 100, 50, 40, 10)};
   const std::vector<ResidualFinding> hits =
       scan_output_fields(upright, 0, 200, all_detection_options(), nullptr, turn);
   const auto afm = with_text(hits, kValidAfm);
@@ -527,8 +518,8 @@ TEST(ResidualFields, ATurnMapsUprightBoxesBackOntoTheRender) {
 }
 
 TEST(ResidualFields, MoneyWordsGiveAWrittenAmountOnlyWithItsSwitch) {
-  const std::vector<OcrWord> words{word("Ποσό:", 20, 50, 50, 10), word("Εκατό", 100, 50, 50, 10),
-                                   word("ευρώ", 160, 50, 40, 10)};
+  const std::vector<OcrWord> words{ocr_word("Ποσό:", 20, 50, 50, 10), ocr_word("Εκατό", 100, 50, 50, 10),
+                                   ocr_word("ευρώ", 160, 50, 40, 10)};
   DetectionOptions money;
   money.money_amount = true;
   const auto with_money = scan_output_fields(words, 0, 200, money);
@@ -553,18 +544,18 @@ TEST(ResidualFields, BareAmountsOfAMoneyColumnAreAlerts) {
   for (const bool with_header : {true, false}) {
     std::vector<OcrWord> words;
     if (with_header) {
-      words = {word("Ημερομηνία", 20, 30, 90, 10, {1, 1, 1}),
-               word("Περιγραφή", 140, 30, 90, 10, {1, 1, 1}), word("Ποσό", 400, 30, 40, 10, {1, 1, 1}),
-               word("(€)", 444, 30, 24, 10, {1, 1, 1})};
+      words = {ocr_word("Ημερομηνία", 20, 30, 90, 10, {1, 1, 1}),
+               ocr_word("Περιγραφή", 140, 30, 90, 10, {1, 1, 1}), ocr_word("Ποσό", 400, 30, 40, 10, {1, 1, 1}),
+               ocr_word("(€)", 444, 30, 24, 10, {1, 1, 1})};
     }
     const char* amounts[] = {"1.715,64", "-855,02", "154,04"};
     for (int r = 0; r < 3; ++r) {
       const LineKey key{1, 1, 2 + r};
       const double top = 50 + 20 * r;
-      words.push_back(word("0" + std::to_string(r + 1) + "/11/2025", 20, top, 80, 10, key));
-      words.push_back(word("ΠΛΗΡΩΜΗ", 140, top, 70, 10, key));
-      words.push_back(word("ΛΟΓΑΡΙΑΣΜΟΥ", 215, top, 110, 10, key));
-      words.push_back(word(amounts[r], 440, top, 60, 10, key));
+      words.push_back(ocr_word("0" + std::to_string(r + 1) + "/11/2025", 20, top, 80, 10, key));
+      words.push_back(ocr_word("ΠΛΗΡΩΜΗ", 140, top, 70, 10, key));
+      words.push_back(ocr_word("ΛΟΓΑΡΙΑΣΜΟΥ", 215, top, 110, 10, key));
+      words.push_back(ocr_word(amounts[r], 440, top, 60, 10, key));
     }
     std::vector<std::string> found;
     for (const ResidualFinding& h : scan_output_fields(words, 0, 200, money)) {
@@ -581,10 +572,10 @@ TEST(ResidualFields, BareAmountsOfAMoneyColumnAreAlerts) {
 
 TEST(ResidualFields, EveryLabelNamesAFindingKind) {
   const std::vector<OcrWord> words{
-      word("Ονοματεπώνυμο:", 20, 50, 120, 10, {1, 1, 1}), word("Γιώργος", 150, 50, 60, 10, {1, 1, 1}),
-      word("Παπαδόπουλος", 215, 50, 90, 10, {1, 1, 1}),   word("ΑΦΜ:", 20, 70, 40, 10, {1, 1, 2}),
-      word(kValidAfm, 70, 70, 80, 10, {1, 1, 2}),         word("Δ.Ο.Υ.:", 20, 90, 50, 10, {1, 1, 3}),
-      word("Α'", 75, 90, 15, 10, {1, 1, 3}),              word("Αθηνών", 95, 90, 60, 10, {1, 1, 3}),
+      ocr_word("Ονοματεπώνυμο:", 20, 50, 120, 10, {1, 1, 1}), ocr_word("Γιώργος", 150, 50, 60, 10, {1, 1, 1}),
+      ocr_word("Παπαδόπουλος", 215, 50, 90, 10, {1, 1, 1}),   ocr_word("ΑΦΜ:", 20, 70, 40, 10, {1, 1, 2}),
+      ocr_word(kValidAfm, 70, 70, 80, 10, {1, 1, 2}),         ocr_word("Δ.Ο.Υ.:", 20, 90, 50, 10, {1, 1, 3}),
+      ocr_word("Α'", 75, 90, 15, 10, {1, 1, 3}),              ocr_word("Αθηνών", 95, 90, 60, 10, {1, 1, 3}),
   };
   const std::vector<ResidualFinding> hits = scan_output_fields(words, 0, 200, all_detection_options());
   ASSERT_FALSE(hits.empty());

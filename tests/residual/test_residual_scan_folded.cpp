@@ -12,24 +12,15 @@
 
 #include "base/text.h"
 #include "residual/residual_scan.h"
+#include "support/ocr_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons
 
 namespace quorvel {
 namespace {
 
-using namespace residual_scan;
+using fixtures::ocr_word;
 
-OcrWord word(std::string text, double left, double top, double width, double height,
-             LineKey key = {1, 1, 1}) {
-  OcrWord w;
-  w.text = std::move(text);
-  w.left = left;
-  w.top = top;
-  w.width = width;
-  w.height = height;
-  w.line_key = key;
-  return w;
-}
+using namespace residual_scan;
 
 std::vector<const ResidualFinding*> known_hits(const std::vector<ResidualFinding>& hits) {
   std::vector<const ResidualFinding*> out;
@@ -112,10 +103,10 @@ TEST(ResidualFoldedText, FoldedOccurrencesMapBackToTheTextAsRead) {
 // without boxes, once.
 TEST(ResidualFoldedText, AHitInAnotherShapeIsPlacedOnTheWordsThatHoldIt) {
   const std::vector<OcrWord> words{
-      word("Οδός", 0, 0, 40, 10, {1, 1, 1}),
-      word("θήνα", 50, 0, 40, 10, {1, 1, 1}),
-      word("οσα", 0, 20, 30, 10, {1, 1, 2}),
-      word("673,", 40, 20, 30, 10, {1, 1, 2}),
+      ocr_word("Οδός", 0, 0, 40, 10, {1, 1, 1}),
+      ocr_word("θήνα", 50, 0, 40, 10, {1, 1, 1}),
+      ocr_word("οσα", 0, 20, 30, 10, {1, 1, 2}),
+      ocr_word("673,", 40, 20, 30, 10, {1, 1, 2}),
   };
   const OcrTextGeometry g = ocr_text_geometry(words, 72);
   const struct {
@@ -144,15 +135,15 @@ TEST(ResidualFoldedText, AHitInAnotherShapeIsPlacedOnTheWordsThatHoldIt) {
 // words it was read from.
 TEST(ResidualFoldedText, EveryHitOfPiecesReadThroughPaintIsPlaced) {
   const std::vector<std::vector<OcrWord>> pages = {
-      {word("Διεύθυνση:", 0, 0, 90, 12, {1, 1, 1}), word("θήνα", 100, 0, 40, 12, {1, 1, 1}),
-       word("οσα", 0, 20, 30, 12, {1, 1, 2}), word("673", 40, 20, 30, 12, {1, 1, 2})},
-      {word("Διεύθυνση:", 0, 0, 90, 12, {1, 1, 1}), word("θήνα", 100, 0, 40, 12, {1, 1, 1}),
-       word("", 145, 0, 5, 12, {1, 1, 1}), word("οσα", 155, 0, 30, 12, {1, 1, 1}),
-       word("673", 190, 0, 30, 12, {1, 1, 1})},
-      {word("Τηλέφωνο:", 0, 0, 90, 12, {1, 1, 1}), word("69", 100, 0, 20, 12, {1, 1, 1}),
-       word("123", 125, 0, 30, 12, {1, 1, 1}), word("45678", 160, 0, 50, 12, {1, 1, 1}),
-       word("Οδός", 0, 20, 40, 12, {1, 1, 2}), word("Πατησίων", 45, 20, 80, 12, {1, 1, 2}),
-       word("12,", 130, 20, 30, 12, {1, 1, 2}), word("Αθήνα", 165, 20, 50, 12, {1, 1, 2})},
+      {ocr_word("Διεύθυνση:", 0, 0, 90, 12, {1, 1, 1}), ocr_word("θήνα", 100, 0, 40, 12, {1, 1, 1}),
+       ocr_word("οσα", 0, 20, 30, 12, {1, 1, 2}), ocr_word("673", 40, 20, 30, 12, {1, 1, 2})},
+      {ocr_word("Διεύθυνση:", 0, 0, 90, 12, {1, 1, 1}), ocr_word("θήνα", 100, 0, 40, 12, {1, 1, 1}),
+       ocr_word("", 145, 0, 5, 12, {1, 1, 1}), ocr_word("οσα", 155, 0, 30, 12, {1, 1, 1}),
+       ocr_word("673", 190, 0, 30, 12, {1, 1, 1})},
+      {ocr_word("Τηλέφωνο:", 0, 0, 90, 12, {1, 1, 1}), ocr_word("69", 100, 0, 20, 12, {1, 1, 1}),
+       ocr_word("123", 125, 0, 30, 12, {1, 1, 1}), ocr_word("45678", 160, 0, 50, 12, {1, 1, 1}),
+       ocr_word("Οδός", 0, 20, 40, 12, {1, 1, 2}), ocr_word("Πατησίων", 45, 20, 80, 12, {1, 1, 2}),
+       ocr_word("12,", 130, 20, 30, 12, {1, 1, 2}), ocr_word("Αθήνα", 165, 20, 50, 12, {1, 1, 2})},
   };
   for (std::size_t p = 0; p < pages.size(); ++p) {
     SCOPED_TRACE(p);
@@ -199,7 +190,7 @@ KnownValueCropReader ink_reader(Reads& reads, std::string text) {
       if (dark_in_row == crop.width()) reads.saw_rule = true;
     }
     std::vector<OcrWord> words;
-    if (x1 > x0) words.push_back(word(text, x0, y0, x1 - x0, y1 - y0));
+    if (x1 > x0) words.push_back(ocr_word(text, x0, y0, x1 - x0, y1 - y0));
     return words;
   };
 }

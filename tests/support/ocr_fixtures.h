@@ -10,8 +10,9 @@
 
 namespace quorvel::fixtures {
 
-// A word as OCR would report it: its text, pixel box and line key.
-inline OcrWord ocr_word(std::string text, int left, int top, int width, int height,
+// A word as OCR would report it: its text, pixel box and line key (words
+// left with the default key share one line).
+inline OcrWord ocr_word(std::string text, double left, double top, double width, double height,
                         LineKey line_key = {}) {
   OcrWord w;
   w.text = std::move(text);

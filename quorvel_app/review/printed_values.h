@@ -1,0 +1,46 @@
+// Findings of one printed value at one place: two detectors, or a text-layer
+// reading and an OCR reading, that name the same characters where they
+// stand (an account holder as a person and as a company, a birth date and a
+// date). The review shows and decides them together: one row of the list,
+// one box of the page, and a choice or person decision reaches them all.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/detector.h"
+#include "review/file_review.h"
+
+namespace quorvel {
+
+// Whether `a` and `b` print one value at one place: one page, boxes on both,
+// their envelopes overlapping by at least half of the smaller one's area,
+// and the same letters and digits after printed_value_key (blanks,
+// punctuation, case, accents and OCR look-alikes aside), none empty.
+// Symmetric; a finding is one value with itself.
+bool same_printed_value(const Finding& a, const Finding& b);
+
+// The indices of the review's findings that print `finding`'s value at its
+// place (same_printed_value), in list order; `finding` itself is among them
+// when it is listed.
+std::vector<std::size_t> printed_value_group(const FileReview& review, const Finding& finding);
+
+// The finding that stands for the group of finding `index` in the list and
+// on the page: the group's first finding that needs a person decision, else
+// its first finding.
+std::size_t printed_value_lead(const FileReview& review, std::size_t index);
+
+// The index of a finding of another value, checked in `checked` (parallel to
+// the review's findings), whose boxes hold every box of finding `index` (an
+// address that holds a name): while it is checked, the value of `index` is
+// painted whatever its own check. None for a finding without a box.
+std::optional<std::size_t> painted_within(const FileReview& review,
+                                          const std::vector<bool>& checked, std::size_t index);
+
+// The words the review shows beside an unchecked finding that a checked one
+// holds (painted_within): "<text>" of the holder's kind label and text.
+std::string painted_within_note(const Finding& holder);
+
+}  // namespace quorvel

@@ -1,0 +1,127 @@
+// Findings of one printed value at one place: which findings are one value,
+// and a choice or a person decision that reaches them all.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "review/printed_values.h"
+#include "review/review_selection.h"
+#include "support/review_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+Finding at(FindingType type, std::string text, BBox box, int page = 0,
+           std::string source = "regex") {
+  Finding f(type, std::move(text), page, std::move(source));
+  f.bbox = box;
+  f.source_version = std::string(64, 'a');
+  return f;
+}
+
+TEST(SamePrintedValue, OneValueAtOnePlaceWhateverTheKindOrTheReadingDiffersBy) {
+  const BBox box{100, 200, 180, 212};
+  const Finding date = at(FindingType::DATE, "14/06/1979", box);
+  const Finding name = at(FindingType::NAME, "Ελένη Μακρή", box, 0, "ner");
+  struct Case {
+    const char* what;
+    const Finding& a;
+    Finding b;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"a birth date at the date's place", date, at(FindingType::BIRTH_DATE, "14/06/1979", box),
+       true},
+      {"the holder as a company", name,
+       at(FindingType::COMPANY_NAME, "ΕΛΕΝΗ ΜΑΚΡΗ", BBox{100.5, 200, 179, 212}), true},
+      {"the name with the full stop after it", name,
+       at(FindingType::NAME, "Ελένη Μακρή.", BBox{100, 200, 183, 212}), true},
+      {"the value with a tab between its words", name, at(FindingType::NAME, "Ελένη\tΜακρή", box),
+       true},
+      {"half of the smaller box in common", date,
+       at(FindingType::DATE, "14/06/1979", BBox{140, 200, 220, 212}), true},
+      // Each row below breaks one condition.
+      {"less than half in common", date,
+       at(FindingType::DATE, "14/06/1979", BBox{141, 200, 221, 212}), false},
+      {"the value printed again on the next line", date,
+       at(FindingType::DATE, "14/06/1979", BBox{100, 214, 180, 226}), false},
+      {"another page", date, at(FindingType::DATE, "14/06/1979", box, 1), false},
+      {"another value at the place", date, at(FindingType::DATE, "14/06/1978", box), false},
+      {"a word of the value", name, at(FindingType::NAME, "Μακρή", box), false},
+      {"a reading without a box", date, Finding(FindingType::DATE, "14/06/1979", 0, "regex"),
+       false},
+      {"signs alone", at(FindingType::NAME, "--", box), at(FindingType::NAME, "..", box), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(same_printed_value(c.a, c.b), c.same) << c.what;
+    EXPECT_EQ(same_printed_value(c.b, c.a), c.same) << c.what << " (reversed)";
+  }
+}
+
+class PrintedValueReview : public ::testing::Test {
+ protected:
+  fixtures::TestDigestKey key_;
+  const std::string version_ = std::string(64, 'a');
+  // 0: a date, 1: the holder as a person, 2: the holder as a company,
+  // 3: the birth date at the date's place, 4: an address, 5: a street name
+  // inside it, 6: the date printed again further down.
+  FileReview review_ = fixtures::review_of(
+      "statement.pdf",
+      {at(FindingType::DATE, "14/06/1979", {72, 130, 140, 144}),
+       fixtures::person_finding("Ευάγγελος Κορωνάκης", 0, {72, 80, 210, 94}, version_),
+       fixtures::person_finding("ΕΥΑΓΓΕΛΟΣ ΚΟΡΩΝΑΚΗΣ", 0, {72, 80, 210, 94}, version_,
+                                FindingType::COMPANY_NAME),
+       at(FindingType::BIRTH_DATE, "14/06/1979", {72, 130, 141, 144}),
+       at(FindingType::ADDRESS, "Κορίνθου 153", {72, 180, 160, 194}),
+       fixtures::person_finding("Κορίνθου", 0, {73, 180, 130, 193}, version_),
+       at(FindingType::DATE, "14/06/1979", {72, 400, 140, 414})},
+      version_, {true, false, false, true, true, false, true});
+};
+
+TEST_F(PrintedValueReview, GroupsAndLeads) {
+  EXPECT_EQ(printed_value_group(review_, *review_.findings[0]), (std::vector<std::size_t>{0, 3}));
+  EXPECT_EQ(printed_value_group(review_, *review_.findings[2]), (std::vector<std::size_t>{1, 2}));
+  EXPECT_EQ(printed_value_group(review_, *review_.findings[6]), (std::vector<std::size_t>{6}));
+  // The row of a value is its first finding, or its first person finding.
+  const std::vector<std::size_t> leads = {0, 1, 1, 0, 4, 5, 6};
+  for (std::size_t i = 0; i < leads.size(); ++i) {
+    EXPECT_EQ(printed_value_lead(review_, i), leads[i]) << i;
+  }
+}
+
+TEST_F(PrintedValueReview, AChoiceReachesEveryFindingOfTheValueAndNoOther) {
+  ReviewSelection& selection = *selection_for(review_.selection);
+  selection.choose(review_, *review_.findings[3], false);
+  selection.apply(review_);
+  EXPECT_EQ(review_.checked, (std::vector<bool>{false, false, false, false, true, false, true}));
+  EXPECT_EQ(selection.version(review_, *review_.findings[0]),
+            selection.version(review_, *review_.findings[3]));
+}
+
+TEST_F(PrintedValueReview, APersonDecisionReachesEveryPersonFindingOfTheValue) {
+  ReviewSelection& selection = *selection_for(review_.selection);
+  for (const PersonState state : {PersonState::CONFIRMED, PersonState::DISMISSED}) {
+    selection.resolve_person(review_, *review_.findings[1], state);
+    for (const std::size_t i : {1u, 2u}) {
+      EXPECT_EQ(selection.person_state(review_, *review_.findings[i]), state) << i;
+      EXPECT_EQ(review_.checked[i], state == PersonState::CONFIRMED) << i;
+    }
+    EXPECT_EQ(selection.person_state(review_, *review_.findings[5]), PersonState::UNRESOLVED);
+  }
+}
+
+TEST_F(PrintedValueReview, AValueInsideACheckedOneIsPaintedWithIt) {
+  EXPECT_EQ(painted_within(review_, review_.checked, 5), std::optional<std::size_t>(4));
+  std::vector<bool> checked = review_.checked;
+  checked[4] = false;
+  EXPECT_EQ(painted_within(review_, checked, 5), std::nullopt);
+  // One value at one place holds nothing of its own twin, and a value that
+  // stands apart is held by nothing.
+  EXPECT_EQ(painted_within(review_, review_.checked, 0), std::nullopt);
+  EXPECT_EQ(painted_within(review_, review_.checked, 6), std::nullopt);
+  EXPECT_EQ(painted_within(review_, review_.checked, 4), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvel
