@@ -661,6 +661,9 @@ bool sign_char(char32_t c) {
 
 bool cell_space(char32_t c) { return text::is_space(c) || c == U'\u00a0' || c == U'\u202f'; }
 
+// A table rule as OCR reads it beside or inside a cell.
+constexpr std::u32string_view OCR_RULE = U"|[]!";
+
 // The cells of one data row: column index to the row's tokens in it, keys in
 // order of first insertion; none when a token belongs to no column.
 using Cells = std::vector<std::pair<std::size_t, std::vector<std::size_t>>>;
@@ -789,9 +792,17 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         };
         if (cell.size() > 1 && read_euro(cell.back())) cell.pop_back();
         if (cell.size() > 1 && read_euro(cell.front())) cell.erase(cell.begin());
+        // The cell's rules read as bars or brackets are no part of it.
+        std::erase_if(cell, [&](std::size_t i) {
+          const std::u32string_view t = span_text(page, tokens[i]->start, tokens[i]->end);
+          return !t.empty() && t.find_first_not_of(OCR_RULE) == std::u32string_view::npos;
+        });
+        if (cell.empty()) continue;
       }
       const std::u32string celltext = joined_text(page, row_tokens(cell));
-      const std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
+      std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
+      if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
+      cleaned = std::u32string(text::strip(cleaned));
       const std::vector<std::u32string> words = text::split(cleaned);
       const bool written = !words.empty() && words.size() <= 10 &&
                            std::all_of(words.begin(), words.end(),
@@ -817,9 +828,12 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
           break;
         }
       }
+      const auto blank_or_rule = [&](char32_t c) {
+        return cell_space(c) || (page.provenance == "ocr" && OCR_RULE.find(c) != std::u32string_view::npos);
+      };
       const auto trim = [&] {
-        while (begin < end && cell_space(page.text[begin])) ++begin;
-        while (end > begin && cell_space(page.text[end - 1])) --end;
+        while (begin < end && blank_or_rule(page.text[begin])) ++begin;
+        while (end > begin && blank_or_rule(page.text[end - 1])) --end;
       };
       trim();
       if (!written) {

@@ -294,6 +294,20 @@ TEST(MoneyTables, RowLimitsAndGaps) {
               std::string(provenance) == "ocr" ? 1u : 0u)
         << provenance;
   }
+  // On an OCR page the cell's rules read as bars or brackets are no part of
+  // it; on a text layer a bracket glued to the figures ends the table.
+  for (const char* provenance : {"ocr", "native"}) {
+    MoneySheet ocr;
+    ocr.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+    ocr.line(20, {{100, "Υλικά"}, {280, "|"}, {300, "-1.431,06"}});
+    ocr.line(40, {{100, "Υλικά"}, {300, "303,78]"}});
+    ocr.page().provenance = provenance;
+    const std::vector<std::string> ocr_members = {"1.431,06|303,78"};
+    const std::vector<std::string> native_members = {"1.431,06"};
+    EXPECT_EQ(member_texts(ocr.page(), tables(ocr.page(), {}).scopes),
+              std::string(provenance) == "ocr" ? ocr_members : native_members)
+        << provenance;
+  }
   // On an OCR page a block is the OCR block, whatever its paragraphs.
   for (const bool same_ocr_block : {true, false}) {
     MoneySheet ocr;
