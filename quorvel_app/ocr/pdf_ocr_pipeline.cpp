@@ -245,6 +245,27 @@ Box joined(const Box& a, const Box& b) {
              std::max(a.y1, b.y1)};
 }
 
+// The length of the longest head of `word` that ends `value`, blanks of
+// the value aside; 0 for none.
+std::size_t shared_head(const std::u32string& word, std::u32string_view value) {
+  std::u32string v(value);
+  std::erase_if(v, [](char32_t c) { return text::is_space(c); });
+  for (std::size_t m = std::min(word.size(), v.size()); m > 0; --m) {
+    if (v.compare(v.size() - m, m, word, 0, m) == 0) return m;
+  }
+  return 0;
+}
+
+// The length of the longest tail of `word` that begins `value`; 0 for none.
+std::size_t shared_tail(const std::u32string& word, std::u32string_view value) {
+  std::u32string v(value);
+  std::erase_if(v, [](char32_t c) { return text::is_space(c); });
+  for (std::size_t m = std::min(word.size(), v.size()); m > 0; --m) {
+    if (word.compare(word.size() - m, m, v, 0, m) == 0) return m;
+  }
+  return 0;
+}
+
 bool overlapping(const Box& a, const Box& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
@@ -320,6 +341,20 @@ Box narrowed_part(const Box& part, std::span<const OcrWord> words, std::u32strin
     std::size_t begin = 0;
     std::size_t end = text.size();
     if (w.glyphs.size() == text.size()) {
+      // A word the value takes only part of (an address's number that a
+      // longer figure begins): the characters the value's ends share.
+      const std::size_t shared = k + 1 == inside.size() && k > 0 ? shared_head(text, value)
+                                 : k == 0 && inside.size() > 1   ? shared_tail(text, value)
+                                                                 : 0;
+      if (k + 1 == inside.size() && k > 0 && shared > 0) end = shared;
+      if (k == 0 && inside.size() > 1 && shared > 0) begin = text.size() - shared;
+      if (inside.size() == 1) {
+        const std::size_t at = text.find(value);
+        if (at != std::u32string::npos) {
+          begin = at;
+          end = at + value.size();
+        }
+      }
       if (k == 0) {
         while (begin < end && !text::is_alnum(text[begin]) && text[begin] != value.front()) ++begin;
       }

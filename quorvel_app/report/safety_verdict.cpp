@@ -392,7 +392,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
         Json evidence = services.assess_residuals(source, output, *scan, selection.findings,
                                                   outcomes, known);
         clear_kept_occurrences(evidence, *scan, selection.findings,
-                               kept_by_review(view, review_selection));
+                               kept_by_review(view, review_selection), &output);
         std::vector<const ResidualFinding*> retained;
         for (const std::size_t i : retained_positions(evidence, scan->findings.size()))
           retained.push_back(&scan->findings[i]);

@@ -376,8 +376,14 @@ inline constexpr double KEPT_PLACE_MARGIN = 1.25;
 // "cleared_indices" with the disposition "kept_by_review" and the reason
 // code "UNSELECTED_IN_REVIEW", and "remaining_alerts", "kept_by_review" and
 // "blocking_groups" follow. A block of another status, or no kept finding,
-// is left as it is.
+// is left as it is. Given the `output` the hits were read from, an OCR hit
+// is placed by the glyph ink its boxes hold on the rendered page: each box
+// shrunk to its dark pixels without those of table rules (dark runs longer
+// than 1.25 times the kept finding's tallest part across the line or 1.5
+// times along it), a box without such ink left out, and a hit without any
+// not at the place.
 void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanResult& residual,
-                            std::span<const Finding> selected, std::span<const Finding> kept);
+                            std::span<const Finding> selected, std::span<const Finding> kept,
+                            const std::filesystem::path* output = nullptr);
 
 }  // namespace quorvel

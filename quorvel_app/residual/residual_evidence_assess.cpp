@@ -4,7 +4,12 @@
 #include "residual/residual_evidence.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -17,6 +22,8 @@
 #include "base/text.h"
 #include "lexicons/name_matching.h"
 #include "ocr/pdf_ocr_pipeline.h"  // render_page_to_image
+#include "pdf/engine_lock.h"
+#include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
 #include "records/detector_keys.h"
 
@@ -469,18 +476,115 @@ bool within_kept_place(const ResidualFinding& hit, const Finding& kept) {
   });
 }
 
+// The resolution at which the kept rule measures a hit's ink.
+constexpr int kKeptInkDpi = 200;
+
+// How far a dark run through a pixel reaches from it along one axis, both
+// ways, up to `limit` pixels.
+int run_through(const Image& page, int x, int y, int dx, int dy, int limit,
+                const std::function<bool(int, int)>& dark) {
+  int length = 1;
+  for (int sign : {-1, 1}) {
+    int cx = x + sign * dx;
+    int cy = y + sign * dy;
+    while (length < limit && cx >= 0 && cy >= 0 && cx < page.width() && cy < page.height() &&
+           dark(cx, cy)) {
+      ++length;
+      cx += sign * dx;
+      cy += sign * dy;
+    }
+  }
+  return length;
+}
+
+// The hit with each box shrunk to the glyph ink it holds on the rendered
+// output page: its dark pixels, without those of a rule (a dark run along
+// the line or across it far longer than a glyph of the kept value's line,
+// `line_height` points tall, can be). A box without glyph ink holds nothing
+// of the reading and is left out; none when no box holds any.
+std::optional<ResidualFinding> glyph_ink_of(const ResidualFinding& hit, const Image& page,
+                                            double line_height) {
+  const double k = kKeptInkDpi / 72.0;
+  const int across = static_cast<int>(std::ceil(1.25 * line_height * k));
+  const int along = static_cast<int>(std::ceil(1.5 * line_height * k));
+  const auto darkest = [&](int x, int y) {
+    const std::uint8_t* p = page.row(y) + static_cast<std::size_t>(x) * page.channels();
+    std::uint8_t v = p[0];
+    for (int c = 1; c < page.channels(); ++c) v = std::min(v, p[c]);
+    return v;
+  };
+  // Glyph ink is dark; a thin rule's anti-aliased pixels are often only
+  // grey, so a run is followed through any pixel short of blank.
+  const auto dark = [&](int x, int y) { return darkest(x, y) < 128; };
+  const auto marked = [&](int x, int y) { return darkest(x, y) < 224; };
+  ResidualFinding out = hit;
+  out.bbox_parts.clear();
+  for (const BBox& part : hit.bbox_parts) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(part.x0 * k)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(part.y0 * k)));
+    const int x1 = std::min(page.width(), static_cast<int>(std::ceil(part.x1 * k)));
+    const int y1 = std::min(page.height(), static_cast<int>(std::ceil(part.y1 * k)));
+    int left = x1, top = y1, right = -1, bottom = -1;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (!dark(x, y)) continue;
+        if (run_through(page, x, y, 0, 1, across, marked) >= across ||
+            run_through(page, x, y, 1, 0, along, marked) >= along) {
+          continue;
+        }
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+      }
+    }
+    if (right < 0) continue;
+    out.bbox_parts.push_back(BBox{left / k, top / k, right / k, bottom / k});
+  }
+  if (out.bbox_parts.empty()) return std::nullopt;
+  return out;
+}
+
+double tallest_part(const Finding& f) {
+  double h = 0;
+  for (const BBox& p : f.rectangles()) h = std::max(h, p.y1 - p.y0);
+  return h;
+}
+
 }  // namespace
 
 void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanResult& residual,
-                            std::span<const Finding> selected, std::span<const Finding> kept) {
+                            std::span<const Finding> selected, std::span<const Finding> kept,
+                            const std::filesystem::path* output) {
   if (kept.empty() || block.value("status", "") != "completed") return;
   const std::vector<ResidualFinding>& hits = residual.findings;
+  // The output's pages, rendered once each, when the rule reads the ink.
+  std::map<int, Image> pages;
+  const auto page_image = [&](int p) -> const Image* {
+    if (output == nullptr) return nullptr;
+    if (const auto it = pages.find(p); it != pages.end()) return &it->second;
+    std::lock_guard lock(ENGINE_LOCK());
+    const pdf::Document doc = pdf::Document::open(*output);
+    if (p < 0 || p >= doc.page_count()) return nullptr;
+    return &pages.emplace(p, render_page_to_image(doc.load_page(p), kKeptInkDpi)).first->second;
+  };
+  const auto at_place = [&](const ResidualFinding& hit, const Finding& f) {
+    if (output == nullptr || hit.extraction != Extraction::OCR || hit.bbox_parts.empty()) {
+      return within_kept_place(hit, f);
+    }
+    // An OCR reading is placed by the glyph ink it holds, not by the rules
+    // of a table cell that its box took in.
+    const Image* page = hit.page_number == f.page_number ? page_image(hit.page_number) : nullptr;
+    if (page == nullptr) return false;
+    const std::optional<ResidualFinding> ink = glyph_ink_of(hit, *page, tallest_part(f));
+    return ink.has_value() && within_kept_place(*ink, f);
+  };
   const auto kept_here = [&](const ResidualFinding& hit) {
     const bool selected_here = std::any_of(selected.begin(), selected.end(), [&](const Finding& f) {
       return same_region(hit, f);
     });
     return !selected_here && std::any_of(kept.begin(), kept.end(), [&](const Finding& f) {
-      return within_kept_place(hit, f) && reads_no_more_than(hit, f);
+      return reads_no_more_than(hit, f) && at_place(hit, f);
     });
   };
   std::vector<int> retained;

@@ -42,9 +42,23 @@ bool same_printed_value(const Finding& a, const Finding& b) {
 }
 
 std::vector<std::size_t> printed_value_group(const FileReview& review, const Finding& finding) {
+  // The findings joined to `finding` through a chain of pairs: every member
+  // of a group has the same group.
+  const std::size_t n = review.findings.size();
+  std::vector<bool> in(n, false);
+  std::vector<const Finding*> frontier = {&finding};
+  while (!frontier.empty()) {
+    const Finding* f = frontier.back();
+    frontier.pop_back();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (in[i] || !same_printed_value(*review.findings[i], *f)) continue;
+      in[i] = true;
+      frontier.push_back(review.findings[i].get());
+    }
+  }
   std::vector<std::size_t> out;
-  for (std::size_t i = 0; i < review.findings.size(); ++i) {
-    if (same_printed_value(*review.findings[i], finding)) out.push_back(i);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (in[i]) out.push_back(i);
   }
   return out;
 }

@@ -23,7 +23,8 @@ namespace quorvel {
 bool same_printed_value(const Finding& a, const Finding& b);
 
 // The indices of the review's findings that print `finding`'s value at its
-// place (same_printed_value), in list order; `finding` itself is among them
+// place: joined to it by a chain of same_printed_value pairs, so that every
+// member has the same group; in list order, `finding` itself among them
 // when it is listed.
 std::vector<std::size_t> printed_value_group(const FileReview& review, const Finding& finding);
 

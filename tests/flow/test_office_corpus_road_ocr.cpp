@@ -181,6 +181,29 @@ std::optional<fs::path> exported_copy(const fs::path& pdf, std::vector<std::u32s
 
 // The planted values that a ticked finding holds (`found`) whose ink is not
 // under paint in `copy` (more than 2 % of it light), one line each.
+// The word's box without the punctuation that stands outside the value (the
+// comma of "169," when the value is "169"), as the corpus checker cuts it:
+// each such character's share of the box, times 0.8, from its side.
+BBox without_outer_punctuation(const Word& word, const std::u32string& value, bool first,
+                               bool last) {
+  const auto punct = [](char32_t c) { return text::general_category(c).starts_with("P"); };
+  const std::size_t n = word.text.size();
+  std::size_t lead = 0;
+  while (first && lead + 1 < n && punct(word.text[lead]) &&
+         !(!value.empty() && punct(value.front()))) {
+    ++lead;
+  }
+  std::size_t trail = 0;
+  while (last && trail + 1 < n - lead && punct(word.text[n - 1 - trail]) &&
+         !(!value.empty() && punct(value.back()))) {
+    ++trail;
+  }
+  const double w =
+      (word.box.x1 - word.box.x0) / static_cast<double>(std::max<std::size_t>(1, n)) * 0.8;
+  return BBox{word.box.x0 + static_cast<double>(lead) * w, word.box.y0,
+              word.box.x1 - static_cast<double>(trail) * w, word.box.y1};
+}
+
 std::string readable_values(const fs::path& source, const fs::path& copy,
                             const std::vector<std::u32string>& found) {
   const pdf::Document doc = pdf::Document::open(source);
@@ -205,7 +228,8 @@ std::string readable_values(const fs::path& source, const fs::path& copy,
         std::size_t ink = 0;
         std::size_t light = 0;
         for (std::size_t w = first; w <= last; ++w) {
-          const auto [i, l] = ink_and_light(source_grey, copy_grey, words[w].box);
+          const BBox box = without_outer_punctuation(words[w], value, w == first, w == last);
+          const auto [i, l] = ink_and_light(source_grey, copy_grey, box);
           ink += i;
           light += l;
         }

@@ -545,7 +545,8 @@ TEST(ResidualFields, BareAmountsOfAMoneyColumnAreAlerts) {
     std::vector<OcrWord> words;
     if (with_header) {
       words = {ocr_word("Ημερομηνία", 20, 30, 90, 10, {1, 1, 1}),
-               ocr_word("Περιγραφή", 140, 30, 90, 10, {1, 1, 1}), ocr_word("Ποσό", 400, 30, 40, 10, {1, 1, 1}),
+               ocr_word("Περιγραφή", 140, 30, 90, 10, {1, 1, 1}),
+               ocr_word("Ποσό", 400, 30, 40, 10, {1, 1, 1}),
                ocr_word("(€)", 444, 30, 24, 10, {1, 1, 1})};
     }
     const char* amounts[] = {"1.715,64", "-855,02", "154,04"};

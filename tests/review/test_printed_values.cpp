@@ -90,6 +90,22 @@ TEST_F(PrintedValueReview, GroupsAndLeads) {
   }
 }
 
+TEST(PrintedValueGroup, AChainOfPairsIsOneGroupFromEveryMember) {
+  // The middle box overlaps both ends by half; the ends overlap by less.
+  const FileReview review =
+      fixtures::review_of("chain.pdf",
+                          {at(FindingType::DATE, "14/06/1979", {100, 200, 180, 212}),
+                           at(FindingType::BIRTH_DATE, "14/06/1979", {130, 200, 210, 212}),
+                           at(FindingType::DATE, "14/06/1979.", {165, 200, 245, 212})},
+                          std::string(64, 'a'), {true, true, true});
+  ASSERT_FALSE(same_printed_value(*review.findings[0], *review.findings[2]));
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(printed_value_group(review, *review.findings[i]), (std::vector<std::size_t>{0, 1, 2}))
+        << i;
+    EXPECT_EQ(printed_value_lead(review, i), 0u) << i;
+  }
+}
+
 TEST_F(PrintedValueReview, AChoiceReachesEveryFindingOfTheValueAndNoOther) {
   ReviewSelection& selection = *selection_for(review_.selection);
   selection.choose(review_, *review_.findings[3], false);

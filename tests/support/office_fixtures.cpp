@@ -252,6 +252,11 @@ std::string residual_hits_of(const export_flow::ExportRun& run) {
     if (const auto* scan = std::get_if<ResidualScanResult>(&outcome)) {
       for (const ResidualFinding& h : scan->findings) {
         out += "\n  p" + std::to_string(h.page_number) + " " + h.label + " \"" + h.text + "\"";
+        for (const BBox& b : h.bbox_parts) {
+          char box[96];
+          std::snprintf(box, sizeof box, " (%.1f, %.1f, %.1f, %.1f)", b.x0, b.y0, b.x1, b.y1);
+          out += box;
+        }
       }
     }
   }
