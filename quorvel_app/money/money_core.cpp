@@ -542,6 +542,15 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
     out.push_back(
         make("CURRENCY_MARKER", at + m.start(), at + m.end(), "weak", "ocr_currency_shape"));
   }
+  // On an OCR line a lone "ε" that ends the line after figures is a "€" as
+  // OCR reads it (a marker at a far tab stop).
+  if (page.provenance == "ocr") {
+    static const Regex lone(UR"((?<=[0-9])[ 	]+(ε)[ 	]*$)");
+    if (const auto m = lone.search(raw)) {
+      out.push_back(make("CURRENCY_MARKER", at + m->start(1), at + m->end(1), "weak",
+                         "ocr_currency_shape"));
+    }
+  }
   for (const Match& m : SPACED_NUMBER().finditer(raw)) {
     if (amount_value(m.group())) continue;
     if (const auto value = spaced_value(m.group())) {

@@ -661,6 +661,9 @@ bool sign_char(char32_t c) {
 
 bool cell_space(char32_t c) { return text::is_space(c) || c == U'\u00a0' || c == U'\u202f'; }
 
+// A table rule as OCR reads it beside or inside a cell.
+constexpr std::u32string_view OCR_RULE = U"|[]!";
+
 // The cells of one data row: column index to the row's tokens in it, keys in
 // order of first insertion; none when a token belongs to no column.
 using Cells = std::vector<std::pair<std::size_t, std::vector<std::size_t>>>;
@@ -777,10 +780,29 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
   };
   const auto money_cells = [&](const MoneyHeader& head, const Cells& cells) {
     RowValues result;
-    for (const auto& [ci, cell] : cells) {
+    for (const auto& [ci, whole_cell] : cells) {
       if (head.columns[ci].kind != "money") continue;
+      // On an OCR page a "€" read as a lone letter at either end of the
+      // cell is its currency marker.
+      std::vector<std::size_t> cell = whole_cell;
+      if (page.provenance == "ocr") {
+        const auto read_euro = [&](std::size_t i) {
+          const std::u32string_view t = span_text(page, tokens[i]->start, tokens[i]->end);
+          return t == U"ε" || t == U"e" || t == U"C";
+        };
+        if (cell.size() > 1 && read_euro(cell.back())) cell.pop_back();
+        if (cell.size() > 1 && read_euro(cell.front())) cell.erase(cell.begin());
+        // The cell's rules read as bars or brackets are no part of it.
+        std::erase_if(cell, [&](std::size_t i) {
+          const std::u32string_view t = span_text(page, tokens[i]->start, tokens[i]->end);
+          return !t.empty() && t.find_first_not_of(OCR_RULE) == std::u32string_view::npos;
+        });
+        if (cell.empty()) continue;
+      }
       const std::u32string celltext = joined_text(page, row_tokens(cell));
-      const std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
+      std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
+      if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
+      cleaned = std::u32string(text::strip(cleaned));
       const std::vector<std::u32string> words = text::split(cleaned);
       const bool written = !words.empty() && words.size() <= 10 &&
                            std::all_of(words.begin(), words.end(),
@@ -806,9 +828,12 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
           break;
         }
       }
+      const auto blank_or_rule = [&](char32_t c) {
+        return cell_space(c) || (page.provenance == "ocr" && OCR_RULE.find(c) != std::u32string_view::npos);
+      };
       const auto trim = [&] {
-        while (begin < end && cell_space(page.text[begin])) ++begin;
-        while (end > begin && cell_space(page.text[end - 1])) --end;
+        while (begin < end && blank_or_rule(page.text[begin])) ++begin;
+        while (end > begin && blank_or_rule(page.text[end - 1])) --end;
       };
       trim();
       if (!written) {
@@ -847,9 +872,10 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     std::vector<const std::vector<std::int64_t>*> header_blocks;
     for (std::size_t i : rows[ri]) header_blocks.push_back(blocks[i]);
     std::vector<std::pair<std::size_t, std::vector<Span>>> members;
-    // Rows in a run that hold no money cell: the lines of a cell that wraps.
-    int wrapped = 0;
-    bool accepted_any = false;
+    // The right edge of the money cell of the last row that gave members.
+    std::optional<double> last_right;
+    // The last accepted row held no amount.
+    bool memberless = false;
 
     // The walk runs to the end of the table, however long: it ends at the
     // first row that is no row of it.
@@ -857,17 +883,39 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       const auto& data = rows[rj];
       double top = std::numeric_limits<double>::infinity();
       for (std::size_t i : data) top = std::min(top, boxes[i][1]);
-      if (top - bottom > 2 * h) break;
+      // A wider gap (up to 6 heights) is bridged by a row with an amount
+      // lined up on the right with the column's last amount, or under a row
+      // without an amount by a row with one or within 3 heights by any
+      // row: on a written output the painted lines of a row leave such a
+      // gap.
+      const double gap = top - bottom;
+      const bool bridged = gap > 2 * h;
+      if (bridged && (gap > 6 * h || (!last_right && !memberless))) break;
       if (top < bottom - 0.3 * h) break;
+      // OCR splits one block of a table into paragraphs at will: there a
+      // row's block is its OCR block alone.
+      const auto same_block = [&](const std::vector<std::int64_t>& a,
+                                  const std::vector<std::int64_t>& b) {
+        if (page.provenance != "ocr" || a.empty() || b.empty()) return a == b;
+        return a.front() == b.front();
+      };
       const bool same_blocks = std::all_of(data.begin(), data.end(), [&](std::size_t i) {
         return std::any_of(header_blocks.begin(), header_blocks.end(),
-                           [&](const auto* b) { return *b == *blocks[i]; });
+                           [&](const auto* b) { return same_block(*b, *blocks[i]); });
       });
       if (!same_blocks) break;
       const std::vector<const Token*> data_tokens = row_tokens(data);
       if (header(page, data_tokens)) break;
+      // A row that opens with a label from the table's first column is a
+      // field row after the table ("Σύνολο: ..."); one whose first cell lies
+      // further right (its first cells empty, or painted on a written
+      // output) opens with a description.
       const std::u32string row_text = joined_text(page, data_tokens);
-      if (quorvel::strong_label_prefix(row_text) || label(row_text) || conflict(row_text)) break;
+      const bool from_first_column = boxes[data.front()][0] < head->edges[1];
+      if (from_first_column &&
+          (quorvel::strong_label_prefix(row_text) || label(row_text) || conflict(row_text))) {
+        break;
+      }
 
       // Every token in one column: between the midpoints of the headers,
       // or, where a description runs past its midpoint, by where it starts
@@ -885,20 +933,30 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
           }
         }
       }
+      std::optional<double> right;
+      if (cells && !values.invalid) {
+        for (const auto& [ci, cell] : *cells) {
+          if (columns[ci].kind != "money") continue;
+          for (std::size_t i : cell) right = std::max(right.value_or(boxes[i][2]), boxes[i][2]);
+        }
+      }
+      if (bridged) {
+        const bool amount = right && !values.members.empty();
+        const bool aligned = amount && last_right && std::abs(*right - *last_right) <= 0.5 * h;
+        const bool after_gap = memberless && (amount || gap <= 3 * h);
+        if (!aligned && !after_gap) break;
+      }
       for (Evidence& e : values.extra) out.extra.push_back(std::move(e));
       for (auto& [ci, pairs] : values.members) {
         auto& into = entry(members, ci);
         into.insert(into.end(), pairs.begin(), pairs.end());
       }
       if (!cells || values.invalid) break;
-      if (values.members.empty()) {
-        // No money cell: the next line of cells that wrap, under a data
-        // row, at most two lines running. Any other row ends the table.
-        if (!accepted_any || ++wrapped > 2) break;
-      } else {
-        wrapped = 0;
-        accepted_any = true;
-      }
+      if (right && !values.members.empty()) last_right = right;
+      memberless = values.members.empty();
+      // A row without a money cell (the next line of cells that wrap, an
+      // empty amount cell, or on a written output an amount under paint)
+      // is a row of the table all the same.
       bottom = bottom_of(data);
       consumed = static_cast<std::ptrdiff_t>(rj);
     }

@@ -108,9 +108,10 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
 // its figures alone the candidate. A row's tokens go to the columns between
 // the midpoints of the header groups, or else, when its money cells then
 // hold amounts, by where each starts against the header starts (a
-// description that runs past the midpoint). Up to two rows without a money
-// cell under a data row are the wrapped lines of its cells. Uses only
-// amount evidence.
+// description that runs past the midpoint). A row whose tokens all fit
+// columns that are no money columns (the wrapped lines of a row's cells, an
+// empty amount cell, an amount under paint on a written output) is a row of
+// the table. Uses only amount evidence.
 ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence);
 
 // ---------------------------------------------------------------- valuation schedules

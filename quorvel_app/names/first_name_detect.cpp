@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -563,9 +564,15 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
     if (blocked) continue;
     // A name that may wrap in its cell: the given name ends the line and
     // its surname is the whole next line. The two are read as one line.
+    // Words of the line itself; a word at or past it comes from the next
+    // line, and only the wrapped pair may take it.
+    std::size_t own_words = std::numeric_limits<std::size_t>::max();
     if (wrapped_lines && li + 1 < all_lines.size()) {
       const std::size_t next_size = wrapped_surname_line(line, all_lines[li + 1], targets);
-      if (next_size > 0) line = text.substr(line_offset, raw.size() + next_size);
+      if (next_size > 0) {
+        own_words = tokenize(line).size();
+        line = text.substr(line_offset, raw.size() + next_size);
+      }
     }
 
     const std::vector<Token> tokens = tokenize(line);
@@ -606,6 +613,10 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
         words, [&words_lower](std::size_t i) { return patronym_candidate_index(words_lower, i); }};
     for (std::size_t i = 0; i < n; ++i) {
       for (const NameMatch& match : name_matches_at(view, i, targets)) {
+        if (match.last >= own_words &&
+            !(match.first + 1 == own_words && match.last == own_words && match.parts.size() == 2)) {
+          continue;
+        }
         add(joined(match), match.first, match.last);
       }
     }

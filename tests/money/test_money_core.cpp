@@ -280,6 +280,28 @@ TEST(MoneyConflict, NoStrongOrIdentifierLabelOfTheLexiconIsAMoneyLabel) {
 
 // ---------------------------------------------------------------- gather
 
+// On an OCR page a lone "ε" that ends a line after figures is a weak
+// marker (a "€" at a far tab stop as OCR reads it); elsewhere it is none.
+TEST(MoneyGather, ALoneEpsilonAfterFiguresOnAnOcrLine) {
+  struct Case {
+    const char* line;
+    const char* provenance;
+    bool marker;
+  } cases[] = {
+      {"Καθαρό πληρωτέο 465,33 ε", "ocr", true},   {"Καθαρό πληρωτέο 465,33 ε", "native", false},
+      {"Καθαρό πληρωτέο 465,33 ε 2", "ocr", false}, {"το ε του", "ocr", false},
+  };
+  for (const Case& c : cases) {
+    Page page = text_page(u(c.line));
+    page.provenance = c.provenance;
+    const std::vector<Evidence> found = gather(page);
+    const bool marker = std::any_of(found.begin(), found.end(), [](const Evidence& e) {
+      return e.kind == "CURRENCY_MARKER" && e.semantic == "ocr_currency_shape" && e.strength == "weak";
+    });
+    EXPECT_EQ(marker, c.marker) << c.line << " " << c.provenance;
+  }
+}
+
 TEST(MoneyGather, ReadsALabelledAmountAsThreeRecords) {
   const Page page = text_page(u("Ποσό: 1.250,00 €"));
   EXPECT_EQ(describe(gather(page)), (std::vector<std::string>{

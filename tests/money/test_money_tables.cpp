@@ -232,6 +232,49 @@ TEST(MoneyTables, RowLimitsAndGaps) {
               g.taken ? std::vector<std::string>{"10,00|20,00"} : std::vector<std::string>{})
         << g.top;
   }
+  // A wider gap, up to 6 heights (painted lines on a written output), is
+  // bridged by a row whose amount lines up on the right with the last one.
+  struct Bridge {
+    double gap;
+    double x1;
+    bool taken;
+  } bridges[] = {{40, 330, true}, {60, 334, true}, {60, 336, false}, {61, 330, false}};
+  for (const Bridge& b : bridges) {
+    MoneySheet s;
+    s.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+    s.line(20, {{100, "Υλικά"}});
+    s.right_aligned(20, 330, "10,00");
+    s.line(30 + b.gap, {{100, "Υλικά"}});
+    s.right_aligned(30 + b.gap, b.x1, "120,00");
+    EXPECT_EQ(member_texts(s.page(), tables(s.page(), {}).scopes),
+              std::vector<std::string>{b.taken ? "10,00|120,00" : "10,00"})
+        << b.gap << " " << b.x1;
+  }
+  // Before any amount, a row without one (its amount under paint) may be
+  // bridged by the next row with an amount; a gap under the header alone
+  // may not.
+  for (const bool row_above : {false, true}) {
+    MoneySheet s;
+    s.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+    if (row_above) s.line(20, {{100, "Υλικά"}});
+    s.line(70, {{100, "Υλικά"}});
+    s.right_aligned(70, 330, "120,00");
+    EXPECT_EQ(member_texts(s.page(), tables(s.page(), {}).scopes),
+              row_above ? std::vector<std::string>{"120,00"} : std::vector<std::string>{})
+        << row_above;
+  }
+  // A row that opens with a label ends the table from the first column; in
+  // a column further right (the first cells empty, or painted on a written
+  // output) the label word opens a description.
+  for (const double x0 : {20.0, 100.0}) {
+    MoneySheet s;
+    s.line(0, {{20, "Ημερομηνία"}, {100, "Περιγραφή"}, {300, "Ποσό"}});
+    s.line(20, {{20, "01/11/2025"}, {100, "Υλικά"}, {300, "10,00"}});
+    s.line(40, {{x0, "Πληρωμή ενοικίου"}, {300, "20,00"}});
+    EXPECT_EQ(member_texts(s.page(), tables(s.page(), {}).scopes),
+              std::vector<std::string>{x0 < 100 ? "10,00" : "10,00|20,00"})
+        << x0;
+  }
   // A row of another layout block ends the table.
   MoneySheet blocks;
   blocks.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}}, {1});
@@ -239,6 +282,43 @@ TEST(MoneyTables, RowLimitsAndGaps) {
   blocks.line(40, {{100, "Υλικά"}, {300, "20,00"}}, {2});
   EXPECT_EQ(member_texts(blocks.page(), tables(blocks.page(), {}).scopes),
             (std::vector<std::string>{"10,00"}));
+  // On an OCR page a "€" read as a lone letter at the end of a money cell,
+  // even at a far tab stop, is its marker; on a text layer it is a word.
+  for (const char* provenance : {"ocr", "native"}) {
+    MoneySheet ocr;
+    ocr.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+    ocr.line(20, {{100, "Υλικά"}, {300, "10,00"}, {380, "ε"}});
+    ocr.line(40, {{100, "Υλικά"}, {300, "20,00"}});
+    ocr.page().provenance = provenance;
+    EXPECT_EQ(member_texts(ocr.page(), tables(ocr.page(), {}).scopes).size(),
+              std::string(provenance) == "ocr" ? 1u : 0u)
+        << provenance;
+  }
+  // On an OCR page the cell's rules read as bars or brackets are no part of
+  // it; on a text layer a bracket glued to the figures ends the table.
+  for (const char* provenance : {"ocr", "native"}) {
+    MoneySheet ocr;
+    ocr.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+    ocr.line(20, {{100, "Υλικά"}, {280, "|"}, {300, "-1.431,06"}});
+    ocr.line(40, {{100, "Υλικά"}, {300, "303,78]"}});
+    ocr.page().provenance = provenance;
+    const std::vector<std::string> ocr_members = {"1.431,06|303,78"};
+    const std::vector<std::string> native_members = {"1.431,06"};
+    EXPECT_EQ(member_texts(ocr.page(), tables(ocr.page(), {}).scopes),
+              std::string(provenance) == "ocr" ? ocr_members : native_members)
+        << provenance;
+  }
+  // On an OCR page a block is the OCR block, whatever its paragraphs.
+  for (const bool same_ocr_block : {true, false}) {
+    MoneySheet ocr;
+    ocr.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}}, {1, 14});
+    ocr.line(20, {{100, "Υλικά"}, {300, "10,00"}}, {1, 15});
+    ocr.line(40, {{100, "Υλικά"}, {300, "20,00"}}, {same_ocr_block ? 1 : 2, 16});
+    ocr.page().provenance = "ocr";
+    EXPECT_EQ(member_texts(ocr.page(), tables(ocr.page(), {}).scopes),
+              std::vector<std::string>{same_ocr_block ? "10,00|20,00" : "10,00"})
+        << same_ocr_block;
+  }
   // A second money header right below the first: the first gets nothing.
   MoneySheet second;
   second.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
@@ -284,12 +364,12 @@ TEST(MoneyTables, ADescriptionPastTheMidpointKeepsItsRow) {
 }
 
 // A description that wraps in its cell: the lines under a data row without
-// a money cell belong to it, two of them running, and the column goes on.
+// a money cell belong to the table, and the column goes on.
 TEST(MoneyTables, WrappedCellLinesKeepTheTable) {
   struct Case {
     int wrapped_lines;
     std::string members;
-  } cases[] = {{1, "10,00|20,00"}, {2, "10,00|20,00"}, {3, "10,00"}};
+  } cases[] = {{1, "10,00|20,00"}, {2, "10,00|20,00"}, {3, "10,00|20,00"}};
   for (const Case& c : cases) {
     MoneySheet sheet;
     sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
@@ -336,12 +416,17 @@ TEST(MoneyTables, AnInvalidLaterCellKeepsEarlierMembers) {
   const auto result = tables(sheet.page(), {});
   EXPECT_EQ(member_texts(sheet.page(), result.scopes), (std::vector<std::string>{"10,00"}));
   ASSERT_EQ(result.extra.size(), 1u);
-  // A row of only description cells ends the table as well.
+  // A row of only description cells (an empty amount cell, or an amount
+  // under paint on a written output) keeps the table; a row with a token
+  // under the amount header that is no amount ends it.
   MoneySheet described;
   described.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
   described.line(20, {{100, "Υλικά"}});
   described.line(40, {{100, "Υλικά"}, {300, "20,00"}});
-  EXPECT_TRUE(tables(described.page(), {}).scopes.empty());
+  described.line(60, {{100, "Υλικά"}, {300, "Δώρο"}});
+  described.line(80, {{100, "Υλικά"}, {300, "30,00"}});
+  EXPECT_EQ(member_texts(described.page(), tables(described.page(), {}).scopes),
+            (std::vector<std::string>{"20,00"}));
 }
 
 TEST(MoneyTables, ABadTokenAnywhereTurnsThePassOff) {

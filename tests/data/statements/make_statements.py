@@ -121,8 +121,11 @@ def statement(name, rows, debit, seed):
     body.append('<table:table table:name="Movements" table:style-name="Tbl">\n'
                 '<table:table-column table:style-name="ColA"/><table:table-column table:style-name="ColB"/>'
                 '<table:table-column table:style-name="ColC"/>\n')
-    body.append("<table:table-row>" + cell(p("Head", "Ημερομηνία")) + cell(p("Head", "Περιγραφή")) +
-                cell(p("Head", "Ποσό (€)")) + "</table:table-row>\n")
+    # The heading row repeats on every page, as the word processor's table
+    # sets it by default.
+    body.append("<table:table-header-rows><table:table-row>" + cell(p("Head", "Ημερομηνία")) +
+                cell(p("Head", "Περιγραφή")) + cell(p("Head", "Ποσό (€)")) +
+                "</table:table-row></table:table-header-rows>\n")
     balance = 250000
     for i in range(rows):
         day = 1 + (i * 28) // max(rows, 1)
