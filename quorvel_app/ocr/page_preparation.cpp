@@ -1,22 +1,13 @@
 #include "ocr/page_preparation.h"
 
-#include <leptonica/allheaders.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
-#include <numbers>
 #include <vector>
 
 namespace quorvel {
 
 namespace {
-
-struct PixDestroyer {
-  void operator()(Pix* pix) const { pixDestroy(&pix); }
-};
-using PixHandle = std::unique_ptr<Pix, PixDestroyer>;
 
 // ---------------------------------------------------------------- levels
 //
@@ -71,165 +62,7 @@ Histogram histogram(const Image& image) {
   return hist;
 }
 
-// ---------------------------------------------------------------- tones
-//
-// Measured on the corpus scans (200 DPI grey, noise, blur, JPEG), the paper
-// lies at 248-255 and its noise rarely 15 levels below it, grey printed text
-// and rules at 128-200. The stretch maps every level up to kGreyInk below
-// the paper into 0..kGreyTarget (below the engine's threshold and the rule
-// search's middle grey), the levels up to kPaperNoise below the paper
-// linearly from there to white, and the rest to white.
-constexpr int kGreyInk = 45;
-constexpr int kPaperNoise = 12;
-constexpr int kGreyTarget = 110;
-
-std::array<std::uint8_t, 256> tone_curve(int paper) {
-  std::array<std::uint8_t, 256> lut{};
-  const int grey = std::max(1, paper - kGreyInk);
-  const int white = std::max(grey + 1, paper - kPaperNoise);
-  for (int v = 0; v < 256; ++v) {
-    int out;
-    if (v <= grey) {
-      out = v * kGreyTarget / grey;
-    } else if (v < white) {
-      out = kGreyTarget + (v - grey) * (255 - kGreyTarget) / (white - grey);
-    } else {
-      out = 255;
-    }
-    lut[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::clamp(out, 0, 255));
-  }
-  return lut;
-}
-
-PixHandle grey_pix(const Image& image) {
-  PixHandle pix(pixCreate(image.width(), image.height(), 8));
-  if (!pix) return pix;
-  l_uint32* line = pixGetData(pix.get());
-  const int wpl = pixGetWpl(pix.get());
-  const int channels = image.channels();
-  for (int y = 0; y < image.height(); ++y, line += wpl) {
-    const std::uint8_t* px = image.row(y);
-    for (int x = 0; x < image.width(); ++x, px += channels) {
-      SET_DATA_BYTE(line, x, darkest_of(px, channels));
-    }
-  }
-  return pix;
-}
-
-Image image_of(Pix* pix, const std::array<std::uint8_t, 256>& lut) {
-  Image out(static_cast<int>(pixGetWidth(pix)), static_cast<int>(pixGetHeight(pix)),
-            Image::Format::Grey);
-  const l_uint32* line = pixGetData(pix);
-  const int wpl = pixGetWpl(pix);
-  for (int y = 0; y < out.height(); ++y, line += wpl) {
-    std::uint8_t* row = out.row(y);
-    for (int x = 0; x < out.width(); ++x) row[x] = lut[GET_DATA_BYTE(line, x)];
-  }
-  return out;
-}
-
-// Black ink keeps its tones: a pixel within kBlackReach pixels of one darker
-// than kBlack (the core of a black stroke or rule) is the edge of black ink,
-// which the engine reads as it is; stretched, the edge would turn dark and
-// every black glyph bolder, and text read upside down would come back as
-// confident digits and capitals. Only faint ink, far from black, is
-// stretched.
-// The window is square and the curve one for the whole page, so a page
-// turned by quarters is prepared as the same page turned.
-constexpr int kBlack = 100;
-constexpr int kBlackReach = 3;
-
 }  // namespace
-
-Image prepare_page_for_reading(const Image& render) {
-  if (render.empty()) return Image(render.width(), render.height(), Image::Format::Grey);
-  PixHandle grey = grey_pix(render);
-  if (!grey) return render.to_grey();
-  const std::array<std::uint8_t, 256> lut = tone_curve(measured_levels(histogram(render)).paper);
-  constexpr int kWindow = 2 * kBlackReach + 1;
-  PixHandle darkest_near(pixErodeGray(grey.get(), kWindow, kWindow));
-  Image out(render.width(), render.height(), Image::Format::Grey);
-  const l_uint32* line = pixGetData(grey.get());
-  const int wpl = pixGetWpl(grey.get());
-  const l_uint32* near = darkest_near ? pixGetData(darkest_near.get()) : nullptr;
-  const int near_wpl = darkest_near ? pixGetWpl(darkest_near.get()) : 0;
-  for (int y = 0; y < out.height(); ++y, line += wpl) {
-    std::uint8_t* row = out.row(y);
-    const l_uint32* near_line = near ? near + static_cast<std::size_t>(y) * near_wpl : nullptr;
-    for (int x = 0; x < out.width(); ++x) {
-      const auto v = static_cast<std::uint8_t>(GET_DATA_BYTE(line, x));
-      const bool by_black = near_line != nullptr && GET_DATA_BYTE(near_line, x) < kBlack;
-      // Beside black ink the paper's noise still goes white.
-      row[x] = by_black ? (lut[v] == 255 ? 255 : v) : lut[v];
-    }
-  }
-  return out;
-}
-
-namespace {
-
-// ---------------------------------------------------------------- skew
-constexpr double kMinSkew = 0.1;
-constexpr double kMaxSkew = 5.0;
-constexpr float kMinSkewConfidence = 3.0f;
-
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
-
-}  // namespace
-
-Box StraightPage::to_page(const Box& box) const {
-  if (skew_degrees == 0) return box;
-  // The page was turned about its centre by skew_degrees (clockwise on the
-  // page as shown, y downwards); turning the corners back by as much brings
-  // them to the page.
-  const double a = -radians(skew_degrees);
-  const double c = std::cos(a);
-  const double s = std::sin(a);
-  const double cx = image.width() / 2.0;
-  const double cy = image.height() / 2.0;
-  Box out{1e300, 1e300, -1e300, -1e300};
-  for (const double x : {box.x0, box.x1}) {
-    for (const double y : {box.y0, box.y1}) {
-      const double dx = x - cx;
-      const double dy = y - cy;
-      const double rx = cx + dx * c - dy * s;
-      const double ry = cy + dx * s + dy * c;
-      out.x0 = std::min(out.x0, std::floor(rx));
-      out.y0 = std::min(out.y0, std::floor(ry));
-      out.x1 = std::max(out.x1, std::ceil(rx));
-      out.y1 = std::max(out.y1, std::ceil(ry));
-    }
-  }
-  return out;
-}
-
-StraightPage straighten_page(const Image& page) {
-  StraightPage out;
-  if (page.empty() || page.channels() != 1) {
-    out.image = page;
-    return out;
-  }
-  PixHandle grey = grey_pix(page);
-  PixHandle binary(grey ? pixConvertTo1(grey.get(), 128) : nullptr);
-  l_float32 angle = 0;
-  l_float32 confidence = 0;
-  if (binary && pixFindSkew(binary.get(), &angle, &confidence) == 0 &&
-      confidence >= kMinSkewConfidence && std::abs(angle) >= kMinSkew &&
-      std::abs(angle) <= kMaxSkew) {
-    PixHandle turned(pixRotate(grey.get(), static_cast<float>(radians(angle)), L_ROTATE_AREA_MAP,
-                               L_BRING_IN_WHITE, 0, 0));
-    if (turned && static_cast<int>(pixGetWidth(turned.get())) == page.width() &&
-        static_cast<int>(pixGetHeight(turned.get())) == page.height()) {
-      std::array<std::uint8_t, 256> identity{};
-      for (int v = 0; v < 256; ++v) identity[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
-      out.image = image_of(turned.get(), identity);
-      out.skew_degrees = angle;
-      return out;
-    }
-  }
-  out.image = page;
-  return out;
-}
 
 Image without_rules(const Image& image) {
   // A rule runs along a row or a column for more than kRuleRun dark pixels
