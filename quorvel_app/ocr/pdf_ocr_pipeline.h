@@ -234,8 +234,7 @@ std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const B
 std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
                                       const std::vector<TableRead>& tables);
 
-// The page read: the image read as one block ("--psm 6"), its rules left
-// out (without_rules; they are searched before). On a page with
+// The page read: the image read as one block ("--psm 6"). On a page with
 // ruled tables, each table's crop is read as a single column ("--psm 4") at
 // the render's resolution (DEFAULT_DPI), the rest of the page (the tables
 // blanked) as one block within the box of its ink, and the two merged by
@@ -255,8 +254,8 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang);
 std::vector<TsvRow> merge_layout_read(std::vector<TsvRow> block, std::span<const TsvRow> layout);
 
 // The page read again with the engine's layout analysis ("--psm 3") at the
-// render's resolution (DEFAULT_DPI), without its rules as read_page_rows
-// reads it, merged into `block`, its block read, by merge_layout_read.
+// render's resolution (DEFAULT_DPI), merged into `block`, its block read, by
+// merge_layout_read.
 std::vector<TsvRow> reread_page_layout(const Image& image, std::string_view lang,
                                        std::vector<TsvRow> block);
 

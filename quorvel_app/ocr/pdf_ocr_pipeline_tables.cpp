@@ -29,7 +29,7 @@
 
 #include "base/analysis_control.h"
 #include "base/text.h"
-#include "ocr/page_preparation.h"
+#include "ocr/page_levels.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
@@ -339,11 +339,8 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
   return page;
 }
 
-std::vector<TsvRow> read_page_rows(const Image& page_image, std::string_view lang) {
-  const std::vector<Box> tables = find_ruled_tables(page_image);
-  // The engine reads the page without its rules: a rule beside a word reads
-  // as a "1", an "l" or a bracket glued to it and stretches its box.
-  const Image image = without_rules(page_image);
+std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
+  const std::vector<Box> tables = find_ruled_tables(image);
   if (tables.empty()) return ocr_table(image, lang, PageSegMode::SingleBlock);
   Image rest = image;
   std::vector<TableRead> reads;
@@ -447,7 +444,7 @@ std::vector<TsvRow> merge_layout_read(std::vector<TsvRow> block, std::span<const
 std::vector<TsvRow> reread_page_layout(const Image& image, std::string_view lang,
                                        std::vector<TsvRow> block) {
   return merge_layout_read(std::move(block),
-                           ocr_table(without_rules(image), lang, PageSegMode::Auto, DEFAULT_DPI));
+                           ocr_table(image, lang, PageSegMode::Auto, DEFAULT_DPI));
 }
 
 }  // namespace quorvel

@@ -1,5 +1,4 @@
-// A scanned page prepared for reading: rules left out of the engine's image,
-// and the page's own dark level.
+// The dark level a scanned page's own paper and ink give.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +7,7 @@
 #include <vector>
 
 #include "base/image.h"
-#include "ocr/page_preparation.h"
+#include "ocr/page_levels.h"
 
 namespace quorvel {
 namespace {
@@ -29,27 +28,6 @@ Image paper(int width, int height, std::uint8_t level, Image::Format format) {
     }
   }
   return image;
-}
-
-TEST(WithoutRules, RulesAndTheirGreyEdgesGoWhiteGlyphsAndSolidAreasStay) {
-  Image page(800, 600, Image::Format::Grey, 255);
-  // A ruled cell: vertical and horizontal rules, 2 pixels with a grey edge,
-  // crossing.
-  page.fill_rect(100, 50, 101, 450, kBlack);
-  page.fill_rect(102, 50, 102, 450, grey(200));
-  page.fill_rect(60, 100, 700, 101, kBlack);
-  page.fill_rect(60, 102, 700, 102, grey(200));
-  // A glyph's stem beside the rule, and a solid area (a dark heading band).
-  page.fill_rect(110, 200, 113, 230, kBlack);
-  page.fill_rect(300, 300, 600, 380, kBlack);
-  const Image clean = without_rules(page);
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-           {100, 300}, {101, 300}, {102, 300}, {400, 100}, {400, 102}, {100, 100}, {101, 101}}) {
-    EXPECT_EQ(clean.at(x, y), 255) << x << "," << y;
-  }
-  EXPECT_EQ(clean.at(111, 215), 0) << "the glyph";
-  EXPECT_EQ(clean.at(450, 340), 0) << "the solid area";
-  EXPECT_EQ(clean.at(300, 300), 0) << "the solid area's corner";
 }
 
 TEST(PageDarkLevel, FiveEighthsFromTheInkToThePaper) {
