@@ -204,7 +204,8 @@ CellRecoveryStep cell_recovery();
 
 // The tables drawn with vertical rules on the image: groups of at least three
 // near-vertical rules (two columns) that run side by side, each far longer
-// than a glyph. Each box spans its rules and a few pixels around them, inside
+// than a glyph, their ink darker than the page's own dark level
+// (page_dark_level), so that rules printed grey count. Each box spans its rules and a few pixels around them, inside
 // the image, top to bottom.
 std::vector<Box> find_ruled_tables(const Image& image);
 
@@ -233,9 +234,7 @@ std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const B
 std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
                                       const std::vector<TableRead>& tables);
 
-// The page read: the image straightened (straighten_page) and read as one
-// block ("--psm 6"), its rules left out (without_rules; they are searched
-// before), the rows' boxes brought back to the image. On a page with
+// The page read: the image read as one block ("--psm 6"). On a page with
 // ruled tables, each table's crop is read as a single column ("--psm 4") at
 // the render's resolution (DEFAULT_DPI), the rest of the page (the tables
 // blanked) as one block within the box of its ink, and the two merged by
@@ -255,8 +254,7 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang);
 std::vector<TsvRow> merge_layout_read(std::vector<TsvRow> block, std::span<const TsvRow> layout);
 
 // The page read again with the engine's layout analysis ("--psm 3") at the
-// render's resolution (DEFAULT_DPI), straightened and without its rules as
-// read_page_rows reads it, merged into `block`, its block read, by
+// render's resolution (DEFAULT_DPI), merged into `block`, its block read, by
 // merge_layout_read.
 std::vector<TsvRow> reread_page_layout(const Image& image, std::string_view lang,
                                        std::vector<TsvRow> block);
@@ -341,11 +339,9 @@ OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn);
 // The identity of any size comes back unchanged.
 OcrEvidence evidence_to_upright(OcrEvidence render);
 
-// Prepares the image for reading (prepare_page_for_reading: grey, its tones
-// stretched), reads the prepared copy upright (read_upright, each read by
-// read_page_rows) in `lang`, passes
+// Reads the image upright (read_upright, each read by read_page_rows) in `lang`, passes
 // the words through the labelled-line re-read, the layout-word re-read and
-// the cell recovery, in that order, on its upright copy, and returns the
+// the cell recovery, in that order, on the upright copy, and returns the
 // evidence in the image's pixels. A caller that knows how the page's text
 // runs on the image (a native page's pdf::ReadingFrame::quarter_turns())
 // passes it as `known_quarter_turns` and no detection runs. Polls

@@ -29,7 +29,7 @@
 
 #include "base/analysis_control.h"
 #include "base/text.h"
-#include "ocr/page_preparation.h"
+#include "ocr/page_levels.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
@@ -341,28 +341,8 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
   return page;
 }
 
-namespace {
-
-// The rows read on a straightened copy, in the page's pixels.
-std::vector<TsvRow> rows_to_page(std::vector<TsvRow> rows, const StraightPage& straight) {
-  if (straight.skew_degrees == 0) return rows;
-  for (TsvRow& r : rows) {
-    const Box b = straight.to_page(Box{static_cast<double>(r.left), static_cast<double>(r.top),
-                                       static_cast<double>(r.left + r.width),
-                                       static_cast<double>(r.top + r.height)});
-    r.left = static_cast<int>(b.x0);
-    r.top = static_cast<int>(b.y0);
-    r.width = static_cast<int>(b.x1 - b.x0);
-    r.height = static_cast<int>(b.y1 - b.y0);
-  }
-  return rows;
-}
-
-std::vector<TsvRow> read_straight_rows(const Image& page_image, std::string_view lang) {
-  const std::vector<Box> tables = find_ruled_tables(page_image);
-  // The engine reads the page without its rules: a rule beside a word reads
-  // as a "1", an "l" or a bracket glued to it and stretches its box.
-  const Image image = without_rules(page_image);
+std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
+  const std::vector<Box> tables = find_ruled_tables(image);
   if (tables.empty()) return ocr_table(image, lang, PageSegMode::SingleBlock);
   Image rest = image;
   std::vector<TableRead> reads;
@@ -390,13 +370,6 @@ std::vector<TsvRow> read_straight_rows(const Image& page_image, std::string_view
     }
   }
   return merge_table_reads(std::move(page), reads);
-}
-
-}  // namespace
-
-std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
-  const StraightPage straight = straighten_page(image);
-  return rows_to_page(read_straight_rows(straight.image, lang), straight);
 }
 
 namespace {
@@ -473,11 +446,8 @@ std::vector<TsvRow> merge_layout_read(std::vector<TsvRow> block, std::span<const
 
 std::vector<TsvRow> reread_page_layout(const Image& image, std::string_view lang,
                                        std::vector<TsvRow> block) {
-  const StraightPage straight = straighten_page(image);
-  return merge_layout_read(
-      std::move(block),
-      rows_to_page(ocr_table(without_rules(straight.image), lang, PageSegMode::Auto, DEFAULT_DPI),
-                   straight));
+  return merge_layout_read(std::move(block),
+                           ocr_table(image, lang, PageSegMode::Auto, DEFAULT_DPI));
 }
 
 }  // namespace quorvel

@@ -14,7 +14,6 @@
 #include "detectors/detector_iban.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
-#include "ocr/page_preparation.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
 
@@ -260,14 +259,11 @@ CellRecoveryStep cell_recovery() {
 OcrEvidence ocr_words(const Image& render, std::string_view lang,
                       std::optional<int> known_quarter_turns) {
   check_cancelled();
-  // Everything below reads the page prepared as a scan is prepared for
-  // reading (grey, its tones stretched), which keeps the render's pixels.
-  const Image prepared = prepare_page_for_reading(render);
-  const UprightRead read = read_upright(prepared, lang, known_quarter_turns);
+  const UprightRead read = read_upright(render, lang, known_quarter_turns);
   check_cancelled();
   // The recovery chain crops and measures the upright copy, whose text runs
   // as its rules expect; the result is mapped back at the end.
-  const Image& image = read.image(prepared);
+  const Image& image = read.image(render);
   std::vector<OcrWord> words = words_from_table(read.rows);
 
   words = recover_labeled_ocr(image, words);

@@ -16,7 +16,6 @@
 #include "base/text.h"
 #include "detectors/native_structured_fields.h"
 #include "location/occurrences.h"
-#include "ocr/page_preparation.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_classify.h"
 #include "pdf/source_version.h"
@@ -174,13 +173,9 @@ class OutputScan {
       if (field_keys.contains(ocr_physical_key(located))) continue;
       hits.push_back(std::move(located));
     }
-    // The known values' crops are read from the page prepared as its page
-    // read prepared it.
-    const Image prepared = prepare_page_for_reading(*image);
-    const Image upright_prepared = turn.is_identity() ? Image() : turn.upright(prepared);
     for (ResidualFinding& again : residual_scan::reread_known_values(
-             prepared, turn, turn.is_identity() ? prepared : upright_prepared, p, args_.dpi,
-             known_, hits, read_crop_)) {
+             *image, turn, upright_image ? *upright_image : *image, p, args_.dpi, known_, hits,
+             read_crop_)) {
       hits.push_back(std::move(again));
     }
     return hits;

@@ -86,15 +86,14 @@ struct Gap {
 };
 const std::vector<Gap>& gaps() {
   static const std::vector<Gap> listed = {
-      {0, "Γεώργιος", "Γεώργιος . .",
-       "OCR misread: specks after the value are read as \". .\", and the name field refuses "
-       "\"Γεώργιος . .\""},
-      {0, "Παπαδόπουλος", "Παπαδόπουλος | ;",
-       "OCR misread: specks after the value are read as \"| ;\", and the name field refuses "
-       "\"Παπαδόπουλος | ;\""},
-      {2, "4567/2023", "4567/2023 .",
-       "OCR misread: the label is read \"TAK:\" (Γ as a Latin T), which no case-number label "
-       "matches"},
+      {0, "Γεώργιος", "Γεώργιος i ο",
+       "OCR misread: specks after the value are read as \"i ο\", and the name field refuses "
+       "\"Γεώργιος i ο\""},
+      {0, "Παπαδόπουλος", "Παπαδόπουλος :",
+       "OCR misread: a speck after the value is read as \":\", and the name field refuses "
+       "\"Παπαδόπουλος :\""},
+      {1, "κατοίκου Πειραιά", "ατοκου Πειραιά",
+       "OCR misread: the label is read \"ατοκου\", so neither residence rule sees it"},
       {2, "12345", "12345",
        "OCR misread: the label is read \"AM/AZA:\" (Δ as A, Σ as a Latin Z); only an Α read "
        "for the Δ before a colon is restored"},

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "base/analysis_control.h"
-#include "ocr/page_preparation.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
 #include "pdf/pdf_engine.h"
@@ -49,13 +48,11 @@ TEST(PageOcr, BlankPageGivesEmptyEvidence) {
 TEST(PageOcr, DamagedIbanIsReadAgainOnItsCrop) {
   TempDir dir;
   const auto doc = pdf::Document::open(iban_pdf(dir / "iban.pdf"));
-  const Image render = render_page_to_image(doc.load_page(0));
-  // The chain reads the render prepared for reading.
-  const Image image = prepare_page_for_reading(render);
+  const Image image = render_page_to_image(doc.load_page(0));
   const std::vector<OcrWord> page_words =
       words_from_table(ocr_table(image, DEFAULT_OCR_LANG, PageSegMode::SingleBlock));
   // The page reads correctly, so the chain leaves it as the engine gave it.
-  const OcrEvidence evidence = ocr_words(render);
+  const OcrEvidence evidence = ocr_words(image);
   EXPECT_EQ(static_cast<const std::vector<OcrWord>&>(evidence), page_words);
 
   // Damage the last group of the IBAN as a poor scan would.
@@ -84,8 +81,7 @@ TEST(PageOcr, LayoutWordsAreReadAgainAfterTheLabelledLines) {
   TempDir dir;
   const auto doc = pdf::Document::open(
       fixtures::signer_block_pdf(dir / "signers.pdf", "Χαράλαμπος Λαμπρόπουλος"));
-  const Image render = render_page_to_image(doc.load_page(0));
-  const Image image = prepare_page_for_reading(render);
+  const Image image = render_page_to_image(doc.load_page(0));
   const std::vector<OcrWord> labelled = recover_labeled_ocr(
       image, words_from_table(ocr_table(image, DEFAULT_OCR_LANG, PageSegMode::SingleBlock)));
   // The given name triggers one crop, read twice.
@@ -96,7 +92,7 @@ TEST(PageOcr, LayoutWordsAreReadAgainAfterTheLabelledLines) {
         return privacy_layout_fields::read_word_crop(crop, lang);
       });
   EXPECT_EQ(langs, (std::vector<std::string>{"ell", "ell+eng"}));
-  EXPECT_EQ(static_cast<const std::vector<OcrWord>&>(ocr_words(render)), reread);
+  EXPECT_EQ(static_cast<const std::vector<OcrWord>&>(ocr_words(image)), reread);
 }
 
 TEST(PageOcr, CellRecoveryRunsLastWithTheLanguage) {

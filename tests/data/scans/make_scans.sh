@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes the printed and scanned test pages of this folder from their HTML:
+# printed to PDF by Qt's rich-text engine (tools/print_html.cpp), each page
+# rendered at 200 DPI grey, turned 0.4 degree, given noise and a half-pixel
+# blur and stored as JPEG quality 85 (tools/scan_page.cpp), then put on A4
+# pages by img2pdf. Run from anywhere; needs pdftoppm, img2pdf, Qt 6 and
+# Leptonica's development files.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../../.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+g++ -std=c++20 -fPIC "$root/tools/print_html.cpp" $(pkg-config --cflags --libs Qt6Gui) \
+  -o "$work/print_html"
+g++ -std=c++20 "$root/tools/scan_page.cpp" $(pkg-config --cflags --libs lept) -o "$work/scan_page"
+for html in "$here"/*.html; do
+  name="$(basename "$html" .html)"
+  QT_QPA_PLATFORM=offscreen "$work/print_html" "$html" "$here/$name.pdf"
+  pdftoppm -r 200 -gray "$here/$name.pdf" "$work/$name"
+  pages=()
+  for pgm in "$work/$name"-*.pgm; do
+    "$work/scan_page" "$pgm" "${pgm%.pgm}.jpg" 0.4 4 1
+    pages+=("${pgm%.pgm}.jpg")
+  done
+  img2pdf --pagesize A4 "${pages[@]}" -o "$here/${name}_scanned.pdf"
+done

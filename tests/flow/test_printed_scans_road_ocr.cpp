@@ -1,0 +1,140 @@
+// The main window's road over pages printed from HTML and scanned as an
+// office scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur,
+// JPEG): grey table rules, a serif font, a slight skew. Phase 1, the
+// phase-2 sweep, every listed person confirmed, the export and its
+// verification: every planted identifier and every value of a ruled cell is
+// listed, and the verification of the copy reads none of them.
+//
+// With QUORVEL_KEEP_COPIES set to a folder, each copy is kept there under
+// the source's name, so that outside checkers can judge its pixels.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "flow/export_run.h"
+#include "review/review_selection.h"
+#include "support/corpus_files.h"
+#include "support/detector_support.h"  // the packaged lexicons
+#include "support/export_fixtures.h"
+#include "support/office_fixtures.h"
+#include "support/review_fixtures.h"
+#include "support/road_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Case, accents and blanks folded away, as a planted value is compared.
+std::u32string folded(std::string_view utf8) {
+  std::u32string out;
+  for (const char32_t c : text::nfd(text::casefold(text::to_u32(utf8)))) {
+    if (text::is_space(c) || text::is_mark_nonspacing(c)) continue;
+    out += c;
+  }
+  return out;
+}
+
+bool listed(const FileReview& review, const fixtures::PlantedValue& value) {
+  const std::u32string want = folded(value.text);
+  for (const SharedFinding& f : review.findings) {
+    if (folded(f->text).find(want) != std::u32string::npos) return true;
+  }
+  return false;
+}
+
+// The identifiers, and every value printed in a ruled cell.
+bool must_be_listed(const fixtures::PlantedValue& value) {
+  return value.kind == "AFM" || value.kind == "AMKA" || value.how.starts_with("in a cell");
+}
+
+void confirm_persons(FileReview& review) {
+  ReviewSelection& selection = *review.selection;
+  const std::vector<SharedFinding> all(review.findings.begin(), review.findings.end());
+  for (const SharedFinding& f : all) {
+    if (requires_person_review(*f)) selection.resolve_person(review, *f, PersonState::CONFIRMED);
+  }
+}
+
+class PrintedScanRoad : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
+    env_.set("APPDATA", (dir_.path() / "roaming").string());
+  }
+  // The document is read from a folder of its own, where the copy is
+  // written beside it.
+  void walk(const fs::path& source) {
+    const fs::path pdf = dir_.path() / source.filename();
+    fs::copy_file(source, pdf);
+    fs::copy_file(fs::path(source).replace_extension(".truth.json"),
+                  fs::path(pdf).replace_extension(".truth.json"));
+    fixtures::MainWindowAnalysis a = fixtures::analysed_as_main_window(pdf, options_);
+    ASSERT_NE(a.review, nullptr);
+    FileReview& review = *a.review;
+    std::vector<std::string> missed;
+    for (const fixtures::PlantedValue& value : fixtures::planted_values(pdf)) {
+      if (must_be_listed(value) && !listed(review, value)) {
+        missed.push_back(value.kind + " \"" + value.text + "\"");
+      }
+    }
+    EXPECT_TRUE(missed.empty()) << pdf.filename() << " unlisted: "
+                                << testing::PrintToString(missed);
+    confirm_persons(review);
+    review.selection->apply(review);
+    const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options_, true);
+    ASSERT_EQ(run.results.size(), 1u);
+    const FileVezizeionResult& result = run.results[0];
+    ASSERT_TRUE(result.succeeded()) << *result.error;
+    ASSERT_TRUE(result.output_path.has_value());
+    if (const char* keep = std::getenv("QUORVEL_KEEP_COPIES")) {
+      fs::create_directories(keep);
+      fs::copy_file(*result.output_path, fs::path(keep) / pdf.filename(),
+                    fs::copy_options::overwrite_existing);
+    }
+    // The verification of the copy reads none of them either.
+    std::vector<std::string> still_read;
+    for (const auto& [path, outcome] : run.residual_results) {
+      const auto* scan = std::get_if<ResidualScanResult>(&outcome);
+      ASSERT_NE(scan, nullptr) << pdf.filename();
+      for (const ResidualFinding& hit : scan->findings) {
+        for (const fixtures::PlantedValue& value : fixtures::planted_values(pdf)) {
+          if (must_be_listed(value) && folded(hit.text).find(folded(value.text)) != std::u32string::npos) {
+            still_read.push_back(hit.text);
+          }
+        }
+      }
+    }
+    EXPECT_TRUE(still_read.empty()) << pdf.filename() << ": " << testing::PrintToString(still_read)
+                                    << fixtures::residual_hits_of(run);
+  }
+  fixtures::TestDigestKey key_;
+  fixtures::EnvGuard env_;
+  fixtures::TempDir dir_;
+  const DetectionOptions options_ = fixtures::main_window_options();
+};
+
+TEST_P(PrintedScanRoad, EveryIdentifierAndNameIsListedAndNothingStaysReadable) {
+  QUORVEL_CORPUS_FILE_OR_SKIP(pdf, GetParam());
+  walk(pdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, PrintedScanRoad,
+                         ::testing::Values("printed/earnings_certificate_scanned.pdf",
+                                           "printed/earnings_certificate_2_scanned.pdf",
+                                           "printed/lease_scanned.pdf"),
+                         [](const auto& info) {
+                           std::string n = fs::path(info.param).stem().string();
+                           for (char& c : n) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return n;
+                         });
+
+}  // namespace
+}  // namespace quorvel
