@@ -204,9 +204,8 @@ CellRecoveryStep cell_recovery();
 
 // The tables drawn with vertical rules on the image: groups of at least three
 // near-vertical rules (two columns) that run side by side, each far longer
-// than a glyph, their ink darker than the page's own dark level
-// (page_dark_level), so that rules printed grey count. Each box spans its rules and a few pixels around them, inside
-// the image, top to bottom.
+// than a glyph, their ink darker than 128. Each box spans its rules and a few
+// pixels around them, inside the image, top to bottom.
 std::vector<Box> find_ruled_tables(const Image& image);
 
 // A ruled table and the engine's table of its crop (crop pixels).

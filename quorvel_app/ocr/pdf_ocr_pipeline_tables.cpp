@@ -29,7 +29,6 @@
 
 #include "base/analysis_control.h"
 #include "base/text.h"
-#include "ocr/page_levels.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
@@ -153,7 +152,7 @@ int ink_end(const Image& image, int x, int from, int step, std::uint8_t level) {
 }
 
 std::vector<Rule> vertical_rules(const Image& image) {
-  const std::uint8_t level = page_dark_level(image);
+  const std::uint8_t level = kDarkLevel;
   std::vector<Rule> done;
   std::vector<Rule> open;
   const int bands = (image.height() + kBand - 1) / kBand;

@@ -149,26 +149,6 @@ Road run_road(const fs::path& pdf, const DetectionOptions& options, const char* 
   return road;
 }
 
-// Values that the scan's OCR reads as no name at all, listed with what it
-// reads: they stay readable, and an entry that no longer holds fails.
-struct KnownMiss {
-  const char* opened;
-  const char* value;
-  const char* read_as;
-};
-const KnownMiss kKnownMisses[] = {
-    {"office/a_payslip_scanned.pdf", "ΝΙΚΟΛΑΟΣ", "a value after \"Πατρώνυμο:\" the page read misses"},
-    {"statement_40_scanned.pdf", "ΕΥΑΓΓΕΛΙΑ ΦΩΤΙΟΥ", "\"ΕΥΑΓΓΕΛΙΑ ®QTIOY\""},
-    {"statement_40_debits_scanned.pdf", "ΕΥΑΓΓΕΛΙΑ ΦΩΤΙΟΥ", "\"ΕΥΑΓΓΕΛΙΑ ®QTIOY\""},
-};
-
-const KnownMiss* known_miss(const char* opened, const std::string& value) {
-  for (const KnownMiss& m : kKnownMisses) {
-    if (std::string(m.opened) == opened && value == m.value) return &m;
-  }
-  return nullptr;
-}
-
 TEST_P(OfficeStatementRoad, EveryAmountAndNameIsListedAndPainted) {
   const Statement& s = GetParam();
   const auto native = located(s, s.native);
@@ -210,8 +190,6 @@ TEST_P(OfficeStatementRoad, EveryAmountAndNameIsListedAndPainted) {
       });
     };
     if (!scanned) EXPECT_TRUE(holds(v.text)) << "not listed";
-    const KnownMiss* miss = known_miss(s.opened, v.text);
-    std::size_t readable = 0;
     // Painted: every glyph of each of its words, at every place, is dark.
     for (const std::string& w : words) {
       bool placed = false;
@@ -230,17 +208,13 @@ TEST_P(OfficeStatementRoad, EveryAmountAndNameIsListedAndPainted) {
             px = Box{ax * 200 / 72, ay * 200 / 72, bx * 200 / 72, by * 200 / 72};
           }
           const bool dark = fixtures::brightest_inside(renders[static_cast<std::size_t>(p)], px, 2) < 100;
-          readable += !dark;
-          if (!miss) {
-            EXPECT_TRUE(dark) << "readable: " << w << " on page " << p << " at " << px.x0 << ","
-                              << px.y0;
-          }
+          EXPECT_TRUE(dark) << "readable: " << w << " on page " << p << " at " << px.x0 << ","
+                            << px.y0;
           ++checked;
         }
       }
       EXPECT_TRUE(placed) << "no glyphs of " << w;
     }
-    if (miss) EXPECT_GT(readable, 0u) << "painted now: drop the known miss (" << miss->read_as << ")";
   }
   EXPECT_GT(checked, 0u);
 }

@@ -9,6 +9,8 @@
 // the source's name, so that outside checkers can judge its pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +55,29 @@ bool must_be_listed(const fixtures::PlantedValue& value) {
   return value.kind == "AFM" || value.kind == "AMKA" || value.how.starts_with("in a cell");
 }
 
+// Identifiers the road still misses on the corpus scans, with why. The
+// verification must read each one, so that its copy fails instead of passing
+// over it; once it is listed, the entry goes.
+struct KnownMiss {
+  const char* file;
+  const char* value;
+  const char* why;
+};
+constexpr const char* kGreyTable =
+    "the holder's table is ruled in grey, which the ruled-table search does not take for "
+    "rules, and the page read as one block drops the row";
+constexpr KnownMiss kKnownMisses[] = {
+    {"earnings_certificate_scanned.pdf", "763537536", kGreyTable},
+    {"earnings_certificate_2_scanned.pdf", "892825225", kGreyTable},
+};
+
+const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& value) {
+  for (const KnownMiss& m : kKnownMisses) {
+    if (pdf.filename() == m.file && value.text == m.value) return &m;
+  }
+  return nullptr;
+}
+
 void confirm_persons(FileReview& review) {
   ReviewSelection& selection = *review.selection;
   const std::vector<SharedFinding> all(review.findings.begin(), review.findings.end());
@@ -78,8 +103,13 @@ class PrintedScanRoad : public ::testing::TestWithParam<std::string> {
     ASSERT_NE(a.review, nullptr);
     FileReview& review = *a.review;
     std::vector<std::string> missed;
+    std::vector<fixtures::PlantedValue> known;
     for (const fixtures::PlantedValue& value : fixtures::planted_values(pdf)) {
-      if (must_be_listed(value) && !listed(review, value)) {
+      if (!must_be_listed(value)) continue;
+      if (const KnownMiss* miss = known_miss(pdf, value)) {
+        EXPECT_FALSE(listed(review, value)) << "listed now: drop the known miss (" << miss->why << ")";
+        known.push_back(value);
+      } else if (!listed(review, value)) {
         missed.push_back(value.kind + " \"" + value.text + "\"");
       }
     }
@@ -104,10 +134,19 @@ class PrintedScanRoad : public ::testing::TestWithParam<std::string> {
       ASSERT_NE(scan, nullptr) << pdf.filename();
       for (const ResidualFinding& hit : scan->findings) {
         for (const fixtures::PlantedValue& value : fixtures::planted_values(pdf)) {
-          if (must_be_listed(value) && folded(hit.text).find(folded(value.text)) != std::u32string::npos) {
+          if (must_be_listed(value) && !known_miss(pdf, value) &&
+              folded(hit.text).find(folded(value.text)) != std::u32string::npos) {
             still_read.push_back(hit.text);
           }
         }
+      }
+      // What the analysis missed, the verification names.
+      for (const fixtures::PlantedValue& value : known) {
+        const bool named = std::any_of(scan->findings.begin(), scan->findings.end(), [&](const ResidualFinding& hit) {
+          return folded(hit.text).find(folded(value.text)) != std::u32string::npos;
+        });
+        EXPECT_TRUE(named) << pdf.filename() << ": the verification does not name " << value.text
+                           << fixtures::residual_hits_of(run);
       }
     }
     EXPECT_TRUE(still_read.empty()) << pdf.filename() << ": " << testing::PrintToString(still_read)

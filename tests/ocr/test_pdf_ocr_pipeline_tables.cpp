@@ -32,40 +32,6 @@ void draw_stems(Image& image, int x, int top, int bottom) {
   for (int y = top; y + 28 <= bottom; y += 46) image.fill_rect(x, y, x + 2, y + 27, kBlack);
 }
 
-// Rules as a thin printed rule scans: a core of `core` with an edge of
-// `edge` on its right.
-void draw_grey_rule(Image& image, int x, int top, int bottom, std::uint8_t core,
-                    std::uint8_t edge) {
-  image.fill_rect(x, top, x, bottom - 1, Rgb{core, core, core});
-  image.fill_rect(x + 1, top, x + 1, bottom - 1, Rgb{edge, edge, edge});
-}
-
-// The dark level is the page's: rules printed grey are rules on white paper
-// and on a scan's greyer paper, while the same grey as the paper is not ink.
-TEST(FindRuledTables, GreyRulesAreFoundByThePagesOwnDarkLevel) {
-  struct Case {
-    const char* name;
-    std::uint8_t paper;
-    std::uint8_t core;
-    std::uint8_t edge;
-    std::size_t tables;
-  };
-  const std::vector<Case> cases = {
-      {"black rules on white", 255, 0, 0, 1},
-      {"grey rules of a scan, 128 and 192 on 250", 250, 128, 192, 1},
-      {"grey rules of 150 on 245", 245, 150, 200, 1},
-      {"rules as light as the paper's noise", 250, 235, 240, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Image image(1000, 1000, Image::Format::Grey, c.paper);
-    // Some black text makes the page's ink.
-    for (int x = 100; x < 700; x += 23) image.fill_rect(x, 40, x + 2, 67, kBlack);
-    for (const int x : {100, 400, 700}) draw_grey_rule(image, x, 160, 640, c.core, c.edge);
-    EXPECT_EQ(find_ruled_tables(image).size(), c.tables);
-  }
-}
-
 TEST(FindRuledTables, RulesSideBySideMakeATableAndNothingElseDoes) {
   struct Case {
     const char* name;
