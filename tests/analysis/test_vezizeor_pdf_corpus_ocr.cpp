@@ -84,9 +84,6 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, low, "10679", 0, kLowPostal},
         {K::earnings_certificate, low, "2.315,40 €", 0, kLowAmount},
         {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, kLowIban},
-        {K::bank_statement, low, "2.150,00", 0, kLowHeading},
-        {K::bank_statement, low, "85,20", 0, kLowHeading},
-        {K::bank_statement, low, "312,45", 0, kLowHeading},
         {K::bank_statement, low, "1.752,35 €", 1, kTurnedTotal},
     };
     out.insert(out.end(), low_scans.begin(), low_scans.end());
@@ -97,9 +94,6 @@ const std::vector<Miss>& listed_misses() {
                                             "Αικατερίνη Σταματίου"};
     for (const std::string& amount : amounts) {
       out.push_back({K::ruled_table, V::native, amount, 0, kBareAmount});
-      // The first row's amount is read since the table's layout read is
-      // given the render's resolution.
-      if (amount != "1.250,00") out.push_back({K::ruled_table, low, amount, 0, kLowHeading});
     }
     for (const std::string& name : names) {
       out.push_back({K::ruled_table, V::native, name, 0, kTableName});

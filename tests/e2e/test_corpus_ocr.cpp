@@ -115,16 +115,8 @@ const std::vector<Miss>& listed_misses() {
         {K::lease, low, "Μαρίνα Οικονομίδου", 0, Gap::painted_anyway, kMicro},
         {K::lease, low, "ΑΒ 654321", 0, Gap::painted_anyway, kLatinCard},
         {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, Gap::missed, kLowIban},
-        {K::bank_statement, low, "2.150,00", 0, Gap::missed, kLowHeading},
-        {K::bank_statement, low, "85,20", 0, Gap::missed, kLowHeading},
-        {K::bank_statement, low, "312,45", 0, Gap::missed, kLowHeading},
     };
     out.insert(out.end(), low_scans.begin(), low_scans.end());
-    // The first row's amount and the last row's date are read since the
-    // table's layout read is given the render's resolution.
-    for (const char* amount : {"480,50", "2.310,75", "95,20", "730,00", "1.045,30"}) {
-      out.push_back({K::ruled_table, low, amount, 0, Gap::missed, kLowHeading});
-    }
     return out;
   }();
   return misses;

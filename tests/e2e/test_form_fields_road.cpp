@@ -501,26 +501,32 @@ std::vector<RoadPage> bank_statement() {
       {460, 676, 10, {{"1.250,00", kAmounts}}},
       {72, 662, 10, {{"05/01"}}},
       {140, 662, 10, {{"Πληρωμή ΔΕΗ"}}},
-      {380, 662, 10, {{"-"}, {"84,20", kAmounts}}},
+      {380, 662, 10, {{"-", kAmounts}, {"84,20", kAmounts}}},
       {460, 662, 10, {{"1.165,80", kAmounts}}},
   };
   return pages;
 }
 
+// The amounts of the table's columns are money: those under "Ποσό" sure,
+// the balances under "Υπόλοιπο" for review; the debit's minus sign is
+// painted with its figures.
 std::vector<Value> statement_values() {
   return {
       {FT::NAME, "Σταύρος Μιχαηλίδης", C::HIGH, {1}},
       {FT::ADDRESS, "Αγίας Σοφίας 15", C::HIGH, {1}},
       {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", C::HIGH, {1, 7}},
+      {FT::MONEY_AMOUNT, "250,00", C::HIGH, {1}},
+      {FT::MONEY_AMOUNT, "1.250,00", C::REVIEW, {1}},
+      {FT::MONEY_AMOUNT, "84,20", C::HIGH, {1}},
+      {FT::MONEY_AMOUNT, "1.165,80", C::REVIEW, {1}},
   };
 }
 
-// Known gaps of the statement: the counterparty named inside a transaction
+// Known gap of the statement: the counterparty named inside a transaction
 // description (the party pass binds only values of party and purpose label
-// cells), and the amounts and balances of the table's columns, which no money
-// evidence reaches. The account number is a labelled identifier, a kind
-// outside the usual categories.
-const std::set<int> kStatementGaps = {kCounterparty, kAmounts};
+// cells). The account number is a labelled identifier, a kind outside the
+// usual categories.
+const std::set<int> kStatementGaps = {kCounterparty};
 
 TEST(FormFieldRoad, ABankStatementUnderTheUsualCategories) {
   std::set<int> skipped = kStatementGaps;

@@ -187,9 +187,6 @@ struct CorpusFile {
 namespace low_scan {
 inline constexpr const char* kLowPostal = "no OCR pass takes the postal code on the 200 DPI scan";
 inline constexpr const char* kLowIban = "OCR of the 200 DPI scan gives no valid IBAN on its line";
-inline constexpr const char* kLowHeading =
-    "OCR of the 200 DPI scan misreads the amount column's heading «Ποσό (€)», so the "
-    "column's bare amounts get no money scope";
 }  // namespace low_scan
 
 }  // namespace quorvel::fixtures
