@@ -14,10 +14,11 @@ namespace quorvel::greek {
 // Α-Ρ U+0391-U+03A1, Σ-Ω U+03A3-U+03A9, Ά Έ Ή Ί Ό Ύ Ώ, Ϊ U+03AA, Ϋ U+03AB.
 inline constexpr std::string_view CAPITALS = "Α-ΡΣ-ΩΆΈΉΊΌΎΏΪΫ";
 // α-ω U+03B1-U+03C9 (ς U+03C2 included), ά έ ή ί ό ύ ώ, ϊ ϋ, ΐ U+0390,
-// ΰ U+03B0.
-inline constexpr std::string_view SMALLS = "α-ωάέήίόύώϊϋΐΰ";
+// ΰ U+03B0, and the micro sign µ U+00B5, which fonts without Greek letters
+// (a form field's default font among them) print and extract for μ.
+inline constexpr std::string_view SMALLS = "α-ωάέήίόύώϊϋΐΰµ";
 // CAPITALS and SMALLS together.
-inline constexpr std::string_view LETTERS = "Α-ΡΣ-ΩΆΈΉΊΌΎΏΪΫα-ωάέήίόύώϊϋΐΰ";
+inline constexpr std::string_view LETTERS = "Α-ΡΣ-ΩΆΈΉΊΌΎΏΪΫα-ωάέήίόύώϊϋΐΰµ";
 
 
 // The same bodies as strings, for patterns put together piece by piece.

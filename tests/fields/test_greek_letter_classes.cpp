@@ -142,5 +142,21 @@ TEST(GreekLetterClasses, TheSharedClassesHoldTheLettersAndNothingElse) {
   }
 }
 
+// A font without Greek letters prints μ as the micro sign µ (U+00B5), and
+// the page text holds that sign: the word is still one Greek word, so an
+// address read after its label is the whole street.
+TEST(GreekLetterClasses, TheMicroSignPrintedForMuIsALetter) {
+  const Regex letter("[" + greek::letters() + "]");
+  const Regex small("[" + greek::smalls() + "]");
+  EXPECT_TRUE(letter.fullmatch(text::to_u32("\u00B5")));
+  EXPECT_TRUE(small.fullmatch(text::to_u32("\u00B5")));
+  EXPECT_FALSE(letter.fullmatch(U"m"));
+  const std::u32string street = text::to_u32("Πανεπιστη\u00B5ίου 42");
+  EXPECT_TRUE(DIR_ADDRESS_VALUE_RE().fullmatch(street));
+  const auto m = DIR_ADDRESS_VALUE_RE().search(text::to_u32("Διεύθυνση: Πανεπιστη\u00B5ίου 42"));
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->group(), street);
+}
+
 }  // namespace
 }  // namespace quorvel
