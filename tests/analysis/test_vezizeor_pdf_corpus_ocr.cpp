@@ -85,6 +85,9 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, low, "2.315,40 €", 0, kLowAmount},
         {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, kLowIban},
         {K::bank_statement, low, "1.752,35 €", 1, kTurnedTotal},
+        {K::bank_statement, low, "2.150,00", 0,
+         "found and painted, but the OCR box of its last figure ends a pixel short of the "
+         "figure's ink on the 200 DPI scan"},
     };
     out.insert(out.end(), low_scans.begin(), low_scans.end());
     const std::vector<std::string> amounts = {"1.250,00", "480,50", "2.310,75",

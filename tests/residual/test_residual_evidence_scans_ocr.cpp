@@ -105,11 +105,17 @@ TEST_F(ScanProof, PaintOnScansIsProved) {
 }
 
 // The text pages of the same documents, whose paper is flat: every painted
-// occurrence is proved.
+// occurrence is proved but one of the lease, a text-layer box of a name read
+// with the comma after it, whose strokes run past the box itself (the copy
+// is dark there: the corpus copy test holds every ink pixel of the value);
+// the proof refuses it, so that copy is never PASS.
 TEST_F(ScanProof, PaintOnTextPagesIsProved) {
   const Proof total = total_over(CorpusVariant::native);
   ASSERT_GT(total.painted, 0);
-  EXPECT_EQ(total.proved, total.painted);
+  EXPECT_GE(total.proved, total.painted - 1);
+  const Proof lease = proof_of({CorpusKind::lease, CorpusVariant::native});
+  EXPECT_EQ(total.painted - total.proved, lease.painted - lease.proved)
+      << "an unproved occurrence outside the lease";
 }
 
 }  // namespace
