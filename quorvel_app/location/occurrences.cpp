@@ -460,6 +460,23 @@ std::vector<Finding> elsewhere(std::vector<Finding> candidates, const std::vecto
 
 // ---------------------------------------------------------------- native and OCR boxes
 
+namespace {
+
+// The value as printed, then with its blanks read as line breaks (CRLF,
+// then LF), each once.
+std::vector<std::u32string> search_candidates(const std::u32string& value) {
+  std::vector<std::u32string> candidates{value};
+  for (std::u32string_view with : {std::u32string_view(U"\r\n"), std::u32string_view(U"\n")}) {
+    std::u32string candidate = replace_spaces(value, with);
+    if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end()) {
+      candidates.push_back(std::move(candidate));
+    }
+  }
+  return candidates;
+}
+
+}  // namespace
+
 std::vector<BBox> native_boxes(const pdf::Page& page, std::string_view text) {
   if (text.empty()) return {};
   return native_boxes(page.text_page(), text);
@@ -468,13 +485,7 @@ std::vector<BBox> native_boxes(const pdf::Page& page, std::string_view text) {
 std::vector<BBox> native_boxes(const pdf::TextPage& text_page, std::string_view text) {
   const std::u32string value = text::to_u32(text);
   if (value.empty()) return {};
-  std::vector<std::u32string> candidates{value};
-  for (std::u32string_view with : {std::u32string_view(U"\r\n"), std::u32string_view(U"\n")}) {
-    std::u32string candidate = replace_spaces(value, with);
-    if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end()) {
-      candidates.push_back(std::move(candidate));
-    }
-  }
+  const std::vector<std::u32string> candidates = search_candidates(value);
   for (const std::u32string& candidate : candidates) {
     std::vector<BBox> boxes = search_boxes(text_page, candidate);
     if (!boxes.empty()) return boxes;
@@ -490,13 +501,7 @@ std::vector<std::vector<BBox>> native_rows(const pdf::Page& page, std::string_vi
 std::vector<std::vector<BBox>> native_rows(const pdf::TextPage& text_page, std::string_view text) {
   const std::u32string value = text::to_u32(text);
   if (value.empty()) return {};
-  std::vector<std::u32string> candidates{value};
-  for (std::u32string_view with : {std::u32string_view(U"\r\n"), std::u32string_view(U"\n")}) {
-    std::u32string candidate = replace_spaces(value, with);
-    if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end()) {
-      candidates.push_back(std::move(candidate));
-    }
-  }
+  const std::vector<std::u32string> candidates = search_candidates(value);
   for (const std::u32string& candidate : candidates) {
     std::vector<std::vector<BBox>> rows = search_rows(text_page, candidate);
     if (!rows.empty()) return rows;
