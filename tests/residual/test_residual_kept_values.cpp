@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "residual/residual_evidence.h"
+#include "support/review_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -36,22 +37,6 @@ ResidualFinding hit(std::string text, std::vector<BBox> parts, int page = 0) {
   h.extraction = Extraction::OCR;
   h.bbox_parts = std::move(parts);
   return h;
-}
-
-// A completed block that retains its one hit.
-Json block_retaining_the_hit() {
-  Json decision = Json::object();
-  decision["index"] = 0;
-  decision["disposition"] = "unresolved";
-  Json block = Json::object();
-  block["status"] = "completed";
-  block["raw_alerts"] = 1;
-  block["remaining_alerts"] = 1;
-  block["retained_indices"] = Json::array({0});
-  block["cleared_indices"] = Json::array();
-  block["decisions"] = Json::array({decision});
-  block["blocking_groups"] = Json::array();
-  return block;
 }
 
 TEST(ClearKeptOccurrences, AHitIsKeptOnlyWhereItReadsNoMoreThanTheKeptValueAtItsPlace) {
@@ -98,7 +83,7 @@ TEST(ClearKeptOccurrences, AHitIsKeptOnlyWhereItReadsNoMoreThanTheKeptValueAtIts
     ResidualScanResult residual;
     residual.clean = false;
     residual.findings = {c.hit};
-    Json block = block_retaining_the_hit();
+    Json block = fixtures::block_retaining_one_hit();
     clear_kept_occurrences(block, residual, c.selected, kept);
     if (c.kept) {
       EXPECT_EQ(block["retained_indices"], Json::array());
@@ -130,7 +115,7 @@ TEST(ClearKeptOccurrences, ADismissedFirstNameReadWithItsSurnameStaysAnAlert) {
   const std::pair<Finding, bool> cases[] = {{first_name, false}, {whole, true}};
   for (const auto& [kept, cleared] : cases) {
     SCOPED_TRACE(kept.text);
-    Json block = block_retaining_the_hit();
+    Json block = fixtures::block_retaining_one_hit();
     clear_kept_occurrences(block, residual, {}, std::vector<Finding>{kept});
     EXPECT_EQ(block["remaining_alerts"], cleared ? 0 : 1);
   }
@@ -140,12 +125,12 @@ TEST(ClearKeptOccurrences, ABlockOfAnotherStatusOrNoKeptValueIsLeftAsItIs) {
   ResidualScanResult residual;
   residual.clean = false;
   residual.findings = {hit("EL0000", {BBox{201, 11, 229, 19}})};
-  Json failed = block_retaining_the_hit();
+  Json failed = fixtures::block_retaining_one_hit();
   failed["status"] = "failed";
   const Json failed_before = failed;
   clear_kept_occurrences(failed, residual, {}, std::vector<Finding>{kept_iban()});
   EXPECT_EQ(failed, failed_before);
-  Json completed = block_retaining_the_hit();
+  Json completed = fixtures::block_retaining_one_hit();
   const Json completed_before = completed;
   clear_kept_occurrences(completed, residual, {}, {});
   EXPECT_EQ(completed, completed_before);

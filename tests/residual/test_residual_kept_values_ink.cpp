@@ -11,6 +11,7 @@
 #include "residual/residual_evidence.h"
 #include "support/export_fixtures.h"
 #include "support/occurrence_fixtures.h"
+#include "support/review_fixtures.h"
 #include "support/road_fixtures.h"
 #include "support/test_files.h"
 
@@ -19,21 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
-
-Json block_retaining_one_hit() {
-  Json decision = Json::object();
-  decision["index"] = 0;
-  decision["disposition"] = "unresolved";
-  Json block = Json::object();
-  block["status"] = "completed";
-  block["raw_alerts"] = 1;
-  block["remaining_alerts"] = 1;
-  block["retained_indices"] = Json::array({0});
-  block["cleared_indices"] = Json::array();
-  block["decisions"] = Json::array({decision});
-  block["blocking_groups"] = Json::array();
-  return block;
-}
 
 TEST(ClearKeptOccurrencesOnThePage, AReadingIsPlacedByItsGlyphInkWithoutTheCellsRules) {
   fixtures::TempDir dir;
@@ -78,7 +64,7 @@ TEST(ClearKeptOccurrencesOnThePage, AReadingIsPlacedByItsGlyphInkWithoutTheCells
     residual.clean = false;
     residual.findings = {c.hit};
     for (const bool pixels : {true, false}) {
-      Json block = block_retaining_one_hit();
+      Json block = fixtures::block_retaining_one_hit();
       clear_kept_occurrences(block, residual, {}, std::vector<Finding>{amount},
                              pixels ? &pdf : nullptr);
       EXPECT_EQ(block["remaining_alerts"], (pixels ? c.kept_with_pixels : c.kept_without) ? 0 : 1)

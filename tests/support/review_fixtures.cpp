@@ -50,4 +50,19 @@ bool same_selection(const ReviewSelection& a, const ReviewSelection& b) {
          a.authorization_batches == b.authorization_batches && a.session_id == b.session_id;
 }
 
+nlohmann::ordered_json block_retaining_one_hit() {
+  nlohmann::ordered_json decision = nlohmann::ordered_json::object();
+  decision["index"] = 0;
+  decision["disposition"] = "unresolved";
+  nlohmann::ordered_json block = nlohmann::ordered_json::object();
+  block["status"] = "completed";
+  block["raw_alerts"] = 1;
+  block["remaining_alerts"] = 1;
+  block["retained_indices"] = nlohmann::ordered_json::array({0});
+  block["cleared_indices"] = nlohmann::ordered_json::array();
+  block["decisions"] = nlohmann::ordered_json::array({decision});
+  block["blocking_groups"] = nlohmann::ordered_json::array();
+  return block;
+}
+
 }  // namespace quorvel::fixtures

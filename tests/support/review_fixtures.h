@@ -41,4 +41,7 @@ std::vector<std::shared_ptr<const Finding>> pointers_of(const FileReview& review
 // Every attribute of the two selections is equal (keys by key equality).
 bool same_selection(const ReviewSelection& a, const ReviewSelection& b);
 
+// A completed residual evidence block that retains its one hit, undecided.
+nlohmann::ordered_json block_retaining_one_hit();
+
 }  // namespace quorvel::fixtures
