@@ -18,6 +18,7 @@
 #include "detectors/identifier_association.h"
 #include "detectors/international.h"
 #include "detectors/transaction_fields.h"
+#include "detectors/wrapped_values.h"
 #include "fields/person_fields.h"
 #include "fields/typed_privacy_fields_association.h"
 #include "money/detector_token.h"
@@ -140,7 +141,8 @@ std::u32string_view sentence_bare(std::u32string_view word) {
 // `tax_context` marks a value bound under a tax-number label whatever its
 // kind (a failed one is a labelled identifier).
 bool unproven_split(FindingType kind, std::u32string_view value, bool tax_context) {
-  const bool tax = kind == FindingType::AFM || (kind == FindingType::LABELED_IDENTIFIER && tax_context);
+  const bool tax =
+      kind == FindingType::AFM || (kind == FindingType::LABELED_IDENTIFIER && tax_context);
   if (!tax && kind != FindingType::AMKA) return false;
   const std::u32string_view trimmed = text::strip(value);
   if (std::none_of(trimmed.begin(), trimmed.end(), [](char32_t c) { return text::is_space(c); })) {
@@ -797,11 +799,64 @@ void email_stage(PageContext& page, const LineState& line) {
 
 void iban_stage(PageContext& page, const LineState& line) {
   if (!page.options.iban) return;
-  for (const IbanSpan& span : iban_spans(line.field_text)) {
+  // A 0 read as a letter O where the IBAN must hold a digit is read as 0.
+  const std::u32string read = iban_ocr_digits(line.field_text);
+  for (const IbanSpan& span : iban_spans(read)) {
     const auto start = static_cast<std::ptrdiff_t>(span.start);
-    if (newline_before(line.field_text, start)) continue;
+    if (newline_before(read, start)) continue;
     field_span(page, line, FindingType::IBAN, span.text, start,
                static_cast<std::ptrdiff_t>(span.end));
+  }
+}
+
+namespace {
+
+// The line that continues `line_idx`'s paragraph below it: the same block
+// and paragraph, the next line number, its top below the middle of the line
+// and at most 1.25 line heights under its bottom (OCR boxes of two lines may
+// touch or overlap by a pixel), and the two side by side across.
+const WordRun* paragraph_continuation(const PageContext& page, std::size_t line_idx) {
+  const WordRun& current = page.line_groups[line_idx];
+  const auto [block, paragraph, row] = current.front().line_key;
+  const LineKey next_key{block, paragraph, row + 1};
+  const auto it = std::find_if(page.line_groups.begin(), page.line_groups.end(),
+                               [&](const WordRun& g) { return g.front().line_key == next_key; });
+  if (it == page.line_groups.end()) return nullptr;
+  const Box above = union_box(current, 0);
+  const Box below = union_box(*it, 0);
+  const double h = tallest(current);
+  if (!(h > 0)) return nullptr;
+  if (below.y0 <= (above.y0 + above.y1) / 2) return nullptr;
+  if (below.y0 - above.y1 > 1.25 * h) return nullptr;
+  if (below.x0 >= above.x1 || below.x1 <= above.x0) return nullptr;
+  return &*it;
+}
+
+}  // namespace
+
+void wrapped_value_stage(PageContext& page, const LineState& line) {
+  if (!page.options.iban && !page.options.phones) return;
+  const WordRun* next = paragraph_continuation(page, line.line_idx);
+  if (next == nullptr) return;
+  const LineText below = line_text_with_offsets(*next);
+  std::u32string joined = line.line_text + U'\n' + below.text;
+  std::vector<OcrWord> words(line.line_words.begin(), line.line_words.end());
+  words.insert(words.end(), next->begin(), next->end());
+  std::vector<TextSpan> offsets = line.offsets;
+  const auto shift = static_cast<std::ptrdiff_t>(line.line_text.size() + 1);
+  for (const auto& [a, b] : below.offsets) offsets.emplace_back(a + shift, b + shift);
+  if (page.options.iban) joined = iban_ocr_digits(joined);
+  for (const WrappedValue& value :
+       values_across_line_breaks(joined, page.options.iban, page.options.phones)) {
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(value.start),
+                               static_cast<std::ptrdiff_t>(value.end));
+    if (spanning.empty() || spanning.front().line_key == spanning.back().line_key) continue;
+    // A wrapped line starts at the paragraph's left edge, never right of
+    // where the value began on the line above.
+    if (next->front().left > spanning.front().left + tallest(spanning)) continue;
+    page.results.push_back(
+        span_finding(regex_finding(value.type, value.text, page.page_number), spanning));
   }
 }
 
@@ -863,6 +918,7 @@ void line_stages(PageContext& page, std::size_t line_idx) {
   phone_stage(page, line);
   email_stage(page, line);
   iban_stage(page, line);
+  wrapped_value_stage(page, line);
   date_stage(page, line);
   company_stage(page, line);
   registry_stage(page, line);
@@ -984,7 +1040,8 @@ void association_stage(PageContext& page) {
   }
   for (IdentifierAssociation& match : associations) {
     // A split identifier that fails its check is listed for review.
-    if (const bool tax = match.context.ends_with(":afm"); unproven_split(match.kind, match.text, tax)) {
+    if (const bool tax = match.context.ends_with(":afm");
+        unproven_split(match.kind, match.text, tax)) {
       match.validation_status = failed_check(match.kind, tax);
       match.kind = FindingType::LABELED_IDENTIFIER;
     }

@@ -47,7 +47,47 @@ bool is_separator(char32_t c) {
   }
 }
 
+// Letters and digits of a Greek IBAN.
+constexpr std::size_t kGreekLength = 27;
+
+bool is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+
+// O, o, Greek capital and small omicron.
+bool reads_as_zero(char32_t c) {
+  return c == U'O' || c == U'o' || c == U'\u039f' || c == U'\u03bf';
+}
+
 }  // namespace
+
+std::u32string iban_ocr_digits(std::u32string_view text) {
+  std::u32string out(text);
+  const std::size_t n = text.size();
+  for (std::size_t s = 0; s + 1 < n; ++s) {
+    if (!is_ascii_letter(text[s]) || !is_ascii_letter(text[s + 1])) continue;
+    if (s > 0 && text::is_alnum(text[s - 1])) continue;
+    const bool greek =
+        (text[s] == U'G' || text[s] == U'g') && (text[s + 1] == U'R' || text[s + 1] == U'r');
+    std::size_t index = 2;  // of the next letter or digit in the compact value
+    std::size_t line_breaks = 0;
+    std::size_t separator_run = 0;
+    const std::size_t limit = std::min(n, s + IBAN_WINDOW);
+    for (std::size_t p = s + 2; p < limit && index < IBAN_MAX_LENGTH; ++p) {
+      const char32_t c = text[p];
+      if (is_separator(c)) {
+        if (c == U'\n') ++line_breaks;
+        ++separator_run;
+        if (line_breaks > IBAN_MAX_LINE_BREAKS || separator_run > IBAN_MAX_SEPARATOR_RUN) break;
+        continue;
+      }
+      const bool zero = reads_as_zero(c);
+      if (!is_ascii_alnum(c) && !zero) break;
+      if (zero && (index < 4 || (greek && index < kGreekLength))) out[p] = U'0';
+      separator_run = 0;
+      ++index;
+    }
+  }
+  return out;
+}
 
 bool iban_checksum_ok(std::u32string_view compact) {
   if (compact.size() < 4) return false;

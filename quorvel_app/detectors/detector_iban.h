@@ -39,6 +39,16 @@ std::vector<IbanSpan> iban_spans(std::u32string_view text);
 // and the character after it), so a long text costs no more than a short one.
 std::optional<IbanSpan> leading_iban_span(std::u32string_view text);
 
+// The text with the look-alikes that OCR reads for a 0 (O, o and the Greek
+// omicrons) turned to 0 where a would-be IBAN must hold a digit: its two
+// check characters, and every character of a Greek IBAN after "GR". A
+// would-be IBAN starts at two ASCII letters that no word character precedes
+// and runs on over the separators and the one line break that iban_spans
+// reads over. One code point for one, so an offset into the result is an
+// offset into `text`; nothing else changes, and the checksum of iban_spans
+// still decides whether the result holds an IBAN there.
+std::u32string iban_ocr_digits(std::u32string_view text);
+
 // True when the letters and digits of `compact` (upper case, no separators)
 // have the ISO 7064 MOD 97-10 remainder 1 after the first four characters
 // are moved to the end.

@@ -27,8 +27,8 @@ namespace quorvel {
 // local@label.rest: ASCII local part, one domain label, a dot, then any run of
 // letters, digits, hyphens and dots (a trailing dot included). Not bounded.
 const Regex& EMAIL_RE();
-// A Greek ten-digit number (mobile 69x or landline 2xx), optional +30, in one
-// of six layouts with single space/tab/hyphen separators.
+// A Greek ten-digit number (mobile 69x or landline 2xx), optional +30 or 0030,
+// in one of six layouts with single space/tab/hyphen separators.
 const Regex& PHONE_RE();
 // A dotted IPv4 address, octets 0-255 without leading zeros.
 const Regex& IP_ADDRESS_RE();

@@ -567,6 +567,108 @@ TEST(IbanStage, ValueRunningOntoTheNextFieldLine) {
   EXPECT_TRUE(page.results.empty());
 }
 
+TEST(IbanStage, ZeroReadAsALetterInTheCheckDigits) {
+  PageContext page = lines_ready(page_of({"με IBAN GRO3 0110 2450 0000 2459 6318 227 χωρίς"}),
+                                 only({&DetectionOptions::iban}));
+  LineState line = start_line(page, 0);
+  iban_stage(page, line);
+  ASSERT_EQ(found(page.results), (Found{{FindingType::IBAN, "GR03 0110 2450 0000 2459 6318 227"}}));
+  // One box, from the value's first word to its last.
+  EXPECT_TRUE(page.results[0].box_parts.empty());
+  EXPECT_DOUBLE_EQ(page.results[0].box.x0, line.line_words[2].left - DEFAULT_PAD);
+  EXPECT_DOUBLE_EQ(page.results[0].box.x1,
+                   line.line_words[8].left + line.line_words[8].width + DEFAULT_PAD);
+}
+
+// The words of `words` whose box lies inside `box`.
+std::vector<std::string> words_inside(const std::vector<OcrWord>& words, const Box& box) {
+  std::vector<std::string> out;
+  for (const OcrWord& w : words) {
+    if (w.left >= box.x0 && w.left + w.width <= box.x1 && w.top >= box.y0 &&
+        w.top + w.height <= box.y1) {
+      out.push_back(w.text);
+    }
+  }
+  return out;
+}
+
+using Pieces = std::vector<std::vector<std::string>>;
+
+// The findings of the wrapped-value stage on the first line, each with the
+// words that each of its content boxes holds.
+std::vector<std::pair<std::string, Pieces>> wrapped(const std::vector<OcrWord>& words) {
+  PageContext page = lines_ready(words, only({&DetectionOptions::iban, &DetectionOptions::phones}));
+  wrapped_value_stage(page, start_line(page, 0));
+  std::vector<std::pair<std::string, Pieces>> out;
+  for (const OcrFinding& f : page.results) {
+    EXPECT_EQ(f.box_parts.size(), f.content_box_parts.size());
+    Pieces pieces;
+    for (const Box& b : f.content_box_parts) pieces.push_back(words_inside(words, b));
+    out.emplace_back(f.finding.text, pieces);
+  }
+  return out;
+}
+
+TEST(WrappedValueStage, ValuesRunningOnToTheNextLineOfTheParagraph) {
+  // One box per line around the value's pieces; the words before and after
+  // them stay outside.
+  EXPECT_EQ(wrapped(page_of({"καταβάλλεται στον λογαριασμό GR82 0264",
+                             "1775 7023 0393 8332 452 της Τράπεζας"})),
+            (std::vector<std::pair<std::string, Pieces>>{
+                {"GR82 0264 1775 7023 0393 8332 452",
+                 {{"GR82", "0264"}, {"1775", "7023", "0393", "8332", "452"}}}}));
+  EXPECT_EQ(wrapped(page_of({"στο κινητό της κυρίας 0030 6944", "123 456 από τις εννέα"})),
+            (std::vector<std::pair<std::string, Pieces>>{
+                {"0030 6944 123 456", {{"0030", "6944"}, {"123", "456"}}}}));
+  // The next line may start left of the line above (an indented first line).
+  std::vector<OcrWord> indented = line_words("στο τηλέφωνο 210", 1, 140);
+  for (OcrWord& w : line_words("4127795, από Δευτέρα", 2, 100)) indented.push_back(w);
+  EXPECT_EQ(
+      wrapped(indented),
+      (std::vector<std::pair<std::string, Pieces>>{{"210 4127795", {{"210"}, {"4127795,"}}}}));
+}
+
+TEST(WrappedValueStage, NoJoinWhereTheLinesOrTheNumbersDoNotBelongTogether) {
+  struct Case {
+    const char* why;
+    std::vector<OcrWord> words;
+  };
+  const auto two_lines = [](const char* first, const char* second, int second_row, int second_left,
+                            LineKey second_key) {
+    std::vector<OcrWord> out = line_words(first, 1);
+    for (OcrWord& w : line_words(second, second_row, second_left, second_key)) out.push_back(w);
+    return out;
+  };
+  const Case cases[] = {
+      {"the checksum fails over the join",
+       two_lines("λογαριασμό GR82 0264", "1775 7023 0393 8332 453", 2, 100, {1, 1, 2})},
+      {"no phone layout across the break",
+       two_lines("με αριθμό 2108", "4471/2025 της υπηρεσίας", 2, 100, {1, 1, 2})},
+      {"another paragraph",
+       two_lines("λογαριασμό GR82 0264", "1775 7023 0393 8332 452", 2, 100, {1, 2, 1})},
+      {"another block", two_lines("τηλέφωνο 210", "4127795", 2, 100, {2, 1, 2})},
+      {"not the next line of the paragraph",
+       two_lines("τηλέφωνο 210", "4127795", 2, 100, {1, 1, 3})},
+      {"a line further down the page",
+       two_lines("λογαριασμό GR82 0264", "1775 7023 0393 8332 452", 4, 100, {1, 1, 2})},
+      {"starting right of where the value began",
+       two_lines("λογαριασμό GR82 0264", "1775 7023 0393 8332 452", 2, 400, {1, 1, 2})},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(wrapped(c.words).empty()) << c.why;
+}
+
+TEST(FindOcrFindings, AWrappedValueOnceWithOneBoxPerLine) {
+  const DetectionOptions options = only({&DetectionOptions::iban, &DetectionOptions::phones});
+  for (const std::vector<std::string>& lines :
+       {std::vector<std::string>{"IBAN: GR16 0110 1250 0000", "0001 2300 695"},
+        std::vector<std::string>{"στον λογαριασμό GR16 0110 1250 0000", "0001 2300 695 της"}}) {
+    const std::vector<OcrFinding> results = find_ocr_findings(page_of(lines), options);
+    ASSERT_EQ(found(results), (Found{{FindingType::IBAN, "GR16 0110 1250 0000 0001 2300 695"}}))
+        << lines[0];
+    EXPECT_EQ(results[0].box_parts.size(), 2u) << lines[0];
+  }
+}
+
 TEST(CompanyStage, NeverAcrossAGapThatCutsTheLine) {
   const std::vector<OcrWord> line = line_words("ΑΛΦΑ ΤΕΧΝΙΚΗ Α.Ε.", 1);
   PageContext together = lines_ready(line, only({&DetectionOptions::company_name}));

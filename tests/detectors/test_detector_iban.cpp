@@ -143,5 +143,40 @@ TEST(IbanSpans, ChecksumHelper) {
   EXPECT_FALSE(iban_checksum_ok(U"GR1"));
 }
 
+// A 0 that OCR reads as a letter where the IBAN must hold a digit.
+TEST(IbanOcrDigits, ZerosReadAsLettersWhereADigitBelongs) {
+  struct Case {
+    std::u32string read;
+    std::u32string repaired;
+  };
+  const Case cases[] = {
+      // A check digit read as a Latin O.
+      {U"με IBAN GRO3 0110 2450 0000 2459 6318 227", U"με IBAN GR03 0110 2450 0000 2459 6318 227"},
+      // A Greek IBAN's body, Latin and Greek omicrons, over one line break.
+      {U"GR16 O11o 1250\n0000 0001 23\u039f0 695", U"GR16 0110 1250\n0000 0001 2300 695"},
+      // Another country: the check digits only, its body may hold letters.
+      {U"DEo9 37O4", U"DE09 37O4"},
+      // Nothing after a word character, nor past a second line break.
+      {U"\u0391GRO3 0110", U"\u0391GRO3 0110"},
+      {U"GR16\n0110\nO110", U"GR16\n0110\nO110"},
+      // A Greek omicron in a Greek word is no IBAN's digit.
+      {U"οδός Ομήρου 10", U"οδός Ομήρου 10"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(iban_ocr_digits(c.read), c.repaired) << text::to_utf8(c.read);
+  }
+}
+
+TEST(IbanOcrDigits, TheChecksumStillDecides) {
+  const auto found = iban_spans(iban_ocr_digits(U"IBAN GRO3 0110 2450 0000 2459 6318 227."));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].text, U"GR03 0110 2450 0000 2459 6318 227");
+  EXPECT_EQ(found[0].start, 5u);
+  // Read as 0, the check digits 04 fail: no value.
+  EXPECT_TRUE(iban_spans(iban_ocr_digits(U"IBAN GRO4 0110 2450 0000 2459 6318 227")).empty());
+  // The text as read holds no IBAN.
+  EXPECT_TRUE(iban_spans(U"IBAN GRO3 0110 2450 0000 2459 6318 227").empty());
+}
+
 }  // namespace
 }  // namespace quorvel

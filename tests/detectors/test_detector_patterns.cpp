@@ -47,6 +47,9 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(PHONE_RE), "Τηλ. 6912 345 678", "6912 345 678", 5},
       {P(PHONE_RE), "2101234567x", "2101234567", 0},  // a letter may follow
       {P(PHONE_RE), "τηλ:\t210\t1234567", "210\t1234567", 5},
+      {P(PHONE_RE), "Τηλ. 0030 6912345678.", "0030 6912345678", 5},
+      {P(PHONE_RE), "Τηλ. 0030-210 123 4567", "0030-210 123 4567", 5},
+      {P(PHONE_RE), "Τηλ. 00302101234567", "00302101234567", 5},
 
       {P(DATE_RE), "Αθήνα, 01/02/2023.", "01/02/2023", 7},
       {P(DATE_RE), "στις 1.2.99 το πρωί", "1.2.99", 5},
@@ -127,6 +130,7 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(PHONE_RE), "16912345678"},   // a word character before
       {P(PHONE_RE), "69123456789"},   // a digit after
       {P(PHONE_RE), "69 1234 5678"},  // no such layout
+      {P(PHONE_RE), "0030 21012345678"},  // eleven digits after the prefix
       {P(PHONE_RE), "6912345  678"},  // a separator is one character
       {P(DATE_RE), "5 μαΐου 2021"},   // month names only as written
       {P(DATE_RE), "2023-01-05"},
