@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/text.h"
@@ -153,8 +155,11 @@ std::string boxless_of(const FileReview& review) {
 // The document analysed and exported as the main window does it, every
 // person confirmed and every other check as the analysis left it.
 // `found` gets the folded texts of the ticked findings.
+// With `verify`, the export verifies the copy, and `still_read` gets every
+// text that the verification reads in it.
 std::optional<fs::path> exported_copy(const fs::path& pdf, std::vector<std::u32string>& found,
-                                      std::string& failure) {
+                                      std::string& failure, bool verify = false,
+                                      std::vector<std::string>* still_read = nullptr) {
   const DetectionOptions options = fixtures::main_window_options();
   fixtures::MainWindowAnalysis a = fixtures::analysed_as_main_window(pdf, options);
   if (a.review == nullptr) {
@@ -166,7 +171,7 @@ std::optional<fs::path> exported_copy(const fs::path& pdf, std::vector<std::u32s
   review.selection->apply(review);
   for (const Finding& f : review.confirmed_findings()) found.push_back(folded(to_u32(f.text)));
   const std::string boxless = boxless_of(review);
-  const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, false);
+  const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, verify);
   if (run.results.size() != 1) {
     failure = "the export wrote nothing; ticked findings without a box:" + boxless;
     return std::nullopt;
@@ -176,6 +181,16 @@ std::optional<fs::path> exported_copy(const fs::path& pdf, std::vector<std::u32s
     failure = (result.error ? *result.error : std::string("no copy")) +
               "; ticked findings without a box:" + boxless;
     return std::nullopt;
+  }
+  if (verify && still_read != nullptr) {
+    for (const auto& [path, outcome] : run.residual_results) {
+      const auto* scan = std::get_if<ResidualScanResult>(&outcome);
+      if (scan == nullptr) {
+        failure = "the verification did not run";
+        return std::nullopt;
+      }
+      for (const ResidualFinding& hit : scan->findings) still_read->push_back(hit.text);
+    }
   }
   return *result.output_path;
 }
@@ -275,6 +290,95 @@ std::string painted_context(const fs::path& source, const fs::path& copy,
   return out;
 }
 
+// Where a box of the native page lies on its scan, in the scan page's
+// points: the native page rendered at 200 DPI, turned 0.4 degree clockwise
+// about its centre on a canvas grown to hold it, and placed on the scan's
+// page by img2pdf's fit (scaled to fit, centred). The box of the four
+// turned corners.
+BBox on_scan(const BBox& box, double native_w, double native_h, double scan_w, double scan_h) {
+  const double k = kDpi / 72.0;
+  const double a = 0.4 * 3.14159265358979323846 / 180.0;
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  const double w0 = std::round(native_w * k);
+  const double h0 = std::round(native_h * k);
+  // The grown canvas, as ImageMagick sizes it (a pixel more than the turned
+  // page's extent).
+  const double w1 = std::ceil(w0 * c + h0 * s) + 1;
+  const double h1 = std::ceil(h0 * c + w0 * s) + 1;
+  const double fit = std::min(scan_w / w1, scan_h / h1);
+  const double ox = (scan_w - w1 * fit) / 2;
+  const double oy = (scan_h - h1 * fit) / 2;
+  BBox out{1e9, 1e9, -1e9, -1e9};
+  for (const double x : {box.x0, box.x1}) {
+    for (const double y : {box.y0, box.y1}) {
+      const double px = x * k - w0 / 2;
+      const double py = y * k - h0 / 2;
+      const double u = ox + (w1 / 2 + px * c - py * s) * fit;
+      const double v = oy + (h1 / 2 + px * s + py * c) * fit;
+      out = {std::min(out.x0, u), std::min(out.y0, v), std::max(out.x1, u), std::max(out.y1, v)};
+    }
+  }
+  return out;
+}
+
+// The same two judgements on a scan of `native`, each word's box carried
+// onto the scan: of the planted values that a ticked finding holds, those
+// whose ink on the scan is not under paint in the copy; of the words
+// `beside`, those whose ink the copy paints over.
+std::string scan_judgement(const fs::path& native, const fs::path& scan, const fs::path& copy,
+                           const std::vector<std::u32string>& found,
+                           const std::vector<const char*>& beside) {
+  const pdf::Document doc = pdf::Document::open(native);
+  const pdf::Document scanned = pdf::Document::open(scan);
+  const std::vector<Image> scan_pages = fixtures::renders(scan, kDpi);
+  const std::vector<Image> copy_pages = fixtures::renders(copy, kDpi);
+  std::string out;
+  for (int p = 0; p < doc.page_count(); ++p) {
+    const pdf::Page page = doc.load_page(p);
+    const pdf::Page scan_page = scanned.load_page(p);
+    const auto carried = [&](const BBox& b) {
+      return on_scan(b, page.width(), page.height(), scan_page.width(), scan_page.height());
+    };
+    const std::vector<Word> words = words_of(page.text_page());
+    const Image scan_grey = scan_pages.at(p).to_grey();
+    const Image copy_grey = copy_pages.at(p).to_grey();
+    for (const fixtures::PlantedValue& v : fixtures::planted_values(native)) {
+      const std::u32string value = to_u32(v.text);
+      const std::u32string key = folded(value);
+      const bool held = std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
+        return f.find(key) != std::u32string::npos;
+      });
+      if (!held) continue;
+      for (const auto& [first, last] : runs_of(words, value)) {
+        std::size_t ink = 0;
+        std::size_t light = 0;
+        for (std::size_t w = first; w <= last; ++w) {
+          const BBox box = without_outer_punctuation(words[w], value, w == first, w == last);
+          const auto [i, l] = ink_and_light(scan_grey, copy_grey, carried(box));
+          ink += i;
+          light += l;
+        }
+        if (ink == 0 || light * 50 > ink) {
+          out += "\n  " + v.kind + " \"" + v.text + "\" p" + std::to_string(p) + " light " +
+                 std::to_string(light) + "/" + std::to_string(ink);
+        }
+      }
+    }
+    for (const char* word : beside) {
+      for (const Word& w : words) {
+        if (w.text != to_u32(word)) continue;
+        const auto [ink, light] = ink_and_light(scan_grey, copy_grey, carried(w.box));
+        if (ink == 0 || light * 2 < ink) {
+          out += "\n  \"" + std::string(word) + "\" p" + std::to_string(p) + " light " +
+                 std::to_string(light) + "/" + std::to_string(ink);
+        }
+      }
+    }
+  }
+  return out;
+}
+
 struct Document {
   const char* name;
   bool text_pages;
@@ -286,6 +390,11 @@ struct Document {
   // Words of the text pages printed on the lines of a value broken across
   // lines, before and after it, that no value holds: they stay readable.
   std::vector<const char*> beside = {};
+  // More planted values that ticked findings must hold whole.
+  std::vector<const char*> also_held = {};
+  // For a scan of our own: the native document it was made from, whose
+  // words carried onto the scan judge the copy's pixels.
+  const char* native = "";
 };
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "office";
@@ -311,7 +420,9 @@ TEST_P(OfficeCorpusRoad, ExportsAndPaintsEveryPlantedValue) {
   fs::copy_file(original, pdf);
   std::string failure;
   std::vector<std::u32string> found;
-  const std::optional<fs::path> copy = exported_copy(pdf, found, failure);
+  std::vector<std::string> still_read;
+  const bool verify = *GetParam().native != '\0';
+  const std::optional<fs::path> copy = exported_copy(pdf, found, failure, verify, &still_read);
   ASSERT_TRUE(copy.has_value()) << failure;
   // For judging the copies outside the tests (by the corpus's own pixel
   // checkers), QUORVEL_KEEP_COPIES names a folder that receives each copy.
@@ -320,13 +431,28 @@ TEST_P(OfficeCorpusRoad, ExportsAndPaintsEveryPlantedValue) {
     fs::copy_file(*copy, fs::path(keep) / original.filename(),
                   fs::copy_options::overwrite_existing);
   }
-  if (*GetParam().held != '\0') {
-    const std::u32string key = folded(to_u32(GetParam().held));
+  std::vector<const char*> held = GetParam().also_held;
+  if (*GetParam().held != '\0') held.insert(held.begin(), GetParam().held);
+  for (const char* value : held) {
+    const std::u32string key = folded(to_u32(value));
     std::string listed;
     for (const std::u32string& f : found) listed += "\n  " + to_utf8(f);
-    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
-      return f.find(key) != std::u32string::npos;
-    })) << GetParam().held << " among the ticked findings:" << listed;
+    EXPECT_TRUE(
+        std::any_of(found.begin(), found.end(),
+                    [&](const std::u32string& f) { return f.find(key) != std::u32string::npos; }))
+        << value << " among the ticked findings:" << listed;
+  }
+  if (verify) {
+    // The verification of the copy reads none of the held values.
+    for (const std::string& text : still_read) {
+      for (const char* value : held) {
+        EXPECT_EQ(folded(to_u32(text)).find(folded(to_u32(value))), std::u32string::npos)
+            << "the verification reads " << value << " in the copy";
+      }
+    }
+    EXPECT_EQ(
+        scan_judgement(kOwnDocuments / GetParam().native, pdf, *copy, found, GetParam().beside),
+        "");
   }
   if (GetParam().text_pages) {
     fs::copy_file(fs::path(original).replace_extension(".truth.json"),
@@ -338,22 +464,36 @@ TEST_P(OfficeCorpusRoad, ExportsAndPaintsEveryPlantedValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, OfficeCorpusRoad,
-    ::testing::Values(Document{"a_payslip.pdf", true, ""},
-                      Document{"b_bank.pdf", true, "Καραΐσκου 17"},
-                      Document{"c_lease.pdf", true, "GR75 0266 7429 5960 8144 5307 488"},
-                      Document{"d_invoice.pdf", true, ""},
-                      Document{"a_payslip_scanned.pdf", false, ""},
-                      Document{"b_bank_scanned.pdf", false, "Καραΐσκου 17"},
-                      Document{"c_lease_scanned.pdf", false, "GR75 0266 7429 5960 8144 5307 488"},
-                      Document{"d_invoice_scanned.pdf", false, ""},
-                      Document{"e_notice.pdf",
-                               true,
-                               "GR52 0269 0759 4416 2073 8812 905",
-                               true,
-                               {"καταβάλλεται", "εφεξής", "λογαριασμό", "αριθμό", "Τράπεζας,",
-                                "οποίου", "δικαιούχος", "μίσθωσης", "μισθώτριας", "χωρίς",
-                                "τόκους", "μετά"}},
-                      Document{"e_notice_scanned.pdf", false, "GR52 0269 0759 4416 2073 8812 905", true}),
+    ::testing::Values(
+        Document{"a_payslip.pdf", true, ""}, Document{"b_bank.pdf", true, "Καραΐσκου 17"},
+        Document{"c_lease.pdf", true, "GR75 0266 7429 5960 8144 5307 488"},
+        Document{"d_invoice.pdf", true, ""}, Document{"a_payslip_scanned.pdf", false, ""},
+        Document{"b_bank_scanned.pdf", false, "Καραΐσκου 17"},
+        Document{"c_lease_scanned.pdf", false, "GR75 0266 7429 5960 8144 5307 488"},
+        Document{"d_invoice_scanned.pdf", false, ""},
+        Document{"e_notice.pdf",
+                 true,
+                 "GR52 0269 0759 4416 2073 8812 905",
+                 true,
+                 {"καταβάλλεται", "εφεξής", "λογαριασμό", "αριθμό", "Τράπεζας,", "οποίου",
+                  "δικαιούχος", "μίσθωσης", "μισθώτριας", "χωρίς", "τόκους", "μετά"}},
+        Document{"e_notice_scanned.pdf", false, "GR52 0269 0759 4416 2073 8812 905", true},
+        Document{"f_deposit.pdf",
+                 true,
+                 "GR82 0140 1280 0000 0000 7182 643",
+                 true,
+                 {"λογαριασμό", "του", "μισθωτή,", "τηλέφωνο", "τις", "κυρίας", "από", "αριθμό",
+                  "4471/2025"},
+                 {"GR97 0260 2130 0009 1234 5678 905", "210 7654321", "0030 6944 123 456"}},
+        // Its second IBAN, whose check digit 9 OCR reads as a
+        // Y, is not held.
+        Document{"f_deposit_scanned.pdf",
+                 false,
+                 "GR82 0140 1280 0000 0000 7182 643",
+                 true,
+                 {"λογαριασμό", "μισθωτή,", "τηλέφωνο", "τις", "κυρίας", "από"},
+                 {"210 7654321", "0030 6944 123 456"},
+                 "f_deposit.pdf"}),
     [](const auto& info) {
       std::string name = info.param.name;
       name = name.substr(0, name.find('.'));

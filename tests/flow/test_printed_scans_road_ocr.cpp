@@ -50,9 +50,11 @@ bool listed(const FileReview& review, const fixtures::PlantedValue& value) {
   return false;
 }
 
-// The identifiers, and every value printed in a ruled cell.
+// The identifiers, the IBANs and phone numbers (a paragraph may break one
+// across two lines), and every value printed in a ruled cell.
 bool must_be_listed(const fixtures::PlantedValue& value) {
-  return value.kind == "AFM" || value.kind == "AMKA" || value.how.starts_with("in a cell");
+  return value.kind == "AFM" || value.kind == "AMKA" || value.kind == "IBAN" ||
+         value.kind == "PHONE" || value.how.starts_with("in a cell");
 }
 
 // Identifiers the road still misses on the corpus scans, with why. The
