@@ -141,8 +141,7 @@ std::u32string_view sentence_bare(std::u32string_view word) {
 // `tax_context` marks a value bound under a tax-number label whatever its
 // kind (a failed one is a labelled identifier).
 bool unproven_split(FindingType kind, std::u32string_view value, bool tax_context) {
-  const bool tax =
-      kind == FindingType::AFM || (kind == FindingType::LABELED_IDENTIFIER && tax_context);
+  const bool tax = kind == FindingType::AFM || (kind == FindingType::LABELED_IDENTIFIER && tax_context);
   if (!tax && kind != FindingType::AMKA) return false;
   const std::u32string_view trimmed = text::strip(value);
   if (std::none_of(trimmed.begin(), trimmed.end(), [](char32_t c) { return text::is_space(c); })) {
@@ -1040,8 +1039,7 @@ void association_stage(PageContext& page) {
   }
   for (IdentifierAssociation& match : associations) {
     // A split identifier that fails its check is listed for review.
-    if (const bool tax = match.context.ends_with(":afm");
-        unproven_split(match.kind, match.text, tax)) {
+    if (const bool tax = match.context.ends_with(":afm"); unproven_split(match.kind, match.text, tax)) {
       match.validation_status = failed_check(match.kind, tax);
       match.kind = FindingType::LABELED_IDENTIFIER;
     }
