@@ -462,6 +462,14 @@ std::vector<OcrWord> read_round(const Image& image, std::vector<OcrWord> words,
           }
         }
       }
+      // The word's line, as the later bands' words see it: the cells of a
+      // table's row, read band by band, make one line.
+      const Box b = word_box(w);
+      auto [line, added] = lines.emplace(w.line_key, b);
+      if (!added) {
+        line->second = Box{std::min(line->second.x0, b.x0), std::min(line->second.y0, b.y0),
+                           std::max(line->second.x1, b.x1), std::max(line->second.y1, b.y1)};
+      }
       words.insert(words.begin() + static_cast<std::ptrdiff_t>(at), std::move(w));
     }
   }

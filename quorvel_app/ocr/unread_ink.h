@@ -69,8 +69,10 @@ inline constexpr int MIN_REREAD_CONFIDENCE = 40;
 // of `words` overlaps it; its box and symbol boxes are moved to the image's
 // pixels. What the first reading changed is read once more in the same way
 // (a block read of a table's rows may leave one of its lines), except a band
-// it read to no avail. A word on the level of a line of `words` takes that line's key and
-// its place in it by its left edge; the others form a block of their own per
+// it read to no avail. A word on the level of a line of `words`, or of a
+// line that words read before it on another band began (the cells of a
+// table's row), takes that line's key and its place in it by its left
+// edge; the others form a block of their own per
 // band, numbered after the last block of `words`, and go before the first word
 // of `words` that starts below the band's top. Without a band nothing is read.
 std::vector<OcrWord> reread_unread_ink(const Image& image, std::vector<OcrWord> words,

@@ -232,6 +232,25 @@ TEST(UnreadInkReread, WhatTheFirstReadingLeftOfABandIsReadOnceMore) {
   EXPECT_TRUE(unread_ink::ink_left_unread(image, out).empty());
 }
 
+TEST(UnreadInkReread, TheCellsOfARowReadBandByBandMakeOneLine) {
+  Image image = page();
+  letters_at(image, 100, 100, 5, 0);  // a label cell: x 100 to 194
+  letters_at(image, 400, 98, 9, 0);   // its value cell, far along the row, a little higher
+  // Each band's crop starts 11 px before its ink. The value's band, a
+  // little higher, is read first: the order on the line is by the left edge.
+  const unread_ink::BandReader reader = [](const Image& crop, PageSegMode) {
+    return crop.width() > 150 ? std::vector<TsvRow>{row("147953284", 11, 11, 174, 22)}
+                              : std::vector<TsvRow>{row("Α.Φ.Μ.", 11, 11, 94, 22)};
+  };
+  const std::vector<OcrWord> out = unread_ink::reread_unread_ink(image, {}, reader);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].text, "Α.Φ.Μ.");
+  EXPECT_EQ(out[1].text, "147953284");
+  EXPECT_EQ(out[1].line_key, out[0].line_key);
+  EXPECT_DOUBLE_EQ(out[1].left, 400);
+  EXPECT_DOUBLE_EQ(out[1].top, 98);
+}
+
 TEST(UnreadInkReread, ABandReadToNoAvailStaysUnreadForTheVerification) {
   Image image = page();
   letters_at(image, 100, 100, 12, 185);
