@@ -27,6 +27,13 @@ constexpr int kRuleRun = 64;
 constexpr int kWordPad = 3;
 // Cells around the inside of a solid area that go with it.
 constexpr int kFillReach = 2;
+// The least group of touching ink cells that is no speck.
+constexpr std::size_t kMinGroupCells = 6;
+// A group at most this many cells across one way is a rule's piece when it
+// is flat, or when it is at least kTallPieceCells long the other way (36
+// px: taller than a capital of 15 pt text at 200 dpi).
+constexpr int kRulePieceCells = 2;
+constexpr int kTallPieceCells = 9;
 // Empty cell rows that a band's lines may leave between them (the gap
 // between two lines of a paragraph), and empty cell columns that end a band
 // along its row (wider than the space between two words).
@@ -122,7 +129,7 @@ PageInk measure_page(const Image& image, std::span<const OcrWord> words) {
 }
 
 // The cells of `page` (cols x rows) holding ink that no word covers, solid
-// areas and isolated specks left out.
+// areas and specks left out.
 std::vector<std::uint8_t> free_ink_cells(const PageInk& page, int cols, int rows) {
   const auto cell = [&](int r, int c) { return static_cast<std::size_t>(r) * cols + c; };
   std::vector<int> free(static_cast<std::size_t>(cols) * rows, 0);
@@ -160,21 +167,53 @@ std::vector<std::uint8_t> free_ink_cells(const PageInk& page, int cols, int rows
   }
   std::vector<std::uint8_t> ink(free.size(), 0);
   for (std::size_t i = 0; i < free.size(); ++i) ink[i] = free[i] >= kCellMinInk && !fill[i];
+  // Cells of groups (touching, corners included) of fewer than
+  // kMinGroupCells are specks: a stroke of a letter makes a group of its
+  // cells, and the letters of a word mostly one group, while a scanner's
+  // grain or a page of dust leaves cells alone or in twos and threes.
   std::vector<std::uint8_t> kept(ink.size(), 0);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      if (!ink[cell(r, c)]) continue;
-      bool neighbour = false;
-      for (int dr = -1; dr <= 1 && !neighbour; ++dr) {
-        for (int dc = -1; dc <= 1 && !neighbour; ++dc) {
+  std::vector<std::uint8_t> seen(ink.size(), 0);
+  std::vector<std::size_t> group;
+  std::vector<std::size_t> stack;
+  for (std::size_t start = 0; start < ink.size(); ++start) {
+    if (!ink[start] || seen[start]) continue;
+    group.clear();
+    stack.assign(1, start);
+    seen[start] = 1;
+    while (!stack.empty()) {
+      const std::size_t i = stack.back();
+      stack.pop_back();
+      group.push_back(i);
+      const int r = static_cast<int>(i / cols);
+      const int c = static_cast<int>(i % cols);
+      for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
           const int rr = r + dr;
           const int cc = c + dc;
-          if ((dr != 0 || dc != 0) && rr >= 0 && cc >= 0 && rr < rows && cc < cols)
-            neighbour = ink[cell(rr, cc)] != 0;
+          if (rr < 0 || cc < 0 || rr >= rows || cc >= cols) continue;
+          const std::size_t j = cell(rr, cc);
+          if (!ink[j] || seen[j]) continue;
+          seen[j] = 1;
+          stack.push_back(j);
         }
       }
-      kept[cell(r, c)] = neighbour;
     }
+    if (group.size() < kMinGroupCells) continue;
+    // A flat group (two cell rows or less) or a thin, tall one is a piece
+    // of a rule that its breaks kept from being taken as one: a scanned
+    // grey rule runs in pieces, and no letter is so shaped.
+    int r0 = rows, r1 = -1, c0 = cols, c1 = -1;
+    for (const std::size_t i : group) {
+      r0 = std::min(r0, static_cast<int>(i / cols));
+      r1 = std::max(r1, static_cast<int>(i / cols));
+      c0 = std::min(c0, static_cast<int>(i % cols));
+      c1 = std::max(c1, static_cast<int>(i % cols));
+    }
+    if (r1 - r0 + 1 <= kRulePieceCells ||
+        (c1 - c0 + 1 <= kRulePieceCells && r1 - r0 + 1 >= kTallPieceCells)) {
+      continue;
+    }
+    for (const std::size_t i : group) kept[i] = 1;
   }
   return kept;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ocr/unread_ink.h"
+#include "support/scan_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -86,6 +87,8 @@ TEST(UnreadInkBands, RulesSolidAreasAndSpecksAreNoInk) {
     rect(image, x, y, x + 2, y + 1, 60);
   }
   EXPECT_TRUE(unread_ink::unread_bands(image, {}).empty());
+  // A page of dust: a dark blot per 200 pixels over scanner grain.
+  EXPECT_TRUE(unread_ink::unread_bands(fixtures::noise_page(1654, 2339, 9), {}).empty());
   // A word's worth of grey print among them is found, and only it.
   letters_at(image, 200, 300, 5, 185);
   const std::vector<InkBand> bands = unread_ink::unread_bands(image, {});
