@@ -339,8 +339,10 @@ OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn);
 OcrEvidence evidence_to_upright(OcrEvidence render);
 
 // Reads the image upright (read_upright, each read by read_page_rows) in `lang`, passes
-// the words through the labelled-line re-read, the layout-word re-read and
-// the cell recovery, in that order, on the upright copy, and returns the
+// the words through the second reading of ink that no word covers
+// (unread_ink::reread_unread_ink), the labelled-line re-read, the
+// layout-word re-read and the cell recovery, in that order, on the upright
+// copy, and returns the
 // evidence in the image's pixels. A caller that knows how the page's text
 // runs on the image (a native page's pdf::ReadingFrame::quarter_turns())
 // passes it as `known_quarter_turns` and no detection runs. Polls

@@ -16,6 +16,7 @@
 #include "lexicons/lexicons.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
+#include "ocr/unread_ink.h"
 
 namespace quorvel {
 
@@ -265,6 +266,10 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // as its rules expect; the result is mapped back at the end.
   const Image& image = read.image(render);
   std::vector<OcrWord> words = words_from_table(read.rows);
+  // Ink that no word covers (grey print the engine took for paper) is read
+  // again before the recovery chain, which then sees its words too.
+  words = unread_ink::reread_unread_ink(image, std::move(words),
+                                        unread_ink::engine_band_reader(lang));
 
   words = recover_labeled_ocr(image, words);
   words = privacy_layout_fields::recover_layout_words(image, words);

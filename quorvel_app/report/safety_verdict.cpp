@@ -410,6 +410,8 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
     residual_status =
         (scan->clean && scan->findings.empty()) || verified_clean ? "clean" : "detected";
     if (residual_status == "detected") failures.push_back(reasons::RESIDUAL_ALERTS);
+    // Ink the scan could not read is no proof of a clean page.
+    if (!scan->unread_ink_pages.empty()) warnings.push_back(reasons::UNREAD_INK);
   } else if (std::holds_alternative<ResidualScanSkipped>(options.residual)) {
     residual_status = "skipped";
     warnings.push_back(reasons::RESIDUAL_SKIPPED);

@@ -79,10 +79,13 @@ inline constexpr const char* SOURCE_UNVERIFIED = "Source version not verified";
 inline constexpr const char* RESIDUAL_UNBOUND =
     "Residual verification not bound to output version";
 inline constexpr const char* RESIDUAL_SKIPPED = "Residual verification coverage incomplete";
+inline constexpr const char* UNREAD_INK =
+    "Ink on scanned output pages could not be read and requires manual review";
 
 // The reasons that make a verdict WARNING; every other reason is a failure.
-inline constexpr std::array<const char*, 5> WARNINGS = {
-    STRUCTURED_REGIONS, OCR_UNVERIFIED, SOURCE_UNVERIFIED, RESIDUAL_UNBOUND, RESIDUAL_SKIPPED};
+inline constexpr std::array<const char*, 6> WARNINGS = {
+    STRUCTURED_REGIONS, OCR_UNVERIFIED,   SOURCE_UNVERIFIED,
+    RESIDUAL_UNBOUND,   RESIDUAL_SKIPPED, UNREAD_INK};
 }  // namespace preflight_reasons
 
 // The services the verdict calls. A default-constructed set calls the real

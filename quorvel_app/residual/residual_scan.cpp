@@ -17,6 +17,7 @@
 #include "detectors/native_structured_fields.h"
 #include "location/occurrences.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/unread_ink.h"
 #include "pdf/pdf_classify.h"
 #include "pdf/source_version.h"
 
@@ -94,6 +95,9 @@ class OutputScan {
     result.findings = residual_scan::unique_hits(findings);
     result.clean = result.findings.empty();
     result.output_version = version;
+    for (std::size_t p = 0; p < unread_.size(); ++p) {
+      if (unread_[p]) result.unread_ink_pages.push_back(static_cast<int>(p));
+    }
     return result;
   }
 
@@ -105,6 +109,7 @@ class OutputScan {
     const PdfClassification classification = classify_pdf(own.document());
     const std::vector<int> scanned_pages = classification.scanned_page_numbers();
     scanned_ = std::set<int>(scanned_pages.begin(), scanned_pages.end());
+    unread_.assign(static_cast<std::size_t>(count), 0);
 
     std::vector<ResidualFinding> findings;
     const auto merge = [&](int p, std::vector<ResidualFinding> page) {
@@ -140,7 +145,8 @@ class OutputScan {
   // pass on the upright copy, its text checks and their
   // location on the words as returned (render pixels), then the known
   // values that the page read did not give at their place read again from
-  // crops of the upright copy.
+  // crops of the upright copy. Whether ink stays unread on the page is
+  // noted for the result.
   std::vector<ResidualFinding> ocr_page(ScanWorker& worker, int p) const {
     std::optional<Image> image;
     {
@@ -151,6 +157,8 @@ class OutputScan {
     residual_scan::blank_proved_paint(*image, args_.paint, p, args_.dpi);
     const SharedOcrEvidence words = words_->words(p, args_.dpi, args_.lang, std::nullopt,
                                                   [&] { return ocr_words(*image, args_.lang); });
+    // Ink that the reading left unread may hold any value.
+    unread_[static_cast<std::size_t>(p)] = !unread_ink::ink_left_unread(*image, *words).empty();
     std::vector<ResidualFinding> hits;
     const RenderTurn& turn = words->turn;
     std::optional<Image> upright_image;
@@ -239,6 +247,9 @@ class OutputScan {
   OcrCache& cache_;
   OcrCache::Run* words_ = nullptr;
   std::set<int> scanned_;
+  // Per page, whether ink stays unread on it; each page's worker writes its
+  // own entry only.
+  mutable std::vector<char> unread_;
 };
 
 }  // namespace

@@ -85,6 +85,10 @@ struct ResidualScanResult {
   std::vector<ResidualFinding> findings;
   // The SHA-256 hex digest of the bytes that were scanned.
   std::optional<std::string> output_version;
+  // The OCR pages (zero-based, ascending) on which ink stays unread after
+  // the page read and its second reading (unread_ink::ink_left_unread): no
+  // value was found there, and none can be ruled out.
+  std::vector<int> unread_ink_pages;
   bool operator==(const ResidualScanResult&) const = default;
 };
 

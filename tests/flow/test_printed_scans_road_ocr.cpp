@@ -42,19 +42,36 @@ std::u32string folded(std::string_view utf8) {
   return out;
 }
 
-bool listed(const FileReview& review, const fixtures::PlantedValue& value) {
-  const std::u32string want = folded(value.text);
+bool holds(const FileReview& review, std::string_view text) {
+  const std::u32string want = folded(text);
   for (const SharedFinding& f : review.findings) {
     if (folded(f->text).find(want) != std::u32string::npos) return true;
   }
   return false;
 }
 
+// A name read by OCR may be listed word by word (given name and surname
+// apart): it is listed when each of its words is.
+bool listed(const FileReview& review, const fixtures::PlantedValue& value) {
+  if (holds(review, value.text)) return true;
+  if (value.kind != "NAME") return false;
+  std::size_t start = 0;
+  while (start < value.text.size()) {
+    const std::size_t end = std::min(value.text.find(' ', start), value.text.size());
+    if (end > start && !holds(review, std::string_view(value.text).substr(start, end - start)))
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // The identifiers, the IBANs and phone numbers (a paragraph may break one
-// across two lines), and every value printed in a ruled cell.
+// across two lines), every value printed in a ruled cell, and every value
+// printed in grey.
 bool must_be_listed(const fixtures::PlantedValue& value) {
   return value.kind == "AFM" || value.kind == "AMKA" || value.kind == "IBAN" ||
-         value.kind == "PHONE" || value.how.starts_with("in a cell");
+         value.kind == "PHONE" || value.how.starts_with("in a cell") ||
+         value.how.starts_with("printed grey");
 }
 
 // Identifiers the road still misses on the corpus scans, with why. The
@@ -65,13 +82,7 @@ struct KnownMiss {
   const char* value;
   const char* why;
 };
-constexpr const char* kGreyTable =
-    "the holder's table is ruled in grey, which the ruled-table search does not take for "
-    "rules, and the page read as one block drops the row";
-constexpr KnownMiss kKnownMisses[] = {
-    {"earnings_certificate_scanned.pdf", "763537536", kGreyTable},
-    {"earnings_certificate_2_scanned.pdf", "892825225", kGreyTable},
-};
+const std::vector<KnownMiss> kKnownMisses = {};
 
 const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& value) {
   for (const KnownMiss& m : kKnownMisses) {
@@ -160,7 +171,12 @@ class PrintedScanRoad : public ::testing::TestWithParam<std::string> {
   const DetectionOptions options_ = fixtures::main_window_options();
 };
 
+// A parameter under tests/ names a scan of the project's own test data.
 TEST_P(PrintedScanRoad, EveryIdentifierAndNameIsListedAndNothingStaysReadable) {
+  if (GetParam().starts_with("tests/")) {
+    walk(fs::path(QUORVEL_SOURCE_DIR) / GetParam());
+    return;
+  }
   QUORVEL_CORPUS_FILE_OR_SKIP(pdf, GetParam());
   walk(pdf);
 }
@@ -168,7 +184,8 @@ TEST_P(PrintedScanRoad, EveryIdentifierAndNameIsListedAndNothingStaysReadable) {
 INSTANTIATE_TEST_SUITE_P(Scans, PrintedScanRoad,
                          ::testing::Values("printed/earnings_certificate_scanned.pdf",
                                            "printed/earnings_certificate_2_scanned.pdf",
-                                           "printed/lease_scanned.pdf"),
+                                           "printed/lease_scanned.pdf",
+                                           "tests/data/scans/grey_notice_scanned.pdf"),
                          [](const auto& info) {
                            std::string n = fs::path(info.param).stem().string();
                            for (char& c : n) {

@@ -390,6 +390,20 @@ TEST(VerifyExport, EachConditionGivesItsReasonsInPlace) {
        {R::RESIDUAL_UNBOUND}, "WARNING", "valid", "completed", "clean"},
       {"output changed after the scan", [](Scenario& s) { s.changed = {kOutputPath}; },
        {R::OUTPUT_CHANGED}, "FAIL", "valid", "completed", "clean"},
+      {"ink left unread on a page of a clean scan",
+       [](Scenario& s) { s.options.residual = ResidualScanResult{true, {}, kOutputVersion, {1}}; },
+       {R::UNREAD_INK}, "WARNING", "valid", "completed", "clean"},
+      {"ink left unread beside a residual hit",
+       [](Scenario& s) {
+         s.options.residual = ResidualScanResult{false, {hit(0)}, kOutputVersion, {0, 2}};
+       },
+       {R::RESIDUAL_ALERTS, R::UNREAD_INK}, "FAIL", "valid", "completed", "detected"},
+      {"ink left unread where every hit is cleared",
+       [](Scenario& s) {
+         s.options.residual = ResidualScanResult{false, {hit(0)}, kOutputVersion, {0}};
+         s.assess = [](const ResidualScanResult&) { return cleared_evidence({0}, {}, 1); };
+       },
+       {R::UNREAD_INK}, "WARNING", "valid", "completed", "clean"},
       {"scan not clean without findings",
        [](Scenario& s) { s.options.residual = ResidualScanResult{false, {}, kOutputVersion}; },
        {R::RESIDUAL_ALERTS}, "FAIL", "valid", "completed", "detected"},

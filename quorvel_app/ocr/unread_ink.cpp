@@ -1,0 +1,533 @@
+#include "ocr/unread_ink.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "base/analysis_control.h"
+#include "base/text.h"
+#include "ocr/pdf_ocr_pipeline.h"
+
+namespace quorvel::unread_ink {
+
+namespace {
+
+// Ink is counted in cells of kCell x kCell pixels (half a millimetre at 200
+// dpi); a cell is ink when at least kCellMinInk of its pixels are ink that
+// no word covers and that lies on no rule.
+constexpr int kCell = 4;
+constexpr int kCellMinInk = 3;
+// Ink runs longer than this along a row or a column are a rule.
+constexpr int kRuleRun = 64;
+// Pixels around a word's box that count as covered by it: a tonos or a
+// diaeresis above a capital, the anti-aliased edge of a stroke.
+constexpr int kWordPad = 3;
+// Cells around the inside of a solid area that go with it.
+constexpr int kFillReach = 2;
+// The least group of touching ink cells that is no speck.
+constexpr std::size_t kMinGroupCells = 6;
+// A group at most this many cells across one way is a rule's piece when it
+// is flat, or when it is at least kTallPieceCells long the other way (36
+// px: taller than a capital of 15 pt text at 200 dpi).
+constexpr int kRulePieceCells = 2;
+constexpr int kTallPieceCells = 9;
+// Empty cell rows that a band's lines may leave between them (the gap
+// between two lines of a paragraph), and empty cell columns that end a band
+// along its row (wider than the space between two words).
+constexpr int kRowGapCells = 1;
+constexpr int kColumnGapCells = 12;
+// The least ink of a band: about two letters of 11 pt text at 200 dpi.
+constexpr std::size_t kMinBandCells = 24;
+// The least height of a band, in pixels (lower ink is a rule's remnant or
+// an underline).
+constexpr int kMinBandHeight = 8;
+// A band taller than this (two lines of 11 pt text at 200 dpi) holds several
+// lines.
+constexpr int kSingleLineMax = 60;
+// The margin of a band's crop: paper around the strokes, as the engine
+// expects it.
+constexpr int kMinCropMargin = 8;
+constexpr int kMaxCropMargin = 24;
+// The share of a word's box that another word may overlap before the two
+// count as one word read twice.
+constexpr double kDuplicateOverlap = 0.3;
+
+std::uint8_t darkest_at(const Image& image, const std::uint8_t* px) {
+  if (image.channels() == 1) return px[0];
+  return std::min({px[0], px[1], px[2]});
+}
+
+// The page's pixels as ink, rule and word cover, each row by row.
+struct PageInk {
+  int width = 0;
+  int height = 0;
+  int paper = 255;
+  int threshold = 0;                 // ink is darker than this
+  std::vector<std::uint8_t> grey;    // the darkest channel
+  std::vector<std::uint8_t> ink;     // 1: ink
+  std::vector<std::uint8_t> rule;    // 1: ink on a rule
+  std::vector<std::uint8_t> covered; // 1: under a word's box
+  std::size_t at(int x, int y) const { return static_cast<std::size_t>(y) * width + x; }
+  bool free_ink(std::size_t i) const { return ink[i] && !rule[i] && !covered[i]; }
+};
+
+void mark_rule_runs(PageInk& page, std::size_t start, std::size_t step, int length) {
+  int run = 0;
+  for (int i = 0; i <= length; ++i) {
+    if (i < length && page.ink[start + static_cast<std::size_t>(i) * step]) {
+      ++run;
+      continue;
+    }
+    if (run > kRuleRun) {
+      for (int j = i - run; j < i; ++j) page.rule[start + static_cast<std::size_t>(j) * step] = 1;
+    }
+    run = 0;
+  }
+}
+
+PageInk measure_page(const Image& image, std::span<const OcrWord> words) {
+  PageInk page;
+  page.width = image.width();
+  page.height = image.height();
+  const std::size_t n = static_cast<std::size_t>(page.width) * page.height;
+  page.grey.resize(n);
+  std::array<std::size_t, 256> histogram{};
+  const std::size_t channels = static_cast<std::size_t>(image.channels());
+  for (int y = 0; y < page.height; ++y) {
+    const std::uint8_t* px = image.row(y);
+    for (int x = 0; x < page.width; ++x, px += channels) {
+      const std::uint8_t v = darkest_at(image, px);
+      page.grey[page.at(x, y)] = v;
+      ++histogram[v];
+    }
+  }
+  page.paper = static_cast<int>(
+      std::max_element(histogram.begin() + 128, histogram.end()) - histogram.begin());
+  page.threshold = page.paper - INK_CONTRAST;
+  page.ink.assign(n, 0);
+  page.rule.assign(n, 0);
+  page.covered.assign(n, 0);
+  if (n == 0) return page;
+  for (std::size_t i = 0; i < n; ++i) page.ink[i] = page.grey[i] < page.threshold;
+  for (int y = 0; y < page.height; ++y) mark_rule_runs(page, page.at(0, y), 1, page.width);
+  for (int x = 0; x < page.width; ++x) mark_rule_runs(page, page.at(x, 0), page.width, page.height);
+  for (const OcrWord& w : words) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(w.left)) - kWordPad);
+    const int y0 = std::max(0, static_cast<int>(std::floor(w.top)) - kWordPad);
+    const int x1 = std::min(page.width, static_cast<int>(std::ceil(w.left + w.width)) + kWordPad);
+    const int y1 = std::min(page.height, static_cast<int>(std::ceil(w.top + w.height)) + kWordPad);
+    for (int y = y0; y < y1; ++y) {
+      std::fill(page.covered.begin() + static_cast<std::ptrdiff_t>(page.at(x0, y)),
+                page.covered.begin() + static_cast<std::ptrdiff_t>(page.at(x0, y) + (x1 - x0)),
+                std::uint8_t{1});
+    }
+  }
+  return page;
+}
+
+// The cells of `page` (cols x rows) holding ink that no word covers, solid
+// areas and specks left out.
+std::vector<std::uint8_t> free_ink_cells(const PageInk& page, int cols, int rows) {
+  const auto cell = [&](int r, int c) { return static_cast<std::size_t>(r) * cols + c; };
+  std::vector<int> free(static_cast<std::size_t>(cols) * rows, 0);
+  std::vector<int> all(free.size(), 0);
+  for (int y = 0; y < page.height; ++y) {
+    const std::size_t base = static_cast<std::size_t>(y / kCell) * cols;
+    for (int x = 0; x < page.width; ++x) {
+      const std::size_t i = page.at(x, y);
+      if (!page.ink[i]) continue;
+      ++all[base + x / kCell];
+      if (page.free_ink(i)) ++free[base + x / kCell];
+    }
+  }
+  // A cell cut by the image's edge holds fewer pixels.
+  const auto area = [&](int r, int c) {
+    return (std::min(page.width, (c + 1) * kCell) - c * kCell) *
+           (std::min(page.height, (r + 1) * kCell) - r * kCell);
+  };
+  const auto solid = [&](int r, int c) {
+    return r >= 0 && c >= 0 && r < rows && c < cols && all[cell(r, c)] == area(r, c);
+  };
+  std::vector<std::uint8_t> fill(free.size(), 0);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      bool inside = true;
+      for (int dr = -1; dr <= 1 && inside; ++dr) {
+        for (int dc = -1; dc <= 1 && inside; ++dc) inside = solid(r + dr, c + dc);
+      }
+      if (!inside) continue;
+      for (int fr = std::max(0, r - kFillReach); fr <= std::min(rows - 1, r + kFillReach); ++fr) {
+        for (int fc = std::max(0, c - kFillReach); fc <= std::min(cols - 1, c + kFillReach); ++fc)
+          fill[cell(fr, fc)] = 1;
+      }
+    }
+  }
+  std::vector<std::uint8_t> ink(free.size(), 0);
+  for (std::size_t i = 0; i < free.size(); ++i) ink[i] = free[i] >= kCellMinInk && !fill[i];
+  // Cells of groups (touching, corners included) of fewer than
+  // kMinGroupCells are specks: a stroke of a letter makes a group of its
+  // cells, and the letters of a word mostly one group, while a scanner's
+  // grain or a page of dust leaves cells alone or in twos and threes.
+  std::vector<std::uint8_t> kept(ink.size(), 0);
+  std::vector<std::uint8_t> seen(ink.size(), 0);
+  std::vector<std::size_t> group;
+  std::vector<std::size_t> stack;
+  for (std::size_t start = 0; start < ink.size(); ++start) {
+    if (!ink[start] || seen[start]) continue;
+    group.clear();
+    stack.assign(1, start);
+    seen[start] = 1;
+    while (!stack.empty()) {
+      const std::size_t i = stack.back();
+      stack.pop_back();
+      group.push_back(i);
+      const int r = static_cast<int>(i / cols);
+      const int c = static_cast<int>(i % cols);
+      for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+          const int rr = r + dr;
+          const int cc = c + dc;
+          if (rr < 0 || cc < 0 || rr >= rows || cc >= cols) continue;
+          const std::size_t j = cell(rr, cc);
+          if (!ink[j] || seen[j]) continue;
+          seen[j] = 1;
+          stack.push_back(j);
+        }
+      }
+    }
+    if (group.size() < kMinGroupCells) continue;
+    // A flat group (two cell rows or less) or a thin, tall one is a piece
+    // of a rule that its breaks kept from being taken as one: a scanned
+    // grey rule runs in pieces, and no letter is so shaped.
+    int r0 = rows, r1 = -1, c0 = cols, c1 = -1;
+    for (const std::size_t i : group) {
+      r0 = std::min(r0, static_cast<int>(i / cols));
+      r1 = std::max(r1, static_cast<int>(i / cols));
+      c0 = std::min(c0, static_cast<int>(i % cols));
+      c1 = std::max(c1, static_cast<int>(i % cols));
+    }
+    if (r1 - r0 + 1 <= kRulePieceCells ||
+        (c1 - c0 + 1 <= kRulePieceCells && r1 - r0 + 1 >= kTallPieceCells)) {
+      continue;
+    }
+    for (const std::size_t i : group) kept[i] = 1;
+  }
+  return kept;
+}
+
+std::vector<InkBand> bands_of(const PageInk& page) {
+  std::vector<InkBand> bands;
+  if (page.width == 0 || page.height == 0 || page.threshold <= 0) return bands;
+  const int cols = (page.width + kCell - 1) / kCell;
+  const int rows = (page.height + kCell - 1) / kCell;
+  const std::vector<std::uint8_t> cells = free_ink_cells(page, cols, rows);
+  const auto cell = [&](int r, int c) { return cells[static_cast<std::size_t>(r) * cols + c]; };
+  std::vector<bool> row_has(static_cast<std::size_t>(rows), false);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols && !row_has[r]; ++c) row_has[r] = cell(r, c) != 0;
+  }
+  // Strips: runs of cell rows with ink, kRowGapCells empty rows allowed
+  // inside; each strip cut along its rows where kColumnGapCells empty
+  // columns part its ink.
+  int r = 0;
+  while (r < rows) {
+    if (!row_has[r]) {
+      ++r;
+      continue;
+    }
+    const int r0 = r;
+    int r1 = r + 1;  // exclusive
+    int gap = 0;
+    for (int k = r + 1; k < rows; ++k) {
+      if (row_has[k]) {
+        r1 = k + 1;
+        gap = 0;
+      } else if (++gap > kRowGapCells) {
+        break;
+      }
+    }
+    r = r1;
+    std::vector<int> column_ink(static_cast<std::size_t>(cols), 0);
+    for (int rr = r0; rr < r1; ++rr) {
+      for (int c = 0; c < cols; ++c) column_ink[c] += cell(rr, c);
+    }
+    int c = 0;
+    while (c < cols) {
+      if (column_ink[c] == 0) {
+        ++c;
+        continue;
+      }
+      const int c0 = c;
+      int c1 = c + 1;
+      int empty = 0;
+      for (int k = c + 1; k < cols; ++k) {
+        if (column_ink[k] != 0) {
+          c1 = k + 1;
+          empty = 0;
+        } else if (++empty > kColumnGapCells) {
+          break;
+        }
+      }
+      c = c1;
+      std::size_t count = 0;
+      int top = rows;
+      int bottom = -1;
+      for (int rr = r0; rr < r1; ++rr) {
+        for (int cc = c0; cc < c1; ++cc) {
+          if (!cell(rr, cc)) continue;
+          ++count;
+          top = std::min(top, rr);
+          bottom = std::max(bottom, rr);
+        }
+      }
+      if (count < kMinBandCells) continue;
+      // The band's box, ink-tight to the pixels of its cells.
+      int x0 = page.width, y0 = page.height, x1 = -1, y1 = -1;
+      for (int y = top * kCell; y < std::min(page.height, (bottom + 1) * kCell); ++y) {
+        for (int x = c0 * kCell; x < std::min(page.width, c1 * kCell); ++x) {
+          if (!page.free_ink(page.at(x, y)) || !cell(y / kCell, x / kCell)) continue;
+          x0 = std::min(x0, x);
+          y0 = std::min(y0, y);
+          x1 = std::max(x1, x + 1);
+          y1 = std::max(y1, y + 1);
+        }
+      }
+      if (x1 < 0 || y1 - y0 < kMinBandHeight) continue;
+      bands.push_back(InkBand{Box{static_cast<double>(x0), static_cast<double>(y0),
+                                  static_cast<double>(x1), static_cast<double>(y1)},
+                              count, y1 - y0 > kSingleLineMax});
+    }
+  }
+  std::stable_sort(bands.begin(), bands.end(),
+                   [](const InkBand& a, const InkBand& b) { return a.box.y0 < b.box.y0; });
+  return bands;
+}
+
+// The band's crop, covered and rule pixels turned to paper, its grey range
+// stretched from its darkest ink (black) to just under the paper (white).
+// Returns the crop and its corner in the image.
+struct BandCrop {
+  Image image;
+  int left = 0;
+  int top = 0;
+};
+
+BandCrop prepare_crop(const PageInk& page, const InkBand& band) {
+  const int height = static_cast<int>(band.box.y1 - band.box.y0);
+  const int margin = std::clamp(height / 2, kMinCropMargin, kMaxCropMargin);
+  const int left = std::max(0, static_cast<int>(band.box.x0) - margin);
+  const int top = std::max(0, static_cast<int>(band.box.y0) - margin);
+  const int right = std::min(page.width, static_cast<int>(band.box.x1) + margin);
+  const int bottom = std::min(page.height, static_cast<int>(band.box.y1) + margin);
+  // The darkest ink of the band, past its darkest few pixels (noise).
+  std::array<std::size_t, 256> histogram{};
+  std::size_t total = 0;
+  for (int y = static_cast<int>(band.box.y0); y < static_cast<int>(band.box.y1); ++y) {
+    for (int x = static_cast<int>(band.box.x0); x < static_cast<int>(band.box.x1); ++x) {
+      const std::size_t i = page.at(x, y);
+      if (!page.free_ink(i)) continue;
+      ++histogram[page.grey[i]];
+      ++total;
+    }
+  }
+  int lo = 0;
+  for (std::size_t seen = 0; lo < 255; ++lo) {
+    seen += histogram[lo];
+    if (seen * 50 >= total) break;
+  }
+  const int hi = std::max(lo + 8, page.paper - INK_CONTRAST / 2);
+  BandCrop crop{Image(right - left, bottom - top, Image::Format::Grey, 255), left, top};
+  for (int y = top; y < bottom; ++y) {
+    std::uint8_t* out = crop.image.row(y - top);
+    for (int x = left; x < right; ++x) {
+      const std::size_t i = page.at(x, y);
+      if (page.covered[i] || page.rule[i]) continue;  // paper already
+      const int v = page.grey[i];
+      const int stretched = v <= lo ? 0 : v >= hi ? 255 : (v - lo) * 255 / (hi - lo);
+      out[x - left] = static_cast<std::uint8_t>(stretched);
+    }
+  }
+  return crop;
+}
+
+bool holds_alnum(const std::string& text) {
+  for (const char32_t c : text::to_u32(text)) {
+    if (text::is_alnum(c)) return true;
+  }
+  return false;
+}
+
+Box word_box(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top + w.height}; }
+
+double overlap_area(const Box& a, const Box& b) {
+  const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+  const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+  return w > 0 && h > 0 ? w * h : 0.0;
+}
+
+bool duplicates(const OcrWord& fresh, std::span<const OcrWord> words) {
+  const Box b = word_box(fresh);
+  const double area = std::max(1.0, fresh.width * fresh.height);
+  for (const OcrWord& w : words) {
+    const double own = std::max(1.0, w.width * w.height);
+    if (overlap_area(b, word_box(w)) > kDuplicateOverlap * std::min(area, own)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::uint8_t paper_level(const Image& image) {
+  return static_cast<std::uint8_t>(measure_page(image, {}).paper);
+}
+
+std::vector<InkBand> unread_bands(const Image& image, std::span<const OcrWord> words) {
+  return bands_of(measure_page(image, words));
+}
+
+std::vector<InkBand> ink_left_unread(const Image& image, std::span<const OcrWord> words) {
+  std::vector<InkBand> bands = unread_bands(image, words);
+  std::erase_if(bands, [](const InkBand& b) { return b.ink_cells < UNREAD_MIN_CELLS; });
+  return bands;
+}
+
+BandReader engine_band_reader(std::string_view lang) {
+  return [lang = std::string(lang)](const Image& crop, PageSegMode psm) {
+    return ocr_table(crop, lang, psm, DEFAULT_DPI);
+  };
+}
+
+namespace {
+
+// One reading of the bands of `words` whose boxes are not among `skip`; the
+// boxes read are added to `done`.
+std::vector<OcrWord> read_round(const Image& image, std::vector<OcrWord> words,
+                                const BandReader& read, std::span<const Box> skip,
+                                std::vector<Box>& done) {
+  const PageInk page = measure_page(image, words);
+  std::vector<InkBand> bands = bands_of(page);
+  std::erase_if(bands, [&](const InkBand& b) {
+    return std::find(skip.begin(), skip.end(), b.box) != skip.end();
+  });
+  if (bands.empty()) return words;
+  if (bands.size() > MAX_BANDS_PER_PAGE) {
+    std::stable_sort(bands.begin(), bands.end(), [](const InkBand& a, const InkBand& b) {
+      return a.ink_cells > b.ink_cells;
+    });
+    bands.resize(MAX_BANDS_PER_PAGE);
+    std::stable_sort(bands.begin(), bands.end(),
+                     [](const InkBand& a, const InkBand& b) { return a.box.y0 < b.box.y0; });
+  }
+
+  // The lines of the words as read, and the first block number free.
+  std::map<LineKey, Box> lines;
+  int next_block = 0;
+  for (const OcrWord& w : words) {
+    const Box b = word_box(w);
+    auto [it, added] = lines.emplace(w.line_key, b);
+    if (!added) {
+      it->second = Box{std::min(it->second.x0, b.x0), std::min(it->second.y0, b.y0),
+                       std::max(it->second.x1, b.x1), std::max(it->second.y1, b.y1)};
+    }
+    next_block = std::max(next_block, std::get<0>(w.line_key) + 1);
+  }
+  const int first_new_block = next_block;
+
+  for (const InkBand& band : bands) {
+    check_cancelled();
+    done.push_back(band.box);
+    const BandCrop crop = prepare_crop(page, band);
+    std::vector<TsvRow> rows =
+        read(crop.image, band.several_lines ? PageSegMode::SingleBlock : PageSegMode::SingleLine);
+    std::erase_if(rows, [](const TsvRow& r) {
+      return r.conf < MIN_REREAD_CONFIDENCE || !holds_alnum(r.text);
+    });
+    std::vector<OcrWord> fresh = words_from_table(rows);
+    const int block = next_block++;
+    for (OcrWord& w : fresh) {
+      w.left += crop.left;
+      w.top += crop.top;
+      for (Box& g : w.glyphs) {
+        g.x0 += crop.left;
+        g.x1 += crop.left;
+        g.y0 += crop.top;
+        g.y1 += crop.top;
+      }
+      if (duplicates(w, words)) continue;
+      // The line of the page on whose level the word stands, if any: the
+      // nearest by vertical centre among those whose span holds its centre.
+      const double centre = w.top + w.height / 2;
+      std::optional<LineKey> level;
+      double best = 0;
+      for (const auto& [key, box] : lines) {
+        const double line_height = box.y1 - box.y0;
+        if (centre < box.y0 || centre > box.y1 || w.height > 2 * line_height ||
+            2 * w.height < line_height) {
+          continue;
+        }
+        const double distance = std::abs((box.y0 + box.y1) / 2 - centre);
+        if (!level || distance < best) {
+          level = key;
+          best = distance;
+        }
+      }
+      std::size_t at = words.size();
+      if (level) {
+        w.line_key = *level;
+        std::optional<std::size_t> first;
+        std::optional<std::size_t> after;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+          if (words[i].line_key != *level) continue;
+          if (!first) first = i;
+          if (words[i].left <= w.left) after = i;
+        }
+        at = after ? *after + 1 : *first;
+      } else {
+        w.line_key = LineKey{block, std::get<1>(w.line_key), std::get<2>(w.line_key)};
+        // After the band's words placed so far, before the first word as
+        // read that starts below the band's top.
+        bool placed = false;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+          const int word_block = std::get<0>(words[i].line_key);
+          if (word_block == block) {
+            at = i + 1;
+            placed = true;
+          } else if (!placed && word_block < first_new_block && words[i].top > band.box.y0) {
+            at = i;
+            break;
+          }
+        }
+      }
+      // The word's line, as the later bands' words see it: the cells of a
+      // table's row, read band by band, make one line.
+      const Box b = word_box(w);
+      auto [line, added] = lines.emplace(w.line_key, b);
+      if (!added) {
+        line->second = Box{std::min(line->second.x0, b.x0), std::min(line->second.y0, b.y0),
+                           std::max(line->second.x1, b.x1), std::max(line->second.y1, b.y1)};
+      }
+      words.insert(words.begin() + static_cast<std::ptrdiff_t>(at), std::move(w));
+    }
+  }
+  return words;
+}
+
+}  // namespace
+
+std::vector<OcrWord> reread_unread_ink(const Image& image, std::vector<OcrWord> words,
+                                       const BandReader& read) {
+  std::vector<Box> first;
+  const std::size_t before = words.size();
+  words = read_round(image, std::move(words), read, {}, first);
+  // A block read of several bands' lines may leave a line of them; what
+  // the first reading changed is read once more, line by line where it is
+  // one, and a band it read to no avail is not read again.
+  if (words.size() == before) return words;
+  std::vector<Box> second;
+  return read_round(image, std::move(words), read, first, second);
+}
+
+}  // namespace quorvel::unread_ink

@@ -1,0 +1,90 @@
+// Ink that no word covers. The engine sets its threshold from the darkest
+// text of a page, so text printed in grey (a footer, a form's filled-in
+// values, a faint second line) can drop out as paper and leave no word at
+// all. Such ink is found against the page's own paper level, in bands of
+// the page that no word box covers, and each band is read again on a crop
+// whose contrast is stretched until its strokes are black.
+//
+// Coordinates are the image's pixels; boxes have exclusive right and bottom
+// edges.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/geometry.h"
+#include "base/image.h"
+#include "ocr/ocr_runtime.h"
+#include "records/ocr_records.h"
+
+namespace quorvel::unread_ink {
+
+// The grey level of the page's paper: the most frequent level among those
+// of 128 and above (the darkest channel of each pixel).
+std::uint8_t paper_level(const Image& image);
+
+// A pixel is ink when it is at least this much darker than the paper: grey
+// print at 200 on white paper counts, a scanner's noise does not.
+inline constexpr int INK_CONTRAST = 40;
+
+// One band of ink that no word covers: its box (ink-tight, in image pixels),
+// the ink cells in it (cells of 4 x 4 pixels holding at least 3 ink pixels),
+// and whether it spans more than one line of text.
+struct InkBand {
+  Box box;
+  std::size_t ink_cells = 0;
+  bool several_lines = false;
+  bool operator==(const InkBand&) const = default;
+};
+
+// The bands of `image` holding ink that no box of `words` covers. Rules
+// (runs of ink longer than a third of an inch along a row or a column),
+// solid areas (paint boxes) and isolated specks are no ink here; a band holds
+// at least a few letters' worth of ink. Bands are ordered top to bottom.
+std::vector<InkBand> unread_bands(const Image& image, std::span<const OcrWord> words);
+
+// Reads one prepared band crop (8-bit grey, dark strokes on white) in the
+// given layout mode and returns the engine's table in crop pixels.
+using BandReader = std::function<std::vector<TsvRow>(const Image& crop, PageSegMode psm)>;
+// The engine in `lang` at the render's resolution.
+BandReader engine_band_reader(std::string_view lang);
+
+// At most this many bands are read again in each reading of a page, the
+// ones with most ink first.
+inline constexpr std::size_t MAX_BANDS_PER_PAGE = 8;
+
+// Words of a band's reading below this engine confidence are dropped.
+inline constexpr int MIN_REREAD_CONFIDENCE = 40;
+
+// `words` with the words read again on the bands that no word covers
+// (unread_bands). Each band is cropped with a margin, every pixel under a
+// word of `words` or on a rule turned to paper, its grey range stretched
+// so that its faintest ink becomes black, and read as a single line, or as
+// a block when it spans several lines. A word read there joins `words` when
+// the engine is confident of it, it holds a letter or a digit, and no word
+// of `words` overlaps it; its box and symbol boxes are moved to the image's
+// pixels. What the first reading changed is read once more in the same way
+// (a block read of a table's rows may leave one of its lines), except a band
+// it read to no avail. A word on the level of a line of `words`, or of a
+// line that words read before it on another band began (the cells of a
+// table's row), takes that line's key and its place in it by its left
+// edge; the others form a block of their own per
+// band, numbered after the last block of `words`, and go before the first word
+// of `words` that starts below the band's top. Without a band nothing is read.
+std::vector<OcrWord> reread_unread_ink(const Image& image, std::vector<OcrWord> words,
+                                       const BandReader& read);
+
+// The least ink of a band that stays unread for the verification: about
+// four characters. A lone sign that no word holds (a currency sign beside a
+// rule) or a rule's broken end is less.
+inline constexpr std::size_t UNREAD_MIN_CELLS = 48;
+
+// The bands of unread_bands that hold at least UNREAD_MIN_CELLS ink cells:
+// ink that the page's reading, its second reading included, left unread.
+std::vector<InkBand> ink_left_unread(const Image& image, std::span<const OcrWord> words);
+
+}  // namespace quorvel::unread_ink

@@ -1,0 +1,275 @@
+// Ink that no word covers: which pixels count (measured against the page's
+// paper, rules, solid areas and specks left out), and how the words read
+// again on its bands join the page's words. The engine is replaced by a
+// reader that answers from a table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ocr/unread_ink.h"
+#include "support/scan_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using unread_ink::InkBand;
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 400;
+
+Image page(std::uint8_t paper = 255) { return Image(kWidth, kHeight, Image::Format::Grey, paper); }
+
+void rect(Image& image, int x0, int y0, int x1, int y1, std::uint8_t level) {
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) image.at(x, y) = level;
+  }
+}
+
+// A row of `letters` letter shapes (an H of 2 px strokes, 14 x 22 px, 6 px
+// apart) from (x, y) at grey `level`: ink as a glyph stroke makes it.
+void letters_at(Image& image, int x, int y, int letters, std::uint8_t level) {
+  for (int k = 0; k < letters; ++k) {
+    const int left = x + k * 20;
+    rect(image, left, y, left + 2, y + 22, level);
+    rect(image, left + 12, y, left + 14, y + 22, level);
+    rect(image, left, y + 10, left + 14, y + 12, level);
+  }
+}
+
+OcrWord word(std::string text, double left, double top, double width, double height,
+             LineKey key = {1, 1, 1}) {
+  return OcrWord{std::move(text), left, top, width, height, key, std::nullopt};
+}
+
+TEST(UnreadInkPaper, PaperLevelIsTheCommonestLightLevel) {
+  for (const std::uint8_t paper : {255, 240, 221}) {
+    Image image = page(paper);
+    letters_at(image, 100, 100, 30, 20);
+    rect(image, 0, 300, kWidth, 400, 90);  // a dark area larger than the text
+    EXPECT_EQ(unread_ink::paper_level(image), paper);
+  }
+}
+
+struct LevelCase {
+  std::uint8_t paper;
+  std::uint8_t ink;
+  bool band;
+};
+
+TEST(UnreadInkBands, InkCountsAgainstThePagesOwnPaper) {
+  const LevelCase cases[] = {
+      {255, 0, true},   {255, 150, true}, {255, 175, true}, {255, 200, true},
+      {255, 230, false}, {235, 190, true}, {235, 210, false}, {200, 150, true},
+  };
+  for (const LevelCase& c : cases) {
+    Image image = page(c.paper);
+    letters_at(image, 100, 100, 8, c.ink);
+    const std::vector<InkBand> bands = unread_ink::unread_bands(image, {});
+    SCOPED_TRACE(testing::Message() << "paper " << int(c.paper) << " ink " << int(c.ink));
+    ASSERT_EQ(bands.size(), c.band ? 1u : 0u);
+    if (!c.band) continue;
+    // Ink-tight: the letters' own pixels.
+    EXPECT_EQ(bands[0].box, (Box{100, 100, 100 + 7 * 20 + 14, 122}));
+    EXPECT_FALSE(bands[0].several_lines);
+  }
+}
+
+TEST(UnreadInkBands, RulesSolidAreasAndSpecksAreNoInk) {
+  Image image = page();
+  rect(image, 40, 50, 860, 52, 128);    // a grey rule along the page
+  rect(image, 40, 50, 42, 380, 128);    // and one down it
+  rect(image, 600, 200, 700, 240, 0);   // a paint box
+  for (int k = 0; k < 40; ++k) {        // specks, each a pixel or two
+    const int x = 60 + (k * 97) % 780;
+    const int y = 70 + (k * 53) % 300;
+    rect(image, x, y, x + 2, y + 1, 60);
+  }
+  EXPECT_TRUE(unread_ink::unread_bands(image, {}).empty());
+  // A page of dust: a dark blot per 200 pixels over scanner grain.
+  EXPECT_TRUE(unread_ink::unread_bands(fixtures::noise_page(1654, 2339, 9), {}).empty());
+  // A word's worth of grey print among them is found, and only it.
+  letters_at(image, 200, 300, 5, 185);
+  const std::vector<InkBand> bands = unread_ink::unread_bands(image, {});
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_EQ(bands[0].box, (Box{200, 300, 200 + 4 * 20 + 14, 322}));
+}
+
+TEST(UnreadInkBands, InkUnderAWordIsCovered) {
+  Image image = page();
+  letters_at(image, 100, 100, 8, 0);
+  letters_at(image, 100, 200, 8, 180);
+  const std::vector<OcrWord> read = {word("HHHH", 99, 99, 78, 24), word("HHHH", 179, 99, 76, 24)};
+  const std::vector<InkBand> bands = unread_ink::unread_bands(image, read);
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_DOUBLE_EQ(bands[0].box.y0, 200);
+  // Two letters' ink is not a band.
+  Image short_ink = page();
+  letters_at(short_ink, 100, 100, 1, 0);
+  EXPECT_TRUE(unread_ink::unread_bands(short_ink, {}).empty());
+}
+
+TEST(UnreadInkBands, LinesApartAreBandsApartAndAParagraphIsOneBlock) {
+  Image image = page();
+  letters_at(image, 100, 40, 6, 180);   // a line alone
+  letters_at(image, 500, 40, 6, 180);   // the same line, far along it
+  letters_at(image, 100, 200, 10, 180); // a paragraph of three lines
+  letters_at(image, 100, 228, 10, 180);
+  letters_at(image, 100, 256, 10, 180);
+  const std::vector<InkBand> bands = unread_ink::unread_bands(image, {});
+  ASSERT_EQ(bands.size(), 3u);
+  EXPECT_EQ(bands[0].box.x0, 100);
+  EXPECT_EQ(bands[1].box.x0, 500);
+  EXPECT_FALSE(bands[0].several_lines);
+  EXPECT_EQ(bands[2].box, (Box{100, 200, 100 + 9 * 20 + 14, 278}));
+  EXPECT_TRUE(bands[2].several_lines);
+}
+
+// A reader that records its crops and answers with `rows`.
+struct TableReader {
+  std::vector<TsvRow> rows;
+  std::vector<Image> crops;
+  std::vector<PageSegMode> modes;
+  unread_ink::BandReader reader() {
+    return [this](const Image& crop, PageSegMode psm) {
+      crops.push_back(crop);
+      modes.push_back(psm);
+      return rows;
+    };
+  }
+};
+
+TsvRow row(std::string text, int left, int top, int width, int height, int conf = 90,
+           int line = 1) {
+  TsvRow r;
+  r.level = 5;
+  r.block_num = 1;
+  r.par_num = 1;
+  r.line_num = line;
+  r.left = left;
+  r.top = top;
+  r.width = width;
+  r.height = height;
+  r.conf = conf;
+  r.text = std::move(text);
+  return r;
+}
+
+TEST(UnreadInkReread, NothingIsReadWithoutABand) {
+  Image image = page();
+  letters_at(image, 100, 100, 8, 0);
+  const std::vector<OcrWord> read = {word("HHHHHHHH", 98, 98, 160, 26)};
+  TableReader reader;
+  EXPECT_EQ(unread_ink::reread_unread_ink(image, read, reader.reader()), read);
+  EXPECT_TRUE(reader.crops.empty());
+}
+
+TEST(UnreadInkReread, TheCropIsStretchedAndItsWordsComeBackInPagePixels) {
+  Image image = page(250);
+  letters_at(image, 100, 100, 8, 0);    // read
+  letters_at(image, 100, 200, 8, 185);  // grey, unread
+  const std::vector<OcrWord> read = {word("HHHHHHHH", 98, 98, 160, 26, {3, 1, 1})};
+  TableReader reader;
+  // Crop pixels: the margin is 11 px (half the band's height) on each side.
+  reader.rows = {row("ΣΟΦΙΑ", 11, 11, 154, 22), row("noise", 80, 11, 20, 22, 12),
+                 row("·", 100, 11, 4, 4)};
+  const std::vector<OcrWord> out = unread_ink::reread_unread_ink(image, read, reader.reader());
+  ASSERT_EQ(reader.crops.size(), 1u);
+  EXPECT_EQ(reader.modes[0], PageSegMode::SingleLine);
+  const Image& crop = reader.crops[0];
+  EXPECT_EQ(crop.width(), 154 + 22);
+  EXPECT_EQ(crop.height(), 22 + 22);
+  EXPECT_EQ(crop.format(), Image::Format::Grey);
+  EXPECT_EQ(crop.at(11, 11), 0);     // the grey stroke is black
+  EXPECT_EQ(crop.at(5, 5), 255);     // the paper is white
+  // The confident word with a letter joins, moved by the crop's corner, in
+  // a block after the page's; the unsure one and the sign do not.
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], read[0]);
+  EXPECT_EQ(out[1], word("ΣΟΦΙΑ", 100, 200, 154, 22, {4, 1, 1}));
+}
+
+TEST(UnreadInkReread, CoveredInkIsPaperInTheCropAndNoWordIsReadTwice) {
+  Image image = page();
+  letters_at(image, 100, 100, 4, 0);    // read: ink from x 100 to 174
+  letters_at(image, 180, 100, 6, 185);  // the same line, grey: x 180 to 294
+  const std::vector<OcrWord> read = {word("HHHH", 98, 98, 78, 26, {1, 1, 1})};
+  TableReader reader;
+  // The crop's corner is (180 - 11, 100 - 11): a word over the one read,
+  // and the grey word.
+  reader.rows = {row("HHHH", 0, 10, 10, 24), row("IBAN", 11, 11, 114, 22)};
+  const std::vector<OcrWord> out = unread_ink::reread_unread_ink(image, read, reader.reader());
+  ASSERT_EQ(reader.crops.size(), 1u);
+  const Image& crop = reader.crops[0];
+  EXPECT_EQ(crop.at(180 - 169, 100 - 89), 0);  // the grey word's first stroke, stretched
+  EXPECT_EQ(image.at(172, 100), 0);
+  EXPECT_EQ(crop.at(172 - 169, 100 - 89), 255);  // the black word read: paper
+  ASSERT_EQ(out.size(), 2u);
+  // On the level of the line read, the new word takes its key and its
+  // place after it; the word over the one read is not added again.
+  EXPECT_EQ(out[0], read[0]);
+  EXPECT_EQ(out[1], word("IBAN", 180, 100, 114, 22, {1, 1, 1}));
+}
+
+TEST(UnreadInkReread, WhatTheFirstReadingLeftOfABandIsReadOnceMore) {
+  Image image = page();
+  letters_at(image, 100, 100, 12, 185);  // x 100 to 334
+  // The first reading gives the band's first half; the second, on what is
+  // left (x 180 to 334, its crop's corner at 169), the rest; a third
+  // reading is never made.
+  std::vector<std::vector<TsvRow>> answers = {{row("ΑΝΝΑ", 11, 11, 74, 22)},
+                                              {row("ΜΑΡΙΑ", 11, 11, 154, 22)},
+                                              {row("ΞΑΝΑ", 11, 11, 154, 22)}};
+  std::vector<Image> crops;
+  const unread_ink::BandReader reader = [&](const Image& crop, PageSegMode) {
+    crops.push_back(crop);
+    return answers[std::min<std::size_t>(crops.size() - 1, answers.size() - 1)];
+  };
+  const std::vector<OcrWord> out = unread_ink::reread_unread_ink(image, {}, reader);
+  ASSERT_EQ(crops.size(), 2u);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].text, "ΑΝΝΑ");
+  EXPECT_EQ(out[1].text, "ΜΑΡΙΑ");
+  EXPECT_EQ(out[1], word("ΜΑΡΙΑ", 180, 100, 154, 22, out[0].line_key));  // on its level
+  EXPECT_TRUE(unread_ink::ink_left_unread(image, out).empty());
+}
+
+TEST(UnreadInkReread, TheCellsOfARowReadBandByBandMakeOneLine) {
+  Image image = page();
+  letters_at(image, 100, 100, 5, 0);  // a label cell: x 100 to 194
+  letters_at(image, 400, 98, 9, 0);   // its value cell, far along the row, a little higher
+  // Each band's crop starts 11 px before its ink. The value's band, a
+  // little higher, is read first: the order on the line is by the left edge.
+  const unread_ink::BandReader reader = [](const Image& crop, PageSegMode) {
+    return crop.width() > 150 ? std::vector<TsvRow>{row("147953284", 11, 11, 174, 22)}
+                              : std::vector<TsvRow>{row("Α.Φ.Μ.", 11, 11, 94, 22)};
+  };
+  const std::vector<OcrWord> out = unread_ink::reread_unread_ink(image, {}, reader);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].text, "Α.Φ.Μ.");
+  EXPECT_EQ(out[1].text, "147953284");
+  EXPECT_EQ(out[1].line_key, out[0].line_key);
+  EXPECT_DOUBLE_EQ(out[1].left, 400);
+  EXPECT_DOUBLE_EQ(out[1].top, 98);
+}
+
+TEST(UnreadInkReread, ABandReadToNoAvailStaysUnreadForTheVerification) {
+  Image image = page();
+  letters_at(image, 100, 100, 12, 185);
+  letters_at(image, 100, 300, 2, 185);  // too little ink to warn of
+  int reads = 0;
+  const unread_ink::BandReader nothing = [&](const Image&, PageSegMode) {
+    ++reads;
+    return std::vector<TsvRow>{row("~~", 0, 0, 40, 20)};
+  };
+  const std::vector<OcrWord> out = unread_ink::reread_unread_ink(image, {}, nothing);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(reads, 2);  // each band once
+  const std::vector<InkBand> left = unread_ink::ink_left_unread(image, out);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].box, (Box{100, 100, 100 + 11 * 20 + 14, 122}));
+}
+
+}  // namespace
+}  // namespace quorvel
