@@ -110,7 +110,13 @@ bool raster_compatible(const Image& actual, const Image& expected);
 // of the box grown by its reach; a stroke that reaches a window edge past
 // which the page goes on fails. False also when the grown box holds no ink.
 // Ink is the source_foreground of the window alone, so a scan's paper grain
-// around the box sets its contrast.
+// around the box sets its contrast. A table's rule is no stroke of the
+// value: an ink pixel off the mask or not opaque that lies on a run of
+// source pixels short of paper (below 224) along its row that spans the
+// box's columns and holds at least 1.5 times the box's height, or down its
+// column spanning the box's rows and at least 1.25 times its height, is
+// neither followed nor failed; under opaque mask a rule's pixels are
+// followed as any ink.
 // `source`, `output` and `mask` have one shape.
 bool source_ink_covered(const Image& source, const Image& output, const Mask& mask,
                         const PixelBox& original, double dpi);
@@ -371,11 +377,19 @@ inline constexpr double KEPT_PLACE_MARGIN = 1.25;
 // text, folded by printed_value_key and without blanks, is the value or a
 // piece of it) and every box of it lies inside a part of that finding grown
 // by a quarter of its tallest part, at least KEPT_PLACE_MARGIN. A hit that
-// reads the kept value with more around it stays retained. Such a hit is
-// moved from "retained_indices" to
-// "cleared_indices" with the disposition "kept_by_review" and the reason
-// code "UNSELECTED_IN_REVIEW", and "remaining_alerts", "kept_by_review" and
-// "blocking_groups" follow. A block of another status, or no kept finding,
+// reads the kept value with more around it stays retained, but for one
+// reading that joins two cells of a table row: a hit with one word (split
+// at blanks) to each part, whose words at the kept place (each part placed
+// as above) read no more than the value, and whose every other word is a
+// figure of one to three digits lying in the region of no finding of
+// `selected` or `kept` and at least twice the kept finding's tallest part
+// along the row from each part at the place (a quantity read as the
+// thousands of the unit price beside it). Such a hit is moved from
+// "retained_indices" to "cleared_indices" with the disposition
+// "kept_by_review" and the reason code "UNSELECTED_IN_REVIEW", and
+// "remaining_alerts" and "blocking_groups" follow; "kept_by_review" grows
+// by the number of kept findings so read, one for each however many hits
+// read it. A block of another status, or no kept finding,
 // is left as it is. Given the `output` the hits were read from, an OCR hit
 // is placed by the glyph ink its boxes hold on the rendered page: each box
 // shrunk to its dark pixels without those of table rules (dark runs longer

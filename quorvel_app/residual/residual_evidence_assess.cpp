@@ -555,6 +555,40 @@ double tallest_part(const Finding& f) {
   return h;
 }
 
+// The words of a hit's text, split at blanks, when there is one to each of
+// its parts; nothing otherwise.
+std::optional<std::vector<std::string>> words_by_part(const ResidualFinding& hit) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char32_t c : text::to_u32(hit.text)) {
+    if (text::is_space(c)) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += text::to_utf8(std::u32string(1, c));
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  if (words.size() != hit.bbox_parts.size() || words.size() < 2) return std::nullopt;
+  return words;
+}
+
+// A figure of one to three digits: a quantity or a row's number, the most
+// a reading takes of another cell as the thousands of an amount; no value
+// of any kind on its own.
+bool lone_figure(const std::string& word) {
+  return !word.empty() && word.size() <= 3 &&
+         std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The hit of one part and one word of `hit`.
+ResidualFinding one_part(const ResidualFinding& hit, std::size_t i, const std::string& word) {
+  ResidualFinding out = hit;
+  out.text = word;
+  out.bbox_parts = {hit.bbox_parts[i]};
+  return out;
+}
+
 }  // namespace
 
 void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanResult& residual,
@@ -583,25 +617,72 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
     const std::optional<ResidualFinding> ink = glyph_ink_of(hit, *page, tallest_part(f));
     return ink.has_value() && within_kept_place(*ink, f);
   };
-  const auto kept_here = [&](const ResidualFinding& hit) {
+  // A reading that joins the kept value at its place with a lone figure of
+  // another cell of its row (a quantity before a unit price, read as the
+  // price's thousands): its words at the place read no more than the value,
+  // and every other word is a lone figure standing a column's gap (twice
+  // the value's line) from them, over no found value.
+  const auto joined_with_a_figure = [&](const ResidualFinding& hit, const Finding& f) {
+    const std::optional<std::vector<std::string>> words = words_by_part(hit);
+    if (!words) return false;
+    std::string at_text;
+    std::vector<BBox> at_parts;
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < words->size(); ++i) {
+      if (at_place(one_part(hit, i, (*words)[i]), f)) {
+        at_text += (at_text.empty() ? "" : " ") + (*words)[i];
+        at_parts.push_back(hit.bbox_parts[i]);
+      } else {
+        others.push_back(i);
+      }
+    }
+    if (at_parts.empty() || others.empty()) return false;
+    ResidualFinding at = hit;
+    at.text = at_text;
+    at.bbox_parts = at_parts;
+    if (!reads_no_more_than(at, f)) return false;
+    const double gap = 2 * tallest_part(f);
+    return std::all_of(others.begin(), others.end(), [&](std::size_t i) {
+      const ResidualFinding piece = one_part(hit, i, (*words)[i]);
+      const BBox& b = hit.bbox_parts[i];
+      const bool apart = std::all_of(at_parts.begin(), at_parts.end(), [&](const BBox& a) {
+        return b.x1 + gap <= a.x0 || a.x1 + gap <= b.x0;
+      });
+      const auto over = [&](const Finding& g) { return same_region(piece, g); };
+      return lone_figure((*words)[i]) && apart &&
+             std::none_of(selected.begin(), selected.end(), over) &&
+             std::none_of(kept.begin(), kept.end(), over);
+    });
+  };
+  // The kept finding whose value the hit reads at its place, if any.
+  const auto kept_here = [&](const ResidualFinding& hit) -> std::optional<std::size_t> {
     const bool selected_here = std::any_of(selected.begin(), selected.end(), [&](const Finding& f) {
       return same_region(hit, f);
     });
-    return !selected_here && std::any_of(kept.begin(), kept.end(), [&](const Finding& f) {
-      return reads_no_more_than(hit, f) && at_place(hit, f);
-    });
+    if (selected_here) return std::nullopt;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      if (reads_no_more_than(hit, kept[k]) && at_place(hit, kept[k])) return k;
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      if (joined_with_a_figure(hit, kept[k])) return k;
+    }
+    return std::nullopt;
   };
   std::vector<int> retained;
   std::vector<int> cleared = block.at("cleared_indices").get<std::vector<int>>();
-  int newly_kept = 0;
+  // One count for each kept value read back, however many readings it has.
+  std::set<std::size_t> places;
   for (const int i : block.at("retained_indices").get<std::vector<int>>()) {
-    if (i < 0 || static_cast<std::size_t>(i) >= hits.size() ||
-        !kept_here(hits[static_cast<std::size_t>(i)])) {
+    const std::optional<std::size_t> place =
+        i < 0 || static_cast<std::size_t>(i) >= hits.size()
+            ? std::nullopt
+            : kept_here(hits[static_cast<std::size_t>(i)]);
+    if (!place) {
       retained.push_back(i);
       continue;
     }
     cleared.push_back(i);
-    ++newly_kept;
+    places.insert(*place);
     for (Block& decision : block.at("decisions")) {
       if (decision.value("index", -1) != i) continue;
       decision["disposition"] = "kept_by_review";
@@ -609,8 +690,8 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
       decision["reason_code"] = "UNSELECTED_IN_REVIEW";
     }
   }
-  if (newly_kept == 0) return;
-  block["kept_by_review"] = block.value("kept_by_review", 0) + newly_kept;
+  if (places.empty()) return;
+  block["kept_by_review"] = block.value("kept_by_review", 0) + static_cast<int>(places.size());
   block["remaining_alerts"] = static_cast<int>(retained.size());
   block["cleared_indices"] = cleared;
   block["retained_indices"] = retained;

@@ -138,6 +138,30 @@ bool raster_compatible(const Image& actual, const Image& expected) {
 
 // ----------------------------------------------------- paint proofs
 
+namespace {
+
+// Whether the run of marked source pixels (short of paper white) through
+// (x, y) along one axis (dx, dy) reaches `low` and `high` - 1 on that axis
+// and holds `length` pixels or more.
+bool source_run_spans(const Image& source, int x, int y, int dx, int dy, int low, int high,
+                      int length) {
+  constexpr int kMarked = 224;
+  const int at = dx != 0 ? x : y;
+  int first = at;
+  int last = at;
+  const auto marked = [&](int c) {
+    const int cx = dx != 0 ? c : x;
+    const int cy = dx != 0 ? y : c;
+    return cx >= 0 && cy >= 0 && cx < source.width() && cy < source.height() &&
+           source.at(cx, cy) < kMarked;
+  };
+  while (marked(first - 1) && (first > low || last - first + 1 < length)) --first;
+  while (marked(last + 1) && (last < high - 1 || last - first + 1 < length)) ++last;
+  return first <= low && last >= high - 1 && last - first + 1 >= length;
+}
+
+}  // namespace
+
 bool source_ink_covered(const Image& source, const Image& output, const Mask& mask,
                         const PixelBox& original, double dpi) {
   const int height = source.height();
@@ -152,6 +176,15 @@ bool source_ink_covered(const Image& source, const Image& output, const Mask& ma
   const int y1 = std::min(height, b + reach);
   const int w = x1 - x0;
   const int h = y1 - y0;
+  // A rule of a table runs the whole width (or height) of the box and far
+  // longer than any glyph of its line: along the row 1.5 times the box's
+  // height, down the column 1.25 times.
+  const int rule_along = static_cast<int>(std::ceil(1.5 * (b - t)));
+  const int rule_across = static_cast<int>(std::ceil(1.25 * (b - t)));
+  const auto on_rule = [&](int px, int py) {
+    return source_run_spans(source, px, py, 1, 0, l, r, rule_along) ||
+           source_run_spans(source, px, py, 0, 1, t, b, rule_across);
+  };
 
   // The window's own edges are repeated, never the page beyond it.
   const Image window = source.crop(x0, y0, x1, y1);
@@ -181,7 +214,12 @@ bool source_ink_covered(const Image& source, const Image& output, const Mask& ma
     pending.pop_front();
     const int px = x + x0;
     const int py = y + y0;
-    if (!mask.at(px, py) || output.at(px, py) > OPAQUE_MAX) return false;
+    if (!mask.at(px, py) || output.at(px, py) > OPAQUE_MAX) {
+      // A cell's rule that the band meets runs on past the paint: it is no
+      // stroke of the value, and the proof does not follow it.
+      if (on_rule(px, py)) continue;
+      return false;
+    }
     // A window edge fails only where the page goes on past it.
     if ((x == 0 && x0 > 0) || (y == 0 && y0 > 0)) return false;
     if ((x == w - 1 && x1 < width) || (y == h - 1 && y1 < height)) return false;

@@ -179,7 +179,7 @@ class OutputScan {
     for (ResidualFinding& located :
          residual_scan::locate_ocr_candidates(candidates, geometry.text, geometry.spans)) {
       if (field_keys.contains(ocr_physical_key(located))) continue;
-      hits.push_back(std::move(located));
+      hits.push_back(residual_scan::narrowed_to_value(located, *words, args_.dpi));
     }
     for (ResidualFinding& again : residual_scan::reread_known_values(
              *image, turn, upright_image ? *upright_image : *image, p, args_.dpi, known_, hits,

@@ -300,6 +300,17 @@ std::vector<ResidualFinding> locate_ocr_candidates(std::span<const ResidualFindi
                                                    std::u32string_view text,
                                                    std::span<const WordSpan> spans);
 
+// A located hit whose boxes hold its value's own characters: each part is
+// cut, as narrowed_to_value cuts a reading, to the symbols of the value that
+// the OCR words inside it (`words`, in pixels at `dpi`) read, so that a word
+// read with the comma or full stop after the value, or the bracket before
+// it, no longer boxes the sign. A part whose words carry no symbol boxes,
+// would keep nothing, or hold a word ending in a label's sign (":", "=",
+// U+FF1A: a field label, read with its sign) stays as it is; so does a hit
+// without parts.
+ResidualFinding narrowed_to_value(const ResidualFinding& hit, std::span<const OcrWord> words,
+                                  int dpi);
+
 // The physical key of a hit on an OCR page: its text and every coordinate
 // rounded to six decimals (ties to even), -0 written as 0.
 std::pair<std::string, std::vector<std::string>> ocr_physical_key(const ResidualFinding& hit);

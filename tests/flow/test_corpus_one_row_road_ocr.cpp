@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -213,6 +214,13 @@ TEST_P(CorpusTextExport, WhatTheUserUnticksOrDismissesStaysReadableAndTheVerdict
       << result.preflight->value("reasons", ReportJson()).dump() << " retained "
       << evidence.value("retained_indices", ReportJson()).dump() << fixtures::residual_hits_of(run);
   EXPECT_GE(evidence.value("kept_by_review", 0), 1) << evidence.dump();
+  // For judging the copies outside the tests (by the corpus's own pixel
+  // checkers), QUORVEL_KEEP_COPIES names a folder that receives each copy.
+  if (const char* keep = std::getenv("QUORVEL_KEEP_COPIES"); keep && *keep) {
+    fs::create_directories(keep);
+    fs::copy_file(*result.output_path, fs::path(keep) / original.filename(),
+                  fs::copy_options::overwrite_existing);
+  }
 
   // Judged by the pixels: each kept value readable, every other painted.
   std::lock_guard lock(ENGINE_LOCK());
@@ -259,28 +267,37 @@ INSTANTIATE_TEST_SUITE_P(
                       "office/d_invoice.pdf", "data:office/ruled_statement.pdf"),
     test_name);
 
-INSTANTIATE_TEST_SUITE_P(Documents, CorpusTextExport,
-                         ::testing::Values("printed/invoice.pdf", "printed/letter_en.pdf",
-                                           "office/b_bank.pdf"),
+INSTANTIATE_TEST_SUITE_P(
+    Documents, CorpusTextExport,
+    ::testing::Values("printed/invoice.pdf", "printed/letter_en.pdf", "office/b_bank.pdf",
+                      "printed/bank_statement.pdf", "printed/bank_statement_turned.pdf",
+                      "office/a_payslip.pdf", "office/c_lease.pdf",
+                      "data:office/ruled_statement.pdf"),
+    test_name);
+
+// The scanned invoices, read by OCR on both sides: the kept unit price of a
+// table row is read alone and joined with the quantity before it, and both
+// readings are the one kept value at its place.
+INSTANTIATE_TEST_SUITE_P(Scans, CorpusTextExport,
+                         ::testing::Values("printed/invoice_scanned.pdf",
+                                           "office/d_invoice_scanned.pdf"),
                          test_name);
 
 // Still failing, kept visible here: a name read with a cell rule under it
 // on the second certificate; and on the others a kept value's verification
-// reading that the kept-value rule still rejects (an address read with the
-// comma after it, readings that join two cells of a table, a date read with
-// its cell's rules in a box the rule measures as one glyph; on the lease an
-// amount written out in words, "τετρακόσια πενήντα ευρώ (450,00 €)", that
-// the verification reads whole while the kept value is its figures).
+// reading that the kept-value rule still rejects (on the invoice the
+// quantities "1" and "4" that the verification's money-column reading takes
+// for amounts of the unit-price column, even with nothing kept; a date read
+// with its cell's rules in a box the rule measures as one glyph; on the
+// lease an amount written out in words, "τετρακόσια πενήντα ευρώ (450,00 €)",
+// that the verification reads whole while the kept value is its figures).
 INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextRoad,
                          ::testing::Values("printed/earnings_certificate_2.pdf"), test_name);
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_StillFailing, CorpusTextExport,
-    ::testing::Values("printed/bank_statement.pdf", "printed/bank_statement_turned.pdf",
-                      "printed/lease.pdf",
+    ::testing::Values("printed/lease.pdf",
                       "printed/earnings_certificate.pdf", "printed/earnings_certificate_2.pdf",
-                      "printed/earnings_certificate_turned.pdf", "office/a_payslip.pdf",
-                      "office/c_lease.pdf", "office/d_invoice.pdf",
-                      "data:office/ruled_statement.pdf"),
+                      "printed/earnings_certificate_turned.pdf", "office/d_invoice.pdf"),
     test_name);
 
 }  // namespace

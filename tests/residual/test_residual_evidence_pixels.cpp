@@ -204,6 +204,48 @@ TEST(SourceInkCovered, GlyphsUnderOpaquePaint) {
   }
 }
 
+TEST(SourceInkCovered, ACellsRuleIsNoStrokeOfTheValue) {
+  // The glyph at (104..110, 104..110) in the box (100, 100, 116, 112), 12
+  // pixels tall, paint over (98, 98, 118, 114); at 200 DPI the band reaches
+  // 4 pixels past the box. A rule spans the box: a run of 18 pixels or more
+  // along the row over its columns, 15 or more down the column over its
+  // rows.
+  struct Case {
+    const char* name;
+    PixelBox ink;  // half-open, drawn black on the source
+    bool covered;
+  };
+  const std::vector<Case> cases = {
+      {"a rule under the value in the band, across the table", {40, 115, 260, 116}, true},
+      {"a rule that the glyph touches", {40, 110, 260, 111}, true},
+      {"a cell's side beside the value in the band", {119, 40, 120, 260}, true},
+      {"a rule of 18 pixels under the box's columns", {100, 115, 118, 116}, true},
+      {"a side of 15 pixels over the box's rows", {119, 98, 120, 113}, true},
+      // Shorter than a rule, or beside the box: a stroke of the line.
+      {"a line of 17 pixels under the box's columns", {100, 115, 117, 116}, false},
+      {"a line that begins under the box's second column", {101, 115, 160, 116}, false},
+      {"a side of 14 pixels over the box's rows", {119, 99, 120, 113}, false},
+      {"a side that ends above the box's last row", {119, 40, 120, 111}, false},
+      {"a comma after the value in the band", {118, 108, 120, 113}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InkScene s(300, 300);
+    fill(s.source, 104, 104, 110, 110, 0);
+    fill(s.source, c.ink.left, c.ink.top, c.ink.right, c.ink.bottom, 0);
+    s.paint(98, 98, 118, 114);
+    EXPECT_EQ(source_ink_covered(s.source, s.output, s.mask, {100, 100, 116, 112}, 200),
+              c.covered);
+  }
+  // The rule does not excuse the value's own stroke that the paint misses.
+  InkScene s(300, 300);
+  fill(s.source, 104, 104, 110, 110, 0);
+  fill(s.source, 40, 115, 260, 116, 0);
+  fill(s.source, 106, 110, 107, 117, 0);  // a descender through the rule
+  s.paint(98, 98, 118, 114);
+  EXPECT_FALSE(source_ink_covered(s.source, s.output, s.mask, {100, 100, 116, 112}, 200));
+}
+
 TEST(SourceInkCovered, TheBandFollowsDetachedAccents) {
   // A detached dot `gap` columns right of the box, outside the paint: it is
   // followed (and fails) exactly when it lies within the band, which is 4

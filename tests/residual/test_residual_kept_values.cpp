@@ -121,6 +121,70 @@ TEST(ClearKeptOccurrences, ADismissedFirstNameReadWithItsSurnameStaysAnAlert) {
   }
 }
 
+// A block of a completed assessment retaining every one of `n` hits.
+Json block_retaining(int n) {
+  Json block = fixtures::block_retaining_one_hit();
+  block["raw_alerts"] = n;
+  block["remaining_alerts"] = n;
+  block["retained_indices"] = Json::array();
+  block["decisions"] = Json::array();
+  for (int i = 0; i < n; ++i) {
+    block["retained_indices"].push_back(i);
+    block["decisions"].push_back(Json{{"index", i}, {"disposition", "unresolved"}});
+  }
+  return block;
+}
+
+// A kept unit price in a table row, (300, 100)-(340, 110), read by two
+// hits: alone, and joined with what the reading took of the row before it.
+TEST(ClearKeptOccurrences, AReadingJoiningTheKeptValueWithALoneFigureOfAnotherCellIsOnePlace) {
+  Finding price(FindingType::MONEY_AMOUNT, "114,00 €", 0, "regex");
+  price.bbox = BBox{300, 100, 340, 110};
+  const BBox figures{300.5, 100.5, 330, 109.5};
+  const BBox euro{333, 100.5, 339.5, 109.5};
+  const auto read = [&](const char* text, BBox before) {
+    ResidualFinding h = hit(text, {before, figures, euro});
+    h.label = "MONEY_AMOUNT";
+    return h;
+  };
+  struct Case {
+    const char* what;
+    ResidualFinding joined;
+    std::vector<Finding> selected;
+    bool kept;
+  };
+  const BBox quantity_cell{200, 100.5, 205, 109.5};
+  const std::vector<Case> cases = {
+      {"a quantity of another cell", read("6 114,00 €", quantity_cell), {}, true},
+      {"three digits of another cell", read("126 114,00 €", {190, 100.5, 205, 109.5}), {}, true},
+      // Each row below breaks one condition.
+      {"a figure beside the value, no column's gap away", read("6 114,00 €", {285, 100.5, 290, 109.5}),
+       {}, false},
+      {"four digits of another cell", read("2025 114,00 €", {185, 100.5, 205, 109.5}), {}, false},
+      {"a word of another cell", read("Ζ 114,00 €", quantity_cell), {}, false},
+      {"a figure over a painted value",
+       read("6 114,00 €", quantity_cell),
+       {painted_afm(BBox{198, 99, 207, 111})},
+       false},
+      {"a part without its own word", hit("6114,00 €", {quantity_cell, figures, euro}), {}, false},
+      {"another value at the place", read("6 999,00 €", quantity_cell), {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResidualScanResult residual;
+    residual.clean = false;
+    ResidualFinding alone = hit("114,00 €", {BBox{300.5, 100.5, 339.5, 109.5}});
+    residual.findings = {alone, c.joined};
+    Json block = block_retaining(2);
+    clear_kept_occurrences(block, residual, c.selected, std::vector<Finding>{price});
+    EXPECT_EQ(block["retained_indices"], c.kept ? Json::array() : Json::array({1}));
+    EXPECT_EQ(block["remaining_alerts"], c.kept ? 0 : 1);
+    // One kept value, one count, however many readings of it are cleared.
+    EXPECT_EQ(block["kept_by_review"], 1);
+    EXPECT_EQ(block["decisions"][1]["disposition"], c.kept ? "kept_by_review" : "unresolved");
+  }
+}
+
 TEST(ClearKeptOccurrences, ABlockOfAnotherStatusOrNoKeptValueIsLeftAsItIs) {
   ResidualScanResult residual;
   residual.clean = false;

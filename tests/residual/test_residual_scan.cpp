@@ -428,6 +428,64 @@ TEST(ResidualOcrGeometry, CandidatesArePlacedOnTheWordsTheyTouch) {
   EXPECT_TRUE(locate(words, {}).empty());
 }
 
+// A word whose symbols the engine boxed: one box per code point, each
+// `advance` wide from the word's left edge, the word's own height.
+OcrWord boxed_word(const std::string& text, double left, double top, double advance,
+                   double height, LineKey line = {1, 1, 1}) {
+  const std::size_t n = text::to_u32(text).size();
+  OcrWord w = ocr_word(text, left, top, advance * static_cast<double>(n), height, line);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = left + advance * static_cast<double>(i);
+    w.glyphs.push_back(Box{x, top, x + advance, top + height});
+  }
+  return w;
+}
+
+TEST(ResidualOcrGeometry, ALocatedHitBoxesItsValueNotTheSignsAroundIt) {
+  const struct {
+    const char* value;
+    std::vector<OcrWord> words;
+    std::vector<BBox> parts;
+  } cases[] = {
+      // The comma that ends the street's number is no part of the address.
+      {"Κορίνθου 153",
+       {boxed_word("Κορίνθου", 0, 0, 5, 10), boxed_word("153,", 50, 0, 5, 10)},
+       {{0, 0, 40, 10}, {50, 0, 65, 10}}},
+      // Nor the bracket before an amount, nor the full stop after it.
+      {"6.222,38", {boxed_word("(6.222,38.", 100, 20, 4, 10, {1, 1, 2})}, {{104, 20, 136, 30}}},
+      // A sign the value itself ends with stays.
+      {"x@example.gr.", {boxed_word("x@example.gr.", 0, 0, 4, 10)}, {{0, 0, 52, 10}}},
+      // A label keeps its colon: the label tests read it whole.
+      {"ΕΤΑΙΡΕΙΑ", {boxed_word("ΕΤΑΙΡΕΙΑ:", 0, 0, 5, 10)}, {{0, 0, 45, 10}}},
+      // Without the engine's symbols a word keeps its whole box.
+      {"Κορίνθου 153",
+       {boxed_word("Κορίνθου", 0, 0, 5, 10), ocr_word("153,", 50, 0, 20, 10, {1, 1, 1})},
+       {{0, 0, 40, 10}, {50, 0, 70, 10}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::vector<ResidualFinding> out = locate(c.words, {c.value});
+    ASSERT_EQ(out.size(), 1u);
+    ResidualFinding hit = narrowed_to_value(out[0], c.words, 72);
+    EXPECT_EQ(hit.bbox_parts, c.parts);
+    EXPECT_EQ(hit.text, c.value);
+    // The same words read at 144 DPI: the boxes in points are the same.
+    std::vector<OcrWord> doubled = c.words;
+    for (OcrWord& w : doubled) {
+      w.left *= 2, w.top *= 2, w.width *= 2, w.height *= 2;
+      for (Box& g : w.glyphs) g = Box{g.x0 * 2, g.y0 * 2, g.x1 * 2, g.y1 * 2};
+    }
+    const OcrTextGeometry g = ocr_text_geometry(doubled, 144);
+    const std::vector<ResidualFinding> at_144 =
+        locate_ocr_candidates(std::vector<ResidualFinding>{located(0, c.value, {})}, g.text, g.spans);
+    ASSERT_EQ(at_144.size(), 1u);
+    EXPECT_EQ(narrowed_to_value(at_144[0], doubled, 144).bbox_parts, c.parts);
+  }
+  // A hit that was not located stays without boxes.
+  const std::vector<OcrWord> words{boxed_word("153,", 0, 0, 5, 10)};
+  EXPECT_TRUE(narrowed_to_value(located(0, "153", {}), words, 72).bbox_parts.empty());
+}
+
 TEST(ResidualOcrGeometry, ThePhysicalKeyRoundsToSixDecimals) {
   const struct {
     double v;
