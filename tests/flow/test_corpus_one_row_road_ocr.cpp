@@ -256,30 +256,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "printed/earnings_certificate.pdf", "printed/earnings_certificate_turned.pdf",
                       "printed/invoice.pdf", "printed/lease.pdf", "printed/letter_en.pdf",
                       "office/a_payslip.pdf", "office/b_bank.pdf", "office/c_lease.pdf",
-                      "office/d_invoice.pdf", "data:office/ruled_statement.pdf"),
+                      "office/d_invoice.pdf", "data:office/ruled_statement.pdf",
+                      "printed/earnings_certificate_2.pdf"),
     test_name);
 
 INSTANTIATE_TEST_SUITE_P(Documents, CorpusTextExport,
                          ::testing::Values("printed/invoice.pdf", "printed/letter_en.pdf",
-                                           "office/b_bank.pdf"),
+                                           "office/b_bank.pdf", "printed/lease.pdf",
+                                           "printed/earnings_certificate.pdf",
+                                           "printed/earnings_certificate_2.pdf",
+                                           "printed/earnings_certificate_turned.pdf"),
                          test_name);
 
-// Still failing, kept visible here: a name read with a cell rule under it
-// on the second certificate; and on the others a kept value's verification
-// reading that the kept-value rule still rejects (an address read with the
-// comma after it, readings that join two cells of a table, a date read with
-// its cell's rules in a box the rule measures as one glyph; on the lease an
-// amount written out in words, "τετρακόσια πενήντα ευρώ (450,00 €)", that
-// the verification reads whole while the kept value is its figures).
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextRoad,
-                         ::testing::Values("printed/earnings_certificate_2.pdf"), test_name);
+// Still failing, kept visible here: a kept value's verification reading
+// that the kept-value rule still rejects (readings that join two cells of a
+// table, a date read with its cell's rules in a box the rule measures as
+// one glyph).
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_StillFailing, CorpusTextExport,
     ::testing::Values("printed/bank_statement.pdf", "printed/bank_statement_turned.pdf",
-                      "printed/lease.pdf",
-                      "printed/earnings_certificate.pdf", "printed/earnings_certificate_2.pdf",
-                      "printed/earnings_certificate_turned.pdf", "office/a_payslip.pdf",
-                      "office/c_lease.pdf", "office/d_invoice.pdf",
+                      "office/a_payslip.pdf", "office/c_lease.pdf", "office/d_invoice.pdf",
                       "data:office/ruled_statement.pdf"),
     test_name);
 
