@@ -257,7 +257,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "printed/invoice.pdf", "printed/lease.pdf", "printed/letter_en.pdf",
                       "office/a_payslip.pdf", "office/b_bank.pdf", "office/c_lease.pdf",
                       "office/d_invoice.pdf", "data:office/ruled_statement.pdf",
-                      "printed/earnings_certificate_2.pdf"),
+                      "printed/earnings_certificate_2.pdf",
+                      "data:statements/statement_17.pdf", "data:statements/payslip_tabs.pdf",
+                      "data:certificates/tax_office_above_patronymic.pdf",
+                      "data:scans/grey_certificate.pdf"),
     test_name);
 
 INSTANTIATE_TEST_SUITE_P(Documents, CorpusTextExport,
@@ -265,9 +268,19 @@ INSTANTIATE_TEST_SUITE_P(Documents, CorpusTextExport,
                                            "office/b_bank.pdf", "printed/lease.pdf",
                                            "printed/earnings_certificate.pdf",
                                            "printed/earnings_certificate_2.pdf",
-                                           "printed/earnings_certificate_turned.pdf"),
+                                           "printed/earnings_certificate_turned.pdf",
+                                           "data:printed/ruled_notice.pdf"),
                          test_name);
 
+// Still failing, kept visible here: names whose glyph ink runs past their
+// text-layer box by more than the export's paint margin, so the reading's
+// ink is not under the paint of the box (on the page printed from HTML the
+// accents of the last line's name rise above it, on the notice written in
+// a word processor a final sigma's tail runs below it).
+INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextRoad,
+                         ::testing::Values("data:printed/ruled_notice.pdf",
+                                           "data:office/e_notice.pdf"),
+                         test_name);
 // Still failing, kept visible here: a kept value's verification reading
 // that the kept-value rule still rejects (readings that join two cells of a
 // table, a date read with its cell's rules in a box the rule measures as
