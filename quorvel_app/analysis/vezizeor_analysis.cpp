@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <variant>
 
 #include "analysis/pdf_ocr_pipeline_detect.h"
 #include "base/text.h"
 #include "lexicons/name_matching.h"
+#include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
 
@@ -178,6 +181,118 @@ bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& disc
   const std::vector<PaintedRow> painted = painted_rows(base, dpi);
   return rows_inside(content, painted, kEdgePixel, kEdgePixel) &&
          rows_inside(ink, painted, kEdgePixel, 2 * kEdgePixel);
+}
+
+namespace {
+
+// How far an unbroken run of ink through (x, y) reaches along (dx, dy),
+// both ways, counting the pixel itself, up to `limit`.
+int ink_run(const std::function<bool(int, int)>& ink, int x, int y, int dx, int dy, int limit) {
+  int length = 1;
+  for (const int sign : {-1, 1}) {
+    for (int cx = x + sign * dx, cy = y + sign * dy; length < limit && ink(cx, cy);
+         cx += sign * dx, cy += sign * dy) {
+      ++length;
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
+OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image) {
+  OcrFinding result = with_rendered_content(discovered, image);
+  if (result.rendered_content_box_parts.empty()) return result;
+  const std::vector<Box> parts =
+      discovered.box_parts.empty() ? std::vector<Box>{discovered.box} : discovered.box_parts;
+  const std::vector<Box>& words = discovered.content_box_parts;
+  const auto ink = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
+    const std::uint8_t* p = image.row(y) + static_cast<std::size_t>(x) * image.channels();
+    std::uint8_t darkest = p[0];
+    for (int c = 1; c < image.channels(); ++c) darkest = std::min(darkest, p[c]);
+    return RENDER_INK_LUT[darkest] != 0;
+  };
+  std::vector<Box> measured;
+  for (const Box& part : parts) {
+    // The pixels with_rendered_content measured: outward to whole pixels.
+    const int x0 = static_cast<int>(std::floor(part.x0));
+    const int y0 = static_cast<int>(std::floor(part.y0));
+    const int x1 = static_cast<int>(std::ceil(part.x1));
+    const int y1 = static_cast<int>(std::ceil(part.y1));
+    const int w = x1 - x0 + 1;
+    const int h = y1 - y0 + 1;
+    // The height of the line's glyphs: the lowest row of the reading's
+    // words that this part holds, else the part's own.
+    double line = h;
+    for (const Box& r : words) {
+      if (r.y1 > r.y0 && r.x0 < x1 && r.x1 > x0 && r.y0 < y1 && r.y1 > y0) {
+        line = std::min(line, r.y1 - r.y0);
+      }
+    }
+    const int along = static_cast<int>(std::ceil(1.5 * line));
+    const int across = static_cast<int>(std::ceil(1.25 * line));
+    // Glyph ink: ink off every run longer than a glyph of the line can be.
+    std::vector<std::uint8_t> glyph(static_cast<std::size_t>(w) * h, 0);
+    const auto at = [&](int x, int y) {
+      return static_cast<std::size_t>(y - y0) * w + static_cast<std::size_t>(x - x0);
+    };
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        if (!ink(x, y) || ink_run(ink, x, y, 1, 0, along) >= along ||
+            ink_run(ink, x, y, 0, 1, across) >= across) {
+          continue;
+        }
+        glyph[at(x, y)] = 1;
+      }
+    }
+    // Of that ink, what touches the reading's own words, through glyph ink
+    // (eight neighbours): a neighbouring line's accent inside the part's
+    // margin is not the reading's. Without words every glyph pixel counts.
+    std::vector<std::pair<int, int>> queue;
+    const auto in_words = [&](int x, int y) {
+      return std::any_of(words.begin(), words.end(), [&](const Box& r) {
+        return x + 1 > r.x0 && x < r.x1 && y + 1 > r.y0 && y < r.y1;
+      });
+    };
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        if (glyph[at(x, y)] == 1 && (words.empty() || in_words(x, y))) {
+          glyph[at(x, y)] = 2;
+          queue.emplace_back(x, y);
+        }
+      }
+    }
+    int left = std::numeric_limits<int>::max();
+    int top = std::numeric_limits<int>::max();
+    int right = -1;
+    int bottom = -1;
+    while (!queue.empty()) {
+      const auto [x, y] = queue.back();
+      queue.pop_back();
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx;
+          const int ny = y + dy;
+          if (nx < x0 || ny < y0 || nx > x1 || ny > y1 || glyph[at(nx, ny)] != 1) continue;
+          glyph[at(nx, ny)] = 2;
+          queue.emplace_back(nx, ny);
+        }
+      }
+    }
+    if (right < 0) {
+      result.rendered_content_box_parts.clear();
+      return result;
+    }
+    measured.push_back(Box{static_cast<double>(left), static_cast<double>(top),
+                           static_cast<double>(right), static_cast<double>(bottom)});
+  }
+  result.rendered_content_box_parts = std::move(measured);
+  return result;
 }
 
 }  // namespace quorvel

@@ -99,6 +99,18 @@ bool reads_held_value(const Finding& held, const Finding& discovered);
 // zero width or height, and a discovery without ink rows, prove nothing.
 bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& discovered, int dpi);
 
+// with_rendered_content of `discovered` on `image`, each part measured by
+// the glyph ink of the reading alone: ink on a straight run longer than a
+// glyph of its line can be (along the line 1.5 times, across it 1.25 times
+// the height of the reading's lowest word row in the part, or the part's
+// own height without words) is a rule, and of the other ink only what
+// touches the reading's words (content_box_parts), through neighbouring
+// glyph ink, is its own; a neighbouring line's accent inside the part's
+// margin is not. Without words every glyph pixel counts. When a part holds
+// no such ink, or when with_rendered_content gives nothing,
+// rendered_content_box_parts is empty: no proof.
+OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image);
+
 // ---------------------------------------------------------------- phase 2
 
 // The OCR scan of a document's native pages: one entry per scanned page in

@@ -606,7 +606,11 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
     if (p < 0 || p >= doc.page_count()) return nullptr;
     return &pages.emplace(p, render_page_to_image(doc.load_page(p), kKeptInkDpi)).first->second;
   };
-  const auto at_place = [&](const ResidualFinding& hit, const Finding& f) {
+  const auto at_place = [&](const ResidualFinding& read, const Finding& f) {
+    // The reading stands where its value's own characters are, not the
+    // comma or full stop that a sentence carries on with after it.
+    ResidualFinding hit = read;
+    if (!hit.value_parts.empty()) hit.bbox_parts = hit.value_parts;
     if (output == nullptr || hit.extraction != Extraction::OCR || hit.bbox_parts.empty()) {
       return within_kept_place(hit, f);
     }

@@ -73,6 +73,11 @@ struct ResidualFinding {
   Extraction extraction = Extraction::NONE;
   // Found only because its text is a confirmed value.
   bool known_only = false;
+  // On an OCR page, bbox_parts cut to the characters of the value where the
+  // words at its ends carry signs around it (the comma after an address, a
+  // full stop ending a sentence): where the value itself is printed. Empty
+  // when they are bbox_parts. Not compared, like known_only.
+  std::vector<BBox> value_parts;
 
   bool operator==(const ResidualFinding& other) const;
 };

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/text.h"
+#include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
 namespace {
@@ -285,6 +288,141 @@ TEST(NativePaintCoversOcrContent, TheDiscoveryReadsThePrintedValueNotItsBytes) {
     beside.finding = d.finding;
     EXPECT_FALSE(native_paint_covers_ocr_content(base, beside, 200)) << c.what;
   }
+}
+
+// ---------------------------------------------------------------- with_glyph_content
+
+// A white grey page of 300 x 200 pixels with two dark glyph-like strokes,
+// (50, 40)-(60, 56) and (65, 40)-(76, 56), that the part (45, 35, 82, 62)
+// holds.
+Image glyph_page(std::uint8_t paper = 255) {
+  Image page(300, 200, Image::Format::Grey, paper);
+  for (int y = 40; y < 56; ++y) {
+    for (int x = 50; x < 60; ++x) page.at(x, y) = 20;
+    for (int x = 65; x < 76; ++x) page.at(x, y) = 20;
+  }
+  return page;
+}
+
+void row_of_ink(Image& page, int y, int from, int to, std::uint8_t v = 0) {
+  for (int x = from; x < to; ++x) page.at(x, y) = v;
+}
+
+void column_of_ink(Image& page, int x, int from, int to, std::uint8_t v = 0) {
+  for (int y = from; y < to; ++y) page.at(x, y) = v;
+}
+
+TEST(WithGlyphContent, TheRulesOfACellAndANeighboursInkAreNoInkOfTheReading) {
+  const Box part{45, 35, 82, 62};
+  const Box glyphs{50, 40, 76, 56};
+  struct Case {
+    const char* name;
+    std::function<void(Image&)> draw;
+    std::vector<Box> words;  // the reading's content rows
+    std::optional<Box> expected;
+  };
+  const std::vector<Case> cases = {
+      {"no rule", [](Image&) {}, {}, glyphs},
+      {"a rule under the words across the cell", [](Image& p) { row_of_ink(p, 60, 0, 300); }, {},
+       glyphs},
+      {"an anti-aliased rule, a grey row over a dark one",
+       [](Image& p) {
+         row_of_ink(p, 59, 10, 290, 200);
+         row_of_ink(p, 60, 10, 290, 0);
+       },
+       {},
+       glyphs},
+      {"a rule above and the cell's border at the right",
+       [](Image& p) {
+         row_of_ink(p, 36, 0, 300);
+         column_of_ink(p, 80, 0, 200);
+       },
+       {},
+       glyphs},
+      {"the table's corner inside the part",
+       [](Image& p) {
+         row_of_ink(p, 60, 70, 300);
+         column_of_ink(p, 70, 60, 200);
+       },
+       {},
+       glyphs},
+      {"a stroke that reaches the rule keeps its own pixels",
+       [](Image& p) {
+         row_of_ink(p, 60, 0, 300);
+         column_of_ink(p, 55, 56, 60, 20);
+       },
+       {},
+       Box{50, 40, 76, 60}},
+      // Strokes no longer than a glyph of the line can be are glyph ink.
+      {"a dash after the words", [](Image& p) { row_of_ink(p, 50, 78, 82); }, {},
+       Box{50, 40, 82, 56}},
+      {"a short upright stroke", [](Image& p) { column_of_ink(p, 80, 37, 60); }, {},
+       Box{50, 37, 81, 60}},
+      {"nothing but a rule",
+       [](Image& p) {
+         for (int y = 40; y < 56; ++y) row_of_ink(p, y, 0, 300, 255);
+         row_of_ink(p, 60, 0, 300);
+       },
+       {},
+       std::nullopt},
+      // The words measure the line (16 pixels) and own the ink they touch.
+      {"a neighbouring line's accent in the margin",
+       [](Image& p) {
+         for (int y = 59; y < 62; ++y) row_of_ink(p, y, 60, 64);
+       },
+       {glyphs},
+       glyphs},
+      {"the words' comma running out of their box",
+       [](Image& p) { column_of_ink(p, 75, 56, 58, 20); },
+       {glyphs},
+       Box{50, 40, 76, 58}},
+      {"without words the accent is counted",
+       [](Image& p) {
+         for (int y = 59; y < 62; ++y) row_of_ink(p, y, 60, 64);
+       },
+       {},
+       Box{50, 40, 76, 62}},
+  };
+  for (const Case& c : cases) {
+    Image page = glyph_page();
+    c.draw(page);
+    OcrFinding reading = ocr(FindingType::NAME, "Νίκος", 0, part);
+    reading.content_box_parts = c.words;
+    const OcrFinding read = with_glyph_content(reading, page);
+    if (c.expected) {
+      ASSERT_EQ(read.rendered_content_box_parts.size(), 1u) << c.name;
+      EXPECT_EQ(read.rendered_content_box_parts[0], *c.expected) << c.name;
+    } else {
+      EXPECT_TRUE(read.rendered_content_box_parts.empty()) << c.name;
+    }
+  }
+  // A tinted cell is ink from edge to edge in every row: nothing is proved.
+  EXPECT_TRUE(with_glyph_content(ocr(FindingType::NAME, "Νίκος", 0, part), glyph_page(240))
+                  .rendered_content_box_parts.empty());
+  // A part outside the page proves nothing, as with_rendered_content.
+  EXPECT_TRUE(with_glyph_content(ocr(FindingType::NAME, "Νίκος", 0, Box{280, 35, 300, 62}),
+                                 glyph_page())
+                  .rendered_content_box_parts.empty());
+}
+
+// The twin proof over a reading whose box took in the rule under its cell:
+// its strict ink runs past the paint, its glyph ink does not.
+TEST(WithGlyphContent, AReadingThatTookInACellRuleIsProvedUnderThePaint) {
+  Image page(600, 400, Image::Format::Grey, 255);
+  for (int y = 282; y < 299; ++y) {
+    for (int x = 206; x < 389; x += 12) {
+      for (int dx = 0; dx < 7; ++dx) page.at(x + dx, y) = 30;
+    }
+  }
+  row_of_ink(page, 311, 0, 600);
+  OcrFinding read = discovery({kInside}, {});
+  read.box = Box{200, 277, 401, 314};
+  const OcrFinding strict = with_rendered_content(read, page);
+  ASSERT_EQ(strict.rendered_content_box_parts.size(), 1u);
+  EXPECT_FALSE(native_paint_covers_ocr_content(held(), strict, 200));
+  const OcrFinding glyph = with_glyph_content(read, page);
+  ASSERT_EQ(glyph.rendered_content_box_parts.size(), 1u);
+  EXPECT_TRUE(native_paint_covers_ocr_content(held(), glyph, 200));
 }
 
 TEST(EditsToAPiece, CountsTheEditsAgainstTheBestPieceOfTheText) {

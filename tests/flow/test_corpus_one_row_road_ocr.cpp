@@ -264,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "printed/earnings_certificate.pdf", "printed/earnings_certificate_turned.pdf",
                       "printed/invoice.pdf", "printed/lease.pdf", "printed/letter_en.pdf",
                       "office/a_payslip.pdf", "office/b_bank.pdf", "office/c_lease.pdf",
-                      "office/d_invoice.pdf", "data:office/ruled_statement.pdf"),
+                      "office/d_invoice.pdf", "data:office/ruled_statement.pdf",
+                      "printed/earnings_certificate_2.pdf",
+                      "data:statements/statement_17.pdf", "data:statements/payslip_tabs.pdf",
+                      "data:certificates/tax_office_above_patronymic.pdf",
+                      "data:scans/grey_certificate.pdf"),
     test_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,7 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("printed/invoice.pdf", "printed/letter_en.pdf", "office/b_bank.pdf",
                       "printed/bank_statement.pdf", "printed/bank_statement_turned.pdf",
                       "office/a_payslip.pdf", "office/c_lease.pdf",
-                      "data:office/ruled_statement.pdf"),
+                      "data:office/ruled_statement.pdf", "printed/lease.pdf",
+                      "printed/earnings_certificate.pdf", "printed/earnings_certificate_2.pdf",
+                      "printed/earnings_certificate_turned.pdf", "data:printed/ruled_notice.pdf"),
     test_name);
 
 // The scanned invoices, read by OCR on both sides: the kept unit price of a
@@ -283,21 +289,21 @@ INSTANTIATE_TEST_SUITE_P(Scans, CorpusTextExport,
                                            "office/d_invoice_scanned.pdf"),
                          test_name);
 
-// Still failing, kept visible here: a name read with a cell rule under it
-// on the second certificate; and on the others a kept value's verification
-// reading that the kept-value rule still rejects (on the invoice the
-// quantities "1" and "4" that the verification's money-column reading takes
-// for amounts of the unit-price column, even with nothing kept; a date read
-// with its cell's rules in a box the rule measures as one glyph; on the
-// lease an amount written out in words, "τετρακόσια πενήντα ευρώ (450,00 €)",
-// that the verification reads whole while the kept value is its figures).
+// Still failing, kept visible here: names whose glyph ink runs past their
+// text-layer box by more than the export's paint margin, so the reading's
+// ink is not under the paint of the box (on the page printed from HTML the
+// accents of the last line's name rise above it, on the notice written in
+// a word processor a final sigma's tail runs below it).
 INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextRoad,
-                         ::testing::Values("printed/earnings_certificate_2.pdf"), test_name);
+                         ::testing::Values("data:printed/ruled_notice.pdf",
+                                           "data:office/e_notice.pdf"),
+                         test_name);
+// Still failing, kept visible here: on the invoice the quantities "1" and
+// "4" that the verification's money-column reading takes for amounts of the
+// unit-price column, even with nothing kept.
 INSTANTIATE_TEST_SUITE_P(
     DISABLED_StillFailing, CorpusTextExport,
-    ::testing::Values("printed/lease.pdf",
-                      "printed/earnings_certificate.pdf", "printed/earnings_certificate_2.pdf",
-                      "printed/earnings_certificate_turned.pdf", "office/d_invoice.pdf"),
+    ::testing::Values("office/d_invoice.pdf"),
     test_name);
 
 }  // namespace

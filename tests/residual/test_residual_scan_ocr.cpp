@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,9 +23,11 @@
 #include "lexicons/lexicons.h"
 #include "ocr/ocr_runtime.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "pdf/engine_lock.h"
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
 #include "residual/residual_scan.h"
+#include "support/corpus_files.h"
 #include "support/export_fixtures.h"
 #include "support/scanned_fixtures.h"
 #include "support/test_files.h"
@@ -239,6 +243,53 @@ TEST_F(ResidualOcr, AnOutputChangedDuringTheScanPublishesNoPage) {
   EXPECT_EQ(
       cache.find(OcrCacheKey{version, 0, DEFAULT_DPI, std::string(DEFAULT_OCR_LANG), std::nullopt}),
       nullptr);
+}
+
+
+// A value that a sentence carries on with a comma after it ("οδός
+// Πανεπιστημίου 111, ...") is a hit that says where the value's own
+// characters are: its value box of the last word ends where the value's
+// last glyph ends, not past the comma, and still reaches that glyph; its
+// boxes stay the words' whole boxes.
+TEST_F(ResidualOcr, AHitEndsAtItsValueNotAtThePunctuationAfterIt) {
+  struct Case {
+    const char* document;
+    const char* word;   // as printed, the comma with it
+    const char* value;  // the value's characters of that word
+  };
+  const Case cases[] = {
+      {"printed/lease.pdf", "111,", "111"},
+      {"printed/earnings_certificate_2.pdf", "33,", "33"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    QUORVEL_CORPUS_FILE_OR_SKIP(original, c.document);
+    const fs::path source = dir_ / original.filename().string();
+    fs::copy_file(original, source, fs::copy_options::overwrite_existing);
+    std::optional<BBox> glyphs;
+    {
+      std::lock_guard lock(ENGINE_LOCK());
+      const pdf::Document doc = pdf::Document::open(source);
+      glyphs = fixtures::glyph_envelope(doc.load_page(0), c.word, c.value);
+    }
+    ASSERT_TRUE(glyphs.has_value()) << c.word;
+    OcrCache cache;
+    const ResidualScanResult result = scan(exported(source, dir_ / "out.pdf"), cache);
+    int seen = 0;
+    for (const ResidualFinding& h : result.findings) {
+      if (h.text.find(c.value) == std::string::npos) continue;
+      for (std::size_t i = 0; i < h.bbox_parts.size(); ++i) {
+        if (!overlaps(h.bbox_parts[i], *glyphs)) continue;
+        ++seen;
+        ASSERT_EQ(h.value_parts.size(), h.bbox_parts.size()) << h;
+        const BBox& part = h.value_parts[i];
+        EXPECT_LE(part.x1, glyphs->x1 + 1.0) << h.text << " " << part;
+        EXPECT_GE(part.x1, glyphs->x1 - 1.0) << h.text << " " << part;
+        EXPECT_GT(h.bbox_parts[i].x1, glyphs->x1 + 1.0) << h.text << " " << h.bbox_parts[i];
+      }
+    }
+    EXPECT_GE(seen, 1) << "no hit on " << c.word;
+  }
 }
 
 }  // namespace
