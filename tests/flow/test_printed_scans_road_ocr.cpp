@@ -10,10 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ bool must_be_listed(const fixtures::PlantedValue& value) {
   return value.kind == "AFM" || value.kind == "AMKA" || value.how.starts_with("in a cell");
 }
 
-// Identifiers the road still misses on the corpus scans, with why. The
+// Identifiers the road still misses on the scans, with why. The
 // verification must read each one, so that its copy fails instead of passing
 // over it; once it is listed, the entry goes.
 struct KnownMiss {
@@ -63,19 +64,21 @@ struct KnownMiss {
   const char* value;
   const char* why;
 };
-constexpr const char* kGreyTable =
-    "the holder's table is ruled in grey, which the ruled-table search does not take for "
-    "rules, and the page read as one block drops the row";
-constexpr KnownMiss kKnownMisses[] = {
-    {"earnings_certificate_scanned.pdf", "763537536", kGreyTable},
-    {"earnings_certificate_2_scanned.pdf", "892825225", kGreyTable},
-};
+constexpr std::array<KnownMiss, 0> kKnownMisses{};
 
 const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& value) {
   for (const KnownMiss& m : kKnownMisses) {
     if (pdf.filename() == m.file && value.text == m.value) return &m;
   }
   return nullptr;
+}
+
+// A scan named "data:NAME" is one of this repository's own, in tests/data/scans/.
+std::optional<fs::path> scan_file(const std::string& name) {
+  if (name.starts_with("data:")) {
+    return fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "scans" / name.substr(5);
+  }
+  return fixtures::corpus_file(name);
 }
 
 void confirm_persons(FileReview& review) {
@@ -159,14 +162,16 @@ class PrintedScanRoad : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(PrintedScanRoad, EveryIdentifierAndNameIsListedAndNothingStaysReadable) {
-  QUORVEL_CORPUS_FILE_OR_SKIP(pdf, GetParam());
-  walk(pdf);
+  const std::optional<fs::path> pdf = scan_file(GetParam());
+  if (!pdf) GTEST_SKIP() << "corpus document missing: " << GetParam();
+  walk(*pdf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, PrintedScanRoad,
                          ::testing::Values("printed/earnings_certificate_scanned.pdf",
                                            "printed/earnings_certificate_2_scanned.pdf",
-                                           "printed/lease_scanned.pdf"),
+                                           "printed/lease_scanned.pdf",
+                                           "data:grey_certificate_scanned.pdf"),
                          [](const auto& info) {
                            std::string n = fs::path(info.param).stem().string();
                            for (char& c : n) {
