@@ -4,7 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <optional>
+
+#include <leptonica/allheaders.h>
+
+#include <memory>
 
 #include "base/text.h"
 
@@ -217,7 +222,111 @@ std::optional<TsvRow> trimmed_word(const Grid& g, const TsvRow& word) {
   return out;
 }
 
+// ---------------------------------------------------------------- skew
+
+struct PixDestroyer {
+  void operator()(Pix* pix) const { pixDestroy(&pix); }
+};
+using PixHandle = std::unique_ptr<Pix, PixDestroyer>;
+
+// The image as an 8-bit grey Pix, the darkest channel of each pixel.
+PixHandle grey_pix(const Image& image) {
+  PixHandle pix(pixCreate(image.width(), image.height(), 8));
+  if (!pix) return pix;
+  l_uint32* line = pixGetData(pix.get());
+  const int wpl = pixGetWpl(pix.get());
+  const int channels = image.channels();
+  for (int y = 0; y < image.height(); ++y, line += wpl) {
+    const std::uint8_t* px = image.row(y);
+    for (int x = 0; x < image.width(); ++x, px += channels) {
+      SET_DATA_BYTE(line, x, darkest_of(px, channels));
+    }
+  }
+  return pix;
+}
+
+Image grey_image(Pix* pix) {
+  const int width = static_cast<int>(pixGetWidth(pix));
+  const int height = static_cast<int>(pixGetHeight(pix));
+  Image out(width, height, Image::Format::Grey);
+  const l_uint32* line = pixGetData(pix);
+  const int wpl = pixGetWpl(pix);
+  for (int y = 0; y < height; ++y, line += wpl) {
+    std::uint8_t* row = out.row(y);
+    for (int x = 0; x < width; ++x) row[x] = static_cast<std::uint8_t>(GET_DATA_BYTE(line, x));
+  }
+  return out;
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A box of the turned page as a box of the page: its corners turned back by
+// `degrees` about the centre (cx, cy), their bounds widened to whole pixels.
+Box turned_back(const Box& box, double degrees, double cx, double cy) {
+  const double a = degrees * kPi / 180.0;
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  for (const double x : {box.x0, box.x1}) {
+    for (const double y : {box.y0, box.y1}) {
+      // The inverse of the clockwise turn (y down) that made the page.
+      const double bx = cx + (x - cx) * c + (y - cy) * s;
+      const double by = cy - (x - cx) * s + (y - cy) * c;
+      x0 = std::min(x0, bx);
+      y0 = std::min(y0, by);
+      x1 = std::max(x1, bx);
+      y1 = std::max(y1, by);
+    }
+  }
+  return Box{std::floor(x0), std::floor(y0), std::ceil(x1), std::ceil(y1)};
+}
+
 }  // namespace
+
+std::optional<double> page_skew(const Image& image) {
+  if (image.empty()) return std::nullopt;
+  PixHandle grey = grey_pix(image);
+  if (!grey) return std::nullopt;
+  PixHandle binary(pixConvertTo1(grey.get(), 128));
+  if (!binary) return std::nullopt;
+  l_float32 angle = 0;
+  l_float32 confidence = 0;
+  if (pixFindSkew(binary.get(), &angle, &confidence) != 0) return std::nullopt;
+  const double magnitude = std::abs(static_cast<double>(angle));
+  if (confidence < kMinSkewConfidence || magnitude < kMinSkewDegrees ||
+      magnitude > kMaxSkewDegrees) {
+    return std::nullopt;
+  }
+  return static_cast<double>(angle);
+}
+
+Image turned_page(const Image& image, double degrees) {
+  PixHandle grey = grey_pix(image);
+  if (!grey) throw std::bad_alloc();
+  PixHandle turned(pixRotate(grey.get(), static_cast<l_float32>(degrees * kPi / 180.0),
+                             L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
+  if (!turned) throw std::bad_alloc();
+  return grey_image(turned.get());
+}
+
+std::vector<TsvRow> rows_turned_back(std::vector<TsvRow> rows, double degrees, int width,
+                                     int height) {
+  const double cx = width / 2.0;
+  const double cy = height / 2.0;
+  for (TsvRow& r : rows) {
+    if (r.width <= 0 && r.height <= 0) continue;
+    const Box b = turned_back(Box{static_cast<double>(r.left), static_cast<double>(r.top),
+                                  static_cast<double>(r.left + r.width),
+                                  static_cast<double>(r.top + r.height)},
+                              degrees, cx, cy);
+    r.left = static_cast<int>(b.x0);
+    r.top = static_cast<int>(b.y0);
+    r.width = static_cast<int>(b.x1 - b.x0);
+    r.height = static_cast<int>(b.y1 - b.y0);
+    for (TsvGlyph& g : r.glyphs) g.box = turned_back(g.box, degrees, cx, cy);
+  }
+  return rows;
+}
 
 std::uint8_t page_dark_level(const Image& image) {
   const Histogram hist = histogram(image);

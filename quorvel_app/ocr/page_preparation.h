@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -37,5 +38,28 @@ std::uint8_t page_dark_level(const Image& image);
 // left as they are.
 std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const TsvRow> rows,
                                            std::uint8_t level);
+
+// The skew of a page that is worth taking out before it is read, in degrees
+// (positive: the page's lines run down to the right), as Leptonica measures
+// it on the page's ink (darker than 128); nothing for a page turned by less
+// than kMinSkewDegrees, more than kMaxSkewDegrees, or measured with a
+// confidence below kMinSkewConfidence. A flatbed scan's fraction of a degree
+// is left alone: the engine reads it as well as the page straightened, and
+// the reads of the fixed level and the turned one differ glyph by glyph.
+inline constexpr double kMinSkewDegrees = 1.0;
+inline constexpr double kMaxSkewDegrees = 6.0;
+inline constexpr double kMinSkewConfidence = 3.0;
+std::optional<double> page_skew(const Image& image);
+
+// The page turned by `degrees` about its centre (positive: clockwise as
+// shown), as grey, the same size, the corners brought in white.
+Image turned_page(const Image& image, double degrees);
+
+// The rows read on a page of `width` x `height` turned by `degrees`
+// (turned_page) with their boxes and their glyphs' boxes brought back to the
+// page as it was: each the bounds of its corners turned back, widened to
+// whole pixels, so that it holds every pixel it held on the turned page.
+std::vector<TsvRow> rows_turned_back(std::vector<TsvRow> rows, double degrees, int width,
+                                     int height);
 
 }  // namespace quorvel

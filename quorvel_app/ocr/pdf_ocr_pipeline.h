@@ -240,7 +240,9 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
 // the render's resolution (DEFAULT_DPI), the rest of the page (the tables
 // blanked) as one block within the box of its ink, and the two merged by
 // merge_table_reads. The rules a table's words touch are taken out of them
-// first (without_rules_in_words, at the page's dark level).
+// first (without_rules_in_words, at the page's dark level). A page scanned
+// clearly askew (page_skew) is read so turned straight (turned_page), and its
+// rows are brought back to the page's pixels (rows_turned_back).
 std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang);
 
 // The block read `block` of a page with the page's layout read `layout`

@@ -370,7 +370,10 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
   return page;
 }
 
-std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
+namespace {
+
+// The page read of a page without a skew to take out.
+std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang) {
   const std::uint8_t level = page_dark_level(image);
   const std::vector<Box> tables = tables_at(image, level);
   if (tables.empty()) return ocr_table(image, lang, PageSegMode::SingleBlock);
@@ -405,6 +408,19 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
     }
   }
   return merge_table_reads(std::move(page), reads);
+}
+
+}  // namespace
+
+std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
+  // A page scanned clearly askew is read straightened, its rows brought
+  // back to the page's own pixels.
+  if (const std::optional<double> skew = page_skew(image)) {
+    check_cancelled();
+    return rows_turned_back(read_straight_rows(turned_page(image, *skew), lang), *skew,
+                            image.width(), image.height());
+  }
+  return read_straight_rows(image, lang);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The main window's road over pages printed from HTML and scanned as an
 // office scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur,
-// JPEG): grey table rules, a serif font, a slight skew. Phase 1, the
+// JPEG): grey table rules, a serif font, a slight skew; one of them fed
+// askew, turned 2.5 degrees. Phase 1, the
 // phase-2 sweep, every listed person confirmed, the export and its
 // verification: every planted identifier and every value of a ruled cell is
 // listed, and the verification of the copy reads none of them.
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Scans, PrintedScanRoad,
                          ::testing::Values("printed/earnings_certificate_scanned.pdf",
                                            "printed/earnings_certificate_2_scanned.pdf",
                                            "printed/lease_scanned.pdf",
-                                           "data:grey_certificate_scanned.pdf"),
+                                           "data:grey_certificate_scanned.pdf",
+                                           "data:grey_certificate_askew_scanned.pdf"),
                          [](const auto& info) {
                            std::string n = fs::path(info.param).stem().string();
                            for (char& c : n) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -196,6 +197,90 @@ TEST(WithoutRulesInWords, WhatIsNoRuleInAWordStaysAndARuleReadAsAWordGoes) {
   const std::vector<TsvRow> in = {line, word("|", 98, 60, 6, 120), dash, long_rule,
                                   word("[", 398, 100, 6, 60)};
   EXPECT_EQ(without_rules_in_words(image, in, 159), (std::vector<TsvRow>{line, dash, long_rule}));
+}
+
+// ---------------------------------------------------------------- skew
+
+// A page of twenty lines of glyph-like blocks, 20 rows tall, 45 apart.
+Image text_page() {
+  Image page(1200, 1400, Image::Format::Grey, 255);
+  for (int line = 0; line < 20; ++line) {
+    const int top = 200 + 45 * line;
+    for (int x = 150; x < 1050; x += 22) {
+      if ((x / 22 + line) % 7 == 0) continue;  // a word gap
+      page.fill_rect(x, top, x + 14, top + 19, kBlack);
+    }
+  }
+  return page;
+}
+
+TEST(PageSkew, OnlyAClearSkewIsTakenOut) {
+  struct Case {
+    double turned;
+    bool found;
+  } cases[] = {{0, false}, {0.4, false}, {-0.8, false}, {2, true}, {-3, true}, {4.5, true}};
+  const Image page = text_page();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.turned);
+    const std::optional<double> skew =
+        page_skew(c.turned == 0 ? page : turned_page(page, c.turned));
+    ASSERT_EQ(skew.has_value(), c.found);
+    // The skew found is the turn that straightens the page.
+    if (skew) EXPECT_NEAR(*skew, -c.turned, 0.15);
+  }
+}
+
+// Squares of a page, read on the page turned: each box brought back holds
+// the square's every pixel and little more.
+TEST(RowsTurnedBack, EveryBoxHoldsThePixelsItHeldOnTheTurnedPage) {
+  Image page(1200, 1400, Image::Format::Grey, 255);
+  const std::vector<Box> squares = {
+      {100, 100, 140, 130}, {1000, 120, 1060, 150}, {580, 680, 620, 720}, {90, 1250, 150, 1280},
+      {1050, 1300, 1100, 1330}};
+  for (const Box& b : squares) {
+    page.fill_rect(static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1) - 1,
+                   static_cast<int>(b.y1) - 1, kBlack);
+  }
+  for (const double degrees : {2.5, -4.0}) {
+    SCOPED_TRACE(degrees);
+    const Image turned = turned_page(page, degrees);
+    // Each square's ink on the turned page, as the engine would box it.
+    std::vector<TsvRow> rows;
+    for (const Box& b : squares) {
+      int x0 = turned.width(), y0 = turned.height(), x1 = -1, y1 = -1;
+      for (int y = std::max(0, static_cast<int>(b.y0) - 80);
+           y < std::min(turned.height(), static_cast<int>(b.y1) + 80); ++y) {
+        for (int x = std::max(0, static_cast<int>(b.x0) - 80);
+             x < std::min(turned.width(), static_cast<int>(b.x1) + 80); ++x) {
+          if (turned.at(x, y) >= 200) continue;
+          x0 = std::min(x0, x);
+          y0 = std::min(y0, y);
+          x1 = std::max(x1, x + 1);
+          y1 = std::max(y1, y + 1);
+        }
+      }
+      ASSERT_GE(x1, 0) << "square at " << b.x0 << "," << b.y0 << " not on the turned page";
+      rows.push_back(word("■", x0, y0, x1 - x0, y1 - y0, {TsvGlyph{Box{double(x0), double(y0), double(x1), double(y1)}, 1}}));
+    }
+    const std::vector<TsvRow> back =
+        rows_turned_back(rows, degrees, turned.width(), turned.height());
+    ASSERT_EQ(back.size(), squares.size());
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+      const Box& want = squares[i];
+      const TsvRow& got = back[i];
+      SCOPED_TRACE(i);
+      EXPECT_LE(got.left, want.x0);
+      EXPECT_LE(got.top, want.y0);
+      EXPECT_GE(got.left + got.width, want.x1);
+      EXPECT_GE(got.top + got.height, want.y1);
+      // Little more: the turn's own widening and a pixel of the resampling.
+      EXPECT_LE(got.width, (want.x1 - want.x0) * 1.25 + 6);
+      EXPECT_LE(got.height, (want.y1 - want.y0) * 1.25 + 6 + (want.x1 - want.x0) * 0.15);
+      ASSERT_EQ(got.glyphs.size(), 1u);
+      EXPECT_LE(got.glyphs[0].box.x0, want.x0);
+      EXPECT_GE(got.glyphs[0].box.y1, want.y1);
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ocr/page_preparation.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "support/corpus_files.h"
@@ -19,6 +20,8 @@
 
 namespace quorvel {
 namespace {
+
+namespace fs = std::filesystem;
 
 using fixtures::CorpusKind;
 using fixtures::CorpusVariant;
@@ -135,6 +138,37 @@ TEST(ReadPageRows, AGreyRuledTableOfAScanReadsRowByRow) {
       previous = std::get<2>(*key);
     }
   }
+}
+
+// The same certificate scanned 2.5 degrees askew: read straightened, its
+// holder's table still reads row by row, and every box lies on the page as
+// it was scanned (the tax number's box holds its figures' ink there).
+TEST(ReadPageRows, APageScannedAskewIsReadStraightened) {
+  const fs::path pdf =
+      fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "scans" / "grey_certificate_scanned.pdf";
+  const Image askew =
+      turned_page(render_page_to_image(pdf::Document::open(pdf).load_page(0)), 2.5);
+  ASSERT_TRUE(page_skew(askew).has_value());
+  std::map<LineKey, std::vector<std::string>> lines;
+  std::optional<OcrWord> afm;
+  for (const OcrWord& w : words_from_table(read_page_rows(askew, DEFAULT_OCR_LANG))) {
+    lines[w.line_key].push_back(w.text);
+    if (w.text == "147953284") afm = w;
+  }
+  ASSERT_TRUE(afm) << "the holder's tax number is not read";
+  const std::vector<std::string>& row = lines[afm->line_key];
+  EXPECT_NE(std::find(row.begin(), row.end(), "ΔΗΜΗΤΡΙΟΣ"), row.end())
+      << testing::PrintToString(row);
+  // The figures' ink lies in the box on the askew page: its middle row
+  // crosses the strokes of the nine figures.
+  const int left = static_cast<int>(afm->left);
+  const int right = static_cast<int>(afm->left + afm->width);
+  const int middle = static_cast<int>(afm->top + afm->height / 2);
+  int strokes = 0;
+  for (int x = left; x < right; ++x) {
+    strokes += askew.at(x, middle) < 128 && (x == left || askew.at(x - 1, middle) >= 128);
+  }
+  EXPECT_GE(strokes, 9);
 }
 
 }  // namespace
