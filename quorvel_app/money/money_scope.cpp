@@ -664,6 +664,14 @@ bool cell_space(char32_t c) { return text::is_space(c) || c == U'\u00a0' || c ==
 // A table rule as OCR reads it beside or inside a cell.
 constexpr std::u32string_view OCR_RULE = U"|[]!";
 
+// What OCR reads for a cell's leading minus sign on a blurred scan.
+constexpr std::u32string_view OCR_MINUS = U"\u00ab\u00bb~\u00ac";
+
+bool ocr_minus(const Page& page, std::u32string_view cell) {
+  return page.provenance == "ocr" && cell.size() >= 2 &&
+         OCR_MINUS.find(cell[0]) != std::u32string_view::npos && text::is_digit(cell[1]);
+}
+
 // The cells of one data row: column index to the row's tokens in it, keys in
 // order of first insertion; none when a token belongs to no column.
 using Cells = std::vector<std::pair<std::size_t, std::vector<std::size_t>>>;
@@ -803,6 +811,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
       if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
       cleaned = std::u32string(text::strip(cleaned));
+      if (ocr_minus(page, cleaned)) cleaned[0] = U'-';
       const std::vector<std::u32string> words = text::split(cleaned);
       const bool written = !words.empty() && words.size() <= 10 &&
                            std::all_of(words.begin(), words.end(),
@@ -837,7 +846,10 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       };
       trim();
       if (!written) {
-        if (begin < end && sign_char(page.text[begin])) ++begin;
+        if (begin < end && (sign_char(page.text[begin]) ||
+                            ocr_minus(page, span_text(page, begin, end)))) {
+          ++begin;
+        }
         if (end > begin && sign_char(page.text[end - 1])) --end;
         trim();
       }

@@ -204,8 +204,10 @@ CellRecoveryStep cell_recovery();
 
 // The tables drawn with vertical rules on the image: groups of at least three
 // near-vertical rules (two columns) that run side by side, each far longer
-// than a glyph, their ink darker than 128. Each box spans its rules and a few
-// pixels around them, inside the image, top to bottom.
+// than a glyph. A table whose rules are darker than 128 takes the box those
+// rules give; one ruled in grey, found only by the page's own dark level
+// (page_dark_level), is added where no such table lies. Each box spans its
+// rules and a few pixels around them, inside the image, top to bottom.
 std::vector<Box> find_ruled_tables(const Image& image);
 
 // A ruled table and the engine's table of its crop (crop pixels).
@@ -237,7 +239,10 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
 // ruled tables, each table's crop is read as a single column ("--psm 4") at
 // the render's resolution (DEFAULT_DPI), the rest of the page (the tables
 // blanked) as one block within the box of its ink, and the two merged by
-// merge_table_reads.
+// merge_table_reads. The rules a table's words touch are taken out of them
+// first (without_rules_in_words, at the page's dark level). A page scanned
+// clearly askew (page_skew) is read so turned straight (turned_page), and its
+// rows are brought back to the page's pixels (rows_turned_back).
 std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang);
 
 // The block read `block` of a page with the page's layout read `layout`

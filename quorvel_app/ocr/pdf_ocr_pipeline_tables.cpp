@@ -29,6 +29,7 @@
 
 #include "base/analysis_control.h"
 #include "base/text.h"
+#include "ocr/page_preparation.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel {
@@ -60,6 +61,7 @@ constexpr int kDrift = 3;
 constexpr int kMaxGap = 3;
 constexpr int kMinRuleBands = 4;
 constexpr std::size_t kMinTableRules = 3;
+// The dark level of the page's ink bounds: the block read's threshold.
 constexpr std::uint8_t kDarkLevel = 128;
 // Cells of the ink bounds of the page around its tables, the dark pixels that
 // make a cell ink, and the pixels added around the ink.
@@ -151,8 +153,7 @@ int ink_end(const Image& image, int x, int from, int step, std::uint8_t level) {
   return last;
 }
 
-std::vector<Rule> vertical_rules(const Image& image) {
-  const std::uint8_t level = kDarkLevel;
+std::vector<Rule> vertical_rules(const Image& image, std::uint8_t level) {
   std::vector<Rule> done;
   std::vector<Rule> open;
   const int bands = (image.height() + kBand - 1) / kBand;
@@ -235,10 +236,8 @@ std::optional<Box> ink_bounds(const Image& image) {
              static_cast<double>(std::min(image.height(), (y1 + 1) * kInkCell + kInkPad))};
 }
 
-}  // namespace
-
-std::vector<Box> find_ruled_tables(const Image& image) {
-  std::vector<Rule> rules = vertical_rules(image);
+std::vector<Box> ruled_tables(const Image& image, std::uint8_t level) {
+  std::vector<Rule> rules = vertical_rules(image, level);
   std::sort(rules.begin(), rules.end(), [](const Rule& a, const Rule& b) {
     return a.top != b.top ? a.top < b.top : a.x0 < b.x0;
   });
@@ -274,6 +273,37 @@ std::vector<Box> find_ruled_tables(const Image& image) {
   std::sort(tables.begin(), tables.end(),
             [](const Box& a, const Box& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
   return tables;
+}
+
+bool boxes_meet(const Box& a, const Box& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The tables of the page: those whose rules are darker than the middle grey,
+// each with the box those rules give, and those that only the page's own
+// dark level finds (ruled in grey) where no such table lies. A table found at
+// both levels keeps the middle grey's box: its rules' grey fringe would widen
+// the box by a few pixels, and a table's read is not stable under a crop a
+// few pixels different (on a scanned statement such a crop lost the commas
+// of a third of its money column).
+std::vector<Box> tables_at(const Image& image, std::uint8_t level) {
+  std::vector<Box> tables = ruled_tables(image, kDarkLevel);
+  if (level <= kDarkLevel) return tables;
+  const std::size_t dark = tables.size();
+  for (const Box& grey : ruled_tables(image, level)) {
+    const bool met = std::any_of(tables.begin(), tables.begin() + static_cast<std::ptrdiff_t>(dark),
+                                 [&](const Box& b) { return boxes_meet(b, grey); });
+    if (!met) tables.push_back(grey);
+  }
+  std::sort(tables.begin(), tables.end(),
+            [](const Box& a, const Box& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
+  return tables;
+}
+
+}  // namespace
+
+std::vector<Box> find_ruled_tables(const Image& image) {
+  return tables_at(image, page_dark_level(image));
 }
 
 std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const Box& box,
@@ -340,8 +370,12 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
   return page;
 }
 
-std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
-  const std::vector<Box> tables = find_ruled_tables(image);
+namespace {
+
+// The page read of a page without a skew to take out.
+std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang) {
+  const std::uint8_t level = page_dark_level(image);
+  const std::vector<Box> tables = tables_at(image, level);
   if (tables.empty()) return ocr_table(image, lang, PageSegMode::SingleBlock);
   Image rest = image;
   std::vector<TableRead> reads;
@@ -350,7 +384,12 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
     check_cancelled();
     const Image crop = image.crop(static_cast<int>(b.x0), static_cast<int>(b.y0),
                                   static_cast<int>(b.x1), static_cast<int>(b.y1));
-    reads.push_back(TableRead{b, ocr_table(crop, lang, PageSegMode::SingleColumn, DEFAULT_DPI)});
+    // The table's own rules are no part of its words: a word read against
+    // a rule would take the rule into its box (and a row's words would
+    // no longer line up) or read it as a character.
+    reads.push_back(TableRead{
+        b, without_rules_in_words(
+               crop, ocr_table(crop, lang, PageSegMode::SingleColumn, DEFAULT_DPI), level)});
   }
   // The rest of the page is read within the box of its ink: the engine's
   // time on a page grows with its area, and around a table that fills most
@@ -369,6 +408,19 @@ std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
     }
   }
   return merge_table_reads(std::move(page), reads);
+}
+
+}  // namespace
+
+std::vector<TsvRow> read_page_rows(const Image& image, std::string_view lang) {
+  // A page scanned clearly askew is read straightened, its rows brought
+  // back to the page's own pixels.
+  if (const std::optional<double> skew = page_skew(image)) {
+    check_cancelled();
+    return rows_turned_back(read_straight_rows(turned_page(image, *skew), lang), *skew,
+                            image.width(), image.height());
+  }
+  return read_straight_rows(image, lang);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The main window's road over pages printed from HTML and scanned as an
 // office scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur,
-// JPEG): grey table rules, a serif font, a slight skew. Phase 1, the
+// JPEG): grey table rules, a serif font, a slight skew; one of them fed
+// askew, turned 2.5 degrees. Phase 1, the
 // phase-2 sweep, every listed person confirmed, the export and its
 // verification: every planted identifier and every value of a ruled cell is
 // listed, and the verification of the copy reads none of them.
@@ -10,10 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,7 @@ bool must_be_listed(const fixtures::PlantedValue& value) {
          value.how.starts_with("printed grey");
 }
 
-// Identifiers the road still misses on the corpus scans, with why. The
+// Identifiers the road still misses on the scans, with why. The
 // verification must read each one, so that its copy fails instead of passing
 // over it; once it is listed, the entry goes.
 struct KnownMiss {
@@ -82,13 +84,21 @@ struct KnownMiss {
   const char* value;
   const char* why;
 };
-const std::vector<KnownMiss> kKnownMisses = {};
+constexpr std::array<KnownMiss, 0> kKnownMisses{};
 
 const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& value) {
   for (const KnownMiss& m : kKnownMisses) {
     if (pdf.filename() == m.file && value.text == m.value) return &m;
   }
   return nullptr;
+}
+
+// A scan named "data:NAME" is one of this repository's own, in tests/data/scans/.
+std::optional<fs::path> scan_file(const std::string& name) {
+  if (name.starts_with("data:")) {
+    return fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "scans" / name.substr(5);
+  }
+  return fixtures::corpus_file(name);
 }
 
 void confirm_persons(FileReview& review) {
@@ -171,21 +181,20 @@ class PrintedScanRoad : public ::testing::TestWithParam<std::string> {
   const DetectionOptions options_ = fixtures::main_window_options();
 };
 
-// A parameter under tests/ names a scan of the project's own test data.
+// A parameter "data:NAME" names a scan of the project's own test data.
 TEST_P(PrintedScanRoad, EveryIdentifierAndNameIsListedAndNothingStaysReadable) {
-  if (GetParam().starts_with("tests/")) {
-    walk(fs::path(QUORVEL_SOURCE_DIR) / GetParam());
-    return;
-  }
-  QUORVEL_CORPUS_FILE_OR_SKIP(pdf, GetParam());
-  walk(pdf);
+  const std::optional<fs::path> pdf = scan_file(GetParam());
+  if (!pdf) GTEST_SKIP() << "corpus document missing: " << GetParam();
+  walk(*pdf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, PrintedScanRoad,
                          ::testing::Values("printed/earnings_certificate_scanned.pdf",
                                            "printed/earnings_certificate_2_scanned.pdf",
                                            "printed/lease_scanned.pdf",
-                                           "tests/data/scans/grey_notice_scanned.pdf"),
+                                           "data:grey_certificate_scanned.pdf",
+                                           "data:grey_certificate_askew_scanned.pdf",
+                                           "data:grey_notice_scanned.pdf"),
                          [](const auto& info) {
                            std::string n = fs::path(info.param).stem().string();
                            for (char& c : n) {

@@ -175,6 +175,34 @@ TEST(MoneyTables, SignedCellsAreAmountsOfTheColumn) {
   EXPECT_EQ(result.extra[0].semantic, "150.00");
 }
 
+// A blurred scan's minus sign read as a guillemet, a tilde or a not sign is
+// the cell's sign on an OCR page: the figures are the member and the column
+// goes on below it. On a text page the same cell ends the table, and so does
+// such a sign before anything but a figure.
+TEST(MoneyTables, AMinusSignAsOcrMisreadsIt) {
+  struct Case {
+    std::string amount;
+    std::string provenance;
+    std::string members;
+  } cases[] = {
+      {"\u00ab555,89", "ocr", "450,00|555,89|20,00"},
+      {"\u00bb555,89", "ocr", "450,00|555,89|20,00"},
+      {"~1.963,35", "ocr", "450,00|1.963,35|20,00"},
+      {"\u00ac555,89", "ocr", "450,00|555,89|20,00"},
+      {"\u00ab555,89", "native", "450,00"},
+      {"\u00ab\u00ab555,89", "ocr", "450,00"},
+      {"\u00ab", "ocr", "450,00"},
+      {"\u00abΔώρο", "ocr", "450,00"},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet = statement("Ποσό", {"450,00", c.amount, "20,00"});
+    sheet.page().provenance = c.provenance;
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+              std::vector<std::string>{c.members})
+        << c.amount << " " << c.provenance;
+  }
+}
+
 TEST(MoneyTables, CellsThatEndTheTable) {
   struct Case {
     std::vector<std::string> amounts;

@@ -4,17 +4,24 @@
 // its row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ocr/page_preparation.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
+#include "support/corpus_files.h"
 #include "support/corpus_fixtures.h"
 #include "support/test_files.h"
 
 namespace quorvel {
 namespace {
+
+namespace fs = std::filesystem;
 
 using fixtures::CorpusKind;
 using fixtures::CorpusVariant;
@@ -77,6 +84,91 @@ TEST(ReadPageRows, AScannedRuledTableReadsRowByRowInABlockOfItsOwn) {
     previous = std::get<2>(*key);
     EXPECT_EQ(lines[*key], row);
   }
+}
+
+// Certificates printed with their holder's table ruled in grey (0.75 pt
+// borders of 50% grey) and scanned at 200 DPI, turned 0.4 degree: the table
+// is found by the page's own dark level and read row by row in a block of
+// its own, each row's values on one line, no rule read as a word of it.
+TEST(ReadPageRows, AGreyRuledTableOfAScanReadsRowByRow) {
+  struct Case {
+    std::string file;  // "data:NAME" for this repository's own scans
+    std::vector<std::vector<std::string>> rows;
+  } cases[] = {
+      {"printed/earnings_certificate_scanned.pdf",
+       {{"ΓΕΩΡΓΙΟΥ", "ΣΟΦΙΑ"}, {"ΚΩΝΣΤΑΝΤΙΝΟΣ", "763537536"}, {"03115894309", "03/11/1958"}}},
+      {"printed/earnings_certificate_2_scanned.pdf",
+       {{"ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ", "ΚΩΝΣΤΑΝΤΙΝΟΣ"}, {"ΜΙΧΑΗΛ", "892825225"}, {"01086088752", "01/08/1960"}}},
+      {"data:grey_certificate_scanned.pdf",
+       {{"ΠΑΠΑΔΟΠΟΥΛΟΥ", "ΕΛΕΝΗ"}, {"ΔΗΜΗΤΡΙΟΣ", "147953284"}, {"27087912344", "27/08/1979"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::optional<std::filesystem::path> pdf;
+    if (c.file.starts_with("data:")) {
+      pdf = std::filesystem::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "scans" / c.file.substr(5);
+    } else {
+      pdf = fixtures::corpus_file(c.file);
+      if (!pdf) continue;
+    }
+    const Image page = render_page_to_image(pdf::Document::open(*pdf).load_page(0));
+    ASSERT_FALSE(find_ruled_tables(page).empty());
+    std::map<LineKey, std::vector<std::string>> lines;
+    std::optional<LineKey> heading;
+    for (const OcrWord& w : words_from_table(read_page_rows(page, DEFAULT_OCR_LANG))) {
+      lines[w.line_key].push_back(w.text);
+      if (w.text == "ΣΤΟΙΧΕΙΑ") heading = w.line_key;
+      EXPECT_NE(w.text, "|") << "a rule read as a word";
+    }
+    ASSERT_TRUE(heading);
+    std::optional<int> previous;
+    for (const std::vector<std::string>& row : c.rows) {
+      SCOPED_TRACE(row.front());
+      std::optional<LineKey> key;
+      for (const auto& [k, texts] : lines) {
+        if (std::find(texts.begin(), texts.end(), row.front()) != texts.end()) key = k;
+      }
+      ASSERT_TRUE(key) << "not read";
+      EXPECT_NE(std::get<0>(*key), std::get<0>(*heading)) << "the table is a block of its own";
+      for (const std::string& value : row) {
+        EXPECT_NE(std::find(lines[*key].begin(), lines[*key].end(), value), lines[*key].end())
+            << value << " not on its row: " << testing::PrintToString(lines[*key]);
+      }
+      if (previous) EXPECT_GT(std::get<2>(*key), *previous);
+      previous = std::get<2>(*key);
+    }
+  }
+}
+
+// The same certificate scanned 2.5 degrees askew: read straightened, its
+// holder's table still reads row by row, and every box lies on the page as
+// it was scanned (the tax number's box holds its figures' ink there).
+TEST(ReadPageRows, APageScannedAskewIsReadStraightened) {
+  const fs::path pdf =
+      fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "scans" / "grey_certificate_scanned.pdf";
+  const Image askew =
+      turned_page(render_page_to_image(pdf::Document::open(pdf).load_page(0)), 2.5);
+  ASSERT_TRUE(page_skew(askew).has_value());
+  std::map<LineKey, std::vector<std::string>> lines;
+  std::optional<OcrWord> afm;
+  for (const OcrWord& w : words_from_table(read_page_rows(askew, DEFAULT_OCR_LANG))) {
+    lines[w.line_key].push_back(w.text);
+    if (w.text == "147953284") afm = w;
+  }
+  ASSERT_TRUE(afm) << "the holder's tax number is not read";
+  const std::vector<std::string>& row = lines[afm->line_key];
+  EXPECT_NE(std::find(row.begin(), row.end(), "ΔΗΜΗΤΡΙΟΣ"), row.end())
+      << testing::PrintToString(row);
+  // The figures' ink lies in the box on the askew page: its middle row
+  // crosses the strokes of the nine figures.
+  const int left = static_cast<int>(afm->left);
+  const int right = static_cast<int>(afm->left + afm->width);
+  const int middle = static_cast<int>(afm->top + afm->height / 2);
+  int strokes = 0;
+  for (int x = left; x < right; ++x) {
+    strokes += askew.at(x, middle) < 128 && (x == left || askew.at(x - 1, middle) >= 128);
+  }
+  EXPECT_GE(strokes, 9);
 }
 
 }  // namespace

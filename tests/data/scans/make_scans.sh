@@ -3,7 +3,8 @@
 # printed to PDF by Qt's rich-text engine (tools/print_html.cpp), each page
 # rendered at 200 DPI grey, turned 0.4 degree, given noise and a half-pixel
 # blur and stored as JPEG quality 85 (tools/scan_page.cpp), then put on A4
-# pages by img2pdf. Run from anywhere; needs pdftoppm, img2pdf, Qt 6 and
+# pages by img2pdf; each page is also fed askew, turned 2.5 degrees
+# ("NAME_askew_scanned.pdf", the same planted values). Run from anywhere; needs pdftoppm, img2pdf, Qt 6 and
 # Leptonica's development files.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -23,4 +24,11 @@ for html in "$here"/*.html; do
     pages+=("${pgm%.pgm}.jpg")
   done
   img2pdf --pagesize A4 "${pages[@]}" -o "$here/${name}_scanned.pdf"
+  askew=()
+  for pgm in "$work/$name"-*.pgm; do
+    "$work/scan_page" "$pgm" "${pgm%.pgm}_askew.jpg" 2.5 4 1
+    askew+=("${pgm%.pgm}_askew.jpg")
+  done
+  img2pdf --pagesize A4 "${askew[@]}" -o "$here/${name}_askew_scanned.pdf"
+  cp "$here/${name}_scanned.truth.json" "$here/${name}_askew_scanned.truth.json"
 done

@@ -1,0 +1,373 @@
+#include "ocr/page_preparation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <new>
+#include <optional>
+
+#include <leptonica/allheaders.h>
+
+#include <memory>
+
+#include "base/text.h"
+
+namespace quorvel {
+
+namespace {
+
+// ---------------------------------------------------------------- levels
+
+constexpr double kInkShare = 0.0005;
+constexpr int kMinContrast = 64;
+constexpr int kPlainPaper = 255;
+constexpr int kPlainInk = 0;
+
+using Histogram = std::array<std::size_t, 256>;
+
+std::uint8_t darkest_of(const std::uint8_t* px, int channels) {
+  if (channels == 1) return px[0];
+  return std::min({px[0], px[1], px[2]});
+}
+
+Histogram histogram(const Image& image) {
+  Histogram hist{};
+  const int channels = image.channels();
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* px = image.row(y);
+    for (int x = 0; x < image.width(); ++x, px += channels) ++hist[darkest_of(px, channels)];
+  }
+  return hist;
+}
+
+// ---------------------------------------------------------------- rules in words
+//
+// A rule row of a word's box is dark over at least kRuleCover of the box's
+// width, and dark kOutside pixels past both of its ends (one row up or down
+// allowed, for a skewed scan); a rule column the same way along the box's
+// height. Words narrower or lower than kMinSpan pixels are too small to tell
+// a rule from a stroke.
+constexpr double kRuleCover = 0.85;
+constexpr int kOutside = 3;
+constexpr int kMinSpan = 6;
+
+struct Grid {
+  const Image& image;
+  std::uint8_t level;
+  bool dark(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
+    return darkest_of(image.row(y) + static_cast<std::ptrdiff_t>(x) * image.channels(),
+                      image.channels()) < level;
+  }
+  // Dark at (x, y) or at one pixel across the line's direction.
+  bool dark_near(int x, int y, bool along_row) const {
+    for (int d = -1; d <= 1; ++d) {
+      if (along_row ? dark(x, y + d) : dark(x + d, y)) return true;
+    }
+    return false;
+  }
+};
+
+// Whole-pixel bounds of a word, right and bottom exclusive, inside the image.
+struct Span {
+  int x0, y0, x1, y1;
+};
+
+bool rule_row(const Grid& g, const Span& s, int y) {
+  int count = 0;
+  for (int x = s.x0; x < s.x1; ++x) count += g.dark(x, y);
+  if (count < kRuleCover * (s.x1 - s.x0)) return false;
+  return g.dark_near(s.x0 - kOutside, y, true) && g.dark_near(s.x1 - 1 + kOutside, y, true);
+}
+
+bool rule_column(const Grid& g, const Span& s, int x) {
+  int count = 0;
+  for (int y = s.y0; y < s.y1; ++y) count += g.dark(x, y);
+  if (count < kRuleCover * (s.y1 - s.y0)) return false;
+  return g.dark_near(x, s.y0 - kOutside, false) && g.dark_near(x, s.y1 - 1 + kOutside, false);
+}
+
+// A line beside a rule that the scan's blur or skew leaves partly dark: dark
+// over at least kFringeCover of the box and running on past one of its ends.
+constexpr double kFringeCover = 0.3;
+
+bool fringe_row(const Grid& g, const Span& s, int y) {
+  int count = 0;
+  for (int x = s.x0; x < s.x1; ++x) count += g.dark(x, y);
+  if (count < kFringeCover * (s.x1 - s.x0)) return false;
+  return g.dark_near(s.x0 - kOutside, y, true) || g.dark_near(s.x1 - 1 + kOutside, y, true);
+}
+
+bool fringe_column(const Grid& g, const Span& s, int x) {
+  int count = 0;
+  for (int y = s.y0; y < s.y1; ++y) count += g.dark(x, y);
+  if (count < kFringeCover * (s.y1 - s.y0)) return false;
+  return g.dark_near(x, s.y0 - kOutside, false) || g.dark_near(x, s.y1 - 1 + kOutside, false);
+}
+
+bool blank_row(const Grid& g, const Span& s, int y) {
+  for (int x = s.x0; x < s.x1; ++x) {
+    if (g.dark(x, y)) return false;
+  }
+  return true;
+}
+
+bool blank_column(const Grid& g, const Span& s, int x) {
+  for (int y = s.y0; y < s.y1; ++y) {
+    if (g.dark(x, y)) return false;
+  }
+  return true;
+}
+
+// The new near edge of one side of a box whose lines run from `from` to
+// `to` (exclusive) in direction `step`: past the rule line of the near half
+// that lies furthest in (what lies beyond a rule belongs to the next cell),
+// then past the blank lines after it; `from` itself when the near half holds
+// no rule.
+template <typename IsRule, typename IsFringe, typename IsBlank>
+int trimmed_edge(int from, int to, int step, IsRule is_rule, IsFringe is_fringe,
+                 IsBlank is_blank) {
+  const int half = (to - from) / 2;
+  int edge = from;
+  bool ruled = false;
+  for (int i = from; i != from + half; i += step) {
+    if (is_rule(i)) {
+      ruled = true;
+      edge = i + step;
+    }
+  }
+  if (!ruled) return from;
+  while (edge != to && is_fringe(edge)) edge += step;
+  while (edge != to && is_blank(edge)) edge += step;
+  return edge;
+}
+
+// A word of one or two symbols whose box holds nothing but a rule: the rule
+// read as "|", "[" or "1".
+constexpr std::size_t kMaxRuleWord = 2;
+
+// The word with the rules at its box's edges taken out; the word unchanged
+// when nothing of it is rule. Nothing for a word of at most kMaxRuleWord
+// symbols that is nothing but rule; a longer one stays as read.
+std::optional<TsvRow> trimmed_word(const Grid& g, const TsvRow& word) {
+  const auto rule_only = [&]() -> std::optional<TsvRow> {
+    if (text::strip(text::to_u32(word.text)).size() <= kMaxRuleWord) return std::nullopt;
+    return word;
+  };
+  Span s{std::max(0, word.left), std::max(0, word.top),
+         std::min(g.image.width(), word.left + word.width),
+         std::min(g.image.height(), word.top + word.height)};
+  if (s.x1 - s.x0 < kMinSpan || s.y1 - s.y0 < kMinSpan) return word;
+  Span t = s;
+  // Horizontal rules first, so that a vertical rule is measured over the
+  // word's own rows.
+  const auto rule_y = [&](int y) { return rule_row(g, s, y); };
+  const auto fringe_y = [&](int y) { return fringe_row(g, s, y); };
+  const auto blank_y = [&](int y) { return blank_row(g, s, y); };
+  t.y0 = trimmed_edge(s.y0, s.y1, 1, rule_y, fringe_y, blank_y);
+  if (t.y0 >= s.y1) return rule_only();
+  // The bottom edge is walked upwards: an edge at i means rows up to i - 1.
+  t.y1 = 1 + trimmed_edge(s.y1 - 1, t.y0 - 1, -1, rule_y, fringe_y, blank_y);
+  if (t.y1 <= t.y0) return rule_only();
+  const Span rows_only = t;
+  const auto rule_x = [&](int x) { return rule_column(g, rows_only, x); };
+  const auto fringe_x = [&](int x) { return fringe_column(g, rows_only, x); };
+  const auto blank_x = [&](int x) { return blank_column(g, rows_only, x); };
+  t.x0 = trimmed_edge(s.x0, s.x1, 1, rule_x, fringe_x, blank_x);
+  if (t.x0 >= s.x1) return rule_only();
+  t.x1 = 1 + trimmed_edge(s.x1 - 1, t.x0 - 1, -1, rule_x, fringe_x, blank_x);
+  if (t.x1 <= t.x0) return rule_only();
+  if (t.x0 == s.x0 && t.y0 == s.y0 && t.x1 == s.x1 && t.y1 == s.y1) return word;
+  // What is left must hold ink of its own, not only a rule's fringe.
+  bool ink = false;
+  for (int x = t.x0; x < t.x1 && !ink; ++x) {
+    ink = !blank_column(g, t, x) && !fringe_column(g, t, x);
+  }
+  if (!ink) return rule_only();
+
+  TsvRow out = word;
+  // Symbols read on a trimmed rule: their box lies in the trimmed margin.
+  if (!word.glyphs.empty()) {
+    const std::u32string chars = text::to_u32(word.text);
+    std::size_t total = 0;
+    for (const TsvGlyph& gl : word.glyphs) total += gl.code_points;
+    if (total == chars.size()) {
+      std::u32string kept_text;
+      std::vector<TsvGlyph> kept;
+      std::size_t at = 0;
+      for (const TsvGlyph& gl : word.glyphs) {
+        const bool on_rule = gl.box.x1 <= t.x0 + 1 || gl.box.x0 >= t.x1 - 1 ||
+                             gl.box.y1 <= t.y0 + 1 || gl.box.y0 >= t.y1 - 1;
+        if (!on_rule) {
+          kept_text += chars.substr(at, gl.code_points);
+          TsvGlyph clipped = gl;
+          clipped.box.x0 = std::max<double>(clipped.box.x0, t.x0);
+          clipped.box.y0 = std::max<double>(clipped.box.y0, t.y0);
+          clipped.box.x1 = std::min<double>(clipped.box.x1, t.x1);
+          clipped.box.y1 = std::min<double>(clipped.box.y1, t.y1);
+          kept.push_back(clipped);
+        }
+        at += gl.code_points;
+      }
+      if (kept.empty() || text::strip(kept_text).empty()) return word;
+      out.text = text::to_utf8(kept_text);
+      out.glyphs = std::move(kept);
+    }
+  }
+  out.left = t.x0;
+  out.top = t.y0;
+  out.width = t.x1 - t.x0;
+  out.height = t.y1 - t.y0;
+  return out;
+}
+
+// ---------------------------------------------------------------- skew
+
+struct PixDestroyer {
+  void operator()(Pix* pix) const { pixDestroy(&pix); }
+};
+using PixHandle = std::unique_ptr<Pix, PixDestroyer>;
+
+// The image as an 8-bit grey Pix, the darkest channel of each pixel.
+PixHandle grey_pix(const Image& image) {
+  PixHandle pix(pixCreate(image.width(), image.height(), 8));
+  if (!pix) return pix;
+  l_uint32* line = pixGetData(pix.get());
+  const int wpl = pixGetWpl(pix.get());
+  const int channels = image.channels();
+  for (int y = 0; y < image.height(); ++y, line += wpl) {
+    const std::uint8_t* px = image.row(y);
+    for (int x = 0; x < image.width(); ++x, px += channels) {
+      SET_DATA_BYTE(line, x, darkest_of(px, channels));
+    }
+  }
+  return pix;
+}
+
+Image grey_image(Pix* pix) {
+  const int width = static_cast<int>(pixGetWidth(pix));
+  const int height = static_cast<int>(pixGetHeight(pix));
+  Image out(width, height, Image::Format::Grey);
+  const l_uint32* line = pixGetData(pix);
+  const int wpl = pixGetWpl(pix);
+  for (int y = 0; y < height; ++y, line += wpl) {
+    std::uint8_t* row = out.row(y);
+    for (int x = 0; x < width; ++x) row[x] = static_cast<std::uint8_t>(GET_DATA_BYTE(line, x));
+  }
+  return out;
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A box of the turned page as a box of the page: its corners turned back by
+// `degrees` about the centre (cx, cy), their bounds widened to whole pixels.
+Box turned_back(const Box& box, double degrees, double cx, double cy) {
+  const double a = degrees * kPi / 180.0;
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  for (const double x : {box.x0, box.x1}) {
+    for (const double y : {box.y0, box.y1}) {
+      // The inverse of the clockwise turn (y down) that made the page.
+      const double bx = cx + (x - cx) * c + (y - cy) * s;
+      const double by = cy - (x - cx) * s + (y - cy) * c;
+      x0 = std::min(x0, bx);
+      y0 = std::min(y0, by);
+      x1 = std::max(x1, bx);
+      y1 = std::max(y1, by);
+    }
+  }
+  return Box{std::floor(x0), std::floor(y0), std::ceil(x1), std::ceil(y1)};
+}
+
+}  // namespace
+
+std::optional<double> page_skew(const Image& image) {
+  if (image.empty()) return std::nullopt;
+  PixHandle grey = grey_pix(image);
+  if (!grey) return std::nullopt;
+  PixHandle binary(pixConvertTo1(grey.get(), 128));
+  if (!binary) return std::nullopt;
+  l_float32 angle = 0;
+  l_float32 confidence = 0;
+  if (pixFindSkew(binary.get(), &angle, &confidence) != 0) return std::nullopt;
+  const double magnitude = std::abs(static_cast<double>(angle));
+  if (confidence < kMinSkewConfidence || magnitude < kMinSkewDegrees ||
+      magnitude > kMaxSkewDegrees) {
+    return std::nullopt;
+  }
+  return static_cast<double>(angle);
+}
+
+Image turned_page(const Image& image, double degrees) {
+  PixHandle grey = grey_pix(image);
+  if (!grey) throw std::bad_alloc();
+  PixHandle turned(pixRotate(grey.get(), static_cast<l_float32>(degrees * kPi / 180.0),
+                             L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
+  if (!turned) throw std::bad_alloc();
+  return grey_image(turned.get());
+}
+
+std::vector<TsvRow> rows_turned_back(std::vector<TsvRow> rows, double degrees, int width,
+                                     int height) {
+  const double cx = width / 2.0;
+  const double cy = height / 2.0;
+  for (TsvRow& r : rows) {
+    if (r.width <= 0 && r.height <= 0) continue;
+    const Box b = turned_back(Box{static_cast<double>(r.left), static_cast<double>(r.top),
+                                  static_cast<double>(r.left + r.width),
+                                  static_cast<double>(r.top + r.height)},
+                              degrees, cx, cy);
+    r.left = static_cast<int>(b.x0);
+    r.top = static_cast<int>(b.y0);
+    r.width = static_cast<int>(b.x1 - b.x0);
+    r.height = static_cast<int>(b.y1 - b.y0);
+    for (TsvGlyph& g : r.glyphs) g.box = turned_back(g.box, degrees, cx, cy);
+  }
+  return rows;
+}
+
+std::uint8_t page_dark_level(const Image& image) {
+  const Histogram hist = histogram(image);
+  std::size_t total = 0;
+  for (const std::size_t n : hist) total += n;
+  int paper = kPlainPaper;
+  int ink = kPlainInk;
+  if (total > 0) {
+    int p = 128;
+    for (int v = 128; v < 256; ++v) {
+      if (hist[static_cast<std::size_t>(v)] >= hist[static_cast<std::size_t>(p)]) p = v;
+    }
+    const auto needed =
+        static_cast<std::size_t>(std::ceil(kInkShare * static_cast<double>(total)));
+    std::size_t seen = 0;
+    int i = 0;
+    for (; i < 255; ++i) {
+      seen += hist[static_cast<std::size_t>(i)];
+      if (seen >= needed) break;
+    }
+    if (p - i >= kMinContrast) {
+      paper = p;
+      ink = i;
+    }
+  }
+  return static_cast<std::uint8_t>(ink + (paper - ink) * 3 / 4);
+}
+
+std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const TsvRow> rows,
+                                           std::uint8_t level) {
+  const Grid grid{image, level};
+  std::vector<TsvRow> out;
+  out.reserve(rows.size());
+  for (const TsvRow& r : rows) {
+    if (r.level != 5 || r.text.empty()) {
+      out.push_back(r);
+    } else if (std::optional<TsvRow> w = trimmed_word(grid, r)) {
+      out.push_back(std::move(*w));
+    }
+  }
+  return out;
+}
+
+}  // namespace quorvel
