@@ -40,34 +40,6 @@ namespace {
 
 using residual_scan::ocr_physical_key;
 
-// The boxes of the hit cut to the characters of its value, the signs that
-// the words at its ends carry around it (the comma or full stop after an
-// address, a bracket before a figure) left out; nothing when no box
-// changes. The boxes are the words' boxes on the page's render (points =
-// pixels x 72 / dpi); a box that holds no word with one symbol box per
-// character stays as it is.
-std::vector<BBox> own_character_parts(const ResidualFinding& hit, std::span<const OcrWord> words,
-                                      int dpi) {
-  if (hit.bbox_parts.empty()) return {};
-  const double to_pixels = dpi / 72.0;
-  OcrFinding reading{.finding = Finding(FindingType::NAME, hit.text, hit.page_number, "residual"),
-                     .box = {}};
-  for (const BBox& b : hit.bbox_parts) {
-    reading.box_parts.push_back(
-        Box{b.x0 * to_pixels, b.y0 * to_pixels, b.x1 * to_pixels, b.y1 * to_pixels});
-  }
-  reading.box = reading.box_parts.front();
-  const OcrFinding narrowed = narrowed_to_value(reading, words);
-  if (narrowed.box_parts == reading.box_parts) return {};
-  std::vector<BBox> out = hit.bbox_parts;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (narrowed.box_parts[i] == reading.box_parts[i]) continue;
-    const Box& n = narrowed.box_parts[i];
-    out[i] = BBox{n.x0 / to_pixels, n.y0 / to_pixels, n.x1 / to_pixels, n.y1 / to_pixels};
-  }
-  return out;
-}
-
 // One worker's own document of the output, opened on first use in the
 // worker's engine context.
 class ScanWorker {
@@ -207,14 +179,14 @@ class OutputScan {
     for (ResidualFinding& located :
          residual_scan::locate_ocr_candidates(candidates, geometry.text, geometry.spans)) {
       if (field_keys.contains(ocr_physical_key(located))) continue;
-      hits.push_back(residual_scan::narrowed_to_value(located, *words, args_.dpi));
+      hits.push_back(std::move(located));
     }
     for (ResidualFinding& again : residual_scan::reread_known_values(
              *image, turn, upright_image ? *upright_image : *image, p, args_.dpi, known_, hits,
              read_crop_)) {
       hits.push_back(std::move(again));
     }
-    for (ResidualFinding& h : hits) h.value_parts = own_character_parts(h, *words, args_.dpi);
+    for (ResidualFinding& h : hits) h.value_parts = residual_scan::value_parts_of(h, *words, args_.dpi);
     return hits;
   }
 

@@ -305,16 +305,14 @@ std::vector<ResidualFinding> locate_ocr_candidates(std::span<const ResidualFindi
                                                    std::u32string_view text,
                                                    std::span<const WordSpan> spans);
 
-// A located hit whose boxes hold its value's own characters: each part is
-// cut, as narrowed_to_value cuts a reading, to the symbols of the value that
-// the OCR words inside it (`words`, in pixels at `dpi`) read, so that a word
-// read with the comma or full stop after the value, or the bracket before
-// it, no longer boxes the sign. A part whose words carry no symbol boxes,
-// would keep nothing, or hold a word ending in a label's sign (":", "=",
-// U+FF1A: a field label, read with its sign) stays as it is; so does a hit
-// without parts.
-ResidualFinding narrowed_to_value(const ResidualFinding& hit, std::span<const OcrWord> words,
-                                  int dpi);
+// The boxes of a hit cut to the characters of its value (its
+// `value_parts`): the signs that the OCR words at its ends carry around it
+// (the comma or full stop after an address, a bracket before a figure) left
+// out, each part cut as narrowed_to_value cuts a reading. `words` are in
+// pixels at `dpi`, the hit's boxes in points. Empty when no box changes,
+// for a hit without boxes, and where the words carry no symbol boxes.
+std::vector<BBox> value_parts_of(const ResidualFinding& hit, std::span<const OcrWord> words,
+                                 int dpi);
 
 // The physical key of a hit on an OCR page: its text and every coordinate
 // rounded to six decimals (ties to even), -0 written as 0.

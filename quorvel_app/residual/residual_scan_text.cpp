@@ -411,29 +411,24 @@ std::vector<ResidualFinding> locate_ocr_candidates(std::span<const ResidualFindi
   return located;
 }
 
-ResidualFinding narrowed_to_value(const ResidualFinding& hit, std::span<const OcrWord> words,
-                                  int dpi) {
-  if (hit.bbox_parts.empty() || dpi <= 0) return hit;
-  const double k = dpi / 72.0;
-  OcrFinding reading{Finding(FindingType::NAME, hit.text, hit.page_number, "residual"), {}, {}, {},
-                     {}, {}, false};
-  for (const BBox& b : hit.bbox_parts) reading.box_parts.push_back(Box{b.x0 * k, b.y0 * k, b.x1 * k, b.y1 * k});
+std::vector<BBox> value_parts_of(const ResidualFinding& hit, std::span<const OcrWord> words,
+                                 int dpi) {
+  if (hit.bbox_parts.empty() || dpi <= 0) return {};
+  const double to_pixels = dpi / 72.0;
+  OcrFinding reading{.finding = Finding(FindingType::NAME, hit.text, hit.page_number, "residual"),
+                     .box = {}};
+  for (const BBox& b : hit.bbox_parts) {
+    reading.box_parts.push_back(
+        Box{b.x0 * to_pixels, b.y0 * to_pixels, b.x1 * to_pixels, b.y1 * to_pixels});
+  }
+  reading.box = reading.box_parts.front();
   const OcrFinding narrowed = quorvel::narrowed_to_value(reading, words);
-  ResidualFinding out = hit;
-  for (std::size_t i = 0; i < out.bbox_parts.size(); ++i) {
-    const Box& was = reading.box_parts[i];
-    const Box& now = narrowed.box_parts[i];
-    if (now == was) continue;  // the part exactly as located
-    // A word that ends in a label's sign reads a field label: the label
-    // tests read it with its colon, so its part stays whole.
-    const bool label_word = std::any_of(words.begin(), words.end(), [&](const OcrWord& w) {
-      const std::u32string t = text::to_u32(w.text);
-      return w.left >= was.x0 - 0.5 && w.top >= was.y0 - 0.5 &&
-             w.left + w.width <= was.x1 + 0.5 && w.top + w.height <= was.y1 + 0.5 &&
-             !t.empty() && (t.back() == U':' || t.back() == U'=' || t.back() == U'\uFF1A');
-    });
-    if (label_word) continue;
-    out.bbox_parts[i] = BBox{now.x0 / k, now.y0 / k, now.x1 / k, now.y1 / k};
+  if (narrowed.box_parts == reading.box_parts) return {};
+  std::vector<BBox> out = hit.bbox_parts;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (narrowed.box_parts[i] == reading.box_parts[i]) continue;
+    const Box& n = narrowed.box_parts[i];
+    out[i] = BBox{n.x0 / to_pixels, n.y0 / to_pixels, n.x1 / to_pixels, n.y1 / to_pixels};
   }
   return out;
 }

@@ -441,34 +441,41 @@ OcrWord boxed_word(const std::string& text, double left, double top, double adva
   return w;
 }
 
-TEST(ResidualOcrGeometry, ALocatedHitBoxesItsValueNotTheSignsAroundIt) {
+// A hit's value parts are its boxes cut to the value's own characters; its
+// boxes stay the words' whole boxes, and where no box is cut the value parts
+// are left empty.
+TEST(ResidualOcrGeometry, ALocatedHitSaysWhereItsValueIsNotTheSignsAroundIt) {
   const struct {
     const char* value;
     std::vector<OcrWord> words;
     std::vector<BBox> parts;
+    bool cut;  // whether the parts differ from the words' boxes
   } cases[] = {
       // The comma that ends the street's number is no part of the address.
       {"Κορίνθου 153",
        {boxed_word("Κορίνθου", 0, 0, 5, 10), boxed_word("153,", 50, 0, 5, 10)},
-       {{0, 0, 40, 10}, {50, 0, 65, 10}}},
+       {{0, 0, 40, 10}, {50, 0, 65, 10}},
+       true},
       // Nor the bracket before an amount, nor the full stop after it.
-      {"6.222,38", {boxed_word("(6.222,38.", 100, 20, 4, 10, {1, 1, 2})}, {{104, 20, 136, 30}}},
+      {"6.222,38", {boxed_word("(6.222,38.", 100, 20, 4, 10, {1, 1, 2})}, {{104, 20, 136, 30}}, true},
       // A sign the value itself ends with stays.
-      {"x@example.gr.", {boxed_word("x@example.gr.", 0, 0, 4, 10)}, {{0, 0, 52, 10}}},
-      // A label keeps its colon: the label tests read it whole.
-      {"ΕΤΑΙΡΕΙΑ", {boxed_word("ΕΤΑΙΡΕΙΑ:", 0, 0, 5, 10)}, {{0, 0, 45, 10}}},
+      {"x@example.gr.", {boxed_word("x@example.gr.", 0, 0, 4, 10)}, {{0, 0, 52, 10}}, false},
+      // A label's colon is no part of the value either.
+      {"ΕΤΑΙΡΕΙΑ", {boxed_word("ΕΤΑΙΡΕΙΑ:", 0, 0, 5, 10)}, {{0, 0, 40, 10}}},
       // Without the engine's symbols a word keeps its whole box.
       {"Κορίνθου 153",
        {boxed_word("Κορίνθου", 0, 0, 5, 10), ocr_word("153,", 50, 0, 20, 10, {1, 1, 1})},
-       {{0, 0, 40, 10}, {50, 0, 70, 10}}},
+       {{0, 0, 40, 10}, {50, 0, 70, 10}},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     const std::vector<ResidualFinding> out = locate(c.words, {c.value});
     ASSERT_EQ(out.size(), 1u);
-    ResidualFinding hit = narrowed_to_value(out[0], c.words, 72);
-    EXPECT_EQ(hit.bbox_parts, c.parts);
-    EXPECT_EQ(hit.text, c.value);
+    const std::vector<BBox> expected = c.cut ? c.parts : std::vector<BBox>{};
+    if (!c.cut) EXPECT_EQ(out[0].bbox_parts, c.parts);
+    EXPECT_EQ(value_parts_of(out[0], c.words, 72), expected);
+    EXPECT_EQ(out[0].text, c.value);
     // The same words read at 144 DPI: the boxes in points are the same.
     std::vector<OcrWord> doubled = c.words;
     for (OcrWord& w : doubled) {
@@ -479,11 +486,11 @@ TEST(ResidualOcrGeometry, ALocatedHitBoxesItsValueNotTheSignsAroundIt) {
     const std::vector<ResidualFinding> at_144 =
         locate_ocr_candidates(std::vector<ResidualFinding>{located(0, c.value, {})}, g.text, g.spans);
     ASSERT_EQ(at_144.size(), 1u);
-    EXPECT_EQ(narrowed_to_value(at_144[0], doubled, 144).bbox_parts, c.parts);
+    EXPECT_EQ(value_parts_of(at_144[0], doubled, 144), expected);
   }
   // A hit that was not located stays without boxes.
   const std::vector<OcrWord> words{boxed_word("153,", 0, 0, 5, 10)};
-  EXPECT_TRUE(narrowed_to_value(located(0, "153", {}), words, 72).bbox_parts.empty());
+  EXPECT_TRUE(value_parts_of(located(0, "153", {}), words, 72).empty());
 }
 
 TEST(ResidualOcrGeometry, ThePhysicalKeyRoundsToSixDecimals) {
