@@ -57,8 +57,10 @@ BandReader engine_band_reader(std::string_view lang);
 // ones with most ink first.
 inline constexpr std::size_t MAX_BANDS_PER_PAGE = 8;
 
-// Words of a band's reading below this engine confidence are dropped.
-inline constexpr int MIN_REREAD_CONFIDENCE = 40;
+// Words of a band's reading below this engine confidence are dropped. A
+// lone bold label on a crop of its own («Επώνυμο» in a ruled cell) comes
+// back at 30 to 40.
+inline constexpr int MIN_REREAD_CONFIDENCE = 30;
 
 // `words` with the words read again on the bands that no word covers
 // (unread_bands). Each band is cropped with a margin, every pixel under a
