@@ -417,7 +417,9 @@ ResidualFinding narrowed_to_value(const ResidualFinding& hit, std::span<const Oc
   const double k = dpi / 72.0;
   OcrFinding reading{Finding(FindingType::NAME, hit.text, hit.page_number, "residual"), {}, {}, {},
                      {}, {}, false};
-  for (const BBox& b : hit.bbox_parts) reading.box_parts.push_back(Box{b.x0 * k, b.y0 * k, b.x1 * k, b.y1 * k});
+  for (const BBox& b : hit.bbox_parts) {
+    reading.box_parts.push_back(Box{b.x0 * k, b.y0 * k, b.x1 * k, b.y1 * k});
+  }
   const OcrFinding narrowed = quorvel::narrowed_to_value(reading, words);
   ResidualFinding out = hit;
   for (std::size_t i = 0; i < out.bbox_parts.size(); ++i) {

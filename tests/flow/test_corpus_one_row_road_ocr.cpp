@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, CorpusTextExport,
     ::testing::Values("printed/invoice.pdf", "printed/letter_en.pdf", "office/b_bank.pdf",
                       "printed/bank_statement.pdf", "printed/bank_statement_turned.pdf",
-                      "office/a_payslip.pdf", "office/c_lease.pdf",
+                      "office/a_payslip.pdf", "office/c_lease.pdf", "office/d_invoice.pdf",
                       "data:office/ruled_statement.pdf"),
     test_name);
 
@@ -285,11 +285,9 @@ INSTANTIATE_TEST_SUITE_P(Scans, CorpusTextExport,
 
 // Still failing, kept visible here: a name read with a cell rule under it
 // on the second certificate; and on the others a kept value's verification
-// reading that the kept-value rule still rejects (on the invoice the
-// quantities "1" and "4" that the verification's money-column reading takes
-// for amounts of the unit-price column, even with nothing kept; a date read
-// with its cell's rules in a box the rule measures as one glyph; on the
-// lease an amount written out in words, "τετρακόσια πενήντα ευρώ (450,00 €)",
+// reading that the kept-value rule still rejects (a date read with its
+// cell's rules in a box the rule measures as one glyph; on the lease an
+// amount written out in words, "τετρακόσια πενήντα ευρώ (450,00 €)",
 // that the verification reads whole while the kept value is its figures).
 INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextRoad,
                          ::testing::Values("printed/earnings_certificate_2.pdf"), test_name);
@@ -297,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     DISABLED_StillFailing, CorpusTextExport,
     ::testing::Values("printed/lease.pdf",
                       "printed/earnings_certificate.pdf", "printed/earnings_certificate_2.pdf",
-                      "printed/earnings_certificate_turned.pdf", "office/d_invoice.pdf"),
+                      "printed/earnings_certificate_turned.pdf"),
     test_name);
 
 }  // namespace
