@@ -326,7 +326,10 @@ std::pair<std::string, std::vector<std::string>> ocr_physical_key(const Residual
 // completed spans. `image` is the rendered output page in the tokens'
 // pixels, or null. `frame` is the tokens' reading frame (text-layer pages).
 // `turn` maps the token units (pixels of the upright copy of a turned
-// render) back to the render before they become points.
+// render) back to the render before they become points. A bare amount of
+// a money column is a hit only where some box of it reaches past the left
+// edge of its column's header: a figure wholly left of it stands in the
+// column before (a quantity whose row's price is painted).
 std::vector<ResidualFinding> scan_field_tokens(std::span<const FieldToken> tokens, int page_number,
                                                double scale, bool fuzzy,
                                                const DetectionOptions& options,

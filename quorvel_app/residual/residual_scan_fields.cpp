@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "base/text.h"
 #include "detectors/privacy_layout_fields.h"
@@ -163,6 +164,17 @@ class FieldPass {
                        r.boxes,
                        uncertain ? "written_money_transcription_uncertain" : "written_money_output"});
     }
+    // The left edge of the tokens that a span of the model's text touches.
+    const auto left_edge = [&](std::ptrdiff_t start, std::ptrdiff_t end) {
+      std::optional<double> left;
+      for (const money::Line& l : model.lines) {
+        for (const money::Token& t : l.tokens) {
+          if (!t.box || t.start >= end || start >= t.end) continue;
+          left = std::min(left.value_or((*t.box)[0]), (*t.box)[0]);
+        }
+      }
+      return left;
+    };
     // A bare amount of a money column reads as money only with its column's
     // header, which the text checks never see: the analysis's own money
     // rules read it here on the output's geometry.
@@ -171,6 +183,20 @@ class FieldPass {
         return e.kind == "FINANCIAL_SCOPE" && e.semantic.starts_with("financial_column");
       });
       if (!column || !r.start || !r.end || r.boxes.empty()) continue;
+      // A figure wholly left of its column's header stands in the column
+      // before it: on the output, the paint of a row's amount leaves the
+      // amount's cell empty, and the quantity beside it falls within the
+      // money column's share of the row.
+      const auto header = std::find_if(r.evidence.begin(), r.evidence.end(),
+                                       [](const auto& e) { return e.kind == "FINANCIAL_HEADER"; });
+      if (header != r.evidence.end()) {
+        const std::optional<double> header_left = left_edge(header->start, header->end);
+        const bool left_of_header =
+            header_left && std::all_of(r.boxes.begin(), r.boxes.end(), [&](const LineBox& b) {
+              return b[2] <= *header_left;
+            });
+        if (left_of_header) continue;
+      }
       hits_.push_back({model.text.substr(static_cast<std::size_t>(*r.start),
                                          static_cast<std::size_t>(*r.end - *r.start)),
                        "MONEY_AMOUNT", r.confidence == "HIGH" ? Confidence::HIGH : Confidence::REVIEW,

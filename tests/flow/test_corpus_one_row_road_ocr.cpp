@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, CorpusTextExport,
     ::testing::Values("printed/invoice.pdf", "printed/letter_en.pdf", "office/b_bank.pdf",
                       "printed/bank_statement.pdf", "printed/bank_statement_turned.pdf",
-                      "office/a_payslip.pdf", "office/c_lease.pdf",
+                      "office/a_payslip.pdf", "office/c_lease.pdf", "office/d_invoice.pdf",
                       "data:office/ruled_statement.pdf", "printed/lease.pdf",
                       "printed/earnings_certificate.pdf", "printed/earnings_certificate_2.pdf",
                       "printed/earnings_certificate_turned.pdf", "data:printed/ruled_notice.pdf"),
@@ -298,13 +298,6 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextRoad,
                          ::testing::Values("data:printed/ruled_notice.pdf",
                                            "data:office/e_notice.pdf"),
                          test_name);
-// Still failing, kept visible here: on the invoice the quantities "1" and
-// "4" that the verification's money-column reading takes for amounts of the
-// unit-price column, even with nothing kept.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_StillFailing, CorpusTextExport,
-    ::testing::Values("office/d_invoice.pdf"),
-    test_name);
 
 }  // namespace
 }  // namespace quorvel

@@ -636,6 +636,47 @@ TEST(ResidualFields, BareAmountsOfAMoneyColumnAreAlerts) {
   }
 }
 
+// An invoice's table on the output with the unit prices and values painted
+// but one: the quantities, right-aligned in their column and left of the
+// price column's header, are no amounts of that column, whatever share of
+// the row the column's header gives it; the price left readable is one.
+TEST(ResidualFields, AQuantityBesideAPaintedPriceIsNoAmountOfItsColumn) {
+  DetectionOptions money;
+  money.money_amount = true;
+  std::vector<OcrWord> words = {ocr_word("Περιγραφή", 20, 30, 90, 10, {1, 1, 1}),
+                                ocr_word("Ποσότητα", 180, 30, 80, 10, {1, 1, 1}),
+                                ocr_word("Τιμή", 330, 30, 40, 10, {1, 1, 1}),
+                                ocr_word("μονάδας", 375, 30, 70, 10, {1, 1, 1}),
+                                ocr_word("Αξία", 520, 30, 40, 10, {1, 1, 1})};
+  // A wide price that begins left of its header and reaches under it.
+  words.push_back(ocr_word("Υπηρεσίες", 20, 110, 90, 10, {1, 1, 5}));
+  words.push_back(ocr_word("1.234,56", 300, 110, 45, 10, {1, 1, 5}));
+  const char* quantities[] = {"6", "1", "4"};
+  for (int r = 0; r < 3; ++r) {
+    const LineKey key{1, 1, 2 + r};
+    const double top = 50 + 20 * r;
+    words.push_back(ocr_word("Υπηρεσίες", 20, top, 90, 10, key));
+    words.push_back(ocr_word(quantities[r], 310, top, 6, 10, key));
+    if (r == 0) {
+      words.push_back(ocr_word("114,00", 450, top, 40, 10, key));
+      words.push_back(ocr_word("€", 494, top, 8, 10, key));
+    }
+  }
+  std::vector<std::string> found;
+  for (const ResidualFinding& h : scan_output_fields(words, 0, 200, money)) {
+    if (h.label == "MONEY_AMOUNT") found.push_back(h.text);
+  }
+  for (const char* price : {"114,00", "1.234,56"}) {
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                            [&](const std::string& t) { return t.starts_with(price); }))
+        << price << " not in " << testing::PrintToString(found);
+  }
+  for (const char* q : quantities) {
+    EXPECT_TRUE(std::none_of(found.begin(), found.end(), [&](const std::string& t) { return t == q; }))
+        << q << " in " << testing::PrintToString(found);
+  }
+}
+
 TEST(ResidualFields, EveryLabelNamesAFindingKind) {
   const std::vector<OcrWord> words{
       ocr_word("Ονοματεπώνυμο:", 20, 50, 120, 10, {1, 1, 1}), ocr_word("Γιώργος", 150, 50, 60, 10, {1, 1, 1}),
