@@ -461,7 +461,7 @@ TEST(ResidualOcrGeometry, ALocatedHitSaysWhereItsValueIsNotTheSignsAroundIt) {
       // A sign the value itself ends with stays.
       {"x@example.gr.", {boxed_word("x@example.gr.", 0, 0, 4, 10)}, {{0, 0, 52, 10}}, false},
       // A label's colon is no part of the value either.
-      {"ΕΤΑΙΡΕΙΑ", {boxed_word("ΕΤΑΙΡΕΙΑ:", 0, 0, 5, 10)}, {{0, 0, 40, 10}}},
+      {"ΕΤΑΙΡΕΙΑ", {boxed_word("ΕΤΑΙΡΕΙΑ:", 0, 0, 5, 10)}, {{0, 0, 40, 10}}, true},
       // Without the engine's symbols a word keeps its whole box.
       {"Κορίνθου 153",
        {boxed_word("Κορίνθου", 0, 0, 5, 10), ocr_word("153,", 50, 0, 20, 10, {1, 1, 1})},
