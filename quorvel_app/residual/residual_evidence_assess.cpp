@@ -581,11 +581,13 @@ bool lone_figure(const std::string& word) {
          std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The hit of one part and one word of `hit`.
+// The hit of one part and one word of `hit`, with that part's value part.
 ResidualFinding one_part(const ResidualFinding& hit, std::size_t i, const std::string& word) {
   ResidualFinding out = hit;
   out.text = word;
   out.bbox_parts = {hit.bbox_parts[i]};
+  out.value_parts.clear();
+  if (hit.value_parts.size() == hit.bbox_parts.size()) out.value_parts = {hit.value_parts[i]};
   return out;
 }
 
