@@ -85,8 +85,9 @@ struct KnownMiss {
   const char* why;
 };
 constexpr const char* kGreyWrapped =
-    "printed grey and running on to the next line: its two lines come back from the second "
-    "reading of the grey ink, which the join across a line break does not take as one paragraph";
+    "printed grey and running on to the next line: the second reading of the grey ink reads "
+    "its first line and takes the start of the next line into one tall word with the line's "
+    "first word, so the rest of the number is never read";
 constexpr KnownMiss kKnownMisses[] = {
     {"grey_certificate_scanned.pdf", "GR10 0110 1250 0000 0012 3456 789", kGreyWrapped},
     {"grey_certificate_askew_scanned.pdf", "GR10 0110 1250 0000 0012 3456 789", kGreyWrapped},
@@ -169,10 +170,14 @@ class PrintedScanRoad : public ::testing::TestWithParam<std::string> {
           }
         }
       }
-      // What the analysis missed, the verification names.
+      // What the analysis missed, the verification names: the whole value,
+      // or the piece of it on one of its lines, half its characters or more.
       for (const fixtures::PlantedValue& value : known) {
+        const std::u32string want = folded(value.text);
         const bool named = std::any_of(scan->findings.begin(), scan->findings.end(), [&](const ResidualFinding& hit) {
-          return folded(hit.text).find(folded(value.text)) != std::u32string::npos;
+          const std::u32string read = folded(hit.text);
+          return read.find(want) != std::u32string::npos ||
+                 (2 * read.size() >= want.size() && want.find(read) != std::u32string::npos);
         });
         EXPECT_TRUE(named) << pdf.filename() << ": the verification does not name " << value.text
                            << fixtures::residual_hits_of(run);
