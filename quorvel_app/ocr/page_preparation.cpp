@@ -222,6 +222,55 @@ std::optional<TsvRow> trimmed_word(const Grid& g, const TsvRow& word) {
   return out;
 }
 
+// ---------------------------------------------------------------- blank edges
+//
+// The engine's box of a symbol read on a table's crop can run well past the
+// symbol's ink (a capital's box nearly twice its height, taking in the
+// cell's blank above and below it), and the word's box holds all its
+// symbols' boxes. Each symbol's box is brought in past the blank lines at
+// its edges, so no dark pixel leaves it (a box with no dark pixel stays as
+// read), and the word's box is brought in to what its symbols' boxes hold.
+// A word without symbol boxes keeps its box.
+
+std::optional<Span> ink_span(const Grid& g, Span s) {
+  s.x0 = std::max(0, s.x0);
+  s.y0 = std::max(0, s.y0);
+  s.x1 = std::min(g.image.width(), s.x1);
+  s.y1 = std::min(g.image.height(), s.y1);
+  if (s.x1 <= s.x0 || s.y1 <= s.y0) return std::nullopt;
+  while (s.y0 < s.y1 && blank_row(g, s, s.y0)) ++s.y0;
+  if (s.y0 == s.y1) return std::nullopt;
+  while (blank_row(g, s, s.y1 - 1)) --s.y1;
+  while (blank_column(g, s, s.x0)) ++s.x0;
+  while (blank_column(g, s, s.x1 - 1)) --s.x1;
+  return s;
+}
+
+TsvRow fitted_to_ink(const Grid& g, TsvRow word) {
+  if (word.glyphs.empty()) return word;
+  Box held{1e300, 1e300, -1e300, -1e300};
+  for (TsvGlyph& gl : word.glyphs) {
+    const Span s{static_cast<int>(std::floor(gl.box.x0)), static_cast<int>(std::floor(gl.box.y0)),
+                 static_cast<int>(std::ceil(gl.box.x1)), static_cast<int>(std::ceil(gl.box.y1))};
+    if (const std::optional<Span> ink = ink_span(g, s)) {
+      gl.box = Box{static_cast<double>(ink->x0), static_cast<double>(ink->y0),
+                   static_cast<double>(ink->x1), static_cast<double>(ink->y1)};
+    }
+    held = Box{std::min(held.x0, gl.box.x0), std::min(held.y0, gl.box.y0),
+               std::max(held.x1, gl.box.x1), std::max(held.y1, gl.box.y1)};
+  }
+  const int x0 = std::max(word.left, static_cast<int>(std::floor(held.x0)));
+  const int y0 = std::max(word.top, static_cast<int>(std::floor(held.y0)));
+  const int x1 = std::min(word.left + word.width, static_cast<int>(std::ceil(held.x1)));
+  const int y1 = std::min(word.top + word.height, static_cast<int>(std::ceil(held.y1)));
+  if (x1 <= x0 || y1 <= y0) return word;
+  word.left = x0;
+  word.top = y0;
+  word.width = x1 - x0;
+  word.height = y1 - y0;
+  return word;
+}
+
 // ---------------------------------------------------------------- skew
 
 struct PixDestroyer {
@@ -364,7 +413,7 @@ std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const T
     if (r.level != 5 || r.text.empty()) {
       out.push_back(r);
     } else if (std::optional<TsvRow> w = trimmed_word(grid, r)) {
-      out.push_back(std::move(*w));
+      out.push_back(fitted_to_ink(grid, std::move(*w)));
     }
   }
   return out;

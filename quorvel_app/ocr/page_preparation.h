@@ -34,8 +34,11 @@ std::uint8_t page_dark_level(const Image& image);
 // blank lines between it and the word's ink; a symbol that the engine read on
 // the rule (a vertical rule read as "1" or "(") leaves the word's text with
 // its box. A word of one or two symbols that is nothing but rule ("|") is
-// left out; a longer one keeps its box and text. Rows of other levels are
-// left as they are.
+// left out; a longer one keeps its box and text. Each symbol's box then
+// loses the blank lines at its edges (no pixel darker than `level` leaves
+// it), and the word's box is brought in to what its symbols' boxes hold: the
+// engine's symbol box on a cell's crop can take in the cell's blank height.
+// Rows of other levels are left as they are.
 std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const TsvRow> rows,
                                            std::uint8_t level);
 

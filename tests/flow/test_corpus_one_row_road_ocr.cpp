@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "office/d_invoice.pdf", "data:office/ruled_statement.pdf",
                       "data:statements/statement_17.pdf", "data:statements/payslip_tabs.pdf",
                       "data:certificates/tax_office_above_patronymic.pdf",
-                      "data:scans/grey_certificate.pdf"),
+                      "data:scans/grey_certificate.pdf", "printed/earnings_certificate_2.pdf"),
     test_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,12 +291,9 @@ INSTANTIATE_TEST_SUITE_P(Scans, CorpusTextExport,
 // ink is not under the paint of the box (on the page printed from HTML the
 // accents of the last line's name rise above it, on the notice written in
 // a word processor a final sigma's tail runs below it).
-// On the second certificate a name's phase-2 reading takes the height of
-// its ruled cell, so its ink is measured past the text-layer paint.
 INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextRoad,
                          ::testing::Values("data:printed/ruled_notice.pdf",
-                                           "data:office/e_notice.pdf",
-                                           "printed/earnings_certificate_2.pdf"),
+                                           "data:office/e_notice.pdf"),
                          test_name);
 // Still failing, kept visible here: on the scanned invoice the
 // verification's reading of the kept unit price "114,00 €", alone and

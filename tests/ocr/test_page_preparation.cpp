@@ -199,6 +199,43 @@ TEST(WithoutRulesInWords, WhatIsNoRuleInAWordStaysAndARuleReadAsAWordGoes) {
   EXPECT_EQ(without_rules_in_words(image, in, 159), (std::vector<TsvRow>{line, dash, long_rule}));
 }
 
+// A cell's name read with one symbol's box running far above and below the
+// glyphs (as the engine gives it on a cell's crop): the symbol's box and the
+// word's come back to the glyphs' ink; a symbol box over no ink and a word
+// read without symbol boxes stay as read.
+TEST(WithoutRulesInWords, SymbolBoxesLoseTheBlankAroundTheirInk) {
+  const Image image = ruled_cell(160, 4);
+  std::vector<TsvGlyph> glyphs;
+  for (int i = 0; i < 4; ++i) {
+    glyphs.push_back(TsvGlyph{Box{130.0 + 18 * i, 125, 144.0 + 18 * i, 145}, 1});
+  }
+  glyphs[2].box = Box{164, 110, 182, 156};
+  const TsvRow read = word("ΜΙΧΑ", 130, 110, 68, 46, glyphs);
+  const std::vector<TsvRow> out = without_rules_in_words(image, std::vector{read}, 190);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].text, "ΜΙΧΑ");
+  ASSERT_EQ(out[0].glyphs.size(), 4u);
+  EXPECT_EQ(out[0].glyphs[2].box, (Box{166, 125, 180, 145}));
+  EXPECT_EQ(out[0].glyphs[0].box, glyphs[0].box);
+  EXPECT_EQ(out[0].top, 125);
+  EXPECT_EQ(out[0].top + out[0].height, 145);
+  EXPECT_EQ(out[0].left, 130);
+  EXPECT_EQ(out[0].left + out[0].width, 198);
+
+  // A symbol box over blank paper only (a space's) keeps its box.
+  std::vector<TsvGlyph> blank = glyphs;
+  blank.push_back(TsvGlyph{Box{300, 110, 320, 156}, 1});
+  const TsvRow spaced = word("ΜΙΧΑ.", 130, 110, 190, 46, blank);
+  const std::vector<TsvRow> kept = without_rules_in_words(image, std::vector{spaced}, 190);
+  ASSERT_EQ(kept.size(), 1u);
+  ASSERT_EQ(kept[0].glyphs.size(), 5u);
+  EXPECT_EQ(kept[0].glyphs[4].box, (Box{300, 110, 320, 156}));
+
+  // Without symbol boxes the word keeps the box it was read with.
+  const TsvRow bare = word("ΜΙΧΑ", 130, 110, 68, 46);
+  EXPECT_EQ(without_rules_in_words(image, std::vector{bare}, 190), std::vector{bare});
+}
+
 // ---------------------------------------------------------------- skew
 
 // A page of twenty lines of glyph-like blocks, 20 rows tall, 45 apart.
