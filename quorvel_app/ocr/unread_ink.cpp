@@ -360,6 +360,16 @@ bool holds_alnum(const std::string& text) {
   return false;
 }
 
+// A word of currency signs alone: the "€" that the engine reads as a word of
+// its own after an amount, which the amount's value takes in. Other words
+// without a letter or a digit are a rule's or a speck's noise.
+bool currency_signs(const std::string& text) {
+  const std::u32string u = text::to_u32(text);
+  return !u.empty() && std::all_of(u.begin(), u.end(), [](char32_t c) {
+    return text::general_category(c) == "Sc";
+  });
+}
+
 Box word_box(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top + w.height}; }
 
 double overlap_area(const Box& a, const Box& b) {
@@ -443,7 +453,7 @@ std::vector<OcrWord> read_round(const Image& image, std::vector<OcrWord> words,
     std::vector<TsvRow> rows =
         read(crop.image, band.several_lines ? PageSegMode::SingleBlock : PageSegMode::SingleLine);
     std::erase_if(rows, [](const TsvRow& r) {
-      return r.conf < MIN_REREAD_CONFIDENCE || !holds_alnum(r.text);
+      return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
     });
     std::vector<OcrWord> fresh = words_from_table(rows);
     const int block = next_block++;

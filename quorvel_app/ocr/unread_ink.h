@@ -67,8 +67,9 @@ inline constexpr int MIN_REREAD_CONFIDENCE = 30;
 // word of `words` or on a rule turned to paper, its grey range stretched
 // so that its faintest ink becomes black, and read as a single line, or as
 // a block when it spans several lines. A word read there joins `words` when
-// the engine is confident of it, it holds a letter or a digit, and no word
-// of `words` overlaps it; its box and symbol boxes are moved to the image's
+// the engine is confident of it, it holds a letter or a digit or is nothing
+// but currency signs (the "€" of an amount, read as a word of its own), and
+// no word of `words` overlaps it; its box and symbol boxes are moved to the image's
 // pixels. What the first reading changed is read once more in the same way
 // (a block read of a table's rows may leave one of its lines), except a band
 // it read to no avail. A word on the level of a line of `words`, or of a

@@ -282,9 +282,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The scanned invoices, read by OCR on both sides: the kept unit price of a
 // table row is read alone and joined with the quantity before it, and both
-// readings are the one kept value at its place.
+// readings are the one kept value at its place. On the word processor's
+// scan the totals column's amounts are read again from ink the page's read
+// left, each with its "€" read as a word of its own.
 INSTANTIATE_TEST_SUITE_P(Scans, CorpusTextExport,
-                         ::testing::Values("printed/invoice_scanned.pdf"), test_name);
+                         ::testing::Values("printed/invoice_scanned.pdf",
+                                           "office/d_invoice_scanned.pdf"),
+                         test_name);
 
 // Still failing, kept visible here: names whose glyph ink runs past their
 // text-layer box by more than the export's paint margin, so the reading's
@@ -295,11 +299,6 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextRoad,
                          ::testing::Values("data:printed/ruled_notice.pdf",
                                            "data:office/e_notice.pdf"),
                          test_name);
-// Still failing, kept visible here: on the scanned invoice the
-// verification's reading of the kept unit price "114,00 €", alone and
-// joined with the quantity before it, stays an alert beside the kept count.
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextExport,
-                         ::testing::Values("office/d_invoice_scanned.pdf"), test_name);
 
 }  // namespace
 }  // namespace quorvel

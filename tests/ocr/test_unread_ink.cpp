@@ -212,6 +212,34 @@ TEST(UnreadInkReread, CoveredInkIsPaperInTheCropAndNoWordIsReadTwice) {
   EXPECT_EQ(out[1], word("IBAN", 180, 100, 114, 22, {1, 1, 1}));
 }
 
+// The engine reads a cell's amount and its currency sign as two words; the
+// sign joins with the amount, while a word of other signs (a rule read as
+// "|", a speck as "~") is noise.
+TEST(UnreadInkReread, ACurrencySignReadAsAWordOfItsOwnJoinsTheAmount) {
+  struct Case {
+    const char* sign;
+    bool kept;
+  };
+  const Case cases[] = {{"€", true}, {"$", true}, {"£€", true}, {"|", false},
+                        {"~", false}, {"—", false}, {"€|", false}};
+  for (const Case& c : cases) {
+    Image image = page();
+    letters_at(image, 100, 100, 8, 185);  // grey, unread: x 100 to 254
+    TableReader reader;
+    // Crop pixels: the margin is 11 px on each side.
+    reader.rows = {row("8.471,00", 11, 11, 120, 22), row(c.sign, 140, 11, 14, 22)};
+    const std::vector<OcrWord> out = unread_ink::reread_unread_ink(image, {}, reader.reader());
+    std::vector<std::string> texts;
+    for (const OcrWord& w : out) texts.push_back(w.text);
+    const std::vector<std::string> expected =
+        c.kept ? std::vector<std::string>{"8.471,00", c.sign} : std::vector<std::string>{"8.471,00"};
+    EXPECT_EQ(texts, expected) << c.sign;
+    if (c.kept && out.size() == 2) {
+      EXPECT_EQ(out[1], word(c.sign, 229, 100, 14, 22, out[0].line_key)) << c.sign;
+    }
+  }
+}
+
 TEST(UnreadInkReread, WhatTheFirstReadingLeftOfABandIsReadOnceMore) {
   Image image = page();
   letters_at(image, 100, 100, 12, 185);  // x 100 to 334
