@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/analysis_control.h"
 #include "base/text.h"
@@ -315,7 +316,92 @@ struct BandCrop {
   int top = 0;
 };
 
-BandCrop prepare_crop(const PageInk& page, const InkBand& band) {
+// The lines of a band: ranges [top, bottom) of its rows, measured along
+// `slope` (pixels down per pixel right from the band's left edge), so that
+// the row of pixel (x, y) is y - round(slope * (x - left)).
+struct BandLines {
+  std::vector<std::pair<int, int>> rows;
+  double slope = 0;
+  int left = 0;
+  int row_of(int x, int y) const {
+    return y - static_cast<int>(std::lround(slope * (x - left)));
+  }
+  // Whether pixel (x, y) lies on line `k`; on the only one, every pixel does.
+  bool holds(std::size_t k, int x, int y) const {
+    if (rows.size() < 2) return true;
+    const int r = row_of(x, y);
+    return r >= rows[k].first && r < rows[k].second;
+  }
+};
+
+// Lines of a band are cut in the middle of the rows free of ink between
+// them (the band's cells bridge a gap of one cell row), the rows taken
+// along the slope, within a degree either way, that leaves most rows free
+// of ink: a slightly turned scan's lines run aslant. A cut is made only
+// where both sides hold a line's height of ink, so a tonos apart from its
+// letter or a dot of a sign never makes a line.
+constexpr int kMinLineRows = 2 * kMinBandHeight;
+// Rows with no more ink pixels than this are free of ink (a scanner's grain).
+constexpr int kEmptyRowInk = 2;
+constexpr int kSlopeSteps = 24;         // each way: three degrees
+constexpr double kSlopeStep = 0.0022;   // an eighth of a degree
+
+BandLines line_rows(const PageInk& page, const InkBand& band) {
+  const int y0 = static_cast<int>(band.box.y0);
+  const int y1 = static_cast<int>(band.box.y1);
+  const int x0 = static_cast<int>(band.box.x0);
+  const int x1 = static_cast<int>(band.box.x1);
+  BandLines best{{{y0, y1}}, 0, x0};
+  if (y1 - y0 < 2 * kMinLineRows) return best;
+  const int reach = static_cast<int>(std::ceil(kSlopeSteps * kSlopeStep * (x1 - x0))) + 1;
+  const int base = y0 - reach;
+  const int span = y1 - y0 + 2 * reach;
+  std::size_t best_empty = 0;
+  for (int step = -kSlopeSteps; step <= kSlopeSteps; ++step) {
+    BandLines lines{{}, step * kSlopeStep, x0};
+    std::vector<int> profile(static_cast<std::size_t>(span), 0);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (page.free_ink(page.at(x, y))) ++profile[lines.row_of(x, y) - base];
+      }
+    }
+    int first = 0;
+    while (first < span && profile[first] <= kEmptyRowInk) ++first;
+    int last = span - 1;
+    while (last > first && profile[last] <= kEmptyRowInk) --last;
+    lines.rows.emplace_back(base + first, base + last + 1);
+    std::size_t empty = 0;
+    int i = first;
+    while (i <= last) {
+      if (profile[i] > kEmptyRowInk) {
+        ++i;
+        continue;
+      }
+      const int gap_start = i;
+      while (i <= last && profile[i] <= kEmptyRowInk) ++i;
+      empty += static_cast<std::size_t>(i - gap_start);
+      const int cut = base + (gap_start + i) / 2;
+      if (cut - lines.rows.back().first >= kMinLineRows &&
+          base + last + 1 - cut >= kMinLineRows) {
+        lines.rows.back().second = cut;
+        lines.rows.emplace_back(cut, base + last + 1);
+      }
+    }
+    // The straight rows unless a slope parts more lines, or as many with
+    // more rows free.
+    if (lines.rows.size() > best.rows.size() ||
+        (lines.rows.size() == best.rows.size() && lines.rows.size() > 1 && empty > best_empty)) {
+      best = std::move(lines);
+      best_empty = empty;
+    }
+  }
+  return best;
+}
+
+// Pixels outside `lines.rows[line]` are paper in the crop when the band
+// holds several lines.
+BandCrop prepare_crop(const PageInk& page, const InkBand& band, const BandLines& lines,
+                      std::size_t line) {
   const int height = static_cast<int>(band.box.y1 - band.box.y0);
   const int margin = std::clamp(height / 2, kMinCropMargin, kMaxCropMargin);
   const int left = std::max(0, static_cast<int>(band.box.x0) - margin);
@@ -328,7 +414,7 @@ BandCrop prepare_crop(const PageInk& page, const InkBand& band) {
   for (int y = static_cast<int>(band.box.y0); y < static_cast<int>(band.box.y1); ++y) {
     for (int x = static_cast<int>(band.box.x0); x < static_cast<int>(band.box.x1); ++x) {
       const std::size_t i = page.at(x, y);
-      if (!page.free_ink(i)) continue;
+      if (!page.free_ink(i) || !lines.holds(line, x, y)) continue;
       ++histogram[page.grey[i]];
       ++total;
     }
@@ -345,6 +431,7 @@ BandCrop prepare_crop(const PageInk& page, const InkBand& band) {
     for (int x = left; x < right; ++x) {
       const std::size_t i = page.at(x, y);
       if (page.covered[i] || page.rule[i]) continue;  // paper already
+      if (!lines.holds(line, x, y)) continue;  // another line's ink
       const int v = page.grey[i];
       const int stretched = v <= lo ? 0 : v >= hi ? 255 : (v - lo) * 255 / (hi - lo);
       out[x - left] = static_cast<std::uint8_t>(stretched);
@@ -449,23 +536,59 @@ std::vector<OcrWord> read_round(const Image& image, std::vector<OcrWord> words,
   for (const InkBand& band : bands) {
     check_cancelled();
     done.push_back(band.box);
-    const BandCrop crop = prepare_crop(page, band);
-    std::vector<TsvRow> rows =
-        read(crop.image, band.several_lines ? PageSegMode::SingleBlock : PageSegMode::SingleLine);
-    std::erase_if(rows, [](const TsvRow& r) {
-      return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
-    });
-    std::vector<OcrWord> fresh = words_from_table(rows);
+    // A band judged one line may hold two lines set close (a paragraph's
+    // faint lines): each is read on a crop of its own, as its own line of
+    // the band's block, in order, so that a value running on to the next
+    // line is seen across the break.
+    const BandLines band_lines = line_rows(page, band);
+    std::vector<OcrWord> fresh;
+    int line_offset = 0;
+    for (std::size_t k = 0; k < band_lines.rows.size(); ++k) {
+      InkBand piece = band;
+      bool several_lines = band.several_lines;
+      if (band_lines.rows.size() > 1) {
+        // The line's box, ink-tight.
+        int x0 = page.width, y0 = page.height, x1 = -1, y1 = -1;
+        for (int y = static_cast<int>(band.box.y0); y < static_cast<int>(band.box.y1); ++y) {
+          for (int x = static_cast<int>(band.box.x0); x < static_cast<int>(band.box.x1); ++x) {
+            if (!page.free_ink(page.at(x, y)) || !band_lines.holds(k, x, y)) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x + 1);
+            y1 = std::max(y1, y + 1);
+          }
+        }
+        if (x1 < 0) continue;
+        piece.box = Box{static_cast<double>(x0), static_cast<double>(y0),
+                        static_cast<double>(x1), static_cast<double>(y1)};
+        several_lines = band_lines.rows[k].second - band_lines.rows[k].first > kSingleLineMax;
+      }
+      const BandCrop crop = prepare_crop(page, piece, band_lines, k);
+      std::vector<TsvRow> rows =
+          read(crop.image, several_lines ? PageSegMode::SingleBlock : PageSegMode::SingleLine);
+      std::erase_if(rows, [](const TsvRow& r) {
+        return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
+      });
+      int last_line = 0;
+      for (OcrWord& w : words_from_table(rows)) {
+        w.left += crop.left;
+        w.top += crop.top;
+        for (Box& g : w.glyphs) {
+          g.x0 += crop.left;
+          g.x1 += crop.left;
+          g.y0 += crop.top;
+          g.y1 += crop.top;
+        }
+        // The band's lines follow one another in its block.
+        last_line = std::max(last_line, std::get<2>(w.line_key));
+        w.line_key = LineKey{std::get<0>(w.line_key), std::get<1>(w.line_key),
+                             std::get<2>(w.line_key) + line_offset};
+        fresh.push_back(std::move(w));
+      }
+      line_offset += last_line;
+    }
     const int block = next_block++;
     for (OcrWord& w : fresh) {
-      w.left += crop.left;
-      w.top += crop.top;
-      for (Box& g : w.glyphs) {
-        g.x0 += crop.left;
-        g.x1 += crop.left;
-        g.y0 += crop.top;
-        g.y1 += crop.top;
-      }
       if (duplicates(w, words)) continue;
       // The line of the page on whose level the word stands, if any: the
       // nearest by vertical centre among those whose span holds its centre.

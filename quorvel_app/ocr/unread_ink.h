@@ -66,10 +66,13 @@ inline constexpr int MIN_REREAD_CONFIDENCE = 30;
 // (unread_bands). Each band is cropped with a margin, every pixel under a
 // word of `words` or on a rule turned to paper, its grey range stretched
 // so that its faintest ink becomes black, and read as a single line, or as
-// a block when it spans several lines. A word read there joins `words` when
-// the engine is confident of it, it holds a letter or a digit or is nothing
-// but currency signs (the "€" of an amount, read as a word of its own), and
-// no word of `words` overlaps it; its box and symbol boxes are moved to the image's
+// a block when it spans several lines. Where rows free of ink part a band's
+// lines (taken along its slope, up to three degrees either way), each line
+// is cropped apart, the other lines' ink turned to paper, and read as a line
+// of the band's block of its own, in order. A word read there joins `words`
+// when the engine is confident of it, it holds a letter or a digit or is
+// nothing but currency signs (the "€" of an amount, read as a word of its
+// own), and no word of `words` overlaps it; its box and symbol boxes are moved to the image's
 // pixels. What the first reading changed is read once more in the same way
 // (a block read of a table's rows may leave one of its lines), except a band
 // it read to no avail. A word on the level of a line of `words`, or of a

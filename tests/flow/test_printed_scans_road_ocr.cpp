@@ -84,13 +84,12 @@ struct KnownMiss {
   const char* value;
   const char* why;
 };
-constexpr const char* kGreyWrapped =
-    "printed grey and running on to the next line: the second reading of the grey ink reads "
-    "its first line and takes the start of the next line into one tall word with the line's "
-    "first word, so the rest of the number is never read";
+constexpr const char* kGreyWrappedTurned =
+    "printed grey, running on to the next line, on a page turned some two and a half degrees: "
+    "the second reading of the grey ink reads both lines, but the country code of the line's "
+    "crop comes back as \"\u039f\u0392\u0031\u0399\u0030\", so no IBAN starts there";
 constexpr KnownMiss kKnownMisses[] = {
-    {"grey_certificate_scanned.pdf", "GR10 0110 1250 0000 0012 3456 789", kGreyWrapped},
-    {"grey_certificate_askew_scanned.pdf", "GR10 0110 1250 0000 0012 3456 789", kGreyWrapped},
+    {"grey_certificate_askew_scanned.pdf", "GR10 0110 1250 0000 0012 3456 789", kGreyWrappedTurned},
 };
 
 const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& value) {

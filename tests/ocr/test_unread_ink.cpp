@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,92 @@ TEST(UnreadInkReread, WhatTheFirstReadingLeftOfABandIsReadOnceMore) {
   EXPECT_EQ(out[1].text, "ΜΑΡΙΑ");
   EXPECT_EQ(out[1], word("ΜΑΡΙΑ", 180, 100, 154, 22, out[0].line_key));  // on its level
   EXPECT_TRUE(unread_ink::ink_left_unread(image, out).empty());
+}
+
+// Turns `image` by `slope` (pixels down per pixel right) about its left
+// edge, as a scan set slightly askew turns its lines.
+Image sheared(const Image& image, double slope) {
+  Image out(image.width(), image.height(), Image::Format::Grey, 255);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int from = y - static_cast<int>(std::lround(slope * x));
+      if (from >= 0 && from < image.height()) out.at(x, y) = image.at(x, from);
+    }
+  }
+  return out;
+}
+
+// Two grey lines set close, the second short (a value that runs on to it):
+// one band, as tall as two lines and still judged one line. Each line is
+// read on a crop of its own, with none of the other line's ink, as its own
+// line of the band's block, the first before the second, so a reading of
+// the two lines never takes both into one tall word and the second line's
+// words come back.
+TEST(UnreadInkReread, TwoLinesSetCloseAreReadLineByLine) {
+  for (const double slope : {0.0, 0.012, -0.012}) {
+    SCOPED_TRACE(slope);
+    Image straight = page();
+    letters_at(straight, 100, 100, 30, 190);  // x 100 to 694
+    letters_at(straight, 100, 128, 8, 190);   // x 100 to 254
+    const Image image = sheared(straight, slope);
+    const std::vector<InkBand> bands = unread_ink::unread_bands(image, {});
+    ASSERT_EQ(bands.size(), 1u);
+    ASSERT_FALSE(bands[0].several_lines);
+    std::vector<Image> crops;
+    std::vector<PageSegMode> modes;
+    // Rows of a crop that are mostly dark: a line's crossbars, as the
+    // stretch makes them black.
+    const auto dark_rows = [](const Image& crop) {
+      int rows = 0;
+      for (int y = 0; y < crop.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < crop.width(); ++x) dark += crop.at(x, y) < 128 ? 1 : 0;
+        if (dark * 2 > crop.width()) ++rows;
+      }
+      return rows;
+    };
+    const unread_ink::BandReader reader = [&](const Image& crop, PageSegMode psm) {
+      crops.push_back(crop);
+      modes.push_back(psm);
+      // A crop of both lines reads as one tall word; the first line alone
+      // as its words, the second as its own, each over all its ink.
+      // On the turned lines, boxes of a line's height at its first letters.
+      const int h = slope == 0 ? crop.height() - 22 : 22;
+      if (dark_rows(crop) > 2) return std::vector<TsvRow>{row("Sy", 11, 11, 30, h)};
+      return crop.width() > 400 ? std::vector<TsvRow>{row("IBAN:", 11, 11, 294, h),
+                                                     row("GR10", 311, 11, 300, h)}
+                                : std::vector<TsvRow>{row("3456", 11, 11, 154, h)};
+    };
+    const std::vector<OcrWord> out = unread_ink::reread_unread_ink(image, {}, reader);
+    // The first reading reads the two lines apart. On the turned lines,
+    // what the words' boxes leave of the first line is read once more.
+    ASSERT_GE(crops.size(), 2u);
+    for (const PageSegMode mode : modes) EXPECT_EQ(mode, PageSegMode::SingleLine);
+    // No crop holds ink of the other line.
+    for (const Image& crop : crops) EXPECT_LE(dark_rows(crop), 2);
+    const auto first = [&](const std::string& text) {
+      return std::find_if(out.begin(), out.end(), [&](const OcrWord& w) { return w.text == text; });
+    };
+    const auto iban = first("IBAN:");
+    const auto gr = first("GR10");
+    const auto rest = first("3456");
+    ASSERT_NE(iban, out.end()) << testing::PrintToString(out);
+    ASSERT_NE(gr, out.end()) << testing::PrintToString(out);
+    ASSERT_NE(rest, out.end()) << testing::PrintToString(out);
+    EXPECT_EQ(first("Sy"), out.end());
+    EXPECT_LT(iban, gr);
+    EXPECT_LT(gr, rest);
+    EXPECT_EQ(gr->line_key, iban->line_key);
+    const auto [block, paragraph, line] = iban->line_key;
+    EXPECT_EQ(rest->line_key, (LineKey{block, paragraph, line + 1}));
+    EXPECT_GT(rest->top, iban->top + 20);
+    if (slope == 0) {
+      EXPECT_NEAR(rest->left, 100, 1);
+      EXPECT_EQ(crops.size(), 2u);
+      EXPECT_EQ(out.size(), 3u) << testing::PrintToString(out);
+      EXPECT_TRUE(unread_ink::ink_left_unread(image, out).empty());
+    }
+  }
 }
 
 TEST(UnreadInkReread, TheCellsOfARowReadBandByBandMakeOneLine) {
