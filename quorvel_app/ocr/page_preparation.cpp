@@ -26,17 +26,12 @@ constexpr int kPlainInk = 0;
 
 using Histogram = std::array<std::size_t, 256>;
 
-std::uint8_t darkest_of(const std::uint8_t* px, int channels) {
-  if (channels == 1) return px[0];
-  return std::min({px[0], px[1], px[2]});
-}
-
 Histogram histogram(const Image& image) {
   Histogram hist{};
   const int channels = image.channels();
   for (int y = 0; y < image.height(); ++y) {
     const std::uint8_t* px = image.row(y);
-    for (int x = 0; x < image.width(); ++x, px += channels) ++hist[darkest_of(px, channels)];
+    for (int x = 0; x < image.width(); ++x, px += channels) ++hist[darkest_channel(px, channels)];
   }
   return hist;
 }
@@ -57,7 +52,7 @@ struct Grid {
   std::uint8_t level;
   bool dark(int x, int y) const {
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
-    return darkest_of(image.row(y) + static_cast<std::ptrdiff_t>(x) * image.channels(),
+    return darkest_channel(image.row(y) + static_cast<std::ptrdiff_t>(x) * image.channels(),
                       image.channels()) < level;
   }
   // Dark at (x, y) or at one pixel across the line's direction.
@@ -288,7 +283,7 @@ PixHandle grey_pix(const Image& image) {
   for (int y = 0; y < image.height(); ++y, line += wpl) {
     const std::uint8_t* px = image.row(y);
     for (int x = 0; x < image.width(); ++x, px += channels) {
-      SET_DATA_BYTE(line, x, darkest_of(px, channels));
+      SET_DATA_BYTE(line, x, darkest_channel(px, channels));
     }
   }
   return pix;

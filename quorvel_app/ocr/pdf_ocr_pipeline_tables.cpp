@@ -80,11 +80,6 @@ struct Rule {
   int last_centre = 0;
 };
 
-std::uint8_t darkest_at(const std::uint8_t* px, int channels) {
-  if (channels == 1) return px[0];
-  return std::min({px[0], px[1], px[2]});
-}
-
 // The rule fragments of band `band`: the centres of the runs of columns that
 // hold thin ink on enough of its rows.
 std::vector<int> band_fragments(const Image& image, int band, std::uint8_t level) {
@@ -98,7 +93,7 @@ std::vector<int> band_fragments(const Image& image, int band, std::uint8_t level
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* row = image.row(y);
     for (int x = 0; x < width; ++x)
-      dark[static_cast<std::size_t>(x)] = darkest_at(row + x * channels, channels) < level;
+      dark[static_cast<std::size_t>(x)] = darkest_channel(row + x * channels, channels) < level;
     for (int x = 0; x < width;) {
       if (!dark[static_cast<std::size_t>(x)]) {
         ++x;
@@ -144,7 +139,7 @@ int ink_end(const Image& image, int x, int from, int step, std::uint8_t level) {
        y += step) {
     const std::uint8_t* row = image.row(y);
     for (int c = x0; c < x1; ++c) {
-      if (darkest_at(row + c * channels, channels) < level) {
+      if (darkest_channel(row + c * channels, channels) < level) {
         last = y;
         break;
       }
@@ -217,7 +212,7 @@ std::optional<Box> ink_bounds(const Image& image) {
     for (int y = r * kInkCell; y < std::min(image.height(), (r + 1) * kInkCell); ++y) {
       const std::uint8_t* row = image.row(y);
       for (int x = 0; x < image.width(); ++x) {
-        if (darkest_at(row + x * channels, channels) < kDarkLevel)
+        if (darkest_channel(row + x * channels, channels) < kDarkLevel)
           ++dark[static_cast<std::size_t>(x / kInkCell)];
       }
     }

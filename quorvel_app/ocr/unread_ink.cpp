@@ -10,6 +10,7 @@
 
 #include "base/analysis_control.h"
 #include "base/text.h"
+#include "ocr/page_preparation.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel::unread_ink {
@@ -56,11 +57,6 @@ constexpr int kMaxCropMargin = 24;
 // count as one word read twice.
 constexpr double kDuplicateOverlap = 0.3;
 
-std::uint8_t darkest_at(const Image& image, const std::uint8_t* px) {
-  if (image.channels() == 1) return px[0];
-  return std::min({px[0], px[1], px[2]});
-}
-
 // The page's pixels as ink, rule and word cover, each row by row.
 struct PageInk {
   int width = 0;
@@ -100,7 +96,7 @@ PageInk measure_page(const Image& image, std::span<const OcrWord> words) {
   for (int y = 0; y < page.height; ++y) {
     const std::uint8_t* px = image.row(y);
     for (int x = 0; x < page.width; ++x, px += channels) {
-      const std::uint8_t v = darkest_at(image, px);
+      const std::uint8_t v = darkest_channel(px, image.channels());
       page.grey[page.at(x, y)] = v;
       ++histogram[v];
     }
