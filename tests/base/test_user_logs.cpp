@@ -239,7 +239,7 @@ TEST_F(LogFolder, CrashEntryHoldsTheEntryPointArgumentsAndTheTrace) {
   std::string a0 = "/opt/q/QuorvelApp", a1 = "it's.pdf";
   char* argv[] = {a0.data(), a1.data(), nullptr};
   user_logs::remember_process_argv(2, argv);
-  const user_logs::CaughtError error{"std::runtime_error", "boom", "Stack" + nl + "  at f in p" + nl};
+  const user_logs::CaughtError error{"std::runtime_error", "boom", "Stack" + nl + "  at f in p" + nl, std::nullopt};
   EXPECT_EQ(user_logs::write_crash_log(error, "uncaught exception in main()"),
             folder() / "crash.log");
   const std::string log = read_file(folder() / "crash.log");
@@ -293,7 +293,7 @@ TEST(GuiLogsWriters, AnUnwritableLogGivesItsPathAndNoError) {
          }
        }},
       {"crash.log",
-       [] { return user_logs::write_crash_log({"int", std::nullopt, ""}, "startup import failure"); }},
+       [] { return user_logs::write_crash_log({"int", std::nullopt, "", std::nullopt}, "startup import failure"); }},
   };
   for (const Case& c : cases) {
     for (const auto& [name, write] : writers) {
@@ -335,7 +335,7 @@ TEST_F(LogFolder, CrashEntriesOfThreadsWritingAtOnceStayWhole) {
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([i, &stack] {
-      user_logs::write_crash_log({"std::runtime_error", "failure " + std::to_string(i), stack + nl},
+      user_logs::write_crash_log({"std::runtime_error", "failure " + std::to_string(i), stack + nl, std::nullopt},
                                 "worker " + std::to_string(i));
     });
   }
