@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/errors.h"
 #include "support/log_entries.h"
 #include "support/test_files.h"
 
@@ -183,6 +184,32 @@ TEST(GuiLogsCurrentError, NamesTheCaughtTypeAndItsMessage) {
   } catch (...) {
     return user_logs::current_error().stack;
   }
+}
+
+// An error that quotes a value of a document keeps its message for the user
+// and is traced in every log by its log form.
+TEST(GuiLogsCurrentError, AnErrorQuotingADocumentIsTracedByItsLogForm) {
+  struct Quoting : std::runtime_error, QuotesDocumentText {
+    Quoting() : std::runtime_error("ΑΦΜ «123456789»"), QuotesDocumentText("ΑΦΜ, σελίδα 1") {}
+  };
+  user_logs::CaughtError got;
+  try {
+    throw Quoting();
+  } catch (...) {
+    got = user_logs::current_error();
+  }
+  EXPECT_EQ(got.message, "ΑΦΜ «123456789»");
+  EXPECT_EQ(got.log_message, "ΑΦΜ, σελίδα 1");
+  const std::string trace = user_logs::format_trace(got);
+  EXPECT_EQ(trace.substr(trace.rfind(": ")), ": ΑΦΜ, σελίδα 1" + nl);
+  EXPECT_EQ(trace.find("123456789"), std::string::npos) << trace;
+  // Any other error has no log form: its message is traced.
+  try {
+    throw std::runtime_error("render failed");
+  } catch (...) {
+    got = user_logs::current_error();
+  }
+  EXPECT_EQ(got.log_message, std::nullopt);
 }
 
 TEST(GuiLogsCurrentError, TheStackNamesTheFunctionsOfTheProgram) {
