@@ -104,7 +104,10 @@ TEST_F(OutputVerification, TheReviewButtonVerifiesAQuickExportAndReplacesTheRun)
   sampler.stop();
 
   ASSERT_FALSE(progress.empty());
-  EXPECT_EQ(progress.front(), u("Επαλήθευση αρχείου σε εξέλιξη…"));
+  // The first line sampled announces the verification; its first page may
+  // already be named in it.
+  EXPECT_TRUE(progress.front().startsWith(u("Επαλήθευση αρχείου σε εξέλιξη…")))
+      << progress.front().toStdString();
   // Each page's progress names the document and the page read.
   bool percent_seen = false;
   const QString page_of = u("Επαλήθευση αρχείου σε εξέλιξη… — ") +
