@@ -288,9 +288,11 @@ KnownValueCropReader engine_crop_reader(std::string lang);
 // `upright` the render so turned (the render itself for the identity);
 // `hits` are the page's hits so far. A value is read again when it has
 // boxes on this page, no hit holds it (compared folded) on its boxes, and
-// the pixels there are neither mostly opaque paint nor blank paper: a crop
-// around it, straight rules removed and its ink stretched to the full grey
-// range (ink lighter than body text becomes black), is read by `read`.
+// the pixels there are neither mostly flat opaque paint nor blank paper: a
+// crop around it, straight rules removed and its ink stretched to the full
+// grey range (ink lighter than body text becomes black), is read by `read`.
+// A place mostly under a dark fill that is not flat (paint replaced by grey
+// with the value's ink showing through it) is read with the fill as paper.
 // Each place where the crop's words hold the value gives one known-only OCR
 // hit on those words' boxes, its text as read. At most
 // MAX_KNOWN_VALUE_REREADS crops are read per page.
@@ -306,9 +308,9 @@ std::vector<ResidualFinding> reread_known_values(const Image& render, const Rend
 // `dpi` with its paint as written, `turn` the turn in which its text reads
 // upright, `proved` the boxes of proved_paint_boxes on it (render pixels)
 // and `hits` the page read's hits. The band of rows of the upright copy
-// around each proved box (the box's rows grown by its height above and
-// below, across the whole width; bands that touch merged, at most eight on
-// a page, the closest merged first) is read by `read` in block mode, and
+// around each proved box (the box's rows grown by half its height above
+// and below, across the whole width; bands that touch merged, at most four
+// on a page, the closest merged first) is read by `read` in block mode, and
 // the field pass and the page text checks (`confirmed`, `options`) run over
 // the words of all bands as over a page read. A located hit of theirs is
 // kept unless a part of it lies, half its area or more, inside a proved box
