@@ -308,9 +308,9 @@ std::vector<ResidualFinding> reread_known_values(const Image& render, const Rend
 // `dpi` with its paint as written, `turn` the turn in which its text reads
 // upright, `proved` the boxes of proved_paint_boxes on it (render pixels)
 // and `hits` the page read's hits. The band of rows of the upright copy
-// around each proved box (the box's rows grown by half its height above
-// and below, across the whole width; bands that touch merged, at most four
-// on a page, the closest merged first) is read by `read` in block mode, and
+// around each proved box (the box's rows grown by its height above and
+// below, across the whole width; bands that touch merged, at most eight on
+// a page, the closest merged first) is read by `read` in block mode, and
 // the field pass and the page text checks (`confirmed`, `options`) run over
 // the words of all bands as over a page read. A located hit of theirs is
 // kept unless a part of it lies, half its area or more, inside a proved box

@@ -19,7 +19,7 @@ namespace {
 
 // At most this many bands are read again on one page; the bands of more
 // boxes are merged into them first.
-constexpr std::size_t kMaxBands = 4;
+constexpr std::size_t kMaxBands = 8;
 
 // A part of the hit lies, half of its area or more, inside one proved box
 // (render pixels): a reading of the paint.
@@ -67,14 +67,14 @@ struct Band {
 };
 
 // The bands of the upright copy (`height` rows) around the proved boxes: each box's rows
-// grown by half its own height above and below, across the whole width; bands
+// grown by its own height above and below, across the whole width; bands
 // that overlap or touch merged, and the closest ones merged further until
 // at most kMaxBands are left.
 std::vector<Band> bands_around(std::span<const Box> proved, const RenderTurn& turn, int height) {
   std::vector<Band> bands;
   for (const Box& render : proved) {
     const Box b = turn.to_upright(render);
-    const double grow = (b.y1 - b.y0) / 2;
+    const double grow = b.y1 - b.y0;
     bands.push_back({std::max(0, static_cast<int>(b.y0 - grow)),
                      std::min(height, static_cast<int>(b.y1 + grow) + 1)});
   }

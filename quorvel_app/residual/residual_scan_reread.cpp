@@ -140,7 +140,9 @@ Image stretched_crop(const Image& upright, const PixelRect& r, int paper) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) grey.at(x, y) = grey_at(upright, r.x0 + x, r.y0 + y);
   }
-  const auto dark = [&](int x, int y) { return grey.at(x, y) < kPaperMin - 40; };
+  // Under a dark fill (paper below the fill level) no row or column is a
+  // rule: the fill itself runs across the crop.
+  const auto dark = [&](int x, int y) { return grey.at(x, y) < paper - 40; };
   std::vector<int> rule_rows;
   for (int y = 0; y < h; ++y) {
     int count = 0;

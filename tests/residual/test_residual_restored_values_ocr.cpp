@@ -193,9 +193,6 @@ TEST_F(RestoredValues, TheScanNamesEveryRestoredValueAndTheVerificationKeepsItBl
 TEST_F(RestoredValues, EveryWayOfPuttingAValueBackFailsAndNamesIt) {
   using fixtures::PutBack;
   // The causes of the cases still open.
-  static constexpr const char* kUnderFill =
-      "the page read sees the dark fill as one black block, and no other reading, the known "
-      "value's crop read with the fill taken as paper included, makes the value out";
   static constexpr const char* kHalf =
       "half a value's letters are no known value nor any pattern's, and the band read around "
       "the paint left beside it gives no hit";
@@ -213,11 +210,11 @@ TEST_F(RestoredValues, EveryWayOfPuttingAValueBackFailsAndNamesIt) {
     const char* open = nullptr;
   } cases[] = {
       {"grey fill 40", RestoredDocument::certificate, 0, RestoredPage::text_layer,
-       PutBack::grey_fill, 40, kUnderFill},
+       PutBack::grey_fill, 40},
       {"grey fill 50", RestoredDocument::certificate, 1, RestoredPage::scanned, PutBack::grey_fill,
-       50, kUnderFill},
+       50},
       {"grey fill 45", RestoredDocument::lease_and_movements, 1, RestoredPage::turned,
-       PutBack::grey_fill, 45, kUnderFill},
+       PutBack::grey_fill, 45},
       {"grey fill 64", RestoredDocument::certificate, 3, RestoredPage::sandwich,
        PutBack::grey_fill, 64},
       {"a frame of paint kept", RestoredDocument::certificate, 3, RestoredPage::text_layer,

@@ -58,8 +58,8 @@ TEST(ResidualBesidePaint, AHitBesideThePaintThatThePageReadMissedIsKept) {
   const std::vector<Box> proved = proved_paint_boxes(render, outcomes, 0, kDpi);
   ASSERT_EQ(proved.size(), 1u);
   const std::vector<std::u32string> confirmed{U"479532899"};
-  // The band: the paint's rows grown by half their height above and below.
-  const int band_top = 50 - 7;
+  // The band: the paint's rows grown by their height above and below.
+  const int band_top = 50 - 15;
 
   ResidualFinding given;
   given.page_number = 0;
@@ -82,7 +82,7 @@ TEST(ResidualBesidePaint, AHitBesideThePaintThatThePageReadMissedIsKept) {
                           all_detection_options(), band_reader(crops, band_top));
     EXPECT_EQ(crops.calls, 1);
     EXPECT_EQ(crops.width, 400);
-    EXPECT_NEAR(crops.height, 2 * 15, 2);
+    EXPECT_NEAR(crops.height, 3 * 15, 2);
     // The painted value read off the paint is never kept.
     for (const ResidualFinding& h : beside) {
       EXPECT_EQ(h.text.find("479532899"), std::string::npos) << h.text;
@@ -99,7 +99,7 @@ TEST(ResidualBesidePaint, AHitBesideThePaintThatThePageReadMissedIsKept) {
 }
 
 // Without proved paint nothing is read; boxes far apart are read as bands
-// of their own, at most four to a page.
+// of their own, at most eight to a page.
 TEST(ResidualBesidePaint, EachProvedBoxHasItsBandAndAPageAtMostEight) {
   Image render(400, 1200, Image::Format::Rgb, 255);
   const auto count_reads = [&](const std::vector<Box>& proved) {
@@ -117,7 +117,7 @@ TEST(ResidualBesidePaint, EachProvedBoxHasItsBandAndAPageAtMostEight) {
   EXPECT_EQ(count_reads({Box{10, 100, 60, 112}, Box{200, 104, 260, 116}}), 1);
   std::vector<Box> many;
   for (int i = 0; i < 12; ++i) many.push_back(Box{10, 40.0 + 90 * i, 60, 52.0 + 90 * i});
-  EXPECT_EQ(count_reads(many), 4);
+  EXPECT_EQ(count_reads(many), 8);
 }
 
 }  // namespace
