@@ -1,6 +1,7 @@
 #include "report/result_presentation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <system_error>
@@ -163,6 +164,33 @@ std::vector<std::string> count_lines(const Json& report, const Json& summary,
   return lines;
 }
 
+// A length in points as the unread-ink lines give it: whole points.
+std::string points(const Json& value) {
+  if (!value.is_number()) wrong_type("bbox", "a list of numbers");
+  return std::to_string(static_cast<long long>(std::lround(value.get<double>())));
+}
+
+// One line for each place where ink stayed unread (the report's
+// "unread_ink": its page and its box in points), the first few of them.
+std::vector<std::string> unread_ink_lines(const Json& report) {
+  constexpr std::size_t kShown = 5;
+  const Json& places = list_of(report, "unread_ink");
+  std::vector<std::string> lines;
+  for (const Json& place : places) {
+    if (lines.size() == kShown) break;
+    if (!place.is_object()) wrong_type("unread_ink", "a list of places");
+    const Json& box = list_of(place, "bbox");
+    if (box.size() != 4) wrong_type("bbox", "a list of four numbers");
+    lines.push_back("Μελάνι που δεν αναγνώστηκε: σελίδα " + std::to_string(count_of(place, "page")) +
+                    ", περιοχή x " + points(box[0]) + "–" + points(box[2]) + ", y " +
+                    points(box[1]) + "–" + points(box[3]) + " pt");
+  }
+  if (places.size() > kShown) {
+    lines.push_back("και " + std::to_string(places.size() - kShown) + " ακόμη περιοχές");
+  }
+  return lines;
+}
+
 std::string join(const std::vector<std::string>& parts, std::string_view separator) {
   std::string text;
   for (const std::string& part : parts) {
@@ -280,7 +308,9 @@ Presentation present_report(const std::optional<nlohmann::ordered_json>& given,
 
   const std::string lines =
       join(count_lines(report, summary, unresolved, confirmed, acknowledged, cleared), "\n");
-  return {state, std::string(title_of(state)), join({body, lines, file_paragraph}, "\n\n"),
+  const std::string unread = join(unread_ink_lines(report), "\n");
+  return {state, std::string(title_of(state)),
+          join({body, lines, unread, file_paragraph}, "\n\n"),
           exists, exists && !summary.empty()};
 }
 

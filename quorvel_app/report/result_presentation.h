@@ -49,7 +49,10 @@ struct Presentation {
 // `output`. A corrected output ("manual_correction" with the status
 // "corrected") that is not VERIFIED and whose own residual scan has not
 // completed has the correction's sentence before its body. A report carrying a residual-review block has its review counts
-// computed afresh from the block. An entry of an unexpected type (a
+// computed afresh from the block. A report naming ink left unread
+// ("unread_ink") has a paragraph after the counts with one line per place,
+// its page and its box in whole points, the first five of them and a count
+// of the others. An entry of an unexpected type (a
 // pixel_coverage that is no object, a count that is no integer, a status that
 // is no text) throws std::invalid_argument; errors of review_summary pass
 // through.

@@ -377,6 +377,8 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
   if (scan != nullptr)
     for (const ResidualFinding& hit : scan->findings) remaining.push_back(&hit);
   std::string residual_status;
+  // Where ink on the scanned output pages stays unread.
+  Json unread_ink = Json::array();
   if (scan != nullptr) {
     if (!scan->output_version) {
       warnings.push_back(reasons::RESIDUAL_UNBOUND);
@@ -412,6 +414,11 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
     if (residual_status == "detected") failures.push_back(reasons::RESIDUAL_ALERTS);
     // Ink the scan could not read is no proof of a clean page.
     if (!scan->unread_ink_pages.empty()) warnings.push_back(reasons::UNREAD_INK);
+    for (const UnreadInk& ink : scan->unread_ink) {
+      unread_ink.push_back(Json{{"page", ink.page_number + 1},
+                                {"bbox", Json::array({ink.box.x0, ink.box.y0, ink.box.x1,
+                                                      ink.box.y1})}});
+    }
   } else if (std::holds_alternative<ResidualScanSkipped>(options.residual)) {
     residual_status = "skipped";
     warnings.push_back(reasons::RESIDUAL_SKIPPED);
@@ -468,6 +475,8 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
   report["issues"] = page_category_counts(missing);
   report["residual_pages"] = page_counts(remaining);
   report["reasons"] = std::move(all_reasons);
+  // Where the ink that no reading read lies (page from 1, box in points).
+  if (!unread_ink.empty()) report["unread_ink"] = std::move(unread_ink);
   report["person_review"] = std::move(person_review);
 
   // The residual review block of the evidence, and its summary.

@@ -96,7 +96,9 @@ class OutputScan {
     result.clean = result.findings.empty();
     result.output_version = version;
     for (std::size_t p = 0; p < unread_.size(); ++p) {
-      if (unread_[p]) result.unread_ink_pages.push_back(static_cast<int>(p));
+      if (unread_[p].empty()) continue;
+      result.unread_ink_pages.push_back(static_cast<int>(p));
+      for (const BBox& box : unread_[p]) result.unread_ink.push_back({static_cast<int>(p), box});
     }
     return result;
   }
@@ -109,7 +111,7 @@ class OutputScan {
     const PdfClassification classification = classify_pdf(own.document());
     const std::vector<int> scanned_pages = classification.scanned_page_numbers();
     scanned_ = std::set<int>(scanned_pages.begin(), scanned_pages.end());
-    unread_.assign(static_cast<std::size_t>(count), 0);
+    unread_.assign(static_cast<std::size_t>(count), {});
 
     std::vector<ResidualFinding> findings;
     const auto merge = [&](int p, std::vector<ResidualFinding> page) {
@@ -140,25 +142,40 @@ class OutputScan {
   }
 
   // A page without text layer: rendered, the paint that the render proves
-  // solid turned to paper, read upright by OCR (through the cache) in the
+  // solid turned to paper (and the lines around it read again as written,
+  // hits_beside_paint), read upright by OCR (through the cache) in the
   // turn the reading finds, as the analysis reads a scanned page, its field
   // pass on the upright copy, its text checks and their
   // location on the words as returned (render pixels), then the known
   // values that the page read did not give at their place read again from
-  // crops of the upright copy. Whether ink stays unread on the page is
-  // noted for the result.
+  // crops of the upright copy. Where ink stays unread on the page is noted
+  // for the result.
   std::vector<ResidualFinding> ocr_page(ScanWorker& worker, int p) const {
     std::optional<Image> image;
     {
       const pdf::Page page = worker.document().load_page(p);
       image = render_page_to_image(page, args_.dpi);
     }
-    // Solid paint is read as paper: its edges are no letters.
-    residual_scan::blank_proved_paint(*image, args_.paint, p, args_.dpi);
+    // Solid paint is read as paper: its edges are no letters. The page as
+    // written is kept for reading again the lines around that paint.
+    std::optional<Image> as_written;
+    std::vector<Box> proved;
+    if (!args_.paint.empty()) {
+      proved = residual_scan::proved_paint_boxes(*image, args_.paint, p, args_.dpi);
+      if (!proved.empty()) {
+        as_written = *image;
+        residual_scan::blank_proved_paint(*image, args_.paint, p, args_.dpi);
+      }
+    }
     const SharedOcrEvidence words = words_->words(p, args_.dpi, args_.lang, std::nullopt,
                                                   [&] { return ocr_words(*image, args_.lang); });
     // Ink that the reading left unread may hold any value.
-    unread_[static_cast<std::size_t>(p)] = !unread_ink::ink_left_unread(*image, *words).empty();
+    const double to_points = 72.0 / args_.dpi;
+    for (const unread_ink::InkBand& band : unread_ink::ink_left_unread(*image, *words)) {
+      unread_[static_cast<std::size_t>(p)].push_back(
+          BBox{band.box.x0 * to_points, band.box.y0 * to_points, band.box.x1 * to_points,
+               band.box.y1 * to_points});
+    }
     std::vector<ResidualFinding> hits;
     const RenderTurn& turn = words->turn;
     std::optional<Image> upright_image;
@@ -187,6 +204,16 @@ class OutputScan {
       hits.push_back(std::move(again));
     }
     for (ResidualFinding& h : hits) h.value_parts = residual_scan::value_parts_of(h, *words, args_.dpi);
+    // What the blanking changed in the reading of the lines around the
+    // paint: read there as the copy stands, a hit beside the paint that the
+    // page read missed is kept.
+    if (as_written) {
+      for (ResidualFinding& beside :
+           residual_scan::hits_beside_paint(*as_written, turn, p, args_.dpi, proved, hits,
+                                            confirmed_, options_, read_crop_)) {
+        hits.push_back(std::move(beside));
+      }
+    }
     return hits;
   }
 
@@ -248,9 +275,9 @@ class OutputScan {
   OcrCache& cache_;
   OcrCache::Run* words_ = nullptr;
   std::set<int> scanned_;
-  // Per page, whether ink stays unread on it; each page's worker writes its
-  // own entry only.
-  mutable std::vector<char> unread_;
+  // Per page, the boxes in points of the ink that stays unread on it; each
+  // page's worker writes its own entry only.
+  mutable std::vector<std::vector<BBox>> unread_;
 };
 
 }  // namespace

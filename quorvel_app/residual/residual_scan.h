@@ -84,6 +84,15 @@ struct ResidualFinding {
 
 std::ostream& operator<<(std::ostream& os, const ResidualFinding& hit);
 
+// Ink that an OCR page's reading left unread: the page (zero-based) and the
+// ink's box, in points with a top-left origin on the output page as the
+// engine renders it.
+struct UnreadInk {
+  int page_number = 0;
+  BBox box;
+  bool operator==(const UnreadInk&) const = default;
+};
+
 // The result of one completed scan.
 struct ResidualScanResult {
   bool clean = true;  // findings is empty
@@ -94,6 +103,9 @@ struct ResidualScanResult {
   // the page read and its second reading (unread_ink::ink_left_unread): no
   // value was found there, and none can be ruled out.
   std::vector<int> unread_ink_pages;
+  // Where that ink lies: each band of unread_ink::ink_left_unread, in page
+  // order and top to bottom on a page.
+  std::vector<UnreadInk> unread_ink;
   bool operator==(const ResidualScanResult&) const = default;
 };
 
@@ -130,8 +142,10 @@ struct ResidualScanArgs {
   OcrCache* cache = nullptr;
   // The export's paint outcomes for this output. An OCR page is read from a
   // render on which every paint box that the render itself proves solid is
-  // paper (blank_proved_paint), so that no letter is read off the paint;
-  // the output file is never touched. Empty: every page is read as it is.
+  // paper (blank_proved_paint), so that no letter is read off the paint,
+  // and the lines around that paint are read again as written
+  // (hits_beside_paint), so that the blanking loses no hit beside it; the
+  // output file is never touched. Empty: every page is read as it is.
   std::vector<PaintOutcome> paint;
 };
 
@@ -203,13 +217,16 @@ inline constexpr std::size_t MIN_FOLDED_VALUE_LEN = 4;
 // The occurrences [start, end) of a value in a text compared folded, left to
 // right and non-overlapping, each from its first to its last folded
 // character (so an occurrence may run over blanks, dots and line breaks
-// between its own words). An occurrence stands at word boundaries: where
-// the value starts or ends with a digit the text has no digit beside it,
-// where with a letter no letter (a letter beside a digit is a boundary), so
-// that a value never starts or ends inside a longer word or number; one that
-// does is passed over and the search goes on after its first character. A
-// value whose folded form is shorter than MIN_FOLDED_VALUE_LEN occurs
-// nowhere.
+// between its own words). Where the value starts or ends with a digit the
+// text has no digit beside it, so that a value never starts or ends inside
+// a longer number; where it starts or ends with a letter and the text has a
+// letter beside it (a surname run into the word before it, in any case or
+// accents), the word of letters so made is no word of the packaged lexicons
+// (a label such as "Πατρώνυμο", a given name, a tax office's town) nor the
+// stem of one, compared folded. A letter
+// beside a digit is a boundary either way. An occurrence that fails is
+// passed over and the search goes on after its first character. A value
+// whose folded form is shorter than MIN_FOLDED_VALUE_LEN occurs nowhere.
 std::vector<std::pair<std::size_t, std::size_t>> folded_occurrences(std::u32string_view text,
                                                                     std::u32string_view value);
 
@@ -218,16 +235,35 @@ bool holds_folded(std::u32string_view read, std::u32string_view value);
 
 // ------------------------------------------------------------ paint left out of the reading
 
-// Turns to paper (255 in every channel), on `render` (page `page_number` of
-// the output rendered at `dpi`), every paint box that the render proves
-// solid: a box submitted and painted for an outcome of that page whose
-// status is painted and whose paint_dpi is positive, mapped by pixel_box at
-// dpi / paint_dpi (a box it refuses is left), holding its right column and
-// bottom row, whose interior (the box less a one-pixel frame) is not empty
-// and has no pixel above OPAQUE_MAX. Every box is proved on the render as
-// it came before any is blanked; a box whose proof fails, such as paint with
-// a value showing through it, is left exactly as it is. Returns the number
-// of boxes blanked.
+// How far apart, in grey levels, the darkest and the lightest pixel of a
+// paint box less a frame of PAINT_FLAT_FRAME pixels may lie for the box to
+// be proved paint. The writer's black paint after its JPEG coding varies
+// there by at most 19 on its copies of text, turned and scanned pages (196
+// boxes of the corpus and of the restored-value documents; up to 35 within
+// the frame, the coding's ringing along the edges), while a value's ink
+// under a fill of grey 40 varies there by 52 or more.
+inline constexpr int PAINT_FLAT_SPREAD = 24;
+inline constexpr int PAINT_FLAT_FRAME = 3;
+
+// Every paint box that the render (page `page_number` of the output
+// rendered at `dpi`) proves solid, each once: a box submitted and painted
+// for an outcome of that page whose status is painted and whose paint_dpi
+// is positive, mapped by pixel_box at dpi / paint_dpi (a box it refuses is
+// left), in the render's pixels as a half-open box holding the paint's
+// right column and bottom row, whose interior (the box less a one-pixel frame) is not empty, has no pixel above
+// OPAQUE_MAX and is flat: the darkest and the lightest pixel of the box
+// less a frame of PAINT_FLAT_FRAME pixels (of the interior, where that
+// leaves nothing) at most PAINT_FLAT_SPREAD apart, so that a value under
+// grey or semi-opaque paint is never proved paint.
+std::vector<Box> proved_paint_boxes(const Image& render,
+                                         std::span<const PaintOutcome> outcomes,
+                                         int page_number, int dpi);
+
+// Turns to paper (255 in every channel), on `render`, every box of
+// proved_paint_boxes. Every box is proved on the render as it came before
+// any is blanked; a box whose proof fails, such as paint with a value
+// showing through it, is left exactly as it is. Returns the number of boxes
+// blanked.
 std::size_t blank_proved_paint(Image& render, std::span<const PaintOutcome> outcomes,
                                int page_number, int dpi);
 
@@ -252,9 +288,11 @@ KnownValueCropReader engine_crop_reader(std::string lang);
 // `upright` the render so turned (the render itself for the identity);
 // `hits` are the page's hits so far. A value is read again when it has
 // boxes on this page, no hit holds it (compared folded) on its boxes, and
-// the pixels there are neither mostly opaque paint nor blank paper: a crop
-// around it, straight rules removed and its ink stretched to the full grey
-// range (ink lighter than body text becomes black), is read by `read`.
+// the pixels there are neither mostly flat opaque paint nor blank paper: a
+// crop around it, straight rules removed and its ink stretched to the full
+// grey range (ink lighter than body text becomes black), is read by `read`.
+// A place mostly under a dark fill that is not flat (paint replaced by grey
+// with the value's ink showing through it) is read with the fill as paper.
 // Each place where the crop's words hold the value gives one known-only OCR
 // hit on those words' boxes, its text as read. At most
 // MAX_KNOWN_VALUE_REREADS crops are read per page.
@@ -264,6 +302,28 @@ std::vector<ResidualFinding> reread_known_values(const Image& render, const Rend
                                                  std::span<const Finding> known,
                                                  std::span<const ResidualFinding> hits,
                                                  const KnownValueCropReader& read);
+
+// The hits that the copy as it stands gives beside its proved paint and the
+// page read of the blanked render did not: `render` is the page render at
+// `dpi` with its paint as written, `turn` the turn in which its text reads
+// upright, `proved` the boxes of proved_paint_boxes on it (render pixels)
+// and `hits` the page read's hits. The band of rows of the upright copy
+// around each proved box (the box's rows grown by its height above and
+// below, across the whole width; bands that touch merged, at most eight on
+// a page, the closest merged first) is read by `read` in block mode, and
+// the field pass and the page text checks (`confirmed`, `options`) run over
+// the words of all bands as over a page read. A located hit of theirs is
+// kept unless a part of it lies, half its area or more, inside a proved box
+// (a reading of the paint is no alert) or a hit of `hits` (or one kept
+// before it) at an overlapping place reads it or is read in it, compared
+// folded. Kept hits are OCR hits with their value_parts.
+std::vector<ResidualFinding> hits_beside_paint(const Image& render, const RenderTurn& turn,
+                                               int page_number, int dpi,
+                                               std::span<const Box> proved,
+                                               std::span<const ResidualFinding> hits,
+                                               std::span<const std::u32string> confirmed,
+                                               const DetectionOptions& options,
+                                               const KnownValueCropReader& read);
 
 // ------------------------------------------------------------ occurrence identity
 

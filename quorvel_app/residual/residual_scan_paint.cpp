@@ -18,30 +18,43 @@ std::uint8_t grey_at(const Image& image, int x, int y) {
   return luma(image.rgb(x, y));
 }
 
-bool interior_opaque(const Image& render, const PixelBox& interior) {
+// No pixel of the interior above OPAQUE_MAX, and within the box less a
+// frame of PAINT_FLAT_FRAME pixels (the interior itself when that is empty)
+// the darkest and the lightest pixel no more than PAINT_FLAT_SPREAD apart:
+// ink under a grey or semi-opaque fill shows as darker strokes on it, while
+// the coding's ringing along the paint's edges stays in the frame.
+bool interior_flat(const Image& render, const PixelBox& interior, const PixelBox& core) {
   for (int y = interior.top; y < interior.bottom; ++y) {
     for (int x = interior.left; x < interior.right; ++x) {
       if (grey_at(render, x, y) > OPAQUE_MAX) return false;
     }
   }
-  return true;
+  const PixelBox& flat = core.right > core.left && core.bottom > core.top ? core : interior;
+  int lightest = 0;
+  int darkest = 255;
+  for (int y = flat.top; y < flat.bottom; ++y) {
+    for (int x = flat.left; x < flat.right; ++x) {
+      const int v = grey_at(render, x, y);
+      lightest = std::max(lightest, v);
+      darkest = std::min(darkest, v);
+    }
+  }
+  return lightest - darkest <= PAINT_FLAT_SPREAD;
 }
 
-void to_paper(Image& render, const PixelBox& whole) {
-  for (int y = whole.top; y < whole.bottom; ++y) {
-    for (int x = whole.left; x < whole.right; ++x) {
+void to_paper(Image& render, const Box& whole) {
+  for (int y = static_cast<int>(whole.y0); y < static_cast<int>(whole.y1); ++y) {
+    for (int x = static_cast<int>(whole.x0); x < static_cast<int>(whole.x1); ++x) {
       for (int c = 0; c < render.channels(); ++c) render.at(x, y, c) = 255;
     }
   }
 }
 
-// Every acknowledged paint box of the page's painted outcomes whose interior
-// the render shows opaque, as a half-open box that holds the paint's right
-// column and bottom row, each once.
-std::vector<PixelBox> proved_paint_boxes(const Image& render,
-                                         std::span<const PaintOutcome> outcomes,
-                                         int page_number, int dpi) {
-  std::vector<PixelBox> proved;
+}  // namespace
+
+std::vector<Box> proved_paint_boxes(const Image& render, std::span<const PaintOutcome> outcomes,
+                                    int page_number, int dpi) {
+  std::vector<Box> proved;
   const RasterSize size = size_of(render);
   for (const PaintOutcome& outcome : outcomes) {
     if (outcome.status != PaintStatus::painted || outcome.paint_dpi <= 0 ||
@@ -60,22 +73,23 @@ std::vector<PixelBox> proved_paint_boxes(const Image& render,
       // bottom row.
       const PixelBox interior{box->left + 1, box->top + 1, box->right, box->bottom};
       if (interior.right <= interior.left || interior.bottom <= interior.top) continue;
-      if (!interior_opaque(render, interior)) continue;
-      const PixelBox whole{box->left, box->top, std::min(box->right + 1, size.width),
-                           std::min(box->bottom + 1, size.height)};
+      const PixelBox core{box->left + PAINT_FLAT_FRAME, box->top + PAINT_FLAT_FRAME,
+                          box->right + 1 - PAINT_FLAT_FRAME, box->bottom + 1 - PAINT_FLAT_FRAME};
+      if (!interior_flat(render, interior, core)) continue;
+      const Box whole{static_cast<double>(box->left), static_cast<double>(box->top),
+                      static_cast<double>(std::min(box->right + 1, size.width)),
+                      static_cast<double>(std::min(box->bottom + 1, size.height))};
       if (std::find(proved.begin(), proved.end(), whole) == proved.end()) proved.push_back(whole);
     }
   }
   return proved;
 }
 
-}  // namespace
-
 std::size_t blank_proved_paint(Image& render, std::span<const PaintOutcome> outcomes,
                                int page_number, int dpi) {
-  const std::vector<PixelBox> proved = proved_paint_boxes(render, outcomes, page_number, dpi);
+  const std::vector<Box> proved = proved_paint_boxes(render, outcomes, page_number, dpi);
   // Every box is proved on the render as it came, before any is blanked.
-  for (const PixelBox& whole : proved) to_paper(render, whole);
+  for (const Box& whole : proved) to_paper(render, whole);
   return proved.size();
 }
 

@@ -6,6 +6,7 @@
 // passes over, is read so.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/text.h"
 #include "ocr/ocr_runtime.h"
@@ -84,32 +85,64 @@ std::uint8_t grey_at(const Image& image, int x, int y) {
   return luma(image.rgb(x, y));
 }
 
-// Whether the place shows ink to read: not mostly opaque paint, and some
-// pixel darker than paper.
-bool readable_place(const Image& render, const PixelRect& r) {
-  std::size_t opaque = 0;
+// The spread between the 5th and the 95th percentile of the opaque levels
+// of a place at most this: flat paint (the writer's black paint spreads by 2
+// after its coding), not a dark fill that a value's ink shows through (26
+// and more under grey 40).
+constexpr int kFlatOpaqueSpread = 12;
+
+// What a place of the render shows: whether it holds ink to read (not
+// mostly flat opaque paint, and some pixel darker than paper), and the
+// level below which its pixels are ink: paper's, or, where a dark fill
+// covers most of it (paint replaced by grey with the value's ink through
+// it), just below the fill's own level.
+struct PlaceInk {
+  bool readable = false;
+  int paper = kPaperMin;
+};
+
+PlaceInk place_ink(const Image& render, const PixelRect& r) {
+  std::vector<int> opaque;
+  std::vector<int> levels;
   std::size_t ink = 0;
   for (int y = r.y0; y < r.y1; ++y) {
     for (int x = r.x0; x < r.x1; ++x) {
       const int g = grey_at(render, x, y);
-      if (g <= kOpaqueMax) ++opaque;
+      levels.push_back(g);
+      if (g <= kOpaqueMax) opaque.push_back(g);
       if (g < kPaperMin) ++ink;
     }
   }
-  const double area = static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0);
-  return ink > 0 && static_cast<double>(opaque) < kPaintedShare * area;
+  PlaceInk out;
+  if (ink == 0 || levels.empty()) return out;
+  const double area = static_cast<double>(levels.size());
+  if (static_cast<double>(opaque.size()) < kPaintedShare * area) {
+    out.readable = true;
+    return out;
+  }
+  std::sort(opaque.begin(), opaque.end());
+  const int spread = opaque[opaque.size() * 95 / 100] - opaque[opaque.size() * 5 / 100];
+  if (spread <= kFlatOpaqueSpread) return out;
+  // A dark fill with ink through it: the fill is the place's lightest
+  // opaque level most pixels share, its median.
+  std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+  out.readable = true;
+  out.paper = std::max(1, levels[levels.size() / 2] - kFlatOpaqueSpread);
+  return out;
 }
 
 // The crop in grey, its rules whitened, its ink stretched from its darkest
-// level (black) to paper (white), inside a white border.
-Image stretched_crop(const Image& upright, const PixelRect& r) {
+// level (black) to `paper` (white), inside a white border.
+Image stretched_crop(const Image& upright, const PixelRect& r, int paper) {
   const int w = r.x1 - r.x0;
   const int h = r.y1 - r.y0;
   Image grey(w, h, Image::Format::Grey, 255);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) grey.at(x, y) = grey_at(upright, r.x0 + x, r.y0 + y);
   }
-  const auto dark = [&](int x, int y) { return grey.at(x, y) < kPaperMin - 40; };
+  // Under a dark fill (paper below the fill level) no row or column is a
+  // rule: the fill itself runs across the crop.
+  const auto dark = [&](int x, int y) { return grey.at(x, y) < paper - 40; };
   std::vector<int> rule_rows;
   for (int y = 0; y < h; ++y) {
     int count = 0;
@@ -133,11 +166,11 @@ Image stretched_crop(const Image& upright, const PixelRect& r) {
     for (int x = 0; x < w; ++x) darkest = std::min<int>(darkest, grey.at(x, y));
   }
   Image out(w + 2 * kBorder, h + 2 * kBorder, Image::Format::Grey, 255);
-  const int range = std::max(1, kPaperMin - darkest);
+  const int range = std::max(1, paper - darkest);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const int g = grey.at(x, y);
-      const int v = g >= kPaperMin ? 255 : (g - darkest) * 255 / range;
+      const int v = g >= paper ? 255 : (g - darkest) * 255 / range;
       out.at(x + kBorder, y + kBorder) = static_cast<std::uint8_t>(std::clamp(v, 0, 255));
     }
   }
@@ -177,7 +210,9 @@ std::vector<ResidualFinding> reread_known_values(const Image& render, const Rend
         });
     if (read_there || found_there) continue;
     const PixelRect on_render = pixels_of(place->box, render.width(), render.height());
-    if (on_render.empty() || !readable_place(render, on_render)) continue;
+    if (on_render.empty()) continue;
+    const PlaceInk shown = place_ink(render, on_render);
+    if (!shown.readable) continue;
     if (reads == MAX_KNOWN_VALUE_REREADS) break;
     ++reads;
 
@@ -188,7 +223,8 @@ std::vector<ResidualFinding> reread_known_values(const Image& render, const Rend
     const PixelRect r = pixels_of(Box{up.x0 - along, up.y0 - above, up.x1 + along, up.y1 + above},
                                   upright.width(), upright.height());
     if (r.empty()) continue;
-    const std::vector<OcrWord> words = read(stretched_crop(upright, r), place->one_row);
+    const std::vector<OcrWord> words =
+        read(stretched_crop(upright, r, shown.paper), place->one_row);
 
     // The crop's words joined as the page text joins them, and the value
     // looked for in them folded.

@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "detectors/detector_patterns.h"
 #include "detectors/identifier_association.h"
+#include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
 #include "money/detector_text.h"
 #include "ocr/pdf_ocr_pipeline.h"
@@ -121,6 +122,50 @@ const std::u32string& folded_char(char32_t c) {
   return memo.emplace(c, std::move(folded)).first->second;
 }
 
+// Every word of the packaged lexicons, folded for comparison: the words of
+// the context lexicon's labels, triggers and anti-context, of the tax
+// offices, and the Greek given names with their forms.
+void add_lexicon_words(const nlohmann::json& node, std::set<std::u32string>& words) {
+  if (node.is_string()) {
+    const std::u32string text = text::to_u32(node.get_ref<const std::string&>());
+    std::size_t i = 0;
+    while (i < text.size()) {
+      while (i < text.size() && !text::is_alpha(text[i])) ++i;
+      std::size_t j = i;
+      while (j < text.size() && text::is_alpha(text[j])) ++j;
+      if (j > i) words.insert(fold_for_comparison(text.substr(i, j - i)).key);
+      i = j;
+    }
+  } else if (node.is_array() || node.is_object()) {
+    for (const auto& item : node) add_lexicon_words(item, words);
+  }
+}
+
+const std::set<std::u32string>& lexicon_words() {
+  static const std::set<std::u32string> words = [] {
+    std::set<std::u32string> out;
+    add_lexicon_words(load_resource("pii_context"), out);
+    add_lexicon_words(load_resource("tax_offices"), out);
+    for (const std::u32string& form : greek_given_forms()) out.insert(fold_for_comparison(form).key);
+    return out;
+  }();
+  return words;
+}
+
+// The word of letters around `at` (an index of a letter of `text`) is a
+// word of the lexicon, once folded, or the stem of one ("Καλαμάτα" of
+// "Καλαμάτας").
+bool lexicon_word_at(std::u32string_view text, std::size_t at) {
+  std::size_t start = at;
+  while (start > 0 && text::is_alpha(text[start - 1])) --start;
+  std::size_t end = at;
+  while (end < text.size() && text::is_alpha(text[end])) ++end;
+  const std::u32string key = fold_for_comparison(text.substr(start, end - start)).key;
+  const std::set<std::u32string>& words = lexicon_words();
+  const auto next = words.lower_bound(key);
+  return next != words.end() && next->starts_with(key);
+}
+
 std::vector<Occurrence> folded_occurrences_in(std::u32string_view text, const FoldedText& folded,
                                               const FoldedText& value) {
   std::vector<Occurrence> found;
@@ -131,13 +176,23 @@ std::vector<Occurrence> folded_occurrences_in(std::u32string_view text, const Fo
   const auto runs_on = [](char32_t edge, char32_t beside) {
     return text::is_decimal(edge) ? text::is_decimal(beside) : text::is_alpha(beside);
   };
+  // A value that runs on into a longer number is another number; one glued
+  // to letters (a surname run into the word before it) is the value unless
+  // the word so made is a word of the lexicon (a label, a given name).
+  const auto refused = [&](std::size_t s, std::size_t e) {
+    const bool before = s > 0 && runs_on(value.key.front(), text[s - 1]);
+    const bool after = e < text.size() && runs_on(value.key.back(), text[e]);
+    if ((before && text::is_decimal(value.key.front())) ||
+        (after && text::is_decimal(value.key.back()))) {
+      return true;
+    }
+    return (before && lexicon_word_at(text, s - 1)) || (after && lexicon_word_at(text, e));
+  };
   std::size_t at = folded.key.find(value.key);
   while (at != std::u32string::npos) {
     const std::size_t s = folded.offsets[at];
     const std::size_t e = folded.offsets[at + length - 1] + 1;
-    const bool touches = (s > 0 && runs_on(value.key.front(), text[s - 1])) ||
-                         (e < text.size() && runs_on(value.key.back(), text[e]));
-    if (touches) {
+    if (refused(s, e)) {
       at = folded.key.find(value.key, at + 1);
       continue;
     }

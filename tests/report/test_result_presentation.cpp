@@ -291,6 +291,41 @@ TEST(PresentReport, EachFailedCheckMakesTheResultTechnical) {
   EXPECT_EQ(present_report(report, out.path).state, ResultState::VERIFIED);
 }
 
+// A WARNING for ink left unread says where: one line per place, its page and
+// its box in whole points, the first five and a count of the others; a
+// place that is no object, or a box that is not four numbers, is refused.
+TEST(PresentReport, InkLeftUnreadIsShownWithItsPageAndRegion) {
+  Output out;
+  const auto place = [](int page, double x0, double y0, double x1, double y1) {
+    return Json{{"page", page}, {"bbox", Json::array({x0, y0, x1, y1})}};
+  };
+  Json report = full_pass_report();
+  report["preflight_status"] = "WARNING";
+  report["product_preflight_status"] = "WARNING";
+  report["reasons"] = Json::array({"Ink on scanned output pages could not be read and requires "
+                                   "manual review"});
+  report["unread_ink"] = Json::array({place(2, 71.6, 100.4, 300, 120.5)});
+  const Presentation one = present_report(report, out.path);
+  EXPECT_EQ(one.state, ResultState::REVIEW_REQUIRED);
+  EXPECT_EQ(one.text, kPending + "\n\n" +
+                          "Μελάνι που δεν αναγνώστηκε: σελίδα 2, περιοχή x 72–300, y 100–121 pt" +
+                          "\n\n" + kFile);
+
+  Json seven = Json::array();
+  for (int i = 0; i < 7; ++i) seven.push_back(place(i + 1, 10, 20, 30, 40));
+  report["unread_ink"] = seven;
+  const std::string text = present_report(report, out.path).text;
+  EXPECT_NE(text.find("σελίδα 5, περιοχή x 10–30, y 20–40 pt\nκαι 2 ακόμη περιοχές"),
+            std::string::npos);
+  EXPECT_EQ(text.find("σελίδα 6"), std::string::npos);
+
+  for (const Json& bad : {Json::array({"page 2"}), Json::array({Json{{"page", 1}}}),
+                          Json::array({Json{{"page", 1}, {"bbox", Json::array({1, 2, "3", 4})}}})}) {
+    SCOPED_TRACE(bad.dump());
+    EXPECT_THROW(present_report(with(report, "unread_ink", bad), out.path), std::invalid_argument);
+  }
+}
+
 TEST(PresentReport, ExistsMeansARegularFile) {
   Output out;
   const Presentation folder = present_report(full_pass_report(), out.dir.path());

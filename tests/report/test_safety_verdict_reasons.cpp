@@ -393,6 +393,18 @@ TEST(VerifyExport, EachConditionGivesItsReasonsInPlace) {
       {"ink left unread on a page of a clean scan",
        [](Scenario& s) { s.options.residual = ResidualScanResult{true, {}, kOutputVersion, {1}}; },
        {R::UNREAD_INK}, "WARNING", "valid", "completed", "clean"},
+      {"ink left unread says where",
+       [](Scenario& s) {
+         s.options.residual = ResidualScanResult{
+             true, {}, kOutputVersion, {1, 3},
+             {UnreadInk{1, BBox{72, 100.5, 300, 120}}, UnreadInk{3, BBox{60, 700, 200, 712}}}};
+       },
+       {R::UNREAD_INK}, "WARNING", "valid", "completed", "clean",
+       [](const Json& r, Scenario&) {
+         EXPECT_EQ(r["unread_ink"],
+                   (Json::array({Json{{"page", 2}, {"bbox", Json::array({72, 100.5, 300, 120})}},
+                                 Json{{"page", 4}, {"bbox", Json::array({60, 700, 200, 712})}}})));
+       }},
       {"ink left unread beside a residual hit",
        [](Scenario& s) {
          s.options.residual = ResidualScanResult{false, {hit(0)}, kOutputVersion, {0, 2}};

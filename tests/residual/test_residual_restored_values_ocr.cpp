@@ -182,6 +182,113 @@ TEST_F(RestoredValues, TheScanNamesEveryRestoredValueAndTheVerificationKeepsItBl
               count, kept);
 }
 
+// A value put back in the ways an auditor undoes paint by hand, as the export
+// flow scans the copy (with its paint outcomes): paint replaced by a dark
+// grey fill that the value's ink shows through, a one-pixel frame of paint
+// kept, half the value, the value pasted a line lower, the value glued to
+// its label. Every copy fails and the value is named by a blocking hit: on
+// its painted place, or, where it was moved, anywhere on its page; half a
+// value by a blocking hit on its place. The cases still open are listed with
+// their cause.
+TEST_F(RestoredValues, EveryWayOfPuttingAValueBackFailsAndNamesIt) {
+  using fixtures::PutBack;
+  // The causes of the cases still open.
+  static constexpr const char* kHalf =
+      "half a value's letters are no known value nor any pattern's, and the band read around "
+      "the paint left beside it gives no hit";
+  static constexpr const char* kLower =
+      "a first name pasted between two lines is read with the line below it and named by no "
+      "search";
+  const struct {
+    const char* what;
+    RestoredDocument document;
+    int value;
+    RestoredPage page;
+    PutBack how;
+    int level = 0;
+    // Known open, with its cause: the copy passes, no reading names it.
+    const char* open = nullptr;
+  } cases[] = {
+      {"grey fill 40", RestoredDocument::certificate, 0, RestoredPage::text_layer,
+       PutBack::grey_fill, 40},
+      {"grey fill 50", RestoredDocument::certificate, 1, RestoredPage::scanned, PutBack::grey_fill,
+       50},
+      {"grey fill 45", RestoredDocument::lease_and_movements, 1, RestoredPage::turned,
+       PutBack::grey_fill, 45},
+      {"grey fill 64", RestoredDocument::certificate, 3, RestoredPage::sandwich,
+       PutBack::grey_fill, 64},
+      {"a frame of paint kept", RestoredDocument::certificate, 3, RestoredPage::text_layer,
+       PutBack::frame},
+      {"a frame of paint kept", RestoredDocument::certificate, 1, RestoredPage::scanned,
+       PutBack::frame},
+      {"half the value", RestoredDocument::certificate, 0, RestoredPage::text_layer,
+       PutBack::half, 0, kHalf},
+      {"half the value", RestoredDocument::lease_and_movements, 1, RestoredPage::sandwich,
+       PutBack::half, 0, kHalf},
+      {"a line lower", RestoredDocument::certificate, 3, RestoredPage::text_layer,
+       PutBack::line_lower},
+      {"a line lower", RestoredDocument::lease_and_movements, 5, RestoredPage::scanned,
+       PutBack::line_lower, 0, kLower},
+      {"glued to its label", RestoredDocument::certificate, 3, RestoredPage::text_layer,
+       PutBack::glued},
+      {"glued to its label", RestoredDocument::certificate, 3, RestoredPage::scanned,
+       PutBack::glued},
+  };
+  int count = 0;
+  int named = 0;
+  for (const auto& c : cases) {
+    const fixtures::RestoredExport& exported = fixtures::restored_export(c.document, c.page);
+    const std::string& value = exported.document.values.at(c.value).text;
+    SCOPED_TRACE(std::string(c.what) + " on a " + std::string(fixtures::to_string(c.page)) +
+                 " page: " + value);
+    const std::vector<BBox> place = fixtures::painted_value_boxes(exported, c.value);
+    ASSERT_FALSE(place.empty()) << "the export did not paint the value";
+    ++count;
+    const fs::path copy = fixtures::put_back_value(exported, c.value, c.how, c.level,
+                                                   "put_back_" + std::to_string(count) + ".pdf");
+    const std::vector<Finding> painted = exported.painted();
+    OcrCache cache;
+    ResidualScanArgs args;
+    args.cache = &cache;
+    args.paint = exported.summary.outcomes;
+    const ResidualScanResult result = scan_vezizeed_pdf(copy, painted, args);
+    VerifyExportOptions options;
+    options.residual = result;
+    options.source_version = document_version(exported.source);
+    const ReportJson report = verify_export(exported.source, copy, painted,
+                                            exported.summary.outcomes, options,
+                                            paint_from(exported.copy));
+    const auto& retained = report.at("residual_evidence").at("retained_indices");
+    const int page = exported.document.values.at(c.value).page;
+    const bool moved = c.how == PutBack::line_lower || c.how == PutBack::glued;
+    const std::u32string wanted = reader_key(value);
+    bool naming = false;
+    for (const auto& i : retained) {
+      const ResidualFinding& h = result.findings.at(i.get<std::size_t>());
+      if (h.page_number != page) continue;
+      const bool whole = reader_key(h.text).find(wanted) != std::u32string::npos;
+      const bool on_place = overlaps_any(h.bbox_parts, place);
+      if (c.how == PutBack::half ? on_place : whole && (moved || on_place)) naming = true;
+    }
+    if (c.open != nullptr) {
+      EXPECT_FALSE(naming) << "mended, drop its known-open cause: " << c.open;
+      std::printf("  known open, %s on a %s page: %s\n", c.what,
+                  std::string(fixtures::to_string(c.page)).c_str(), c.open);
+      continue;
+    }
+    EXPECT_EQ(report.at("residual_scan_status"), "detected");
+    EXPECT_EQ(report.at("preflight_status"), "FAIL");
+    EXPECT_TRUE(naming) << "no blocking hit names the value put back";
+    if (!naming) {
+      for (const ResidualFinding& h : result.findings) {
+        std::printf("  hit p%d [%s] \"%s\"\n", h.page_number, h.label.c_str(), h.text.c_str());
+      }
+    }
+    named += naming ? 1 : 0;
+  }
+  std::printf("values put back and named by a blocking hit: %d of %d\n", named, count);
+}
+
 // The paint boxes of every painted outcome, in points on their pages.
 std::vector<std::pair<int, BBox>> all_paint_boxes(const fixtures::RestoredExport& exported) {
   std::vector<std::pair<int, BBox>> boxes;

@@ -56,15 +56,24 @@ TEST(ResidualFoldedText, ConfirmedValuesAreFoundFoldedWithTheirTextAsRead) {
       // An occurrence that runs on into digits is passed over, and the search
       // goes on to the next one.
       {"Κωδ. 1479532899 ΑΦΜ 479.532.899", "479 532 899", "479.532.899"},
-      // A value starts and ends at word boundaries: never inside the label
-      // of the next row, nor inside the word before it; a letter beside a
-      // digit is a boundary.
+      // A value glued to letters is never found inside a word of the
+      // lexicons (the label of the next row, a town of a tax office before
+      // it); a letter beside a digit is a boundary.
       {"Επώνυμο ΓΕΩΡΓΙΟΥ Όνομα\nΠατρώνυμο ΚΩΝΣΤΑΝΤΙΝΟΣ", "Α' ΠΑΤΡΩΝ", nullptr},
       {"Δ.Ο.Υ.: Α\nΠατρώνυμο ΚΩΝΣΤΑΝΤΙΝΟΣ", "Α' ΠΑΤΡΩΝ", nullptr},
       {"Δ.Ο.Υ.: ΚΑΛΑΜΑΤΑ ΠΑΤΡΩΝ", "Α' ΠΑΤΡΩΝ", nullptr},
       {"Δ.Ο.Υ.: Α ΠΑΤΡΩΝ\nΠατρώνυμο ΚΩΝΣΤΑΝΤΙΝΟΣ", "Α' ΠΑΤΡΩΝ", "Α ΠΑΤΡΩΝ"},
       {"Δ.Ο.Υ.: Α'\nΠΑΤΡΩΝ.", "Α' ΠΑΤΡΩΝ", "Α'\nΠΑΤΡΩΝ"},
       {"ΑΦΜ479 532 899", "479532899", "479 532 899"},
+      // A surname run into the word before or after it, in another case or
+      // accents, is found where the word so made is no word of the lexicons;
+      // a number right after a value that ends in a letter is no part of it.
+      {"Υπογραφή: ΚΥΡΙΑΜΑΚΡΗ", "Μακρή", "ΜΑΚΡΗ"},
+      {"Υπογραφή: ΚυρίαΜακρή", "ΜΑΚΡΗ", "Μακρή"},
+      {"Υπογραφή: ΜακρήΑθήνα", "ΜΑΚΡΗ", "Μακρή"},
+      {"Κυρία Μακρή2101234567", "ΜΑΚΡΗ", "Μακρή"},
+      {"Κυρία Μακρή 2101234567", "ΜΑΚΡΗ", "Μακρή"},
+      {"Όνομα: Μαρίαννα", "ΜΑΡΙΑ", nullptr},
       // Another word, and a value too short to be looked for folded.
       {"Παπαδοπούλου", "Παπαδόπουλος", nullptr},
       {"ΑΒΓ", "α.β.γ.", nullptr},

@@ -102,6 +102,44 @@ TEST(ResidualPaintReading, PaintWhoseProofFailsIsReadAsItStands) {
   }
 }
 
+// Paint as the writer leaves it after its JPEG coding, and paint replaced by
+// a fill of grey with a value's black ink showing through it (as a
+// semi-opaque mark leaves it): black paint is proved whatever ink it covers,
+// a grey fill is proved where it is flat, and a grey fill with ink through
+// it is never proved, however dark.
+TEST(ResidualPaintReading, OnlyFlatPaintIsProvedAfterTheWritersCoding) {
+  const Box paint{20, 10, 160, 50};
+  const struct {
+    int fill;
+    bool ink;  // black strokes of a value inside the fill
+    bool proved;
+  } cases[] = {
+      {0, true, true},   {40, true, false}, {50, true, false},
+      {64, true, false}, {0, false, true},  {40, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("fill " + std::to_string(c.fill) + (c.ink ? " over black text" : " alone"));
+    Image drawn(200, 70, Image::Format::Rgb, 255);
+    drawn.fill_rect(20, 10, 160, 50, {static_cast<std::uint8_t>(c.fill),
+                                      static_cast<std::uint8_t>(c.fill),
+                                      static_cast<std::uint8_t>(c.fill)});
+    if (c.ink) {
+      // Glyph-like strokes: stems three pixels wide and a bar across them.
+      for (int x = 30; x + 3 <= 150; x += 11) drawn.fill_rect(x, 18, x + 2, 42, {0, 0, 0});
+      drawn.fill_rect(30, 29, 149, 31, {0, 0, 0});
+    }
+    Image render = decode_jpeg(encode_jpeg(drawn));
+    const Image before = render;
+    EXPECT_EQ(blank_proved_paint(render, std::vector<PaintOutcome>{painted({paint})}, 0, 200),
+              c.proved ? 1u : 0u);
+    if (c.proved) {
+      EXPECT_TRUE(all_at(render, 20, 10, 160, 50, 255));
+    } else {
+      EXPECT_TRUE(render == before);
+    }
+  }
+}
+
 // Boxes are proved one by one: of two paint boxes of one value, the solid
 // one becomes paper and the one a value shows through stays; paint given at
 // another resolution is mapped onto the render; the frame of a box may be

@@ -75,6 +75,7 @@ TEST(ResidualUnreadInk, GreyPrintOfAnUnpaintedCopyIsFoundAndNothingStaysUnread) 
   EXPECT_TRUE(iban) << testing::PrintToString(result.findings);
   EXPECT_FALSE(result.clean);
   EXPECT_TRUE(result.unread_ink_pages.empty());
+  EXPECT_TRUE(result.unread_ink.empty());
 }
 
 TEST(ResidualUnreadInk, InkThatNoReadingMakesOutIsNotedOnItsPage) {
@@ -91,6 +92,18 @@ TEST(ResidualUnreadInk, InkThatNoReadingMakesOutIsNotedOnItsPage) {
   });
   const ResidualScanResult result = scanned(hatched);
   EXPECT_EQ(result.unread_ink_pages, (std::vector<int>{0}));
+  // The result says where: a box in points over the hatching (pixels 300 to
+  // 712 across, 1500 to 1524 down, at 200 DPI), and none elsewhere.
+  ASSERT_FALSE(result.unread_ink.empty());
+  const double s = 72.0 / DEFAULT_DPI;
+  const BBox hatching{300 * s, 1500 * s, 712 * s, 1524 * s};
+  for (const UnreadInk& ink : result.unread_ink) {
+    EXPECT_EQ(ink.page_number, 0);
+    EXPECT_LT(ink.box.x0, hatching.x1);
+    EXPECT_GT(ink.box.x1, hatching.x0);
+    EXPECT_LT(ink.box.y0, hatching.y1 + 2);
+    EXPECT_GT(ink.box.y1, hatching.y0 - 2);
+  }
   // The same page without it leaves nothing unread.
   const fs::path plain = rescanned(kGreyNotice, dir.path() / "plain.pdf", [](Image&) {});
   EXPECT_TRUE(scanned(plain).unread_ink_pages.empty());

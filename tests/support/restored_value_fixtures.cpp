@@ -181,6 +181,11 @@ std::vector<BBox> painted_value_boxes(const RestoredExport& exported, int value)
 
 std::filesystem::path restore_value(const RestoredExport& exported, int value, int ink,
                                     const std::string& name) {
+  return put_back_value(exported, value, PutBack::pixels, ink, name);
+}
+
+std::filesystem::path put_back_value(const RestoredExport& exported, int value, PutBack how,
+                                     int level, const std::string& name) {
   const CorpusValue& wanted = exported.document.values.at(static_cast<std::size_t>(value));
   const pdf::Document source = pdf::Document::open(exported.source);
   const pdf::Document copy = pdf::Document::open(exported.copy);
@@ -190,6 +195,17 @@ std::filesystem::path restore_value(const RestoredExport& exported, int value, i
   if (source_image.width() != patched.width() || source_image.height() != patched.height()) {
     throw std::runtime_error("source and copy renders differ in size");
   }
+  const auto set = [&](int x, int y, int c, int v) {
+    if (x < 0 || y < 0 || x >= patched.width() || y >= patched.height()) return;
+    patched.at(x, y, c) = static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+  };
+  // Whether column x holds ink of the source on rows [top, bottom].
+  const auto inked = [&](int x, int top, int bottom) {
+    for (int y = top; y <= bottom; ++y) {
+      if (luma(source_image.rgb(x, y)) < 160) return true;
+    }
+    return false;
+  };
   bool pasted = false;
   for (const PaintOutcome& o : exported.summary.outcomes) {
     if (o.status != PaintStatus::painted || o.finding.text != wanted.text) continue;
@@ -197,13 +213,57 @@ std::filesystem::path restore_value(const RestoredExport& exported, int value, i
     for (const Box& b : o.painted_boxes) {
       const auto [left, right] = span_of(b.x0 * scale, b.x1 * scale, patched.width());
       const auto [top, bottom] = span_of(b.y0 * scale, b.y1 * scale, patched.height());
+      // The paint's own edges, for the frame kept.
+      const int x0 = static_cast<int>(std::lround(b.x0 * scale));
+      const int x1 = static_cast<int>(std::lround(b.x1 * scale));
+      const int y0 = static_cast<int>(std::lround(b.y0 * scale));
+      const int y1 = static_cast<int>(std::lround(b.y1 * scale));
+      // Glued: the value moved left until one pixel parts it from the ink
+      // before it on its rows (its label).
+      int shift_left = 0;
+      if (how == PutBack::glued) {
+        int x = left - 1;
+        while (x > 0 && !inked(x, top, bottom)) --x;
+        shift_left = x > 0 ? left - x - 2 : 0;
+        for (int y = top; y <= bottom; ++y) {
+          for (int xx = left; xx <= right; ++xx) {
+            for (int c = 0; c < 3; ++c) set(xx, y, c, 255);
+          }
+        }
+      }
+      const int shift_down = how == PutBack::line_lower ? bottom - top + 1 : 0;
       for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
+          if (how == PutBack::half && x > left + (right - left) / 2) continue;
           for (int c = 0; c < 3; ++c) {
             const int s = source_image.at(x, y, c);
-            // Black ink drawn at `ink`, white kept white.
-            patched.at(x, y, c) =
-                static_cast<std::uint8_t>(ink == 0 ? s : 255 - (255 - s) * (255 - ink) / 255);
+            switch (how) {
+              case PutBack::pixels:
+              case PutBack::half:
+                // Black ink drawn at `level`, white kept white.
+                set(x, y, c, level == 0 ? s : 255 - (255 - s) * (255 - level) / 255);
+                break;
+              case PutBack::frame: {
+                const bool edge = ((x == x0 || x == x1) && y >= y0 && y <= y1) ||
+                                  ((y == y0 || y == y1) && x >= x0 && x <= x1);
+                set(x, y, c, edge ? 0 : s);
+                break;
+              }
+              case PutBack::grey_fill:
+                set(x, y, c, std::min(s, level));
+                break;
+              case PutBack::line_lower: {
+                // The source's ink laid over what the copy shows there.
+                const int below = std::min(y + shift_down, patched.height() - 1);
+                set(x, below, c, std::min<int>(s, patched.at(x, below, c)));
+                break;
+              }
+              case PutBack::glued: {
+                const int to = std::max(0, x - shift_left);
+                set(to, y, c, std::min<int>(s, patched.at(to, y, c)));
+                break;
+              }
+            }
           }
         }
       }

@@ -69,6 +69,22 @@ const RestoredExport& restored_export(RestoredDocument document, RestoredPage pa
 std::filesystem::path restore_value(const RestoredExport& exported, int value, int ink,
                                     const std::string& name);
 
+// How a painted value is made readable again on the copy's page, over each
+// painted box of it.
+enum class PutBack {
+  pixels,      // the source's pixels, black ink drawn at grey `level` (0: as they are)
+  half,        // the same over the left half of each box alone
+  frame,       // the source's pixels, the paint's one-pixel frame kept black
+  grey_fill,   // the paint replaced by a fill of grey `level`, the value's ink through it
+  line_lower,  // the paint kept, the source's pixels pasted one box height lower
+  glued,       // the paint undone, the value moved left against the ink before it
+};
+
+// The copy of `exported` with value `value` put back `how`, written beside
+// the copy under `name`. Throws when the value was not painted.
+std::filesystem::path put_back_value(const RestoredExport& exported, int value, PutBack how,
+                                     int level, const std::string& name);
+
 // The painted boxes of value `value` in points on the copy's page (the
 // paint's pixels at its dpi), empty when it was not painted.
 std::vector<BBox> painted_value_boxes(const RestoredExport& exported, int value);
