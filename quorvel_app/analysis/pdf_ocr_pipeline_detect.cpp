@@ -24,6 +24,7 @@
 #include "money/detector_token.h"
 #include "money/money_adapter.h"
 #include "names/all_numbers.h"
+#include "names/first_name_detect.h"
 #include "names/pdf_ocr_pipeline_names.h"
 #include "ocr/table_fields_ocr.h"
 
@@ -848,7 +849,7 @@ namespace {
 // `below`, the line that continues it, each pushed with one box per line.
 void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
                        std::span<const OcrWord> below, const WrappedKinds& digits,
-                       const WrappedKinds& greek) {
+                       const WrappedKinds& greek, const WrappedNameReader& names = {}) {
   const LineText top = line_text_with_offsets(above);
   const LineText bottom = line_text_with_offsets(below);
   const std::u32string joined = top.text + U'\n' + bottom.text;
@@ -866,6 +867,12 @@ void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
        values_across_line_breaks(replace_micro_sign(ocr_latin_to_greek(joined)), greek)) {
     values.push_back(std::move(v));
   }
+  // Names are read as the words stand, as the line's own name rules read them.
+  if (names) {
+    WrappedKinds person;
+    person.names = names;
+    for (WrappedValue& v : values_across_line_breaks(joined, person)) values.push_back(std::move(v));
+  }
   for (const WrappedValue& value : values) {
     const std::vector<OcrWord> matched =
         words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(value.match_start),
@@ -878,9 +885,24 @@ void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
         words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(value.start),
                                static_cast<std::ptrdiff_t>(value.end));
     if (spanning.empty()) continue;
-    page.results.push_back(
-        span_finding(regex_finding(value.type, value.text, page.page_number), spanning));
+    const Finding found =
+        value.type == FindingType::NAME
+            ? Finding(FindingType::NAME, to_utf8(value.text), page.page_number,
+                      std::string(finding_source::name_heuristic))
+            : regex_finding(value.type, value.text, page.page_number);
+    page.results.push_back(span_finding(found, spanning));
   }
+}
+
+// The given-name pairs that a line break splits, read by the text rules of
+// a native page's lines (a given name ending the line, its surname opening
+// the next).
+std::vector<WrappedName> wrapped_person_names(std::u32string_view text) {
+  std::vector<WrappedName> out;
+  for (const NameEvidence& e : find_first_name_evidence_in_text(text, 0, true)) {
+    out.push_back({to_u32(e.finding.text), e.start, e.stop});
+  }
+  return out;
 }
 
 }  // namespace
@@ -894,12 +916,14 @@ void wrapped_value_stage(PageContext& page, const LineState& line) {
   greek.postcodes = options.postal_code;
   greek.addresses = options.address;
   greek.dates = options.dates;
-  if (!digits.ibans && !digits.phones && !greek.postcodes && !greek.addresses && !greek.dates) {
+  const WrappedNameReader names = options.names ? WrappedNameReader(wrapped_person_names) : nullptr;
+  if (!digits.ibans && !digits.phones && !greek.postcodes && !greek.addresses && !greek.dates &&
+      !names) {
     return;
   }
   const WordRun* next = paragraph_continuation(page, line.line_idx);
   if (next == nullptr) return;
-  wrapped_values_of(page, line.line_words, *next, digits, greek);
+  wrapped_values_of(page, line.line_words, *next, digits, greek, names);
   // A sender block beside another column (a letterhead's title, an
   // invoice's number and date) shares its OCR lines with it: its street and
   // its postcode and town are read again on the lines' first fragments.

@@ -217,7 +217,11 @@ INSTANTIATE_TEST_SUITE_P(Documents, WrappedValuesRoad,
                                            "data:office/g_sender_letter.pdf",
                                            "data:office/g_sender_letter_scanned.pdf",
                                            "data:letters/h_invoice_letter.pdf",
-                                           "data:letters/h_invoice_letter_scanned.pdf"),
+                                           "data:letters/h_invoice_letter_scanned.pdf",
+                                           "data:letters/i_names_letter.pdf",
+                                           "data:letters/i_names_letter_scanned.pdf",
+                                           "data:office/j_names_notice.pdf",
+                                           "data:office/j_names_notice_scanned.pdf"),
                          [](const auto& info) {
                            std::string n = fs::path(info.param).stem().string();
                            for (char& c : n) {
