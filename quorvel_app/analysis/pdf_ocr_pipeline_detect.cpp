@@ -823,22 +823,33 @@ namespace {
 // The line that continues `line_idx`'s paragraph below it: the same block
 // and paragraph, the next line number, its top below the middle of the line
 // and at most 1.25 line heights under its bottom (OCR boxes of two lines may
-// touch or overlap by a pixel), and the two side by side across.
-const WordRun* paragraph_continuation(const PageContext& page, std::size_t line_idx) {
+// touch or overlap by a pixel), and the two side by side across. The OCR
+// may also end a paragraph at a line that the next one continues (a short
+// line that ends in a label): with `split`, the last line of its paragraph
+// is continued by the first line of the block's next paragraph, under the
+// same conditions and starting at its left edge.
+const WordRun* paragraph_continuation(const PageContext& page, std::size_t line_idx,
+                                      bool split = false) {
   const WordRun& current = page.line_groups[line_idx];
   const auto [block, paragraph, row] = current.front().line_key;
-  const LineKey next_key{block, paragraph, row + 1};
-  const auto it = std::find_if(page.line_groups.begin(), page.line_groups.end(),
-                               [&](const WordRun& g) { return g.front().line_key == next_key; });
-  if (it == page.line_groups.end()) return nullptr;
+  const auto line_of = [&](const LineKey& key) {
+    const auto it = std::find_if(page.line_groups.begin(), page.line_groups.end(),
+                                 [&](const WordRun& g) { return g.front().line_key == key; });
+    return it == page.line_groups.end() ? nullptr : &*it;
+  };
+  const WordRun* next = split ? line_of(LineKey{block, paragraph + 1, 1})
+                              : line_of(LineKey{block, paragraph, row + 1});
+  if (next == nullptr) return nullptr;
+  if (split && line_of(LineKey{block, paragraph, row + 1}) != nullptr) return nullptr;
   const Box above = union_box(current, 0);
-  const Box below = union_box(*it, 0);
+  const Box below = union_box(*next, 0);
   const double h = tallest(current);
   if (!(h > 0)) return nullptr;
   if (below.y0 <= (above.y0 + above.y1) / 2) return nullptr;
   if (below.y0 - above.y1 > 1.25 * h) return nullptr;
   if (below.x0 >= above.x1 || below.x1 <= above.x0) return nullptr;
-  return &*it;
+  if (split && std::abs(below.x0 - above.x0) > h) return nullptr;
+  return next;
 }
 
 }  // namespace
@@ -922,7 +933,17 @@ void wrapped_value_stage(PageContext& page, const LineState& line) {
     return;
   }
   const WordRun* next = paragraph_continuation(page, line.line_idx);
-  if (next == nullptr) return;
+  if (next == nullptr) {
+    // A postcode whose label (or a sender block's street and number) ends a
+    // line that the OCR made a paragraph of its own, or whose digits that
+    // line cuts: the label or the street holds the join, and only there.
+    const WordRun* split = paragraph_continuation(page, line.line_idx, true);
+    if (split == nullptr || !greek.postcodes) return;
+    WrappedKinds labelled;
+    labelled.postcodes = true;
+    wrapped_values_of(page, line.line_words, *split, WrappedKinds{}, labelled);
+    return;
+  }
   wrapped_values_of(page, line.line_words, *next, digits, greek, names);
   // A sender block beside another column (a letterhead's title, an
   // invoice's number and date) shares its OCR lines with it: its street and
