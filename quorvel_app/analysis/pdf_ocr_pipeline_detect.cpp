@@ -24,6 +24,7 @@
 #include "money/detector_token.h"
 #include "money/money_adapter.h"
 #include "names/all_numbers.h"
+#include "names/first_name_detect.h"
 #include "names/pdf_ocr_pipeline_names.h"
 #include "ocr/table_fields_ocr.h"
 
@@ -849,22 +850,33 @@ namespace {
 // The line that continues `line_idx`'s paragraph below it: the same block
 // and paragraph, the next line number, its top below the middle of the line
 // and at most 1.25 line heights under its bottom (OCR boxes of two lines may
-// touch or overlap by a pixel), and the two side by side across.
-const WordRun* paragraph_continuation(const PageContext& page, std::size_t line_idx) {
+// touch or overlap by a pixel), and the two side by side across. The OCR
+// may also end a paragraph at a line that the next one continues (a short
+// line that ends in a label): with `split`, the last line of its paragraph
+// is continued by the first line of the block's next paragraph, under the
+// same conditions and starting at its left edge.
+const WordRun* paragraph_continuation(const PageContext& page, std::size_t line_idx,
+                                      bool split = false) {
   const WordRun& current = page.line_groups[line_idx];
   const auto [block, paragraph, row] = current.front().line_key;
-  const LineKey next_key{block, paragraph, row + 1};
-  const auto it = std::find_if(page.line_groups.begin(), page.line_groups.end(),
-                               [&](const WordRun& g) { return g.front().line_key == next_key; });
-  if (it == page.line_groups.end()) return nullptr;
+  const auto line_of = [&](const LineKey& key) {
+    const auto it = std::find_if(page.line_groups.begin(), page.line_groups.end(),
+                                 [&](const WordRun& g) { return g.front().line_key == key; });
+    return it == page.line_groups.end() ? nullptr : &*it;
+  };
+  const WordRun* next = split ? line_of(LineKey{block, paragraph + 1, 1})
+                              : line_of(LineKey{block, paragraph, row + 1});
+  if (next == nullptr) return nullptr;
+  if (split && line_of(LineKey{block, paragraph, row + 1}) != nullptr) return nullptr;
   const Box above = union_box(current, 0);
-  const Box below = union_box(*it, 0);
+  const Box below = union_box(*next, 0);
   const double h = tallest(current);
   if (!(h > 0)) return nullptr;
   if (below.y0 <= (above.y0 + above.y1) / 2) return nullptr;
   if (below.y0 - above.y1 > 1.25 * h) return nullptr;
   if (below.x0 >= above.x1 || below.x1 <= above.x0) return nullptr;
-  return &*it;
+  if (split && std::abs(below.x0 - above.x0) > h) return nullptr;
+  return next;
 }
 
 }  // namespace
@@ -875,7 +887,7 @@ namespace {
 // `below`, the line that continues it, each pushed with one box per line.
 void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
                        std::span<const OcrWord> below, const WrappedKinds& digits,
-                       const WrappedKinds& greek) {
+                       const WrappedKinds& greek, const WrappedNameReader& names = {}) {
   const LineText top = line_text_with_offsets(above);
   const LineText bottom = line_text_with_offsets(below);
   const std::u32string joined = top.text + U'\n' + bottom.text;
@@ -893,6 +905,12 @@ void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
        values_across_line_breaks(replace_micro_sign(ocr_latin_to_greek(joined)), greek)) {
     values.push_back(std::move(v));
   }
+  // Names are read as the words stand, as the line's own name rules read them.
+  if (names) {
+    WrappedKinds person;
+    person.names = names;
+    for (WrappedValue& v : values_across_line_breaks(joined, person)) values.push_back(std::move(v));
+  }
   for (const WrappedValue& value : values) {
     const std::vector<OcrWord> matched =
         words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(value.match_start),
@@ -905,9 +923,24 @@ void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
         words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(value.start),
                                static_cast<std::ptrdiff_t>(value.end));
     if (spanning.empty()) continue;
-    page.results.push_back(
-        span_finding(regex_finding(value.type, value.text, page.page_number), spanning));
+    const Finding found =
+        value.type == FindingType::NAME
+            ? Finding(FindingType::NAME, to_utf8(value.text), page.page_number,
+                      std::string(finding_source::name_heuristic))
+            : regex_finding(value.type, value.text, page.page_number);
+    page.results.push_back(span_finding(found, spanning));
   }
+}
+
+// The given-name pairs that a line break splits, read by the text rules of
+// a native page's lines (a given name ending the line, its surname opening
+// the next).
+std::vector<WrappedName> wrapped_person_names(std::u32string_view text) {
+  std::vector<WrappedName> out;
+  for (const NameEvidence& e : find_first_name_evidence_in_text(text, 0, true)) {
+    out.push_back({to_u32(e.finding.text), e.start, e.stop});
+  }
+  return out;
 }
 
 }  // namespace
@@ -921,12 +954,24 @@ void wrapped_value_stage(PageContext& page, const LineState& line) {
   greek.postcodes = options.postal_code;
   greek.addresses = options.address;
   greek.dates = options.dates;
-  if (!digits.ibans && !digits.phones && !greek.postcodes && !greek.addresses && !greek.dates) {
+  const WrappedNameReader names = options.names ? WrappedNameReader(wrapped_person_names) : nullptr;
+  if (!digits.ibans && !digits.phones && !greek.postcodes && !greek.addresses && !greek.dates &&
+      !names) {
     return;
   }
   const WordRun* next = paragraph_continuation(page, line.line_idx);
-  if (next == nullptr) return;
-  wrapped_values_of(page, line.line_words, *next, digits, greek);
+  if (next == nullptr) {
+    // A postcode whose label (or a sender block's street and number) ends a
+    // line that the OCR made a paragraph of its own, or whose digits that
+    // line cuts: the label or the street holds the join, and only there.
+    const WordRun* split = paragraph_continuation(page, line.line_idx, true);
+    if (split == nullptr || !greek.postcodes) return;
+    WrappedKinds labelled;
+    labelled.postcodes = true;
+    wrapped_values_of(page, line.line_words, *split, WrappedKinds{}, labelled);
+    return;
+  }
+  wrapped_values_of(page, line.line_words, *next, digits, greek, names);
   // A sender block beside another column (a letterhead's title, an
   // invoice's number and date) shares its OCR lines with it: its street and
   // its postcode and town are read again on the lines' first fragments.

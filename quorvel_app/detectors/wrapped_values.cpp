@@ -97,6 +97,14 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
   if (kinds.postcodes) add_postcodes(text, out);
   if (kinds.postcodes || kinds.addresses) add_sender_blocks(text, kinds, out);
   if (kinds.dates) add_whole_matches(text, DATE_RE(), FindingType::DATE, out);
+  if (kinds.names) {
+    for (WrappedName& name : kinds.names(text)) {
+      if (name.start >= name.end || name.end > text.size()) continue;
+      if (break_inside(text, name.start, name.end) == std::u32string_view::npos) continue;
+      out.push_back({FindingType::NAME, std::move(name.text), name.start, name.end, name.start,
+                     name.end});
+    }
+  }
   std::stable_sort(out.begin(), out.end(),
                    [](const WrappedValue& a, const WrappedValue& b) { return a.start < b.start; });
   return out;

@@ -2,8 +2,9 @@
 // of the same paragraph: an IBAN whose MOD 97-10 checksum holds over the
 // join, a Greek phone number or a date whose pattern holds with the line
 // break read as the space between two of its groups, a postcode whose label
-// ends the first line or whose digits the break cuts in two, and a sender
-// block's street and number whose postcode and town open the next line.
+// ends the first line or whose digits the break cuts in two, a sender
+// block's street and number whose postcode and town open the next line, and
+// a person's name that the break splits, as the caller's name rules read it.
 //
 // The text is the two lines joined by "\n"; offsets count code points. The
 // value on the first line alone, or on the second alone, is not one of these:
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +23,7 @@ namespace quorvel {
 
 struct WrappedValue {
   FindingType type = FindingType::IBAN;
-  std::u32string text;    // text[start:end], the line break included
+  std::u32string text;    // text[start:end], the line break included (a name: as read)
   std::size_t start = 0;  // on the first line, or the second after a label
   std::size_t end = 0;    // on the second line, or the first for a street
   // The match that reads the value across the break: from its label or its
@@ -32,6 +34,17 @@ struct WrappedValue {
   bool operator==(const WrappedValue&) const = default;
 };
 
+// A person's name that a name rule read over the joined lines: its text
+// (its words joined by single spaces) and its span.
+struct WrappedName {
+  std::u32string text;
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+// The names a caller's rules read over a text of joined lines (the name
+// rules sit above this layer).
+using WrappedNameReader = std::function<std::vector<WrappedName>(std::u32string_view text)>;
+
 // The kinds values_across_line_breaks looks for.
 struct WrappedKinds {
   bool ibans = false;
@@ -39,6 +52,8 @@ struct WrappedKinds {
   bool postcodes = false;
   bool addresses = false;
   bool dates = false;
+  // Names, when set.
+  WrappedNameReader names;
 };
 
 // Every IBAN (when `ibans`) and every phone number (when `phones`) of
@@ -57,7 +72,8 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bo
 // (ADDRESS) and the postcode (POSTAL_CODE) of a sender block
 // (context_fields::sender_address_matches) whose postcode and town open the
 // next line, each a piece on its own line; a date of DATE_RE with the break
-// read as a space.
+// read as a space; a name of `kinds.names` (type NAME, its text as the
+// reader gives it) whose span runs across the break.
 std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
                                                     const WrappedKinds& kinds);
 

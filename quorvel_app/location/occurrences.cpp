@@ -239,12 +239,26 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
       address_wrap = adjacent_field_line(line_box(paragraph_row), line_box(rows[1]));
     }
   }
+  // A person's name that running text wraps: its line goes on after the
+  // name's second row, so the row is no lone word of a cell.
+  bool prose_name = false;
+  if (f.type == FindingType::NAME && rows.size() == 2) {
+    for (auto off = static_cast<std::size_t>(d.end); off < text.size(); ++off) {
+      if (text::is_line_break(text[off])) break;
+      if (!text::is_space(text[off])) {
+        prose_name = true;
+        break;
+      }
+    }
+  }
   if (!address_wrap) {
     for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
       if (adjacent_field_line(line_box(rows[k]), line_box(rows[k + 1]))) continue;
       // Person and company names are read word by word, so a wrap of theirs
-      // is judged by the cell rule above alone.
-      if (f.type == FindingType::NAME || f.type == FindingType::COMPANY_NAME) return std::nullopt;
+      // is judged by the cell rule above alone, or as running text wraps.
+      if ((f.type == FindingType::NAME && !prose_name) || f.type == FindingType::COMPANY_NAME) {
+        return std::nullopt;
+      }
       const std::u32string_view between = text.substr(
           static_cast<std::size_t>(row_offsets[k].second + 1),
           static_cast<std::size_t>(row_offsets[k + 1].first - row_offsets[k].second - 1));

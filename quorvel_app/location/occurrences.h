@@ -97,7 +97,9 @@ struct SpanDiscovery {
 // differ in any other way nothing on the page binds. A span binds when its
 // text equals the finding's text up to white space, and its rows follow one
 // another as adjacent field lines (an address or a name wrapping under the
-// start of its line's text included), judged in the page's reading frame.
+// start of its line's text included), judged in the page's reading frame,
+// or, for a value other than a company's name, as running text wraps (a
+// person's name only where its line goes on after its second row).
 std::vector<Finding> bind_native_spans(const pdf::Page& page, std::u32string_view text,
                                        const std::vector<SpanDiscovery>& discoveries);
 // The same over a character stream already read from a page whose reading

@@ -507,16 +507,21 @@ std::u32string greek_capitals(const std::u32string& word) {
   return out;
 }
 
-// The length of `next` without its line break when `line` ends in a
-// capitalised Greek given-name form (no clause end after it) and `next`
-// holds one word alone that pairs as its surname, written in the same case
-// (both in capitals or neither); 0 otherwise.
+// How much of `next` (from its start, its line break left out) a given name
+// that ends `line` takes as its surname: `line` ends in a capitalised Greek
+// given-name form with no clause end after it, and the first word of `next`
+// pairs with it as its surname, written in the same case (both in capitals
+// or neither). A name wrapped in its table cell: `next` holds that one word
+// alone, and in capitals a second given-name form pairs too. A name wrapped
+// by running text: `next` goes on after the surname, both words are in
+// title case (capitals go on after a name in a table's rows: a company's
+// legal form) and the name rules are not closed to `next`. 0 otherwise.
 std::size_t wrapped_surname_line(std::u32string_view line, std::u32string_view next,
                                  const NameTargets& targets) {
   while (!next.empty() && (next.back() == U'\r' || next.back() == U'\n')) next.remove_suffix(1);
   const std::vector<Token> here = tokenize(line);
   const std::vector<Token> there = tokenize(next);
-  if (here.empty() || there.size() != 1) return 0;
+  if (here.empty() || there.empty()) return 0;
   const std::u32string_view last = line.substr(here.back().start, here.back().end - here.back().start);
   const std::u32string_view word = next.substr(there[0].start, there[0].end - there[0].start);
   const std::u32string given = clean_word(last);
@@ -526,6 +531,10 @@ std::size_t wrapped_surname_line(std::u32string_view line, std::u32string_view n
     return 0;
   }
   if (text::is_upper(given) != text::is_upper(surname)) return 0;
+  if (there.size() > 1) {
+    if (text::is_upper(given) || blocked_line(next)) return 0;
+    return pair_surname(word, targets, given) ? there[0].end : 0;
+  }
   // A surname, or in capitals a second given-name form (a surname such as
   // "ΔΗΜΗΤΡΙΟΥ" that is also a given name's genitive).
   const bool second_given = text::is_upper(given) && given.size() >= MIN_TOKEN_CHARS &&
@@ -562,8 +571,9 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
     }
     previous = std::u32string(line);
     if (blocked) continue;
-    // A name that may wrap in its cell: the given name ends the line and
-    // its surname is the whole next line. The two are read as one line.
+    // A name that may wrap: the given name ends the line and its surname
+    // is the whole next line (a cell) or opens it (running text). The line
+    // is read with the surname borrowed.
     // Words of the line itself; a word at or past it comes from the next
     // line, and only the wrapped pair may take it.
     std::size_t own_words = std::numeric_limits<std::size_t>::max();

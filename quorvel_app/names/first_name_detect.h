@@ -163,12 +163,14 @@ using NameEvidenceCallback =
 // found. The callbacks see every occurrence with a distinct (start, stop,
 // text) whose words stand in the line separated by white space alone; the
 // span callback first. With `wrapped_lines`, a line that ends in a given
-// name is read together with the next line when that line is one word that
+// name is read together with the first word of the next line when that word
 // pairs with it (a surname, or in capitals a second given-name form, in the
-// same case): a name that may have wrapped in a table cell, whose span then
-// holds the line break. Only the page's geometry can tell a cell's wrap
-// from two lines that merely follow one another; the caller keeps such a
-// span only where it binds as one.
+// same case): the next line's one word (a name that may have wrapped in a
+// table cell), or the word that opens a next line going on after it, both
+// in title case and that line not closed to names (a name that running text
+// wrapped). The span then holds the line break. Only the page's geometry
+// can tell a wrap from two lines that merely follow one another; the caller
+// keeps such a span only where it binds as one.
 std::vector<Finding> find_first_name_pairs_in_text(
     std::u32string_view text, int page_number, const NameSpanCallback& span_callback = {},
     const NameEvidenceCallback& evidence_callback = {}, bool wrapped_lines = false);

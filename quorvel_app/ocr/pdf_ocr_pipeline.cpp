@@ -210,10 +210,31 @@ std::vector<Box> code_point_glyphs(const TsvRow& row, const std::u32string& text
 
 }  // namespace
 
+std::u32string ocr_monotonic_greek(std::u32string_view text) {
+  std::u32string out(text);
+  for (char32_t& c : out) {
+    if (c < 0x1F00 || c > 0x1FFF) continue;
+    const std::u32string parts = text::nfd(std::u32string_view(&c, 1));
+    if (parts.empty() || parts[0] < 0x0370 || parts[0] > 0x03FF) continue;
+    bool accent = false;
+    bool diaeresis = false;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      accent = accent || parts[i] == U'\u0301' || parts[i] == U'\u0300' || parts[i] == U'\u0342';
+      diaeresis = diaeresis || parts[i] == U'\u0308';
+    }
+    std::u32string kept(1, parts[0]);
+    if (diaeresis) kept += U'\u0308';
+    if (accent) kept += U'\u0301';
+    const std::u32string letter = text::nfc(kept);
+    c = letter.size() == 1 ? letter[0] : parts[0];
+  }
+  return out;
+}
+
 std::vector<OcrWord> words_from_table(std::span<const TsvRow> rows) {
   std::vector<OcrWord> words;
   for (const TsvRow& row : rows) {
-    const std::u32string read = text::to_u32(row.text);
+    const std::u32string read = ocr_monotonic_greek(text::to_u32(row.text));
     const std::u32string text(text::strip(read));
     if (text.empty()) continue;
     // The engine's boxes are whole pixels.

@@ -177,8 +177,17 @@ std::vector<TsvRow> ocr_table(const Image& image, std::string_view lang, PageSeg
 std::string ocr_text(const Image& image, std::string_view lang, PageSegMode psm);
 
 // The page's words from the engine's table: one word per row whose text,
-// stripped of white space, is not empty, in table order.
+// stripped of white space, is not empty, in table order, each polytonic
+// Greek letter read as its monotonic letter (ocr_monotonic_greek).
 std::vector<OcrWord> words_from_table(std::span<const TsvRow> rows);
+
+// `text` with every polytonic Greek letter (U+1F00 to U+1FFF: a breathing,
+// a circumflex, an iota subscript) as the monotonic letter printed in its
+// place, its diaeresis kept and any accent made the tonos: the engine reads
+// a capital vowel that opens a word with a rough breathing («Ἑρμού» for
+// «Ερμού»). Every other character, and a mark standing alone, stays; one
+// code point for one, so positions and glyph counts do not move.
+std::u32string ocr_monotonic_greek(std::u32string_view text);
 
 // Reads one line crop ("eng", single-line mode) and returns its rows in crop
 // pixels. Replaceable so that the re-read rules can be driven without the

@@ -657,6 +657,45 @@ TEST(WrappedValueStage, NoJoinWhereTheLinesOrTheNumbersDoNotBelongTogether) {
   for (const Case& c : cases) EXPECT_TRUE(wrapped(c.words).empty()) << c.why;
 }
 
+// A line that ends in a postcode's label, or cuts its digits, may be read
+// by the OCR as a paragraph of its own: the next paragraph's first line,
+// directly below and starting at the same left edge, continues it for the
+// postcode alone.
+TEST(WrappedValueStage, APostcodeLabelThatEndsAParagraphOfItsOwn) {
+  const auto postcodes = [](const char* first, const char* second, int second_row,
+                            int second_left, LineKey second_key) {
+    std::vector<OcrWord> words = line_words(first, 1);
+    for (OcrWord& w : line_words(second, second_row, second_left, second_key)) words.push_back(w);
+    PageContext page = lines_ready(
+        words, only({&DetectionOptions::postal_code, &DetectionOptions::phones,
+                     &DetectionOptions::iban}));
+    wrapped_value_stage(page, start_line(page, 0));
+    std::vector<std::pair<std::string, std::size_t>> out;
+    for (const OcrFinding& f : page.results) out.emplace_back(f.finding.text, f.box_parts.size());
+    return out;
+  };
+  using Out = std::vector<std::pair<std::string, std::size_t>>;
+  EXPECT_EQ(postcodes("της οδού Ιπποκράτους 31, Τ.Κ.", "114 72 Αθήνα, στις 18/06", 2, 100,
+                      {1, 2, 1}),
+            (Out{{"114 72", 0}}));  // one box: on the second line alone
+  EXPECT_EQ(postcodes("της οδού Πλαστήρα 9, Τ.Κ. 171", "21 Νέα Σμύρνη, με την", 2, 100,
+                      {1, 2, 1}),
+            (Out{{"171 21", 2}}));
+  // Not the paragraph's last line, another block, further right, further
+  // down, or a phone: no join.
+  const std::vector<OcrWord> more = line_words("ακόμη μία γραμμή", 3, 100, {1, 1, 2});
+  std::vector<OcrWord> not_last = line_words("οδού Πλαστήρα 9, Τ.Κ.", 1);
+  for (OcrWord& w : line_words("171 21 Νέα Σμύρνη", 2, 100, {1, 2, 1})) not_last.push_back(w);
+  not_last.insert(not_last.end(), more.begin(), more.end());
+  PageContext page = lines_ready(not_last, only({&DetectionOptions::postal_code}));
+  wrapped_value_stage(page, start_line(page, 0));
+  EXPECT_TRUE(page.results.empty());
+  EXPECT_EQ(postcodes("οδού Πλαστήρα 9, Τ.Κ.", "171 21 Νέα Σμύρνη", 2, 100, {2, 1, 1}), Out{});
+  EXPECT_EQ(postcodes("οδού Πλαστήρα 9, Τ.Κ.", "171 21 Νέα Σμύρνη", 2, 160, {1, 2, 1}), Out{});
+  EXPECT_EQ(postcodes("οδού Πλαστήρα 9, Τ.Κ.", "171 21 Νέα Σμύρνη", 4, 100, {1, 2, 1}), Out{});
+  EXPECT_EQ(postcodes("στο τηλέφωνο 210", "4127795 από Δευτέρα", 2, 100, {1, 2, 1}), Out{});
+}
+
 TEST(FindOcrFindings, AWrappedValueOnceWithOneBoxPerLine) {
   const DetectionOptions options = only({&DetectionOptions::iban, &DetectionOptions::phones});
   for (const std::vector<std::string>& lines :

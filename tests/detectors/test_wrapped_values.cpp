@@ -124,5 +124,39 @@ TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
   for (const Case& c : cases) EXPECT_EQ(found_greek(c.text), c.expected) << text::to_utf8(c.text);
 }
 
+// Names come from the caller's reader: only those whose span runs across
+// a break are kept, as the reader gives them, in order of start with the
+// other kinds; a span outside the text is no name.
+TEST(ValuesAcrossLineBreaks, NamesOfTheReaderThatRunAcrossTheBreak) {
+  const std::u32string t = U"Ελένη Μακρή και ο Νίκος\nΠαππάς, τηλ. 210\n4127795";
+  const std::size_t nikos = t.find(U"Νίκος");
+  const std::size_t pappas_end = t.find(U"Παππάς") + 6;
+  std::vector<std::u32string> read;
+  WrappedKinds kinds;
+  kinds.phones = true;
+  kinds.names = [&](std::u32string_view text) {
+    read.emplace_back(text);
+    return std::vector<WrappedName>{{U"Ελένη Μακρή", 0, 11},
+                                    {U"Νίκος Παππάς", nikos, pappas_end},
+                                    {U"Παππάς", pappas_end - 6, pappas_end},
+                                    {U"outside", 3, t.size() + 4}};
+  };
+  Found out;
+  for (const WrappedValue& v : values_across_line_breaks(t, kinds)) {
+    out.emplace_back(v.type, v.text);
+    if (v.type == FindingType::NAME) {
+      EXPECT_EQ(v.start, nikos);
+      EXPECT_EQ(v.end, pappas_end);
+      EXPECT_EQ(v.match_start, v.start);
+      EXPECT_EQ(v.match_end, v.end);
+    }
+  }
+  EXPECT_EQ(read, std::vector<std::u32string>{t});
+  EXPECT_EQ(out, (Found{{FindingType::NAME, U"Νίκος Παππάς"}, {FindingType::PHONE, U"210\n4127795"}}));
+  // No reader, no names.
+  kinds.names = nullptr;
+  EXPECT_EQ(values_across_line_breaks(t, kinds).size(), 1u);
+}
+
 }  // namespace
 }  // namespace quorvel

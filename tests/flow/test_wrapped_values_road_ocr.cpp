@@ -87,21 +87,11 @@ struct KnownMiss {
   const char* value;
   const char* why;
 };
-constexpr const char* kOwnParagraph =
-    "the OCR reads the line that the label ends as a paragraph of its own, so the next line "
-    "is no continuation of it";
 constexpr KnownMiss kKnownMisses[] = {
     {"lease_scanned.pdf", "Πατησίων 138", "the OCR reads the house number 138 as 128"},
-    {"c_lease_scanned.pdf", "Οδός Ερμού 25",
-     "read with the justified paragraph's other words, the line's address rules do not take it"},
     {"c_lease_scanned.pdf", "Σταδίου 142",
      "listed only inside its postal field read with Latin \"T.K.\", which the review leaves "
      "unticked"},
-    {"h_invoice_letter_scanned.pdf", "Ερμού 25",
-     "the OCR reads its capital Ε as the polytonic Ἑ, no street word"},
-    {"h_invoice_letter_scanned.pdf", "105 63", "the street before it is not read (Ἑρμού)"},
-    {"h_invoice_letter_scanned.pdf", "114 72", kOwnParagraph},
-    {"h_invoice_letter_scanned.pdf", "171 21", kOwnParagraph},
 };
 
 const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& value) {
@@ -217,7 +207,11 @@ INSTANTIATE_TEST_SUITE_P(Documents, WrappedValuesRoad,
                                            "data:office/g_sender_letter.pdf",
                                            "data:office/g_sender_letter_scanned.pdf",
                                            "data:letters/h_invoice_letter.pdf",
-                                           "data:letters/h_invoice_letter_scanned.pdf"),
+                                           "data:letters/h_invoice_letter_scanned.pdf",
+                                           "data:letters/i_names_letter.pdf",
+                                           "data:letters/i_names_letter_scanned.pdf",
+                                           "data:office/j_names_notice.pdf",
+                                           "data:office/j_names_notice_scanned.pdf"),
                          [](const auto& info) {
                            std::string n = fs::path(info.param).stem().string();
                            for (char& c : n) {

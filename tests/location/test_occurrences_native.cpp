@@ -527,15 +527,15 @@ TEST(LocateAnalysisPages, EveryPlaceOfAValueKeepsItsBox) {
   EXPECT_NEAR(names[2].bbox->y1, 792 - 580, 4.0);
 
   // On one line and again wrapping inside a paragraph, where its second
-  // row starts far left of its first: the binding leaves a name's paragraph
-  // wrap to the name rules, and the text-layer search stops at the one-line
-  // copy. The wrapped copy is still placed on the two lines that hold it,
-  // each part only over its own words: "Νίκος" at the end of the first
-  // line, "Παππάς" at the start of the second, and not over "Υπέγραψε ο" or
-  // "στις 3 Μαΐου.".
+  // row starts far left of its first and its line goes on after it: the
+  // binding takes the paragraph's wrap, and the text-layer search stops at
+  // the one-line copy. The wrapped copy is placed on the two lines that
+  // hold it, each part only over its own words: "Νίκος" at the end of the
+  // first line, "Παππάς" at the start of the second, and not over
+  // "Υπέγραψε ο" or "στις 3 Μαΐου.".
   const Finding wraps(FindingType::NAME, "Νίκος Παππάς", 0, "name");
   ASSERT_EQ(native_boxes(page, wraps.text).size(), 1u);
-  ASSERT_EQ(native_whitespace_occurrences(page, wraps).size(), 1u);
+  ASSERT_EQ(native_whitespace_occurrences(page, wraps).size(), 2u);
   const std::vector<Finding> wrapped = locate_analysis(path, {wraps}, {0}, {}, 200);
   ASSERT_EQ(wrapped.size(), 2u) << "tops " << ::testing::PrintToString(tops(wrapped));
   EXPECT_EQ(wrapped[0].bbox, native_boxes(page, wraps.text)[0]);

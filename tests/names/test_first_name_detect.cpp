@@ -388,8 +388,9 @@ TEST_F(FirstNameDetect, NativeRules) {
 }
 
 // Read with wrapped lines, a given name that ends its line pairs with a
-// lone word on the next line: the one span holds the line break.
-TEST_F(FirstNameDetect, NamesThatMayWrapInACell) {
+// lone word on the next line, or in running text with the title-case
+// surname that opens it: the one span holds the line break.
+TEST_F(FirstNameDetect, NamesThatMayWrapInACellOrInRunningText) {
   struct Case {
     const char* what;
     const char* text;
@@ -403,6 +404,17 @@ TEST_F(FirstNameDetect, NamesThatMayWrapInACell) {
       {"another case below", "ΠΛΗΡΩΜΗ ΣΕ ΙΩΑΝΝΗΣ\nΠαπανικολάου", nullptr},
       {"a clause ends the line", "ΠΛΗΡΩΜΗ ΣΕ ΙΩΑΝΝΗΣ,\nΠΑΠΑΝΙΚΟΛΑΟΥ", nullptr},
       {"no given name ends the line", "ΠΛΗΡΩΜΗ ΛΟΓΑΡΙΑΣΜΟΥ\nΡΕΥΜΑΤΟΣ", nullptr},
+      {"English prose goes on after the surname",
+       "the lease signed by Ευάγγελος\nΣταματόπουλος on behalf of the owners",
+       "Ευάγγελος Σταματόπουλος"},
+      {"Greek prose, a comma after the surname",
+       "από τον μισθωτή Χαράλαμπο\nΑναστασόπουλο, σύμφωνα με τις αποδείξεις",
+       "Χαράλαμπο Αναστασόπουλο"},
+      {"prose: a small word opens the next line", "signed by Ευάγγελος\nκαι η σύζυγός του", nullptr},
+      {"prose: a sentence ends after the given name", "signed by Ευάγγελος.\nΣταματόπουλος said",
+       nullptr},
+      {"prose: the next line is a label the name rules are closed to",
+       "ο ενοικιαστής Γιώργος\nΔιεύθυνση: Σταδίου 5", nullptr},
   };
   for (const Case& c : cases) {
     const std::u32string text = u32(c.text);

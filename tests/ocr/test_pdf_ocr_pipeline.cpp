@@ -273,6 +273,33 @@ TEST(OcrTable, WordsKeepTheBoxOfEachCharacterWhereTheSymbolsReadTheWord) {
   }
 }
 
+// A polytonic letter that the engine reads for a plain one is the monotonic
+// letter, one code point for one, so the symbols still box each character.
+TEST(OcrTable, PolytonicLettersAreReadAsTheMonotonicOnes) {
+  const std::pair<std::u32string, std::u32string> cases[] = {
+      {U"Ἑρμού", U"Ερμού"},           // rough breathing on a capital
+      {U"Ἡμερομηνία:", U"Ημερομηνία:"},
+      {U"Ὡς ὁ", U"Ως ο"},               // capital and small letters
+      {U"Ἕλλην ἄνθρωπος", U"Έλλην άνθρωπος"},  // breathing and accent: the tonos
+      {U"ᾶ ῆ ᾳ", U"ά ή α"},             // circumflex, iota subscript
+      {U"ΐ ὰ", U"ΐ ά"},                 // diaeresis kept, grave made the tonos
+      {U"Σόλωνος 44 ῾ ᾽ Ab", U"Σόλωνος 44 ῾ ᾽ Ab"},  // monotonic text, lone marks, Latin
+  };
+  for (const auto& [read, expected] : cases) {
+    EXPECT_EQ(ocr_monotonic_greek(read), expected) << text::to_utf8(read);
+  }
+  TsvRow row{5, 1, 1, 1, 1, 1, 100, 10, 100, 20, 90, "Ἑρμού"};
+  for (int i = 0; i < 5; ++i) {
+    const double x = 100 + 20.0 * i;
+    row.glyphs.push_back(TsvGlyph{Box{x, 10, x + 19, 30}, 1});
+  }
+  const std::vector<TsvRow> rows = {row};
+  const std::vector<OcrWord> words = words_from_table(rows);
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].text, "Ερμού");
+  EXPECT_EQ(words[0].glyphs.size(), 5u);
+}
+
 // ---------------------------------------------------------------- value boxes
 
 // A word of `text` whose characters stand side by side, 10 px wide each
