@@ -94,6 +94,24 @@ TEST(FindRuledTables, GreyRulesAreFoundByThePagesOwnDarkLevel) {
   }
 }
 
+// A line printed just under a grey-ruled table, its first letter's stem
+// standing under the table's left rule (a statement's "Κάρτα: ..." line): the
+// table's box ends where its rules end and leaves the line to the page read.
+TEST(FindRuledTables, ALetterUnderATablesRuleIsNoPartOfTheTable) {
+  Image image = paper(1000, 800, 245);
+  for (int x = 100; x < 700; x += 23) image.fill_rect(x, 40, x + 2, 67, kBlack);
+  for (const int x : {100, 400, 700}) draw_grey_rule(image, x, 160, 651, 150, 200);
+  image.fill_rect(100, 650, 701, 651, grey(150));  // the bottom rule
+  // The line, five rows under the rule: a stem from x 99 to 102, then letters.
+  image.fill_rect(99, 656, 102, 690, kBlack);
+  for (int x = 120; x < 500; x += 20) image.fill_rect(x, 664, x + 2, 690, kBlack);
+  const std::vector<Box> tables = find_ruled_tables(image);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_LE(tables[0].y0, 160);
+  EXPECT_GE(tables[0].y1, 652);
+  EXPECT_LE(tables[0].y1, 652 + 4);  // the rules' end and the box's pad
+}
+
 // A table whose rules are black keeps the box those rules give: the grey
 // fringe a scan leaves around them does not widen it.
 TEST(FindRuledTables, ABlackRuledTableKeepsItsBoxAgainstItsGreyFringe) {
