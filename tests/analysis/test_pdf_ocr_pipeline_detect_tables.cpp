@@ -314,6 +314,31 @@ TEST(StructuredFieldStage, SplitTaxNumberUnderItsLabelIsListedCheckedOrNot) {
   }
 }
 
+// A card number under its label, the label read in Greek letters or in
+// their Latin look-alikes: a card number when its Luhn digit holds.
+TEST(FindOcrFindings, CardNumberUnderItsLabelReadInEitherAlphabet) {
+  struct Case {
+    const char* name;
+    const char* label;
+    const char* last;
+    Found want;
+  };
+  using FT = FindingType;
+  const std::vector<Case> cases = {
+      {"Greek label", "Κάρτα:", "9604", {{FT::CARD_NUMBER, "4126 6585 9300 9604"}}},
+      {"label in Latin look-alikes", "Kapta:", "9604", {{FT::CARD_NUMBER, "4126 6585 9300 9604"}}},
+      {"capital Latin look-alikes", "KAPTA:", "9604", {{FT::CARD_NUMBER, "4126 6585 9300 9604"}}},
+      {"Luhn digit failing", "Κάρτα:", "9605", {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = {cell(c.label, 100, 6), cell("4126", 190, 4),
+                                        cell("6585", 250, 4), cell("9300", 310, 4),
+                                        cell(c.last, 370, 4)};
+    EXPECT_EQ(found(find_ocr_findings(words, only({&DetectionOptions::card_number}))), c.want)
+        << c.name;
+  }
+}
+
 TEST(WordPass, ValueThatEndsASentence) {
   struct Case {
     const char* word;
