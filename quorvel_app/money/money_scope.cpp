@@ -646,6 +646,16 @@ namespace {
 // one sign (a leading or trailing minus, a leading plus or a pair of
 // brackets), its digit groups joined by points, commas, spaces, tabs or
 // no-break spaces.
+// An OCR money cell of figures read damaged: one sign at most, then figures
+// with separators OCR misread among them (";", ":", an apostrophe), and at
+// most a quote mark after the last figure ("+127;71'").
+const Regex& DAMAGED_CELL() {
+  static const Regex re(
+      U"[-+\u2212\u2013\u2014\u00ab\u00bb~\u00ac]?[0-9][0-9.,;:'\u2019` \t\u00a0\u202f]*"
+      U"[0-9]['\u2019`]?");
+  return re;
+}
+
 const Regex& SIGNED_CELL() {
   static const Regex re(
       U"(?:[-+\u2212\u2013\u2014][ \\t\u00a0\u202f]*)?[0-9][0-9., \\t\u00a0\u202f]*"
@@ -729,6 +739,9 @@ std::optional<Cells> cells_by_header_starts(const MoneyHeader& head,
 
 }  // namespace
 
+// Rows in a row whose money cell OCR read damaged that a table's walk passes.
+constexpr int kMaxDamagedRows = 2;
+
 ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence) {
   ScopesAndEvidence out;
   // Tokens are known by their index here: equal tokens stay distinct.
@@ -785,6 +798,8 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     std::vector<std::pair<std::size_t, std::vector<Span>>> members;
     std::vector<Evidence> extra;
     bool invalid = false;
+    // Invalid for an OCR cell of figures whose reading is damaged.
+    bool damaged = false;
   };
   const auto money_cells = [&](const MoneyHeader& head, const Cells& cells) {
     RowValues result;
@@ -812,12 +827,20 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
       cleaned = std::u32string(text::strip(cleaned));
       if (ocr_minus(page, cleaned)) cleaned[0] = U'-';
+      // On an OCR page a "€" read as a letter glued to the figures
+      // ("-45,30ε") is the cell's currency marker.
+      const auto glued_euro = [&](std::u32string_view t) {
+        return page.provenance == "ocr" && t.size() >= 2 && text::is_digit(t[t.size() - 2]) &&
+               (t.back() == U'ε' || t.back() == U'e' || t.back() == U'C');
+      };
+      if (glued_euro(cleaned)) cleaned.pop_back();
       const std::vector<std::u32string> words = text::split(cleaned);
       const bool written = !words.empty() && words.size() <= 10 &&
                            std::all_of(words.begin(), words.end(),
                                        [](const auto& w) { return WORDS().contains(fold(w)); });
       if (!written && !SIGNED_CELL().fullmatch(cleaned)) {
         result.invalid = true;
+        result.damaged = page.provenance == "ocr" && DAMAGED_CELL().fullmatch(cleaned);
         return result;
       }
       auto [begin, end] = token_span(row_tokens(cell));
@@ -845,6 +868,10 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         while (end > begin && blank_or_rule(page.text[end - 1])) --end;
       };
       trim();
+      if (end > begin && glued_euro(span_text(page, begin, end))) {
+        --end;
+        trim();
+      }
       if (!written) {
         if (begin < end && (sign_char(page.text[begin]) ||
                             ocr_minus(page, span_text(page, begin, end)))) {
@@ -888,6 +915,8 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     std::optional<double> last_right;
     // The last accepted row held no amount.
     bool memberless = false;
+    // Rows in a row, on an OCR page, whose money cell OCR read damaged.
+    int damaged = 0;
 
     // The walk runs to the end of the table, however long: it ends at the
     // first row that is no row of it.
@@ -963,7 +992,12 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         auto& into = entry(members, ci);
         into.insert(into.end(), pairs.begin(), pairs.end());
       }
-      if (!cells || values.invalid) break;
+      // On an OCR page a money cell read damaged (a comma read as ";'", the
+      // figures glued to other signs) does not end the table: the column
+      // reads on to its end, past one or two such rows in a row.
+      if (!cells) break;
+      if (values.invalid && (!values.damaged || ++damaged > kMaxDamagedRows)) break;
+      if (!values.invalid) damaged = 0;
       if (right && !values.members.empty()) last_right = right;
       memberless = values.members.empty();
       // A row without a money cell (the next line of cells that wrap, an

@@ -175,6 +175,33 @@ TEST(MoneyTables, SignedCellsAreAmountsOfTheColumn) {
   EXPECT_EQ(result.extra[0].semantic, "150.00");
 }
 
+// A scanned column whose cells OCR read damaged: a "€" read as a letter
+// glued to the figures is the cell's marker, and a cell of figures with a
+// separator misread (";" and an apostrophe) is no amount but no end of the
+// column either, once or twice in a row; on a text page such a cell ends the
+// table, and so do three in a row on a scan.
+TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
+  struct Case {
+    std::vector<std::string> cells;
+    std::string provenance;
+    std::string members;
+  } cases[] = {
+      {{"450,00", "-45,30\u03b5", "20,00"}, "ocr", "450,00|45,30|20,00"},
+      {{"450,00", "+127;71'", "20,00"}, "ocr", "450,00|20,00"},
+      {{"450,00", "+127;71'", "-9;10", "20,00"}, "ocr", "450,00|20,00"},
+      {{"450,00", "+127;71'", "-9;10", "3:33", "20,00"}, "ocr", "450,00"},
+      {{"450,00", "+127;71'", "20,00"}, "native", "450,00"},
+      {{"450,00", "-45,30\u03b5", "20,00"}, "native", "450,00"},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet = statement("Ποσό", c.cells);
+    sheet.page().provenance = c.provenance;
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+              std::vector<std::string>{c.members})
+        << testing::PrintToString(c.cells) << " " << c.provenance;
+  }
+}
+
 // A blurred scan's minus sign read as a guillemet, a tilde or a not sign is
 // the cell's sign on an OCR page: the figures are the member and the column
 // goes on below it. On a text page the same cell ends the table, and so does
