@@ -656,6 +656,21 @@ const Regex& DAMAGED_CELL() {
   return re;
 }
 
+constexpr std::u32string_view QUOTE_MARKS = U"'\u2019`";
+
+// The cell with its last ";" or ":" before exactly two figures at its end
+// (a quote mark after them dropped) written as a comma: the decimal comma as
+// a blurred scan reads it. Any other cell comes back as it is.
+std::u32string ocr_decimal_comma(std::u32string cell) {
+  while (!cell.empty() && QUOTE_MARKS.find(cell.back()) != std::u32string_view::npos) cell.pop_back();
+  const std::size_t n = cell.size();
+  if (n >= 4 && (cell[n - 3] == U';' || cell[n - 3] == U':') && text::is_digit(cell[n - 4]) &&
+      text::is_digit(cell[n - 2]) && text::is_digit(cell[n - 1])) {
+    cell[n - 3] = U',';
+  }
+  return cell;
+}
+
 const Regex& SIGNED_CELL() {
   static const Regex re(
       U"(?:[-+\u2212\u2013\u2014][ \\t\u00a0\u202f]*)?[0-9][0-9., \\t\u00a0\u202f]*"
@@ -838,6 +853,12 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       const bool written = !words.empty() && words.size() <= 10 &&
                            std::all_of(words.begin(), words.end(),
                                        [](const auto& w) { return WORDS().contains(fold(w)); });
+      // On an OCR page the decimal comma of a cell of figures read as ";"
+      // or ":" (a quote mark after the cents) is that comma.
+      const bool repaired = page.provenance == "ocr" && !written &&
+                            !SIGNED_CELL().fullmatch(cleaned) &&
+                            SIGNED_CELL().fullmatch(ocr_decimal_comma(cleaned));
+      if (repaired) cleaned = ocr_decimal_comma(cleaned);
       if (!written && !SIGNED_CELL().fullmatch(cleaned)) {
         result.invalid = true;
         result.damaged = page.provenance == "ocr" && DAMAGED_CELL().fullmatch(cleaned);
@@ -885,7 +906,14 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       for (const Evidence* e : candidates) {
         if (e->start == begin && e->end == end) values.push_back(*e);
       }
-      if (const auto parsed = amount_value(span_text(page, begin, end))) {
+      if (repaired) {
+        while (end > begin && QUOTE_MARKS.find(page.text[end - 1]) != std::u32string_view::npos) {
+          --end;
+        }
+      }
+      const std::u32string figures = repaired ? ocr_decimal_comma(std::u32string(span_text(page, begin, end)))
+                                              : std::u32string(span_text(page, begin, end));
+      if (const auto parsed = amount_value(figures)) {
         Evidence cell_evidence{"AMOUNT_CANDIDATE", begin, end, "strong", parsed->to_string(), {}};
         values = {cell_evidence};
         result.extra.push_back(std::move(cell_evidence));

@@ -176,10 +176,11 @@ TEST(MoneyTables, SignedCellsAreAmountsOfTheColumn) {
 }
 
 // A scanned column whose cells OCR read damaged: a "€" read as a letter
-// glued to the figures is the cell's marker, and a cell of figures with a
-// separator misread (";" and an apostrophe) is no amount but no end of the
-// column either, once or twice in a row; on a text page such a cell ends the
-// table, and so do three in a row on a scan.
+// glued to the figures is the cell's marker, a decimal comma read as ";" or
+// ":" (an apostrophe after the cents) is the comma, and a cell of figures
+// with separators misread elsewhere is no amount but no end of the column
+// either, once or twice in a row; on a text page such a cell ends the table,
+// and so do three in a row on a scan.
 TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
   struct Case {
     std::vector<std::string> cells;
@@ -187,9 +188,11 @@ TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
     std::string members;
   } cases[] = {
       {{"450,00", "-45,30\u03b5", "20,00"}, "ocr", "450,00|45,30|20,00"},
-      {{"450,00", "+127;71'", "20,00"}, "ocr", "450,00|20,00"},
-      {{"450,00", "+127;71'", "-9;10", "20,00"}, "ocr", "450,00|20,00"},
-      {{"450,00", "+127;71'", "-9;10", "3:33", "20,00"}, "ocr", "450,00"},
+      {{"450,00", "+127;71'", "20,00"}, "ocr", "450,00|127;71|20,00"},
+      {{"450,00", "-1.127:71", "20,00"}, "ocr", "450,00|1.127:71|20,00"},
+      {{"450,00", "+127;7;1", "20,00"}, "ocr", "450,00|20,00"},
+      {{"450,00", "+127;7;1", "-9;1:0", "20,00"}, "ocr", "450,00|20,00"},
+      {{"450,00", "+127;7;1", "-9;1:0", "3:3;3", "20,00"}, "ocr", "450,00"},
       {{"450,00", "+127;71'", "20,00"}, "native", "450,00"},
       {{"450,00", "-45,30\u03b5", "20,00"}, "native", "450,00"},
   };
