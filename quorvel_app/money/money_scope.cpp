@@ -562,9 +562,9 @@ V& entry(std::vector<std::pair<std::size_t, V>>& ordered, std::size_t key) {
 }
 
 // "(€)" at the end of a header as OCR reads it: the sign as "ε", "e",
-// "E" or "C" inside its brackets.
+// "E", "C" or, set bold, "8" inside its brackets.
 const Regex& read_euro_unit() {
-  static const Regex re(UR"([ \t]*[(\[][ \t]*[εeEC€][ \t]*[)\]][ \t]*$)");
+  static const Regex re(UR"([ \t]*[(\[][ \t]*[εeEC8€][ \t]*[)\]][ \t]*$)");
   return re;
 }
 
@@ -624,8 +624,15 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
       if (folded_raw_in(c, {U"expense", U"δαπανη"})) c.kind = "other";
     }
   }
-  if (std::any_of(out.columns.begin(), out.columns.end(),
-                  [](const HeaderColumn& c) { return digit.search(c.raw).has_value(); })) {
+  // A row with figures is no header, the "8" of a money header's "(€)" read
+  // bold aside.
+  if (std::any_of(out.columns.begin(), out.columns.end(), [](const HeaderColumn& c) {
+        const auto unit = read_euro_unit().search(c.raw);
+        const std::u32string_view rest =
+            c.kind == "money" && unit ? std::u32string_view(c.raw).substr(0, unit->start())
+                                      : std::u32string_view(c.raw);
+        return digit.search(rest).has_value();
+      })) {
     return std::nullopt;
   }
 
@@ -666,6 +673,12 @@ std::u32string ocr_decimal_comma(std::u32string cell) {
   const std::size_t n = cell.size();
   if (n >= 4 && (cell[n - 3] == U';' || cell[n - 3] == U':') && text::is_digit(cell[n - 4]) &&
       text::is_digit(cell[n - 2]) && text::is_digit(cell[n - 1])) {
+    cell[n - 3] = U',';
+  }
+  // A blank or a dot there, after figures grouped by thousands' dots
+  // ("12.345 67", "12.345.67"): the comma lost.
+  static const Regex grouped(UR"([-+]?[0-9]{1,3}(?:\.[0-9]{3})+[ .][0-9]{2})");
+  if (n >= 9 && (cell[n - 3] == U' ' || cell[n - 3] == U'.') && grouped.fullmatch(cell)) {
     cell[n - 3] = U',';
   }
   return cell;
@@ -856,7 +869,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // On an OCR page the decimal comma of a cell of figures read as ";"
       // or ":" (a quote mark after the cents) is that comma.
       const bool repaired = page.provenance == "ocr" && !written &&
-                            !SIGNED_CELL().fullmatch(cleaned) &&
+                            ocr_decimal_comma(cleaned) != cleaned &&
                             SIGNED_CELL().fullmatch(ocr_decimal_comma(cleaned));
       if (repaired) cleaned = ocr_decimal_comma(cleaned);
       if (!written && !SIGNED_CELL().fullmatch(cleaned)) {

@@ -43,7 +43,8 @@ TEST(MoneyHeader, KindsOfOneColumnHeaders) {
       {"Τιμή 1", nullptr},        {"2023", nullptr},      {"Σύνολο", "money"},
       // "(€)" as OCR reads it.
       {"Ποσό (ε)", "money"},      {"Ποσό (C)", "money"},  {"Ποσό [e]", "money"},
-      {"Περιγραφή (ε)", nullptr}, {"Ποσό (x)", nullptr},
+      {"Περιγραφή (ε)", nullptr}, {"Ποσό (x)", nullptr},  {"Ποσό (8)", "money"},
+      {"Περιγραφή (8)", nullptr},
   };
   for (const Case& c : cases) {
     MoneySheet sheet;
@@ -177,7 +178,8 @@ TEST(MoneyTables, SignedCellsAreAmountsOfTheColumn) {
 
 // A scanned column whose cells OCR read damaged: a "€" read as a letter
 // glued to the figures is the cell's marker, a decimal comma read as ";" or
-// ":" (an apostrophe after the cents) is the comma, and a cell of figures
+// ":" (an apostrophe after the cents), or as a blank or a dot after figures
+// grouped by thousands' dots, is the comma, and a cell of figures
 // with separators misread elsewhere is no amount but no end of the column
 // either, once or twice in a row; on a text page such a cell ends the table,
 // and so do three in a row on a scan.
@@ -190,6 +192,11 @@ TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
       {{"450,00", "-45,30\u03b5", "20,00"}, "ocr", "450,00|45,30|20,00"},
       {{"450,00", "+127;71'", "20,00"}, "ocr", "450,00|127;71|20,00"},
       {{"450,00", "-1.127:71", "20,00"}, "ocr", "450,00|1.127:71|20,00"},
+      // The comma read as a blank or a dot after a thousands' dot.
+      {{"450,00", "12.345 67", "20,00"}, "ocr", "450,00|12.345 67|20,00"},
+      {{"450,00", "12.345.67", "20,00"}, "ocr", "450,00|12.345.67|20,00"},
+      {{"450,00", "12.345.678", "20,00"}, "ocr", "450,00|12.345.678|20,00"},
+      {{"450,00", "12.345 67", "20,00"}, "native", "450,00"},
       {{"450,00", "+127;7;1", "20,00"}, "ocr", "450,00|20,00"},
       {{"450,00", "+127;7;1", "-9;1:0", "20,00"}, "ocr", "450,00|20,00"},
       {{"450,00", "+127;7;1", "-9;1:0", "3:3;3", "20,00"}, "ocr", "450,00"},
