@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -354,6 +356,21 @@ TEST(RowsTurnedBack, TheBoxIsWidenedToWholePixels) {
     EXPECT_EQ(g.x0, std::floor(g.x0));
     EXPECT_EQ(g.y1, std::ceil(g.y1));
     holds(g.x0, g.y0, g.x1, g.y1, Box{103.5, 211.25, 131.75, 239.5});
+  }
+}
+
+// A page that Leptonica cannot turn is refused with what failed: the image's
+// size, the angle and the step, never as a lack of memory.
+TEST(TurnedPage, AFailureSaysWhatFailed) {
+  try {
+    (void)turned_page(Image(), 2.5);
+    ADD_FAILURE() << "an empty image was turned";
+  } catch (const std::bad_alloc&) {
+    ADD_FAILURE() << "reported as a lack of memory";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "cannot turn a page image of 0 x 0 pixels by 2.5 degrees: Leptonica made no grey "
+                 "copy of it");
   }
 }
 
