@@ -149,6 +149,31 @@ int ink_end(const Image& image, int x, int from, int step, std::uint8_t level) {
   return last;
 }
 
+// Whether a horizontal rule meets the vertical rule at x on row y or on the
+// two rows from it in direction `step` (into the rule): a run of ink at
+// least kClosingRun long leaving the rule's column to one side.
+constexpr int kClosingRun = 64;
+bool closed_at(const Image& image, int x, int y, int step, std::uint8_t level) {
+  const int channels = image.channels();
+  const auto dark = [&](int cx, int cy) {
+    return darkest_channel(image.row(cy) + cx * channels, channels) < level;
+  };
+  for (int k = 0; k < 3; ++k) {
+    const int row = y + k * step;
+    if (row < 0 || row >= image.height()) continue;
+    for (const int dir : {-1, +1}) {
+      int run = 0;
+      for (int cx = x + dir * (kDrift + 1); cx >= 0 && cx < image.width() && run < kClosingRun;
+           cx += dir) {
+        if (!dark(cx, row)) break;
+        ++run;
+      }
+      if (run >= kClosingRun) return true;
+    }
+  }
+  return false;
+}
+
 std::vector<Rule> vertical_rules(const Image& image, std::uint8_t level) {
   std::vector<Rule> done;
   std::vector<Rule> open;
@@ -180,13 +205,20 @@ std::vector<Rule> vertical_rules(const Image& image, std::uint8_t level) {
   for (Rule r : done) {
     if ((r.bottom - r.top) < kMinRuleBands * kBand) continue;
     // A band only partly ruled is not a fragment: follow the rule's ink row
-    // by row, from inside the chain's end bands out past the chain's ends.
-    // An end band's cover may be the rule's end and a glyph beyond it (the
-    // stem of a line's first letter under the table's left rule), so the
-    // walk starts at the end band's inner edge and stops at the paper
-    // between them.
-    r.top = ink_end(image, r.first_centre, r.top + kBand - 1, -1, level);
-    r.bottom = ink_end(image, r.last_centre, r.bottom - kBand, +1, level) + 1;
+    // by row out past the chain's ends. An end band's cover may be the
+    // rule's end and a glyph beyond it (the stem of a line's first letter
+    // under the table's left rule): where the walk from the end band's inner
+    // edge stops at a horizontal rule that closes the table, the rule ends
+    // there, and the glyph past the paper between them is no part of it.
+    const int top_inner = ink_end(image, r.first_centre, r.top + kBand - 1, -1, level);
+    const int bottom_inner = ink_end(image, r.last_centre, r.bottom - kBand, +1, level);
+    r.top = closed_at(image, r.first_centre, top_inner, +1, level)
+                ? top_inner
+                : ink_end(image, r.first_centre, r.top, -1, level);
+    r.bottom = (closed_at(image, r.last_centre, bottom_inner, -1, level)
+                    ? bottom_inner
+                    : ink_end(image, r.last_centre, r.bottom - 1, +1, level)) +
+               1;
     rules.push_back(r);
   }
   return rules;
