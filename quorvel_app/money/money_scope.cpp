@@ -562,9 +562,9 @@ V& entry(std::vector<std::pair<std::size_t, V>>& ordered, std::size_t key) {
 }
 
 // "(€)" at the end of a header as OCR reads it: the sign as "ε", "e",
-// "E" or "C" inside its brackets.
+// "E", "C" or, set bold, "8" inside its brackets.
 const Regex& read_euro_unit() {
-  static const Regex re(UR"([ \t]*[(\[][ \t]*[εeEC€][ \t]*[)\]][ \t]*$)");
+  static const Regex re(UR"([ \t]*[(\[][ \t]*[εeEC8€][ \t]*[)\]][ \t]*$)");
   return re;
 }
 
@@ -624,8 +624,15 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
       if (folded_raw_in(c, {U"expense", U"δαπανη"})) c.kind = "other";
     }
   }
-  if (std::any_of(out.columns.begin(), out.columns.end(),
-                  [](const HeaderColumn& c) { return digit.search(c.raw).has_value(); })) {
+  // A row with figures is no header, the "8" of a money header's "(€)" read
+  // bold aside.
+  if (std::any_of(out.columns.begin(), out.columns.end(), [](const HeaderColumn& c) {
+        const auto unit = read_euro_unit().search(c.raw);
+        const std::u32string_view rest =
+            c.kind == "money" && unit ? std::u32string_view(c.raw).substr(0, unit->start())
+                                      : std::u32string_view(c.raw);
+        return digit.search(rest).has_value();
+      })) {
     return std::nullopt;
   }
 
@@ -646,6 +653,37 @@ namespace {
 // one sign (a leading or trailing minus, a leading plus or a pair of
 // brackets), its digit groups joined by points, commas, spaces, tabs or
 // no-break spaces.
+// An OCR money cell of figures read damaged: one sign at most, then figures
+// with separators OCR misread among them (";", ":", an apostrophe), and at
+// most a quote mark after the last figure ("+127;71'").
+const Regex& DAMAGED_CELL() {
+  static const Regex re(
+      U"[-+\u2212\u2013\u2014\u00ab\u00bb~\u00ac]?[0-9][0-9.,;:'\u2019` \t\u00a0\u202f]*"
+      U"[0-9]['\u2019`]?");
+  return re;
+}
+
+constexpr std::u32string_view QUOTE_MARKS = U"'\u2019`";
+
+// The cell with its last ";" or ":" before exactly two figures at its end
+// (a quote mark after them dropped) written as a comma: the decimal comma as
+// a blurred scan reads it. Any other cell comes back as it is.
+std::u32string ocr_decimal_comma(std::u32string cell) {
+  while (!cell.empty() && QUOTE_MARKS.find(cell.back()) != std::u32string_view::npos) cell.pop_back();
+  const std::size_t n = cell.size();
+  if (n >= 4 && (cell[n - 3] == U';' || cell[n - 3] == U':') && text::is_digit(cell[n - 4]) &&
+      text::is_digit(cell[n - 2]) && text::is_digit(cell[n - 1])) {
+    cell[n - 3] = U',';
+  }
+  // A blank or a dot there, after figures grouped by thousands' dots
+  // ("12.345 67", "12.345.67"): the comma lost.
+  static const Regex grouped(UR"([-+]?[0-9]{1,3}(?:\.[0-9]{3})+[ .][0-9]{2})");
+  if (n >= 9 && (cell[n - 3] == U' ' || cell[n - 3] == U'.') && grouped.fullmatch(cell)) {
+    cell[n - 3] = U',';
+  }
+  return cell;
+}
+
 const Regex& SIGNED_CELL() {
   static const Regex re(
       U"(?:[-+\u2212\u2013\u2014][ \\t\u00a0\u202f]*)?[0-9][0-9., \\t\u00a0\u202f]*"
@@ -729,6 +767,9 @@ std::optional<Cells> cells_by_header_starts(const MoneyHeader& head,
 
 }  // namespace
 
+// Rows in a row whose money cell OCR read damaged that a table's walk passes.
+constexpr int kMaxDamagedRows = 2;
+
 ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence) {
   ScopesAndEvidence out;
   // Tokens are known by their index here: equal tokens stay distinct.
@@ -785,6 +826,8 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     std::vector<std::pair<std::size_t, std::vector<Span>>> members;
     std::vector<Evidence> extra;
     bool invalid = false;
+    // Invalid for an OCR cell of figures whose reading is damaged.
+    bool damaged = false;
   };
   const auto money_cells = [&](const MoneyHeader& head, const Cells& cells) {
     RowValues result;
@@ -812,12 +855,26 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
       cleaned = std::u32string(text::strip(cleaned));
       if (ocr_minus(page, cleaned)) cleaned[0] = U'-';
+      // On an OCR page a "€" read as a letter glued to the figures
+      // ("-45,30ε") is the cell's currency marker.
+      const auto glued_euro = [&](std::u32string_view t) {
+        return page.provenance == "ocr" && t.size() >= 2 && text::is_digit(t[t.size() - 2]) &&
+               (t.back() == U'ε' || t.back() == U'e' || t.back() == U'C');
+      };
+      if (glued_euro(cleaned)) cleaned.pop_back();
       const std::vector<std::u32string> words = text::split(cleaned);
       const bool written = !words.empty() && words.size() <= 10 &&
                            std::all_of(words.begin(), words.end(),
                                        [](const auto& w) { return WORDS().contains(fold(w)); });
+      // On an OCR page the decimal comma of a cell of figures read as ";"
+      // or ":" (a quote mark after the cents) is that comma.
+      const bool repaired = page.provenance == "ocr" && !written &&
+                            ocr_decimal_comma(cleaned) != cleaned &&
+                            SIGNED_CELL().fullmatch(ocr_decimal_comma(cleaned));
+      if (repaired) cleaned = ocr_decimal_comma(cleaned);
       if (!written && !SIGNED_CELL().fullmatch(cleaned)) {
         result.invalid = true;
+        result.damaged = page.provenance == "ocr" && DAMAGED_CELL().fullmatch(cleaned);
         return result;
       }
       auto [begin, end] = token_span(row_tokens(cell));
@@ -845,6 +902,10 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         while (end > begin && blank_or_rule(page.text[end - 1])) --end;
       };
       trim();
+      if (end > begin && glued_euro(span_text(page, begin, end))) {
+        --end;
+        trim();
+      }
       if (!written) {
         if (begin < end && (sign_char(page.text[begin]) ||
                             ocr_minus(page, span_text(page, begin, end)))) {
@@ -858,7 +919,14 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       for (const Evidence* e : candidates) {
         if (e->start == begin && e->end == end) values.push_back(*e);
       }
-      if (const auto parsed = amount_value(span_text(page, begin, end))) {
+      if (repaired) {
+        while (end > begin && QUOTE_MARKS.find(page.text[end - 1]) != std::u32string_view::npos) {
+          --end;
+        }
+      }
+      const std::u32string figures = repaired ? ocr_decimal_comma(std::u32string(span_text(page, begin, end)))
+                                              : std::u32string(span_text(page, begin, end));
+      if (const auto parsed = amount_value(figures)) {
         Evidence cell_evidence{"AMOUNT_CANDIDATE", begin, end, "strong", parsed->to_string(), {}};
         values = {cell_evidence};
         result.extra.push_back(std::move(cell_evidence));
@@ -888,6 +956,8 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     std::optional<double> last_right;
     // The last accepted row held no amount.
     bool memberless = false;
+    // Rows in a row, on an OCR page, whose money cell OCR read damaged.
+    int damaged = 0;
 
     // The walk runs to the end of the table, however long: it ends at the
     // first row that is no row of it.
@@ -963,7 +1033,12 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         auto& into = entry(members, ci);
         into.insert(into.end(), pairs.begin(), pairs.end());
       }
-      if (!cells || values.invalid) break;
+      // On an OCR page a money cell read damaged (a comma read as ";'", the
+      // figures glued to other signs) does not end the table: the column
+      // reads on to its end, past one or two such rows in a row.
+      if (!cells) break;
+      if (values.invalid && (!values.damaged || ++damaged > kMaxDamagedRows)) break;
+      if (!values.invalid) damaged = 0;
       if (right && !values.members.empty()) last_right = right;
       memberless = values.members.empty();
       // A row without a money cell (the next line of cells that wrap, an

@@ -21,6 +21,7 @@
 // out ("--psm 3"), and the two reads are merged band by band, each band of
 // the page keeping the read that makes more words of it.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -148,6 +149,31 @@ int ink_end(const Image& image, int x, int from, int step, std::uint8_t level) {
   return last;
 }
 
+// Whether a horizontal rule meets the vertical rule at x on row y or on the
+// two rows from it in direction `step` (into the rule): a run of ink at
+// least kClosingRun long leaving the rule's column to one side.
+constexpr int kClosingRun = 64;
+bool closed_at(const Image& image, int x, int y, int step, std::uint8_t level) {
+  const int channels = image.channels();
+  const auto dark = [&](int cx, int cy) {
+    return darkest_channel(image.row(cy) + cx * channels, channels) < level;
+  };
+  for (int k = 0; k < 3; ++k) {
+    const int row = y + k * step;
+    if (row < 0 || row >= image.height()) continue;
+    for (const int dir : {-1, +1}) {
+      int run = 0;
+      for (int cx = x + dir * (kDrift + 1); cx >= 0 && cx < image.width() && run < kClosingRun;
+           cx += dir) {
+        if (!dark(cx, row)) break;
+        ++run;
+      }
+      if (run >= kClosingRun) return true;
+    }
+  }
+  return false;
+}
+
 std::vector<Rule> vertical_rules(const Image& image, std::uint8_t level) {
   std::vector<Rule> done;
   std::vector<Rule> open;
@@ -178,10 +204,21 @@ std::vector<Rule> vertical_rules(const Image& image, std::uint8_t level) {
   std::vector<Rule> rules;
   for (Rule r : done) {
     if ((r.bottom - r.top) < kMinRuleBands * kBand) continue;
-    // A band only partly ruled is not a fragment: follow the rule's ink past
-    // both ends of the chain, row by row.
-    r.top = ink_end(image, r.first_centre, r.top, -1, level);
-    r.bottom = ink_end(image, r.last_centre, r.bottom - 1, +1, level) + 1;
+    // A band only partly ruled is not a fragment: follow the rule's ink row
+    // by row out past the chain's ends. An end band's cover may be the
+    // rule's end and a glyph beyond it (the stem of a line's first letter
+    // under the table's left rule): where the walk from the end band's inner
+    // edge stops at a horizontal rule that closes the table, the rule ends
+    // there, and the glyph past the paper between them is no part of it.
+    const int top_inner = ink_end(image, r.first_centre, r.top + kBand - 1, -1, level);
+    const int bottom_inner = ink_end(image, r.last_centre, r.bottom - kBand, +1, level);
+    r.top = closed_at(image, r.first_centre, top_inner, +1, level)
+                ? top_inner
+                : ink_end(image, r.first_centre, r.top, -1, level);
+    r.bottom = (closed_at(image, r.last_centre, bottom_inner, -1, level)
+                    ? bottom_inner
+                    : ink_end(image, r.last_centre, r.bottom - 1, +1, level)) +
+               1;
     rules.push_back(r);
   }
   return rules;
@@ -231,7 +268,48 @@ std::optional<Box> ink_bounds(const Image& image) {
              static_cast<double>(std::min(image.height(), (y1 + 1) * kInkCell + kInkPad))};
 }
 
-std::vector<Box> ruled_tables(const Image& image, std::uint8_t level) {
+// A table's top or bottom edge across its box: y(x) = at_x0 + slope * (x - x0).
+struct Edge {
+  double at_x0 = 0;
+  double slope = 0;
+  double at(double x, double x0) const { return at_x0 + slope * (x - x0); }
+};
+
+// A table's box and the edges its rules give: on a page scanned a little
+// askew (a fraction of a degree, read as scanned) the ends of a table's rules
+// lie on a slant, and the line printed just under the table (or over it)
+// rises into the box on one side; the table is its box between those edges.
+struct TableShape {
+  Box box;
+  Edge top;
+  Edge bottom;
+};
+
+// The largest slope of a table's edge taken as a skew, and how far a rule's
+// end may lie from that edge.
+constexpr double kMaxEdgeSlope = 0.035;  // two degrees
+constexpr double kEdgeTolerance = 6;
+
+double rule_centre(const Rule& r) { return (r.x0 + r.x1) / 2.0; }
+
+// The edge through the ends of the group's outer rules (`end` of each), when
+// every rule's end lies on it; otherwise the flat edge at `flat`.
+Edge edge_of(const std::vector<Rule>& g, int Rule::*end, double flat, double x0, double pad) {
+  const auto [left, right] = std::minmax_element(
+      g.begin(), g.end(), [](const Rule& a, const Rule& b) { return rule_centre(a) < rule_centre(b); });
+  const double span = rule_centre(*right) - rule_centre(*left);
+  if (span <= 0) return Edge{flat, 0};
+  const double slope = ((*right).*end - (*left).*end) / span;
+  if (std::abs(slope) > kMaxEdgeSlope) return Edge{flat, 0};
+  const auto on_edge = [&](const Rule& r) {
+    const double y = (*left).*end + slope * (rule_centre(r) - rule_centre(*left));
+    return std::abs(r.*end - y) <= kEdgeTolerance;
+  };
+  if (!std::all_of(g.begin(), g.end(), on_edge)) return Edge{flat, 0};
+  return Edge{(*left).*end + slope * (x0 - rule_centre(*left)) + pad, slope};
+}
+
+std::vector<TableShape> ruled_tables(const Image& image, std::uint8_t level) {
   std::vector<Rule> rules = vertical_rules(image, level);
   std::sort(rules.begin(), rules.end(), [](const Rule& a, const Rule& b) {
     return a.top != b.top ? a.top < b.top : a.x0 < b.x0;
@@ -248,7 +326,7 @@ std::vector<Box> ruled_tables(const Image& image, std::uint8_t level) {
       groups.push_back({r});
     }
   }
-  std::vector<Box> tables;
+  std::vector<TableShape> tables;
   for (const std::vector<Rule>& g : groups) {
     if (g.size() < kMinTableRules) continue;
     Box b{static_cast<double>(g.front().x0), static_cast<double>(g.front().top),
@@ -263,10 +341,12 @@ std::vector<Box> ruled_tables(const Image& image, std::uint8_t level) {
     b.y0 = std::max(0.0, b.y0 - kTablePad);
     b.x1 = std::min<double>(image.width(), b.x1 + kTablePad);
     b.y1 = std::min<double>(image.height(), b.y1 + kTablePad);
-    tables.push_back(b);
+    tables.push_back(TableShape{b, edge_of(g, &Rule::top, b.y0, b.x0, -kTablePad),
+                                edge_of(g, &Rule::bottom, b.y1, b.x0, kTablePad)});
   }
-  std::sort(tables.begin(), tables.end(),
-            [](const Box& a, const Box& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
+  std::sort(tables.begin(), tables.end(), [](const TableShape& a, const TableShape& b) {
+    return a.box.y0 != b.box.y0 ? a.box.y0 < b.box.y0 : a.box.x0 < b.box.x0;
+  });
   return tables;
 }
 
@@ -281,24 +361,36 @@ bool boxes_meet(const Box& a, const Box& b) {
 // the box by a few pixels, and a table's read is not stable under a crop a
 // few pixels different (on a scanned statement such a crop lost the commas
 // of a third of its money column).
-std::vector<Box> tables_at(const Image& image, std::uint8_t level) {
-  std::vector<Box> tables = ruled_tables(image, kDarkLevel);
+std::vector<TableShape> tables_at(const Image& image, std::uint8_t level) {
+  std::vector<TableShape> tables = ruled_tables(image, kDarkLevel);
   if (level <= kDarkLevel) return tables;
   const std::size_t dark = tables.size();
-  for (const Box& grey : ruled_tables(image, level)) {
+  for (const TableShape& grey : ruled_tables(image, level)) {
     const bool met = std::any_of(tables.begin(), tables.begin() + static_cast<std::ptrdiff_t>(dark),
-                                 [&](const Box& b) { return boxes_meet(b, grey); });
+                                 [&](const TableShape& t) { return boxes_meet(t.box, grey.box); });
     if (!met) tables.push_back(grey);
   }
-  std::sort(tables.begin(), tables.end(),
-            [](const Box& a, const Box& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
+  std::sort(tables.begin(), tables.end(), [](const TableShape& a, const TableShape& b) {
+    return a.box.y0 != b.box.y0 ? a.box.y0 < b.box.y0 : a.box.x0 < b.box.x0;
+  });
   return tables;
+}
+
+// The rows of column x (image pixels) that lie inside the table, clamped to
+// its box: [first, end).
+std::pair<int, int> rows_inside(const TableShape& t, int x) {
+  const double cx = x + 0.5;
+  const int first = static_cast<int>(std::floor(std::max(t.box.y0, t.top.at(cx, t.box.x0))));
+  const int end = static_cast<int>(std::ceil(std::min(t.box.y1, t.bottom.at(cx, t.box.x0))));
+  return {first, end};
 }
 
 }  // namespace
 
 std::vector<Box> find_ruled_tables(const Image& image) {
-  return tables_at(image, page_dark_level(image));
+  std::vector<Box> boxes;
+  for (const TableShape& t : tables_at(image, page_dark_level(image))) boxes.push_back(t.box);
+  return boxes;
 }
 
 std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const Box& box,
@@ -370,15 +462,25 @@ namespace {
 // The page read of a page without a skew to take out.
 std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang) {
   const std::uint8_t level = page_dark_level(image);
-  const std::vector<Box> tables = tables_at(image, level);
+  const std::vector<TableShape> tables = tables_at(image, level);
   if (tables.empty()) return ocr_table(image, lang, PageSegMode::SingleBlock);
   Image rest = image;
   std::vector<TableRead> reads;
-  for (const Box& b : tables) {
-    rest.fill_rect(b.x0, b.y0, b.x1 - 1, b.y1 - 1, Rgb{255, 255, 255});
+  for (const TableShape& t : tables) {
+    const Box& b = t.box;
+    Image crop = image.crop(static_cast<int>(b.x0), static_cast<int>(b.y0),
+                            static_cast<int>(b.x1), static_cast<int>(b.y1));
+    // The table is blanked from the rest of the page, and the rest of the
+    // page from the table's crop, along the table's edges: a line just
+    // under a table scanned a little askew is read whole, with the page.
+    for (int x = static_cast<int>(b.x0); x < static_cast<int>(b.x1); ++x) {
+      const auto [first, end] = rows_inside(t, x);
+      const int cx = x - static_cast<int>(b.x0);
+      if (end > first) rest.fill_rect(x, first, x, end - 1, Rgb{255, 255, 255});
+      if (first > b.y0) crop.fill_rect(cx, 0, cx, first - 1 - b.y0, Rgb{255, 255, 255});
+      if (end < b.y1) crop.fill_rect(cx, end - b.y0, cx, b.y1 - 1 - b.y0, Rgb{255, 255, 255});
+    }
     check_cancelled();
-    const Image crop = image.crop(static_cast<int>(b.x0), static_cast<int>(b.y0),
-                                  static_cast<int>(b.x1), static_cast<int>(b.y1));
     // The table's own rules are no part of its words: a word read against
     // a rule would take the rule into its box (and a row's words would
     // no longer line up) or read it as a character.

@@ -285,6 +285,60 @@ TEST(FindOcrFindings, SplitIdentifierNearItsLabelJoinedAndCheckedByItsChecksum) 
   }
 }
 
+// The structured-field stage on its own: a split tax number under its label
+// is the tax number when the whole passes its checksum, and a labelled value
+// listed for review when it fails, never dropped.
+TEST(StructuredFieldStage, SplitTaxNumberUnderItsLabelIsListedCheckedOrNot) {
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    FindingType kind;
+    const char* text;
+    bool review;
+  };
+  using FT = FindingType;
+  const std::vector<Case> cases = {
+      {"check digit holding", {cell("ΑΦΜ:", 100, 4), cell("094", 158, 3), cell("014201", 204, 6)},
+       FT::AFM, "094 014201", false},
+      {"check digit failing", {cell("ΑΦΜ:", 100, 4), cell("094", 158, 3), cell("014202", 204, 6)},
+       FT::LABELED_IDENTIFIER, "094 014202", true},
+  };
+  for (const Case& c : cases) {
+    PageContext page = make_context(c.words, only({&DetectionOptions::afm}), nullptr, 0, {});
+    group_lines(page);
+    line_context_stage(page);
+    LineState line = start_line(page, 0);
+    structured_field_stage(page, line);
+    ASSERT_EQ(found(page.results), (Found{{c.kind, c.text}})) << c.name;
+    EXPECT_EQ(page.results[0].finding.confidence() == Confidence::REVIEW, c.review) << c.name;
+  }
+}
+
+// A card number under its label, the label read in Greek letters or in
+// their Latin look-alikes: a card number when its Luhn digit holds.
+TEST(FindOcrFindings, CardNumberUnderItsLabelReadInEitherAlphabet) {
+  struct Case {
+    const char* name;
+    const char* label;
+    const char* last;
+    Found want;
+  };
+  using FT = FindingType;
+  const std::vector<Case> cases = {
+      {"Greek label", "Κάρτα:", "9604", {{FT::CARD_NUMBER, "4126 6585 9300 9604"}}},
+      {"label in Latin look-alikes", "Kapta:", "9604", {{FT::CARD_NUMBER, "4126 6585 9300 9604"}}},
+      {"capital Latin look-alikes", "KAPTA:", "9604", {{FT::CARD_NUMBER, "4126 6585 9300 9604"}}},
+      {"Luhn digit failing", "Κάρτα:", "9605", {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = {cell(c.label, 100, 6), cell("4126", 190, 4),
+                                        cell("6585", 250, 4), cell("9300", 310, 4),
+                                        cell(c.last, 370, 4)};
+    EXPECT_EQ(found(find_ocr_findings(words, only({&DetectionOptions::card_number}))), c.want)
+        << c.name;
+  }
+}
+
 TEST(WordPass, ValueThatEndsASentence) {
   struct Case {
     const char* word;

@@ -70,7 +70,10 @@ const std::vector<Miss>& listed_misses() {
          "OCR reads a breathing mark on the initial («Ἰωάννης»); the name is found with that "
          "text and painted",
          false},
-        {CorpusVariant::worn_300dpi, "85,20 €", "OCR reads the amount as «85,20ε»"}};
+        {CorpusVariant::worn_300dpi, "85,20 €",
+         "OCR reads the amount as «85,20ε»; the column reads it as «85,20», its marker glued as a "
+         "letter, and it is painted",
+         false}};
     for (const char* name : {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου", "Ελένη Δημητρίου",
                              "Ιωάννης Γεωργίου", "Αικατερίνη Σταματίου", "Δημήτρης Νικολάου"}) {
       out.push_back({CorpusVariant::worn_300dpi, name, kEndedColumn});

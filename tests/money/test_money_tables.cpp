@@ -43,7 +43,8 @@ TEST(MoneyHeader, KindsOfOneColumnHeaders) {
       {"Τιμή 1", nullptr},        {"2023", nullptr},      {"Σύνολο", "money"},
       // "(€)" as OCR reads it.
       {"Ποσό (ε)", "money"},      {"Ποσό (C)", "money"},  {"Ποσό [e]", "money"},
-      {"Περιγραφή (ε)", nullptr}, {"Ποσό (x)", nullptr},
+      {"Περιγραφή (ε)", nullptr}, {"Ποσό (x)", nullptr},  {"Ποσό (8)", "money"},
+      {"Περιγραφή (8)", nullptr},
   };
   for (const Case& c : cases) {
     MoneySheet sheet;
@@ -173,6 +174,42 @@ TEST(MoneyTables, SignedCellsAreAmountsOfTheColumn) {
   EXPECT_EQ(member_texts(alone.page(), result.scopes), (std::vector<std::string>{"150,00"}));
   ASSERT_EQ(result.extra.size(), 1u);
   EXPECT_EQ(result.extra[0].semantic, "150.00");
+}
+
+// A scanned column whose cells OCR read damaged: a "€" read as a letter
+// glued to the figures is the cell's marker, a decimal comma read as ";" or
+// ":" (an apostrophe after the cents), or as a blank or a dot after figures
+// grouped by thousands' dots, is the comma, and a cell of figures
+// with separators misread elsewhere is no amount but no end of the column
+// either, once or twice in a row; on a text page such a cell ends the table,
+// and so do three in a row on a scan.
+TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
+  struct Case {
+    std::vector<std::string> cells;
+    std::string provenance;
+    std::string members;
+  } cases[] = {
+      {{"450,00", "-45,30\u03b5", "20,00"}, "ocr", "450,00|45,30|20,00"},
+      {{"450,00", "+127;71'", "20,00"}, "ocr", "450,00|127;71|20,00"},
+      {{"450,00", "-1.127:71", "20,00"}, "ocr", "450,00|1.127:71|20,00"},
+      // The comma read as a blank or a dot after a thousands' dot.
+      {{"450,00", "12.345 67", "20,00"}, "ocr", "450,00|12.345 67|20,00"},
+      {{"450,00", "12.345.67", "20,00"}, "ocr", "450,00|12.345.67|20,00"},
+      {{"450,00", "12.345.678", "20,00"}, "ocr", "450,00|12.345.678|20,00"},
+      {{"450,00", "12.345 67", "20,00"}, "native", "450,00"},
+      {{"450,00", "+127;7;1", "20,00"}, "ocr", "450,00|20,00"},
+      {{"450,00", "+127;7;1", "-9;1:0", "20,00"}, "ocr", "450,00|20,00"},
+      {{"450,00", "+127;7;1", "-9;1:0", "3:3;3", "20,00"}, "ocr", "450,00"},
+      {{"450,00", "+127;71'", "20,00"}, "native", "450,00"},
+      {{"450,00", "-45,30\u03b5", "20,00"}, "native", "450,00"},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet = statement("Ποσό", c.cells);
+    sheet.page().provenance = c.provenance;
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+              std::vector<std::string>{c.members})
+        << testing::PrintToString(c.cells) << " " << c.provenance;
+  }
 }
 
 // A blurred scan's minus sign read as a guillemet, a tilde or a not sign is

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <new>
 #include <random>
@@ -93,6 +94,24 @@ TEST(FindRuledTables, GreyRulesAreFoundByThePagesOwnDarkLevel) {
       EXPECT_GE(tables[0].x1, 702);
     }
   }
+}
+
+// A line printed just under a grey-ruled table, its first letter's stem
+// standing under the table's left rule (a statement's "Κάρτα: ..." line): the
+// table's box ends where its rules end and leaves the line to the page read.
+TEST(FindRuledTables, ALetterUnderATablesRuleIsNoPartOfTheTable) {
+  Image image = paper(1000, 800, 245);
+  for (int x = 100; x < 700; x += 23) image.fill_rect(x, 40, x + 2, 67, kBlack);
+  for (const int x : {100, 400, 700}) draw_grey_rule(image, x, 160, 651, 150, 200);
+  image.fill_rect(100, 650, 701, 651, grey(150));  // the bottom rule
+  // The line, five rows under the rule: a stem from x 99 to 102, then letters.
+  image.fill_rect(99, 656, 102, 690, kBlack);
+  for (int x = 120; x < 500; x += 20) image.fill_rect(x, 664, x + 2, 690, kBlack);
+  const std::vector<Box> tables = find_ruled_tables(image);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_LE(tables[0].y0, 160);
+  EXPECT_GE(tables[0].y1, 652);
+  EXPECT_LE(tables[0].y1, 652 + 4);  // the rules' end and the box's pad
 }
 
 // A table whose rules are black keeps the box those rules give: the grey
@@ -266,6 +285,77 @@ TEST(PageSkew, OnlyAClearSkewIsTakenOut) {
     ASSERT_EQ(skew.has_value(), c.found);
     // The skew found is the turn that straightens the page.
     if (skew) EXPECT_NEAR(*skew, -c.turned, 0.15);
+  }
+}
+
+// Lines of blocks turned three degrees, on a page otherwise clean or strewn
+// with blocks at random (a photograph's or a stamp's specks): the skew the
+// lines give is measured either way, but under the specks with too little
+// confidence to turn the page on.
+TEST(PageSkew, ASkewMeasuredWithoutConfidenceLeavesThePageAsScanned) {
+  const auto page_of = [](int specks) {
+    Image page(1200, 1400, Image::Format::Grey, 255);
+    const double slope = std::tan(3.0 * 3.14159265358979323846 / 180.0);
+    for (int line = 0; line < 3; ++line) {
+      for (int x = 150; x < 1050; x += 22) {
+        const int top = 400 + 45 * line + static_cast<int>((x - 600) * slope);
+        page.fill_rect(x, top, x + 14, top + 19, kBlack);
+      }
+    }
+    std::minstd_rand random(7);
+    for (int k = 0; k < specks; ++k) {
+      const int x = static_cast<int>(random() % 1186);
+      const int y = static_cast<int>(random() % 1381);
+      page.fill_rect(x, y, x + 14, y + 19, kBlack);
+    }
+    return page;
+  };
+  const std::optional<double> clean = page_skew(page_of(0));
+  ASSERT_TRUE(clean.has_value());
+  EXPECT_NEAR(*clean, -3.0, 0.2);
+  EXPECT_EQ(page_skew(page_of(1500)), std::nullopt);
+}
+
+// A box read on the turned page, brought back: its corners turned back
+// about the page's centre land on fractions of a pixel, and the box
+// brought back holds every one of them, widened to whole pixels.
+TEST(RowsTurnedBack, TheBoxIsWidenedToWholePixels) {
+  const int width = 1201;
+  const int height = 1399;
+  for (const double degrees : {2.5, -4.0}) {
+    SCOPED_TRACE(degrees);
+    const Box read{103, 211, 187, 240};
+    const std::vector<TsvRow> back = rows_turned_back(
+        {word("ΑΒΓ", 103, 211, 84, 29, {TsvGlyph{Box{103.5, 211.25, 131.75, 239.5}, 1}})}, degrees,
+        width, height);
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(back[0].glyphs.size(), 1u);
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const double cx = width / 2.0;
+    const double cy = height / 2.0;
+    // The page point that the turn of `degrees` (clockwise, y down) carried
+    // to (x, y).
+    const auto origin = [&](double x, double y) {
+      return std::pair{cx + (x - cx) * std::cos(a) + (y - cy) * std::sin(a),
+                       cy - (x - cx) * std::sin(a) + (y - cy) * std::cos(a)};
+    };
+    const auto holds = [&](double x0, double y0, double x1, double y1, const Box& box) {
+      for (const double x : {box.x0, box.x1}) {
+        for (const double y : {box.y0, box.y1}) {
+          const auto [px, py] = origin(x, y);
+          EXPECT_LE(x0, px);
+          EXPECT_LE(y0, py);
+          EXPECT_GE(x1, px);
+          EXPECT_GE(y1, py);
+        }
+      }
+    };
+    const TsvRow& r = back[0];
+    holds(r.left, r.top, r.left + r.width, r.top + r.height, read);
+    const Box& g = r.glyphs[0].box;
+    EXPECT_EQ(g.x0, std::floor(g.x0));
+    EXPECT_EQ(g.y1, std::ceil(g.y1));
+    holds(g.x0, g.y0, g.x1, g.y1, Box{103.5, 211.25, 131.75, 239.5});
   }
 }
 

@@ -44,7 +44,7 @@ TEST(FindRuledTables, RulesSideBySideMakeATableAndNothingElseDoes) {
          for (const int x : {100, 300, 600, 800}) draw_rule(im, x, 200, 600);
          for (int y = 200; y <= 600; y += 40) im.fill_rect(100, y, 801, y + 1, kBlack);
        },
-       {{96, 196, 805, 612}}},
+       {{96, 196, 805, 606}}},  // to the last row rule's end, padded
       {"three rules of a skewed scan, one pixel across every 60 rows",
        [](Image& im) {
          for (const int x : {100, 400, 700}) draw_rule(im, x, 160, 640, 2, 60);

@@ -386,5 +386,21 @@ TEST(UnreadInkReread, ABandReadToNoAvailStaysUnreadForTheVerification) {
   EXPECT_EQ(left[0].box, (Box{100, 100, 100 + 11 * 20 + 14, 122}));
 }
 
+// A page with more bands of unread ink than one page may read again: the
+// bands with the most ink are read, a line of text before the pairs of
+// marks that stand apart down the margin.
+TEST(UnreadInkReread, OnAPageOfManyBandsThoseWithTheMostInkAreRead) {
+  Image image(kWidth, 1600, Image::Format::Grey, 255);
+  const int marks = static_cast<int>(unread_ink::MAX_BANDS_PER_PAGE) + 3;
+  for (int k = 0; k < marks; ++k) letters_at(image, 700, 60 + k * 120, 2, 0);
+  letters_at(image, 100, 1500, 20, 0);  // the line of text, no word over it
+  TableReader reader;
+  unread_ink::reread_unread_ink(image, {}, reader.reader());
+  ASSERT_EQ(reader.crops.size(), unread_ink::MAX_BANDS_PER_PAGE);
+  EXPECT_TRUE(std::any_of(reader.crops.begin(), reader.crops.end(),
+                          [](const Image& crop) { return crop.width() > 19 * 20; }))
+      << "the line of text was not read again";
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -32,3 +32,11 @@ for html in "$here"/*.html; do
   img2pdf --pagesize A4 "${askew[@]}" -o "$here/${name}_askew_scanned.pdf"
   cp "$here/${name}_scanned.truth.json" "$here/${name}_askew_scanned.truth.json"
 done
+# The card statement is drawn by reportlab (card_statement.py) and scanned as
+# the office scanner does: 200 DPI grey, turned 0.4 degree, noise, blur, JPEG.
+/usr/bin/python3 "$here/card_statement.py"
+pdftoppm -r 200 -gray "$here/card_statement.pdf" "$work/card_statement"
+convert "$work/card_statement-1.pgm" -rotate 0.4 -attenuate 0.25 +noise Gaussian -blur 0x0.5 \
+  -quality 85 "$work/card_statement-1.jpg"
+img2pdf --pagesize A4 "$work/card_statement-1.jpg" -o "$here/card_statement_scanned.pdf"
+cp "$here/card_statement.truth.json" "$here/card_statement_scanned.truth.json"
