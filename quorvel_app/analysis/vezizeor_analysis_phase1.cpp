@@ -19,6 +19,7 @@
 #include "base/analysis_control.h"
 #include "base/text.h"
 #include "detectors/context_fields.h"
+#include "detectors/detector_finders.h"
 #include "detectors/table_fields.h"
 #include "export/paint_geometry.h"
 #include "fields/find_native_structured_fields.h"
@@ -395,7 +396,8 @@ class Phase1 {
       if (f.type != FindingType::ADDRESS || native.count(f.page_number) == 0) continue;
       for (const std::u32string& code :
            context_fields::postcodes_after(text_of(f.page_number), text::to_u32(f.text))) {
-        Finding postcode(FindingType::POSTAL_CODE, text::to_utf8(code), f.page_number,
+        Finding postcode(FindingType::POSTAL_CODE,
+                         text::to_utf8(normalize_finding_whitespace(code)), f.page_number,
                          std::string(finding_source::regex));
         if (listed.insert(page_key(postcode)).second) added.push_back(std::move(postcode));
       }

@@ -186,7 +186,7 @@ std::vector<std::u32string> postcodes_after(std::u32string_view text,
   }
   if (words.empty()) return {};
   const Regex re(U"(?<![\\w])" + words +
-                 U"(?![\\w])[ \t]*[,\u2013-]?[ \t]*(?P<value>[1-8][0-9]{2} ?[0-9]{2})"
+                 U"(?![\\w])[ \t]*[,\u2013-]?[ \t]*(?P<value>[1-8][0-9]{2}[ \\t]?[0-9]{2})"
                  U"(?![0-9]|[.,][0-9])");
   std::vector<std::u32string> out;
   for (const Match& m : re.finditer(text)) out.push_back(m.group("value"));

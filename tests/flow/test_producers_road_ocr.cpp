@@ -207,7 +207,7 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   for (const Finding& f : review.confirmed_findings()) {
     found.push_back(folded(to_u32(f.text)));
     listed += std::string(to_string(f.type)) + "\t" + std::to_string(f.page_number) + "\t" +
-              f.text + "\n";
+              f.source + "\t" + f.text + "\n";
   }
   const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, true);
   ASSERT_EQ(run.results.size(), 1u);
