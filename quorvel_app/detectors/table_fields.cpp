@@ -359,10 +359,18 @@ class TableScope {
       emit();
       Record record;
       for (const Cell& cell : *cells) {
+        if (typed_kind(header_.columns[cell.column].kind)) {
+          const double x0 = box(cell.tokens.front())[0];
+          const auto [at, added] = cell_left_.emplace(cell.column, x0);
+          if (!added) at->second = std::min(at->second, x0);
+        }
         const std::optional<std::string>& k = header_.columns[cell.column].kind;
         if (typed_kind(k) || identifier_kind(k)) record.push_back({cell.column, {cell.tokens}});
       }
       pending_ = std::move(record);
+      identified_ = identified_ || std::any_of(cells->begin(), cells->end(), [&](const Cell& c) {
+                      return identifier_kind(header_.columns[c.column].kind);
+                    });
       ++main_rows_;
       last_bottom_ = bounds[3];
       return true;
@@ -441,8 +449,21 @@ class TableScope {
       }
     }
     if (overlapped) return overlapped;
-    if (!NUMERIC().fullmatch(tokens_[i].text)) return std::nullopt;
     const std::vector<double>& edges = header_.edges;
+    const double h = header_.h;
+    const bool figure = NUMERIC().fullmatch(tokens_[i].text).has_value();
+    // Across the edge of a typed column and one of figures, words are the
+    // typed column's and figures the other's.
+    std::optional<std::size_t> fitting;
+    for (std::size_t ci = 0; ci < columns.size(); ++ci) {
+      if (!(b[0] < edges[ci + 1] + 0.25 * h && b[2] > edges[ci] - 0.25 * h)) continue;
+      const bool kept = typed_kind(columns[ci].kind) || identifier_kind(columns[ci].kind);
+      if (figure ? kept : !typed_kind(columns[ci].kind)) continue;
+      if (fitting) return std::nullopt;
+      fitting = ci;
+    }
+    if (fitting) return fitting;
+    if (!figure) return std::nullopt;
     std::optional<std::size_t> nearest;
     double best = 0;
     for (std::size_t ci = 0; ci < columns.size(); ++ci) {
@@ -463,7 +484,7 @@ class TableScope {
   // A token in the edges of `column` that stands beside its heading rather
   // than under it, where a spreadsheet centres the heading over a wide cell
   // or a figure is right-aligned at its cell's end: a figure wholly left of
-  // a typed column's heading is the cell's before (a row number), words
+  // a heading is the cell's before (a row number, a count), words
   // wholly right of the heading of a column of figures are the typed
   // column's after (a short name under a centred heading).
   std::size_t beside_heading(std::size_t i, std::size_t column) const {
@@ -473,13 +494,16 @@ class TableScope {
       return typed_kind(columns[ci].kind) || identifier_kind(columns[ci].kind);
     };
     const bool figure = NUMERIC().fullmatch(tokens_[i].text).has_value();
-    if (figure && column > 0 && typed_kind(columns[column].kind) &&
+    if (figure && column > 0 && !identifier_kind(columns[column].kind) &&
         b[2] <= columns[column].box[0] && !kept(column - 1)) {
       return column - 1;
     }
     if (!figure && column + 1 < columns.size() && !kept(column) &&
         typed_kind(columns[column + 1].kind) && b[0] >= columns[column].box[2]) {
-      return column + 1;
+      // Not left of where the rows above began that column's cells (the
+      // "ΣΥΝΟΛΑ" of a totals row under the row numbers).
+      const auto left = cell_left_.find(column + 1);
+      if (left == cell_left_.end() || b[0] >= left->second - 0.5 * header_.h) return column + 1;
     }
     return column;
   }
@@ -516,6 +540,12 @@ class TableScope {
                                        [](const Column& c) { return typed_kind(c.kind); });
     facts.main = cells.size() >= 2 && numeric && name_check && facts.address_check &&
                  facts.typed >= 1 && (facts.others >= 1 || all_typed);
+    // Once the rows give their identifiers, a row without any (the totals
+    // row under the names, "ΣΥΝΟΛΑ") is none of the table's people.
+    const bool identifies = std::any_of(cells.begin(), cells.end(), [&](const Cell& cell) {
+      return identifier_kind(header_.columns[cell.column].kind);
+    });
+    if (identified_ && !identifies) facts.main = false;
     return facts;
   }
 
@@ -623,6 +653,10 @@ class TableScope {
   double last_bottom_ = 0;
   bool skipped_ = false;
   int main_rows_ = 0;
+  // A main row gave a cell under an identifier heading.
+  bool identified_ = false;
+  // Where the main rows' cells of each typed column begin, the leftmost.
+  std::map<std::size_t, double> cell_left_;
   std::optional<Record> pending_;
   std::vector<Finding> table_;
 };
