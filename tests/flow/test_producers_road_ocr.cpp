@@ -172,17 +172,6 @@ struct Document {
   std::vector<KnownMiss> open = {};
 };
 
-// The causes of the known misses.
-constexpr const char* kSenderBlock =
-    "a sender's street, postcode and town under the company's name, with no label: no address "
-    "pattern reads a bare street and number";
-constexpr const char* kPostcodeAcrossLines =
-    "the postcode after \"Τ.Κ.\" breaks across the line end (\"104\" ending one line, \"37\" "
-    "starting the next)";
-constexpr const char* kSeatLabel =
-    "\"Έδρα:\" (a company's seat) is no address label of the lexicon, and the street has no "
-    "street prefix";
-
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
 
 class ProducersRoad : public ::testing::TestWithParam<Document> {
@@ -300,16 +289,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"producers/e_wp_invoice.pdf", false},
                       Document{"printed/earnings_certificate.pdf", false},
                       Document{"printed/earnings_certificate_2.pdf", false},
-                      Document{"printed/invoice.pdf",
-                               false,
-                               {{"Εγνατίας 118", kSenderBlock}, {"546 24", kSenderBlock}}},
+                      Document{"printed/invoice.pdf", false},
                       Document{"printed/bank_statement.pdf", false},
-                      Document{"printed/lease.pdf",
-                               false,
-                               {{"104 37", kPostcodeAcrossLines}, {"185 88", kPostcodeAcrossLines}}},
-                      Document{"calc_staff.pdf",
-                               true,
-                               {{"Αγίου Δημητρίου 18", kSeatLabel}, {"546 30", kSeatLabel}}},
+                      Document{"printed/lease.pdf", false},
+                      Document{"calc_staff.pdf", true},
                       Document{"rl_payslip.pdf", true},
                       Document{"wp_certificate.pdf", true}),
     [](const auto& info) {
