@@ -18,6 +18,8 @@
 #include "analysis/vezizeor_analysis.h"
 #include "base/analysis_control.h"
 #include "base/text.h"
+#include "detectors/context_fields.h"
+#include "detectors/detector_finders.h"
 #include "detectors/table_fields.h"
 #include "export/paint_geometry.h"
 #include "fields/find_native_structured_fields.h"
@@ -119,6 +121,7 @@ class Phase1 {
     stage(AnalysisStage::NATIVE_TEXT);
     native_text_pass(native_source.get());
     native_page_pass();
+    if (in_.options.postal_code) postcodes_after_addresses();
     if (!state_.scanned_pages.empty()) {
       stage(AnalysisStage::SCANNED_PAGES);
       scanned_pass();
@@ -377,6 +380,29 @@ class Phase1 {
     if (!names) return;
     stage(AnalysisStage::NATIVE_NAMES);
     for (NativePage& page : read) append(state_.findings, std::move(page.names));
+  }
+
+  // The postcode printed after an address found on a native page, whatever
+  // found it (a street prefix, its label, a table's label cell), also where
+  // it stands as a run or cell of its own: the address's label is its label.
+  void postcodes_after_addresses() {
+    std::set<PageKey> listed;
+    for (const Finding& f : state_.findings) {
+      if (f.type == FindingType::POSTAL_CODE) listed.insert(page_key(f));
+    }
+    const std::set<int> native = native_set();
+    std::vector<Finding> added;
+    for (const Finding& f : state_.findings) {
+      if (f.type != FindingType::ADDRESS || native.count(f.page_number) == 0) continue;
+      for (const std::u32string& code :
+           context_fields::postcodes_after(text_of(f.page_number), text::to_u32(f.text))) {
+        Finding postcode(FindingType::POSTAL_CODE,
+                         text::to_utf8(normalize_finding_whitespace(code)), f.page_number,
+                         std::string(finding_source::regex));
+        if (listed.insert(page_key(postcode)).second) added.push_back(std::move(postcode));
+      }
+    }
+    append(state_.findings, std::move(added));
   }
 
   const std::u32string& text_of(int page) const {

@@ -232,6 +232,22 @@ std::vector<Match> postal_matches(std::u32string_view text, bool context) {
   return out;
 }
 
+std::vector<std::u32string> postcodes_after(std::u32string_view text,
+                                            std::u32string_view address) {
+  std::u32string words;
+  for (const std::u32string& w : text::split(address)) {
+    if (!words.empty()) words += U"[ \t\r\n]+";
+    words += Regex::escape(w);
+  }
+  if (words.empty()) return {};
+  const Regex re(U"(?<![\\w])" + words +
+                 U"(?![\\w])[ \t]*[,\u2013-]?[ \t]*(?P<value>[1-8][0-9]{2}[ \\t]?[0-9]{2})"
+                 U"(?![0-9]|[.,][0-9])");
+  std::vector<std::u32string> out;
+  for (const Match& m : re.finditer(text)) out.push_back(m.group("value"));
+  return out;
+}
+
 std::vector<std::pair<Match, bool>> postal_field_matches(std::u32string_view text, bool ocr) {
   std::vector<std::pair<Match, bool>> out;
   for (Match& m : postal_field_re().finditer(text)) {

@@ -90,6 +90,16 @@ const Regex& POSTAL_LABEL_RE();
 // the labelled match first). Nothing is removed.
 std::vector<Match> postal_matches(std::u32string_view text, bool context = true);
 
+// The postcodes that follow `address` where it stands in `text` (its words
+// one blank apart or more, a line break among them included, and no letter
+// or digit on either side): after it at most a comma or a dash and blanks of
+// its line, a column's gap included, then a postcode of its own, three and
+// two digits with one blank (a space or a tab) between them or none, that no further figure
+// continues. The postcode's label is the address's: no other is needed.
+//   after "Εγνατίας 25": "Εγνατίας 25\t412 85 Λάρισα", "Εγνατίας 25, 41285"
+//   give "412 85", "41285"; "Εγνατίας 25 412,50 €", "Εγνατίας 250" give none
+std::vector<std::u32string> postcodes_after(std::u32string_view text, std::u32string_view address);
+
 // One-line postal fields (town, street label, street, number, postcode label,
 // postcode) with a review flag: false for exact labels, true for a field
 // admitted only by OCR tolerance (only when `ocr`).

@@ -92,7 +92,13 @@ std::vector<StructuredField> find_structured_fields(std::u32string_view text,
     bool valid = false;
 
     if (kind == "NAME") {
-      valid = (options.names || options.en_names) && valid_name_field(field.text);
+      // A value word that is a label of its own ("ΑΦΜ", "ΑΜΚΑ") makes the
+      // value a header row's next headings, no name.
+      const std::vector<std::u32string> words = text::split(field.text);
+      const bool headings = std::any_of(words.begin(), words.end(), [](const std::u32string& w) {
+        return label_record(std::u32string_view(w)) != nullptr;
+      });
+      valid = (options.names || options.en_names) && valid_name_field(field.text) && !headings;
     } else if (kind == "LABELED_IDENTIFIER") {
       const std::vector<Match> parts = runs.finditer(field.text);
       if (options.labeled_identifier && row.id == "institution_code" && parts.size() == 2 &&

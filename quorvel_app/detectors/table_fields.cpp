@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/regex.h"
 #include "base/text.h"
+#include "detectors/afm_validation.h"
 #include "lexicons/context_lexicon.h"
 #include "records/finding_sources.h"
 
@@ -129,6 +130,11 @@ bool rule_noise(std::u32string_view text) {
 
 bool typed_kind(const std::optional<std::string>& kind) {
   return kind == kNameKind || kind == kAddressKind;
+}
+
+// A column of identifiers that prove themselves by their check digits.
+bool identifier_kind(const std::optional<std::string>& kind) {
+  return kind == "AFM" || kind == "AMKA";
 }
 
 }  // namespace
@@ -296,8 +302,9 @@ class TableScope {
  public:
   TableScope(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
              std::size_t header_row, Header header, const DetectionOptions& options,
-             int page_number, double padding)
-      : tokens_(tokens),
+             int page_number, double padding, bool exact_boxes)
+      : exact_boxes_(exact_boxes),
+        tokens_(tokens),
         rows_(rows),
         header_row_(header_row),
         header_(std::move(header)),
@@ -353,10 +360,17 @@ class TableScope {
       Record record;
       for (const Cell& cell : *cells) {
         if (typed_kind(header_.columns[cell.column].kind)) {
-          record.push_back({cell.column, {cell.tokens}});
+          const double x0 = box(cell.tokens.front())[0];
+          const auto [at, added] = cell_left_.emplace(cell.column, x0);
+          if (!added) at->second = std::min(at->second, x0);
         }
+        const std::optional<std::string>& k = header_.columns[cell.column].kind;
+        if (typed_kind(k) || identifier_kind(k)) record.push_back({cell.column, {cell.tokens}});
       }
       pending_ = std::move(record);
+      identified_ = identified_ || std::any_of(cells->begin(), cells->end(), [&](const Cell& c) {
+                      return identifier_kind(header_.columns[c.column].kind);
+                    });
       ++main_rows_;
       last_bottom_ = bounds[3];
       return true;
@@ -400,7 +414,9 @@ class TableScope {
           column = ci;
         }
       }
+      if (!column && exact_boxes_) column = loose_column(i);
       if (!column) return std::nullopt;
+      if (exact_boxes_) column = beside_heading(i, *column);
       auto cell = std::find_if(cells.begin(), cells.end(),
                                [&](const Cell& c) { return c.column == *column; });
       if (cell == cells.end()) {
@@ -415,6 +431,81 @@ class TableScope {
       }
     }
     return cells;
+  }
+
+  // The column of a token that stands across an edge, as a spreadsheet sets
+  // a cell under a heading centred over it or a figure right-aligned in its
+  // cell: the one column whose heading it overlaps; else, for figures, the
+  // nearest column of no typed or identifier kind, where the token reaches
+  // into no such column.
+  std::optional<std::size_t> loose_column(std::size_t i) const {
+    const RowBox& b = box(i);
+    const std::vector<Column>& columns = header_.columns;
+    std::optional<std::size_t> overlapped;
+    for (std::size_t ci = 0; ci < columns.size(); ++ci) {
+      if (b[0] < columns[ci].box[2] && b[2] > columns[ci].box[0]) {
+        if (overlapped) return std::nullopt;
+        overlapped = ci;
+      }
+    }
+    if (overlapped) return overlapped;
+    const std::vector<double>& edges = header_.edges;
+    const double h = header_.h;
+    const bool figure = NUMERIC().fullmatch(tokens_[i].text).has_value();
+    // Across the edge of a typed column and one of figures, words are the
+    // typed column's and figures the other's.
+    std::optional<std::size_t> fitting;
+    for (std::size_t ci = 0; ci < columns.size(); ++ci) {
+      if (!(b[0] < edges[ci + 1] + 0.25 * h && b[2] > edges[ci] - 0.25 * h)) continue;
+      const bool kept = typed_kind(columns[ci].kind) || identifier_kind(columns[ci].kind);
+      if (figure ? kept : !typed_kind(columns[ci].kind)) continue;
+      if (fitting) return std::nullopt;
+      fitting = ci;
+    }
+    if (fitting) return fitting;
+    if (!figure) return std::nullopt;
+    std::optional<std::size_t> nearest;
+    double best = 0;
+    for (std::size_t ci = 0; ci < columns.size(); ++ci) {
+      const bool kept = typed_kind(columns[ci].kind) || identifier_kind(columns[ci].kind);
+      if (kept) {
+        if (b[0] < edges[ci + 1] && b[2] > edges[ci]) return std::nullopt;
+        continue;
+      }
+      const double d = std::abs((b[0] + b[2]) / 2 - (columns[ci].box[0] + columns[ci].box[2]) / 2);
+      if (!nearest || d < best) {
+        nearest = ci;
+        best = d;
+      }
+    }
+    return nearest;
+  }
+
+  // A token in the edges of `column` that stands beside its heading rather
+  // than under it, where a spreadsheet centres the heading over a wide cell
+  // or a figure is right-aligned at its cell's end: a figure wholly left of
+  // a heading is the cell's before (a row number, a count), words
+  // wholly right of the heading of a column of figures are the typed
+  // column's after (a short name under a centred heading).
+  std::size_t beside_heading(std::size_t i, std::size_t column) const {
+    const RowBox& b = box(i);
+    const std::vector<Column>& columns = header_.columns;
+    const auto kept = [&](std::size_t ci) {
+      return typed_kind(columns[ci].kind) || identifier_kind(columns[ci].kind);
+    };
+    const bool figure = NUMERIC().fullmatch(tokens_[i].text).has_value();
+    if (figure && column > 0 && !identifier_kind(columns[column].kind) &&
+        b[2] <= columns[column].box[0] && !kept(column - 1)) {
+      return column - 1;
+    }
+    if (!figure && column + 1 < columns.size() && !kept(column) &&
+        typed_kind(columns[column + 1].kind) && b[0] >= columns[column].box[2]) {
+      // Not left of where the rows above began that column's cells (the
+      // "ΣΥΝΟΛΑ" of a totals row under the row numbers).
+      const auto left = cell_left_.find(column + 1);
+      if (left == cell_left_.end() || b[0] >= left->second - 0.5 * header_.h) return column + 1;
+    }
+    return column;
   }
 
   struct RowFacts {
@@ -449,14 +540,37 @@ class TableScope {
                                        [](const Column& c) { return typed_kind(c.kind); });
     facts.main = cells.size() >= 2 && numeric && name_check && facts.address_check &&
                  facts.typed >= 1 && (facts.others >= 1 || all_typed);
+    // Once the rows give their identifiers, a row without any (the totals
+    // row under the names, "ΣΥΝΟΛΑ") is none of the table's people.
+    const bool identifies = std::any_of(cells.begin(), cells.end(), [&](const Cell& cell) {
+      return identifier_kind(header_.columns[cell.column].kind);
+    });
+    if (identified_ && !identifies) facts.main = false;
     return facts;
   }
 
   std::vector<Indices>* find_lines(std::size_t column) {
     for (auto& [ci, lines] : *pending_) {
-      if (ci == column) return &lines;
+      if (ci == column && typed_kind(header_.columns[ci].kind)) return &lines;
     }
     return nullptr;
+  }
+
+  // The identifier of a main row's cell under an AFM or AMKA column whose
+  // switch is on: its one token, valid by its check digits, boxed alone.
+  void emit_identifier(std::size_t column, const std::vector<Indices>& lines) {
+    const std::string& k = kind(column);
+    const bool afm = k == "AFM";
+    if (afm ? !options_.afm : !options_.amka) return;
+    if (lines.size() != 1 || lines.front().size() != 1) return;
+    const std::u32string& text = tokens_[lines.front().front()].text;
+    if (afm ? !valid_afm(text) : !valid_amka(text)) return;
+    Finding finding(afm ? FindingType::AFM : FindingType::AMKA, text::to_utf8(text), page_number_,
+                    "table_cell");
+    const RowBox b = padded(box(lines.front().front()), padding_);
+    finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+    finding.association_context = std::string(kContextPrefix) + k;
+    table_.push_back(std::move(finding));
   }
 
   // Row continues the pending record: only typed cells, close under the last
@@ -491,6 +605,10 @@ class TableScope {
   void emit() {
     if (!pending_) return;
     for (const auto& [column, lines] : *pending_) {
+      if (identifier_kind(header_.columns[column].kind)) {
+        emit_identifier(column, lines);
+        continue;
+      }
       const std::string& k = kind(column);
       const bool is_name = k == kNameKind;
       if (is_name && !options_.names && !options_.en_names) continue;
@@ -522,6 +640,7 @@ class TableScope {
     }
   }
 
+  bool exact_boxes_;
   std::span<const FieldToken> tokens_;
   const std::vector<Indices>& rows_;
   std::size_t header_row_;
@@ -534,6 +653,10 @@ class TableScope {
   double last_bottom_ = 0;
   bool skipped_ = false;
   int main_rows_ = 0;
+  // A main row gave a cell under an identifier heading.
+  bool identified_ = false;
+  // Where the main rows' cells of each typed column begin, the leftmost.
+  std::map<std::size_t, double> cell_left_;
   std::optional<Record> pending_;
   std::vector<Finding> table_;
 };
@@ -542,7 +665,8 @@ class TableScope {
 
 std::vector<Finding> resolve(std::span<const FieldToken> tokens, const DetectionOptions& options,
                              int page_number, const CellGeometry& geometry) {
-  if (!options.names && !options.en_names && !options.address) return {};
+  if (!options.names && !options.en_names && !options.address && !options.afm && !options.amka)
+    return {};
   if (!page_boxes_usable(tokens, geometry.page_size)) return {};
   std::vector<RowBox> boxes;
   boxes.reserve(tokens.size());
@@ -555,7 +679,8 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
     if (static_cast<std::ptrdiff_t>(ri) <= consumed) continue;
     std::optional<Header> header = headers(tokens, rows[ri]);
     if (!header) continue;
-    TableScope scope(tokens, rows, ri, std::move(*header), options, page_number, geometry.padding);
+    TableScope scope(tokens, rows, ri, std::move(*header), options, page_number, geometry.padding,
+                     geometry.exact_boxes);
     for (Finding& f : scope.run(consumed)) result.push_back(std::move(f));
   }
   return result;
@@ -620,7 +745,7 @@ std::vector<Finding> native_findings(const VisualRows& rows, std::array<double, 
       }
     }
   }
-  std::vector<Finding> found = resolve(tokens, options, page_number, {.page_size = plane.size()});
+  std::vector<Finding> found = resolve(tokens, options, page_number, {.page_size = plane.size(), .exact_boxes = true});
   for (Finding& f : found) {
     f.bbox = plane.to_device(*f.bbox);
     for (BBox& part : f.bbox_parts) part = plane.to_device(part);

@@ -93,6 +93,10 @@ struct CellGeometry {
   // (width, height) of the page in the boxes' units: no token may end
   // beyond it. Without a size no upper bound is tested.
   std::optional<std::array<double, 2>> page_size;
+  // The tokens' boxes are exact (a text layer's glyphs): a cell set beside
+  // its heading rather than under it, as spreadsheets centre a heading over
+  // a wide cell and right-align figures, is still read as the heading's.
+  bool exact_boxes = false;
 };
 
 // `box` widened by `padding` on every side, left and top clamped at 0.
@@ -103,7 +107,9 @@ RowBox padded(const RowBox& box, double padding);
 // by spaces, its boxes the padded line envelopes (bbox_parts only for a cell
 // of two or more lines), the context "table_column:" and the kind, the
 // source "table_cell", or "label_context_review" for a cell to be reviewed.
-// Empty when no name or address switch is on, and when any one token has no
+// With them, one AFM or AMKA finding per main row's cell under an AFM or
+// AMKA column whose one token is valid by its check digits, boxed alone.
+// Empty when no name, address, AFM or AMKA switch is on, and when any one token has no
 // box, a non-finite, negative or empty box, or one beyond the page size.
 std::vector<Finding> resolve(std::span<const FieldToken> tokens, const DetectionOptions& options,
                              int page_number = 0, const CellGeometry& geometry = {});

@@ -381,6 +381,34 @@ bool adjacent(const Page& page, const Line& a, const Line& b) {
   return adjacent_field_line(token_envelope(a), token_envelope(b));
 }
 
+std::vector<Span> line_fields(const Line& line) {
+  std::vector<Span> out;
+  std::ptrdiff_t start = line.start;
+  for (std::size_t k = 0; k + 1 < line.tokens.size(); ++k) {
+    const Token& a = line.tokens[k];
+    const Token& b = line.tokens[k + 1];
+    if (!a.box || !b.box) continue;
+    const LineBox& p = *a.box;
+    const LineBox& q = *b.box;
+    const bool same_row = std::min(p[3], q[3]) > std::max(p[1], q[1]);
+    const double h = std::max(p[3] - p[1], q[3] - q[1]);
+    if (same_row && q[0] - p[2] > 1.5 * h) {
+      out.emplace_back(start, a.end);
+      start = b.start;
+    }
+  }
+  out.emplace_back(start, line.end);
+  return out;
+}
+
+std::ptrdiff_t field_start(const Line& line, std::ptrdiff_t offset) {
+  std::ptrdiff_t at = line.start;
+  for (const Span& field : line_fields(line)) {
+    if (field.first <= offset) at = field.first;
+  }
+  return at;
+}
+
 // ---------------------------------------------------------------- labels
 
 const std::pair<KeySet, KeySet>& label_index() {
@@ -527,10 +555,15 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
   if (const auto hit = label(raw)) {
     out.push_back(make("FINANCIAL_LABEL", at, at + hit->end, hit->strength, utf8(hit->label)));
   }
-  for (const Match& m : NUMBER().finditer(raw)) {
-    if (const auto value = amount_value(m.group())) {
-      out.push_back(
-          make("AMOUNT_CANDIDATE", at + m.start(), at + m.end(), "strong", value->to_string()));
+  // Figures never join across a column's gap: each field is read apart.
+  const std::vector<Span> fields = line_fields(line);
+  for (const Span& field : fields) {
+    const std::u32string_view piece = span_text(page, field.first, field.second);
+    for (const Match& m : NUMBER().finditer(piece)) {
+      if (const auto value = amount_value(m.group())) {
+        out.push_back(make("AMOUNT_CANDIDATE", field.first + m.start(), field.first + m.end(),
+                           "strong", value->to_string()));
+      }
     }
   }
   for (const Match& m : CURRENCY().finditer(raw)) {
@@ -551,11 +584,14 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
                          "ocr_currency_shape"));
     }
   }
-  for (const Match& m : SPACED_NUMBER().finditer(raw)) {
-    if (amount_value(m.group())) continue;
-    if (const auto value = spaced_value(m.group())) {
-      out.push_back(
-          make("AMOUNT_CANDIDATE", at + m.start(), at + m.end(), "weak", value->to_string()));
+  for (const Span& field : fields) {
+    const std::u32string_view piece = span_text(page, field.first, field.second);
+    for (const Match& m : SPACED_NUMBER().finditer(piece)) {
+      if (amount_value(m.group())) continue;
+      if (const auto value = spaced_value(m.group())) {
+        out.push_back(make("AMOUNT_CANDIDATE", field.first + m.start(), field.first + m.end(),
+                           "weak", value->to_string()));
+      }
     }
   }
   gather_written(raw, at, out);

@@ -194,6 +194,19 @@ std::u32string_view line_text(const Page& page, const Line& line);
 // Line `b` is the immediate next field line below line `a` of `page`.
 bool adjacent(const Page& page, const Line& a, const Line& b);
 
+// The fields of a line as its layout sets them apart: two neighbouring tokens
+// of one visual row stand a column's gap apart when the blank between them is
+// wider than one and a half token heights, far wider than a word space, as
+// spreadsheets, report generators and tables leave between cells. Each field
+// is a span of the page text, from the line's start or a token after a gap
+// to the end of the token before the next gap or the line's end, in order. A
+// token without a box opens no gap; a line without tokens is one field.
+std::vector<Span> line_fields(const Line& line);
+
+// Where the field of `line` that holds `offset` begins (the line's start for
+// an offset before the line's first gap).
+std::ptrdiff_t field_start(const Line& line, std::ptrdiff_t offset);
+
 // ---------------------------------------------------------------- labels
 
 // The financial label that begins a line: where its value begins (an offset

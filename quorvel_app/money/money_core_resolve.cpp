@@ -358,8 +358,10 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
           glued.search(span_text(page, std::max(line.start, start - 1), start))) {
         continue;
       }
+      // A figure of another field (a column's gap away) hides nothing.
+      const std::ptrdiff_t field = start < line.end ? field_start(line, start) : line.start;
       if (!arithmetic_scope && !financial_cell && !prefix_currency &&
-          phone_run.search(span_text(page, line.start, start))) {
+          phone_run.search(span_text(page, field, start))) {
         continue;
       }
       if (unit.match(span_text(page, end, line.end))) continue;

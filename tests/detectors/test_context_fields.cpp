@@ -219,6 +219,35 @@ TEST(PostalMatches, MergedByPositionWithLabelFirst) {
   }
 }
 
+TEST(PostcodesAfter, ThePostcodeThatFollowsAFoundAddress) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* address;
+    Strings codes;
+  };
+  const Case cases[] = {
+      {"a run of its own after the street, a column's gap away",
+       "Διεύθυνση:\tΕγνατίας 25\t412 85\tΛάρισα", "Εγνατίας 25", {"412 85"}},
+      {"a comma, the town after", "Διεύθυνση Σταδίου 5, 105 62 Αθήνα", "Σταδίου 5", {"105 62"}},
+      {"a table's cell runs, tabs between them", "Πανεπιστημίου\t119,\t712\t89\tΗράκλειο",
+       "Πανεπιστημίου 119", {"712\t89"}},
+      {"unspaced, after a dash", "Αχαρνών 147 - 26292 Πάτρα", "Αχαρνών 147", {"26292"}},
+      {"every place the address stands", "Ερμού 4, 105 63\nΕρμού 4 105 63", "Ερμού 4",
+       {"105 63", "105 63"}},
+      {"an amount is no postcode", "Εγνατίας 25 412,50 €", "Εγνατίας 25", {}},
+      {"more figures continue it", "Εγνατίας 25 412 856", "Εγνατίας 25", {}},
+      {"the address's number goes on", "Εγνατίας 250 412 85", "Εγνατίας 25", {}},
+      {"no postcode starts with 0 or 9", "Εγνατίας 25, 912 85", "Εγνατίας 25", {}},
+      {"words between", "Εγνατίας 25 Λάρισα 412 85", "Εγνατίας 25", {}},
+      {"no address", "Εγνατίας 25, 412 85", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(utf8(postcodes_after(u32(c.text), u32(c.address))), c.codes);
+  }
+}
+
 TEST(PostalFieldMatches, ExactAndOcrTolerated) {
   struct Case {
     const char* text;

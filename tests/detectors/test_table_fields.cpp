@@ -522,6 +522,59 @@ TEST(TableResolve, SkippedHeaderLineOnceOnly) {
   EXPECT_TRUE(resolve(table(kNameAmount, {aside, a, b})).empty());
 }
 
+// A staff list: Α/Α, Ονοματεπώνυμο, ΑΦΜ, ΑΜΚΑ and an amount, one row per
+// person, as a payroll sheet prints it.
+TEST(TableResolve, IdentifierColumnsAreReadToTheirEnd) {
+  DetectionOptions o = names_and_addresses();
+  o.afm = true;
+  o.amka = true;
+  const auto row = [](std::string n, std::string name, std::string afm, std::string amka) {
+    return cat({words(n, 60), words(name, 100), words(afm, 260), words(amka, 340),
+                words("1.204,10 €", 440)});
+  };
+  const std::vector<Word> head = cat({words("Α/Α", 60), words("Ονοματεπώνυμο", 100),
+                                      words("ΑΦΜ", 260), words("ΑΜΚΑ", 340), words("Ποσό", 440)});
+  const std::vector<Line> staff =
+      table(head, {row("1", "Ελένη Μπακοπούλου", "526018151", "02096301664"),
+                   row("2", "Δημοσθένης Μπιτσάκος", "535181900", "07089386572"),
+                   // Check digits that fail: no identifier, the row still a row.
+                   row("3", "Αναστασία Χαλκιά", "575432318", "10098157498"),
+                   row("4", "Ευστάθιος Γκιόκας", "418625273", "02115489557"),
+                   // The totals row under the names: no person of the table.
+                   cat({words("ΣΥΝΟΛΑ", 100), words("4.816,40 €", 440)})});
+  const std::vector<Finding> found = resolve(staff, o);
+  EXPECT_EQ(texts(found), (Texts{"Ελένη Μπακοπούλου", "526018151", "02096301664",
+                                 "Δημοσθένης Μπιτσάκος", "535181900", "07089386572",
+                                 "Αναστασία Χαλκιά", "Ευστάθιος Γκιόκας", "418625273",
+                                 "02115489557"}));
+  ASSERT_EQ(found.size(), 10u);
+  EXPECT_EQ(found[1].type, FindingType::AFM);
+  EXPECT_EQ(found[1].association_context, "table_column:AFM");
+  EXPECT_EQ(found[1].bbox, (BBox{260, 115, 314, 125}));
+  EXPECT_EQ(found[2].type, FindingType::AMKA);
+  // The AFM switch off: no AFM cell, the AMKA cells stay.
+  o.afm = false;
+  EXPECT_EQ(resolve(staff, o).size(), 7u);
+
+  // As a spreadsheet sets them: the name heading centred over its wide cell
+  // (a short name starts left of the heading's edge) and the row number
+  // right-aligned at its cell's end; read so only from exact boxes.
+  o.afm = true;
+  const std::vector<Word> centred = cat({words("Α/Α", 60), words("Ονοματεπώνυμο", 140),
+                                         words("ΑΦΜ", 260), words("ΑΜΚΑ", 340),
+                                         words("Ποσό", 440)});
+  const auto sheet_row = [](std::string n, std::string name, std::string afm) {
+    return cat({words(n, 86), words(name, 100), words(afm, 260), words("02096301664", 340),
+                words("1.204,10 €", 440)});
+  };
+  const std::vector<Line> sheet = table(centred, {sheet_row("1", "Ρούσσος Μιχαήλ", "526018151"),
+                                                  sheet_row("2", "Ρήγα Ελένη", "535181900")});
+  EXPECT_TRUE(resolve(sheet, o).empty());
+  EXPECT_EQ(texts(resolve(sheet, o, {.exact_boxes = true})),
+            (Texts{"Ρούσσος Μιχαήλ", "526018151", "02096301664", "Ρήγα Ελένη", "535181900",
+                   "02096301664"}));
+}
+
 TEST(TableResolve, TokensOutsideTheColumnsOrSplitCellsEndTheTable) {
   // Edges 90, 285 and 410.5; the tolerance is 0.25 h.
   const std::vector<Word> a = name_amount("Γιώργος Παπαδάκης", "1");

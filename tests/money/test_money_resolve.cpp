@@ -278,5 +278,54 @@ TEST(MoneyResolve, VisualCellToleranceAndBands) {
   EXPECT_EQ(resolve(read).size(), 3u);
 }
 
+// A text-layer line whose words stand where `x0s` place them (one per word of
+// `text`, split at single spaces), each word 5 units a character wide and 8
+// tall, as a report generator draws every value a run of its own.
+Page laid_out(const std::string& text, const std::vector<double>& x0s) {
+  Page page = text_page(u(text));
+  page.provenance = "native";
+  Line& line = page.lines.front();
+  std::ptrdiff_t at = line.start;
+  std::size_t k = 0;
+  for (const std::u32string& word : text::split(u(text))) {
+    const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(page.text.find(word, at));
+    const std::ptrdiff_t end = start + static_cast<std::ptrdiff_t>(word.size());
+    const double x0 = x0s.at(k++);
+    line.tokens.push_back(
+        Token{start, end, LineBox{x0, 0, x0 + 5.0 * static_cast<double>(word.size()), 8}, {}});
+    at = end;
+  }
+  return page;
+}
+
+TEST(MoneyResolve, AColumnsGapSetsFiguresApart) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<double> x0s;
+    std::vector<Found> found;
+  };
+  const Case cases[] = {
+      {"a days column before the amount", "Ημέρες ασφάλισης 250 12.345,67 €",
+       {0, 35, 200, 260, 310}, {{"12.345,67 €", "HIGH"}}},
+      {"a one-digit column a gap away is no thousands group", "Επίδομα αδείας 7 204,10 €",
+       {0, 40, 200, 260, 295}, {{"204,10 €", "HIGH"}}},
+      {"an identifier column before the amount", "ΡΟΥΣΣΟΣ 25078785604 2.761,12 €",
+       {0, 60, 160, 210}, {{"2.761,12 €", "HIGH"}}},
+      {"a word space joins the thousands as before", "Επίδομα αδείας 7 204,10 €",
+       {0, 40, 80, 88, 121}, {{"7 204,10 €", "HIGH"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(found(laid_out(c.text, c.x0s)), c.found);
+  }
+  // The fields of a line: its gaps wider than one and a half token heights.
+  const Page page = laid_out("Ημέρες ασφάλισης 250 12.345,67 €", {0, 35, 200, 260, 310});
+  const Line& line = page.lines.front();
+  EXPECT_EQ(line_fields(line), (std::vector<Span>{{0, 16}, {17, 20}, {21, 32}}));
+  EXPECT_EQ(field_start(line, 25), 21);
+  EXPECT_EQ(field_start(line, 3), 0);
+}
+
 }  // namespace
 }  // namespace quorvel::money

@@ -1,0 +1,304 @@
+// Documents as spreadsheets and report generators print them (bank
+// statements and a payroll sheet exported by a spreadsheet program, a
+// statement and a payslip drawn run by run by a report generator, an invoice
+// and a certificate printed from HTML), through the main window's own worker
+// bodies with the real OCR: phase 1, the phase-2 sweep folded into the
+// record, every person confirmed, the export and its verification. Every
+// planted value of a ticked kind is listed and its ink lies under solid paint
+// in the copy, judged by the source's own words and the copy's pixels; the
+// values the road still misses are listed below with their cause, and a
+// listed miss that is mended fails until its entry goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "flow/export_run.h"
+#include "pdf/pdf_engine.h"
+#include "review/review_selection.h"
+#include "support/corpus_files.h"
+#include "support/detector_support.h"  // the packaged lexicons
+#include "support/export_fixtures.h"
+#include "support/office_fixtures.h"
+#include "support/review_fixtures.h"
+#include "support/road_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace text;
+
+constexpr int kDpi = 200;
+constexpr int kInk = 128;    // a darker source pixel is ink
+constexpr int kPaint = 100;  // a darker copy pixel is paint
+
+// The planted kinds that the main window's selection ticks.
+const std::set<std::string> kTicked = {"NAME", "AFM",   "AMKA",  "IBAN",       "ADDRESS", "POSTAL_CODE",
+                                       "PHONE", "EMAIL", "DATE", "BIRTH_DATE", "AMOUNT",  "ADT"};
+
+std::u32string folded(std::u32string_view s) {
+  std::u32string out;
+  for (char32_t c : nfd(casefold(s))) {
+    if (is_mark_nonspacing(c) || !is_alnum(c)) continue;
+    out.push_back(c == U'ς' ? U'σ' : c);
+  }
+  return out;
+}
+
+struct Word {
+  BBox box;
+  std::u32string text;
+};
+
+std::vector<Word> words_of(const pdf::TextPage& page) {
+  std::vector<Word> out;
+  Word current;
+  bool open = false;
+  for (const pdf::TextChar& c : page.chars()) {
+    // A word ends at a blank and where the next glyph stands a gap away.
+    const bool apart = open && (c.box.x0 - current.box.x1 > 0.6 * (c.box.y1 - c.box.y0) ||
+                                c.box.y0 > current.box.y1 || c.box.y1 < current.box.y0);
+    if (c.generated || c.unicode == 0 || is_space(c.unicode) || apart) {
+      if (open) out.push_back(current);
+      current = Word{};
+      open = false;
+      if (c.generated || c.unicode == 0 || is_space(c.unicode)) continue;
+    }
+    if (!open) {
+      current.box = c.box;
+      open = true;
+    } else {
+      current.box = {std::min(current.box.x0, c.box.x0), std::min(current.box.y0, c.box.y0),
+                     std::max(current.box.x1, c.box.x1), std::max(current.box.y1, c.box.y1)};
+    }
+    current.text.push_back(c.unicode);
+  }
+  if (open) out.push_back(current);
+  return out;
+}
+
+// The runs of consecutive words (first, last) that spell `key` (folded),
+// each the shortest from its first word.
+std::vector<std::pair<std::size_t, std::size_t>> runs_of(const std::vector<Word>& words,
+                                                         const std::u32string& key) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  if (key.empty()) return out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::u32string acc;
+    for (std::size_t j = i; j < words.size() && j < i + 12; ++j) {
+      acc += folded(words[j].text);
+      if (acc.find(key) != std::u32string::npos) {
+        std::u32string rest;
+        for (std::size_t k = i + 1; k <= j; ++k) rest += folded(words[k].text);
+        if (rest.find(key) == std::u32string::npos) out.emplace_back(i, j);
+        break;
+      }
+      if (acc.size() > key.size() + 40) break;
+    }
+  }
+  return out;
+}
+
+// Of the source's ink pixels inside `box` (points, its outer punctuation
+// kept), how many there are and how many are not under paint in the copy.
+std::pair<std::size_t, std::size_t> ink_and_light(const Image& source, const Image& copy,
+                                                  const BBox& box) {
+  const double k = kDpi / 72.0;
+  const int x0 = std::max(0, static_cast<int>(box.x0 * k));
+  const int y0 = std::max(0, static_cast<int>(box.y0 * k));
+  const int x1 = std::min({source.width() - 1, copy.width() - 1, static_cast<int>(box.x1 * k)});
+  const int y1 = std::min({source.height() - 1, copy.height() - 1, static_cast<int>(box.y1 * k)});
+  std::size_t ink = 0;
+  std::size_t light = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (source.at(x, y) >= kInk) continue;
+      ++ink;
+      bool lit = false;
+      for (int yy = std::max(0, y - 1); yy <= std::min(copy.height() - 1, y + 1) && !lit; ++yy) {
+        for (int xx = std::max(0, x - 1); xx <= std::min(copy.width() - 1, x + 1); ++xx) {
+          if (copy.at(xx, yy) > kPaint) {
+            lit = true;
+            break;
+          }
+        }
+      }
+      if (lit) ++light;
+    }
+  }
+  return {ink, light};
+}
+
+// A word's box without the punctuation before or after the value ("169,"
+// for "169"), each such character's share of the box from its side.
+BBox without_outer_punctuation(const Word& word, const std::u32string& value, bool first,
+                               bool last) {
+  const auto punct = [](char32_t c) { return general_category(c).starts_with("P"); };
+  const std::size_t n = word.text.size();
+  std::size_t lead = 0;
+  while (first && lead + 1 < n && punct(word.text[lead]) && !punct(value.front())) ++lead;
+  std::size_t trail = 0;
+  while (last && trail + 1 < n - lead && punct(word.text[n - 1 - trail]) && !punct(value.back())) {
+    ++trail;
+  }
+  const double w = (word.box.x1 - word.box.x0) / static_cast<double>(std::max<std::size_t>(1, n));
+  return BBox{word.box.x0 + static_cast<double>(lead) * w, word.box.y0,
+              word.box.x1 - static_cast<double>(trail) * w, word.box.y1};
+}
+
+void confirm_persons(FileReview& review) {
+  ReviewSelection& selection = *review.selection;
+  const std::vector<SharedFinding> listed(review.findings.begin(), review.findings.end());
+  for (const SharedFinding& f : listed) {
+    if (requires_person_review(*f)) selection.resolve_person(review, *f, PersonState::CONFIRMED);
+  }
+}
+
+// One document: its file and the planted values the road still misses
+// (their text as planted), each with its cause.
+struct KnownMiss {
+  const char* text;
+  const char* cause;
+};
+struct Document {
+  const char* name;  // corpus name ("producers/...") or a file of tests/data/producers/
+  bool own;
+  std::vector<KnownMiss> open = {};
+};
+
+const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
+
+class ProducersRoad : public ::testing::TestWithParam<Document> {
+ protected:
+  void SetUp() override {
+    env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
+    env_.set("APPDATA", (dir_.path() / "roaming").string());
+  }
+  fixtures::TestDigestKey key_;
+  fixtures::TempDir dir_;
+  fixtures::EnvGuard env_;
+};
+
+TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
+  const Document& d = GetParam();
+  fs::path original = kOwnDocuments / d.name;
+  if (!d.own) {
+    QUORVEL_CORPUS_FILE_OR_SKIP(corpus, d.name);
+    original = corpus;
+  }
+  const fs::path pdf = dir_.path() / original.filename();
+  fs::copy_file(original, pdf);
+  const std::vector<fixtures::PlantedValue> planted = fixtures::planted_values(original);
+
+  const DetectionOptions options = fixtures::main_window_options();
+  fixtures::MainWindowAnalysis a = fixtures::analysed_as_main_window(pdf, options);
+  ASSERT_NE(a.review, nullptr);
+  FileReview& review = *a.review;
+  confirm_persons(review);
+  review.selection->apply(review);
+  std::vector<std::u32string> found;
+  std::string listed;
+  for (const Finding& f : review.confirmed_findings()) {
+    found.push_back(folded(to_u32(f.text)));
+    listed += std::string(to_string(f.type)) + "\t" + std::to_string(f.page_number) + "\t" +
+              f.source + "\t" + f.text + "\n";
+  }
+  const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, true);
+  ASSERT_EQ(run.results.size(), 1u);
+  const FileVezizeionResult& result = run.results[0];
+  ASSERT_TRUE(result.succeeded()) << (result.error ? *result.error : std::string());
+  ASSERT_TRUE(result.output_path.has_value());
+  // For judging the copies outside the tests (by the corpus's own pixel
+  // checkers), QUORVEL_KEEP_COPIES names a folder that receives each copy
+  // and the list of its ticked findings.
+  if (const char* keep = std::getenv("QUORVEL_KEEP_COPIES"); keep && *keep) {
+    fs::create_directories(keep);
+    fs::copy_file(*result.output_path, fs::path(keep) / original.filename(),
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(fs::path(keep) / (original.stem().string() + ".findings.tsv")) << listed;
+  }
+
+  const pdf::Document doc = pdf::Document::open(pdf);
+  const std::vector<Image> source_pages = fixtures::renders(pdf, kDpi);
+  const std::vector<Image> copy_pages = fixtures::renders(*result.output_path, kDpi);
+  std::vector<std::vector<Word>> words;
+  for (int p = 0; p < doc.page_count(); ++p) words.push_back(words_of(doc.load_page(p).text_page()));
+  std::string missed;
+  std::string readable;
+  std::set<std::string> open;
+  for (const KnownMiss& m : d.open) open.insert(m.text);
+  std::set<std::string> mended = open;
+  for (const fixtures::PlantedValue& v : planted) {
+    if (!kTicked.contains(v.kind)) continue;
+    const std::u32string key = folded(to_u32(v.text));
+    const bool held = std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
+      return f.find(key) != std::u32string::npos;
+    });
+    bool light_somewhere = false;
+    std::string where;
+    for (int p = 0; p < doc.page_count(); ++p) {
+      const Image source_grey = source_pages.at(static_cast<std::size_t>(p)).to_grey();
+      const Image copy_grey = copy_pages.at(static_cast<std::size_t>(p)).to_grey();
+      const auto& page_words = words[static_cast<std::size_t>(p)];
+      for (const auto& [first, last] : runs_of(page_words, key)) {
+        std::size_t ink = 0;
+        std::size_t light = 0;
+        for (std::size_t w = first; w <= last; ++w) {
+          const auto [i, l] = ink_and_light(
+              source_grey, copy_grey,
+              without_outer_punctuation(page_words[w], to_u32(v.text), w == first, w == last));
+          ink += i;
+          light += l;
+        }
+        if (ink > 0 && light * 50 > ink) {
+          light_somewhere = true;
+          where += " p" + std::to_string(p) + " " + std::to_string(light) + "/" +
+                   std::to_string(ink);
+        }
+      }
+    }
+    const bool miss = !held || light_somewhere;
+    if (open.contains(v.text)) {
+      if (!miss) continue;
+      mended.erase(v.text);
+      continue;
+    }
+    if (!held) missed += "\n  " + v.kind + " \"" + v.text + "\"";
+    if (light_somewhere) readable += "\n  " + v.kind + " \"" + v.text + "\" light" + where;
+  }
+  EXPECT_EQ(missed, "") << "planted values no ticked finding holds; the list:\n" << listed;
+  EXPECT_EQ(readable, "") << "planted values readable in the copy";
+  for (const std::string& m : mended) ADD_FAILURE() << "a known miss is mended: " << m;
+  // A copy that leaves a planted value readable never passes.
+  if (!readable.empty() || !missed.empty()) {
+    EXPECT_NE(result.preflight->value("preflight_status", ""), "PASS");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, ProducersRoad,
+    ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
+                      Document{"producers/b_calc_payroll.pdf", false},
+                      Document{"producers/c_rl_bank.pdf", false},
+                      Document{"producers/e_wp_invoice.pdf", false},
+                      Document{"printed/earnings_certificate.pdf", false},
+                      Document{"printed/earnings_certificate_2.pdf", false},
+                      Document{"printed/invoice.pdf", false},
+                      Document{"printed/bank_statement.pdf", false},
+                      Document{"printed/lease.pdf", false},
+                      Document{"calc_staff.pdf", true},
+                      Document{"rl_payslip.pdf", true},
+                      Document{"wp_certificate.pdf", true}),
+    [](const auto& info) {
+      std::string name = fs::path(info.param.name).stem().string();
+      return name;
+    });
+
+}  // namespace
+}  // namespace quorvel
