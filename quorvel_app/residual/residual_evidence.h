@@ -388,8 +388,9 @@ inline constexpr double KEPT_PLACE_MARGIN = 1.25;
 // "retained_indices" to "cleared_indices" with the disposition
 // "kept_by_review" and the reason code "UNSELECTED_IN_REVIEW", and
 // "remaining_alerts" and "blocking_groups" follow; "kept_by_review" grows
-// by the number of kept findings so read, one for each however many hits
-// read it. A block of another status, or no kept finding,
+// by the number of kept values so read, one for each however many hits
+// read it and however many findings of `kept` print it at its place
+// (same_printed_value, prints_a_piece_of). A block of another status, or no kept finding,
 // is left as it is. Given the `output` the hits were read from, an OCR hit
 // is placed by the glyph ink its boxes hold on the rendered page: each box
 // shrunk to its dark pixels without those of table rules (dark runs longer

@@ -26,6 +26,7 @@
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
 #include "records/detector_keys.h"
+#include "review/printed_values.h"
 
 namespace quorvel {
 
@@ -697,7 +698,17 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
     }
   }
   if (places.empty()) return;
-  block["kept_by_review"] = block.value("kept_by_review", 0) + static_cast<int>(places.size());
+  // The kept findings read count as values: the findings of one value at
+  // one place (two readings of it, a word of it listed on its own) once.
+  std::vector<std::size_t> values;
+  for (const std::size_t k : places) {
+    const bool counted = std::any_of(values.begin(), values.end(), [&](std::size_t v) {
+      return same_printed_value(kept[k], kept[v]) || prints_a_piece_of(kept[k], kept[v]) ||
+             prints_a_piece_of(kept[v], kept[k]);
+    });
+    if (!counted) values.push_back(k);
+  }
+  block["kept_by_review"] = block.value("kept_by_review", 0) + static_cast<int>(values.size());
   block["remaining_alerts"] = static_cast<int>(retained.size());
   block["cleared_indices"] = cleared;
   block["retained_indices"] = retained;

@@ -167,6 +167,17 @@ TEST(ClearKeptOccurrences, AReadingJoiningTheKeptValueWithALoneFigureOfAnotherCe
        {painted_afm(BBox{198, 99, 207, 111})},
        false},
       {"a part without its own word", hit("6114,00 €", {quantity_cell, figures, euro}), {}, false},
+      // Each word is placed by its own value part: the figures' part lies at
+      // the place, the quantity's does not.
+      {"each word by its own value part",
+       [&] {
+         ResidualFinding h = read("6 114,00 €", quantity_cell);
+         h.bbox_parts[1].x1 = 347;  // the figures' word read with a sign after it
+         h.value_parts = {quantity_cell, figures, euro};
+         return h;
+       }(),
+       {},
+       true},
       {"another value at the place", read("6 999,00 €", quantity_cell), {}, false},
   };
   for (const Case& c : cases) {
@@ -182,6 +193,27 @@ TEST(ClearKeptOccurrences, AReadingJoiningTheKeptValueWithALoneFigureOfAnotherCe
     // One kept value, one count, however many readings of it are cleared.
     EXPECT_EQ(block["kept_by_review"], 1);
     EXPECT_EQ(block["decisions"][1]["disposition"], c.kept ? "kept_by_review" : "unresolved");
+  }
+}
+
+// An OCR hit whose last word carries the comma after the value: its words'
+// whole boxes run past the kept place, its value's own characters do not.
+TEST(ClearKeptOccurrences, AHitIsPlacedByItsValuesOwnCharacters) {
+  Finding address(FindingType::ADDRESS, "Κορίνθου 153", 0, "regex");
+  address.bbox = BBox{100, 200, 160, 211};
+  ResidualFinding read = hit("Κορίνθου 153", {BBox{100.5, 200.5, 130, 210.5},
+                                              BBox{133, 200.5, 168, 210.5}});
+  read.label = "ADDRESS";
+  for (const bool narrowed : {true, false}) {
+    SCOPED_TRACE(narrowed ? "with its value parts" : "by its whole boxes");
+    ResidualFinding h = read;
+    if (narrowed) h.value_parts = {h.bbox_parts[0], BBox{133, 200.5, 159.5, 210.5}};
+    ResidualScanResult residual;
+    residual.clean = false;
+    residual.findings = {h};
+    Json block = fixtures::block_retaining_one_hit();
+    clear_kept_occurrences(block, residual, {}, std::vector<Finding>{address});
+    EXPECT_EQ(block["remaining_alerts"], narrowed ? 0 : 1);
   }
 }
 
