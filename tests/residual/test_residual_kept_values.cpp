@@ -66,6 +66,11 @@ TEST(ClearKeptOccurrences, AHitIsKeptOnlyWhereItReadsNoMoreThanTheKeptValueAtIts
       {"the value on another page", hit("EL0000", {inside}, 1), {painted_afm()}, false},
       {"the value at its place over a painted tax number",
        hit("EL0000", {inside}), {painted_afm(BBox{195, 8, 235, 22})}, false},
+      {"the value at its place over half a painted line",
+       hit("EL0000", {inside}), {painted_afm(BBox{195, 15, 235, 26})}, false},
+      // The corner of the next line's painted box reaching into the value's.
+      {"the value beside the corner of a painted line below",
+       hit("EL0000", {inside}), {painted_afm(BBox{100, 17, 205, 31})}, true},
       {"nothing read", hit(" ", {inside}), {painted_afm()}, false},
       // The place is the kept value's own box and little more, every box of
       // the hit inside it, and a hit without a box stands nowhere.
@@ -118,6 +123,37 @@ TEST(ClearKeptOccurrences, ADismissedFirstNameReadWithItsSurnameStaysAnAlert) {
     Json block = fixtures::block_retaining_one_hit();
     clear_kept_occurrences(block, residual, {}, std::vector<Finding>{kept});
     EXPECT_EQ(block["remaining_alerts"], cleared ? 0 : 1);
+  }
+}
+
+// A name listed word by word, each word dismissed, read back whole: one
+// kept value, counted once; with a word that was not kept, an alert.
+TEST(ClearKeptOccurrences, AValueKeptInPiecesIsKeptWhereItIsReadWhole) {
+  Finding first(FindingType::NAME, "Αναστάσιος", 0, "name_heuristic");
+  first.bbox = BBox{440, 205, 495, 215};
+  Finding last(FindingType::NAME, "Βλάχος", 0, "name_heuristic");
+  last.bbox = BBox{500, 205, 534, 215};
+  const std::vector<BBox> parts = {BBox{440.3, 204.8, 495.4, 214.6}, BBox{500, 205.2, 533.5, 214.9}};
+  struct Case {
+    const char* what;
+    std::vector<Finding> kept;
+    const char* read;
+    int alerts;
+  };
+  const std::vector<Case> cases = {
+      {"both words kept", {first, last}, "Αναστάσιος Βλάχος", 0},
+      {"the surname not kept", {first}, "Αναστάσιος Βλάχος", 1},
+      {"a word read past its kept word", {first, last}, "Αναστάσιος Βλάχου", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResidualScanResult residual;
+    residual.clean = false;
+    residual.findings = {hit(c.read, parts)};
+    Json block = fixtures::block_retaining_one_hit();
+    clear_kept_occurrences(block, residual, {}, c.kept);
+    EXPECT_EQ(block["remaining_alerts"], c.alerts);
+    if (c.alerts == 0) EXPECT_EQ(block["kept_by_review"], 1);
   }
 }
 
