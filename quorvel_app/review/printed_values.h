@@ -23,7 +23,9 @@ namespace quorvel {
 // Symmetric; a finding is one value with itself.
 bool same_printed_value(const Finding& a, const Finding& b);
 
-// Whether `piece` prints a piece of `whole`'s value at its place: one page,
+// Whether `piece` prints a piece of `whole`'s value at its place: one kind
+// of value (the same kind, a person's and a company's name, a date and a
+// birth date; a street read as a person's name is another value), one page,
 // one line (as same_printed_value has it), its box inside the whole's grown
 // by a quarter of the whole's height, and its letters and digits (as
 // same_printed_value compares them) a run of the whole's, fewer than them.
@@ -37,12 +39,12 @@ std::vector<std::size_t> printed_value_group(const FileReview& review, const Fin
 
 // The indices of the review's findings that a decision on `finding`
 // reaches, in list order: its group (printed_value_group), every finding
-// at its place on its line that prints a piece of it (a word of a name, a
-// street of an address; its box inside the value's, grown by a quarter of
-// the line's height, and its letters and digits a run of the value's), and
-// every reading of the second phase that runs on past a value of the text
-// layer or of the first reading into the next cell (the value a piece of
-// it). A finding of other letters at the place is never reached.
+// at its place on its line that prints a piece of it (prints_a_piece_of: a
+// word of a name, a street of an address), and every finding of its kind
+// that runs on past it into the next cell (it a piece of that finding; a
+// whole name never follows a decision on one of its words). A finding of
+// other letters at the place, or of another kind of value, is never
+// reached.
 std::vector<std::size_t> decision_reach(const FileReview& review, const Finding& finding);
 
 // The finding that stands for the group of finding `index` in the list and
