@@ -28,11 +28,20 @@ bool inside(const BBox& inner, const BBox& outer) {
 }
 
 // Two boxes stand on one line: their middles across the line lie within a
-// third of the lower box's height of each other. A text-layer box (the
-// font's height) and an OCR box (the glyphs' ink) of one word pass; a box
-// that a reading drew over two lines stands on neither, since its middle
-// lies between them.
+// third of the thinner box's thickness across it of each other. A
+// text-layer box (the font's height) and an OCR box (the glyphs' ink) of
+// one word pass; a box that a reading drew over two lines stands on
+// neither, since its middle lies between them. Boxes stand on the page as
+// shown; where both are half as tall again as they are wide, the line runs
+// down the page as shown (a page turned without its text) and is measured
+// across (a word of one or two characters is about as tall as wide).
 bool on_one_line(const BBox& p, const BBox& q) {
+  const auto upright = [](const BBox& b) { return b.y1 - b.y0 > 1.5 * (b.x1 - b.x0); };
+  const bool down = upright(p) && upright(q);
+  if (down) {
+    const double thinner = std::min(p.x1 - p.x0, q.x1 - q.x0);
+    return std::abs((p.x0 + p.x1) - (q.x0 + q.x1)) / 2 <= thinner / 3;
+  }
   const double lower = std::min(p.y1 - p.y0, q.y1 - q.y0);
   return std::abs((p.y0 + p.y1) - (q.y0 + q.y1)) / 2 <= lower / 3;
 }

@@ -18,7 +18,8 @@ namespace quorvel {
 // Whether `a` and `b` print one value at one place: one page, boxes on both,
 // their envelopes overlapping by at least half of the smaller one's area and
 // standing on one line (their middles across the line within a third of the
-// lower one's height of each other), and the same letters and digits after printed_value_key (blanks,
+// thinner one's thickness across it of each other, across the page as shown,
+// or along it where both boxes are half as tall again as wide), and the same letters and digits after printed_value_key (blanks,
 // punctuation, case, accents and OCR look-alikes aside), none empty.
 // Symmetric; a finding is one value with itself.
 bool same_printed_value(const Finding& a, const Finding& b);

@@ -75,6 +75,28 @@ TEST(PrintedValueGroup, ATallReadingOverTwoLinesJoinsNeitherLine) {
   // of one word stand on one line.
   EXPECT_TRUE(same_printed_value(at(FindingType::NAME, "ΜΑΚΡΗ", {100, 198, 150, 214}),
                                  at(FindingType::NAME, "ΜΑΚΡΗ", {101, 201.5, 149, 210})));
+  // A value of two figures, about as tall as it is wide, alike.
+  const FileReview figures =
+      fixtures::review_of("figures.pdf",
+                          {at(FindingType::ADDRESS, "17", {100, 200, 113, 213}),
+                           at(FindingType::ADDRESS, "17", {100, 215, 113, 228}),
+                           at(FindingType::ADDRESS, "17", {100, 200, 113, 228}, 0, "ocr")},
+                          std::string(64, 'a'), {true, true, true});
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(printed_value_group(figures, *figures.findings[i]), (std::vector<std::size_t>{i}))
+        << i;
+  }
+  // On a page whose lines run down it as shown, the same across them.
+  const FileReview turned =
+      fixtures::review_of("turned.pdf",
+                          {at(FindingType::NAME, "ΜΑΚΡΗ", {200, 100, 212, 150}),
+                           at(FindingType::NAME, "ΜΑΚΡΗ", {214, 100, 226, 150}),
+                           at(FindingType::NAME, "ΜΑΚΡΗ", {200, 100, 226, 150}, 0, "ocr"),
+                           at(FindingType::NAME, "ΜΑΚΡΗ", {198, 101, 213, 149}, 0, "ocr")},
+                          std::string(64, 'a'), {true, true, true, true});
+  EXPECT_EQ(printed_value_group(turned, *turned.findings[0]), (std::vector<std::size_t>{0, 3}));
+  EXPECT_EQ(printed_value_group(turned, *turned.findings[1]), (std::vector<std::size_t>{1}));
+  EXPECT_EQ(printed_value_group(turned, *turned.findings[2]), (std::vector<std::size_t>{2}));
 }
 
 TEST(DecisionReach, WordsAndReadingsRunningOnFollowAndNoOtherValue) {
