@@ -647,6 +647,15 @@ void context_rule_stage(PageContext& page, const LineState& line) {
       rules.push_back({FindingType::ADDRESS, m, 0});
     }
   }
+  // A sender block's street, number, postcode and town on this line; the
+  // postcode and town opening the next line are the wrapped-value stage's.
+  for (const Match& m : context_fields::sender_address_matches(context_text)) {
+    if (m.group().find(U'\n') != std::u32string::npos) continue;
+    if (page.options.address) rules.push_back({FindingType::ADDRESS, m, 0});
+    if (page.options.postal_code) {
+      rules.push_back({FindingType::POSTAL_CODE, m, m.group_index("value")});
+    }
+  }
   for (const Rule& rule : rules) {
     if (newline_before(context_text, rule.match.start())) continue;
     const std::vector<OcrWord> value_words =
@@ -833,29 +842,75 @@ const WordRun* paragraph_continuation(const PageContext& page, std::size_t line_
 
 }  // namespace
 
-void wrapped_value_stage(PageContext& page, const LineState& line) {
-  if (!page.options.iban && !page.options.phones) return;
-  const WordRun* next = paragraph_continuation(page, line.line_idx);
-  if (next == nullptr) return;
-  const LineText below = line_text_with_offsets(*next);
-  std::u32string joined = line.line_text + U'\n' + below.text;
-  std::vector<OcrWord> words(line.line_words.begin(), line.line_words.end());
-  words.insert(words.end(), next->begin(), next->end());
-  std::vector<TextSpan> offsets = line.offsets;
-  const auto shift = static_cast<std::ptrdiff_t>(line.line_text.size() + 1);
-  for (const auto& [a, b] : below.offsets) offsets.emplace_back(a + shift, b + shift);
-  if (page.options.iban) joined = iban_ocr_digits(joined);
-  for (const WrappedValue& value :
-       values_across_line_breaks(joined, page.options.iban, page.options.phones)) {
+namespace {
+
+// The values of `kinds` that run from the end of `above` on to the start of
+// `below`, the line that continues it, each pushed with one box per line.
+void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
+                       std::span<const OcrWord> below, const WrappedKinds& digits,
+                       const WrappedKinds& greek) {
+  const LineText top = line_text_with_offsets(above);
+  const LineText bottom = line_text_with_offsets(below);
+  const std::u32string joined = top.text + U'\n' + bottom.text;
+  std::vector<OcrWord> words(above.begin(), above.end());
+  words.insert(words.end(), below.begin(), below.end());
+  std::vector<TextSpan> offsets = top.offsets;
+  const auto shift = static_cast<std::ptrdiff_t>(top.text.size() + 1);
+  for (const auto& [a, b] : bottom.offsets) offsets.emplace_back(a + shift, b + shift);
+  // IBANs and phones are read with a letter O as 0 where an IBAN holds a
+  // digit; postcodes, addresses and dates with Latin look-alikes as Greek,
+  // as the line's own context rules read them.
+  std::vector<WrappedValue> values =
+      values_across_line_breaks(digits.ibans ? iban_ocr_digits(joined) : joined, digits);
+  for (WrappedValue& v :
+       values_across_line_breaks(replace_micro_sign(ocr_latin_to_greek(joined)), greek)) {
+    values.push_back(std::move(v));
+  }
+  for (const WrappedValue& value : values) {
+    const std::vector<OcrWord> matched =
+        words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(value.match_start),
+                               static_cast<std::ptrdiff_t>(value.match_end));
+    if (matched.empty() || matched.front().line_key == matched.back().line_key) continue;
+    // A wrapped line starts at the paragraph's left edge, never right of
+    // where the match began on the line above.
+    if (below.front().left > matched.front().left + tallest(matched)) continue;
     const std::vector<OcrWord> spanning =
         words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(value.start),
                                static_cast<std::ptrdiff_t>(value.end));
-    if (spanning.empty() || spanning.front().line_key == spanning.back().line_key) continue;
-    // A wrapped line starts at the paragraph's left edge, never right of
-    // where the value began on the line above.
-    if (next->front().left > spanning.front().left + tallest(spanning)) continue;
+    if (spanning.empty()) continue;
     page.results.push_back(
         span_finding(regex_finding(value.type, value.text, page.page_number), spanning));
+  }
+}
+
+}  // namespace
+
+void wrapped_value_stage(PageContext& page, const LineState& line) {
+  const DetectionOptions& options = page.options;
+  WrappedKinds digits;
+  digits.ibans = options.iban;
+  digits.phones = options.phones;
+  WrappedKinds greek;
+  greek.postcodes = options.postal_code;
+  greek.addresses = options.address;
+  greek.dates = options.dates;
+  if (!digits.ibans && !digits.phones && !greek.postcodes && !greek.addresses && !greek.dates) {
+    return;
+  }
+  const WordRun* next = paragraph_continuation(page, line.line_idx);
+  if (next == nullptr) return;
+  wrapped_values_of(page, line.line_words, *next, digits, greek);
+  // A sender block beside another column (a letterhead's title, an
+  // invoice's number and date) shares its OCR lines with it: its street and
+  // its postcode and town are read again on the lines' first fragments.
+  const std::vector<WordRun> above = physical_fragments(line.line_words);
+  const std::vector<WordRun> below = physical_fragments(*next);
+  if (above.size() < 2 && below.size() < 2) return;
+  WrappedKinds block;
+  block.postcodes = options.postal_code;
+  block.addresses = options.address;
+  if (block.postcodes || block.addresses) {
+    wrapped_values_of(page, above.front(), below.front(), WrappedKinds{}, block);
   }
 }
 

@@ -185,12 +185,14 @@ void label_gated_stage(PageContext& page, const LineState& line);
 void phone_stage(PageContext& page, const LineState& line);
 void email_stage(PageContext& page, const LineState& line);
 void iban_stage(PageContext& page, const LineState& line);
-// An IBAN or a phone number that runs from the end of the line on to the
-// start of the next line of its paragraph (same block and paragraph, the
-// next line number, directly below, starting no further right than the
-// value began), joined only when the IBAN's checksum or the phone's pattern
-// holds over the join. The finding carries one box per line, around the
-// pieces alone.
+// A value that runs from the end of the line on to the start of the next
+// line of its paragraph (same block and paragraph, the next line number,
+// directly below, starting no further right than the value's match began):
+// an IBAN whose checksum holds over the join, a phone number or a date whose
+// pattern holds, a postcode whose label ends the line or whose digits the
+// break cuts, a sender block's street and number whose postcode and town
+// open the next line (values_across_line_breaks). The finding carries one
+// box per line, around the pieces alone.
 void wrapped_value_stage(PageContext& page, const LineState& line);
 void date_stage(PageContext& page, const LineState& line);
 void company_stage(PageContext& page, const LineState& line);

@@ -121,6 +121,29 @@ const Regex& ADDRESS_CONTEXT_RE() {
   return re;
 }
 
+const Regex& SENDER_ADDRESS_RE() {
+  // The house number ends at a comma or at the line's end; nothing but the
+  // postcode stands between it and the town.
+  static const Regex re(cat({"(?<![\\w.])(?P<street>[", CAPITALS, "][", LETTERS, "-]{2,39}(?:", H,
+                             "+", ADDRESS_COMPONENT(), "){0,3}", HOUSE_SEPARATOR(),
+                             "[0-9]{1,3}[Α-Ωα-ω]?)(?:", H, "*,", H, "*(?:\\r?\\n", H, "*)?|", H,
+                             "*\\r?\\n", H, "*)(?P<value>[1-8][0-9]{2}", H, "?[0-9]{2})", H, "+(?P<town>", WORD(),
+                             "(?:", H, "+", WORD(), ")?)"}));
+  return re;
+}
+
+std::vector<Match> sender_address_matches(std::u32string_view text) {
+  const std::vector<Match> prefixed = ADDRESS_RE().finditer(text);
+  std::vector<Match> out;
+  for (Match& m : SENDER_ADDRESS_RE().finditer(text)) {
+    const bool shared = std::any_of(prefixed.begin(), prefixed.end(), [&](const Match& p) {
+      return p.start() < m.end() && m.start() < p.end();
+    });
+    if (!shared) out.push_back(std::move(m));
+  }
+  return out;
+}
+
 const Regex& POSTAL_LABEL_RE() {
   static const Regex re(
       cat({"(?<!\\w)(?:Τ\\.", H, "*Κ\\.?|ΤΚ|Τ", H, "+Κ|Ταχυδρομικός", H, "+Κώδικας)", H,

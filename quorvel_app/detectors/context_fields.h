@@ -60,6 +60,21 @@ const Regex& ADDRESS_RE();
 //   matches "Διεύθυνση: Σταδίου 5, 10564"; not "12, 10562"
 const Regex& ADDRESS_CONTEXT_RE();
 
+// A street and house number followed by a postcode and a town, as a sender
+// block or a letterhead prints them with no street prefix and no label: the
+// postcode and town after a comma on the same line, or opening the next
+// line. The postcode and town anchor it where a prefix would: no postcode,
+// no address. Groups "street" (the street and number), "value" (the
+// postcode) and "town"; the street's first part is a word of three letters
+// or more, the house number one to three digits with an optional letter.
+//   matches "Σόλωνος 44, 106 79 Αθήνα", "Σόλωνος 44" + line break + "106 79
+//   Αθήνα"; not "Σόλωνος 44 Αθήνα", "Τηλ. 210 7532834", "Σύνολο 4, 59.822,91"
+const Regex& SENDER_ADDRESS_RE();
+
+// The matches of SENDER_ADDRESS_RE over `text` that share no character with
+// a match of ADDRESS_RE (a prefixed address keeps its own grammar).
+std::vector<Match> sender_address_matches(std::u32string_view text);
+
 // A postcode (group "value") after a postcode label (Τ.Κ., ΤΚ, Τ Κ,
 // Ταχυδρομικός Κώδικας), IGNORECASE, Greek letters only.
 //   matches "Τ.Κ. 106 79", "ΤΚ10679"; not "T.K. 10679" (Latin), "ΤΚ 96679"

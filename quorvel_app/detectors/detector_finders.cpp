@@ -35,6 +35,9 @@ FoundValues find_postal_codes_after_address(std::u32string_view text) {
   for (const Match& m : context_fields::ADDRESS_CONTEXT_RE().finditer(text)) {
     out.push_back(m.group("value"));
   }
+  for (const Match& m : context_fields::sender_address_matches(text)) {
+    out.push_back(m.group("value"));
+  }
   return out;
 }
 
@@ -66,6 +69,12 @@ FoundValues find_addresses(std::u32string_view text) {
   for (const auto& [m, review] : context_fields::postal_field_matches(text)) {
     (void)review;
     full.push_back(m.group("value"));
+  }
+  // A sender block's street and number: with the postcode and town when they
+  // share its line, alone when they open the next.
+  for (const Match& m : context_fields::sender_address_matches(text)) {
+    const bool one_line = m.group().find(U'\n') == std::u32string::npos;
+    full.push_back(normalize_finding_whitespace(one_line ? m.group() : m.group("street")));
   }
   FoundValues out;
   for (std::u32string& v : find_labeled(text, ADDRESS_PATTERN())) {

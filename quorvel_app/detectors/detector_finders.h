@@ -25,9 +25,12 @@ FoundValues find_afm(std::u32string_view text);
 // check is carried for review, never dropped; distinct.
 FoundValues find_failed_afm(std::u32string_view text);
 FoundValues find_amka(std::u32string_view text);
-// Postcodes after a postcode label on the same line; distinct.
+// Postcodes after a postcode label on the same line, or on the next when the
+// label ends its line or the line break falls inside the postcode; distinct.
 FoundValues find_postal_codes(std::u32string_view text);
-// Postcodes directly after a complete address; every match, repeats kept.
+// Postcodes directly after a complete address, then those of a sender
+// block's street and number (context_fields::sender_address_matches); every
+// match, repeats kept.
 FoundValues find_postal_codes_after_address(std::u32string_view text);
 FoundValues find_adt(std::u32string_view text);
 FoundValues find_passports(std::u32string_view text);
@@ -36,7 +39,9 @@ FoundValues find_birth_dates(std::u32string_view text);
 FoundValues find_gak_eak(std::u32string_view text);
 FoundValues find_company_context_names(std::u32string_view text);
 // Labelled street values not inside a full address first, then full
-// addresses (line breaks made spaces) and postal fields; distinct.
+// addresses (line breaks made spaces), postal fields and sender blocks'
+// streets and numbers (with postcode and town when on the same line);
+// distinct.
 FoundValues find_addresses(std::u32string_view text);
 FoundValues find_residences(std::u32string_view text);
 FoundValues find_dir_addresses(std::u32string_view text);

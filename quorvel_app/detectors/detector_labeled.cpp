@@ -118,13 +118,19 @@ std::vector<std::u32string> find_labeled(std::u32string_view text, const Labeled
   std::vector<std::u32string> values;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::vector<LabeledMatch> matches = find_labeled_in_line(lines[i], pattern);
-    if (matches.empty() && pattern.label_must_precede && i + 1 < lines.size() &&
-        line_has_label(lines[i], pattern)) {
+    if (matches.empty() && i + 1 < lines.size() && line_has_label(lines[i], pattern)) {
       const std::u32string_view borrowed = labeled_join_continuation(lines[i + 1]);
       if (!borrowed.empty()) {
         std::u32string joined = lines[i] + U" ";
         joined += borrowed;
         matches = find_labeled_in_line(joined, pattern);
+        // A label that needs no place before its value still takes from the
+        // next line only a value that runs on to it: the label ends the line,
+        // or the line break falls inside the value.
+        if (!pattern.label_must_precede) {
+          const auto line_end = static_cast<std::ptrdiff_t>(lines[i].size());
+          std::erase_if(matches, [&](const LabeledMatch& m) { return m.end <= line_end; });
+        }
       }
     }
     for (LabeledMatch& m : matches) values.push_back(std::move(m.text));

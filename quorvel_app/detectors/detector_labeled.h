@@ -45,7 +45,8 @@ std::u32string_view labeled_join_continuation(std::u32string_view next_line);
 
 // The distinct values of `pattern` over a page text, line by line, in the
 // order of first appearance; a labelled line without a value borrows the
-// start of the next line when the label must precede its value.
+// start of the next line (up to its first comma). Where the label need not
+// precede its value, only a value that runs on to the borrowed text counts.
 std::vector<std::u32string> find_labeled(std::u32string_view text, const LabeledPattern& pattern);
 
 // Repeated strings removed, the first occurrence keeping its place.

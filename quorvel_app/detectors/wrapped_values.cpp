@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "detectors/context_fields.h"
 #include "detectors/detector_iban.h"
 #include "detectors/detector_patterns.h"
 
@@ -22,20 +23,58 @@ void add_ibans(std::u32string_view text, std::vector<WrappedValue>& out) {
     // are not its continuation, whatever their checksum.
     const std::vector<IbanSpan> before = iban_spans(text.substr(span.start, at - span.start));
     if (!before.empty() && before.front().start == 0) continue;
-    out.push_back({FindingType::IBAN, span.text, span.start, span.end});
+    out.push_back({FindingType::IBAN, span.text, span.start, span.end, span.start, span.end});
   }
 }
 
-void add_phones(std::u32string_view text, std::vector<WrappedValue>& out) {
-  // The break read as the space between two groups; one code point for one.
-  std::u32string spaced(text);
-  std::replace(spaced.begin(), spaced.end(), U'\n', U' ');
-  for (const Match& m : PHONE_RE().finditer(spaced)) {
+// The break read as the space between two groups; one code point for one.
+std::u32string spaced(std::u32string_view text) {
+  std::u32string out(text);
+  std::replace(out.begin(), out.end(), U'\n', U' ');
+  return out;
+}
+
+void add_span(std::u32string_view text, FindingType type, std::size_t start, std::size_t end,
+              std::size_t match_start, std::size_t match_end, std::vector<WrappedValue>& out) {
+  out.push_back({type, std::u32string(text.substr(start, end - start)), start, end, match_start,
+                 match_end});
+}
+
+// Every whole match of `re` over the spaced text that runs across a break.
+void add_whole_matches(std::u32string_view text, const Regex& re, FindingType type,
+                       std::vector<WrappedValue>& out) {
+  for (const Match& m : re.finditer(spaced(text))) {
     const auto start = static_cast<std::size_t>(m.start());
     const auto end = static_cast<std::size_t>(m.end());
     if (break_inside(text, start, end) == std::u32string_view::npos) continue;
-    out.push_back(
-        {FindingType::PHONE, std::u32string(text.substr(start, end - start)), start, end});
+    add_span(text, type, start, end, start, end, out);
+  }
+}
+
+void add_postcodes(std::u32string_view text, std::vector<WrappedValue>& out) {
+  for (const Match& m : context_fields::POSTAL_LABEL_RE().finditer(spaced(text))) {
+    const auto start = static_cast<std::size_t>(m.start());
+    const auto end = static_cast<std::size_t>(m.end());
+    if (break_inside(text, start, end) == std::u32string_view::npos) continue;
+    add_span(text, FindingType::POSTAL_CODE, static_cast<std::size_t>(m.start("value")),
+             static_cast<std::size_t>(m.end("value")), start, end, out);
+  }
+}
+
+void add_sender_blocks(std::u32string_view text, const WrappedKinds& kinds,
+                       std::vector<WrappedValue>& out) {
+  for (const Match& m : context_fields::sender_address_matches(text)) {
+    const auto start = static_cast<std::size_t>(m.start());
+    const auto end = static_cast<std::size_t>(m.end());
+    if (break_inside(text, start, end) == std::u32string_view::npos) continue;
+    if (kinds.addresses) {
+      add_span(text, FindingType::ADDRESS, static_cast<std::size_t>(m.start("street")),
+               static_cast<std::size_t>(m.end("street")), start, end, out);
+    }
+    if (kinds.postcodes) {
+      add_span(text, FindingType::POSTAL_CODE, static_cast<std::size_t>(m.start("value")),
+               static_cast<std::size_t>(m.end("value")), start, end, out);
+    }
   }
 }
 
@@ -43,10 +82,21 @@ void add_phones(std::u32string_view text, std::vector<WrappedValue>& out) {
 
 std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bool ibans,
                                                     bool phones) {
+  WrappedKinds kinds;
+  kinds.ibans = ibans;
+  kinds.phones = phones;
+  return values_across_line_breaks(text, kinds);
+}
+
+std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
+                                                    const WrappedKinds& kinds) {
   std::vector<WrappedValue> out;
   if (text.find(U'\n') == std::u32string_view::npos) return out;
-  if (ibans) add_ibans(text, out);
-  if (phones) add_phones(text, out);
+  if (kinds.ibans) add_ibans(text, out);
+  if (kinds.phones) add_whole_matches(text, PHONE_RE(), FindingType::PHONE, out);
+  if (kinds.postcodes) add_postcodes(text, out);
+  if (kinds.postcodes || kinds.addresses) add_sender_blocks(text, kinds, out);
+  if (kinds.dates) add_whole_matches(text, DATE_RE(), FindingType::DATE, out);
   std::stable_sort(out.begin(), out.end(),
                    [](const WrappedValue& a, const WrappedValue& b) { return a.start < b.start; });
   return out;

@@ -1,7 +1,9 @@
 // Values that run on from the end of one line to the start of the next line
 // of the same paragraph: an IBAN whose MOD 97-10 checksum holds over the
-// join, a Greek phone number whose pattern holds with the line break read as
-// the space between two of its groups.
+// join, a Greek phone number or a date whose pattern holds with the line
+// break read as the space between two of its groups, a postcode whose label
+// ends the first line or whose digits the break cuts in two, and a sender
+// block's street and number whose postcode and town open the next line.
 //
 // The text is the two lines joined by "\n"; offsets count code points. The
 // value on the first line alone, or on the second alone, is not one of these:
@@ -20,9 +22,23 @@ namespace quorvel {
 struct WrappedValue {
   FindingType type = FindingType::IBAN;
   std::u32string text;    // text[start:end], the line break included
-  std::size_t start = 0;  // on the first line
-  std::size_t end = 0;    // on the second line
+  std::size_t start = 0;  // on the first line, or the second after a label
+  std::size_t end = 0;    // on the second line, or the first for a street
+  // The match that reads the value across the break: from its label or its
+  // street on the first line to its end on the second (the value's own span
+  // for IBANs, phone numbers and dates).
+  std::size_t match_start = 0;
+  std::size_t match_end = 0;
   bool operator==(const WrappedValue&) const = default;
+};
+
+// The kinds values_across_line_breaks looks for.
+struct WrappedKinds {
+  bool ibans = false;
+  bool phones = false;
+  bool postcodes = false;
+  bool addresses = false;
+  bool dates = false;
 };
 
 // Every IBAN (when `ibans`) and every phone number (when `phones`) of
@@ -34,5 +50,15 @@ struct WrappedValue {
 // space, with nothing else between its pieces.
 std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bool ibans,
                                                     bool phones);
+
+// The same for every kind `kinds` names: besides IBANs and phone numbers, a
+// postcode of POSTAL_LABEL_RE whose match (label to digits) holds with the
+// break read as a space and runs across it; the street and number
+// (ADDRESS) and the postcode (POSTAL_CODE) of a sender block
+// (context_fields::sender_address_matches) whose postcode and town open the
+// next line, each a piece on its own line; a date of DATE_RE with the break
+// read as a space.
+std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
+                                                    const WrappedKinds& kinds);
 
 }  // namespace quorvel

@@ -123,6 +123,54 @@ TEST(AddressContextRe, PostcodeAfterACompleteAddress) {
   }
 }
 
+// A sender block's street and number before a postcode and town, with no
+// prefix or label; silent on amounts, phone numbers, dates and reference
+// numbers, and on a street that a prefixed address already holds.
+TEST(SenderAddressMatches, StreetNumberPostcodeAndTown) {
+  struct Case {
+    const char* text;
+    const char* street;  // "" for none
+    const char* postcode;
+  };
+  const Case cases[] = {
+      {"Σόλωνος 44, 106 79 Αθήνα", "Σόλωνος 44", "106 79"},
+      {"ΟΜΕΓΑ Ο.Ε.\nΣόλωνος 44\n106 79 Αθήνα\nΤηλ. 210 3829104", "Σόλωνος 44", "106 79"},
+      {"Σόλωνος 44,\n10679 Αθήνα", "Σόλωνος 44", "10679"},
+      {"Αγίου Δημητρίου 19Α, 546 30 Θεσσαλονίκη", "Αγίου Δημητρίου 19Α", "546 30"},
+      {"Εθνικής Αντιστάσεως 7\n153 42 Αγία Παρασκευή", "Εθνικής Αντιστάσεως 7", "153 42"},
+      {"ΕΓΝΑΤΙΑΣ 118, 546 24 ΘΕΣΣΑΛΟΝΙΚΗ", "ΕΓΝΑΤΙΑΣ 118", "546 24"},
+      // No postcode and town, no address.
+      {"Σόλωνος 44 Αθήνα", "", ""},
+      {"Σόλωνος 44, Αθήνα", "", ""},
+      {"Σόλωνος 44, 106 79", "", ""},
+      {"Σόλωνος 44 106 79 Αθήνα", "", ""},
+      // Amounts, phone numbers, dates and reference numbers.
+      {"Τηλ. 210 7532834", "", ""},
+      {"Τηλ.: 210, 106 79 Αθήνα", "", ""},
+      {"Σύνολο 4, 59.822,91 €", "", ""},
+      {"Υπηρεσίες συμβούλου 4\n93.797,45 €", "", ""},
+      {"Αθήνα, 15 Μαρτίου 2025, 105 57 Αθήνα", "", ""},
+      {"Αρ. Πρωτ. 4471/2025, 118 20 Αθήνα", "", ""},
+      {"Σειρά Α 0457, 115 26 Αθήνα", "", ""},
+      {"Ποσότητα 4\n112795401 Αθήνα", "", ""},
+      {"Σόλωνος 44, 106 79 2025", "", ""},
+      {"Σόλωνος 44, 906 79 Αθήνα", "", ""},  // first digit 9
+      // A prefixed address is ADDRESS_RE's.
+      {"Λεωφ. Κηφισίας 118, 115 26 Αθήνα", "", ""},
+      {"οδός Σταδίου 5\n105 64 Αθήνα", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Match> got = sender_address_matches(u32(c.text));
+    if (std::string(c.street).empty()) {
+      EXPECT_TRUE(got.empty()) << c.text << ": " << to_utf8(got.front().group());
+    } else {
+      ASSERT_EQ(got.size(), 1u) << c.text;
+      EXPECT_EQ(to_utf8(got[0].group("street")), c.street) << c.text;
+      EXPECT_EQ(to_utf8(got[0].group("value")), c.postcode) << c.text;
+    }
+  }
+}
+
 TEST(PostalLabelRe, LabelledPostcodes) {
   struct Case {
     const char* text;

@@ -113,8 +113,19 @@ TEST(FindLabeled, WrappedValuesAndDistinctResults) {
   EXPECT_TRUE(find_labeled(u32("ΑΔΤ ΑΒ\n, 123456"), ADT_PATTERN()).empty());
   EXPECT_TRUE(find_labeled(u32("ΑΔΤ ΑΒ\n\n123456"), ADT_PATTERN()).empty());
   EXPECT_TRUE(find_labeled(u32("ΑΔΤ ΑΒ"), ADT_PATTERN()).empty());
-  // A label that need not precede never borrows.
-  EXPECT_TRUE(find_labeled(u32("ΑΦΜ\n123456789"), AFM_PATTERN()).empty());
+  // A label that ends its line takes its value at the start of the next,
+  // and a postcode that the line break cuts in two is read whole.
+  EXPECT_EQ(utf8(find_labeled(u32("με Α.Φ.Μ.\n123456789, Δ.Ο.Υ."), AFM_PATTERN())),
+            (Strings{"123456789"}));
+  EXPECT_EQ(utf8(find_labeled(u32("οδός Ερμού 25, Τ.Κ.\n105 63 Αθήνα"), POSTAL_CODE_PATTERN())),
+            (Strings{"105 63"}));
+  EXPECT_EQ(utf8(find_labeled(u32("οδός Ερμού 25, Τ.Κ. 105\n63, με Α.Δ.Τ."),
+                              POSTAL_CODE_PATTERN())),
+            (Strings{"105 63"}));
+  // The next line's digits after its first comma, or a value that does not
+  // run on from the label's line, are not borrowed.
+  EXPECT_TRUE(find_labeled(u32("Τ.Κ.\nΑθήνα, 105 63"), POSTAL_CODE_PATTERN()).empty());
+  EXPECT_TRUE(find_labeled(u32("Τ.Κ. 105\n6312 Αθήνα"), POSTAL_CODE_PATTERN()).empty());
   // Repeats come once, at their first position; every line boundary splits.
   const std::u32string repeated = u32("ΑΦΜ 111111111\r\nΑΦΜ 222222222\u2028ΑΦΜ 111111111");
   EXPECT_EQ(utf8(find_labeled(repeated, AFM_PATTERN())), (Strings{"111111111", "222222222"}));

@@ -81,5 +81,48 @@ TEST(ValuesAcrossLineBreaks, InOrderOfStartEachKindBehindItsSwitch) {
   EXPECT_EQ(found(t, false, false), Found{});
 }
 
+Found found_greek(std::u32string_view text) {
+  WrappedKinds kinds;
+  kinds.postcodes = true;
+  kinds.addresses = true;
+  kinds.dates = true;
+  Found out;
+  for (const WrappedValue& v : values_across_line_breaks(text, kinds)) {
+    EXPECT_EQ(text.substr(v.start, v.end - v.start), v.text) << text::to_utf8(text);
+    EXPECT_LE(v.match_start, v.start);
+    EXPECT_GE(v.match_end, v.end);
+    EXPECT_NE(text.substr(v.match_start, v.match_end - v.match_start).find(U'\n'),
+              std::u32string::npos);
+    out.emplace_back(v.type, v.text);
+  }
+  return out;
+}
+
+TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
+  struct Case {
+    std::u32string text;
+    Found expected;
+  };
+  const Case cases[] = {
+      // The label ends the line, or the break cuts the digits.
+      {U"οδός Ερμού 25, Τ.Κ.\n117 43 Αθήνα", {{FindingType::POSTAL_CODE, U"117 43"}}},
+      {U"οδός Ερμού 25, Τ.Κ. 117\n43, με Α.Δ.Τ.", {{FindingType::POSTAL_CODE, U"117\n43"}}},
+      // A sender block: the street and number, then the postcode and town.
+      {U"ΑΛΦΑ Ο.Ε. Σόλωνος 44\n106 79 Αθήνα",
+       {{FindingType::ADDRESS, U"Σόλωνος 44"}, {FindingType::POSTAL_CODE, U"106 79"}}},
+      // A date whose year opens the next line.
+      {U"υπογράφηκε στις 15 Μαρτίου\n2025 στην Αθήνα", {{FindingType::DATE, U"15 Μαρτίου\n2025"}}},
+      // On one line they are the line searches'; no town, no sender block;
+      // amounts and phone numbers are no postcode.
+      {U"Τ.Κ. 117 43\nΑθήνα", {}},
+      {U"Σόλωνος 44, 106 79 Αθήνα\nΤηλ. 210 3829104", {}},
+      {U"Σόλωνος 44\n106 79", {}},
+      {U"Ποσότητα 4\n93.797,45 €", {}},
+      {U"Τηλ. 210\n38291 Αθήνα", {}},
+      {U"Τ.Κ.\n96679 Αθήνα", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(found_greek(c.text), c.expected) << text::to_utf8(c.text);
+}
+
 }  // namespace
 }  // namespace quorvel
