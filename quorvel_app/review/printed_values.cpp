@@ -57,24 +57,25 @@ constexpr double kPieceMargin = 0.25;
 
 namespace {
 
-// Findings of kinds `a` and `b` read one kind of value: the same kind, a
-// person's and a company's name (an account holder read as either), or a
-// date and a birth date.
-bool one_kind_of_value(FindingType a, FindingType b) {
+// A finding of kind `piece` can print a piece of a value of kind `whole`:
+// the same kind, a person's and a company's name (an account holder read as
+// either), a date and a birth date, or an address's postcode.
+bool piece_kind_of(FindingType piece, FindingType whole) {
   const auto name = [](FindingType t) {
     return t == FindingType::NAME || t == FindingType::COMPANY_NAME;
   };
   const auto date = [](FindingType t) {
     return t == FindingType::DATE || t == FindingType::BIRTH_DATE;
   };
-  return a == b || (name(a) && name(b)) || (date(a) && date(b));
+  return piece == whole || (name(piece) && name(whole)) || (date(piece) && date(whole)) ||
+         (piece == FindingType::POSTAL_CODE && whole == FindingType::ADDRESS);
 }
 
 }  // namespace
 
 bool prints_a_piece_of(const Finding& piece, const Finding& whole) {
   if (&piece == &whole || piece.page_number != whole.page_number || !piece.bbox || !whole.bbox ||
-      !one_kind_of_value(piece.type, whole.type)) {
+      !piece_kind_of(piece.type, whole.type)) {
     return false;
   }
   const BBox& p = *piece.bbox;

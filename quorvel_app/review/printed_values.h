@@ -26,7 +26,8 @@ bool same_printed_value(const Finding& a, const Finding& b);
 
 // Whether `piece` prints a piece of `whole`'s value at its place: one kind
 // of value (the same kind, a person's and a company's name, a date and a
-// birth date; a street read as a person's name is another value), one page,
+// birth date, an address's postcode; a street read as a person's name is
+// another value), one page,
 // one line (as same_printed_value has it), its box inside the whole's grown
 // by a quarter of the whole's height, and its letters and digits (as
 // same_printed_value compares them) a run of the whole's, fewer than them.

@@ -116,10 +116,16 @@ TEST(DecisionReach, WordsAndReadingsRunningOnFollowAndNoOtherValue) {
        at(FindingType::ADDRESS, "Καραΐσκου 17, Αθήνα", {100, 300, 220, 312}),
        at(FindingType::ADDRESS, "Καραΐσκου 17, Αθήνα Σειρά", {100, 300, 260, 312}, 0, "ocr"),
        at(FindingType::ADDRESS, "Καραΐσκου", {100, 300, 160, 312}),
-       fixtures::person_finding("ΜΑΡΙΑ ΚΩΝ", 0, {100, 200, 170, 212}, v)},
-      v, std::vector<bool>(9, true));
+       fixtures::person_finding("ΜΑΡΙΑ ΚΩΝ", 0, {100, 200, 170, 212}, v),
+       at(FindingType::ADDRESS, "Καραΐσκου 17, 185 23 Αθήνα", {100, 320, 260, 332}),
+       at(FindingType::POSTAL_CODE, "185 23", {190, 320, 225, 332}),
+       fixtures::person_finding("Καραΐσκου", 0, {100, 320, 160, 332}, v)},
+      v, std::vector<bool>(12, true));
   EXPECT_EQ(decision_reach(review, *review.findings[0]), (std::vector<std::size_t>{0, 1, 2, 8}));
   EXPECT_EQ(decision_reach(review, *review.findings[5]), (std::vector<std::size_t>{5, 6, 7}));
+  // An address's postcode follows it; its street read as a person's name,
+  // another value, does not.
+  EXPECT_EQ(decision_reach(review, *review.findings[9]), (std::vector<std::size_t>{9, 10}));
   // A word of a name reaches no longer reading of the name; a street
   // reaches every longer address read at its place.
   EXPECT_EQ(decision_reach(review, *review.findings[1]), (std::vector<std::size_t>{1}));
@@ -131,8 +137,8 @@ TEST(DecisionReach, WordsAndReadingsRunningOnFollowAndNoOtherValue) {
   selection.resolve_person(decided, *decided.findings[0], PersonState::DISMISSED);
   selection.choose(decided, *decided.findings[5], false);
   selection.apply(decided);
-  EXPECT_EQ(decided.checked,
-            (std::vector<bool>{false, false, false, true, true, false, false, false, false}));
+  EXPECT_EQ(decided.checked, (std::vector<bool>{false, false, false, true, true, false, false,
+                                                false, false, true, true, true}));
   for (const std::size_t i : {1u, 2u, 8u}) {
     EXPECT_EQ(selection.person_state(decided, *decided.findings[i]), PersonState::DISMISSED) << i;
   }
