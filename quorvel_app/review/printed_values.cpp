@@ -53,10 +53,6 @@ BBox grown(const BBox& b, double by) { return BBox{b.x0 - by, b.y0 - by, b.x1 + 
 // of one word differ by a glyph's side bearing and the line's leading.
 constexpr double kPieceMargin = 0.25;
 
-}  // namespace
-
-namespace {
-
 // A finding of kind `piece` can print a piece of a value of kind `whole`:
 // the same kind, a person's and a company's name (an account holder read as
 // either), a date and a birth date, or an address's postcode.
