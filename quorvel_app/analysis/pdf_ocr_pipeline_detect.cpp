@@ -625,6 +625,30 @@ void structured_field_stage(PageContext& page, LineState& line) {
   }
 }
 
+namespace {
+
+// Whether the words left of `first` on its row, whatever OCR line holds them
+// (a label cell is often a line of its own), end with an address label: the
+// labelled address is then the label's.
+bool labelled_on_its_row(const PageContext& page, const OcrWord& first) {
+  const double middle = first.top + first.height / 2;
+  std::vector<const OcrWord*> left;
+  for (const OcrWord& w : page.words) {
+    if (w.left + w.width > first.left + 1 || w.top > middle || w.top + w.height < middle) continue;
+    left.push_back(&w);
+  }
+  std::sort(left.begin(), left.end(),
+            [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+  std::u32string text;
+  for (const OcrWord* w : left) {
+    if (!text.empty()) text += U' ';
+    text += text::to_u32(w->text);
+  }
+  return context_fields::ends_with_address_label(ocr_latin_to_greek(text));
+}
+
+}  // namespace
+
 void context_rule_stage(PageContext& page, const LineState& line) {
   const std::u32string context_text = street_alpha_prefix_re().sub(
       replace_micro_sign(ocr_latin_to_greek(line.field_text)), U"\\1Λ.");
@@ -651,6 +675,9 @@ void context_rule_stage(PageContext& page, const LineState& line) {
   // postcode and town opening the next line are the wrapped-value stage's.
   for (const Match& m : context_fields::sender_address_matches(context_text)) {
     if (m.group().find(U'\n') != std::u32string::npos) continue;
+    const std::vector<OcrWord> street =
+        words_overlapping_span(line.field_words, line.field_offsets, m.start(), m.end());
+    if (!street.empty() && labelled_on_its_row(page, street.front())) continue;
     if (page.options.address) rules.push_back({FindingType::ADDRESS, m, 0});
     if (page.options.postal_code) {
       rules.push_back({FindingType::POSTAL_CODE, m, m.group_index("value")});

@@ -6,8 +6,32 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace quorvel {
+
+// Mixed into an error whose message, as the user reads it, quotes a value of
+// a document: a finding's text, a word read by OCR, a piece of page text.
+// The user is shown what(); the logs and reports keep log_text(), the same
+// message naming each value by its category and page only.
+class QuotesDocumentText {
+ public:
+  explicit QuotesDocumentText(std::string log_text) : log_text_(std::move(log_text)) {}
+  virtual ~QuotesDocumentText() = default;
+  const std::string& log_text() const noexcept { return log_text_; }
+
+ private:
+  std::string log_text_;
+};
+
+// What a log or a report may keep of `error`'s message: its log_text() when
+// it quotes a value of a document, else what().
+inline std::string loggable_what(const std::exception& error) {
+  if (const auto* quoting = dynamic_cast<const QuotesDocumentText*>(&error)) {
+    return quoting->log_text();
+  }
+  return error.what();
+}
 
 // The value error of the system: a failure with a fixed message text.
 class ValueError : public std::runtime_error {

@@ -16,6 +16,7 @@
 #include <execinfo.h>
 #endif
 
+#include "base/errors.h"
 #include "base/platform.h"
 #include "base/text.h"
 
@@ -253,6 +254,7 @@ CaughtError current_error() {
     std::rethrow_exception(p);
   } catch (const std::exception& e) {
     error.message = e.what();
+    if (dynamic_cast<const QuotesDocumentText*>(&e) != nullptr) error.log_message = loggable_what(e);
   } catch (...) {
   }
   return error;
@@ -262,7 +264,8 @@ std::string current_stack() { return stack_without(2); }
 
 std::string format_trace(const CaughtError& error) {
   std::string last = error.type_name;
-  if (error.message && !error.message->empty()) last += ": " + *error.message;
+  const std::optional<std::string>& message = error.log_message ? error.log_message : error.message;
+  if (message && !message->empty()) last += ": " + *message;
   return error.stack + last + line_end();
 }
 

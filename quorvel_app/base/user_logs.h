@@ -29,6 +29,10 @@ struct CaughtError {
   std::string type_name;               // demangled, e.g. "std::runtime_error"
   std::optional<std::string> message;  // what(); none when not a std::exception
   std::string stack;                   // a header line, then one line per frame
+  // What a log writes in place of `message`: the message of an error that
+  // quotes a value of a document (QuotesDocumentText) without the value.
+  // None: `message` is written.
+  std::optional<std::string> log_message;
 };
 
 // The error being handled, when called inside a catch block (or from a
@@ -40,7 +44,8 @@ CaughtError current_error();
 std::string current_stack();
 
 // The full trace text of an entry: the stack, then "<type>: <message>" (the
-// type alone when there is no message or it is empty) and a line end.
+// type alone when there is no message or it is empty) and a line end; the
+// message is the log's form of it (log_message when there is one).
 std::string format_trace(const CaughtError& error);
 
 // Paths. The folder is platform::user_state_base() joined with "QuorvelApp";

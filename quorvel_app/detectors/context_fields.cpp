@@ -132,6 +132,38 @@ const Regex& SENDER_ADDRESS_RE() {
   return re;
 }
 
+namespace {
+
+// An address label ("Διεύθυνση:", "Διεύθυνση κατοικίας", "οδός") that ends
+// the text before a street: the labelled address is the label's own match.
+const Regex& address_label_before_re() {
+  static const Regex re(cat({"(?<!\\w)(?:διεύθυνσ\\w*(?:", H, "+κατοικίας)?|επί", H,
+                             "+της", H, "+οδού|οδός|οδού|οδό)", H, "*:?", H, "*$"}),
+                        kIgnoreCase);
+  return re;
+}
+
+bool after_address_label(std::u32string_view text, std::ptrdiff_t start) {
+  std::u32string_view before = text.substr(0, static_cast<std::size_t>(start));
+  std::size_t line_start = before.find_last_of(U'\n');
+  std::u32string_view line =
+      line_start == std::u32string_view::npos ? before : before.substr(line_start + 1);
+  // A street that opens its line takes the label that ends the line above.
+  if (line_start != std::u32string_view::npos &&
+      line.find_first_not_of(U" \t\r\u00a0") == std::u32string_view::npos) {
+    before = before.substr(0, line_start);
+    line_start = before.find_last_of(U'\n');
+    line = line_start == std::u32string_view::npos ? before : before.substr(line_start + 1);
+  }
+  return ends_with_address_label(line);
+}
+
+}  // namespace
+
+bool ends_with_address_label(std::u32string_view text) {
+  return address_label_before_re().search(text).has_value();
+}
+
 std::vector<Match> sender_address_matches(std::u32string_view text) {
   const std::vector<Match> prefixed = ADDRESS_RE().finditer(text);
   std::vector<Match> out;
@@ -139,7 +171,7 @@ std::vector<Match> sender_address_matches(std::u32string_view text) {
     const bool shared = std::any_of(prefixed.begin(), prefixed.end(), [&](const Match& p) {
       return p.start() < m.end() && m.start() < p.end();
     });
-    if (!shared) out.push_back(std::move(m));
+    if (!shared && !after_address_label(text, m.start())) out.push_back(std::move(m));
   }
   return out;
 }

@@ -72,8 +72,13 @@ const Regex& ADDRESS_CONTEXT_RE();
 const Regex& SENDER_ADDRESS_RE();
 
 // The matches of SENDER_ADDRESS_RE over `text` that share no character with
-// a match of ADDRESS_RE (a prefixed address keeps its own grammar).
+// a match of ADDRESS_RE and follow no address label on their line (a
+// prefixed or labelled address keeps its own grammar).
 std::vector<Match> sender_address_matches(std::u32string_view text);
+
+// Whether `text` ends with an address label ("Διεύθυνση:", "Διεύθυνση
+// κατοικίας", "οδός", "επί της οδού"), blanks and a colon after it.
+bool ends_with_address_label(std::u32string_view text);
 
 // A postcode (group "value") after a postcode label (Τ.Κ., ΤΚ, Τ Κ,
 // Ταχυδρομικός Κώδικας), IGNORECASE, Greek letters only.

@@ -61,7 +61,9 @@ FoundValues find_company_context_names(std::u32string_view text) {
   return find_labeled(text, COMPANY_CONTEXT_PATTERN());
 }
 
-FoundValues find_addresses(std::u32string_view text) {
+namespace {
+
+FoundValues addresses(std::u32string_view text, bool sender_blocks) {
   FoundValues full;
   for (const Match& m : context_fields::ADDRESS_RE().finditer(text)) {
     full.push_back(normalize_finding_whitespace(m.group()));
@@ -72,9 +74,11 @@ FoundValues find_addresses(std::u32string_view text) {
   }
   // A sender block's street and number: with the postcode and town when they
   // share its line, alone when they open the next.
-  for (const Match& m : context_fields::sender_address_matches(text)) {
-    const bool one_line = m.group().find(U'\n') == std::u32string::npos;
-    full.push_back(normalize_finding_whitespace(one_line ? m.group() : m.group("street")));
+  if (sender_blocks) {
+    for (const Match& m : context_fields::sender_address_matches(text)) {
+      const bool one_line = m.group().find(U'\n') == std::u32string::npos;
+      full.push_back(normalize_finding_whitespace(one_line ? m.group() : m.group("street")));
+    }
   }
   FoundValues out;
   for (std::u32string& v : find_labeled(text, ADDRESS_PATTERN())) {
@@ -90,6 +94,12 @@ FoundValues find_addresses(std::u32string_view text) {
   for (std::u32string& f : full) out.push_back(std::move(f));
   return distinct(out);
 }
+
+}  // namespace
+
+FoundValues find_addresses(std::u32string_view text) { return addresses(text, true); }
+
+FoundValues find_marked_addresses(std::u32string_view text) { return addresses(text, false); }
 
 FoundValues find_residences(std::u32string_view text) {
   return find_labeled(text, RESIDENCE_PATTERN());

@@ -43,6 +43,9 @@ FoundValues find_company_context_names(std::u32string_view text);
 // streets and numbers (with postcode and town when on the same line);
 // distinct.
 FoundValues find_addresses(std::u32string_view text);
+// The same without the sender blocks: the addresses that a street prefix, a
+// postal field or a label mark on their own.
+FoundValues find_marked_addresses(std::u32string_view text);
 FoundValues find_residences(std::u32string_view text);
 FoundValues find_dir_addresses(std::u32string_view text);
 // Letter runs that are name targets, in text order, repeats kept.

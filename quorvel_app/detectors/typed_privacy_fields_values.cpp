@@ -34,8 +34,11 @@ bool capitalised_atoms(const std::vector<std::u32string>& words) {
                      [](const std::u32string& w) { return ATOM().fullmatch(w) && upper_first(w); });
 }
 
+// A labelled field's value is an address where a street prefix or a postal
+// field marks it; the label's own street, its postcode and its town are
+// found by the label's grammar and the postcode's, one row each.
 bool valid_address(std::u32string_view value) {
-  FoundValues streets = find_addresses(value);
+  FoundValues streets = find_marked_addresses(value);
   if (const std::optional<Match> m = STREET_AT_START().match(value)) streets.push_back(m->group());
   return std::any_of(streets.begin(), streets.end(), [&](const std::u32string& street) {
     if (value == street) return true;

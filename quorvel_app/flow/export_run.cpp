@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/user_logs.h"
 #include "export/export_mode.h"
 #include "flow/output_state.h"            // verification_options_map
@@ -121,10 +122,10 @@ std::optional<ExportRun> run_export(const ExportSnapshot& snapshot,
       validate_review_batch(snapshot.reviews, snapshot.options, snapshot.name_targets);
     }
   } catch (const std::exception& e) {
-    if (callbacks.refused) callbacks.refused(e.what());
+    if (callbacks.refused) callbacks.refused(e.what(), loggable_what(e));
     return std::nullopt;
   } catch (...) {
-    if (callbacks.refused) callbacks.refused("");
+    if (callbacks.refused) callbacks.refused("", "");
     return std::nullopt;
   }
 

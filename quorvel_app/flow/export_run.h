@@ -107,9 +107,10 @@ struct ExportCallbacks {
   // The question before the residual scan of a long output (expert path
   // only): true runs the scan. Empty: the scan runs.
   std::function<bool(int page_count)> confirm_scan;
-  // When the worker's gate refuses, with the refusal's text, before
-  // run_export returns none. Empty: nothing is told.
-  std::function<void(const std::string& message)> refused;
+  // When the worker's gate refuses, with the refusal's text and the form of
+  // it that a log may keep (the same text when it quotes no value of the
+  // document), before run_export returns none. Empty: nothing is told.
+  std::function<void(const std::string& message, const std::string& log_text)> refused;
 };
 
 // The services of one document's steps; each empty one is the real

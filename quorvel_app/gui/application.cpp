@@ -129,7 +129,8 @@ void crash(const user_logs::CaughtError& error, std::string_view context, BoxRou
 // this handler returns: while the program starts it is a start-up failure.
 void on_qt_message(QtMsgType type, const QMessageLogContext& where, const QString& message) {
   if (type == QtFatalMsg && g_starting_up.load()) {
-    user_logs::CaughtError error{"qFatal", message.toStdString(), user_logs::current_stack()};
+    user_logs::CaughtError error{"qFatal", message.toStdString(), user_logs::current_stack(),
+                                 std::nullopt};
     crash(error, STARTUP_CONTEXT, BoxRoute::native_now);
     std::_Exit(1);
   }

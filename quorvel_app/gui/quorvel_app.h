@@ -422,7 +422,10 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   void show_progress(const AnalysisProgress& progress);
   // The run's error box over the window; a failure to show it is dropped.
   // `logged`: the failure has its error-log entry already.
-  void show_error_box(const QString& text, bool logged = false);
+  // `log_text`: what the error log keeps of a text that quotes a value of a
+  // document; none: the text itself.
+  void show_error_box(const QString& text, bool logged = false,
+                      const std::optional<QString>& log_text = std::nullopt);
   // Ends the working state of a run whose result will never come; its
   // error went the crash route, whose log the status line names.
   void end_run_as_failed(const std::shared_ptr<AnalysisRun>& run, bool phase2);
@@ -435,7 +438,9 @@ class QuorvelApp : public QWidget, public RunOwner, public ResidualReviewOpener 
   // ---- export flow (quorvel_app_export.cpp)
   void finish_export(const std::shared_ptr<const export_flow::ExportSnapshot>& snapshot,
                      export_flow::ExportRun run);
-  void block_export(bool simple_mode, const std::string& refusal = {});
+  // `log_text`: the refusal as the error log keeps it (no value quoted).
+  void block_export(bool simple_mode, const std::string& refusal = {},
+                    const std::string& log_text = {});
   void keep_manual_boxes(std::vector<ManualBox> boxes);
   // Once the window is going: a residual-scan question still queued is
   // dropped (the worker then runs the scan) and no new one is posted, so

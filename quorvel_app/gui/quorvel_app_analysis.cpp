@@ -73,6 +73,11 @@ std::size_t finding_row_count(const std::vector<std::shared_ptr<FileReview>>& re
 
 // The message of the error being handled; empty when it has none.
 QString current_error_message() { return u(user_logs::current_error().message.value_or("")); }
+// The same as the logs may keep it (user_logs::CaughtError::log_message).
+QString current_error_log_message() {
+  const user_logs::CaughtError error = user_logs::current_error();
+  return u(error.log_message ? *error.log_message : error.message.value_or(""));
+}
 
 
 // The box of a failure logged to the debug log: `lead`, the error's text and
@@ -120,11 +125,13 @@ std::shared_ptr<AnalysisQueue> QuorvelApp::analysis_queue() const { return analy
 
 void QuorvelApp::on_analyze() { on_analyze(std::function<void()>()); }
 
-void QuorvelApp::show_error_box(const QString& text, bool logged) {
+void QuorvelApp::show_error_box(const QString& text, bool logged,
+                                const std::optional<QString>& log_text) {
   // A box that cannot be shown is no reason to stop the step that shows it.
   try {
     ui_messages::MessageOptions options = over_window();
     options.logged = logged;
+    options.log_text = log_text;
     ui_messages::showerror(u(kErrorTitle), text, options);
   } catch (...) {
   }
@@ -279,9 +286,11 @@ void QuorvelApp::on_phase1_done(std::vector<std::shared_ptr<FileReview>> new_rev
     run_ocr_augment_phase(run->options, run->name_targets, run->saved_checked, run->continuation);
   } catch (...) {
     const QString message = current_error_message();
+    const QString log_message = current_error_log_message();
     const std::filesystem::path log = user_logs::log_analyze_debug("phase1_done");
     set_working(false, u("Σφάλμα ανάλυσης (phase1_done). Log: ") + path_text(log));
-    show_error_box(debug_failure_text("Αποτυχία μετά την πρώτη φάση ανάλυσης:", message, log));
+    show_error_box(debug_failure_text("Αποτυχία μετά την πρώτη φάση ανάλυσης:", message, log), false,
+                   debug_failure_text("Αποτυχία μετά την πρώτη φάση ανάλυσης:", log_message, log));
   }
 }
 
@@ -353,12 +362,14 @@ bool QuorvelApp::merge_augmentation(const AugmentationMerge& merge,
     return true;
   } catch (...) {
     const QString message = current_error_message();
+    const QString log_message = current_error_log_message();
     const std::filesystem::path log = user_logs::log_analyze_debug("phase2_merge");
     // The run is abandoned; its worker stops instead of sweeping on for
     // nobody.
     run->token->set();
     set_working(false, u("Σφάλμα ανάλυσης (merge). Log: ") + path_text(log));
-    show_error_box(debug_failure_text("Αποτυχία κατά τη συγχώνευση ευρημάτων:", message, log));
+    show_error_box(debug_failure_text("Αποτυχία κατά τη συγχώνευση ευρημάτων:", message, log), false,
+                   debug_failure_text("Αποτυχία κατά τη συγχώνευση ευρημάτων:", log_message, log));
     return false;
   }
 }
@@ -384,9 +395,11 @@ void QuorvelApp::on_phase2_done(const std::function<void()>& continuation) {
     if (continuation) continuation();
   } catch (...) {
     const QString message = current_error_message();
+    const QString log_message = current_error_log_message();
     const std::filesystem::path log = user_logs::log_analyze_debug("phase2_done");
     set_working(false, u("Σφάλμα ανάλυσης (phase2_done). Log: ") + path_text(log));
-    show_error_box(debug_failure_text("Αποτυχία στο τέλος της ανάλυσης:", message, log));
+    show_error_box(debug_failure_text("Αποτυχία στο τέλος της ανάλυσης:", message, log), false,
+                   debug_failure_text("Αποτυχία στο τέλος της ανάλυσης:", log_message, log));
   }
 }
 

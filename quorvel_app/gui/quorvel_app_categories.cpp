@@ -2,16 +2,12 @@
 // buttons, the hint under the stamp category, and the finding list's
 // toolbar that the same builder places in the content area.
 #include <QCheckBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <set>
 
 #include "flow/main_window_model.h"
@@ -19,6 +15,7 @@
 #include "gui/quorvel_app.h"
 #include "gui/quorvel_app_parts.h"
 #include "gui/theme.h"
+#include "gui/wrapping_check_box.h"
 #include "report/safety_verdict.h"
 
 namespace quorvel {
@@ -26,55 +23,6 @@ namespace quorvel {
 using main_window::u;
 
 namespace {
-
-// A category box whose text, in a cell narrower than it, ends in "…" and is
-// given whole as the tooltip; text() keeps the whole text.
-class ElidedCheckBox : public QCheckBox {
- public:
-  using QCheckBox::QCheckBox;
-
-  QSize minimumSizeHint() const override {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text = QStringLiteral("…");
-    return style()->sizeFromContents(QStyle::CT_CheckBox, &option,
-                                     option.fontMetrics.size(Qt::TextShowMnemonic, option.text),
-                                     this);
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QCheckBox::resizeEvent(event);
-    refresh_tooltip();
-  }
-  void changeEvent(QEvent* event) override {
-    QCheckBox::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-      refresh_tooltip();
-    }
-  }
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text = shown_text();
-    painter.drawControl(QStyle::CE_CheckBox, option);
-  }
-
- private:
-  void refresh_tooltip() {
-    const QString tip = shown_text() == text() ? QString() : text();
-    if (toolTip() != tip) setToolTip(tip);
-  }
-  QString shown_text() const {
-    if (width() >= sizeHint().width()) return text();
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const QRect room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
-    return option.fontMetrics.elidedText(text(), Qt::ElideRight, room.width());
-  }
-};
-
 
 constexpr int kColumns = 4;
 // Rows 0 and 1 hold the title with the presets and the subtitle.
@@ -160,7 +108,7 @@ void QuorvelApp::populate_options(bool use_recommended_defaults) {
     auto* cell_layout = new QHBoxLayout(cell);
     cell_layout->setContentsMargins(10, 5, 10, 5);
 
-    auto* box = new ElidedCheckBox(QString::fromUtf8(label.data(), label.size()), cell);
+    auto* box = new WrappingCheckBox(QString::fromUtf8(label.data(), label.size()), cell);
     box->setObjectName(QStringLiteral("option_") + QString::fromUtf8(field.data(), field.size()));
     box->setFont(theme::font(14));
     box->setChecked(use_recommended_defaults && field_value(preset, field));

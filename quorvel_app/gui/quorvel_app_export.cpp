@@ -19,6 +19,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/user_logs.h"
 #include "flow/main_window_model.h"
 #include "gui/application.h"
@@ -224,10 +225,13 @@ void QuorvelApp::open_visual_review() {
     review = factory(this, records, options, name_targets, kept_manual_boxes());
   } catch (const std::exception& e) {
     const std::string trace = user_logs::format_trace(user_logs::current_error());
-    ui_messages::showerror(u(kReviewTitle),
-                           u("Σφάλμα κατά το άνοιγμα:\n") + u(e.what()) + u("\n\n") +
-                               first_code_points(trace, kTraceShown),
-                           over_window());
+    const auto text = [&](const std::string& message) {
+      return u("Σφάλμα κατά το άνοιγμα:\n") + u(message) + u("\n\n") +
+             first_code_points(trace, kTraceShown);
+    };
+    ui_messages::MessageOptions options = over_window();
+    options.log_text = text(loggable_what(e));
+    ui_messages::showerror(u(kReviewTitle), text(e.what()), options);
     return;
   }
   review.dialog->raise();
@@ -347,9 +351,10 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
       validate_review_batch(snapshot->reviews, snapshot->options, snapshot->name_targets);
     }
   } catch (const std::exception& e) {
+    ui_messages::MessageOptions options = over_window();
+    options.log_text = u(export_flow::gate_refusal_text(loggable_what(e), simple_mode, false));
     ui_messages::showerror(u(export_flow::CHECK_REQUIRED_TITLE),
-                           u(export_flow::gate_refusal_text(e.what(), simple_mode, false)),
-                           over_window());
+                           u(export_flow::gate_refusal_text(e.what(), simple_mode, false)), options);
     return;
   }
 
@@ -364,8 +369,10 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
                                 Qt::QueuedConnection);
     };
     callbacks.confirm_scan = [this](int pages) { return confirm_residual_scan(pages); };
-    auto refusal = std::make_shared<std::string>();
-    callbacks.refused = [refusal](const std::string& message) { *refusal = message; };
+    auto refusal = std::make_shared<std::pair<std::string, std::string>>();
+    callbacks.refused = [refusal](const std::string& message, const std::string& log_text) {
+      *refusal = {message, log_text};
+    };
     std::optional<export_flow::ExportRun> run;
     try {
       run = export_flow::run_export(*frozen, callbacks, seams);
@@ -383,7 +390,9 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
     if (!run) {
       const bool simple = frozen->simple_mode;
       QMetaObject::invokeMethod(
-          this, guarded([this, simple, refusal = *refusal] { block_export(simple, refusal); }),
+          this, guarded([this, simple, refusal = *refusal] {
+            block_export(simple, refusal.first, refusal.second);
+          }),
           Qt::QueuedConnection);
       return;
     }
@@ -393,11 +402,13 @@ void QuorvelApp::do_vezize(std::shared_ptr<const VisualReviewResult> review_resu
   });
 }
 
-void QuorvelApp::block_export(bool simple_mode, const std::string& refusal) {
+void QuorvelApp::block_export(bool simple_mode, const std::string& refusal,
+                              const std::string& log_text) {
   set_working(false, u(export_flow::BLOCKED_STATUS));
+  ui_messages::MessageOptions options = over_window();
+  options.log_text = u(export_flow::gate_refusal_text(log_text, simple_mode, true));
   ui_messages::showerror(u(export_flow::CHECK_REQUIRED_TITLE),
-                         u(export_flow::gate_refusal_text(refusal, simple_mode, true)),
-                         over_window());
+                         u(export_flow::gate_refusal_text(refusal, simple_mode, true)), options);
 }
 
 void QuorvelApp::finish_export(const std::shared_ptr<const export_flow::ExportSnapshot>& snapshot,

@@ -352,12 +352,13 @@ void QuorvelApp::build_action_bar() {
     theme::button_state(b, theme::ButtonState::disabled, "secondary");
   }
 
-  // The progress area keeps its height whether its children show or not.
+  // The progress area keeps its height whether its children show or not;
+  // a text longer than its width wraps, and the area grows to its lines.
   progress_frame = plain_frame(bar);
   progress_frame->setObjectName(QStringLiteral("progress_frame"));
-  progress_frame->setFixedHeight(34);
+  progress_frame->setMinimumHeight(34);
   share_width(progress_frame);
-  auto* pg = grid(progress_frame, 0, 6, 0, 0);
+  auto* pg = grid(progress_frame, 0, 4, 0, 0);
   pg->setColumnStretch(0, 1);
   progress_bar = new QProgressBar(progress_frame);
   progress_bar->setObjectName(QStringLiteral("progress_bar"));
@@ -369,10 +370,12 @@ void QuorvelApp::build_action_bar() {
   pg->setRowMinimumHeight(0, 6 + 4);
   progress_text = make_label(progress_frame, QString(), 13);
   progress_text->setObjectName(QStringLiteral("progress_text"));
-  pg->addWidget(progress_text, 1, 0, Qt::AlignLeft);
+  progress_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  progress_text->setWordWrap(true);
+  pg->addWidget(progress_text, 1, 0);
   progress_bar->hide();
   progress_text->hide();
-  g->addWidget(progress_frame, 1, 0, 1, 2);
+  g->addWidget(progress_frame, 1, 0, 1, 2, Qt::AlignTop);
 
   static_cast<QGridLayout*>(layout())->addWidget(bar, 1, 0);
 }

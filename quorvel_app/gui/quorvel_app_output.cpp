@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "flow/document_export.h"
+#include "flow/export_run.h"
 #include "gui/application.h"
 #include "gui/guarded.h"
 #include "gui/output_state_gui.h"
@@ -147,9 +148,15 @@ void QuorvelApp::check_existing_output() {
           results.push_back(result);
           continue;
         }
-        const auto progress = [this](int current, int total) {
-          QMetaObject::invokeMethod(this, guarded([this, current, total] {
-                                      update_progress(current, total, u(kVerifyTitle));
+        // The text names the document and the page being read, as the
+        // verification of an export does.
+        const std::string prefix = export_flow::progress_prefix(
+            run->reviews()[i].path, static_cast<int>(i), static_cast<int>(n));
+        const auto progress = [this, prefix](int current, int total) {
+          const QString text =
+              QString::fromStdString(export_flow::scan_progress_text(prefix, current, total));
+          QMetaObject::invokeMethod(this, guarded([this, current, total, text] {
+                                      update_progress(current, total, text);
                                     }),
                                     Qt::QueuedConnection);
         };

@@ -239,13 +239,15 @@ class MessageDialog : public QDialog {
 // An error box, and a warning shown from inside a catch block, tell the user
 // of a failure: the error log keeps it under the box's title, with the
 // message and the trace of the error being handled, which the box does not
-// show. A failure that its handler logged already is not logged twice.
+// show. A failure that its handler logged already is not logged twice. A
+// message that quotes a value of a document is logged in its log form.
 void log_failure(Kind kind, const std::optional<QString>& title,
                  const std::optional<QString>& message, const MessageOptions& options) {
   if (options.logged) return;
   const bool handling = static_cast<bool>(std::current_exception());
   if (kind != Kind::showerror && !(kind == Kind::showwarning && handling)) return;
-  std::string detail = message.value_or(QString()).toStdString();
+  std::string detail =
+      (options.log_text ? *options.log_text : message.value_or(QString())).toStdString();
   if (handling) {
     if (!detail.empty()) detail += "\n\n";
     detail += user_logs::format_trace(user_logs::current_error());

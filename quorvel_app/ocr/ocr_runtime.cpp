@@ -247,7 +247,9 @@ int parse_int_cell(std::string_view cell) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) ||
       std::fabs(v) > 2147483647.0) {
-    throw OcrEngineError("Unreadable OCR table cell: '" + std::string(cell) + "'");
+    // The cell is not quoted: on a malformed row it may hold the text read.
+    throw OcrEngineError("Unreadable OCR table cell of " + std::to_string(cell.size()) +
+                         " bytes");
   }
   return static_cast<int>(std::trunc(v));
 }

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <new>
+#include <cstdio>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include <leptonica/allheaders.h>
 
@@ -345,11 +347,18 @@ std::optional<double> page_skew(const Image& image) {
 }
 
 Image turned_page(const Image& image, double degrees) {
+  const auto failed = [&](const char* what) {
+    char angle[32];
+    std::snprintf(angle, sizeof angle, "%g", degrees);
+    return std::runtime_error("cannot turn a page image of " + std::to_string(image.width()) +
+                              " x " + std::to_string(image.height()) + " pixels by " + angle +
+                              " degrees: " + what);
+  };
   PixHandle grey = grey_pix(image);
-  if (!grey) throw std::bad_alloc();
+  if (!grey) throw failed("Leptonica made no grey copy of it");
   PixHandle turned(pixRotate(grey.get(), static_cast<l_float32>(degrees * kPi / 180.0),
                              L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
-  if (!turned) throw std::bad_alloc();
+  if (!turned) throw failed("Leptonica's rotation gave no image");
   return grey_image(turned.get());
 }
 

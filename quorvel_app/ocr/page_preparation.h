@@ -63,7 +63,10 @@ inline constexpr double kMinSkewConfidence = 3.0;
 std::optional<double> page_skew(const Image& image);
 
 // The page turned by `degrees` about its centre (positive: clockwise as
-// shown), as grey, the same size, the corners brought in white.
+// shown), as grey, the same size, the corners brought in white. Throws a
+// std::runtime_error that names the image's size, the angle and the step
+// Leptonica failed at (the grey copy, the rotation), an empty image's
+// grey copy among them.
 Image turned_page(const Image& image, double degrees);
 
 // The rows read on a page of `width` x `height` turned by `degrees`

@@ -154,7 +154,8 @@ void validate_review_batch(std::span<const FileReview> reviews,
       if (!t.bbox && t.visibility != Visibility::NON_RENDERING) unplaced.push_back(&t);
     }
     if (!unplaced.empty()) {
-      throw ReviewRequiredError(review_messages::missing_geometry_text(unplaced));
+      throw ReviewRequiredError(review_messages::missing_geometry_text(unplaced),
+                                review_messages::missing_geometry_log_text(unplaced));
     }
     const DetectionOptions resolve_options = options.value_or(DetectionOptions{});
     const std::vector<PaintTarget> resolved =

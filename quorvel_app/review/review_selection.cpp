@@ -67,15 +67,18 @@ std::string review_messages::person_review_counts(std::size_t unresolved,
          "εμφανίσεις και ελέγξτε τις επιλογές πριν την εξαγωγή.";
 }
 
-std::string review_messages::missing_geometry_text(std::span<const Finding* const> unplaced) {
+namespace {
+
+std::string missing_geometry_message(std::span<const Finding* const> unplaced, bool quoted) {
   constexpr std::size_t kNamed = 5;
-  std::string out = MISSING_GEOMETRY;
+  std::string out = review_messages::MISSING_GEOMETRY;
   out += " Χωρίς θέση στη σελίδα:";
   for (std::size_t i = 0; i < unplaced.size() && i < kNamed; ++i) {
     const Finding& f = *unplaced[i];
     out += i == 0 ? " " : "; ";
     out += std::string(finding_type_label(f.type)) + ", σελίδα " +
-           std::to_string(f.page_number + 1) + ": «" + f.text + "»";
+           std::to_string(f.page_number + 1);
+    if (quoted) out += ": «" + f.text + "»";
   }
   if (unplaced.size() > kNamed) {
     out += " και " + std::to_string(unplaced.size() - kNamed) + " ακόμη";
@@ -86,6 +89,16 @@ std::string review_messages::missing_geometry_text(std::span<const Finding* cons
              : ". Αποεπιλέξτε τα ευρήματα στη λίστα ευρημάτων· για να καλυφθούν οι τιμές, "
                "σχεδιάστε τις περιοχές τους στην οπτική επιβεβαίωση.";
   return out;
+}
+
+}  // namespace
+
+std::string review_messages::missing_geometry_text(std::span<const Finding* const> unplaced) {
+  return missing_geometry_message(unplaced, true);
+}
+
+std::string review_messages::missing_geometry_log_text(std::span<const Finding* const> unplaced) {
+  return missing_geometry_message(unplaced, false);
 }
 
 bool review_messages::names_missing_geometry(std::string_view message) {

@@ -58,10 +58,15 @@ std::string_view person_review_label(PersonState state);
 bool requires_person_review(const Finding& finding);
 
 // The refusal of every review gate and authorization, with a fixed
-// user-facing message.
-class ReviewRequiredError : public ValueError {
+// user-facing message, logged as it is; or with a message that quotes values
+// of the document and, for the logs, the same message without them.
+class ReviewRequiredError : public ValueError, public QuotesDocumentText {
  public:
-  using ValueError::ValueError;
+  explicit ReviewRequiredError(const std::string& message)
+      : ValueError(message), QuotesDocumentText(message) {}
+  explicit ReviewRequiredError(const char* message) : ReviewRequiredError(std::string(message)) {}
+  ReviewRequiredError(const std::string& message, std::string log_text)
+      : ValueError(message), QuotesDocumentText(std::move(log_text)) {}
 };
 
 // The messages of the gates, byte for byte.
@@ -97,6 +102,9 @@ inline constexpr const char* UNRESOLVED_GEOMETRY =
 // more), then what the user can do: untick it in the list of findings, and
 // draw its region in the visual confirmation to hide it all the same.
 std::string missing_geometry_text(std::span<const Finding* const> unplaced);
+// The same refusal as the logs keep it: each finding by its category and
+// page alone, never its text.
+std::string missing_geometry_log_text(std::span<const Finding* const> unplaced);
 // Whether `message` is one that missing_geometry_text wrote.
 bool names_missing_geometry(std::string_view message);
 // "PERSON REVIEW: <unresolved> χρειάζονται έλεγχο, <disagreements> ασυμφωνίες ..."

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/errors.h"
 #include "support/log_entries.h"
 #include "support/test_files.h"
 
@@ -185,6 +186,32 @@ TEST(GuiLogsCurrentError, NamesTheCaughtTypeAndItsMessage) {
   }
 }
 
+// An error that quotes a value of a document keeps its message for the user
+// and is traced in every log by its log form.
+TEST(GuiLogsCurrentError, AnErrorQuotingADocumentIsTracedByItsLogForm) {
+  struct Quoting : std::runtime_error, QuotesDocumentText {
+    Quoting() : std::runtime_error("ΑΦΜ «123456789»"), QuotesDocumentText("ΑΦΜ, σελίδα 1") {}
+  };
+  user_logs::CaughtError got;
+  try {
+    throw Quoting();
+  } catch (...) {
+    got = user_logs::current_error();
+  }
+  EXPECT_EQ(got.message, "ΑΦΜ «123456789»");
+  EXPECT_EQ(got.log_message, "ΑΦΜ, σελίδα 1");
+  const std::string trace = user_logs::format_trace(got);
+  EXPECT_EQ(trace.substr(trace.rfind(": ")), ": ΑΦΜ, σελίδα 1" + nl);
+  EXPECT_EQ(trace.find("123456789"), std::string::npos) << trace;
+  // Any other error has no log form: its message is traced.
+  try {
+    throw std::runtime_error("render failed");
+  } catch (...) {
+    got = user_logs::current_error();
+  }
+  EXPECT_EQ(got.log_message, std::nullopt);
+}
+
 TEST(GuiLogsCurrentError, TheStackNamesTheFunctionsOfTheProgram) {
   const std::string stack = stack_caught_in_a_local_function();
   EXPECT_NE(stack.find("  at stack_caught_in_a_local_function"), std::string::npos) << stack;
@@ -239,7 +266,7 @@ TEST_F(LogFolder, CrashEntryHoldsTheEntryPointArgumentsAndTheTrace) {
   std::string a0 = "/opt/q/QuorvelApp", a1 = "it's.pdf";
   char* argv[] = {a0.data(), a1.data(), nullptr};
   user_logs::remember_process_argv(2, argv);
-  const user_logs::CaughtError error{"std::runtime_error", "boom", "Stack" + nl + "  at f in p" + nl};
+  const user_logs::CaughtError error{"std::runtime_error", "boom", "Stack" + nl + "  at f in p" + nl, std::nullopt};
   EXPECT_EQ(user_logs::write_crash_log(error, "uncaught exception in main()"),
             folder() / "crash.log");
   const std::string log = read_file(folder() / "crash.log");
@@ -293,7 +320,7 @@ TEST(GuiLogsWriters, AnUnwritableLogGivesItsPathAndNoError) {
          }
        }},
       {"crash.log",
-       [] { return user_logs::write_crash_log({"int", std::nullopt, ""}, "startup import failure"); }},
+       [] { return user_logs::write_crash_log({"int", std::nullopt, "", std::nullopt}, "startup import failure"); }},
   };
   for (const Case& c : cases) {
     for (const auto& [name, write] : writers) {
@@ -335,7 +362,7 @@ TEST_F(LogFolder, CrashEntriesOfThreadsWritingAtOnceStayWhole) {
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([i, &stack] {
-      user_logs::write_crash_log({"std::runtime_error", "failure " + std::to_string(i), stack + nl},
+      user_logs::write_crash_log({"std::runtime_error", "failure " + std::to_string(i), stack + nl, std::nullopt},
                                 "worker " + std::to_string(i));
     });
   }

@@ -158,6 +158,12 @@ TEST(SenderAddressMatches, StreetNumberPostcodeAndTown) {
       // A prefixed address is ADDRESS_RE's.
       {"Λεωφ. Κηφισίας 118, 115 26 Αθήνα", "", ""},
       {"οδός Σταδίου 5\n105 64 Αθήνα", "", ""},
+      // A labelled address is the label's: read once, not twice.
+      {"Διεύθυνση:    Κορίνθου 153, 26223 Πάτρα", "", ""},
+      {"Διεύθυνση κατοικίας Κορίνθου 153, 26223 Πάτρα", "", ""},
+      {"Επί της οδού Κορίνθου 153,\n26223 Πάτρα", "", ""},
+      {"Διεύθυνση:\nΚορίνθου 153, 26223 Πάτρα", "", ""},
+      {"Διεύθυνση: Σόλωνος 44\nΚορίνθου 153, 26223 Πάτρα", "Κορίνθου 153", "26223"},
   };
   for (const Case& c : cases) {
     const std::vector<Match> got = sender_address_matches(u32(c.text));

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "analysis/analysis_services.h"
-#include "base/text.h"
 #include "export/vezizeor.h"
 #include "residual/residual_scan.h"
 #include "support/corpus_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons
+#include "support/printed_text.h"
 #include "support/road_fixtures.h"
 
 namespace quorvel {
@@ -50,35 +50,8 @@ std::vector<std::size_t> left_out(const fixtures::CorpusDocument& document) {
   return out;
 }
 
-// A text as printed, compared by this test's own rule rather than by the
-// program's: blanks of any kind dropped, letters in upper case without
-// accents, and the code points that print alike taken as one (a micro sign
-// for a mu, a Greek capital for the Latin letter it looks like), since OCR
-// may read either for the same glyph.
-std::u32string as_printed(const std::string& utf8) {
-  static const std::u32string kBlanks = U" \t\n\r\f\v\u00A0\u2007\u2009\u200A\u202F\u3000";
-  // Greek small letters (accented ones first) and their plain capitals.
-  static const std::u32string kGreekSmall = U"άέήίόύώϊϋΐΰαβγδεζηθικλμνξοπρσςτυφχψω";
-  static const std::u32string kGreekCapital = U"ΑΕΗΙΟΥΩΙΥΙΥΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΣΤΥΦΧΨΩ";
-  static const std::u32string kAccentedCapital = U"ΆΈΉΊΌΎΏΪΫ";
-  static const std::u32string kPlainCapital = U"ΑΕΗΙΟΥΩΙΥ";
-  // Greek capitals drawn like Latin ones.
-  static const std::u32string kLookAlike = U"ΑΒΕΖΗΙΚΜΝΟΡΤΥΧ";
-  static const std::u32string kLatin = U"ABEZHIKMNOPTYX";
-  std::u32string out;
-  for (char32_t c : text::to_u32(utf8)) {
-    if (kBlanks.find(c) != std::u32string::npos) continue;
-    if (c == U'\u00B5') c = U'μ';
-    if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
-    if (const std::size_t at = kGreekSmall.find(c); at != std::u32string::npos) c = kGreekCapital[at];
-    if (const std::size_t at = kAccentedCapital.find(c); at != std::u32string::npos) {
-      c = kPlainCapital[at];
-    }
-    if (const std::size_t at = kLookAlike.find(c); at != std::u32string::npos) c = kLatin[at];
-    out.push_back(c);
-  }
-  return out;
-}
+using fixtures::as_printed;
+using fixtures::printed_letters;
 
 // The test's own comparison: what OCR may read differently compares equal,
 // and a different digit or letter does not.
@@ -98,6 +71,18 @@ TEST(AsPrinted, TakesReadingsOfOnePrintedTextAsOne) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(as_printed(c.a) == as_printed(c.b), c.same) << c.a << " / " << c.b;
+  }
+  // Its letters and digits alone: the signs around and inside a value go.
+  const Case letters[] = {
+      {"ΑΦΜ: 123456789.", "αφμ 123456789", true},
+      {"Α.Φ.Μ.", "ΑΦΜ", true},
+      {"(GR16-0110)", "GR16 0110", true},
+      {"Ιωάννης,", "ΙΩΑΝΝΗΣ", true},
+      {"6912-345-678", "6912-345-679", false},
+      {"12.345,60 €", "12.345,66 €", false},
+  };
+  for (const Case& c : letters) {
+    EXPECT_EQ(printed_letters(c.a) == printed_letters(c.b), c.same) << c.a << " / " << c.b;
   }
 }
 

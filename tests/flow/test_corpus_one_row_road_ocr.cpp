@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
 #include "flow/analysis_runs.h"
 #include "flow/export_run.h"
 #include "flow/file_review_build.h"
-#include "lexicons/name_matching.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/engine_lock.h"
 #include "pdf/pdf_engine.h"
@@ -29,6 +27,7 @@
 #include "support/corpus_files.h"
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/office_fixtures.h"
+#include "support/printed_text.h"
 #include "support/review_fixtures.h"
 
 namespace quorvel {
@@ -36,12 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The letters and digits of a text as a printed value compares them.
-std::u32string value_core(const std::string& text) {
-  std::u32string key = printed_value_key(text::to_u32(text));
-  std::erase_if(key, [](char32_t c) { return !text::is_alnum(c); });
-  return key;
-}
 
 std::string describe(const Finding& f) {
   std::string out =
@@ -59,10 +52,10 @@ std::vector<std::string> appended_twins(const fixtures::MainWindowAnalysis& a) {
   std::vector<std::string> out;
   for (const SharedFinding& f : a.review->findings) {
     if (!f->ocr_only) continue;
-    const std::u32string read = value_core(f->text);
+    const std::u32string read = fixtures::printed_letters(f->text);
     for (const Finding& held : a.phase1) {
       if (!fixtures::boxes_overlap(held, *f)) continue;
-      const std::u32string value = value_core(held.text);
+      const std::u32string value = fixtures::printed_letters(held.text);
       if (read.empty() || value.find(read) == std::u32string::npos) continue;
       out.push_back(describe(*f) + " (" + f->source + ") over " + describe(held) + " (" +
                     held.source + ")");

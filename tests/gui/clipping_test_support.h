@@ -1,7 +1,8 @@
 // Finds the texts of a window that do not fit their widgets: buttons and
-// check boxes narrower than their texts, labels narrower or lower than their
-// lines, and widgets that reach under the edge of the scroll area they sit
-// in (behind its scroll bar).
+// check boxes narrower than their texts (a wrapping check box: a line wider
+// than its room, a word left out, or lines higher than the box), labels
+// narrower or lower than their lines, and widgets that reach under the edge
+// of the scroll area they sit in (behind its scroll bar).
 #pragma once
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/gui_test_support.h"
+#include "gui/wrapping_check_box.h"
 
 namespace quorvel::gui_test {
 
@@ -92,6 +94,29 @@ inline std::vector<std::string> clipped_texts(QWidget& window) {
   for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
     if (!b->isVisibleTo(&window) || b->text().isEmpty()) continue;
     off_the_scroll_area(*b, b->text());
+    if (const auto* wrapping = dynamic_cast<const WrappingCheckBox*>(b)) {
+      // Every word drawn, each line in the room beside the indicator, the
+      // lines inside the box's height.
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = b->text();
+      const QRect room = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, b);
+      const QStringList lines = wrapping->shown_lines();
+      if (lines.join(QLatin1Char(' ')) != b->text().simplified()) {
+        clipped.push_back(b->objectName().toStdString() + ": " + b->text().toStdString() +
+                          " drawn as " + lines.join(QLatin1Char('|')).toStdString());
+      }
+      for (const QString& line : lines) {
+        const int needed = b->fontMetrics().horizontalAdvance(line);
+        if (needed > room.width()) clipped.push_back(describe(*b, line, room.width(), needed));
+      }
+      const int needed_height = static_cast<int>(lines.size()) * b->fontMetrics().lineSpacing() -
+                                b->fontMetrics().leading();
+      if (b->height() < needed_height) {
+        clipped.push_back(describe(*b, b->text(), b->height(), needed_height) + " high");
+      }
+      continue;
+    }
     if (elided_with_tooltip(*b, b->text())) continue;
     if (qobject_cast<QCheckBox*>(b) != nullptr) {
       // The room beside the indicator, as the style lays the box out.

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "flow/main_window_model.h"
+#include "gui/clipping_test_support.h"
 #include "gui/main_window_test_support.h"
 #include "gui/output_state_gui.h"
 #include "gui/result_presentation_gui.h"
@@ -434,8 +435,12 @@ TEST_F(OutputPanel, VerificationReplacesTheRunAndShowsTheResults) {
   EXPECT_TRUE(window_->working);
   EXPECT_FALSE(window_->primary_btn->isEnabled());
   ASSERT_TRUE(waits_until_idle());
-  // The bar and its text are hidden again and keep the last progress.
-  EXPECT_EQ(window_->progress_text->text(), u("Επαλήθευση αρχείου  (37%)"));
+  // The bar and its text are hidden again and keep the last progress, which
+  // names the document read and its page.
+  EXPECT_EQ(window_->progress_text->text(),
+            u("Επαλήθευση αρχείου σε εξέλιξη… — αρχείο 1/2: ") +
+                QString::fromStdString(run->reviews()[0].path.filename().string()) +
+                u(" — σελίδα 3/8  (37%)"));
   EXPECT_EQ(window_->progress_bar->value(), 375);
   EXPECT_EQ(checked.size(), 1u) << "the verified output is not examined again";
   ASSERT_NE(window_->output_run(), run);
@@ -446,6 +451,50 @@ TEST_F(OutputPanel, VerificationReplacesTheRunAndShowsTheResults) {
   EXPECT_TRUE(window_->review_btn->isHidden());
   EXPECT_TRUE(window_->result_review_btn->isHidden());
   EXPECT_TRUE(results_shown());
+}
+
+// On a 1024x768 screen a later verification names the document and the
+// page it reads, and the progress line, the category names and every other
+// text of the window are drawn whole while it runs.
+TEST_F(OutputPanel, ALaterVerificationShowsItsFileAndPageWholeOnALaptopScreen) {
+  make_current({record("Βεβαίωση αποδοχών 2024 του εργοδότη.pdf"), record("Εκκαθαριστικό.pdf")});
+  window_->set_output_run(run_in({E, E}));
+  window_->refresh_action_state();
+  const MainWindowSize size = main_window_size(1024, 768, 1.0);
+  window_->setMinimumSize(size.min_width, size.min_height);
+  window_->resize(size.width, size.height);
+  QApplication::processEvents();
+  auto latch = std::make_shared<Latch>();
+  window_->output_checker = [latch](const FileReview&, const FileVezizeionResult& result,
+                                    const std::optional<std::string>&,
+                                    const std::function<void(int, int)>& progress) {
+    progress(3, 8);
+    latch->wait();
+    return fixtures::result_in_state(V, *result.output_path);
+  };
+  // The worker goes on whatever the expectations below find.
+  const std::unique_ptr<Latch, void (*)(Latch*)> release(latch.get(), [](Latch* l) { l->open(); });
+  ASSERT_EQ(window_->review_btn->text(), u("Επαλήθευση αρχείου"));
+  QTest::mouseClick(window_->review_btn, Qt::LeftButton);
+  const QString want = u("Επαλήθευση αρχείου σε εξέλιξη… — αρχείο 1/2: Βεβαίωση αποδοχών 2024 του "
+                         "εργοδότη.pdf — σελίδα 3/8  (37%)");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->progress_text->text() == want; }, 20000))
+      << window_->progress_text->text().toStdString();
+  // The layout follows the new text's lines.
+  QTest::qWait(50);
+  screenshot(window_.get(), QStringLiteral("main_window_verification_1024x768"));
+  EXPECT_EQ(window_->width(), size.width);
+  EXPECT_TRUE(window_->progress_text->isVisible());
+  // The progress line lies inside its area, and the area inside the window.
+  const QRect text = QRect(window_->progress_text->mapTo(window_.get(), QPoint(0, 0)),
+                           window_->progress_text->size());
+  EXPECT_TRUE(window_->rect().contains(text)) << text.bottom() << " " << window_->height();
+  EXPECT_TRUE(window_->progress_frame->rect().contains(
+      QRect(window_->progress_text->pos(), window_->progress_text->size())));
+  const std::vector<std::string> clipped = clipped_texts(*window_);
+  EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
+  latch->open();
+  EXPECT_TRUE(waits_until_idle());
 }
 
 TEST_F(OutputPanel, AVerificationOutlivedByItsRunOrByTheInputsIsHandledAsSuch) {

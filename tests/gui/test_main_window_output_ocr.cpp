@@ -105,11 +105,14 @@ TEST_F(OutputVerification, TheReviewButtonVerifiesAQuickExportAndReplacesTheRun)
 
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.front(), u("Επαλήθευση αρχείου σε εξέλιξη…"));
+  // Each page's progress names the document and the page read.
   bool percent_seen = false;
+  const QString page_of = u("Επαλήθευση αρχείου σε εξέλιξη… — ") +
+                          QString::fromStdString(file.pdf.filename().string()) + u(" — σελίδα ");
   for (const QString& t : progress) {
-    percent_seen |= t.startsWith(u("Επαλήθευση αρχείου  (")) && t.endsWith(u("%)"));
+    percent_seen |= t.startsWith(page_of) && t.endsWith(u("%)"));
   }
-  EXPECT_TRUE(percent_seen);
+  EXPECT_TRUE(percent_seen) << progress.back().toStdString();
   ASSERT_NE(window_->output_run(), run);
   EXPECT_EQ(window_->output_run()->state(), OutputState::OUTPUT_READY_VERIFIED)
       << window_->output_run()->results()[0].preflight->dump(2);

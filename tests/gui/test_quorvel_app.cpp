@@ -565,5 +565,11 @@ TEST_F(MainWindow, NothingIsClippedOnALaptopScreen) {
     EXPECT_EQ(w->width(), size.width) << c.name;
     const std::vector<std::string> clipped = clipped_texts(*w);
     EXPECT_TRUE(clipped.empty()) << c.name << ": " << ::testing::PrintToString(clipped);
+    // Every category's name is drawn whole, on more lines where its cell is
+    // narrower than one (clipped_texts judges each line), never shortened.
+    for (const auto& [field, box] : w->option_vars) {
+      EXPECT_NE(dynamic_cast<const WrappingCheckBox*>(box), nullptr) << field;
+      EXPECT_TRUE(box->toolTip().isEmpty()) << c.name << " " << field;
+    }
   }
 }

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "base/errors.h"
+#include "base/platform.h"
 #include "gui/gui_test_support.h"
 
 using namespace quorvel;
@@ -406,6 +408,41 @@ TEST_F(MessagesTest, EveryBoxThatReportsAFailureLeavesOneEntryInTheErrorLog) {
               c.inside_catch)
         << entries[0];
   }
+}
+
+// A box whose message quotes a value of a document shows it, and the error
+// log keeps the box's log text and the log form of the error being handled.
+TEST_F(MessagesTest, AQuotedValueIsShownAndLoggedInItsLogForm) {
+  TempDir dir;
+  EnvGuard env("LOCALAPPDATA", (dir.path() / "local").string());
+  const std::filesystem::path log = dir.path() / "local" / "QuorvelApp" / "error.log";
+  struct QuotingError : std::runtime_error, QuotesDocumentText {
+    QuotingError() : std::runtime_error("ΑΦΜ «123456789»"), QuotesDocumentText("ΑΦΜ, σελίδα 1") {}
+  };
+  QString shown;
+  const auto closed = when_shown(
+      [](QWidget* w) { return w->objectName() == QLatin1String("messageDialog"); },
+      [&shown](QWidget* w) {
+        if (auto* text = w->findChild<QLabel*>(QStringLiteral("messageText"))) shown = text->text();
+        w->close();
+      });
+  MessageOptions options = options_;
+  options.log_text = QStringLiteral("Χωρίς θέση: ΑΦΜ, σελίδα 1");
+  try {
+    throw QuotingError();
+  } catch (const std::exception&) {
+    ui_messages::showerror(QStringLiteral("Απαιτείται έλεγχος"),
+                           QStringLiteral("Χωρίς θέση: ΑΦΜ, σελίδα 1: «123456789»"), options);
+  }
+  EXPECT_TRUE(*closed);
+  EXPECT_EQ(shown, QStringLiteral("Χωρίς θέση: ΑΦΜ, σελίδα 1: «123456789»"));
+  const std::vector<std::string> entries = fixtures::log_entries(fixtures::read_file(log));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(entries[0].find("Χωρίς θέση: ΑΦΜ, σελίδα 1"), std::string::npos) << entries[0];
+  EXPECT_NE(entries[0].find(": ΑΦΜ, σελίδα 1" + std::string(platform::kLineSeparator)),
+            std::string::npos)
+      << entries[0];
+  EXPECT_EQ(entries[0].find("123456789"), std::string::npos) << entries[0];
 }
 
 TEST_F(MessagesTest, ABoxOnTheStandardRouteIsLoggedToo) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,21 @@ TEST(PageSkew, OnlyAClearSkewIsTakenOut) {
     ASSERT_EQ(skew.has_value(), c.found);
     // The skew found is the turn that straightens the page.
     if (skew) EXPECT_NEAR(*skew, -c.turned, 0.15);
+  }
+}
+
+// A page that Leptonica cannot turn is refused with what failed: the image's
+// size, the angle and the step, never as a lack of memory.
+TEST(TurnedPage, AFailureSaysWhatFailed) {
+  try {
+    (void)turned_page(Image(), 2.5);
+    ADD_FAILURE() << "an empty image was turned";
+  } catch (const std::bad_alloc&) {
+    ADD_FAILURE() << "reported as a lack of memory";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "cannot turn a page image of 0 x 0 pixels by 2.5 degrees: Leptonica made no grey "
+                 "copy of it");
   }
 }
 

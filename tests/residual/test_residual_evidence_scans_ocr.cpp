@@ -104,18 +104,42 @@ TEST_F(ScanProof, PaintOnScansIsProved) {
   }
 }
 
+// Painted occurrences of the text pages that the proof still refuses, with
+// why. Once the proof holds one of them, its entry goes.
+struct KnownOpen {
+  CorpusKind kind;
+  int unproved;
+  const char* why;
+};
+constexpr KnownOpen kKnownOpen[] = {
+    {CorpusKind::lease, 1,
+     "a text-layer box of a name read with the comma after it, whose strokes run past the box "
+     "itself: the copy is dark there (the corpus copy test holds every ink pixel of the value), "
+     "but the proof refuses it, so that copy is never PASS"},
+};
+
 // The text pages of the same documents, whose paper is flat: every painted
-// occurrence is proved but one of the lease, a text-layer box of a name read
-// with the comma after it, whose strokes run past the box itself (the copy
-// is dark there: the corpus copy test holds every ink pixel of the value);
-// the proof refuses it, so that copy is never PASS.
+// occurrence is proved, but those of the known-open cases.
 TEST_F(ScanProof, PaintOnTextPagesIsProved) {
-  const Proof total = total_over(CorpusVariant::native);
-  ASSERT_GT(total.painted, 0);
-  EXPECT_GE(total.proved, total.painted - 1);
-  const Proof lease = proof_of({CorpusKind::lease, CorpusVariant::native});
-  EXPECT_EQ(total.painted - total.proved, lease.painted - lease.proved)
-      << "an unproved occurrence outside the lease";
+  for (const CorpusKind kind : kKinds) {
+    const CorpusCase c{kind, CorpusVariant::native};
+    SCOPED_TRACE(fixtures::corpus_case_name(c));
+    const Proof p = proof_of(c);
+    std::printf("%s: %d of %d painted occurrences proved\n",
+                fixtures::corpus_case_name(c).c_str(), p.proved, p.painted);
+    EXPECT_GT(p.painted, 0);
+    EXPECT_LE(p.proved, p.painted);
+    const auto open = std::find_if(std::begin(kKnownOpen), std::end(kKnownOpen),
+                                   [&](const KnownOpen& o) { return o.kind == kind; });
+    if (open == std::end(kKnownOpen)) {
+      EXPECT_EQ(p.proved, p.painted) << "an unproved painted occurrence";
+    } else if (p.proved == p.painted) {
+      ADD_FAILURE() << "every occurrence proved now: drop the known-open case (" << open->why
+                    << ")";
+    } else {
+      EXPECT_EQ(p.painted - p.proved, open->unproved) << open->why;
+    }
+  }
 }
 
 }  // namespace

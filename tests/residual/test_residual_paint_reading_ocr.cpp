@@ -26,7 +26,6 @@
 #include "base/text.h"
 #include "export/vezizeor.h"
 #include "lexicons/lexicons.h"
-#include "lexicons/name_matching.h"
 #include "location/occurrences.h"
 #include "ocr/ocr_cache.h"
 #include "pdf/pdf_engine.h"
@@ -35,6 +34,7 @@
 #include "report/safety_verdict.h"
 #include "residual/residual_scan.h"
 #include "support/corpus_files.h"
+#include "support/printed_text.h"
 #include "support/restored_value_fixtures.h"
 #include "support/test_files.h"
 
@@ -88,13 +88,6 @@ bool over_paint(const ResidualFinding& h, const std::vector<PaintBox>& paint) {
     }
   }
   return false;
-}
-
-// A text as a reader compares it: its letters and digits, folded.
-std::string without_blanks(const std::string& text) {
-  std::u32string key = printed_value_key(text::to_u32(text));
-  std::erase_if(key, [](char32_t c) { return !text::is_alnum(c); });
-  return text::to_utf8(key);
 }
 
 // The paint-box check of the untouched copy, whatever file is verified.
@@ -283,7 +276,7 @@ TEST_P(CorpusCopies, AnUntouchedCopyHasNoAlertOverPaintAndARestoredValueFails) {
   // those hits read it whole or, in pieces (an IBAN whose groups are known
   // values of their own is named group by group, "GR82" perhaps as
   // "GR8B2"), at least as many letters and digits as it has.
-  const std::string wanted = without_blanks(chosen->finding.text);
+  const std::u32string wanted = fixtures::printed_letters(chosen->finding.text);
   const std::vector<int> kept = retained(restored_report);
   std::vector<const ResidualFinding*> on_place;
   for (const int i : kept) {
@@ -300,9 +293,9 @@ TEST_P(CorpusCopies, AnUntouchedCopyHasNoAlertOverPaintAndARestoredValueFails) {
                        [&](const ResidualFinding* h) { return overlaps_any(h->bbox_parts, {b}); });
   });
   std::size_t read = 0;
-  for (const ResidualFinding* h : on_place) read += without_blanks(h->text).size();
+  for (const ResidualFinding* h : on_place) read += fixtures::printed_letters(h->text).size();
   const bool whole = std::any_of(on_place.begin(), on_place.end(), [&](const ResidualFinding* h) {
-    return without_blanks(h->text).find(wanted) != std::string::npos;
+    return fixtures::printed_letters(h->text).find(wanted) != std::u32string::npos;
   });
   const bool named = every_box && (whole || read >= wanted.size());
   EXPECT_TRUE(named) << "no blocking alert names the value pasted back";
@@ -381,7 +374,8 @@ TEST_F(KnownValueInALongerWord, ATaxOfficeIsNeverFoundInsideTheLabelBelowIt) {
         std::any_of(exported.summary.outcomes.begin(), exported.summary.outcomes.end(),
                     [](const PaintOutcome& o) {
                       return o.status == PaintStatus::painted &&
-                             without_blanks(o.finding.text) == without_blanks("Α' ΠΑΤΡΩΝ");
+                             fixtures::printed_letters(o.finding.text) ==
+                                 fixtures::printed_letters("Α' ΠΑΤΡΩΝ");
                     });
     if (source != corpus) EXPECT_TRUE(painted_there) << "the export does not paint the tax office";
 

@@ -548,6 +548,19 @@ TEST_F(ReviewGates, BatchGateStepsInOrder) {
                                               : std::vector<FileReview>{review, unreadable};
     EXPECT_EQ(refusal([&] { validate_review_batch(batch, DetectionOptions{}); }), c.message)
         << c.name;
+    // What a log keeps of it: the same refusal, each finding by its category
+    // and page without its text.
+    std::string logged = "passed";
+    try {
+      validate_review_batch(batch, DetectionOptions{});
+    } catch (const ReviewRequiredError& e) {
+      logged = loggable_what(e);
+    }
+    std::string unquoted = c.message;
+    for (std::size_t open; (open = unquoted.find(": «")) != std::string::npos;) {
+      unquoted.erase(open, unquoted.find("»", open) + std::string("»").size() - open);
+    }
+    EXPECT_EQ(logged, unquoted) << c.name;
   }
 }
 
