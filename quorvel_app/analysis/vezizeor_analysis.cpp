@@ -295,4 +295,16 @@ OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image) 
   return result;
 }
 
+OcrFinding measured_for_twin_proof(const OcrFinding& reading, std::span<const OcrWord> words,
+                                   const Image& image) {
+  // The value's own characters are what the twin proof compares (its
+  // content rows and the glyph ink inside them, a cell's rules left out);
+  // the box that is painted keeps every word whole with its margin, since
+  // a symbol box may end inside the anti-aliased edge of its glyph.
+  OcrFinding measured = with_glyph_content(narrowed_to_value(reading, words), image);
+  measured.box = reading.box;
+  measured.box_parts = reading.box_parts;
+  return measured;
+}
+
 }  // namespace quorvel

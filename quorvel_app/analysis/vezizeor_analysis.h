@@ -111,6 +111,13 @@ bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& disc
 // rendered_content_box_parts is empty: no proof.
 OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image);
 
+// A reading of a page's scan as the twin proof measures it: the content
+// rows and glyph ink (with_glyph_content) of its value's own characters
+// (narrowed_to_value over the page's `words`), while its box and parts,
+// which are painted, stay its words' whole boxes with their margin.
+OcrFinding measured_for_twin_proof(const OcrFinding& reading, std::span<const OcrWord> words,
+                                   const Image& image);
+
 // ---------------------------------------------------------------- phase 2
 
 // The OCR scan of a document's native pages: one entry per scanned page in

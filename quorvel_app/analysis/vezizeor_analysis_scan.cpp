@@ -225,14 +225,7 @@ ScannedPage scan_page(const pdf::Page& page, int p, const DetectionOptions& opti
   }
   std::vector<OcrFinding> measured;
   for (const OcrFinding& f : dedupe_ocr_findings_by_box(findings)) {
-    // The value's own characters are what the twin proof compares (its
-    // content rows and the glyph ink inside them, a cell's rules left out);
-    // the box that is painted keeps every word whole with its margin, since
-    // a symbol box may end inside the anti-aliased edge of its glyph.
-    OcrFinding kept = with_glyph_content(narrowed_to_value(f, *words), image);
-    kept.box = f.box;
-    kept.box_parts = f.box_parts;
-    measured.push_back(std::move(kept));
+    measured.push_back(measured_for_twin_proof(f, *words, image));
   }
   scanned.found = AnalysisFindings<OcrFinding>(
       std::move(measured), bind_regions(*words, std::span<const OcrFinding>(findings), p,

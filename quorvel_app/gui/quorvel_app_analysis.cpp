@@ -29,6 +29,7 @@
 #include "gui/guarded.h"
 #include "gui/quorvel_app.h"
 #include "gui/ui_messages.h"
+#include "review/printed_values.h"
 #include "review/review_selection.h"
 
 namespace quorvel {
@@ -58,6 +59,16 @@ std::size_t finding_count(const std::vector<std::shared_ptr<FileReview>>& review
   return std::accumulate(
       reviews.begin(), reviews.end(), std::size_t{0},
       [](std::size_t n, const std::shared_ptr<FileReview>& r) { return n + r->findings.size(); });
+}
+
+// The rows of the list of findings: one per printed value at its place.
+std::size_t finding_row_count(const std::vector<std::shared_ptr<FileReview>>& reviews) {
+  std::size_t rows = 0;
+  for (const std::shared_ptr<FileReview>& review : reviews) {
+    const std::size_t n = std::min(review->findings.size(), review->checked.size());
+    for (std::size_t i = 0; i < n; ++i) rows += printed_value_lead(*review, i) == i ? 1 : 0;
+  }
+  return rows;
 }
 
 // The message of the error being handled; empty when it has none.
@@ -144,7 +155,7 @@ void QuorvelApp::on_analyze(std::function<void()> continuation) {
   run->name_targets = current_name_targets();
   pending_analysis_state = current_analysis_state();
 
-  if (!reviews.empty() && finding_vars.size() == finding_count(reviews)) {
+  if (!reviews.empty() && finding_vars.size() == finding_row_count(reviews)) {
     sync_checked_state_into_reviews();
   }
   run->saved_checked = saved_checks_of(reviews);

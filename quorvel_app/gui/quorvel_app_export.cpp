@@ -145,7 +145,11 @@ void QuorvelApp::on_vezize(bool simple_mode) {
       return;
     }
     for (auto& [review, snapshot] : plans) {
-      review->selection->authorize_document_vezizeion_plan(*review, snapshot);
+      // A name the user unticked is no candidate of the plan: it stays
+      // readable, as dismissed.
+      ReviewSelection& selection = *review->selection;
+      selection.authorize_document_vezizeion_plan(*review, snapshot);
+      selection.dismiss_unticked(*review);
     }
   } catch (const std::exception&) {
     ui_messages::showerror(u(export_flow::CHECK_REQUIRED_TITLE),

@@ -116,6 +116,8 @@ PageInk measure_page(const Image& image, std::span<const OcrWord> words) {
     const int y0 = std::max(0, static_cast<int>(std::floor(w.top)) - kWordPad);
     const int x1 = std::min(page.width, static_cast<int>(std::ceil(w.left + w.width)) + kWordPad);
     const int y1 = std::min(page.height, static_cast<int>(std::ceil(w.top + w.height)) + kWordPad);
+    // A box wholly beside the image covers none of it.
+    if (x1 <= x0) continue;
     for (int y = y0; y < y1; ++y) {
       std::fill(page.covered.begin() + static_cast<std::ptrdiff_t>(page.at(x0, y)),
                 page.covered.begin() + static_cast<std::ptrdiff_t>(page.at(x0, y) + (x1 - x0)),

@@ -372,7 +372,8 @@ inline constexpr double KEPT_PLACE_MARGIN = 1.25;
 
 // Clears, in a completed block of assess_residuals for `residual`, each
 // retained hit that reads an occurrence the review chose to leave readable:
-// it lies in the region (same_region) of no finding of `selected`, and for
+// it stands over no line of a finding of `selected` (no box of it overlaps
+// a part of one across half the lower one's height or more), and for
 // some finding of `kept` it reads no more than that finding's value (its
 // text, folded by printed_value_key and without blanks, is the value or a
 // piece of it) and every box of it lies inside a part of that finding grown
@@ -384,13 +385,18 @@ inline constexpr double KEPT_PLACE_MARGIN = 1.25;
 // figure of one to three digits lying in the region of no finding of
 // `selected` or `kept` and at least twice the kept finding's tallest part
 // along the row from each part at the place (a quantity read as the
-// thousands of the unit price beside it). Such a hit is moved from
+// thousands of the unit price beside it); and for a value kept in pieces
+// (a name listed word by word), a hit with one word to each part, each word
+// reading no more than a finding of `kept` at that finding's place, read as
+// above. Such a hit is moved from
 // "retained_indices" to "cleared_indices" with the disposition
 // "kept_by_review" and the reason code "UNSELECTED_IN_REVIEW", and
 // "remaining_alerts" and "blocking_groups" follow; "kept_by_review" grows
-// by the number of kept findings so read, one for each however many hits
-// read it. A block of another status, or no kept finding,
-// is left as it is. Given the `output` the hits were read from, an OCR hit
+// by the number of kept values so read, one for each however many hits
+// read it and however many findings of `kept` print it at its place
+// (same_printed_value, prints_a_piece_of, or the words of it that one hit
+// reads together). A block of another status, or no kept finding, is left
+// as it is. Given the `output` the hits were read from, an OCR hit
 // is placed by the glyph ink its boxes hold on the rendered page: each box
 // shrunk to its dark pixels without those of table rules (dark runs longer
 // than 1.25 times the kept finding's tallest part across the line or 1.5

@@ -26,6 +26,7 @@
 #include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
 #include "records/detector_keys.h"
+#include "review/printed_values.h"
 
 namespace quorvel {
 
@@ -581,6 +582,21 @@ bool lone_figure(const std::string& word) {
          std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The hit stands over a line of `f`: a box of it overlaps a part of `f`
+// across at least half the lower one's height. The corner of a line's box
+// that reaches into the next line's is no overlap of the two.
+bool over_a_line_of(const ResidualFinding& hit, const Finding& f) {
+  if (hit.page_number != f.page_number) return false;
+  const std::vector<BBox> parts = f.rectangles();
+  return std::any_of(hit.bbox_parts.begin(), hit.bbox_parts.end(), [&](const BBox& a) {
+    return std::any_of(parts.begin(), parts.end(), [&](const BBox& b) {
+      const double across = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+      const double lower = std::min(a.y1 - a.y0, b.y1 - b.y0);
+      return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && across > 0 && across >= lower / 2;
+    });
+  });
+}
+
 // The hit of one part and one word of `hit`, with that part's value part.
 ResidualFinding one_part(const ResidualFinding& hit, std::size_t i, const std::string& word) {
   ResidualFinding out = hit;
@@ -660,35 +676,56 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
              std::none_of(kept.begin(), kept.end(), over);
     });
   };
-  // The kept finding whose value the hit reads at its place, if any.
-  const auto kept_here = [&](const ResidualFinding& hit) -> std::optional<std::size_t> {
+  // A reading of a value kept in pieces (a name listed word by word, each
+  // word kept): one word to each part, each word reading no more than a
+  // kept finding at that finding's place. The kept findings so read.
+  const auto read_in_pieces = [&](const ResidualFinding& hit) {
+    std::vector<std::size_t> read;
+    const std::optional<std::vector<std::string>> words = words_by_part(hit);
+    if (!words) return read;
+    for (std::size_t i = 0; i < words->size(); ++i) {
+      const ResidualFinding piece = one_part(hit, i, (*words)[i]);
+      std::size_t k = 0;
+      while (k < kept.size() && !(reads_no_more_than(piece, kept[k]) && at_place(piece, kept[k]))) {
+        ++k;
+      }
+      if (k == kept.size()) return std::vector<std::size_t>{};
+      read.push_back(k);
+    }
+    return read;
+  };
+  // The kept findings whose value the hit reads at their place; none when
+  // it reads anything else.
+  const auto kept_here = [&](const ResidualFinding& hit) -> std::vector<std::size_t> {
     const bool selected_here = std::any_of(selected.begin(), selected.end(), [&](const Finding& f) {
-      return same_region(hit, f);
+      return over_a_line_of(hit, f);
     });
-    if (selected_here) return std::nullopt;
+    if (selected_here) return {};
     for (std::size_t k = 0; k < kept.size(); ++k) {
-      if (reads_no_more_than(hit, kept[k]) && at_place(hit, kept[k])) return k;
+      if (reads_no_more_than(hit, kept[k]) && at_place(hit, kept[k])) return {k};
     }
     for (std::size_t k = 0; k < kept.size(); ++k) {
-      if (joined_with_a_figure(hit, kept[k])) return k;
+      if (joined_with_a_figure(hit, kept[k])) return {k};
     }
-    return std::nullopt;
+    return read_in_pieces(hit);
   };
   std::vector<int> retained;
   std::vector<int> cleared = block.at("cleared_indices").get<std::vector<int>>();
   // One count for each kept value read back, however many readings it has.
   std::set<std::size_t> places;
+  std::vector<std::vector<std::size_t>> readings;  // the kept findings each hit read
   for (const int i : block.at("retained_indices").get<std::vector<int>>()) {
-    const std::optional<std::size_t> place =
+    const std::vector<std::size_t> read =
         i < 0 || static_cast<std::size_t>(i) >= hits.size()
-            ? std::nullopt
+            ? std::vector<std::size_t>{}
             : kept_here(hits[static_cast<std::size_t>(i)]);
-    if (!place) {
+    if (read.empty()) {
       retained.push_back(i);
       continue;
     }
     cleared.push_back(i);
-    places.insert(*place);
+    places.insert(read.begin(), read.end());
+    readings.push_back(read);
     for (Block& decision : block.at("decisions")) {
       if (decision.value("index", -1) != i) continue;
       decision["disposition"] = "kept_by_review";
@@ -697,7 +734,30 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
     }
   }
   if (places.empty()) return;
-  block["kept_by_review"] = block.value("kept_by_review", 0) + static_cast<int>(places.size());
+  // The kept findings read count as values: the findings of one value at
+  // one place (two readings of it, a word of it listed on its own, the
+  // words of it that one hit read together) once.
+  std::map<std::size_t, std::size_t> value_of;
+  for (const std::size_t k : places) value_of[k] = k;
+  const auto root = [&](std::size_t k) {
+    while (value_of[k] != k) k = value_of[k];
+    return k;
+  };
+  const auto join = [&](std::size_t a, std::size_t b) { value_of[root(a)] = root(b); };
+  for (const std::vector<std::size_t>& read : readings) {
+    for (const std::size_t k : read) join(k, read.front());
+  }
+  for (const std::size_t a : places) {
+    for (const std::size_t b : places) {
+      if (a < b && (same_printed_value(kept[a], kept[b]) || prints_a_piece_of(kept[a], kept[b]) ||
+                    prints_a_piece_of(kept[b], kept[a]))) {
+        join(a, b);
+      }
+    }
+  }
+  std::set<std::size_t> values;
+  for (const std::size_t k : places) values.insert(root(k));
+  block["kept_by_review"] = block.value("kept_by_review", 0) + static_cast<int>(values.size());
   block["remaining_alerts"] = static_cast<int>(retained.size());
   block["cleared_indices"] = cleared;
   block["retained_indices"] = retained;

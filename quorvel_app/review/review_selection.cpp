@@ -437,9 +437,32 @@ void ReviewSelection::choose(const FileReview& review, const Finding& finding, b
     revisions.insert_or_assign(std::move(k), revision);
   };
   record(finding);
-  // The other findings of the value at its place follow the choice.
-  for (const std::size_t i : printed_value_group(review, finding)) {
+  // The other findings of the value at its place, and those that print a
+  // piece of it there, follow the choice.
+  for (const std::size_t i : decision_reach(review, finding)) {
     if (review.findings[i].get() != &finding) record(*review.findings[i]);
+  }
+}
+
+bool ReviewSelection::unticked_by_user(const FileReview& review, const Finding& finding) const {
+  const auto unticked = [&](const Finding& f) {
+    const auto it = overrides.find(key(review, f));
+    return it != overrides.end() ? std::optional<bool>(!it->second) : std::nullopt;
+  };
+  if (const std::optional<bool> own = unticked(finding)) return *own;
+  // A reading of the value that came after the user's choice of its row.
+  for (const std::size_t i : printed_value_group(review, finding)) {
+    if (unticked(*review.findings[i]) == true) return true;
+  }
+  return false;
+}
+
+void ReviewSelection::dismiss_unticked(FileReview& review) {
+  for (const SharedFinding& f : std::vector<SharedFinding>(review.findings)) {
+    if (requires_person_review(*f) && person_state(review, *f) == PersonState::UNRESOLVED &&
+        unticked_by_user(review, *f)) {
+      resolve_person(review, *f, PersonState::DISMISSED);
+    }
   }
 }
 
@@ -539,7 +562,8 @@ VezizeionPlanSnapshot ReviewSelection::document_vezizeion_plan_snapshot(
   const ReviewDocument doc = document_of(review);
   std::vector<std::shared_ptr<const Finding>> candidates;
   for (const auto& f : review.findings) {
-    if (identity_of(doc, *f) && state_of(*this, doc, *f) == PersonState::UNRESOLVED) {
+    if (identity_of(doc, *f) && state_of(*this, doc, *f) == PersonState::UNRESOLVED &&
+        !unticked_by_user(review, *f)) {
       candidates.push_back(f);
     }
   }
@@ -663,9 +687,10 @@ void ReviewSelection::resolve_person(FileReview& review, const Finding& finding,
     throw ValueError(review_messages::INVALID_DECISION);
   }
   choose(review, finding, state == PersonState::CONFIRMED);
-  // One decision for every person finding of the value at its place.
+  // One decision for every person finding of the value at its place and
+  // of a piece of it there (a word of the name read on its own).
   std::vector<std::string> ids = {decision_id(review, finding)};
-  for (const std::size_t i : printed_value_group(review, finding)) {
+  for (const std::size_t i : decision_reach(review, finding)) {
     if (requires_person_review(*review.findings[i])) {
       ids.push_back(decision_id(review, *review.findings[i]));
     }

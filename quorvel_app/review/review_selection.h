@@ -251,7 +251,8 @@ class ReviewSelection : public std::enable_shared_from_this<ReviewSelection> {
   VezizeionPlanSnapshot vezizeion_plan_snapshot(
       const FileReview& review, std::span<const std::shared_ptr<const Finding>> displayed) const;
 
-  // The plan of every unresolved occurrence with an identity whose boxes lie
+  // The plan of every unresolved occurrence with an identity, that the user
+  // did not untick (unticked_by_user), whose boxes lie
   // inside its page of the source (page sizes read under ENGINE_LOCK, each
   // page once; the file is opened only when there is a candidate). A file
   // the engine cannot read gives a plan without occurrences.
@@ -271,9 +272,9 @@ class ReviewSelection : public std::enable_shared_from_this<ReviewSelection> {
   int authorize_vezizeion_plan(FileReview& review, const VezizeionPlanSnapshot& snapshot);
 
   // Records UNRESOLVED, CONFIRMED or DISMISSED for the finding's occurrence
-  // and for every person finding of its value at its place
-  // (printed_value_group), sets their checks (on for CONFIRMED only),
-  // withdraws their authorizations and applies. ValueError
+  // and for every person finding of its value at its place and of a piece
+  // of it there (decision_reach), sets their checks (on for CONFIRMED
+  // only), withdraws their authorizations and applies. ValueError
   // INVALID_DECISION, before any change, for a finding that needs no person
   // review or another state.
   void resolve_person(FileReview& review, const Finding& finding, PersonState state);
@@ -286,8 +287,17 @@ class ReviewSelection : public std::enable_shared_from_this<ReviewSelection> {
   static SelectionKey key(const FileReview& review, const Finding& finding);
   void choose_all(bool value);
   // Records the choice for the finding and for every finding of its value
-  // at its place (printed_value_group), under one revision.
+  // at its place and of a piece of it there (decision_reach), under one
+  // revision.
   void choose(const FileReview& review, const Finding& finding, bool value);
+  // Whether the user unticked the finding's row: its own explicit choice
+  // since the last bulk choice is false, or it has none and a finding of
+  // its value at its place has (a reading that came after the choice).
+  bool unticked_by_user(const FileReview& review, const Finding& finding) const;
+  // Records DISMISSED for every unresolved finding that needs person review
+  // and that the user unticked (unticked_by_user): the exception of an
+  // export that authorises every other candidate of the document.
+  void dismiss_unticked(FileReview& review);
   // The revision of the latest choice that governs the finding; 0 for none.
   std::int64_t version(const FileReview& review, const Finding& finding) const;
   // The choice that governs the finding of key `key`: its override, else the

@@ -273,6 +273,11 @@ TEST(NativePaintCoversOcrContent, TheDiscoveryReadsThePrintedValueNotItsBytes) {
        "03/11/1953", true},
       {"another date", FindingType::BIRTH_DATE, "03/11/1958", FindingType::DATE, "17/04/2021",
        false},
+      // A date is no value of another kind, misread by a figure.
+      {"a date misread as another kind", FindingType::DATE, "03/11/1958", FindingType::PHONE,
+       "03/11/1953", false},
+      {"another kind misread as a date", FindingType::REGISTRY_NUMBER, "03/11/1958",
+       FindingType::BIRTH_DATE, "03/11/1953", false},
       {"the value and more", N, "Μαρία", N, "Μαρία Κωνσταντίνου", false},
       {"nothing read", N, "Μαρία", N, "", false},
   };
@@ -376,6 +381,10 @@ TEST(WithGlyphContent, TheRulesOfACellAndANeighboursInkAreNoInkOfTheReading) {
        [](Image& p) { column_of_ink(p, 75, 56, 58, 20); },
        {glyphs},
        Box{50, 40, 76, 58}},
+      // Each word of the reading owns the ink it touches, the last as the
+      // first.
+      {"two words apart, each over its own stroke", [](Image&) {},
+       {Box{50, 40, 60, 56}, Box{65, 40, 76, 56}}, glyphs},
       {"without words the accent is counted",
        [](Image& p) {
          for (int y = 59; y < 62; ++y) row_of_ink(p, y, 60, 64);
@@ -403,6 +412,31 @@ TEST(WithGlyphContent, TheRulesOfACellAndANeighboursInkAreNoInkOfTheReading) {
   EXPECT_TRUE(with_glyph_content(ocr(FindingType::NAME, "Νίκος", 0, Box{280, 35, 300, 62}),
                                  glyph_page())
                   .rendered_content_box_parts.empty());
+}
+
+// The twin proof measures a reading's value without the comma its last
+// word carries, while the reading's painted box keeps the word whole.
+TEST(MeasuredForTwinProof, TheValuesOwnCharactersAreMeasuredAndTheWholeWordsPainted) {
+  Image page(300, 200, Image::Format::Grey, 255);
+  OcrWord word{"Ηλία,", 200, 100, 50, 20, LineKey{1, 1, 1}, std::nullopt};
+  for (int k = 0; k < 5; ++k) {
+    const int x = 200 + 10 * k;
+    const int top = k == 4 ? 115 : 100;  // the comma sits low
+    word.glyphs.push_back(Box{x + 1.0, static_cast<double>(top), x + 9.0, 120});
+    for (int y = top; y < 120; ++y) {
+      for (int dx = 2; dx < 8; ++dx) page.at(x + dx, y) = 20;
+    }
+  }
+  const Box whole{195, 95, 255, 125};
+  OcrFinding reading = ocr(FindingType::NAME, "Ηλία", 0, whole, "regex", {whole});
+  reading.content_box_parts = {Box{200, 100, 250, 120}};
+  const OcrFinding measured = measured_for_twin_proof(reading, std::vector<OcrWord>{word}, page);
+  EXPECT_EQ(measured.box, whole);
+  EXPECT_EQ(measured.box_parts, std::vector<Box>{whole});
+  ASSERT_EQ(measured.rendered_content_box_parts.size(), 1u);
+  EXPECT_EQ(measured.rendered_content_box_parts[0], (Box{202, 100, 238, 120}));
+  ASSERT_EQ(measured.content_box_parts.size(), 1u);
+  EXPECT_LE(measured.content_box_parts[0].x1, 241);
 }
 
 // The twin proof over a reading whose box took in the rule under its cell:

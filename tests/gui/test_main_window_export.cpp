@@ -261,6 +261,40 @@ TEST_F(MainWindowExport, TheQuickCardExportsWithoutTheScanAndRecordsAQuickRun) {
   EXPECT_GE(badge->parentWidget()->width(), badge->minimumWidth() + 32);
 }
 
+TEST_F(MainWindowExport, TheQuickCardNeverAuthorisesANameTheUserUnticked) {
+  const auto doc = record("lease", true);
+  make_current({doc});
+  // The name's row ticked, then unticked again.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCheckBox* row = nullptr;
+  for (const auto& binding : *window_->finding_bindings) {
+    if (binding.finding == doc->findings[2]) row = binding.variable.data();
+  }
+  ASSERT_NE(row, nullptr);
+  window_->findings_frame->show();
+  for (int click = 0; click < 2; ++click) {
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, row->height() / 2));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto& binding : *window_->finding_bindings) {
+      if (binding.finding == doc->findings[2]) row = binding.variable.data();
+    }
+    ASSERT_NE(row, nullptr);
+  }
+  ASSERT_FALSE(doc->checked[2]);
+  when_shown(named("export_mode_dialog"), [](QWidget* d) {
+    d->findChild<QPushButton*>(QStringLiteral("quick_button"))->click();
+  });
+  window_->on_vezize(true);
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(results_shown());
+  ASSERT_NE(window_->output_run(), nullptr);
+  EXPECT_EQ(window_->output_run()->state(), OutputState::OUTPUT_READY_QUICK)
+      << result(0).preflight->dump(1);
+  EXPECT_EQ(person_state(*doc, 2), PersonState::DISMISSED);
+  EXPECT_FALSE(doc->checked[2]);
+  EXPECT_EQ(result(0).findings.size(), 2u) << "the tax number and the IBAN alone";
+}
+
 // The verification of an export with verification is shown while it runs,
 // on the export's worker: its text and bar, with no page read yet, before
 // the scan's first page reports; the window stays responsive meanwhile.

@@ -79,6 +79,39 @@ TEST_F(AnalysisRuns, AReAnalysisBringsBackTheUntickedOccurrenceButNotForARewritt
   EXPECT_TRUE(w->analysis_is_current());
 }
 
+TEST_F(AnalysisRuns, AReAnalysisKeepsABoxChangedWithoutItsClickOnAListWithOneRowForTwoFindings) {
+  // The second phase reads the tax number again at its place: two findings,
+  // one row of the list.
+  const fs::path pdf = afm_pdf(dir_ / "twin.pdf");
+  auto w = open({pdf});
+  sweep_with(*w, [](const fs::path&, const DetectionOptions&, const NameTargets&,
+                    const std::vector<Finding>& known, const std::function<void(int, int)>&) {
+    AnalysisFindings<Finding> out;
+    for (const Finding& f : known) {
+      if (f.text != kAfm || !f.bbox) continue;
+      Finding twin(f.type, "094 014 201", f.page_number, "ocr");
+      twin.bbox = BBox{f.bbox->x0 + 0.5, f.bbox->y0, f.bbox->x1 + 1, f.bbox->y1 + 0.5};
+      twin.ocr_only = true;
+      twin.source_version = f.source_version;
+      out.push_back(twin);
+    }
+    return out;
+  });
+  ASSERT_TRUE(analyse(*w));
+  ASSERT_EQ(w->reviews.size(), 1u);
+  const std::shared_ptr<FileReview> review = w->reviews[0];
+  ASSERT_TRUE(checked_of(*review, "094 014 201").has_value()) << "the twin was merged";
+  ASSERT_LT(w->finding_vars.size(), review->findings.size()) << "one row for both";
+  QCheckBox* box = box_of(*w, review, kAfm);
+  ASSERT_NE(box, nullptr);
+  box->setChecked(false);  // no click: only the write-back records it
+
+  click(w->analyze_btn);
+  ASSERT_TRUE(wait_idle(*w));
+  ASSERT_EQ(w->reviews.size(), 1u);
+  EXPECT_EQ(checked_of(*w->reviews[0], kAfm), false);
+  EXPECT_EQ(checked_of(*w->reviews[0], "094 014 201"), false);
+}
 
 // ---------------------------------------------------------------- cancellation
 

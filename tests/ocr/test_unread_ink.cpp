@@ -111,6 +111,22 @@ TEST(UnreadInkBands, InkUnderAWordIsCovered) {
   EXPECT_TRUE(unread_ink::unread_bands(short_ink, {}).empty());
 }
 
+TEST(UnreadInkBands, AWordBesideTheImageCoversNothing) {
+  // Boxes of a reading of another image: wholly left, right, above or below
+  // this one, each with a neighbour's ink left uncovered.
+  Image image = page();
+  letters_at(image, 100, 100, 8, 0);
+  const std::vector<InkBand> alone = unread_ink::unread_bands(image, {});
+  ASSERT_EQ(alone.size(), 1u);
+  const std::vector<OcrWord> beside = {
+      word("HHHH", -300, 99, 120, 24), word("HHHH", kWidth + 40, 99, 120, 24),
+      word("HHHH", 99, -200, 160, 24), word("HHHH", 99, kHeight + 50, 160, 24),
+      word("HHHH", -2000, 99, 1000, 24)};
+  const std::vector<InkBand> bands = unread_ink::unread_bands(image, beside);
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_EQ(bands[0].box, alone[0].box);
+}
+
 TEST(UnreadInkBands, LinesApartAreBandsApartAndAParagraphIsOneBlock) {
   Image image = page();
   letters_at(image, 100, 40, 6, 180);   // a line alone

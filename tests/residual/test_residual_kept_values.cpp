@@ -66,6 +66,11 @@ TEST(ClearKeptOccurrences, AHitIsKeptOnlyWhereItReadsNoMoreThanTheKeptValueAtIts
       {"the value on another page", hit("EL0000", {inside}, 1), {painted_afm()}, false},
       {"the value at its place over a painted tax number",
        hit("EL0000", {inside}), {painted_afm(BBox{195, 8, 235, 22})}, false},
+      {"the value at its place over half a painted line",
+       hit("EL0000", {inside}), {painted_afm(BBox{195, 15, 235, 26})}, false},
+      // The corner of the next line's painted box reaching into the value's.
+      {"the value beside the corner of a painted line below",
+       hit("EL0000", {inside}), {painted_afm(BBox{100, 17, 205, 31})}, true},
       {"nothing read", hit(" ", {inside}), {painted_afm()}, false},
       // The place is the kept value's own box and little more, every box of
       // the hit inside it, and a hit without a box stands nowhere.
@@ -121,6 +126,37 @@ TEST(ClearKeptOccurrences, ADismissedFirstNameReadWithItsSurnameStaysAnAlert) {
   }
 }
 
+// A name listed word by word, each word dismissed, read back whole: one
+// kept value, counted once; with a word that was not kept, an alert.
+TEST(ClearKeptOccurrences, AValueKeptInPiecesIsKeptWhereItIsReadWhole) {
+  Finding first(FindingType::NAME, "Αναστάσιος", 0, "name_heuristic");
+  first.bbox = BBox{440, 205, 495, 215};
+  Finding last(FindingType::NAME, "Βλάχος", 0, "name_heuristic");
+  last.bbox = BBox{500, 205, 534, 215};
+  const std::vector<BBox> parts = {BBox{440.3, 204.8, 495.4, 214.6}, BBox{500, 205.2, 533.5, 214.9}};
+  struct Case {
+    const char* what;
+    std::vector<Finding> kept;
+    const char* read;
+    int alerts;
+  };
+  const std::vector<Case> cases = {
+      {"both words kept", {first, last}, "Αναστάσιος Βλάχος", 0},
+      {"the surname not kept", {first}, "Αναστάσιος Βλάχος", 1},
+      {"a word read past its kept word", {first, last}, "Αναστάσιος Βλάχου", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResidualScanResult residual;
+    residual.clean = false;
+    residual.findings = {hit(c.read, parts)};
+    Json block = fixtures::block_retaining_one_hit();
+    clear_kept_occurrences(block, residual, {}, c.kept);
+    EXPECT_EQ(block["remaining_alerts"], c.alerts);
+    if (c.alerts == 0) EXPECT_EQ(block["kept_by_review"], 1);
+  }
+}
+
 // A block of a completed assessment retaining every one of `n` hits.
 Json block_retaining(int n) {
   Json block = fixtures::block_retaining_one_hit();
@@ -167,6 +203,17 @@ TEST(ClearKeptOccurrences, AReadingJoiningTheKeptValueWithALoneFigureOfAnotherCe
        {painted_afm(BBox{198, 99, 207, 111})},
        false},
       {"a part without its own word", hit("6114,00 €", {quantity_cell, figures, euro}), {}, false},
+      // Each word is placed by its own value part: the figures' part lies at
+      // the place, the quantity's does not.
+      {"each word by its own value part",
+       [&] {
+         ResidualFinding h = read("6 114,00 €", quantity_cell);
+         h.bbox_parts[1].x1 = 347;  // the figures' word read with a sign after it
+         h.value_parts = {quantity_cell, figures, euro};
+         return h;
+       }(),
+       {},
+       true},
       {"another value at the place", read("6 999,00 €", quantity_cell), {}, false},
   };
   for (const Case& c : cases) {
@@ -182,6 +229,27 @@ TEST(ClearKeptOccurrences, AReadingJoiningTheKeptValueWithALoneFigureOfAnotherCe
     // One kept value, one count, however many readings of it are cleared.
     EXPECT_EQ(block["kept_by_review"], 1);
     EXPECT_EQ(block["decisions"][1]["disposition"], c.kept ? "kept_by_review" : "unresolved");
+  }
+}
+
+// An OCR hit whose last word carries the comma after the value: its words'
+// whole boxes run past the kept place, its value's own characters do not.
+TEST(ClearKeptOccurrences, AHitIsPlacedByItsValuesOwnCharacters) {
+  Finding address(FindingType::ADDRESS, "Κορίνθου 153", 0, "regex");
+  address.bbox = BBox{100, 200, 160, 211};
+  ResidualFinding read = hit("Κορίνθου 153", {BBox{100.5, 200.5, 130, 210.5},
+                                              BBox{133, 200.5, 168, 210.5}});
+  read.label = "ADDRESS";
+  for (const bool narrowed : {true, false}) {
+    SCOPED_TRACE(narrowed ? "with its value parts" : "by its whole boxes");
+    ResidualFinding h = read;
+    if (narrowed) h.value_parts = {h.bbox_parts[0], BBox{133, 200.5, 159.5, 210.5}};
+    ResidualScanResult residual;
+    residual.clean = false;
+    residual.findings = {h};
+    Json block = fixtures::block_retaining_one_hit();
+    clear_kept_occurrences(block, residual, {}, std::vector<Finding>{address});
+    EXPECT_EQ(block["remaining_alerts"], narrowed ? 0 : 1);
   }
 }
 

@@ -26,7 +26,7 @@ TEST(SamePrintedValue, OneValueAtOnePlaceWhateverTheKindOrTheReadingDiffersBy) {
   const Finding name = at(FindingType::NAME, "Ελένη Μακρή", box, 0, "ner");
   struct Case {
     const char* what;
-    const Finding& a;
+    Finding a;
     Finding b;
     bool same;
   };
@@ -56,6 +56,94 @@ TEST(SamePrintedValue, OneValueAtOnePlaceWhateverTheKindOrTheReadingDiffersBy) {
   for (const Case& c : cases) {
     EXPECT_EQ(same_printed_value(c.a, c.b), c.same) << c.what;
     EXPECT_EQ(same_printed_value(c.b, c.a), c.same) << c.what << " (reversed)";
+  }
+}
+
+TEST(PrintedValueGroup, ATallReadingOverTwoLinesJoinsNeitherLine) {
+  // The value printed on two lines, and one OCR box drawn over both.
+  const FileReview review =
+      fixtures::review_of("two_lines.pdf",
+                          {at(FindingType::NAME, "ΜΑΚΡΗ", {100, 200, 150, 212}),
+                           at(FindingType::NAME, "ΜΑΚΡΗ", {100, 214, 150, 226}),
+                           at(FindingType::NAME, "ΜΑΚΡΗ", {100, 200, 150, 226}, 0, "ocr")},
+                          std::string(64, 'a'), {true, true, true});
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(printed_value_group(review, *review.findings[i]), (std::vector<std::size_t>{i}))
+        << i;
+  }
+  // A text-layer box (the font's height) and an OCR box (the glyphs' ink)
+  // of one word stand on one line.
+  EXPECT_TRUE(same_printed_value(at(FindingType::NAME, "ΜΑΚΡΗ", {100, 198, 150, 214}),
+                                 at(FindingType::NAME, "ΜΑΚΡΗ", {101, 201.5, 149, 210})));
+  // A value of two figures, about as tall as it is wide, alike.
+  const FileReview figures =
+      fixtures::review_of("figures.pdf",
+                          {at(FindingType::ADDRESS, "17", {100, 200, 113, 213}),
+                           at(FindingType::ADDRESS, "17", {100, 215, 113, 228}),
+                           at(FindingType::ADDRESS, "17", {100, 200, 113, 228}, 0, "ocr")},
+                          std::string(64, 'a'), {true, true, true});
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(printed_value_group(figures, *figures.findings[i]), (std::vector<std::size_t>{i}))
+        << i;
+  }
+  // On a page whose lines run down it as shown, the same across them.
+  const FileReview turned =
+      fixtures::review_of("turned.pdf",
+                          {at(FindingType::NAME, "ΜΑΚΡΗ", {200, 100, 212, 150}),
+                           at(FindingType::NAME, "ΜΑΚΡΗ", {214, 100, 226, 150}),
+                           at(FindingType::NAME, "ΜΑΚΡΗ", {200, 100, 226, 150}, 0, "ocr"),
+                           at(FindingType::NAME, "ΜΑΚΡΗ", {198, 101, 213, 149}, 0, "ocr")},
+                          std::string(64, 'a'), {true, true, true, true});
+  EXPECT_EQ(printed_value_group(turned, *turned.findings[0]), (std::vector<std::size_t>{0, 3}));
+  EXPECT_EQ(printed_value_group(turned, *turned.findings[1]), (std::vector<std::size_t>{1}));
+  EXPECT_EQ(printed_value_group(turned, *turned.findings[2]), (std::vector<std::size_t>{2}));
+}
+
+TEST(DecisionReach, WordsAndReadingsRunningOnFollowAndNoOtherValue) {
+  const std::string v(64, 'a');
+  // 0: the holder's whole name, 1 and 2: a word of it each, read on its
+  // own, 3: a name of other letters at the place, 4: the name on the next
+  // line, 5: an address, 6: a reading of it running on into the next cell,
+  // 7: its street, 8: a reading of the name's first word running on into
+  // the surname.
+  const FileReview review = fixtures::review_of(
+      "statement.pdf",
+      {fixtures::person_finding("ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΙΔΗ", 0, {100, 200, 230, 212}, v),
+       fixtures::person_finding("ΜΑΡΙΑ", 0, {100.5, 200.5, 140, 211.5}, v),
+       fixtures::person_finding("ΚΩΝΣΤΑΝΤΙΝΙΔΗ", 0, {145, 200, 231, 212.5}, v),
+       fixtures::person_finding("ΜΑΡΚΟΣ", 0, {100.5, 200.5, 150, 211.5}, v),
+       fixtures::person_finding("ΜΑΡΙΑ", 0, {100, 214, 140, 226}, v),
+       at(FindingType::ADDRESS, "Καραΐσκου 17, Αθήνα", {100, 300, 220, 312}),
+       at(FindingType::ADDRESS, "Καραΐσκου 17, Αθήνα Σειρά", {100, 300, 260, 312}, 0, "ocr"),
+       at(FindingType::ADDRESS, "Καραΐσκου", {100, 300, 160, 312}),
+       fixtures::person_finding("ΜΑΡΙΑ ΚΩΝ", 0, {100, 200, 170, 212}, v),
+       at(FindingType::ADDRESS, "Καραΐσκου 17, 185 23 Αθήνα", {100, 320, 260, 332}),
+       at(FindingType::POSTAL_CODE, "185 23", {190, 320, 225, 332}),
+       fixtures::person_finding("Καραΐσκου", 0, {100, 320, 160, 332}, v)},
+      v, std::vector<bool>(12, true));
+  EXPECT_EQ(decision_reach(review, *review.findings[0]), (std::vector<std::size_t>{0, 1, 2, 8}));
+  EXPECT_EQ(decision_reach(review, *review.findings[5]), (std::vector<std::size_t>{5, 6, 7}));
+  // An address's postcode follows it; its street read as a person's name,
+  // another value, does not.
+  EXPECT_EQ(decision_reach(review, *review.findings[9]), (std::vector<std::size_t>{9, 10}));
+  // A word of a name reaches no longer reading of the name; a street
+  // reaches every longer address read at its place.
+  EXPECT_EQ(decision_reach(review, *review.findings[1]), (std::vector<std::size_t>{1}));
+  EXPECT_EQ(decision_reach(review, *review.findings[7]), (std::vector<std::size_t>{5, 6, 7}));
+
+  FileReview decided = review;
+  decided.selection = std::make_shared<ReviewSelection>();
+  ReviewSelection& selection = *decided.selection;
+  selection.resolve_person(decided, *decided.findings[0], PersonState::DISMISSED);
+  selection.choose(decided, *decided.findings[5], false);
+  selection.apply(decided);
+  EXPECT_EQ(decided.checked, (std::vector<bool>{false, false, false, true, true, false, false,
+                                                false, false, true, true, true}));
+  for (const std::size_t i : {1u, 2u, 8u}) {
+    EXPECT_EQ(selection.person_state(decided, *decided.findings[i]), PersonState::DISMISSED) << i;
+  }
+  for (const std::size_t i : {3u, 4u}) {
+    EXPECT_EQ(selection.person_state(decided, *decided.findings[i]), PersonState::UNRESOLVED) << i;
   }
 }
 

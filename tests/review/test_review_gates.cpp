@@ -137,6 +137,45 @@ TEST_F(ReviewGates, DocumentSnapshotKeepsOnlyBoxesInsideTheirPage) {
   EXPECT_TRUE(std::is_sorted(snapshot.occurrences.begin(), snapshot.occurrences.end()));
 }
 
+TEST_F(ReviewGates, TheDocumentPlanLeavesOutWhatTheUserUntickedWhateverRowOfItsValue) {
+  const fs::path pdf = three_pages_pdf(dir_ / "three.pdf");
+  const std::string v = document_version(pdf);
+  // 0: a company as the text layer reads it, 1: the OCR reading of it at
+  // its place, 2: a name elsewhere, 3: a name unticked by its own row.
+  Finding company(FindingType::COMPANY_NAME, "ΟΜΕΓΑ ΕΜΠΟΡΙΚΗ Ο.Ε.", 0, "regex");
+  company.bbox = BBox{72, 100, 200, 112};
+  company.source_version = v;
+  FileReview review = review_of(
+      pdf,
+      {company,
+       person_finding("ΟΜΕΓΑ ΕΜΠΟΡΙΚΗ ΟΕ", 0, {72.5, 100.5, 199, 112}, v,
+                      FindingType::COMPANY_NAME),
+       person_finding("Μαρία Παππά", 0, {72, 300, 150, 312}, v),
+       person_finding("Νίκος Ρήγας", 0, {72, 400, 150, 412}, v)},
+      v, {true, false, false, false});
+  ReviewSelection& selection = *review.selection;
+  ASSERT_FALSE(requires_person_review(*review.findings[0]));
+  selection.choose(review, *review.findings[0], false);
+  selection.choose(review, *review.findings[3], false);
+  selection.apply(review);
+  for (const std::size_t i : {1u, 3u}) {
+    EXPECT_TRUE(selection.unticked_by_user(review, *review.findings[i])) << i;
+  }
+  EXPECT_FALSE(selection.unticked_by_user(review, *review.findings[2]));
+
+  const VezizeionPlanSnapshot snapshot = selection.document_vezizeion_plan_snapshot(review);
+  EXPECT_EQ(snapshot.count(), 1u) << "the name elsewhere alone";
+  EXPECT_EQ(selection.authorize_document_vezizeion_plan(review, snapshot), 1);
+  selection.dismiss_unticked(review);
+  EXPECT_EQ(review.checked, (std::vector<bool>{false, false, true, false}));
+  EXPECT_EQ(selection.person_state(review, *review.findings[1]), PersonState::DISMISSED);
+  EXPECT_EQ(selection.person_state(review, *review.findings[2]),
+            PersonState::AUTHORIZED_FOR_VEZIZEION);
+  EXPECT_EQ(selection.person_state(review, *review.findings[3]), PersonState::DISMISSED);
+  // Every person finding is decided and agrees with its check.
+  EXPECT_NO_THROW(validate_person_review(review));
+}
+
 TEST_F(ReviewGates, PageSizesAreReadOncePerPage) {
   const fs::path pdf = three_pages_pdf(dir_ / "three.pdf");
   const pdf::Document doc = pdf::Document::open(pdf);
