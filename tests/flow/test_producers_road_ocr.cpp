@@ -26,6 +26,7 @@
 #include "support/export_fixtures.h"
 #include "support/office_fixtures.h"
 #include "support/review_fixtures.h"
+#include "support/road_checks.h"
 #include "support/road_fixtures.h"
 
 namespace quorvel {
@@ -34,22 +35,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace text;
 
-constexpr int kDpi = 200;
-constexpr int kInk = 128;    // a darker source pixel is ink
-constexpr int kPaint = 100;  // a darker copy pixel is paint
+constexpr int kDpi = 200;  // as ink_and_light judges the pages
 
 // The planted kinds that the main window's selection ticks.
 const std::set<std::string> kTicked = {"NAME", "AFM",   "AMKA",  "IBAN",       "ADDRESS", "POSTAL_CODE",
                                        "PHONE", "EMAIL", "DATE", "BIRTH_DATE", "AMOUNT",  "ADT"};
 
-std::u32string folded(std::u32string_view s) {
-  std::u32string out;
-  for (char32_t c : nfd(casefold(s))) {
-    if (is_mark_nonspacing(c) || !is_alnum(c)) continue;
-    out.push_back(c == U'ς' ? U'σ' : c);
-  }
-  return out;
-}
+std::u32string folded(std::u32string_view s) { return fixtures::folded_letters_digits(s); }
 
 struct Word {
   BBox box;
@@ -105,35 +97,7 @@ std::vector<std::pair<std::size_t, std::size_t>> runs_of(const std::vector<Word>
   return out;
 }
 
-// Of the source's ink pixels inside `box` (points, its outer punctuation
-// kept), how many there are and how many are not under paint in the copy.
-std::pair<std::size_t, std::size_t> ink_and_light(const Image& source, const Image& copy,
-                                                  const BBox& box) {
-  const double k = kDpi / 72.0;
-  const int x0 = std::max(0, static_cast<int>(box.x0 * k));
-  const int y0 = std::max(0, static_cast<int>(box.y0 * k));
-  const int x1 = std::min({source.width() - 1, copy.width() - 1, static_cast<int>(box.x1 * k)});
-  const int y1 = std::min({source.height() - 1, copy.height() - 1, static_cast<int>(box.y1 * k)});
-  std::size_t ink = 0;
-  std::size_t light = 0;
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      if (source.at(x, y) >= kInk) continue;
-      ++ink;
-      bool lit = false;
-      for (int yy = std::max(0, y - 1); yy <= std::min(copy.height() - 1, y + 1) && !lit; ++yy) {
-        for (int xx = std::max(0, x - 1); xx <= std::min(copy.width() - 1, x + 1); ++xx) {
-          if (copy.at(xx, yy) > kPaint) {
-            lit = true;
-            break;
-          }
-        }
-      }
-      if (lit) ++light;
-    }
-  }
-  return {ink, light};
-}
+using fixtures::ink_and_light;
 
 // A word's box without the punctuation before or after the value ("169,"
 // for "169"), each such character's share of the box from its side.
@@ -150,14 +114,6 @@ BBox without_outer_punctuation(const Word& word, const std::u32string& value, bo
   const double w = (word.box.x1 - word.box.x0) / static_cast<double>(std::max<std::size_t>(1, n));
   return BBox{word.box.x0 + static_cast<double>(lead) * w, word.box.y0,
               word.box.x1 - static_cast<double>(trail) * w, word.box.y1};
-}
-
-void confirm_persons(FileReview& review) {
-  ReviewSelection& selection = *review.selection;
-  const std::vector<SharedFinding> listed(review.findings.begin(), review.findings.end());
-  for (const SharedFinding& f : listed) {
-    if (requires_person_review(*f)) selection.resolve_person(review, *f, PersonState::CONFIRMED);
-  }
 }
 
 // One document: its file and the planted values the road still misses
@@ -200,7 +156,7 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   fixtures::MainWindowAnalysis a = fixtures::analysed_as_main_window(pdf, options);
   ASSERT_NE(a.review, nullptr);
   FileReview& review = *a.review;
-  confirm_persons(review);
+  fixtures::confirm_persons(review);
   review.selection->apply(review);
   std::vector<std::u32string> found;
   std::string listed;
