@@ -36,11 +36,7 @@ constexpr int kDpi = 200;  // as ink_and_light judges the pages
 // Letters and digits only, case and accents folded, final sigma as sigma.
 std::u32string folded(std::u32string_view s) { return fixtures::folded_letters_digits(s); }
 
-// One word of a text page: its characters' envelope and its text.
-struct Word {
-  BBox box;
-  std::u32string text;
-};
+using Word = fixtures::PageWord;
 
 std::vector<Word> words_of(const pdf::TextPage& page) {
   std::vector<Word> out;
@@ -73,23 +69,7 @@ std::vector<Word> words_of(const pdf::TextPage& page) {
 // the shortest from its first word.
 std::vector<std::pair<std::size_t, std::size_t>> runs_of(const std::vector<Word>& words,
                                                          std::u32string_view value) {
-  std::vector<std::pair<std::size_t, std::size_t>> out;
-  const std::u32string key = folded(value);
-  if (key.empty()) return out;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    std::u32string acc;
-    for (std::size_t j = i; j < words.size() && j < i + 12; ++j) {
-      acc += folded(words[j].text);
-      if (acc.find(key) != std::u32string::npos) {
-        std::u32string rest;
-        for (std::size_t k = i + 1; k <= j; ++k) rest += folded(words[k].text);
-        if (rest.find(key) == std::u32string::npos) out.emplace_back(i, j);
-        break;
-      }
-      if (acc.size() > key.size() + 40) break;
-    }
-  }
-  return out;
+  return fixtures::word_runs_of(words, folded(value));
 }
 
 using fixtures::ink_and_light;

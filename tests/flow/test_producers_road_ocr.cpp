@@ -43,10 +43,7 @@ const std::set<std::string> kTicked = {"NAME", "AFM",   "AMKA",  "IBAN",       "
 
 std::u32string folded(std::u32string_view s) { return fixtures::folded_letters_digits(s); }
 
-struct Word {
-  BBox box;
-  std::u32string text;
-};
+using Word = fixtures::PageWord;
 
 std::vector<Word> words_of(const pdf::TextPage& page) {
   std::vector<Word> out;
@@ -72,28 +69,6 @@ std::vector<Word> words_of(const pdf::TextPage& page) {
     current.text.push_back(c.unicode);
   }
   if (open) out.push_back(current);
-  return out;
-}
-
-// The runs of consecutive words (first, last) that spell `key` (folded),
-// each the shortest from its first word.
-std::vector<std::pair<std::size_t, std::size_t>> runs_of(const std::vector<Word>& words,
-                                                         const std::u32string& key) {
-  std::vector<std::pair<std::size_t, std::size_t>> out;
-  if (key.empty()) return out;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    std::u32string acc;
-    for (std::size_t j = i; j < words.size() && j < i + 12; ++j) {
-      acc += folded(words[j].text);
-      if (acc.find(key) != std::u32string::npos) {
-        std::u32string rest;
-        for (std::size_t k = i + 1; k <= j; ++k) rest += folded(words[k].text);
-        if (rest.find(key) == std::u32string::npos) out.emplace_back(i, j);
-        break;
-      }
-      if (acc.size() > key.size() + 40) break;
-    }
-  }
   return out;
 }
 
@@ -202,7 +177,7 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
       const Image source_grey = source_pages.at(static_cast<std::size_t>(p)).to_grey();
       const Image copy_grey = copy_pages.at(static_cast<std::size_t>(p)).to_grey();
       const auto& page_words = words[static_cast<std::size_t>(p)];
-      for (const auto& [first, last] : runs_of(page_words, key)) {
+      for (const auto& [first, last] : fixtures::word_runs_of(page_words, key)) {
         std::size_t ink = 0;
         std::size_t light = 0;
         for (std::size_t w = first; w <= last; ++w) {

@@ -35,6 +35,26 @@ std::u32string folded_letters_digits(std::u32string_view s) {
   return out;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> word_runs_of(const std::vector<PageWord>& words,
+                                                              const std::u32string& key) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  if (key.empty()) return out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::u32string acc;
+    for (std::size_t j = i; j < words.size() && j < i + 12; ++j) {
+      acc += folded_letters_digits(words[j].text);
+      if (acc.find(key) != std::u32string::npos) {
+        std::u32string rest;
+        for (std::size_t k = i + 1; k <= j; ++k) rest += folded_letters_digits(words[k].text);
+        if (rest.find(key) == std::u32string::npos) out.emplace_back(i, j);
+        break;
+      }
+      if (acc.size() > key.size() + 40) break;
+    }
+  }
+  return out;
+}
+
 bool listed_word_by_word(const PlantedValue& value,
                          const std::function<bool(std::string_view)>& holds) {
   if (holds(value.text)) return true;

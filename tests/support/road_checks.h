@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,18 @@ std::optional<std::filesystem::path> own_or_corpus_file(const std::string& name,
 
 // Letters and digits only, case and accents folded, final sigma as sigma.
 std::u32string folded_letters_digits(std::u32string_view s);
+
+// One word of a text page: its characters' envelope and its text.
+struct PageWord {
+  BBox box;
+  std::u32string text;
+};
+
+// The runs of consecutive words (first, last) whose letters and digits
+// (folded_letters_digits) spell `key` (folded the same way), each run the
+// shortest from its first word.
+std::vector<std::pair<std::size_t, std::size_t>> word_runs_of(const std::vector<PageWord>& words,
+                                                              const std::u32string& key);
 
 // A planted value is listed when `holds` holds its text; a name may be
 // listed word by word (given name and surname apart): it is listed when
