@@ -26,6 +26,7 @@
 #include "support/corpus_fixtures.h"
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/export_fixtures.h"
+#include "support/road_checks.h"
 #include "support/road_fixtures.h"
 
 namespace quorvel {
@@ -38,10 +39,7 @@ using fixtures::CorpusValue;
 using fixtures::CorpusVariant;
 using output_state::OutputRun;
 
-bool intersects(const Json& part, const BBox& box) {
-  return part[0].get<double>() <= box.x1 && box.x0 <= part[2].get<double>() &&
-         part[1].get<double>() <= box.y1 && box.y0 <= part[3].get<double>();
-}
+using fixtures::intersects;
 
 // The statement exported with every value but `left` painted, verified in
 // full with the real scan, as the main window leaves it.
@@ -92,22 +90,7 @@ struct ExportedStatement {
   std::shared_ptr<const OutputRun> run;
 };
 
-// One box over every part of the alert, in paint pixels, 2 px wider on each
-// side (`short_by` taken off its right edge).
-ManualBox box_over_alert(const Json& alert, double short_by = 0) {
-  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-  for (const Json& p : alert["bbox_parts"]) {
-    x0 = std::min(x0, p[0].get<double>());
-    y0 = std::min(y0, p[1].get<double>());
-    x1 = std::max(x1, p[2].get<double>());
-    y1 = std::max(y1, p[3].get<double>());
-  }
-  const double k = 200.0 / 72;
-  ManualBox box;
-  box.page_num = alert["page"].get<int>() - 1;
-  box.ocr_box = {x0 * k - 2, y0 * k - 2, x1 * k + 2 - short_by, y1 * k + 2};
-  return box;
-}
+using fixtures::box_over_alert;
 
 const Json& alert_of(const Json& report, const std::string& id) {
   for (const ReportJson* alert : review_alerts(report["residual_review"])) {

@@ -29,6 +29,7 @@
 #include "support/office_fixtures.h"
 #include "support/printed_text.h"
 #include "support/review_fixtures.h"
+#include "support/road_checks.h"
 
 namespace quorvel {
 namespace {
@@ -36,15 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 
-std::string describe(const Finding& f) {
-  std::string out =
-      std::string(to_string(f.type)) + " \"" + f.text + "\" p" + std::to_string(f.page_number);
-  if (f.bbox) {
-    out += " [" + std::to_string(f.bbox->x0) + ", " + std::to_string(f.bbox->y0) + ", " +
-           std::to_string(f.bbox->x1) + ", " + std::to_string(f.bbox->y1) + "]";
-  }
-  return out;
-}
+using fixtures::describe;
 
 // The entries the sweep appended at the place of a phase-1 entry whose
 // value they read (the same letters and digits, or a piece of them).
@@ -68,9 +61,7 @@ std::vector<std::string> appended_twins(const fixtures::MainWindowAnalysis& a) {
 // A document of the corpus ("printed/...", "office/...") or of the
 // project's own test data ("data:office/...").
 std::optional<fs::path> document(const std::string& name) {
-  if (name.starts_with("data:"))
-    return fs::path(QUORVEL_SOURCE_DIR) / "tests/data" / name.substr(5);
-  return fixtures::corpus_file(name);
+  return fixtures::own_or_corpus_file(name);
 }
 
 #define DOCUMENT_OR_SKIP(var, name)                                        \
@@ -98,44 +89,9 @@ TEST_P(CorpusTextRoad, PhaseTwoAppendsNoTwinOfAListedValue) {
   EXPECT_EQ(twins.size(), 0u) << testing::PrintToString(twins);
 }
 
-// What the copy shows in a box (points) at `dpi`: whether every pixel that
-// is ink in the source is dark in it, and the share of the source's blank
-// pixels there that it still shows blank. Paint darkens both; a readable
-// value keeps its ink dark and its blank around the strokes.
-struct CopyInBox {
-  bool ink_dark = true;
-  double blank_kept = 0;
-  int blank = 0;
-};
-
-constexpr int kCheckDpi = 100;
-
-CopyInBox copy_in_box(const Image& source, const Image& copy, const BBox& box) {
-  CopyInBox out;
-  const double k = kCheckDpi / 72.0;
-  const int x0 = std::max(0, static_cast<int>(box.x0 * k));
-  const int y0 = std::max(0, static_cast<int>(box.y0 * k));
-  const int x1 = std::min({source.width(), copy.width(), static_cast<int>(std::ceil(box.x1 * k))});
-  const int y1 =
-      std::min({source.height(), copy.height(), static_cast<int>(std::ceil(box.y1 * k))});
-  const auto darkest = [](const Image& img, int x, int y) {
-    return std::min({img.at(x, y, 0), img.at(x, y, 1), img.at(x, y, 2)});
-  };
-  int kept = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const int was = darkest(source, x, y);
-      const int shown = darkest(copy, x, y);
-      if (was < 100 && shown >= 128) out.ink_dark = false;
-      if (was > 200) {
-        ++out.blank;
-        if (shown > 200) ++kept;
-      }
-    }
-  }
-  out.blank_kept = out.blank == 0 ? 0 : static_cast<double>(kept) / out.blank;
-  return out;
-}
+using fixtures::copy_in_box;
+using fixtures::CopyInBox;
+constexpr int kCheckDpi = fixtures::kCopyInBoxDpi;
 
 // The kinds of which the user unticks one value each, where the document
 // lists one.

@@ -28,6 +28,7 @@
 #include "support/detector_support.h"  // the packaged lexicons
 #include "support/office_fixtures.h"
 #include "support/review_fixtures.h"
+#include "support/road_checks.h"
 
 namespace quorvel {
 namespace {
@@ -40,15 +41,7 @@ std::u32string value_core(const std::string& text) {
   return key;
 }
 
-std::string describe(const Finding& f) {
-  std::string out =
-      std::string(to_string(f.type)) + " \"" + f.text + "\" p" + std::to_string(f.page_number);
-  if (f.bbox) {
-    out += " [" + std::to_string(f.bbox->x0) + ", " + std::to_string(f.bbox->y0) + ", " +
-           std::to_string(f.bbox->x1) + ", " + std::to_string(f.bbox->y1) + "]";
-  }
-  return out;
-}
+using fixtures::describe;
 
 // Each kept finding, with the findings whose boxes overlap its own.
 std::string kept_and_over_it(const FileReview& review, const std::vector<SharedFinding>& kept) {
@@ -64,46 +57,9 @@ std::string kept_and_over_it(const FileReview& review, const std::vector<SharedF
   return rows;
 }
 
-constexpr int kCheckDpi = 100;
-
-// What the copy shows in a box (points): whether the source's ink stays
-// dark there, and the share of the source's blank pixels the copy keeps
-// blank. Paint darkens both; a readable value keeps its blank around the
-// strokes.
-struct CopyInBox {
-  bool ink_dark = true;
-  double blank_kept = 0;
-  int blank = 0;
-};
-
-CopyInBox copy_in_box(const Image& source, const Image& copy, const BBox& box) {
-  CopyInBox out;
-  const double k = kCheckDpi / 72.0;
-  const int x0 = std::max(0, static_cast<int>(box.x0 * k));
-  const int y0 = std::max(0, static_cast<int>(box.y0 * k));
-  const int x1 = std::min({source.width(), copy.width(), static_cast<int>(std::ceil(box.x1 * k))});
-  const int y1 =
-      std::min({source.height(), copy.height(), static_cast<int>(std::ceil(box.y1 * k))});
-  const auto darkest = [](const Image& img, int x, int y) {
-    int v = img.at(x, y, 0);
-    for (int c = 1; c < img.channels(); ++c) v = std::min(v, static_cast<int>(img.at(x, y, c)));
-    return v;
-  };
-  int kept = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const int was = darkest(source, x, y);
-      const int shown = darkest(copy, x, y);
-      if (was < 100 && shown >= 128) out.ink_dark = false;
-      if (was > 200) {
-        ++out.blank;
-        if (shown > 200) ++kept;
-      }
-    }
-  }
-  out.blank_kept = out.blank == 0 ? 0 : static_cast<double>(kept) / out.blank;
-  return out;
-}
+using fixtures::copy_in_box;
+using fixtures::CopyInBox;
+constexpr int kCheckDpi = fixtures::kCopyInBoxDpi;
 
 // The rows the list shows for the first planted value of `kind`: the lead
 // finding of a listed value that holds it whole, else, where the list holds

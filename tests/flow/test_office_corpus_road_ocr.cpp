@@ -22,6 +22,7 @@
 #include "support/export_fixtures.h"
 #include "support/office_fixtures.h"
 #include "support/review_fixtures.h"
+#include "support/road_checks.h"
 #include "support/road_fixtures.h"
 
 namespace quorvel {
@@ -30,27 +31,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace text;
 
-constexpr int kDpi = 200;
-// A source pixel darker than this is ink; a copy pixel darker than this is
-// paint.
-constexpr int kInk = 128;
-constexpr int kPaint = 100;
+constexpr int kDpi = 200;  // as ink_and_light judges the pages
 
 // Letters and digits only, case and accents folded, final sigma as sigma.
-std::u32string folded(std::u32string_view s) {
-  std::u32string out;
-  for (char32_t c : nfd(casefold(s))) {
-    if (is_mark_nonspacing(c) || !is_alnum(c)) continue;
-    out.push_back(c == U'ς' ? U'σ' : c);
-  }
-  return out;
-}
+std::u32string folded(std::u32string_view s) { return fixtures::folded_letters_digits(s); }
 
-// One word of a text page: its characters' envelope and its text.
-struct Word {
-  BBox box;
-  std::u32string text;
-};
+using Word = fixtures::PageWord;
 
 std::vector<Word> words_of(const pdf::TextPage& page) {
   std::vector<Word> out;
@@ -83,63 +69,10 @@ std::vector<Word> words_of(const pdf::TextPage& page) {
 // the shortest from its first word.
 std::vector<std::pair<std::size_t, std::size_t>> runs_of(const std::vector<Word>& words,
                                                          std::u32string_view value) {
-  std::vector<std::pair<std::size_t, std::size_t>> out;
-  const std::u32string key = folded(value);
-  if (key.empty()) return out;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    std::u32string acc;
-    for (std::size_t j = i; j < words.size() && j < i + 12; ++j) {
-      acc += folded(words[j].text);
-      if (acc.find(key) != std::u32string::npos) {
-        std::u32string rest;
-        for (std::size_t k = i + 1; k <= j; ++k) rest += folded(words[k].text);
-        if (rest.find(key) == std::u32string::npos) out.emplace_back(i, j);
-        break;
-      }
-      if (acc.size() > key.size() + 40) break;
-    }
-  }
-  return out;
+  return fixtures::word_runs_of(words, folded(value));
 }
 
-// Of the source's ink pixels inside `box` (points), how many there are and
-// how many are not under paint in the copy (some pixel within one of it is
-// light).
-std::pair<std::size_t, std::size_t> ink_and_light(const Image& source, const Image& copy,
-                                                  const BBox& box) {
-  const double k = kDpi / 72.0;
-  const int x0 = std::max(0, static_cast<int>(box.x0 * k));
-  const int y0 = std::max(0, static_cast<int>(box.y0 * k));
-  const int x1 = std::min({source.width() - 1, copy.width() - 1, static_cast<int>(box.x1 * k)});
-  const int y1 = std::min({source.height() - 1, copy.height() - 1, static_cast<int>(box.y1 * k)});
-  std::size_t ink = 0;
-  std::size_t light = 0;
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      if (source.at(x, y) >= kInk) continue;
-      ++ink;
-      bool lit = false;
-      for (int yy = std::max(0, y - 1); yy <= std::min(copy.height() - 1, y + 1) && !lit; ++yy) {
-        for (int xx = std::max(0, x - 1); xx <= std::min(copy.width() - 1, x + 1); ++xx) {
-          if (copy.at(xx, yy) > kPaint) {
-            lit = true;
-            break;
-          }
-        }
-      }
-      if (lit) ++light;
-    }
-  }
-  return {ink, light};
-}
-
-void confirm_persons(FileReview& review) {
-  ReviewSelection& selection = *review.selection;
-  const std::vector<SharedFinding> listed(review.findings.begin(), review.findings.end());
-  for (const SharedFinding& f : listed) {
-    if (requires_person_review(*f)) selection.resolve_person(review, *f, PersonState::CONFIRMED);
-  }
-}
+using fixtures::ink_and_light;
 
 std::string boxless_of(const FileReview& review) {
   std::string out;
@@ -167,7 +100,7 @@ std::optional<fs::path> exported_copy(const fs::path& pdf, std::vector<std::u32s
     return std::nullopt;
   }
   FileReview& review = *a.review;
-  confirm_persons(review);
+  fixtures::confirm_persons(review);
   review.selection->apply(review);
   for (const Finding& f : review.confirmed_findings()) found.push_back(folded(to_u32(f.text)));
   const std::string boxless = boxless_of(review);

@@ -25,6 +25,7 @@
 #include "support/export_fixtures.h"
 #include "support/office_fixtures.h"
 #include "support/review_fixtures.h"
+#include "support/road_checks.h"
 #include "support/road_fixtures.h"
 #include "support/test_files.h"
 
@@ -45,9 +46,8 @@ std::u32string folded(std::string_view utf8) {
   return out;
 }
 
-bool has_digit(std::string_view word) {
-  return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+using fixtures::has_digit;
+using fixtures::ScanMap;
 
 // One document of the road: the PDF the user opens, and the native PDF whose
 // text layer places its values (the same file for a text-layer document).
@@ -65,32 +65,6 @@ std::optional<fs::path> located(const Statement& s, const char* file) {
   if (s.corpus) return fixtures::corpus_file(file);
   return fixtures::office_test_file(file);
 }
-
-// The place of a native page's point on the scan of that page (200 DPI,
-// turned 0.4 degree clockwise about its centre on a grown canvas, fitted
-// on A4), in points of the scanned page.
-struct ScanMap {
-  double w0, h0, w1, h1, scale, ox, oy;
-  ScanMap(const pdf::Page& native, const pdf::Page& scanned) {
-    const double a = 0.4 * std::acos(-1.0) / 180;
-    w0 = std::round(native.width() * 200 / 72);
-    h0 = std::round(native.height() * 200 / 72);
-    w1 = std::floor(w0 * std::cos(a) + h0 * std::sin(a)) + 1;
-    h1 = std::floor(w0 * std::sin(a) + h0 * std::cos(a)) + 1;
-    const double pw = scanned.width();
-    const double ph = scanned.height();
-    scale = std::min(pw / w1, ph / h1);
-    ox = (pw - w1 * scale) / 2;
-    oy = (ph - h1 * scale) / 2;
-  }
-  std::pair<double, double> operator()(double x, double y) const {
-    const double a = 0.4 * std::acos(-1.0) / 180;
-    const double px = x * 200 / 72 - w0 / 2;
-    const double py = y * 200 / 72 - h0 / 2;
-    return {ox + (w1 / 2 + px * std::cos(a) - py * std::sin(a)) * scale,
-            oy + (h1 / 2 + px * std::sin(a) + py * std::cos(a)) * scale};
-  }
-};
 
 class OfficeStatementRoad : public ::testing::TestWithParam<Statement> {
  protected:

@@ -27,6 +27,7 @@
 #include "support/export_fixtures.h"
 #include "support/office_fixtures.h"
 #include "support/review_fixtures.h"
+#include "support/road_checks.h"
 #include "support/road_fixtures.h"
 
 namespace quorvel {
@@ -55,16 +56,8 @@ bool holds(const FileReview& review, std::string_view text) {
 // A name read by OCR may be listed word by word (given name and surname
 // apart): it is listed when each of its words is.
 bool listed(const FileReview& review, const fixtures::PlantedValue& value) {
-  if (holds(review, value.text)) return true;
-  if (value.kind != "NAME") return false;
-  std::size_t start = 0;
-  while (start < value.text.size()) {
-    const std::size_t end = std::min(value.text.find(' ', start), value.text.size());
-    if (end > start && !holds(review, std::string_view(value.text).substr(start, end - start)))
-      return false;
-    start = end + 1;
-  }
-  return true;
+  return fixtures::listed_word_by_word(value,
+                                       [&](std::string_view text) { return holds(review, text); });
 }
 
 // The identifiers, the IBANs and phone numbers (a paragraph may break one
@@ -101,18 +94,7 @@ const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& v
 
 // A scan named "data:NAME" is one of this repository's own, in tests/data/scans/.
 std::optional<fs::path> scan_file(const std::string& name) {
-  if (name.starts_with("data:")) {
-    return fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "scans" / name.substr(5);
-  }
-  return fixtures::corpus_file(name);
-}
-
-void confirm_persons(FileReview& review) {
-  ReviewSelection& selection = *review.selection;
-  const std::vector<SharedFinding> all(review.findings.begin(), review.findings.end());
-  for (const SharedFinding& f : all) {
-    if (requires_person_review(*f)) selection.resolve_person(review, *f, PersonState::CONFIRMED);
-  }
+  return fixtures::own_or_corpus_file(name, "scans");
 }
 
 class PrintedScanRoad : public ::testing::TestWithParam<std::string> {
@@ -144,7 +126,7 @@ class PrintedScanRoad : public ::testing::TestWithParam<std::string> {
     }
     EXPECT_TRUE(missed.empty()) << pdf.filename() << " unlisted: "
                                 << testing::PrintToString(missed);
-    confirm_persons(review);
+    fixtures::confirm_persons(review);
     review.selection->apply(review);
     const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options_, true);
     ASSERT_EQ(run.results.size(), 1u);

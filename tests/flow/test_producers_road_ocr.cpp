@@ -26,6 +26,7 @@
 #include "support/export_fixtures.h"
 #include "support/office_fixtures.h"
 #include "support/review_fixtures.h"
+#include "support/road_checks.h"
 #include "support/road_fixtures.h"
 
 namespace quorvel {
@@ -34,27 +35,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace text;
 
-constexpr int kDpi = 200;
-constexpr int kInk = 128;    // a darker source pixel is ink
-constexpr int kPaint = 100;  // a darker copy pixel is paint
+constexpr int kDpi = 200;  // as ink_and_light judges the pages
 
 // The planted kinds that the main window's selection ticks.
 const std::set<std::string> kTicked = {"NAME", "AFM",   "AMKA",  "IBAN",       "ADDRESS", "POSTAL_CODE",
                                        "PHONE", "EMAIL", "DATE", "BIRTH_DATE", "AMOUNT",  "ADT"};
 
-std::u32string folded(std::u32string_view s) {
-  std::u32string out;
-  for (char32_t c : nfd(casefold(s))) {
-    if (is_mark_nonspacing(c) || !is_alnum(c)) continue;
-    out.push_back(c == U'ς' ? U'σ' : c);
-  }
-  return out;
-}
+std::u32string folded(std::u32string_view s) { return fixtures::folded_letters_digits(s); }
 
-struct Word {
-  BBox box;
-  std::u32string text;
-};
+using Word = fixtures::PageWord;
 
 std::vector<Word> words_of(const pdf::TextPage& page) {
   std::vector<Word> out;
@@ -83,57 +72,7 @@ std::vector<Word> words_of(const pdf::TextPage& page) {
   return out;
 }
 
-// The runs of consecutive words (first, last) that spell `key` (folded),
-// each the shortest from its first word.
-std::vector<std::pair<std::size_t, std::size_t>> runs_of(const std::vector<Word>& words,
-                                                         const std::u32string& key) {
-  std::vector<std::pair<std::size_t, std::size_t>> out;
-  if (key.empty()) return out;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    std::u32string acc;
-    for (std::size_t j = i; j < words.size() && j < i + 12; ++j) {
-      acc += folded(words[j].text);
-      if (acc.find(key) != std::u32string::npos) {
-        std::u32string rest;
-        for (std::size_t k = i + 1; k <= j; ++k) rest += folded(words[k].text);
-        if (rest.find(key) == std::u32string::npos) out.emplace_back(i, j);
-        break;
-      }
-      if (acc.size() > key.size() + 40) break;
-    }
-  }
-  return out;
-}
-
-// Of the source's ink pixels inside `box` (points, its outer punctuation
-// kept), how many there are and how many are not under paint in the copy.
-std::pair<std::size_t, std::size_t> ink_and_light(const Image& source, const Image& copy,
-                                                  const BBox& box) {
-  const double k = kDpi / 72.0;
-  const int x0 = std::max(0, static_cast<int>(box.x0 * k));
-  const int y0 = std::max(0, static_cast<int>(box.y0 * k));
-  const int x1 = std::min({source.width() - 1, copy.width() - 1, static_cast<int>(box.x1 * k)});
-  const int y1 = std::min({source.height() - 1, copy.height() - 1, static_cast<int>(box.y1 * k)});
-  std::size_t ink = 0;
-  std::size_t light = 0;
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      if (source.at(x, y) >= kInk) continue;
-      ++ink;
-      bool lit = false;
-      for (int yy = std::max(0, y - 1); yy <= std::min(copy.height() - 1, y + 1) && !lit; ++yy) {
-        for (int xx = std::max(0, x - 1); xx <= std::min(copy.width() - 1, x + 1); ++xx) {
-          if (copy.at(xx, yy) > kPaint) {
-            lit = true;
-            break;
-          }
-        }
-      }
-      if (lit) ++light;
-    }
-  }
-  return {ink, light};
-}
+using fixtures::ink_and_light;
 
 // A word's box without the punctuation before or after the value ("169,"
 // for "169"), each such character's share of the box from its side.
@@ -150,14 +89,6 @@ BBox without_outer_punctuation(const Word& word, const std::u32string& value, bo
   const double w = (word.box.x1 - word.box.x0) / static_cast<double>(std::max<std::size_t>(1, n));
   return BBox{word.box.x0 + static_cast<double>(lead) * w, word.box.y0,
               word.box.x1 - static_cast<double>(trail) * w, word.box.y1};
-}
-
-void confirm_persons(FileReview& review) {
-  ReviewSelection& selection = *review.selection;
-  const std::vector<SharedFinding> listed(review.findings.begin(), review.findings.end());
-  for (const SharedFinding& f : listed) {
-    if (requires_person_review(*f)) selection.resolve_person(review, *f, PersonState::CONFIRMED);
-  }
 }
 
 // One document: its file and the planted values the road still misses
@@ -200,7 +131,7 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   fixtures::MainWindowAnalysis a = fixtures::analysed_as_main_window(pdf, options);
   ASSERT_NE(a.review, nullptr);
   FileReview& review = *a.review;
-  confirm_persons(review);
+  fixtures::confirm_persons(review);
   review.selection->apply(review);
   std::vector<std::u32string> found;
   std::string listed;
@@ -246,7 +177,7 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
       const Image source_grey = source_pages.at(static_cast<std::size_t>(p)).to_grey();
       const Image copy_grey = copy_pages.at(static_cast<std::size_t>(p)).to_grey();
       const auto& page_words = words[static_cast<std::size_t>(p)];
-      for (const auto& [first, last] : runs_of(page_words, key)) {
+      for (const auto& [first, last] : fixtures::word_runs_of(page_words, key)) {
         std::size_t ink = 0;
         std::size_t light = 0;
         for (std::size_t w = first; w <= last; ++w) {

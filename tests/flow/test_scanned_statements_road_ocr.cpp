@@ -28,6 +28,7 @@
 #include "support/export_fixtures.h"
 #include "support/office_fixtures.h"
 #include "support/review_fixtures.h"
+#include "support/road_checks.h"
 #include "support/road_fixtures.h"
 
 namespace quorvel {
@@ -35,9 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool has_digit(std::string_view word) {
-  return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+using fixtures::has_digit;
+using fixtures::ScanMap;
 
 // One statement: the corpus PDF the user opens, the native PDF whose text
 // layer places its values, and whether the opened one is a scan of it
@@ -53,10 +53,7 @@ void PrintTo(const Statement& s, std::ostream* os) { *os << s.opened; }
 
 // A name "data:NAME" is one of this repository's own scans, in tests/data/scans/.
 std::optional<fs::path> located(const std::string& name) {
-  if (name.starts_with("data:")) {
-    return fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "scans" / name.substr(5);
-  }
-  return fixtures::corpus_file(name);
+  return fixtures::own_or_corpus_file(name, "scans");
 }
 
 // Values the road still leaves readable, with why. Each must stay readable
@@ -84,30 +81,6 @@ const KnownOpen* known_open(const Statement& s, const fixtures::PlantedValue& v)
   }
   return nullptr;
 }
-
-// The place of a native page's point on the scan of that page (200 DPI,
-// turned 0.4 degree clockwise about its centre on a grown canvas, fitted on
-// A4), in points of the scanned page.
-struct ScanMap {
-  double w0, h0, w1, h1, scale, ox, oy;
-  ScanMap(const pdf::Page& native, const pdf::Page& scanned) {
-    const double a = 0.4 * std::acos(-1.0) / 180;
-    w0 = std::round(native.width() * 200 / 72);
-    h0 = std::round(native.height() * 200 / 72);
-    w1 = std::floor(w0 * std::cos(a) + h0 * std::sin(a)) + 1;
-    h1 = std::floor(w0 * std::sin(a) + h0 * std::cos(a)) + 1;
-    scale = std::min(scanned.width() / w1, scanned.height() / h1);
-    ox = (scanned.width() - w1 * scale) / 2;
-    oy = (scanned.height() - h1 * scale) / 2;
-  }
-  std::pair<double, double> operator()(double x, double y) const {
-    const double a = 0.4 * std::acos(-1.0) / 180;
-    const double px = x * 200 / 72 - w0 / 2;
-    const double py = y * 200 / 72 - h0 / 2;
-    return {ox + (w1 / 2 + px * std::cos(a) - py * std::sin(a)) * scale,
-            oy + (h1 / 2 + px * std::sin(a) + py * std::cos(a)) * scale};
-  }
-};
 
 class ScannedStatementRoad : public ::testing::TestWithParam<Statement> {
  protected:

@@ -31,6 +31,7 @@
 #include "support/export_fixtures.h"
 #include "support/office_fixtures.h"
 #include "support/review_fixtures.h"
+#include "support/road_checks.h"
 #include "support/road_fixtures.h"
 
 namespace quorvel {
@@ -60,16 +61,8 @@ bool holds(const FileReview& review, std::string_view text) {
 // A name may be listed word by word (given name and surname apart): it is
 // listed when each of its words is.
 bool listed(const FileReview& review, const fixtures::PlantedValue& value) {
-  if (holds(review, value.text)) return true;
-  if (value.kind != "NAME") return false;
-  std::size_t start = 0;
-  while (start < value.text.size()) {
-    const std::size_t end = std::min(value.text.find(' ', start), value.text.size());
-    if (end > start && !holds(review, std::string_view(value.text).substr(start, end - start)))
-      return false;
-    start = end + 1;
-  }
-  return true;
+  return fixtures::listed_word_by_word(value,
+                                       [&](std::string_view text) { return holds(review, text); });
 }
 
 // Postcodes, addresses and names written in Greek letters (a Latin name of
@@ -104,18 +97,7 @@ const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& v
 // A document named "data:FOLDER/NAME" is one of this repository's own, in
 // tests/data/FOLDER/.
 std::optional<fs::path> document_file(const std::string& name) {
-  if (name.starts_with("data:")) {
-    return fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / name.substr(5);
-  }
-  return fixtures::corpus_file(name);
-}
-
-void confirm_persons(FileReview& review) {
-  ReviewSelection& selection = *review.selection;
-  const std::vector<SharedFinding> all(review.findings.begin(), review.findings.end());
-  for (const SharedFinding& f : all) {
-    if (requires_person_review(*f)) selection.resolve_person(review, *f, PersonState::CONFIRMED);
-  }
+  return fixtures::own_or_corpus_file(name);
 }
 
 class WrappedValuesRoad : public ::testing::TestWithParam<std::string> {
@@ -132,7 +114,7 @@ class WrappedValuesRoad : public ::testing::TestWithParam<std::string> {
     fixtures::MainWindowAnalysis a = fixtures::analysed_as_main_window(pdf, options_);
     ASSERT_NE(a.review, nullptr);
     FileReview& review = *a.review;
-    confirm_persons(review);
+    fixtures::confirm_persons(review);
     review.selection->apply(review);
     if (std::getenv("QUORVEL_LIST_FINDINGS") != nullptr) {
       for (std::size_t i = 0; i < review.findings.size(); ++i) {

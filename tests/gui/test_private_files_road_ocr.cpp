@@ -35,6 +35,7 @@
 #include "review/review_selection.h"
 #include "support/corpus_files.h"
 #include "support/detector_support.h"  // the packaged lexicons
+#include "support/road_checks.h"
 #include "support/road_fixtures.h"
 #include "support/test_files.h"
 
@@ -281,26 +282,7 @@ std::vector<Finding> values_of(const FileReview& review) {
   return out;
 }
 
-bool intersects(const Json& part, const BBox& box) {
-  return part[0].get<double>() <= box.x1 && box.x0 <= part[2].get<double>() &&
-         part[1].get<double>() <= box.y1 && box.y0 <= part[3].get<double>();
-}
-
-// One box over every part of `alert`, in paint pixels, 2 px wider each side.
-ManualBox box_over(const Json& alert) {
-  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-  for (const Json& p : alert["bbox_parts"]) {
-    x0 = std::min(x0, p[0].get<double>());
-    y0 = std::min(y0, p[1].get<double>());
-    x1 = std::max(x1, p[2].get<double>());
-    y1 = std::max(y1, p[3].get<double>());
-  }
-  const double k = 200.0 / 72;
-  ManualBox box;
-  box.page_num = alert["page"].get<int>() - 1;
-  box.ocr_box = {x0 * k - 2, y0 * k - 2, x1 * k + 2, y1 * k + 2};
-  return box;
-}
+using fixtures::intersects;
 
 class PrivateFilesRoad : public ::testing::Test {
  protected:
@@ -445,7 +427,7 @@ TEST_F(PrivateFilesRoad, NoFileTheProgramWritesHoldsAPlantedValue) {
   visual_review::VisualReviewResult drawn;
   drawn.confirmed = true;
   for (const ReportJson* alert : review_alerts(reviewed["residual_review"])) {
-    if ((*alert)["id"] == alert_id) drawn.manual_additions = {box_over(*alert)};
+    if ((*alert)["id"] == alert_id) drawn.manual_additions = {fixtures::box_over_alert(*alert)};
   }
   const FileVezizeionResult corrected = export_correction(output, reviewed, drawn, *context);
   ASSERT_TRUE(corrected.output_path);

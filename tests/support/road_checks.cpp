@@ -1,0 +1,185 @@
+#include "support/road_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/text.h"
+#include "review/review_selection.h"
+
+namespace quorvel::fixtures {
+
+namespace fs = std::filesystem;
+
+void confirm_persons(FileReview& review) {
+  ReviewSelection& selection = *review.selection;
+  const std::vector<SharedFinding> all(review.findings.begin(), review.findings.end());
+  for (const SharedFinding& f : all) {
+    if (requires_person_review(*f)) selection.resolve_person(review, *f, PersonState::CONFIRMED);
+  }
+}
+
+std::optional<fs::path> own_or_corpus_file(const std::string& name, const std::string& folder) {
+  if (name.starts_with("data:")) {
+    return fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / folder / name.substr(5);
+  }
+  return corpus_file(name);
+}
+
+std::u32string folded_letters_digits(std::u32string_view s) {
+  std::u32string out;
+  for (char32_t c : text::nfd(text::casefold(s))) {
+    if (text::is_mark_nonspacing(c) || !text::is_alnum(c)) continue;
+    out.push_back(c == U'ς' ? U'σ' : c);
+  }
+  return out;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> word_runs_of(const std::vector<PageWord>& words,
+                                                              const std::u32string& key) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  if (key.empty()) return out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::u32string acc;
+    for (std::size_t j = i; j < words.size() && j < i + 12; ++j) {
+      acc += folded_letters_digits(words[j].text);
+      if (acc.find(key) != std::u32string::npos) {
+        std::u32string rest;
+        for (std::size_t k = i + 1; k <= j; ++k) rest += folded_letters_digits(words[k].text);
+        if (rest.find(key) == std::u32string::npos) out.emplace_back(i, j);
+        break;
+      }
+      if (acc.size() > key.size() + 40) break;
+    }
+  }
+  return out;
+}
+
+bool listed_word_by_word(const PlantedValue& value,
+                         const std::function<bool(std::string_view)>& holds) {
+  if (holds(value.text)) return true;
+  if (value.kind != "NAME") return false;
+  std::size_t start = 0;
+  while (start < value.text.size()) {
+    const std::size_t end = std::min(value.text.find(' ', start), value.text.size());
+    if (end > start && !holds(std::string_view(value.text).substr(start, end - start)))
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool has_digit(std::string_view word) {
+  return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string describe(const Finding& f) {
+  std::string out =
+      std::string(to_string(f.type)) + " \"" + f.text + "\" p" + std::to_string(f.page_number);
+  if (f.bbox) {
+    out += " [" + std::to_string(f.bbox->x0) + ", " + std::to_string(f.bbox->y0) + ", " +
+           std::to_string(f.bbox->x1) + ", " + std::to_string(f.bbox->y1) + "]";
+  }
+  return out;
+}
+
+std::pair<std::size_t, std::size_t> ink_and_light(const Image& source, const Image& copy,
+                                                  const BBox& box) {
+  constexpr int kDpi = 200;
+  constexpr int kInk = 128;    // a darker source pixel is ink
+  constexpr int kPaint = 100;  // a darker copy pixel is paint
+  const double k = kDpi / 72.0;
+  const int x0 = std::max(0, static_cast<int>(box.x0 * k));
+  const int y0 = std::max(0, static_cast<int>(box.y0 * k));
+  const int x1 = std::min({source.width() - 1, copy.width() - 1, static_cast<int>(box.x1 * k)});
+  const int y1 = std::min({source.height() - 1, copy.height() - 1, static_cast<int>(box.y1 * k)});
+  std::size_t ink = 0;
+  std::size_t light = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (source.at(x, y) >= kInk) continue;
+      ++ink;
+      bool lit = false;
+      for (int yy = std::max(0, y - 1); yy <= std::min(copy.height() - 1, y + 1) && !lit; ++yy) {
+        for (int xx = std::max(0, x - 1); xx <= std::min(copy.width() - 1, x + 1); ++xx) {
+          if (copy.at(xx, yy) > kPaint) {
+            lit = true;
+            break;
+          }
+        }
+      }
+      if (lit) ++light;
+    }
+  }
+  return {ink, light};
+}
+
+CopyInBox copy_in_box(const Image& source, const Image& copy, const BBox& box) {
+  CopyInBox out;
+  const double k = kCopyInBoxDpi / 72.0;
+  const int x0 = std::max(0, static_cast<int>(box.x0 * k));
+  const int y0 = std::max(0, static_cast<int>(box.y0 * k));
+  const int x1 = std::min({source.width(), copy.width(), static_cast<int>(std::ceil(box.x1 * k))});
+  const int y1 =
+      std::min({source.height(), copy.height(), static_cast<int>(std::ceil(box.y1 * k))});
+  const auto darkest = [](const Image& img, int x, int y) {
+    int v = img.at(x, y, 0);
+    for (int c = 1; c < img.channels(); ++c) v = std::min(v, static_cast<int>(img.at(x, y, c)));
+    return v;
+  };
+  int kept = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const int was = darkest(source, x, y);
+      const int shown = darkest(copy, x, y);
+      if (was < 100 && shown >= 128) out.ink_dark = false;
+      if (was > 200) {
+        ++out.blank;
+        if (shown > 200) ++kept;
+      }
+    }
+  }
+  out.blank_kept = out.blank == 0 ? 0 : static_cast<double>(kept) / out.blank;
+  return out;
+}
+
+ScanMap::ScanMap(const pdf::Page& native, const pdf::Page& scanned) {
+  const double a = 0.4 * std::acos(-1.0) / 180;
+  w0 = std::round(native.width() * 200 / 72);
+  h0 = std::round(native.height() * 200 / 72);
+  w1 = std::floor(w0 * std::cos(a) + h0 * std::sin(a)) + 1;
+  h1 = std::floor(w0 * std::sin(a) + h0 * std::cos(a)) + 1;
+  scale = std::min(scanned.width() / w1, scanned.height() / h1);
+  ox = (scanned.width() - w1 * scale) / 2;
+  oy = (scanned.height() - h1 * scale) / 2;
+}
+
+std::pair<double, double> ScanMap::operator()(double x, double y) const {
+  const double a = 0.4 * std::acos(-1.0) / 180;
+  const double px = x * 200 / 72 - w0 / 2;
+  const double py = y * 200 / 72 - h0 / 2;
+  return {ox + (w1 / 2 + px * std::cos(a) - py * std::sin(a)) * scale,
+          oy + (h1 / 2 + px * std::sin(a) + py * std::cos(a)) * scale};
+}
+
+bool intersects(const nlohmann::ordered_json& part, const BBox& box) {
+  return part[0].get<double>() <= box.x1 && box.x0 <= part[2].get<double>() &&
+         part[1].get<double>() <= box.y1 && box.y0 <= part[3].get<double>();
+}
+
+ManualBox box_over_alert(const nlohmann::ordered_json& alert, double short_by) {
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+  for (const nlohmann::ordered_json& p : alert["bbox_parts"]) {
+    x0 = std::min(x0, p[0].get<double>());
+    y0 = std::min(y0, p[1].get<double>());
+    x1 = std::max(x1, p[2].get<double>());
+    y1 = std::max(y1, p[3].get<double>());
+  }
+  const double k = 200.0 / 72;
+  ManualBox box;
+  box.page_num = alert["page"].get<int>() - 1;
+  box.ocr_box = {x0 * k - 2, y0 * k - 2, x1 * k + 2 - short_by, y1 * k + 2};
+  return box;
+}
+
+}  // namespace quorvel::fixtures

@@ -1,0 +1,98 @@
+// Checks the real-OCR roads share: persons confirmed as a user confirms
+// them, planted values folded and compared, the pixels of a copy judged
+// against its source, the map from a native page onto its scan, and the
+// boxes of a report's alerts.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/geometry.h"
+#include "base/image.h"
+#include "pdf/pdf_engine.h"
+#include "records/detector.h"
+#include "records/manual_box.h"
+#include "review/file_review.h"
+#include "support/corpus_files.h"
+
+namespace quorvel::fixtures {
+
+// Every finding the review asks a person about confirmed, as the user
+// confirms them.
+void confirm_persons(FileReview& review);
+
+// A document named "data:NAME" is one of this repository's own, in
+// tests/data/`folder`/NAME; any other name is the corpus's.
+std::optional<std::filesystem::path> own_or_corpus_file(const std::string& name,
+                                                        const std::string& folder = "");
+
+// Letters and digits only, case and accents folded, final sigma as sigma.
+std::u32string folded_letters_digits(std::u32string_view s);
+
+// One word of a text page: its characters' envelope and its text.
+struct PageWord {
+  BBox box;
+  std::u32string text;
+};
+
+// The runs of consecutive words (first, last) whose letters and digits
+// (folded_letters_digits) spell `key` (folded the same way), each run the
+// shortest from its first word.
+std::vector<std::pair<std::size_t, std::size_t>> word_runs_of(const std::vector<PageWord>& words,
+                                                              const std::u32string& key);
+
+// A planted value is listed when `holds` holds its text; a name may be
+// listed word by word (given name and surname apart): it is listed when
+// `holds` holds each of its words.
+bool listed_word_by_word(const PlantedValue& value,
+                         const std::function<bool(std::string_view)>& holds);
+
+// Whether the word holds an ASCII digit.
+bool has_digit(std::string_view word);
+
+// One finding on one line: its type, text, page and box.
+std::string describe(const Finding& f);
+
+// Of the source's ink pixels (darker than 128) inside `box` (points, page
+// images at 200 DPI), how many there are and how many are not under paint
+// in the copy (some pixel within one of it is lighter than 100).
+std::pair<std::size_t, std::size_t> ink_and_light(const Image& source, const Image& copy,
+                                                  const BBox& box);
+
+// What the copy shows in a box (points, page images at 100 DPI): whether
+// every pixel that is ink in the source is dark in it, and the share of the
+// source's blank pixels there that it still shows blank. Paint darkens
+// both; a readable value keeps its ink dark and its blank around the
+// strokes.
+struct CopyInBox {
+  bool ink_dark = true;
+  double blank_kept = 0;
+  int blank = 0;
+};
+inline constexpr int kCopyInBoxDpi = 100;
+CopyInBox copy_in_box(const Image& source, const Image& copy, const BBox& box);
+
+// The place of a native page's point on the scan of that page (200 DPI,
+// turned 0.4 degree clockwise about its centre on a grown canvas, fitted on
+// A4), in points of the scanned page.
+struct ScanMap {
+  double w0, h0, w1, h1, scale, ox, oy;
+  ScanMap(const pdf::Page& native, const pdf::Page& scanned);
+  std::pair<double, double> operator()(double x, double y) const;
+};
+
+// Whether a box part [x0, y0, x1, y1] of a report's alert meets `box`.
+bool intersects(const nlohmann::ordered_json& part, const BBox& box);
+
+// One box over every part of the alert, in paint pixels, 2 px wider on each
+// side (`short_by` taken off its right edge).
+ManualBox box_over_alert(const nlohmann::ordered_json& alert, double short_by = 0);
+
+}  // namespace quorvel::fixtures
