@@ -26,18 +26,6 @@ constexpr int kMinContrast = 64;
 constexpr int kPlainPaper = 255;
 constexpr int kPlainInk = 0;
 
-using Histogram = std::array<std::size_t, 256>;
-
-Histogram histogram(const Image& image) {
-  Histogram hist{};
-  const int channels = image.channels();
-  for (int y = 0; y < image.height(); ++y) {
-    const std::uint8_t* px = image.row(y);
-    for (int x = 0; x < image.width(); ++x, px += channels) ++hist[darkest_channel(px, channels)];
-  }
-  return hist;
-}
-
 // ---------------------------------------------------------------- rules in words
 //
 // A rule row of a word's box is dark over at least kRuleCover of the box's
@@ -382,16 +370,13 @@ std::vector<TsvRow> rows_turned_back(std::vector<TsvRow> rows, double degrees, i
 }
 
 std::uint8_t page_dark_level(const Image& image) {
-  const Histogram hist = histogram(image);
+  const LevelHistogram hist = darkest_channel_histogram(image);
   std::size_t total = 0;
   for (const std::size_t n : hist) total += n;
   int paper = kPlainPaper;
   int ink = kPlainInk;
   if (total > 0) {
-    int p = 128;
-    for (int v = 128; v < 256; ++v) {
-      if (hist[static_cast<std::size_t>(v)] >= hist[static_cast<std::size_t>(p)]) p = v;
-    }
+    const int p = paper_level(hist);
     const auto needed =
         static_cast<std::size_t>(std::ceil(kInkShare * static_cast<double>(total)));
     std::size_t seen = 0;

@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "base/image.h"
+#include "base/ink_levels.h"
 #include "ocr/ocr_runtime.h"
 
 namespace quorvel {
-
-// The darkest channel of the pixel at `px` of a raster with `channels`
-// channels (1: grey, 3: RGB): how dark its ink is, whatever its colour.
-inline std::uint8_t darkest_channel(const std::uint8_t* px, int channels) {
-  if (channels == 1) return px[0];
-  return std::min({px[0], px[1], px[2]});
-}
 
 // The dark level of a page: the grey below which a pixel is ink, three
 // quarters of the way from the page's darkest ink to its paper, both measured on its

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ink_levels.h"
 #include "ocr/unread_ink.h"
 #include "support/scan_fixtures.h"
 
@@ -49,7 +50,7 @@ TEST(UnreadInkPaper, PaperLevelIsTheCommonestLightLevel) {
     Image image = page(paper);
     letters_at(image, 100, 100, 30, 20);
     rect(image, 0, 300, kWidth, 400, 90);  // a dark area larger than the text
-    EXPECT_EQ(unread_ink::paper_level(image), paper);
+    EXPECT_EQ(paper_level(image), paper);
   }
 }
 
