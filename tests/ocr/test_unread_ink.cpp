@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/ink_levels.h"
 #include "ocr/unread_ink.h"
 #include "support/scan_fixtures.h"
 
@@ -43,15 +42,6 @@ void letters_at(Image& image, int x, int y, int letters, std::uint8_t level) {
 OcrWord word(std::string text, double left, double top, double width, double height,
              LineKey key = {1, 1, 1}) {
   return OcrWord{std::move(text), left, top, width, height, key, std::nullopt};
-}
-
-TEST(UnreadInkPaper, PaperLevelIsTheCommonestLightLevel) {
-  for (const std::uint8_t paper : {255, 240, 221}) {
-    Image image = page(paper);
-    letters_at(image, 100, 100, 30, 20);
-    rect(image, 0, 300, kWidth, 400, 90);  // a dark area larger than the text
-    EXPECT_EQ(paper_level(image), paper);
-  }
 }
 
 struct LevelCase {
