@@ -48,15 +48,20 @@ bool overlaps(const std::vector<BBox>& a, const std::vector<BBox>& b) {
   return false;
 }
 
-// The page read gave the hit at its place: a hit there whose text, folded,
-// holds it or is held by it.
+// The page read gave the hit at its place: a hit there of its kind, or one
+// whose text, folded, holds it or is held by it. The two readings of one
+// value seldom agree to the letter (a group of an IBAN read apart on one),
+// and the place is alerted once.
 bool given_there(const ResidualFinding& hit, std::span<const ResidualFinding> hits) {
   const std::u32string text = text::to_u32(hit.text);
   return std::any_of(hits.begin(), hits.end(), [&](const ResidualFinding& h) {
     if (h.page_number != hit.page_number) return false;
+    const bool placed =
+        hit.bbox_parts.empty() || h.bbox_parts.empty() || overlaps(h.bbox_parts, hit.bbox_parts);
+    if (!placed) return false;
+    if (h.label == hit.label) return true;
     const std::u32string other = text::to_u32(h.text);
-    if (!holds_folded(other, text) && !holds_folded(text, other)) return false;
-    return hit.bbox_parts.empty() || h.bbox_parts.empty() || overlaps(h.bbox_parts, hit.bbox_parts);
+    return holds_folded(other, text) || holds_folded(text, other);
   });
 }
 

@@ -66,10 +66,6 @@ const std::vector<Miss>& listed_misses() {
         "OCR reads the debit of the second row as «85,20ε», no amount, so the table's column "
         "of names ends above this row";
     std::vector<Miss> out = {
-        {CorpusVariant::worn_200dpi, "Ιωάννης Γεωργίου",
-         "OCR reads a breathing mark on the initial («Ἰωάννης»); the name is found with that "
-         "text and painted",
-         false},
         {CorpusVariant::worn_300dpi, "85,20 €",
          "OCR reads the amount as «85,20ε»; the column reads it as «85,20», its marker glued as a "
          "letter, and it is painted",

@@ -173,7 +173,7 @@ TEST(ResidualReviewWindowRoad, AnUncheckedIbanIsMarkedCorrectedAndVerifiedFromTh
   // proved painted is cleared and never listed.
   const std::string iban_id = made.unresolved("IBAN");
   ASSERT_FALSE(iban_id.empty());
-  ASSERT_EQ(count_disposition(dispositions(first["residual_review"]), "unresolved"), 1);
+  ASSERT_EQ(count_disposition(dispositions(first["residual_review"]), "unresolved"), 1) << first["residual_review"].dump(1);
   const std::string& output_bytes = made.output_bytes;
 
   OwnerWindow owner;

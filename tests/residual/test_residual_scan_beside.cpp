@@ -66,6 +66,15 @@ TEST(ResidualBesidePaint, AHitBesideThePaintThatThePageReadMissedIsKept) {
   given.text = "094014201";
   given.label = "AFM";
   given.bbox_parts = {BBox{199, 51, 277, 65}};
+  // The page read may give the value read otherwise, under the broad
+  // nine-digit label the band reading gives it, or another kind there.
+  ResidualFinding misread = given;
+  misread.text = "O94 O14";
+  misread.label = "πιθανό ΑΦΜ (9 ψηφία)";
+  ResidualFinding other_kind = misread;
+  other_kind.label = "PHONE";
+  ResidualFinding elsewhere = given;
+  elsewhere.bbox_parts = {BBox{199, 151, 277, 165}};
   const struct {
     const char* what;
     std::vector<ResidualFinding> page_hits;
@@ -73,6 +82,9 @@ TEST(ResidualBesidePaint, AHitBesideThePaintThatThePageReadMissedIsKept) {
   } cases[] = {
       {"missed by the page read", {}, true},
       {"given by the page read at its place", {given}, false},
+      {"given at its place as the same kind, read otherwise", {misread}, false},
+      {"another kind of other text at its place", {other_kind}, true},
+      {"the same value given elsewhere", {elsewhere}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
