@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <variant>
 
 #include "analysis/pdf_ocr_pipeline_detect.h"
+#include "base/glyph_ink.h"
 #include "base/text.h"
 #include "lexicons/name_matching.h"
 #include "ocr/pdf_ocr_pipeline.h"
@@ -183,36 +183,14 @@ bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& disc
          rows_inside(ink, painted, kEdgePixel, 2 * kEdgePixel);
 }
 
-namespace {
-
-// How far an unbroken run of ink through (x, y) reaches along (dx, dy),
-// both ways, counting the pixel itself, up to `limit`.
-int ink_run(const std::function<bool(int, int)>& ink, int x, int y, int dx, int dy, int limit) {
-  int length = 1;
-  for (const int sign : {-1, 1}) {
-    for (int cx = x + sign * dx, cy = y + sign * dy; length < limit && ink(cx, cy);
-         cx += sign * dx, cy += sign * dy) {
-      ++length;
-    }
-  }
-  return length;
-}
-
-}  // namespace
-
 OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image) {
   OcrFinding result = with_rendered_content(discovered, image);
   if (result.rendered_content_box_parts.empty()) return result;
   const std::vector<Box> parts =
       discovered.box_parts.empty() ? std::vector<Box>{discovered.box} : discovered.box_parts;
   const std::vector<Box>& words = discovered.content_box_parts;
-  const auto ink = [&](int x, int y) {
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
-    const std::uint8_t* p = image.row(y) + static_cast<std::size_t>(x) * image.channels();
-    std::uint8_t darkest = p[0];
-    for (int c = 1; c < image.channels(); ++c) darkest = std::min(darkest, p[c]);
-    return RENDER_INK_LUT[darkest] != 0;
-  };
+  const auto ink =
+      by_darkest_channel(image, [](std::uint8_t v) { return RENDER_INK_LUT[v] != 0; });
   std::vector<Box> measured;
   for (const Box& part : parts) {
     // The pixels with_rendered_content measured: outward to whole pixels.
@@ -239,11 +217,7 @@ OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image) 
     };
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
-        if (!ink(x, y) || ink_run(ink, x, y, 1, 0, along) >= along ||
-            ink_run(ink, x, y, 0, 1, across) >= across) {
-          continue;
-        }
-        glyph[at(x, y)] = 1;
+        if (glyph_ink_at(ink, ink, x, y, along, across)) glyph[at(x, y)] = 1;
       }
     }
     // Of that ink, what touches the reading's own words, through glyph ink

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/greek_letters.h"
+#include "base/ink_levels.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -461,13 +462,8 @@ OcrFinding with_rendered_content(const OcrFinding& discovered, const Image& imag
     for (int y = static_cast<int>(py0); y <= static_cast<int>(py1); ++y) {
       const std::uint8_t* row = image.row(y);
       for (int x = static_cast<int>(px0); x <= static_cast<int>(px1); ++x) {
-        std::uint8_t darkest;
-        if (image.channels() == 3) {
-          const std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
-          darkest = std::min(std::min(p[0], p[1]), p[2]);
-        } else {
-          darkest = row[x];
-        }
+        const std::uint8_t darkest =
+            darkest_channel(row + static_cast<std::size_t>(x) * image.channels(), image.channels());
         if (RENDER_INK_LUT[darkest] == 0) continue;
         left = std::min(left, x);
         top = std::min(top, y);

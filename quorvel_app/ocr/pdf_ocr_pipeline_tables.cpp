@@ -29,9 +29,12 @@
 #include <vector>
 
 #include "base/analysis_control.h"
+#include "base/ink_levels.h"
 #include "base/text.h"
-#include "ocr/page_preparation.h"
+#include "ocr/page_skew.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/rules_in_words.h"
+#include "ocr/turned_page.h"
 
 namespace quorvel {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/analysis_control.h"
+#include "base/ink_levels.h"
 #include "base/text.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
@@ -65,11 +66,6 @@ int first_cell_from(int p) { return std::max(0, p - kInkCell / 2 + kInkCell - 1)
 // confident, each over its glyph.
 constexpr std::size_t kMinWordAlnums = 3;
 
-std::uint8_t darkest(const Image& image, const std::uint8_t* px) {
-  if (image.channels() == 1) return px[0];
-  return std::min({px[0], px[1], px[2]});
-}
-
 // The cells of solid areas: a cell whose every pixel is dark and whose
 // eight neighbours are so too lies inside an area at least three cells
 // across, which no glyph stroke fills (a paint box over a value, a filled
@@ -113,7 +109,9 @@ std::vector<std::uint8_t> dark_mask(const Image& image) {
   for (int y = 0; y < image.height(); ++y) {
     const std::uint8_t* px = image.row(y);
     std::uint8_t* out = mask.data() + static_cast<std::size_t>(y) * image.width();
-    for (int x = 0; x < image.width(); ++x, px += channels) out[x] = darkest(image, px) < kDarkLevel;
+    for (int x = 0; x < image.width(); ++x, px += channels) {
+      out[x] = darkest_channel(px, image.channels()) < kDarkLevel;
+    }
   }
   return mask;
 }

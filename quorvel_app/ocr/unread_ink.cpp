@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "base/analysis_control.h"
+#include "base/ink_levels.h"
 #include "base/text.h"
-#include "ocr/page_preparation.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel::unread_ink {
@@ -91,7 +91,7 @@ PageInk measure_page(const Image& image, std::span<const OcrWord> words) {
   page.height = image.height();
   const std::size_t n = static_cast<std::size_t>(page.width) * page.height;
   page.grey.resize(n);
-  std::array<std::size_t, 256> histogram{};
+  LevelHistogram histogram{};
   const std::size_t channels = static_cast<std::size_t>(image.channels());
   for (int y = 0; y < page.height; ++y) {
     const std::uint8_t* px = image.row(y);
@@ -101,8 +101,7 @@ PageInk measure_page(const Image& image, std::span<const OcrWord> words) {
       ++histogram[v];
     }
   }
-  page.paper = static_cast<int>(
-      std::max_element(histogram.begin() + 128, histogram.end()) - histogram.begin());
+  page.paper = paper_level(histogram);
   page.threshold = page.paper - INK_CONTRAST;
   page.ink.assign(n, 0);
   page.rule.assign(n, 0);
@@ -474,10 +473,6 @@ bool duplicates(const OcrWord& fresh, std::span<const OcrWord> words) {
 }
 
 }  // namespace
-
-std::uint8_t paper_level(const Image& image) {
-  return static_cast<std::uint8_t>(measure_page(image, {}).paper);
-}
 
 std::vector<InkBand> unread_bands(const Image& image, std::span<const OcrWord> words) {
   return bands_of(measure_page(image, words));

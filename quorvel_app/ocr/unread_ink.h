@@ -23,12 +23,9 @@
 
 namespace quorvel::unread_ink {
 
-// The grey level of the page's paper: the most frequent level among those
-// of 128 and above (the darkest channel of each pixel).
-std::uint8_t paper_level(const Image& image);
-
-// A pixel is ink when it is at least this much darker than the paper: grey
-// print at 200 on white paper counts, a scanner's noise does not.
+// A pixel is ink when its darkest channel is at least this much darker than
+// the page's paper (paper_level): grey print at 200 on white paper counts, a
+// scanner's noise does not.
 inline constexpr int INK_CONTRAST = 40;
 
 // One band of ink that no word covers: its box (ink-tight, in image pixels),

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -18,6 +17,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/glyph_ink.h"
 #include "base/page_pool.h"
 #include "base/text.h"
 #include "lexicons/name_matching.h"
@@ -484,24 +484,6 @@ bool within_kept_place(const ResidualFinding& hit, const Finding& kept) {
 // The resolution at which the kept rule measures a hit's ink.
 constexpr int kKeptInkDpi = 200;
 
-// How far a dark run through a pixel reaches from it along one axis, both
-// ways, up to `limit` pixels.
-int run_through(const Image& page, int x, int y, int dx, int dy, int limit,
-                const std::function<bool(int, int)>& dark) {
-  int length = 1;
-  for (int sign : {-1, 1}) {
-    int cx = x + sign * dx;
-    int cy = y + sign * dy;
-    while (length < limit && cx >= 0 && cy >= 0 && cx < page.width() && cy < page.height() &&
-           dark(cx, cy)) {
-      ++length;
-      cx += sign * dx;
-      cy += sign * dy;
-    }
-  }
-  return length;
-}
-
 // The hit with each box shrunk to the glyph ink it holds on the rendered
 // output page: its dark pixels, without those of a rule (a dark run along
 // the line or across it far longer than a glyph of the kept value's line,
@@ -512,16 +494,10 @@ std::optional<ResidualFinding> glyph_ink_of(const ResidualFinding& hit, const Im
   const double k = kKeptInkDpi / 72.0;
   const int across = static_cast<int>(std::ceil(1.25 * line_height * k));
   const int along = static_cast<int>(std::ceil(1.5 * line_height * k));
-  const auto darkest = [&](int x, int y) {
-    const std::uint8_t* p = page.row(y) + static_cast<std::size_t>(x) * page.channels();
-    std::uint8_t v = p[0];
-    for (int c = 1; c < page.channels(); ++c) v = std::min(v, p[c]);
-    return v;
-  };
   // Glyph ink is dark; a thin rule's anti-aliased pixels are often only
   // grey, so a run is followed through any pixel short of blank.
-  const auto dark = [&](int x, int y) { return darkest(x, y) < 128; };
-  const auto marked = [&](int x, int y) { return darkest(x, y) < 224; };
+  const auto dark = by_darkest_channel(page, [](std::uint8_t v) { return v < 128; });
+  const auto marked = by_darkest_channel(page, [](std::uint8_t v) { return v < 224; });
   ResidualFinding out = hit;
   out.bbox_parts.clear();
   for (const BBox& part : hit.bbox_parts) {
@@ -532,11 +508,7 @@ std::optional<ResidualFinding> glyph_ink_of(const ResidualFinding& hit, const Im
     int left = x1, top = y1, right = -1, bottom = -1;
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
-        if (!dark(x, y)) continue;
-        if (run_through(page, x, y, 0, 1, across, marked) >= across ||
-            run_through(page, x, y, 1, 0, along, marked) >= along) {
-          continue;
-        }
+        if (!glyph_ink_at(dark, marked, x, y, along, across)) continue;
         left = std::min(left, x);
         top = std::min(top, y);
         right = std::max(right, x + 1);

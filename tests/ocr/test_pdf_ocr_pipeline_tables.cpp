@@ -9,12 +9,15 @@
 #include "ocr/pdf_ocr_pipeline.h"
 #include "pdf/pdf_engine.h"
 #include "support/corpus_fixtures.h"
+#include "support/scan_fixtures.h"
 #include "support/test_files.h"
 
 namespace quorvel {
 namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
+
+Rgb grey(std::uint8_t v) { return Rgb{v, v, v}; }
 
 // A vertical rule `width` pixels wide from row `top` to `bottom`, moved one
 // pixel to the right every `drift_every` rows (0: straight), as a skewed scan
@@ -30,6 +33,78 @@ void draw_rule(Image& image, int x, int top, int bottom, int width = 2, int drif
 // lines of text, 28 rows tall, 46 rows apart.
 void draw_stems(Image& image, int x, int top, int bottom) {
   for (int y = top; y + 28 <= bottom; y += 46) image.fill_rect(x, y, x + 2, y + 27, kBlack);
+}
+
+// A vertical rule as a thin printed rule scans: a core of `core` with an
+// edge of `edge` on its right.
+void draw_grey_rule(Image& image, int x, int top, int bottom, std::uint8_t core,
+                    std::uint8_t edge) {
+  image.fill_rect(x, top, x, bottom - 1, grey(core));
+  image.fill_rect(x + 1, top, x + 1, bottom - 1, grey(edge));
+}
+
+// Rules printed grey are rules on white paper and on a scan's greyer paper,
+// while rules as light as the paper's noise are not.
+TEST(FindRuledTables, GreyRulesAreFoundByThePagesOwnDarkLevel) {
+  struct Case {
+    const char* name;
+    std::uint8_t paper;
+    std::uint8_t core;
+    std::uint8_t edge;
+    std::size_t tables;
+  } cases[] = {
+      {"black rules on white", 255, 0, 0, 1},
+      {"grey rules of a scan, 128 and 192 on 250", 250, 128, 192, 1},
+      {"grey rules of 150 on 245", 245, 150, 200, 1},
+      {"rules as light as the paper's noise", 250, 235, 240, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image = fixtures::noisy_paper(1000, 800, c.paper);
+    // Some black text makes the page's ink.
+    for (int x = 100; x < 700; x += 23) image.fill_rect(x, 40, x + 2, 67, kBlack);
+    for (const int x : {100, 400, 700}) draw_grey_rule(image, x, 160, 640, c.core, c.edge);
+    const std::vector<Box> tables = find_ruled_tables(image);
+    ASSERT_EQ(tables.size(), c.tables);
+    if (c.tables == 1) {
+      EXPECT_LE(tables[0].x0, 100);
+      EXPECT_GE(tables[0].x1, 702);
+    }
+  }
+}
+
+// A line printed just under a grey-ruled table, its first letter's stem
+// standing under the table's left rule (a statement's "Κάρτα: ..." line): the
+// table's box ends where its rules end and leaves the line to the page read.
+TEST(FindRuledTables, ALetterUnderATablesRuleIsNoPartOfTheTable) {
+  Image image = fixtures::noisy_paper(1000, 800, 245);
+  for (int x = 100; x < 700; x += 23) image.fill_rect(x, 40, x + 2, 67, kBlack);
+  for (const int x : {100, 400, 700}) draw_grey_rule(image, x, 160, 651, 150, 200);
+  image.fill_rect(100, 650, 701, 651, grey(150));  // the bottom rule
+  // The line, five rows under the rule: a stem from x 99 to 102, then letters.
+  image.fill_rect(99, 656, 102, 690, kBlack);
+  for (int x = 120; x < 500; x += 20) image.fill_rect(x, 664, x + 2, 690, kBlack);
+  const std::vector<Box> tables = find_ruled_tables(image);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_LE(tables[0].y0, 160);
+  EXPECT_GE(tables[0].y1, 652);
+  EXPECT_LE(tables[0].y1, 652 + 4);  // the rules' end and the box's pad
+}
+
+// A table whose rules are black keeps the box those rules give: the grey
+// fringe a scan leaves around them does not widen it.
+TEST(FindRuledTables, ABlackRuledTableKeepsItsBoxAgainstItsGreyFringe) {
+  Image plain = fixtures::noisy_paper(1000, 800, 250);
+  for (const int x : {100, 400, 700}) draw_grey_rule(plain, x, 160, 640, 0, 0);
+  Image fringed = plain;
+  for (const int x : {100, 400, 700}) {
+    fringed.fill_rect(x - 1, 150, x - 1, 651, grey(150));
+    fringed.fill_rect(x, 150, x + 1, 159, grey(150));
+    fringed.fill_rect(x, 640, x + 1, 651, grey(150));
+  }
+  const std::vector<Box> want = find_ruled_tables(plain);
+  ASSERT_EQ(want.size(), 1u);
+  EXPECT_EQ(find_ruled_tables(fringed), want);
 }
 
 TEST(FindRuledTables, RulesSideBySideMakeATableAndNothingElseDoes) {

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ocr/page_preparation.h"
+#include "ocr/page_skew.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/turned_page.h"
 #include "pdf/pdf_engine.h"
 #include "support/corpus_files.h"
 #include "support/corpus_fixtures.h"

@@ -44,15 +44,6 @@ OcrWord word(std::string text, double left, double top, double width, double hei
   return OcrWord{std::move(text), left, top, width, height, key, std::nullopt};
 }
 
-TEST(UnreadInkPaper, PaperLevelIsTheCommonestLightLevel) {
-  for (const std::uint8_t paper : {255, 240, 221}) {
-    Image image = page(paper);
-    letters_at(image, 100, 100, 30, 20);
-    rect(image, 0, 300, kWidth, 400, 90);  // a dark area larger than the text
-    EXPECT_EQ(unread_ink::paper_level(image), paper);
-  }
-}
-
 struct LevelCase {
   std::uint8_t paper;
   std::uint8_t ink;

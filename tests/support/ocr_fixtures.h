@@ -3,6 +3,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/image.h"
 #include "ocr/ocr_runtime.h"
@@ -48,6 +49,15 @@ inline TsvRow tsv_word(std::string text, int left, int top, int width, int heigh
   r.top = top;
   r.width = width;
   r.height = height;
+  return r;
+}
+
+// The same, read with confidence 90 and the boxes of its symbols.
+inline TsvRow read_word(std::string text, int left, int top, int width, int height,
+                        std::vector<TsvGlyph> glyphs = {}) {
+  TsvRow r = tsv_word(std::move(text), left, top, width, height);
+  r.conf = 90;
+  r.glyphs = std::move(glyphs);
   return r;
 }
 

@@ -107,6 +107,18 @@ Image turned_clockwise(const Image& image, int quarters) {
   return out;
 }
 
+Image noisy_paper(int width, int height, std::uint8_t level) {
+  Image image(width, height, Image::Format::Grey, level);
+  std::mt19937 random(7);
+  std::normal_distribution<double> noise(0, 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.at(x, y) = static_cast<std::uint8_t>(std::clamp(level + noise(random), 0.0, 255.0));
+    }
+  }
+  return image;
+}
+
 Image noise_page(int width, int height, std::uint32_t seed) {
   Image image(width, height, Image::Format::Rgb, 255);
   add_light_noise(image, seed);

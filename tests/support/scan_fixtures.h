@@ -43,6 +43,9 @@ Image scanned_page(const std::filesystem::path& pdf, std::uint32_t seed);
 // upright on it runs turned by that many quarters.
 Image turned_clockwise(const Image& image, int quarters);
 
+// Paper of `level` with seeded noise of a few grey levels, as a scan's.
+Image noisy_paper(int width, int height, std::uint8_t level);
+
 // A page of pure noise: light noise and dark blots of 2 x 2 pixels, one per
 // 200 pixels; ink enough to judge a read by, and no text.
 Image noise_page(int width, int height, std::uint32_t seed);

@@ -1,45 +1,18 @@
-#include "ocr/page_preparation.h"
+#include "ocr/rules_in_words.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
-#include <leptonica/allheaders.h>
-
-#include <memory>
-
+#include "base/ink_levels.h"
 #include "base/text.h"
 
 namespace quorvel {
 
 namespace {
 
-// ---------------------------------------------------------------- levels
-
-constexpr double kInkShare = 0.0005;
-constexpr int kMinContrast = 64;
-constexpr int kPlainPaper = 255;
-constexpr int kPlainInk = 0;
-
-using Histogram = std::array<std::size_t, 256>;
-
-Histogram histogram(const Image& image) {
-  Histogram hist{};
-  const int channels = image.channels();
-  for (int y = 0; y < image.height(); ++y) {
-    const std::uint8_t* px = image.row(y);
-    for (int x = 0; x < image.width(); ++x, px += channels) ++hist[darkest_channel(px, channels)];
-  }
-  return hist;
-}
-
-// ---------------------------------------------------------------- rules in words
-//
 // A rule row of a word's box is dark over at least kRuleCover of the box's
 // width, and dark kOutside pixels past both of its ends (one row up or down
 // allowed, for a skewed scan); a rule column the same way along the box's
@@ -267,146 +240,7 @@ TsvRow fitted_to_ink(const Grid& g, TsvRow word) {
   word.height = y1 - y0;
   return word;
 }
-
-// ---------------------------------------------------------------- skew
-
-struct PixDestroyer {
-  void operator()(Pix* pix) const { pixDestroy(&pix); }
-};
-using PixHandle = std::unique_ptr<Pix, PixDestroyer>;
-
-// The image as an 8-bit grey Pix, the darkest channel of each pixel.
-PixHandle grey_pix(const Image& image) {
-  PixHandle pix(pixCreate(image.width(), image.height(), 8));
-  if (!pix) return pix;
-  l_uint32* line = pixGetData(pix.get());
-  const int wpl = pixGetWpl(pix.get());
-  const int channels = image.channels();
-  for (int y = 0; y < image.height(); ++y, line += wpl) {
-    const std::uint8_t* px = image.row(y);
-    for (int x = 0; x < image.width(); ++x, px += channels) {
-      SET_DATA_BYTE(line, x, darkest_channel(px, channels));
-    }
-  }
-  return pix;
-}
-
-Image grey_image(Pix* pix) {
-  const int width = static_cast<int>(pixGetWidth(pix));
-  const int height = static_cast<int>(pixGetHeight(pix));
-  Image out(width, height, Image::Format::Grey);
-  const l_uint32* line = pixGetData(pix);
-  const int wpl = pixGetWpl(pix);
-  for (int y = 0; y < height; ++y, line += wpl) {
-    std::uint8_t* row = out.row(y);
-    for (int x = 0; x < width; ++x) row[x] = static_cast<std::uint8_t>(GET_DATA_BYTE(line, x));
-  }
-  return out;
-}
-
-constexpr double kPi = 3.14159265358979323846;
-
-// A box of the turned page as a box of the page: its corners turned back by
-// `degrees` about the centre (cx, cy), their bounds widened to whole pixels.
-Box turned_back(const Box& box, double degrees, double cx, double cy) {
-  const double a = degrees * kPi / 180.0;
-  const double c = std::cos(a);
-  const double s = std::sin(a);
-  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
-  for (const double x : {box.x0, box.x1}) {
-    for (const double y : {box.y0, box.y1}) {
-      // The inverse of the clockwise turn (y down) that made the page.
-      const double bx = cx + (x - cx) * c + (y - cy) * s;
-      const double by = cy - (x - cx) * s + (y - cy) * c;
-      x0 = std::min(x0, bx);
-      y0 = std::min(y0, by);
-      x1 = std::max(x1, bx);
-      y1 = std::max(y1, by);
-    }
-  }
-  return Box{std::floor(x0), std::floor(y0), std::ceil(x1), std::ceil(y1)};
-}
-
 }  // namespace
-
-std::optional<double> page_skew(const Image& image) {
-  if (image.empty()) return std::nullopt;
-  PixHandle grey = grey_pix(image);
-  if (!grey) return std::nullopt;
-  PixHandle binary(pixConvertTo1(grey.get(), 128));
-  if (!binary) return std::nullopt;
-  l_float32 angle = 0;
-  l_float32 confidence = 0;
-  if (pixFindSkew(binary.get(), &angle, &confidence) != 0) return std::nullopt;
-  const double magnitude = std::abs(static_cast<double>(angle));
-  if (confidence < kMinSkewConfidence || magnitude < kMinSkewDegrees ||
-      magnitude > kMaxSkewDegrees) {
-    return std::nullopt;
-  }
-  return static_cast<double>(angle);
-}
-
-Image turned_page(const Image& image, double degrees) {
-  const auto failed = [&](const char* what) {
-    char angle[32];
-    std::snprintf(angle, sizeof angle, "%g", degrees);
-    return std::runtime_error("cannot turn a page image of " + std::to_string(image.width()) +
-                              " x " + std::to_string(image.height()) + " pixels by " + angle +
-                              " degrees: " + what);
-  };
-  PixHandle grey = grey_pix(image);
-  if (!grey) throw failed("Leptonica made no grey copy of it");
-  PixHandle turned(pixRotate(grey.get(), static_cast<l_float32>(degrees * kPi / 180.0),
-                             L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
-  if (!turned) throw failed("Leptonica's rotation gave no image");
-  return grey_image(turned.get());
-}
-
-std::vector<TsvRow> rows_turned_back(std::vector<TsvRow> rows, double degrees, int width,
-                                     int height) {
-  const double cx = width / 2.0;
-  const double cy = height / 2.0;
-  for (TsvRow& r : rows) {
-    if (r.width <= 0 && r.height <= 0) continue;
-    const Box b = turned_back(Box{static_cast<double>(r.left), static_cast<double>(r.top),
-                                  static_cast<double>(r.left + r.width),
-                                  static_cast<double>(r.top + r.height)},
-                              degrees, cx, cy);
-    r.left = static_cast<int>(b.x0);
-    r.top = static_cast<int>(b.y0);
-    r.width = static_cast<int>(b.x1 - b.x0);
-    r.height = static_cast<int>(b.y1 - b.y0);
-    for (TsvGlyph& g : r.glyphs) g.box = turned_back(g.box, degrees, cx, cy);
-  }
-  return rows;
-}
-
-std::uint8_t page_dark_level(const Image& image) {
-  const Histogram hist = histogram(image);
-  std::size_t total = 0;
-  for (const std::size_t n : hist) total += n;
-  int paper = kPlainPaper;
-  int ink = kPlainInk;
-  if (total > 0) {
-    int p = 128;
-    for (int v = 128; v < 256; ++v) {
-      if (hist[static_cast<std::size_t>(v)] >= hist[static_cast<std::size_t>(p)]) p = v;
-    }
-    const auto needed =
-        static_cast<std::size_t>(std::ceil(kInkShare * static_cast<double>(total)));
-    std::size_t seen = 0;
-    int i = 0;
-    for (; i < 255; ++i) {
-      seen += hist[static_cast<std::size_t>(i)];
-      if (seen >= needed) break;
-    }
-    if (p - i >= kMinContrast) {
-      paper = p;
-      ink = i;
-    }
-  }
-  return static_cast<std::uint8_t>(ink + (paper - ink) * 3 / 4);
-}
 
 std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const TsvRow> rows,
                                            std::uint8_t level) {

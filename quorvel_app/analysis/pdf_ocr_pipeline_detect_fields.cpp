@@ -1,0 +1,339 @@
+// The field stages of a scanned page's line loop: postal fields, Latin
+// names, structured fields, the context rules and the label-gated rows.
+#include "analysis/pdf_ocr_pipeline_detect.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "analysis/pdf_ocr_pipeline_detect_internal.h"
+
+namespace quorvel {
+
+using namespace ocr_detect_shared;
+
+namespace ocr_detect {
+
+void postal_field_stage(PageContext& page, const LineState& line) {
+  if (!page.options.address) return;
+  for (const auto& [match, uncertain] :
+       context_fields::postal_field_matches(line.line_text, true)) {
+    const std::vector<OcrWord> spanning = words_overlapping_span(
+        line.line_words, line.offsets, match.start("value"), match.end("value"));
+    if (spanning.empty() || torn_on_a_line(spanning, 3)) continue;
+    Finding finding(FindingType::ADDRESS, match.group_utf8("value"), page.page_number,
+                    uncertain ? "label_context_review" : "regex");
+    finding.association_context = std::string(kPostalFieldContext);
+    page.results.push_back(span_finding(finding, spanning));
+  }
+}
+
+void latin_name_stage(PageContext& page, const LineState& line) {
+  if (!page.options.en_names) return;
+  if (page.blocked_name_lines.contains(line.line_words.front().line_key)) return;
+  for (const auto& [start, end] : latin_person_spans(line.line_text)) {
+    const auto s = static_cast<std::ptrdiff_t>(start);
+    const auto e = static_cast<std::ptrdiff_t>(end);
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(line.line_words, line.offsets, s, e);
+    if (spanning.empty()) continue;
+    page.results.push_back(
+        one_box_finding(Finding(FindingType::NAME, to_utf8(text::slice(line.line_text, s, e)),
+                                page.page_number, "name_heuristic"),
+                        spanning));
+  }
+}
+
+namespace {
+
+// The line and the following lines of its field, joined by "\n".
+void extend_field_text(const PageContext& page, LineState& line) {
+  const std::size_t n = bounded_field_lines(page.field_lines, line.line_idx).size();
+  for (std::size_t j = 1; j < n; ++j) {
+    const WordRun& next = page.line_groups[line.line_idx + j];
+    const LineText lt = line_text_with_offsets(next);
+    const auto shift = static_cast<std::ptrdiff_t>(line.field_text.size() + 1);
+    line.field_text += U'\n';
+    line.field_text += lt.text;
+    line.field_words.insert(line.field_words.end(), next.begin(), next.end());
+    for (const auto& [a, b] : lt.offsets) line.field_offsets.emplace_back(a + shift, b + shift);
+  }
+}
+
+std::vector<StructuredField> field_matches_of(const PageContext& page, const LineState& line) {
+  std::vector<StructuredField> matches =
+      find_structured_fields(line.field_text, page.options, true);
+  for (const international::ContactSpan& contact :
+       international::contact_spans(line.line_text, page.options)) {
+    const auto s = static_cast<std::ptrdiff_t>(contact.start);
+    const auto e = static_cast<std::ptrdiff_t>(contact.end);
+    matches.emplace_back(parse_finding_type(contact.kind),
+                         LabeledMatch(std::u32string(text::slice(line.line_text, s, e)), s, e));
+  }
+  std::set<std::tuple<FindingType, std::ptrdiff_t, std::ptrdiff_t>> known_spans;
+  for (const auto& [kind, m] : matches) known_spans.emplace(kind, m.start, m.end);
+  for (auto& [kind, m] :
+       find_structured_fields(ocr_latin_to_greek(line.field_text), page.options, true)) {
+    if (kind == FindingType::NAME &&
+        !valid_name_field(text::slice(line.field_text, m.start, m.end))) {
+      continue;
+    }
+    if (known_spans.contains({kind, m.start, m.end})) continue;
+    matches.emplace_back(kind, std::move(m));
+  }
+  return matches;
+}
+
+// A one-word initial on the line below a NAME value («Κ.»), or nothing.
+std::optional<OcrFinding> name_initial(const PageContext& page, const LineState& line,
+                                       std::span<const OcrWord> spanning) {
+  const std::optional<LabelPrefix> label = strong_label_prefix(line.line_text);
+  if (!label || label->record == nullptr || label->record->type != "NAME") return std::nullopt;
+  std::optional<std::size_t> value_line;
+  for (std::size_t j = line.line_idx; j <= line.line_idx + 1 && j < page.line_groups.size(); ++j) {
+    if (page.line_groups[j].front().line_key == spanning.back().line_key) {
+      value_line = j;
+      break;
+    }
+  }
+  if (!value_line || *value_line + 1 >= page.line_groups.size()) return std::nullopt;
+  const WordRun& following = page.line_groups[*value_line + 1];
+  if (following.size() != 1) return std::nullopt;
+  const OcrWord& initial = following.front();
+  const OcrWord& anchor = spanning.front();
+  const double height = tallest(spanning);
+  double value_bottom = bottom_of(spanning.front());
+  for (const OcrWord& w : spanning) value_bottom = std::max(value_bottom, bottom_of(w));
+  const double gap = initial.top - value_bottom;
+  if (!name_initial_continuation(to_u32(initial.text)) ||
+      !same_paragraph(initial.line_key, anchor.line_key) ||
+      std::abs(initial.left - anchor.left) > height || gap < 0 || gap > height) {
+    return std::nullopt;
+  }
+  return one_box_finding(Finding(FindingType::NAME, initial.text, page.page_number, "regex"),
+                         following);
+}
+
+}  // namespace
+
+void structured_field_stage(PageContext& page, LineState& line) {
+  extend_field_text(page, line);
+  const std::optional<LabelPrefix> anchor = strong_label_prefix(line.line_text);
+  const bool identifier_label = anchor && anchor->record != nullptr &&
+                                enabled_option(anchor->record->id).has_value() &&
+                                anchor->record->id != "identity_card";
+  const double field_gap = identifier_label ? 4 : 16;
+  for (auto [kind, m] : field_matches_of(page, line)) {
+    // Split digits whose whole fails its check are no proven identifier, but
+    // a labelled one all the same: listed for review, as an unsplit value
+    // that fails its check is.
+    const bool tax = tax_context(m.association_context) || kind == FindingType::AFM;
+    if (unproven_split(kind, m.text, tax)) {
+      m.validation_status = failed_check(kind, tax);
+      kind = FindingType::LABELED_IDENTIFIER;
+    }
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(line.field_words, line.field_offsets, m.start, m.end);
+    if (m.validation_status && !m.validation_status->empty() && torn_on_a_line(spanning, 3)) {
+      continue;
+    }
+    const std::vector<OcrWord> preceding =
+        preceding_words(line.field_words, line.field_offsets, m.start);
+    if (!spanning.empty() && !preceding.empty() &&
+        spanning.front().line_key == preceding.back().line_key &&
+        gap_between(preceding.back(), spanning.front()) > field_gap * tallest(spanning)) {
+      continue;
+    }
+    if (spanning.empty()) continue;
+    const Finding finding = finding_from_field(
+        kind, m, page.page_number, std::u32string(text::slice(line.field_text, m.start, m.end)));
+    page.results.push_back(span_finding(finding, spanning));
+    if (kind == FindingType::NAME) {
+      if (auto initial = name_initial(page, line, spanning)) {
+        page.results.push_back(std::move(*initial));
+      }
+    }
+  }
+}
+
+namespace {
+
+// Whether the words left of `first` on its row, whatever OCR line holds them
+// (a label cell is often a line of its own), end with an address label: the
+// labelled address is then the label's.
+bool labelled_on_its_row(const PageContext& page, const OcrWord& first) {
+  const double middle = first.top + first.height / 2;
+  std::vector<const OcrWord*> left;
+  for (const OcrWord& w : page.words) {
+    if (w.left + w.width > first.left + 1 || w.top > middle || w.top + w.height < middle) continue;
+    left.push_back(&w);
+  }
+  std::sort(left.begin(), left.end(),
+            [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+  std::u32string text;
+  for (const OcrWord* w : left) {
+    if (!text.empty()) text += U' ';
+    text += text::to_u32(w->text);
+  }
+  return context_fields::ends_with_address_label(ocr_latin_to_greek(text));
+}
+
+}  // namespace
+
+void context_rule_stage(PageContext& page, const LineState& line) {
+  const std::u32string context_text = street_alpha_prefix_re().sub(
+      replace_micro_sign(ocr_latin_to_greek(line.field_text)), U"\\1Λ.");
+  struct Rule {
+    FindingType kind;
+    Match match;
+    std::size_t group;
+  };
+  std::vector<Rule> rules;
+  const auto value_rules = [&](FindingType kind, const std::vector<Match>& matches) {
+    for (const Match& m : matches) rules.push_back({kind, m, m.group_index("value")});
+  };
+  if (page.options.gak_eak)
+    value_rules(FindingType::GAK_EAK, context_fields::case_matches(context_text));
+  if (page.options.postal_code) {
+    value_rules(FindingType::POSTAL_CODE, context_fields::postal_matches(context_text));
+  }
+  if (page.options.address) {
+    for (const Match& m : context_fields::ADDRESS_RE().finditer(context_text)) {
+      rules.push_back({FindingType::ADDRESS, m, 0});
+    }
+  }
+  // A sender block's street, number, postcode and town on this line; the
+  // postcode and town opening the next line are the wrapped-value stage's.
+  for (const Match& m : context_fields::sender_address_matches(context_text)) {
+    if (m.group().find(U'\n') != std::u32string::npos) continue;
+    const std::vector<OcrWord> street =
+        words_overlapping_span(line.field_words, line.field_offsets, m.start(), m.end());
+    if (!street.empty() && labelled_on_its_row(page, street.front())) continue;
+    if (page.options.address) rules.push_back({FindingType::ADDRESS, m, 0});
+    if (page.options.postal_code) {
+      rules.push_back({FindingType::POSTAL_CODE, m, m.group_index("value")});
+    }
+  }
+  for (const Rule& rule : rules) {
+    if (newline_before(context_text, rule.match.start())) continue;
+    const std::vector<OcrWord> value_words =
+        words_overlapping_span(line.field_words, line.field_offsets, rule.match.start(rule.group),
+                               rule.match.end(rule.group));
+    if (rule.kind == FindingType::GAK_EAK &&
+        torn_on_a_line(words_overlapping_span(line.field_words, line.field_offsets,
+                                              rule.match.start(), rule.match.end()),
+                       4)) {
+      continue;
+    }
+    if (value_words.empty()) continue;
+    page.results.push_back(span_finding(
+        regex_finding(rule.kind, rule.match.group(rule.group), page.page_number), value_words));
+  }
+}
+
+namespace {
+
+bool needs_adjacency(const LabeledPattern& pattern) {
+  return &pattern == &AFM_PATTERN() || &pattern == &AMKA_PATTERN() ||
+         &pattern == &PASSPORT_PATTERN();
+}
+
+// The birth date has a birth context of exactly its span in the searched
+// words, and no wide gap from the label to the date on one line.
+bool birth_context_holds(const LabeledMatch& m, std::span<const OcrWord> words,
+                         std::span<const TextSpan> offsets) {
+  const std::u32string context_text = joined_texts(words);
+  for (const context_fields::BirthMatch& context :
+       context_fields::birth_matches(context_text, true)) {
+    if (static_cast<std::ptrdiff_t>(context.value_start) != m.start ||
+        static_cast<std::ptrdiff_t>(context.value_end) != m.end) {
+      continue;
+    }
+    const std::vector<OcrWord> context_words =
+        words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(context.start), m.end);
+    return !torn_on_a_line(context_words, 4);
+  }
+  return false;
+}
+
+// The label's last word and the value's words stand together: the first pair
+// at label-to-value distance, later pairs as fragments of one value.
+bool adjacency_holds(const LabeledMatch& m, std::span<const OcrWord> words,
+                     std::span<const TextSpan> offsets, std::span<const OcrWord> spanning) {
+  const std::vector<OcrWord> preceding = preceding_words(words, offsets, m.start);
+  std::vector<FieldToken> chain;
+  if (!preceding.empty()) chain.push_back(field_token(preceding.back()));
+  for (const OcrWord& w : spanning) chain.push_back(field_token(w));
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    if (!adjacent(chain[i - 1], chain[i], i > 1)) return false;
+  }
+  return true;
+}
+
+bool inside_earlier_address(const PageContext& page, const std::u32string& text, const Box& box) {
+  const std::string value = to_utf8(text);
+  return std::any_of(page.results.begin(), page.results.end(), [&](const OcrFinding& f) {
+    return f.finding.type == FindingType::ADDRESS &&
+           f.finding.text.find(value) != std::string::npos && encloses(f.box, box);
+  });
+}
+
+void label_gated_row(PageContext& page, const LineState& line, const LabeledPattern& pattern) {
+  std::vector<LabeledMatch> matches = find_labeled_in_line_ocr(line.line_text, pattern);
+  JoinedLine searched{
+      line.line_text, line.offsets, {line.line_words.begin(), line.line_words.end()}};
+  if (matches.empty() && line.line_idx + 1 < page.line_groups.size() &&
+      line_has_label_ocr(line.line_text, pattern)) {
+    JoinedLine joined =
+        joined_line_for_labeled_ocr(line.line_words, page.line_groups[line.line_idx + 1]);
+    if (joined.text != line.line_text) {
+      std::vector<LabeledMatch> joined_matches = find_labeled_in_line_ocr(joined.text, pattern);
+      if (!joined_matches.empty()) {
+        matches = std::move(joined_matches);
+        searched = std::move(joined);
+      }
+    }
+  }
+  const std::u32string read_text = joined_texts(searched.words);
+  for (const LabeledMatch& m : matches) {
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(searched.words, searched.offsets, m.start, m.end);
+    if (&pattern == &BIRTH_DATE_PATTERN() &&
+        !birth_context_holds(m, searched.words, searched.offsets)) {
+      continue;
+    }
+    if (needs_adjacency(pattern) && !spanning.empty() &&
+        !adjacency_holds(m, searched.words, searched.offsets, spanning)) {
+      continue;
+    }
+    if (spanning.empty()) continue;
+    if (pattern.finding_type == FindingType::ADDRESS &&
+        inside_earlier_address(page, m.text, union_box(spanning))) {
+      continue;
+    }
+    const bool failed = m.validation_status && !m.validation_status->empty();
+    const FindingType kind = failed ? FindingType::LABELED_IDENTIFIER : pattern.finding_type;
+    const std::u32string text = &pattern == &AFM_PATTERN()
+                                    ? std::u32string(text::slice(read_text, m.start, m.end))
+                                    : m.text;
+    page.results.push_back(
+        span_finding(finding_from_field(kind, m, page.page_number, text), spanning));
+  }
+}
+
+}  // namespace
+
+void label_gated_stage(PageContext& page, const LineState& line) {
+  for (const LabelGatedEntry& entry : LABEL_GATED_PATTERNS_BY_OPTION()) {
+    if (!(page.options.*entry.switch_on)) continue;
+    // The identity card is read by the field and association stages only.
+    if (entry.pattern == &ADT_PATTERN()) continue;
+    label_gated_row(page, line, *entry.pattern);
+  }
+}
+
+}  // namespace ocr_detect
+
+}  // namespace quorvel

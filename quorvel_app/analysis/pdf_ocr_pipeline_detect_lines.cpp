@@ -1,0 +1,284 @@
+// The line loop of a scanned page's detection: the state of one line, the
+// value stages (phones, e-mails, IBANs, wrapped values, dates, companies,
+// registry numbers) and the order in which every stage reads a line.
+#include "analysis/pdf_ocr_pipeline_detect.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "analysis/pdf_ocr_pipeline_detect_internal.h"
+
+namespace quorvel {
+
+using namespace ocr_detect_shared;
+
+namespace ocr_detect {
+
+LineState start_line(const PageContext& page, std::size_t line_idx) {
+  LineState line;
+  line.line_idx = line_idx;
+  line.line_words = page.line_groups[line_idx];
+  LineText lt = line_text_with_offsets(line.line_words);
+  line.line_text = std::move(lt.text);
+  line.offsets = std::move(lt.offsets);
+  line.field_text = line.line_text;
+  line.field_words.assign(line.line_words.begin(), line.line_words.end());
+  line.field_offsets = line.offsets;
+  return line;
+}
+
+
+namespace {
+
+// Every match of `re` in the line's text, boxed over the line's words.
+void line_regex_stage(PageContext& page, const LineState& line, const Regex& re, FindingType type) {
+  for (const Match& m : re.finditer(line.line_text)) {
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(line.line_words, line.offsets, m.start(), m.end());
+    if (spanning.empty()) continue;
+    page.results.push_back(
+        one_box_finding(regex_finding(type, m.group(), page.page_number), spanning));
+  }
+}
+
+void field_span(PageContext& page, const LineState& line, FindingType type,
+                std::u32string_view text, std::ptrdiff_t start, std::ptrdiff_t end) {
+  const std::vector<OcrWord> spanning =
+      words_overlapping_span(line.field_words, line.field_offsets, start, end);
+  if (spanning.empty()) return;
+  page.results.push_back(span_finding(regex_finding(type, text, page.page_number), spanning));
+}
+
+}  // namespace
+
+void phone_stage(PageContext& page, const LineState& line) {
+  if (page.options.phones) line_regex_stage(page, line, PHONE_RE(), FindingType::PHONE);
+}
+
+void email_stage(PageContext& page, const LineState& line) {
+  if (page.options.emails) line_regex_stage(page, line, EMAIL_RE(), FindingType::EMAIL);
+}
+
+void iban_stage(PageContext& page, const LineState& line) {
+  if (!page.options.iban) return;
+  // A 0 read as a letter O where the IBAN must hold a digit is read as 0.
+  const std::u32string read = iban_ocr_digits(line.field_text);
+  for (const IbanSpan& span : iban_spans(read)) {
+    const auto start = static_cast<std::ptrdiff_t>(span.start);
+    if (newline_before(read, start)) continue;
+    field_span(page, line, FindingType::IBAN, span.text, start,
+               static_cast<std::ptrdiff_t>(span.end));
+  }
+}
+
+namespace {
+
+// The line that continues `line_idx`'s paragraph below it: the same block
+// and paragraph, the next line number, its top below the middle of the line
+// and at most 1.25 line heights under its bottom (OCR boxes of two lines may
+// touch or overlap by a pixel), and the two side by side across. The OCR
+// may also end a paragraph at a line that the next one continues (a short
+// line that ends in a label): with `split`, the last line of its paragraph
+// is continued by the first line of the block's next paragraph, under the
+// same conditions and starting at its left edge.
+const WordRun* paragraph_continuation(const PageContext& page, std::size_t line_idx,
+                                      bool split = false) {
+  const WordRun& current = page.line_groups[line_idx];
+  const auto [block, paragraph, row] = current.front().line_key;
+  const auto line_of = [&](const LineKey& key) {
+    const auto it = std::find_if(page.line_groups.begin(), page.line_groups.end(),
+                                 [&](const WordRun& g) { return g.front().line_key == key; });
+    return it == page.line_groups.end() ? nullptr : &*it;
+  };
+  const WordRun* next = split ? line_of(LineKey{block, paragraph + 1, 1})
+                              : line_of(LineKey{block, paragraph, row + 1});
+  if (next == nullptr) return nullptr;
+  if (split && line_of(LineKey{block, paragraph, row + 1}) != nullptr) return nullptr;
+  const Box above = union_box(current, 0);
+  const Box below = union_box(*next, 0);
+  const double h = tallest(current);
+  if (!(h > 0)) return nullptr;
+  if (below.y0 <= (above.y0 + above.y1) / 2) return nullptr;
+  if (below.y0 - above.y1 > 1.25 * h) return nullptr;
+  if (below.x0 >= above.x1 || below.x1 <= above.x0) return nullptr;
+  if (split && std::abs(below.x0 - above.x0) > h) return nullptr;
+  return next;
+}
+
+}  // namespace
+
+namespace {
+
+// The values of `kinds` that run from the end of `above` on to the start of
+// `below`, the line that continues it, each pushed with one box per line.
+void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
+                       std::span<const OcrWord> below, const WrappedKinds& digits,
+                       const WrappedKinds& greek, const WrappedNameReader& names = {}) {
+  const LineText top = line_text_with_offsets(above);
+  const LineText bottom = line_text_with_offsets(below);
+  const std::u32string joined = top.text + U'\n' + bottom.text;
+  std::vector<OcrWord> words(above.begin(), above.end());
+  words.insert(words.end(), below.begin(), below.end());
+  std::vector<TextSpan> offsets = top.offsets;
+  const auto shift = static_cast<std::ptrdiff_t>(top.text.size() + 1);
+  for (const auto& [a, b] : bottom.offsets) offsets.emplace_back(a + shift, b + shift);
+  // IBANs and phones are read with a letter O as 0 where an IBAN holds a
+  // digit; postcodes, addresses and dates with Latin look-alikes as Greek,
+  // as the line's own context rules read them.
+  std::vector<WrappedValue> values =
+      values_across_line_breaks(digits.ibans ? iban_ocr_digits(joined) : joined, digits);
+  for (WrappedValue& v :
+       values_across_line_breaks(replace_micro_sign(ocr_latin_to_greek(joined)), greek)) {
+    values.push_back(std::move(v));
+  }
+  // Names are read as the words stand, as the line's own name rules read them.
+  if (names) {
+    WrappedKinds person;
+    person.names = names;
+    for (WrappedValue& v : values_across_line_breaks(joined, person)) values.push_back(std::move(v));
+  }
+  for (const WrappedValue& value : values) {
+    const std::vector<OcrWord> matched =
+        words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(value.match_start),
+                               static_cast<std::ptrdiff_t>(value.match_end));
+    if (matched.empty() || matched.front().line_key == matched.back().line_key) continue;
+    // A wrapped line starts at the paragraph's left edge, never right of
+    // where the match began on the line above.
+    if (below.front().left > matched.front().left + tallest(matched)) continue;
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(words, offsets, static_cast<std::ptrdiff_t>(value.start),
+                               static_cast<std::ptrdiff_t>(value.end));
+    if (spanning.empty()) continue;
+    const Finding found =
+        value.type == FindingType::NAME
+            ? Finding(FindingType::NAME, to_utf8(value.text), page.page_number,
+                      std::string(finding_source::name_heuristic))
+            : regex_finding(value.type, value.text, page.page_number);
+    page.results.push_back(span_finding(found, spanning));
+  }
+}
+
+// The given-name pairs that a line break splits, read by the text rules of
+// a native page's lines (a given name ending the line, its surname opening
+// the next).
+std::vector<WrappedName> wrapped_person_names(std::u32string_view text) {
+  std::vector<WrappedName> out;
+  for (const NameEvidence& e : find_first_name_evidence_in_text(text, 0, true)) {
+    out.push_back({to_u32(e.finding.text), e.start, e.stop});
+  }
+  return out;
+}
+
+}  // namespace
+
+void wrapped_value_stage(PageContext& page, const LineState& line) {
+  const DetectionOptions& options = page.options;
+  WrappedKinds digits;
+  digits.ibans = options.iban;
+  digits.phones = options.phones;
+  WrappedKinds greek;
+  greek.postcodes = options.postal_code;
+  greek.addresses = options.address;
+  greek.dates = options.dates;
+  const WrappedNameReader names = options.names ? WrappedNameReader(wrapped_person_names) : nullptr;
+  if (!digits.ibans && !digits.phones && !greek.postcodes && !greek.addresses && !greek.dates &&
+      !names) {
+    return;
+  }
+  const WordRun* next = paragraph_continuation(page, line.line_idx);
+  if (next == nullptr) {
+    // A postcode whose label (or a sender block's street and number) ends a
+    // line that the OCR made a paragraph of its own, or whose digits that
+    // line cuts: the label or the street holds the join, and only there.
+    const WordRun* split = paragraph_continuation(page, line.line_idx, true);
+    if (split == nullptr || !greek.postcodes) return;
+    WrappedKinds labelled;
+    labelled.postcodes = true;
+    wrapped_values_of(page, line.line_words, *split, WrappedKinds{}, labelled);
+    return;
+  }
+  wrapped_values_of(page, line.line_words, *next, digits, greek, names);
+  // A sender block beside another column (a letterhead's title, an
+  // invoice's number and date) shares its OCR lines with it: its street and
+  // its postcode and town are read again on the lines' first fragments.
+  const std::vector<WordRun> above = physical_fragments(line.line_words);
+  const std::vector<WordRun> below = physical_fragments(*next);
+  if (above.size() < 2 && below.size() < 2) return;
+  WrappedKinds block;
+  block.postcodes = options.postal_code;
+  block.addresses = options.address;
+  if (block.postcodes || block.addresses) {
+    wrapped_values_of(page, above.front(), below.front(), WrappedKinds{}, block);
+  }
+}
+
+void date_stage(PageContext& page, const LineState& line) {
+  if (!page.options.dates) return;
+  std::set<std::u32string> already_birth_dates;
+  if (page.options.birth_date) {
+    for (const LabeledMatch& m : find_labeled_in_line_ocr(line.line_text, BIRTH_DATE_PATTERN())) {
+      already_birth_dates.insert(m.text);
+    }
+  }
+  for (const Match& m : DATE_RE().finditer(line.field_text)) {
+    if (newline_before(line.field_text, m.start())) continue;
+    if (already_birth_dates.contains(m.group())) continue;
+    field_span(page, line, FindingType::DATE, m.group(), m.start(), m.end());
+  }
+}
+
+void company_stage(PageContext& page, const LineState& line) {
+  if (!page.options.company_name) return;
+  const std::array<const Regex*, 3> company_res = {&COMPANY_NAME_SUFFIX_AFTER_RE(),
+                                                   &COMPANY_NAME_SUFFIX_BEFORE_RE(),
+                                                   &COMMERCIAL_STRUCTURE_RE()};
+  for (const WordRun& fragment : physical_fragments(line.line_words)) {
+    const LineText lt = line_text_with_offsets(fragment);
+    for (const Regex* company_re : company_res) {
+      for (const Match& m : company_re->finditer(lt.text)) {
+        const std::vector<OcrWord> spanning =
+            words_overlapping_span(fragment, lt.offsets, m.start(), m.end());
+        if (spanning.empty()) continue;
+        page.results.push_back(span_finding(
+            regex_finding(FindingType::COMPANY_NAME, m.group(), page.page_number), spanning));
+      }
+    }
+  }
+}
+
+void registry_stage(PageContext& page, const LineState& line) {
+  if (!page.options.registry_number) return;
+  const std::u32string registry_text =
+      registry_alpha_label_re().sub(ocr_latin_to_greek(line.line_text), U"ΑΜ/ΔΣΑ");
+  for (const Match& m : REGISTRY_NUMBER_RE().finditer(registry_text)) {
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(line.line_words, line.offsets, m.start(1), m.end(1));
+    if (spanning.empty()) continue;
+    page.results.push_back(one_box_finding(
+        regex_finding(FindingType::REGISTRY_NUMBER, m.group(1), page.page_number), spanning));
+  }
+}
+
+void line_stages(PageContext& page, std::size_t line_idx) {
+  LineState line = start_line(page, line_idx);
+  postal_field_stage(page, line);
+  latin_name_stage(page, line);
+  structured_field_stage(page, line);
+  table_row_stage(page, line);
+  context_rule_stage(page, line);
+  label_gated_stage(page, line);
+  phone_stage(page, line);
+  email_stage(page, line);
+  iban_stage(page, line);
+  wrapped_value_stage(page, line);
+  date_stage(page, line);
+  company_stage(page, line);
+  registry_stage(page, line);
+}
+
+}  // namespace ocr_detect
+
+}  // namespace quorvel

@@ -1,0 +1,282 @@
+// The stages of a scanned page's detection that read the whole page: the
+// context they start from, money, the word pass, residence values, damaged
+// person-form separators, the financial labels, the associations, the table
+// columns, the all-numbers coverage and the de-duplication.
+#include "analysis/pdf_ocr_pipeline_detect.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "analysis/pdf_ocr_pipeline_detect_internal.h"
+
+namespace quorvel {
+
+using namespace ocr_detect_shared;
+
+namespace ocr_detect {
+
+PageContext make_context(const std::vector<OcrWord>& words, const DetectionOptions& options,
+                         const NameTargets* name_targets, int page_number,
+                         const OcrDetectFlags& flags) {
+  PageContext page{words,
+                   name_targets,
+                   page_number,
+                   std::nullopt,
+                   options.tax_office(),
+                   all_numbers::enabled_options(options),
+                   {},
+                   {},
+                   {},
+                   {},
+                   {},
+                   {}};
+  if (name_targets != nullptr && !name_targets->empty() && flags.explicit_name_targets) {
+    page.ocr_targets.emplace(*name_targets);
+  }
+  page.token_options = page.options;
+  page.token_options.money_amount = false;
+  return page;
+}
+
+void money_stage(PageContext& page) {
+  if (!page.options.money_amount) return;
+  std::vector<OcrFinding> money =
+      page.visual_cells.empty()
+          ? money::ocr_findings(page.words, page.page_number)
+          : money::ocr_findings(
+                OcrEvidence(page.words, {page.visual_cells.begin(), page.visual_cells.end()}),
+                page.page_number);
+  page.results.insert(page.results.end(), money.begin(), money.end());
+}
+
+void word_pass(PageContext& page) {
+  const OcrNameTargetOptions target_options{.explicit_ocr_targets =
+                                                page.ocr_targets ? &*page.ocr_targets : nullptr};
+  for (const OcrWord& word : page.words) {
+    const std::u32string text = to_u32(word.text);
+    if (const auto kind = classify_token(text, page.token_options)) {
+      page.results.push_back(one_box_finding(Finding(*kind, word.text, page.page_number, "regex"),
+                                             std::span(&word, 1)));
+      continue;
+    }
+    // A value that ends a sentence or stands in brackets keeps the
+    // punctuation glued to its word; the value is classified without it and
+    // boxed with the whole word.
+    const std::u32string_view bare = sentence_bare(text);
+    if (bare.size() != text.size()) {
+      if (const auto kind = classify_token(bare, page.token_options)) {
+        page.results.push_back(one_box_finding(
+            Finding(*kind, to_utf8(bare), page.page_number, "regex"), std::span(&word, 1)));
+        continue;
+      }
+    }
+    if (auto named = ocr_name_target(word, page.name_targets, page.page_number, target_options)) {
+      page.results.push_back(std::move(*named));
+    }
+  }
+}
+
+void residence_stage(PageContext& page) {
+  if (!page.options.address) return;
+  std::vector<OcrFinding> found = find_residence_ocr_findings(page.words, page.page_number);
+  page.results.insert(page.results.end(), found.begin(), found.end());
+}
+
+void group_lines(PageContext& page) { page.line_groups = group_words_by_line(page.words); }
+
+void separator_stage(PageContext& page) {
+  if (!page.options.names && !page.options.en_names) return;
+  for (std::span<const OcrWord> value_words : uncertain_separator_values(page.line_groups)) {
+    Finding finding(FindingType::NAME, to_utf8(joined_texts(value_words)), page.page_number,
+                    "label_context_review");
+    finding.association_context = std::string(kSeparatorContext);
+    page.results.push_back(span_finding(finding, value_words));
+  }
+}
+
+void line_context_stage(PageContext& page) {
+  page.field_lines.clear();
+  for (const WordRun& line : page.line_groups) {
+    const auto [block, paragraph, row] = line.front().line_key;
+    page.field_lines.push_back(
+        ContextLine{joined_texts(line), line_box(union_box(line, 0)), {block, paragraph}});
+  }
+  page.blocked_name_lines = blocked_ocr_lines(std::span<const OcrWord>(page.words));
+}
+
+
+void financial_label_stage(PageContext& page) {
+  if (!page.options.iban && !page.options.labeled_identifier) return;
+  std::vector<OcrWord> scoped_words;
+  std::vector<TextSpan> scoped_offsets;
+  std::ptrdiff_t shift = 0;
+  for (std::size_t i = 0; i < page.line_groups.size(); ++i) {
+    const LineText lt = line_text_with_offsets(page.line_groups[i]);
+    scoped_words.insert(scoped_words.end(), page.line_groups[i].begin(), page.line_groups[i].end());
+    for (const auto& [a, b] : lt.offsets) scoped_offsets.emplace_back(a + shift, b + shift);
+    shift += static_cast<std::ptrdiff_t>(page.field_lines[i].text.size()) + 1;
+  }
+  for (const financial_review::FinancialMatch& match :
+       financial_review::financial_scope_matches(page.field_lines)) {
+    const auto start = static_cast<std::ptrdiff_t>(match.start);
+    const auto end = static_cast<std::ptrdiff_t>(match.end);
+    const std::vector<OcrWord> spanning =
+        words_overlapping_span(scoped_words, scoped_offsets, start, end);
+    if (spanning.empty() || torn_on_a_line(spanning, 3)) continue;
+    const auto at = static_cast<std::ptrdiff_t>(match.anchor);
+    const std::vector<OcrWord> anchor =
+        words_overlapping_span(scoped_words, scoped_offsets, at, at + 1);
+    if (!anchor.empty() && anchor.front().line_key == spanning.front().line_key) {
+      const double factor = match.context == financial_review::DIRECT_LABEL ? 16 : 55;
+      if (spanning.front().left - anchor.front().left > factor * tallest(spanning)) {
+        continue;
+      }
+    }
+    Finding finding(FindingType::LABELED_IDENTIFIER, to_utf8(match.text), page.page_number,
+                    "financial_label_failed_iban");
+    finding.association_context = match.context;
+    page.results.push_back(span_finding(finding, spanning));
+  }
+}
+
+namespace {
+
+bool identifier_type(FindingType type) {
+  switch (type) {
+    case FindingType::AFM:
+    case FindingType::AMKA:
+    case FindingType::ADT:
+    case FindingType::PASSPORT:
+    case FindingType::REGISTRY_NUMBER:
+    case FindingType::CARD_NUMBER:
+    case FindingType::LABELED_IDENTIFIER: return true;
+    default: return false;
+  }
+}
+
+// Identifier findings inside a line that the lexicon blocks for identifiers
+// are withdrawn; only the finding's box is compared, edges included.
+void withdraw_blocked_identifiers(PageContext& page) {
+  const std::set<LineKey> blocked =
+      blocked_ocr_lines(std::span<const OcrWord>(page.words), "IDENTIFIER");
+  std::vector<Box> anti_boxes;
+  for (const WordRun& line : page.line_groups) {
+    if (blocked.contains(line.front().line_key)) anti_boxes.push_back(union_box(line));
+  }
+  if (anti_boxes.empty()) return;
+  std::erase_if(page.results, [&](const OcrFinding& f) {
+    return identifier_type(f.finding.type) &&
+           std::any_of(anti_boxes.begin(), anti_boxes.end(),
+                       [&](const Box& anti) { return encloses(anti, f.box); });
+  });
+}
+
+bool review_context(std::string_view context) {
+  return context.starts_with("transaction_party:") ||
+         context.starts_with("typed_privacy_field:NAME") ||
+         context.starts_with("typed_privacy_field:COMPANY_NAME");
+}
+
+// The association's finding on its words, one part per word.
+OcrFinding association_finding(const PageContext& page, const IdentifierAssociation& match,
+                               std::span<const OcrWord> physical_words) {
+  std::vector<OcrWord> words;
+  for (std::size_t i : match.indices) words.push_back(physical_words[i]);
+  const LabeledMatch labeled(match.text, 0, static_cast<std::ptrdiff_t>(match.text.size()),
+                             match.validation_status, match.context);
+  Finding finding = finding_from_field(match.kind, labeled, page.page_number);
+  if (review_context(match.context)) finding.source = "label_context_review";
+  OcrFinding out = span_finding(finding, words);
+  if (words.size() > 1) {
+    out.box_parts.clear();
+    out.content_box_parts.clear();
+    for (const OcrWord& w : words) {
+      out.box_parts.push_back(union_box(std::span(&w, 1)));
+      out.content_box_parts.push_back(union_box(std::span(&w, 1), 0));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void association_stage(PageContext& page) {
+  withdraw_blocked_identifiers(page);
+  std::vector<OcrWord> physical_words;
+  for (const WordRun& line : page.line_groups) {
+    physical_words.insert(physical_words.end(), line.begin(), line.end());
+  }
+  std::vector<FieldToken> tokens;
+  tokens.reserve(physical_words.size());
+  for (const OcrWord& w : physical_words) tokens.push_back(field_token(w));
+
+  std::vector<IdentifierAssociation> associations =
+      associate_identifiers(tokens, page.options, AssociationFlags{.fuzzy = true});
+  for (IdentifierAssociation& party : transaction_fields::associate_parties(tokens, page.options)) {
+    associations.push_back(std::move(party));
+  }
+  for (IdentifierAssociation& typed : typed_privacy_fields::associate_typed_fields(
+           tokens, page.options, page.tax_office_enabled)) {
+    associations.push_back(std::move(typed));
+  }
+  for (IdentifierAssociation& match : associations) {
+    // A split identifier that fails its check is listed for review.
+    if (const bool tax = match.context.ends_with(":afm"); unproven_split(match.kind, match.text, tax)) {
+      match.validation_status = failed_check(match.kind, tax);
+      match.kind = FindingType::LABELED_IDENTIFIER;
+    }
+    OcrFinding found = association_finding(page, match, physical_words);
+    const TokenBox value_box = line_box(found.box);
+    std::erase_if(page.results, [&](const OcrFinding& f) {
+      return anchor_replaces(f.finding.type, line_box(f.box), match, value_box) ||
+             (f.finding.type == found.finding.type && f.finding.text == to_utf8(match.text) &&
+              f.box == found.box);
+    });
+    page.results.push_back(std::move(found));
+  }
+}
+
+void table_stage(PageContext& page) {
+  std::vector<OcrFinding> cells =
+      table_fields::ocr_findings(page.words, page.options, page.page_number);
+  page.results.insert(page.results.end(), cells.begin(), cells.end());
+}
+
+void all_numbers_stage(PageContext& page) {
+  if (!page.options.all_numbers) return;
+  std::vector<OcrFinding> numbers = all_numbers::ocr_findings(page.words, page.page_number);
+  page.results.insert(page.results.end(), numbers.begin(), numbers.end());
+  page.results = all_numbers::reconcile_ocr(page.results);
+}
+
+std::vector<OcrFinding> deduplicate(const std::vector<OcrFinding>& results) {
+  // (type, text, parts given, the parts or the box): [R] and R are two keys.
+  using Edges = std::array<double, 4>;
+  using Key = std::tuple<FindingType, std::string, bool, std::vector<Edges>>;
+  const auto edges = [](const Box& b) { return Edges{b.x0, b.y0, b.x1, b.y1}; };
+  std::map<Key, std::size_t> position;
+  std::vector<OcrFinding> out;
+  for (const OcrFinding& f : results) {
+    std::vector<Edges> geometry;
+    if (f.box_parts.empty()) {
+      geometry.push_back(edges(f.box));
+    } else {
+      for (const Box& part : f.box_parts) geometry.push_back(edges(part));
+    }
+    Key key{f.finding.type, f.finding.text, !f.box_parts.empty(), std::move(geometry)};
+    const auto [it, added] = position.emplace(std::move(key), out.size());
+    if (added) {
+      out.push_back(f);
+    } else {
+      out[it->second] = f;
+    }
+  }
+  return out;
+}
+
+}  // namespace ocr_detect
+
+}  // namespace quorvel

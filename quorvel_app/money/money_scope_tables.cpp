@@ -1,0 +1,539 @@
+// The money scope rules of tables: a money column's header, its cells read
+// by the header's edges or starts, signed and damaged cells.
+#include "money/money_scope.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/text.h"
+#include "detectors/detector_patterns.h"
+#include "detectors/table_fields.h"
+#include "lexicons/context_lexicon.h"
+#include "money/money_scope_internal.h"
+
+namespace quorvel::money {
+
+using namespace scope_detail;
+
+// ---------------------------------------------------------------- money tables
+
+namespace {
+
+template <class V>
+V& entry(std::vector<std::pair<std::size_t, V>>& ordered, std::size_t key) {
+  auto it =
+      std::find_if(ordered.begin(), ordered.end(), [&](const auto& kv) { return kv.first == key; });
+  if (it == ordered.end()) {
+    ordered.emplace_back(key, V{});
+    return ordered.back().second;
+  }
+  return it->second;
+}
+
+// "(€)" at the end of a header as OCR reads it: the sign as "ε", "e",
+// "E", "C" or, set bold, "8" inside its brackets.
+const Regex& read_euro_unit() {
+  static const Regex re(UR"([ \t]*[(\[][ \t]*[εeEC8€][ \t]*[)\]][ \t]*$)");
+  return re;
+}
+
+}  // namespace
+
+std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row) {
+  static const Regex digit(R"(\d)");
+  std::vector<double> heights;
+  for (const Token* t : row) heights.push_back(height(*t->box));
+  MoneyHeader out;
+  out.h = median(heights);
+  if (!(out.h > 0)) return std::nullopt;
+
+  std::vector<std::vector<const Token*>> groups;
+  for (const Token* t : row) {
+    if (groups.empty() || (*t->box)[0] - (*groups.back().back()->box)[2] > 1.2 * out.h) {
+      groups.push_back({t});
+    } else {
+      groups.back().push_back(t);
+    }
+  }
+  if (groups.size() > 8) return std::nullopt;
+
+  for (auto& group : groups) {
+    std::u32string raw(text::strip(joined_text(page, group), U" :"));
+    const std::u32string key = fold(raw);
+    std::string kind = MONEY_HEADERS().contains(key)      ? "money"
+                       : NEGATIVE_HEADERS().contains(key) ? "negative"
+                                                          : "other";
+    if (kind == "other" && CURRENCY().search(raw)) {
+      const std::u32string base = fold(text::strip(CURRENCY().sub(raw, U""), U" ()[]/:"));
+      if (base.empty() || MONEY_HEADERS().contains(base)) kind = "money";
+    }
+    // A money header with its "(€)" read by OCR as a look-alike letter.
+    if (kind == "other") {
+      if (const auto unit = read_euro_unit().search(raw)) {
+        if (MONEY_HEADERS().contains(fold(text::strip(raw.substr(0, unit->start()))))) {
+          kind = "money";
+        }
+      }
+    }
+    out.columns.push_back(HeaderColumn{kind, std::move(group), std::move(raw)});
+  }
+  if (std::none_of(out.columns.begin(), out.columns.end(),
+                   [](const HeaderColumn& c) { return c.kind == "money"; })) {
+    return std::nullopt;
+  }
+  // Beside a price column, an expense column holds descriptions.
+  const auto folded_raw_in = [](const HeaderColumn& c,
+                                std::initializer_list<std::u32string_view> keys) {
+    return std::find(keys.begin(), keys.end(), fold(c.raw)) != keys.end();
+  };
+  if (std::any_of(out.columns.begin(), out.columns.end(), [&](const HeaderColumn& c) {
+        return folded_raw_in(c, {U"τιμη", U"price", U"amount", U"ποσο"});
+      })) {
+    for (HeaderColumn& c : out.columns) {
+      if (folded_raw_in(c, {U"expense", U"δαπανη"})) c.kind = "other";
+    }
+  }
+  // A row with figures is no header, the "8" of a money header's "(€)" read
+  // bold aside.
+  if (std::any_of(out.columns.begin(), out.columns.end(), [](const HeaderColumn& c) {
+        const auto unit = read_euro_unit().search(c.raw);
+        const std::u32string_view rest =
+            c.kind == "money" && unit ? std::u32string_view(c.raw).substr(0, unit->start())
+                                      : std::u32string_view(c.raw);
+        return digit.search(rest).has_value();
+      })) {
+    return std::nullopt;
+  }
+
+  std::vector<LineBox> boxes;
+  for (const HeaderColumn& c : out.columns) boxes.push_back(envelope_of(c.group));
+  const std::size_t n = boxes.size();
+  const double h = out.h;
+  out.edges.push_back(boxes.front()[0] - (n == 1 ? 8 * h : 2 * h));
+  for (std::size_t i = 1; i < n; ++i) out.edges.push_back((boxes[i - 1][2] + boxes[i][0]) / 2);
+  out.edges.push_back(boxes.back()[2] +
+                      (n == 1 ? 4 * h : std::max(2 * h, (boxes[n - 1][0] - boxes[n - 2][2]) / 2)));
+  return out;
+}
+
+namespace {
+
+// A money cell's text, its currency markers taken out: a number with at most
+// one sign (a leading or trailing minus, a leading plus or a pair of
+// brackets), its digit groups joined by points, commas, spaces, tabs or
+// no-break spaces.
+// An OCR money cell of figures read damaged: one sign at most, then figures
+// with separators OCR misread among them (";", ":", an apostrophe), and at
+// most a quote mark after the last figure ("+127;71'").
+const Regex& DAMAGED_CELL() {
+  static const Regex re(
+      U"[-+\u2212\u2013\u2014\u00ab\u00bb~\u00ac]?[0-9][0-9.,;:'\u2019` \t\u00a0\u202f]*"
+      U"[0-9]['\u2019`]?");
+  return re;
+}
+
+constexpr std::u32string_view QUOTE_MARKS = U"'\u2019`";
+
+// The cell with its last ";" or ":" before exactly two figures at its end
+// (a quote mark after them dropped) written as a comma: the decimal comma as
+// a blurred scan reads it. Any other cell comes back as it is.
+std::u32string ocr_decimal_comma(std::u32string cell) {
+  while (!cell.empty() && QUOTE_MARKS.find(cell.back()) != std::u32string_view::npos) cell.pop_back();
+  const std::size_t n = cell.size();
+  if (n >= 4 && (cell[n - 3] == U';' || cell[n - 3] == U':') && text::is_digit(cell[n - 4]) &&
+      text::is_digit(cell[n - 2]) && text::is_digit(cell[n - 1])) {
+    cell[n - 3] = U',';
+  }
+  // A blank or a dot there, after figures grouped by thousands' dots
+  // ("12.345 67", "12.345.67"): the comma lost.
+  static const Regex grouped(UR"([-+]?[0-9]{1,3}(?:\.[0-9]{3})+[ .][0-9]{2})");
+  if (n >= 9 && (cell[n - 3] == U' ' || cell[n - 3] == U'.') && grouped.fullmatch(cell)) {
+    cell[n - 3] = U',';
+  }
+  return cell;
+}
+
+const Regex& SIGNED_CELL() {
+  static const Regex re(
+      U"(?:[-+\u2212\u2013\u2014][ \\t\u00a0\u202f]*)?[0-9][0-9., \\t\u00a0\u202f]*"
+      U"|[0-9][0-9., \\t\u00a0\u202f]*[ \\t\u00a0\u202f]*[-\u2212\u2013\u2014]"
+      U"|\\([ \\t\u00a0\u202f]*[0-9][0-9., \\t\u00a0\u202f]*\\)");
+  return re;
+}
+
+bool sign_char(char32_t c) {
+  return c == U'-' || c == U'+' || c == U'\u2212' || c == U'\u2013' || c == U'\u2014' ||
+         c == U'(' || c == U')';
+}
+
+bool cell_space(char32_t c) { return text::is_space(c) || c == U'\u00a0' || c == U'\u202f'; }
+
+// A table rule as OCR reads it beside or inside a cell.
+constexpr std::u32string_view OCR_RULE = U"|[]!";
+
+// What OCR reads for a cell's leading minus sign on a blurred scan.
+constexpr std::u32string_view OCR_MINUS = U"\u00ab\u00bb~\u00ac";
+
+bool ocr_minus(const Page& page, std::u32string_view cell) {
+  return page.provenance == "ocr" && cell.size() >= 2 &&
+         OCR_MINUS.find(cell[0]) != std::u32string_view::npos && text::is_digit(cell[1]);
+}
+
+// The cells of one data row: column index to the row's tokens in it, keys in
+// order of first insertion; none when a token belongs to no column.
+using Cells = std::vector<std::pair<std::size_t, std::vector<std::size_t>>>;
+
+// Every token inside exactly one column between the midpoints of the header
+// groups.
+std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<std::size_t>& data,
+                                    const std::vector<RowBox>& boxes) {
+  Cells cells;
+  for (std::size_t i : data) {
+    std::optional<std::size_t> fit;
+    std::size_t fits = 0;
+    for (std::size_t ci = 0; ci < head.columns.size(); ++ci) {
+      if (head.edges[ci] <= boxes[i][0] && boxes[i][2] <= head.edges[ci + 1]) {
+        fit = ci;
+        ++fits;
+      }
+    }
+    if (fits != 1) return std::nullopt;
+    entry(cells, *fit).push_back(i);
+  }
+  return cells;
+}
+
+// The cells of a table whose headers stand at the left of their cells, as a
+// word processor sets them: a column runs from its header's left edge (less
+// one height) to the next header's, the last one to the row's end. A token
+// may run on past the midpoint to the next header but not under it, unless
+// the next column is a money column and the token lies right of their
+// midpoint: then it is that column's (an amount wider than its header). A
+// token left of the first column fits none.
+std::optional<Cells> cells_by_header_starts(const MoneyHeader& head,
+                                            const std::vector<std::size_t>& data,
+                                            const std::vector<RowBox>& boxes) {
+  const std::size_t n = head.columns.size();
+  std::vector<double> lefts;
+  for (std::size_t ci = 0; ci < n; ++ci) {
+    lefts.push_back(ci == 0 ? head.edges[0] : envelope_of(head.columns[ci].group)[0] - head.h);
+  }
+  Cells cells;
+  for (std::size_t i : data) {
+    const auto at = std::upper_bound(lefts.begin(), lefts.end(), boxes[i][0]);
+    if (at == lefts.begin()) return std::nullopt;
+    std::size_t ci = static_cast<std::size_t>(at - lefts.begin()) - 1;
+    if (ci + 1 < n && boxes[i][2] > lefts[ci + 1]) {
+      if (head.columns[ci + 1].kind != "money" || boxes[i][0] < head.edges[ci + 1]) {
+        return std::nullopt;
+      }
+      ++ci;
+    }
+    entry(cells, ci).push_back(i);
+  }
+  return cells;
+}
+
+}  // namespace
+
+// Rows in a row whose money cell OCR read damaged that a table's walk passes.
+constexpr int kMaxDamagedRows = 2;
+
+ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence) {
+  ScopesAndEvidence out;
+  // Tokens are known by their index here: equal tokens stay distinct.
+  std::vector<const Token*> tokens;
+  std::vector<const std::vector<std::int64_t>*> blocks;
+  for (const Line& line : page.lines) {
+    for (const Token& t : line.tokens) {
+      tokens.push_back(&t);
+      blocks.push_back(&line.block);
+    }
+  }
+  if (tokens.empty()) return out;
+  if (!std::all_of(tokens.begin(), tokens.end(), [](const Token* t) { return usable(t->box); })) {
+    return out;
+  }
+  if (untokenised_text(page)) return out;
+
+  std::vector<RowBox> boxes;
+  for (const Token* t : tokens) boxes.push_back(*t->box);
+  const std::vector<std::vector<std::size_t>> rows = visual_rows(boxes);
+  const auto row_tokens = [&](const std::vector<std::size_t>& row) {
+    std::vector<const Token*> out_tokens;
+    for (std::size_t i : row) out_tokens.push_back(tokens[i]);
+    return out_tokens;
+  };
+
+  // Each amount record on the token in which it begins.
+  std::vector<std::size_t> ordered(tokens.size());
+  std::iota(ordered.begin(), ordered.end(), std::size_t{0});
+  std::stable_sort(ordered.begin(), ordered.end(), [&](std::size_t a, std::size_t b) {
+    return tokens[a]->start < tokens[b]->start;
+  });
+  std::vector<std::ptrdiff_t> starts;
+  for (std::size_t i : ordered) starts.push_back(tokens[i]->start);
+  std::vector<std::vector<const Evidence*>> by_token(tokens.size());
+  for (const Evidence& e : evidence) {
+    if (e.kind != "AMOUNT_CANDIDATE" && e.kind != "WRITTEN_AMOUNT") continue;
+    const std::ptrdiff_t i = row_of(starts, e.start);
+    if (i < 0) continue;
+    const std::size_t t = ordered[static_cast<std::size_t>(i)];
+    if (tokens[t]->start <= e.start && e.start < tokens[t]->end) by_token[t].push_back(&e);
+  }
+
+  const auto bottom_of = [&](const std::vector<std::size_t>& row) {
+    double b = -std::numeric_limits<double>::infinity();
+    for (std::size_t i : row) b = std::max(b, boxes[i][3]);
+    return b;
+  };
+
+  // The members and cell evidence of the money cells of one row, or none
+  // when one of its money cells holds no amount. Members of earlier cells
+  // stay when a later cell fails.
+  struct RowValues {
+    std::vector<std::pair<std::size_t, std::vector<Span>>> members;
+    std::vector<Evidence> extra;
+    bool invalid = false;
+    // Invalid for an OCR cell of figures whose reading is damaged.
+    bool damaged = false;
+  };
+  const auto money_cells = [&](const MoneyHeader& head, const Cells& cells) {
+    RowValues result;
+    for (const auto& [ci, whole_cell] : cells) {
+      if (head.columns[ci].kind != "money") continue;
+      // On an OCR page a "€" read as a lone letter at either end of the
+      // cell is its currency marker.
+      std::vector<std::size_t> cell = whole_cell;
+      if (page.provenance == "ocr") {
+        const auto read_euro = [&](std::size_t i) {
+          const std::u32string_view t = span_text(page, tokens[i]->start, tokens[i]->end);
+          return t == U"ε" || t == U"e" || t == U"C";
+        };
+        if (cell.size() > 1 && read_euro(cell.back())) cell.pop_back();
+        if (cell.size() > 1 && read_euro(cell.front())) cell.erase(cell.begin());
+        // The cell's rules read as bars or brackets are no part of it.
+        std::erase_if(cell, [&](std::size_t i) {
+          const std::u32string_view t = span_text(page, tokens[i]->start, tokens[i]->end);
+          return !t.empty() && t.find_first_not_of(OCR_RULE) == std::u32string_view::npos;
+        });
+        if (cell.empty()) continue;
+      }
+      const std::u32string celltext = joined_text(page, row_tokens(cell));
+      std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
+      if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
+      cleaned = std::u32string(text::strip(cleaned));
+      if (ocr_minus(page, cleaned)) cleaned[0] = U'-';
+      // On an OCR page a "€" read as a letter glued to the figures
+      // ("-45,30ε") is the cell's currency marker.
+      const auto glued_euro = [&](std::u32string_view t) {
+        return page.provenance == "ocr" && t.size() >= 2 && text::is_digit(t[t.size() - 2]) &&
+               (t.back() == U'ε' || t.back() == U'e' || t.back() == U'C');
+      };
+      if (glued_euro(cleaned)) cleaned.pop_back();
+      const std::vector<std::u32string> words = text::split(cleaned);
+      const bool written = !words.empty() && words.size() <= 10 &&
+                           std::all_of(words.begin(), words.end(),
+                                       [](const auto& w) { return WORDS().contains(fold(w)); });
+      // On an OCR page the decimal comma of a cell of figures read as ";"
+      // or ":" (a quote mark after the cents) is that comma.
+      const bool repaired = page.provenance == "ocr" && !written &&
+                            ocr_decimal_comma(cleaned) != cleaned &&
+                            SIGNED_CELL().fullmatch(ocr_decimal_comma(cleaned));
+      if (repaired) cleaned = ocr_decimal_comma(cleaned);
+      if (!written && !SIGNED_CELL().fullmatch(cleaned)) {
+        result.invalid = true;
+        result.damaged = page.provenance == "ocr" && DAMAGED_CELL().fullmatch(cleaned);
+        return result;
+      }
+      auto [begin, end] = token_span(row_tokens(cell));
+      std::vector<const Evidence*> candidates;
+      for (std::size_t i : cell) {
+        for (const Evidence* e : by_token[i]) {
+          if (e->end <= end) candidates.push_back(e);
+        }
+      }
+      // The span without a leading or trailing currency marker, then
+      // without its sign: the figures alone are the amount.
+      if (auto lead = CURRENCY().match(span_text(page, begin, end))) begin += lead->end();
+      const std::u32string_view span = span_text(page, begin, end);
+      for (const Match& m : CURRENCY().finditer(span)) {
+        if (blank(span.substr(m.end()))) {
+          end = begin + m.start();
+          break;
+        }
+      }
+      const auto blank_or_rule = [&](char32_t c) {
+        return cell_space(c) || (page.provenance == "ocr" && OCR_RULE.find(c) != std::u32string_view::npos);
+      };
+      const auto trim = [&] {
+        while (begin < end && blank_or_rule(page.text[begin])) ++begin;
+        while (end > begin && blank_or_rule(page.text[end - 1])) --end;
+      };
+      trim();
+      if (end > begin && glued_euro(span_text(page, begin, end))) {
+        --end;
+        trim();
+      }
+      if (!written) {
+        if (begin < end && (sign_char(page.text[begin]) ||
+                            ocr_minus(page, span_text(page, begin, end)))) {
+          ++begin;
+        }
+        if (end > begin && sign_char(page.text[end - 1])) --end;
+        trim();
+      }
+
+      std::vector<Evidence> values;
+      for (const Evidence* e : candidates) {
+        if (e->start == begin && e->end == end) values.push_back(*e);
+      }
+      if (repaired) {
+        while (end > begin && QUOTE_MARKS.find(page.text[end - 1]) != std::u32string_view::npos) {
+          --end;
+        }
+      }
+      const std::u32string figures = repaired ? ocr_decimal_comma(std::u32string(span_text(page, begin, end)))
+                                              : std::u32string(span_text(page, begin, end));
+      if (const auto parsed = amount_value(figures)) {
+        Evidence cell_evidence{"AMOUNT_CANDIDATE", begin, end, "strong", parsed->to_string(), {}};
+        values = {cell_evidence};
+        result.extra.push_back(std::move(cell_evidence));
+      }
+      if (values.empty()) {
+        result.invalid = true;
+        return result;
+      }
+      auto& pairs = entry(result.members, ci);
+      for (const Evidence& v : values) pairs.push_back(v.span());
+    }
+    return result;
+  };
+
+  std::ptrdiff_t consumed = -1;
+  for (std::size_t ri = 0; ri < rows.size(); ++ri) {
+    if (static_cast<std::ptrdiff_t>(ri) <= consumed) continue;
+    const auto head = header(page, row_tokens(rows[ri]));
+    if (!head) continue;
+    const auto& columns = head->columns;
+    const double h = head->h;
+    double bottom = bottom_of(rows[ri]);
+    std::vector<const std::vector<std::int64_t>*> header_blocks;
+    for (std::size_t i : rows[ri]) header_blocks.push_back(blocks[i]);
+    std::vector<std::pair<std::size_t, std::vector<Span>>> members;
+    // The right edge of the money cell of the last row that gave members.
+    std::optional<double> last_right;
+    // The last accepted row held no amount.
+    bool memberless = false;
+    // Rows in a row, on an OCR page, whose money cell OCR read damaged.
+    int damaged = 0;
+
+    // The walk runs to the end of the table, however long: it ends at the
+    // first row that is no row of it.
+    for (std::size_t rj = ri + 1; rj < rows.size(); ++rj) {
+      const auto& data = rows[rj];
+      double top = std::numeric_limits<double>::infinity();
+      for (std::size_t i : data) top = std::min(top, boxes[i][1]);
+      // A wider gap (up to 6 heights) is bridged by a row with an amount
+      // lined up on the right with the column's last amount, or under a row
+      // without an amount by a row with one or within 3 heights by any
+      // row: on a written output the painted lines of a row leave such a
+      // gap.
+      const double gap = top - bottom;
+      const bool bridged = gap > 2 * h;
+      if (bridged && (gap > 6 * h || (!last_right && !memberless))) break;
+      if (top < bottom - 0.3 * h) break;
+      // OCR splits one block of a table into paragraphs at will: there a
+      // row's block is its OCR block alone.
+      const auto same_block = [&](const std::vector<std::int64_t>& a,
+                                  const std::vector<std::int64_t>& b) {
+        if (page.provenance != "ocr" || a.empty() || b.empty()) return a == b;
+        return a.front() == b.front();
+      };
+      const bool same_blocks = std::all_of(data.begin(), data.end(), [&](std::size_t i) {
+        return std::any_of(header_blocks.begin(), header_blocks.end(),
+                           [&](const auto* b) { return same_block(*b, *blocks[i]); });
+      });
+      if (!same_blocks) break;
+      const std::vector<const Token*> data_tokens = row_tokens(data);
+      if (header(page, data_tokens)) break;
+      // A row that opens with a label from the table's first column is a
+      // field row after the table ("Σύνολο: ..."); one whose first cell lies
+      // further right (its first cells empty, or painted on a written
+      // output) opens with a description.
+      const std::u32string row_text = joined_text(page, data_tokens);
+      const bool from_first_column = boxes[data.front()][0] < head->edges[1];
+      if (from_first_column &&
+          (quorvel::strong_label_prefix(row_text) || label(row_text) || conflict(row_text))) {
+        break;
+      }
+
+      // Every token in one column: between the midpoints of the headers,
+      // or, where a description runs past its midpoint, by where it starts
+      // when the row's amount stands in its money column.
+      std::optional<Cells> cells = cells_by_edges(*head, data, boxes);
+      RowValues values;
+      if (cells) values = money_cells(*head, *cells);
+      if (!cells || values.invalid) {
+        const std::optional<Cells> started = cells_by_header_starts(*head, data, boxes);
+        if (started) {
+          RowValues again = money_cells(*head, *started);
+          if (!again.invalid) {
+            cells = started;
+            values = std::move(again);
+          }
+        }
+      }
+      std::optional<double> right;
+      if (cells && !values.invalid) {
+        for (const auto& [ci, cell] : *cells) {
+          if (columns[ci].kind != "money") continue;
+          for (std::size_t i : cell) right = std::max(right.value_or(boxes[i][2]), boxes[i][2]);
+        }
+      }
+      if (bridged) {
+        const bool amount = right && !values.members.empty();
+        const bool aligned = amount && last_right && std::abs(*right - *last_right) <= 0.5 * h;
+        const bool after_gap = memberless && (amount || gap <= 3 * h);
+        if (!aligned && !after_gap) break;
+      }
+      for (Evidence& e : values.extra) out.extra.push_back(std::move(e));
+      for (auto& [ci, pairs] : values.members) {
+        auto& into = entry(members, ci);
+        into.insert(into.end(), pairs.begin(), pairs.end());
+      }
+      // On an OCR page a money cell read damaged (a comma read as ";'", the
+      // figures glued to other signs) does not end the table: the column
+      // reads on to its end, past one or two such rows in a row.
+      if (!cells) break;
+      if (values.invalid && (!values.damaged || ++damaged > kMaxDamagedRows)) break;
+      if (!values.invalid) damaged = 0;
+      if (right && !values.members.empty()) last_right = right;
+      memberless = values.members.empty();
+      // A row without a money cell (the next line of cells that wrap, an
+      // empty amount cell, or on a written output an amount under paint)
+      // is a row of the table all the same.
+      bottom = bottom_of(data);
+      consumed = static_cast<std::ptrdiff_t>(rj);
+    }
+
+    for (const auto& [ci, pairs] : members) {
+      const HeaderColumn& column = columns[ci];
+      if (CURRENCY().fullmatch(column.raw) && pairs.size() < 2) continue;
+      const std::string strength = WEAK_LABELS().contains(fold(column.raw)) ? "weak" : "strong";
+      const auto [a, b] = token_span(column.group);
+      const Evidence anchor{
+          "FINANCIAL_HEADER", a, b, strength, utf8(quorvel::normalize_label(column.raw)), {}};
+      out.scopes.push_back(FinancialScope{"financial_column", anchor, pairs, strength});
+    }
+  }
+  return out;
+}
+
+}  // namespace quorvel::money
