@@ -148,8 +148,9 @@ class OutputScan {
   // pass on the upright copy, its text checks and their
   // location on the words as returned (render pixels), then the known
   // values that the page read did not give at their place read again from
-  // crops of the upright copy. Where ink stays unread on the page is noted
-  // for the result.
+  // crops of the upright copy, and the readings that hold a substantial
+  // part of a painted value (partial_value_hits). Where ink stays unread on
+  // the page is noted for the result.
   std::vector<ResidualFinding> ocr_page(ScanWorker& worker, int p) const {
     std::optional<Image> image;
     {
@@ -213,6 +214,11 @@ class OutputScan {
                                             confirmed_, options_, read_crop_)) {
         hits.push_back(std::move(beside));
       }
+    }
+    // What the reading keeps of a painted value that it does not read whole.
+    for (ResidualFinding& part :
+         residual_scan::partial_value_hits(*words, p, args_.dpi, known_, proved, hits)) {
+      hits.push_back(std::move(part));
     }
     return hits;
   }

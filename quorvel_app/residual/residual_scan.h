@@ -325,6 +325,40 @@ std::vector<ResidualFinding> hits_beside_paint(const Image& render, const Render
                                                const DetectionOptions& options,
                                                const KnownValueCropReader& read);
 
+// ------------------------------------------------------------ parts of known values
+
+// The label of a reading that holds a substantial part of a painted value.
+inline constexpr std::string_view PARTIAL_KNOWN_LABEL = "μέρος γνωστού ευρήματος";
+
+// Whether a word, folded for comparison, is a word of the context lexicon
+// (a label, a trigger, an anti-context word) or of the tax offices, or the
+// stem of one: an ordinary word of the documents, never a value's own.
+bool label_lexicon_word(std::u32string_view folded);
+
+// The readings of an OCR page of the output that hold a substantial part of
+// a painted value of that page (`known`: its text, kind and boxes in
+// points), outside the paint that the render proves solid (`proved`, render
+// pixels at `dpi`) and where no hit of `hits` already holds the value:
+// - of a name or a company, a reading (one word, or two words running on
+//   along a line) that holds a whole word of the value of four letters or
+//   more that is no word of the label lexicon, or a single word that shares
+//   with such a word of the value at least half its letters in order, a run
+//   of three of them together, and half of its own letters, standing at
+//   the value's place (a box of it grown by the row's height all round);
+// - of an identifier (a tax or social-security number, an IBAN, a card, a
+//   phone, an identity, passport or registry number), a number of four
+//   digits or more, not one digit repeated, standing whole in the value's
+//   digits, at the value's place;
+// - anywhere on the page, a reading that shares with the value a run of at
+//   least half of its letters and digits, six or more, running over two
+//   words of a name or standing in an identifier's digits.
+// Each gives one known-only OCR hit on the reading's words, its text as
+// read. `words` are the page read in render pixels.
+std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, int page_number,
+                                                int dpi, std::span<const Finding> known,
+                                                std::span<const Box> proved,
+                                                std::span<const ResidualFinding> hits);
+
 // ------------------------------------------------------------ occurrence identity
 
 // Whether two hits are the same physical occurrence on the output: same

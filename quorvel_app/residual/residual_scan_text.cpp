@@ -141,15 +141,29 @@ void add_lexicon_words(const nlohmann::json& node, std::set<std::u32string>& wor
   }
 }
 
-const std::set<std::u32string>& lexicon_words() {
+const std::set<std::u32string>& label_words() {
   static const std::set<std::u32string> words = [] {
     std::set<std::u32string> out;
     add_lexicon_words(load_resource("pii_context"), out);
     add_lexicon_words(load_resource("tax_offices"), out);
+    return out;
+  }();
+  return words;
+}
+
+const std::set<std::u32string>& lexicon_words() {
+  static const std::set<std::u32string> words = [] {
+    std::set<std::u32string> out = label_words();
     for (const std::u32string& form : greek_given_forms()) out.insert(fold_for_comparison(form).key);
     return out;
   }();
   return words;
+}
+
+// `key` is a word of `words` or the stem of one.
+bool word_or_stem(const std::set<std::u32string>& words, const std::u32string& key) {
+  const auto next = words.lower_bound(key);
+  return next != words.end() && next->starts_with(key);
 }
 
 // The word of letters around `at` (an index of a letter of `text`) is a
@@ -160,10 +174,7 @@ bool lexicon_word_at(std::u32string_view text, std::size_t at) {
   while (start > 0 && text::is_alpha(text[start - 1])) --start;
   std::size_t end = at;
   while (end < text.size() && text::is_alpha(text[end])) ++end;
-  const std::u32string key = fold_for_comparison(text.substr(start, end - start)).key;
-  const std::set<std::u32string>& words = lexicon_words();
-  const auto next = words.lower_bound(key);
-  return next != words.end() && next->starts_with(key);
+  return word_or_stem(lexicon_words(), fold_for_comparison(text.substr(start, end - start)).key);
 }
 
 std::vector<Occurrence> folded_occurrences_in(std::u32string_view text, const FoldedText& folded,
@@ -307,6 +318,10 @@ FoldedText fold_for_comparison(std::u32string_view text) {
     }
   }
   return folded;
+}
+
+bool label_lexicon_word(std::u32string_view folded) {
+  return !folded.empty() && word_or_stem(label_words(), std::u32string(folded));
 }
 
 std::vector<Occurrence> folded_occurrences(std::u32string_view text, std::u32string_view value) {

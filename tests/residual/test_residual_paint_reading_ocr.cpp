@@ -325,7 +325,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "office/a_payslip_scanned.pdf", "office/b_bank.pdf",
                       "office/b_bank_scanned.pdf", "office/c_lease.pdf",
                       "office/c_lease_scanned.pdf", "office/d_invoice.pdf",
-                      "office/d_invoice_scanned.pdf"),
+                      "office/d_invoice_scanned.pdf", "producers/a_calc_bank.pdf",
+                      "producers/a_calc_bank_scanned.pdf", "producers/b_calc_payroll.pdf",
+                      "producers/b_calc_payroll_scanned.pdf", "producers/c_rl_bank.pdf",
+                      "producers/c_rl_bank_scanned.pdf", "producers/e_wp_invoice.pdf",
+                      "producers/e_wp_invoice_scanned.pdf", "producers/g_outlined_bank.pdf"),
     [](const ::testing::TestParamInfo<const char*>& info) {
       std::string name = info.param;
       for (char& c : name) {

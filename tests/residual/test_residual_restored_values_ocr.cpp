@@ -188,17 +188,11 @@ TEST_F(RestoredValues, TheScanNamesEveryRestoredValueAndTheVerificationKeepsItBl
 // kept, half the value, the value pasted a line lower, the value glued to
 // its label. Every copy fails and the value is named by a blocking hit: on
 // its painted place, or, where it was moved, anywhere on its page; half a
-// value by a blocking hit on its place. The cases still open are listed with
-// their cause.
+// value by a blocking hit on its place; a value pasted a line lower, whose
+// ink the next line's runs through so that no reading holds it whole, by a
+// blocking hit of a known value's text or part at the place it was pasted.
 TEST_F(RestoredValues, EveryWayOfPuttingAValueBackFailsAndNamesIt) {
   using fixtures::PutBack;
-  // The causes of the cases still open.
-  static constexpr const char* kHalf =
-      "half a value's letters are no known value nor any pattern's, and the band read around "
-      "the paint left beside it gives no hit";
-  static constexpr const char* kLower =
-      "a first name pasted between two lines is read with the line below it and named by no "
-      "search";
   const struct {
     const char* what;
     RestoredDocument document;
@@ -206,8 +200,6 @@ TEST_F(RestoredValues, EveryWayOfPuttingAValueBackFailsAndNamesIt) {
     RestoredPage page;
     PutBack how;
     int level = 0;
-    // Known open, with its cause: the copy passes, no reading names it.
-    const char* open = nullptr;
   } cases[] = {
       {"grey fill 40", RestoredDocument::certificate, 0, RestoredPage::text_layer,
        PutBack::grey_fill, 40},
@@ -222,13 +214,13 @@ TEST_F(RestoredValues, EveryWayOfPuttingAValueBackFailsAndNamesIt) {
       {"a frame of paint kept", RestoredDocument::certificate, 1, RestoredPage::scanned,
        PutBack::frame},
       {"half the value", RestoredDocument::certificate, 0, RestoredPage::text_layer,
-       PutBack::half, 0, kHalf},
+       PutBack::half},
       {"half the value", RestoredDocument::lease_and_movements, 1, RestoredPage::sandwich,
-       PutBack::half, 0, kHalf},
+       PutBack::half},
       {"a line lower", RestoredDocument::certificate, 3, RestoredPage::text_layer,
        PutBack::line_lower},
       {"a line lower", RestoredDocument::lease_and_movements, 5, RestoredPage::scanned,
-       PutBack::line_lower, 0, kLower},
+       PutBack::line_lower},
       {"glued to its label", RestoredDocument::certificate, 3, RestoredPage::text_layer,
        PutBack::glued},
       {"glued to its label", RestoredDocument::certificate, 3, RestoredPage::scanned,
@@ -262,19 +254,21 @@ TEST_F(RestoredValues, EveryWayOfPuttingAValueBackFailsAndNamesIt) {
     const int page = exported.document.values.at(c.value).page;
     const bool moved = c.how == PutBack::line_lower || c.how == PutBack::glued;
     const std::u32string wanted = reader_key(value);
+    // Where a value pasted a line lower stands: its place one box lower.
+    std::vector<BBox> lower;
+    for (const BBox& b : place) lower.push_back({b.x0, b.y1, b.x1, 2 * b.y1 - b.y0});
     bool naming = false;
     for (const auto& i : retained) {
       const ResidualFinding& h = result.findings.at(i.get<std::size_t>());
       if (h.page_number != page) continue;
       const bool whole = reader_key(h.text).find(wanted) != std::u32string::npos;
       const bool on_place = overlaps_any(h.bbox_parts, place);
+      const bool known = h.label == KNOWN_FINDING_LABEL ||
+                         h.label == residual_scan::PARTIAL_KNOWN_LABEL;
       if (c.how == PutBack::half ? on_place : whole && (moved || on_place)) naming = true;
-    }
-    if (c.open != nullptr) {
-      EXPECT_FALSE(naming) << "mended, drop its known-open cause: " << c.open;
-      std::printf("  known open, %s on a %s page: %s\n", c.what,
-                  std::string(fixtures::to_string(c.page)).c_str(), c.open);
-      continue;
+      if (c.how == PutBack::line_lower && known && overlaps_any(h.bbox_parts, lower)) {
+        naming = true;
+      }
     }
     EXPECT_EQ(report.at("residual_scan_status"), "detected");
     EXPECT_EQ(report.at("preflight_status"), "FAIL");
