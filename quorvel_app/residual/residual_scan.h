@@ -343,15 +343,19 @@ bool label_lexicon_word(std::u32string_view folded);
 //   along a line) that holds a whole word of the value of four letters or
 //   more that is no word of the label lexicon, or a single word that shares
 //   with such a word of the value at least half its letters in order, a run
-//   of three of them together, and half of its own letters, standing at
-//   the value's place (a box of it grown by the row's height all round);
+//   of three of them together, and half of its own letters, and stands on
+//   a box of the value (over half its length along it, and on its row or,
+//   beside it, as ink of two lines run together); each standing at the
+//   value's place (a box of it grown by the row's height all round);
 // - of an identifier (a tax or social-security number, an IBAN, a card, a
 //   phone, an identity, passport or registry number), a number of four
 //   digits or more, not one digit repeated, standing whole in the value's
 //   digits, at the value's place;
-// - anywhere on the page, a reading that shares with the value a run of at
-//   least half of its letters and digits, six or more, running over two
-//   words of a name or standing in an identifier's digits.
+// - anywhere on the page, of a name or a company, a reading that shares
+//   with the value a run of at least half of its letters and digits, six or
+//   more, running over two of its words; of an identifier, a number of the
+//   reading, whole, of six digits or more and at least half of the value's,
+//   standing in its digits.
 // Each gives one known-only OCR hit on the reading's words, its text as
 // read. `words` are the page read in render pixels.
 std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, int page_number,

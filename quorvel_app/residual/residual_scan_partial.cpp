@@ -57,7 +57,8 @@ struct PaintedValue {
   std::u32string digits;             // its digits, in order
   std::vector<std::u32string> words;  // its own words (names): folded, kMinPart letters or more
   std::vector<std::size_t> word_ends;  // where each word of the value ends in `key`
-  std::vector<BBox> places;           // its boxes, grown by their row's height
+  std::vector<BBox> boxes;            // its boxes
+  std::vector<BBox> places;           // the same grown by their row's height
 };
 
 // The value's words of letters, folded, each with the offset in `key` where
@@ -156,18 +157,44 @@ bool near_place(const Reading& r, const PaintedValue& v) {
 // of the value, kMinRunAnywhere or more, and, for a name, over two of its
 // words (one ordinary word of a company's name is no reading of it).
 bool names_anywhere(const Reading& r, const PaintedValue& v) {
-  const std::u32string_view key = v.shape == Shape::digits ? v.digits : v.key;
-  const std::u32string read = v.shape == Shape::digits ? [&] {
-    std::u32string d;
-    for (const std::u32string& run : digit_runs(r.key)) d += run.size() >= kMinPart ? run : U"|";
-    return d;
-  }() : r.key;
-  const auto [run, end] = longest_common_run(read, key);
-  if (run < kMinRunAnywhere || 2 * run < key.size()) return false;
-  if (v.shape == Shape::digits) return !one_digit_repeated(key.substr(end - run, run));
+  if (v.shape == Shape::digits) {
+    // A number of the reading, whole, that stands in the value's digits.
+    for (const std::u32string& run : digit_runs(r.key)) {
+      if (run.size() >= kMinRunAnywhere && 2 * run.size() >= v.digits.size() &&
+          !one_digit_repeated(run) && v.digits.find(run) != std::u32string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+  const auto [run, end] = longest_common_run(r.key, v.key);
+  if (run < kMinRunAnywhere || 2 * run < v.key.size()) return false;
   const std::size_t start = end - run;
   return std::any_of(v.word_ends.begin(), v.word_ends.end(),
                      [&](std::size_t e) { return e > start && e < end; });
+}
+
+// The one word of the reading stands on a box of the value (a row piece is
+// longer than it is high, also on a turned page): over half of its length
+// along the box, and across it either on the box's row (a quarter of the
+// row's height shared) or, next to it, as ink of two lines run together (a
+// third taller than the row). A word of the next row, or beside the value,
+// shares its place only in part.
+bool on_the_value(const Reading& r, const PaintedValue& v) {
+  const BBox& a = r.boxes.front();
+  return std::any_of(v.boxes.begin(), v.boxes.end(), [&](const BBox& b) {
+    const bool along_x = b.x1 - b.x0 >= b.y1 - b.y0;
+    const double length = along_x ? a.x1 - a.x0 : a.y1 - a.y0;
+    const double shared = along_x ? std::min(a.x1, b.x1) - std::max(a.x0, b.x0)
+                                  : std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+    if (length <= 0 || 2 * shared < length) return false;
+    const double row = along_x ? b.y1 - b.y0 : b.x1 - b.x0;
+    const double height = along_x ? a.y1 - a.y0 : a.x1 - a.x0;
+    const double across = along_x ? std::min(a.y1, b.y1) - std::max(a.y0, b.y0)
+                                  : std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+    const double gap = -across;
+    return across >= row / 4 || (height >= 1.3 * row && gap < row);
+  });
 }
 
 bool names_at_place(const Reading& r, const PaintedValue& v) {
@@ -185,7 +212,10 @@ bool names_at_place(const Reading& r, const PaintedValue& v) {
   }
   // A word whose letters are most of a word of the value's, in order: the
   // value read through the ink of another line.
-  if (!r.one_word || r.key.size() < kMinPart || label_lexicon_word(r.key)) return false;
+  if (!r.one_word || r.key.size() < kMinPart || label_lexicon_word(r.key) ||
+      !on_the_value(r, v)) {
+    return false;
+  }
   for (const std::u32string& word : v.words) {
     const std::size_t common = common_in_order(r.key, word);
     if (2 * common >= word.size() + 1 && 2 * common >= r.key.size() &&
@@ -227,7 +257,8 @@ std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, 
     }
     if (v.shape == Shape::digits ? v.digits.size() < kMinPart : v.key.size() < kMinPart) continue;
     if (v.shape == Shape::letters) words_of(text, v);
-    for (const BBox& b : f.rectangles()) {
+    v.boxes = f.rectangles();
+    for (const BBox& b : v.boxes) {
       const double row = std::min(b.x1 - b.x0, b.y1 - b.y0);
       v.places.push_back({b.x0 - row, b.y0 - row, b.x1 + row, b.y1 + row});
     }
