@@ -67,15 +67,12 @@ struct StampedCopy {
 };
 
 constexpr const char* kClean = "every value painted, no ink shaped as text left unread";
-constexpr const char* kStampAfmMissed =
-    "the analysis leaves the stamp's ΑΦΜ unpainted: its label inside the stamp is read as "
-    "\"A®M\", so the nine digits stand without a label, and the verification names them";
 
 const StampedCopy kCopies[] = {
     {"stamp_signature.pdf", {70, 380, 190, 500}, {315, 380, 500, 460}, "800123456", "PASS",
      kClean},
     {"stamp_signature_scanned.pdf", {70, 380, 190, 500}, {315, 380, 500, 460}, "800123456",
-     "FAIL", kStampAfmMissed},
+     "PASS", kClean},
     {"blue_stamp_notice.pdf", {100, 380, 250, 480}, {320, 390, 560, 470}, "090025537", "PASS",
      kClean},
     {"blue_stamp_notice_scanned.pdf", {100, 380, 250, 480}, {320, 390, 560, 470}, "090025537",
@@ -140,7 +137,9 @@ TEST(StampAndSignature, NeitherAloneMakesAWarningOfInkLeftUnread) {
     // A WARNING of unread ink says where, in the report as in the scan.
     const bool unread = !scan.unread_ink.empty();
     EXPECT_EQ(report.contains("unread_ink"), unread);
-    if (unread) EXPECT_EQ(report.at("unread_ink").size(), scan.unread_ink.size());
+    if (unread) {
+      EXPECT_EQ(report.at("unread_ink").size(), scan.unread_ink.size());
+    }
 
     // The ΑΦΜ inside the stamp is a value: painted, or, where the analysis
     // missed it, named on the stamp by a blocking hit of the verification.
