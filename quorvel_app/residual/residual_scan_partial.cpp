@@ -32,8 +32,7 @@ enum class Shape { none, letters, digits };
 Shape shape_of(FindingType type) {
   switch (type) {
     case FindingType::NAME:
-    case FindingType::COMPANY_NAME:
-      return Shape::letters;
+    case FindingType::COMPANY_NAME: return Shape::letters;
     case FindingType::AFM:
     case FindingType::AMKA:
     case FindingType::ADT:
@@ -43,26 +42,24 @@ Shape shape_of(FindingType type) {
     case FindingType::PHONE:
     case FindingType::REGISTRY_NUMBER:
     case FindingType::GAK_EAK:
-    case FindingType::LABELED_IDENTIFIER:
-      return Shape::digits;
-    default:
-      return Shape::none;
+    case FindingType::LABELED_IDENTIFIER: return Shape::digits;
+    default: return Shape::none;
   }
 }
 
 // One painted value of the page, as the readings are compared with it.
 struct PaintedValue {
   Shape shape = Shape::none;
-  std::u32string key;                // folded, letters and digits
-  std::u32string digits;             // its digits, in order
-  std::vector<std::u32string> words;  // its own words (names): folded, kMinPart letters or more
+  std::u32string key;                  // folded, letters and digits
+  std::u32string digits;               // its digits, in order
+  std::vector<std::u32string> words;   // its own words (names): folded, kMinPart letters or more
   std::vector<std::size_t> word_ends;  // where each word of the value ends in `key`
-  std::vector<BBox> boxes;            // its boxes
-  std::vector<BBox> places;           // the same grown by their row's height
+  std::vector<BBox> boxes;             // its boxes
+  std::vector<BBox> places;            // the same grown by their row's height
 };
 
-// The value's words of letters, folded, each with the offset in `key` where
-// it ends.
+// The value's own words (of letters alone, kMinPart or more, no word of the
+// label lexicon), folded, and where each of its words ends in `key`.
 void words_of(const std::u32string& text, PaintedValue& v) {
   std::size_t folded_at = 0;
   std::size_t i = 0;
@@ -72,7 +69,8 @@ void words_of(const std::u32string& text, PaintedValue& v) {
     const std::u32string key = fold_for_comparison(text.substr(i, j - i)).key;
     folded_at += key.size();
     if (!key.empty()) v.word_ends.push_back(folded_at);
-    const bool letters = std::all_of(key.begin(), key.end(), [](char32_t c) { return text::is_alpha(c); });
+    const bool letters =
+        std::all_of(key.begin(), key.end(), [](char32_t c) { return text::is_alpha(c); });
     if (letters && key.size() >= kMinPart && !label_lexicon_word(key)) v.words.push_back(key);
     i = j;
     while (i < text.size() && text::is_space(text[i])) ++i;
@@ -80,8 +78,7 @@ void words_of(const std::u32string& text, PaintedValue& v) {
 }
 
 bool boxes_meet(const BBox& a, const BBox& b) {
-  return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) &&
-         std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
+  return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
 }
 
 // The longest run that `a` and `b` share, and where it ends in `b`.
@@ -110,8 +107,8 @@ std::size_t common_in_order(std::u32string_view a, std::u32string_view b) {
   std::vector<std::size_t> current(b.size() + 1, 0);
   for (std::size_t i = 1; i <= a.size(); ++i) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      current[j] = a[i - 1] == b[j - 1] ? previous[j - 1] + 1
-                                        : std::max(previous[j], current[j - 1]);
+      current[j] =
+          a[i - 1] == b[j - 1] ? previous[j - 1] + 1 : std::max(previous[j], current[j - 1]);
     }
     std::swap(previous, current);
   }
@@ -212,8 +209,7 @@ bool names_at_place(const Reading& r, const PaintedValue& v) {
   }
   // A word whose letters are most of a word of the value's, in order: the
   // value read through the ink of another line.
-  if (!r.one_word || r.key.size() < kMinPart || label_lexicon_word(r.key) ||
-      !on_the_value(r, v)) {
+  if (!r.one_word || r.key.size() < kMinPart || label_lexicon_word(r.key) || !on_the_value(r, v)) {
     return false;
   }
   for (const std::u32string& word : v.words) {
@@ -277,15 +273,19 @@ std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, 
   std::vector<Reading> pairs;
   for (const std::vector<OcrWord>& line : group_words_by_line(words)) {
     for (std::size_t i = 0; i < line.size(); ++i) {
-      Reading one{line[i].text, fold_for_comparison(text::to_u32(line[i].text)).key,
-                  {box_of(line[i])}, true};
+      Reading one{line[i].text,
+                  fold_for_comparison(text::to_u32(line[i].text)).key,
+                  {box_of(line[i])},
+                  true};
       if (one.key.empty()) continue;
       const BBox first = one.boxes.front();
       readings.push_back(std::move(one));
       if (i + 1 < line.size()) {
         const std::string joined = line[i].text + " " + line[i + 1].text;
-        pairs.push_back({joined, fold_for_comparison(text::to_u32(joined)).key,
-                         {first, box_of(line[i + 1])}, false});
+        pairs.push_back({joined,
+                         fold_for_comparison(text::to_u32(joined)).key,
+                         {first, box_of(line[i + 1])},
+                         false});
       }
     }
   }
@@ -302,13 +302,14 @@ std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, 
       if (over_proved_paint(r, proved, dpi)) continue;
       const auto holds_value_there = [&](const ResidualFinding& h) {
         if (h.page_number != page_number) return false;
-        const bool there = std::any_of(h.bbox_parts.begin(), h.bbox_parts.end(), [&](const BBox& a) {
-          return std::any_of(r.boxes.begin(), r.boxes.end(),
-                             [&](const BBox& b) { return boxes_meet(a, b); });
-        });
-        return there && (fold_for_comparison(text::to_u32(h.text)).key.find(v.key) !=
-                             std::u32string::npos ||
-                         h.label == PARTIAL_KNOWN_LABEL);
+        const bool there =
+            std::any_of(h.bbox_parts.begin(), h.bbox_parts.end(), [&](const BBox& a) {
+              return std::any_of(r.boxes.begin(), r.boxes.end(),
+                                 [&](const BBox& b) { return boxes_meet(a, b); });
+            });
+        return there &&
+               (fold_for_comparison(text::to_u32(h.text)).key.find(v.key) != std::u32string::npos ||
+                h.label == PARTIAL_KNOWN_LABEL);
       };
       if (std::any_of(hits.begin(), hits.end(), holds_value_there) ||
           std::any_of(found.begin(), found.end(), holds_value_there)) {

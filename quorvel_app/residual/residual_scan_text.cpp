@@ -154,7 +154,8 @@ const std::set<std::u32string>& label_words() {
 const std::set<std::u32string>& lexicon_words() {
   static const std::set<std::u32string> words = [] {
     std::set<std::u32string> out = label_words();
-    for (const std::u32string& form : greek_given_forms()) out.insert(fold_for_comparison(form).key);
+    for (const std::u32string& form : greek_given_forms())
+      out.insert(fold_for_comparison(form).key);
     return out;
   }();
   return words;

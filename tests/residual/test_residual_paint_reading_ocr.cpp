@@ -326,22 +326,20 @@ TEST_P(CorpusCopies, AnUntouchedCopyHasNoAlertOverPaintAndARestoredValueFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, CorpusCopies,
-    ::testing::Values("printed/earnings_certificate.pdf", "printed/earnings_certificate_scanned.pdf",
-                      "printed/earnings_certificate_turned.pdf",
-                      "printed/earnings_certificate_2.pdf",
-                      "printed/earnings_certificate_2_scanned.pdf", "printed/bank_statement.pdf",
-                      "printed/bank_statement_scanned.pdf", "printed/bank_statement_turned.pdf",
-                      "printed/invoice.pdf", "printed/invoice_scanned.pdf", "printed/lease.pdf",
-                      "printed/lease_scanned.pdf", "printed/letter_en.pdf",
-                      "printed/letter_en_scanned.pdf", "office/a_payslip.pdf",
-                      "office/a_payslip_scanned.pdf", "office/b_bank.pdf",
-                      "office/b_bank_scanned.pdf", "office/c_lease.pdf",
-                      "office/c_lease_scanned.pdf", "office/d_invoice.pdf",
-                      "office/d_invoice_scanned.pdf", "producers/a_calc_bank.pdf",
-                      "producers/a_calc_bank_scanned.pdf", "producers/b_calc_payroll.pdf",
-                      "producers/b_calc_payroll_scanned.pdf", "producers/c_rl_bank.pdf",
-                      "producers/c_rl_bank_scanned.pdf", "producers/e_wp_invoice.pdf",
-                      "producers/e_wp_invoice_scanned.pdf", "producers/g_outlined_bank.pdf"),
+    ::testing::Values(
+        "printed/earnings_certificate.pdf", "printed/earnings_certificate_scanned.pdf",
+        "printed/earnings_certificate_turned.pdf", "printed/earnings_certificate_2.pdf",
+        "printed/earnings_certificate_2_scanned.pdf", "printed/bank_statement.pdf",
+        "printed/bank_statement_scanned.pdf", "printed/bank_statement_turned.pdf",
+        "printed/invoice.pdf", "printed/invoice_scanned.pdf", "printed/lease.pdf",
+        "printed/lease_scanned.pdf", "printed/letter_en.pdf", "printed/letter_en_scanned.pdf",
+        "office/a_payslip.pdf", "office/a_payslip_scanned.pdf", "office/b_bank.pdf",
+        "office/b_bank_scanned.pdf", "office/c_lease.pdf", "office/c_lease_scanned.pdf",
+        "office/d_invoice.pdf", "office/d_invoice_scanned.pdf", "producers/a_calc_bank.pdf",
+        "producers/a_calc_bank_scanned.pdf", "producers/b_calc_payroll.pdf",
+        "producers/b_calc_payroll_scanned.pdf", "producers/c_rl_bank.pdf",
+        "producers/c_rl_bank_scanned.pdf", "producers/e_wp_invoice.pdf",
+        "producers/e_wp_invoice_scanned.pdf", "producers/g_outlined_bank.pdf"),
     [](const ::testing::TestParamInfo<const char*>& info) {
       std::string name = info.param;
       for (char& c : name) {
@@ -556,17 +554,20 @@ TEST_F(AlertsBesideBlankedPaint, AValuePutBackIsAlertedOnTheCopyAsItStandsAndOnT
   const struct {
     const char* what;
     fs::path source;
-    FindingType kind;
     std::vector<std::string> values;  // put back one at a time
   } cases[] = {
-      {"scanned certificate", data / "restored_certificate_scanned.pdf", FindingType::MONEY_AMOUNT,
+      {"scanned certificate",
+       data / "restored_certificate_scanned.pdf",
        {"18.462,35 €", "14.334,45 €", "1.538,53 €", "15.528,90 €"}},
-      {"sideways invoice", data / "restored_invoice_sideways_scanned.pdf",
-       FindingType::COMPANY_NAME, {"ΠΕΛΑΓΟΣ ΝΑΥΤΙΛΙΑΚΗ Ο.Ε.", "ΖΕΦΥΡΟΣ ΤΕΧΝΙΚΗ Ε.Π.Ε."}},
-      {"corpus scanned certificate", corpus_certificate, FindingType::MONEY_AMOUNT,
+      {"sideways invoice",
+       data / "restored_invoice_sideways_scanned.pdf",
+       {"ΠΕΛΑΓΟΣ ΝΑΥΤΙΛΙΑΚΗ Ο.Ε.", "ΖΕΦΥΡΟΣ ΤΕΧΝΙΚΗ Ε.Π.Ε."}},
+      {"corpus scanned certificate",
+       corpus_certificate,
        {"40.314,75 €", "97.416,02 €", "69.118,79 €"}},
-      {"corpus invoice stored sideways", sideways(corpus_invoice, dir / "invoice_sideways.pdf"),
-       FindingType::COMPANY_NAME, {"ΟΜΕΓΑ ΕΜΠΟΡΙΚΗ Ο.Ε.", "ΔΕΛΤΑ ΣΥΜΒΟΥΛΕΥΤΙΚΗ Ε.Π.Ε."}},
+      {"corpus invoice stored sideways",
+       sideways(corpus_invoice, dir / "invoice_sideways.pdf"),
+       {"ΟΜΕΓΑ ΕΜΠΟΡΙΚΗ Ο.Ε.", "ΔΕΛΤΑ ΣΥΜΒΟΥΛΕΥΤΙΚΗ Ε.Π.Ε."}},
   };
   int alerted = 0;
   int count = 0;
@@ -583,15 +584,16 @@ TEST_F(AlertsBesideBlankedPaint, AValuePutBackIsAlertedOnTheCopyAsItStandsAndOnT
       const PaintOutcome* chosen = nullptr;
       for (const PaintOutcome& o : exported.summary.outcomes) {
         if (o.status != PaintStatus::painted) continue;
-        if (fixtures::printed_letters(o.finding.text).find(wanted) == std::u32string::npos) continue;
+        if (fixtures::printed_letters(o.finding.text).find(wanted) == std::u32string::npos)
+          continue;
         if (chosen == nullptr || o.finding.text.size() < chosen->finding.text.size()) chosen = &o;
       }
       EXPECT_NE(chosen, nullptr) << "the export does not paint the value";
       if (chosen == nullptr) continue;
       exported.document.values = {
           {chosen->finding.type, chosen->finding.text, chosen->finding.page_number}};
-      const fs::path restored = fixtures::restore_value(
-          exported, 0, 0, "restored_" + std::to_string(++count) + ".pdf");
+      const fs::path restored =
+          fixtures::restore_value(exported, 0, 0, "restored_" + std::to_string(++count) + ".pdf");
       const std::vector<BBox> place = fixtures::painted_value_boxes(exported, 0);
       ASSERT_FALSE(place.empty());
       // The value as the analysis found it, and as if it had missed it (a
@@ -615,9 +617,9 @@ TEST_F(AlertsBesideBlankedPaint, AValuePutBackIsAlertedOnTheCopyAsItStandsAndOnT
         VerifyExportOptions options;
         options.residual = scan;
         options.source_version = document_version(c.source);
-        const ReportJson report = verify_export(c.source, restored, *known,
-                                                exported.summary.outcomes, options,
-                                                paint_from(exported.copy));
+        const ReportJson report =
+            verify_export(c.source, restored, *known, exported.summary.outcomes, options,
+                          paint_from(exported.copy));
         EXPECT_EQ(report.at("preflight_status"), "FAIL");
         bool named = false;
         for (const int i : retained(report)) {

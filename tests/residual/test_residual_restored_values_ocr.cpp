@@ -207,14 +207,13 @@ TEST_F(RestoredValues, EveryWayOfPuttingAValueBackFailsAndNamesIt) {
        50},
       {"grey fill 45", RestoredDocument::lease_and_movements, 1, RestoredPage::turned,
        PutBack::grey_fill, 45},
-      {"grey fill 64", RestoredDocument::certificate, 3, RestoredPage::sandwich,
-       PutBack::grey_fill, 64},
+      {"grey fill 64", RestoredDocument::certificate, 3, RestoredPage::sandwich, PutBack::grey_fill,
+       64},
       {"a frame of paint kept", RestoredDocument::certificate, 3, RestoredPage::text_layer,
        PutBack::frame},
       {"a frame of paint kept", RestoredDocument::certificate, 1, RestoredPage::scanned,
        PutBack::frame},
-      {"half the value", RestoredDocument::certificate, 0, RestoredPage::text_layer,
-       PutBack::half},
+      {"half the value", RestoredDocument::certificate, 0, RestoredPage::text_layer, PutBack::half},
       {"half the value", RestoredDocument::lease_and_movements, 1, RestoredPage::sandwich,
        PutBack::half},
       {"a line lower", RestoredDocument::certificate, 3, RestoredPage::text_layer,
@@ -263,8 +262,8 @@ TEST_F(RestoredValues, EveryWayOfPuttingAValueBackFailsAndNamesIt) {
       if (h.page_number != page) continue;
       const bool whole = reader_key(h.text).find(wanted) != std::u32string::npos;
       const bool on_place = overlaps_any(h.bbox_parts, place);
-      const bool known = h.label == KNOWN_FINDING_LABEL ||
-                         h.label == residual_scan::PARTIAL_KNOWN_LABEL;
+      const bool known =
+          h.label == KNOWN_FINDING_LABEL || h.label == residual_scan::PARTIAL_KNOWN_LABEL;
       if (c.how == PutBack::half ? on_place : whole && (moved || on_place)) naming = true;
       if (c.how == PutBack::line_lower && known && overlaps_any(h.bbox_parts, lower)) {
         naming = true;

@@ -15,8 +15,8 @@
 namespace quorvel {
 namespace {
 
-using residual_scan::partial_value_hits;
 using residual_scan::PARTIAL_KNOWN_LABEL;
+using residual_scan::partial_value_hits;
 
 // Pixels at 72 DPI are points.
 constexpr int kDpi = 72;
@@ -47,8 +47,8 @@ class PartialValueHits : public ::testing::Test {
 };
 
 TEST_F(PartialValueHits, APartOfAPaintedValueIsReadWhereItStandsAndOrdinaryWordsAreNot) {
-  const Finding company = painted(FindingType::COMPANY_NAME, "ΚΑΠΠΑ ΛΟΓΙΣΤΙΚΗ Ι.Κ.Ε.",
-                                  {140, 82, 272, 94});
+  const Finding company =
+      painted(FindingType::COMPANY_NAME, "ΚΑΠΠΑ ΛΟΓΙΣΤΙΚΗ Ι.Κ.Ε.", {140, 82, 272, 94});
   const Finding tenant = painted(FindingType::NAME, "Ιωάννης Ραφαηλίδης", {350, 132, 465, 146});
   const Finding holder = painted(FindingType::NAME, "Σταύρος", {437, 182, 485, 196});
   const Finding first = painted(FindingType::NAME, "ΧΡΗΣΤΟΣ", {172, 474, 214, 484});
@@ -76,8 +76,8 @@ TEST_F(PartialValueHits, APartOfAPaintedValueIsReadWhereItStandsAndOrdinaryWords
       {"the first digits of a tax number on its place", afm, word("47953", 166, 300, 34, 11, 1),
        true},
       {"a year on the tax number's place", afm, word("2024", 166, 300, 30, 11, 1), false},
-      {"five digits of a tax number elsewhere on the page", afm,
-       word("47953", 300, 700, 34, 11, 1), false},
+      {"five digits of a tax number elsewhere on the page", afm, word("47953", 300, 700, 34, 11, 1),
+       false},
       {"seven digits of a tax number elsewhere on the page", afm,
        word("4795328", 300, 700, 48, 11, 1), true},
       {"the digits of a tax number inside a longer number", afm,
