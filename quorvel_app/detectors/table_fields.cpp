@@ -143,6 +143,30 @@ bool read_kind(const std::optional<std::string>& kind) {
   return typed_kind(kind) || identifier_kind(kind);
 }
 
+// Marks that a cell's rule leaves at the edge of a value on a scan, read
+// as part of its word: "(065505210", "/235313188", "970753414|".
+constexpr std::u32string_view kEdgeMarks = U"([{|/\\)]}";
+
+// A heading of one word that spells the tax number's abbreviation with its
+// middle letter misread, as OCR reads "Α.Φ.Μ." over a cell's rule
+// ("|A.®.M."): rule marks at its edges and dots left out, three characters
+// whose first and last fold to "α" and "μ" (Latin look-alikes as Greek).
+// The values under it still prove themselves by their check digits.
+bool misread_afm(std::u32string_view word) {
+  std::u32string letters;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    const char32_t c = word[k];
+    if (c == U'.') continue;
+    if (kEdgeMarks.find(c) != std::u32string_view::npos &&
+        (letters.empty() || k + 1 == word.size())) {
+      continue;
+    }
+    letters.push_back(c);
+  }
+  if (letters.size() != 3 || text::is_space(letters[1])) return false;
+  return normalize_label(letters.substr(0, 1)) == U"α" && normalize_label(letters.substr(2, 1)) == U"μ";
+}
+
 // The headings of one line: runs of its tokens closer than 0.9 h to the last
 // one added, rule marks left out.
 std::vector<Indices> line_groups(std::span<const FieldToken> tokens,
@@ -187,13 +211,29 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
     Column column;
     std::size_t count = 0;
     for (const Indices& line : lines) count += line.size();
-    if (const LabelRecordPtr record = label_record(heading_text(tokens, lines))) {
+    LabelRecordPtr record = label_record(heading_text(tokens, lines));
+    // An identifier's label over a word that the lines do not make a label
+    // of ("ΑΜΚΑ" over a misread "Ασφαλισμένου") still heads that column.
+    if (!record && lines.size() >= 2) {
+      LabelRecordPtr first = label_record(joined_text(tokens, lines.front()));
+      if (first && identifier_kind(first->type)) record = std::move(first);
+    }
+    if (!record && lines.front().size() == 1 && misread_afm(tokens[lines.front().front()].text)) {
+      record = label_record(U"ΑΦΜ");
+    }
+    if (record) {
       column.kind = record->type;
     } else {
       if (count > 3) return std::nullopt;
+      // A unit in brackets after the heading's word ("(ε)", as OCR reads
+      // "(€)") need not be capitalised.
+      bool first = true;
       for (const Indices& line : lines) {
         for (std::size_t i : line) {
-          if (!starts_upper(tokens[i].text)) return std::nullopt;
+          const std::u32string& t = tokens[i].text;
+          const bool unit = !first && t.size() >= 2 && t.front() == U'(' && t.back() == U')';
+          if (!unit && !starts_upper(t)) return std::nullopt;
+          first = false;
         }
       }
     }
@@ -844,17 +884,13 @@ std::optional<Header> header_lines(std::span<const FieldToken> tokens,
 
 // ---------------------------------------------------------------- identifier columns
 
-// Marks that a cell's rule leaves at the edge of a value on a scan, read
-// as part of its word: "(065505210", "/235313188", "970753414|".
-constexpr std::u32string_view kEdgeMarks = U"([{|/\\)]}";
-
 // The identifiers of one header's AFM, AMKA and IBAN columns, read down
 // the column whatever the other cells of a row hold (a name or an amount
 // set across a column edge, as spreadsheets centre headings and
 // right-align figures): in each row below the header, the tokens that
 // overlap the heading's span hold the row's value. A value is reported
-// only when its check digits hold, never corrected, boxed by its own
-// characters (a rule mark at its edge left out). The column ends at a row
+// only when its check digits hold, never corrected (a rule mark read at
+// its edge is no part of its text), boxed by its token. The column ends at a row
 // with nothing under any identifier heading, at another header, at a gap
 // over 2.5 row heights (4 h before the first value) and after 48 rows or
 // 40 h; fewer than two rows with a value of the identifier's shape are no
@@ -935,9 +971,8 @@ class IdentifierColumns {
     return out;
   }
 
-  // Token i without the rule marks at its edges: its text and its box, each
-  // mark's share of the box taken off its side.
-  std::pair<std::u32string, RowBox> trimmed(std::size_t i) const {
+  // Token i's text without the rule marks at its edges.
+  std::u32string without_marks(std::size_t i) const {
     const std::u32string& t = tokens_[i].text;
     std::size_t lead = 0;
     std::size_t trail = 0;
@@ -946,11 +981,29 @@ class IdentifierColumns {
            kEdgeMarks.find(t[t.size() - 1 - trail]) != std::u32string_view::npos) {
       ++trail;
     }
-    RowBox b = box(i);
+    return t.substr(lead, t.size() - lead - trail);
+  }
+
+  // The stretches of token i between rule marks ("6|28128709467": a row
+  // number, the mark of the cell's rule and the value read as one word),
+  // each boxed from the mark before it to the mark after it, the token's
+  // width shared evenly among its characters.
+  std::vector<std::pair<std::u32string, RowBox>> pieces(std::size_t i) const {
+    const std::u32string& t = tokens_[i].text;
+    const RowBox& b = box(i);
     const double w = (b[2] - b[0]) / static_cast<double>(std::max<std::size_t>(1, t.size()));
-    b[0] += static_cast<double>(lead) * w;
-    b[2] -= static_cast<double>(trail) * w;
-    return {t.substr(lead, t.size() - lead - trail), b};
+    std::vector<std::pair<std::u32string, RowBox>> out;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= t.size(); ++k) {
+      if (k < t.size() && kEdgeMarks.find(t[k]) == std::u32string_view::npos) continue;
+      if (k > start) {
+        const double x0 = start == 0 ? b[0] : b[0] + static_cast<double>(start - 1) * w;
+        const double x1 = k == t.size() ? b[2] : b[0] + static_cast<double>(k + 1) * w;
+        out.push_back({t.substr(start, k - start), RowBox{x0, b[1], x1, b[3]}});
+      }
+      start = k + 1;
+    }
+    return out;
   }
 
   std::optional<Finding> value(const Indices& row, const Indices& cell, const std::string& k,
@@ -959,13 +1012,15 @@ class IdentifierColumns {
     const std::size_t length = k == "AFM" ? 9 : 11;
     std::optional<std::pair<std::u32string, RowBox>> candidate;
     for (std::size_t i : cell) {
-      auto [text, b] = trimmed(i);
-      if (text.size() != length ||
-          !std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
-        continue;
+      for (auto& piece : pieces(i)) {
+        const std::u32string& text = piece.first;
+        if (text.size() != length ||
+            !std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+          continue;
+        }
+        if (candidate) return std::nullopt;
+        candidate.emplace(std::move(piece));
       }
-      if (candidate) return std::nullopt;
-      candidate.emplace(std::move(text), b);
     }
     if (!candidate) return std::nullopt;
     shaped = true;
@@ -990,7 +1045,7 @@ class IdentifierColumns {
     for (auto it = at; it != row.end(); ++it) {
       if (!taken.empty() && box(*it)[0] - box(taken.back())[2] > 1.5 * header_.h) break;
       const std::u32string piece =
-          taken.empty() ? trimmed(*it).first : tokens_[*it].text;
+          taken.empty() ? without_marks(*it) : tokens_[*it].text;
       if (!text.empty()) text += U' ';
       text += piece;
       taken.push_back(*it);
@@ -1005,7 +1060,7 @@ class IdentifierColumns {
     if (end == ends.end()) return std::nullopt;
     taken.resize(static_cast<std::size_t>(end - ends.begin()) + 1);
     std::vector<RowBox> boxes;
-    for (std::size_t k = 0; k < taken.size(); ++k) boxes.push_back(k == 0 ? trimmed(taken[k]).second : box(taken[k]));
+    for (std::size_t k : taken) boxes.push_back(box(k));
     Finding finding(FindingType::IBAN, text::to_utf8(span->text), page_number_, "table_cell");
     const RowBox b = padded(envelope(boxes), padding_);
     finding.bbox = BBox{b[0], b[1], b[2], b[3]};

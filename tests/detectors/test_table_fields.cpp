@@ -195,6 +195,8 @@ TEST(TableHeaders, GroupsAndHeadingRules) {
       {"an unlabelled token in lower case", cat({name, words("Aaa bbb", 250)}), 0},
       {"an unlabelled token starting with a digit", cat({name, words("Aaa 2ος", 250)}), 0},
       {"an unlabelled title-case letter", cat({name, at("\u01c5a", 250)}), 0},
+      {"a unit in brackets after a capitalised word", cat({name, words("Αξία (ε)", 250)}), 2},
+      {"a unit in brackets alone", cat({name, words("(ε)", 250)}), 0},
       {"only other kinds", cat({words("Τηλέφωνο", 100), words("Ημερομηνία", 200)}), 0},
       {"an identifier column", cat({words("ΑΦΜ", 100), words("Ημερομηνία", 200)}), 2},
       {"an IBAN column", cat({words("Α/Α", 60), words("IBAN", 100), words("Ποσό", 300)}), 3},
@@ -640,6 +642,31 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
     EXPECT_EQ(texts(resolve(table(head, broken), o)), (Texts{c.values[0], c.values[3]})) << c.what;
   }
 
+  // On a scan the cell's rule is read into the word: "/235313188",
+  // "(185639095", "6|216463148" (the row number, the rule and the value).
+  // The marks are no part of the value; its box runs from the mark before.
+  const std::vector<Word> afm_head = cat({words("Α/Α", 60), words("ΑΦΜ", 100), words("Ποσό", 340)});
+  const std::vector<Finding> marked =
+      resolve(table(afm_head, {cat({words("6|216463148", 88), words("1,00", 340)}),
+                               row("7", "/235313188", "2,00"), row("8", "(185639095", "3,00"),
+                               row("9", "185639095|", "3,00")}),
+              o);
+  EXPECT_EQ(texts(marked), (Texts{"216463148", "235313188", "185639095", "185639095"}));
+  ASSERT_EQ(marked.size(), 4u);
+  EXPECT_EQ(marked[0].bbox, (BBox{88 + 6, 115, 88 + 66, 125}));
+  EXPECT_EQ(marked[1].bbox, (BBox{100, 130, 160, 140}));
+
+  // The dotted heading as OCR reads it over the cell's rule, one letter
+  // misread, still heads the column; a heading two letters off does not.
+  for (const auto& [heading, found] : {std::pair<std::string, std::size_t>{"|A.®.M.", 2},
+                                       {"Α.Φ.Μ", 2}, {"A.®.®.", 0}, {"ΑΦΜΜΜ", 0}}) {
+    const std::vector<Word> misread = cat({words("Α/Α", 60), words(heading, 100), words("Ποσό", 340)});
+    EXPECT_EQ(resolve(table(misread, {row("1", "216463148", "1,00"), row("2", "235313188", "2,00")}), o)
+                  .size(),
+              found)
+        << heading;
+  }
+
   // The switches: IBAN off, the list yields nothing.
   DetectionOptions no_iban = o;
   no_iban.iban = false;
@@ -691,6 +718,10 @@ TEST(TableResolve, HeadingsOverSeveralLines) {
       body(112, {cat({words("1", 60), words("14104787115", 100), words("24", 200), words("1.490,43", 300)}),
                  cat({words("2", 60), words("23047916681", 100), words("23", 200), words("1.798,39", 300)})}));
   EXPECT_EQ(texts(resolve(wrapped, o)), (Texts{"14104787115", "23047916681"}));
+  // An identifier's label over a word misread on a scan still heads it.
+  std::vector<Line> misread = wrapped;
+  misread[1].words[1].text = "ΑΑσφαλισμένου";
+  EXPECT_EQ(texts(resolve(misread, o)), (Texts{"14104787115", "23047916681"}));
 
   // "Α.Φ.Μ." over "Δικαιούχου", the one-line headings centred between.
   const std::vector<Line> centred = rows_of(
