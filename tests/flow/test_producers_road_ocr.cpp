@@ -102,8 +102,9 @@ struct Document {
   const char* name;  // corpus name ("producers/...") or a file of tests/data/producers/
   bool own;
   std::vector<KnownMiss> open = {};
-  // For a scan of our own: the native document of tests/data/producers/ it
-  // was made from, whose words carried onto the scan judge the copy.
+  // For a scan: the native document it was made from (of the corpus or of
+  // tests/data/producers/, as the scan), whose words carried onto the scan
+  // judge the copy.
   const char* native = nullptr;
 };
 
@@ -113,6 +114,12 @@ constexpr const char* kIbanCountryMisread =
 constexpr const char* kAmountReadAsLetters = "OCR reads the amount as letters (\"Med Li\")";
 constexpr const char* kAmountsUnderMisread =
     "read right by OCR, but under the amount read as letters the money column is not taken on";
+
+// The cause of the names the scanned payroll sheet still misses.
+constexpr const char* kScannedNameCells =
+    "on the scan the names start left of their centred heading, across the column's edge, and "
+    "the row number runs into the name's first word; OCR words are not cut into cells across "
+    "an edge, so the rows give no name cells (the identifier columns are read down alone)";
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
 
@@ -166,7 +173,15 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
     std::ofstream(fs::path(keep) / (original.stem().string() + ".findings.tsv")) << listed;
   }
 
-  const pdf::Document doc = pdf::Document::open(d.native ? kOwnDocuments / d.native : pdf);
+  fs::path judged = pdf;
+  if (d.native) {
+    judged = kOwnDocuments / d.native;
+    if (!d.own) {
+      QUORVEL_CORPUS_FILE_OR_SKIP(native, d.native);
+      judged = native;
+    }
+  }
+  const pdf::Document doc = pdf::Document::open(judged);
   const pdf::Document scanned = pdf::Document::open(pdf);
   const std::vector<Image> source_pages = fixtures::renders(pdf, kDpi);
   const std::vector<Image> copy_pages = fixtures::renders(*result.output_path, kDpi);
@@ -263,6 +278,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"4.487,23", kAmountsUnderMisread},
                                 {"3.374,02", kAmountsUnderMisread}},
                                "iban_list_rl.pdf"},
+                      Document{"producers/b_calc_payroll_scanned.pdf",
+                               false,
+                               {{"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", kScannedNameCells},
+                                {"ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", kScannedNameCells},
+                                {"ΠΑΠΑΔΟΠΟΥΛΟΥ ΕΙΡΗΝΗ", kScannedNameCells},
+                                {"ΜΑΚΡΗΣ ΑΝΤΩΝΙΟΣ", kScannedNameCells},
+                                {"ΔΗΜΗΤΡΙΟΥ ΑΙΚΑΤΕΡΙΝΗ", kScannedNameCells},
+                                {"ΡΟΥΣΣΟΣ ΑΛΕΞΑΝΔΡΟΣ", kScannedNameCells},
+                                {"ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ ΑΝΤΩΝΙΟΣ", kScannedNameCells},
+                                {"ΟΙΚΟΝΟΜΟΥ ΜΑΡΙΑ", kScannedNameCells},
+                                {"ΘΕΟΔΩΡΟΠΟΥΛΟΣ ΙΩΑΝΝΗΣ", kScannedNameCells},
+                                {"ΚΩΝΣΤΑΝΤΙΝΙΔΗ ΒΑΣΙΛΙΚΗ", kScannedNameCells},
+                                {"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kScannedNameCells},
+                                {"ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ", kScannedNameCells}},
+                               "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
