@@ -556,7 +556,6 @@ class TableScope {
       if (!column && exact_boxes_) column = loose_column(i);
       if (!column) return std::nullopt;
       if (exact_boxes_) column = beside_heading(i, *column);
-      column = before_identifier(i, *column);
       auto cell = std::find_if(cells.begin(), cells.end(),
                                [&](const Cell& c) { return c.column == *column; });
       if (cell == cells.end()) {
@@ -643,21 +642,6 @@ class TableScope {
       if (left == cell_left_.end() || b[0] >= left->second - 0.5 * header_.h) return column + 1;
     }
     return column;
-  }
-
-  // A figure shorter than a tax number wholly left of an AFM or AMKA
-  // heading, as a row number right-aligned at the end of the cell before:
-  // that cell's, on any boxes (the identifier's check digits alone decide
-  // the value that stays).
-  std::size_t before_identifier(std::size_t i, std::size_t column) const {
-    const std::vector<Column>& columns = header_.columns;
-    const std::optional<std::string>& k = columns[column].kind;
-    if (column == 0 || !(k == "AFM" || k == "AMKA") || read_kind(columns[column - 1].kind)) {
-      return column;
-    }
-    const std::u32string& t = tokens_[i].text;
-    if (t.size() >= 9 || !NUMERIC().fullmatch(t)) return column;
-    return box(i)[2] <= columns[column].box[0] ? column - 1 : column;
   }
 
   struct RowFacts {
