@@ -164,7 +164,8 @@ bool misread_afm(std::u32string_view word) {
     letters.push_back(c);
   }
   if (letters.size() != 3 || text::is_space(letters[1])) return false;
-  return normalize_label(letters.substr(0, 1)) == U"α" && normalize_label(letters.substr(2, 1)) == U"μ";
+  return normalize_label(letters.substr(0, 1)) == U"α" &&
+         normalize_label(letters.substr(2, 1)) == U"μ";
 }
 
 // The headings of one line: runs of its tokens closer than 0.9 h to the last
@@ -279,7 +280,8 @@ std::optional<Header> header_band(std::span<const FieldToken> tokens,
   if (lines.empty()) return std::nullopt;
   if (lines.size() == 1) return headers(tokens, lines.front());
   Indices every;
-  for (const std::vector<std::size_t>& line : lines) every.insert(every.end(), line.begin(), line.end());
+  for (const std::vector<std::size_t>& line : lines)
+    every.insert(every.end(), line.begin(), line.end());
   const double h = median_height(tokens, every);
   // Each line's headings, then the headings of all lines whose spans
   // overlap joined into one, left to right.
@@ -701,8 +703,9 @@ class TableScope {
   // IBAN (the check digits decide the value).
   bool identifier_shape(const std::string& k, const Indices& cell) const {
     if (k != "IBAN") {
-      return std::all_of(cell.begin(), cell.end(),
-                         [&](std::size_t i) { return NUMERIC().fullmatch(tokens_[i].text).has_value(); });
+      return std::all_of(cell.begin(), cell.end(), [&](std::size_t i) {
+        return NUMERIC().fullmatch(tokens_[i].text).has_value();
+      });
     }
     const std::u32string& first = tokens_[cell.front()].text;
     if (first.size() < 2 || !text::is_alpha(first[0]) || !text::is_alpha(first[1])) return false;
@@ -850,12 +853,13 @@ std::optional<Header> header_lines(std::span<const FieldToken> tokens,
   std::size_t alone = 0;  // the most columns a later row of the band reads alone
   const double h = median_height(tokens, rows[first]);
   for (std::size_t next = first + 1; next < rows.size() && next <= first + 2; ++next) {
-    if (envelope_of(tokens, rows[next])[1] - envelope_of(tokens, rows[next - 1])[3] > 0.8 * h) break;
+    if (envelope_of(tokens, rows[next])[1] - envelope_of(tokens, rows[next - 1])[3] > 0.8 * h)
+      break;
     if (const std::optional<Header> single = headers(tokens, rows[next])) {
       alone = std::max(alone, read_columns(*single));
     }
-    std::optional<Header> band = header_band(
-        tokens, std::span<const Indices>(rows.data() + first, next - first + 1));
+    std::optional<Header> band =
+        header_band(tokens, std::span<const Indices>(rows.data() + first, next - first + 1));
     if (!band) continue;
     const std::size_t reads = read_columns(*band);
     if (reads < alone || reads < best_reads) continue;
@@ -912,7 +916,8 @@ class IdentifierColumns {
     const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
     for (std::size_t j = header_row_ + 1; j <= last; ++j) {
       const Indices& row = rows_[j];
-      if (std::all_of(row.begin(), row.end(), [&](std::size_t i) { return rule_noise(tokens_[i].text); }))
+      if (std::all_of(row.begin(), row.end(),
+                      [&](std::size_t i) { return rule_noise(tokens_[i].text); }))
         continue;
       const RowBox bounds = envelope_of(tokens_, row);
       const double row_h = std::max(h, median_height(tokens_, row));
@@ -998,8 +1003,9 @@ class IdentifierColumns {
     for (std::size_t i : cell) {
       for (auto& piece : pieces(i)) {
         const std::u32string& text = piece.first;
-        if (text.size() != length ||
-            !std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+        if (text.size() != length || !std::all_of(text.begin(), text.end(), [](char32_t c) {
+              return c >= U'0' && c <= U'9';
+            })) {
           continue;
         }
         if (candidate) return std::nullopt;
@@ -1028,15 +1034,15 @@ class IdentifierColumns {
     std::vector<std::size_t> ends;
     for (auto it = at; it != row.end(); ++it) {
       if (!taken.empty() && box(*it)[0] - box(taken.back())[2] > 1.5 * header_.h) break;
-      const std::u32string piece =
-          taken.empty() ? without_marks(*it) : tokens_[*it].text;
+      const std::u32string piece = taken.empty() ? without_marks(*it) : tokens_[*it].text;
       if (!text.empty()) text += U' ';
       text += piece;
       taken.push_back(*it);
       ends.push_back(text.size());
       if (taken.size() >= 12) break;
     }
-    if (text.size() < 2 || !text::is_alpha(text[0]) || !text::is_alpha(text[1])) return std::nullopt;
+    if (text.size() < 2 || !text::is_alpha(text[0]) || !text::is_alpha(text[1]))
+      return std::nullopt;
     shaped = true;
     const std::optional<IbanSpan> span = leading_iban_span(text);
     if (!span || span->start != 0) return std::nullopt;
@@ -1083,9 +1089,10 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
     std::optional<Header> header = header_lines(tokens, rows, ri, last);
     if (!header) continue;
     std::vector<Finding> column =
-        IdentifierColumns(tokens, rows, last, *header, options, page_number, geometry.padding).run();
-    TableScope scope(tokens, rows, last, std::move(*header), options, page_number,
-                     geometry.padding, geometry.exact_boxes);
+        IdentifierColumns(tokens, rows, last, *header, options, page_number, geometry.padding)
+            .run();
+    TableScope scope(tokens, rows, last, std::move(*header), options, page_number, geometry.padding,
+                     geometry.exact_boxes);
     for (Finding& f : scope.run(consumed)) result.push_back(std::move(f));
     // The column's values that the table's rows did not give.
     for (Finding& f : column) {

@@ -601,10 +601,14 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
     std::vector<std::string> values;  // the third fails its check digits
     FindingType type;
   } cases[] = {
-      {"AFM under its dotted heading", "Α.Φ.Μ.", {"216463148", "235313188", "216463149", "185639095"},
+      {"AFM under its dotted heading",
+       "Α.Φ.Μ.",
+       {"216463148", "235313188", "216463149", "185639095"},
        FindingType::AFM},
       {"AFM", "ΑΦΜ", {"216463148", "235313188", "235313187", "185639095"}, FindingType::AFM},
-      {"AMKA", "ΑΜΚΑ", {"14104787115", "23047916681", "23047916682", "21094769680"},
+      {"AMKA",
+       "ΑΜΚΑ",
+       {"14104787115", "23047916681", "23047916682", "21094769680"},
        FindingType::AMKA},
       {"IBAN in groups of four",
        "IBAN",
@@ -629,7 +633,8 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
     ASSERT_FALSE(found.empty()) << c.what;
     // The row's own box: the value's words, on its row.
     const std::vector<Word> value = words(c.values[0], 100);
-    const double right = value.back().x + 6.0 * static_cast<double>(text::to_u32(value.back().text).size());
+    const double right =
+        value.back().x + 6.0 * static_cast<double>(text::to_u32(value.back().text).size());
     EXPECT_EQ(found[0].bbox, (BBox{100, 115, right, 125})) << c.what;
 
     // One row is no table of identifiers: the label above its value is
@@ -659,18 +664,23 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
   // The dotted heading as OCR reads it over the cell's rule, one letter
   // misread, still heads the column; a heading two letters off does not.
   for (const auto& [heading, found] : {std::pair<std::string, std::size_t>{"|A.®.M.", 2},
-                                       {"Α.Φ.Μ", 2}, {"A.®.®.", 0}, {"ΑΦΜΜΜ", 0}}) {
-    const std::vector<Word> misread = cat({words("Α/Α", 60), words(heading, 100), words("Ποσό", 340)});
-    EXPECT_EQ(resolve(table(misread, {row("1", "216463148", "1,00"), row("2", "235313188", "2,00")}), o)
-                  .size(),
-              found)
+                                       {"Α.Φ.Μ", 2},
+                                       {"A.®.®.", 0},
+                                       {"ΑΦΜΜΜ", 0}}) {
+    const std::vector<Word> misread =
+        cat({words("Α/Α", 60), words(heading, 100), words("Ποσό", 340)});
+    EXPECT_EQ(
+        resolve(table(misread, {row("1", "216463148", "1,00"), row("2", "235313188", "2,00")}), o)
+            .size(),
+        found)
         << heading;
   }
 
   // The switches: IBAN off, the list yields nothing.
   DetectionOptions no_iban = o;
   no_iban.iban = false;
-  const std::vector<Word> iban_head = cat({words("Α/Α", 60), words("IBAN", 100), words("Ποσό", 340)});
+  const std::vector<Word> iban_head =
+      cat({words("Α/Α", 60), words("IBAN", 100), words("Ποσό", 340)});
   const std::vector<Line> ibans =
       table(iban_head, {row("1", "GR77 0148 8074 4017 2027 8174 511", "1,00"),
                         row("2", "GR49 0149 4545 0394 9036 1012 647", "2,00")});
@@ -679,16 +689,18 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
 
   // Two identifier columns and a count, four rows (a short sheet): every
   // value, and no heading word as a finding.
-  const std::vector<Word> pair_head = cat({words("ΑΦΜ", 100), words("ΑΜΚΑ", 200), words("Μήνες", 320)});
+  const std::vector<Word> pair_head =
+      cat({words("ΑΦΜ", 100), words("ΑΜΚΑ", 200), words("Μήνες", 320)});
   const auto pair = [](std::string afm, std::string amka, std::string months) {
     return cat({words(afm, 100), words(amka, 200), words(months, 320)});
   };
   const std::vector<Finding> pairs =
-      resolve(table(pair_head, {pair("579177760", "01097372526", "24"), pair("207393967", "04097965463", "7"),
-                                pair("880515164", "09056235899", "8"), pair("835669508", "27034115827", "8")}),
+      resolve(table(pair_head,
+                    {pair("579177760", "01097372526", "24"), pair("207393967", "04097965463", "7"),
+                     pair("880515164", "09056235899", "8"), pair("835669508", "27034115827", "8")}),
               o);
-  EXPECT_EQ(texts(pairs), (Texts{"579177760", "01097372526", "207393967", "04097965463", "880515164",
-                                 "09056235899", "835669508", "27034115827"}));
+  EXPECT_EQ(texts(pairs), (Texts{"579177760", "01097372526", "207393967", "04097965463",
+                                 "880515164", "09056235899", "835669508", "27034115827"}));
 }
 
 // A header whose headings wrap over two or three lines, as a spreadsheet
@@ -712,11 +724,14 @@ TEST(TableResolve, HeadingsOverSeveralLines) {
     return head;
   };
   // "ΑΜΚΑ" over "Ασφαλισμένου", the other headings on the second line.
-  const std::vector<Line> wrapped = rows_of(
-      {{100, words("ΑΜΚΑ", 100)},
-       {112, cat({words("Α/Α", 60), words("Ασφαλισμένου", 100), words("Ημέρες", 200), words("Ποσό", 300)})}},
-      body(112, {cat({words("1", 60), words("14104787115", 100), words("24", 200), words("1.490,43", 300)}),
-                 cat({words("2", 60), words("23047916681", 100), words("23", 200), words("1.798,39", 300)})}));
+  const std::vector<Line> wrapped =
+      rows_of({{100, words("ΑΜΚΑ", 100)},
+               {112, cat({words("Α/Α", 60), words("Ασφαλισμένου", 100), words("Ημέρες", 200),
+                          words("Ποσό", 300)})}},
+              body(112, {cat({words("1", 60), words("14104787115", 100), words("24", 200),
+                              words("1.490,43", 300)}),
+                         cat({words("2", 60), words("23047916681", 100), words("23", 200),
+                              words("1.798,39", 300)})}));
   EXPECT_EQ(texts(resolve(wrapped, o)), (Texts{"14104787115", "23047916681"}));
   // An identifier's label over a word misread on a scan still heads it.
   std::vector<Line> misread = wrapped;
@@ -726,14 +741,16 @@ TEST(TableResolve, HeadingsOverSeveralLines) {
   // "Α.Φ.Μ." over "Δικαιούχου", the one-line headings centred between.
   const std::vector<Line> centred = rows_of(
       {{100, words("Α.Φ.Μ.", 300)},
-       {106, cat({words("Α/Α", 60), words("Επώνυμο", 100), words("Όνομα", 200), words("Ποσό", 400)})},
+       {106,
+        cat({words("Α/Α", 60), words("Επώνυμο", 100), words("Όνομα", 200), words("Ποσό", 400)})},
        {112, words("Δικαιούχου", 300)}},
       body(112, {cat({words("1", 60), words("Ντελιδάκης", 100), words("Ανδρέας", 200),
                       words("741946775", 300), words("1.152,95", 400)}),
-                 cat({words("2", 60), words("Ψαρρού", 100), words("Θεοδώρα", 200), words("915173379", 300),
-                      words("485,18", 400)})}));
+                 cat({words("2", 60), words("Ψαρρού", 100), words("Θεοδώρα", 200),
+                      words("915173379", 300), words("485,18", 400)})}));
   const std::vector<Finding> found = resolve(centred, o);
-  EXPECT_EQ(texts(found), (Texts{"Ντελιδάκης", "Ανδρέας", "741946775", "Ψαρρού", "Θεοδώρα", "915173379"}));
+  EXPECT_EQ(texts(found),
+            (Texts{"Ντελιδάκης", "Ανδρέας", "741946775", "Ψαρρού", "Θεοδώρα", "915173379"}));
   for (const Finding& f : found) {
     EXPECT_NE(f.text, "Δικαιούχου");
     EXPECT_NE(f.text, "Α.Φ.Μ.");
@@ -741,18 +758,22 @@ TEST(TableResolve, HeadingsOverSeveralLines) {
 
   // A heading broken after a hyphen runs on without it.
   const std::vector<Line> hyphen = rows_of(
-      {{100, cat({words("Α/Α", 60), words("Ονοματε-", 100), words("Ποσό", 300)})}, {112, words("πώνυμο", 100)}},
+      {{100, cat({words("Α/Α", 60), words("Ονοματε-", 100), words("Ποσό", 300)})},
+       {112, words("πώνυμο", 100)}},
       body(112, {cat({words("1", 60), words("Γιώργος Παπαδάκης", 100), words("1,00", 300)}),
                  cat({words("2", 60), words("Μαρία Ραφαηλίδου", 100), words("2,00", 300)})}));
   EXPECT_EQ(texts(resolve(hyphen, o)), (Texts{"Γιώργος Παπαδάκης", "Μαρία Ραφαηλίδου"}));
 
   // A title close over the header is no part of it: the headings under it
   // keep their kinds.
-  const std::vector<Line> titled = rows_of(
-      {{100, words("ΚΑΤΑΣΤΑΣΗ ΠΛΗΡΩΜΗΣ", 100)},
-       {112, cat({words("Α/Α", 60), words("Ονοματεπώνυμο", 100), words("ΑΦΜ", 260), words("Ποσό", 340)})}},
-      body(112, {cat({words("1", 60), words("Γιώργος Παπαδάκης", 100), words("741946775", 260), words("1,00", 340)}),
-                 cat({words("2", 60), words("Μαρία Ραφαηλίδου", 100), words("915173379", 260), words("2,00", 340)})}));
+  const std::vector<Line> titled =
+      rows_of({{100, words("ΚΑΤΑΣΤΑΣΗ ΠΛΗΡΩΜΗΣ", 100)},
+               {112, cat({words("Α/Α", 60), words("Ονοματεπώνυμο", 100), words("ΑΦΜ", 260),
+                          words("Ποσό", 340)})}},
+              body(112, {cat({words("1", 60), words("Γιώργος Παπαδάκης", 100),
+                              words("741946775", 260), words("1,00", 340)}),
+                         cat({words("2", 60), words("Μαρία Ραφαηλίδου", 100),
+                              words("915173379", 260), words("2,00", 340)})}));
   EXPECT_EQ(texts(resolve(titled, o)),
             (Texts{"Γιώργος Παπαδάκης", "741946775", "Μαρία Ραφαηλίδου", "915173379"}));
   // Lines more than 0.8 h apart are no one header.
@@ -780,10 +801,11 @@ TEST(TableResolve, SurnameAndGivenNameColumns) {
             (Texts{"Τσιρογιαννίδης", "Χαράλαμπος", "Φραγκιαδουλάκης", "Εμμανουήλ", "ΜΠΑΛΤΑΤΖΗ",
                    "ΠΑΡΑΣΚΕΥΗ"}));
   // A cell in lower case or with a digit is no name: the rows before it stay.
-  EXPECT_EQ(texts(resolve(table(head, {row("1", "Τσιρογιαννίδης", "Χαράλαμπος"),
-                                       row("2", "Κουκουλάκη", "Ευανθία"), row("3", "2ος", "όροφος")}),
-                          o)),
-            (Texts{"Τσιρογιαννίδης", "Χαράλαμπος", "Κουκουλάκη", "Ευανθία"}));
+  EXPECT_EQ(
+      texts(resolve(table(head, {row("1", "Τσιρογιαννίδης", "Χαράλαμπος"),
+                                 row("2", "Κουκουλάκη", "Ευανθία"), row("3", "2ος", "όροφος")}),
+                    o)),
+      (Texts{"Τσιρογιαννίδης", "Χαράλαμπος", "Κουκουλάκη", "Ευανθία"}));
 }
 
 TEST(TableResolve, TokensOutsideTheColumnsOrSplitCellsEndTheTable) {

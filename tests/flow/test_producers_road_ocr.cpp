@@ -212,7 +212,8 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
         for (const double x : {b.x0, b.x1}) {
           for (const double y : {b.y0, b.y1}) {
             const auto [u, w] = (*map)(x, y);
-            out = {std::min(out.x0, u), std::min(out.y0, w), std::max(out.x1, u), std::max(out.y1, w)};
+            out = {std::min(out.x0, u), std::min(out.y0, w), std::max(out.x1, u),
+                   std::max(out.y1, w)};
           }
         }
         return out;
@@ -221,9 +222,10 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
         std::size_t ink = 0;
         std::size_t light = 0;
         for (std::size_t w = first; w <= last; ++w) {
-          const auto [i, l] = ink_and_light(
-              source_grey, copy_grey,
-              carried(without_outer_punctuation(page_words[w], to_u32(v.text), w == first, w == last)));
+          const auto [i, l] =
+              ink_and_light(source_grey, copy_grey,
+                            carried(without_outer_punctuation(page_words[w], to_u32(v.text),
+                                                              w == first, w == last)));
           ink += i;
           light += l;
         }
@@ -262,12 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"printed/earnings_certificate_2.pdf", false},
                       Document{"printed/invoice.pdf", false},
                       Document{"printed/bank_statement.pdf", false},
-                      Document{"printed/lease.pdf", false},
-                      Document{"calc_staff.pdf", true},
-                      Document{"rl_payslip.pdf", true},
-                      Document{"wp_certificate.pdf", true},
-                      Document{"afm_list_calc.pdf", true},
-                      Document{"iban_list_rl.pdf", true},
+                      Document{"printed/lease.pdf", false}, Document{"calc_staff.pdf", true},
+                      Document{"rl_payslip.pdf", true}, Document{"wp_certificate.pdf", true},
+                      Document{"afm_list_calc.pdf", true}, Document{"iban_list_rl.pdf", true},
                       Document{"surname_list_wp.pdf", true},
                       Document{"afm_list_calc_scanned.pdf", true, {}, "afm_list_calc.pdf"},
                       Document{"iban_list_rl_scanned.pdf",
