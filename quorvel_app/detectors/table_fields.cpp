@@ -1024,11 +1024,23 @@ class IdentifierColumns {
     return finding;
   }
 
-  // An IBAN opening at a token under the heading and running on over the
-  // row's tokens that follow it closer than 1.5 h, the checksum holding for
-  // whole tokens.
+  // An IBAN opening at a token of two letters under the heading, or at the
+  // nearest such token before it with gaps under 1.5 h between (an IBAN
+  // centred under its heading opens left of it), and running on over the
+  // row's tokens that follow it closer than 1.5 h, the checksum holding
+  // for whole tokens.
   std::optional<Finding> iban(const Indices& row, const Indices& cell, bool& shaped) const {
-    const auto at = std::find(row.begin(), row.end(), cell.front());
+    const auto opens = [&](std::size_t i) {
+      const std::u32string t = without_marks(i);
+      return t.size() >= 2 && text::is_alpha(t[0]) && text::is_alpha(t[1]);
+    };
+    auto at = std::find(row.begin(), row.end(), cell.front());
+    for (auto back = at; !opens(*at) && back != row.begin();) {
+      const auto before = std::prev(back);
+      if (box(*back)[0] - box(*before)[2] > 1.5 * header_.h) break;
+      back = before;
+      if (opens(*back)) at = back;
+    }
     std::u32string text;
     Indices taken;
     std::vector<std::size_t> ends;

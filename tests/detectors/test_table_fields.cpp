@@ -686,6 +686,13 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
                         row("2", "GR49 0149 4545 0394 9036 1012 647", "2,00")});
   EXPECT_EQ(resolve(ibans, o).size(), 2u);
   EXPECT_TRUE(resolve(ibans, no_iban).empty());
+  // An IBAN centred under its heading opens left of it.
+  const std::vector<Word> centred_iban =
+      cat({words("Α/Α", 60), words("IBAN", 180), words("Ποσό", 340)});
+  EXPECT_EQ(texts(resolve(table(centred_iban, {row("1", "GR77 0148 8074 4017 2027 8174 511", "1,00"),
+                                               row("2", "GR49 0149 4545 0394 9036 1012 647", "2,00")}),
+                          o)),
+            (Texts{"GR77 0148 8074 4017 2027 8174 511", "GR49 0149 4545 0394 9036 1012 647"}));
 
   // Two identifier columns and a count, four rows (a short sheet): every
   // value, and no heading word as a finding.
