@@ -295,7 +295,6 @@ std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run
   std::vector<std::vector<std::u32string>> readings(n);
   std::vector<Script> script(n, Script::NONE);
   std::size_t greek = 0;
-  std::size_t latin = 0;
   for (std::size_t i = 0; i < n; ++i) {
     cleaned[i] = clean_word(run[i]);
     const std::u32string& c = cleaned[i];
@@ -303,17 +302,26 @@ std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run
       continue;
     }
     if (std::any_of(c.begin(), c.end(), latin_letter)) {
-      readings[i] = greek_look_alike_readings(c);
-      script[i] = readings[i].empty() ? Script::LATIN : Script::LOOK_ALIKE;
-      latin += readings[i].empty() ? 1 : 0;
+      script[i] = Script::LATIN;
     } else if (has_greek_char(c)) {
       script[i] = Script::GREEK;
       ++greek;
     }
   }
+  if (greek == 0) return read;
+  std::size_t latin = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (script[i] != Script::LATIN) continue;
+    readings[i] = greek_look_alike_readings(cleaned[i]);
+    if (readings[i].empty()) {
+      ++latin;
+    } else {
+      script[i] = Script::LOOK_ALIKE;
+    }
+  }
   // A look-alike word is none of the counted words, so the counts are those
   // of its line's other words.
-  if (greek == 0 || greek <= latin) return read;
+  if (greek <= latin) return read;
 
   // The word as it stands with its cleaned core read as `reading`.
   const auto shaped = [&](std::size_t i, const std::u32string& reading) {
