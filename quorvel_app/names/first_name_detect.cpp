@@ -23,6 +23,11 @@ using text::u32;
 
 constexpr std::u32string_view kArticles[] = {U"τη", U"την", U"της", U"τον", U"του"};
 
+// The preposition σε joined with an article ("Στην Αθήνα"): never a surname.
+constexpr std::u32string_view kJoinedArticles[] = {U"στη",  U"στην", U"στον", U"στο",
+                                                   U"στου", U"στης", U"στα",  U"στις",
+                                                   U"στους"};
+
 constexpr std::u32string_view kSurnameEndings[] = {
     U"οπουλος", U"οπουλου", U"οπουλο", U"ιδης", U"ιδου", U"ιδη", U"ακης", U"ακη", U"ακος", U"ακου",
 };
@@ -238,7 +243,11 @@ bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first
     if (!text::is_alpha(c) && !is_one_of(c, kSurnameInner)) return false;
   }
   if (word_blocklisted(std::u32string_view(clean))) return false;
-  return !matches_target(normalize_word(clean), first_name_targets);
+  const std::u32string folded = normalize_word(clean);
+  for (std::u32string_view a : kJoinedArticles) {
+    if (folded == a) return false;
+  }
+  return !matches_target(folded, first_name_targets);
 }
 
 bool context_surname(std::u32string_view previous, std::u32string_view candidate,

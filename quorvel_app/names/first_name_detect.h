@@ -99,7 +99,8 @@ std::optional<std::size_t> patronym_candidate_index(std::span<const std::u32stri
                                                     std::size_t i);
 
 // A capitalised Greek word of at least four letters (apostrophes and hyphens
-// allowed inside) that is neither a non-name word nor a given-name form.
+// allowed inside) that is neither a non-name word, nor the preposition σε
+// joined with an article ("Στην", "Στους"), nor a given-name form.
 bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first_name_targets);
 
 // `candidate` is a surname vouched for by the word before it: an initial or

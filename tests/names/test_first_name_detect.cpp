@@ -746,6 +746,7 @@ TEST_F(FirstNameDetect, LookAlikeWordsInTheRulesAndTheTransferParty) {
       {"R7 needs the same case", "ΕΜΒΑΣΜΑ ΑΠΟ ΚΩΝΣΤΑΝΤΙΝΟΣ Δήμου", {}},
       {"no reading on a Latin line", "Payment to AIKATEPINH Smith", {}},
       {"a label before a given name is no surname", "Κάτοχος: ΣΤΥΛΙΑΝΗ", {}},
+      {"nor is a preposition joined with its article", "Στην Αθήνα σήμερα", {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> found;
