@@ -15,7 +15,6 @@
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
 #include "money/detector_text.h"
-#include "names/first_name_detect.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "residual/residual_scan.h"
 
@@ -258,21 +257,6 @@ void detector_check(std::u32string_view text, const DetectionOptions& options, P
   }
 }
 
-// Greek names anchored on a known given name, by the analysis's own rules
-// (words read in Latin look-alikes judged as Greek), each as it was read.
-void name_check(std::u32string_view text, const DetectionOptions& options, PageHits& hits) {
-  if (!options.names) return;
-  for (const Finding& f : find_first_name_pairs_in_text(text, hits.page_number())) {
-    const std::u32string found = text::to_u32(f.text);
-    if (hits.seen(found)) {
-      hits.independent(found);
-      continue;
-    }
-    hits.add(hit(hits.page_number(), found, std::string(to_string(f.type)), Confidence::REVIEW,
-                 f.source));
-  }
-}
-
 using BoxTuple = std::tuple<double, double, double, double>;
 
 std::vector<BoxTuple> sorted_boxes(const std::vector<BBox>& boxes) {
@@ -383,7 +367,6 @@ std::vector<ResidualFinding> scan_page_text(std::u32string_view text, int page_n
   confirmed_value_check(text, confirmed_texts, hits);
   broad_pattern_check(text, hits);
   detector_check(text, options, hits);
-  name_check(text, options, hits);
   return hits.take();
 }
 

@@ -270,42 +270,6 @@ TEST(ResidualPageText, HitsComeInCheckOrder) {
   EXPECT_EQ(phone->text, "2101234567");
 }
 
-// A name left readable in the copy is read by the analysis's own given-name
-// rules, a word that OCR read in Latin look-alikes judged as Greek and the
-// name reported as it was read; a confirmed name read again is one
-// independent hit.
-TEST(ResidualPageText, GreekNamesAreReadByTheGivenNameRulesLookAlikesIncluded) {
-  struct Case {
-    const char* what;
-    const char* text;
-    const char* name;  // "" for none
-  } cases[] = {
-      {"a surname in look-alikes", "19/03/2025 ΕΜΒΑΣΜΑ ΑΠΟ ΣΠΥΡΙΔΩΝ AATOY 2.030,00 €",
-       "ΣΠΥΡΙΔΩΝ AATOY"},
-      {"a given name in look-alikes", "ΠΛΗΡΩΜΗ ΣΕ AIKATEPINH ΓΙΑΝΝΟΠΟΥΛΟΥ 96,20 €",
-       "AIKATEPINH ΓΙΑΝΝΟΠΟΥΛΟΥ"},
-      {"a transfer's party, the transfer word in look-alikes",
-       "23/09/2025 EMBAXMA ΑΠΟ ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ +604,30 €", "ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ"},
-      {"no given name", "ΑΓΟΡΑ ΜΕ ΚΑΡΤΑ ΣΟΥΠΕΡ ΜΑΡΚΕΤ 54,18 €", ""},
-  };
-  for (const Case& c : cases) {
-    const std::vector<ResidualFinding> hits = check(c.text);
-    const auto names = std::count_if(hits.begin(), hits.end(),
-                                     [](const ResidualFinding& h) { return h.label == "NAME"; });
-    if (!*c.name) {
-      EXPECT_EQ(names, 0) << c.what;
-      continue;
-    }
-    ASSERT_EQ(with_text(hits, c.name).size(), 1u) << c.what;
-    EXPECT_EQ(with_text(hits, c.name).front()->label, "NAME") << c.what;
-    EXPECT_EQ(with_text(hits, c.name).front()->confidence, Confidence::REVIEW) << c.what;
-  }
-  const std::vector<ResidualFinding> known =
-      check("ΕΜΒΑΣΜΑ ΑΠΟ ΣΠΥΡΙΔΩΝ AATOY 2.030,00 €", {"ΣΠΥΡΙΔΩΝ AATOY"});
-  ASSERT_EQ(with_text(known, "ΣΠΥΡΙΔΩΝ AATOY").size(), 1u);
-  EXPECT_FALSE(with_text(known, "ΣΠΥΡΙΔΩΝ AATOY").front()->known_only);
-}
-
 TEST(ResidualPageText, IndependentClearsKnownOnlyOfThatTextAlone) {
   std::vector<ResidualFinding> hits{located(0, "Α", {}), located(0, "Β", {}), located(1, "Α", {})};
   for (ResidualFinding& h : hits) h.known_only = true;
