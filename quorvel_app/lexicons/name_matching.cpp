@@ -1,5 +1,7 @@
 #include "lexicons/name_matching.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 
 namespace quorvel {
@@ -82,6 +84,77 @@ bool is_greek_word(std::u32string_view normalized_word) {
     if (c >= GREEK_BLOCK_START && c <= GREEK_BLOCK_END) return true;
   }
   return false;
+}
+
+namespace {
+
+// One Latin spelling that OCR gives for a Greek letter. The plain look-alike
+// of each Latin letter comes first, so that the first reading is the plain
+// one; the two-letter spellings of Π are tried before their single letters.
+struct LookAlikeSpelling {
+  std::u32string_view latin;
+  char32_t greek;
+};
+constexpr LookAlikeSpelling kLookAlikeSpellings[] = {
+    {U"II", U'Π'}, {U"TI", U'Π'}, {U"IT", U'Π'},
+    {U"A", U'Α'},  {U"A", U'Λ'},  {U"B", U'Β'},  {U"E", U'Ε'}, {U"H", U'Η'}, {U"I", U'Ι'},
+    {U"K", U'Κ'},  {U"M", U'Μ'},  {U"N", U'Ν'},  {U"O", U'Ο'}, {U"P", U'Ρ'}, {U"P", U'Γ'},
+    {U"T", U'Τ'},  {U"T", U'Γ'},  {U"X", U'Χ'},  {U"X", U'Σ'}, {U"Y", U'Υ'}, {U"Z", U'Ζ'},
+    {U"Z", U'Σ'},  {U"a", U'α'},  {U"e", U'ε'},  {U"i", U'ι'}, {U"k", U'κ'}, {U"o", U'ο'},
+    {U"p", U'ρ'},  {U"t", U'τ'},  {U"u", U'υ'},  {U"v", U'ν'}, {U"x", U'χ'}, {U"y", U'γ'},
+    {U"y", U'υ'},  {U"w", U'ω'},
+};
+
+bool ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+
+}  // namespace
+
+std::vector<std::u32string> greek_look_alike_readings(std::u32string_view word) {
+  if (std::none_of(word.begin(), word.end(), ascii_letter)) return {};
+  // partial[k]: the readings of word[0, k), each once, in the order found.
+  std::vector<std::vector<std::u32string>> partial(word.size() + 1);
+  partial[0].emplace_back();
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    if (partial[k].empty()) continue;
+    const auto extend = [&](std::size_t length, char32_t letter) {
+      std::vector<std::u32string>& to = partial[k + length];
+      for (const std::u32string& before : partial[k]) {
+        std::u32string reading = before + letter;
+        if (std::find(to.begin(), to.end(), reading) == to.end()) to.push_back(std::move(reading));
+      }
+    };
+    if (!ascii_letter(word[k])) {
+      if (text::is_alpha(word[k]) && !greek_letter(word[k])) return {};
+      extend(1, word[k]);
+    } else {
+      for (const LookAlikeSpelling& s : kLookAlikeSpellings) {
+        if (word.substr(k, s.latin.size()) == s.latin) extend(s.latin.size(), s.greek);
+      }
+    }
+    partial[k].clear();
+    for (std::size_t j = k + 1; j < partial.size(); ++j) {
+      if (partial[j].size() > MAX_LOOK_ALIKE_READINGS) return {};
+    }
+  }
+  std::vector<std::u32string> readings = std::move(partial.back());
+  // The plain reading first: one letter for one letter, each the first
+  // Greek letter its Latin letter stands for.
+  std::u32string plain;
+  for (char32_t c : word) {
+    if (!ascii_letter(c)) {
+      plain.push_back(c);
+      continue;
+    }
+    for (const LookAlikeSpelling& s : kLookAlikeSpellings) {
+      if (s.latin.size() == 1 && s.latin.front() == c) {
+        plain.push_back(s.greek);
+        break;
+      }
+    }
+  }
+  const auto at = std::find(readings.begin(), readings.end(), plain);
+  if (at != readings.end()) std::rotate(readings.begin(), at, at + 1);
+  return readings;
 }
 
 namespace name_matching_detail {

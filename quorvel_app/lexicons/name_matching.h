@@ -92,6 +92,24 @@ class ExplicitOcrNameTargets {
 // capital with a Latin look-alike written as that letter).
 std::u32string printed_value_key(std::u32string_view text);
 
+// The most readings greek_look_alike_readings gives; a word with more is too
+// ambiguous to read.
+inline constexpr std::size_t MAX_LOOK_ALIKE_READINGS = 256;
+
+// The Greek words that a word read by OCR with Latin letters may stand for,
+// as OCR reads Greek on our scans: each capital with a Latin look-alike as
+// that letter (K for Κ, P for Ρ), Λ as A, Γ as T or P, Σ as X or Z, Π as
+// the two strokes II, TI or IT, and the small letters a e i k o p t u v x y w
+// for α ε ι κ ο ρ τ υ ν χ γ/υ ω. Greek letters and every character that is
+// no letter stay as they are. Nothing when the word holds no Latin letter, a
+// letter outside the table, or more than MAX_LOOK_ALIKE_READINGS readings;
+// otherwise every
+// reading once, the plain look-alike reading (each Latin letter as the Greek
+// letter of the same shape) first.
+//   "AATOY" gives "ΑΑΤΟΥ", ..., "ΛΑΓΟΥ"; "EMBAXMA" gives "ΕΜΒΑΣΜΑ" among others;
+//   "Maria" (r), "GR16" (G) and "ΛΑΓΟΥ" (no Latin letter) give nothing
+std::vector<std::u32string> greek_look_alike_readings(std::u32string_view word);
+
 namespace name_matching_detail {
 // The stem and matched group of the longest qualifying case ending.
 std::optional<std::pair<std::u32string, const std::vector<std::u32string>*>> find_declension_match(

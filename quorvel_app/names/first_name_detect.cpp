@@ -23,6 +23,11 @@ using text::u32;
 
 constexpr std::u32string_view kArticles[] = {U"τη", U"την", U"της", U"τον", U"του"};
 
+// The preposition σε joined with an article ("Στην Αθήνα"): never a surname.
+constexpr std::u32string_view kJoinedArticles[] = {U"στη",  U"στην", U"στον", U"στο",
+                                                   U"στου", U"στης", U"στα",  U"στις",
+                                                   U"στους"};
+
 constexpr std::u32string_view kSurnameEndings[] = {
     U"οπουλος", U"οπουλου", U"οπουλο", U"ιδης", U"ιδου", U"ιδη", U"ακης", U"ακη", U"ακος", U"ακου",
 };
@@ -238,7 +243,11 @@ bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first
     if (!text::is_alpha(c) && !is_one_of(c, kSurnameInner)) return false;
   }
   if (word_blocklisted(std::u32string_view(clean))) return false;
-  return !matches_target(normalize_word(clean), first_name_targets);
+  const std::u32string folded = normalize_word(clean);
+  for (std::u32string_view a : kJoinedArticles) {
+    if (folded == a) return false;
+  }
+  return !matches_target(folded, first_name_targets);
 }
 
 bool context_surname(std::u32string_view previous, std::u32string_view candidate,
@@ -256,6 +265,131 @@ bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
   if (!is_surname_candidate(raw_word, targets)) return false;
   if (given.size() >= 4) return true;
   return has_surname_ending(normalize_word(clean_word(raw_word)));
+}
+
+// ---------------------------------------------------------------- Latin look-alikes
+
+namespace {
+
+NameTargets folded_words(std::initializer_list<std::string_view> written) {
+  NameTargets out;
+  for (std::string_view w : written) out.insert(normalize_word(u32(w)));
+  return out;
+}
+
+bool latin_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+
+// How a word of a line counts towards the line's language.
+enum class Script { NONE, GREEK, LATIN, LOOK_ALIKE };
+
+}  // namespace
+
+const NameTargets& TRANSFER_WORDS() {
+  static const NameTargets words =
+      folded_words({"μεταφορά", "μεταφοράς", "έμβασμα", "εμβάσματος", "κατάθεση", "κατάθεσης",
+                    "πληρωμή", "πληρωμής", "πίστωση", "πίστωσης"});
+  return words;
+}
+
+const NameTargets& TRANSFER_PREPOSITIONS() {
+  static const NameTargets words = folded_words({"από", "προς", "σε"});
+  return words;
+}
+
+std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run,
+                                             const NameTargets& targets) {
+  const std::size_t n = run.size();
+  std::vector<std::u32string> read(run.begin(), run.end());
+  std::vector<std::u32string> cleaned(n);
+  std::vector<std::vector<std::u32string>> readings(n);
+  std::vector<Script> script(n, Script::NONE);
+  std::size_t greek = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    cleaned[i] = clean_word(run[i]);
+    const std::u32string& c = cleaned[i];
+    if (std::count_if(c.begin(), c.end(), [](char32_t ch) { return text::is_alpha(ch); }) < 2) {
+      continue;
+    }
+    if (std::any_of(c.begin(), c.end(), latin_letter)) {
+      script[i] = Script::LATIN;
+    } else if (has_greek_char(c)) {
+      script[i] = Script::GREEK;
+      ++greek;
+    }
+  }
+  if (greek == 0) return read;
+  std::size_t latin = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (script[i] != Script::LATIN) continue;
+    readings[i] = greek_look_alike_readings(cleaned[i]);
+    if (readings[i].empty()) {
+      ++latin;
+    } else {
+      script[i] = Script::LOOK_ALIKE;
+    }
+  }
+  // A look-alike word is none of the counted words, so the counts are those
+  // of its line's other words.
+  if (greek <= latin) return read;
+
+  // The word as it stands with its cleaned core read as `reading`.
+  const auto shaped = [&](std::size_t i, const std::u32string& reading) {
+    const std::size_t at = run[i].find(cleaned[i]);
+    if (at == std::u32string::npos) return reading;
+    return run[i].substr(0, at) + reading + run[i].substr(at + cleaned[i].size());
+  };
+  std::vector<bool> looked(n, false);
+  std::vector<bool> common(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (script[i] != Script::LOOK_ALIKE) continue;
+    for (const std::u32string& r : readings[i]) {
+      const std::u32string folded = normalize_word(r);
+      if (PATRONYM_INTRODUCERS().count(folded) || TRANSFER_WORDS().count(folded) ||
+          TRANSFER_PREPOSITIONS().count(folded)) {
+        read[i] = shaped(i, r);
+        looked[i] = true;
+        break;
+      }
+    }
+    if (looked[i]) continue;
+    common[i] = std::any_of(readings[i].begin(), readings[i].end(), [](const std::u32string& r) {
+      return word_blocklisted(std::u32string_view(r));
+    });
+    if (common[i]) continue;
+    for (const std::u32string& r : readings[i]) {
+      if (first_is_upper(r) && matches_first_name_target(r, targets)) {
+        read[i] = shaped(i, r);
+        looked[i] = true;
+        break;
+      }
+    }
+  }
+  const auto given = [&](std::size_t j) {
+    const std::u32string c = clean_word(read[j]);
+    return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) &&
+           matches_first_name_target(c, targets);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (script[i] != Script::LOOK_ALIKE || looked[i] || common[i]) continue;
+    for (const std::size_t j : {i - 1, i + 1}) {
+      if (j >= n || !given(j)) continue;
+      // A reading with a distinctive surname ending first; beside a given
+      // name read in look-alikes only such a reading.
+      const bool plain_given = script[j] == Script::GREEK;
+      std::optional<std::u32string> chosen;
+      for (const std::u32string& r : readings[i]) {
+        if (!is_surname_candidate(r, targets)) continue;
+        if (has_surname_ending(normalize_word(r))) {
+          chosen = r;
+          break;
+        }
+        if (plain_given && !chosen) chosen = r;
+      }
+      if (chosen) read[i] = shaped(i, *chosen);
+      if (read[i] != run[i]) break;
+    }
+  }
+  return read;
 }
 
 // ---------------------------------------------------------------- role context
@@ -400,7 +534,40 @@ Finding name_finding(std::u32string_view t, int page_number, std::optional<std::
 struct NameWords {
   std::span<const std::u32string> raw;
   std::function<std::optional<std::size_t>(std::size_t i)> patronym_candidate;
+  std::span<const std::u32string> shown;  // the words as they stand, raw's size
 };
+
+// Words before `i` open the other party of a transfer: a transfer word, or a
+// transfer word and then its preposition.
+bool transfer_party_at(std::span<const std::u32string> w, std::size_t i) {
+  if (i == 0) return false;
+  const std::u32string before = normalize_word(clean_word(w[i - 1]));
+  if (TRANSFER_WORDS().count(before)) return true;
+  return i >= 2 && TRANSFER_PREPOSITIONS().count(before) &&
+         TRANSFER_WORDS().count(normalize_word(clean_word(w[i - 2])));
+}
+
+// Nothing but an amount from word `k` on: the end of the words, or a word
+// that opens with a digit, a sign or the euro.
+bool ends_description(std::span<const std::u32string> w, std::size_t k) {
+  if (k >= w.size()) return true;
+  const std::u32string_view next = w[k];
+  return starts_with_digit(next) || next.starts_with(U"+") || next.starts_with(U"-") ||
+         next.starts_with(U"\u20ac");
+}
+
+// A cleaned word that may name a transfer's party beside the given name
+// `given`: three or more letters, Greek, in the case of `given` (both
+// capitals or neither, a capital first), and no transfer, preposition or
+// introducer word.
+bool party_word(const std::u32string& c, const std::u32string& given) {
+  if (c.size() < 3 || !has_greek_char(c) || !first_is_upper(c)) return false;
+  if (text::is_upper(c) != text::is_upper(given)) return false;
+  if (!std::all_of(c.begin(), c.end(), [](char32_t ch) { return text::is_alpha(ch); })) return false;
+  const std::u32string folded = normalize_word(c);
+  return !TRANSFER_WORDS().count(folded) && !TRANSFER_PREPOSITIONS().count(folded) &&
+         !PATRONYM_INTRODUCERS().count(folded);
+}
 
 // One name a rule found: its words in order with the text each is reported
 // with, and the words (first, last) whose role context it takes. The
@@ -417,7 +584,9 @@ struct NameMatch {
   bool separate = false;
 };
 
-// The names that the rules R1 to R6, in this order, find at word i.
+// The names that the rules R1 to R7, in this order, find at word i. The
+// rules read the words as judged (`words.raw`); each part is reported as it
+// stands (`words.shown`).
 std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
                                        const NameTargets& targets) {
   const std::span<const std::u32string> w = words.raw;
@@ -427,15 +596,18 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
     return c.size() >= 2 && first_is_upper(c) && has_greek_char(c) &&
            matches_first_name_target(c, targets);
   };
+  // Word k as reported: cleaned, or as it stands for an initial.
+  const auto part = [&](std::size_t k) { return NameMatch::Part{k, clean_word(words.shown[k])}; };
+  const auto initial = [&](std::size_t k) { return NameMatch::Part{k, words.shown[k]}; };
   std::vector<NameMatch> out;
 
   // R1: a surname after a role word or an initial.
   if (i + 1 < n && context_surname(w[i], w[i + 1], targets) &&
       !(i + 2 < n && starts_with_digit(w[i + 2]))) {
     if (is_initial_token(w[i])) {
-      out.push_back({{{i, w[i]}, {i + 1, clean_word(w[i + 1])}}, i, i + 1, true});
+      out.push_back({{initial(i), part(i + 1)}, i, i + 1, true});
     } else {
-      out.push_back({{{i + 1, clean_word(w[i + 1])}}, i + 1, i + 1});
+      out.push_back({{part(i + 1)}, i + 1, i + 1});
     }
   }
 
@@ -447,7 +619,7 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
       if (clean_c.size() >= 2 && first_is_upper(clean_c) && has_greek_char(clean_c) &&
           !word_blocklisted(std::u32string_view(clean_c)) &&
           matches_first_name_target(clean_c, targets) && !is_surname_candidate(after, targets)) {
-        out.push_back({{{*cand, clean_c}}, *cand, *cand});
+        out.push_back({{part(*cand)}, *cand, *cand});
       }
     }
   }
@@ -455,18 +627,20 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   // R3: a given name followed by its surname.
   if (!ends_clause(w[i]) && given_form(clean_w) && i + 1 < n &&
       pair_surname(w[i + 1], targets, clean_w)) {
-    out.push_back({{{i, clean_w}, {i + 1, clean_word(w[i + 1])}}, i, i + 1});
+    out.push_back({{part(i), part(i + 1)}, i, i + 1});
   }
 
   // R4: a given name, a middle initial (kept with its period) and a surname.
   if (!ends_clause(w[i]) && given_form(clean_w) && i + 2 < n && is_initial_token(w[i + 1]) &&
       pair_surname(w[i + 2], targets, clean_w)) {
-    out.push_back({{{i, clean_w}, {i + 1, w[i + 1]}, {i + 2, clean_word(w[i + 2])}}, i, i + 2});
+    out.push_back({{part(i), initial(i + 1), part(i + 2)}, i, i + 2});
   }
 
-  // R5: a surname followed by the given name.
-  if (given_form(clean_w) && i > 0 && pair_surname(w[i - 1], targets, clean_w)) {
-    out.push_back({{{i - 1, clean_word(w[i - 1])}, {i, clean_w}}, i - 1, i});
+  // R5: a surname followed by the given name; a word before a colon is the
+  // field's label ("Κάτοχος: ΣΤΥΛΙΑΝΗ").
+  if (given_form(clean_w) && i > 0 && !w[i - 1].ends_with(U':') &&
+      pair_surname(w[i - 1], targets, clean_w)) {
+    out.push_back({{part(i - 1), part(i)}, i - 1, i});
   }
 
   // R6: two given-name forms in capitals.
@@ -476,8 +650,21 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
     if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) &&
         has_greek_char(prev_clean) && !word_blocklisted(std::u32string_view(prev_clean)) &&
         matches_first_name_target(prev_clean, targets)) {
-      out.push_back({{{i - 1, prev_clean}, {i, clean_w}}, i - 1, i});
+      out.push_back({{part(i - 1), part(i)}, i - 1, i});
     }
+  }
+
+  // R7: the other party of a transfer on a statement row. After a transfer
+  // word, or a transfer word and its preposition, stand a given name and one
+  // more Greek word written in the same case (either first), and nothing
+  // follows the two on the line but the row's amount: the word is the
+  // party's surname, even one that is also a common word ("ΔΗΜΟΥ").
+  if (i + 1 < n && transfer_party_at(w, i) && !ends_clause(w[i]) && ends_description(w, i + 2)) {
+    const std::u32string next = clean_word(w[i + 1]);
+    const bool given_first = given_form(clean_w) && party_word(next, clean_w);
+    const bool given_second =
+        given_form(next) && !given_form(clean_w) && party_word(clean_w, next);
+    if (given_first || given_second) out.push_back({{part(i), part(i + 1)}, i, i + 1});
   }
   return out;
 }
@@ -619,8 +806,13 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
       if (seen.insert(t).second) results.push_back(std::move(finding));
     };
 
+    const std::vector<std::u32string> judged = greek_read_words(words, targets);
+    std::vector<std::u32string> judged_lower;
+    for (const std::u32string& w : judged) judged_lower.push_back(text::lower(w));
     const NameWords view{
-        words, [&words_lower](std::size_t i) { return patronym_candidate_index(words_lower, i); }};
+        judged,
+        [&judged_lower](std::size_t i) { return patronym_candidate_index(judged_lower, i); },
+        words};
     for (std::size_t i = 0; i < n; ++i) {
       for (const NameMatch& match : name_matches_at(view, i, targets)) {
         if (match.last >= own_words &&
@@ -710,7 +902,9 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
   for (std::size_t begin = 0; begin < n;) {
     std::size_t end = begin + 1;
     while (end < n && words[end]->line_key == words[begin]->line_key) ++end;
-    const std::span<const std::u32string> run(raw.data() + begin, end - begin);
+    const std::span<const std::u32string> shown(raw.data() + begin, end - begin);
+    const std::vector<std::u32string> judged = greek_read_words(shown, targets);
+    const std::span<const std::u32string> run(judged);
     // The introducer test reads cleaned words, and a phrase without a third
     // word in the run falls back to the single-word test of its first word.
     const auto candidate = [run](std::size_t i) -> std::optional<std::size_t> {
@@ -723,7 +917,7 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
       if (PATRONYM_INTRODUCERS().count(word_lower)) return i + 1;
       return std::nullopt;
     };
-    const NameWords view{run, candidate};
+    const NameWords view{run, candidate, shown};
     for (std::size_t i = 0; i < run.size(); ++i) {
       for (const NameMatch& match : name_matches_at(view, i, targets)) {
         for (const NameMatch::Part& part : match.parts) {

@@ -99,7 +99,8 @@ std::optional<std::size_t> patronym_candidate_index(std::span<const std::u32stri
                                                     std::size_t i);
 
 // A capitalised Greek word of at least four letters (apostrophes and hyphens
-// allowed inside) that is neither a non-name word nor a given-name form.
+// allowed inside) that is neither a non-name word, nor the preposition σε
+// joined with an article ("Στην", "Στους"), nor a given-name form.
 bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first_name_targets);
 
 // `candidate` is a surname vouched for by the word before it: an initial or
@@ -113,6 +114,30 @@ bool context_surname(std::u32string_view previous, std::u32string_view candidate
 // four characters.
 bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
                   std::u32string_view given);
+
+// ---------------------------------------------------------------- Latin look-alikes
+
+// The words of one line (raw, as they stand) as the name rules judge them:
+// a word that OCR read wholly or partly in Latin look-alikes of Greek letters
+// (greek_look_alike_readings) on a Greek line (more of the line's other words
+// of two or more letters are Greek than plainly Latin, and one is) is taken
+// as the Greek word it looks like, its edge punctuation kept, when that
+// reading is a name word by the name rules and none of its readings is a
+// non-name word:
+// - a reading that is a given-name form, an introducer word or a transfer
+//   word of a statement row (TRANSFER_WORDS, TRANSFER_PREPOSITIONS);
+// - beside a given-name form (the word before or after it), a reading that
+//   is a surname candidate, with a distinctive surname ending when that given
+//   name was itself read in look-alikes.
+// Every other word is returned as it stands. The result has the run's size.
+std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run,
+                                             const NameTargets& targets);
+
+// The folded words that name a money transfer on a statement row
+// ("ΜΕΤΑΦΟΡΑ", "ΕΜΒΑΣΜΑ", "ΚΑΤΑΘΕΣΗ", "ΠΛΗΡΩΜΗ", "ΠΙΣΤΩΣΗ", their genitives) and
+// the prepositions that introduce its other party ("ΑΠΟ", "ΠΡΟΣ", "ΣΕ").
+const NameTargets& TRANSFER_WORDS();
+const NameTargets& TRANSFER_PREPOSITIONS();
 
 // ---------------------------------------------------------------- role context
 

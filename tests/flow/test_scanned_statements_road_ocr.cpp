@@ -3,7 +3,10 @@
 // number on the line under it), one drawn by a report generator and scanned
 // (signed amounts right-aligned, thin grey rules), the same statement with
 // its text turned into outlines (no text layer at all), and a card statement
-// of our own drawn the same way, its card number under the table. Phase 1, the
+// of our own drawn the same way, its card number under the table, and a
+// statement of our own printed from HTML, whose transfer rows name their
+// other party in bold capitals that OCR reads partly in Latin look-alikes
+// ("AIKATEPINH", "AATOY" for ΛΑΓΟΥ). Phase 1, the
 // phase-2 sweep, every person confirmed, every amount ticked, the export and
 // its verification: every card number, IBAN, tax number, name and amount
 // lies under paint in the copy, judged by the copy's pixels over the value's
@@ -67,13 +70,8 @@ struct KnownOpen {
   const char* why;
   bool verification_passes;
 };
-const KnownOpen kKnownOpen[] = {
-    {"own_card_statement", "NAME", "ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ",
-     "the row reads \"EMBAXMA ΑΠΟ ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ\": the transfer word in Latin look-alikes, "
-     "its \u03a3 read as an X, and the surname a common word (of a municipality); no rule lists "
-     "the party, and the verification reads no name there either",
-     true},
-};
+// None at present: each statement's values are all painted.
+const std::vector<KnownOpen> kKnownOpen = {};
 
 const KnownOpen* known_open(const Statement& s, const fixtures::PlantedValue& v) {
   for (const KnownOpen& k : kKnownOpen) {
@@ -198,6 +196,8 @@ const Statement kStatements[] = {
     {"report_bank", "producers/c_rl_bank.pdf", "producers/c_rl_bank_scanned.pdf", true},
     {"outlined_bank", "producers/c_rl_bank.pdf", "producers/g_outlined_bank.pdf", false},
     {"own_card_statement", "data:card_statement.pdf", "data:card_statement_scanned.pdf", true},
+    {"own_transfer_statement", "data:transfer_statement.pdf", "data:transfer_statement_scanned.pdf",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, ScannedStatementRoad, ::testing::ValuesIn(kStatements),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,43 @@ TEST(MatchesTarget, AccentPreservingSetsKeepAccentsApart) {
   EXPECT_TRUE(matches_target(U"ΓΙΏΡΓΟΣ", observed, true));
   EXPECT_FALSE(matches_target(U"Γιωργος", observed, true));
   EXPECT_FALSE(matches_target(U"Γιώργος", observed));  // default strips the accent
+}
+
+// The readings of words that OCR gave in Latin look-alikes of Greek
+// letters, as read on our scans.
+TEST(GreekLookAlikeReadings, ReadsEachLatinLetterAsTheGreekLettersItStandsFor) {
+  const auto has = [](const std::vector<std::u32string>& readings, const char* word) {
+    return std::find(readings.begin(), readings.end(), u32(word)) != readings.end();
+  };
+  struct Case {
+    const char* read;
+    const char* first;  // the plain reading
+    const char* also;   // a further reading ("" for none asked)
+  } cases[] = {
+      {"AIKATEPINH", "ΑΙΚΑΤΕΡΙΝΗ", ""},
+      {"AATOY", "ΑΑΤΟΥ", "ΛΑΓΟΥ"},                  // Λ as A, Γ as T
+      {"AAMIIPOTIOYAOY", "ΑΑΜΙΙΡΟΤΙΟΥΑΟΥ", "ΛΑΜΠΡΟΠΟΥΛΟΥ"},  // Π as II and as TI
+      {"EMBAXMA", "ΕΜΒΑΧΜΑ", "ΕΜΒΑΣΜΑ"},            // Σ as X
+      {"AOPAPIAZMOY", "ΑΟΡΑΡΙΑΖΜΟΥ", "ΛΟΓΑΡΙΑΣΜΟΥ"},  // Γ as P, Σ as Z
+      {"ATIO.", "ΑΤΙΟ.", "ΑΠΟ."},                   // punctuation stays
+      {"Kapta", "Καρτα", ""},                        // small letters too
+      {"ΛAMΠPOΣ", "ΛΑΜΠΡΟΣ", ""},                    // Greek letters stay
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::u32string> readings = greek_look_alike_readings(u32(c.read));
+    ASSERT_FALSE(readings.empty()) << c.read;
+    EXPECT_EQ(readings.front(), u32(c.first)) << c.read;
+    if (*c.also) EXPECT_TRUE(has(readings, c.also)) << c.read;
+    EXPECT_LE(readings.size(), MAX_LOOK_ALIKE_READINGS) << c.read;
+    const std::set<std::u32string> distinct(readings.begin(), readings.end());
+    EXPECT_EQ(distinct.size(), readings.size()) << c.read;
+  }
+  // No Latin letter, a letter with no Greek look-alike, a digit: nothing.
+  for (const char* word : {"ΛΑΓΟΥ", "Maria", "DESPOINA", "GR16", "", "12"}) {
+    EXPECT_TRUE(greek_look_alike_readings(u32(word)).empty()) << word;
+  }
+  // A long word of ambiguous letters has too many readings to be read.
+  EXPECT_TRUE(greek_look_alike_readings(u32("AAAAAAAAAPPPT")).empty());
 }
 
 TEST(ExplicitOcrNameTargets, MatchesLookAlikeReadings) {

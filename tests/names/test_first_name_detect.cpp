@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <thread>
@@ -657,6 +658,109 @@ TEST_F(FirstNameDetect, OcrLabelLineBlocksTheLineBelow) {
   const std::vector<OcrWord> far = {ocr("Επάγγελμα", 0, 0, 100, 1), ocr("Μαρία", 0, 80, 60, 2),
                                     ocr("Οικονόμου", 70, 80, 100, 2)};
   EXPECT_EQ(find_first_name_ocr_pairs(far).size(), 2u);
+}
+
+// A word OCR read in Latin look-alikes is judged as the Greek word it looks
+// like on a Greek line, when that reading is a name word or a word of the
+// rules' vocabulary; it is reported as it was read.
+TEST_F(FirstNameDetect, LookAlikeWordsAreJudgedAsTheGreekWordTheyLookLike) {
+  // A word judged in Greek letters is one of its readings; "*" asks only
+  // that (which of several readings a surname takes is the rules' no
+  // concern), any other text asks for that word.
+  struct Case {
+    const char* what;
+    std::vector<std::u32string> run;
+    std::vector<std::u32string> judged;
+  };
+  const Case cases[] = {
+      {"a given name", words_of({"ΠΛΗΡΩΜΗ", "ΣΕ", "AIKATEPINH", "ΓΙΑΝΝΟΠΟΥΛΟΥ"}),
+       words_of({"ΠΛΗΡΩΜΗ", "ΣΕ", "ΑΙΚΑΤΕΡΙΝΗ", "ΓΙΑΝΝΟΠΟΥΛΟΥ"})},
+      {"a surname beside a Greek given name, Λ read as A and Γ as T",
+       words_of({"ΕΜΒΑΣΜΑ", "ΑΠΟ", "ΣΠΥΡΙΔΩΝ", "AATOY", "2.030,00"}),
+       words_of({"ΕΜΒΑΣΜΑ", "ΑΠΟ", "ΣΠΥΡΙΔΩΝ", "*", "2.030,00"})},
+      {"Π read as II and TI: the reading with the surname ending, the comma kept",
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΔΕΣΠΟΙΝΑ", "AAMIIPOTIOYAOY,"}),
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΔΕΣΠΟΙΝΑ", "*"})},
+      {"the transfer word, Σ read as X",
+       words_of({"EMBAXMA", "ΑΠΟ", "ΚΩΝΣΤΑΝΤΙΝΟΣ", "ΔΗΜΟΥ"}),
+       words_of({"ΕΜΒΑΣΜΑ", "ΑΠΟ", "ΚΩΝΣΤΑΝΤΙΝΟΣ", "ΔΗΜΟΥ"})},
+      {"a preposition, Π read as TI", words_of({"ATIO", "ΚΩΝΣΤΑΝΤΙΝΟΣ", "ΔΗΜΟΥ"}),
+       words_of({"ΑΠΟ", "ΚΩΝΣΤΑΝΤΙΝΟΣ", "ΔΗΜΟΥ"})},
+      {"both in look-alikes: the surname needs its ending",
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "AIKATEPINH", "AATOY"}),
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΑΙΚΑΤΕΡΙΝΗ", "AATOY"})},
+      {"both in look-alikes, the ending there",
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "AIKATEPINH", "IIAIIAAOIIOYAOY"}),
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΑΙΚΑΤΕΡΙΝΗ", "*"})},
+      {"a common word that a reading gives stays as read (ΑΓΟΡΑ)",
+       words_of({"ΣΠΥΡΙΔΩΝ", "ATOPA", "ΑΠΟ", "ΦΑΡΜΑΚΕΙΟ"}),
+       words_of({"ΣΠΥΡΙΔΩΝ", "ATOPA", "ΑΠΟ", "ΦΑΡΜΑΚΕΙΟ"})},
+      {"no given name beside it", words_of({"ΑΓΟΡΑ", "ΑΠΟ", "AATOY"}),
+       words_of({"ΑΓΟΡΑ", "ΑΠΟ", "AATOY"})},
+      {"a Latin line stays Latin", words_of({"Transfer", "to", "ΣΠΥΡΙΔΩΝ", "AATOY", "Ltd"}),
+       words_of({"Transfer", "to", "ΣΠΥΡΙΔΩΝ", "AATOY", "Ltd"})},
+      {"no other Greek word", words_of({"AIKATEPINH", "AATOY"}),
+       words_of({"AIKATEPINH", "AATOY"})},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::u32string> judged = greek_read_words(c.run, get_first_name_targets());
+    ASSERT_EQ(judged.size(), c.run.size()) << c.what;
+    for (std::size_t k = 0; k < judged.size(); ++k) {
+      if (c.judged[k] != U"*") {
+        EXPECT_EQ(judged[k], c.judged[k]) << c.what << " word " << k;
+        continue;
+      }
+      const std::u32string core = clean_word(judged[k]);
+      const std::vector<std::u32string> readings =
+          greek_look_alike_readings(clean_word(c.run[k]));
+      EXPECT_NE(std::find(readings.begin(), readings.end(), core), readings.end())
+          << c.what << " word " << k;
+      EXPECT_EQ(judged[k].size(), c.run[k].size() - clean_word(c.run[k]).size() + core.size())
+          << c.what << ": the edge punctuation stays";
+    }
+  }
+  // The reading with the surname ending is the one taken.
+  const auto lamp = greek_read_words(words_of({"ΠΡΟΣ", "ΔΕΣΠΟΙΝΑ", "AAMIIPOTIOYAOY"}),
+                                     get_first_name_targets());
+  EXPECT_TRUE(lamp[2].ends_with(U"ΟΠΟΥΛΟΥ"));
+}
+
+TEST_F(FirstNameDetect, LookAlikeWordsInTheRulesAndTheTransferParty) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<const char*> names;
+  };
+  const Case cases[] = {
+      {"R3 with a look-alike given name", "11/03/2025 ΠΛΗΡΩΜΗ ΣΕ AIKATEPINH ΓΙΑΝΝΟΠΟΥΛΟΥ 96,20 €",
+       {"AIKATEPINH ΓΙΑΝΝΟΠΟΥΛΟΥ"}},
+      {"R3 with a look-alike surname", "19/03/2025 ΕΜΒΑΣΜΑ ΑΠΟ ΣΠΥΡΙΔΩΝ AATOY 2.030,00 €",
+       {"ΣΠΥΡΙΔΩΝ AATOY"}},
+      {"R7 a common surname after a transfer read in look-alikes",
+       "23/09/2025 EMBAXMA ΑΠΟ ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ +604,30 €", {"ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ"}},
+      {"R7 surname first", "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΔΗΜΟΥ ΚΩΝΣΤΑΝΤΙΝΟΣ 12,00 €",
+       {"ΔΗΜΟΥ ΚΩΝΣΤΑΝΤΙΝΟΣ"}},
+      {"R7 without a preposition", "ΠΛΗΡΩΜΗ ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ", {"ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ"}},
+      {"R7 needs the row to end there", "ΕΜΒΑΣΜΑ ΑΠΟ ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ ΑΘΗΝΑΙΩΝ", {}},
+      {"R7 needs a transfer word", "ΑΓΟΡΑ ΑΠΟ ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ 12,00 €", {}},
+      {"R7 needs the same case", "ΕΜΒΑΣΜΑ ΑΠΟ ΚΩΝΣΤΑΝΤΙΝΟΣ Δήμου", {}},
+      {"no reading on a Latin line", "Payment to AIKATEPINH Smith", {}},
+      {"a label before a given name is no surname", "Κάτοχος: ΣΤΥΛΙΑΝΗ", {}},
+      {"nor is a preposition joined with its article", "Στην Αθήνα σήμερα", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    for (const Finding& f : find_first_name_pairs_in_text(u32(c.text), 0)) found.push_back(f.text);
+    EXPECT_EQ(found, std::vector<std::string>(c.names.begin(), c.names.end())) << c.what;
+  }
+  // On OCR words the parts are listed word by word, as they were read.
+  const std::vector<OcrWord> row = {
+      ocr("19/03/2025", 200, 460, 130, 1), ocr("ΕΜΒΑΣΜΑ", 360, 460, 130, 1),
+      ocr("ΑΠΟ", 500, 460, 60, 1),         ocr("ΣΠΥΡΙΔΩΝ", 570, 460, 140, 1),
+      ocr("AATOY", 720, 460, 90, 1),       ocr("2.030,00", 1300, 460, 120, 1)};
+  std::vector<std::string> listed;
+  for (const OcrFinding& f : find_first_name_ocr_pairs(row, 0)) listed.push_back(f.finding.text);
+  EXPECT_EQ(listed, (std::vector<std::string>{"ΣΠΥΡΙΔΩΝ", "AATOY"}));
 }
 
 }  // namespace

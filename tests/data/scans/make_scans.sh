@@ -40,3 +40,12 @@ convert "$work/card_statement-1.pgm" -rotate 0.4 -attenuate 0.25 +noise Gaussian
   -quality 85 "$work/card_statement-1.jpg"
 img2pdf --pagesize A4 "$work/card_statement-1.jpg" -o "$here/card_statement_scanned.pdf"
 cp "$here/card_statement.truth.json" "$here/card_statement_scanned.truth.json"
+# The transfer statement is printed from HTML by weasyprint
+# (transfer_statement.py) and scanned the same way, with the noise drawn
+# from seed 1: its bold capitals come out partly in Latin look-alikes.
+/usr/bin/python3 "$here/transfer_statement.py"
+pdftoppm -r 200 -gray "$here/transfer_statement.pdf" "$work/transfer_statement"
+convert "$work/transfer_statement-1.pgm" -seed 1 -rotate 0.4 -attenuate 0.25 +noise Gaussian \
+  -blur 0x0.5 -quality 85 "$work/transfer_statement-1.jpg"
+img2pdf --pagesize A4 "$work/transfer_statement-1.jpg" -o "$here/transfer_statement_scanned.pdf"
+cp "$here/transfer_statement.truth.json" "$here/transfer_statement_scanned.truth.json"
