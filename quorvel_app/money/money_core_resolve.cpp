@@ -391,13 +391,18 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
       const std::vector<LineBox> boxes = amount_boxes(page, i, start, end, spans);
       std::vector<Evidence> evidence = {candidate};
       evidence.insert(evidence.end(), support.begin(), support.end());
-      evidence.push_back(
-          Evidence{candidate.strength == "weak" ? "GRAMMAR_REPAIRED" : "GRAMMAR_VALID",
-                   candidate.start,
-                   candidate.end,
-                   "strong",
-                   "",
-                   {}});
+      // Figures whose decimal comma OCR lost, read beside a currency
+      // marker, are repaired figures as sure as the amount with its comma.
+      const bool lost_comma =
+          candidate.strength == "strong" && read_by_ocr(page) &&
+          LOST_COMMA().fullmatch(span_text(page, candidate.start, candidate.end)).has_value();
+      evidence.push_back(Evidence{
+          candidate.strength == "weak" || lost_comma ? "GRAMMAR_REPAIRED" : "GRAMMAR_VALID",
+          candidate.start,
+          candidate.end,
+          "strong",
+          lost_comma ? "ocr_lost_comma" : "",
+          {}});
       evidence.push_back(Evidence{"LAYOUT", start, end, "strong", page.provenance, {}});
       std::string confidence = any_support([](const Evidence& e) {
         return (e.kind == "FINANCIAL_LABEL" || e.kind == "CURRENCY_MARKER" ||

@@ -45,8 +45,11 @@ const Regex& read_euro_unit() {
 
 }  // namespace
 
-std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row) {
-  static const Regex digit(R"(\d)");
+namespace {
+
+// The columns of a header row, each group of neighbouring tokens with its
+// kind, and the edges between them; none for a row of more than 8 groups.
+std::optional<MoneyHeader> header_layout(const Page& page, const std::vector<const Token*>& row) {
   std::vector<double> heights;
   for (const Token* t : row) heights.push_back(height(*t->box));
   MoneyHeader out;
@@ -83,33 +86,6 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
     }
     out.columns.push_back(HeaderColumn{kind, std::move(group), std::move(raw)});
   }
-  if (std::none_of(out.columns.begin(), out.columns.end(),
-                   [](const HeaderColumn& c) { return c.kind == "money"; })) {
-    return std::nullopt;
-  }
-  // Beside a price column, an expense column holds descriptions.
-  const auto folded_raw_in = [](const HeaderColumn& c,
-                                std::initializer_list<std::u32string_view> keys) {
-    return std::find(keys.begin(), keys.end(), fold(c.raw)) != keys.end();
-  };
-  if (std::any_of(out.columns.begin(), out.columns.end(), [&](const HeaderColumn& c) {
-        return folded_raw_in(c, {U"τιμη", U"price", U"amount", U"ποσο"});
-      })) {
-    for (HeaderColumn& c : out.columns) {
-      if (folded_raw_in(c, {U"expense", U"δαπανη"})) c.kind = "other";
-    }
-  }
-  // A row with figures is no header, the "8" of a money header's "(€)" read
-  // bold aside.
-  if (std::any_of(out.columns.begin(), out.columns.end(), [](const HeaderColumn& c) {
-        const auto unit = read_euro_unit().search(c.raw);
-        const std::u32string_view rest =
-            c.kind == "money" && unit ? std::u32string_view(c.raw).substr(0, unit->start())
-                                      : std::u32string_view(c.raw);
-        return digit.search(rest).has_value();
-      })) {
-    return std::nullopt;
-  }
 
   std::vector<LineBox> boxes;
   for (const HeaderColumn& c : out.columns) boxes.push_back(envelope_of(c.group));
@@ -119,6 +95,42 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
   for (std::size_t i = 1; i < n; ++i) out.edges.push_back((boxes[i - 1][2] + boxes[i][0]) / 2);
   out.edges.push_back(boxes.back()[2] +
                       (n == 1 ? 4 * h : std::max(2 * h, (boxes[n - 1][0] - boxes[n - 2][2]) / 2)));
+  return out;
+}
+
+}  // namespace
+
+std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row) {
+  static const Regex digit(R"(\d)");
+  std::optional<MoneyHeader> out = header_layout(page, row);
+  if (!out) return std::nullopt;
+  if (std::none_of(out->columns.begin(), out->columns.end(),
+                   [](const HeaderColumn& c) { return c.kind == "money"; })) {
+    return std::nullopt;
+  }
+  // Beside a price column, an expense column holds descriptions.
+  const auto folded_raw_in = [](const HeaderColumn& c,
+                                std::initializer_list<std::u32string_view> keys) {
+    return std::find(keys.begin(), keys.end(), fold(c.raw)) != keys.end();
+  };
+  if (std::any_of(out->columns.begin(), out->columns.end(), [&](const HeaderColumn& c) {
+        return folded_raw_in(c, {U"τιμη", U"price", U"amount", U"ποσο"});
+      })) {
+    for (HeaderColumn& c : out->columns) {
+      if (folded_raw_in(c, {U"expense", U"δαπανη"})) c.kind = "other";
+    }
+  }
+  // A row with figures is no header, the "8" of a money header's "(€)" read
+  // bold aside.
+  if (std::any_of(out->columns.begin(), out->columns.end(), [](const HeaderColumn& c) {
+        const auto unit = read_euro_unit().search(c.raw);
+        const std::u32string_view rest =
+            c.kind == "money" && unit ? std::u32string_view(c.raw).substr(0, unit->start())
+                                      : std::u32string_view(c.raw);
+        return digit.search(rest).has_value();
+      })) {
+    return std::nullopt;
+  }
   return out;
 }
 
@@ -159,6 +171,23 @@ std::u32string ocr_decimal_comma(std::u32string cell) {
   return cell;
 }
 
+// The folded header of a column of codes or identifiers, which are never
+// money whatever their figures look like.
+const Regex& IDENTIFIER_HEADER() {
+  static const Regex re(
+      R"(\b(?:κωδ\w*|αφμ|α\.φ\.μ|αμκα|α\.μ\.κ\.α|iban|τηλ\w*|αρ|αριθ\w*|code|id|no|ref\w*|afm|amka)\b)");
+  return re;
+}
+
+// A money cell's figures as an amount is printed: one sign at most, then
+// figures grouped by thousands' dots (or not grouped) and a decimal comma
+// with two decimals ("-1.234,56", "45,30").
+const Regex& WELL_FORMED_AMOUNT() {
+  static const Regex re(
+      U"[-+\u2212\u2013\u2014]?[ \t\u00a0\u202f]?(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]{1,7}),[0-9]{2}");
+  return re;
+}
+
 const Regex& SIGNED_CELL() {
   static const Regex re(
       U"(?:[-+\u2212\u2013\u2014][ \\t\u00a0\u202f]*)?[0-9][0-9., \\t\u00a0\u202f]*"
@@ -181,7 +210,7 @@ constexpr std::u32string_view OCR_RULE = U"|[]!";
 constexpr std::u32string_view OCR_MINUS = U"\u00ab\u00bb~\u00ac";
 
 bool ocr_minus(const Page& page, std::u32string_view cell) {
-  return page.provenance == "ocr" && cell.size() >= 2 &&
+  return read_by_ocr(page) && cell.size() >= 2 &&
          OCR_MINUS.find(cell[0]) != std::u32string_view::npos && text::is_digit(cell[1]);
 }
 
@@ -244,6 +273,10 @@ std::optional<Cells> cells_by_header_starts(const MoneyHeader& head,
 
 // Rows in a row whose money cell OCR read damaged that a table's walk passes.
 constexpr int kMaxDamagedRows = 2;
+
+// Rows of well-formed amounts, one after another, that make a column under
+// a header read as no money word a money column.
+constexpr std::size_t kFiguresRows = 3;
 
 ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence) {
   ScopesAndEvidence out;
@@ -311,7 +344,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // On an OCR page a "€" read as a lone letter at either end of the
       // cell is its currency marker.
       std::vector<std::size_t> cell = whole_cell;
-      if (page.provenance == "ocr") {
+      if (read_by_ocr(page)) {
         const auto read_euro = [&](std::size_t i) {
           const std::u32string_view t = span_text(page, tokens[i]->start, tokens[i]->end);
           return t == U"ε" || t == U"e" || t == U"C";
@@ -327,13 +360,13 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       }
       const std::u32string celltext = joined_text(page, row_tokens(cell));
       std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
-      if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
+      if (read_by_ocr(page)) cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
       cleaned = std::u32string(text::strip(cleaned));
       if (ocr_minus(page, cleaned)) cleaned[0] = U'-';
       // On an OCR page a "€" read as a letter glued to the figures
       // ("-45,30ε") is the cell's currency marker.
       const auto glued_euro = [&](std::u32string_view t) {
-        return page.provenance == "ocr" && t.size() >= 2 && text::is_digit(t[t.size() - 2]) &&
+        return read_by_ocr(page) && t.size() >= 2 && text::is_digit(t[t.size() - 2]) &&
                (t.back() == U'ε' || t.back() == U'e' || t.back() == U'C');
       };
       if (glued_euro(cleaned)) cleaned.pop_back();
@@ -343,13 +376,13 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
                                        [](const auto& w) { return WORDS().contains(fold(w)); });
       // On an OCR page the decimal comma of a cell of figures read as ";"
       // or ":" (a quote mark after the cents) is that comma.
-      const bool repaired = page.provenance == "ocr" && !written &&
+      const bool repaired = read_by_ocr(page) && !written &&
                             ocr_decimal_comma(cleaned) != cleaned &&
                             SIGNED_CELL().fullmatch(ocr_decimal_comma(cleaned));
       if (repaired) cleaned = ocr_decimal_comma(cleaned);
       if (!written && !SIGNED_CELL().fullmatch(cleaned)) {
         result.invalid = true;
-        result.damaged = page.provenance == "ocr" && DAMAGED_CELL().fullmatch(cleaned);
+        result.damaged = read_by_ocr(page) && DAMAGED_CELL().fullmatch(cleaned);
         return result;
       }
       auto [begin, end] = token_span(row_tokens(cell));
@@ -370,7 +403,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         }
       }
       const auto blank_or_rule = [&](char32_t c) {
-        return cell_space(c) || (page.provenance == "ocr" && OCR_RULE.find(c) != std::u32string_view::npos);
+        return cell_space(c) || (read_by_ocr(page) && OCR_RULE.find(c) != std::u32string_view::npos);
       };
       const auto trim = [&] {
         while (begin < end && blank_or_rule(page.text[begin])) ++begin;
@@ -416,10 +449,87 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     return result;
   };
 
+  // On an OCR page a money header read damaged ("Ποσ6", a sign read away)
+  // names no money word: its column is a money column by its figures when
+  // the rows right under it hold, row after row and in that column alone, a
+  // well-formed amount whose right edge lines up with the others'. A row of
+  // words is such a header, none of them a figure alone; a column headed by
+  // a numeric kind that is no money (a date, a quantity, a percentage) is
+  // none.
+  const auto figures_header = [&](std::size_t ri) -> std::optional<MoneyHeader> {
+    const std::vector<const Token*> row = row_tokens(rows[ri]);
+    bool words = false;
+    for (const Token* t : row) {
+      const std::u32string_view w = span_text(page, t->start, t->end);
+      if (!w.empty() && w.find_first_not_of(OCR_RULE) == std::u32string_view::npos) continue;
+      if (std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); })) {
+        return std::nullopt;
+      }
+      words = true;
+    }
+    if (!words) return std::nullopt;
+    std::optional<MoneyHeader> layout = header_layout(page, row);
+    if (!layout) return std::nullopt;
+    const double h = layout->h;
+    const std::int64_t header_block = blocks[rows[ri].front()]->empty() ? -1 : blocks[rows[ri].front()]->front();
+    bool found = false;
+    for (std::size_t ci = 0; ci < layout->columns.size(); ++ci) {
+      HeaderColumn& column = layout->columns[ci];
+      if (column.kind != "other" || VALUATION_CONFLICT().search(fold(column.raw)) ||
+          IDENTIFIER_HEADER().search(fold(column.raw))) {
+        continue;
+      }
+      const double left = layout->edges[ci];
+      const double right_edge = layout->edges[ci + 1];
+      std::vector<double> rights;
+      double bottom = bottom_of(rows[ri]);
+      for (std::size_t rj = ri + 1; rj < rows.size() && rights.size() < kFiguresRows; ++rj) {
+        const auto& data = rows[rj];
+        double top = std::numeric_limits<double>::infinity();
+        for (std::size_t i : data) top = std::min(top, boxes[i][1]);
+        if (top - bottom > 2 * h || top < bottom - 0.3 * h) break;
+        const std::int64_t block = blocks[data.front()]->empty() ? -1 : blocks[data.front()]->front();
+        if (block != header_block) break;
+        bottom = bottom_of(data);
+        std::vector<std::size_t> cell;
+        bool straddles = false;
+        for (std::size_t i : data) {
+          const bool inside = left <= boxes[i][0] && boxes[i][2] <= right_edge;
+          const bool apart = boxes[i][2] <= left || right_edge <= boxes[i][0];
+          if (!inside && !apart) straddles = true;
+          if (!inside) continue;
+          const std::u32string_view w = span_text(page, tokens[i]->start, tokens[i]->end);
+          if (w.empty() || w.find_first_not_of(OCR_RULE) == std::u32string_view::npos) continue;
+          if (w == U"ε" || w == U"e" || w == U"C" || CURRENCY().fullmatch(w)) continue;
+          cell.push_back(i);
+        }
+        if (straddles || cell.empty()) break;
+        std::u32string figures(text::strip(CURRENCY().sub(joined_text(page, row_tokens(cell)), U"")));
+        if (figures.size() >= 2 && text::is_digit(figures[figures.size() - 2]) &&
+            (figures.back() == U'ε' || figures.back() == U'e' || figures.back() == U'C')) {
+          figures.pop_back();
+        }
+        if (ocr_minus(page, figures)) figures[0] = U'-';
+        if (!WELL_FORMED_AMOUNT().fullmatch(text::strip(figures))) break;
+        double right = -std::numeric_limits<double>::infinity();
+        for (std::size_t i : cell) right = std::max(right, boxes[i][2]);
+        rights.push_back(right);
+      }
+      if (rights.size() < kFiguresRows) continue;
+      const auto [low, high] = std::minmax_element(rights.begin(), rights.end());
+      if (*high - *low > 0.5 * h) continue;
+      column.kind = "money";
+      found = true;
+    }
+    if (!found) return std::nullopt;
+    return layout;
+  };
+
   std::ptrdiff_t consumed = -1;
   for (std::size_t ri = 0; ri < rows.size(); ++ri) {
     if (static_cast<std::ptrdiff_t>(ri) <= consumed) continue;
-    const auto head = header(page, row_tokens(rows[ri]));
+    std::optional<MoneyHeader> head = header(page, row_tokens(rows[ri]));
+    if (!head && read_by_ocr(page)) head = figures_header(ri);
     if (!head) continue;
     const auto& columns = head->columns;
     const double h = head->h;

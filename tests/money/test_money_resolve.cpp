@@ -327,5 +327,43 @@ TEST(MoneyResolve, AColumnsGapSetsFiguresApart) {
   EXPECT_EQ(field_start(line, 3), 0);
 }
 
+// On a line OCR read (a scan, or the re-read of a written copy), figures
+// grouped by thousands' dots whose decimal comma came out as a blank or a
+// dot, right beside a currency marker, are the amount, as sure as the same
+// amount with its comma; without the marker beside them, or on a text
+// layer, they stay what they were (a spaced number for review at most).
+TEST(MoneyResolve, ACommaOcrLostBesideACurrencyMarker) {
+  const auto words_at = [](const std::string& text) {
+    std::vector<double> x0s;
+    double x = 0;
+    for (const std::u32string& w : text::split(u(text))) {
+      x0s.push_back(x);
+      x += 5.0 * static_cast<double>(w.size()) + 4;
+    }
+    return x0s;
+  };
+  struct Case {
+    const char* text;
+    const char* provenance;
+    std::vector<Found> found;
+  };
+  const Case cases[] = {
+      {"Ακαθάριστες αποδοχές 12.345 67 €", "ocr", {{"12.345 67 €", "HIGH"}}},
+      {"Ακαθάριστες αποδοχές 12.345.67 €", "ocr", {{"12.345.67 €", "HIGH"}}},
+      {"Καθαρό € 1.234.567 89", "ocr", {{"€ 1.234.567 89", "HIGH"}}},
+      {"Σύνολο 12.345 67 ε", "ocr", {{"12.345 67 ε", "REVIEW"}}},
+      {"Ακαθάριστες αποδοχές 12.345 67 €", "output", {{"12.345 67 €", "HIGH"}}},
+      {"Ακαθάριστες αποδοχές 12.345 67 €", "native", {{"12.345 67 €", "REVIEW"}}},
+      {"Ακαθάριστες αποδοχές 12.345.67 €", "native", {}},
+      {"Κωδικός 12.345.67", "ocr", {}},
+      {"Αρ. 12.345.678 €", "ocr", {{"12.345.678 €", "HIGH"}}},
+  };
+  for (const Case& c : cases) {
+    Page page = laid_out(c.text, words_at(c.text));
+    page.provenance = c.provenance;
+    EXPECT_EQ(found(page), c.found) << c.text << " " << c.provenance;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::money

@@ -212,6 +212,78 @@ TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
   }
 }
 
+// A scanned statement whose amount header OCR read as no money word: a
+// description column at x 100 and, right-aligned on x 360, the header and
+// its cells.
+MoneySheet right_aligned_statement(const std::string& header_text,
+                                   const std::vector<std::string>& cells,
+                                   const std::string& provenance = "ocr") {
+  MoneySheet sheet;
+  const auto at_right = [&](const std::string& t) {
+    double w = 0;
+    for (const std::u32string& word : text::split(text::to_u32(t))) {
+      w += (w > 0 ? 3 : 0) + sheet.width(text::to_utf8(word));
+    }
+    return 360 - w;
+  };
+  sheet.line(0, {{100, "Περιγραφή"}, {at_right(header_text), header_text}});
+  double top = 20;
+  for (const std::string& c : cells) {
+    sheet.line(top, {{100, "Υλικά"}, {at_right(c), c}});
+    top += 20;
+  }
+  sheet.page().provenance = provenance;
+  return sheet;
+}
+
+// On a scan a column is a money column by its figures, whatever its header
+// reads: three rows or more, one after another under the header, of
+// well-formed amounts (a decimal comma and two decimals, signed or not, "€"
+// or not) lined up on the right; the column is then read to its end, its
+// damaged cells as under a money header. Dates, tax numbers, counts,
+// reference numbers, two amounts only, amounts not lined up, a column of
+// percentages or of codes and a text page make no such column.
+TEST(MoneyTables, AColumnOfAmountsUnderAHeaderReadAsNoMoneyWord) {
+  struct Case {
+    std::string header;
+    std::vector<std::string> cells;
+    std::string provenance;
+    std::string members;  // empty: no money column
+  } cases[] = {
+      {"\u03a0\u03bf\u03c36", {"450,00", "-1.234,56", "+20,00"}, "ocr", "450,00|1.234,56|20,00"},
+      {"Tloo", {"1.709,88 €", "2.118,40 €", "315,26 €", "96,50 €"}, "ocr",
+       "1.709,88|2.118,40|315,26|96,50"},
+      {"Tloo", {"450,00", "1.234,56", "20,00", "12.345 67", "\u00ab96,50", "Σύνολο"}, "ocr",
+       "450,00|1.234,56|20,00|12.345 67|96,50"},
+      {"Xp\u03adwon", {"-43,26\u03b5", "-7,90", "-120,00"}, "ocr", "43,26|7,90|120,00"},
+      {"\u03a0\u03bf\u03c36", {"450,00", "1.234,56"}, "ocr", ""},
+      {"\u03a0\u03bf\u03c36", {"450,00", "1.234,56", "20,00"}, "native", ""},
+      {"Hµepounvia", {"01/03/2019", "15/03/2019", "28/03/2019"}, "ocr", ""},
+      {"A\u03a6M", {"530824620", "535181900", "575432317"}, "ocr", ""},
+      {"Huépec", {"22", "25", "19"}, "ocr", ""},
+      {"Ap. avap.", {"12345678", "12345679", "12345680"}, "ocr", ""},
+      {"Ποσοστό", {"24,00", "13,00", "6,00"}, "ocr", ""},
+      {"Κωδικός", {"10,00", "20,00", "30,00"}, "ocr", ""},
+      {"Tloo", {"450,00", "Δώρο", "1.234,56", "20,00"}, "ocr", ""},
+  };
+  for (const Case& c : cases) {
+    const MoneySheet sheet = right_aligned_statement(c.header, c.cells, c.provenance);
+    const auto found = member_texts(sheet.page(), tables(sheet.page(), {}).scopes);
+    EXPECT_EQ(found, c.members.empty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{c.members})
+        << c.header << " " << testing::PrintToString(c.cells) << " " << c.provenance;
+  }
+  // Amounts left-aligned under the header, their right edges apart, are no
+  // such column either.
+  MoneySheet left;
+  left.line(0, {{100, "Περιγραφή"}, {300, "Tloo"}});
+  left.line(20, {{100, "Υλικά"}, {300, "450,00"}});
+  left.line(40, {{100, "Υλικά"}, {300, "1.234,56"}});
+  left.line(60, {{100, "Υλικά"}, {300, "20,00"}});
+  left.page().provenance = "ocr";
+  EXPECT_TRUE(tables(left.page(), {}).scopes.empty());
+}
+
 // A blurred scan's minus sign read as a guillemet, a tilde or a not sign is
 // the cell's sign on an OCR page: the figures are the member and the column
 // goes on below it. On a text page the same cell ends the table, and so does
