@@ -575,6 +575,24 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
       }
     }
   }
+  // On a line OCR read, the figures after a sign that opens a word
+  // ("-96,40 €"), for the resolution to judge as a signed amount.
+  if (read_by_ocr(page)) {
+    static const Regex sign_before(R"((?:^|(?<=\s))[-+\x{2212}](?=[0-9]))");
+    for (const Span& field : fields) {
+      const std::u32string_view piece = span_text(page, field.first, field.second);
+      for (const Match& s : sign_before.finditer(piece)) {
+        const std::u32string_view rest = piece.substr(s.end());
+        const auto m = NUMBER().match(rest);
+        if (!m) continue;
+        if (const auto value = amount_value(m->group())) {
+          const std::ptrdiff_t at_figures = field.first + s.end();
+          out.push_back(make("AMOUNT_CANDIDATE", at_figures, at_figures + m->end(), "strong",
+                             value->to_string()));
+        }
+      }
+    }
+  }
   for (const Match& m : CURRENCY().finditer(raw)) {
     out.push_back(
         make("CURRENCY_MARKER", at + m.start(), at + m.end(), "strong", utf8(fold(m.group()))));

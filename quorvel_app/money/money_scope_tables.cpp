@@ -47,9 +47,32 @@ const Regex& read_euro_unit() {
 
 namespace {
 
+// A table rule as OCR reads it beside or inside a cell.
+constexpr std::u32string_view OCR_RULE = U"|[]!";
+
+// A token OCR read of a table's rule alone ("|", "[").
+bool rule_token(const Page& page, const Token& t) {
+  const std::u32string_view w = span_text(page, t.start, t.end);
+  return !w.empty() && w.find_first_not_of(OCR_RULE) == std::u32string_view::npos;
+}
+
+// A token OCR read of specks on a scan: one or two letters alone ("κ",
+// "ee", "op").
+bool speck_token(const Page& page, const Token& t) {
+  const std::u32string_view w = span_text(page, t.start, t.end);
+  return !w.empty() && w.size() <= 2 &&
+         std::all_of(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); });
+}
+
 // The columns of a header row, each group of neighbouring tokens with its
 // kind, and the edges between them; none for a row of more than 8 groups.
-std::optional<MoneyHeader> header_layout(const Page& page, const std::vector<const Token*>& row) {
+// On a page OCR read, a rule between two headers read as a bar is no
+// column of its own.
+std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Token*> row) {
+  if (read_by_ocr(page)) {
+    std::erase_if(row, [&](const Token* t) { return rule_token(page, *t); });
+    if (row.empty()) return std::nullopt;
+  }
   std::vector<double> heights;
   for (const Token* t : row) heights.push_back(height(*t->box));
   MoneyHeader out;
@@ -150,6 +173,14 @@ const Regex& DAMAGED_CELL() {
   return re;
 }
 
+// An OCR money cell of figures read with a letter or two among them
+// ("e2227" for "1.822,27 €"): three figures or more, one letter or two.
+bool garbled(std::u32string_view cell) {
+  const auto digits = std::count_if(cell.begin(), cell.end(), [](char32_t c) { return text::is_digit(c); });
+  const auto letters = std::count_if(cell.begin(), cell.end(), [](char32_t c) { return text::is_alpha(c); });
+  return digits >= 3 && letters >= 1 && letters <= 2;
+}
+
 constexpr std::u32string_view QUOTE_MARKS = U"'\u2019`";
 
 // The cell with its last ";" or ":" before exactly two figures at its end
@@ -203,9 +234,6 @@ bool sign_char(char32_t c) {
 
 bool cell_space(char32_t c) { return text::is_space(c) || c == U'\u00a0' || c == U'\u202f'; }
 
-// A table rule as OCR reads it beside or inside a cell.
-constexpr std::u32string_view OCR_RULE = U"|[]!";
-
 // What OCR reads for a cell's leading minus sign on a blurred scan.
 constexpr std::u32string_view OCR_MINUS = U"\u00ab\u00bb~\u00ac";
 
@@ -220,16 +248,47 @@ using Cells = std::vector<std::pair<std::size_t, std::vector<std::size_t>>>;
 
 // Every token inside exactly one column between the midpoints of the header
 // groups.
+// With `across_others`, a token across the edges of columns none of which
+// is a money column (a description under a header centred over a wide cell)
+// is in the first of them, and one across a money column's edge is in the
+// column that holds three quarters of its width.
 std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<std::size_t>& data,
-                                    const std::vector<RowBox>& boxes) {
+                                    const std::vector<RowBox>& boxes, bool across_others = false) {
   Cells cells;
+  const std::size_t n = head.columns.size();
   for (std::size_t i : data) {
     std::optional<std::size_t> fit;
     std::size_t fits = 0;
-    for (std::size_t ci = 0; ci < head.columns.size(); ++ci) {
+    for (std::size_t ci = 0; ci < n; ++ci) {
       if (head.edges[ci] <= boxes[i][0] && boxes[i][2] <= head.edges[ci + 1]) {
         fit = ci;
         ++fits;
+      }
+    }
+    if (fits == 0 && across_others && head.edges[0] <= boxes[i][0] && boxes[i][2] <= head.edges[n]) {
+      std::size_t first = 0;
+      while (first + 1 < n && head.edges[first + 1] <= boxes[i][0]) ++first;
+      std::size_t last = first;
+      while (last + 1 < n && head.edges[last + 1] < boxes[i][2]) ++last;
+      bool money_among = false;
+      for (std::size_t ci = first; ci <= last; ++ci) money_among = money_among || head.columns[ci].kind == "money";
+      // Else, as a scan reads a figure a little wide, the column that holds
+      // three quarters of it.
+      std::size_t most = first;
+      double most_share = 0;
+      for (std::size_t ci = first; ci <= last; ++ci) {
+        const double share = std::min(boxes[i][2], head.edges[ci + 1]) - std::max(boxes[i][0], head.edges[ci]);
+        if (share > most_share) {
+          most_share = share;
+          most = ci;
+        }
+      }
+      if (!money_among) {
+        fit = first;
+        fits = 1;
+      } else if (most_share >= 0.75 * (boxes[i][2] - boxes[i][0])) {
+        fit = most;
+        fits = 1;
       }
     }
     if (fits != 1) return std::nullopt;
@@ -362,6 +421,18 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
       if (read_by_ocr(page)) cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
       cleaned = std::u32string(text::strip(cleaned));
+      // On a page OCR read, the rule after a cell read as a closing bracket
+      // that opens nowhere ("16,70€)") is no part of it.
+      const auto stray_close = [&](std::u32string_view t) {
+        return read_by_ocr(page) && !t.empty() && t.back() == U')' &&
+               t.find(U'(') == std::u32string_view::npos;
+      };
+      if (stray_close(celltext)) {
+        cleaned = std::u32string(text::strip(CURRENCY().sub(
+            text::strip(std::u32string_view(celltext).substr(0, celltext.size() - 1)), U"")));
+        if (read_by_ocr(page)) cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
+        cleaned = std::u32string(text::strip(cleaned));
+      }
       if (ocr_minus(page, cleaned)) cleaned[0] = U'-';
       // On an OCR page a "€" read as a letter glued to the figures
       // ("-45,30ε") is the cell's currency marker.
@@ -382,24 +453,18 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       if (repaired) cleaned = ocr_decimal_comma(cleaned);
       if (!written && !SIGNED_CELL().fullmatch(cleaned)) {
         result.invalid = true;
-        result.damaged = read_by_ocr(page) && DAMAGED_CELL().fullmatch(cleaned);
+        result.damaged = read_by_ocr(page) && (DAMAGED_CELL().fullmatch(cleaned) || garbled(cleaned));
         return result;
       }
       auto [begin, end] = token_span(row_tokens(cell));
+      if (stray_close(span_text(page, begin, end))) {
+        --end;
+        while (end > begin && cell_space(page.text[end - 1])) --end;
+      }
       std::vector<const Evidence*> candidates;
       for (std::size_t i : cell) {
         for (const Evidence* e : by_token[i]) {
           if (e->end <= end) candidates.push_back(e);
-        }
-      }
-      // The span without a leading or trailing currency marker, then
-      // without its sign: the figures alone are the amount.
-      if (auto lead = CURRENCY().match(span_text(page, begin, end))) begin += lead->end();
-      const std::u32string_view span = span_text(page, begin, end);
-      for (const Match& m : CURRENCY().finditer(span)) {
-        if (blank(span.substr(m.end()))) {
-          end = begin + m.start();
-          break;
         }
       }
       const auto blank_or_rule = [&](char32_t c) {
@@ -409,6 +474,18 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         while (begin < end && blank_or_rule(page.text[begin])) ++begin;
         while (end > begin && blank_or_rule(page.text[end - 1])) --end;
       };
+      // The span without the rules OCR read at its ends, a leading or
+      // trailing currency marker, then without its sign: the figures alone
+      // are the amount.
+      if (read_by_ocr(page)) trim();
+      if (auto lead = CURRENCY().match(span_text(page, begin, end))) begin += lead->end();
+      const std::u32string_view span = span_text(page, begin, end);
+      for (const Match& m : CURRENCY().finditer(span)) {
+        if (blank(span.substr(m.end()))) {
+          end = begin + m.start();
+          break;
+        }
+      }
       trim();
       if (end > begin && glued_euro(span_text(page, begin, end))) {
         --end;
@@ -547,7 +624,13 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     // The walk runs to the end of the table, however long: it ends at the
     // first row that is no row of it.
     for (std::size_t rj = ri + 1; rj < rows.size(); ++rj) {
-      const auto& data = rows[rj];
+      // On a page OCR read, specks read as a letter or two ("κ", "ee") are
+      // no part of a row: a row of them alone is passed over.
+      std::vector<std::size_t> data = rows[rj];
+      if (read_by_ocr(page)) {
+        std::erase_if(data, [&](std::size_t i) { return speck_token(page, *tokens[i]); });
+        if (data.empty()) continue;
+      }
       double top = std::numeric_limits<double>::infinity();
       for (std::size_t i : data) top = std::min(top, boxes[i][1]);
       // A wider gap (up to 6 heights) is bridged by a row with an amount
@@ -566,10 +649,18 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         if (page.provenance != "ocr" || a.empty() || b.empty()) return a == b;
         return a.front() == b.front();
       };
-      const bool same_blocks = std::all_of(data.begin(), data.end(), [&](std::size_t i) {
+      // On a page OCR read, a word or two of a row that OCR set in a block
+      // of their own (a date read apart) leave the row in its table: most of
+      // its tokens are the table's.
+      const auto in_header_block = [&](std::size_t i) {
         return std::any_of(header_blocks.begin(), header_blocks.end(),
                            [&](const auto* b) { return same_block(*b, *blocks[i]); });
-      });
+      };
+      const bool same_blocks =
+          read_by_ocr(page)
+              ? 2 * static_cast<std::size_t>(std::count_if(data.begin(), data.end(), in_header_block)) >
+                    data.size()
+              : std::all_of(data.begin(), data.end(), in_header_block);
       if (!same_blocks) break;
       const std::vector<const Token*> data_tokens = row_tokens(data);
       if (header(page, data_tokens)) break;
@@ -587,7 +678,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // Every token in one column: between the midpoints of the headers,
       // or, where a description runs past its midpoint, by where it starts
       // when the row's amount stands in its money column.
-      std::optional<Cells> cells = cells_by_edges(*head, data, boxes);
+      std::optional<Cells> cells = cells_by_edges(*head, data, boxes, read_by_ocr(page));
       RowValues values;
       if (cells) values = money_cells(*head, *cells);
       if (!cells || values.invalid) {
@@ -597,6 +688,27 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
           if (!again.invalid) {
             cells = started;
             values = std::move(again);
+          }
+        }
+      }
+      // On a page OCR read, a money cell read as letters alone ("δεινό"
+      // for "213,51 €") beside amounts in the row's other money cells is a
+      // cell read damaged: the row keeps those amounts and the column reads
+      // on past it, as past a cell of damaged figures.
+      if (cells && values.invalid && !values.damaged && read_by_ocr(page)) {
+        Cells kept;
+        for (const auto& [ci, cell] : *cells) {
+          const std::u32string t = joined_text(page, row_tokens(cell));
+          const bool figures = std::any_of(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
+          if (columns[ci].kind == "money" && !figures) continue;
+          kept.emplace_back(ci, cell);
+        }
+        if (kept.size() < cells->size()) {
+          RowValues again = money_cells(*head, kept);
+          if (!again.invalid && !again.members.empty()) {
+            values = std::move(again);
+            values.invalid = true;
+            values.damaged = true;
           }
         }
       }
@@ -633,10 +745,17 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       consumed = static_cast<std::ptrdiff_t>(rj);
     }
 
+    // A weak header ("Υπόλοιπο", "Σύνολο") beside a strong one of the same
+    // table heads amounts as sure as the strong one's: the table is a money
+    // table.
+    const bool strong_column = std::any_of(members.begin(), members.end(), [&](const auto& m) {
+      return !m.second.empty() && !WEAK_LABELS().contains(fold(columns[m.first].raw));
+    });
     for (const auto& [ci, pairs] : members) {
       const HeaderColumn& column = columns[ci];
       if (CURRENCY().fullmatch(column.raw) && pairs.size() < 2) continue;
-      const std::string strength = WEAK_LABELS().contains(fold(column.raw)) ? "weak" : "strong";
+      const std::string strength =
+          WEAK_LABELS().contains(fold(column.raw)) && !strong_column ? "weak" : "strong";
       const auto [a, b] = token_span(column.group);
       const Evidence anchor{
           "FINANCIAL_HEADER", a, b, strength, utf8(quorvel::normalize_label(column.raw)), {}};

@@ -156,6 +156,21 @@ TEST(MoneyResolve, PartialOcrTokens) {
   }
 }
 
+// On a scan a money cell whose "€" OCR read as a letter glued to the
+// figures ("-45,30ε") is as sure as one with its marker apart: the letter is
+// the marker, no other word's part.
+TEST(MoneyResolve, AEuroReadGluedToTheFiguresIsNoPartialToken) {
+  MoneySheet sheet;
+  sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+  sheet.line(20, {{100, "Υλικά"}, {300, "450,00"}});
+  sheet.line(40, {{100, "Υλικά"}, {300, "-45,30\u03b5"}});
+  sheet.line(60, {{100, "Υλικά"}, {300, "20,00x"}});
+  sheet.page().provenance = "ocr";
+  const std::vector<Found> got = found(sheet.page());
+  EXPECT_NE(std::find(got.begin(), got.end(), Found{"45,30", "HIGH"}), got.end())
+      << testing::PrintToString(got);
+}
+
 TEST(MoneyResolve, LabelFarFromItsValueOnOneRowDropsTheAmount) {
   for (double x : {70.0, 400.0}) {
     MoneySheet sheet;
@@ -360,6 +375,33 @@ TEST(MoneyResolve, ACommaOcrLostBesideACurrencyMarker) {
   };
   for (const Case& c : cases) {
     Page page = laid_out(c.text, words_at(c.text));
+    page.provenance = c.provenance;
+    EXPECT_EQ(found(page), c.found) << c.text << " " << c.provenance;
+  }
+}
+
+// On a line OCR read a sign that opens its word before figures and their
+// currency marker is the amount's sign, as a report generator sets signed
+// amounts: the figures and the marker are the amount. A sign glued to a
+// figure before it (a range), a sign without the marker, and a text page
+// keep their old reading.
+TEST(MoneyResolve, ASignedAmountOnALineOcrRead) {
+  struct Case {
+    const char* text;
+    std::vector<double> x0s;
+    const char* provenance;
+    std::vector<Found> found;
+  };
+  const Case cases[] = {
+      {"Υπερωρίες 12 -96,40 €", {0, 200, 260, 295}, "ocr", {{"96,40 €", "HIGH"}}},
+      {"Υπερωρίες 12 +96,40 €", {0, 200, 260, 295}, "ocr", {{"96,40 €", "HIGH"}}},
+      {"Υπερωρίες -96,40 €", {0, 55, 90}, "ocr", {{"96,40 €", "HIGH"}}},
+      {"Υπερωρίες 12 -96,40 €", {0, 200, 260, 295}, "native", {}},
+      {"Υπερωρίες 10-96,40 €", {0, 55, 100}, "ocr", {}},
+      {"Υπερωρίες 12 -96,40", {0, 200, 260}, "ocr", {}},
+  };
+  for (const Case& c : cases) {
+    Page page = laid_out(c.text, c.x0s);
     page.provenance = c.provenance;
     EXPECT_EQ(found(page), c.found) << c.text << " " << c.provenance;
   }

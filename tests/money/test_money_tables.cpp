@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -282,6 +283,104 @@ TEST(MoneyTables, AColumnOfAmountsUnderAHeaderReadAsNoMoneyWord) {
   left.line(60, {{100, "Υλικά"}, {300, "20,00"}});
   left.page().provenance = "ocr";
   EXPECT_TRUE(tables(left.page(), {}).scopes.empty());
+}
+
+// On a scan a table's rule between two headers read as a bar is no column
+// of its own: the dates under it, which reach past the bar, keep their rows
+// in the table.
+TEST(MoneyTables, ARuleReadAsABarInTheHeaderRowIsNoColumn) {
+  for (const std::string provenance : {"ocr", "native"}) {
+    MoneySheet sheet;
+    sheet.line(0, {{100, "Ημερομηνία"}, {165, "|"}, {200, "Περιγραφή"}, {330, "Ποσό"}});
+    sheet.line(20, {{110, "03/07/2025"}, {200, "Υλικά"}, {330, "104,85"}});
+    sheet.line(40, {{110, "04/07/2025"}, {200, "Υλικά"}, {330, "521,39"}});
+    sheet.page().provenance = provenance;
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+              provenance == "ocr" ? std::vector<std::string>{"104,85|521,39"}
+                                  : std::vector<std::string>{})
+        << provenance;
+  }
+}
+
+// What OCR adds to a scanned table's rows does not end its money column: a
+// row of specks read as a letter or two, a description across the edge of
+// two columns that are no money columns (under a header centred over a
+// wide cell), a rule read as a closing bracket or a bar after the amount, a
+// cell of figures read with a letter or two among them (no amount, but no
+// end either). On a text page each of them ends the table.
+TEST(MoneyTables, AScannedTableReadsOnPastWhatOcrAddsToItsRows) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, std::string>> middle;
+    std::string ocr;  // the members on a scan; on a text page "450,00"
+  } cases[] = {
+      {"specks", {{420, "κ"}}, "450,00|20,00"},
+      {"specks among the cells", {{90, "τς"}, {100, "07/07/2025"}, {160, "Υλικά"}, {420, "ee"}, {410, "96,50"}},
+       "450,00|96,50|20,00"},
+      {"a description across two columns", {{100, "07/07/2025"}, {200, "ΠΛΗΡΩΜΗΛΟΓΑΡΙΑΣΜΟΥΔΕ"}, {410, "96,50"}},
+       "450,00|96,50|20,00"},
+      {"a rule read as a bracket", {{100, "07/07/2025"}, {410, "96,50€)"}}, "450,00|96,50|20,00"},
+      {"a rule read as a bar", {{100, "07/07/2025"}, {410, "96,50 €|"}}, "450,00|96,50|20,00"},
+      {"figures read with a letter", {{100, "07/07/2025"}, {410, "e2227"}}, "450,00|20,00"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string provenance : {"ocr", "native"}) {
+      MoneySheet sheet;
+      sheet.line(0, {{100, "Ημερομηνία"}, {300, "Περιγραφή"}, {410, "Ποσό"}});
+      sheet.line(20, {{100, "07/07/2025"}, {160, "Υλικά"}, {410, "450,00"}});
+      std::vector<std::pair<double, std::string>> middle = c.middle;
+      std::sort(middle.begin(), middle.end());
+      sheet.line(40, middle);
+      sheet.line(60, {{100, "07/07/2025"}, {160, "Υλικά"}, {410, "20,00"}});
+      sheet.page().provenance = provenance;
+      EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+                std::vector<std::string>{provenance == "ocr" ? c.ocr : "450,00"})
+          << c.what << " " << provenance;
+    }
+  }
+}
+
+// A weak header's column beside a strong one's in the same table is as
+// sure as it: the balance of a statement under "Υπόλοιπο" beside its
+// "Ποσό"; alone, "Υπόλοιπο" heads a weak column as before.
+TEST(MoneyTables, AWeakHeaderBesideAStrongOneHeadsAStrongColumn) {
+  MoneySheet both;
+  both.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}, {400, "Υπόλοιπο"}});
+  both.line(20, {{100, "Υλικά"}, {300, "450,00"}, {400, "1.450,00"}});
+  both.line(40, {{100, "Υλικά"}, {300, "20,00"}, {400, "1.430,00"}});
+  const auto strong = tables(both.page(), {});
+  ASSERT_EQ(strong.scopes.size(), 2u);
+  for (const FinancialScope& scope : strong.scopes) EXPECT_EQ(scope.strength, "strong");
+  const MoneySheet alone = statement("Υπόλοιπο", {"1.450,00", "1.430,00"});
+  const auto weak = tables(alone.page(), {});
+  ASSERT_EQ(weak.scopes.size(), 1u);
+  EXPECT_EQ(weak.scopes[0].strength, "weak");
+}
+
+// On a scan a money cell read as letters alone beside an amount in the
+// row's other money cell is a cell read damaged: the row keeps that amount
+// and the column reads on; on a text page, or with no amount beside it, the
+// row ends the table.
+TEST(MoneyTables, ACellReadAsLettersBesideAnAmountOnAScan) {
+  for (const bool beside : {true, false}) {
+    for (const std::string provenance : {"ocr", "native"}) {
+      MoneySheet sheet;
+      sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}, {400, "Υπόλοιπο"}});
+      sheet.line(20, {{100, "Υλικά"}, {300, "450,00"}, {400, "1.450,00"}});
+      if (beside) {
+        sheet.line(40, {{100, "Υλικά"}, {300, "δεινό"}, {400, "1.430,00"}});
+      } else {
+        sheet.line(40, {{100, "Υλικά"}, {300, "δεινό"}});
+      }
+      sheet.line(60, {{100, "Υλικά"}, {300, "20,00"}, {400, "1.410,00"}});
+      sheet.page().provenance = provenance;
+      const std::vector<std::string> read_on = {"450,00|20,00", "1.450,00|1.430,00|1.410,00"};
+      const std::vector<std::string> ended = {"450,00", "1.450,00"};
+      EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+                provenance == "ocr" && beside ? read_on : ended)
+          << provenance << " " << beside;
+    }
+  }
 }
 
 // A blurred scan's minus sign read as a guillemet, a tilde or a not sign is
