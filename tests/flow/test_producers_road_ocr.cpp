@@ -1,11 +1,13 @@
 // Documents as spreadsheets and report generators print them (bank
 // statements and a payroll sheet exported by a spreadsheet program, a
 // statement and a payslip drawn run by run by a report generator, an invoice
-// and a certificate printed from HTML), through the main window's own worker
-// bodies with the real OCR: phase 1, the phase-2 sweep folded into the
-// record, every person confirmed, the export and its verification. Every
-// planted value of a ticked kind is listed and its ink lies under solid paint
-// in the copy, judged by the source's own words and the copy's pixels; the
+// and certificates printed from HTML), and the same documents scanned as an
+// office scanner scans them, through the main window's own worker bodies with
+// the real OCR: phase 1, the phase-2 sweep folded into the record, every
+// person confirmed, the export and its verification. Every planted value of a
+// ticked kind is listed and its ink lies under solid paint in the copy,
+// judged by the source's own words (on a scan, the native page's words
+// carried onto the scan as the scanner turned it) and the copy's pixels; the
 // values the road still misses are listed below with their cause, and a
 // listed miss that is mended fails until its entry goes.
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,6 +104,9 @@ struct Document {
   const char* name;  // corpus name ("producers/...") or a file of tests/data/producers/
   bool own;
   std::vector<KnownMiss> open = {};
+  // For a scan, the native document it was printed from, whose text layer
+  // places the values.
+  const char* native = nullptr;
 };
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
@@ -122,6 +128,11 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   if (!d.own) {
     QUORVEL_CORPUS_FILE_OR_SKIP(corpus, d.name);
     original = corpus;
+  }
+  fs::path native = d.native ? kOwnDocuments / d.native : original;
+  if (!d.own && d.native) {
+    QUORVEL_CORPUS_FILE_OR_SKIP(corpus_native, d.native);
+    native = corpus_native;
   }
   const fs::path pdf = dir_.path() / original.filename();
   fs::copy_file(original, pdf);
@@ -155,22 +166,57 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
     std::ofstream(fs::path(keep) / (original.stem().string() + ".findings.tsv")) << listed;
   }
 
-  const pdf::Document doc = pdf::Document::open(pdf);
+  // The values are placed by the native document's words; on a scan each
+  // word's box is carried onto the scanned page (and widened by 0.4 point,
+  // as the corpus's scan checker does).
+  const pdf::Document doc = pdf::Document::open(native);
+  const pdf::Document opened = pdf::Document::open(pdf);
+  ASSERT_EQ(doc.page_count(), opened.page_count());
   const std::vector<Image> source_pages = fixtures::renders(pdf, kDpi);
   const std::vector<Image> copy_pages = fixtures::renders(*result.output_path, kDpi);
   std::vector<std::vector<Word>> words;
-  for (int p = 0; p < doc.page_count(); ++p) words.push_back(words_of(doc.load_page(p).text_page()));
+  std::vector<std::optional<fixtures::ScanMap>> maps;
+  for (int p = 0; p < doc.page_count(); ++p) {
+    const pdf::Page page = doc.load_page(p);
+    words.push_back(words_of(page.text_page()));
+    maps.push_back(d.native ? std::optional(fixtures::ScanMap(page, opened.load_page(p)))
+                            : std::nullopt);
+  }
+  // A native word's box on the opened page.
+  const auto placed = [&](int p, const BBox& box) {
+    const std::optional<fixtures::ScanMap>& map = maps[static_cast<std::size_t>(p)];
+    if (!map) return box;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const double x : {box.x0, box.x1}) {
+      for (const double y : {box.y0, box.y1}) {
+        const auto [sx, sy] = (*map)(x, y);
+        x0 = std::min(x0, sx);
+        y0 = std::min(y0, sy);
+        x1 = std::max(x1, sx);
+        y1 = std::max(y1, sy);
+      }
+    }
+    return BBox{x0 - 0.4, y0 - 0.4, x1 + 0.4, y1 + 0.4};
+  };
   std::string missed;
   std::string readable;
   std::set<std::string> open;
   for (const KnownMiss& m : d.open) open.insert(m.text);
   std::set<std::string> mended = open;
+  // A known miss left readable.
+  bool known_light = false;
   for (const fixtures::PlantedValue& v : planted) {
     if (!kTicked.contains(v.kind)) continue;
     const std::u32string key = folded(to_u32(v.text));
-    const bool held = std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
-      return f.find(key) != std::u32string::npos;
-    });
+    const auto holds = [&](std::string_view text) {
+      const std::u32string want = folded(to_u32(text));
+      return std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
+        return f.find(want) != std::u32string::npos;
+      });
+    };
+    // OCR lists a name's words apart (given name and surname): on a scan a
+    // name is held when each of its words is.
+    const bool held = d.native ? fixtures::listed_word_by_word(v, holds) : holds(v.text);
     bool light_somewhere = false;
     std::string where;
     for (int p = 0; p < doc.page_count(); ++p) {
@@ -183,7 +229,8 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
         for (std::size_t w = first; w <= last; ++w) {
           const auto [i, l] = ink_and_light(
               source_grey, copy_grey,
-              without_outer_punctuation(page_words[w], to_u32(v.text), w == first, w == last));
+              placed(p, without_outer_punctuation(page_words[w], to_u32(v.text), w == first,
+                                                  w == last)));
           ink += i;
           light += l;
         }
@@ -198,6 +245,7 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
     if (open.contains(v.text)) {
       if (!miss) continue;
       mended.erase(v.text);
+      known_light = known_light || light_somewhere;
       continue;
     }
     if (!held) missed += "\n  " + v.kind + " \"" + v.text + "\"";
@@ -207,7 +255,7 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   EXPECT_EQ(readable, "") << "planted values readable in the copy";
   for (const std::string& m : mended) ADD_FAILURE() << "a known miss is mended: " << m;
   // A copy that leaves a planted value readable never passes.
-  if (!readable.empty() || !missed.empty()) {
+  if (!readable.empty() || !missed.empty() || known_light) {
     EXPECT_NE(result.preflight->value("preflight_status", ""), "PASS");
   }
 }
@@ -225,7 +273,77 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"printed/lease.pdf", false},
                       Document{"calc_staff.pdf", true},
                       Document{"rl_payslip.pdf", true},
-                      Document{"wp_certificate.pdf", true}),
+                      Document{"wp_certificate.pdf", true},
+                      Document{"wp_earnings.pdf", true}),
+    [](const auto& info) {
+      std::string name = fs::path(info.param.name).stem().string();
+      return name;
+    });
+
+// What the scans still leave readable, with why.
+constexpr const char* kKindColumnOnScan =
+    "a column under its ΑΦΜ / ΑΜΚΑ / name header on a scan: only the first rows' values are "
+    "found, the column is read to its end on text pages alone";
+constexpr const char* kGarbledCell =
+    "the scan's page read gives the cell garbled (\"e2227\", \"δεινό\") or sets it on a line of "
+    "its own beside the row, so that no rule reads an amount there; only a crop re-read of the "
+    "cell would";
+constexpr const char* kPaintedAsRead =
+    "painted as the money column's cell, but listed with the figures the page read gives "
+    "(\"7866\", \"11778\")";
+constexpr const char* kLatinName =
+    "the name read in Latin look-alikes or run together with the next word "
+    "(\"NANAAONOYAOE\", \"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\")";
+constexpr const char* kPostcodeOnScan =
+    "the postcode after a street the scan's read finds: no postcode rule follows the address on "
+    "OCR lines";
+const std::vector<KnownMiss> kCalcBankScanned = {
+    {"1.050,91 €", kGarbledCell},  {"1.553,73 €", kGarbledCell}, {"1.557,80 €", kGarbledCell},
+    {"1.822,27 €", kGarbledCell},  {"203,11 €", kGarbledCell},   {"213,51 €", kGarbledCell},
+    {"3.514,49 €", kGarbledCell},  {"556,79 €", kGarbledCell},   {"562,71 €", kGarbledCell},
+    {"855,38 €", kGarbledCell},    {"73,46 €", kPaintedAsRead},  {"177,78 €", kPaintedAsRead},
+    {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
+    {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName},
+    {"ΧΡΗΣΤΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ", kLatinName}};
+const std::vector<KnownMiss> kCalcPayrollScanned = {
+    {"034116686", kKindColumnOnScan},   {"062541018", kKindColumnOnScan},
+    {"065505210", kKindColumnOnScan},   {"074918677", kKindColumnOnScan},
+    {"532190477", kKindColumnOnScan},   {"619763963", kKindColumnOnScan},
+    {"681149199", kKindColumnOnScan},   {"861147100", kKindColumnOnScan},
+    {"935693733", kKindColumnOnScan},   {"955060158", kKindColumnOnScan},
+    {"975586946", kKindColumnOnScan},   {"06085375340", kKindColumnOnScan},
+    {"07067846381", kKindColumnOnScan}, {"12086507394", kKindColumnOnScan},
+    {"13018767874", kKindColumnOnScan}, {"16127510077", kKindColumnOnScan},
+    {"21095147720", kKindColumnOnScan}, {"22067368252", kKindColumnOnScan},
+    {"23014331310", kKindColumnOnScan}, {"25078785604", kKindColumnOnScan},
+    {"26125114038", kKindColumnOnScan}, {"28034909367", kKindColumnOnScan},
+    {"ΔΗΜΗΤΡΙΟΥ ΑΙΚΑΤΕΡΙΝΗ", kKindColumnOnScan}, {"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kKindColumnOnScan},
+    {"ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", kKindColumnOnScan}};
+const std::vector<KnownMiss> kCalcStaffScanned = {
+    {"231860918", kKindColumnOnScan},   {"418625273", kKindColumnOnScan},
+    {"526018151", kKindColumnOnScan},   {"535181900", kKindColumnOnScan},
+    {"575432317", kKindColumnOnScan},   {"02096301664", kKindColumnOnScan},
+    {"02115489557", kKindColumnOnScan}, {"07089386572", kKindColumnOnScan},
+    {"10098157497", kKindColumnOnScan}, {"ΔΗΜΟΣΘΕΝΗΣ ΜΠΙΤΣΑΚΟΣ", kKindColumnOnScan},
+    {"ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", kKindColumnOnScan}};
+
+// The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
+// JPEG), each judged by its native page's words carried onto the scan.
+INSTANTIATE_TEST_SUITE_P(
+    Scans, ProducersRoad,
+    ::testing::Values(
+        Document{"producers/a_calc_bank_scanned.pdf", false, kCalcBankScanned,
+                 "producers/a_calc_bank.pdf"},
+        Document{"producers/b_calc_payroll_scanned.pdf", false, kCalcPayrollScanned,
+                 "producers/b_calc_payroll.pdf"},
+        Document{"producers/c_rl_bank_scanned.pdf", false, {{"412 85", kPostcodeOnScan}},
+                 "producers/c_rl_bank.pdf"},
+        Document{"producers/e_wp_invoice_scanned.pdf", false, {}, "producers/e_wp_invoice.pdf"},
+        Document{"calc_staff_scanned.pdf", true, kCalcStaffScanned, "calc_staff.pdf"},
+        Document{"rl_payslip_scanned.pdf", true, {{"105 63", kPostcodeOnScan}}, "rl_payslip.pdf"},
+        Document{"wp_certificate_scanned.pdf", true, {}, "wp_certificate.pdf"},
+        Document{"wp_earnings_scanned.pdf", true, {}, "wp_earnings.pdf"},
+        Document{"printed/bank_statement_scanned.pdf", false, {}, "printed/bank_statement.pdf"}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
