@@ -56,12 +56,14 @@ bool rule_token(const Page& page, const Token& t) {
   return !w.empty() && w.find_first_not_of(OCR_RULE) == std::u32string_view::npos;
 }
 
-// A token OCR read of specks on a scan: one or two letters alone ("κ",
-// "ee", "op").
+// A token OCR read of specks on a scan: one or two letters or marks alone
+// ("κ", "ee", "_", ";"), no figure, sign (or a sign as OCR misreads it) or
+// currency sign among them.
 bool speck_token(const Page& page, const Token& t) {
   const std::u32string_view w = span_text(page, t.start, t.end);
-  return !w.empty() && w.size() <= 2 &&
-         std::all_of(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); });
+  return !w.empty() && w.size() <= 2 && std::all_of(w.begin(), w.end(), [](char32_t c) {
+           return !text::is_digit(c) && std::u32string_view(U"-+\u2212\u2013\u2014()€$\u00ab\u00bb~\u00ac").find(c) == std::u32string_view::npos;
+         });
 }
 
 // The columns of a header row, each group of neighbouring tokens with its
@@ -253,7 +255,8 @@ using Cells = std::vector<std::pair<std::size_t, std::vector<std::size_t>>>;
 // is in the first of them, and one across a money column's edge is in the
 // column that holds three quarters of its width.
 std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<std::size_t>& data,
-                                    const std::vector<RowBox>& boxes, bool across_others = false) {
+                                    const std::vector<RowBox>& boxes, bool across_others = false,
+                                    const std::vector<bool>* wordlike = nullptr) {
   Cells cells;
   const std::size_t n = head.columns.size();
   for (std::size_t i : data) {
@@ -283,13 +286,32 @@ std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<s
           most = ci;
         }
       }
+      // A word without a figure that reaches into a money column (a long
+      // description) is in the first column it starts in that is no money
+      // column.
+      std::optional<std::size_t> word_column;
+      if (wordlike && (*wordlike)[i]) {
+        for (std::size_t ci = first; ci <= last && !word_column; ++ci) {
+          if (head.columns[ci].kind != "money") word_column = ci;
+        }
+      }
       if (!money_among) {
         fit = first;
+        fits = 1;
+      } else if (word_column) {
+        fit = *word_column;
         fits = 1;
       } else if (most_share >= 0.75 * (boxes[i][2] - boxes[i][0])) {
         fit = most;
         fits = 1;
       }
+    }
+    // A word without a figure wholly left of a money header, after a
+    // column that is no money column, is that column's description run on.
+    if (fits == 1 && across_others && wordlike && (*wordlike)[i] && *fit > 0 &&
+        head.columns[*fit].kind == "money" && head.columns[*fit - 1].kind != "money" &&
+        boxes[i][2] <= envelope_of(head.columns[*fit].group)[0]) {
+      fit = *fit - 1;
     }
     if (fits != 1) return std::nullopt;
     entry(cells, *fit).push_back(i);
@@ -357,6 +379,13 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
   std::vector<RowBox> boxes;
   for (const Token* t : tokens) boxes.push_back(*t->box);
   const std::vector<std::vector<std::size_t>> rows = visual_rows(boxes);
+  // The tokens of letters without a figure.
+  std::vector<bool> wordlike;
+  for (const Token* t : tokens) {
+    const std::u32string_view w = span_text(page, t->start, t->end);
+    wordlike.push_back(std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_digit(c); }) &&
+                       std::count_if(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); }) >= 3);
+  }
   const auto row_tokens = [&](const std::vector<std::size_t>& row) {
     std::vector<const Token*> out_tokens;
     for (std::size_t i : row) out_tokens.push_back(tokens[i]);
@@ -451,6 +480,13 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
                             ocr_decimal_comma(cleaned) != cleaned &&
                             SIGNED_CELL().fullmatch(ocr_decimal_comma(cleaned));
       if (repaired) cleaned = ocr_decimal_comma(cleaned);
+      // On a page OCR read, a lone figure in a money cell is a speck read
+      // as one: no amount, and no end of the column.
+      if (read_by_ocr(page) && cleaned.size() == 1 && text::is_digit(cleaned[0])) {
+        result.invalid = true;
+        result.damaged = true;
+        return result;
+      }
       if (!written && !SIGNED_CELL().fullmatch(cleaned)) {
         result.invalid = true;
         result.damaged = read_by_ocr(page) && (DAMAGED_CELL().fullmatch(cleaned) || garbled(cleaned));
@@ -517,7 +553,9 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         result.extra.push_back(std::move(cell_evidence));
       }
       if (values.empty()) {
+        // Figures whose blanks OCR misplaced ("556, 79 9"): read damaged.
         result.invalid = true;
+        result.damaged = read_by_ocr(page) && DAMAGED_CELL().fullmatch(cleaned);
         return result;
       }
       auto& pairs = entry(result.members, ci);
@@ -650,15 +688,15 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         return a.front() == b.front();
       };
       // On a page OCR read, a word or two of a row that OCR set in a block
-      // of their own (a date read apart) leave the row in its table: most of
-      // its tokens are the table's.
+      // of their own (a date read apart) leave the row in its table: half
+      // its tokens or more are the table's.
       const auto in_header_block = [&](std::size_t i) {
         return std::any_of(header_blocks.begin(), header_blocks.end(),
                            [&](const auto* b) { return same_block(*b, *blocks[i]); });
       };
       const bool same_blocks =
           read_by_ocr(page)
-              ? 2 * static_cast<std::size_t>(std::count_if(data.begin(), data.end(), in_header_block)) >
+              ? 2 * static_cast<std::size_t>(std::count_if(data.begin(), data.end(), in_header_block)) >=
                     data.size()
               : std::all_of(data.begin(), data.end(), in_header_block);
       if (!same_blocks) break;
@@ -678,7 +716,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // Every token in one column: between the midpoints of the headers,
       // or, where a description runs past its midpoint, by where it starts
       // when the row's amount stands in its money column.
-      std::optional<Cells> cells = cells_by_edges(*head, data, boxes, read_by_ocr(page));
+      std::optional<Cells> cells = cells_by_edges(*head, data, boxes, read_by_ocr(page), &wordlike);
       RowValues values;
       if (cells) values = money_cells(*head, *cells);
       if (!cells || values.invalid) {

@@ -306,13 +306,15 @@ TEST(MoneyTables, ARuleReadAsABarInTheHeaderRowIsNoColumn) {
 // row of specks read as a letter or two, a description across the edge of
 // two columns that are no money columns (under a header centred over a
 // wide cell), a rule read as a closing bracket or a bar after the amount, a
-// cell of figures read with a letter or two among them (no amount, but no
-// end either). On a text page each of them ends the table.
+// cell of figures read with a letter or two among them or a speck read as
+// a lone figure (no amount, but no end either). On a text page each of them
+// ends the table, and a lone figure is an amount of the column.
 TEST(MoneyTables, AScannedTableReadsOnPastWhatOcrAddsToItsRows) {
   struct Case {
     const char* what;
     std::vector<std::pair<double, std::string>> middle;
-    std::string ocr;  // the members on a scan; on a text page "450,00"
+    std::string ocr;               // the members on a scan
+    std::string native = "450,00";  // and on a text page
   } cases[] = {
       {"specks", {{420, "κ"}}, "450,00|20,00"},
       {"specks among the cells", {{90, "τς"}, {100, "07/07/2025"}, {160, "Υλικά"}, {420, "ee"}, {410, "96,50"}},
@@ -322,6 +324,7 @@ TEST(MoneyTables, AScannedTableReadsOnPastWhatOcrAddsToItsRows) {
       {"a rule read as a bracket", {{100, "07/07/2025"}, {410, "96,50€)"}}, "450,00|96,50|20,00"},
       {"a rule read as a bar", {{100, "07/07/2025"}, {410, "96,50 €|"}}, "450,00|96,50|20,00"},
       {"figures read with a letter", {{100, "07/07/2025"}, {410, "e2227"}}, "450,00|20,00"},
+      {"a speck read as a figure", {{420, "2"}}, "450,00|20,00", "450,00|2|20,00"},
   };
   for (const Case& c : cases) {
     for (const std::string provenance : {"ocr", "native"}) {
@@ -334,7 +337,7 @@ TEST(MoneyTables, AScannedTableReadsOnPastWhatOcrAddsToItsRows) {
       sheet.line(60, {{100, "07/07/2025"}, {160, "Υλικά"}, {410, "20,00"}});
       sheet.page().provenance = provenance;
       EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
-                std::vector<std::string>{provenance == "ocr" ? c.ocr : "450,00"})
+                std::vector<std::string>{provenance == "ocr" ? c.ocr : c.native})
           << c.what << " " << provenance;
     }
   }
