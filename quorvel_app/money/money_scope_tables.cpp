@@ -71,7 +71,7 @@ bool speck_token(const Page& page, const Token& t) {
 // On a page OCR read, a rule between two headers read as a bar is no
 // column of its own.
 std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Token*> row) {
-  if (read_by_ocr(page)) {
+  if (page.provenance == "ocr") {
     std::erase_if(row, [&](const Token* t) { return rule_token(page, *t); });
     if (row.empty()) return std::nullopt;
   }
@@ -240,7 +240,7 @@ bool cell_space(char32_t c) { return text::is_space(c) || c == U'\u00a0' || c ==
 constexpr std::u32string_view OCR_MINUS = U"\u00ab\u00bb~\u00ac";
 
 bool ocr_minus(const Page& page, std::u32string_view cell) {
-  return read_by_ocr(page) && cell.size() >= 2 &&
+  return page.provenance == "ocr" && cell.size() >= 2 &&
          OCR_MINUS.find(cell[0]) != std::u32string_view::npos && text::is_digit(cell[1]);
 }
 
@@ -432,7 +432,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // On an OCR page a "€" read as a lone letter at either end of the
       // cell is its currency marker.
       std::vector<std::size_t> cell = whole_cell;
-      if (read_by_ocr(page)) {
+      if (page.provenance == "ocr") {
         const auto read_euro = [&](std::size_t i) {
           const std::u32string_view t = span_text(page, tokens[i]->start, tokens[i]->end);
           return t == U"ε" || t == U"e" || t == U"C";
@@ -448,25 +448,25 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       }
       const std::u32string celltext = joined_text(page, row_tokens(cell));
       std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
-      if (read_by_ocr(page)) cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
+      if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
       cleaned = std::u32string(text::strip(cleaned));
       // On a page OCR read, the rule after a cell read as a closing bracket
       // that opens nowhere ("16,70€)") is no part of it.
       const auto stray_close = [&](std::u32string_view t) {
-        return read_by_ocr(page) && !t.empty() && t.back() == U')' &&
+        return page.provenance == "ocr" && !t.empty() && t.back() == U')' &&
                t.find(U'(') == std::u32string_view::npos;
       };
       if (stray_close(celltext)) {
         cleaned = std::u32string(text::strip(CURRENCY().sub(
             text::strip(std::u32string_view(celltext).substr(0, celltext.size() - 1)), U"")));
-        if (read_by_ocr(page)) cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
+        if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
         cleaned = std::u32string(text::strip(cleaned));
       }
       if (ocr_minus(page, cleaned)) cleaned[0] = U'-';
       // On an OCR page a "€" read as a letter glued to the figures
       // ("-45,30ε") is the cell's currency marker.
       const auto glued_euro = [&](std::u32string_view t) {
-        return read_by_ocr(page) && t.size() >= 2 && text::is_digit(t[t.size() - 2]) &&
+        return page.provenance == "ocr" && t.size() >= 2 && text::is_digit(t[t.size() - 2]) &&
                (t.back() == U'ε' || t.back() == U'e' || t.back() == U'C');
       };
       if (glued_euro(cleaned)) cleaned.pop_back();
@@ -482,14 +482,14 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       if (repaired) cleaned = ocr_decimal_comma(cleaned);
       // On a page OCR read, a lone figure in a money cell is a speck read
       // as one: no amount, and no end of the column.
-      if (read_by_ocr(page) && cleaned.size() == 1 && text::is_digit(cleaned[0])) {
+      if (page.provenance == "ocr" && cleaned.size() == 1 && text::is_digit(cleaned[0])) {
         result.invalid = true;
         result.damaged = true;
         return result;
       }
       if (!written && !SIGNED_CELL().fullmatch(cleaned)) {
         result.invalid = true;
-        result.damaged = read_by_ocr(page) && (DAMAGED_CELL().fullmatch(cleaned) || garbled(cleaned));
+        result.damaged = page.provenance == "ocr" && (DAMAGED_CELL().fullmatch(cleaned) || garbled(cleaned));
         return result;
       }
       auto [begin, end] = token_span(row_tokens(cell));
@@ -504,7 +504,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         }
       }
       const auto blank_or_rule = [&](char32_t c) {
-        return cell_space(c) || (read_by_ocr(page) && OCR_RULE.find(c) != std::u32string_view::npos);
+        return cell_space(c) || (page.provenance == "ocr" && OCR_RULE.find(c) != std::u32string_view::npos);
       };
       const auto trim = [&] {
         while (begin < end && blank_or_rule(page.text[begin])) ++begin;
@@ -513,7 +513,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // The span without the rules OCR read at its ends, a leading or
       // trailing currency marker, then without its sign: the figures alone
       // are the amount.
-      if (read_by_ocr(page)) trim();
+      if (page.provenance == "ocr") trim();
       if (auto lead = CURRENCY().match(span_text(page, begin, end))) begin += lead->end();
       const std::u32string_view span = span_text(page, begin, end);
       for (const Match& m : CURRENCY().finditer(span)) {
@@ -555,7 +555,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       if (values.empty()) {
         // Figures whose blanks OCR misplaced ("556, 79 9"): read damaged.
         result.invalid = true;
-        result.damaged = read_by_ocr(page) && DAMAGED_CELL().fullmatch(cleaned);
+        result.damaged = page.provenance == "ocr" && DAMAGED_CELL().fullmatch(cleaned);
         return result;
       }
       auto& pairs = entry(result.members, ci);
@@ -665,7 +665,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // On a page OCR read, specks read as a letter or two ("κ", "ee") are
       // no part of a row: a row of them alone is passed over.
       std::vector<std::size_t> data = rows[rj];
-      if (read_by_ocr(page)) {
+      if (page.provenance == "ocr") {
         std::erase_if(data, [&](std::size_t i) { return speck_token(page, *tokens[i]); });
         if (data.empty()) continue;
       }
@@ -695,7 +695,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
                            [&](const auto* b) { return same_block(*b, *blocks[i]); });
       };
       const bool same_blocks =
-          read_by_ocr(page)
+          page.provenance == "ocr"
               ? 2 * static_cast<std::size_t>(std::count_if(data.begin(), data.end(), in_header_block)) >=
                     data.size()
               : std::all_of(data.begin(), data.end(), in_header_block);
@@ -716,7 +716,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // Every token in one column: between the midpoints of the headers,
       // or, where a description runs past its midpoint, by where it starts
       // when the row's amount stands in its money column.
-      std::optional<Cells> cells = cells_by_edges(*head, data, boxes, read_by_ocr(page), &wordlike);
+      std::optional<Cells> cells = cells_by_edges(*head, data, boxes, page.provenance == "ocr", &wordlike);
       RowValues values;
       if (cells) values = money_cells(*head, *cells);
       if (!cells || values.invalid) {
@@ -733,7 +733,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // for "213,51 €") beside amounts in the row's other money cells is a
       // cell read damaged: the row keeps those amounts and the column reads
       // on past it, as past a cell of damaged figures.
-      if (cells && values.invalid && !values.damaged && read_by_ocr(page)) {
+      if (cells && values.invalid && !values.damaged && page.provenance == "ocr") {
         Cells kept;
         for (const auto& [ci, cell] : *cells) {
           const std::u32string t = joined_text(page, row_tokens(cell));
@@ -783,17 +783,10 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       consumed = static_cast<std::ptrdiff_t>(rj);
     }
 
-    // A weak header ("Υπόλοιπο", "Σύνολο") beside a strong one of the same
-    // table heads amounts as sure as the strong one's: the table is a money
-    // table.
-    const bool strong_column = std::any_of(members.begin(), members.end(), [&](const auto& m) {
-      return !m.second.empty() && !WEAK_LABELS().contains(fold(columns[m.first].raw));
-    });
     for (const auto& [ci, pairs] : members) {
       const HeaderColumn& column = columns[ci];
       if (CURRENCY().fullmatch(column.raw) && pairs.size() < 2) continue;
-      const std::string strength =
-          WEAK_LABELS().contains(fold(column.raw)) && !strong_column ? "weak" : "strong";
+      const std::string strength = WEAK_LABELS().contains(fold(column.raw)) ? "weak" : "strong";
       const auto [a, b] = token_span(column.group);
       const Evidence anchor{
           "FINANCIAL_HEADER", a, b, strength, utf8(quorvel::normalize_label(column.raw)), {}};

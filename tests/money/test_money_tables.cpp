@@ -343,23 +343,6 @@ TEST(MoneyTables, AScannedTableReadsOnPastWhatOcrAddsToItsRows) {
   }
 }
 
-// A weak header's column beside a strong one's in the same table is as
-// sure as it: the balance of a statement under "Υπόλοιπο" beside its
-// "Ποσό"; alone, "Υπόλοιπο" heads a weak column as before.
-TEST(MoneyTables, AWeakHeaderBesideAStrongOneHeadsAStrongColumn) {
-  MoneySheet both;
-  both.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}, {400, "Υπόλοιπο"}});
-  both.line(20, {{100, "Υλικά"}, {300, "450,00"}, {400, "1.450,00"}});
-  both.line(40, {{100, "Υλικά"}, {300, "20,00"}, {400, "1.430,00"}});
-  const auto strong = tables(both.page(), {});
-  ASSERT_EQ(strong.scopes.size(), 2u);
-  for (const FinancialScope& scope : strong.scopes) EXPECT_EQ(scope.strength, "strong");
-  const MoneySheet alone = statement("Υπόλοιπο", {"1.450,00", "1.430,00"});
-  const auto weak = tables(alone.page(), {});
-  ASSERT_EQ(weak.scopes.size(), 1u);
-  EXPECT_EQ(weak.scopes[0].strength, "weak");
-}
-
 // On a scan a money cell read as letters alone beside an amount in the
 // row's other money cell is a cell read damaged: the row keeps that amount
 // and the column reads on; on a text page, or with no amount beside it, the
