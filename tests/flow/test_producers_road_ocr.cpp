@@ -297,7 +297,12 @@ constexpr const char* kLatinName =
 constexpr const char* kPostcodeOnScan =
     "the postcode after a street the scan's read finds: no postcode rule follows the address on "
     "OCR lines";
+constexpr const char* kBalanceForReview =
+    "a balance whose \"€\" the scan's read loses or sets apart: the column's weak header "
+    "(\"Υπόλοιπο\") lists it for review, unticked";
 const std::vector<KnownMiss> kCalcBankScanned = {
+    {"1.022,22 €", kBalanceForReview}, {"1.221,22 €", kBalanceForReview},
+    {"1.938,39 €", kBalanceForReview},
     {"1.050,91 €", kGarbledCell},  {"1.553,73 €", kGarbledCell}, {"1.557,80 €", kGarbledCell},
     {"1.822,27 €", kGarbledCell},  {"203,11 €", kGarbledCell},   {"213,51 €", kGarbledCell},
     {"3.514,49 €", kGarbledCell},  {"556,79 €", kGarbledCell},   {"562,71 €", kGarbledCell},
