@@ -313,6 +313,15 @@ std::optional<Decimal> amount_value(std::u32string_view value) {
 
 // ---------------------------------------------------------------- pages and lines
 
+bool read_by_ocr(const Page& page) {
+  return page.provenance == "ocr" || page.provenance == "output";
+}
+
+const Regex& LOST_COMMA() {
+  static const Regex re(R"((?<![\w/.,])([0-9]{1,3}(?:\.[0-9]{3})+)[ .]([0-9]{2})(?![\w/.,]))");
+  return re;
+}
+
 Page text_page(std::u32string_view text, int number) {
   Page page;
   page.text = std::u32string(text);
@@ -566,6 +575,24 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
       }
     }
   }
+  // On a line OCR read, the figures after a sign that opens a word
+  // ("-96,40 €"), for the resolution to judge as a signed amount.
+  if (read_by_ocr(page)) {
+    static const Regex sign_before(R"((?:^|(?<=\s))[-+\x{2212}](?=[0-9]))");
+    for (const Span& field : fields) {
+      const std::u32string_view piece = span_text(page, field.first, field.second);
+      for (const Match& s : sign_before.finditer(piece)) {
+        const std::u32string_view rest = piece.substr(s.end());
+        const auto m = NUMBER().match(rest);
+        if (!m) continue;
+        if (const auto value = amount_value(m->group())) {
+          const std::ptrdiff_t at_figures = field.first + s.end();
+          out.push_back(make("AMOUNT_CANDIDATE", at_figures, at_figures + m->end(), "strong",
+                             value->to_string()));
+        }
+      }
+    }
+  }
   for (const Match& m : CURRENCY().finditer(raw)) {
     out.push_back(
         make("CURRENCY_MARKER", at + m.start(), at + m.end(), "strong", utf8(fold(m.group()))));
@@ -584,10 +611,38 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
                          "ocr_currency_shape"));
     }
   }
+  // On a line OCR read (a scan, or the re-read of a written copy) figures
+  // grouped by thousands' dots whose decimal comma came out as a blank or a
+  // dot ("12.345 67", "12.345.67") right beside a currency marker are that
+  // amount.
+  std::vector<Span> lost_commas;
+  if (read_by_ocr(page)) {
+    const Regex& lost = LOST_COMMA();
+    // The marker, or a "€" read as a lone "ε".
+    static const std::string marker = "(?:" + CURRENCY_PATTERN() + "|(?<!\\w)ε(?!\\w))";
+    static const Regex marker_after("^[ \t\u00a0\u202f]*" + marker, kIgnoreCase);
+    static const Regex marker_before(marker + "[ \t\u00a0\u202f]*$", kIgnoreCase);
+    for (const Span& field : fields) {
+      const std::u32string_view piece = span_text(page, field.first, field.second);
+      for (const Match& m : lost.finditer(piece)) {
+        const std::ptrdiff_t start = field.first + m.start();
+        const std::ptrdiff_t end = field.first + m.end();
+        const bool beside = marker_after.search(span_text(page, end, line.end)).has_value() ||
+                            marker_before.search(span_text(page, line.start, start)).has_value();
+        if (!beside) continue;
+        if (const auto value = amount_value(m.group(1) + U"," + m.group(2))) {
+          out.push_back(make("AMOUNT_CANDIDATE", start, end, "strong", value->to_string()));
+          lost_commas.emplace_back(start, end);
+        }
+      }
+    }
+  }
   for (const Span& field : fields) {
     const std::u32string_view piece = span_text(page, field.first, field.second);
     for (const Match& m : SPACED_NUMBER().finditer(piece)) {
       if (amount_value(m.group())) continue;
+      const Span at{field.first + m.start(), field.first + m.end()};
+      if (std::find(lost_commas.begin(), lost_commas.end(), at) != lost_commas.end()) continue;
       if (const auto value = spaced_value(m.group())) {
         out.push_back(make("AMOUNT_CANDIDATE", field.first + m.start(), field.first + m.end(),
                            "weak", value->to_string()));

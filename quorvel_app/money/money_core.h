@@ -110,6 +110,16 @@ struct Page {
   bool operator==(const Page&) const = default;
 };
 
+// Whether the page's text was read by OCR: a scanned page ("ocr") or the
+// re-read of a written copy ("output").
+bool read_by_ocr(const Page& page);
+
+// Figures grouped by thousands' dots, then a blank or a dot and two figures
+// ("12.345 67", "12.345.67"): an amount whose decimal comma OCR lost, where
+// a currency marker stands beside it on a line OCR read. Groups: the whole
+// part and the cents.
+const Regex& LOST_COMMA();
+
 // The measured record that an evidence rests on, where there is one.
 using Provenance = MoneyProvenance;
 

@@ -352,7 +352,18 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
         return e.kind == "CURRENCY_MARKER" && e.start == start && e.end <= candidate.start;
       });
       // A sign before the figures of a money cell is the amount's own.
-      const bool signed_cell = financial_cell && start > line.start &&
+      // On a line OCR read, so is a sign that opens its field before
+      // figures and their currency marker ("Υπερωρίες  12  -96,40 €"): a
+      // signed amount as a report generator sets it.
+      const bool marked_after = any_support([&](const Evidence& e) {
+        return e.kind == "CURRENCY_MARKER" && e.start >= candidate.end;
+      });
+      const bool signed_field = read_by_ocr(page) && marked_after && start > line.start &&
+                                (page.text[start - 1] == U'-' || page.text[start - 1] == U'+' ||
+                                 page.text[start - 1] == U'\u2212') &&
+                                (start - 1 == line.start || field_start(line, start - 1) == start - 1 ||
+                                 text::is_space(page.text[start - 2]));
+      const bool signed_cell = (financial_cell || signed_field) && start > line.start &&
                                signed_cell_lead(page.text[start - 1]);
       if (!arithmetic_scope && !signed_cell &&
           glued.search(span_text(page, std::max(line.start, start - 1), start))) {
@@ -391,13 +402,18 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
       const std::vector<LineBox> boxes = amount_boxes(page, i, start, end, spans);
       std::vector<Evidence> evidence = {candidate};
       evidence.insert(evidence.end(), support.begin(), support.end());
-      evidence.push_back(
-          Evidence{candidate.strength == "weak" ? "GRAMMAR_REPAIRED" : "GRAMMAR_VALID",
-                   candidate.start,
-                   candidate.end,
-                   "strong",
-                   "",
-                   {}});
+      // Figures whose decimal comma OCR lost, read beside a currency
+      // marker, are repaired figures as sure as the amount with its comma.
+      const bool lost_comma =
+          candidate.strength == "strong" && read_by_ocr(page) &&
+          LOST_COMMA().fullmatch(span_text(page, candidate.start, candidate.end)).has_value();
+      evidence.push_back(Evidence{
+          candidate.strength == "weak" || lost_comma ? "GRAMMAR_REPAIRED" : "GRAMMAR_VALID",
+          candidate.start,
+          candidate.end,
+          "strong",
+          lost_comma ? "ocr_lost_comma" : "",
+          {}});
       evidence.push_back(Evidence{"LAYOUT", start, end, "strong", page.provenance, {}});
       std::string confidence = any_support([](const Evidence& e) {
         return (e.kind == "FINANCIAL_LABEL" || e.kind == "CURRENCY_MARKER" ||
@@ -414,7 +430,13 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
       if (page.provenance == "ocr") {
         const bool partial = std::any_of(spans.begin(), spans.end(), [&](const Token* t) {
           std::u32string rest(span_text(page, t->start, std::min(start, t->end)));
-          rest += span_text(page, std::max(end, t->start), t->end);
+          const std::u32string_view after = span_text(page, std::max(end, t->start), t->end);
+          // A "€" read as a letter glued to the figures ("-45,30ε") is the
+          // amount's marker, no other word's part.
+          const bool glued_euro = after.size() == 1 && end > t->start && end == t->end - 1 &&
+                                  text::is_digit(page.text[end - 1]) &&
+                                  (after == U"ε" || after == U"e" || after == U"C");
+          if (!glued_euro) rest += after;
           return word_char.search(rest).has_value();
         });
         if (partial) {

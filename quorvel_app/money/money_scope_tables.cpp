@@ -45,8 +45,36 @@ const Regex& read_euro_unit() {
 
 }  // namespace
 
-std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row) {
-  static const Regex digit(R"(\d)");
+namespace {
+
+// A table rule as OCR reads it beside or inside a cell.
+constexpr std::u32string_view OCR_RULE = U"|[]!";
+
+// A token OCR read of a table's rule alone ("|", "[").
+bool rule_token(const Page& page, const Token& t) {
+  const std::u32string_view w = span_text(page, t.start, t.end);
+  return !w.empty() && w.find_first_not_of(OCR_RULE) == std::u32string_view::npos;
+}
+
+// A token OCR read of specks on a scan: one or two letters or marks alone
+// ("κ", "ee", "_", ";"), no figure, sign (or a sign as OCR misreads it) or
+// currency sign among them.
+bool speck_token(const Page& page, const Token& t) {
+  const std::u32string_view w = span_text(page, t.start, t.end);
+  return !w.empty() && w.size() <= 2 && std::all_of(w.begin(), w.end(), [](char32_t c) {
+           return !text::is_digit(c) && std::u32string_view(U"-+\u2212\u2013\u2014()€$\u00ab\u00bb~\u00ac").find(c) == std::u32string_view::npos;
+         });
+}
+
+// The columns of a header row, each group of neighbouring tokens with its
+// kind, and the edges between them; none for a row of more than 8 groups.
+// On a page OCR read, a rule between two headers read as a bar is no
+// column of its own.
+std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Token*> row) {
+  if (page.provenance == "ocr") {
+    std::erase_if(row, [&](const Token* t) { return rule_token(page, *t); });
+    if (row.empty()) return std::nullopt;
+  }
   std::vector<double> heights;
   for (const Token* t : row) heights.push_back(height(*t->box));
   MoneyHeader out;
@@ -83,33 +111,6 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
     }
     out.columns.push_back(HeaderColumn{kind, std::move(group), std::move(raw)});
   }
-  if (std::none_of(out.columns.begin(), out.columns.end(),
-                   [](const HeaderColumn& c) { return c.kind == "money"; })) {
-    return std::nullopt;
-  }
-  // Beside a price column, an expense column holds descriptions.
-  const auto folded_raw_in = [](const HeaderColumn& c,
-                                std::initializer_list<std::u32string_view> keys) {
-    return std::find(keys.begin(), keys.end(), fold(c.raw)) != keys.end();
-  };
-  if (std::any_of(out.columns.begin(), out.columns.end(), [&](const HeaderColumn& c) {
-        return folded_raw_in(c, {U"τιμη", U"price", U"amount", U"ποσο"});
-      })) {
-    for (HeaderColumn& c : out.columns) {
-      if (folded_raw_in(c, {U"expense", U"δαπανη"})) c.kind = "other";
-    }
-  }
-  // A row with figures is no header, the "8" of a money header's "(€)" read
-  // bold aside.
-  if (std::any_of(out.columns.begin(), out.columns.end(), [](const HeaderColumn& c) {
-        const auto unit = read_euro_unit().search(c.raw);
-        const std::u32string_view rest =
-            c.kind == "money" && unit ? std::u32string_view(c.raw).substr(0, unit->start())
-                                      : std::u32string_view(c.raw);
-        return digit.search(rest).has_value();
-      })) {
-    return std::nullopt;
-  }
 
   std::vector<LineBox> boxes;
   for (const HeaderColumn& c : out.columns) boxes.push_back(envelope_of(c.group));
@@ -119,6 +120,42 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
   for (std::size_t i = 1; i < n; ++i) out.edges.push_back((boxes[i - 1][2] + boxes[i][0]) / 2);
   out.edges.push_back(boxes.back()[2] +
                       (n == 1 ? 4 * h : std::max(2 * h, (boxes[n - 1][0] - boxes[n - 2][2]) / 2)));
+  return out;
+}
+
+}  // namespace
+
+std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row) {
+  static const Regex digit(R"(\d)");
+  std::optional<MoneyHeader> out = header_layout(page, row);
+  if (!out) return std::nullopt;
+  if (std::none_of(out->columns.begin(), out->columns.end(),
+                   [](const HeaderColumn& c) { return c.kind == "money"; })) {
+    return std::nullopt;
+  }
+  // Beside a price column, an expense column holds descriptions.
+  const auto folded_raw_in = [](const HeaderColumn& c,
+                                std::initializer_list<std::u32string_view> keys) {
+    return std::find(keys.begin(), keys.end(), fold(c.raw)) != keys.end();
+  };
+  if (std::any_of(out->columns.begin(), out->columns.end(), [&](const HeaderColumn& c) {
+        return folded_raw_in(c, {U"τιμη", U"price", U"amount", U"ποσο"});
+      })) {
+    for (HeaderColumn& c : out->columns) {
+      if (folded_raw_in(c, {U"expense", U"δαπανη"})) c.kind = "other";
+    }
+  }
+  // A row with figures is no header, the "8" of a money header's "(€)" read
+  // bold aside.
+  if (std::any_of(out->columns.begin(), out->columns.end(), [](const HeaderColumn& c) {
+        const auto unit = read_euro_unit().search(c.raw);
+        const std::u32string_view rest =
+            c.kind == "money" && unit ? std::u32string_view(c.raw).substr(0, unit->start())
+                                      : std::u32string_view(c.raw);
+        return digit.search(rest).has_value();
+      })) {
+    return std::nullopt;
+  }
   return out;
 }
 
@@ -136,6 +173,14 @@ const Regex& DAMAGED_CELL() {
       U"[-+\u2212\u2013\u2014\u00ab\u00bb~\u00ac]?[0-9][0-9.,;:'\u2019` \t\u00a0\u202f]*"
       U"[0-9]['\u2019`]?");
   return re;
+}
+
+// An OCR money cell of figures read with a letter or two among them
+// ("e2227" for "1.822,27 €"): three figures or more, one letter or two.
+bool garbled(std::u32string_view cell) {
+  const auto digits = std::count_if(cell.begin(), cell.end(), [](char32_t c) { return text::is_digit(c); });
+  const auto letters = std::count_if(cell.begin(), cell.end(), [](char32_t c) { return text::is_alpha(c); });
+  return digits >= 3 && letters >= 1 && letters <= 2;
 }
 
 constexpr std::u32string_view QUOTE_MARKS = U"'\u2019`";
@@ -159,6 +204,23 @@ std::u32string ocr_decimal_comma(std::u32string cell) {
   return cell;
 }
 
+// The folded header of a column of codes or identifiers, which are never
+// money whatever their figures look like.
+const Regex& IDENTIFIER_HEADER() {
+  static const Regex re(
+      R"(\b(?:κωδ\w*|αφμ|α\.φ\.μ|αμκα|α\.μ\.κ\.α|iban|τηλ\w*|αρ|αριθ\w*|code|id|no|ref\w*|afm|amka)\b)");
+  return re;
+}
+
+// A money cell's figures as an amount is printed: one sign at most, then
+// figures grouped by thousands' dots (or not grouped) and a decimal comma
+// with two decimals ("-1.234,56", "45,30").
+const Regex& WELL_FORMED_AMOUNT() {
+  static const Regex re(
+      U"[-+\u2212\u2013\u2014]?[ \t\u00a0\u202f]?(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]{1,7}),[0-9]{2}");
+  return re;
+}
+
 const Regex& SIGNED_CELL() {
   static const Regex re(
       U"(?:[-+\u2212\u2013\u2014][ \\t\u00a0\u202f]*)?[0-9][0-9., \\t\u00a0\u202f]*"
@@ -174,9 +236,6 @@ bool sign_char(char32_t c) {
 
 bool cell_space(char32_t c) { return text::is_space(c) || c == U'\u00a0' || c == U'\u202f'; }
 
-// A table rule as OCR reads it beside or inside a cell.
-constexpr std::u32string_view OCR_RULE = U"|[]!";
-
 // What OCR reads for a cell's leading minus sign on a blurred scan.
 constexpr std::u32string_view OCR_MINUS = U"\u00ab\u00bb~\u00ac";
 
@@ -191,17 +250,68 @@ using Cells = std::vector<std::pair<std::size_t, std::vector<std::size_t>>>;
 
 // Every token inside exactly one column between the midpoints of the header
 // groups.
+// With `across_others`, a token across the edges of columns none of which
+// is a money column (a description under a header centred over a wide cell)
+// is in the first of them, and one across a money column's edge is in the
+// column that holds three quarters of its width.
 std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<std::size_t>& data,
-                                    const std::vector<RowBox>& boxes) {
+                                    const std::vector<RowBox>& boxes, bool across_others = false,
+                                    const std::vector<bool>* wordlike = nullptr) {
   Cells cells;
+  const std::size_t n = head.columns.size();
   for (std::size_t i : data) {
     std::optional<std::size_t> fit;
     std::size_t fits = 0;
-    for (std::size_t ci = 0; ci < head.columns.size(); ++ci) {
+    for (std::size_t ci = 0; ci < n; ++ci) {
       if (head.edges[ci] <= boxes[i][0] && boxes[i][2] <= head.edges[ci + 1]) {
         fit = ci;
         ++fits;
       }
+    }
+    if (fits == 0 && across_others && head.edges[0] <= boxes[i][0] && boxes[i][2] <= head.edges[n]) {
+      std::size_t first = 0;
+      while (first + 1 < n && head.edges[first + 1] <= boxes[i][0]) ++first;
+      std::size_t last = first;
+      while (last + 1 < n && head.edges[last + 1] < boxes[i][2]) ++last;
+      bool money_among = false;
+      for (std::size_t ci = first; ci <= last; ++ci) money_among = money_among || head.columns[ci].kind == "money";
+      // Else, as a scan reads a figure a little wide, the column that holds
+      // three quarters of it.
+      std::size_t most = first;
+      double most_share = 0;
+      for (std::size_t ci = first; ci <= last; ++ci) {
+        const double share = std::min(boxes[i][2], head.edges[ci + 1]) - std::max(boxes[i][0], head.edges[ci]);
+        if (share > most_share) {
+          most_share = share;
+          most = ci;
+        }
+      }
+      // A word without a figure that reaches into a money column (a long
+      // description) is in the first column it starts in that is no money
+      // column.
+      std::optional<std::size_t> word_column;
+      if (wordlike && (*wordlike)[i]) {
+        for (std::size_t ci = first; ci <= last && !word_column; ++ci) {
+          if (head.columns[ci].kind != "money") word_column = ci;
+        }
+      }
+      if (!money_among) {
+        fit = first;
+        fits = 1;
+      } else if (word_column) {
+        fit = *word_column;
+        fits = 1;
+      } else if (most_share >= 0.75 * (boxes[i][2] - boxes[i][0])) {
+        fit = most;
+        fits = 1;
+      }
+    }
+    // A word without a figure wholly left of a money header, after a
+    // column that is no money column, is that column's description run on.
+    if (fits == 1 && across_others && wordlike && (*wordlike)[i] && *fit > 0 &&
+        head.columns[*fit].kind == "money" && head.columns[*fit - 1].kind != "money" &&
+        boxes[i][2] <= envelope_of(head.columns[*fit].group)[0]) {
+      fit = *fit - 1;
     }
     if (fits != 1) return std::nullopt;
     entry(cells, *fit).push_back(i);
@@ -245,6 +355,10 @@ std::optional<Cells> cells_by_header_starts(const MoneyHeader& head,
 // Rows in a row whose money cell OCR read damaged that a table's walk passes.
 constexpr int kMaxDamagedRows = 2;
 
+// Rows of well-formed amounts, one after another, that make a column under
+// a header read as no money word a money column.
+constexpr std::size_t kFiguresRows = 3;
+
 ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence) {
   ScopesAndEvidence out;
   // Tokens are known by their index here: equal tokens stay distinct.
@@ -265,6 +379,13 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
   std::vector<RowBox> boxes;
   for (const Token* t : tokens) boxes.push_back(*t->box);
   const std::vector<std::vector<std::size_t>> rows = visual_rows(boxes);
+  // The tokens of letters without a figure.
+  std::vector<bool> wordlike;
+  for (const Token* t : tokens) {
+    const std::u32string_view w = span_text(page, t->start, t->end);
+    wordlike.push_back(std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_digit(c); }) &&
+                       std::count_if(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); }) >= 3);
+  }
   const auto row_tokens = [&](const std::vector<std::size_t>& row) {
     std::vector<const Token*> out_tokens;
     for (std::size_t i : row) out_tokens.push_back(tokens[i]);
@@ -329,6 +450,18 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       std::u32string cleaned(text::strip(CURRENCY().sub(celltext, U"")));
       if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
       cleaned = std::u32string(text::strip(cleaned));
+      // On a page OCR read, the rule after a cell read as a closing bracket
+      // that opens nowhere ("16,70€)") is no part of it.
+      const auto stray_close = [&](std::u32string_view t) {
+        return page.provenance == "ocr" && !t.empty() && t.back() == U')' &&
+               t.find(U'(') == std::u32string_view::npos;
+      };
+      if (stray_close(celltext)) {
+        cleaned = std::u32string(text::strip(CURRENCY().sub(
+            text::strip(std::u32string_view(celltext).substr(0, celltext.size() - 1)), U"")));
+        if (page.provenance == "ocr") cleaned = std::u32string(text::strip(cleaned, OCR_RULE));
+        cleaned = std::u32string(text::strip(cleaned));
+      }
       if (ocr_minus(page, cleaned)) cleaned[0] = U'-';
       // On an OCR page a "€" read as a letter glued to the figures
       // ("-45,30ε") is the cell's currency marker.
@@ -343,30 +476,31 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
                                        [](const auto& w) { return WORDS().contains(fold(w)); });
       // On an OCR page the decimal comma of a cell of figures read as ";"
       // or ":" (a quote mark after the cents) is that comma.
-      const bool repaired = page.provenance == "ocr" && !written &&
+      const bool repaired = read_by_ocr(page) && !written &&
                             ocr_decimal_comma(cleaned) != cleaned &&
                             SIGNED_CELL().fullmatch(ocr_decimal_comma(cleaned));
       if (repaired) cleaned = ocr_decimal_comma(cleaned);
+      // On a page OCR read, a lone figure in a money cell is a speck read
+      // as one: no amount, and no end of the column.
+      if (page.provenance == "ocr" && cleaned.size() == 1 && text::is_digit(cleaned[0])) {
+        result.invalid = true;
+        result.damaged = true;
+        return result;
+      }
       if (!written && !SIGNED_CELL().fullmatch(cleaned)) {
         result.invalid = true;
-        result.damaged = page.provenance == "ocr" && DAMAGED_CELL().fullmatch(cleaned);
+        result.damaged = page.provenance == "ocr" && (DAMAGED_CELL().fullmatch(cleaned) || garbled(cleaned));
         return result;
       }
       auto [begin, end] = token_span(row_tokens(cell));
+      if (stray_close(span_text(page, begin, end))) {
+        --end;
+        while (end > begin && cell_space(page.text[end - 1])) --end;
+      }
       std::vector<const Evidence*> candidates;
       for (std::size_t i : cell) {
         for (const Evidence* e : by_token[i]) {
           if (e->end <= end) candidates.push_back(e);
-        }
-      }
-      // The span without a leading or trailing currency marker, then
-      // without its sign: the figures alone are the amount.
-      if (auto lead = CURRENCY().match(span_text(page, begin, end))) begin += lead->end();
-      const std::u32string_view span = span_text(page, begin, end);
-      for (const Match& m : CURRENCY().finditer(span)) {
-        if (blank(span.substr(m.end()))) {
-          end = begin + m.start();
-          break;
         }
       }
       const auto blank_or_rule = [&](char32_t c) {
@@ -376,6 +510,18 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         while (begin < end && blank_or_rule(page.text[begin])) ++begin;
         while (end > begin && blank_or_rule(page.text[end - 1])) --end;
       };
+      // The span without the rules OCR read at its ends, a leading or
+      // trailing currency marker, then without its sign: the figures alone
+      // are the amount.
+      if (page.provenance == "ocr") trim();
+      if (auto lead = CURRENCY().match(span_text(page, begin, end))) begin += lead->end();
+      const std::u32string_view span = span_text(page, begin, end);
+      for (const Match& m : CURRENCY().finditer(span)) {
+        if (blank(span.substr(m.end()))) {
+          end = begin + m.start();
+          break;
+        }
+      }
       trim();
       if (end > begin && glued_euro(span_text(page, begin, end))) {
         --end;
@@ -407,7 +553,9 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         result.extra.push_back(std::move(cell_evidence));
       }
       if (values.empty()) {
+        // Figures whose blanks OCR misplaced ("556, 79 9"): read damaged.
         result.invalid = true;
+        result.damaged = page.provenance == "ocr" && DAMAGED_CELL().fullmatch(cleaned);
         return result;
       }
       auto& pairs = entry(result.members, ci);
@@ -416,10 +564,87 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     return result;
   };
 
+  // On an OCR page a money header read damaged ("Ποσ6", a sign read away)
+  // names no money word: its column is a money column by its figures when
+  // the rows right under it hold, row after row and in that column alone, a
+  // well-formed amount whose right edge lines up with the others'. A row of
+  // words is such a header, none of them a figure alone; a column headed by
+  // a numeric kind that is no money (a date, a quantity, a percentage) is
+  // none.
+  const auto figures_header = [&](std::size_t ri) -> std::optional<MoneyHeader> {
+    const std::vector<const Token*> row = row_tokens(rows[ri]);
+    bool words = false;
+    for (const Token* t : row) {
+      const std::u32string_view w = span_text(page, t->start, t->end);
+      if (!w.empty() && w.find_first_not_of(OCR_RULE) == std::u32string_view::npos) continue;
+      if (std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); })) {
+        return std::nullopt;
+      }
+      words = true;
+    }
+    if (!words) return std::nullopt;
+    std::optional<MoneyHeader> layout = header_layout(page, row);
+    if (!layout) return std::nullopt;
+    const double h = layout->h;
+    const std::int64_t header_block = blocks[rows[ri].front()]->empty() ? -1 : blocks[rows[ri].front()]->front();
+    bool found = false;
+    for (std::size_t ci = 0; ci < layout->columns.size(); ++ci) {
+      HeaderColumn& column = layout->columns[ci];
+      if (column.kind != "other" || VALUATION_CONFLICT().search(fold(column.raw)) ||
+          IDENTIFIER_HEADER().search(fold(column.raw))) {
+        continue;
+      }
+      const double left = layout->edges[ci];
+      const double right_edge = layout->edges[ci + 1];
+      std::vector<double> rights;
+      double bottom = bottom_of(rows[ri]);
+      for (std::size_t rj = ri + 1; rj < rows.size() && rights.size() < kFiguresRows; ++rj) {
+        const auto& data = rows[rj];
+        double top = std::numeric_limits<double>::infinity();
+        for (std::size_t i : data) top = std::min(top, boxes[i][1]);
+        if (top - bottom > 2 * h || top < bottom - 0.3 * h) break;
+        const std::int64_t block = blocks[data.front()]->empty() ? -1 : blocks[data.front()]->front();
+        if (block != header_block) break;
+        bottom = bottom_of(data);
+        std::vector<std::size_t> cell;
+        bool straddles = false;
+        for (std::size_t i : data) {
+          const bool inside = left <= boxes[i][0] && boxes[i][2] <= right_edge;
+          const bool apart = boxes[i][2] <= left || right_edge <= boxes[i][0];
+          if (!inside && !apart) straddles = true;
+          if (!inside) continue;
+          const std::u32string_view w = span_text(page, tokens[i]->start, tokens[i]->end);
+          if (w.empty() || w.find_first_not_of(OCR_RULE) == std::u32string_view::npos) continue;
+          if (w == U"ε" || w == U"e" || w == U"C" || CURRENCY().fullmatch(w)) continue;
+          cell.push_back(i);
+        }
+        if (straddles || cell.empty()) break;
+        std::u32string figures(text::strip(CURRENCY().sub(joined_text(page, row_tokens(cell)), U"")));
+        if (figures.size() >= 2 && text::is_digit(figures[figures.size() - 2]) &&
+            (figures.back() == U'ε' || figures.back() == U'e' || figures.back() == U'C')) {
+          figures.pop_back();
+        }
+        if (ocr_minus(page, figures)) figures[0] = U'-';
+        if (!WELL_FORMED_AMOUNT().fullmatch(text::strip(figures))) break;
+        double right = -std::numeric_limits<double>::infinity();
+        for (std::size_t i : cell) right = std::max(right, boxes[i][2]);
+        rights.push_back(right);
+      }
+      if (rights.size() < kFiguresRows) continue;
+      const auto [low, high] = std::minmax_element(rights.begin(), rights.end());
+      if (*high - *low > 0.5 * h) continue;
+      column.kind = "money";
+      found = true;
+    }
+    if (!found) return std::nullopt;
+    return layout;
+  };
+
   std::ptrdiff_t consumed = -1;
   for (std::size_t ri = 0; ri < rows.size(); ++ri) {
     if (static_cast<std::ptrdiff_t>(ri) <= consumed) continue;
-    const auto head = header(page, row_tokens(rows[ri]));
+    std::optional<MoneyHeader> head = header(page, row_tokens(rows[ri]));
+    if (!head && read_by_ocr(page)) head = figures_header(ri);
     if (!head) continue;
     const auto& columns = head->columns;
     const double h = head->h;
@@ -437,7 +662,13 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     // The walk runs to the end of the table, however long: it ends at the
     // first row that is no row of it.
     for (std::size_t rj = ri + 1; rj < rows.size(); ++rj) {
-      const auto& data = rows[rj];
+      // On a page OCR read, specks read as a letter or two ("κ", "ee") are
+      // no part of a row: a row of them alone is passed over.
+      std::vector<std::size_t> data = rows[rj];
+      if (page.provenance == "ocr") {
+        std::erase_if(data, [&](std::size_t i) { return speck_token(page, *tokens[i]); });
+        if (data.empty()) continue;
+      }
       double top = std::numeric_limits<double>::infinity();
       for (std::size_t i : data) top = std::min(top, boxes[i][1]);
       // A wider gap (up to 6 heights) is bridged by a row with an amount
@@ -456,10 +687,18 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         if (page.provenance != "ocr" || a.empty() || b.empty()) return a == b;
         return a.front() == b.front();
       };
-      const bool same_blocks = std::all_of(data.begin(), data.end(), [&](std::size_t i) {
+      // On a page OCR read, a word or two of a row that OCR set in a block
+      // of their own (a date read apart) leave the row in its table: half
+      // its tokens or more are the table's.
+      const auto in_header_block = [&](std::size_t i) {
         return std::any_of(header_blocks.begin(), header_blocks.end(),
                            [&](const auto* b) { return same_block(*b, *blocks[i]); });
-      });
+      };
+      const bool same_blocks =
+          page.provenance == "ocr"
+              ? 2 * static_cast<std::size_t>(std::count_if(data.begin(), data.end(), in_header_block)) >=
+                    data.size()
+              : std::all_of(data.begin(), data.end(), in_header_block);
       if (!same_blocks) break;
       const std::vector<const Token*> data_tokens = row_tokens(data);
       if (header(page, data_tokens)) break;
@@ -477,7 +716,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // Every token in one column: between the midpoints of the headers,
       // or, where a description runs past its midpoint, by where it starts
       // when the row's amount stands in its money column.
-      std::optional<Cells> cells = cells_by_edges(*head, data, boxes);
+      std::optional<Cells> cells = cells_by_edges(*head, data, boxes, page.provenance == "ocr", &wordlike);
       RowValues values;
       if (cells) values = money_cells(*head, *cells);
       if (!cells || values.invalid) {
@@ -487,6 +726,27 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
           if (!again.invalid) {
             cells = started;
             values = std::move(again);
+          }
+        }
+      }
+      // On a page OCR read, a money cell read as letters alone ("δεινό"
+      // for "213,51 €") beside amounts in the row's other money cells is a
+      // cell read damaged: the row keeps those amounts and the column reads
+      // on past it, as past a cell of damaged figures.
+      if (cells && values.invalid && !values.damaged && page.provenance == "ocr") {
+        Cells kept;
+        for (const auto& [ci, cell] : *cells) {
+          const std::u32string t = joined_text(page, row_tokens(cell));
+          const bool figures = std::any_of(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
+          if (columns[ci].kind == "money" && !figures) continue;
+          kept.emplace_back(ci, cell);
+        }
+        if (kept.size() < cells->size()) {
+          RowValues again = money_cells(*head, kept);
+          if (!again.invalid && !again.members.empty()) {
+            values = std::move(again);
+            values.invalid = true;
+            values.damaged = true;
           }
         }
       }

@@ -156,6 +156,21 @@ TEST(MoneyResolve, PartialOcrTokens) {
   }
 }
 
+// On a scan a money cell whose "€" OCR read as a letter glued to the
+// figures ("-45,30ε") is as sure as one with its marker apart: the letter is
+// the marker, no other word's part.
+TEST(MoneyResolve, AEuroReadGluedToTheFiguresIsNoPartialToken) {
+  MoneySheet sheet;
+  sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
+  sheet.line(20, {{100, "Υλικά"}, {300, "450,00"}});
+  sheet.line(40, {{100, "Υλικά"}, {300, "-45,30\u03b5"}});
+  sheet.line(60, {{100, "Υλικά"}, {300, "20,00x"}});
+  sheet.page().provenance = "ocr";
+  const std::vector<Found> got = found(sheet.page());
+  EXPECT_NE(std::find(got.begin(), got.end(), Found{"45,30", "HIGH"}), got.end())
+      << testing::PrintToString(got);
+}
+
 TEST(MoneyResolve, LabelFarFromItsValueOnOneRowDropsTheAmount) {
   for (double x : {70.0, 400.0}) {
     MoneySheet sheet;
@@ -325,6 +340,71 @@ TEST(MoneyResolve, AColumnsGapSetsFiguresApart) {
   EXPECT_EQ(line_fields(line), (std::vector<Span>{{0, 16}, {17, 20}, {21, 32}}));
   EXPECT_EQ(field_start(line, 25), 21);
   EXPECT_EQ(field_start(line, 3), 0);
+}
+
+// On a line OCR read (a scan, or the re-read of a written copy), figures
+// grouped by thousands' dots whose decimal comma came out as a blank or a
+// dot, right beside a currency marker, are the amount, as sure as the same
+// amount with its comma; without the marker beside them, or on a text
+// layer, they stay what they were (a spaced number for review at most).
+TEST(MoneyResolve, ACommaOcrLostBesideACurrencyMarker) {
+  const auto words_at = [](const std::string& text) {
+    std::vector<double> x0s;
+    double x = 0;
+    for (const std::u32string& w : text::split(u(text))) {
+      x0s.push_back(x);
+      x += 5.0 * static_cast<double>(w.size()) + 4;
+    }
+    return x0s;
+  };
+  struct Case {
+    const char* text;
+    const char* provenance;
+    std::vector<Found> found;
+  };
+  const Case cases[] = {
+      {"Ακαθάριστες αποδοχές 12.345 67 €", "ocr", {{"12.345 67 €", "HIGH"}}},
+      {"Ακαθάριστες αποδοχές 12.345.67 €", "ocr", {{"12.345.67 €", "HIGH"}}},
+      {"Καθαρό € 1.234.567 89", "ocr", {{"€ 1.234.567 89", "HIGH"}}},
+      {"Σύνολο 12.345 67 ε", "ocr", {{"12.345 67 ε", "REVIEW"}}},
+      {"Ακαθάριστες αποδοχές 12.345 67 €", "output", {{"12.345 67 €", "HIGH"}}},
+      {"Ακαθάριστες αποδοχές 12.345 67 €", "native", {{"12.345 67 €", "REVIEW"}}},
+      {"Ακαθάριστες αποδοχές 12.345.67 €", "native", {}},
+      {"Κωδικός 12.345.67", "ocr", {}},
+      {"Αρ. 12.345.678 €", "ocr", {{"12.345.678 €", "HIGH"}}},
+  };
+  for (const Case& c : cases) {
+    Page page = laid_out(c.text, words_at(c.text));
+    page.provenance = c.provenance;
+    EXPECT_EQ(found(page), c.found) << c.text << " " << c.provenance;
+  }
+}
+
+// On a line OCR read a sign that opens its word before figures and their
+// currency marker is the amount's sign, as a report generator sets signed
+// amounts: the figures and the marker are the amount. A sign glued to a
+// figure before it (a range), a sign without the marker, and a text page
+// keep their old reading.
+TEST(MoneyResolve, ASignedAmountOnALineOcrRead) {
+  struct Case {
+    const char* text;
+    std::vector<double> x0s;
+    const char* provenance;
+    std::vector<Found> found;
+  };
+  const Case cases[] = {
+      {"Υπερωρίες 12 -96,40 €", {0, 200, 260, 295}, "ocr", {{"96,40 €", "HIGH"}}},
+      {"Υπερωρίες 12 +96,40 €", {0, 200, 260, 295}, "ocr", {{"96,40 €", "HIGH"}}},
+      {"Υπερωρίες -96,40 €", {0, 55, 90}, "ocr", {{"96,40 €", "HIGH"}}},
+      {"Υπερωρίες 12 -96,40 €", {0, 200, 260, 295}, "native", {}},
+      {"Υπερωρίες 10-96,40 €", {0, 55, 100}, "ocr", {}},
+      {"Υπερωρίες 12 -96,40", {0, 200, 260}, "ocr", {}},
+  };
+  for (const Case& c : cases) {
+    Page page = laid_out(c.text, c.x0s);
+    page.provenance = c.provenance;
+    EXPECT_EQ(found(page), c.found) << c.text << " " << c.provenance;
+  }
 }
 
 }  // namespace

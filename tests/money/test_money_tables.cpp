@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -209,6 +210,162 @@ TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
     EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
               std::vector<std::string>{c.members})
         << testing::PrintToString(c.cells) << " " << c.provenance;
+  }
+}
+
+// A scanned statement whose amount header OCR read as no money word: a
+// description column at x 100 and, right-aligned on x 360, the header and
+// its cells.
+MoneySheet right_aligned_statement(const std::string& header_text,
+                                   const std::vector<std::string>& cells,
+                                   const std::string& provenance = "ocr") {
+  MoneySheet sheet;
+  const auto at_right = [&](const std::string& t) {
+    double w = 0;
+    for (const std::u32string& word : text::split(text::to_u32(t))) {
+      w += (w > 0 ? 3 : 0) + sheet.width(text::to_utf8(word));
+    }
+    return 360 - w;
+  };
+  sheet.line(0, {{100, "Περιγραφή"}, {at_right(header_text), header_text}});
+  double top = 20;
+  for (const std::string& c : cells) {
+    sheet.line(top, {{100, "Υλικά"}, {at_right(c), c}});
+    top += 20;
+  }
+  sheet.page().provenance = provenance;
+  return sheet;
+}
+
+// On a scan a column is a money column by its figures, whatever its header
+// reads: three rows or more, one after another under the header, of
+// well-formed amounts (a decimal comma and two decimals, signed or not, "€"
+// or not) lined up on the right; the column is then read to its end, its
+// damaged cells as under a money header. Dates, tax numbers, counts,
+// reference numbers, two amounts only, amounts not lined up, a column of
+// percentages or of codes and a text page make no such column.
+TEST(MoneyTables, AColumnOfAmountsUnderAHeaderReadAsNoMoneyWord) {
+  struct Case {
+    std::string header;
+    std::vector<std::string> cells;
+    std::string provenance;
+    std::string members;  // empty: no money column
+  } cases[] = {
+      {"\u03a0\u03bf\u03c36", {"450,00", "-1.234,56", "+20,00"}, "ocr", "450,00|1.234,56|20,00"},
+      {"Tloo", {"1.709,88 €", "2.118,40 €", "315,26 €", "96,50 €"}, "ocr",
+       "1.709,88|2.118,40|315,26|96,50"},
+      {"Tloo", {"450,00", "1.234,56", "20,00", "12.345 67", "\u00ab96,50", "Σύνολο"}, "ocr",
+       "450,00|1.234,56|20,00|12.345 67|96,50"},
+      {"Xp\u03adwon", {"-43,26\u03b5", "-7,90", "-120,00"}, "ocr", "43,26|7,90|120,00"},
+      {"\u03a0\u03bf\u03c36", {"450,00", "1.234,56"}, "ocr", ""},
+      {"\u03a0\u03bf\u03c36", {"450,00", "1.234,56", "20,00"}, "native", ""},
+      {"Hµepounvia", {"01/03/2019", "15/03/2019", "28/03/2019"}, "ocr", ""},
+      {"A\u03a6M", {"530824620", "535181900", "575432317"}, "ocr", ""},
+      {"Huépec", {"22", "25", "19"}, "ocr", ""},
+      {"Ap. avap.", {"12345678", "12345679", "12345680"}, "ocr", ""},
+      {"Ποσοστό", {"24,00", "13,00", "6,00"}, "ocr", ""},
+      {"Κωδικός", {"10,00", "20,00", "30,00"}, "ocr", ""},
+      {"Tloo", {"450,00", "Δώρο", "1.234,56", "20,00"}, "ocr", ""},
+  };
+  for (const Case& c : cases) {
+    const MoneySheet sheet = right_aligned_statement(c.header, c.cells, c.provenance);
+    const auto found = member_texts(sheet.page(), tables(sheet.page(), {}).scopes);
+    EXPECT_EQ(found, c.members.empty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{c.members})
+        << c.header << " " << testing::PrintToString(c.cells) << " " << c.provenance;
+  }
+  // Amounts left-aligned under the header, their right edges apart, are no
+  // such column either.
+  MoneySheet left;
+  left.line(0, {{100, "Περιγραφή"}, {300, "Tloo"}});
+  left.line(20, {{100, "Υλικά"}, {300, "450,00"}});
+  left.line(40, {{100, "Υλικά"}, {300, "1.234,56"}});
+  left.line(60, {{100, "Υλικά"}, {300, "20,00"}});
+  left.page().provenance = "ocr";
+  EXPECT_TRUE(tables(left.page(), {}).scopes.empty());
+}
+
+// On a scan a table's rule between two headers read as a bar is no column
+// of its own: the dates under it, which reach past the bar, keep their rows
+// in the table.
+TEST(MoneyTables, ARuleReadAsABarInTheHeaderRowIsNoColumn) {
+  for (const std::string provenance : {"ocr", "native"}) {
+    MoneySheet sheet;
+    sheet.line(0, {{100, "Ημερομηνία"}, {165, "|"}, {200, "Περιγραφή"}, {330, "Ποσό"}});
+    sheet.line(20, {{110, "03/07/2025"}, {200, "Υλικά"}, {330, "104,85"}});
+    sheet.line(40, {{110, "04/07/2025"}, {200, "Υλικά"}, {330, "521,39"}});
+    sheet.page().provenance = provenance;
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+              provenance == "ocr" ? std::vector<std::string>{"104,85|521,39"}
+                                  : std::vector<std::string>{})
+        << provenance;
+  }
+}
+
+// What OCR adds to a scanned table's rows does not end its money column: a
+// row of specks read as a letter or two, a description across the edge of
+// two columns that are no money columns (under a header centred over a
+// wide cell), a rule read as a closing bracket or a bar after the amount, a
+// cell of figures read with a letter or two among them or a speck read as
+// a lone figure (no amount, but no end either). On a text page each of them
+// ends the table, and a lone figure is an amount of the column.
+TEST(MoneyTables, AScannedTableReadsOnPastWhatOcrAddsToItsRows) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, std::string>> middle;
+    std::string ocr;               // the members on a scan
+    std::string native = "450,00";  // and on a text page
+  } cases[] = {
+      {"specks", {{420, "κ"}}, "450,00|20,00"},
+      {"specks among the cells", {{90, "τς"}, {100, "07/07/2025"}, {160, "Υλικά"}, {420, "ee"}, {410, "96,50"}},
+       "450,00|96,50|20,00"},
+      {"a description across two columns", {{100, "07/07/2025"}, {200, "ΠΛΗΡΩΜΗΛΟΓΑΡΙΑΣΜΟΥΔΕ"}, {410, "96,50"}},
+       "450,00|96,50|20,00"},
+      {"a rule read as a bracket", {{100, "07/07/2025"}, {410, "96,50€)"}}, "450,00|96,50|20,00"},
+      {"a rule read as a bar", {{100, "07/07/2025"}, {410, "96,50 €|"}}, "450,00|96,50|20,00"},
+      {"figures read with a letter", {{100, "07/07/2025"}, {410, "e2227"}}, "450,00|20,00"},
+      {"a speck read as a figure", {{420, "2"}}, "450,00|20,00", "450,00|2|20,00"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string provenance : {"ocr", "native"}) {
+      MoneySheet sheet;
+      sheet.line(0, {{100, "Ημερομηνία"}, {300, "Περιγραφή"}, {410, "Ποσό"}});
+      sheet.line(20, {{100, "07/07/2025"}, {160, "Υλικά"}, {410, "450,00"}});
+      std::vector<std::pair<double, std::string>> middle = c.middle;
+      std::sort(middle.begin(), middle.end());
+      sheet.line(40, middle);
+      sheet.line(60, {{100, "07/07/2025"}, {160, "Υλικά"}, {410, "20,00"}});
+      sheet.page().provenance = provenance;
+      EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+                std::vector<std::string>{provenance == "ocr" ? c.ocr : c.native})
+          << c.what << " " << provenance;
+    }
+  }
+}
+
+// On a scan a money cell read as letters alone beside an amount in the
+// row's other money cell is a cell read damaged: the row keeps that amount
+// and the column reads on; on a text page, or with no amount beside it, the
+// row ends the table.
+TEST(MoneyTables, ACellReadAsLettersBesideAnAmountOnAScan) {
+  for (const bool beside : {true, false}) {
+    for (const std::string provenance : {"ocr", "native"}) {
+      MoneySheet sheet;
+      sheet.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}, {400, "Υπόλοιπο"}});
+      sheet.line(20, {{100, "Υλικά"}, {300, "450,00"}, {400, "1.450,00"}});
+      if (beside) {
+        sheet.line(40, {{100, "Υλικά"}, {300, "δεινό"}, {400, "1.430,00"}});
+      } else {
+        sheet.line(40, {{100, "Υλικά"}, {300, "δεινό"}});
+      }
+      sheet.line(60, {{100, "Υλικά"}, {300, "20,00"}, {400, "1.410,00"}});
+      sheet.page().provenance = provenance;
+      const std::vector<std::string> read_on = {"450,00|20,00", "1.450,00|1.430,00|1.410,00"};
+      const std::vector<std::string> ended = {"450,00", "1.450,00"};
+      EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+                provenance == "ocr" && beside ? read_on : ended)
+          << provenance << " " << beside;
+    }
   }
 }
 

@@ -636,6 +636,54 @@ TEST(ResidualFields, BareAmountsOfAMoneyColumnAreAlerts) {
   }
 }
 
+// On the output as on a scan, an amount whose comma OCR read as a blank or
+// a dot beside "€" is an alert as sure as the amount with its comma, and so
+// are the amounts of a column that its figures make a money column under a
+// header read as no money word.
+TEST(ResidualFields, AmountsOcrReadDamagedAreAlerts) {
+  DetectionOptions money;
+  money.money_amount = true;
+  const auto amounts = [&](const std::vector<OcrWord>& words) {
+    std::vector<std::pair<std::string, Confidence>> found;
+    for (const ResidualFinding& h : scan_output_fields(words, 0, 200, money)) {
+      if (h.label == "MONEY_AMOUNT") found.emplace_back(h.text, h.confidence);
+    }
+    return found;
+  };
+  for (const char* read : {"12.345 67", "12.345.67"}) {
+    std::vector<OcrWord> words = {ocr_word("Ακαθάριστες", 20, 50, 100, 10, {1, 1, 1}),
+                                  ocr_word("αποδοχές", 125, 50, 80, 10, {1, 1, 1})};
+    const std::vector<std::u32string> parts = text::split(text::to_u32(read));
+    double x = 220;
+    for (const std::u32string& part : parts) {
+      words.push_back(ocr_word(text::to_utf8(part), x, 50, 6.0 * static_cast<double>(part.size()), 10,
+                               {1, 1, 1}));
+      x += 6.0 * static_cast<double>(part.size()) + 4;
+    }
+    words.push_back(ocr_word("€", x, 50, 8, 10, {1, 1, 1}));
+    const auto found = amounts(words);
+    EXPECT_NE(std::find(found.begin(), found.end(),
+                        std::pair<std::string, Confidence>(std::string(read) + " €", Confidence::HIGH)),
+              found.end())
+        << read << testing::PrintToString(found);
+  }
+  std::vector<OcrWord> column = {ocr_word("Κρατήσεις", 20, 30, 90, 10, {1, 1, 1}),
+                                 ocr_word("Tloo", 476, 30, 24, 10, {1, 1, 1})};
+  const char* cells[] = {"1.709,88", "2.118,40", "315,26", "96,50"};
+  for (int r = 0; r < 4; ++r) {
+    const double top = 50 + 20.0 * r;
+    const double width = 6.0 * static_cast<double>(std::string_view(cells[r]).size());
+    column.push_back(ocr_word("Εισφορές", 20, top, 80, 10, {1, 1, 2 + r}));
+    column.push_back(ocr_word(cells[r], 500 - width, top, width, 10, {1, 1, 2 + r}));
+  }
+  const auto found = amounts(column);
+  for (const char* cell : cells) {
+    EXPECT_NE(std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == cell; }),
+              found.end())
+        << cell << testing::PrintToString(found);
+  }
+}
+
 // An invoice's table on the output with the unit prices and values painted
 // but one: the quantities, right-aligned in their column and left of the
 // price column's header, are no amounts of that column, whatever share of

@@ -16,12 +16,13 @@ trap 'rm -rf "$work"' EXIT
 soffice --headless --convert-to pdf --outdir "$here" calc_staff.fods >/dev/null
 /usr/bin/python3 rl_payslip.py rl_payslip.pdf
 weasyprint wp_certificate.html wp_certificate.pdf
+weasyprint wp_earnings.html wp_earnings.pdf
 /usr/bin/python3 make_afm_list_calc.py
 soffice --headless --convert-to pdf --outdir "$here" afm_list_calc.fods >/dev/null
 /usr/bin/python3 iban_list_rl.py iban_list_rl.pdf
 /usr/bin/python3 make_surname_list_wp.py
 weasyprint surname_list_wp.html surname_list_wp.pdf
-for name in afm_list_calc iban_list_rl surname_list_wp; do
+for name in afm_list_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
