@@ -79,6 +79,11 @@ struct TextChar {
   // baseline, or CR and LF between lines. Generated characters have no box,
   // matrix, text object, clip or font facts.
   bool generated = false;
+  // A blank between two words (a generated space, or a space or tab the page
+  // draws) that stands for a cell's edge rather than a word space: it is
+  // wider than one and a half heights of the words on either side, or an
+  // upright rule the page draws runs through it.
+  bool column_gap = false;
   BBox box;  // tight glyph box
   // Font-metric box: from the origin one advance along the baseline, one em
   // across it, split by the ascent and descent of the font's descriptor (of
