@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"calc_staff.pdf", true},
                       Document{"rl_payslip.pdf", true},
                       Document{"wp_certificate.pdf", true},
-                      Document{"rl_cells.pdf", true}),
+                      Document{"rl_cells.pdf", true},
+                      Document{"calc_cells.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
