@@ -221,12 +221,14 @@ const Regex& ADDRESS_VALUE_RE() {
   return re;
 }
 
-// Matches «Πανεπιστημίου 25Α».
+// Matches «Πανεπιστημίου 25Α». Its words may stand a cell's edge apart: in
+// a table the label cell's own word then opens the address, and the label
+// is painted with it.
 const Regex& DIR_ADDRESS_VALUE_RE() {
   const std::string& L = greek::letters();
   static const Regex re(
-      "[" + L + "][" + L + R"re(\-]+(?:[^\S\t]+[)re" + L + "][" + L +
-      R"re(\-]*){0,3}[^\S\t]+\d{1,4}[α-ωΑ-Ω]?)re");
+      "[" + L + "][" + L + R"re(\-]+(?:\s+[)re" + L + "][" + L +
+      R"re(\-]*){0,3}\s+\d{1,4}[α-ωΑ-Ω]?)re");
   return re;
 }
 

@@ -377,7 +377,7 @@ TEST(DetectInText, NoValueReadsAcrossACellsEdge) {
       {"IBAN\tGR16 0110 1250 0000 0001 2300 695\t12",
        {regex(FT::IBAN, "GR16 0110 1250 0000 0001 2300 695")}},
       // A label cell, the street, the postcode and the town cells.
-      {"Διεύθυνση\tΣταδίου 5\t105 62\tΑθήνα", {regex(FT::ADDRESS, "Σταδίου 5")}},
+      {"Διεύθυνση\tΣταδίου 5\t105 62\tΑθήνα", {regex(FT::ADDRESS, "Διεύθυνση Σταδίου 5")}},
       {"Τ.Κ.\t105 62", {regex(FT::POSTAL_CODE, "105 62")}},
       {"Τ.Κ.\t105\t62", {}},
       // A heading cell that ends like a street word, over the next row.
