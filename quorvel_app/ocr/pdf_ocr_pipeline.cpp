@@ -84,6 +84,17 @@ std::u32string ocr_latin_to_greek(std::u32string_view text) {
         i + 2 < n && text::is_alpha(out[i + 2]) && (i + 3 == n || out[i + 3] == U'.');
     if (after_letter || before_letter) out[i] = OCR_LETTER_SLOT;
   }
+  // The same in the middle of a three-letter acronym written without
+  // full stops («A®M»), a word of its own.
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    if (!letter_slot_symbol(out[i]) || !text::is_alpha(out[i - 1]) ||
+        !text::is_alpha(out[i + 1])) {
+      continue;
+    }
+    const bool starts = i == 1 || !text::is_alnum(out[i - 2]);
+    const bool ends = i + 2 == n || !text::is_alnum(out[i + 2]);
+    if (starts && ends) out[i] = OCR_LETTER_SLOT;
+  }
   return out;
 }
 

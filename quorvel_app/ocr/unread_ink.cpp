@@ -472,6 +472,254 @@ bool duplicates(const OcrWord& fresh, std::span<const OcrWord> words) {
   return false;
 }
 
+// Whether a band's ink is shaped as a line of text. Its strokes are taken
+// as connected pieces of ink (corners touching); a piece of a glyph's size
+// and shape is a glyph: as tall as small print to a large heading, no more
+// than a few times as wide as tall unless stems cross it as a word whose
+// letters run together, and no solid blot. Glyphs stand in a line when each
+// follows the last along the band, no further than a wide word space from
+// it, of a like height, its foot, head or middle at the last one's level.
+// Such a line is text when enough of its glyphs stand with their feet on one
+// straight baseline (within a few degrees of the page's rows): print keeps
+// its baseline, while the letters set round a stamp's rings climb and fall
+// along the curve, and a signature is a few long strokes, no glyphs. Ink
+// with little of it in a drawing's long strokes (rings, a pen's
+// loops, a rule's pieces) is text too, with or without a line standing out
+// in it: print too faint to keep its letters whole breaks into pieces that
+// no longer keep their spacing.
+struct Glyph {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;  // exclusive
+  int y1 = 0;  // exclusive
+  int units = 1;  // letters it holds (letters run together count apart)
+  int height() const { return y1 - y0; }
+  int width() const { return x1 - x0; }
+};
+
+// The least and most height of a glyph, in pixels: the capital of 4 pt
+// print at 200 dpi, and a heading of some 28 pt.
+constexpr int kMinGlyphHeight = 8;
+constexpr int kMaxGlyphHeight = 80;
+// The least ink of a glyph, in pixels (a tonos, a dot or a comma is less).
+constexpr int kMinGlyphInk = 16;
+// A piece wider than this many heights is a glyph only when stems cross it.
+constexpr double kMaxGlyphAspect = 2.5;
+// Where a stem stands in a piece: a column whose ink spans this share of its
+// height; a word of letters run together holds at least kMinStemShare of
+// such columns, a pen's long stroke none.
+constexpr double kStemExtent = 0.7;
+constexpr double kMinStemShare = 0.15;
+// A piece filled beyond this share of its box is a blot.
+constexpr double kMaxGlyphFill = 0.8;
+// Neighbours along a line: the gap from one glyph to the next at most this
+// many heights (a wide word space), their heights within this ratio, and the
+// level of their feet, heads or middles within this share of the taller.
+constexpr double kMaxGlyphGap = 2.5;
+constexpr double kMaxHeightRatio = 2.2;
+constexpr double kLevelShare = 0.3;
+// A line of text: at least kMinLineGlyphs letters with their feet within
+// kBaselineShare of the line's middle height (and kMinBaselineSlack pixels)
+// of one straight baseline, at least kMinBaselineShare of the line's
+// letters, the baseline within kMaxBaselineSlope of the rows.
+constexpr int kMinLineGlyphs = 4;
+constexpr double kBaselineShare = 0.1;
+constexpr double kMinBaselineSlack = 1.5;
+constexpr double kMinBaselineShare = 0.6;
+constexpr double kMaxBaselineSlope = 0.09;  // five degrees
+// Ink with no line standing out in it, at most this share of it in a
+// drawing's strokes: print too faint or too broken to keep its letters
+// whole, which is still print.
+constexpr double kMaxStrokeShare = 0.25;
+
+// The pieces of a band's ink: its glyphs, and how much of its ink (in
+// pixels) lies in a drawing's strokes, and in all.
+struct BandPieces {
+  std::vector<Glyph> glyphs;
+  std::size_t ink = 0;
+  std::size_t stroke_ink = 0;
+};
+
+BandPieces pieces_of(const PageInk& page, const Box& box) {
+  const int bx0 = static_cast<int>(box.x0);
+  const int by0 = static_cast<int>(box.y0);
+  const int bw = static_cast<int>(box.x1) - bx0;
+  const int bh = static_cast<int>(box.y1) - by0;
+  BandPieces out;
+  if (bw <= 0 || bh <= 0) return out;
+  const auto free_at = [&](int x, int y) { return page.free_ink(page.at(bx0 + x, by0 + y)); };
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(bw) * bh, 0);
+  std::vector<int> stack;
+  std::vector<int> pixels;
+  for (int start = 0; start < bw * bh; ++start) {
+    if (seen[start] || !free_at(start % bw, start / bw)) continue;
+    seen[start] = 1;
+    stack.assign(1, start);
+    pixels.clear();
+    int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
+    while (!stack.empty()) {
+      const int i = stack.back();
+      stack.pop_back();
+      pixels.push_back(i);
+      const int x = i % bw;
+      const int y = i / bw;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int xx = x + dx;
+          const int yy = y + dy;
+          if (xx < 0 || yy < 0 || xx >= bw || yy >= bh) continue;
+          const int j = yy * bw + xx;
+          if (seen[j] || !free_at(xx, yy)) continue;
+          seen[j] = 1;
+          stack.push_back(j);
+        }
+      }
+    }
+    out.ink += pixels.size();
+    Glyph g{bx0 + x0, by0 + y0, bx0 + x1 + 1, by0 + y1 + 1, 1};
+    const int h = g.height();
+    const int w = g.width();
+    const auto stroke = [&] { out.stroke_ink += pixels.size(); };
+    if (h > kMaxGlyphHeight || (w > kMaxGlyphHeight && h < kMinGlyphHeight)) {
+      stroke();  // a ring, a loop of a pen, a rule's piece
+      continue;
+    }
+    if (static_cast<int>(pixels.size()) < kMinGlyphInk || h < kMinGlyphHeight) continue;
+    if (static_cast<double>(pixels.size()) > kMaxGlyphFill * w * h) {
+      stroke();  // a blot
+      continue;
+    }
+    if (w > kMaxGlyphAspect * h) {
+      // Letters run together show their stems; a pen's stroke does not.
+      std::vector<int> top(static_cast<std::size_t>(w), h);
+      std::vector<int> bottom(static_cast<std::size_t>(w), -1);
+      for (const int i : pixels) {
+        const int c = i % bw - x0;
+        const int r = i / bw - y0;
+        top[c] = std::min(top[c], r);
+        bottom[c] = std::max(bottom[c], r);
+      }
+      int stems = 0;
+      for (int c = 0; c < w; ++c) {
+        if (bottom[c] >= 0 && bottom[c] - top[c] + 1 >= kStemExtent * h) ++stems;
+      }
+      if (stems < kMinStemShare * w) {
+        stroke();
+        continue;
+      }
+      g.units = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) / h)));
+    }
+    out.glyphs.push_back(g);
+  }
+  return out;
+}
+
+bool near_level(int a, int b, double slack) { return std::abs(a - b) <= slack; }
+
+// Whether glyph `b` may follow glyph `a` along one line.
+bool neighbours(const Glyph& a, const Glyph& b) {
+  const int tall = std::max(a.height(), b.height());
+  const int short_one = std::min(a.height(), b.height());
+  if (tall > kMaxHeightRatio * short_one) return false;
+  const int gap = b.x0 - a.x1;
+  if (gap > kMaxGlyphGap * tall || b.x1 <= a.x1) return false;
+  // Overlapping along the row by more than half the narrower: stacked, not
+  // side by side.
+  if (-gap > std::min(a.width(), b.width()) / 2) return false;
+  const double slack = kLevelShare * tall;
+  return near_level(a.y1, b.y1, slack) || near_level(a.y0, b.y0, slack) ||
+         near_level(a.y0 + a.y1, b.y0 + b.y1, 2 * slack);
+}
+
+// Whether the glyphs of one line (in order along it) stand on a straight
+// baseline: the line through the feet of two of them (a least-squares line
+// refitted to those within reach of it) holding enough of the letters.
+bool on_baseline(const std::vector<Glyph>& line) {
+  int units = 0;
+  std::vector<int> heights;
+  for (const Glyph& g : line) {
+    units += g.units;
+    heights.push_back(g.height());
+  }
+  if (units < kMinLineGlyphs) return false;
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  const double slack = std::max(kMinBaselineSlack, kBaselineShare * heights[heights.size() / 2]);
+  const auto foot_x = [](const Glyph& g) { return (g.x0 + g.x1) / 2.0; };
+  const auto foot_y = [](const Glyph& g) { return static_cast<double>(g.y1); };
+  const auto held = [&](double slope, double at, std::vector<std::size_t>* which) {
+    int count = 0;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      if (std::abs(foot_y(line[k]) - (at + slope * foot_x(line[k]))) > slack) continue;
+      count += line[k].units;
+      if (which) which->push_back(k);
+    }
+    return count;
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    for (std::size_t j = i + 1; j < std::min(line.size(), i + 9); ++j) {
+      const double dx = foot_x(line[j]) - foot_x(line[i]);
+      if (dx <= 0) continue;
+      const double slope = (foot_y(line[j]) - foot_y(line[i])) / dx;
+      if (std::abs(slope) > kMaxBaselineSlope) continue;
+      std::vector<std::size_t> which;
+      held(slope, foot_y(line[i]) - slope * foot_x(line[i]), &which);
+      if (which.size() < 2) continue;
+      // The least-squares line of the feet held.
+      double sx = 0, sy = 0, sxx = 0, sxy = 0;
+      for (const std::size_t k : which) {
+        const double x = foot_x(line[k]);
+        const double y = foot_y(line[k]);
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+      }
+      const double n = static_cast<double>(which.size());
+      const double det = n * sxx - sx * sx;
+      const double fit_slope = det > 0 ? (n * sxy - sx * sy) / det : 0.0;
+      if (std::abs(fit_slope) > kMaxBaselineSlope) continue;
+      const double fit_at = (sy - fit_slope * sx) / n;
+      const int on = held(fit_slope, fit_at, nullptr);
+      if (on >= kMinLineGlyphs && on >= kMinBaselineShare * units) return true;
+    }
+  }
+  return false;
+}
+
+bool text_shaped(const PageInk& page, const InkBand& band) {
+  BandPieces pieces = pieces_of(page, band.box);
+  std::vector<Glyph>& glyphs = pieces.glyphs;
+  std::sort(glyphs.begin(), glyphs.end(),
+            [](const Glyph& a, const Glyph& b) { return a.x0 < b.x0; });
+  // Lines: each glyph follows the nearest glyph before it that it may
+  // follow, whose line it joins; a glyph that follows none begins a line.
+  std::vector<std::vector<Glyph>> lines;
+  for (const Glyph& g : glyphs) {
+    std::vector<Glyph>* best = nullptr;
+    int best_gap = 0;
+    for (std::vector<Glyph>& line : lines) {
+      const Glyph& last = line.back();
+      if (!neighbours(last, g)) continue;
+      const int gap = std::abs(g.x0 - last.x1) + std::abs(g.y1 - last.y1);
+      if (!best || gap < best_gap) {
+        best = &line;
+        best_gap = gap;
+      }
+    }
+    if (best) {
+      best->push_back(g);
+    } else {
+      lines.push_back({g});
+    }
+  }
+  return std::any_of(lines.begin(), lines.end(), on_baseline) ||
+         pieces.stroke_ink <= kMaxStrokeShare * pieces.ink;
+}
+
 }  // namespace
 
 std::vector<InkBand> unread_bands(const Image& image, std::span<const OcrWord> words) {
@@ -479,8 +727,11 @@ std::vector<InkBand> unread_bands(const Image& image, std::span<const OcrWord> w
 }
 
 std::vector<InkBand> ink_left_unread(const Image& image, std::span<const OcrWord> words) {
-  std::vector<InkBand> bands = unread_bands(image, words);
-  std::erase_if(bands, [](const InkBand& b) { return b.ink_cells < UNREAD_MIN_CELLS; });
+  const PageInk page = measure_page(image, words);
+  std::vector<InkBand> bands = bands_of(page);
+  std::erase_if(bands, [&](const InkBand& b) {
+    return b.ink_cells < UNREAD_MIN_CELLS || !text_shaped(page, b);
+  });
   return bands;
 }
 

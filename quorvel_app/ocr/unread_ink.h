@@ -86,8 +86,16 @@ std::vector<OcrWord> reread_unread_ink(const Image& image, std::vector<OcrWord> 
 // rule) or a rule's broken end is less.
 inline constexpr std::size_t UNREAD_MIN_CELLS = 48;
 
-// The bands of unread_bands that hold at least UNREAD_MIN_CELLS ink cells:
-// ink that the page's reading, its second reading included, left unread.
+// The bands of unread_bands that hold at least UNREAD_MIN_CELLS ink cells
+// and whose ink is shaped as text: ink that the page's reading, its second
+// reading included, left unread and that may hold a value. Ink is shaped as
+// text where glyph-sized pieces of like height follow one another along a
+// straight baseline (within five degrees of the rows), or where it lies in
+// glyph-sized pieces and fragments with little of it in a drawing's long
+// strokes (print too faint to keep its letters whole). A stamp's rings and
+// the letters set round them climb and fall along the curve, and a
+// signature is a few long strokes: neither alone is text. A line of text
+// inside a stamp or beside a signature is.
 std::vector<InkBand> ink_left_unread(const Image& image, std::span<const OcrWord> words);
 
 }  // namespace quorvel::unread_ink

@@ -89,6 +89,15 @@ TEST(OcrTables, LookAlikeTranslationsKeepLength) {
   EXPECT_EQ(ocr_latin_to_greek(U"aat"), U"aat");
   EXPECT_EQ(ocr_latin_to_greek(U"ABEHIKMNOPTXYZ"), u32("ΑΒΕΗΙΚΜΝΟΡΤΧΥΖ"));
   EXPECT_EQ(ocr_latin_to_greek(U"CDFGJLQRSUVW"), U"CDFGJLQRSUVW");
+  // A sign read in a letter's slot of an acronym, dotted or not (a stamp's
+  // small «ΑΦΜ» read «A®M»), but not inside a longer word or beside digits.
+  const std::u32string slot(1, OCR_LETTER_SLOT);
+  EXPECT_EQ(ocr_latin_to_greek(U"A.®.M."), u32("Α.") + slot + u32(".Μ."));
+  EXPECT_EQ(ocr_latin_to_greek(U"A®M 800123456"), u32("Α") + slot + u32("Μ 800123456"));
+  EXPECT_EQ(ocr_latin_to_greek(U"(A®M)"), u32("(Α") + slot + u32("Μ)"));
+  EXPECT_EQ(ocr_latin_to_greek(U"TA®MA"), u32("ΤΑ®ΜΑ"));
+  EXPECT_EQ(ocr_latin_to_greek(U"1®M"), u32("1®Μ"));
+  EXPECT_EQ(ocr_latin_to_greek(U"A€M"), u32("Α€Μ"));
   EXPECT_EQ(ocr_char_to_digit(U"t12345678"), U"112345678");
   EXPECT_EQ(ocr_char_to_digit(u32("lΙιΟο9")), U"111009");
   const std::u32string mixed = u32("ΑΦΜ: t2345678Ο και Ι.Κ.");

@@ -409,5 +409,151 @@ TEST(UnreadInkReread, OnAPageOfManyBandsThoseWithTheMostInkAreRead) {
       << "the line of text was not read again";
 }
 
+// Drawing in strokes: a segment of a pen `width` pixels wide.
+void stroke(Image& image, double x0, double y0, double x1, double y1, double width,
+            std::uint8_t level) {
+  const double r = width / 2;
+  const int left = static_cast<int>(std::floor(std::min(x0, x1) - r));
+  const int right = static_cast<int>(std::ceil(std::max(x0, x1) + r));
+  const int top = static_cast<int>(std::floor(std::min(y0, y1) - r));
+  const int bottom = static_cast<int>(std::ceil(std::max(y0, y1) + r));
+  const double dx = x1 - x0;
+  const double dy = y1 - y0;
+  const double length2 = std::max(1e-9, dx * dx + dy * dy);
+  for (int y = std::max(0, top); y <= std::min(image.height() - 1, bottom); ++y) {
+    for (int x = std::max(0, left); x <= std::min(image.width() - 1, right); ++x) {
+      const double t = std::clamp(((x - x0) * dx + (y - y0) * dy) / length2, 0.0, 1.0);
+      const double ex = x - (x0 + t * dx);
+      const double ey = y - (y0 + t * dy);
+      if (ex * ex + ey * ey <= r * r) image.at(x, y) = std::min(image.at(x, y), level);
+    }
+  }
+}
+
+// An H of 14 x 22 px in 2.5 px strokes whose foot's middle stands at
+// (x, y), turned by `degrees` about it (its head towards -y turned).
+void turned_letter(Image& image, double x, double y, double degrees, std::uint8_t level) {
+  const double a = degrees * M_PI / 180;
+  const auto at = [&](double u, double v) {  // u along the foot, v up the letter
+    return std::pair{x + u * std::cos(a) + v * std::sin(a), y + u * std::sin(a) - v * std::cos(a)};
+  };
+  const auto line = [&](double u0, double v0, double u1, double v1) {
+    const auto [xa, ya] = at(u0, v0);
+    const auto [xb, yb] = at(u1, v1);
+    stroke(image, xa, ya, xb, yb, 2.5, level);
+  };
+  line(-6, 0, -6, 22);
+  line(6, 0, 6, 22);
+  line(-6, 11, 6, 11);
+}
+
+// A round rubber stamp centred at (cx, cy): two rings and `letters`
+// letters set round between them, their feet towards the centre.
+void stamp(Image& image, double cx, double cy, int letters, std::uint8_t level) {
+  const auto ring = [&](double r, double width) {
+    for (int k = 0; k < 720; ++k) {
+      const double a0 = k * M_PI / 360;
+      const double a1 = (k + 1) * M_PI / 360;
+      stroke(image, cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1),
+             cy + r * std::sin(a1), width, level);
+    }
+  };
+  ring(145, 4);
+  ring(100, 2.5);
+  for (int k = 0; k < letters; ++k) {
+    const double a = 2 * M_PI * k / letters;
+    turned_letter(image, cx + 111 * std::sin(a), cy - 111 * std::cos(a), a * 180 / M_PI, level);
+  }
+}
+
+// A signature: a tall first letter, a run of loops a pen leaves without
+// lifting, and a long stroke back under them.
+void signature(Image& image, double x, double y, std::uint8_t level) {
+  double px = x;
+  double py = y;
+  for (int k = 1; k <= 400; ++k) {
+    const double t = k * 0.1;
+    const double nx = x + 9 * t + 22 * std::sin(t * 1.1);
+    const double ny = y - 34 * std::sin(t * 1.1) * (t < 6 ? 2.0 : 1.0) + 0.6 * t;
+    stroke(image, px, py, nx, ny, 3.5, level);
+    px = nx;
+    py = ny;
+  }
+  stroke(image, x - 10, y + 60, x + 380, y + 40, 3, level);
+}
+
+struct ShapeCase {
+  const char* what;
+  void (*draw)(Image&);
+  bool text;
+};
+
+// Ink that stays unread counts for the verification only where it is shaped
+// as a line of text: glyph-sized strokes side by side on one straight
+// baseline. A stamp's rings and the letters set round them, and a
+// signature's strokes, are no text, but a line of text inside a stamp or
+// beside a signature is.
+TEST(UnreadInkLeftUnread, OnlyInkShapedAsALineOfTextStaysUnread) {
+  const ShapeCase cases[] = {
+      {"a line of small grey text", [](Image& i) { letters_at(i, 100, 150, 10, 180); }, true},
+      {"a word of four letters", [](Image& i) { letters_at(i, 300, 150, 4, 150); }, true},
+      {"a line turned two degrees",
+       [](Image& i) {
+         for (int k = 0; k < 12; ++k) turned_letter(i, 100 + k * 20, 200 - k * 0.7, -2, 170);
+       },
+       true},
+      {"letters reaching below the line",
+       [](Image& i) {
+         letters_at(i, 100, 150, 10, 170);
+         for (int k = 1; k < 10; k += 3) rect(i, 100 + k * 20, 172, 102 + k * 20, 180, 170);
+       },
+       true},
+      {"print too faint to keep its letters whole",
+       [](Image& i) {
+         for (int k = 0; k < 14; ++k) {
+           if (k % 4 == 2) continue;  // a letter gone to paper
+           const int left = 100 + k * 20;
+           // Each stem broken, the crossbar half gone.
+           rect(i, left, 150, left + 3, 164, 190);
+           rect(i, left, 160, left + 7, 163, 190);
+           rect(i, left + 11, 158, left + 14, 172, 190);
+           if (k % 3 == 0) rect(i, left, 167, left + 3, 172, 190);
+         }
+       },
+       true},
+      {"a round stamp", [](Image& i) { stamp(i, 450, 200, 30, 90); }, false},
+      {"a round stamp of grey ink", [](Image& i) { stamp(i, 450, 200, 24, 170); }, false},
+      {"a signature", [](Image& i) { signature(i, 150, 200, 40); }, false},
+      {"a pen's flat stroke",
+       [](Image& i) { stroke(i, 300, 200, 442, 210, 3.5, 60); },
+       false},
+      {"a line of text inside a stamp's rings",
+       [](Image& i) {
+         stamp(i, 450, 200, 30, 90);
+         letters_at(i, 390, 190, 6, 150);
+       },
+       true},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image = page();
+    c.draw(image);
+    // The ink is there to be found at all, and enough of it to warn of.
+    const std::vector<InkBand> bands = unread_ink::unread_bands(image, {});
+    ASSERT_FALSE(bands.empty());
+    EXPECT_TRUE(std::any_of(bands.begin(), bands.end(), [](const InkBand& b) {
+      return b.ink_cells >= unread_ink::UNREAD_MIN_CELLS;
+    }));
+    EXPECT_EQ(!unread_ink::ink_left_unread(image, {}).empty(), c.text);
+  }
+  // A signature beside a line of text leaves the line alone unread.
+  Image image = page();
+  signature(image, 80, 200, 40);
+  letters_at(image, 600, 190, 8, 170);
+  const std::vector<InkBand> left = unread_ink::ink_left_unread(image, {});
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].box, (Box{600, 190, 600 + 7 * 20 + 14, 212}));
+}
+
 }  // namespace
 }  // namespace quorvel
