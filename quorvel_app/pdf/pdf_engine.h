@@ -215,9 +215,10 @@ class TextPage {
 
   // Every occurrence of `needle` in engine order, each next match sought after
   // the end of the previous one. Letter case is ignored (simple Unicode case
-  // folding, so Σ, σ and ς are one letter); a match must be a whole word: the
-  // characters just before and after it are no Unicode letter or digit.
-  // A character without a Unicode value never matches. An empty needle is
+  // folding, so Σ, σ and ς are one letter), and a tab matches a space; a
+  // match must be a whole word: the characters just before and after it are
+  // no Unicode letter or digit. A character without a Unicode value never
+  // matches. An empty needle is
   // refused with std::invalid_argument.
   std::vector<Match> find_all(std::u32string_view needle) const;
 

@@ -784,7 +784,10 @@ void mark_column_gaps(std::vector<TextChar>& chars, const ReadingFrame& frame,
   }
 }
 
+// A tab the page draws between two words is a word space to a search: the
+// page text writes it as one (page_text).
 char32_t fold(char32_t c) {
+  if (c == U'\t') return U' ';
   return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
 
