@@ -11,6 +11,7 @@
 #include "base/regex.h"
 #include "base/text.h"
 #include "detectors/afm_validation.h"
+#include "detectors/detector_iban.h"
 #include "lexicons/context_lexicon.h"
 #include "records/finding_sources.h"
 
@@ -134,14 +135,43 @@ bool typed_kind(const std::optional<std::string>& kind) {
 
 // A column of identifiers that prove themselves by their check digits.
 bool identifier_kind(const std::optional<std::string>& kind) {
-  return kind == "AFM" || kind == "AMKA";
+  return kind == "AFM" || kind == "AMKA" || kind == "IBAN";
 }
 
-}  // namespace
+// A column whose cells the table reads: typed, or of identifiers.
+bool read_kind(const std::optional<std::string>& kind) {
+  return typed_kind(kind) || identifier_kind(kind);
+}
 
-std::optional<Header> headers(std::span<const FieldToken> tokens,
-                              std::span<const std::size_t> row) {
-  const double h = median_height(tokens, row);
+// Marks that a cell's rule leaves at the edge of a value on a scan, read
+// as part of its word: "(065505210", "/235313188", "970753414|".
+constexpr std::u32string_view kEdgeMarks = U"([{|/\\)]}";
+
+// A heading of one word that spells the tax number's abbreviation with its
+// middle letter misread, as OCR reads "Α.Φ.Μ." over a cell's rule
+// ("|A.®.M."): rule marks at its edges and dots left out, three characters
+// whose first and last fold to "α" and "μ" (Latin look-alikes as Greek).
+// The values under it still prove themselves by their check digits.
+bool misread_afm(std::u32string_view word) {
+  std::u32string letters;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    const char32_t c = word[k];
+    if (c == U'.') continue;
+    if (kEdgeMarks.find(c) != std::u32string_view::npos &&
+        (letters.empty() || k + 1 == word.size())) {
+      continue;
+    }
+    letters.push_back(c);
+  }
+  if (letters.size() != 3 || text::is_space(letters[1])) return false;
+  return normalize_label(letters.substr(0, 1)) == U"α" &&
+         normalize_label(letters.substr(2, 1)) == U"μ";
+}
+
+// The headings of one line: runs of its tokens closer than 0.9 h to the last
+// one added, rule marks left out.
+std::vector<Indices> line_groups(std::span<const FieldToken> tokens,
+                                 std::span<const std::size_t> row, double h) {
   std::vector<Indices> groups;
   for (std::size_t i : row) {
     if (rule_noise(tokens[i].text)) continue;
@@ -151,25 +181,70 @@ std::optional<Header> headers(std::span<const FieldToken> tokens,
     }
     groups.back().push_back(i);
   }
-  if (groups.size() < 2 || groups.size() > 8) return std::nullopt;
+  return groups;
+}
 
-  Header header;
-  header.h = h;
-  for (const Indices& group : groups) {
-    Column column;
-    if (const LabelRecordPtr record = label_record(joined_text(tokens, group))) {
-      column.kind = record->type;
-    } else {
-      if (group.size() > 3) return std::nullopt;
-      for (std::size_t i : group) {
-        if (!starts_upper(tokens[i].text)) return std::nullopt;
+// A heading's text: its lines joined by a space, a line that ends in a
+// hyphen joined on without it ("Ονοματε-" and "πώνυμο").
+std::u32string heading_text(std::span<const FieldToken> tokens, const std::vector<Indices>& lines) {
+  std::u32string out;
+  for (const Indices& line : lines) {
+    if (!out.empty()) {
+      if (out.back() == U'-' && out.size() > 1) {
+        out.pop_back();
+      } else {
+        out += U' ';
       }
     }
-    column.box = envelope_of(tokens, group);
+    out += joined_text(tokens, line);
+  }
+  return out;
+}
+
+// The header of headings given line by line (each heading its lines top to
+// bottom), with the row's height unit h; see headers().
+std::optional<Header> header_of(std::span<const FieldToken> tokens,
+                                const std::vector<std::vector<Indices>>& headings, double h) {
+  if (headings.size() < 2 || headings.size() > 8) return std::nullopt;
+  Header header;
+  header.h = h;
+  for (const std::vector<Indices>& lines : headings) {
+    Column column;
+    std::size_t count = 0;
+    for (const Indices& line : lines) count += line.size();
+    LabelRecordPtr record = label_record(heading_text(tokens, lines));
+    // An identifier's label over a word that the lines do not make a label
+    // of ("ΑΜΚΑ" over a misread "Ασφαλισμένου") still heads that column.
+    if (!record && lines.size() >= 2) {
+      LabelRecordPtr first = label_record(joined_text(tokens, lines.front()));
+      if (first && identifier_kind(first->type)) record = std::move(first);
+    }
+    if (!record && lines.front().size() == 1 && misread_afm(tokens[lines.front().front()].text)) {
+      record = label_record(U"ΑΦΜ");
+    }
+    if (record) {
+      column.kind = record->type;
+    } else {
+      if (count > 3) return std::nullopt;
+      // A unit in brackets after the heading's word ("(ε)", as OCR reads
+      // "(€)") need not be capitalised.
+      bool first = true;
+      for (const Indices& line : lines) {
+        for (std::size_t i : line) {
+          const std::u32string& t = tokens[i].text;
+          const bool unit = !first && t.size() >= 2 && t.front() == U'(' && t.back() == U')';
+          if (!unit && !starts_upper(t)) return std::nullopt;
+          first = false;
+        }
+      }
+    }
+    Indices all;
+    for (const Indices& line : lines) all.insert(all.end(), line.begin(), line.end());
+    column.box = envelope_of(tokens, all);
     header.columns.push_back(std::move(column));
   }
   if (std::none_of(header.columns.begin(), header.columns.end(),
-                   [](const Column& c) { return typed_kind(c.kind); })) {
+                   [](const Column& c) { return read_kind(c.kind); })) {
     return std::nullopt;
   }
 
@@ -183,6 +258,71 @@ std::optional<Header> headers(std::span<const FieldToken> tokens,
   const RowBox& before = cols[cols.size() - 2].box;
   header.edges.push_back(last[2] + std::max(h, (centre(last) - centre(before)) / 2));
   return header;
+}
+
+std::size_t read_columns(const Header& header) {
+  return static_cast<std::size_t>(std::count_if(header.columns.begin(), header.columns.end(),
+                                                [](const Column& c) { return read_kind(c.kind); }));
+}
+
+}  // namespace
+
+std::optional<Header> headers(std::span<const FieldToken> tokens,
+                              std::span<const std::size_t> row) {
+  const double h = median_height(tokens, row);
+  std::vector<std::vector<Indices>> headings;
+  for (Indices& group : line_groups(tokens, row, h)) headings.push_back({std::move(group)});
+  return header_of(tokens, headings, h);
+}
+
+std::optional<Header> header_band(std::span<const FieldToken> tokens,
+                                  std::span<const std::vector<std::size_t>> lines) {
+  if (lines.empty()) return std::nullopt;
+  if (lines.size() == 1) return headers(tokens, lines.front());
+  Indices every;
+  for (const std::vector<std::size_t>& line : lines)
+    every.insert(every.end(), line.begin(), line.end());
+  const double h = median_height(tokens, every);
+  // Each line's headings, then the headings of all lines whose spans
+  // overlap joined into one, left to right.
+  struct Heading {
+    double x0 = 0;
+    double x1 = 0;
+    std::vector<Indices> lines;
+  };
+  std::vector<Heading> headings;
+  for (const std::vector<std::size_t>& line : lines) {
+    for (Indices& group : line_groups(tokens, line, h)) {
+      const RowBox b = envelope_of(tokens, group);
+      Heading joined{b[0], b[2], {}};
+      std::vector<Heading> kept;
+      for (Heading& other : headings) {
+        if (other.x0 < joined.x1 && joined.x0 < other.x1) {
+          joined.x0 = std::min(joined.x0, other.x0);
+          joined.x1 = std::max(joined.x1, other.x1);
+          for (Indices& l : other.lines) joined.lines.push_back(std::move(l));
+        } else {
+          kept.push_back(std::move(other));
+        }
+      }
+      joined.lines.push_back(std::move(group));
+      kept.push_back(std::move(joined));
+      headings = std::move(kept);
+    }
+  }
+  std::sort(headings.begin(), headings.end(),
+            [](const Heading& a, const Heading& b) { return a.x0 < b.x0; });
+  std::vector<std::vector<Indices>> out;
+  for (Heading& heading : headings) {
+    // Top to bottom: the lines were taken in order, a joined heading's
+    // earlier lines first.
+    std::stable_sort(heading.lines.begin(), heading.lines.end(),
+                     [&](const Indices& a, const Indices& b) {
+                       return box_of(tokens, a.front())[1] < box_of(tokens, b.front())[1];
+                     });
+    out.push_back(std::move(heading.lines));
+  }
+  return header_of(tokens, out, h);
 }
 
 // ---------------------------------------------------------------- cell values
@@ -364,8 +504,9 @@ class TableScope {
           const auto [at, added] = cell_left_.emplace(cell.column, x0);
           if (!added) at->second = std::min(at->second, x0);
         }
-        const std::optional<std::string>& k = header_.columns[cell.column].kind;
-        if (typed_kind(k) || identifier_kind(k)) record.push_back({cell.column, {cell.tokens}});
+        if (read_kind(header_.columns[cell.column].kind)) {
+          record.push_back({cell.column, {cell.tokens}});
+        }
       }
       pending_ = std::move(record);
       identified_ = identified_ || std::any_of(cells->begin(), cells->end(), [&](const Cell& c) {
@@ -457,8 +598,8 @@ class TableScope {
     std::optional<std::size_t> fitting;
     for (std::size_t ci = 0; ci < columns.size(); ++ci) {
       if (!(b[0] < edges[ci + 1] + 0.25 * h && b[2] > edges[ci] - 0.25 * h)) continue;
-      const bool kept = typed_kind(columns[ci].kind) || identifier_kind(columns[ci].kind);
-      if (figure ? kept : !typed_kind(columns[ci].kind)) continue;
+      const bool kept = read_kind(columns[ci].kind);
+      if (figure ? kept : !(typed_kind(columns[ci].kind) || columns[ci].kind == "IBAN")) continue;
       if (fitting) return std::nullopt;
       fitting = ci;
     }
@@ -467,8 +608,7 @@ class TableScope {
     std::optional<std::size_t> nearest;
     double best = 0;
     for (std::size_t ci = 0; ci < columns.size(); ++ci) {
-      const bool kept = typed_kind(columns[ci].kind) || identifier_kind(columns[ci].kind);
-      if (kept) {
+      if (read_kind(columns[ci].kind)) {
         if (b[0] < edges[ci + 1] && b[2] > edges[ci]) return std::nullopt;
         continue;
       }
@@ -490,9 +630,7 @@ class TableScope {
   std::size_t beside_heading(std::size_t i, std::size_t column) const {
     const RowBox& b = box(i);
     const std::vector<Column>& columns = header_.columns;
-    const auto kept = [&](std::size_t ci) {
-      return typed_kind(columns[ci].kind) || identifier_kind(columns[ci].kind);
-    };
+    const auto kept = [&](std::size_t ci) { return read_kind(columns[ci].kind); };
     const bool figure = NUMERIC().fullmatch(tokens_[i].text).has_value();
     if (figure && column > 0 && !identifier_kind(columns[column].kind) &&
         b[2] <= columns[column].box[0] && !kept(column - 1)) {
@@ -511,6 +649,7 @@ class TableScope {
   struct RowFacts {
     std::size_t typed = 0;
     std::size_t others = 0;
+    std::size_t identifiers = 0;
     bool has_address_cell = false;
     bool address_check = true;
     bool main = false;
@@ -522,6 +661,12 @@ class TableScope {
     bool name_check = true;
     for (const Cell& cell : cells) {
       const std::optional<std::string>& k = header_.columns[cell.column].kind;
+      if (identifier_kind(k)) {
+        ++facts.others;
+        ++facts.identifiers;
+        numeric = numeric && identifier_shape(*k, cell.tokens);
+        continue;
+      }
       if (!typed_kind(k)) {
         ++facts.others;
         for (std::size_t i : cell.tokens) numeric = numeric && NUMERIC().fullmatch(tokens_[i].text);
@@ -539,13 +684,10 @@ class TableScope {
     const bool all_typed = std::all_of(header_.columns.begin(), header_.columns.end(),
                                        [](const Column& c) { return typed_kind(c.kind); });
     facts.main = cells.size() >= 2 && numeric && name_check && facts.address_check &&
-                 facts.typed >= 1 && (facts.others >= 1 || all_typed);
+                 (facts.typed >= 1 || facts.identifiers >= 1) && (facts.others >= 1 || all_typed);
     // Once the rows give their identifiers, a row without any (the totals
     // row under the names, "ΣΥΝΟΛΑ") is none of the table's people.
-    const bool identifies = std::any_of(cells.begin(), cells.end(), [&](const Cell& cell) {
-      return identifier_kind(header_.columns[cell.column].kind);
-    });
-    if (identified_ && !identifies) facts.main = false;
+    if (identified_ && facts.identifiers == 0) facts.main = false;
     return facts;
   }
 
@@ -556,18 +698,51 @@ class TableScope {
     return nullptr;
   }
 
-  // The identifier of a main row's cell under an AFM or AMKA column whose
-  // switch is on: its one token, valid by its check digits, boxed alone.
+  // Whether a cell under an identifier heading has its kind's shape: digits
+  // under AFM and AMKA, letters and digits opening with two letters under
+  // IBAN (the check digits decide the value).
+  bool identifier_shape(const std::string& k, const Indices& cell) const {
+    if (k != "IBAN") {
+      return std::all_of(cell.begin(), cell.end(), [&](std::size_t i) {
+        return NUMERIC().fullmatch(tokens_[i].text).has_value();
+      });
+    }
+    const std::u32string& first = tokens_[cell.front()].text;
+    if (first.size() < 2 || !text::is_alpha(first[0]) || !text::is_alpha(first[1])) return false;
+    return std::all_of(cell.begin(), cell.end(), [&](std::size_t i) {
+      const std::u32string& t = tokens_[i].text;
+      return std::all_of(t.begin(), t.end(), [](char32_t c) { return text::is_alnum(c); });
+    });
+  }
+
+  // The identifier of a main row's cell under an AFM, AMKA or IBAN column
+  // whose switch is on: an AFM or AMKA of one token valid by its check
+  // digits, boxed alone; an IBAN of one or more tokens on one line that
+  // spell one checksum-valid IBAN whole, boxed by their envelope.
   void emit_identifier(std::size_t column, const std::vector<Indices>& lines) {
     const std::string& k = kind(column);
+    if (lines.size() != 1) return;
+    const Indices& cell = lines.front();
+    if (k == "IBAN") {
+      if (!options_.iban) return;
+      const std::u32string text = joined_text(tokens_, cell);
+      const std::optional<IbanSpan> span = leading_iban_span(text);
+      if (!span || span->end != text.size()) return;
+      Finding finding(FindingType::IBAN, text::to_utf8(text), page_number_, "table_cell");
+      const RowBox b = padded(envelope_of(tokens_, cell), padding_);
+      finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+      finding.association_context = std::string(kContextPrefix) + k;
+      table_.push_back(std::move(finding));
+      return;
+    }
     const bool afm = k == "AFM";
     if (afm ? !options_.afm : !options_.amka) return;
-    if (lines.size() != 1 || lines.front().size() != 1) return;
-    const std::u32string& text = tokens_[lines.front().front()].text;
+    if (cell.size() != 1) return;
+    const std::u32string& text = tokens_[cell.front()].text;
     if (afm ? !valid_afm(text) : !valid_amka(text)) return;
     Finding finding(afm ? FindingType::AFM : FindingType::AMKA, text::to_utf8(text), page_number_,
                     "table_cell");
-    const RowBox b = padded(box(lines.front().front()), padding_);
+    const RowBox b = padded(box(cell.front()), padding_);
     finding.bbox = BBox{b[0], b[1], b[2], b[3]};
     finding.association_context = std::string(kContextPrefix) + k;
     table_.push_back(std::move(finding));
@@ -661,12 +836,257 @@ class TableScope {
   std::vector<Finding> table_;
 };
 
+// The header that begins at row `first`: its headings on that row alone,
+// or wrapped over the next one or two rows where each lies within 0.8 h
+// under the one before (a spreadsheet's wrapped heading, a heading of two
+// lines in its cell), the headings of all its rows that overlap joined. Of
+// these, the one with the most columns the table reads, and of those the
+// one of the most rows; a band of rows is taken only when it reads as many
+// columns as each of its rows below the first does on its own, so that a
+// title over a header never hides a heading. `last` is the header's last row.
+std::optional<Header> header_lines(std::span<const FieldToken> tokens,
+                                   const std::vector<Indices>& rows, std::size_t first,
+                                   std::size_t& last) {
+  std::optional<Header> best = headers(tokens, rows[first]);
+  last = first;
+  std::size_t best_reads = best ? read_columns(*best) : 0;
+  std::size_t alone = 0;  // the most columns a later row of the band reads alone
+  const double h = median_height(tokens, rows[first]);
+  for (std::size_t next = first + 1; next < rows.size() && next <= first + 2; ++next) {
+    if (envelope_of(tokens, rows[next])[1] - envelope_of(tokens, rows[next - 1])[3] > 0.8 * h)
+      break;
+    if (const std::optional<Header> single = headers(tokens, rows[next])) {
+      alone = std::max(alone, read_columns(*single));
+    }
+    std::optional<Header> band =
+        header_band(tokens, std::span<const Indices>(rows.data() + first, next - first + 1));
+    if (!band) continue;
+    const std::size_t reads = read_columns(*band);
+    if (reads < alone || reads < best_reads) continue;
+    best = std::move(band);
+    best_reads = reads;
+    last = next;
+  }
+  return best;
+}
+
+// ---------------------------------------------------------------- identifier columns
+
+// The identifiers of one header's AFM, AMKA and IBAN columns, read down
+// the column whatever the other cells of a row hold (a name or an amount
+// set across a column edge, as spreadsheets centre headings and
+// right-align figures): in each row below the header, the tokens that
+// overlap the heading's span hold the row's value. A value is reported
+// only when its check digits hold, never corrected (a rule mark read at
+// its edge is no part of its text), boxed by its token. The column ends at a row
+// with nothing under any identifier heading, at another header, at a gap
+// over 2.5 row heights (4 h before the first value) and after 48 rows or
+// 40 h; fewer than two rows with a value of the identifier's shape are no
+// column (a label over its one value is the identifier association's).
+class IdentifierColumns {
+ public:
+  IdentifierColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
+                    std::size_t header_row, const Header& header, const DetectionOptions& options,
+                    int page_number, double padding)
+      : tokens_(tokens),
+        rows_(rows),
+        header_row_(header_row),
+        header_(header),
+        options_(options),
+        page_number_(page_number),
+        padding_(padding) {}
+
+  std::vector<Finding> run() const {
+    std::vector<std::size_t> columns;
+    for (std::size_t c = 0; c < header_.columns.size(); ++c) {
+      const std::optional<std::string>& k = header_.columns[c].kind;
+      if (!identifier_kind(k)) continue;
+      if ((*k == "AFM" && options_.afm) || (*k == "AMKA" && options_.amka) ||
+          (*k == "IBAN" && options_.iban)) {
+        columns.push_back(c);
+      }
+    }
+    if (columns.empty()) return {};
+    const double h = header_.h;
+    const double top = envelope_of(tokens_, rows_[header_row_])[3];
+    double last_bottom = top;
+    bool started = false;
+    int shaped_rows = 0;
+    std::vector<Finding> out;
+    const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
+    for (std::size_t j = header_row_ + 1; j <= last; ++j) {
+      const Indices& row = rows_[j];
+      if (std::all_of(row.begin(), row.end(),
+                      [&](std::size_t i) { return rule_noise(tokens_[i].text); }))
+        continue;
+      const RowBox bounds = envelope_of(tokens_, row);
+      const double row_h = std::max(h, median_height(tokens_, row));
+      if (bounds[1] - top > 40 * h) break;
+      if (bounds[1] - last_bottom > (started ? 2.5 * row_h : 4 * h)) break;
+      if (headers(tokens_, row)) break;
+      bool under = false;
+      bool shaped = false;
+      for (std::size_t c : columns) {
+        const Indices cell = under_heading(row, c);
+        if (cell.empty()) continue;
+        under = true;
+        std::optional<Finding> found = value(row, cell, *header_.columns[c].kind, shaped);
+        if (found) out.push_back(std::move(*found));
+      }
+      if (!under) {
+        // Words before the first value (a second header line) end nothing.
+        if (started) break;
+        continue;
+      }
+      started = true;
+      if (shaped) ++shaped_rows;
+      last_bottom = bounds[3];
+    }
+    if (shaped_rows < 2) return {};
+    return out;
+  }
+
+ private:
+  const RowBox& box(std::size_t i) const { return box_of(tokens_, i); }
+
+  // The row's tokens that overlap the heading of column c, left to right.
+  Indices under_heading(const Indices& row, std::size_t c) const {
+    const RowBox& heading = header_.columns[c].box;
+    Indices out;
+    for (std::size_t i : row) {
+      if (rule_noise(tokens_[i].text)) continue;
+      if (box(i)[0] < heading[2] && box(i)[2] > heading[0]) out.push_back(i);
+    }
+    return out;
+  }
+
+  // Token i's text without the rule marks at its edges.
+  std::u32string without_marks(std::size_t i) const {
+    const std::u32string& t = tokens_[i].text;
+    std::size_t lead = 0;
+    std::size_t trail = 0;
+    while (lead < t.size() && kEdgeMarks.find(t[lead]) != std::u32string_view::npos) ++lead;
+    while (trail + lead < t.size() &&
+           kEdgeMarks.find(t[t.size() - 1 - trail]) != std::u32string_view::npos) {
+      ++trail;
+    }
+    return t.substr(lead, t.size() - lead - trail);
+  }
+
+  // The stretches of token i between rule marks ("6|28128709467": a row
+  // number, the mark of the cell's rule and the value read as one word),
+  // each boxed from the mark before it to the mark after it, the token's
+  // width shared evenly among its characters.
+  std::vector<std::pair<std::u32string, RowBox>> pieces(std::size_t i) const {
+    const std::u32string& t = tokens_[i].text;
+    const RowBox& b = box(i);
+    const double w = (b[2] - b[0]) / static_cast<double>(std::max<std::size_t>(1, t.size()));
+    std::vector<std::pair<std::u32string, RowBox>> out;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= t.size(); ++k) {
+      if (k < t.size() && kEdgeMarks.find(t[k]) == std::u32string_view::npos) continue;
+      if (k > start) {
+        const double x0 = start == 0 ? b[0] : b[0] + static_cast<double>(start - 1) * w;
+        const double x1 = k == t.size() ? b[2] : b[0] + static_cast<double>(k + 1) * w;
+        out.push_back({t.substr(start, k - start), RowBox{x0, b[1], x1, b[3]}});
+      }
+      start = k + 1;
+    }
+    return out;
+  }
+
+  std::optional<Finding> value(const Indices& row, const Indices& cell, const std::string& k,
+                               bool& shaped) const {
+    if (k == "IBAN") return iban(row, cell, shaped);
+    const std::size_t length = k == "AFM" ? 9 : 11;
+    std::optional<std::pair<std::u32string, RowBox>> candidate;
+    for (std::size_t i : cell) {
+      for (auto& piece : pieces(i)) {
+        const std::u32string& text = piece.first;
+        if (text.size() != length || !std::all_of(text.begin(), text.end(), [](char32_t c) {
+              return c >= U'0' && c <= U'9';
+            })) {
+          continue;
+        }
+        if (candidate) return std::nullopt;
+        candidate.emplace(std::move(piece));
+      }
+    }
+    if (!candidate) return std::nullopt;
+    shaped = true;
+    const bool afm = k == "AFM";
+    if (afm ? !valid_afm(candidate->first) : !valid_amka(candidate->first)) return std::nullopt;
+    Finding finding(afm ? FindingType::AFM : FindingType::AMKA, text::to_utf8(candidate->first),
+                    page_number_, "table_cell");
+    const RowBox b = padded(candidate->second, padding_);
+    finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+    finding.association_context = std::string(kContextPrefix) + k;
+    return finding;
+  }
+
+  // An IBAN opening at a token of two letters under the heading, or at the
+  // nearest such token before it with gaps under 1.5 h between (an IBAN
+  // centred under its heading opens left of it), and running on over the
+  // row's tokens that follow it closer than 1.5 h, the checksum holding
+  // for whole tokens.
+  std::optional<Finding> iban(const Indices& row, const Indices& cell, bool& shaped) const {
+    const auto opens = [&](std::size_t i) {
+      const std::u32string t = without_marks(i);
+      return t.size() >= 2 && text::is_alpha(t[0]) && text::is_alpha(t[1]);
+    };
+    auto at = std::find(row.begin(), row.end(), cell.front());
+    for (auto back = at; !opens(*at) && back != row.begin();) {
+      const auto before = std::prev(back);
+      if (box(*back)[0] - box(*before)[2] > 1.5 * header_.h) break;
+      back = before;
+      if (opens(*back)) at = back;
+    }
+    std::u32string text;
+    Indices taken;
+    std::vector<std::size_t> ends;
+    for (auto it = at; it != row.end(); ++it) {
+      if (!taken.empty() && box(*it)[0] - box(taken.back())[2] > 1.5 * header_.h) break;
+      const std::u32string piece = taken.empty() ? without_marks(*it) : tokens_[*it].text;
+      if (!text.empty()) text += U' ';
+      text += piece;
+      taken.push_back(*it);
+      ends.push_back(text.size());
+      if (taken.size() >= 12) break;
+    }
+    if (text.size() < 2 || !text::is_alpha(text[0]) || !text::is_alpha(text[1]))
+      return std::nullopt;
+    shaped = true;
+    const std::optional<IbanSpan> span = leading_iban_span(text);
+    if (!span || span->start != 0) return std::nullopt;
+    const auto end = std::find(ends.begin(), ends.end(), span->end);
+    if (end == ends.end()) return std::nullopt;
+    taken.resize(static_cast<std::size_t>(end - ends.begin()) + 1);
+    std::vector<RowBox> boxes;
+    for (std::size_t k : taken) boxes.push_back(box(k));
+    Finding finding(FindingType::IBAN, text::to_utf8(span->text), page_number_, "table_cell");
+    const RowBox b = padded(envelope(boxes), padding_);
+    finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+    finding.association_context = std::string(kContextPrefix) + "IBAN";
+    return finding;
+  }
+
+  std::span<const FieldToken> tokens_;
+  const std::vector<Indices>& rows_;
+  std::size_t header_row_;
+  const Header& header_;
+  const DetectionOptions& options_;
+  int page_number_;
+  double padding_;
+};
+
 }  // namespace
 
 std::vector<Finding> resolve(std::span<const FieldToken> tokens, const DetectionOptions& options,
                              int page_number, const CellGeometry& geometry) {
-  if (!options.names && !options.en_names && !options.address && !options.afm && !options.amka)
+  if (!options.names && !options.en_names && !options.address && !options.afm && !options.amka &&
+      !options.iban) {
     return {};
+  }
   if (!page_boxes_usable(tokens, geometry.page_size)) return {};
   std::vector<RowBox> boxes;
   boxes.reserve(tokens.size());
@@ -677,11 +1097,24 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
   std::ptrdiff_t consumed = -1;
   for (std::size_t ri = 0; ri < rows.size(); ++ri) {
     if (static_cast<std::ptrdiff_t>(ri) <= consumed) continue;
-    std::optional<Header> header = headers(tokens, rows[ri]);
+    std::size_t last = ri;
+    std::optional<Header> header = header_lines(tokens, rows, ri, last);
     if (!header) continue;
-    TableScope scope(tokens, rows, ri, std::move(*header), options, page_number, geometry.padding,
+    std::vector<Finding> column =
+        IdentifierColumns(tokens, rows, last, *header, options, page_number, geometry.padding)
+            .run();
+    TableScope scope(tokens, rows, last, std::move(*header), options, page_number, geometry.padding,
                      geometry.exact_boxes);
     for (Finding& f : scope.run(consumed)) result.push_back(std::move(f));
+    // The column's values that the table's rows did not give.
+    for (Finding& f : column) {
+      const bool given = std::any_of(result.begin(), result.end(), [&](const Finding& r) {
+        return r.type == f.type && r.text == f.text && r.bbox && f.bbox &&
+               r.bbox->x0 < f.bbox->x1 && f.bbox->x0 < r.bbox->x1 && r.bbox->y0 < f.bbox->y1 &&
+               f.bbox->y0 < r.bbox->y1;
+      });
+      if (!given) result.push_back(std::move(f));
+    }
   }
   return result;
 }

@@ -1,7 +1,7 @@
-// Table column fields: tables whose header row names person-name or address
-// columns, read from the physical position of word tokens alone, with one
-// finding per body cell; the same rules on text-layer tokens (points) and on
-// OCR words (pixels).
+// Table column fields: tables whose header row names person-name, address,
+// tax-number, social-security-number or IBAN columns, read from the physical
+// position of word tokens alone, with one finding per body cell; the same
+// rules on text-layer tokens (points) and on OCR words (pixels).
 //
 // Nothing here searches page text, runs a recogniser, corrects a value or
 // carries a header beyond its own table: where the layout is missing or
@@ -58,7 +58,7 @@ struct Column {
 };
 
 // A table header row: 2 to 8 columns left to right, at least one of them a
-// NAME or ADDRESS column; the column edges (column i lies between edges i and
+// NAME, ADDRESS, AFM, AMKA or IBAN column; the column edges (column i lies between edges i and
 // i + 1); the row's height unit, the median token height.
 struct Header {
   std::vector<Column> columns;
@@ -73,6 +73,15 @@ struct Header {
 // each must be a known label or at most 3 tokens that all begin with an
 // upper-case letter. One heading that fails rejects the whole row.
 std::optional<Header> headers(std::span<const FieldToken> tokens, std::span<const std::size_t> row);
+
+// The same for a header whose headings run over several lines (`lines`, top
+// to bottom, each a row as above): each line's headings, and those of
+// different lines whose horizontal spans overlap joined into one heading
+// whose text is its lines' text top to bottom ("Α.Φ.Μ." over "Δικαιούχου"
+// reads "Α.Φ.Μ. Δικαιούχου"; a line ending in a hyphen runs on without it).
+// h is the median token height of all lines.
+std::optional<Header> header_band(std::span<const FieldToken> tokens,
+                                  std::span<const std::vector<std::size_t>> lines);
 
 // A NAME cell's text reads as a person's name once dashes with their spacing
 // become one hyphen-minus, or else once one slash between two letters is read
@@ -108,9 +117,15 @@ RowBox padded(const RowBox& box, double padding);
 // of two or more lines), the context "table_column:" and the kind, the
 // source "table_cell", or "label_context_review" for a cell to be reviewed.
 // With them, one AFM or AMKA finding per main row's cell under an AFM or
-// AMKA column whose one token is valid by its check digits, boxed alone.
-// Empty when no name, address, AFM or AMKA switch is on, and when any one token has no
-// box, a non-finite, negative or empty box, or one beyond the page size.
+// AMKA column whose one token is valid by its check digits, boxed alone, and
+// one IBAN finding per main row's cell under an IBAN column whose tokens on
+// one line spell one checksum-valid IBAN whole, boxed by their envelope. A
+// table of identifier columns without any name or address column is read
+// the same way; its rows need a cell of an identifier's shape. A header may
+// run over up to three lines (a wrapped heading); its words are never
+// findings. Empty when no name, address, AFM, AMKA or IBAN switch is on, and
+// when any one token has no box, a non-finite, negative or empty box, or one
+// beyond the page size.
 std::vector<Finding> resolve(std::span<const FieldToken> tokens, const DetectionOptions& options,
                              int page_number = 0, const CellGeometry& geometry = {});
 

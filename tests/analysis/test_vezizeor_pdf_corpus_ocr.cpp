@@ -76,9 +76,6 @@ const std::vector<Miss>& listed_misses() {
     // The scans at 200 DPI.
     constexpr const char* kLowAmount =
         "the OCR page detector does not take this amount on the 200 DPI scan";
-    constexpr const char* kTableName =
-        "a payee's name in the table's names column: the text detectors of this path do not "
-        "take it (phase 1's table-column pass is not part of this path)";
     const V low = V::scanned_200dpi;
     const std::vector<Miss> low_scans = {
         {K::earnings_certificate, low, "10679", 0, kLowPostal},
@@ -92,14 +89,8 @@ const std::vector<Miss>& listed_misses() {
     out.insert(out.end(), low_scans.begin(), low_scans.end());
     const std::vector<std::string> amounts = {"1.250,00", "480,50", "2.310,75",
                                               "95,20",    "730,00", "1.045,30"};
-    const std::vector<std::string> names = {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου",
-                                            "Ελένη Δημητρίου", "Ιωάννης Γεωργίου",
-                                            "Αικατερίνη Σταματίου"};
     for (const std::string& amount : amounts) {
       out.push_back({K::ruled_table, V::native, amount, 0, kBareAmount});
-    }
-    for (const std::string& name : names) {
-      out.push_back({K::ruled_table, V::native, name, 0, kTableName});
     }
     return out;
   }();

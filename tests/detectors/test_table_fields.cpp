@@ -195,7 +195,11 @@ TEST(TableHeaders, GroupsAndHeadingRules) {
       {"an unlabelled token in lower case", cat({name, words("Aaa bbb", 250)}), 0},
       {"an unlabelled token starting with a digit", cat({name, words("Aaa 2ος", 250)}), 0},
       {"an unlabelled title-case letter", cat({name, at("\u01c5a", 250)}), 0},
-      {"only other kinds", cat({words("ΑΦΜ", 100), words("Ημερομηνία", 200)}), 0},
+      {"a unit in brackets after a capitalised word", cat({name, words("Αξία (ε)", 250)}), 2},
+      {"a unit in brackets alone", cat({name, words("(ε)", 250)}), 0},
+      {"only other kinds", cat({words("Τηλέφωνο", 100), words("Ημερομηνία", 200)}), 0},
+      {"an identifier column", cat({words("ΑΦΜ", 100), words("Ημερομηνία", 200)}), 2},
+      {"an IBAN column", cat({words("Α/Α", 60), words("IBAN", 100), words("Ποσό", 300)}), 3},
       {"address and a capitalised heading", cat({words("Διεύθυνση", 100), at("Aaa", 250)}), 2},
       {"a known label in lower case", cat({words("ονοματεπώνυμο", 100), at("Aaa", 250)}), 2},
   };
@@ -569,10 +573,246 @@ TEST(TableResolve, IdentifierColumnsAreReadToTheirEnd) {
   };
   const std::vector<Line> sheet = table(centred, {sheet_row("1", "Ρούσσος Μιχαήλ", "526018151"),
                                                   sheet_row("2", "Ρήγα Ελένη", "535181900")});
-  EXPECT_TRUE(resolve(sheet, o).empty());
+  // On boxes that are not exact (a scan's words) the rows are not cut into
+  // cells, so no name is read; the identifier columns are still read down,
+  // each value by its check digits.
+  EXPECT_EQ(texts(resolve(sheet, o)),
+            (Texts{"526018151", "02096301664", "535181900", "02096301664"}));
   EXPECT_EQ(texts(resolve(sheet, o, {.exact_boxes = true})),
             (Texts{"Ρούσσος Μιχαήλ", "526018151", "02096301664", "Ρήγα Ελένη", "535181900",
                    "02096301664"}));
+}
+
+// Lists of identifiers with no name or address column, as payment lists
+// print them: a row number, the identifier, an amount; each row's value valid
+// by its check digits is a finding boxed alone, the heading never one.
+TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = true;
+  o.amka = true;
+  o.iban = true;
+  const auto row = [](std::string n, std::string value, std::string amount) {
+    return cat({words(n, 60), words(value, 100), words(amount, 340)});
+  };
+  const struct {
+    std::string what;
+    std::string heading;
+    std::vector<std::string> values;  // the third fails its check digits
+    FindingType type;
+  } cases[] = {
+      {"AFM under its dotted heading",
+       "Α.Φ.Μ.",
+       {"216463148", "235313188", "216463149", "185639095"},
+       FindingType::AFM},
+      {"AFM", "ΑΦΜ", {"216463148", "235313188", "235313187", "185639095"}, FindingType::AFM},
+      {"AMKA",
+       "ΑΜΚΑ",
+       {"14104787115", "23047916681", "23047916682", "21094769680"},
+       FindingType::AMKA},
+      {"IBAN in groups of four",
+       "IBAN",
+       {"GR77 0148 8074 4017 2027 8174 511", "GR49 0149 4545 0394 9036 1012 647",
+        "GR49 0149 4545 0394 9036 1012 648", "GR39 0171 6418 5439 8156 5221 333"},
+       FindingType::IBAN},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Word> head =
+        cat({words("Α/Α", 60), words(c.heading, 100), words("Ποσό (€)", 340)});
+    std::vector<std::vector<Word>> body;
+    for (std::size_t k = 0; k < c.values.size(); ++k) {
+      body.push_back(row(std::to_string(k + 1), c.values[k], "296,57"));
+    }
+    body.push_back(cat({words("ΣΥΝΟΛΟ", 60), words("1.186,28", 340)}));
+    const std::vector<Finding> found = resolve(table(head, body), o);
+    EXPECT_EQ(texts(found), (Texts{c.values[0], c.values[1], c.values[3]})) << c.what;
+    for (const Finding& f : found) {
+      EXPECT_EQ(f.type, c.type) << c.what;
+      EXPECT_EQ(f.source, "table_cell") << c.what;
+    }
+    ASSERT_FALSE(found.empty()) << c.what;
+    // The row's own box: the value's words, on its row.
+    const std::vector<Word> value = words(c.values[0], 100);
+    const double right =
+        value.back().x + 6.0 * static_cast<double>(text::to_u32(value.back().text).size());
+    EXPECT_EQ(found[0].bbox, (BBox{100, 115, right, 125})) << c.what;
+
+    // One row is no table of identifiers: the label above its value is
+    // the identifier association's.
+    EXPECT_TRUE(resolve(table(head, {row("1", c.values[0], "296,57")}), o).empty()) << c.what;
+    // A value misread (a letter in an AFM or AMKA, a digit opening an
+    // IBAN) is no finding, and the column goes on below it.
+    std::vector<std::vector<Word>> broken = body;
+    broken[1] = row("2", c.type == FindingType::IBAN ? "77 0148 8074" : "2353l3188", "296,57");
+    EXPECT_EQ(texts(resolve(table(head, broken), o)), (Texts{c.values[0], c.values[3]})) << c.what;
+  }
+
+  // On a scan the cell's rule is read into the word: "/235313188",
+  // "(185639095", "6|216463148" (the row number, the rule and the value).
+  // The marks are no part of the value; its box runs from the mark before.
+  const std::vector<Word> afm_head = cat({words("Α/Α", 60), words("ΑΦΜ", 100), words("Ποσό", 340)});
+  const std::vector<Finding> marked =
+      resolve(table(afm_head, {cat({words("6|216463148", 88), words("1,00", 340)}),
+                               row("7", "/235313188", "2,00"), row("8", "(185639095", "3,00"),
+                               row("9", "185639095|", "3,00")}),
+              o);
+  EXPECT_EQ(texts(marked), (Texts{"216463148", "235313188", "185639095", "185639095"}));
+  ASSERT_EQ(marked.size(), 4u);
+  EXPECT_EQ(marked[0].bbox, (BBox{88 + 6, 115, 88 + 66, 125}));
+  EXPECT_EQ(marked[1].bbox, (BBox{100, 130, 160, 140}));
+
+  // The dotted heading as OCR reads it over the cell's rule, one letter
+  // misread, still heads the column; a heading two letters off does not.
+  for (const auto& [heading, found] : {std::pair<std::string, std::size_t>{"|A.®.M.", 2},
+                                       {"Α.Φ.Μ", 2},
+                                       {"A.®.®.", 0},
+                                       {"ΑΦΜΜΜ", 0}}) {
+    const std::vector<Word> misread =
+        cat({words("Α/Α", 60), words(heading, 100), words("Ποσό", 340)});
+    EXPECT_EQ(
+        resolve(table(misread, {row("1", "216463148", "1,00"), row("2", "235313188", "2,00")}), o)
+            .size(),
+        found)
+        << heading;
+  }
+
+  // The switches: IBAN off, the list yields nothing.
+  DetectionOptions no_iban = o;
+  no_iban.iban = false;
+  const std::vector<Word> iban_head =
+      cat({words("Α/Α", 60), words("IBAN", 100), words("Ποσό", 340)});
+  const std::vector<Line> ibans =
+      table(iban_head, {row("1", "GR77 0148 8074 4017 2027 8174 511", "1,00"),
+                        row("2", "GR49 0149 4545 0394 9036 1012 647", "2,00")});
+  EXPECT_EQ(resolve(ibans, o).size(), 2u);
+  EXPECT_TRUE(resolve(ibans, no_iban).empty());
+  // An IBAN centred under its heading opens left of it.
+  const std::vector<Word> centred_iban =
+      cat({words("Α/Α", 60), words("IBAN", 180), words("Ποσό", 340)});
+  EXPECT_EQ(texts(resolve(table(centred_iban, {row("1", "GR77 0148 8074 4017 2027 8174 511", "1,00"),
+                                               row("2", "GR49 0149 4545 0394 9036 1012 647", "2,00")}),
+                          o)),
+            (Texts{"GR77 0148 8074 4017 2027 8174 511", "GR49 0149 4545 0394 9036 1012 647"}));
+
+  // Two identifier columns and a count, four rows (a short sheet): every
+  // value, and no heading word as a finding.
+  const std::vector<Word> pair_head =
+      cat({words("ΑΦΜ", 100), words("ΑΜΚΑ", 200), words("Μήνες", 320)});
+  const auto pair = [](std::string afm, std::string amka, std::string months) {
+    return cat({words(afm, 100), words(amka, 200), words(months, 320)});
+  };
+  const std::vector<Finding> pairs =
+      resolve(table(pair_head,
+                    {pair("579177760", "01097372526", "24"), pair("207393967", "04097965463", "7"),
+                     pair("880515164", "09056235899", "8"), pair("835669508", "27034115827", "8")}),
+              o);
+  EXPECT_EQ(texts(pairs), (Texts{"579177760", "01097372526", "207393967", "04097965463",
+                                 "880515164", "09056235899", "835669508", "27034115827"}));
+}
+
+// A header whose headings wrap over two or three lines, as a spreadsheet
+// wraps a heading in its cell (bottom-aligned: the first line above the
+// row of one-line headings) and as a web page centres one-line headings
+// beside a heading of two lines.
+TEST(TableResolve, HeadingsOverSeveralLines) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = true;
+  o.amka = true;
+  // Lines of a header 12 apart (10 high): 2 units between them.
+  const auto body = [](double y0, const std::vector<std::vector<Word>>& rows) {
+    std::vector<Line> out;
+    double y = y0;
+    for (const auto& r : rows) out.push_back({y += 15, r});
+    return out;
+  };
+  const auto rows_of = [](std::vector<Line> head, const std::vector<Line>& rest) {
+    head.insert(head.end(), rest.begin(), rest.end());
+    return head;
+  };
+  // "ΑΜΚΑ" over "Ασφαλισμένου", the other headings on the second line.
+  const std::vector<Line> wrapped =
+      rows_of({{100, words("ΑΜΚΑ", 100)},
+               {112, cat({words("Α/Α", 60), words("Ασφαλισμένου", 100), words("Ημέρες", 200),
+                          words("Ποσό", 300)})}},
+              body(112, {cat({words("1", 60), words("14104787115", 100), words("24", 200),
+                              words("1.490,43", 300)}),
+                         cat({words("2", 60), words("23047916681", 100), words("23", 200),
+                              words("1.798,39", 300)})}));
+  EXPECT_EQ(texts(resolve(wrapped, o)), (Texts{"14104787115", "23047916681"}));
+  // An identifier's label over a word misread on a scan still heads it.
+  std::vector<Line> misread = wrapped;
+  misread[1].words[1].text = "ΑΑσφαλισμένου";
+  EXPECT_EQ(texts(resolve(misread, o)), (Texts{"14104787115", "23047916681"}));
+
+  // "Α.Φ.Μ." over "Δικαιούχου", the one-line headings centred between.
+  const std::vector<Line> centred = rows_of(
+      {{100, words("Α.Φ.Μ.", 300)},
+       {106,
+        cat({words("Α/Α", 60), words("Επώνυμο", 100), words("Όνομα", 200), words("Ποσό", 400)})},
+       {112, words("Δικαιούχου", 300)}},
+      body(112, {cat({words("1", 60), words("Ντελιδάκης", 100), words("Ανδρέας", 200),
+                      words("741946775", 300), words("1.152,95", 400)}),
+                 cat({words("2", 60), words("Ψαρρού", 100), words("Θεοδώρα", 200),
+                      words("915173379", 300), words("485,18", 400)})}));
+  const std::vector<Finding> found = resolve(centred, o);
+  EXPECT_EQ(texts(found),
+            (Texts{"Ντελιδάκης", "Ανδρέας", "741946775", "Ψαρρού", "Θεοδώρα", "915173379"}));
+  for (const Finding& f : found) {
+    EXPECT_NE(f.text, "Δικαιούχου");
+    EXPECT_NE(f.text, "Α.Φ.Μ.");
+  }
+
+  // A heading broken after a hyphen runs on without it.
+  const std::vector<Line> hyphen = rows_of(
+      {{100, cat({words("Α/Α", 60), words("Ονοματε-", 100), words("Ποσό", 300)})},
+       {112, words("πώνυμο", 100)}},
+      body(112, {cat({words("1", 60), words("Γιώργος Παπαδάκης", 100), words("1,00", 300)}),
+                 cat({words("2", 60), words("Μαρία Ραφαηλίδου", 100), words("2,00", 300)})}));
+  EXPECT_EQ(texts(resolve(hyphen, o)), (Texts{"Γιώργος Παπαδάκης", "Μαρία Ραφαηλίδου"}));
+
+  // A title close over the header is no part of it: the headings under it
+  // keep their kinds.
+  const std::vector<Line> titled =
+      rows_of({{100, words("ΚΑΤΑΣΤΑΣΗ ΠΛΗΡΩΜΗΣ", 100)},
+               {112, cat({words("Α/Α", 60), words("Ονοματεπώνυμο", 100), words("ΑΦΜ", 260),
+                          words("Ποσό", 340)})}},
+              body(112, {cat({words("1", 60), words("Γιώργος Παπαδάκης", 100),
+                              words("741946775", 260), words("1,00", 340)}),
+                         cat({words("2", 60), words("Μαρία Ραφαηλίδου", 100),
+                              words("915173379", 260), words("2,00", 340)})}));
+  EXPECT_EQ(texts(resolve(titled, o)),
+            (Texts{"Γιώργος Παπαδάκης", "741946775", "Μαρία Ραφαηλίδου", "915173379"}));
+  // Lines more than 0.8 h apart are no one header.
+  std::vector<Line> apart = wrapped;
+  apart[0].y = 93.5;
+  EXPECT_TRUE(resolve(apart, o).empty());
+}
+
+// Surnames and given names under their own headings: each cell of a name's
+// shape is a name, known to the lexicon or not; a cell of another shape is
+// none and ends the table.
+TEST(TableResolve, SurnameAndGivenNameColumns) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = false;
+  const std::vector<Word> head =
+      cat({words("Α/Α", 60), words("Επώνυμο", 100), words("Όνομα", 220), words("Ποσό", 320)});
+  const auto row = [](std::string n, std::string surname, std::string given) {
+    return cat({words(n, 60), words(surname, 100), words(given, 220), words("1,00", 320)});
+  };
+  EXPECT_EQ(texts(resolve(table(head, {row("1", "Τσιρογιαννίδης", "Χαράλαμπος"),
+                                       row("2", "Φραγκιαδουλάκης", "Εμμανουήλ"),
+                                       row("3", "ΜΠΑΛΤΑΤΖΗ", "ΠΑΡΑΣΚΕΥΗ")}),
+                          o)),
+            (Texts{"Τσιρογιαννίδης", "Χαράλαμπος", "Φραγκιαδουλάκης", "Εμμανουήλ", "ΜΠΑΛΤΑΤΖΗ",
+                   "ΠΑΡΑΣΚΕΥΗ"}));
+  // A cell in lower case or with a digit is no name: the rows before it stay.
+  EXPECT_EQ(
+      texts(resolve(table(head, {row("1", "Τσιρογιαννίδης", "Χαράλαμπος"),
+                                 row("2", "Κουκουλάκη", "Ευανθία"), row("3", "2ος", "όροφος")}),
+                    o)),
+      (Texts{"Τσιρογιαννίδης", "Χαράλαμπος", "Κουκουλάκη", "Ευανθία"}));
 }
 
 TEST(TableResolve, TokensOutsideTheColumnsOrSplitCellsEndTheTable) {

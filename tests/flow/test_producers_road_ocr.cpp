@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,7 +102,24 @@ struct Document {
   const char* name;  // corpus name ("producers/...") or a file of tests/data/producers/
   bool own;
   std::vector<KnownMiss> open = {};
+  // For a scan: the native document it was made from (of the corpus or of
+  // tests/data/producers/, as the scan), whose words carried onto the scan
+  // judge the copy.
+  const char* native = nullptr;
 };
+
+// The causes of the misses on the scanned payment order.
+constexpr const char* kIbanCountryMisread =
+    "OCR reads the country code \"GR\" as \"6\u0392\", so no IBAN starts there";
+constexpr const char* kAmountReadAsLetters = "OCR reads the amount as letters (\"Med Li\")";
+constexpr const char* kAmountsUnderMisread =
+    "read right by OCR, but under the amount read as letters the money column is not taken on";
+
+// The cause of the names the scanned payroll sheet still misses.
+constexpr const char* kScannedNameCells =
+    "on the scan the names start left of their centred heading, across the column's edge, and "
+    "the row number runs into the name's first word; OCR words are not cut into cells across "
+    "an edge, so the rows give no name cells (the identifier columns are read down alone)";
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
 
@@ -155,7 +173,16 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
     std::ofstream(fs::path(keep) / (original.stem().string() + ".findings.tsv")) << listed;
   }
 
-  const pdf::Document doc = pdf::Document::open(pdf);
+  fs::path judged = pdf;
+  if (d.native) {
+    judged = kOwnDocuments / d.native;
+    if (!d.own) {
+      QUORVEL_CORPUS_FILE_OR_SKIP(native, d.native);
+      judged = native;
+    }
+  }
+  const pdf::Document doc = pdf::Document::open(judged);
+  const pdf::Document scanned = pdf::Document::open(pdf);
   const std::vector<Image> source_pages = fixtures::renders(pdf, kDpi);
   const std::vector<Image> copy_pages = fixtures::renders(*result.output_path, kDpi);
   std::vector<std::vector<Word>> words;
@@ -177,13 +204,28 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
       const Image source_grey = source_pages.at(static_cast<std::size_t>(p)).to_grey();
       const Image copy_grey = copy_pages.at(static_cast<std::size_t>(p)).to_grey();
       const auto& page_words = words[static_cast<std::size_t>(p)];
+      std::optional<fixtures::ScanMap> map;
+      if (d.native) map.emplace(doc.load_page(p), scanned.load_page(p));
+      const auto carried = [&](const BBox& b) {
+        if (!map) return b;
+        BBox out{1e9, 1e9, -1e9, -1e9};
+        for (const double x : {b.x0, b.x1}) {
+          for (const double y : {b.y0, b.y1}) {
+            const auto [u, w] = (*map)(x, y);
+            out = {std::min(out.x0, u), std::min(out.y0, w), std::max(out.x1, u),
+                   std::max(out.y1, w)};
+          }
+        }
+        return out;
+      };
       for (const auto& [first, last] : fixtures::word_runs_of(page_words, key)) {
         std::size_t ink = 0;
         std::size_t light = 0;
         for (std::size_t w = first; w <= last; ++w) {
-          const auto [i, l] = ink_and_light(
-              source_grey, copy_grey,
-              without_outer_punctuation(page_words[w], to_u32(v.text), w == first, w == last));
+          const auto [i, l] =
+              ink_and_light(source_grey, copy_grey,
+                            carried(without_outer_punctuation(page_words[w], to_u32(v.text),
+                                                              w == first, w == last)));
           ink += i;
           light += l;
         }
@@ -222,12 +264,36 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"printed/earnings_certificate_2.pdf", false},
                       Document{"printed/invoice.pdf", false},
                       Document{"printed/bank_statement.pdf", false},
-                      Document{"printed/lease.pdf", false},
-                      Document{"calc_staff.pdf", true},
-                      Document{"rl_payslip.pdf", true},
-                      Document{"wp_certificate.pdf", true},
-                      Document{"rl_cells.pdf", true},
-                      Document{"calc_cells.pdf", true}),
+                      Document{"printed/lease.pdf", false}, Document{"calc_staff.pdf", true},
+                      Document{"rl_payslip.pdf", true}, Document{"wp_certificate.pdf", true},
+                      Document{"afm_list_calc.pdf", true}, Document{"iban_list_rl.pdf", true},
+                      Document{"surname_list_wp.pdf", true},
+                      Document{"afm_list_calc_scanned.pdf", true, {}, "afm_list_calc.pdf"},
+                      Document{"iban_list_rl_scanned.pdf",
+                               true,
+                               {{"GR08 0143 8464 2350 5701 3530 062", kIbanCountryMisread},
+                                {"1.721,11", kAmountReadAsLetters},
+                                {"2.501,45", kAmountsUnderMisread},
+                                {"4.487,23", kAmountsUnderMisread},
+                                {"3.374,02", kAmountsUnderMisread}},
+                               "iban_list_rl.pdf"},
+                      Document{"producers/b_calc_payroll_scanned.pdf",
+                               false,
+                               {{"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", kScannedNameCells},
+                                {"ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", kScannedNameCells},
+                                {"ΠΑΠΑΔΟΠΟΥΛΟΥ ΕΙΡΗΝΗ", kScannedNameCells},
+                                {"ΜΑΚΡΗΣ ΑΝΤΩΝΙΟΣ", kScannedNameCells},
+                                {"ΔΗΜΗΤΡΙΟΥ ΑΙΚΑΤΕΡΙΝΗ", kScannedNameCells},
+                                {"ΡΟΥΣΣΟΣ ΑΛΕΞΑΝΔΡΟΣ", kScannedNameCells},
+                                {"ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ ΑΝΤΩΝΙΟΣ", kScannedNameCells},
+                                {"ΟΙΚΟΝΟΜΟΥ ΜΑΡΙΑ", kScannedNameCells},
+                                {"ΘΕΟΔΩΡΟΠΟΥΛΟΣ ΙΩΑΝΝΗΣ", kScannedNameCells},
+                                {"ΚΩΝΣΤΑΝΤΙΝΙΔΗ ΒΑΣΙΛΙΚΗ", kScannedNameCells},
+                                {"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kScannedNameCells},
+                                {"ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ", kScannedNameCells}},
+                               "producers/b_calc_payroll.pdf"},
+                      Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
+                      Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

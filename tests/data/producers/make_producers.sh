@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Remakes the documents of this folder as their programs make them: the
-# staff list and the card ledger from their flat spreadsheets by LibreOffice
-# Calc, the payslip and the ruled register by reportlab's canvas, the
-# certificate from its HTML by weasyprint. Needs the Debian packages
-# libreoffice-calc-nogui, python3-reportlab and weasyprint.
+# staff list, the card ledger and the benefit payments from their flat
+# spreadsheets by LibreOffice Calc, the payslip, the ruled register and the
+# payment order by reportlab's canvas, the certificate and the beneficiary
+# list from their HTML by weasyprint; then the lists scanned as an office
+# scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur, JPEG
+# quality 85, put on A4). Needs the Debian packages libreoffice-calc-nogui,
+# python3-reportlab, weasyprint, poppler-utils, imagemagick and img2pdf.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 /usr/bin/python3 make_calc_staff.py
 soffice --headless --convert-to pdf --outdir "$here" calc_staff.fods >/dev/null
 /usr/bin/python3 make_calc_cells.py
@@ -14,3 +19,19 @@ soffice --headless --convert-to pdf --outdir "$here" calc_cells.fods >/dev/null
 /usr/bin/python3 rl_payslip.py rl_payslip.pdf
 /usr/bin/python3 rl_cells.py rl_cells.pdf
 weasyprint wp_certificate.html wp_certificate.pdf
+/usr/bin/python3 make_afm_list_calc.py
+soffice --headless --convert-to pdf --outdir "$here" afm_list_calc.fods >/dev/null
+/usr/bin/python3 iban_list_rl.py iban_list_rl.pdf
+/usr/bin/python3 make_surname_list_wp.py
+weasyprint surname_list_wp.html surname_list_wp.pdf
+for name in afm_list_calc iban_list_rl surname_list_wp; do
+  pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
+  pages=()
+  for pgm in "$work/$name"-*.pgm; do
+    convert "$pgm" -rotate 0.4 -attenuate 0.25 +noise Gaussian -blur 0x0.5 -quality 85 \
+      "${pgm%.pgm}.jpg"
+    pages+=("${pgm%.pgm}.jpg")
+  done
+  img2pdf --pagesize A4 "${pages[@]}" -o "${name}_scanned.pdf"
+  cp "$name.truth.json" "${name}_scanned.truth.json"
+done
