@@ -216,8 +216,11 @@ PageScanResults dual_pass_ocr_scan(const std::filesystem::path& input_path,
 // version (SourceChangedError), its native pages are scanned
 // (dual_pass_ocr_scan, the held findings as prior evidence) unless there are
 // none or nothing can be detected (has_active_detection), the discoveries
-// are judged, and the file's version is checked again. Only then are the
-// scan's page words committed to `cache`.
+// are judged, and the file's version is checked again. A discovery of a
+// kind whose value stands in one cell (a phone, a date, a postcode, an
+// address, an identifier) that reads across a cell's edge of the page's
+// text layer is dropped. Only then are the scan's page words committed to
+// `cache`.
 AnalysisFindings<Finding> analyze_pdf_ocr_augment(
     const std::filesystem::path& input_path, const DetectionOptions& options,
     const std::optional<NameTargets>& name_targets, std::vector<Finding> base_findings, int dpi,

@@ -1,12 +1,14 @@
 // Phase 2 of the analysis: the OCR discoveries of the native pages that the
 // held findings do not provably hide.
 #include <algorithm>
+#include <map>
 
 #include "analysis/analysis_services.h"
 #include "analysis/vezizeor_analysis.h"
 #include "base/analysis_control.h"
 #include "location/occurrences.h"
 #include "pdf/pdf_classify.h"
+#include "pdf/pdf_engine.h"
 #include "pdf/source_version.h"
 #include "records/detector_keys.h"
 #include "records/finding_sources.h"
@@ -20,6 +22,81 @@ namespace {
 bool may_hide(const Finding& holder, const Finding& discovered) {
   return discovered.source == finding_source::all_numbers ||
          holder.source != finding_source::all_numbers;
+}
+
+// The kinds whose value stands within one cell: an OCR line, which knows no
+// cells, may read a figure or a word of the next cell into it. (A street
+// after its label cell is read by the text layer's own address grammars,
+// which let a label reach across the edge.)
+bool one_cell_kind(FindingType type) {
+  switch (type) {
+    case FindingType::PHONE:
+    case FindingType::DATE:
+    case FindingType::BIRTH_DATE:
+    case FindingType::POSTAL_CODE:
+    case FindingType::ADDRESS:
+    case FindingType::AFM:
+    case FindingType::AMKA:
+    case FindingType::ADT:
+    case FindingType::PASSPORT: return true;
+    default: return false;
+  }
+}
+
+bool centre_inside(const BBox& glyph, const BBox& box) {
+  const double x = 0.5 * (glyph.x0 + glyph.x1);
+  const double y = 0.5 * (glyph.y0 + glyph.y1);
+  return x > box.x0 && x < box.x1 && y > box.y0 && y < box.y1;
+}
+
+// Drops the discoveries of a one-cell kind that read across a cell's edge
+// of the page's own text layer (TextChar::column_gap): the glyphs on both
+// sides of the edge lie inside one of the discovery's rectangles. The text layer's reading
+// of the same cells stands, field by field.
+void drop_discoveries_across_cell_edges(const std::filesystem::path& input_path,
+                                        AnalysisFindings<Finding>& found) {
+  const bool any = std::any_of(found.begin(), found.end(), [](const Finding& f) {
+    return one_cell_kind(f.type) && f.bbox.has_value();
+  });
+  if (!any) return;
+  const pdf::Document doc = pdf::Document::open(input_path);
+  std::map<int, std::vector<std::pair<BBox, BBox>>> edges;  // by page: the glyphs beside each
+  const auto edges_of = [&](int page) -> const std::vector<std::pair<BBox, BBox>>& {
+    const auto known = edges.find(page);
+    if (known != edges.end()) return known->second;
+    std::vector<std::pair<BBox, BBox>>& out = edges[page];
+    const pdf::TextPage text_page = doc.load_page(page).text_page();
+    const std::vector<pdf::TextChar>& chars = text_page.chars();
+    for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+      if (chars[i].column_gap) out.emplace_back(chars[i - 1].box, chars[i + 1].box);
+    }
+    return out;
+  };
+  std::erase_if(found, [&](const Finding& f) {
+    if (!one_cell_kind(f.type) || !f.bbox) return false;
+    const auto& page_edges = edges_of(f.page_number);
+    // Each of the value's rows by itself (its rectangles that share a line
+    // joined): a value wrapped over two lines spans the cells between its
+    // ends only in its envelope.
+    std::vector<BBox> rows;
+    for (const BBox& r : f.rectangles()) {
+      const auto same_line = std::find_if(rows.begin(), rows.end(), [&](const BBox& row) {
+        return std::min(row.y1, r.y1) > std::max(row.y0, r.y0);
+      });
+      if (same_line == rows.end()) {
+        rows.push_back(r);
+        continue;
+      }
+      *same_line = {std::min(same_line->x0, r.x0), std::min(same_line->y0, r.y0),
+                    std::max(same_line->x1, r.x1), std::max(same_line->y1, r.y1)};
+    }
+    for (const BBox& row : rows) {
+      for (const auto& [left, right] : page_edges) {
+        if (centre_inside(left, row) && centre_inside(right, row)) return true;
+      }
+    }
+    return false;
+  });
 }
 
 }  // namespace
@@ -83,6 +160,7 @@ AnalysisFindings<Finding> analyze_pdf_ocr_augment(
                          base_findings, services, &run);
   AnalysisFindings<Finding> result =
       judge_ocr_discoveries(base_findings, per_page, native_pages, dpi, source_version);
+  drop_discoveries_across_cell_edges(input_path, result);
   assert_version(input_path, source_version);
   run.commit();
   return result;

@@ -109,7 +109,7 @@ const Regex& ADDRESS_RE() {
   // The optional tail (postcode and town) is refused where the label ΤΚ
   // follows, so a labelled postcode is left to POSTAL_LABEL_RE.
   static const Regex re(cat({"(?<!\\w)", ADDRESS_CORE(), "(?:", H, "*[,–-]{1,2}", H,
-                             "*(?!(?i:ΤΚ)(?!\\w))(?:[1-8][0-9]{2}", H, "?[0-9]{2}", H,
+                             "*(?!(?i:ΤΚ)(?!\\w))(?:[1-8][0-9]{2} ?[0-9]{2}", H,
                              "*[,–-]{0,2}", H, "*)?", WORD(), "(?:", H, "+", WORD(), ")?)?"}));
   return re;
 }
@@ -117,7 +117,7 @@ const Regex& ADDRESS_RE() {
 const Regex& ADDRESS_CONTEXT_RE() {
   static const Regex re(cat({"(?<!\\w)(?:", ADDRESS_CORE(), "|[Δδ]ιεύθυνση(?:", H, "+κατοικίας)?",
                              H, "*:", H, "*", STREET(), HOUSE_NUMBER(), ")", H, "*[,–-]{1,2}", H,
-                             "*(?P<value>[1-8][0-9]{2}", H, "?[0-9]{2})(?![0-9])"}));
+                             "*(?P<value>[1-8][0-9]{2} ?[0-9]{2})(?![0-9])"}));
   return re;
 }
 
@@ -127,7 +127,7 @@ const Regex& SENDER_ADDRESS_RE() {
   static const Regex re(cat({"(?<![\\w.])(?P<street>[", CAPITALS, "][", LETTERS, "-]{2,39}(?:", H,
                              "+", ADDRESS_COMPONENT(), "){0,3}", HOUSE_SEPARATOR(),
                              "[0-9]{1,3}[Α-Ωα-ω]?)(?:", H, "*,", H, "*(?:\\r?\\n", H, "*)?|", H,
-                             "*\\r?\\n", H, "*)(?P<value>[1-8][0-9]{2}", H, "?[0-9]{2})", H, "+(?P<town>", WORD(),
+                             "*\\r?\\n", H, "*)(?P<value>[1-8][0-9]{2} ?[0-9]{2})", H, "+(?P<town>", WORD(),
                              "(?:", H, "+", WORD(), ")?)"}));
   return re;
 }
@@ -179,7 +179,7 @@ std::vector<Match> sender_address_matches(std::u32string_view text) {
 const Regex& POSTAL_LABEL_RE() {
   static const Regex re(
       cat({"(?<!\\w)(?:Τ\\.", H, "*Κ\\.?|ΤΚ|Τ", H, "+Κ|Ταχυδρομικός", H, "+Κώδικας)", H,
-           "*:?[ \\t]*(?P<value>[1-8][0-9]{2}", H, "?[0-9]{2})(?![0-9])"}),
+           "*:?[ \\t]*(?P<value>[1-8][0-9]{2} ?[0-9]{2})(?![0-9])"}),
       kIgnoreCase);
   return re;
 }
@@ -241,7 +241,7 @@ std::vector<std::u32string> postcodes_after(std::u32string_view text,
   }
   if (words.empty()) return {};
   const Regex re(U"(?<![\\w])" + words +
-                 U"(?![\\w])[ \t]*[,\u2013-]?[ \t]*(?P<value>[1-8][0-9]{2}[ \\t]?[0-9]{2})"
+                 U"(?![\\w])[ \t]*[,\u2013-]?[ \t]*(?P<value>[1-8][0-9]{2} ?[0-9]{2})"
                  U"(?![0-9]|[.,][0-9])");
   std::vector<std::u32string> out;
   for (const Match& m : re.finditer(text)) out.push_back(m.group("value"));
@@ -298,7 +298,7 @@ const std::string& CASE_LABEL() {
 
 const std::string& CASE_VALUE() {
   static const std::string s =
-      "(?:[0-9]{1,3}[ \\t]+[0-9]{3}|[0-9]{1,7})(?:[ \\t]*/[ \\t]*[0-9]{2,4})?(?![0-9/])";
+      "(?:[0-9]{1,3} +[0-9]{3}|[0-9]{1,7})(?: */ *[0-9]{2,4})?(?![0-9/])";
   return s;
 }
 
@@ -459,7 +459,7 @@ std::u32string build_birth_grammar(bool ocr) {
   out += text::to_u32("(?P<day>0?[1-9]|[12][0-9]|3[01])");
   out += ocr ? U"(?:ης|η|ος|ου|n)" : U"(?:ης|η|ος|ου)";
   out += text::to_u32(
-      "?[ \\t]*[./-][ \\t]*(?P<month>0?[1-9]|1[0-2])[ \\t]*[./-][ \\t]*"
+      "? *[./-] *(?P<month>0?[1-9]|1[0-2]) *[./-] *"
       "(?P<year>(?:19|20)[0-9]{2}|[0-9]{2})");
   out += U"|";
   out += fold(DATE_RE().pattern());

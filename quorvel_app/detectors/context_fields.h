@@ -22,7 +22,9 @@ namespace quorvel::context_fields {
 
 // ---------------------------------------------------------------- pieces
 
-// One space or tab; a line break is never an H.
+// One space or tab; a line break is never an H. A tab stands for a cell's
+// edge: a label reaches its value across it, but a value's own blanks (a
+// postcode's, a case number's, a date's) are spaces.
 inline constexpr std::string_view H = "[ \\t]";
 // Horizontal space with at most one line break (LF or CR LF) in it.
 inline constexpr std::string_view GAP = "[ \\t]*(?:\\r?\\n[ \\t]*)?";

@@ -150,7 +150,7 @@ std::u32string normalize_finding_whitespace(std::u32string_view text) {
     if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') {
       out.push_back(U' ');
       ++i;
-    } else if (c == U'\r' || c == U'\n') {
+    } else if (c == U'\r' || c == U'\n' || c == U'\t') {
       out.push_back(U' ');
     } else {
       out.push_back(c);

@@ -57,7 +57,8 @@ FoundValues find_registry_numbers(std::u32string_view text);
 // names after a role keyword; distinct.
 FoundValues find_company_names(std::u32string_view text);
 
-// CR LF, then LF, then CR each become one space; nothing trimmed or collapsed.
+// CR LF, then LF, then CR each become one space, and so does a tab (a cell's
+// edge, a space on the text layer); nothing trimmed or collapsed.
 std::u32string normalize_finding_whitespace(std::u32string_view text);
 
 }  // namespace quorvel

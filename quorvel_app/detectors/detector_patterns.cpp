@@ -16,7 +16,7 @@ const Regex& EMAIL_RE() {
 // Matches «+30-210 123 4567», «0030 6912345678»; not «16912345678».
 const Regex& PHONE_RE() {
   static const Regex re(
-      R"re((?<!\w)(?:(?:\+|00)30[ \t-]?)?(?:69\d|2\d{2})(?:\d{7}|[ \t-]\d{7}|\d[ \t-]\d{6}|\d[ \t-]\d{3}[ \t-]\d{3}|[ \t-]\d{3}[ \t-]\d{4}|\d{4}[ \t-]\d{3})(?!\d))re");
+      R"re((?<!\w)(?:(?:\+|00)30[ -]?)?(?:69\d|2\d{2})(?:\d{7}|[ -]\d{7}|\d[ -]\d{6}|\d[ -]\d{3}[ -]\d{3}|[ -]\d{3}[ -]\d{4}|\d{4}[ -]\d{3})(?!\d))re");
   return re;
 }
 
@@ -29,7 +29,7 @@ const Regex& IP_ADDRESS_RE() {
 
 // Matches «ΙΚΑ-1234»; not «abc 1234».
 const Regex& LICENSE_PLATE_RE() {
-  static const Regex re(R"re(\b[A-ZΑ-Ω]{3}[\s-]?\d{4}(?:-\d{4})?\b)re");
+  static const Regex re(R"re(\b[A-ZΑ-Ω]{3}(?:[^\S\t]|-)?\d{4}(?:-\d{4})?\b)re");
   return re;
 }
 
@@ -50,13 +50,14 @@ const std::string& GREEK_MONTH_SPELLED() {
   return s;
 }
 
-// Matches «1 . 2 . 2020» and «5ης Μαΐου 2021»; not «2023-01-05».
-// \u00a0 is the no-break space.
+// Matches «1 . 2 . 2020» and «5ης Μαΐου 2021»; not «2023-01-05» nor «14\tΙουλίου 2025».
+// \u00a0 is the no-break space. The pattern is also read lowered (the birth
+// grammar folds it), so it names no class by an upper-case escape.
 const Regex& DATE_RE() {
   static const Regex re(
       std::string(
-          R"re(\b(?:(?:0?[1-9]|[12]\d|3[01])[ \t\u00a0]*[./-][ \t\u00a0]*(?:0?[1-9]|1[0-2])[ \t\u00a0]*[./-][ \t\u00a0]*(?:(?:19|20)\d{2}|\d{2})|(?:0?[1-9]|[12]\d|3[01])(?:ης|ος|ου|η)?\s+)re") +
-      GREEK_MONTH_SPELLED() + R"re(\s+(?:19|20)\d{2})\b)re");
+          R"re(\b(?:(?:0?[1-9]|[12]\d|3[01])[ \u00a0]*[./-][ \u00a0]*(?:0?[1-9]|1[0-2])[ \u00a0]*[./-][ \u00a0]*(?:(?:19|20)\d{2}|\d{2})|(?:0?[1-9]|[12]\d|3[01])(?:ης|ος|ου|η)?(?:(?!\t)\s)+)re") +
+      GREEK_MONTH_SPELLED() + R"re((?:(?!\t)\s)+(?:19|20)\d{2})\b)re");
   return re;
 }
 
@@ -185,14 +186,14 @@ const Regex& ADT_VALUE_RE() {
   const std::string& L = greek::letters();
   const std::string& C = greek::capitals();
   static const Regex re(
-      R"re((?<!\w)[A-Za-z)re" + L + R"re(]{1,3}\s?\d{5,8}(?!\w)(?:\s+[A-Z)re" + C + R"re(]\.?[A-Z)re" + C +
-      R"re(]\.?\s+[A-Za-z)re" + L + R"re(][A-Za-z0-9)re" + L + R"re(]+)?)re");
+      R"re((?<!\w)[A-Za-z)re" + L + R"re(]{1,3}[^\S\t]?\d{5,8}(?!\w)(?:[^\S\t]+[A-Z)re" + C + R"re(]\.?[A-Z)re" + C +
+      R"re(]\.?[^\S\t]+[A-Za-z)re" + L + R"re(][A-Za-z0-9)re" + L + R"re(]+)?)re");
   return re;
 }
 
 // Matches «ab1234567»; not «AB12345678».
 const Regex& PASSPORT_VALUE_RE() {
-  static const Regex re(R"re(\b[A-Za-zΑ-Ω]{2}\s?\d{7}\b)re");
+  static const Regex re(R"re(\b[A-Za-zΑ-Ω]{2}[^\S\t]?\d{7}\b)re");
   return re;
 }
 
@@ -205,7 +206,7 @@ const Regex& PASSPORT_FIELD_RE() {
 
 // Matches «123 / 20»; not «12345678».
 const Regex& CASE_NUMBER_VALUE_RE() {
-  static const Regex re(R"re((?<!\d)\d{1,7}(?:\s?/\s?\d{2,4})?(?!\d))re");
+  static const Regex re(R"re((?<!\d)\d{1,7}(?:[^\S\t]?/[^\S\t]?\d{2,4})?(?!\d))re");
   return re;
 }
 
@@ -214,13 +215,15 @@ const Regex& ADDRESS_VALUE_RE() {
   const std::string& L = greek::letters();
   const std::string& C = greek::capitals();
   static const Regex re(
-      R"re([Οο]δ[οό][ύυς]?\s+(?:\d{1,2}\S{0,2}\s+)?[)re" + C + "][" + L + R"re(\-]+(?:\s+[)re" + L +
+      R"re((?<!\w)[Οο]δ[οό][ύυς]?[^\S\t]+(?:\d{1,2}\S{0,2}[^\S\t]+)?[)re" + C + "][" + L + R"re(\-]+(?:[^\S\t]+[)re" + L +
       "][" + L +
-      R"re(\-]*){0,3}(?:\s+[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\.?)?\s+\d{1,4}[α-ωΑ-Ω]?)re");
+      R"re(\-]*){0,3}(?:[^\S\t]+[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\.?)?[^\S\t]+\d{1,4}[α-ωΑ-Ω]?)re");
   return re;
 }
 
-// Matches «Πανεπιστημίου 25Α».
+// Matches «Πανεπιστημίου 25Α». Its words may stand a cell's edge apart: in
+// a table the label cell's own word then opens the address, and the label
+// is painted with it.
 const Regex& DIR_ADDRESS_VALUE_RE() {
   const std::string& L = greek::letters();
   static const Regex re(
@@ -234,7 +237,7 @@ const Regex& RESIDENCE_VALUE_RE() {
   const std::string& L = greek::letters();
   const std::string& C = greek::capitals();
   static const Regex re(
-      R"re([Κκ]ατοίκου\s+[)re" + C + "][" + L + R"re(\-]+(?:\s+[)re" + C + "][" + L +
+      R"re([Κκ]ατοίκου[^\S\t]+[)re" + C + "][" + L + R"re(\-]+(?:[^\S\t]+[)re" + C + "][" + L +
       R"re(\-]*){0,1})re");
   return re;
 }

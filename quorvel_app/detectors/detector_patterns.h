@@ -7,6 +7,10 @@
 // compiled by themselves, that other modules compose into patterns of their
 // own.
 //
+// A tab in the text stands for a cell's edge (a text layer writes one where
+// a column's gap or a drawn rule parts two runs): no value pattern reads
+// across it, while a label still reaches its value in the next cell.
+//
 // Not here: the money matcher, which belongs to the money resolver.
 #pragma once
 
@@ -28,7 +32,7 @@ namespace quorvel {
 // letters, digits, hyphens and dots (a trailing dot included). Not bounded.
 const Regex& EMAIL_RE();
 // A Greek ten-digit number (mobile 69x or landline 2xx), optional +30 or 0030,
-// in one of six layouts with single space/tab/hyphen separators.
+// in one of six layouts with single space or hyphen separators.
 const Regex& PHONE_RE();
 // A dotted IPv4 address, octets 0-255 without leading zeros.
 const Regex& IP_ADDRESS_RE();

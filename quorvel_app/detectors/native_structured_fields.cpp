@@ -14,6 +14,9 @@ struct FrameRun {
   std::u32string text;
   BBox box;  // loose box in the frame
   std::vector<std::optional<TokenBox>> glyphs;
+  // The text layer marks a cell's edge before this glyph (a generated space
+  // with TextChar::column_gap): the glyph opens a run of its own.
+  bool edge_before = false;
   double height() const { return box.y1 - box.y0; }
   double centre2() const { return box.y0 + box.y1; }
 };
@@ -64,7 +67,7 @@ std::vector<FrameRun> build_runs(std::vector<FrameRun> row, bool glyph_geometry)
     }
     FrameRun& last = runs.back();
     const double gap = g.box.x0 - last.box.x1;
-    if (gap > std::max(12.0, 1.5 * g.height())) {
+    if (g.edge_before || gap > std::max(12.0, 1.5 * g.height())) {
       runs.push_back(std::move(g));
       continue;
     }
@@ -103,7 +106,9 @@ bool horizontal_glyph(const pdf::TextChar& c, const pdf::ReadingFrame& frame) {
 VisualRows visual_rows(std::span<const pdf::TextChar> chars, const pdf::ReadingFrame& frame,
                        const RowOptions& options) {
   std::vector<FrameRun> glyphs;
+  bool edge = false;  // a cell's edge stands before the next glyph
   for (const pdf::TextChar& c : chars) {
+    if (c.column_gap) edge = true;
     // A character without a Unicode value has empty text.
     const std::u32string piece = c.unicode == 0 ? U"" : std::u32string(1, clean_char(c.unicode));
     if (options.extracted_text != nullptr) options.extracted_text->push_back(piece);
@@ -115,7 +120,8 @@ VisualRows visual_rows(std::span<const pdf::TextChar> chars, const pdf::ReadingF
     }
     const BBox loose = frame.to_frame(c.loose_box);
     if (loose.x1 > loose.x0 && loose.y1 > loose.y0) {
-      FrameRun g{piece, loose, {}};
+      FrameRun g{piece, loose, {}, edge};
+      edge = false;
       if (options.glyph_geometry) g.glyphs.push_back(as_box(c.box));
       glyphs.push_back(std::move(g));
     } else if (options.unlocated != nullptr) {

@@ -80,7 +80,9 @@ struct RowOptions {
 // matrix carries the font size, so a negative size counts.
 bool horizontal_glyph(const pdf::TextChar& c, const pdf::ReadingFrame& frame);
 
-// The visual rows of characters in engine order, read in `frame`.
+// The visual rows of characters in engine order, read in `frame`. A row's
+// glyphs join one run across blanks up to a column's gap; a cell's edge that
+// the text layer marks (TextChar::column_gap) always parts two runs.
 VisualRows visual_rows(std::span<const pdf::TextChar> chars, const pdf::ReadingFrame& frame,
                        const RowOptions& options = {});
 // The same over a page's text layer, in its reading frame.

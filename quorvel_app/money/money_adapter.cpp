@@ -211,11 +211,13 @@ Page native_page(const pdf::TextPage& text_layer, int number) {
   static const Regex run(R"(\S+)");
   std::u32string text;
   std::vector<std::optional<LineBox>> boxes;
+  std::vector<bool> edges;  // per character of `text`: a cell's edge
   for (int i = 0; i < text_layer.count(); ++i) {
     const pdf::TextChar& c = text_layer.at(i);
     if (c.unicode == 0) continue;
     const char32_t cp = spelled(c.unicode);
     text.push_back(cp);
+    edges.push_back(c.column_gap);
     if (c.generated || text::is_space(cp)) {
       boxes.emplace_back();
       continue;
@@ -230,16 +232,24 @@ Page native_page(const pdf::TextPage& text_layer, int number) {
   Page page = text_page(text, number);
   page.provenance = "native";
   for (Line& line : page.lines) {
+    std::ptrdiff_t previous_end = line.start;
     for (const Match& m : run.finditer(line_text(page, line))) {
       const std::ptrdiff_t a = line.start + m.start();
       const std::ptrdiff_t b = line.start + m.end();
+      bool edge = false;
+      for (std::ptrdiff_t i = previous_end; i < a; ++i) {
+        edge = edge || edges[static_cast<std::size_t>(i)];
+      }
+      previous_end = b;
       std::vector<LineBox> glyphs;
       for (std::ptrdiff_t i = a; i < b; ++i) {
         if (!boxes[static_cast<std::size_t>(i)]) break;
         glyphs.push_back(*boxes[static_cast<std::size_t>(i)]);
       }
       if (static_cast<std::ptrdiff_t>(glyphs.size()) == b - a) {
-        line.tokens.push_back(Token{a, b, envelope(glyphs), std::nullopt});
+        Token token{a, b, envelope(glyphs), std::nullopt};
+        token.edge_before = edge && !line.tokens.empty();
+        line.tokens.push_back(token);
       }
     }
   }

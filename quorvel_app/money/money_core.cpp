@@ -396,6 +396,11 @@ std::vector<Span> line_fields(const Line& line) {
   for (std::size_t k = 0; k + 1 < line.tokens.size(); ++k) {
     const Token& a = line.tokens[k];
     const Token& b = line.tokens[k + 1];
+    if (b.edge_before) {
+      out.emplace_back(start, a.end);
+      start = b.start;
+      continue;
+    }
     if (!a.box || !b.box) continue;
     const LineBox& p = *a.box;
     const LineBox& q = *b.box;

@@ -85,6 +85,9 @@ struct Token {
   // The recovery note of the OCR word the token came from: set when the
   // financial-column cell recovery re-read the word.
   std::optional<CellRecovery> recovery;
+  // A cell's edge that the text layer marks stands between this token and
+  // the one before it on its line (a drawn rule through a narrow blank).
+  bool edge_before = false;
   bool operator==(const Token&) const = default;
 };
 
@@ -210,7 +213,9 @@ bool adjacent(const Page& page, const Line& a, const Line& b);
 // spreadsheets, report generators and tables leave between cells. Each field
 // is a span of the page text, from the line's start or a token after a gap
 // to the end of the token before the next gap or the line's end, in order. A
-// token without a box opens no gap; a line without tokens is one field.
+// token marked with a cell's edge before it (Token::edge_before) opens a
+// field whatever the blank; a token without a box opens no gap otherwise; a
+// line without tokens is one field.
 std::vector<Span> line_fields(const Line& line);
 
 // Where the field of `line` that holds `offset` begins (the line's start for

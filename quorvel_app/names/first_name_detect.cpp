@@ -732,6 +732,27 @@ std::size_t wrapped_surname_line(std::u32string_view line, std::u32string_view n
 
 }  // namespace
 
+namespace {
+
+// Whether the words of a name stand on either side of a cell's edge (a tab
+// in a native page's text): a name is read within one cell, though the role
+// word or label that proves it may stand in the cell before.
+bool across_cell_edge(const NameMatch& match, const std::vector<std::u32string>& gaps) {
+  if (match.parts.size() < 2) return false;
+  std::size_t lo = match.parts.front().word;
+  std::size_t hi = lo;
+  for (const NameMatch::Part& part : match.parts) {
+    lo = std::min(lo, part.word);
+    hi = std::max(hi, part.word);
+  }
+  for (std::size_t k = lo; k < hi && k < gaps.size(); ++k) {
+    if (gaps[k].find(U'\t') != std::u32string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int page_number,
                                                    const NameSpanCallback& span_callback,
                                                    const NameEvidenceCallback& evidence_callback,
@@ -819,6 +840,7 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
             !(match.first + 1 == own_words && match.last == own_words && match.parts.size() == 2)) {
           continue;
         }
+        if (across_cell_edge(match, gaps)) continue;
         add(joined(match), match.first, match.last);
       }
     }

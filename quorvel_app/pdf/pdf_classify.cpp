@@ -77,7 +77,13 @@ std::string page_text(const pdf::Page& page) {
         chars[i + 1].unicode == U'\n') {
       continue;
     }
-    out.push_back(c.unicode);
+    // A cell's edge is a tab, and only a cell's edge: a tab character the
+    // page draws between two words of one cell is a space.
+    if (c.column_gap) {
+      out.push_back(U'\t');
+    } else {
+      out.push_back(c.unicode == U'\t' ? U' ' : c.unicode);
+    }
   }
   return text::to_utf8(out);
 }

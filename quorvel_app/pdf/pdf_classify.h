@@ -71,7 +71,10 @@ PdfClassification classify_pdf(const pdf::Document& document, int min_chars = DE
 
 // The page text as the text layer gives it: every character in engine order,
 // the generated spaces included and each generated line break (CR LF on the
-// text page) written as one line feed.
+// text page) written as one line feed. A blank at a cell's edge
+// (TextChar::column_gap) is written as a tab, so that the text detectors
+// read the cells on either side as fields of their own; a tab character of
+// the page that stands between two words of one cell is written as a space.
 std::string page_text(const pdf::Page& page);
 
 }  // namespace quorvel

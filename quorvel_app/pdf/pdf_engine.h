@@ -79,6 +79,11 @@ struct TextChar {
   // baseline, or CR and LF between lines. Generated characters have no box,
   // matrix, text object, clip or font facts.
   bool generated = false;
+  // A blank between two words (a generated space, or a space or tab the page
+  // draws) that stands for a cell's edge rather than a word space: it is
+  // wider than one and a half heights of the words on either side, or an
+  // upright rule the page draws runs through it.
+  bool column_gap = false;
   BBox box;  // tight glyph box
   // Font-metric box: from the origin one advance along the baseline, one em
   // across it, split by the ascent and descent of the font's descriptor (of
@@ -210,9 +215,10 @@ class TextPage {
 
   // Every occurrence of `needle` in engine order, each next match sought after
   // the end of the previous one. Letter case is ignored (simple Unicode case
-  // folding, so Σ, σ and ς are one letter); a match must be a whole word: the
-  // characters just before and after it are no Unicode letter or digit.
-  // A character without a Unicode value never matches. An empty needle is
+  // folding, so Σ, σ and ς are one letter), and a tab matches a space; a
+  // match must be a whole word: the characters just before and after it are
+  // no Unicode letter or digit. A character without a Unicode value never
+  // matches. An empty needle is
   // refused with std::invalid_argument.
   std::vector<Match> find_all(std::u32string_view needle) const;
 

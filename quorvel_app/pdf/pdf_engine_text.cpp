@@ -72,6 +72,20 @@ struct Collector {
   const fz_text* last_text = nullptr;  // kept while we compare against it
   std::size_t last_text_start = 0;
   std::vector<FontMetrics> fonts;  // the latest entry for a font wins
+  // The upright rules the page draws (stroked vertical segments and thin
+  // tall filled boxes), in device space: the edges of ruled cells.
+  std::vector<fz_rect> rules;
+
+  bool note_rule(fz_rect r) noexcept {
+    constexpr std::size_t kMaxRules = 50000;
+    if (rules.size() >= kMaxRules) return true;
+    try {
+      rules.push_back(r);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
 
   bool note_font(const FontMetrics& m) noexcept {
     try {
@@ -477,6 +491,107 @@ void dev_drop(fz_context* ctx, fz_device* dev) {
   }
 }
 
+// ------------------------------------------------------------ drawn rules
+//
+// A rule between two cells is drawn as a stroked line or as a thin filled
+// box. The walker reads a path's straight pieces in device space: a stroked
+// segment that runs upright, and a filled subpath whose bounds are thin and
+// tall, are rules.
+
+constexpr float kRuleWidth = 3.0f;   // device units: at most this wide
+constexpr float kRuleLength = 4.0f;  // and at least this long
+
+struct RuleWalk {
+  Collector* collector;
+  fz_matrix ctm;
+  bool stroked;
+  float half_width;  // half the stroke's width in device units
+  fz_point start{0, 0};
+  fz_point at{0, 0};
+  fz_rect subpath = fz_empty_rect;
+  bool ok = true;
+
+  void note_segment(fz_point a, fz_point b) {
+    if (!stroked) {
+      subpath = fz_include_point_in_rect(subpath, b);
+      return;
+    }
+    if (std::fabs(a.x - b.x) > 0.5f || std::fabs(a.y - b.y) < kRuleLength) return;
+    const float x = 0.5f * (a.x + b.x);
+    const fz_rect r{x - half_width, std::min(a.y, b.y), x + half_width, std::max(a.y, b.y)};
+    ok = collector->note_rule(r) && ok;
+  }
+
+  void end_subpath() {
+    if (!stroked && !fz_is_empty_rect(subpath)) {
+      const float w = subpath.x1 - subpath.x0;
+      const float h = subpath.y1 - subpath.y0;
+      if (w <= kRuleWidth && h >= kRuleLength && h > 2.0f * w) {
+        ok = collector->note_rule(subpath) && ok;
+      }
+    }
+    subpath = fz_empty_rect;
+  }
+};
+
+fz_point walk_point(const RuleWalk* w, float x, float y) {
+  return fz_transform_point(fz_make_point(x, y), w->ctm);
+}
+
+void walk_moveto(fz_context*, void* arg, float x, float y) {
+  auto* w = static_cast<RuleWalk*>(arg);
+  w->end_subpath();
+  w->start = w->at = walk_point(w, x, y);
+  w->subpath = fz_make_rect(w->at.x, w->at.y, w->at.x, w->at.y);
+}
+
+void walk_lineto(fz_context*, void* arg, float x, float y) {
+  auto* w = static_cast<RuleWalk*>(arg);
+  const fz_point p = walk_point(w, x, y);
+  w->note_segment(w->at, p);
+  w->at = p;
+}
+
+void walk_curveto(fz_context*, void* arg, float, float, float, float, float x3, float y3) {
+  // A curve is no rule; its end still bounds a filled subpath.
+  auto* w = static_cast<RuleWalk*>(arg);
+  const fz_point p = walk_point(w, x3, y3);
+  if (!w->stroked) w->subpath = fz_include_point_in_rect(w->subpath, p);
+  w->at = p;
+}
+
+void walk_closepath(fz_context*, void* arg) {
+  auto* w = static_cast<RuleWalk*>(arg);
+  w->note_segment(w->at, w->start);
+  w->at = w->start;
+}
+
+void collect_rules(fz_context* ctx, fz_device* dev, const fz_path* path,
+                   const fz_stroke_state* stroke, fz_matrix ctm) {
+  static const fz_path_walker walker = {walk_moveto, walk_lineto, walk_curveto, walk_closepath,
+                                        nullptr,     nullptr,     nullptr,      nullptr};
+  RuleWalk w{collector_of(dev), ctm, stroke != nullptr, 0.5f};
+  if (stroke != nullptr) {
+    const float expansion = fz_matrix_expansion(ctm);
+    w.half_width = std::max(0.5f, 0.5f * stroke->linewidth * expansion);
+    if (2.0f * w.half_width > kRuleWidth) return;
+  }
+  fz_walk_path(ctx, path, &walker, &w);
+  w.end_subpath();
+  if (!w.ok) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory collecting rules");
+}
+
+void dev_fill_path(fz_context* ctx, fz_device* dev, const fz_path* path, int, fz_matrix ctm,
+                   fz_colorspace*, const float*, float alpha, fz_color_params) {
+  if (alpha > 0) collect_rules(ctx, dev, path, nullptr, ctm);
+}
+
+void dev_stroke_path(fz_context* ctx, fz_device* dev, const fz_path* path,
+                     const fz_stroke_state* stroke, fz_matrix ctm, fz_colorspace*, const float*,
+                     float alpha, fz_color_params) {
+  if (alpha > 0) collect_rules(ctx, dev, path, stroke, ctm);
+}
+
 fz_device* new_collector_device(fz_context* ctx, Collector* collector) {
   CollectorDevice* dev = fz_new_derived_device(ctx, CollectorDevice);
   dev->collector = collector;
@@ -492,6 +607,8 @@ fz_device* new_collector_device(fz_context* ctx, Collector* collector) {
   dev->super.end_mask = dev_end_mask;
   dev->super.pop_clip = dev_pop_clip;
   dev->super.fill_shade = dev_fill_shade;
+  dev->super.fill_path = dev_fill_path;
+  dev->super.stroke_path = dev_stroke_path;
   dev->super.begin_tile = dev_begin_tile;
   return &dev->super;
 }
@@ -600,7 +717,77 @@ std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Coll
   return out;
 }
 
+// The tight frame box of the word that character `i` ends (step -1) or
+// begins (step 1): its characters up to a space, a generated character or a
+// character without a box.
+BBox word_box(const std::vector<TextChar>& chars, const ReadingFrame& frame, std::size_t i,
+              int step) {
+  BBox out = frame.to_frame(chars[i].box);
+  for (std::ptrdiff_t k = static_cast<std::ptrdiff_t>(i);
+       k >= 0 && k < static_cast<std::ptrdiff_t>(chars.size()); k += step) {
+    const TextChar& c = chars[static_cast<std::size_t>(k)];
+    if (c.generated || is_space_like(c.unicode)) break;
+    const BBox b = frame.to_frame(c.box);
+    if (!(b.x1 > b.x0) || !(b.y1 > b.y0)) break;
+    out = {std::min(out.x0, b.x0), std::min(out.y0, b.y0), std::max(out.x1, b.x1),
+           std::max(out.y1, b.y1)};
+  }
+  return out;
+}
+
+// Marks the generated spaces that stand for a cell's edge (TextChar::
+// column_gap). Boxes are compared in the reading frame, so a turned page's
+// cells are read as an upright page's.
+void mark_column_gaps(std::vector<TextChar>& chars, const ReadingFrame& frame,
+                      const std::vector<fz_rect>& rules) {
+  constexpr double kColumnGap = 1.5;  // word heights
+  std::vector<BBox> framed;
+  framed.reserve(rules.size());
+  for (const fz_rect& r : rules) framed.push_back(frame.to_frame(to_rect(r)));
+  for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+    TextChar& space = chars[i];
+    // A generated space, or a blank the page draws itself (a space or a tab
+    // character between two words).
+    const bool blank = space.generated ? space.unicode == U' '
+                                       : space.unicode != 0 && text::is_space(space.unicode) &&
+                                             !text::is_line_break(space.unicode);
+    if (!blank) continue;
+    const TextChar& before = chars[i - 1];
+    const TextChar& after = chars[i + 1];
+    if (before.generated || after.generated || is_space_like(before.unicode) ||
+        is_space_like(after.unicode)) {
+      continue;
+    }
+    const BBox a = frame.to_frame(before.box);
+    const BBox b = frame.to_frame(after.box);
+    if (!(a.x1 > a.x0) || !(b.x1 > b.x0) || !(a.y1 > a.y0) || !(b.y1 > b.y0)) continue;
+    const BBox left = word_box(chars, frame, i - 1, -1);
+    const BBox right = word_box(chars, frame, i + 1, 1);
+    // One visual row: the two words overlap up and down.
+    if (std::min(left.y1, right.y1) <= std::max(left.y0, right.y0)) continue;
+    const double h = std::max(left.y1 - left.y0, right.y1 - right.y0);
+    if (right.x0 - left.x1 > kColumnGap * h) {
+      space.column_gap = true;
+      continue;
+    }
+    // A rule through the blank that spans most of both glyphs' height.
+    const double y0 = std::max(a.y0, b.y0);
+    const double y1 = std::min(a.y1, b.y1);
+    for (const BBox& r : framed) {
+      const double mid = 0.5 * (r.x0 + r.x1);
+      if (mid < a.x1 - 0.5 || mid > b.x0 + 0.5) continue;
+      if (r.y0 <= y0 + 0.25 * (y1 - y0) && r.y1 >= y1 - 0.25 * (y1 - y0)) {
+        space.column_gap = true;
+        break;
+      }
+    }
+  }
+}
+
+// A tab the page draws between two words is a word space to a search: the
+// page text writes it as one (page_text).
 char32_t fold(char32_t c) {
+  if (c == U'\t') return U' ';
   return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
 
@@ -635,6 +822,7 @@ TextPage Page::read_text_page() const {
   TextPage tp;
   tp.chars_ = with_generated(collector.chars, collector);
   tp.frame_ = ReadingFrame::of_chars(tp.chars_, width(), height());
+  mark_column_gaps(tp.chars_, tp.frame_, collector.rules);
   return tp;
 }
 

@@ -110,7 +110,7 @@ TEST(NormalizeFindingWhitespace, LineBreaksBecomeSpaces) {
   EXPECT_EQ(normalize_finding_whitespace(U"a\r\nb"), U"a b");
   EXPECT_EQ(normalize_finding_whitespace(U"a\n\rb"), U"a  b");
   EXPECT_EQ(normalize_finding_whitespace(U"a\rb\nc"), U"a b c");
-  EXPECT_EQ(normalize_finding_whitespace(U" a \t"), U" a \t");
+  EXPECT_EQ(normalize_finding_whitespace(U" a \t"), U" a  ");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(PHONE_RE), "Τηλ. 210-1234567", "210-1234567", 5},
       {P(PHONE_RE), "Τηλ. 6912 345 678", "6912 345 678", 5},
       {P(PHONE_RE), "2101234567x", "2101234567", 0},  // a letter may follow
-      {P(PHONE_RE), "τηλ:\t210\t1234567", "210\t1234567", 5},
+      {P(PHONE_RE), "τηλ:\t210 1234567", "210 1234567", 5},
       {P(PHONE_RE), "Τηλ. 0030 6912345678.", "0030 6912345678", 5},
       {P(PHONE_RE), "Τηλ. 0030-210 123 4567", "0030-210 123 4567", 5},
       {P(PHONE_RE), "Τηλ. 00302101234567", "00302101234567", 5},
@@ -132,6 +132,9 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(PHONE_RE), "69 1234 5678"},  // no such layout
       {P(PHONE_RE), "0030 21012345678"},  // eleven digits after the prefix
       {P(PHONE_RE), "6912345  678"},  // a separator is one character
+      {P(PHONE_RE), "210\t1234567"},  // a tab is a cell's edge
+      {P(DATE_RE), "14\tΙουλίου 2025"},
+      {P(DATE_RE), "15\t/03/2025"},
       {P(DATE_RE), "5 μαΐου 2021"},   // month names only as written
       {P(DATE_RE), "2023-01-05"},
       {P(DATE_RE), "5 Μαΐου 21"},  // spelled dates need four-digit years

@@ -307,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kScannedNameCells},
                                 {"ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ", kScannedNameCells}},
                                "producers/b_calc_payroll.pdf"},
-                      Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"}),
+                      Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
+                      Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -351,6 +351,48 @@ TEST(DetectInText, LineBreakInsideAValueBecomesASpace) {
             (std::vector<Row>{{FT::ADDRESS, "Λεωφ. Κηφισίας 12", "regex", "HIGH"}}));
 }
 
+// A tab is a cell's edge, as a native page's text writes it where a
+// column's gap or a drawn rule parts two runs: no value reads across it,
+// a figure beside it hides nothing, a label still reaches its value in the
+// next cell; a word space keeps today's reading.
+TEST(DetectInText, NoValueReadsAcrossACellsEdge) {
+  struct Case {
+    const char* page;
+    std::vector<Row> found;
+  };
+  const auto regex = [](FT type, const char* text) { return Row{type, text, "regex", "HIGH"}; };
+  const Case cases[] = {
+      // A branch code and a terminal number, two cells: no phone.
+      {"02/04/2025\t210\t4412345\t45,00 €", {regex(FT::DATE, "02/04/2025")}},
+      {"Τηλέφωνο\t210 4412345\t318", {regex(FT::PHONE, "210 4412345")}},
+      {"Κινητό:\t6944 123456\t2", {regex(FT::PHONE, "6944 123456")}},
+      // A days count before a month cell: no date; a date beside a figure.
+      {"Ημέρες\t14\tΙουλίου 2025\tΈναρξη\t01/07/2025", {regex(FT::DATE, "01/07/2025")}},
+      {"Ημέρες 14 Ιουλίου 2025", {regex(FT::DATE, "14 Ιουλίου 2025")}},
+      {"Ημ. έναρξης\t3\t15/03/2025", {regex(FT::DATE, "15/03/2025")}},
+      {"15\t/\t03\t/\t2025", {}},
+      // Identifiers beside a row number and a days count.
+      {"Α.Φ.Μ.\t094259216\tΑ/Α\t12", {regex(FT::AFM, "094259216")}},
+      {"Α.Μ.Κ.Α.\t15038512347\tΗμέρες\t25", {regex(FT::AMKA, "15038512347")}},
+      {"IBAN\tGR16 0110 1250 0000 0001 2300 695\t12",
+       {regex(FT::IBAN, "GR16 0110 1250 0000 0001 2300 695")}},
+      // A label cell, the street, the postcode and the town cells.
+      {"Διεύθυνση\tΣταδίου 5\t105 62\tΑθήνα", {regex(FT::ADDRESS, "Διεύθυνση Σταδίου 5")}},
+      {"Τ.Κ.\t105 62", {regex(FT::POSTAL_CODE, "105 62")}},
+      {"Τ.Κ.\t105\t62", {}},
+      // A heading cell that ends like a street word, over the next row.
+      {"Περίοδος\tΠοσό\n02/04/2025", {regex(FT::DATE, "02/04/2025")}},
+  };
+  DetectionOptions o = options_with_all(false);
+  o.phones = o.dates = o.afm = o.amka = o.iban = o.address = o.postal_code = true;
+  for (const Case& c : cases) {
+    EXPECT_EQ(rows(detect_in_text(std::string_view(c.page), 0, o, nullptr,
+                                  {.structured_fields = false})),
+              c.found)
+        << c.page;
+  }
+}
+
 TEST(DetectInText, BirthDatesClaimTheirDates) {
   const std::string page = "Γεννήθηκε στις 15/03/1980.\nΈγγραφο της 15/03/1980 και 01/02/2020.";
   DetectionOptions o = options_with_all(false);

@@ -340,6 +340,13 @@ TEST(MoneyResolve, AColumnsGapSetsFiguresApart) {
   EXPECT_EQ(line_fields(line), (std::vector<Span>{{0, 16}, {17, 20}, {21, 32}}));
   EXPECT_EQ(field_start(line, 25), 21);
   EXPECT_EQ(field_start(line, 3), 0);
+  // A cell's edge that the text layer marks parts two fields whatever the
+  // blank: a days cell a word space before the amount, a rule between them.
+  Page ruled = laid_out("Επίδομα αδείας 7 204,10 €", {0, 40, 80, 88, 121});
+  EXPECT_EQ(found(ruled), (std::vector<Found>{{"7 204,10 €", "HIGH"}}));
+  ruled.lines.front().tokens[3].edge_before = true;
+  EXPECT_EQ(line_fields(ruled.lines.front()), (std::vector<Span>{{0, 16}, {17, 25}}));
+  EXPECT_EQ(found(ruled), (std::vector<Found>{{"204,10 €", "HIGH"}}));
 }
 
 // On a line OCR read (a scan, or the re-read of a written copy), figures

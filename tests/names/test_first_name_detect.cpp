@@ -365,6 +365,17 @@ TEST_F(FirstNameDetect, NativeRules) {
        {{"ΓΙΩΡΓΟΣ ΝΙΚΟΣ", 0, 13}}},
       {"R6 first word too short", "ΖΩΗ ΜΑΡΙΑ", {}, {}},
       {"no pairing across lines", "Γιώργος\nΠαπαδόπουλος", {}, {}},
+      // A tab is a cell's edge: the name's words stand in one cell, its
+      // role word may stand in the cell before.
+      {"no pairing across a cell's edge", "Γιώργος\tΠαπαδόπουλος", {}, {}},
+      {"a pair in its cell, a given-name form in the next",
+       "ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ\tΑΘΗΝΑ",
+       {{"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", false}},
+       {{"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", 0, 18}}},
+      {"R1 surname in the cell after its role",
+       "ο δικηγόρος\tΚωνσταντινίδης",
+       {{"Κωνσταντινίδης", false}},
+       {{"Κωνσταντινίδης", 12, 26}}},
       {"one finding, two spans",
        "Γιώργος Παπαδόπουλος και Γιώργος Παπαδόπουλος",
        {{"Γιώργος Παπαδόπουλος", false}},

@@ -205,6 +205,53 @@ TEST(SourceAnalysisReading, CancellationCachesNothing) {
   EXPECT_EQ(source_analysis(path), reading);
 }
 
+// Two runs on one line, "AAA" ending at x = 96 and "BBB" set a blank away,
+// with what the page draws around them: the page text parts them with a
+// space where the blank is a word's, with a tab where it is a column's gap
+// or an upright rule runs through it.
+TEST(PageText, ACellsEdgeIsATabAndAWordSpaceASpace) {
+  struct Case {
+    const char* what;
+    double second_x;    // where "BBB" starts; 100 leaves a narrow blank of 4 points
+    const char* drawn;  // paths drawn with the runs
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a narrow blank", 100, "", "AAA BBB"},
+      {"a column's gap", 140, "", "AAA\tBBB"},
+      {"a stroked rule in the blank", 100, "0.5 w 98 690 m 98 715 l S\n", "AAA\tBBB"},
+      {"a thin filled box in the blank", 100, "97.6 690 0.8 25 re f\n", "AAA\tBBB"},
+      {"a cell's outline drawn as one path", 100, "0.5 w 40 690 58 25 re S\n", "AAA\tBBB"},
+      {"a rule beside the words, not between", 100, "0.5 w 150 690 m 150 715 l S\n",
+       "AAA BBB"},
+      {"a horizontal rule under the row", 100, "0.5 w 72 697 m 200 697 l S\n", "AAA BBB"},
+      {"a tick too short for a rule", 100, "0.5 w 98 700 m 98 702 l S\n", "AAA BBB"},
+      {"a rule that ends below the words", 100, "0.5 w 98 670 m 98 699 l S\n", "AAA BBB"},
+      {"a thick bar", 100, "90 690 16 25 re f\n", "AAA BBB"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    FixtureDoc fx;
+    PageSpec page;
+    page.content = std::string(c.drawn) + fx.latin(72, 700, 12, "AAA") +
+                   fx.latin(c.second_x, 700, 12, "BBB");
+    fx.add_page(page);
+    fx.save(dir / "runs.pdf");
+    const pdf::Document doc = pdf::Document::open(dir / "runs.pdf");
+    EXPECT_EQ(page_text(doc.load_page(0)), c.text) << c.what;
+  }
+  // A space the page draws between two words is a word space; one before a
+  // word a column's gap away is a cell's edge.
+  FixtureDoc fx;
+  PageSpec page;
+  page.content = fx.latin(72, 700, 12, "AAA BBB") + fx.latin(72, 680, 12, "AAA ") +
+                 fx.latin(140, 680, 12, "BBB");
+  fx.add_page(page);
+  fx.save(dir / "spaces.pdf");
+  EXPECT_EQ(page_text(pdf::Document::open(dir / "spaces.pdf").load_page(0)),
+            "AAA BBB\nAAA\tBBB");
+}
+
 TEST(ClassifyPdf, OpenDocumentRouteAgreesWithThePathRoute) {
   TempDir dir;
   const auto path =

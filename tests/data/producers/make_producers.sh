@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Remakes the documents of this folder as their programs make them: the
-# staff list and the benefit payments from their flat spreadsheets by
-# LibreOffice Calc, the payslip and the payment order by reportlab's canvas,
-# the certificate and the beneficiary list from their HTML by weasyprint;
-# then the lists scanned as an office scanner scans them (200 DPI grey,
-# turned 0.4 degree, noise, blur, JPEG quality 85, put on A4). Needs the
-# Debian packages libreoffice-calc-nogui, python3-reportlab, weasyprint,
-# poppler-utils, imagemagick and img2pdf.
+# staff list, the card ledger and the benefit payments from their flat
+# spreadsheets by LibreOffice Calc, the payslip, the ruled register and the
+# payment order by reportlab's canvas, the certificate and the beneficiary
+# list from their HTML by weasyprint; then the lists scanned as an office
+# scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur, JPEG
+# quality 85, put on A4). Needs the Debian packages libreoffice-calc-nogui,
+# python3-reportlab, weasyprint, poppler-utils, imagemagick and img2pdf.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
@@ -14,7 +14,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 /usr/bin/python3 make_calc_staff.py
 soffice --headless --convert-to pdf --outdir "$here" calc_staff.fods >/dev/null
+/usr/bin/python3 make_calc_cells.py
+soffice --headless --convert-to pdf --outdir "$here" calc_cells.fods >/dev/null
 /usr/bin/python3 rl_payslip.py rl_payslip.pdf
+/usr/bin/python3 rl_cells.py rl_cells.pdf
 weasyprint wp_certificate.html wp_certificate.pdf
 weasyprint wp_earnings.html wp_earnings.pdf
 /usr/bin/python3 make_afm_list_calc.py
