@@ -342,8 +342,7 @@ const std::vector<KnownMiss> kCalcBankScanned = {
     {"3.514,49 €", kGarbledCell},  {"556,79 €", kGarbledCell},   {"562,71 €", kGarbledCell},
     {"855,38 €", kGarbledCell},    {"73,46 €", kPaintedAsRead},  {"177,78 €", kPaintedAsRead},
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
-    {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName},
-    {"ΧΡΗΣΤΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ", kLatinName}};
+    {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
 const std::vector<KnownMiss> kCalcStaffScanned = {
     {"231860918", kKindColumnOnScan},   {"418625273", kKindColumnOnScan},
     {"526018151", kKindColumnOnScan},   {"535181900", kKindColumnOnScan},
