@@ -211,24 +211,28 @@ const Regex& CASE_NUMBER_VALUE_RE() {
 }
 
 // Matches «οδό Αγίου Νικολάου Β αριθμός 3»; not «οδός πανεπιστημίου 25».
+// A house number is a whole number: never the first digits of a longer one
+// nor the first group of a dotted one (an IP address, a date).
 const Regex& ADDRESS_VALUE_RE() {
   const std::string& L = greek::letters();
   const std::string& C = greek::capitals();
   static const Regex re(
       R"re((?<!\w)[Οο]δ[οό][ύυς]?[^\S\t]+(?:\d{1,2}\S{0,2}[^\S\t]+)?[)re" + C + "][" + L + R"re(\-]+(?:[^\S\t]+[)re" + L +
       "][" + L +
-      R"re(\-]*){0,3}(?:[^\S\t]+[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\.?)?[^\S\t]+\d{1,4}[α-ωΑ-Ω]?)re");
+      R"re(\-]*){0,3}(?:[^\S\t]+[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\.?)?[^\S\t]+\d{1,4}(?!\.?\d)[α-ωΑ-Ω]?)re");
   return re;
 }
 
 // Matches «Πανεπιστημίου 25Α». Its words may stand a cell's edge apart: in
 // a table the label cell's own word then opens the address, and the label
 // is painted with it.
+// Its house number is a whole number too: «ΙΡ 10.42.7.19» or «ΗΑ 102119»
+// read under the label is no street.
 const Regex& DIR_ADDRESS_VALUE_RE() {
   const std::string& L = greek::letters();
   static const Regex re(
       "[" + L + "][" + L + R"re(\-]+(?:\s+[)re" + L + "][" + L +
-      R"re(\-]*){0,3}\s+\d{1,4}[α-ωΑ-Ω]?)re");
+      R"re(\-]*){0,3}\s+\d{1,4}(?!\.?\d)[α-ωΑ-Ω]?)re");
   return re;
 }
 

@@ -53,6 +53,11 @@ TEST(Finders, TableOfExamples) {
       {find_gak_eak, "gak", "ΓΑΚ 1234/2020 και πάλι ΓΑΚ 1234/2020", {"1234/2020"}},
       {find_residences, "residence", "κατοίκου Νέας Σμύρνης, οδός", {"κατοίκου Νέας Σμύρνης"}},
       {find_dir_addresses, "dir", "Διεύθυνση: Πατησίων 76", {"Πατησίων 76"}},
+      // A label whose own line reads no street takes the street that opens
+      // the next line, never the next row's number.
+      {find_dir_addresses, "dir", "Διεύθυνση\nΑγίου Νικολάου 42", {"Διεύθυνση Αγίου Νικολάου 42"}},
+      {find_dir_addresses, "dir", "Διεύθυνση «ΙγίουΝικολάυ42Σ Τ.-Κ. μα\n. ΗΑ 102119 3", {}},
+      {find_dir_addresses, "dir", "Διεύθυνση\tΤ.Κ.\nΙΡ\t10.42.7.19", {}},
       {find_registry_numbers, "registry", "Α.Μ. ΤΕΕ 12345", {"12345"}},
       {find_registry_numbers, "registry", "α.μ. 12345678", {}},
       {find_registry_numbers, "registry", "Αριθμός Μητρώου: 123456789012", {"123456789012"}},

@@ -113,6 +113,8 @@ TEST(DetectorPatterns, FindTheirValues) {
        8},
       {P(ADDRESS_VALUE_RE), "οδό Αγίου Νικολάου Β αριθμός 3", "οδό Αγίου Νικολάου Β αριθμός 3", 0},
       {P(DIR_ADDRESS_VALUE_RE), "Διεύθυνση: Πανεπιστημίου 25Α", "Πανεπιστημίου 25Α", 11},
+      {P(DIR_ADDRESS_VALUE_RE), "Σταδίου 5, 10562 Αθήνα", "Σταδίου 5", 0},
+      {P(DIR_ADDRESS_VALUE_RE), "Σταδίου 5. Τηλ.", "Σταδίου 5", 0},
       {P(RESIDENCE_VALUE_RE), "Κατοίκου Νέας Σμύρνης Αττικής", "Κατοίκου Νέας Σμύρνης", 0},
       {P(RESIDENCE_VALUE_RE), "κάτοικος, κατοίκου Αθηνών", "κατοίκου Αθηνών", 10},
       {P(NAME_TOKEN_RE), "Άλφα-Βήτα", "Άλφα", 0},
@@ -169,6 +171,13 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(PASSPORT_VALUE_RE), "AB12345678"},
       {P(CASE_NUMBER_VALUE_RE), "12345678"},
       {P(ADDRESS_VALUE_RE), "οδός πανεπιστημίου 25"},
+      // A house number is never the head of a longer number or of a dotted
+      // group (an IP address, a date).
+      {P(ADDRESS_VALUE_RE), "οδός Ερμού 123456"},
+      {P(ADDRESS_VALUE_RE), "οδός Ερμού 10.42.7.19"},
+      {P(DIR_ADDRESS_VALUE_RE), "ΗΑ 102119"},
+      {P(DIR_ADDRESS_VALUE_RE), "ΙΡ 10.42.7.19"},
+      {P(DIR_ADDRESS_VALUE_RE), "Αθήνα 14.02.2025"},
       {P(RESIDENCE_VALUE_RE), "κατοίκου αθηνών"},
   };
   for (const NoMatchCase& c : cases) {

@@ -219,6 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "data:scans/grey_certificate.pdf", "printed/earnings_certificate_2.pdf"),
     test_name);
 
+// The ruled notice keeps its table's street readable with its label cell:
+// read again as the copy stands, the row under it ("IP 10.42.7.19" beside
+// the paint of the phone) comes out as letters and a long number, which is
+// no street under that label.
 INSTANTIATE_TEST_SUITE_P(
     Documents, CorpusTextExport,
     ::testing::Values("printed/invoice.pdf", "printed/letter_en.pdf", "office/b_bank.pdf",
@@ -226,15 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "office/a_payslip.pdf", "office/c_lease.pdf", "office/d_invoice.pdf",
                       "data:office/ruled_statement.pdf", "printed/lease.pdf",
                       "printed/earnings_certificate.pdf", "printed/earnings_certificate_2.pdf",
-                      "printed/earnings_certificate_turned.pdf"),
+                      "printed/earnings_certificate_turned.pdf", "data:printed/ruled_notice.pdf"),
     test_name);
-
-// Still failing, kept visible here: with the table's street unticked (its
-// label cell and street kept readable), the verification reads the next
-// row's "IP 10.42.7.19" as "ΗΑ 1021" and raises an address alert there,
-// over no value of the list, so the verdict is FAIL where it should be PASS.
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextExport,
-                         ::testing::Values("data:printed/ruled_notice.pdf"), test_name);
 
 // The scanned invoices, read by OCR on both sides: the kept unit price of a
 // table row is read alone and joined with the quantity before it, and both

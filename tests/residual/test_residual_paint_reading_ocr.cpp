@@ -542,10 +542,13 @@ class AlertsBesideBlankedPaint : public ::testing::Test, WithLexicons {
 // (tests/data/restored, made by make_restored.sh) and on the corpus: an
 // amount of a scanned certificate, whose comma the reading of the blanked
 // page drops, and a company name on an invoice scanned and stored sideways.
-// The value is put back into the copy by pixels; the copy is verified as it
-// stands (no paint outcomes given, nothing blanked) and as the export flow
-// verifies it (the proved paint read as paper): both fail, and a blocking
-// alert on the value's place reads its letters and digits.
+// With them, the two streets of a ruled notice printed from HTML (one in a
+// sentence, one in a table cell after its label cell, above a row holding
+// an IP address): where no known text names them, the address rules alone
+// must alert them. The value is put back into the copy by pixels; the copy
+// is verified as it stands (no paint outcomes given, nothing blanked) and as
+// the export flow verifies it (the proved paint read as paper): both fail,
+// and a blocking alert on the value's place reads its letters and digits.
 TEST_F(AlertsBesideBlankedPaint, AValuePutBackIsAlertedOnTheCopyAsItStandsAndOnTheBlankedPage) {
   QUORVEL_CORPUS_FILE_OR_SKIP(corpus_certificate, "printed/earnings_certificate_scanned.pdf");
   QUORVEL_CORPUS_FILE_OR_SKIP(corpus_invoice, "printed/invoice_scanned.pdf");
@@ -568,6 +571,9 @@ TEST_F(AlertsBesideBlankedPaint, AValuePutBackIsAlertedOnTheCopyAsItStandsAndOnT
       {"corpus invoice stored sideways",
        sideways(corpus_invoice, dir / "invoice_sideways.pdf"),
        {"ΟΜΕΓΑ ΕΜΠΟΡΙΚΗ Ο.Ε.", "ΔΕΛΤΑ ΣΥΜΒΟΥΛΕΥΤΙΚΗ Ε.Π.Ε."}},
+      {"ruled notice",
+       fs::path(QUORVEL_SOURCE_DIR) / "tests/data/printed/ruled_notice.pdf",
+       {"Κορίνθου 153", "Αγίου Νικολάου 42"}},
   };
   int alerted = 0;
   int count = 0;

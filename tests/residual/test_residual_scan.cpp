@@ -270,6 +270,31 @@ TEST(ResidualPageText, HitsComeInCheckOrder) {
   EXPECT_EQ(phone->text, "2101234567");
 }
 
+// An address label of a ruled table read again on the copy: the street of
+// its row is an address hit whether its line reads it or the next line
+// opens with it; the next row read as letters and a long or dotted number
+// ("IP 10.42.7.19" read "ΗΑ 102119") gives none.
+TEST(ResidualPageText, AnAddressLabelTakesAStreetButNotTheNextRowsNumber) {
+  const struct {
+    const char* text;
+    std::vector<std::string> addresses;
+  } cases[] = {
+      {"Διεύθυνση «ΙγίουΝικολάυ42Σ T.-K. μα\n. ΗΑ 102119 3", {}},
+      {"Διεύθυνση\tΤ.Κ.\nΤηλέφωνο\tΙΡ\t10.42.7.19", {}},
+      {"Διεύθυνση Αγίου Νικολάου 42 Τ.Κ.\nΤηλέφωνο ΙΡ 10.42.7.19",
+       {"Διεύθυνση Αγίου Νικολάου 42"}},
+      {"Διεύθυνση\nΑγίου Νικολάου 42 ΙΡ 10.42.7.19", {"Διεύθυνση Αγίου Νικολάου 42"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> addresses;
+    for (const ResidualFinding& h : check(c.text)) {
+      if (h.label == "ADDRESS") addresses.push_back(h.text);
+    }
+    EXPECT_EQ(addresses, c.addresses);
+  }
+}
+
 TEST(ResidualPageText, IndependentClearsKnownOnlyOfThatTextAlone) {
   std::vector<ResidualFinding> hits{located(0, "Α", {}), located(0, "Β", {}), located(1, "Α", {})};
   for (ResidualFinding& h : hits) h.known_only = true;
