@@ -231,6 +231,8 @@ class OutputScan {
                upright_words ? std::span<const OcrWord>(*upright_words)
                              : std::span<const OcrWord>(*words),
                turn, p, args_.dpi, known_, proved, hits)) {
+        // Its boxes cut to the name's letters, a comma after it left out.
+        name.value_parts = residual_scan::value_parts_of(name, *words, args_.dpi);
         hits.push_back(std::move(name));
       }
     }
