@@ -267,6 +267,10 @@ bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
   return has_surname_ending(normalize_word(clean_word(raw_word)));
 }
 
+bool has_distinctive_surname_ending(std::u32string_view raw_word) {
+  return has_surname_ending(normalize_word(clean_word(raw_word)));
+}
+
 // ---------------------------------------------------------------- Latin look-alikes
 
 namespace {

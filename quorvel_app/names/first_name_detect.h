@@ -115,6 +115,10 @@ bool context_surname(std::u32string_view previous, std::u32string_view candidate
 bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
                   std::u32string_view given);
 
+// The cleaned word, folded, ends in one of the distinctive surname endings
+// (-όπουλος, -ίδης, -άκης and their forms).
+bool has_distinctive_surname_ending(std::u32string_view raw_word);
+
 // ---------------------------------------------------------------- Latin look-alikes
 
 // The words of one line (raw, as they stand) as the name rules judge them:

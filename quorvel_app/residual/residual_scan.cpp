@@ -149,8 +149,9 @@ class OutputScan {
   // location on the words as returned (render pixels), then the known
   // values that the page read did not give at their place read again from
   // crops of the upright copy, and the readings that hold a substantial
-  // part of a painted value (partial_value_hits). Where ink stays unread on
-  // the page is noted for the result.
+  // part of a painted value (partial_value_hits) and the names that the
+  // given-name rules read (name_rule_hits). Where ink stays unread on the
+  // page is noted for the result.
   std::vector<ResidualFinding> ocr_page(ScanWorker& worker, int p) const {
     std::optional<Image> image;
     {
@@ -219,6 +220,21 @@ class OutputScan {
     for (ResidualFinding& part :
          residual_scan::partial_value_hits(*words, p, args_.dpi, known_, proved, hits)) {
       hits.push_back(std::move(part));
+    }
+    // A person's name that no known value holds, read by the given-name
+    // rules: a name the analysis missed, or the surname beside the paint of
+    // its given name.
+    if (options_.names) {
+      std::optional<OcrEvidence> upright_words;
+      if (!turn.is_identity()) upright_words = evidence_to_upright(*words);
+      for (ResidualFinding& name : residual_scan::name_rule_hits(
+               upright_words ? std::span<const OcrWord>(*upright_words)
+                             : std::span<const OcrWord>(*words),
+               turn, p, args_.dpi, known_, proved, hits)) {
+        // Its boxes cut to the name's letters, a comma after it left out.
+        name.value_parts = residual_scan::value_parts_of(name, *words, args_.dpi);
+        hits.push_back(std::move(name));
+      }
     }
     return hits;
   }

@@ -363,6 +363,40 @@ std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, 
                                                 std::span<const Box> proved,
                                                 std::span<const ResidualFinding> hits);
 
+// ------------------------------------------------------------ names read by the given-name rules
+
+// The labels of a person's name that the given-name rules read on the copy:
+// a given name with its surname, and a surname beside the paint of a known
+// given name.
+inline constexpr std::string_view NAME_RULE_LABEL = "πιθανό ονοματεπώνυμο";
+inline constexpr std::string_view NAME_BESIDE_PAINT_LABEL = "συνέχεια γνωστού ευρήματος";
+
+// The names of an OCR page of the output that the analysis's given-name
+// rules (find_first_name_ocr_pairs, words read in Latin look-alikes on a
+// Greek line judged as the Greek words they look like) read, outside the
+// paint that the render proves solid (`proved`, render pixels at `dpi`: a
+// word half or more of whose box lies inside one is left out) and where no
+// hit of `hits` reads the word at its place:
+// - NAME_RULE_LABEL: two or more neighbouring words of one line that the
+//   rules name on the page as read (a given name and its surname, an
+//   initial and a surname); a word named alone (a surname after a role
+//   word) is none;
+// - NAME_BESIDE_PAINT_LABEL: a word that the rules name only once the
+//   words of the page's known names (`known`, kind NAME, boxes in points)
+//   are set back at their painted places in the lines they stand on, and
+//   that stands right before or after such a word that is a given-name
+//   form, written in its case: the surname of a person whose given name
+//   alone was painted.
+// Each run of such words gives one independent OCR hit on their boxes (in
+// points), its text the cleaned words as read. `words` are the page read
+// upright, in the pixels of the upright copy; `turn` maps them back to the
+// render.
+std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, const RenderTurn& turn,
+                                            int page_number, int dpi,
+                                            std::span<const Finding> known,
+                                            std::span<const Box> proved,
+                                            std::span<const ResidualFinding> hits);
+
 // ------------------------------------------------------------ occurrence identity
 
 // Whether two hits are the same physical occurrence on the output: same
