@@ -29,6 +29,10 @@ const Regex& printed_amount() {
 constexpr std::u32string_view kRuleMarks = U"|[]!";
 constexpr std::u32string_view kTrailingMarks = U"|[]!:;'\u2019";
 
+// How far right of a column's edge, in row heights, a cell's words may
+// take its crop: the width of a currency sign after the figures.
+constexpr double kSignReach = 1.5;
+
 bool is_currency(char32_t c) { return c == U'\u20ac'; }
 
 double centre_y(const CellBox& b) { return (b[1] + b[3]) / 2; }
@@ -266,8 +270,12 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
       if (!band) continue;
       used[*band] = true;
       ++stats.reads;
-      const std::optional<CellAmount> amount =
-          read_cell_amount(image, bands[*band], options.recognize);
+      // The column's edge runs along its figures: a currency sign after
+      // them that the cell's words reach is taken into the crop.
+      CellBox crop = bands[*band];
+      crop[2] = std::min<double>(image.width(),
+                                 std::max(crop[2], std::min(cell.box[2], crop[2] + kSignReach * region.height)));
+      const std::optional<CellAmount> amount = read_cell_amount(image, crop, options.recognize);
       if (!amount) continue;
       const LineKey line = row_line(page, cell, region.height);
       Replacement replacement{cell.words, {}};

@@ -89,7 +89,9 @@ struct RereadOptions {
 
 // `words` with every unsound cell of `regions` (page_cells) whose crop
 // (the band of ink that structured_ocr_recovery::missing_cells finds there
-// once the cell's words are set aside) reads an amount (read_cell_amount)
+// once the cell's words are set aside, reaching right as far as the cell's
+// words do, by a currency sign's width at most) reads an amount
+// (read_cell_amount)
 // mended: the cell's words go and the crop's words take their place, on the
 // line of the row's other cells (the line of a cell word that holds a word
 // outside the cell at the cell's height, else the line of the nearest such
