@@ -246,7 +246,32 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
     for (PageCell& cell : page_cells(page, region)) {
       const bool free = std::none_of(cell.words.begin(), cell.words.end(),
                                      [&](std::size_t i) { return taken[i]; });
-      if (!cell.sound && free) unsound.push_back(std::move(cell));
+      if (cell.sound || !free) continue;
+      std::u32string text;
+      for (std::size_t i : cell.words) {
+        if (!text.empty()) text += U' ';
+        text += text::to_u32(page[i].text);
+      }
+      if (!amount_figures(text)) {
+        unsound.push_back(std::move(cell));
+        continue;
+      }
+      // Figures read as an amount need no second reading: what a crop would
+      // mend is only a cell set over two lines, whose words join their row.
+      const bool one_line = std::all_of(cell.words.begin(), cell.words.end(), [&](std::size_t i) {
+        return page[i].line_key == page[cell.words.front()].line_key;
+      });
+      if (one_line) continue;
+      const LineKey line = row_line(page, cell, region.height);
+      Replacement joined{cell.words, {}};
+      for (std::size_t i : cell.words) {
+        OcrWord w = page[i];
+        w.line_key = line;
+        joined.new_words.push_back(std::move(w));
+        taken[i] = true;
+      }
+      replacements.push_back(std::move(joined));
+      ++stats.mended;
     }
     if (unsound.empty()) continue;
     // The bands of ink in the column once the unsound cells' words are set
@@ -278,7 +303,7 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
       const std::optional<CellAmount> amount = read_cell_amount(image, crop, options.recognize);
       if (!amount) continue;
       const LineKey line = row_line(page, cell, region.height);
-      Replacement replacement{cell.words, {}};
+      Replacement replacement;
       for (const sr::CellWordPart& part : amount->parts) {
         const std::u32string text = cleaned_part(text::to_u32(part.text));
         if (text.empty()) continue;
@@ -292,7 +317,48 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
         replacement.new_words.push_back(std::move(w));
       }
       if (replacement.new_words.empty()) continue;
-      for (std::size_t i : cell.words) taken[i] = true;
+      // The cell's words go, but a word of letters beside the crop's reading
+      // (a description that runs on into the column) stays.
+      double read_left = replacement.new_words.front().left;
+      double read_right = read_left;
+      for (const OcrWord& w : replacement.new_words) {
+        read_left = std::min(read_left, w.left);
+        read_right = std::max(read_right, w.left + w.width);
+      }
+      for (std::size_t i : cell.words) {
+        const OcrWord& w = page[i];
+        const std::u32string t = text::to_u32(w.text);
+        const bool wordlike =
+            std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); }) >= 3 &&
+            std::none_of(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
+        if (wordlike && (w.left + w.width <= read_left || w.left >= read_right)) continue;
+        replacement.old_positions.push_back(i);
+        taken[i] = true;
+      }
+      // The crop's words reach over the cell's ink and the cell's own
+      // words inside the crop: the engine's boxes of an enlarged crop may
+      // fall a pixel short of a glyph's blurred edge.
+      std::vector<CellBox> ink = sr::ink_boxes(image, crop, region.height);
+      for (std::size_t i : replacement.old_positions) {
+        const CellBox b = sr::word_box(page[i]);
+        const CellBox in{std::max(b[0], crop[0]), std::max(b[1], crop[1]), std::min(b[2], crop[2]),
+                         std::min(b[3], crop[3])};
+        if (in[0] < in[2] && in[1] < in[3]) ink.push_back(in);
+      }
+      if (!ink.empty()) {
+        const CellBox reach = envelope(ink);
+        OcrWord& first = replacement.new_words.front();
+        const double first_right = first.left + first.width;
+        first.left = std::min(first.left, reach[0]);
+        first.width = first_right - first.left;
+        OcrWord& last = replacement.new_words.back();
+        last.width = std::max(last.left + last.width, reach[2]) - last.left;
+        for (OcrWord& w : replacement.new_words) {
+          const double bottom = std::max(w.top + w.height, reach[3]);
+          w.top = std::min(w.top, reach[1]);
+          w.height = bottom - w.top;
+        }
+      }
       replacements.push_back(std::move(replacement));
       ++stats.mended;
     }

@@ -76,7 +76,8 @@ struct CellAmount {
 std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& cell,
                                            const structured_ocr_recovery::Recognizer& recognize);
 
-// The statistics of one call: cells read again and cells mended.
+// The statistics of one call: cells read again, and cells mended (by a
+// crop's reading or by joining their row).
 struct RereadStatistics {
   std::size_t reads = 0;
   std::size_t mended = 0;
@@ -87,16 +88,23 @@ struct RereadOptions {
   RereadStatistics* statistics = nullptr;
 };
 
-// `words` with every unsound cell of `regions` (page_cells) whose crop
-// (the band of ink that structured_ocr_recovery::missing_cells finds there
-// once the cell's words are set aside, reaching right as far as the cell's
-// words do, by a currency sign's width at most) reads an amount
-// (read_cell_amount)
-// mended: the cell's words go and the crop's words take their place, on the
-// line of the row's other cells (the line of a cell word that holds a word
-// outside the cell at the cell's height, else the line of the nearest such
-// word) after its words left of the cell. At most MAX_CELL_REREADS cells
-// are read; visual and pending cells and the turn are carried over.
+// `words` with the unsound cells of `regions` (page_cells) mended. A cell
+// whose words read an amount and are only set over two lines or more is not
+// read again: its words join the line of the row's other cells. Any other
+// unsound cell is read on its crop (the band of ink that
+// structured_ocr_recovery::missing_cells finds there once the cell's words
+// are set aside, reaching right as far as the cell's words do, by a
+// currency sign's width at most), and where the crop reads an amount
+// (read_cell_amount) the cell's words go (but for a word of letters, three
+// or more and no figure, that stands beside the crop's words, not under
+// them: a description run on into the column) and the crop's words take
+// their place, stretched over the glyph ink of the cell's one text run
+// (structured_ocr_recovery::ink_boxes) and over the cell's words inside the
+// crop. Words that join a row go on the line of the row's other cells (the
+// line of a cell word that holds a word outside the cell at the cell's
+// height, else the line of the nearest such word) after its words left of
+// them. At most MAX_CELL_REREADS cells are read; visual and pending cells
+// and the turn are carried over.
 OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
                                const std::vector<structured_ocr_recovery::RecoveryRegion>& regions,
                                const RereadOptions& options = {});

@@ -222,6 +222,20 @@ TEST(RereadMoneyCells, AGarbledCellGivesWayToItsCropReadingOnItsRow) {
   EXPECT_FALSE(it->recovery.has_value());
   // The money rules read it as they read the column's other cells.
   EXPECT_TRUE(lists_amount(mended, "18,22"));
+
+  // A description's last word run on into the column beside the cell's
+  // figures stays on its row; the garbled figures under the reading go.
+  GarbledStatement run_on;
+  run_on.words.insert(run_on.words.begin() + 9, boxed_word("ΜΗΝΟΣ", 436, 240, 478, 260, {1, 1, 5}));
+  calls = 0;
+  const OcrEvidence kept = reread_money_cells(run_on.image, OcrEvidence(run_on.words),
+                                              sr::regions(run_on.words),
+                                              RereadOptions{reading("18,22", &calls), nullptr});
+  std::vector<std::string> row;
+  for (const OcrWord& w : kept) {
+    if (w.line_key == LineKey{1, 1, 5}) row.push_back(w.text);
+  }
+  EXPECT_EQ(row, (std::vector<std::string>{"Υλικά", "ΜΗΝΟΣ", "18,22"}));
 }
 
 TEST(RereadMoneyCells, NothingIsReadOrChangedWithoutAGarbledCellOrAnAmountInIt) {
