@@ -335,17 +335,9 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
         replacement.old_positions.push_back(i);
         taken[i] = true;
       }
-      // The crop's words reach over the cell's ink and the cell's own
-      // words inside the crop: the engine's boxes of an enlarged crop may
-      // fall a pixel short of a glyph's blurred edge.
-      std::vector<CellBox> ink = sr::ink_boxes(image, crop, region.height);
-      for (std::size_t i : replacement.old_positions) {
-        const CellBox b = sr::word_box(page[i]);
-        const CellBox in{std::max(b[0], crop[0]), std::max(b[1], crop[1]), std::min(b[2], crop[2]),
-                         std::min(b[3], crop[3])};
-        if (in[0] < in[2] && in[1] < in[3]) ink.push_back(in);
-      }
-      if (!ink.empty()) {
+      // The crop's words reach over the cell's ink: the engine's boxes of
+      // an enlarged crop may fall a pixel short of a glyph's blurred edge.
+      if (const std::vector<CellBox> ink = sr::ink_boxes(image, crop, region.height); !ink.empty()) {
         const CellBox reach = envelope(ink);
         OcrWord& first = replacement.new_words.front();
         const double first_right = first.left + first.width;

@@ -99,8 +99,7 @@ struct RereadOptions {
 // or more and no figure, that stands beside the crop's words, not under
 // them: a description run on into the column) and the crop's words take
 // their place, stretched over the glyph ink of the cell's one text run
-// (structured_ocr_recovery::ink_boxes) and over the cell's words inside the
-// crop. Words that join a row go on the line of the row's other cells (the
+// (structured_ocr_recovery::ink_boxes) where it has one. Words that join a row go on the line of the row's other cells (the
 // line of a cell word that holds a word outside the cell at the cell's
 // height, else the line of the nearest such word) after its words left of
 // them. At most MAX_CELL_REREADS cells are read; visual and pending cells
