@@ -1,5 +1,6 @@
 #include "analysis/analysis_services.h"
 
+#include "analysis/money_cell_reread.h"
 #include "analysis/vezizeor_analysis.h"
 #include "export/confirmed_export.h"
 #include "money/structured_ocr_recovery.h"
@@ -66,7 +67,20 @@ void install_analysis_services() {
       [](const Image& image, const std::vector<OcrWord>& words, std::string_view lang) {
         structured_ocr_recovery::RecoverOptions options;
         options.lang = lang;
-        return structured_ocr_recovery::recover_cells(image, words, options);
+        // The money columns' cells that the page read garbled are read
+        // again first; a cell so mended may carry its column further down,
+        // so the columns are then found again for the cells with no word.
+        const std::vector<structured_ocr_recovery::RecoveryRegion> columns =
+            structured_ocr_recovery::regions(words);
+        money_cell_reread::RereadStatistics reread;
+        money_cell_reread::RereadOptions reread_options;
+        reread_options.statistics = &reread;
+        const OcrEvidence mended =
+            money_cell_reread::reread_money_cells(image, OcrEvidence(words), columns, reread_options);
+        if (reread.mended == 0) {
+          return structured_ocr_recovery::recover_cells_in(image, mended, columns, options);
+        }
+        return structured_ocr_recovery::recover_cells(image, mended, options);
       });
   ResolutionServices services = resolution_services();
   services.dual_pass_ocr_scan = rescan_pages;

@@ -318,29 +318,21 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr const char* kKindColumnOnScan =
     "a column under its ΑΦΜ / ΑΜΚΑ / name header on a scan: only the first rows' values are "
     "found, the column is read to its end on text pages alone";
-constexpr const char* kGarbledCell =
-    "the scan's page read gives the cell garbled (\"e2227\", \"δεινό\") or sets it on a line of "
-    "its own beside the row, so that no rule reads an amount there; only a crop re-read of the "
-    "cell would";
+constexpr const char* kEuroOnLineOfItsOwn =
+    "on the second page the scan's read sets the header row's \"Χρέωση\" on a line of its own, "
+    "so the page has no money column to read the row's balance in, and the balance's \"€\" stands "
+    "on a line of its own beside the row";
 constexpr const char* kPaintedAsRead =
     "painted as the money column's cell, but listed with the figures the page read gives "
-    "(\"7866\", \"11778\")";
+    "(\"11778\"): the crop of the cell reads the amount too faintly to take it";
 constexpr const char* kLatinName =
     "the name read in Latin look-alikes or run together with the next word "
     "(\"NANAAONOYAOE\", \"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\")";
 constexpr const char* kPostcodeOnScan =
     "the postcode after a street the scan's read finds: no postcode rule follows the address on "
     "OCR lines";
-constexpr const char* kBalanceForReview =
-    "a balance whose \"€\" the scan's read loses or sets apart: the column's weak header "
-    "(\"Υπόλοιπο\") lists it for review, unticked";
 const std::vector<KnownMiss> kCalcBankScanned = {
-    {"1.022,22 €", kBalanceForReview}, {"1.221,22 €", kBalanceForReview},
-    {"1.938,39 €", kBalanceForReview},
-    {"1.050,91 €", kGarbledCell},  {"1.553,73 €", kGarbledCell}, {"1.557,80 €", kGarbledCell},
-    {"1.822,27 €", kGarbledCell},  {"203,11 €", kGarbledCell},   {"213,51 €", kGarbledCell},
-    {"3.514,49 €", kGarbledCell},  {"556,79 €", kGarbledCell},   {"562,71 €", kGarbledCell},
-    {"855,38 €", kGarbledCell},    {"73,46 €", kPaintedAsRead},  {"177,78 €", kPaintedAsRead},
+    {"3.514,49 €", kEuroOnLineOfItsOwn}, {"177,78 €", kPaintedAsRead},
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
     {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
 const std::vector<KnownMiss> kCalcStaffScanned = {

@@ -1,0 +1,293 @@
+// Money cells read again on a crop, on hand-made words and synthetic images
+// with a stand-in recogniser: which cells of a money column count as read,
+// when a crop reading is taken, and how the crop's words take the garbled
+// cell's place so that the money rules find the amount.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/money_cell_reread.h"
+#include "base/text.h"
+#include "money/money_adapter.h"
+#include "support/cell_fixtures.h"
+
+namespace quorvel::money_cell_reread {
+namespace {
+
+namespace sr = structured_ocr_recovery;
+using fixtures::boxed_word;
+using fixtures::paint;
+
+// ---------------------------------------------------------------- the figures of a cell
+
+TEST(AmountFigures, WhatAPageReadingOfAMoneyCellHolds) {
+  struct Case {
+    const char* text;
+    const char* figures;  // nullptr: no amount
+  } cases[] = {
+      {"1.822,27 €", "1.822,27"},
+      {"16,70€)", "16,70"},       // the rule after the cell read as a bracket
+      {"€| 2.121,81 €|", "2.121,81"},
+      {"-43,26 €", "-43,26"},
+      {"+416,13", "+416,13"},
+      {"1.938,39 :", "1.938,39"},
+      {"1822,27", "1822,27"},
+      {"e2227", nullptr},          // letters among the figures
+      {"1,050,91 €", nullptr},     // a thousands' comma
+      {"556, 79 9 €)", nullptr},   // figures torn apart
+      {"12.345 67", nullptr},      // the comma lost
+      {"7866", nullptr},           // no decimals
+      {"(150,00)", nullptr},       // a bracket that opens is no rule
+      {"δεινό", nullptr},
+      {"€", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::u32string> got = amount_figures(text::to_u32(c.text));
+    if (c.figures == nullptr) {
+      EXPECT_FALSE(got.has_value()) << c.text;
+    } else {
+      ASSERT_TRUE(got.has_value()) << c.text;
+      EXPECT_EQ(text::to_utf8(*got), c.figures) << c.text;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- a statement's money column
+
+// A statement under "Περιγραφή" and "Ποσό": one row every 30 pixels from
+// the top 150, each a description and its amount (20 pixels tall, ending at
+// 520) on a line of its own. An amount given as "" is left out.
+std::vector<OcrWord> statement(const std::vector<std::string>& amounts) {
+  std::vector<OcrWord> words{boxed_word("Περιγραφή", 100, 100, 220, 130, {1, 1, 1}),
+                             boxed_word("Ποσό", 400, 100, 520, 130, {1, 1, 1})};
+  for (std::size_t r = 0; r < amounts.size(); ++r) {
+    const double top = 150 + 30.0 * static_cast<double>(r);
+    const int line = 2 + static_cast<int>(r);
+    words.push_back(boxed_word("Υλικά", 100, top, 180, top + 20, {1, 1, line}));
+    if (!amounts[r].empty()) {
+      words.push_back(boxed_word(amounts[r], 450, top, 520, top + 20, {1, 1, line}));
+    }
+  }
+  return words;
+}
+
+sr::RecoveryRegion only_region(const std::vector<sr::RecoveryRegion>& found) {
+  EXPECT_EQ(found.size(), 1u);
+  return found.at(0);
+}
+
+std::vector<std::string> texts_of(const std::vector<OcrWord>& words, const PageCell& cell) {
+  std::vector<std::string> out;
+  for (std::size_t i : cell.words) out.push_back(words[i].text);
+  return out;
+}
+
+TEST(PageCells, RowsOfTheColumnAndWhetherTheirReadingIsSound) {
+  std::vector<OcrWord> words = statement({"10,00", "12,50", "13,20", "e2227", "ος", "14,00"});
+  // The last row's figures set on a line of their own, its sign left on the
+  // row's line.
+  words.back() = boxed_word("14,00", 450, 300, 500, 320, {1, 1, 40});
+  words.push_back(boxed_word("€", 505, 302, 520, 318, {1, 1, 7}));
+  const sr::RecoveryRegion region = only_region(sr::regions(words));
+  const std::vector<PageCell> cells = page_cells(words, region);
+  ASSERT_EQ(cells.size(), 6u);
+  const std::vector<std::vector<std::string>> read = {{"10,00"}, {"12,50"}, {"13,20"},
+                                                      {"e2227"}, {"ος"},    {"14,00", "€"}};
+  const std::vector<bool> sound = {true, true, true, false, false, false};
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    EXPECT_EQ(texts_of(words, cells[k]), read[k]) << k;
+    EXPECT_EQ(cells[k].sound, sound[k]) << k;
+  }
+  EXPECT_EQ(cells[5].box, (CellBox{450, 300, 520, 320}));
+  // The descriptions stand outside the column; a word the cell recovery
+  // added is no word of a cell.
+  words[7].recovery = CellRecovery{};
+  EXPECT_EQ(page_cells(words, region).size(), 5u);
+}
+
+// ---------------------------------------------------------------- the crop reading
+
+// A cell 30 pixels tall is enlarged twice inside an 8-pixel frame: a row of
+// the recogniser's table at (20, 20) stands at (2, 2) inside the cell.
+const CellBox kCell{100, 100, 300, 130};
+
+sr::WordTableRow at(std::string text, double conf, int left = 20, int width = 100) {
+  return sr::WordTableRow{std::move(text), left, 20, width, 30, conf};
+}
+
+// Answers the views in the order asked, counting the calls.
+struct Views {
+  std::vector<sr::WordTable> tables;
+  int calls = 0;
+  sr::Recognizer recognizer() {
+    return [this](const Image&) { return tables.at(static_cast<std::size_t>(calls++)); };
+  }
+};
+
+TEST(ReadCellAmount, TwoViewsMustReadTheSameAmountAndOneSurely) {
+  struct Case {
+    const char* name;
+    std::vector<sr::WordTable> tables;  // grey, threshold, channel
+    const char* figures;                // nullptr: not accepted
+    int calls;
+  } cases[] = {
+      {"grey and threshold agree", {{at("1.822,27", 91), at("€", 85, 130, 20)}, {at("1.822,27 €", 85)}},
+       "1.822,27", 2},
+      {"the sign's confidence does not count",
+       {{at("1.822,27", 92), at("€|", 0, 130, 20)}, {at("1.822,27", 90)}}, "1.822,27", 2},
+      {"the channel view settles a disagreement",
+       {{at("1.822,27", 91)}, {at("1.822,21", 90)}, {at("1.822,27", 88)}}, "1.822,27", 3},
+      {"an unsure threshold view, the channel agrees",
+       {{at("1.822,27", 91)}, {at("1.822,27", 30)}, {at("1.822,27", 90)}}, "1.822,27", 3},
+      {"never sure", {{at("177,78 €", 60)}, {at("177,78 €", 60)}, {at("177,78 €", 60)}}, nullptr, 3},
+      {"three readings apart",
+       {{at("1.822,27", 91)}, {at("1.822,21", 90)}, {at("1.832,27", 90)}}, nullptr, 3},
+      {"no view reads an amount", {{at("e2227", 95)}, {at("e2227", 95)}}, nullptr, 2},
+      {"a word outside the cell spoils its view",
+       {{at("1.822,27", 95, 20, 400)}, {at("1.822,27", 95)}, {at("1.822,27", 95)}}, "1.822,27", 3},
+  };
+  const Image image = fixtures::white_page(400, 200);
+  for (Case& c : cases) {
+    Views views{c.tables};
+    const std::optional<CellAmount> got = read_cell_amount(image, kCell, views.recognizer());
+    EXPECT_EQ(views.calls, c.calls) << c.name;
+    if (c.figures == nullptr) {
+      EXPECT_FALSE(got.has_value()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(got.has_value()) << c.name;
+    EXPECT_EQ(text::to_utf8(got->figures), c.figures) << c.name;
+    ASSERT_FALSE(got->parts.empty()) << c.name;
+    EXPECT_EQ(got->parts.front().box, (CellBox{102, 102, 152, 117})) << c.name;
+  }
+  // A cell outside the image is not read.
+  Views none{{}};
+  EXPECT_FALSE(read_cell_amount(image, CellBox{350, 100, 450, 130}, none.recognizer()));
+  EXPECT_EQ(none.calls, 0);
+}
+
+// ---------------------------------------------------------------- the page's words mended
+
+// The statement's fourth row read "e2227": its ink in the column, the
+// recogniser reading whatever `reading` says on every view.
+struct GarbledStatement {
+  std::vector<OcrWord> words = statement({"10,00", "12,50", "13,20", "e2227", "11,40"});
+  Image image = fixtures::white_page(700, 400);
+  GarbledStatement() { paint(image, 455, 243, 515, 257, 0); }
+};
+
+sr::Recognizer reading(std::string text, int* calls) {
+  return [text = std::move(text), calls](const Image&) {
+    ++*calls;
+    // Inside the cell: its band is 23 pixels tall, enlarged three times.
+    return sr::WordTable{sr::WordTableRow{text, 3 * (8 + 50), 3 * 8 + 6, 3 * 30, 3 * 14, 93}};
+  };
+}
+
+bool lists_amount(const std::vector<OcrWord>& words, std::string_view figures) {
+  const std::vector<OcrFinding> found = money::ocr_findings(words, 0);
+  return std::any_of(found.begin(), found.end(), [&](const OcrFinding& f) {
+    return f.finding.text.find(figures) != std::string::npos;
+  });
+}
+
+TEST(RereadMoneyCells, AGarbledCellGivesWayToItsCropReadingOnItsRow) {
+  GarbledStatement page;
+  ASSERT_FALSE(lists_amount(page.words, "18,22"));
+  int calls = 0;
+  RereadStatistics stats;
+  RereadOptions options{reading("18,22", &calls), &stats};
+  const OcrEvidence mended =
+      reread_money_cells(page.image, OcrEvidence(page.words), sr::regions(page.words), options);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(stats.reads, 1u);
+  EXPECT_EQ(stats.mended, 1u);
+  ASSERT_EQ(mended.size(), page.words.size());
+  EXPECT_TRUE(std::none_of(mended.begin(), mended.end(),
+                           [](const OcrWord& w) { return w.text == "e2227"; }));
+  // In the garbled word's place, after the row's description, on its line,
+  // boxed inside the cell's band of ink.
+  const auto it = std::find_if(mended.begin(), mended.end(),
+                               [](const OcrWord& w) { return w.text == "18,22"; });
+  ASSERT_NE(it, mended.end());
+  EXPECT_EQ(it->line_key, (LineKey{1, 1, 5}));
+  EXPECT_EQ((it - 1)->text, "Υλικά");
+  EXPECT_EQ((it - 1)->line_key, (LineKey{1, 1, 5}));
+  EXPECT_GE(it->left, 434);
+  EXPECT_LE(it->left + it->width, 528);
+  EXPECT_GE(it->top, 236);
+  EXPECT_LE(it->top + it->height, 264);
+  EXPECT_FALSE(it->recovery.has_value());
+  // The money rules read it as they read the column's other cells.
+  EXPECT_TRUE(lists_amount(mended, "18,22"));
+
+  // A description's last word run on into the column beside the cell's
+  // figures stays on its row; the garbled figures under the reading go.
+  GarbledStatement run_on;
+  run_on.words.insert(run_on.words.begin() + 9, boxed_word("ΜΗΝΟΣ", 436, 240, 478, 260, {1, 1, 5}));
+  calls = 0;
+  const OcrEvidence kept = reread_money_cells(run_on.image, OcrEvidence(run_on.words),
+                                              sr::regions(run_on.words),
+                                              RereadOptions{reading("18,22", &calls), nullptr});
+  std::vector<std::string> row;
+  for (const OcrWord& w : kept) {
+    if (w.line_key == LineKey{1, 1, 5}) row.push_back(w.text);
+  }
+  EXPECT_EQ(row, (std::vector<std::string>{"Υλικά", "ΜΗΝΟΣ", "18,22"}));
+}
+
+TEST(RereadMoneyCells, NothingIsReadOrChangedWithoutAGarbledCellOrAnAmountInIt) {
+  {
+    // Every cell sound: the page is not read again.
+    const std::vector<OcrWord> words = statement({"10,00", "12,50", "13,20", "11,40"});
+    Image image = fixtures::white_page(700, 400);
+    int calls = 0;
+    const OcrEvidence out = reread_money_cells(image, OcrEvidence(words), sr::regions(words),
+                                               RereadOptions{reading("18,22", &calls), nullptr});
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(static_cast<const std::vector<OcrWord>&>(out), words);
+  }
+  {
+    // The crop reads no amount either: the page's words stay, and what
+    // the evidence carries besides them is kept.
+    GarbledStatement page;
+    OcrEvidence evidence(page.words);
+    evidence.pending_cells.emplace_back(CellBox{1, 2, 3, 4}, "unresolved_cell_geometry");
+    int calls = 0;
+    const OcrEvidence out = reread_money_cells(page.image, evidence, sr::regions(page.words),
+                                               RereadOptions{reading("e2227", &calls), nullptr});
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(static_cast<const std::vector<OcrWord>&>(out), page.words);
+    EXPECT_EQ(out.pending_cells, evidence.pending_cells);
+  }
+  {
+    // A garbled cell without ink of its own (a word of noise on paper).
+    GarbledStatement page;
+    page.image = fixtures::white_page(700, 400);
+    int calls = 0;
+    reread_money_cells(page.image, OcrEvidence(page.words), sr::regions(page.words),
+                       RereadOptions{reading("18,22", &calls), nullptr});
+    EXPECT_EQ(calls, 0);
+  }
+}
+
+TEST(RereadMoneyCells, APageIsReadAgainInABoundedNumberOfCells) {
+  // Ninety rows, every third one garbled, each with its ink.
+  std::vector<std::string> amounts;
+  for (int r = 0; r < 90; ++r) amounts.push_back(r % 3 != 2 ? "10,00" : "e2227");
+  const std::vector<OcrWord> words = statement(amounts);
+  Image image = fixtures::white_page(700, 2900);
+  for (int r = 2; r < 90; r += 3) paint(image, 455, 153 + 30 * r, 515, 167 + 30 * r, 0);
+  const std::vector<sr::RecoveryRegion> found = sr::regions(words);
+  ASSERT_FALSE(found.empty());
+  int calls = 0;
+  RereadStatistics stats;
+  reread_money_cells(image, OcrEvidence(words), found, RereadOptions{reading("x", &calls), &stats});
+  EXPECT_EQ(stats.reads, MAX_CELL_REREADS);
+  EXPECT_EQ(calls, static_cast<int>(2 * MAX_CELL_REREADS));
+}
+
+}  // namespace
+}  // namespace quorvel::money_cell_reread
