@@ -111,8 +111,6 @@ struct Document {
 };
 
 // The causes of the misses on the scanned payment order.
-constexpr const char* kIbanCountryMisread =
-    "OCR reads the country code \"GR\" as \"6\u0392\", so no IBAN starts there";
 constexpr const char* kAmountReadAsLetters = "OCR reads the amount as letters (\"Med Li\")";
 constexpr const char* kAmountsUnderMisread =
     "read right by OCR, but under the amount read as letters the money column is not taken on";
@@ -121,11 +119,11 @@ constexpr const char* kAmountsLostToScanRows =
     "read by OCR, listed before the scanned table's row allowances came in; not yet traced "
     "why those allowances now lose them";
 
-// The cause of the names the scanned payroll sheet still misses.
-constexpr const char* kScannedNameCells =
-    "on the scan the names start left of their centred heading, across the column's edge, and "
-    "the row number runs into the name's first word; OCR words are not cut into cells across "
-    "an edge, so the rows give no name cells (the identifier columns are read down alone)";
+// The cause of the name the scanned payroll sheet still misses.
+constexpr const char* kSurnameInLookAlikes =
+    "OCR reads the surname in Latin look-alikes (\"MAKPH\"); the name column reads a given "
+    "name so, never a surname, as bold capitals on a text page are misread the same way "
+    "(\"ANAAONOYAOY\" for \"\u03a0\u0391\u03a0\u0391\u0394\u039f\u03a0\u039f\u03a5\u039b\u039f\u03a5\")";
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
 
@@ -283,8 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"afm_list_calc_scanned.pdf", true, {}, "afm_list_calc.pdf"},
                       Document{"iban_list_rl_scanned.pdf",
                                true,
-                               {{"GR08 0143 8464 2350 5701 3530 062", kIbanCountryMisread},
-                                {"1.721,11", kAmountReadAsLetters},
+                               {{"1.721,11", kAmountReadAsLetters},
                                 {"2.501,45", kAmountsUnderMisread},
                                 {"4.487,23", kAmountsUnderMisread},
                                 {"3.374,02", kAmountsUnderMisread},
@@ -294,18 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "iban_list_rl.pdf"},
                       Document{"producers/b_calc_payroll_scanned.pdf",
                                false,
-                               {{"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", kScannedNameCells},
-                                {"ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", kScannedNameCells},
-                                {"ΠΑΠΑΔΟΠΟΥΛΟΥ ΕΙΡΗΝΗ", kScannedNameCells},
-                                {"ΜΑΚΡΗΣ ΑΝΤΩΝΙΟΣ", kScannedNameCells},
-                                {"ΔΗΜΗΤΡΙΟΥ ΑΙΚΑΤΕΡΙΝΗ", kScannedNameCells},
-                                {"ΡΟΥΣΣΟΣ ΑΛΕΞΑΝΔΡΟΣ", kScannedNameCells},
-                                {"ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ ΑΝΤΩΝΙΟΣ", kScannedNameCells},
-                                {"ΟΙΚΟΝΟΜΟΥ ΜΑΡΙΑ", kScannedNameCells},
-                                {"ΘΕΟΔΩΡΟΠΟΥΛΟΣ ΙΩΑΝΝΗΣ", kScannedNameCells},
-                                {"ΚΩΝΣΤΑΝΤΙΝΙΔΗ ΒΑΣΙΛΙΚΗ", kScannedNameCells},
-                                {"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kScannedNameCells},
-                                {"ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ", kScannedNameCells}},
+                               {{"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kSurnameInLookAlikes}},
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true}),
