@@ -125,6 +125,13 @@ constexpr const char* kSurnameInLookAlikes =
     "name so, never a surname, as bold capitals on a text page are misread the same way "
     "(\"ANAAONOYAOY\" for \"\u03a0\u0391\u03a0\u0391\u0394\u039f\u03a0\u039f\u03a5\u039b\u039f\u03a5\")";
 
+// The cause of the identifiers the scanned payroll sheet of our own still
+// leaves readable.
+constexpr const char* kMarksBeforeAnIdentifier =
+    "OCR reads the cell's rule and a letter into the ΑΜΚΑ's word (\"\u03ae|2012...\", "
+    "\"{|\u039904...\"): the value boxed from the mark by an even share of the word leaves its "
+    "first digit's edge readable, and a letter glued to the digits hides the value";
+
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
 
 class ProducersRoad : public ::testing::TestWithParam<Document> {
@@ -279,6 +286,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"afm_list_calc.pdf", true}, Document{"iban_list_rl.pdf", true},
                       Document{"surname_list_wp.pdf", true}, Document{"wp_earnings.pdf", true},
                       Document{"afm_list_calc_scanned.pdf", true, {}, "afm_list_calc.pdf"},
+                      Document{"payroll_calc.pdf", true},
+                      Document{"payroll_calc_scanned.pdf",
+                               true,
+                               {{"ΣΑΡΡΗΣ ΘΕΟΔΩΡΟΣ", kSurnameInLookAlikes},
+                                {"20129594485", kMarksBeforeAnIdentifier},
+                                {"04105515383", kMarksBeforeAnIdentifier}},
+                               "payroll_calc.pdf"},
                       Document{"iban_list_rl_scanned.pdf",
                                true,
                                {{"1.721,11", kAmountReadAsLetters},
