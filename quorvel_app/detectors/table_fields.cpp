@@ -195,8 +195,18 @@ std::vector<Indices> line_groups(std::span<const FieldToken> tokens,
   return groups;
 }
 
+// A heading's word without the marks OCR reads before its first letter on a
+// scan: a breathing or an apostrophe ("᾿Ακαθάριστα"), a piece of the cell's
+// rule. A unit's bracket stays; a word of marks alone stays as it is.
+std::u32string heading_word(std::u32string_view word) {
+  std::size_t k = 0;
+  while (k < word.size() && word[k] != U'(' && !text::is_alnum(word[k])) ++k;
+  return std::u32string(k == word.size() ? word : word.substr(k));
+}
+
 // A heading's text: its lines joined by a space, a line that ends in a
-// hyphen joined on without it ("Ονοματε-" and "πώνυμο").
+// hyphen joined on without it ("Ονοματε-" and "πώνυμο"), each word without
+// the marks before it.
 std::u32string heading_text(std::span<const FieldToken> tokens, const std::vector<Indices>& lines) {
   std::u32string out;
   for (const Indices& line : lines) {
@@ -207,7 +217,10 @@ std::u32string heading_text(std::span<const FieldToken> tokens, const std::vecto
         out += U' ';
       }
     }
-    out += joined_text(tokens, line);
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      if (k > 0) out += U' ';
+      out += heading_word(tokens[line[k]].text);
+    }
   }
   return out;
 }
@@ -242,7 +255,7 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
       bool first = true;
       for (const Indices& line : lines) {
         for (std::size_t i : line) {
-          const std::u32string& t = tokens[i].text;
+          const std::u32string t = heading_word(tokens[i].text);
           const bool unit = !first && t.size() >= 2 && t.front() == U'(' && t.back() == U')';
           if (!unit && !starts_upper(t)) return std::nullopt;
           first = false;
@@ -1104,8 +1117,9 @@ constexpr std::u32string_view kRuleReadings = U"|[]()/\\1lI\u0399";
 // The first word of a name cell as OCR reads it against the cell's rule and
 // the row number before it ("12ΡΟΥΣΣΟΣ", "|ΜΑΚΡΗ", "ΙΠΑΠΑΔΟΠΟΥΛΟΥ"): the
 // digits and marks before its letters left out; a stroke read as a letter
-// ("I", "l", the Greek capital iota) only when `stroke` says the column
-// shows its rule read into its words and the word is no given name as read.
+// ("I", "l", the Greek capital iota) when the word is no given name as read
+// and either `stroke` says the column shows its rule read into its words or
+// the word without it is a given name ("ΙΔΗΜΟΣΘΕΝΗΣ").
 std::u32string without_rule(std::u32string_view word, bool stroke) {
   std::size_t k = 0;
   while (k < word.size() && (text::is_digit(word[k]) ||
@@ -1113,8 +1127,9 @@ std::u32string without_rule(std::u32string_view word, bool stroke) {
     ++k;
   }
   std::u32string_view rest = word.substr(k);
-  if (stroke && rest.size() >= 5 && kRuleReadings.find(rest[0]) != std::u32string_view::npos &&
-      text::is_upper_char(rest[1]) && !known_given(rest)) {
+  if (rest.size() >= 5 && kRuleReadings.find(rest[0]) != std::u32string_view::npos &&
+      text::is_upper_char(rest[1]) && !known_given(rest) &&
+      (stroke || known_given(rest.substr(1)))) {
     rest.remove_prefix(1);
   }
   return std::u32string(rest);

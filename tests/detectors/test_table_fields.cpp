@@ -198,6 +198,11 @@ TEST(TableHeaders, GroupsAndHeadingRules) {
       {"an unlabelled title-case letter", cat({name, at("\u01c5a", 250)}), 0},
       {"a unit in brackets after a capitalised word", cat({name, words("Αξία (ε)", 250)}), 2},
       {"a unit in brackets alone", cat({name, words("(ε)", 250)}), 0},
+      // OCR reads a breathing, an apostrophe or a piece of a rule before a
+      // heading on a scan ("᾿Ακαθάριστα"): the word is its letters.
+      {"a breathing read before a heading", cat({name, words("\u1fbfΑκαθάριστα", 250)}), 2},
+      {"an apostrophe read before a heading", cat({name, words("'Ημέρες", 250)}), 2},
+      {"a mark before a word in lower case", cat({name, words("\u1fbfαβγδ", 250)}), 0},
       {"only other kinds", cat({words("Τηλέφωνο", 100), words("Ημερομηνία", 200)}), 0},
       {"an identifier column", cat({words("ΑΦΜ", 100), words("Ημερομηνία", 200)}), 2},
       {"an IBAN column", cat({words("Α/Α", 60), words("IBAN", 100), words("Ποσό", 300)}), 3},
@@ -757,11 +762,13 @@ TEST(TableResolve, NameColumnOnAScanIsReadBesideItsIdentifiers) {
       {"a given name opening with iota",
        {marked[1], marked[2], row("", 0, "\u0399ΩΑΝΝΗΣ ΘΕΟΔΩΡΟΠΟΥΛΟΣ", "526018151")},
        {"ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", "ΠΑΠΑΔΟΠΟΥΛΟΥ ΕΙΡΗΝΗ", "ΙΩΑΝΝΗΣ ΘΕΟΔΩΡΟΠΟΥΛΟΣ"}},
-      // Without the rule read into most rows, a leading iota stays.
+      // Without the rule read into most rows, a leading iota stays, unless
+      // the word without it is a given name and with it none.
       {"iota without a ruled column",
        {row("", 0, "ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", "535181900"), row("", 0, "ΙΑΣΟΝΑΣ ΠΑΠΑΣ", "526018151"),
-        row("", 0, "ΙΑΤΡΙΔΗΣ ΝΙΚΟΛΑΟΣ", "575432317")},
-       {"ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", "ΙΑΣΟΝΑΣ ΠΑΠΑΣ", "ΙΑΤΡΙΔΗΣ ΝΙΚΟΛΑΟΣ"}},
+        row("", 0, "ΙΑΤΡΙΔΗΣ ΝΙΚΟΛΑΟΣ", "575432317"),
+        row("", 0, "\u0399ΔΗΜΟΣΘΕΝΗΣ ΜΠΙΤΣΑΚΟΣ", "418625273")},
+       {"ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", "ΙΑΣΟΝΑΣ ΠΑΠΑΣ", "ΙΑΤΡΙΔΗΣ ΝΙΚΟΛΑΟΣ", "ΔΗΜΟΣΘΕΝΗΣ ΜΠΙΤΣΑΚΟΣ"}},
       // Misread words with no given name among them, a row whose identifier
       // fails its check digits and a totals row are no names.
       {"misreadings, a failed identifier, a totals row",

@@ -315,9 +315,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // What the scans still leave readable, with why.
-constexpr const char* kKindColumnOnScan =
-    "a column under its ΑΦΜ / ΑΜΚΑ / name header on a scan: only the first rows' values are "
-    "found, the column is read to its end on text pages alone";
 constexpr const char* kGarbledCell =
     "the scan's page read gives the cell garbled (\"e2227\", \"δεινό\") or sets it on a line of "
     "its own beside the row, so that no rule reads an amount there; only a crop re-read of the "
@@ -343,13 +340,7 @@ const std::vector<KnownMiss> kCalcBankScanned = {
     {"855,38 €", kGarbledCell},    {"73,46 €", kPaintedAsRead},  {"177,78 €", kPaintedAsRead},
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
     {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
-const std::vector<KnownMiss> kCalcStaffScanned = {
-    {"231860918", kKindColumnOnScan},   {"418625273", kKindColumnOnScan},
-    {"526018151", kKindColumnOnScan},   {"535181900", kKindColumnOnScan},
-    {"575432317", kKindColumnOnScan},   {"02096301664", kKindColumnOnScan},
-    {"02115489557", kKindColumnOnScan}, {"07089386572", kKindColumnOnScan},
-    {"10098157497", kKindColumnOnScan}, {"ΔΗΜΟΣΘΕΝΗΣ ΜΠΙΤΣΑΚΟΣ", kKindColumnOnScan},
-    {"ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", kKindColumnOnScan}};
+const std::vector<KnownMiss> kCalcStaffScanned = {{"ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", kSurnameInLookAlikes}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
