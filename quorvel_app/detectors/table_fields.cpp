@@ -13,6 +13,8 @@
 #include "detectors/afm_validation.h"
 #include "detectors/detector_iban.h"
 #include "lexicons/context_lexicon.h"
+#include "lexicons/lexicons.h"
+#include "lexicons/name_matching.h"
 #include "records/finding_sources.h"
 
 namespace quorvel {
@@ -147,6 +149,15 @@ bool read_kind(const std::optional<std::string>& kind) {
 // as part of its word: "(065505210", "/235313188", "970753414|".
 constexpr std::u32string_view kEdgeMarks = U"([{|/\\)]}";
 
+// A text opening with "GR" as OCR misreads it on a scan: "G" read "6", "R"
+// read as the Greek capital beta, or both ("6Β"); the real "GR" is none.
+bool misread_gr(std::u32string_view text) {
+  if (text.size() < 2) return false;
+  const bool g = text[0] == U'G' || text[0] == U'6';
+  const bool r = text[1] == U'R' || text[1] == U'\u0392';
+  return g && r && !(text[0] == U'G' && text[1] == U'R');
+}
+
 // A heading of one word that spells the tax number's abbreviation with its
 // middle letter misread, as OCR reads "Α.Φ.Μ." over a cell's rule
 // ("|A.®.M."): rule marks at its edges and dots left out, three characters
@@ -184,8 +195,18 @@ std::vector<Indices> line_groups(std::span<const FieldToken> tokens,
   return groups;
 }
 
+// A heading's word without the marks OCR reads before its first letter on a
+// scan: a breathing or an apostrophe ("᾿Ακαθάριστα"), a piece of the cell's
+// rule. A unit's bracket stays; a word of marks alone stays as it is.
+std::u32string heading_word(std::u32string_view word) {
+  std::size_t k = 0;
+  while (k < word.size() && word[k] != U'(' && !text::is_alnum(word[k])) ++k;
+  return std::u32string(k == word.size() ? word : word.substr(k));
+}
+
 // A heading's text: its lines joined by a space, a line that ends in a
-// hyphen joined on without it ("Ονοματε-" and "πώνυμο").
+// hyphen joined on without it ("Ονοματε-" and "πώνυμο"), each word without
+// the marks before it.
 std::u32string heading_text(std::span<const FieldToken> tokens, const std::vector<Indices>& lines) {
   std::u32string out;
   for (const Indices& line : lines) {
@@ -196,7 +217,10 @@ std::u32string heading_text(std::span<const FieldToken> tokens, const std::vecto
         out += U' ';
       }
     }
-    out += joined_text(tokens, line);
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      if (k > 0) out += U' ';
+      out += heading_word(tokens[line[k]].text);
+    }
   }
   return out;
 }
@@ -231,7 +255,7 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
       bool first = true;
       for (const Indices& line : lines) {
         for (std::size_t i : line) {
-          const std::u32string& t = tokens[i].text;
+          const std::u32string t = heading_word(tokens[i].text);
           const bool unit = !first && t.size() >= 2 && t.front() == U'(' && t.back() == U')';
           if (!unit && !starts_upper(t)) return std::nullopt;
           first = false;
@@ -1024,15 +1048,18 @@ class IdentifierColumns {
     return finding;
   }
 
-  // An IBAN opening at a token of two letters under the heading, or at the
-  // nearest such token before it with gaps under 1.5 h between (an IBAN
-  // centred under its heading opens left of it), and running on over the
-  // row's tokens that follow it closer than 1.5 h, the checksum holding
-  // for whole tokens.
+  // An IBAN opening at a token of two letters under the heading (or of a
+  // known misreading of "GR"), or at the nearest such token before it with
+  // gaps under 1.5 h between (an IBAN centred under its heading opens left
+  // of it), and running on over the row's tokens that follow it closer than
+  // 1.5 h, the checksum holding for whole tokens. A value that opens with a
+  // misreading of "GR" is read with "GR" there: it is the IBAN when it then
+  // passes as a Greek one (27 characters, its checksum holding).
   std::optional<Finding> iban(const Indices& row, const Indices& cell, bool& shaped) const {
     const auto opens = [&](std::size_t i) {
       const std::u32string t = without_marks(i);
-      return t.size() >= 2 && text::is_alpha(t[0]) && text::is_alpha(t[1]);
+      return t.size() >= 2 &&
+             ((text::is_alpha(t[0]) && text::is_alpha(t[1])) || misread_gr(t));
     };
     auto at = std::find(row.begin(), row.end(), cell.front());
     for (auto back = at; !opens(*at) && back != row.begin();) {
@@ -1053,6 +1080,7 @@ class IdentifierColumns {
       ends.push_back(text.size());
       if (taken.size() >= 12) break;
     }
+    if (misread_gr(text)) text.replace(0, 2, U"GR");
     if (text.size() < 2 || !text::is_alpha(text[0]) || !text::is_alpha(text[1]))
       return std::nullopt;
     shaped = true;
@@ -1079,6 +1107,215 @@ class IdentifierColumns {
   double padding_;
 };
 
+// ---------------------------------------------------------------- name columns on scans
+
+// The characters OCR reads for a cell's rule standing against the first
+// letter of the cell after it: a bar, a bracket, a slash, or a stroke read
+// as "1", "l", "I" or the Greek capital iota.
+constexpr std::u32string_view kRuleReadings = U"|[]()/\\1lI\u0399";
+
+// The first word of a name cell as OCR reads it against the cell's rule and
+// the row number before it ("12ΡΟΥΣΣΟΣ", "|ΜΑΚΡΗ", "ΙΠΑΠΑΔΟΠΟΥΛΟΥ"): the
+// digits and marks before its letters left out; a stroke read as a letter
+// ("I", "l", the Greek capital iota) when the word is no given name as read
+// and either `stroke` says the column shows its rule read into its words or
+// the word without it is a given name ("ΙΔΗΜΟΣΘΕΝΗΣ").
+std::u32string without_rule(std::u32string_view word, bool stroke) {
+  std::size_t k = 0;
+  while (k < word.size() && (text::is_digit(word[k]) ||
+                             kEdgeMarks.find(word[k]) != std::u32string_view::npos)) {
+    ++k;
+  }
+  std::u32string_view rest = word.substr(k);
+  if (rest.size() >= 5 && kRuleReadings.find(rest[0]) != std::u32string_view::npos &&
+      text::is_upper_char(rest[1]) && !known_given(rest) &&
+      (stroke || known_given(rest.substr(1)))) {
+    rest.remove_prefix(1);
+  }
+  return std::u32string(rest);
+}
+
+// Whether a word opens with a reading of a rule before a capital.
+bool opens_with_rule(std::u32string_view word) {
+  return word.size() >= 3 && kRuleReadings.find(word[0]) != std::u32string_view::npos &&
+         text::is_upper_char(word[1]);
+}
+
+// A word of a name cell as the name rules judge it: the punctuation OCR
+// reads at its end ("ΗΛΙΑΣ.") left out, and on a Greek table a word read in
+// Latin look-alikes of Greek capitals ("AIKATEPINH") taken as the given name
+// it looks like. A surname read so stays as read: OCR that reads Greek
+// capitals in Latin ones misreads others too ("ANAAONOYAOY" for
+// "ΠΑΠΑΔΟΠΟΥΛΟΥ"), and no lexicon tells a surname's reading right.
+std::u32string name_word(std::u32string_view word, bool greek) {
+  std::u32string w(text::rstrip(word, U".,;:"));
+  if (!greek) return w;
+  for (const std::u32string& r : greek_look_alike_readings(w)) {
+    if (known_given(r)) return r;
+  }
+  return w;
+}
+
+bool has_latin_letter(std::u32string_view word) {
+  return std::any_of(word.begin(), word.end(),
+                     [](char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); });
+}
+
+// The cell's words read as a person's name by the name rules: two or three
+// words, one of them a known given name, every one a name word, the whole a
+// valid name field that no anti-context names; on a Greek table, no word
+// left in Latin letters.
+bool given_and_surname(const std::vector<std::u32string>& words, bool greek) {
+  if (words.size() < 2 || words.size() > 3) return false;
+  if (greek && std::any_of(words.begin(), words.end(), [](const std::u32string& w) {
+        return has_latin_letter(w);
+      })) {
+    return false;
+  }
+  if (std::none_of(words.begin(), words.end(),
+                   [](const std::u32string& w) { return known_given(w); })) {
+    return false;
+  }
+  const std::u32string text = text::join(words, U" ");
+  return valid_name_field(text) && !name_anti_context(text);
+}
+
+// The names of a header's NAME columns on a scan, read down each column
+// beside the identifiers that its identifier columns proved by their check
+// digits: in each row that holds one of those identifiers, the cell is
+// every word that lies wholly between the neighbouring columns' headings (a
+// name starts left of its centred heading), the row number before it left
+// out, and the cell is a finding when its words pass the name rules as a
+// given name and a surname. The column ends as an identifier column does,
+// at a row with no word in the cell, at another header, at a gap over 2.5
+// row heights (4 h before the first name) and after 48 rows or 40 h; fewer
+// than two names are no column.
+class NameColumns {
+ public:
+  NameColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
+              std::size_t header_row, const Header& header, std::span<const Finding> identifiers,
+              int page_number, double padding)
+      : tokens_(tokens),
+        rows_(rows),
+        header_row_(header_row),
+        header_(header),
+        identifiers_(identifiers),
+        page_number_(page_number),
+        padding_(padding) {}
+
+  std::vector<Finding> run() const {
+    std::vector<Finding> out;
+    for (std::size_t c = 0; c < header_.columns.size(); ++c) {
+      if (header_.columns[c].kind != kNameKind) continue;
+      std::vector<Finding> column = names(c);
+      if (column.size() >= 2) {
+        for (Finding& f : column) out.push_back(std::move(f));
+      }
+    }
+    return out;
+  }
+
+ private:
+  const RowBox& box(std::size_t i) const { return box_of(tokens_, i); }
+
+  // Each row's cell of column c, the row numbers before it left out.
+  std::vector<Indices> cells(std::size_t c) const {
+    const std::vector<Column>& columns = header_.columns;
+    const double left = c > 0 ? columns[c - 1].box[2] : -INFINITY;
+    const double right = c + 1 < columns.size() ? columns[c + 1].box[0] : INFINITY;
+    const double h = header_.h;
+    const double top = envelope_of(tokens_, rows_[header_row_])[3];
+    double last_bottom = top;
+    std::vector<Indices> out;
+    const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
+    for (std::size_t j = header_row_ + 1; j <= last; ++j) {
+      const Indices& row = rows_[j];
+      if (std::all_of(row.begin(), row.end(),
+                      [&](std::size_t i) { return rule_noise(tokens_[i].text); }))
+        continue;
+      const RowBox bounds = envelope_of(tokens_, row);
+      const double row_h = std::max(h, median_height(tokens_, row));
+      if (bounds[1] - top > 40 * h) break;
+      if (bounds[1] - last_bottom > (out.empty() ? 4 * h : 2.5 * row_h)) break;
+      if (headers(tokens_, row)) break;
+      Indices cell;
+      for (std::size_t i : row) {
+        if (rule_noise(tokens_[i].text) || box(i)[0] < left || box(i)[2] > right) continue;
+        if (cell.empty() && NUMERIC().fullmatch(tokens_[i].text)) continue;
+        cell.push_back(i);
+      }
+      if (cell.empty()) break;
+      last_bottom = bounds[3];
+      const bool identified = std::any_of(identifiers_.begin(), identifiers_.end(),
+                                          [&](const Finding& f) {
+                                            const double centre = (f.bbox->y0 + f.bbox->y1) / 2;
+                                            return bounds[1] <= centre && centre <= bounds[3];
+                                          });
+      if (identified) out.push_back(std::move(cell));
+    }
+    return out;
+  }
+
+  std::vector<Finding> names(std::size_t c) const {
+    const std::vector<Indices> rows = cells(c);
+    // A rule read into the words stands at the opening of most rows, and
+    // of one at least as a mark that no letter is (a bar, a digit).
+    const auto ruled = std::count_if(rows.begin(), rows.end(), [&](const Indices& cell) {
+      return opens_with_rule(tokens_[cell.front()].text);
+    });
+    const bool marked = std::any_of(rows.begin(), rows.end(), [&](const Indices& cell) {
+      const std::u32string& t = tokens_[cell.front()].text;
+      return opens_with_rule(t) && !text::is_alpha(t.front());
+    });
+    const bool stroke = marked && 2 * static_cast<std::size_t>(ruled) > rows.size();
+    const bool greek = greek_heading(c);
+    std::vector<Finding> out;
+    for (const Indices& cell : rows) {
+      std::vector<std::u32string> words;
+      for (std::size_t k = 0; k < cell.size(); ++k) {
+        const std::u32string& t = tokens_[cell[k]].text;
+        words.push_back(name_word(k == 0 ? without_rule(t, stroke) : t, greek));
+      }
+      std::erase_if(words, [](const std::u32string& w) { return w.empty(); });
+      if (!given_and_surname(words, greek)) continue;
+      Finding finding(FindingType::NAME, text::to_utf8(text::join(words, U" ")), page_number_,
+                      "table_cell");
+      const RowBox b = padded(envelope_of(tokens_, cell), padding_);
+      finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+      finding.association_context = std::string(kContextPrefix) + std::string(kNameKind);
+      out.push_back(std::move(finding));
+    }
+    return out;
+  }
+
+  // The heading of column c holds a Greek letter: the page reads Greek.
+  bool greek_heading(std::size_t c) const {
+    const RowBox& heading = header_.columns[c].box;
+    for (std::size_t i : rows_[header_row_]) {
+      const RowBox& b = box(i);
+      if (b[0] < heading[0] || b[2] > heading[2]) continue;
+      const std::u32string& t = tokens_[i].text;
+      if (std::any_of(t.begin(), t.end(), [](char32_t ch) { return ch >= 0x0370 && ch <= 0x03FF; }))
+        return true;
+    }
+    return false;
+  }
+
+  std::span<const FieldToken> tokens_;
+  const std::vector<Indices>& rows_;
+  std::size_t header_row_;
+  const Header& header_;
+  std::span<const Finding> identifiers_;
+  int page_number_;
+  double padding_;
+};
+
+// The boxes of two findings overlap.
+bool overlap(const Finding& a, const Finding& b) {
+  return a.bbox && b.bbox && a.bbox->x0 < b.bbox->x1 && b.bbox->x0 < a.bbox->x1 &&
+         a.bbox->y0 < b.bbox->y1 && b.bbox->y0 < a.bbox->y1;
+}
+
 }  // namespace
 
 std::vector<Finding> resolve(std::span<const FieldToken> tokens, const DetectionOptions& options,
@@ -1103,15 +1340,29 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
     std::vector<Finding> column =
         IdentifierColumns(tokens, rows, last, *header, options, page_number, geometry.padding)
             .run();
+    // On a scan, where OCR words are not cut into a row's cells reliably
+    // across the column edges, a name column is read down beside the
+    // identifiers proved in its rows.
+    std::vector<Finding> names;
+    if (!geometry.exact_boxes && (options.names || options.en_names) && !column.empty()) {
+      names = NameColumns(tokens, rows, last, *header, column, page_number, geometry.padding).run();
+    }
     TableScope scope(tokens, rows, last, std::move(*header), options, page_number, geometry.padding,
                      geometry.exact_boxes);
+    const std::size_t before = result.size();
     for (Finding& f : scope.run(consumed)) result.push_back(std::move(f));
+    // The column's names whose place the table's rows gave no name.
+    for (Finding& f : names) {
+      const bool given = std::any_of(result.begin() + static_cast<std::ptrdiff_t>(before),
+                                     result.end(), [&](const Finding& r) {
+                                       return r.type == FindingType::NAME && overlap(r, f);
+                                     });
+      if (!given) result.push_back(std::move(f));
+    }
     // The column's values that the table's rows did not give.
     for (Finding& f : column) {
       const bool given = std::any_of(result.begin(), result.end(), [&](const Finding& r) {
-        return r.type == f.type && r.text == f.text && r.bbox && f.bbox &&
-               r.bbox->x0 < f.bbox->x1 && f.bbox->x0 < r.bbox->x1 && r.bbox->y0 < f.bbox->y1 &&
-               f.bbox->y0 < r.bbox->y1;
+        return r.type == f.type && r.text == f.text && overlap(r, f);
       });
       if (!given) result.push_back(std::move(f));
     }

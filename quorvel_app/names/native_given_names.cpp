@@ -5,8 +5,10 @@
 #include <initializer_list>
 
 #include "base/text.h"
+#include "detectors/native_structured_fields.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "lexicons/ner_detect.h"
 #include "records/finding_sources.h"
 
 namespace quorvel::native_given_names {
@@ -103,6 +105,22 @@ bool negative(const Page& context, std::span<const std::size_t> ids) {
   return false;
 }
 
+// For each token of native_tokens(page), in its order: whether it is the
+// one word of its run, a cell of its own (a cell's edge the text layer
+// marks, or a column's gap, parts two runs). All false when the runs do not
+// give the tokens one by one.
+std::vector<bool> alone_in_run(const pdf::TextPage& page, std::size_t tokens) {
+  std::vector<bool> out;
+  for (const auto& row : visual_rows(page, {.glyph_geometry = true}).rows) {
+    for (const Run& run : row) {
+      const std::size_t words = text::split(run.text).size();
+      out.insert(out.end(), words, words == 1);
+    }
+  }
+  if (out.size() != tokens) out.assign(tokens, false);
+  return out;
+}
+
 bool owned(const Page& context, std::size_t i) {
   const Token& candidate = context.token(i);
   std::size_t left = i;
@@ -148,6 +166,7 @@ std::optional<PageNames> page_names(const pdf::Page& page, const std::vector<Fin
     }
   }
   const Page context(tokens.tokens, local_findings, tokens.frame);
+  const std::vector<bool> alone = alone_in_run(text_page, tokens.tokens.size());
   const std::vector<Glyph> glyphs = visible_glyphs(text_page);
   const double width = page.width();
   const double height = page.height();
@@ -161,6 +180,9 @@ std::optional<PageNames> page_names(const pdf::Page& page, const std::vector<Fin
         !known_given(std::u32string_view(value)) || !context.safe(i, true) || owned(context, i)) {
       continue;
     }
+    // A place's name that is also a given name ("ΑΘΗΝΑ") standing alone in
+    // its cell is the place.
+    if (alone[i] && word_blocklisted(std::u32string_view(value))) continue;
     const TokenBox& box = *token.box;
     const std::vector<Glyph> under = physical(glyphs, box);
     std::u32string spelled;

@@ -5,8 +5,10 @@
 //
 // The evidence is local to one occurrence: the word is a known given name in
 // title or upper case, the page view accepts it as a person word, no label or
-// typed field owns it, the glyphs under it spell exactly that word and are
-// all painted visibly, and no NAME finding at its place speaks against it.
+// typed field owns it, it is no place's name alone in its cell ("ΑΘΗΝΑ",
+// a town that is also a given name), the glyphs under it spell exactly that
+// word and are all painted visibly, and no NAME finding at its place speaks
+// against it.
 // What this finds is never a seed for anything else.
 //
 // Boxes are in the engine layer's device space (points, top-left origin of

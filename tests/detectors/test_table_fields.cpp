@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -197,6 +198,11 @@ TEST(TableHeaders, GroupsAndHeadingRules) {
       {"an unlabelled title-case letter", cat({name, at("\u01c5a", 250)}), 0},
       {"a unit in brackets after a capitalised word", cat({name, words("Αξία (ε)", 250)}), 2},
       {"a unit in brackets alone", cat({name, words("(ε)", 250)}), 0},
+      // OCR reads a breathing, an apostrophe or a piece of a rule before a
+      // heading on a scan ("᾿Ακαθάριστα"): the word is its letters.
+      {"a breathing read before a heading", cat({name, words("\u1fbfΑκαθάριστα", 250)}), 2},
+      {"an apostrophe read before a heading", cat({name, words("'Ημέρες", 250)}), 2},
+      {"a mark before a word in lower case", cat({name, words("\u1fbfαβγδ", 250)}), 0},
       {"only other kinds", cat({words("Τηλέφωνο", 100), words("Ημερομηνία", 200)}), 0},
       {"an identifier column", cat({words("ΑΦΜ", 100), words("Ημερομηνία", 200)}), 2},
       {"an IBAN column", cat({words("Α/Α", 60), words("IBAN", 100), words("Ποσό", 300)}), 3},
@@ -574,10 +580,10 @@ TEST(TableResolve, IdentifierColumnsAreReadToTheirEnd) {
   const std::vector<Line> sheet = table(centred, {sheet_row("1", "Ρούσσος Μιχαήλ", "526018151"),
                                                   sheet_row("2", "Ρήγα Ελένη", "535181900")});
   // On boxes that are not exact (a scan's words) the rows are not cut into
-  // cells, so no name is read; the identifier columns are still read down,
-  // each value by its check digits.
-  EXPECT_EQ(texts(resolve(sheet, o)),
-            (Texts{"526018151", "02096301664", "535181900", "02096301664"}));
+  // cells; the identifier columns are read down, each value by its check
+  // digits, and the name column beside them, each name by the name rules.
+  EXPECT_EQ(texts(resolve(sheet, o)), (Texts{"Ρούσσος Μιχαήλ", "Ρήγα Ελένη", "526018151",
+                                             "02096301664", "535181900", "02096301664"}));
   EXPECT_EQ(texts(resolve(sheet, o, {.exact_boxes = true})),
             (Texts{"Ρούσσος Μιχαήλ", "526018151", "02096301664", "Ρήγα Ελένη", "535181900",
                    "02096301664"}));
@@ -708,6 +714,152 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
               o);
   EXPECT_EQ(texts(pairs), (Texts{"579177760", "01097372526", "207393967", "04097965463",
                                  "880515164", "09056235899", "835669508", "27034115827"}));
+}
+
+// A payroll sheet on a scan, its name heading centred over a wide cell: the
+// names start left of the heading, the cell's rule and the row number run
+// into the first word ("1ΡΟΥΣΣΟΣ", "ΙΠΑΠΑΔΟΠΟΥΛΟΥ", "|MAKPH"), OCR reads
+// some words in Latin look-alikes and a full stop after the last. In each
+// row whose identifier the column proves, the words between the
+// neighbouring columns' headings are the name when the name rules accept
+// them: a given name and a surname.
+TEST(TableResolve, NameColumnOnAScanIsReadBesideItsIdentifiers) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = true;
+  const std::vector<Word> head = cat({words("Α/Α", 60), words("Ονοματεπώνυμο", 160),
+                                      words("ΑΦΜ", 300), words("Ποσό", 400)});
+  const auto row = [](std::string number, double at, std::string name, std::string afm) {
+    std::vector<Word> out = number.empty() ? std::vector<Word>{} : words(number, at);
+    return cat({out, words(name, 100), words(afm, 280), words("1.204,10", 400)});
+  };
+  struct Case {
+    std::string what;
+    std::vector<std::vector<Word>> rows;
+    Texts names;
+  };
+  const std::vector<std::vector<Word>> marked = {
+      row("", 0, "ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ.", "526018151"),
+      row("", 0, "1ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", "535181900"),
+      row("", 0, "\u0399ΠΑΠΑΔΟΠΟΥΛΟΥ ΕΙΡΗΝΗ", "575432317"),
+      row("", 0, "\u0399ΔΗΜΗΤΡΙΟΥ AIKATEPINH", "418625273"),
+      row("", 0, "|MAKPH ΠΑΡΑΣΚΕΥΗ", "231860918"),
+      row("12", 80, "ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ.", "216463148")};
+  const Case cases[] = {
+      // A given name read in look-alikes is read as the given name; a
+      // surname read so is no reading the rules can tell right.
+      {"rule marks, a row number, look-alikes",
+       marked,
+       {"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", "ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", "ΠΑΠΑΔΟΠΟΥΛΟΥ ΕΙΡΗΝΗ", "ΔΗΜΗΤΡΙΟΥ ΑΙΚΑΤΕΡΙΝΗ",
+        "ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ"}},
+      // A surname misread in Latin look-alikes as OCR reads a text layer's
+      // bold capitals ("ΠΑΠΑΔΟΠΟΥΛΟΥ" as "ANAAONOYAOY") is no name.
+      {"a misread surname in look-alikes",
+       {marked[0], row("", 0, "ANAAONOYAOY ΕΙΡΗΝΗ", "535181900"), marked[1]},
+       {"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", "ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ"}},
+      // A given name that opens with an iota keeps it, even in a column
+      // whose rule OCR reads as one.
+      {"a given name opening with iota",
+       {marked[1], marked[2], row("", 0, "\u0399ΩΑΝΝΗΣ ΘΕΟΔΩΡΟΠΟΥΛΟΣ", "526018151")},
+       {"ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", "ΠΑΠΑΔΟΠΟΥΛΟΥ ΕΙΡΗΝΗ", "ΙΩΑΝΝΗΣ ΘΕΟΔΩΡΟΠΟΥΛΟΣ"}},
+      // Without the rule read into most rows, a leading iota stays, unless
+      // the word without it is a given name and with it none.
+      {"iota without a ruled column",
+       {row("", 0, "ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", "535181900"), row("", 0, "ΙΑΣΟΝΑΣ ΠΑΠΑΣ", "526018151"),
+        row("", 0, "ΙΑΤΡΙΔΗΣ ΝΙΚΟΛΑΟΣ", "575432317"),
+        row("", 0, "\u0399ΔΗΜΟΣΘΕΝΗΣ ΜΠΙΤΣΑΚΟΣ", "418625273")},
+       {"ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", "ΙΑΣΟΝΑΣ ΠΑΠΑΣ", "ΙΑΤΡΙΔΗΣ ΝΙΚΟΛΑΟΣ", "ΔΗΜΟΣΘΕΝΗΣ ΜΠΙΤΣΑΚΟΣ"}},
+      // Misread words with no given name among them, a row whose identifier
+      // fails its check digits and a totals row are no names.
+      {"misreadings, a failed identifier, a totals row",
+       {marked[0], row("", 0, "ΡΟΥΣΘΟΣ ΜΙΧΛΗΑ", "535181900"), row("", 0, "ΜΑΚΡΗ ΑΝΤΩΝΙΟΣ", "575432318"),
+        marked[1], cat({words("ΣΥΝΟΛΑ", 100), words("4.816,40", 400)})},
+       {"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", "ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ"}},
+      // One name is no column.
+      {"one name", {marked[0], row("", 0, "ΡΟΥΣΘΟΣ ΜΙΧΛΗΑ", "535181900")}, {}},
+  };
+  for (const Case& c : cases) {
+    Texts names;
+    for (const Finding& f : resolve(table(head, c.rows), o)) {
+      if (f.type != FindingType::NAME) continue;
+      names.push_back(f.text);
+      EXPECT_EQ(f.source, "table_cell") << c.what;
+      EXPECT_EQ(f.association_context, "table_column:NAME") << c.what;
+    }
+    EXPECT_EQ(names, c.names) << c.what;
+  }
+  // Each name boxed by its words on its row, the row number left out and
+  // the mark read into the first word kept under the box.
+  const std::vector<Finding> found = resolve(table(head, marked), o);
+  const auto twelve = std::find_if(found.begin(), found.end(), [](const Finding& f) {
+    return f.text == "ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ";
+  });
+  ASSERT_NE(twelve, found.end());
+  EXPECT_EQ(twelve->bbox, (BBox{100, 190, 100 + 6 * 12 + 4 + 6 * 10, 200}));
+  // On a text layer (exact boxes) the rows are cut into cells as before,
+  // and no cell is read beside the identifiers.
+  for (const Finding& f : resolve(table(head, marked), o, {.exact_boxes = true})) {
+    EXPECT_NE(f.text, "ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ");
+  }
+  // The name switches off: no name.
+  DetectionOptions no_names = o;
+  no_names.names = false;
+  for (const Finding& f : resolve(table(head, marked), no_names)) {
+    EXPECT_NE(f.type, FindingType::NAME);
+  }
+}
+
+// On a scan OCR may read the country code "GR" of a column's IBAN as "6Β"
+// (a six and a Greek capital beta): under an IBAN heading such a value is
+// the IBAN when its checksum holds with "GR" read there, and it is listed
+// as "GR". Nothing else is read that way.
+TEST(TableResolve, IbanColumnReadsAMisreadCountryCode) {
+  DetectionOptions o;
+  o.iban = true;
+  const auto row = [](std::string n, std::string value, std::string amount) {
+    return cat({words(n, 60), words(value, 100), words(amount, 340)});
+  };
+  const std::vector<Word> head =
+      cat({words("Α/Α", 60), words("IBAN", 100), words("Ποσό", 340)});
+  const std::string read = "GR08 0143 8464 2350 5701 3530 062";
+  const std::string second = "GR49 0149 4545 0394 9036 1012 647";
+  const std::string third = "GR39 0171 6418 5439 8156 5221 333";
+  const struct {
+    std::string read;
+    bool found;
+  } cases[] = {
+      {"6\u0392" "08 0143 8464 2350 5701 3530 062", true},
+      {"6R08 0143 8464 2350 5701 3530 062", true},
+      {"G\u0392" "08 0143 8464 2350 5701 3530 062", true},
+      // The checksum fails with "GR": no IBAN.
+      {"6\u0392" "08 0143 8464 2350 5701 3530 063", false},
+      // Short of a Greek IBAN's 27 characters.
+      {"6\u0392" "08 0143 8464 2350 5701 3530", false},
+      // Another misreading than that of "GR".
+      {"8\u0392" "08 0143 8464 2350 5701 3530 062", false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Finding> found = resolve(
+        table(head, {row("1", c.read, "1,00"), row("2", second, "2,00"), row("3", third, "3,00")}),
+        o);
+    Texts got = texts(found);
+    std::sort(got.begin(), got.end());
+    Texts want{second, third};
+    if (c.found) want.push_back(read);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << c.read;
+    for (const Finding& f : found) EXPECT_EQ(f.type, FindingType::IBAN) << c.read;
+  }
+  // Under another identifier's heading the misreading is no IBAN.
+  DetectionOptions with_afm = o;
+  with_afm.afm = true;
+  const std::vector<Word> afm_head =
+      cat({words("Α/Α", 60), words("ΑΦΜ", 100), words("Ποσό", 340)});
+  EXPECT_EQ(texts(resolve(table(afm_head, {row("1", "6\u0392" "08 0143 8464 2350 5701 3530 062", "1,00"),
+                                           row("2", "216463148", "2,00"),
+                                           row("3", "235313188", "2,00")}),
+                          with_afm)),
+            (Texts{"216463148", "235313188"}));
 }
 
 // A header whose headings wrap over two or three lines, as a spreadsheet

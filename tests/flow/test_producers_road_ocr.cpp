@@ -111,8 +111,6 @@ struct Document {
 };
 
 // The causes of the misses on the scanned payment order.
-constexpr const char* kIbanCountryMisread =
-    "OCR reads the country code \"GR\" as \"6\u0392\", so no IBAN starts there";
 constexpr const char* kAmountReadAsLetters = "OCR reads the amount as letters (\"Med Li\")";
 constexpr const char* kAmountsUnderMisread =
     "read right by OCR, but under the amount read as letters the money column is not taken on";
@@ -121,11 +119,18 @@ constexpr const char* kAmountsLostToScanRows =
     "read by OCR, listed before the scanned table's row allowances came in; not yet traced "
     "why those allowances now lose them";
 
-// The cause of the names the scanned payroll sheet still misses.
-constexpr const char* kScannedNameCells =
-    "on the scan the names start left of their centred heading, across the column's edge, and "
-    "the row number runs into the name's first word; OCR words are not cut into cells across "
-    "an edge, so the rows give no name cells (the identifier columns are read down alone)";
+// The cause of the name the scanned payroll sheet still misses.
+constexpr const char* kSurnameInLookAlikes =
+    "OCR reads the surname in Latin look-alikes (\"MAKPH\"); the name column reads a given "
+    "name so, never a surname, as bold capitals on a text page are misread the same way "
+    "(\"ANAAONOYAOY\" for \"\u03a0\u0391\u03a0\u0391\u0394\u039f\u03a0\u039f\u03a5\u039b\u039f\u03a5\")";
+
+// The cause of the identifiers the scanned payroll sheet of our own still
+// leaves readable.
+constexpr const char* kMarksBeforeAnIdentifier =
+    "OCR reads the cell's rule and a letter into the ΑΜΚΑ's word (\"\u03ae|2012...\", "
+    "\"{|\u039904...\"): the value boxed from the mark by an even share of the word leaves its "
+    "first digit's edge readable, and a letter glued to the digits hides the value";
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
 
@@ -281,10 +286,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"afm_list_calc.pdf", true}, Document{"iban_list_rl.pdf", true},
                       Document{"surname_list_wp.pdf", true}, Document{"wp_earnings.pdf", true},
                       Document{"afm_list_calc_scanned.pdf", true, {}, "afm_list_calc.pdf"},
+                      Document{"payroll_calc.pdf", true},
+                      Document{"payroll_calc_scanned.pdf",
+                               true,
+                               {{"ΣΑΡΡΗΣ ΘΕΟΔΩΡΟΣ", kSurnameInLookAlikes},
+                                {"20129594485", kMarksBeforeAnIdentifier},
+                                {"04105515383", kMarksBeforeAnIdentifier}},
+                               "payroll_calc.pdf"},
                       Document{"iban_list_rl_scanned.pdf",
                                true,
-                               {{"GR08 0143 8464 2350 5701 3530 062", kIbanCountryMisread},
-                                {"1.721,11", kAmountReadAsLetters},
+                               {{"1.721,11", kAmountReadAsLetters},
                                 {"2.501,45", kAmountsUnderMisread},
                                 {"4.487,23", kAmountsUnderMisread},
                                 {"3.374,02", kAmountsUnderMisread},
@@ -294,18 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "iban_list_rl.pdf"},
                       Document{"producers/b_calc_payroll_scanned.pdf",
                                false,
-                               {{"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", kScannedNameCells},
-                                {"ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", kScannedNameCells},
-                                {"ΠΑΠΑΔΟΠΟΥΛΟΥ ΕΙΡΗΝΗ", kScannedNameCells},
-                                {"ΜΑΚΡΗΣ ΑΝΤΩΝΙΟΣ", kScannedNameCells},
-                                {"ΔΗΜΗΤΡΙΟΥ ΑΙΚΑΤΕΡΙΝΗ", kScannedNameCells},
-                                {"ΡΟΥΣΣΟΣ ΑΛΕΞΑΝΔΡΟΣ", kScannedNameCells},
-                                {"ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ ΑΝΤΩΝΙΟΣ", kScannedNameCells},
-                                {"ΟΙΚΟΝΟΜΟΥ ΜΑΡΙΑ", kScannedNameCells},
-                                {"ΘΕΟΔΩΡΟΠΟΥΛΟΣ ΙΩΑΝΝΗΣ", kScannedNameCells},
-                                {"ΚΩΝΣΤΑΝΤΙΝΙΔΗ ΒΑΣΙΛΙΚΗ", kScannedNameCells},
-                                {"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kScannedNameCells},
-                                {"ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ", kScannedNameCells}},
+                               {{"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kSurnameInLookAlikes}},
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true}),
@@ -315,9 +315,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // What the scans still leave readable, with why.
-constexpr const char* kKindColumnOnScan =
-    "a column under its ΑΦΜ / ΑΜΚΑ / name header on a scan: only the first rows' values are "
-    "found, the column is read to its end on text pages alone";
 constexpr const char* kEuroOnLineOfItsOwn =
     "on the second page the scan's read sets the header row's \"Χρέωση\" on a line of its own, "
     "so the page has no money column to read the row's balance in, and the balance's \"€\" stands "
@@ -335,13 +332,7 @@ const std::vector<KnownMiss> kCalcBankScanned = {
     {"3.514,49 €", kEuroOnLineOfItsOwn}, {"177,78 €", kPaintedAsRead},
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
     {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
-const std::vector<KnownMiss> kCalcStaffScanned = {
-    {"231860918", kKindColumnOnScan},   {"418625273", kKindColumnOnScan},
-    {"526018151", kKindColumnOnScan},   {"535181900", kKindColumnOnScan},
-    {"575432317", kKindColumnOnScan},   {"02096301664", kKindColumnOnScan},
-    {"02115489557", kKindColumnOnScan}, {"07089386572", kKindColumnOnScan},
-    {"10098157497", kKindColumnOnScan}, {"ΔΗΜΟΣΘΕΝΗΣ ΜΠΙΤΣΑΚΟΣ", kKindColumnOnScan},
-    {"ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", kKindColumnOnScan}};
+const std::vector<KnownMiss> kCalcStaffScanned = {{"ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", kSurnameInLookAlikes}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.

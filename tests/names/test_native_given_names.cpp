@@ -162,6 +162,16 @@ TEST_F(NativeGivenNames, WordsThatAreTrustedOrNot) {
       {"a value owner on its row", {{"Κατάστημα Μαρία", 72, 700}}, {}},
       {"a label ending", {{"Μαρία:", 72, 700}}, {}},
       {"no given name", {{"Ρόδι", 72, 700}}, {}},
+      // A place's name that is also a given name, alone in its cell, is the
+      // place; beside a surname in its cell it is the given name.
+      {"a town alone in its cell", {{"ΑΘΗΝΑ", 72, 700}}, {}},
+      {"a town in title case alone", {{"Αθήνα", 72, 700}}, {}},
+      {"a town in the cell after a name",
+       {{"ΜΑΡΙΑ ΠΑΠΑΔΑΚΗ", 72, 700}, {"ΑΘΗΝΑ", 300, 700}},
+       {"ΜΑΡΙΑ native_given_name"}},
+      {"the given name beside its surname",
+       {{"ΑΘΗΝΑ ΠΑΠΑΔΑΚΗ", 72, 700}},
+       {"ΑΘΗΝΑ native_given_name"}},
       {"past the right edge",
        {{"Μαρία", 590, 700}, {"Ελένη", 72, 600}},
        {"Ελένη native_given_name"}},

@@ -1,6 +1,6 @@
 # The flat spreadsheet (.fods) the Calc fixtures of this folder are written
 # as: its cells and the one document frame they share (DejaVu Sans 10 pt,
-# bordered cells, a grey bold heading style, a wrapping one, whole numbers
+# bordered cells, a grey bold heading style, a centred one, a wrapping one, whole numbers
 # and a Greek currency format), which LibreOffice Calc exports to PDF.
 from xml.sax.saxutils import escape
 
@@ -51,6 +51,11 @@ def spreadsheet(table_name, widths, rows):
  </style:style>
  <style:style style:name="ceh" style:family="table-cell" style:parent-style-name="Default">
   <style:table-cell-properties fo:border="0.06pt solid #000000" fo:background-color="#dddddd"/>
+  <style:text-properties fo:font-weight="bold"/>
+ </style:style>
+ <style:style style:name="cec" style:family="table-cell" style:parent-style-name="Default">
+  <style:table-cell-properties fo:border="0.06pt solid #000000" fo:background-color="#dddddd"/>
+  <style:paragraph-properties fo:text-align="center"/>
   <style:text-properties fo:font-weight="bold"/>
  </style:style>
  <style:style style:name="cew" style:family="table-cell" style:parent-style-name="Default">
