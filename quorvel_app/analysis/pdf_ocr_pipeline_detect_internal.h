@@ -111,14 +111,22 @@ inline std::u32string joined_texts(std::span<const OcrWord> words) {
   return line_text_with_offsets(words).text;
 }
 
+// A finding's text as listed: a cell's edge that the value reads across (an
+// IBAN's groups a column's gap apart) is a space, as on a text page.
+inline std::string listed_text(std::string text) {
+  std::replace(text.begin(), text.end(), static_cast<char>(CELL_EDGE), ' ');
+  return text;
+}
+
 // The finding with one padded box around its words, no parts.
 inline OcrFinding one_box_finding(Finding finding, std::span<const OcrWord> words) {
+  finding.text = listed_text(std::move(finding.text));
   OcrFinding out{std::move(finding), union_box(words), {}, {}, {}, {}, false};
   return out;
 }
 
 inline Finding regex_finding(FindingType type, std::u32string_view text, int page_number) {
-  return Finding(type, to_utf8(text), page_number, "regex");
+  return Finding(type, listed_text(to_utf8(text)), page_number, "regex");
 }
 
 inline const Regex& street_alpha_prefix_re() {

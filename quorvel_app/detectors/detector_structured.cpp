@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "base/cell_edges.h"
 #include "base/text.h"
 #include "detectors/afm_validation.h"
 #include "detectors/detector_iban.h"
@@ -46,6 +47,14 @@ Validator validator_for(std::string_view kind, const DetectionOptions& o) {
   if (kind == "BIRTH_DATE") return {o.birth_date, &DATE_RE()};
   if (kind == "GAK_EAK") return {o.gak_eak, &gak};
   return {false, &never_re()};
+}
+
+// The kinds whose value stands within one cell: a cell's edge (a tab in the
+// text) inside the value's text parts two fields. An identifier's groups or
+// an IBAN's may stand a column's gap apart; these never do.
+bool one_cell_kind(std::string_view kind) {
+  return kind == "PHONE" || kind == "BIRTH_DATE" || kind == "ADDRESS" || kind == "POSTAL_CODE" ||
+         kind == "GAK_EAK" || kind == "ADT" || kind == "PASSPORT";
 }
 
 // The value as the kind's grammar sees it.
@@ -132,6 +141,10 @@ std::vector<StructuredField> find_structured_fields(std::u32string_view text,
       valid = options.postal_code && zip_en.fullmatch(field.text).has_value();
     } else if (kind == "IBAN") {
       valid = options.iban && whole_iban(field.text);
+    } else if (one_cell_kind(kind) &&
+               text::strip(field.text).find(CELL_EDGE) != std::u32string_view::npos) {
+      // A value of one cell read on into the next: no value of its kind.
+      valid = false;
     } else {
       const Validator v = validator_for(kind, options);
       valid = v.enabled && v.grammar->fullmatch(prepared(kind, field.text)).has_value();

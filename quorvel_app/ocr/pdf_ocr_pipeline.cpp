@@ -144,12 +144,21 @@ std::vector<std::vector<OcrWord>> group_words_by_line(std::span<const OcrWord> w
   return lines;
 }
 
+char32_t word_separator(const OcrWord& before, const OcrWord& after) {
+  if (before.line_key != after.line_key) return U' ';
+  if (after.edge_before) return CELL_EDGE;
+  if (after.left < before.left) return U' ';
+  return column_gap(before.left + before.width, after.left, std::max(before.height, after.height))
+             ? CELL_EDGE
+             : U' ';
+}
+
 LineText line_text_with_offsets(std::span<const OcrWord> words) {
   LineText out;
   std::ptrdiff_t cursor = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::u32string t = text::to_u32(words[i].text);
-    if (i > 0) out.text.push_back(U' ');
+    if (i > 0) out.text.push_back(word_separator(words[i - 1], words[i]));
     out.text += t;
     const auto length = static_cast<std::ptrdiff_t>(t.size());
     out.offsets.emplace_back(cursor, cursor + length);

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/cell_edges.h"
 #include "base/image.h"
 #include "base/regex.h"
 #include "detectors/detector_patterns.h"
@@ -143,8 +144,14 @@ using TextSpan = std::pair<std::ptrdiff_t, std::ptrdiff_t>;
 // order. Nothing is sorted, filtered or merged.
 std::vector<std::vector<OcrWord>> group_words_by_line(std::span<const OcrWord> words);
 
-// The words' texts joined with single spaces, and one half-open span of code
-// points per word.
+// The blank written between two words of a line's text: CELL_EDGE where the
+// two stand a cell's edge apart (the same line, and a rule between them,
+// OcrWord::edge_before, or a column's gap, base/cell_edges.h), a space
+// otherwise (words of two lines, or out of their order on the line, too).
+char32_t word_separator(const OcrWord& before, const OcrWord& after);
+
+// The words' texts joined each by one blank (word_separator: a space, or a
+// tab at a cell's edge), and one half-open span of code points per word.
 struct LineText {
   std::u32string text;
   std::vector<TextSpan> offsets;
@@ -356,7 +363,8 @@ OcrEvidence evidence_to_upright(OcrEvidence render);
 // the words through the second reading of ink that no word covers
 // (unread_ink::reread_unread_ink), the labelled-line re-read, the
 // layout-word re-read and the cell recovery, in that order, on the upright
-// copy, and returns the
+// copy, marks the cell edges that the page's rules draw
+// (with_ruled_cell_edges, at the page's dark level), and returns the
 // evidence in the image's pixels. A caller that knows how the page's text
 // runs on the image (a native page's pdf::ReadingFrame::quarter_turns())
 // passes it as `known_quarter_turns` and no detection runs. Polls

@@ -10,12 +10,14 @@
 #include <optional>
 
 #include "base/analysis_control.h"
+#include "base/ink_levels.h"
 #include "base/text.h"
 #include "detectors/detector_iban.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
+#include "ocr/rules_in_words.h"
 #include "ocr/unread_ink.h"
 
 namespace quorvel {
@@ -281,6 +283,10 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   }
   check_cancelled();
   OcrEvidence upright = cells ? cells(image, words, lang) : OcrEvidence(std::move(words));
+  // The cell edges that the page's rules draw between the words, and
+  // through a word read across one.
+  std::vector<OcrWord>& read_words = upright;
+  read_words = with_ruled_cell_edges(image, std::move(read_words), page_dark_level(image));
   return evidence_to_render(std::move(upright), read.turn);
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/ink_levels.h"
 #include "base/text.h"
@@ -240,7 +242,344 @@ TsvRow fitted_to_ink(const Grid& g, TsvRow word) {
   word.height = y1 - y0;
   return word;
 }
+
+// ---------------------------------------------------------------- cell edges
+//
+// A rule between two cells runs through the row's text band and past it on
+// both sides, and is thin beside the letters: at most kRuleWidth of the
+// band's height wide (kMinRuleWidth pixels at least, for a blurred scan).
+// A symbol over a rule is the rule read as a symbol when it is thin: at
+// most kThinSymbol of the band's height wider than the rule.
+
+constexpr double kRuleWidth = 0.3;
+constexpr int kMinRuleWidth = 4;
+constexpr double kThinSymbol = 0.25;
+
+// Rows [y0, y1) of a word's letters.
+struct Band {
+  int y0 = 0;
+  int y1 = 0;
+  int height() const { return y1 - y0; }
+};
+
+int median_of(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return static_cast<int>(std::lround(v[v.size() / 2]));
+}
+
+bool has_symbol_boxes(const OcrWord& w) {
+  return !w.glyphs.empty() && w.glyphs.size() == text::to_u32(w.text).size();
+}
+
+// The rows the word's letters stand in: the median top and bottom of its
+// symbols, its box when it has no box for each symbol.
+Band text_band(const OcrWord& w) {
+  if (!has_symbol_boxes(w)) {
+    return {static_cast<int>(std::floor(w.top)), static_cast<int>(std::ceil(w.top + w.height))};
+  }
+  std::vector<double> tops;
+  std::vector<double> bottoms;
+  for (const Box& g : w.glyphs) {
+    tops.push_back(g.y0);
+    bottoms.push_back(g.y1);
+  }
+  return {median_of(std::move(tops)), median_of(std::move(bottoms))};
+}
+
+// A run of rule columns [x0, x1).
+struct RuleRun {
+  int x0 = 0;
+  int x1 = 0;
+};
+
+// The thin rules through `band` between columns `from` and `to`
+// (exclusive), left to right. A run is measured whole, also where it
+// reaches past the range, so that a dark area wider than a rule is none.
+std::vector<RuleRun> rules_across(const Grid& g, Band band, int from, int to) {
+  std::vector<RuleRun> out;
+  if (band.height() < kMinSpan) return out;
+  // A column of the rule itself: dark over the band and beyond it at its own
+  // column (a row up or down allowed), so that a letter beside the rule is
+  // no part of it.
+  const auto is_rule = [&](int x) {
+    if (x < 0 || x >= g.image.width()) return false;
+    int count = 0;
+    for (int y = band.y0; y < band.y1; ++y) count += g.dark(x, y);
+    if (count < kRuleCover * band.height()) return false;
+    return g.dark_near(x, band.y0 - kOutside, true) && g.dark_near(x, band.y1 - 1 + kOutside, true);
+  };
+  const int widest = std::max(kMinRuleWidth, static_cast<int>(kRuleWidth * band.height()));
+  from = std::max(from, 0);
+  to = std::min(to, g.image.width());
+  for (int x = from; x < to; ++x) {
+    if (!is_rule(x)) continue;
+    int x0 = x;
+    while (x0 > 0 && is_rule(x0 - 1) && x - x0 <= widest) --x0;
+    int x1 = x + 1;
+    while (x1 < g.image.width() && is_rule(x1) && x1 - x0 <= widest) ++x1;
+    if (x1 - x0 <= widest) out.push_back({x0, x1});
+    x = x1;
+  }
+  return out;
+}
+
+bool overlaps(const Box& glyph, const RuleRun& r) { return glyph.x1 > r.x0 && glyph.x0 < r.x1; }
+
+// A symbol read on the rule: over it, and as thin as it but for a little.
+bool thin_over(const Box& glyph, const RuleRun& r, Band band) {
+  return overlaps(glyph, r) &&
+         glyph.x1 - glyph.x0 <= (r.x1 - r.x0) + kThinSymbol * band.height();
+}
+
+// The rule runs through the middle of a symbol that is no rule's (the stem
+// of a "φ" or a "ψ"): inside its box, clear of both its sides by more than
+// kSymbolEdge of the band's height. A rule at a symbol's edge is the cell's:
+// the engine's symbol box often takes in the rule beside the letter.
+constexpr double kSymbolEdge = 0.15;
+
+bool through_symbol(const Box& glyph, const RuleRun& r, Band band) {
+  if (thin_over(glyph, r, band)) return false;
+  const double edge = std::max(2.0, kSymbolEdge * band.height());
+  return r.x0 > glyph.x0 + edge && r.x1 < glyph.x1 - edge;
+}
+
+double centre_of(const Box& b) { return 0.5 * (b.x0 + b.x1); }
+double centre_of(const RuleRun& r) { return 0.5 * (r.x0 + r.x1); }
+
+// Rows [y0, y1) that the letters on either side of a rule take up: the
+// boxes of the symbol before it and the symbol after it (of the words
+// themselves where their symbols are not known). A letter's stroke ends
+// inside its own box (the stem of a "β" that runs past the letters beside
+// it); a cell's rule runs on past the letters on both sides of it.
+struct Reach {
+  double y0 = 1e300;
+  double y1 = -1e300;
+  void add(const Box& b) {
+    y0 = std::min(y0, b.y0);
+    y1 = std::max(y1, b.y1);
+  }
+  // The symbol of `w` nearest the rule (its last or its first), those read
+  // on the rule passed over.
+  void add(const OcrWord& w, const RuleRun& r, Band band, bool last) {
+    if (!has_symbol_boxes(w)) {
+      add(Box{w.left, w.top, w.left + w.width, w.top + w.height});
+      return;
+    }
+    const std::size_t n = w.glyphs.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const Box& gl = w.glyphs[last ? n - 1 - k : k];
+      if (thin_over(gl, r, band)) continue;
+      add(gl);
+      return;
+    }
+  }
+};
+
+// The rule runs on past `reach` above and below, in one of its columns.
+bool runs_past(const Grid& g, const RuleRun& r, const Reach& reach, Band band) {
+  const int top = std::min(band.y0, static_cast<int>(std::floor(reach.y0)));
+  const int bottom = std::max(band.y1, static_cast<int>(std::ceil(reach.y1)));
+  for (int x = r.x0; x < r.x1; ++x) {
+    if (g.dark_near(x, top - kOutside, true) && g.dark_near(x, bottom - 1 + kOutside, true)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The part of `w` made of its symbols [begin, end), boxed by them.
+OcrWord part_of(const OcrWord& w, const std::u32string& chars, std::size_t begin,
+                std::size_t end) {
+  OcrWord out = w;
+  out.text = text::to_utf8(std::u32string_view(chars).substr(begin, end - begin));
+  out.glyphs.assign(w.glyphs.begin() + static_cast<std::ptrdiff_t>(begin),
+                    w.glyphs.begin() + static_cast<std::ptrdiff_t>(end));
+  Box b = out.glyphs.front();
+  for (const Box& g : out.glyphs) {
+    b = Box{std::min(b.x0, g.x0), std::min(b.y0, g.y0), std::max(b.x1, g.x1), std::max(b.y1, g.y1)};
+  }
+  // The part keeps the word's rows, as the engine boxed them.
+  out.left = b.x0;
+  out.width = b.x1 - b.x0;
+  return out;
+}
+
+bool holds_alnum(std::u32string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char32_t c) { return text::is_alnum(c); });
+}
+
+// A symbol that a rule is read as.
+bool rule_symbol(char32_t c) { return std::u32string_view(U"|[](){}!lI1/\\").find(c) != std::u32string_view::npos; }
+
+// A word read without its symbols' boxes, cut at the rules that run through
+// its box and on past it above and below. Its symbols are told apart by
+// its ink: the runs of columns that hold ink in its rows, the rules' own
+// left out. The word is cut only where each of its symbols takes one run
+// (a rule read as a symbol of its own, a "|", taking none): where letters
+// touch or one breaks in two, nothing tells where the rule stands in its
+// text, and the word is left as read.
+std::vector<OcrWord> cut_by_ink(const Grid& g, const OcrWord& w) {
+  const std::u32string chars = text::to_u32(w.text);
+  if (w.recovery || chars.size() < 2) return {w};
+  const Band band{static_cast<int>(std::floor(w.top)),
+                  static_cast<int>(std::ceil(w.top + w.height))};
+  const int left = std::max(0, static_cast<int>(std::floor(w.left)));
+  const int right = std::min(g.image.width(), static_cast<int>(std::ceil(w.left + w.width)));
+  Reach reach;
+  reach.add(Box{w.left, w.top, w.left + w.width, w.top + w.height});
+  std::vector<RuleRun> rules;
+  for (const RuleRun& r : rules_across(g, band, left + 1, right - 1)) {
+    if (runs_past(g, r, reach, band)) rules.push_back(r);
+  }
+  if (rules.empty()) return {w};
+  // The runs of inked columns between the rules, group by group.
+  std::vector<std::vector<RuleRun>> groups(rules.size() + 1);
+  std::size_t group = 0;
+  for (int x = left; x < right;) {
+    if (group < rules.size() && x >= rules[group].x0) {
+      x = rules[group].x1;
+      ++group;
+      continue;
+    }
+    const int end = group < rules.size() ? std::min(right, rules[group].x0) : right;
+    const auto inked = [&](int column) {
+      for (int y = band.y0; y < band.y1; ++y) {
+        if (g.dark(column, y)) return true;
+      }
+      return false;
+    };
+    if (!inked(x)) {
+      ++x;
+      continue;
+    }
+    int x1 = x + 1;
+    while (x1 < end && inked(x1)) ++x1;
+    groups[group].push_back({x, x1});
+    x = x1;
+  }
+  std::size_t runs = 0;
+  for (const auto& gr : groups) runs += gr.size();
+  const std::size_t skipped = chars.size() - std::min(chars.size(), runs);
+  if (runs > chars.size() || (skipped != 0 && skipped != rules.size())) return {w};
+  std::vector<OcrWord> out;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (i > 0 && skipped != 0) {
+      if (!rule_symbol(chars[at])) return {w};
+      ++at;
+    }
+    const std::size_t count = groups[i].size();
+    if (count == 0 || !holds_alnum(std::u32string_view(chars).substr(at, count))) return {w};
+    OcrWord part = w;
+    part.text = text::to_utf8(std::u32string_view(chars).substr(at, count));
+    part.left = groups[i].front().x0;
+    part.width = groups[i].back().x1 - groups[i].front().x0;
+    part.edge_before = i == 0 ? w.edge_before : true;
+    out.push_back(std::move(part));
+    at += count;
+  }
+  return out;
+}
+
+// The word cut at the rules that its symbols stand on both sides of.
+std::vector<OcrWord> cut_at_rules(const Grid& g, const OcrWord& w) {
+  if (!has_symbol_boxes(w)) return cut_by_ink(g, w);
+  if (w.recovery || w.glyphs.size() < 2) return {w};
+  const Band band = text_band(w);
+  const std::u32string chars = text::to_u32(w.text);
+  const std::size_t n = chars.size();
+  std::vector<OcrWord> out;
+  std::size_t begin = 0;  // the first symbol of the part not yet cut off
+  const int from = static_cast<int>(std::ceil(w.glyphs[0].x1));
+  const int to = static_cast<int>(std::floor(w.glyphs.back().x0));
+  for (const RuleRun& r : rules_across(g, band, from, to)) {
+    if (std::any_of(w.glyphs.begin(), w.glyphs.end(),
+                    [&](const Box& gl) { return through_symbol(gl, r, band); })) {
+      continue;
+    }
+    // The symbols left of the rule, those read on it and those right of it.
+    std::size_t left_end = begin;
+    while (left_end < n && !thin_over(w.glyphs[left_end], r, band) &&
+           centre_of(w.glyphs[left_end]) < centre_of(r)) {
+      ++left_end;
+    }
+    std::size_t right_begin = left_end;
+    while (right_begin < n && thin_over(w.glyphs[right_begin], r, band)) ++right_begin;
+    if (right_begin >= n || centre_of(w.glyphs[right_begin]) <= centre_of(r)) continue;
+    if (left_end == begin) continue;
+    Reach reach;
+    reach.add(w.glyphs[left_end - 1]);
+    reach.add(w.glyphs[right_begin]);
+    if (!runs_past(g, r, reach, band)) continue;
+    const std::u32string_view left = std::u32string_view(chars).substr(begin, left_end - begin);
+    const std::u32string_view right = std::u32string_view(chars).substr(right_begin);
+    if (!holds_alnum(left) || !holds_alnum(right)) continue;
+    OcrWord part = part_of(w, chars, begin, left_end);
+    part.edge_before = out.empty() ? w.edge_before : true;
+    out.push_back(std::move(part));
+    begin = right_begin;
+  }
+  if (out.empty()) return {w};
+  OcrWord last = part_of(w, chars, begin, n);
+  last.edge_before = true;
+  out.push_back(std::move(last));
+  return out;
+}
+
+// Whether a rule parts `b` from `a`, the word before it on its line: a rule
+// in the blank between them, at the edge of the symbols beside it, or over
+// a thin symbol at the end of one of them (a rule read as "|").
+bool ruled_apart(const Grid& g, const OcrWord& a, const OcrWord& b) {
+  const Band ba = text_band(a);
+  const Band bb = text_band(b);
+  const Band band{std::max(ba.y0, bb.y0), std::min(ba.y1, bb.y1)};
+  if (band.height() < kMinSpan) return false;
+  // From the middle of the last symbol of `a` to the middle of the first of
+  // `b` (the words' boxes where their symbols are not known).
+  double from = a.left + a.width;
+  double to = b.left;
+  if (has_symbol_boxes(a)) from = std::min(from, centre_of(a.glyphs.back()));
+  if (has_symbol_boxes(b)) to = std::max(to, centre_of(b.glyphs.front()));
+  if (!(to > from)) return false;
+  for (const RuleRun& r : rules_across(g, band, static_cast<int>(std::floor(from)),
+                                       static_cast<int>(std::ceil(to)))) {
+    const auto clear_of = [&](const OcrWord& w) {
+      if (!has_symbol_boxes(w)) return r.x1 <= w.left || r.x0 >= w.left + w.width;
+      return std::none_of(w.glyphs.begin(), w.glyphs.end(),
+                          [&](const Box& gl) { return through_symbol(gl, r, band); });
+    };
+    if (!clear_of(a) || !clear_of(b)) continue;
+    Reach reach;
+    reach.add(a, r, band, true);
+    reach.add(b, r, band, false);
+    if (runs_past(g, r, reach, band)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::vector<OcrWord> with_ruled_cell_edges(const Image& image, std::vector<OcrWord> words,
+                                           std::uint8_t level) {
+  const Grid grid{image, level};
+  std::vector<OcrWord> out;
+  out.reserve(words.size());
+  for (const OcrWord& w : words) {
+    for (OcrWord& part : cut_at_rules(grid, w)) out.push_back(std::move(part));
+  }
+  // The word before each on its line, in the order the line's text joins
+  // them.
+  std::map<LineKey, std::size_t> last;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto [it, first] = last.try_emplace(out[i].line_key, i);
+    if (first) continue;
+    const OcrWord& before = out[it->second];
+    it->second = i;
+    if (out[i].edge_before || out[i].left < before.left) continue;
+    out[i].edge_before = ruled_apart(grid, before, out[i]);
+  }
+  return out;
+}
 
 std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const TsvRow> rows,
                                            std::uint8_t level) {

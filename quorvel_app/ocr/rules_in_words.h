@@ -8,6 +8,7 @@
 
 #include "base/image.h"
 #include "ocr/ocr_runtime.h"
+#include "records/ocr_records.h"
 
 namespace quorvel {
 
@@ -27,6 +28,25 @@ namespace quorvel {
 // engine's symbol box on a cell's crop can take in the cell's blank height.
 // Rows of other levels are left as they are.
 std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const TsvRow> rows,
+                                           std::uint8_t level);
+
+// The words read on `image` (in its pixels) with the cell edges that the
+// image's upright rules draw between them. A rule is a thin run of columns
+// dark (below `level`) over nearly all of the rows a word's letters stand in
+// (the median top and bottom of its symbols, its box without them) and on
+// past them above and below, as a table's rule runs through a row while no
+// stroke of a letter runs past its line on both sides.
+// - A word whose symbols stand on both sides of a rule is cut in two there,
+//   the symbols read on the rule itself (a thin symbol over it: "|", "]")
+//   left out, and the second part marked with the edge. A rule through a
+//   symbol that is not thin (the stem of a "φ") cuts nothing, nor does one
+//   in a word without a box for each of its symbols or with a cell
+//   recovery's note.
+// - A word that a rule parts from the word before it on its line (the rule
+//   in the blank between them, or over a thin symbol at their ends) is
+//   marked with the edge (OcrWord::edge_before).
+// Words keep their order, line keys and everything else.
+std::vector<OcrWord> with_ruled_cell_edges(const Image& image, std::vector<OcrWord> words,
                                            std::uint8_t level);
 
 }  // namespace quorvel

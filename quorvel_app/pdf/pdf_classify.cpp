@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/analysis_control.h"
+#include "base/cell_edges.h"
 #include "base/errors.h"  // ValueError
 #include "base/lru_cache.h"
 #include "base/text.h"
@@ -80,7 +81,7 @@ std::string page_text(const pdf::Page& page) {
     // A cell's edge is a tab, and only a cell's edge: a tab character the
     // page draws between two words of one cell is a space.
     if (c.column_gap) {
-      out.push_back(U'\t');
+      out.push_back(CELL_EDGE);
     } else {
       out.push_back(c.unicode == U'\t' ? U' ' : c.unicode);
     }

@@ -11,6 +11,7 @@
 
 #include <unicode/uchar.h>
 
+#include "base/cell_edges.h"
 #include "base/text.h"
 #include "pdf/pdf_engine_impl.h"
 
@@ -740,7 +741,6 @@ BBox word_box(const std::vector<TextChar>& chars, const ReadingFrame& frame, std
 // cells are read as an upright page's.
 void mark_column_gaps(std::vector<TextChar>& chars, const ReadingFrame& frame,
                       const std::vector<fz_rect>& rules) {
-  constexpr double kColumnGap = 1.5;  // word heights
   std::vector<BBox> framed;
   framed.reserve(rules.size());
   for (const fz_rect& r : rules) framed.push_back(frame.to_frame(to_rect(r)));
@@ -766,7 +766,7 @@ void mark_column_gaps(std::vector<TextChar>& chars, const ReadingFrame& frame,
     // One visual row: the two words overlap up and down.
     if (std::min(left.y1, right.y1) <= std::max(left.y0, right.y0)) continue;
     const double h = std::max(left.y1 - left.y0, right.y1 - right.y0);
-    if (right.x0 - left.x1 > kColumnGap * h) {
+    if (column_gap(left.x1, right.x0, h)) {
       space.column_gap = true;
       continue;
     }

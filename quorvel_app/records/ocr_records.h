@@ -50,6 +50,10 @@ struct OcrWord {
   // the word's symbols; empty otherwise. A word's box stays its own: these
   // only narrow a value's box to the characters it reads. Not compared.
   std::vector<Box> glyphs;
+  // A rule the page image draws stands between the word before this one on
+  // its line and this one: a cell's edge, whatever the blank (see
+  // base/cell_edges.h). Not compared.
+  bool edge_before = false;
   bool operator==(const OcrWord& o) const {
     return text == o.text && left == o.left && top == o.top && width == o.width &&
            height == o.height && line_key == o.line_key && recovery == o.recovery;

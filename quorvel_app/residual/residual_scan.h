@@ -310,9 +310,11 @@ std::vector<ResidualFinding> reread_known_values(const Image& render, const Rend
 // and `hits` the page read's hits. The band of rows of the upright copy
 // around each proved box (the box's rows grown by its height above and
 // below, across the whole width; bands that touch merged, at most eight on
-// a page, the closest merged first) is read by `read` in block mode, and
-// the field pass and the page text checks (`confirmed`, `options`) run over
-// the words of all bands as over a page read. A located hit of theirs is
+// a page, the closest merged first) is read by `read` in block mode, its
+// words given the cell edges of the band's rules (with_ruled_cell_edges, at
+// the page's dark level), and the field pass and the page text checks
+// (`confirmed`, `options`) run over the words of all bands as over a page
+// read. A located hit of theirs is
 // kept unless a part of it lies, half its area or more, inside a proved box
 // (a reading of the paint is no alert) or a hit of `hits` (or one kept
 // before it) at an overlapping place reads it or is read in it, compared
@@ -426,7 +428,8 @@ struct OcrTextGeometry {
 };
 
 // The words joined row by row (rows by line key in first-seen order, words
-// in list order; " " between words, "\n" between rows) and one span per
+// in list order; between words the blank of word_separator, a tab at a
+// cell's edge and a space otherwise; "\n" between rows) and one span per
 // word, its box the word's pixels x 72 / dpi.
 OcrTextGeometry ocr_text_geometry(std::span<const OcrWord> words, int dpi);
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "base/ink_levels.h"
 #include "base/text.h"
+#include "ocr/rules_in_words.h"
 #include "residual/residual_scan.h"
 
 namespace quorvel::residual_scan {
@@ -122,10 +124,11 @@ std::vector<ResidualFinding> hits_beside_paint(const Image& render, const Render
   // blocks.
   std::vector<OcrWord> words;
   int block_base = 0;
+  const std::uint8_t level = page_dark_level(upright);
   for (const Band& band : bands_around(proved, turn, upright.height())) {
     const Image crop = upright.crop(0, band.top, upright.width(), band.bottom).to_grey();
     int last_block = 0;
-    for (OcrWord w : read(crop, false)) {
+    for (OcrWord w : with_ruled_cell_edges(crop, read(crop, false), level)) {
       w.top += band.top;
       for (Box& g : w.glyphs) {
         g.y0 += band.top;

@@ -421,10 +421,10 @@ OcrTextGeometry ocr_text_geometry(std::span<const OcrWord> words, int dpi) {
   for (const std::vector<OcrWord>& row : group_words_by_line(words)) {
     if (!first_row) geometry.text += U'\n';
     first_row = false;
-    bool first_word = true;
+    const OcrWord* before = nullptr;
     for (const OcrWord& w : row) {
-      if (!first_word) geometry.text += U' ';
-      first_word = false;
+      if (before != nullptr) geometry.text += word_separator(*before, w);
+      before = &w;
       const std::u32string word = text::to_u32(w.text);
       const std::size_t start = geometry.text.size();
       const BBox box{w.left * 72 / dpi, w.top * 72 / dpi, (w.left + w.width) * 72 / dpi,

@@ -232,6 +232,57 @@ TEST(LineRegexStages, MatchesBoxedOverWholeWords) {
   EXPECT_TRUE(page.results[0].box_parts.empty());
 }
 
+// One OCR line of a table's row: its cells from x 100 on, each cell's words
+// a word space apart; "|" between two cells is a rule the page draws in a
+// narrow blank (the next cell's first word marked with the edge), "||" a
+// column's gap of five word heights.
+std::vector<OcrWord> table_line(const std::string& row) {
+  std::vector<OcrWord> out;
+  double left = 100;
+  bool ruled = false;
+  for (const std::u32string& w : text::split(text::u32(row))) {
+    if (w == U"|" || w == U"||") {
+      ruled = w == U"|";
+      left += w == U"|" ? 0 : 5 * kHeight;
+      continue;
+    }
+    const int width = kCharWidth * static_cast<int>(w.size());
+    out.push_back(ocr_word(text::to_utf8(w), left, 100, width, kHeight, {1, 1, 1}));
+    out.back().edge_before = ruled;
+    ruled = false;
+    left += width + kSpace;
+  }
+  return out;
+}
+
+// A phone, a date and a postcode never read a figure across a cell's edge
+// of an OCR line, whether a rule or a column's gap parts the cells, and each
+// is still read within its cell; an IBAN whose groups stand a column's gap
+// apart is still one IBAN.
+TEST(FindOcrFindings, OneCellValuesNeverReadAcrossACellsEdge) {
+  struct Case {
+    const char* row;
+    Found found;
+  } cases[] = {
+      {"Κατάστημα 210 | 4412345", {}},
+      {"Κατάστημα 210 || 4412345", {}},
+      {"Τηλέφωνο | 210 4412345", {{FindingType::PHONE, "210 4412345"}}},
+      {"Ημέρες 12 | Μαΐου 2025", {}},
+      {"Ημέρες 14 || Ιουλίου 2025", {}},
+      {"Έναρξη | 12 Μαΐου 2025", {{FindingType::DATE, "12 Μαΐου 2025"}}},
+      {"ΤΚ | 105 || 62", {}},
+      {"ΤΚ | 105 62", {{FindingType::POSTAL_CODE, "105 62"}}},
+      {"IBAN GR16 || 0110 || 1250 || 0000 || 0001 || 2300 || 695",
+       {{FindingType::IBAN, "GR16 0110 1250 0000 0001 2300 695"}}},
+  };
+  const DetectionOptions options = only({&DetectionOptions::phones, &DetectionOptions::dates,
+                                         &DetectionOptions::postal_code, &DetectionOptions::iban});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(found(find_ocr_findings(table_line(c.row), options)), c.found);
+  }
+}
+
 TEST(LabelGatedStage, IdentityCardRowNeverRuns) {
   for (bool adt : {true, false}) {
     DetectionOptions options = options_with_all(true);

@@ -86,6 +86,30 @@ TEST(StructuredFields, ValuesByKind) {
   EXPECT_TRUE(pairs(U"", options_with_all(true)).empty());
 }
 
+// A value of a kind that stands in one cell (a postcode, a case number, an
+// identity card, a phone) is no value where a cell's edge (a tab) parts it;
+// its label still reaches it across one. An identifier's or an IBAN's
+// groups may stand a column's gap apart.
+TEST(StructuredFields, OneCellValuesStopAtACellsEdge) {
+  using FT = FindingType;
+  struct Case {
+    const char* text;
+    std::vector<Pair> want;
+  };
+  const Case cases[] = {
+      {"Τ.Κ.: 104\t31", {}},
+      {"Τ.Κ.:\t104 31", {{FT::POSTAL_CODE, "104 31", "", ""}}},
+      {"ΓΑΚ: 1234\t/ 2020", {}},
+      {"Τηλέφωνο: 210\t4412345", {}},
+      {"ΑΜΚΑ: 010180\t12345", {{FT::AMKA, "010180\t12345", "", ""}}},
+      {"IBAN: GR16 0110\t1250 0000 0001 2300 695",
+       {{FT::IBAN, "GR16 0110\t1250 0000 0001 2300 695", "", ""}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pairs(u32(c.text), options_with_all(true)), c.want) << c.text;
+  }
+}
+
 TEST(StructuredFields, SwitchesGateTheirKinds) {
   DetectionOptions o = options_with_all(false);
   o.iban = true;  // an English account label with a whole IBAN needs only this

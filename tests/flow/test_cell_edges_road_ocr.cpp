@@ -6,15 +6,23 @@
 // cells stand a drawn rule and a narrow blank apart (a ruled register drawn
 // by a report generator, a ledger exported by a spreadsheet program) or a
 // column's gap apart; the values planted in those cells are all listed.
+// The same holds for the scans of the two documents, read by OCR, and for
+// the verification's reading of every copy: it reads none of those values
+// across the cells either, so that the ledger's copy passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "base/text.h"
+#include "flow/export_run.h"
+#include "review/review_selection.h"
 #include "support/corpus_files.h"
 #include "support/detector_support.h"  // the packaged lexicons
+#include "support/export_fixtures.h"
 #include "support/office_fixtures.h"
 #include "support/review_fixtures.h"
 #include "support/road_checks.h"
@@ -31,7 +39,20 @@ struct Document {
   const char* name;
   // Readings across a cell's edge that no finding may hold, as "KIND text".
   std::vector<const char*> never;
+  // A scan: its planted values are the producers' road's to judge (with
+  // what OCR still misses of them), the readings across cells are judged
+  // here.
+  bool scanned = false;
+  // The verdict of the verified copy, where nothing else than a reading
+  // across cells could fail it.
+  const char* verdict = nullptr;
 };
+
+// A reading's letters and digits, folded, without its kind.
+std::u32string reading_key(std::string_view reading) {
+  const std::string_view text = reading.substr(reading.find(' ') + 1);
+  return fixtures::folded_letters_digits(text::to_u32(text));
+}
 
 class CellEdgesRoad : public ::testing::TestWithParam<Document> {
  protected:
@@ -39,6 +60,7 @@ class CellEdgesRoad : public ::testing::TestWithParam<Document> {
     env_.set("LOCALAPPDATA", (dir_.path() / "local").string());
     env_.set("APPDATA", (dir_.path() / "roaming").string());
   }
+  fixtures::TestDigestKey key_;
   fixtures::TempDir dir_;
   fixtures::EnvGuard env_;
 };
@@ -57,9 +79,38 @@ TEST_P(CellEdgesRoad, NoValueReadsAcrossACellsEdge) {
     all += "\n  " + listed.back() + (f->ocr_only ? " (OCR)" : "");
   }
   for (const char* reading : d.never) {
-    EXPECT_EQ(std::count(listed.begin(), listed.end(), std::string(reading)), 0)
-        << reading << " is read across a cell's edge; the list:" << all;
+    const std::string kind = std::string(reading).substr(0, std::string(reading).find(' '));
+    EXPECT_FALSE(std::any_of(listed.begin(), listed.end(), [&](const std::string& f) {
+      return f.starts_with(kind + " ") && reading_key(f) == reading_key(reading);
+    })) << reading << " is read across a cell's edge; the list:" << all;
   }
+
+  // The verification of the copy reads none of them, whatever it names them.
+  FileReview& review = *a.review;
+  fixtures::confirm_persons(review);
+  review.selection->apply(review);
+  const export_flow::ExportRun run =
+      fixtures::exported_as_main_window(review, fixtures::main_window_options(), true);
+  ASSERT_EQ(run.results.size(), 1u);
+  const FileVezizeionResult& result = run.results[0];
+  ASSERT_TRUE(result.succeeded()) << (result.error ? *result.error : std::string());
+  for (const auto& [path, outcome] : run.residual_results) {
+    const auto* scan = std::get_if<ResidualScanResult>(&outcome);
+    ASSERT_NE(scan, nullptr);
+    for (const ResidualFinding& hit : scan->findings) {
+      const std::u32string read = fixtures::folded_letters_digits(text::to_u32(hit.text));
+      for (const char* reading : d.never) {
+        EXPECT_NE(read, reading_key(reading))
+            << reading << " is read across a cell's edge in the copy:"
+            << fixtures::residual_hits_of(run);
+      }
+    }
+  }
+  if (d.verdict != nullptr) {
+    EXPECT_EQ(result.preflight->value("preflight_status", ""), d.verdict)
+        << fixtures::residual_hits_of(run);
+  }
+  if (d.scanned) return;
   // Each planted value is listed as a finding of its kind that holds it (an
   // address read with its label cell's word holds it).
   for (const fixtures::PlantedValue& v : fixtures::planted_values(kProducers / d.name)) {
@@ -71,17 +122,28 @@ TEST_P(CellEdgesRoad, NoValueReadsAcrossACellsEdge) {
   }
 }
 
+// The register's copy still fails for what is no reading across cells:
+// the town "ΑΘΗΝΑ" of the name row's own cell is listed as a name, so the
+// town of the address row is read as that value, and the terminal number
+// "4412345" runs inside the planted mobile "6944 123456", so it is read as
+// a part of that value. Its scan leaves its postcode cell readable (no
+// postcode rule follows a street on OCR lines) and reads its name in Latin
+// look-alikes.
+const std::vector<const char*> kRlCellsNever = {
+    "PHONE 210 4412345",     "PHONE 231 0556781",    "DATE 12 Μαΐου 2025",
+    "DATE 7 Ιουνίου 2025",   "DATE 14 Ιουλίου 2025", "ADDRESS οδος Ποσό 02",
+    "NAME ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ ΑΘΗΝΑ"};
+const std::vector<const char*> kCalcCellsNever = {
+    "PHONE 210 4412345",  "PHONE 231 0556781",   "PHONE 261 0993318",   "DATE 12 Μαΐου 2025",
+    "DATE 7 Ιουνίου 2025", "DATE 21 Ιουλίου 2025", "ADDRESS οδος Ποσό 1"};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, CellEdgesRoad,
     ::testing::Values(
-        Document{"rl_cells.pdf",
-                 {"PHONE 210 4412345", "PHONE 231 0556781", "DATE 12 Μαΐου 2025",
-                  "DATE 7 Ιουνίου 2025", "DATE 14 Ιουλίου 2025", "ADDRESS οδος Ποσό 02",
-                  "NAME ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ ΑΘΗΝΑ"}},
-        Document{"calc_cells.pdf",
-                 {"PHONE 210 4412345", "PHONE 231 0556781", "PHONE 261 0993318",
-                  "DATE 12 Μαΐου 2025", "DATE 7 Ιουνίου 2025", "DATE 21 Ιουλίου 2025",
-                  "ADDRESS οδος Ποσό 1"}}),
+        Document{"rl_cells.pdf", kRlCellsNever},
+        Document{"calc_cells.pdf", kCalcCellsNever, false, "PASS"},
+        Document{"rl_cells_scanned.pdf", kRlCellsNever, true},
+        Document{"calc_cells_scanned.pdf", kCalcCellsNever, true, "PASS"}),
     [](const auto& info) { return fs::path(info.param.name).stem().string(); });
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -90,9 +92,13 @@ std::string boxless_of(const FileReview& review) {
 // `found` gets the folded texts of the ticked findings.
 // With `verify`, the export verifies the copy, and `still_read` gets every
 // text that the verification reads in it.
+// With `kept`, its ticked findings ("KIND\tpage\ttext" lines) and, when
+// verified, the verification's verdict and hits are written to kept->first
+// and kept->second.
 std::optional<fs::path> exported_copy(const fs::path& pdf, std::vector<std::u32string>& found,
                                       std::string& failure, bool verify = false,
-                                      std::vector<std::string>* still_read = nullptr) {
+                                      std::vector<std::string>* still_read = nullptr,
+                                      std::pair<std::string, std::string>* kept = nullptr) {
   const DetectionOptions options = fixtures::main_window_options();
   fixtures::MainWindowAnalysis a = fixtures::analysed_as_main_window(pdf, options);
   if (a.review == nullptr) {
@@ -102,7 +108,13 @@ std::optional<fs::path> exported_copy(const fs::path& pdf, std::vector<std::u32s
   FileReview& review = *a.review;
   fixtures::confirm_persons(review);
   review.selection->apply(review);
-  for (const Finding& f : review.confirmed_findings()) found.push_back(folded(to_u32(f.text)));
+  for (const Finding& f : review.confirmed_findings()) {
+    found.push_back(folded(to_u32(f.text)));
+    if (kept != nullptr) {
+      kept->first += std::string(to_string(f.type)) + "\t" + std::to_string(f.page_number) + "\t" +
+                     f.text + "\n";
+    }
+  }
   const std::string boxless = boxless_of(review);
   const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, verify);
   if (run.results.size() != 1) {
@@ -114,6 +126,10 @@ std::optional<fs::path> exported_copy(const fs::path& pdf, std::vector<std::u32s
     failure = (result.error ? *result.error : std::string("no copy")) +
               "; ticked findings without a box:" + boxless;
     return std::nullopt;
+  }
+  if (verify && kept != nullptr && result.preflight) {
+    kept->second = result.preflight->value("preflight_status", "") +
+                   fixtures::residual_hits_of(run) + "\n";
   }
   if (verify && still_read != nullptr) {
     for (const auto& [path, outcome] : run.residual_results) {
@@ -355,14 +371,20 @@ TEST_P(OfficeCorpusRoad, ExportsAndPaintsEveryPlantedValue) {
   std::vector<std::u32string> found;
   std::vector<std::string> still_read;
   const bool verify = *GetParam().native != '\0';
-  const std::optional<fs::path> copy = exported_copy(pdf, found, failure, verify, &still_read);
+  std::pair<std::string, std::string> kept;
+  const std::optional<fs::path> copy =
+      exported_copy(pdf, found, failure, verify, &still_read, &kept);
   ASSERT_TRUE(copy.has_value()) << failure;
   // For judging the copies outside the tests (by the corpus's own pixel
-  // checkers), QUORVEL_KEEP_COPIES names a folder that receives each copy.
+  // checkers), QUORVEL_KEEP_COPIES names a folder that receives each copy,
+  // the list of its ticked findings and, when verified, the verdict.
   if (const char* keep = std::getenv("QUORVEL_KEEP_COPIES"); keep && *keep) {
     fs::create_directories(keep);
     fs::copy_file(*copy, fs::path(keep) / original.filename(),
                   fs::copy_options::overwrite_existing);
+    const std::string stem = original.stem().string();
+    std::ofstream(fs::path(keep) / (stem + ".findings.tsv")) << kept.first;
+    if (verify) std::ofstream(fs::path(keep) / (stem + ".verdict.txt")) << kept.second;
   }
   std::vector<const char*> held = GetParam().also_held;
   if (*GetParam().held != '\0') held.insert(held.begin(), GetParam().held);

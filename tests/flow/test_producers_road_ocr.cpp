@@ -176,12 +176,16 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   ASSERT_TRUE(result.output_path.has_value());
   // For judging the copies outside the tests (by the corpus's own pixel
   // checkers), QUORVEL_KEEP_COPIES names a folder that receives each copy
-  // and the list of its ticked findings.
+  // and the list of its ticked findings, with the verification's verdict and
+  // what it read in the copy.
   if (const char* keep = std::getenv("QUORVEL_KEEP_COPIES"); keep && *keep) {
     fs::create_directories(keep);
     fs::copy_file(*result.output_path, fs::path(keep) / original.filename(),
                   fs::copy_options::overwrite_existing);
     std::ofstream(fs::path(keep) / (original.stem().string() + ".findings.tsv")) << listed;
+    std::ofstream(fs::path(keep) / (original.stem().string() + ".verdict.txt"))
+        << (result.preflight ? result.preflight->value("preflight_status", "") : std::string())
+        << fixtures::residual_hits_of(run) << "\n";
   }
 
   fs::path judged = pdf;
@@ -349,7 +353,13 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         Document{"wp_certificate_scanned.pdf", true, {}, "wp_certificate.pdf", true},
         Document{"wp_earnings_scanned.pdf", true, {}, "wp_earnings.pdf", true},
-        Document{"printed/bank_statement_scanned.pdf", false, {}, "printed/bank_statement.pdf", true}),
+        Document{"printed/bank_statement_scanned.pdf", false, {}, "printed/bank_statement.pdf", true},
+        Document{"rl_cells_scanned.pdf",
+                 true,
+                 {{"105 62", kPostcodeOnScan}, {"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", kLatinName}},
+                 "rl_cells.pdf",
+                 true},
+        Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

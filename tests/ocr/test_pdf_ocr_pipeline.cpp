@@ -185,6 +185,39 @@ TEST(OcrLines, TextAndOffsetsCountCodePoints) {
   EXPECT_TRUE(none.offsets.empty());
 }
 
+// Two words of one line 20 pixels tall stand a cell's edge apart, a tab in
+// the line's text, where the blank between them is wider than one and a
+// half word heights or a rule parts them; a word space, two lines' words
+// and words out of their order on the line are a space. A tab is one code
+// point, as a space: the offsets do not move.
+TEST(OcrLines, ACellsEdgeIsATab) {
+  struct Case {
+    const char* name;
+    double second_left;  // the first word spans 100 to 160
+    bool ruled;
+    LineKey second_key;
+    char32_t blank;
+  } cases[] = {
+      {"a word space", 170, false, {1, 1, 1}, U' '},
+      {"one and a half heights", 190, false, {1, 1, 1}, U' '},
+      {"a column's gap", 191, false, {1, 1, 1}, U'\t'},
+      {"a rule in a narrow blank", 164, true, {1, 1, 1}, U'\t'},
+      {"words of two lines", 400, false, {1, 1, 2}, U' '},
+      {"a rule between two lines' words", 164, true, {1, 1, 2}, U' '},
+      {"the second word left of the first", 20, false, {1, 1, 1}, U' '},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OcrWord second = W("4412345", c.second_left, 100, 70, 20, c.second_key);
+    second.edge_before = c.ruled;
+    const std::vector<OcrWord> words{W("210", 100, 100, 60, 20), second};
+    const LineText line = line_text_with_offsets(words);
+    EXPECT_EQ(line.text, U"210" + std::u32string(1, c.blank) + U"4412345");
+    EXPECT_EQ(line.offsets, (std::vector<TextSpan>{{0, 3}, {4, 11}}));
+    EXPECT_EQ(word_separator(words[0], words[1]), c.blank);
+  }
+}
+
 TEST(OcrLines, SpanOverlapIsStrict) {
   const std::vector<OcrWord> two{W("ΑΦΜ", 0, 0, 1, 1), W("123", 0, 0, 1, 1)};
   const std::vector<TextSpan> offsets{{0, 3}, {4, 7}};

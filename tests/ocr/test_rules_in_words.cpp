@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/image.h"
+#include "base/text.h"
 #include "ocr/rules_in_words.h"
 #include "support/ocr_fixtures.h"
 #include "support/scan_fixtures.h"
@@ -130,6 +131,167 @@ TEST(WithoutRulesInWords, SymbolBoxesLoseTheBlankAroundTheirInk) {
   // Without symbol boxes the word keeps the box it was read with.
   const TsvRow bare = read_word("ΜΙΧΑ", 130, 110, 68, 46);
   EXPECT_EQ(without_rules_in_words(image, std::vector{bare}, 190), std::vector{bare});
+}
+
+
+// ---------------------------------------------------------------- cell edges
+
+// A table row from y 60 to 120 whose letters stand from y 80 to 100, and a
+// word read there: one symbol a block of ink 14 wide, 18 apart from `left`
+// on, the word's box around them. A "|" is read on a rule: its box is
+// thin and tall and no block is inked for it. A "β" has its stem on its
+// left edge from y 66 to 114, past the other letters, its box with it.
+OcrWord inked_word(Image& image, const std::u32string& text, double left, LineKey key = {1, 1, 1}) {
+  OcrWord w = fixtures::ocr_word(text::to_utf8(text), left, 80, 18.0 * text.size() - 4, 20, key);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const double x = left + 18.0 * i;
+    if (text[i] == U'|') {
+      w.glyphs.push_back(Box{x + 5, 70, x + 9, 110});
+      continue;
+    }
+    if (text[i] == U'β') {
+      w.glyphs.push_back(Box{x, 66, x + 14, 114});
+      image.fill_rect(x, 66, x + 2, 114, kBlack);
+      image.fill_rect(x, 80, x + 14, 100, kBlack);
+      continue;
+    }
+    w.glyphs.push_back(Box{x, 80, x + 14, 100});
+    image.fill_rect(x, 80, x + 14, 100, kBlack);
+  }
+  return w;
+}
+
+Image table_row() { return fixtures::noisy_paper(600, 180, 250); }
+
+// Two words a narrow blank apart: a rule drawn through the blank and on past
+// the row's letters above and below is a cell's edge; a blank without one,
+// a stroke no taller than the letters, a dark area wider than a rule, and
+// words of two lines are none.
+TEST(WithRuledCellEdges, ARuleInTheBlankBetweenTwoWordsIsACellsEdge) {
+  struct Case {
+    const char* name;
+    std::uint8_t core;   // the drawing's grey; 250: nothing drawn
+    int x0, y0, x1, y1;  // where it is drawn
+    bool second_line;
+    bool edge;
+    const char32_t* second = U"4412345";
+  } cases[] = {
+      {"a black rule through the row", 0, 205, 60, 207, 120, false, true},
+      {"a grey rule of a scanned table", 150, 204, 60, 207, 120, false, true},
+      {"no rule", 250, 0, 0, 0, 0, false, false},
+      {"a stroke as tall as the letters", 0, 205, 80, 207, 100, false, false},
+      {"a stroke past the letters above only", 0, 205, 60, 207, 100, false, false},
+      {"a dark area wider than a rule", 0, 201, 60, 213, 120, false, false},
+      {"a rule between words of two lines", 0, 205, 60, 207, 120, true, false},
+      {"a letter's stem past the others, no rule", 250, 0, 0, 0, 0, false, false, U"βαθμός"},
+      {"a rule before a letter's stem", 0, 205, 60, 207, 120, false, true, U"βαθμός"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image = table_row();
+    const OcrWord before = inked_word(image, U"210", 150);  // ink to x 200
+    const OcrWord after =
+        inked_word(image, c.second, 212, c.second_line ? LineKey{1, 1, 2} : LineKey{1, 1, 1});
+    if (c.core != 250) image.fill_rect(c.x0, c.y0, c.x1, c.y1, grey(c.core));
+    const std::vector<OcrWord> out = with_ruled_cell_edges(image, {before, after}, 190);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].text, "210");
+    EXPECT_EQ(out[1].text, text::to_utf8(c.second));
+    EXPECT_FALSE(out[0].edge_before);
+    EXPECT_EQ(out[1].edge_before, c.edge);
+  }
+}
+
+// A word read across a cell's rule (the engine read no symbol on it, or read
+// the rule as "|") is cut in two there, each part boxed by its own symbols
+// and each after the first marked with the edge; a rule through a symbol
+// that is no rule's (the stem of a "φ") or at the word's end cuts nothing.
+TEST(WithRuledCellEdges, AWordReadAcrossARuleIsCutThere) {
+  struct Case {
+    const char* name;
+    std::u32string read;
+    std::vector<int> rules;  // each rule's left column, two pixels wide
+    std::vector<std::string> out;
+  } cases[] = {
+      // Symbol i stands from 150 + 18 i to 164 + 18 i.
+      {"no symbol read on the rule", U"2104412345", {201}, {"210", "4412345"}},
+      {"the rule read as a bar", U"210|4412345", {210}, {"210", "4412345"}},
+      {"two rules, three cells", U"12345", {183, 201}, {"12", "3", "45"}},
+      {"the rule through a wide symbol", U"210φ4412345", {210}, {"210φ4412345"}},
+      {"a letter's stem past the others", U"Αλιβέρι", {}, {"Αλιβέρι"}},
+      {"a rule at the word's end", U"2104412345|", {336}, {"2104412345|"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image = table_row();
+    const OcrWord w = inked_word(image, c.read, 150);
+    for (const int x : c.rules) image.fill_rect(x, 60, x + 2, 120, kBlack);
+    const std::vector<OcrWord> cut = with_ruled_cell_edges(image, {w}, 190);
+    std::vector<std::string> read;
+    for (const OcrWord& part : cut) read.push_back(part.text);
+    EXPECT_EQ(read, c.out);
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+      EXPECT_EQ(cut[i].edge_before, i > 0);
+      EXPECT_EQ(cut[i].line_key, w.line_key);
+      EXPECT_EQ(cut[i].top, w.top);
+      EXPECT_EQ(cut[i].height, w.height);
+      EXPECT_EQ(cut[i].glyphs.size(), text::to_u32(cut[i].text).size());
+    }
+  }
+
+  // The parts' boxes are their symbols'.
+  Image image = table_row();
+  const OcrWord w = inked_word(image, U"2104412345", 150);
+  image.fill_rect(201, 60, 203, 120, kBlack);
+  const std::vector<OcrWord> cut = with_ruled_cell_edges(image, {w}, 190);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_EQ(cut[0].left, 150);
+  EXPECT_EQ(cut[0].left + cut[0].width, 200);
+  EXPECT_EQ(cut[1].left, 204);
+  EXPECT_EQ(cut[1].left + cut[1].width, w.left + w.width);
+
+  // A word that a cell recovery added is left as read.
+  OcrWord recovered = w;
+  recovered.recovery = CellRecovery{};
+  EXPECT_EQ(with_ruled_cell_edges(image, {recovered}, 190).size(), 1u);
+}
+
+// A word read without its symbols' boxes is cut at a rule by its ink, where
+// each symbol is a run of inked columns of its own (a rule read as "|"
+// none); where two letters touch, nothing tells where the rule stands in
+// the text, and the word is left as read.
+TEST(WithRuledCellEdges, AWordWithoutSymbolBoxesIsCutByItsInk) {
+  struct Case {
+    const char* name;
+    std::u32string read;
+    int rule_x;
+    bool touching;
+    std::vector<std::string> out;
+  } cases[] = {
+      {"each symbol its own ink", U"2104412345", 201, false, {"210", "4412345"}},
+      {"the rule read as a bar", U"210|4412345", 210, false, {"210", "4412345"}},
+      {"two letters touching", U"2104412345", 201, true, {"2104412345"}},
+      {"no rule", U"2104412345", -1, false, {"2104412345"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image = table_row();
+    OcrWord w = inked_word(image, c.read, 150);
+    w.glyphs.clear();
+    if (c.rule_x >= 0) image.fill_rect(c.rule_x, 60, c.rule_x + 2, 120, kBlack);
+    if (c.touching) image.fill_rect(164, 88, 168, 90, kBlack);
+    const std::vector<OcrWord> cut = with_ruled_cell_edges(image, {w}, 190);
+    std::vector<std::string> read;
+    for (const OcrWord& part : cut) read.push_back(part.text);
+    EXPECT_EQ(read, c.out);
+    if (cut.size() == 2) {
+      EXPECT_FALSE(cut[0].edge_before);
+      EXPECT_TRUE(cut[1].edge_before);
+      EXPECT_EQ(cut[0].left, 150);
+      EXPECT_EQ(cut[0].left + cut[0].width, 201);
+      EXPECT_EQ(cut[1].top, w.top);
+    }
+  }
 }
 
 }  // namespace

@@ -398,6 +398,40 @@ TEST(ResidualOcrGeometry, RowsFollowTheFirstSeenLineKeys) {
   EXPECT_EQ(g.spans[3].end, 13u);
 }
 
+// The copy's OCR line is read with its cells: where a rule parts two words
+// (or a column's gap) the text holds a tab, and no phone or date of the
+// page text checks reads a figure across it; within one cell both are read.
+TEST(ResidualOcrGeometry, NoValueIsReadAcrossACellsEdge) {
+  struct Case {
+    const char* name;
+    double second_left;  // the second cell's first word; the first ends at 136
+    bool ruled;
+    bool read;
+  } cases[] = {
+      {"one cell", 146, false, true},
+      {"a rule in a narrow blank", 142, true, false},
+      {"a column's gap", 180, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OcrWord> words{ocr_word("Κατάστημα", 0, 0, 90, 20, {1, 1, 1}),
+                               ocr_word("210", 100, 0, 36, 20, {1, 1, 1}),
+                               ocr_word("4412345", c.second_left, 0, 84, 20, {1, 1, 1}),
+                               ocr_word("12", 0, 40, 24, 20, {1, 1, 2}),
+                               ocr_word("Μαΐου", c.second_left - 112, 40, 60, 20, {1, 1, 2}),
+                               ocr_word("2025", c.second_left - 42, 40, 48, 20, {1, 1, 2})};
+    words[2].edge_before = c.ruled;
+    words[4].edge_before = c.ruled;
+    const OcrTextGeometry g = ocr_text_geometry(words, 200);
+    const std::u32string blank = c.ruled || !c.read ? U"\t" : U" ";
+    EXPECT_EQ(g.text, U"Κατάστημα 210" + blank + U"4412345\n12" + blank + U"Μαΐου 2025");
+    const std::vector<ResidualFinding> hits =
+        scan_page_text(g.text, 0, {}, true, all_detection_options());
+    EXPECT_EQ(!with_text(hits, "210 4412345").empty(), c.read);
+    EXPECT_EQ(!with_text(hits, "12 Μαΐου 2025").empty(), c.read);
+  }
+}
+
 TEST(ResidualOcrGeometry, BoxesArePixelsTimes72OverDpi) {
   const OcrTextGeometry g = ocr_text_geometry(std::vector<OcrWord>{ocr_word("Λέξη", 100, 50, 200, 40)}, 200);
   ASSERT_EQ(g.spans.size(), 1u);

@@ -27,7 +27,8 @@ soffice --headless --convert-to pdf --outdir "$here" afm_list_calc.fods >/dev/nu
 soffice --headless --convert-to pdf --outdir "$here" payroll_calc.fods >/dev/null
 /usr/bin/python3 make_surname_list_wp.py
 weasyprint surname_list_wp.html surname_list_wp.pdf
-for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings; do
+for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
+  calc_cells rl_cells; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
