@@ -706,6 +706,9 @@ TEST_F(FirstNameDetect, LookAlikeWordsAreJudgedAsTheGreekWordTheyLookLike) {
       {"Π read as N: a surname beside a given name, with its ending",
        words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΗΛΙΑΣ", "ZTAYPONOYAOZ"}),
        words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΗΛΙΑΣ", "*"})},
+      {"Π read as N, both words in look-alikes (as the page read of a Calc statement gives them)",
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ANNA", "ZTAYPONOYAOY"}),
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΑΝΝΑ", "*"})},
       {"Π read as N: a given name", words_of({"ΠΛΗΡΩΜΗ", "ΣΕ", "NAPAΣKEYH", "ΛΑΜΠΡΑΚΗ"}),
        words_of({"ΠΛΗΡΩΜΗ", "ΣΕ", "ΠΑΡΑΣΚΕΥΗ", "ΛΑΜΠΡΑΚΗ"})},
       {"N stays Ν where that reading is the name", words_of({"ΠΡΟΣ", "ANNA", "ΣΤΑΥΡΟΠΟΥΛΟΥ"}),
@@ -751,6 +754,9 @@ TEST_F(FirstNameDetect, LookAlikeWordsAreJudgedAsTheGreekWordTheyLookLike) {
   const auto stavr = greek_read_words(words_of({"ΠΡΟΣ", "ΗΛΙΑΣ", "ZTAYPONOYAOZ"}),
                                       get_first_name_targets());
   EXPECT_NE(stavr[2].find(U"ΟΠΟΥ"), std::u32string::npos) << text::to_utf8(stavr[2]);
+  const auto anna = greek_read_words(words_of({"ΠΡΟΣ", "ANNA", "ZTAYPONOYAOY"}),
+                                     get_first_name_targets());
+  EXPECT_TRUE(anna[2].ends_with(U"ΟΠΟΥΛΟΥ")) << text::to_utf8(anna[2]);
 }
 
 TEST_F(FirstNameDetect, LookAlikeWordsInTheRulesAndTheTransferParty) {
