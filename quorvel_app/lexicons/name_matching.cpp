@@ -105,11 +105,14 @@ constexpr LookAlikeSpelling kLookAlikeSpellings[] = {
     {U"y", U'υ'},  {U"w", U'ω'},
 };
 
+// The spelling of Π as one N, as OCR reads a bold capital Π whose top
+// stroke it loses; N is far more often the plain Ν, so this spelling is
+// tried only apart.
+constexpr LookAlikeSpelling kNasPi = {U"N", U'Π'};
+
 bool ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 
-}  // namespace
-
-std::vector<std::u32string> greek_look_alike_readings(std::u32string_view word) {
+std::vector<std::u32string> look_alike_readings(std::u32string_view word, bool n_as_pi) {
   if (std::none_of(word.begin(), word.end(), ascii_letter)) return {};
   // partial[k]: the readings of word[0, k), each once, in the order found.
   std::vector<std::vector<std::u32string>> partial(word.size() + 1);
@@ -130,6 +133,7 @@ std::vector<std::u32string> greek_look_alike_readings(std::u32string_view word) 
       for (const LookAlikeSpelling& s : kLookAlikeSpellings) {
         if (word.substr(k, s.latin.size()) == s.latin) extend(s.latin.size(), s.greek);
       }
+      if (n_as_pi && word.substr(k, kNasPi.latin.size()) == kNasPi.latin) extend(1, kNasPi.greek);
     }
     partial[k].clear();
     for (std::size_t j = k + 1; j < partial.size(); ++j) {
@@ -155,6 +159,23 @@ std::vector<std::u32string> greek_look_alike_readings(std::u32string_view word) 
   const auto at = std::find(readings.begin(), readings.end(), plain);
   if (at != readings.end()) std::rotate(readings.begin(), at, at + 1);
   return readings;
+}
+
+}  // namespace
+
+std::vector<std::u32string> greek_look_alike_readings(std::u32string_view word) {
+  return look_alike_readings(word, false);
+}
+
+std::vector<std::u32string> greek_readings_with_n_as_pi(std::u32string_view word) {
+  if (word.find(U'N') == std::u32string_view::npos) return {};
+  const std::vector<std::u32string> plain = look_alike_readings(word, false);
+  if (plain.empty()) return {};
+  std::vector<std::u32string> out;
+  for (std::u32string& r : look_alike_readings(word, true)) {
+    if (std::find(plain.begin(), plain.end(), r) == plain.end()) out.push_back(std::move(r));
+  }
+  return out;
 }
 
 namespace name_matching_detail {

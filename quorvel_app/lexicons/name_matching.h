@@ -110,6 +110,14 @@ inline constexpr std::size_t MAX_LOOK_ALIKE_READINGS = 256;
 //   "Maria" (r), "GR16" (G) and "ΛΑΓΟΥ" (no Latin letter) give nothing
 std::vector<std::u32string> greek_look_alike_readings(std::u32string_view word);
 
+// The further readings of `word` when a capital N may also stand for Π (a
+// bold Π read without its top stroke): the readings with each N read as Ν
+// or Π that greek_look_alike_readings does not give, in the order found.
+// Nothing when the word has no N, when greek_look_alike_readings gives
+// nothing, or when there are more than MAX_LOOK_ALIKE_READINGS readings.
+//   "ZTAYPONOYAOZ" gives "ΣΤΑΥΡΟΠΟΥΛΟΣ" among others; "AATOY" gives nothing
+std::vector<std::u32string> greek_readings_with_n_as_pi(std::u32string_view word);
+
 namespace name_matching_detail {
 // The stem and matched group of the longest qualifying case ending.
 std::optional<std::pair<std::u32string, const std::vector<std::u32string>*>> find_declension_match(

@@ -259,6 +259,7 @@ std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<s
                                     const std::vector<bool>* wordlike = nullptr) {
   Cells cells;
   const std::size_t n = head.columns.size();
+  std::vector<std::size_t> fit_of;
   for (std::size_t i : data) {
     std::optional<std::size_t> fit;
     std::size_t fits = 0;
@@ -314,8 +315,33 @@ std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<s
       fit = *fit - 1;
     }
     if (fits != 1) return std::nullopt;
-    entry(cells, *fit).push_back(i);
+    fit_of.push_back(*fit);
   }
+  // On a scan the words of one cell stand a word space apart. Words that run
+  // on so from a column that is no money column into the money column after
+  // it, left of that column's header and a cell's gap (1.5 heights) from
+  // what follows, are the first column's: the last groups of an IBAN past
+  // the midpoint, which would read with the amount as one figure
+  // ("368 250,17").
+  if (across_others) {
+    const double cell_gap = 1.5 * head.h;
+    const auto close = [&](std::size_t k) { return boxes[data[k]][0] - boxes[data[k - 1]][2] <= cell_gap; };
+    for (std::size_t k = 1; k < fit_of.size(); ++k) {
+      const std::size_t ci = fit_of[k];
+      if (head.columns[ci].kind != "money" || fit_of[k - 1] + 1 != ci ||
+          head.columns[ci - 1].kind == "money" || !close(k)) {
+        continue;
+      }
+      std::size_t last = k;
+      while (last + 1 < fit_of.size() && fit_of[last + 1] == ci && close(last + 1)) ++last;
+      const double header_left = envelope_of(head.columns[ci].group)[0];
+      bool left_of_header = true;
+      for (std::size_t j = k; j <= last; ++j) left_of_header = left_of_header && boxes[data[j]][2] <= header_left;
+      if (!left_of_header) continue;
+      for (std::size_t j = k; j <= last; ++j) fit_of[j] = ci - 1;
+    }
+  }
+  for (std::size_t k = 0; k < data.size(); ++k) entry(cells, fit_of[k]).push_back(data[k]);
   return cells;
 }
 

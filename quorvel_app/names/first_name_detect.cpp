@@ -323,9 +323,18 @@ std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run
   }
   if (greek == 0) return read;
   std::size_t latin = 0;
+  // The readings with an N read as Π, tried only where no other reading of
+  // the word is taken, and only as a given name or as a surname with its
+  // ending: N is far more often the plain Ν.
+  std::vector<std::vector<std::u32string>> n_as_pi(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (script[i] != Script::LATIN) continue;
     readings[i] = greek_look_alike_readings(cleaned[i]);
+    n_as_pi[i] = greek_readings_with_n_as_pi(cleaned[i]);
+    if (std::any_of(n_as_pi[i].begin(), n_as_pi[i].end(),
+                    [](const std::u32string& r) { return word_blocklisted(std::u32string_view(r)); })) {
+      n_as_pi[i].clear();
+    }
     if (readings[i].empty()) {
       ++latin;
     } else {
@@ -360,12 +369,15 @@ std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run
       return word_blocklisted(std::u32string_view(r));
     });
     if (common[i]) continue;
-    for (const std::u32string& r : readings[i]) {
-      if (first_is_upper(r) && matches_first_name_target(r, targets)) {
-        read[i] = shaped(i, r);
-        looked[i] = true;
-        break;
+    for (const auto* set : {&readings[i], &n_as_pi[i]}) {
+      for (const std::u32string& r : *set) {
+        if (first_is_upper(r) && matches_first_name_target(r, targets)) {
+          read[i] = shaped(i, r);
+          looked[i] = true;
+          break;
+        }
       }
+      if (looked[i]) break;
     }
   }
   const auto given = [&](std::size_t j) {
@@ -377,18 +389,25 @@ std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run
     if (script[i] != Script::LOOK_ALIKE || looked[i] || common[i]) continue;
     for (const std::size_t j : {i - 1, i + 1}) {
       if (j >= n || !given(j)) continue;
-      // A reading with a distinctive surname ending first; beside a given
-      // name read in look-alikes only such a reading.
+      // A reading with a distinctive surname ending first (one with N read
+      // as Π after the others); beside a given name read in look-alikes
+      // only such a reading.
       const bool plain_given = script[j] == Script::GREEK;
       std::optional<std::u32string> chosen;
+      std::optional<std::u32string> without_ending;
       for (const std::u32string& r : readings[i]) {
         if (!is_surname_candidate(r, targets)) continue;
         if (has_surname_ending(normalize_word(r))) {
           chosen = r;
           break;
         }
-        if (plain_given && !chosen) chosen = r;
+        if (plain_given && !without_ending) without_ending = r;
       }
+      for (const std::u32string& r : n_as_pi[i]) {
+        if (chosen) break;
+        if (is_surname_candidate(r, targets) && has_surname_ending(normalize_word(r))) chosen = r;
+      }
+      if (!chosen) chosen = without_ending;
       if (chosen) read[i] = shaped(i, *chosen);
       if (read[i] != run[i]) break;
     }

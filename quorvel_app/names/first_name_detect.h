@@ -133,6 +133,10 @@ bool has_distinctive_surname_ending(std::u32string_view raw_word);
 // - beside a given-name form (the word before or after it), a reading that
 //   is a surname candidate, with a distinctive surname ending when that given
 //   name was itself read in look-alikes.
+// A capital N read for Π (greek_readings_with_n_as_pi) is tried only after
+// the other readings, as a given-name form or as a surname candidate with a
+// distinctive ending, and never for a word one of whose such readings is a
+// non-name word.
 // Every other word is returned as it stands. The result has the run's size.
 std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run,
                                              const NameTargets& targets);

@@ -115,10 +115,6 @@ constexpr const char* kAmountReadAsLetters = "OCR reads the amount as letters (\
 constexpr const char* kAmountsUnderMisread =
     "read right by OCR, but under the amount read as letters the money column is not taken on";
 
-constexpr const char* kAmountsLostToScanRows =
-    "read by OCR, listed before the scanned table's row allowances came in; not yet traced "
-    "why those allowances now lose them";
-
 // The cause of the name the scanned payroll sheet still misses.
 constexpr const char* kSurnameInLookAlikes =
     "OCR reads the surname in Latin look-alikes (\"MAKPH\"); the name column reads a given "
@@ -302,10 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"1.721,11", kAmountReadAsLetters},
                                 {"2.501,45", kAmountsUnderMisread},
                                 {"4.487,23", kAmountsUnderMisread},
-                                {"3.374,02", kAmountsUnderMisread},
-                                {"250,17", kAmountsLostToScanRows},
-                                {"186,03", kAmountsLostToScanRows},
-                                {"360,18", kAmountsLostToScanRows}},
+                                {"3.374,02", kAmountsUnderMisread}},
                                "iban_list_rl.pdf"},
                       Document{"producers/b_calc_payroll_scanned.pdf",
                                false,

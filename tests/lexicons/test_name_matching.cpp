@@ -212,6 +212,37 @@ TEST(GreekLookAlikeReadings, ReadsEachLatinLetterAsTheGreekLettersItStandsFor) {
   EXPECT_TRUE(greek_look_alike_readings(u32("AAAAAAAAAPPPT")).empty());
 }
 
+// A capital N may stand for Π besides Ν: those readings come apart from the
+// plain ones, none of them among those.
+TEST(GreekLookAlikeReadings, NReadAsPiComesApart) {
+  struct Case {
+    const char* read;
+    const char* also;  // a reading of N as Π ("" when none is asked)
+    bool some;
+  } cases[] = {
+      {"ZTAYPONOYAOZ", "ΣΤΑΥΡΟΠΟΥΛΟΣ", true},
+      {"NAPAΣKEYH", "ΠΑΡΑΣΚΕΥΗ", true},
+      {"ANNA", "ΑΠΝΑ", true},
+      {"AATOY", "", false},           // no N
+      {"Nick", "", false},             // no reading at all (c)
+      {"NNNNNNNNNAAAA", "", false},    // too many
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::u32string> plain = greek_look_alike_readings(u32(c.read));
+    const std::vector<std::u32string> more = greek_readings_with_n_as_pi(u32(c.read));
+    EXPECT_EQ(!more.empty(), c.some) << c.read;
+    if (*c.also) {
+      EXPECT_NE(std::find(more.begin(), more.end(), u32(c.also)), more.end()) << c.read;
+      EXPECT_EQ(std::find(plain.begin(), plain.end(), u32(c.also)), plain.end()) << c.read;
+    }
+    for (const std::u32string& r : more) {
+      EXPECT_EQ(std::find(plain.begin(), plain.end(), r), plain.end()) << c.read;
+      EXPECT_NE(r.find(U'Π'), std::u32string::npos) << c.read;
+    }
+    EXPECT_LE(plain.size() + more.size(), MAX_LOOK_ALIKE_READINGS) << c.read;
+  }
+}
+
 TEST(ExplicitOcrNameTargets, MatchesLookAlikeReadings) {
   ExplicitOcrNameTargets index(build_targets(std::vector<std::string>{"Κάρπος"}));
   struct Case {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -240,6 +242,70 @@ TEST(MoneyOcrPage, FindingsBoundToPixelBoxes) {
   EXPECT_EQ(found[1].box_parts.size(), 2u);
   EXPECT_EQ(found[1].content_box_parts, found[1].box_parts);
   EXPECT_FALSE(found[1].finding.ocr_only);
+}
+
+// A payee list as a scan of it reads (the words' boxes as OCR gave them at
+// 200 DPI): surname, given name, an IBAN in groups whose last groups pass
+// the midpoint between the short "IBAN" heading and "Ποσό", and the amount
+// right-aligned under "Ποσό". An IBAN's last group a word space from the
+// group before is the IBAN's, never the amount's first figures ("368" and
+// "250,17" read as one spaced figure); an amount that reaches under its
+// header stays the amount however close it stands.
+TEST(MoneyOcrPage, AnIbanPastTheMidpointLeavesTheAmountItsCell) {
+  struct Row {
+    std::vector<std::pair<std::string, std::array<double, 2>>> words;  // text, (x0, x1)
+  };
+  const auto words_of = [](const std::vector<Row>& rows) {
+    std::vector<OcrWord> words = {
+        ocr_word("Επώνυμο", 122, 893, 124, 26, {1, 1, 1}), ocr_word("Όνομα", 423, 895, 90, 26, {1, 1, 1}),
+        ocr_word("IBAN", 672, 899, 64, 19, {1, 1, 1}), ocr_word("Ποσό", 1422, 903, 72, 20, {1, 1, 1})};
+    double top = 948;
+    int line = 2;
+    for (const Row& row : rows) {
+      for (const auto& [text, x] : row.words) {
+        words.push_back(ocr_word(text, x[0], top, x[1] - x[0], 20, {1, 1, line}));
+      }
+      top += 41;
+      ++line;
+    }
+    return words;
+  };
+  const auto iban = [](std::vector<std::string> groups) {
+    std::vector<std::pair<std::string, std::array<double, 2>>> out = {{"Κουκουλάκη", {122, 269}},
+                                                                      {"Ευανθία", {424, 521}}};
+    double x = 671;
+    for (const std::string& g : groups) {
+      const double w = g.size() == 3 ? 44 : 60;
+      out.push_back({g, {x, x + w}});
+      x += w + 11;
+    }
+    return out;
+  };
+  const auto with = [](auto row, std::string amount, double x0, double x1) {
+    row.push_back({std::move(amount), {x0, x1}});
+    return Row{row};
+  };
+  struct Case {
+    const char* what;
+    std::vector<Row> rows;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"as scanned",
+       {with(iban({"6Β08", "0143", "8464", "2350", "5701", "3530", "062"}), "1.484,08", 1386, 1493),
+        with(iban({"GR13", "0143", "7458", "5902", "3206", "1630", "368"}), "250,17", 1409, 1492),
+        with(iban({"GR97", "0111", "8469", "9309", "7740", "6821", "514"}), "186,03", 1410, 1492),
+        with(iban({"GR53", "0267", "0839", "9460", "1722", "4032", "848"}), "360,18", 1408, 1491)},
+       {"1.484,08", "250,17", "186,03", "360,18"}},
+      {"an amount a word space after the IBAN, under its header",
+       {with(iban({"GR13", "0143", "7458", "5902", "3206", "1630", "368"}), "250,17", 1409, 1492),
+        with(iban({"GR97", "0111", "8469", "9309", "7740", "6821", "514"}), "12.186,03", 1156, 1492)},
+       {"250,17", "12.186,03"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    for (const OcrFinding& f : ocr_findings(words_of(c.rows), 0)) found.push_back(f.finding.text);
+    EXPECT_EQ(found, c.found) << c.what;
+  }
 }
 
 // ---------------------------------------------------------------- native pages

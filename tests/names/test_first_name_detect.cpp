@@ -703,6 +703,20 @@ TEST_F(FirstNameDetect, LookAlikeWordsAreJudgedAsTheGreekWordTheyLookLike) {
       {"both in look-alikes, the ending there",
        words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "AIKATEPINH", "IIAIIAAOIIOYAOY"}),
        words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΑΙΚΑΤΕΡΙΝΗ", "*"})},
+      {"Π read as N: a surname beside a given name, with its ending",
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΗΛΙΑΣ", "ZTAYPONOYAOZ"}),
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΗΛΙΑΣ", "*"})},
+      {"Π read as N, both words in look-alikes (as the page read of a Calc statement gives them)",
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ANNA", "ZTAYPONOYAOY"}),
+       words_of({"ΜΕΤΑΦΟΡΑ", "ΠΡΟΣ", "ΑΝΝΑ", "*"})},
+      {"Π read as N: a given name", words_of({"ΠΛΗΡΩΜΗ", "ΣΕ", "NAPAΣKEYH", "ΛΑΜΠΡΑΚΗ"}),
+       words_of({"ΠΛΗΡΩΜΗ", "ΣΕ", "ΠΑΡΑΣΚΕΥΗ", "ΛΑΜΠΡΑΚΗ"})},
+      {"N stays Ν where that reading is the name", words_of({"ΠΡΟΣ", "ANNA", "ΣΤΑΥΡΟΠΟΥΛΟΥ"}),
+       words_of({"ΠΡΟΣ", "ΑΝΝΑ", "ΣΤΑΥΡΟΠΟΥΛΟΥ"})},
+      {"Π read as N: no given name beside it", words_of({"ΑΓΟΡΑ", "ΑΠΟ", "ZTAYPONOYAOZ"}),
+       words_of({"ΑΓΟΡΑ", "ΑΠΟ", "ZTAYPONOYAOZ"})},
+      {"Π read as N: a Latin line stays Latin", words_of({"Payment", "to", "ΗΛΙΑΣ", "ZTAYPONOYAOZ", "Ltd"}),
+       words_of({"Payment", "to", "ΗΛΙΑΣ", "ZTAYPONOYAOZ", "Ltd"})},
       {"a common word that a reading gives stays as read (ΑΓΟΡΑ)",
        words_of({"ΣΠΥΡΙΔΩΝ", "ATOPA", "ΑΠΟ", "ΦΑΡΜΑΚΕΙΟ"}),
        words_of({"ΣΠΥΡΙΔΩΝ", "ATOPA", "ΑΠΟ", "ΦΑΡΜΑΚΕΙΟ"})},
@@ -722,8 +736,10 @@ TEST_F(FirstNameDetect, LookAlikeWordsAreJudgedAsTheGreekWordTheyLookLike) {
         continue;
       }
       const std::u32string core = clean_word(judged[k]);
-      const std::vector<std::u32string> readings =
-          greek_look_alike_readings(clean_word(c.run[k]));
+      std::vector<std::u32string> readings = greek_look_alike_readings(clean_word(c.run[k]));
+      for (std::u32string& r : greek_readings_with_n_as_pi(clean_word(c.run[k]))) {
+        readings.push_back(std::move(r));
+      }
       EXPECT_NE(std::find(readings.begin(), readings.end(), core), readings.end())
           << c.what << " word " << k;
       EXPECT_EQ(judged[k].size(), c.run[k].size() - clean_word(c.run[k]).size() + core.size())
@@ -734,6 +750,13 @@ TEST_F(FirstNameDetect, LookAlikeWordsAreJudgedAsTheGreekWordTheyLookLike) {
   const auto lamp = greek_read_words(words_of({"ΠΡΟΣ", "ΔΕΣΠΟΙΝΑ", "AAMIIPOTIOYAOY"}),
                                      get_first_name_targets());
   EXPECT_TRUE(lamp[2].ends_with(U"ΟΠΟΥΛΟΥ"));
+  // So with Π read as N: the N of the ending's ΠΟΥΛ is read Π.
+  const auto stavr = greek_read_words(words_of({"ΠΡΟΣ", "ΗΛΙΑΣ", "ZTAYPONOYAOZ"}),
+                                      get_first_name_targets());
+  EXPECT_NE(stavr[2].find(U"ΟΠΟΥ"), std::u32string::npos) << text::to_utf8(stavr[2]);
+  const auto anna = greek_read_words(words_of({"ΠΡΟΣ", "ANNA", "ZTAYPONOYAOY"}),
+                                     get_first_name_targets());
+  EXPECT_TRUE(anna[2].ends_with(U"ΟΠΟΥΛΟΥ")) << text::to_utf8(anna[2]);
 }
 
 TEST_F(FirstNameDetect, LookAlikeWordsInTheRulesAndTheTransferParty) {
