@@ -193,15 +193,9 @@ std::vector<PageCell> page_cells(const std::vector<OcrWord>& words,
 
 std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& cell,
                                            const sr::Recognizer& recognize) {
-  const double l = std::trunc(cell[0]);
-  const double t = std::trunc(cell[1]);
-  const double r = std::trunc(cell[2]);
-  const double b = std::trunc(cell[3]);
-  if (!(0 <= l && l < r && r <= image.width() && 0 <= t && t < b && b <= image.height())) {
-    return std::nullopt;
-  }
-  const std::array<int, 4> bounds{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
-                                  static_cast<int>(b)};
+  const std::optional<std::array<int, 4>> whole = sr::whole_cell(image, cell);
+  if (!whole) return std::nullopt;
+  const std::array<int, 4>& bounds = *whole;
   sr::Variants views(image.crop(bounds[0], bounds[1], bounds[2], bounds[3]));
   const int scale = sr::crop_scale(bounds[3] - bounds[1]);
   const auto read = [&](int view) {

@@ -114,8 +114,8 @@ bool phone_or_digit_run(std::u32string_view text) {
   return PHONE_RE().fullmatch(text).has_value() || long_digit_run().fullmatch(text).has_value();
 }
 
-// The cell's coordinates truncated toward zero, when they give a rectangle
-// of positive size inside the image.
+}  // namespace
+
 std::optional<std::array<int, 4>> whole_cell(const Image& image, const CellBox& cell) {
   const double l = std::trunc(cell[0]);
   const double t = std::trunc(cell[1]);
@@ -127,8 +127,6 @@ std::optional<std::array<int, 4>> whole_cell(const Image& image, const CellBox& 
   return std::array<int, 4>{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
                             static_cast<int>(b)};
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- records and boxes
 

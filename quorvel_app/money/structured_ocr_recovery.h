@@ -77,6 +77,10 @@ std::vector<CellBox> missing_cells(const Image& image, const std::vector<OcrWord
 // bottom exclusive), sorted; empty when the cell's geometry is ambiguous.
 std::vector<CellBox> ink_boxes(const Image& image, const CellBox& cell, double height);
 
+// The cell's coordinates truncated toward zero (left, top, right, bottom),
+// when they give a rectangle of positive size inside the image.
+std::optional<std::array<int, 4>> whole_cell(const Image& image, const CellBox& cell);
+
 // ---------------------------------------------------------------- crop OCR
 
 // One row of the word table a recogniser returns, in the crop's pixels. Rows

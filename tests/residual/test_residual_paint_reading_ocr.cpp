@@ -43,6 +43,7 @@ namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::overlaps_any;
 
 // Every paint box of the copy, in points on its page.
 struct PaintBox {
@@ -62,18 +63,6 @@ std::vector<PaintBox> paint_boxes(const std::vector<PaintOutcome>& outcomes) {
     }
   }
   return boxes;
-}
-
-bool overlaps_any(const std::vector<BBox>& parts, const std::vector<BBox>& boxes) {
-  for (const BBox& a : parts) {
-    for (const BBox& b : boxes) {
-      if (std::min(a.x1, b.x1) > std::max(a.x0, b.x0) &&
-          std::min(a.y1, b.y1) > std::max(a.y0, b.y0)) {
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 // Some part of the hit lies, at least half of its area, inside one paint

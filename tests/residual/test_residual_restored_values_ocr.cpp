@@ -23,6 +23,7 @@ namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::overlaps_any;
 using fixtures::RestoredDocument;
 using fixtures::RestoredPage;
 
@@ -39,18 +40,6 @@ std::u32string reader_key(std::string_view utf8) {
     key.push_back(at == std::u32string::npos ? c : latin[at]);
   }
   return key;
-}
-
-bool overlaps_any(const std::vector<BBox>& parts, const std::vector<BBox>& boxes) {
-  for (const BBox& a : parts) {
-    for (const BBox& b : boxes) {
-      if (std::min(a.x1, b.x1) > std::max(a.x0, b.x0) &&
-          std::min(a.y1, b.y1) > std::max(a.y0, b.y0)) {
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 // The indices of the hits that hold the whole value (as a reader compares

@@ -37,20 +37,9 @@ namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::overlaps_any;
 using fixtures::RestoredDocument;
 using fixtures::RestoredPage;
-
-bool overlaps_any(const std::vector<BBox>& parts, const std::vector<BBox>& boxes) {
-  for (const BBox& a : parts) {
-    for (const BBox& b : boxes) {
-      if (std::min(a.x1, b.x1) > std::max(a.x0, b.x0) &&
-          std::min(a.y1, b.y1) > std::max(a.y0, b.y0)) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
 
 bool name_label(const ResidualFinding& h) {
   return h.label == residual_scan::NAME_RULE_LABEL ||

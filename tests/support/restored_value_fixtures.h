@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "export/vezizeor.h"
 #include "records/detector.h"
 #include "support/corpus_fixtures.h"
@@ -88,5 +89,15 @@ std::filesystem::path put_back_value(const RestoredExport& exported, int value, 
 // The painted boxes of value `value` in points on the copy's page (the
 // paint's pixels at its dpi), empty when it was not painted.
 std::vector<BBox> painted_value_boxes(const RestoredExport& exported, int value);
+
+// Some box of `parts` shares an area with some box of `boxes`.
+inline bool overlaps_any(const std::vector<BBox>& parts, const std::vector<BBox>& boxes) {
+  for (const BBox& a : parts) {
+    for (const BBox& b : boxes) {
+      if (overlaps(a, b)) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace quorvel::fixtures
