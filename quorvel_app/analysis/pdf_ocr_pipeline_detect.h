@@ -203,6 +203,12 @@ void line_stages(PageContext& page, std::size_t line_idx);
 void financial_label_stage(PageContext& page);
 void association_stage(PageContext& page);
 void table_stage(PageContext& page);
+// The postcode printed after an address the stages found, whatever found it:
+// on the address's line or in the cell beside it on its row (the postcode
+// rule of a text page, context_fields::postcode_matches_after, read over the
+// row's words), with its own words' boxes; a postcode already listed there
+// is left alone.
+void postcode_after_address_stage(PageContext& page);
 void all_numbers_stage(PageContext& page);
 
 // One entry per (type, text, box parts when any, else box): the last entry

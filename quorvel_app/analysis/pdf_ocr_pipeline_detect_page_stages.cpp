@@ -245,6 +245,77 @@ void table_stage(PageContext& page) {
   page.results.insert(page.results.end(), cells.begin(), cells.end());
 }
 
+namespace {
+
+// A word's text without the strokes of a cell's border read as characters
+// around it ("[Σταδίου", "5]", "|").
+std::u32string without_cell_strokes(std::u32string_view text) {
+  static constexpr std::u32string_view kStrokes = U"|[]";
+  return std::u32string(text::rstrip(text::lstrip(text, kStrokes), kStrokes));
+}
+
+bool boxes_meet(const Box& a, const Box& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The line's words and, after them, the words of the cells to its right on
+// the same row (other OCR lines whose middle lies within the line's height),
+// left to right, each without its cell strokes.
+WordRun row_from(const PageContext& page, const WordRun& line) {
+  const Box extent = union_box(line, 0);
+  WordRun row;
+  for (const OcrWord& w : page.words) {
+    const double middle = w.top + w.height / 2;
+    if (middle < extent.y0 || middle > extent.y1 || w.left < extent.x0) continue;
+    OcrWord bare = w;
+    bare.text = to_utf8(without_cell_strokes(to_u32(w.text)));
+    if (bare.text.empty()) continue;
+    row.push_back(std::move(bare));
+  }
+  std::stable_sort(row.begin(), row.end(),
+                   [](const OcrWord& a, const OcrWord& b) { return a.left < b.left; });
+  return row;
+}
+
+}  // namespace
+
+void postcode_after_address_stage(PageContext& page) {
+  if (!page.options.postal_code) return;
+  std::vector<OcrFinding> added;
+  const auto listed = [&](const Box& box) {
+    const auto meets = [&](const OcrFinding& f) {
+      return f.finding.type == FindingType::POSTAL_CODE && boxes_meet(f.box, box);
+    };
+    return std::any_of(page.results.begin(), page.results.end(), meets) ||
+           std::any_of(added.begin(), added.end(), meets);
+  };
+  for (const OcrFinding& address : page.results) {
+    if (address.finding.type != FindingType::ADDRESS) continue;
+    std::u32string street;
+    for (const std::u32string& w : text::split(to_u32(address.finding.text))) {
+      const std::u32string bare = without_cell_strokes(w);
+      if (bare.empty()) continue;
+      if (!street.empty()) street += U' ';
+      street += bare;
+    }
+    if (street.empty()) continue;
+    for (const WordRun& line : page.line_groups) {
+      if (line.empty() || !boxes_meet(union_box(line, 0), address.box)) continue;
+      const WordRun row = row_from(page, line);
+      if (row.empty()) continue;
+      const LineText read = line_text_with_offsets(row);
+      for (const Match& m : context_fields::postcode_matches_after(read.text, street)) {
+        const std::vector<OcrWord> value =
+            words_overlapping_span(row, read.offsets, m.start("value"), m.end("value"));
+        if (value.empty() || listed(union_box(value, 0))) continue;
+        added.push_back(span_finding(
+            regex_finding(FindingType::POSTAL_CODE, m.group("value"), page.page_number), value));
+      }
+    }
+  }
+  page.results.insert(page.results.end(), added.begin(), added.end());
+}
+
 void all_numbers_stage(PageContext& page) {
   if (!page.options.all_numbers) return;
   std::vector<OcrFinding> numbers = all_numbers::ocr_findings(page.words, page.page_number);

@@ -232,8 +232,8 @@ std::vector<Match> postal_matches(std::u32string_view text, bool context) {
   return out;
 }
 
-std::vector<std::u32string> postcodes_after(std::u32string_view text,
-                                            std::u32string_view address) {
+std::vector<Match> postcode_matches_after(std::u32string_view text,
+                                          std::u32string_view address) {
   std::u32string words;
   for (const std::u32string& w : text::split(address)) {
     if (!words.empty()) words += U"[ \t\r\n]+";
@@ -243,8 +243,13 @@ std::vector<std::u32string> postcodes_after(std::u32string_view text,
   const Regex re(U"(?<![\\w])" + words +
                  U"(?![\\w])[ \t]*[,\u2013-]?[ \t]*(?P<value>[1-8][0-9]{2} ?[0-9]{2})"
                  U"(?![0-9]|[.,][0-9])");
+  return re.finditer(text);
+}
+
+std::vector<std::u32string> postcodes_after(std::u32string_view text,
+                                            std::u32string_view address) {
   std::vector<std::u32string> out;
-  for (const Match& m : re.finditer(text)) out.push_back(m.group("value"));
+  for (const Match& m : postcode_matches_after(text, address)) out.push_back(m.group("value"));
   return out;
 }
 

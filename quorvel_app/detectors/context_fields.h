@@ -101,6 +101,9 @@ std::vector<Match> postal_matches(std::u32string_view text, bool context = true)
 //   after "Εγνατίας 25": "Εγνατίας 25\t412 85 Λάρισα", "Εγνατίας 25, 41285"
 //   give "412 85", "41285"; "Εγνατίας 25 412,50 €", "Εγνατίας 250" give none
 std::vector<std::u32string> postcodes_after(std::u32string_view text, std::u32string_view address);
+// The same, as matches in `text` (group "value" the postcode), for a reader
+// that maps the postcode back to the words it was read from.
+std::vector<Match> postcode_matches_after(std::u32string_view text, std::u32string_view address);
 
 // One-line postal fields (town, street label, street, number, postcode label,
 // postcode) with a review flag: false for exact labels, true for a field

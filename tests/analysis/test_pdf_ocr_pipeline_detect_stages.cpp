@@ -1015,5 +1015,72 @@ TEST(Deduplicate, LastRecordOfAKeyAtTheFirstPosition) {
   EXPECT_EQ(sources, (std::vector<std::string>{"f", "g", "c", "d", "e"}));
 }
 
+// ---------------------------------------------------------------- postcodes after an address
+
+// The postcode after an address the stages found: on the address's line, or
+// in the cell to its right on the row (another OCR line, its border read as
+// strokes), with the postcode's own words; nothing where the figure is no
+// postcode, where the kind is off, or where the postcode is already listed.
+TEST(PostcodeAfterAddressStage, OnTheLineOrInTheNextCell) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> runs;  // a run's text and its left edge
+    const char* address;
+    bool postal_code;
+    bool listed;
+    std::vector<std::string> codes;
+  };
+  const std::vector<Case> cases = {
+      {"same line", {{"Εγνατίας 25 412 85 Λάρισα", 100}}, "Εγνατίας 25", true, false, {"412 85"}},
+      {"no space", {{"Εγνατίας 25, 41285", 100}}, "Εγνατίας 25", true, false, {"41285"}},
+      {"next cell", {{"Διεύθυνση [Σταδίου 5]", 100}, {"105 62 |", 600}}, "Σταδίου 5", true, false,
+       {"105 62"}},
+      {"an amount", {{"Εγνατίας 25 412,50 €", 100}}, "Εγνατίας 25", true, false, {}},
+      {"a longer figure", {{"Εγνατίας 25 412 856", 100}}, "Εγνατίας 25", true, false, {}},
+      {"kind off", {{"Εγνατίας 25 412 85 Λάρισα", 100}}, "Εγνατίας 25", false, false, {}},
+      {"already listed", {{"Εγνατίας 25 412 85 Λάρισα", 100}}, "Εγνατίας 25", true, true, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words;
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+      for (OcrWord& w : line_words(c.runs[i].first, 1, c.runs[i].second,
+                                   LineKey{static_cast<int>(i) + 1, 1, 1})) {
+        words.push_back(std::move(w));
+      }
+    }
+    DetectionOptions options = only({&DetectionOptions::address});
+    options.postal_code = c.postal_code;
+    PageContext page = lines_ready(words, options);
+    std::vector<OcrWord> street;
+    std::vector<OcrWord> code;
+    for (const OcrWord& w : words) {
+      const std::u32string bare(text::strip(text::u32(w.text), U"[]|,"));
+      if (text::to_utf8(bare) != "" && std::string(c.address).find(text::to_utf8(bare)) !=
+                                           std::string::npos) {
+        street.push_back(w);
+      }
+      if (bare == U"412" || bare == U"85") code.push_back(w);
+    }
+    ASSERT_FALSE(street.empty()) << c.name;
+    page.results.push_back(
+        span_finding(Finding(FindingType::ADDRESS, c.address, 0, "regex"), street));
+    if (c.listed) {
+      page.results.push_back(
+          span_finding(Finding(FindingType::POSTAL_CODE, "412 85", 0, "regex"), code));
+    }
+    const std::size_t before = page.results.size();
+    postcode_after_address_stage(page);
+    std::vector<std::string> codes;
+    for (std::size_t i = before; i < page.results.size(); ++i) {
+      const OcrFinding& f = page.results[i];
+      EXPECT_EQ(f.finding.type, FindingType::POSTAL_CODE) << c.name;
+      codes.push_back(f.finding.text);
+      // The postcode's own words: its box starts at the postcode, not at the street.
+      EXPECT_GT(f.box.x0, street.back().left + street.back().width) << c.name;
+    }
+    EXPECT_EQ(codes, c.codes) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -322,9 +322,6 @@ constexpr const char* kPaintedAsRead =
 constexpr const char* kLatinName =
     "the name read in Latin look-alikes or run together with the next word "
     "(\"NANAAONOYAOE\", \"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\")";
-constexpr const char* kPostcodeOnScan =
-    "the postcode after a street the scan's read finds: no postcode rule follows the address on "
-    "OCR lines";
 const std::vector<KnownMiss> kCalcBankScanned = {
     {"3.514,49 €", kEuroOnLineOfItsOwn}, {"177,78 €", kPaintedAsRead},
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
@@ -338,18 +335,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Document{"producers/a_calc_bank_scanned.pdf", false, kCalcBankScanned,
                  "producers/a_calc_bank.pdf", true},
-        Document{"producers/c_rl_bank_scanned.pdf", false, {{"412 85", kPostcodeOnScan}},
-                 "producers/c_rl_bank.pdf", true},
+        Document{"producers/c_rl_bank_scanned.pdf", false, {}, "producers/c_rl_bank.pdf", true},
         Document{"producers/e_wp_invoice_scanned.pdf", false, {}, "producers/e_wp_invoice.pdf", true},
         Document{"calc_staff_scanned.pdf", true, kCalcStaffScanned, "calc_staff.pdf", true},
-        Document{"rl_payslip_scanned.pdf", true, {{"105 63", kPostcodeOnScan}}, "rl_payslip.pdf",
-                 true},
+        Document{"rl_payslip_scanned.pdf", true, {}, "rl_payslip.pdf", true},
         Document{"wp_certificate_scanned.pdf", true, {}, "wp_certificate.pdf", true},
         Document{"wp_earnings_scanned.pdf", true, {}, "wp_earnings.pdf", true},
         Document{"printed/bank_statement_scanned.pdf", false, {}, "printed/bank_statement.pdf", true},
         Document{"rl_cells_scanned.pdf",
                  true,
-                 {{"105 62", kPostcodeOnScan}, {"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", kLatinName}},
+                 {{"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", kLatinName}},
                  "rl_cells.pdf",
                  true},
         Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true}),
