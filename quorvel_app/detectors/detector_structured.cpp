@@ -101,11 +101,14 @@ std::vector<StructuredField> find_structured_fields(std::u32string_view text,
     bool valid = false;
 
     if (kind == "NAME") {
-      // A value word that is a label of its own ("ΑΦΜ", "ΑΜΚΑ") makes the
-      // value a header row's next headings, no name.
+      // A value word that is a label of its own ("ΑΦΜ", "ΑΜΚΑ"), or one
+      // letter from a long one as OCR misreads a heading ("Ονορα" for
+      // "Όνομα"), makes the value a header row's next headings, no name. A
+      // known given name a letter from a label ("Πέτρος", "Πατρός") stays a
+      // name.
       const std::vector<std::u32string> words = text::split(field.text);
       const bool headings = std::any_of(words.begin(), words.end(), [](const std::u32string& w) {
-        return label_record(std::u32string_view(w)) != nullptr;
+        return near_label(w);
       });
       valid = (options.names || options.en_names) && valid_name_field(field.text) && !headings;
     } else if (kind == "LABELED_IDENTIFIER") {

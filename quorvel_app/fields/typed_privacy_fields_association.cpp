@@ -6,12 +6,14 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "detectors/transaction_fields.h"
 #include "detectors/typed_privacy_fields_values.h"
 #include "fields/layout_fields.h"
 #include "fields/tax_office_fields.h"
+#include "lexicons/context_lexicon.h"
 #include "lexicons/typed_privacy_fields.h"
 #include "names/entity_spans.h"
 
@@ -136,7 +138,7 @@ class Association {
       return std::nullopt;
     }
     std::u32string text = cell_text(page_.tokens, value);
-    if (kind_of(text) || has_colon(text)) return std::nullopt;
+    if (kind_of(text) || has_colon(text) || heading_words(text)) return std::nullopt;
 
     // Rows below that continue the value.
     std::optional<FieldCell> following = below(value_box, value);
@@ -186,6 +188,16 @@ class Association {
     const auto [it, fresh] = kinds_.try_emplace(label);
     if (fresh) it->second = typed_privacy_fields::kind(label);
     return it->second;
+  }
+
+  // A value whose every word is a label of the lexicon or one letter from a
+  // long one ("ΑΦΜ", "ΑΜΚΑ Ονορα"): the next headings of a header row,
+  // never a value; a known given name a letter from a label stays a value.
+  static bool heading_words(const std::u32string& text) {
+    const std::vector<std::u32string> words = text::split(text);
+    return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
+      return near_label(w);
+    });
   }
 
   std::optional<FieldCell> below(const TokenBox& box, std::span<const std::size_t> ids) const {

@@ -99,6 +99,15 @@ const LabelIndex& label_index();
 LabelRecordPtr label_record(std::u32string_view value);
 LabelRecordPtr label_record(std::string_view utf8);
 
+// Whether one word is a label, or, in normalize_label's form (Latin
+// look-alikes folded to Greek), lies one letter from a one-word alias of at
+// least five letters (one letter changed, added or dropped): a column
+// heading OCR misread by a letter ("Ονορα", "Ovopa" for "Όνομα") is still
+// that heading. Latin letters are also read as greek_look_alike_readings
+// reads them ("v" as "ν"); a known given name a letter from a label
+// ("Πέτρος", "Πατρός") is none.
+bool near_label(std::u32string_view word);
+
 // A strong label at the start of a line and where its value begins.
 struct LabelPrefix {
   LabelRecordPtr record;

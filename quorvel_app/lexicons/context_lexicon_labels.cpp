@@ -2,10 +2,13 @@
 // adjacency and the field windows and structured candidates built on them.
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "base/regex.h"
 #include "base/text.h"
 #include "lexicons/context_lexicon.h"
+#include "lexicons/lexicons.h"
+#include "lexicons/name_matching.h"
 
 namespace quorvel {
 
@@ -60,6 +63,21 @@ LabelRecordPtr indexed(std::u32string_view value) {
 }
 
 bool blank(std::u32string_view s) { return text::strip(s).empty(); }
+
+// The fewest letters of an alias that near_label lets lie a letter off:
+// shorter ones ("ΑΦΜ", "Οδός") are one letter from too many other words.
+constexpr std::size_t kLeastNearLabel = 5;
+
+// Two texts one letter apart: one changed, added or dropped.
+bool one_letter_apart(std::u32string_view a, std::u32string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  if (i == a.size()) return a.size() != b.size();
+  const std::size_t skip = a.size() == b.size() ? 1 : 0;
+  return a.substr(i + skip) == b.substr(i + 1);
+}
 
 // One line of a text split after every line boundary: LF, CR, CR LF, VT, FF,
 // FS, GS, RS, NEL, LINE SEPARATOR, PARAGRAPH SEPARATOR.
@@ -116,6 +134,27 @@ LabelRecordPtr label_record(std::u32string_view value) {
 
 LabelRecordPtr label_record(std::string_view utf8) {
   return label_record(std::u32string_view(text::to_u32(utf8)));
+}
+
+bool near_label(std::u32string_view word) {
+  if (label_record(word) != nullptr) return true;
+  std::vector<std::u32string> keys = {normalize_label(word)};
+  for (const std::u32string& reading : greek_look_alike_readings(word)) {
+    keys.push_back(normalize_label(reading));
+  }
+  for (const std::u32string& key : keys) {
+    if (key.size() < kLeastNearLabel - 1 || key.find(U' ') != std::u32string::npos ||
+        known_given(key)) {
+      continue;
+    }
+    for (const auto& [alias, record] : label_index()) {
+      if (alias.size() >= kLeastNearLabel && alias.find(U' ') == std::u32string::npos &&
+          one_letter_apart(key, alias)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 std::optional<LabelPrefix> strong_label_prefix(std::u32string_view line) {

@@ -110,6 +110,34 @@ TEST(StructuredFields, OneCellValuesStopAtACellsEdge) {
   }
 }
 
+// A header row read as a name label and its value: the words after
+// "Ονοματεπώνυμο" are the next column headings, also when OCR misreads one
+// by a letter ("Ονορα", "Ovopa" for "Όνομα"); a name after the label stays
+// a name.
+TEST(StructuredFields, HeadingsAfterANameLabelAreNoName) {
+  using FT = FindingType;
+  struct Case {
+    const char* text;
+    std::vector<Pair> want;
+  };
+  const Case cases[] = {
+      {"Ονοματεπώνυμο Όνομα ΑΦΜ", {}},
+      {"Ονοματεπώνυμο Ονορα", {}},
+      {"Ονοματεπώνυμο Ovopa", {}},
+      {"Ονοματεπώνυμο ΟΝΟΡΑ ΑΦΜ", {}},
+      {"Επώνυμο Ονομα", {}},
+      {"Επώνυμο Ονοματεπωνυμο", {}},
+      {"Επώνυμο Επώνυμου", {}},
+      {"Ονοματεπώνυμο: Μαρία Παπαδοπούλου", {{FT::NAME, "Μαρία Παπαδοπούλου", "", ""}}},
+      {"Επώνυμο: Ρόμα", {{FT::NAME, "Ρόμα", "", ""}}},
+      {"Επώνυμο: Θωμά", {{FT::NAME, "Θωμά", "", ""}}},
+      {"Ονοματεπώνυμο: Πέτρος Νικολάου", {{FT::NAME, "Πέτρος Νικολάου", "", ""}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pairs(u32(c.text), options_with_all(true)), c.want) << c.text;
+  }
+}
+
 TEST(StructuredFields, SwitchesGateTheirKinds) {
   DetectionOptions o = options_with_all(false);
   o.iban = true;  // an English account label with a whole IBAN needs only this

@@ -20,6 +20,7 @@
 
 #include "base/text.h"
 #include "flow/export_run.h"
+#include "lexicons/context_lexicon.h"
 #include "pdf/pdf_engine.h"
 #include "review/review_selection.h"
 #include "support/corpus_files.h"
@@ -165,6 +166,19 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
     listed += std::string(to_string(f.type)) + "\t" + std::to_string(f.page_number) + "\t" +
               f.source + "\t" + f.text + "\n";
   }
+  // A header word is never a finding of its own: no finding is wholly
+  // column headings of the lexicon ("ΑΦΜ"), also as OCR misreads one by a
+  // letter ("Ονορα" for "Όνομα").
+  std::string headings;
+  for (const Finding& f : review.confirmed_findings()) {
+    const std::vector<std::u32string> words = text::split(to_u32(f.text));
+    if (!words.empty() && std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
+          return near_label(w);
+        })) {
+      headings += std::string("\n  ") + std::string(to_string(f.type)) + " \"" + f.text + "\" " + f.source;
+    }
+  }
+  EXPECT_EQ(headings, "") << "headings listed as findings";
   const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, true);
   ASSERT_EQ(run.results.size(), 1u);
   const FileVezizeionResult& result = run.results[0];
