@@ -78,6 +78,18 @@ void add_sender_blocks(std::u32string_view text, const WrappedKinds& kinds,
   }
 }
 
+// A street label that ends one line before the street and its number that
+// open the next ("οδός" / "Καραΐσκου 17"): the address holds the label, as
+// the one-line reading gives it.
+void add_labelled_streets(std::u32string_view text, std::vector<WrappedValue>& out) {
+  for (const Match& m : context_fields::ADDRESS_RE().finditer(text)) {
+    const auto start = static_cast<std::size_t>(m.start());
+    const auto end = static_cast<std::size_t>(m.end());
+    if (break_inside(text, start, end) == std::u32string_view::npos) continue;
+    add_span(text, FindingType::ADDRESS, start, end, start, end, out);
+  }
+}
+
 }  // namespace
 
 std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bool ibans,
@@ -96,6 +108,7 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
   if (kinds.phones) add_whole_matches(text, PHONE_RE(), FindingType::PHONE, out);
   if (kinds.postcodes) add_postcodes(text, out);
   if (kinds.postcodes || kinds.addresses) add_sender_blocks(text, kinds, out);
+  if (kinds.addresses) add_labelled_streets(text, out);
   if (kinds.dates) add_whole_matches(text, DATE_RE(), FindingType::DATE, out);
   if (kinds.names) {
     for (WrappedName& name : kinds.names(text)) {

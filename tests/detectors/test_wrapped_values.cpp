@@ -110,6 +110,13 @@ TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
       // A sender block: the street and number, then the postcode and town.
       {U"ΑΛΦΑ Ο.Ε. Σόλωνος 44\n106 79 Αθήνα",
        {{FindingType::ADDRESS, U"Σόλωνος 44"}, {FindingType::POSTAL_CODE, U"106 79"}}},
+      // A street label that ends the line, its street and number opening
+      // the next; a street name alone there is no address.
+      {U"κάτοικος Πειραιά, οδός\nΚαραΐσκου 17, ειδοποιεί τη μισθώτρια",
+       {{FindingType::ADDRESS, U"οδός\nΚαραΐσκου 17"}}},
+      {U"στο γραφείο της οδού\nΑϊδινίου 12 ή στο τηλέφωνο",
+       {{FindingType::ADDRESS, U"οδού\nΑϊδινίου 12"}}},
+      {U"μένει στην οδό\nΠανεπιστημίου και εργάζεται", {}},
       // A date whose year opens the next line.
       {U"υπογράφηκε στις 15 Μαρτίου\n2025 στην Αθήνα", {{FindingType::DATE, U"15 Μαρτίου\n2025"}}},
       // On one line they are the line searches'; no town, no sender block;
