@@ -621,6 +621,43 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
   // dot ("12.345 67", "12.345.67") right beside a currency marker are that
   // amount.
   std::vector<Span> lost_commas;
+  // On a line OCR read, a "€" that OCR read as a Greek epsilon glued to the
+  // two cent figures of an amount ("37.814,49ε", "37.814 49ε") is the
+  // amount's marker: figures with cents never end a Greek word. The figures
+  // before it are the amount, their comma kept or lost.
+  if (read_by_ocr(page)) {
+    static const Regex glued_euro(UR"((?<=[0-9][., ][0-9]{2})ε(?![\w/.,]))");
+    static const Regex figures(
+        UR"((?<![\w/.,+\-])([0-9]+(?:[.,][0-9]+|[ \t\u00a0][0-9]{3})*)$)");
+    static const Regex lost_before(
+        UR"((?<![\w/.,])([0-9]{1,3}(?:\.[0-9]{3})+)[ .]([0-9]{2})$)");
+    for (const Span& field : fields) {
+      const std::u32string_view piece = span_text(page, field.first, field.second);
+      for (const Match& g : glued_euro.finditer(piece)) {
+        const std::u32string_view before = piece.substr(0, g.start());
+        std::optional<Span> amount;
+        if (const auto m = lost_before.search(before)) {
+          if (const auto value = amount_value(m->group(1) + U"," + m->group(2))) {
+            amount = Span{field.first + m->start(), field.first + m->end()};
+            out.push_back(make("AMOUNT_CANDIDATE", amount->first, amount->second, "strong",
+                               value->to_string()));
+            lost_commas.push_back(*amount);
+          }
+        } else if (const auto f = figures.search(before)) {
+          const auto value = amount_value(f->group(1));
+          if (value && value->scale() == 2) {
+            amount = Span{field.first + f->start(), field.first + f->end()};
+            out.push_back(make("AMOUNT_CANDIDATE", amount->first, amount->second, "strong",
+                               value->to_string()));
+          }
+        }
+        if (amount) {
+          out.push_back(make("CURRENCY_MARKER", field.first + g.start(), field.first + g.end(),
+                             "strong", "ocr_glued_euro"));
+        }
+      }
+    }
+  }
   if (read_by_ocr(page)) {
     const Regex& lost = LOST_COMMA();
     // The marker, or a "€" read as a lone "ε".

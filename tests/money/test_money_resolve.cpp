@@ -379,6 +379,16 @@ TEST(MoneyResolve, ACommaOcrLostBesideACurrencyMarker) {
       {"Ακαθάριστες αποδοχές 12.345.67 €", "native", {}},
       {"Κωδικός 12.345.67", "ocr", {}},
       {"Αρ. 12.345.678 €", "ocr", {{"12.345.678 €", "HIGH"}}},
+      // The "€" read as a Greek letter glued to the cents: the marker all
+      // the same, in a row of amounts as a scanned certificate prints them.
+      {"Δώρο Χριστουγέννων 37.814 49ε 26.706,71 €", "ocr",
+       {{"37.814 49ε", "HIGH"}, {"26.706,71 €", "HIGH"}}},
+      {"Δώρο Χριστουγέννων 37.814.49ε", "ocr", {{"37.814.49ε", "HIGH"}}},
+      {"Δώρο Χριστουγέννων 37.814,49ε", "ocr", {{"37.814,49ε", "HIGH"}}},
+      {"Δώρο Χριστουγέννων 37.814 49ε", "output", {{"37.814 49ε", "HIGH"}}},
+      {"Δώρο Χριστουγέννων 37.814 49ε", "native", {}},
+      {"Κωδικός 12.345 67εκ", "ocr", {}},
+      {"Κωδικός 12.345 678ε", "ocr", {}},
   };
   for (const Case& c : cases) {
     Page page = laid_out(c.text, words_at(c.text));
