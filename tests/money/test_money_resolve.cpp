@@ -397,6 +397,40 @@ TEST(MoneyResolve, ACommaOcrLostBesideACurrencyMarker) {
   }
 }
 
+// On a scanned payslip the "€" of the net pay, at a far tab stop, comes out
+// of OCR as a lone "ε" at the line's end: standing under the "€" signs that
+// OCR read on the lines above, it is their column's marker and the amount
+// as sure as theirs; off that column, or with no sign read on the page, it
+// stays a marker for review.
+TEST(MoneyResolve, ALoneEpsilonUnderTheEuroSignsOfTheLinesAbove) {
+  struct Case {
+    const char* what;
+    double epsilon_x;
+    int signed_rows;
+    const char* provenance;
+    std::vector<Found> net;
+  };
+  const Case cases[] = {
+      {"under the signs", 345, 3, "ocr", {{"7.826,50", "HIGH"}}},
+      {"under one sign", 346, 1, "ocr", {{"7.826,50", "HIGH"}}},
+      {"off the signs' column", 420, 3, "ocr", {{"7.826,50", "REVIEW"}}},
+      {"no sign read", 345, 0, "ocr", {{"7.826,50", "REVIEW"}}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    for (int r = 0; r < 3; ++r) {
+      sheet.line(20.0 * r, {{20, "Επίδομα"}, {300, "2.858,99"}, {345, r < c.signed_rows ? "€" : "x"}});
+    }
+    sheet.line(60, {{20, "Καθαρό πληρωτέο"}, {250, "7.826,50"}, {c.epsilon_x, "ε"}});
+    sheet.page().provenance = c.provenance;
+    std::vector<Found> net;
+    for (const Found& f : found(sheet.page())) {
+      if (f.text.starts_with("7.826,50")) net.push_back({"7.826,50", f.confidence});
+    }
+    EXPECT_EQ(net, c.net) << c.what;
+  }
+}
+
 // On a line OCR read a sign that opens its word before figures and their
 // currency marker is the amount's sign, as a report generator sets signed
 // amounts: the figures and the marker are the amount. A sign glued to a
