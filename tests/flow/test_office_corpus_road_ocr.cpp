@@ -422,7 +422,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Document{"a_payslip.pdf", true, ""}, Document{"b_bank.pdf", true, "Καραΐσκου 17"},
         Document{"c_lease.pdf", true, "GR75 0266 7429 5960 8144 5307 488"},
-        Document{"d_invoice.pdf", true, ""}, Document{"a_payslip_scanned.pdf", false, ""},
+        Document{"d_invoice.pdf", true, ""},
+        // Its net pay's "€", alone at a far tab stop, the scan reads as a
+        // lone "ε".
+        Document{"a_payslip_scanned.pdf",
+                 false,
+                 "7.826,50",
+                 false,
+                 {},
+                 {"9.911,83", "2.858,99", "9.240,16", "7.723,63", "9.678,28", "915679286",
+                  "02025917549"}},
         Document{"b_bank_scanned.pdf", false, "Καραΐσκου 17"},
         Document{"c_lease_scanned.pdf", false, "GR75 0266 7429 5960 8144 5307 488"},
         Document{"d_invoice_scanned.pdf", false, ""},
