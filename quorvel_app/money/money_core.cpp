@@ -621,6 +621,43 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
   // dot ("12.345 67", "12.345.67") right beside a currency marker are that
   // amount.
   std::vector<Span> lost_commas;
+  // On a line OCR read, a "€" that OCR read as a Greek epsilon glued to the
+  // two cent figures of an amount ("37.814,49ε", "37.814 49ε") is the
+  // amount's marker: figures with cents never end a Greek word. The figures
+  // before it are the amount, their comma kept or lost.
+  if (read_by_ocr(page)) {
+    static const Regex glued_euro(UR"((?<=[0-9][., ][0-9]{2})ε(?![\w/.,]))");
+    static const Regex figures(
+        UR"((?<![\w/.,+\-])([0-9]+(?:[.,][0-9]+|[ \t\u00a0][0-9]{3})*)$)");
+    static const Regex lost_before(
+        UR"((?<![\w/.,])([0-9]{1,3}(?:\.[0-9]{3})+)[ .]([0-9]{2})$)");
+    for (const Span& field : fields) {
+      const std::u32string_view piece = span_text(page, field.first, field.second);
+      for (const Match& g : glued_euro.finditer(piece)) {
+        const std::u32string_view before = piece.substr(0, g.start());
+        std::optional<Span> amount;
+        if (const auto m = lost_before.search(before)) {
+          if (const auto value = amount_value(m->group(1) + U"," + m->group(2))) {
+            amount = Span{field.first + m->start(), field.first + m->end()};
+            out.push_back(make("AMOUNT_CANDIDATE", amount->first, amount->second, "strong",
+                               value->to_string()));
+            lost_commas.push_back(*amount);
+          }
+        } else if (const auto f = figures.search(before)) {
+          const auto value = amount_value(f->group(1));
+          if (value && value->scale() == 2) {
+            amount = Span{field.first + f->start(), field.first + f->end()};
+            out.push_back(make("AMOUNT_CANDIDATE", amount->first, amount->second, "strong",
+                               value->to_string()));
+          }
+        }
+        if (amount) {
+          out.push_back(make("CURRENCY_MARKER", field.first + g.start(), field.first + g.end(),
+                             "strong", "ocr_glued_euro"));
+        }
+      }
+    }
+  }
   if (read_by_ocr(page)) {
     const Regex& lost = LOST_COMMA();
     // The marker, or a "€" read as a lone "ε".
@@ -708,11 +745,62 @@ void gather_row_joins(const Page& page, std::vector<Evidence>& out) {
   }
 }
 
+// The box of the token that holds `offset`, or none.
+std::optional<LineBox> token_box_at(const Page& page, std::ptrdiff_t offset) {
+  for (const Line& line : page.lines) {
+    if (offset < line.start || offset >= line.end) continue;
+    for (const Token& t : line.tokens) {
+      if (t.start <= offset && offset < t.end) return t.box;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// A lone "ε" that ends an OCR line after figures (a "€" at a far tab stop)
+// stands, on a payslip or a statement, under the "€" markers of the lines
+// above or below it: where its box lies within the width of a "€" that OCR
+// read as the sign a few lines away, it is that column's marker, as sure as
+// the sign itself.
+void confirm_aligned_epsilons(const Page& page, std::vector<Evidence>& out) {
+  std::vector<LineBox> signs;
+  for (const Evidence& e : out) {
+    if (e.kind != "CURRENCY_MARKER" || e.strength != "strong" || e.end - e.start != 1 ||
+        page.text[static_cast<std::size_t>(e.start)] != U'€') {
+      continue;
+    }
+    if (const auto box = token_box_at(page, e.start)) signs.push_back(*box);
+  }
+  if (signs.empty()) return;
+  for (Evidence& e : out) {
+    if (e.kind != "CURRENCY_MARKER" || e.strength != "weak" || e.end - e.start != 1 ||
+        page.text[static_cast<std::size_t>(e.start)] != U'ε') {
+      continue;
+    }
+    const auto box = token_box_at(page, e.start);
+    if (!box) continue;
+    const double width = (*box)[2] - (*box)[0];
+    const double height = (*box)[3] - (*box)[1];
+    if (width <= 0 || height <= 0) continue;
+    const bool aligned = std::any_of(signs.begin(), signs.end(), [&](const LineBox& sign) {
+      const double overlap = std::min((*box)[2], sign[2]) - std::max((*box)[0], sign[0]);
+      const double narrower = std::min(width, sign[2] - sign[0]);
+      const double apart = std::max(sign[1] - (*box)[3], (*box)[1] - sign[3]);
+      return narrower > 0 && overlap >= 0.5 * narrower && apart > 0 && apart <= 8 * height;
+    });
+    if (aligned) {
+      e.strength = "strong";
+      e.semantic = "ocr_currency_shape_aligned";
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Evidence> gather(const Page& page) {
   std::vector<Evidence> out;
   for (const Line& line : page.lines) gather_line(page, line, out);
+  if (page.provenance == "ocr") confirm_aligned_epsilons(page, out);
   gather_split_decimals(page, out);
   gather_row_joins(page, out);
   return out;

@@ -176,13 +176,15 @@ class FieldPass {
       return left;
     };
     // A bare amount of a money column reads as money only with its column's
-    // header, and figures whose comma OCR lost as money only as OCR read
-    // them, which the text checks never see: the analysis's own money rules
+    // header, and figures whose comma OCR lost or whose "€" OCR read as a
+    // glued epsilon as money only as OCR read them, which the text checks
+    // never see: the analysis's own money rules
     // read them here on the output's geometry.
     for (const money::Resolution& r : money::resolve(model, false)) {
       const bool column = std::any_of(r.evidence.begin(), r.evidence.end(), [](const auto& e) {
         return (e.kind == "FINANCIAL_SCOPE" && e.semantic.starts_with("financial_column")) ||
-               (e.kind == "GRAMMAR_REPAIRED" && e.semantic == "ocr_lost_comma");
+               (e.kind == "GRAMMAR_REPAIRED" && e.semantic == "ocr_lost_comma") ||
+               (e.kind == "CURRENCY_MARKER" && e.semantic == "ocr_glued_euro");
       });
       if (!column || !r.start || !r.end || r.boxes.empty()) continue;
       // A figure wholly left of its column's header stands in the column

@@ -422,7 +422,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Document{"a_payslip.pdf", true, ""}, Document{"b_bank.pdf", true, "Καραΐσκου 17"},
         Document{"c_lease.pdf", true, "GR75 0266 7429 5960 8144 5307 488"},
-        Document{"d_invoice.pdf", true, ""}, Document{"a_payslip_scanned.pdf", false, ""},
+        Document{"d_invoice.pdf", true, ""},
+        // Its net pay's "€", alone at a far tab stop, the scan reads as a
+        // lone "ε".
+        Document{"a_payslip_scanned.pdf",
+                 false,
+                 "7.826,50",
+                 false,
+                 {},
+                 {"9.911,83", "2.858,99", "9.240,16", "7.723,63", "9.678,28", "915679286",
+                  "02025917549"}},
         Document{"b_bank_scanned.pdf", false, "Καραΐσκου 17"},
         Document{"c_lease_scanned.pdf", false, "GR75 0266 7429 5960 8144 5307 488"},
         Document{"d_invoice_scanned.pdf", false, ""},
@@ -454,7 +463,27 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {"λογαριασμό", "μισθωτή,", "τηλέφωνο", "τις", "κυρίας", "από"},
                  {"210 7654321", "0030 6944 123 456"},
-                 "f_deposit.pdf"}),
+                 "f_deposit.pdf"},
+        // A payslip whose amounts stand at a right tab stop with "€" beside
+        // them, and whose net pay has its "€" alone at a far tab stop, which
+        // its scan reads as a lone "ε"; a ruled table of the year's totals.
+        Document{"k_payslip.pdf",
+                 true,
+                 "4.337,84 €",
+                 true,
+                 {},
+                 {"3.418,72 €", "1.265,40 €", "2.193,05 €", "1.086,37 €", "1.452,96 €",
+                  "38.614,27 €", "9.507,83 €", "29.106,44 €", "6.382,19 €", "1.571,66 €",
+                  "4.810,53 €", "046376150", "14037202463"}},
+        Document{"k_payslip_scanned.pdf",
+                 false,
+                 "4.337,84",
+                 true,
+                 {},
+                 {"3.418,72", "1.265,40", "2.193,05", "1.086,37", "1.452,96", "38.614,27",
+                  "9.507,83", "29.106,44", "6.382,19", "1.571,66", "4.810,53", "046376150",
+                  "14037202463", "GR16 0110 1250 0000 0001 2300 695"},
+                 "k_payslip.pdf"}),
     [](const auto& info) {
       std::string name = info.param.name;
       name = name.substr(0, name.find('.'));

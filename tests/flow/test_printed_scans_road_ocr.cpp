@@ -3,8 +3,8 @@
 // JPEG): grey table rules, a serif font, a slight skew; one of them fed
 // askew, turned 2.5 degrees. Phase 1, the
 // phase-2 sweep, every listed person confirmed, the export and its
-// verification: every planted identifier and every value of a ruled cell is
-// listed, and the verification of the copy reads none of them.
+// verification: every planted identifier and amount and every value of a
+// ruled cell is listed, and the verification of the copy reads none of them.
 //
 // With QUORVEL_KEEP_COPIES set to a folder, each copy is kept there under
 // the source's name, so that outside checkers can judge its pixels.
@@ -54,18 +54,36 @@ bool holds(const FileReview& review, std::string_view text) {
   return false;
 }
 
+// The figures of a text, in order.
+std::string figures_of(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') out += c;
+  }
+  return out;
+}
+
 // A name read by OCR may be listed word by word (given name and surname
-// apart): it is listed when each of its words is.
+// apart): it is listed when each of its words is. An amount is listed when a
+// money finding holds its figures: OCR may read its comma as a blank or a
+// dot, and its "€" as a letter.
 bool listed(const FileReview& review, const fixtures::PlantedValue& value) {
+  if (value.kind == "AMOUNT") {
+    const std::string want = figures_of(value.text);
+    return std::any_of(review.findings.begin(), review.findings.end(), [&](const SharedFinding& f) {
+      return f->type == FindingType::MONEY_AMOUNT && figures_of(f->text).find(want) != std::string::npos;
+    });
+  }
   return fixtures::listed_word_by_word(value,
                                        [&](std::string_view text) { return holds(review, text); });
 }
 
 // The identifiers, the IBANs and phone numbers (a paragraph may break one
-// across two lines), every value printed in a ruled cell, and every value
-// printed in grey.
+// across two lines), the amounts, every value printed in a ruled cell, and
+// every value printed in grey.
 bool must_be_listed(const fixtures::PlantedValue& value) {
   return value.kind == "AFM" || value.kind == "AMKA" || value.kind == "IBAN" ||
+         value.kind == "AMOUNT" ||
          value.kind == "PHONE" || value.how.starts_with("in a cell") ||
          value.how.starts_with("printed grey");
 }

@@ -379,11 +379,55 @@ TEST(MoneyResolve, ACommaOcrLostBesideACurrencyMarker) {
       {"Ακαθάριστες αποδοχές 12.345.67 €", "native", {}},
       {"Κωδικός 12.345.67", "ocr", {}},
       {"Αρ. 12.345.678 €", "ocr", {{"12.345.678 €", "HIGH"}}},
+      // The "€" read as a Greek letter glued to the cents: the marker all
+      // the same, in a row of amounts as a scanned certificate prints them.
+      {"Δώρο Χριστουγέννων 37.814 49ε 26.706,71 €", "ocr",
+       {{"37.814 49ε", "HIGH"}, {"26.706,71 €", "HIGH"}}},
+      {"Δώρο Χριστουγέννων 37.814.49ε", "ocr", {{"37.814.49ε", "HIGH"}}},
+      {"Δώρο Χριστουγέννων 37.814,49ε", "ocr", {{"37.814,49ε", "HIGH"}}},
+      {"Δώρο Χριστουγέννων 37.814 49ε", "output", {{"37.814 49ε", "HIGH"}}},
+      {"Δώρο Χριστουγέννων 37.814 49ε", "native", {}},
+      {"Κωδικός 12.345 67εκ", "ocr", {}},
+      {"Κωδικός 12.345 678ε", "ocr", {}},
   };
   for (const Case& c : cases) {
     Page page = laid_out(c.text, words_at(c.text));
     page.provenance = c.provenance;
     EXPECT_EQ(found(page), c.found) << c.text << " " << c.provenance;
+  }
+}
+
+// On a scanned payslip the "€" of the net pay, at a far tab stop, comes out
+// of OCR as a lone "ε" at the line's end: standing under the "€" signs that
+// OCR read on the lines above, it is their column's marker and the amount
+// as sure as theirs; off that column, or with no sign read on the page, it
+// stays a marker for review.
+TEST(MoneyResolve, ALoneEpsilonUnderTheEuroSignsOfTheLinesAbove) {
+  struct Case {
+    const char* what;
+    double epsilon_x;
+    int signed_rows;
+    const char* provenance;
+    std::vector<Found> net;
+  };
+  const Case cases[] = {
+      {"under the signs", 345, 3, "ocr", {{"7.826,50", "HIGH"}}},
+      {"under one sign", 346, 1, "ocr", {{"7.826,50", "HIGH"}}},
+      {"off the signs' column", 420, 3, "ocr", {{"7.826,50", "REVIEW"}}},
+      {"no sign read", 345, 0, "ocr", {{"7.826,50", "REVIEW"}}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    for (int r = 0; r < 3; ++r) {
+      sheet.line(20.0 * r, {{20, "Επίδομα"}, {300, "2.858,99"}, {345, r < c.signed_rows ? "€" : "x"}});
+    }
+    sheet.line(60, {{20, "Καθαρό πληρωτέο"}, {250, "7.826,50"}, {c.epsilon_x, "ε"}});
+    sheet.page().provenance = c.provenance;
+    std::vector<Found> net;
+    for (const Found& f : found(sheet.page())) {
+      if (f.text.starts_with("7.826,50")) net.push_back({"7.826,50", f.confidence});
+    }
+    EXPECT_EQ(net, c.net) << c.what;
   }
 }
 

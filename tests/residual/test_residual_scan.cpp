@@ -726,6 +726,23 @@ TEST(ResidualFields, AmountsOcrReadDamagedAreAlerts) {
               found.end())
         << read << testing::PrintToString(found);
   }
+  // The "€" read as an epsilon glued to the cents, the comma lost or kept,
+  // in a row of a table whose header names no money.
+  for (const char* read : {"37.814 49ε", "37.814.49ε", "37.814,49ε"}) {
+    std::vector<OcrWord> words = {ocr_word("Δώρο", 20, 50, 40, 10, {1, 1, 1}),
+                                  ocr_word("Χριστουγέννων", 65, 50, 110, 10, {1, 1, 1})};
+    double x = 220;
+    for (const std::u32string& part : text::split(text::to_u32(read))) {
+      words.push_back(ocr_word(text::to_utf8(part), x, 50, 6.0 * static_cast<double>(part.size()), 10,
+                               {1, 1, 1}));
+      x += 6.0 * static_cast<double>(part.size()) + 4;
+    }
+    const auto found = amounts(words);
+    EXPECT_NE(std::find(found.begin(), found.end(),
+                        std::pair<std::string, Confidence>(std::string(read), Confidence::HIGH)),
+              found.end())
+        << read << testing::PrintToString(found);
+  }
   std::vector<OcrWord> column = {ocr_word("Κρατήσεις", 20, 30, 90, 10, {1, 1, 1}),
                                  ocr_word("Tloo", 476, 30, 24, 10, {1, 1, 1})};
   const char* cells[] = {"1.709,88", "2.118,40", "315,26", "96,50"};
