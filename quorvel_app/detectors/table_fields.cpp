@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <utility>
@@ -896,6 +897,52 @@ std::optional<Header> header_lines(std::span<const FieldToken> tokens,
 
 // ---------------------------------------------------------------- identifier columns
 
+// What one row under a header gives a walk down its columns.
+enum class RowStep {
+  kValue,    // a value of the column: the walk has begun, the row is its last
+  kPassed,   // a row of the table that begins nothing: its last row all the same
+  kNothing,  // nothing under the column: ends a walk begun, else passed over
+  kEnd,      // ends the walk
+};
+
+// Walks the rows under the header row `header_row` of height unit h, each
+// judged by `step`: rows of rule marks alone are passed over, and the walk
+// ends after 48 rows or 40 h, at a gap over 2.5 row heights under its last
+// row (4 h before its first value), and at another header.
+void walk_rows(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
+               std::size_t header_row, double h,
+               const std::function<RowStep(const Indices& row, const RowBox& bounds)>& step) {
+  const double top = envelope_of(tokens, rows[header_row])[3];
+  double last_bottom = top;
+  bool begun = false;
+  const std::size_t last = std::min(header_row + 48, rows.size() - 1);
+  for (std::size_t j = header_row + 1; j <= last; ++j) {
+    const Indices& row = rows[j];
+    if (std::all_of(row.begin(), row.end(),
+                    [&](std::size_t i) { return rule_noise(tokens[i].text); }))
+      continue;
+    const RowBox bounds = envelope_of(tokens, row);
+    const double row_h = std::max(h, median_height(tokens, row));
+    if (bounds[1] - top > 40 * h) break;
+    if (bounds[1] - last_bottom > (begun ? 2.5 * row_h : 4 * h)) break;
+    if (headers(tokens, row)) break;
+    switch (step(row, bounds)) {
+      case RowStep::kValue:
+        begun = true;
+        last_bottom = bounds[3];
+        break;
+      case RowStep::kPassed:
+        last_bottom = bounds[3];
+        break;
+      case RowStep::kNothing:
+        if (begun) return;
+        break;
+      case RowStep::kEnd:
+        return;
+    }
+  }
+}
+
 // The identifiers of one header's AFM, AMKA and IBAN columns, read down
 // the column whatever the other cells of a row hold (a name or an amount
 // set across a column edge, as spreadsheets centre headings and
@@ -931,23 +978,9 @@ class IdentifierColumns {
       }
     }
     if (columns.empty()) return {};
-    const double h = header_.h;
-    const double top = envelope_of(tokens_, rows_[header_row_])[3];
-    double last_bottom = top;
-    bool started = false;
     int shaped_rows = 0;
     std::vector<Finding> out;
-    const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
-    for (std::size_t j = header_row_ + 1; j <= last; ++j) {
-      const Indices& row = rows_[j];
-      if (std::all_of(row.begin(), row.end(),
-                      [&](std::size_t i) { return rule_noise(tokens_[i].text); }))
-        continue;
-      const RowBox bounds = envelope_of(tokens_, row);
-      const double row_h = std::max(h, median_height(tokens_, row));
-      if (bounds[1] - top > 40 * h) break;
-      if (bounds[1] - last_bottom > (started ? 2.5 * row_h : 4 * h)) break;
-      if (headers(tokens_, row)) break;
+    walk_rows(tokens_, rows_, header_row_, header_.h, [&](const Indices& row, const RowBox&) {
       bool under = false;
       bool shaped = false;
       for (std::size_t c : columns) {
@@ -957,15 +990,11 @@ class IdentifierColumns {
         std::optional<Finding> found = value(row, cell, *header_.columns[c].kind, shaped);
         if (found) out.push_back(std::move(*found));
       }
-      if (!under) {
-        // Words before the first value (a second header line) end nothing.
-        if (started) break;
-        continue;
-      }
-      started = true;
+      // Words before the first value (a second header line) end nothing.
+      if (!under) return RowStep::kNothing;
       if (shaped) ++shaped_rows;
-      last_bottom = bounds[3];
-    }
+      return RowStep::kValue;
+    });
     if (shaped_rows < 2) return {};
     return out;
   }
@@ -1223,36 +1252,24 @@ class NameColumns {
     const std::vector<Column>& columns = header_.columns;
     const double left = c > 0 ? columns[c - 1].box[2] : -INFINITY;
     const double right = c + 1 < columns.size() ? columns[c + 1].box[0] : INFINITY;
-    const double h = header_.h;
-    const double top = envelope_of(tokens_, rows_[header_row_])[3];
-    double last_bottom = top;
     std::vector<Indices> out;
-    const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
-    for (std::size_t j = header_row_ + 1; j <= last; ++j) {
-      const Indices& row = rows_[j];
-      if (std::all_of(row.begin(), row.end(),
-                      [&](std::size_t i) { return rule_noise(tokens_[i].text); }))
-        continue;
-      const RowBox bounds = envelope_of(tokens_, row);
-      const double row_h = std::max(h, median_height(tokens_, row));
-      if (bounds[1] - top > 40 * h) break;
-      if (bounds[1] - last_bottom > (out.empty() ? 4 * h : 2.5 * row_h)) break;
-      if (headers(tokens_, row)) break;
+    walk_rows(tokens_, rows_, header_row_, header_.h, [&](const Indices& row, const RowBox& bounds) {
       Indices cell;
       for (std::size_t i : row) {
         if (rule_noise(tokens_[i].text) || box(i)[0] < left || box(i)[2] > right) continue;
         if (cell.empty() && NUMERIC().fullmatch(tokens_[i].text)) continue;
         cell.push_back(i);
       }
-      if (cell.empty()) break;
-      last_bottom = bounds[3];
+      if (cell.empty()) return RowStep::kEnd;
       const bool identified = std::any_of(identifiers_.begin(), identifiers_.end(),
                                           [&](const Finding& f) {
                                             const double centre = (f.bbox->y0 + f.bbox->y1) / 2;
                                             return bounds[1] <= centre && centre <= bounds[3];
                                           });
-      if (identified) out.push_back(std::move(cell));
-    }
+      if (!identified) return RowStep::kPassed;
+      out.push_back(std::move(cell));
+      return RowStep::kValue;
+    });
     return out;
   }
 
