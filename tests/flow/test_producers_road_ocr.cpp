@@ -314,8 +314,9 @@ constexpr const char* kPaintedAsRead =
     "painted as the money column's cell, but listed with the figures the page read gives "
     "(\"11778\"): the crop of the cell reads the amount too faintly to take it";
 constexpr const char* kLatinName =
-    "the name read in Latin look-alikes or run together with the next word "
-    "(\"NANAAONOYAOE\", \"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\")";
+    "a given name outside a name column read in Latin look-alikes is found and painted by the "
+    "line's name rules but listed as read (\"ANNA\", \"MAPIA\"), or the name is run "
+    "together with the next word (\"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\") and left readable";
 const std::vector<KnownMiss> kCalcBankScanned = {
     {"3.514,49 €", kEuroOnLineOfItsOwn}, {"177,78 €", kPaintedAsRead},
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
