@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <utility>
@@ -896,6 +897,52 @@ std::optional<Header> header_lines(std::span<const FieldToken> tokens,
 
 // ---------------------------------------------------------------- identifier columns
 
+// What one row under a header gives a walk down its columns.
+enum class RowStep {
+  kValue,    // a value of the column: the walk has begun, the row is its last
+  kPassed,   // a row of the table that begins nothing: its last row all the same
+  kNothing,  // nothing under the column: ends a walk begun, else passed over
+  kEnd,      // ends the walk
+};
+
+// Walks the rows under the header row `header_row` of height unit h, each
+// judged by `step`: rows of rule marks alone are passed over, and the walk
+// ends after 48 rows or 40 h, at a gap over 2.5 row heights under its last
+// row (4 h before its first value), and at another header.
+void walk_rows(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
+               std::size_t header_row, double h,
+               const std::function<RowStep(const Indices& row, const RowBox& bounds)>& step) {
+  const double top = envelope_of(tokens, rows[header_row])[3];
+  double last_bottom = top;
+  bool begun = false;
+  const std::size_t last = std::min(header_row + 48, rows.size() - 1);
+  for (std::size_t j = header_row + 1; j <= last; ++j) {
+    const Indices& row = rows[j];
+    if (std::all_of(row.begin(), row.end(),
+                    [&](std::size_t i) { return rule_noise(tokens[i].text); }))
+      continue;
+    const RowBox bounds = envelope_of(tokens, row);
+    const double row_h = std::max(h, median_height(tokens, row));
+    if (bounds[1] - top > 40 * h) break;
+    if (bounds[1] - last_bottom > (begun ? 2.5 * row_h : 4 * h)) break;
+    if (headers(tokens, row)) break;
+    switch (step(row, bounds)) {
+      case RowStep::kValue:
+        begun = true;
+        last_bottom = bounds[3];
+        break;
+      case RowStep::kPassed:
+        last_bottom = bounds[3];
+        break;
+      case RowStep::kNothing:
+        if (begun) return;
+        break;
+      case RowStep::kEnd:
+        return;
+    }
+  }
+}
+
 // The identifiers of one header's AFM, AMKA and IBAN columns, read down
 // the column whatever the other cells of a row hold (a name or an amount
 // set across a column edge, as spreadsheets centre headings and
@@ -931,23 +978,9 @@ class IdentifierColumns {
       }
     }
     if (columns.empty()) return {};
-    const double h = header_.h;
-    const double top = envelope_of(tokens_, rows_[header_row_])[3];
-    double last_bottom = top;
-    bool started = false;
     int shaped_rows = 0;
     std::vector<Finding> out;
-    const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
-    for (std::size_t j = header_row_ + 1; j <= last; ++j) {
-      const Indices& row = rows_[j];
-      if (std::all_of(row.begin(), row.end(),
-                      [&](std::size_t i) { return rule_noise(tokens_[i].text); }))
-        continue;
-      const RowBox bounds = envelope_of(tokens_, row);
-      const double row_h = std::max(h, median_height(tokens_, row));
-      if (bounds[1] - top > 40 * h) break;
-      if (bounds[1] - last_bottom > (started ? 2.5 * row_h : 4 * h)) break;
-      if (headers(tokens_, row)) break;
+    walk_rows(tokens_, rows_, header_row_, header_.h, [&](const Indices& row, const RowBox&) {
       bool under = false;
       bool shaped = false;
       for (std::size_t c : columns) {
@@ -957,15 +990,11 @@ class IdentifierColumns {
         std::optional<Finding> found = value(row, cell, *header_.columns[c].kind, shaped);
         if (found) out.push_back(std::move(*found));
       }
-      if (!under) {
-        // Words before the first value (a second header line) end nothing.
-        if (started) break;
-        continue;
-      }
-      started = true;
+      // Words before the first value (a second header line) end nothing.
+      if (!under) return RowStep::kNothing;
       if (shaped) ++shaped_rows;
-      last_bottom = bounds[3];
-    }
+      return RowStep::kValue;
+    });
     if (shaped_rows < 2) return {};
     return out;
   }
@@ -997,26 +1026,66 @@ class IdentifierColumns {
     return t.substr(lead, t.size() - lead - trail);
   }
 
+  // One stretch of a token between rule marks.
+  struct Piece {
+    std::u32string text;
+    RowBox box{};
+    bool after_mark = false;  // a rule mark stands before it in the token
+  };
+
   // The stretches of token i between rule marks ("6|28128709467": a row
-  // number, the mark of the cell's rule and the value read as one word),
-  // each boxed from the mark before it to the mark after it, the token's
-  // width shared evenly among its characters.
-  std::vector<std::pair<std::u32string, RowBox>> pieces(std::size_t i) const {
+  // number, the mark of the cell's rule and the value read as one word).
+  // Where the engine boxed each character, a stretch is boxed by its own
+  // characters' boxes and those of the marks beside it (the rule's edge):
+  // a rule read as marks is often a sliver at the very edge of the digits
+  // ("ή|2012..." over a rule one pixel wide), so that no share of the
+  // word's width tells where the digits begin. Without such boxes a
+  // stretch runs to the token's edge on each side where a mark stands.
+  std::vector<Piece> pieces(std::size_t i) const {
     const std::u32string& t = tokens_[i].text;
     const RowBox& b = box(i);
-    const double w = (b[2] - b[0]) / static_cast<double>(std::max<std::size_t>(1, t.size()));
-    std::vector<std::pair<std::u32string, RowBox>> out;
+    const std::vector<std::optional<TokenBox>>& chars = tokens_[i].char_boxes;
+    const bool boxed =
+        chars.size() == t.size() &&
+        std::all_of(chars.begin(), chars.end(), [](const auto& c) { return c.has_value(); });
+    std::vector<Piece> out;
     std::size_t start = 0;
     for (std::size_t k = 0; k <= t.size(); ++k) {
       if (k < t.size() && kEdgeMarks.find(t[k]) == std::u32string_view::npos) continue;
       if (k > start) {
-        const double x0 = start == 0 ? b[0] : b[0] + static_cast<double>(start - 1) * w;
-        const double x1 = k == t.size() ? b[2] : b[0] + static_cast<double>(k + 1) * w;
-        out.push_back({t.substr(start, k - start), RowBox{x0, b[1], x1, b[3]}});
+        RowBox piece = b;
+        if (boxed) {
+          const std::size_t from = start == 0 ? 0 : start - 1;
+          const std::size_t to = k == t.size() ? k : k + 1;
+          std::vector<RowBox> own;
+          for (std::size_t c = from; c < to; ++c) own.push_back(*chars[c]);
+          const RowBox ink = envelope(own);
+          piece = {start == 0 ? b[0] : std::max(b[0], ink[0]), b[1],
+                   k == t.size() ? b[2] : std::min(b[2], ink[2]), b[3]};
+        }
+        out.push_back({t.substr(start, k - start), piece, start > 0});
       }
       start = k + 1;
     }
     return out;
+  }
+
+  // The value of `length` digits that a stretch holds: the stretch itself,
+  // or after a rule mark the digits behind one letter glued to them, as OCR
+  // reads the rule's stroke ("{|Ι04105515383").
+  static std::optional<std::u32string> digits_of(const Piece& piece, std::size_t length) {
+    const auto digits = [&](std::u32string_view text) {
+      return text.size() == length && std::all_of(text.begin(), text.end(), [](char32_t c) {
+               return c >= U'0' && c <= U'9';
+             });
+    };
+    const std::u32string_view text = piece.text;
+    if (digits(text)) return std::u32string(text);
+    if (piece.after_mark && text.size() == length + 1 && text::is_alpha(text.front()) &&
+        digits(text.substr(1))) {
+      return std::u32string(text.substr(1));
+    }
+    return std::nullopt;
   }
 
   std::optional<Finding> value(const Indices& row, const Indices& cell, const std::string& k,
@@ -1025,15 +1094,11 @@ class IdentifierColumns {
     const std::size_t length = k == "AFM" ? 9 : 11;
     std::optional<std::pair<std::u32string, RowBox>> candidate;
     for (std::size_t i : cell) {
-      for (auto& piece : pieces(i)) {
-        const std::u32string& text = piece.first;
-        if (text.size() != length || !std::all_of(text.begin(), text.end(), [](char32_t c) {
-              return c >= U'0' && c <= U'9';
-            })) {
-          continue;
-        }
+      for (const Piece& piece : pieces(i)) {
+        std::optional<std::u32string> text = digits_of(piece, length);
+        if (!text) continue;
         if (candidate) return std::nullopt;
-        candidate.emplace(std::move(piece));
+        candidate.emplace(std::move(*text), piece.box);
       }
     }
     if (!candidate) return std::nullopt;
@@ -1141,24 +1206,71 @@ bool opens_with_rule(std::u32string_view word) {
          text::is_upper_char(word[1]);
 }
 
-// A word of a name cell as the name rules judge it: the punctuation OCR
-// reads at its end ("ΗΛΙΑΣ.") left out, and on a Greek table a word read in
-// Latin look-alikes of Greek capitals ("AIKATEPINH") taken as the given name
-// it looks like. A surname read so stays as read: OCR that reads Greek
-// capitals in Latin ones misreads others too ("ANAAONOYAOY" for
-// "ΠΑΠΑΔΟΠΟΥΛΟΥ"), and no lexicon tells a surname's reading right.
-std::u32string name_word(std::u32string_view word, bool greek) {
-  std::u32string w(text::rstrip(word, U".,;:"));
-  if (!greek) return w;
-  for (const std::u32string& r : greek_look_alike_readings(w)) {
-    if (known_given(r)) return r;
-  }
-  return w;
-}
-
 bool has_latin_letter(std::u32string_view word) {
   return std::any_of(word.begin(), word.end(),
                      [](char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); });
+}
+
+// The folded endings that make a Greek word a surname by its shape alone.
+constexpr std::u32string_view kSurnameEndings[] = {
+    U"οπουλος", U"οπουλου", U"οπουλο", U"ιδης", U"ιδου", U"ιδη", U"ακης", U"ακη", U"ακος", U"ακου",
+};
+
+bool surname_ending(std::u32string_view reading) {
+  const std::u32string folded = fold(reading);
+  return std::any_of(std::begin(kSurnameEndings), std::end(kSurnameEndings),
+                     [&](std::u32string_view e) { return text::ends_with(folded, e); });
+}
+
+// The surname a word read in Latin look-alikes stands for, of its readings
+// `plain` (greek_look_alike_readings, the plain one first): where reading a
+// capital N as a Π that lost its top stroke gives the word a surname's
+// ending, that reading, with every N so read (one face, one misreading)
+// when one such reading does; else a reading with a surname's ending; else
+// the plain reading with Z read as Σ, since OCR reads the capital Σ of
+// these faces as Z ("EMBAZMA", "TZAKIPH") far more often than a zeta.
+std::u32string surname_reading(std::u32string_view word, const std::vector<std::u32string>& plain) {
+  const std::vector<std::u32string> pi = greek_readings_with_n_as_pi(word);
+  const auto every_n = [&](const std::u32string& r) {
+    for (std::size_t k = 0; k < word.size() && k < r.size(); ++k) {
+      if (word[k] == U'N' && r[k] != U'Π') return false;
+    }
+    return r.size() == word.size();
+  };
+  for (const std::u32string& r : pi) {
+    if (every_n(r) && surname_ending(r)) return r;
+  }
+  for (const std::vector<std::u32string>* readings : {&plain, &pi}) {
+    for (const std::u32string& r : *readings) {
+      if (surname_ending(r)) return r;
+    }
+  }
+  std::u32string out = plain.front();
+  for (std::size_t k = 0; k < word.size() && k < out.size(); ++k) {
+    if (word[k] == U'Z') out[k] = U'Σ';
+  }
+  return out;
+}
+
+// A word of a name cell as the name rules judge it: the punctuation OCR
+// reads at its end ("ΗΛΙΑΣ.") left out, and on a Greek table a word read in
+// Latin look-alikes of Greek capitals taken as the Greek word it looks like:
+// the given name it reads ("AIKATEPINH"), else the surname
+// (surname_reading: "MAKPH", "MNAKONOYAOY" for "ΜΠΑΚΟΠΟΥΛΟΥ"), a final "2"
+// after its letters read as the Σ it stands for ("ZAPPH2").
+std::u32string name_word(std::u32string_view word, bool greek) {
+  std::u32string w(text::rstrip(word, U".,;:"));
+  if (!greek || !has_latin_letter(w)) return w;
+  std::u32string read = w;
+  if (read.size() >= 3 && read.back() == U'2' && text::is_alpha(read[read.size() - 2])) {
+    read.back() = U'Σ';
+  }
+  const std::vector<std::u32string> readings = greek_look_alike_readings(read);
+  if (readings.empty()) return w;
+  for (const std::u32string& r : readings) {
+    if (known_given(r)) return r;
+  }
+  return surname_reading(read, readings);
 }
 
 // The cell's words read as a person's name by the name rules: two or three
@@ -1223,36 +1335,24 @@ class NameColumns {
     const std::vector<Column>& columns = header_.columns;
     const double left = c > 0 ? columns[c - 1].box[2] : -INFINITY;
     const double right = c + 1 < columns.size() ? columns[c + 1].box[0] : INFINITY;
-    const double h = header_.h;
-    const double top = envelope_of(tokens_, rows_[header_row_])[3];
-    double last_bottom = top;
     std::vector<Indices> out;
-    const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
-    for (std::size_t j = header_row_ + 1; j <= last; ++j) {
-      const Indices& row = rows_[j];
-      if (std::all_of(row.begin(), row.end(),
-                      [&](std::size_t i) { return rule_noise(tokens_[i].text); }))
-        continue;
-      const RowBox bounds = envelope_of(tokens_, row);
-      const double row_h = std::max(h, median_height(tokens_, row));
-      if (bounds[1] - top > 40 * h) break;
-      if (bounds[1] - last_bottom > (out.empty() ? 4 * h : 2.5 * row_h)) break;
-      if (headers(tokens_, row)) break;
+    walk_rows(tokens_, rows_, header_row_, header_.h, [&](const Indices& row, const RowBox& bounds) {
       Indices cell;
       for (std::size_t i : row) {
         if (rule_noise(tokens_[i].text) || box(i)[0] < left || box(i)[2] > right) continue;
         if (cell.empty() && NUMERIC().fullmatch(tokens_[i].text)) continue;
         cell.push_back(i);
       }
-      if (cell.empty()) break;
-      last_bottom = bounds[3];
+      if (cell.empty()) return RowStep::kEnd;
       const bool identified = std::any_of(identifiers_.begin(), identifiers_.end(),
                                           [&](const Finding& f) {
                                             const double centre = (f.bbox->y0 + f.bbox->y1) / 2;
                                             return bounds[1] <= centre && centre <= bounds[3];
                                           });
-      if (identified) out.push_back(std::move(cell));
-    }
+      if (!identified) return RowStep::kPassed;
+      out.push_back(std::move(cell));
+      return RowStep::kValue;
+    });
     return out;
   }
 

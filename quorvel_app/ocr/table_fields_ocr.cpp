@@ -18,9 +18,15 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
   tokens.reserve(words.size());
   for (const OcrWord& w : words) {
     const auto [block, paragraph, line] = w.line_key;
-    tokens.emplace_back(text::to_u32(w.text),
-                        TokenBox{w.left, w.top, w.left + w.width, w.top + w.height},
-                        RowKey{block, paragraph, line}, BlockKey{block, paragraph});
+    std::u32string text = text::to_u32(w.text);
+    // The engine's box of each character, where it gave one per character.
+    std::vector<std::optional<TokenBox>> chars;
+    if (w.glyphs.size() == text.size()) {
+      for (const Box& g : w.glyphs) chars.emplace_back(TokenBox{g.x0, g.y0, g.x1, g.y1});
+    }
+    tokens.emplace_back(std::move(text), TokenBox{w.left, w.top, w.left + w.width, w.top + w.height},
+                        RowKey{block, paragraph, line}, BlockKey{block, paragraph},
+                        std::move(chars));
   }
   // The cells are resolved unpadded and widened here: padding changes no
   // decision of the resolution, and the content boxes are the line boxes as

@@ -18,7 +18,8 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // line boxes when the cell has two or more lines, and one content box per
 // line, the extent of the line's words themselves. The finding inside
 // carries no geometry of its own. Every word becomes a token (its line key
-// as row, block and paragraph as block); no word is skipped.
+// as row, block and paragraph as block, the engine's box of each character
+// where it gave one per character); no word is skipped.
 std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
                                      const DetectionOptions& options, int page_number = 0);
 

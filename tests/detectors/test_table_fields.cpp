@@ -655,7 +655,9 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
 
   // On a scan the cell's rule is read into the word: "/235313188",
   // "(185639095", "6|216463148" (the row number, the rule and the value).
-  // The marks are no part of the value; its box runs from the mark before.
+  // The marks are no part of the value; without the engine's box of each
+  // character, no share of the word tells where the digits begin, so the
+  // value's box runs to the word's edge on the marks' side.
   const std::vector<Word> afm_head = cat({words("Α/Α", 60), words("ΑΦΜ", 100), words("Ποσό", 340)});
   const std::vector<Finding> marked =
       resolve(table(afm_head, {cat({words("6|216463148", 88), words("1,00", 340)}),
@@ -664,7 +666,7 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
               o);
   EXPECT_EQ(texts(marked), (Texts{"216463148", "235313188", "185639095", "185639095"}));
   ASSERT_EQ(marked.size(), 4u);
-  EXPECT_EQ(marked[0].bbox, (BBox{88 + 6, 115, 88 + 66, 125}));
+  EXPECT_EQ(marked[0].bbox, (BBox{88, 115, 88 + 66, 125}));
   EXPECT_EQ(marked[1].bbox, (BBox{100, 130, 160, 140}));
 
   // The dotted heading as OCR reads it over the cell's rule, one letter
@@ -716,6 +718,51 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
                                  "880515164", "09056235899", "835669508", "27034115827"}));
 }
 
+// An AMKA column on a scan whose cell rule OCR reads into the value's word
+// as marks one pixel wide at the digits' very edge ("ή|20129594485"), once
+// with a letter glued to the digits after them ("{|Ι04105515383"): where
+// the engine boxes each character, the value is boxed by its digits and the
+// marks' own boxes, never by an even share of the word (which would leave
+// the first digit out), and the glued letter hides no value. Without a mark
+// before it a letter is part of the word: no value.
+TEST(TableResolve, AColumnValueIsBoxedByItsDigitsAndTheRule) {
+  DetectionOptions o;
+  o.amka = true;
+  const std::vector<Word> head = cat({words("Α/Α", 60), words("ΑΜΚΑ", 300), words("Ποσό", 460)});
+  const auto row = [](std::string n, std::string value) {
+    return cat({words(n, 60), words(value, 300), words("1.204,10", 460)});
+  };
+  std::vector<FieldToken> tokens =
+      page_of(table(head, {row("1", "14104787115"), row("2", "ή|20129594485"),
+                           row("3", "{|Ι04105515383"), row("4", "Ι04105515383"),
+                           row("5", "23047916681")}));
+  // The marks and the glued letter one pixel wide at x 300, then the
+  // eleven digits 6 pixels apart from there; the word's box as OCR gives it.
+  for (FieldToken& t : tokens) {
+    if (t.text.size() <= 11 || !text::is_digit(t.text.back())) continue;
+    const std::size_t marks = t.text.size() - 11;
+    const double y0 = (*t.box)[1];
+    const double y1 = (*t.box)[3];
+    for (std::size_t k = 0; k < marks; ++k) t.char_boxes.emplace_back(TokenBox{300, y0, 301, y1});
+    for (std::size_t k = 0; k < 11; ++k) {
+      const double x = 300 + 6.0 * static_cast<double>(k);
+      t.char_boxes.emplace_back(TokenBox{x, y0, x + 6, y1});
+    }
+    t.box = TokenBox{300, y0, 366, y1};
+  }
+  const std::vector<Finding> found = table_fields::resolve(tokens, o);
+  EXPECT_EQ(texts(found), (Texts{"14104787115", "20129594485", "04105515383", "23047916681"}));
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_EQ(found[1].bbox, (BBox{300, 130, 366, 140}));
+  EXPECT_EQ(found[2].bbox, (BBox{300, 145, 366, 155}));
+  // The same words without the boxes of their characters: from the word's
+  // edge.
+  for (FieldToken& t : tokens) t.char_boxes.clear();
+  const std::vector<Finding> unboxed = table_fields::resolve(tokens, o);
+  ASSERT_EQ(unboxed.size(), 4u);
+  EXPECT_EQ(unboxed[1].bbox, (BBox{300, 130, 366, 140}));
+}
+
 // A payroll sheet on a scan, its name heading centred over a wide cell: the
 // names start left of the heading, the cell's rule and the row number run
 // into the first word ("1ΡΟΥΣΣΟΣ", "ΙΠΑΠΑΔΟΠΟΥΛΟΥ", "|MAKPH"), OCR reads
@@ -746,16 +793,28 @@ TEST(TableResolve, NameColumnOnAScanIsReadBesideItsIdentifiers) {
       row("", 0, "|MAKPH ΠΑΡΑΣΚΕΥΗ", "231860918"),
       row("12", 80, "ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ.", "216463148")};
   const Case cases[] = {
-      // A given name read in look-alikes is read as the given name; a
-      // surname read so is no reading the rules can tell right.
+      // A word read in look-alikes is read as the Greek word it looks
+      // like: a given name as the given name, a surname, known or not, as
+      // the surname ("|MAKPH").
       {"rule marks, a row number, look-alikes",
        marked,
        {"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", "ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ", "ΠΑΠΑΔΟΠΟΥΛΟΥ ΕΙΡΗΝΗ", "ΔΗΜΗΤΡΙΟΥ ΑΙΚΑΤΕΡΙΝΗ",
-        "ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ"}},
-      // A surname misread in Latin look-alikes as OCR reads a text layer's
-      // bold capitals ("ΠΑΠΑΔΟΠΟΥΛΟΥ" as "ANAAONOYAOY") is no name.
-      {"a misread surname in look-alikes",
-       {marked[0], row("", 0, "ANAAONOYAOY ΕΙΡΗΝΗ", "535181900"), marked[1]},
+        "ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", "ΚΟΥΤΣΟΓΙΑΝΝΗ ΕΥΑΓΓΕΛΙΑ"}},
+      // A surname whose Π OCR reads as N and Λ as A ("MNAKONOYAOY"), read
+      // as the surname its ending tells; a Σ read as Z and as a final "2"
+      // ("/ZAPPH2"). Where the letters are too far gone for any lexicon
+      // ("ANAAONOYAOY" for "ΠΑΠΑΔΟΠΟΥΛΟΥ") the cell is still the row's
+      // name, read as its look-alikes give it.
+      {"surnames in look-alikes",
+       {marked[0], row("", 0, "ΕΛΕΝΗ MNAKONOYAOY", "535181900"),
+        row("", 0, "/ZAPPH2 ΘΕΟΔΩΡΟΣ", "575432317"),
+        row("", 0, "ANAAONOYAOY ΕΙΡΗΝΗ", "418625273")},
+       {"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", "ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", "ΣΑΡΡΗΣ ΘΕΟΔΩΡΟΣ", "ΑΠΑΑΟΠΟΥΛΟΥ ΕΙΡΗΝΗ"}},
+      // Look-alikes that read as no Greek word, or a cell of words in
+      // look-alikes without a given name, are no name.
+      {"look-alikes without a given name",
+       {marked[0], row("", 0, "MAKPH ΚΑΤΑΣΤΑΣΗ", "535181900"), row("", 0, "ANOAEIEH", "575432317"),
+        marked[1]},
        {"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", "ΡΟΥΣΣΟΣ ΜΙΧΑΗΛ"}},
       // A given name that opens with an iota keeps it, even in a column
       // whose rule OCR reads as one.

@@ -116,19 +116,6 @@ constexpr const char* kAmountReadAsLetters = "OCR reads the amount as letters (\
 constexpr const char* kAmountsUnderMisread =
     "read right by OCR, but under the amount read as letters the money column is not taken on";
 
-// The cause of the name the scanned payroll sheet still misses.
-constexpr const char* kSurnameInLookAlikes =
-    "OCR reads the surname in Latin look-alikes (\"MAKPH\"); the name column reads a given "
-    "name so, never a surname, as bold capitals on a text page are misread the same way "
-    "(\"ANAAONOYAOY\" for \"\u03a0\u0391\u03a0\u0391\u0394\u039f\u03a0\u039f\u03a5\u039b\u039f\u03a5\")";
-
-// The cause of the identifiers the scanned payroll sheet of our own still
-// leaves readable.
-constexpr const char* kMarksBeforeAnIdentifier =
-    "OCR reads the cell's rule and a letter into the ΑΜΚΑ's word (\"\u03ae|2012...\", "
-    "\"{|\u039904...\"): the value boxed from the mark by an even share of the word leaves its "
-    "first digit's edge readable, and a letter glued to the digits hides the value";
-
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
 
 class ProducersRoad : public ::testing::TestWithParam<Document> {
@@ -301,12 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"surname_list_wp.pdf", true}, Document{"wp_earnings.pdf", true},
                       Document{"afm_list_calc_scanned.pdf", true, {}, "afm_list_calc.pdf"},
                       Document{"payroll_calc.pdf", true},
-                      Document{"payroll_calc_scanned.pdf",
-                               true,
-                               {{"ΣΑΡΡΗΣ ΘΕΟΔΩΡΟΣ", kSurnameInLookAlikes},
-                                {"20129594485", kMarksBeforeAnIdentifier},
-                                {"04105515383", kMarksBeforeAnIdentifier}},
-                               "payroll_calc.pdf"},
+                      Document{"payroll_calc_scanned.pdf", true, {}, "payroll_calc.pdf"},
                       Document{"iban_list_rl_scanned.pdf",
                                true,
                                {{"1.721,11", kAmountReadAsLetters},
@@ -314,9 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"4.487,23", kAmountsUnderMisread},
                                 {"3.374,02", kAmountsUnderMisread}},
                                "iban_list_rl.pdf"},
-                      Document{"producers/b_calc_payroll_scanned.pdf",
-                               false,
-                               {{"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kSurnameInLookAlikes}},
+                      Document{"producers/b_calc_payroll_scanned.pdf", false, {},
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true}),
@@ -334,13 +314,13 @@ constexpr const char* kPaintedAsRead =
     "painted as the money column's cell, but listed with the figures the page read gives "
     "(\"11778\"): the crop of the cell reads the amount too faintly to take it";
 constexpr const char* kLatinName =
-    "the name read in Latin look-alikes or run together with the next word "
-    "(\"NANAAONOYAOE\", \"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\")";
+    "a given name outside a name column read in Latin look-alikes is found and painted by the "
+    "line's name rules but listed as read (\"ANNA\", \"MAPIA\"), or the name is run "
+    "together with the next word (\"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\") and left readable";
 const std::vector<KnownMiss> kCalcBankScanned = {
     {"3.514,49 €", kEuroOnLineOfItsOwn}, {"177,78 €", kPaintedAsRead},
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
     {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
-const std::vector<KnownMiss> kCalcStaffScanned = {{"ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", kSurnameInLookAlikes}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -351,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "producers/a_calc_bank.pdf", true},
         Document{"producers/c_rl_bank_scanned.pdf", false, {}, "producers/c_rl_bank.pdf", true},
         Document{"producers/e_wp_invoice_scanned.pdf", false, {}, "producers/e_wp_invoice.pdf", true},
-        Document{"calc_staff_scanned.pdf", true, kCalcStaffScanned, "calc_staff.pdf", true},
+        Document{"calc_staff_scanned.pdf", true, {}, "calc_staff.pdf", true},
         Document{"rl_payslip_scanned.pdf", true, {}, "rl_payslip.pdf", true},
         Document{"wp_certificate_scanned.pdf", true, {}, "wp_certificate.pdf", true},
         Document{"wp_earnings_scanned.pdf", true, {}, "wp_earnings.pdf", true},

@@ -21,7 +21,9 @@ std::vector<OcrWord> line(std::string_view text, int x, int top, int block) {
                           static_cast<double>(width),
                           20,
                           {block, 0, top},
-                          std::nullopt});
+                          std::nullopt,
+                          {},
+                          false});
     x += width + 8;
   }
   return out;
@@ -82,6 +84,40 @@ TEST(TableOcrFindings, ContentBoxesKeepTheFirstPixelsAtTheEdge) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].box, (Box{0, 25, 208, 55}));
   EXPECT_EQ(found[0].content_box_parts, (std::vector<Box>{{3, 30, 203, 50}}));
+}
+
+// An AMKA column of a scanned sheet whose cell rule the engine reads into
+// the value's word as two marks a pixel wide at the first digit's edge
+// ("ή|20129594485", as a scan gives it): the engine's box of each
+// character goes with the word, and the value's content box begins at the
+// digits, where an even share of the word's width would leave the first
+// digit out.
+TEST(TableOcrFindings, AValueIsBoxedByTheEnginesCharacterBoxes) {
+  DetectionOptions o;
+  o.amka = true;
+  std::vector<OcrWord> words = page({line("Α/Α", 100, 100, 1), line("ΑΜΚΑ", 300, 100, 1),
+                                     line("Ποσό", 600, 100, 1), line("1", 100, 130, 1),
+                                     line("ή|20129594485", 300, 130, 1), line("1,00", 600, 130, 1),
+                                     line("2", 100, 160, 1), line("ή|23047916681", 300, 160, 1),
+                                     line("2,00", 600, 160, 1)});
+  for (OcrWord& w : words) {
+    if (!w.text.ends_with("5") && !w.text.ends_with("681")) continue;
+    w.width = 11 * 12;
+    w.glyphs = {Box{300, w.top, 301, w.top + 20}, Box{300, w.top, 301, w.top + 20}};
+    for (int k = 0; k < 11; ++k) {
+      w.glyphs.push_back(Box{300.0 + 12 * k, w.top, 312.0 + 12 * k, w.top + 20});
+    }
+  }
+  const std::vector<OcrFinding> found = table_fields::ocr_findings(words, o);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].finding.text, "20129594485");
+  EXPECT_EQ(found[0].content_box_parts, (std::vector<Box>{{300, 130, 432, 150}}));
+  // A word whose characters the engine did not box one by one is boxed
+  // whole, never by a share of it.
+  for (OcrWord& w : words) w.glyphs.clear();
+  const std::vector<OcrFinding> unboxed = table_fields::ocr_findings(words, o);
+  ASSERT_EQ(unboxed.size(), 2u);
+  EXPECT_EQ(unboxed[0].content_box_parts, (std::vector<Box>{{300, 130, 432, 150}}));
 }
 
 TEST(TableOcrFindings, NoWordsNoTable) {
