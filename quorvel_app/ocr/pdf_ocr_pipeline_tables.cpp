@@ -24,8 +24,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <span>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/analysis_control.h"
@@ -50,7 +53,10 @@ namespace {
 // count; a crossing horizontal rule costs a fragment only its own rows).
 // Fragments of successive bands whose centres lie within kDrift pixels chain
 // into a rule, so a scan skewed by a few degrees still gives one rule; a
-// chain of at least kMinRuleBands bands is a rule.
+// chain of at least kMinRuleBands bands is a rule. A chain passes one band
+// without a fragment: a grey rule that a scan's noise thins over a band is
+// still one rule, not two short tables with the rows between them read as
+// page text, their rules in the words.
 //
 // At the render resolution (200 dpi) a band is 32 px (4 mm): the tallest
 // glyph of 11 pt text (ascender to descender, about 30 px) may fill one band,
@@ -64,6 +70,8 @@ constexpr int kDrift = 3;
 // Rows without ink that a rule's end may pass (a break of the scan).
 constexpr int kMaxGap = 3;
 constexpr int kMinRuleBands = 4;
+// Bands in a row without a fragment that a rule's chain may pass.
+constexpr int kMaxBandGap = 1;
 constexpr std::size_t kMinTableRules = 3;
 // The dark level of the page's ink bounds: the block read's threshold.
 constexpr std::uint8_t kDarkLevel = 128;
@@ -200,7 +208,13 @@ std::vector<Rule> vertical_rules(const Image& image, std::uint8_t level) {
                             std::min(image.height(), (band + 1) * kBand), centre, centre});
       }
     }
-    for (const Rule& r : open) done.push_back(r);
+    for (const Rule& r : open) {
+      if (band * kBand - r.bottom < kMaxBandGap * kBand) {
+        next.push_back(r);
+      } else {
+        done.push_back(r);
+      }
+    }
     open = std::move(next);
   }
   done.insert(done.end(), open.begin(), open.end());
@@ -446,12 +460,91 @@ std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const B
   return out;
 }
 
+namespace {
+
+bool is_word(const TsvRow& r) { return r.level == 5 && !text::strip(text::to_u32(r.text)).empty(); }
+
+using LineNumbers = std::tuple<int, int, int>;
+
+LineNumbers line_numbers(const TsvRow& r) { return {r.block_num, r.par_num, r.line_num}; }
+
+// The page read's lines that lie beside a table on one of its rows join
+// that row. The rule search may leave a column out of a table's box (a date
+// column whose outer rule the scan lost, the lower rows of a table whose
+// rules break): the page read then reads that column's cells as lines of
+// their own, and a row's date would stand apart from its amounts. A page
+// line joins when every word of it stands wholly outside the box across (its
+// centre left or right of it) and within half the table's median word
+// height of one and the same table row's mean centre; its words take that
+// row's numbers and go in among the row's words by their left edges, and
+// the line's own record goes. Lines that reach into the box, lie between
+// two rows or span two of them stay as they are.
+void join_lines_beside(std::vector<TsvRow>& page, std::vector<TsvRow>& table, const Box& box) {
+  if (table.empty()) return;
+  std::vector<int> heights;
+  std::map<int, std::pair<double, int>> rows;  // line number: centre sum, words
+  for (const TsvRow& w : table) {
+    heights.push_back(w.height);
+    auto& [sum, count] = rows[w.line_num];
+    sum += w.top + w.height / 2.0;
+    ++count;
+  }
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  const double half_height = heights[heights.size() / 2] / 2.0;
+  const auto row_of = [&](const TsvRow& w) -> std::optional<int> {
+    const double centre = w.top + w.height / 2.0;
+    const double across = w.left + w.width / 2.0;
+    if (across >= box.x0 && across <= box.x1) return std::nullopt;
+    if (centre < box.y0 || centre > box.y1) return std::nullopt;
+    for (const auto& [line, mean] : rows) {
+      if (std::abs(centre - mean.first / mean.second) <= half_height) return line;
+    }
+    return std::nullopt;
+  };
+  std::map<LineNumbers, std::optional<int>> joins;  // page line: table row, if every word agrees
+  for (const TsvRow& w : page) {
+    if (!is_word(w)) continue;
+    const std::optional<int> row = row_of(w);
+    const auto [it, added] = joins.emplace(line_numbers(w), row);
+    if (!added && it->second != row) it->second = std::nullopt;
+  }
+  std::erase_if(joins, [](const auto& entry) { return !entry.second.has_value(); });
+  if (joins.empty()) return;
+  const int block = table.front().block_num;
+  for (TsvRow& w : page) {
+    if (!is_word(w)) continue;
+    const auto it = joins.find(line_numbers(w));
+    if (it == joins.end()) continue;
+    TsvRow moved = w;
+    moved.block_num = block;
+    moved.par_num = 1;
+    moved.line_num = *it->second;
+    table.push_back(std::move(moved));
+  }
+  std::erase_if(page, [&](const TsvRow& r) {
+    return (r.level == 4 || is_word(r)) && joins.contains(line_numbers(r));
+  });
+  std::stable_sort(table.begin(), table.end(), [](const TsvRow& a, const TsvRow& b) {
+    return std::pair(a.line_num, a.left) < std::pair(b.line_num, b.left);
+  });
+  int line = 0;
+  int word = 0;
+  for (TsvRow& w : table) {
+    if (w.line_num != line) word = 0;
+    line = w.line_num;
+    w.word_num = ++word;
+  }
+}
+
+}  // namespace
+
 std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
                                       const std::vector<TableRead>& tables) {
   int last_block = 0;
   for (const TsvRow& r : page) last_block = std::max(last_block, r.block_num);
   for (const TableRead& table : tables) {
-    const std::vector<TsvRow> moved = table_rows_by_geometry(table.rows, table.box, ++last_block);
+    std::vector<TsvRow> moved = table_rows_by_geometry(table.rows, table.box, ++last_block);
+    join_lines_beside(page, moved, table.box);
     const auto below = std::find_if(page.begin(), page.end(), [&](const TsvRow& r) {
       return r.level >= 4 && r.top >= table.box.y0;
     });
@@ -563,8 +656,6 @@ constexpr std::size_t kMinGain = 8;
 bool reads_better(std::size_t layout, std::size_t block) {
   return layout >= block + kMinGain && 4 * layout >= 5 * block;
 }
-
-bool is_word(const TsvRow& r) { return r.level == 5 && !text::strip(text::to_u32(r.text)).empty(); }
 
 // The words of `rows` in the band.
 std::vector<TsvRow> band_words(std::span<const TsvRow> rows, const Band& band) {

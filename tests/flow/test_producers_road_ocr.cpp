@@ -319,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kSurnameInLookAlikes}},
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
-                      Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true}),
+                      Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
+                      Document{"statement_calc.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -341,6 +342,32 @@ const std::vector<KnownMiss> kCalcBankScanned = {
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
     {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
 const std::vector<KnownMiss> kCalcStaffScanned = {{"ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", kSurnameInLookAlikes}};
+// What the scanned statement of our own still leaves readable, with why.
+constexpr const char* kEuroReadAsMark =
+    "the row is read whole, but its \"€\" read as a bracket or a letter glued to the cents "
+    "(\"405,30)\", \"1.406,74ει\", \"1414ε\", \"7.006,22ε\"), so no amount is taken";
+constexpr const char* kAmountBesideDamagedBalance =
+    "the row's balance read damaged (\"489,71 θ.34646ε\", \"ή7.6038,30ε\"), and the amount "
+    "beside it is not taken";
+constexpr const char* kRowAtTheTablesTop =
+    "the second page's first row lies above the box the table's rules give: the page read "
+    "reads it with its rules, as noise";
+constexpr const char* kPaintedShort =
+    "listed, but painted over only part of the amount's ink";
+const std::vector<KnownMiss> kStatementCalcScanned = {
+    {"405,30 €", kEuroReadAsMark},
+    {"1.406,74 €", kEuroReadAsMark},
+    {"14,14 €", kEuroReadAsMark},
+    {"242,04 €", kEuroReadAsMark},
+    {"7.006,22 €", kEuroReadAsMark},
+    {"489,71 €", kAmountBesideDamagedBalance},
+    {"6.346,46 €", kAmountBesideDamagedBalance},
+    {"7.638,30 €", kAmountBesideDamagedBalance},
+    {"1.806,90 €", kRowAtTheTablesTop},
+    {"7.340,86 €", kRowAtTheTablesTop},
+    {"46,02 €", kPaintedShort},
+    {"3,01 €", kPaintedShort},
+    {"ΒΑΣΙΛΙΚΗ ΤΡΙΑΝΤΗ", kLatinName}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -361,7 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", kLatinName}},
                  "rl_cells.pdf",
                  true},
-        Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true}),
+        Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true},
+        Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
+                 true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
