@@ -53,10 +53,7 @@ namespace {
 // count; a crossing horizontal rule costs a fragment only its own rows).
 // Fragments of successive bands whose centres lie within kDrift pixels chain
 // into a rule, so a scan skewed by a few degrees still gives one rule; a
-// chain of at least kMinRuleBands bands is a rule. A chain passes one band
-// without a fragment: a grey rule that a scan's noise thins over a band is
-// still one rule, not two short tables with the rows between them read as
-// page text, their rules in the words.
+// chain of at least kMinRuleBands bands is a rule.
 //
 // At the render resolution (200 dpi) a band is 32 px (4 mm): the tallest
 // glyph of 11 pt text (ascender to descender, about 30 px) may fill one band,
@@ -70,8 +67,6 @@ constexpr int kDrift = 3;
 // Rows without ink that a rule's end may pass (a break of the scan).
 constexpr int kMaxGap = 3;
 constexpr int kMinRuleBands = 4;
-// Bands in a row without a fragment that a rule's chain may pass.
-constexpr int kMaxBandGap = 1;
 constexpr std::size_t kMinTableRules = 3;
 // The dark level of the page's ink bounds: the block read's threshold.
 constexpr std::uint8_t kDarkLevel = 128;
@@ -208,13 +203,7 @@ std::vector<Rule> vertical_rules(const Image& image, std::uint8_t level) {
                             std::min(image.height(), (band + 1) * kBand), centre, centre});
       }
     }
-    for (const Rule& r : open) {
-      if (band * kBand - r.bottom < kMaxBandGap * kBand) {
-        next.push_back(r);
-      } else {
-        done.push_back(r);
-      }
-    }
+    for (const Rule& r : open) done.push_back(r);
     open = std::move(next);
   }
   done.insert(done.end(), open.begin(), open.end());

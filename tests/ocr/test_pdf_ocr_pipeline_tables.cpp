@@ -131,22 +131,6 @@ TEST(FindRuledTables, RulesSideBySideMakeATableAndNothingElseDoes) {
          for (const int x : {150, 450, 650, 850}) draw_rule(im, x, 640, 960);
        },
        {{96, 60, 505, 228}, {146, 636, 855, 964}}},
-      {"three rules whose ink a scan's noise thins away over one band",
-       [](Image& im) {
-         for (const int x : {100, 300, 500}) {
-           draw_rule(im, x, 64, 320);
-           draw_rule(im, x, 352, 600);
-         }
-       },
-       {{96, 60, 505, 612}}},  // to the last band's end, padded
-      {"three rules broken over two bands: two tables",
-       [](Image& im) {
-         for (const int x : {100, 300, 500}) {
-           draw_rule(im, x, 64, 288);
-           draw_rule(im, x, 352, 608);
-         }
-       },
-       {{96, 60, 505, 292}, {96, 348, 505, 612}}},
       {"a frame around the page: two rules",
        [](Image& im) {
          draw_rule(im, 20, 20, 980);
