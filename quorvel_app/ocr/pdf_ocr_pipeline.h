@@ -247,7 +247,9 @@ std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const B
 // each table a block numbered after the page's last block and the tables
 // before it, so that no line of a table shares its numbers with one of the
 // page; they go before the first line or word of the page that starts at or
-// below the table's top.
+// below the table's top. A page line beside a table (wholly outside its box
+// across) at the height of one of its rows joins that row, as a cell the
+// rule search left out of the box.
 std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
                                       const std::vector<TableRead>& tables);
 

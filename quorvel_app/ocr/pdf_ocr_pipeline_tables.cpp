@@ -24,8 +24,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <span>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/analysis_control.h"
@@ -446,12 +449,91 @@ std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const B
   return out;
 }
 
+namespace {
+
+bool is_word(const TsvRow& r) { return r.level == 5 && !text::strip(text::to_u32(r.text)).empty(); }
+
+using LineNumbers = std::tuple<int, int, int>;
+
+LineNumbers line_numbers(const TsvRow& r) { return {r.block_num, r.par_num, r.line_num}; }
+
+// The page read's lines that lie beside a table on one of its rows join
+// that row. The rule search may leave a column out of a table's box (a date
+// column whose outer rule the scan lost, the lower rows of a table whose
+// rules break): the page read then reads that column's cells as lines of
+// their own, and a row's date would stand apart from its amounts. A page
+// line joins when every word of it stands wholly outside the box across (its
+// centre left or right of it) and within half the table's median word
+// height of one and the same table row's mean centre; its words take that
+// row's numbers and go in among the row's words by their left edges, and
+// the line's own record goes. Lines that reach into the box, lie between
+// two rows or span two of them stay as they are.
+void join_lines_beside(std::vector<TsvRow>& page, std::vector<TsvRow>& table, const Box& box) {
+  if (table.empty()) return;
+  std::vector<int> heights;
+  std::map<int, std::pair<double, int>> rows;  // line number: centre sum, words
+  for (const TsvRow& w : table) {
+    heights.push_back(w.height);
+    auto& [sum, count] = rows[w.line_num];
+    sum += w.top + w.height / 2.0;
+    ++count;
+  }
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  const double half_height = heights[heights.size() / 2] / 2.0;
+  const auto row_of = [&](const TsvRow& w) -> std::optional<int> {
+    const double centre = w.top + w.height / 2.0;
+    const double across = w.left + w.width / 2.0;
+    if (across >= box.x0 && across <= box.x1) return std::nullopt;
+    if (centre < box.y0 || centre > box.y1) return std::nullopt;
+    for (const auto& [line, mean] : rows) {
+      if (std::abs(centre - mean.first / mean.second) <= half_height) return line;
+    }
+    return std::nullopt;
+  };
+  std::map<LineNumbers, std::optional<int>> joins;  // page line: table row, if every word agrees
+  for (const TsvRow& w : page) {
+    if (!is_word(w)) continue;
+    const std::optional<int> row = row_of(w);
+    const auto [it, added] = joins.emplace(line_numbers(w), row);
+    if (!added && it->second != row) it->second = std::nullopt;
+  }
+  std::erase_if(joins, [](const auto& entry) { return !entry.second.has_value(); });
+  if (joins.empty()) return;
+  const int block = table.front().block_num;
+  for (TsvRow& w : page) {
+    if (!is_word(w)) continue;
+    const auto it = joins.find(line_numbers(w));
+    if (it == joins.end()) continue;
+    TsvRow moved = w;
+    moved.block_num = block;
+    moved.par_num = 1;
+    moved.line_num = *it->second;
+    table.push_back(std::move(moved));
+  }
+  std::erase_if(page, [&](const TsvRow& r) {
+    return (r.level == 4 || is_word(r)) && joins.contains(line_numbers(r));
+  });
+  std::stable_sort(table.begin(), table.end(), [](const TsvRow& a, const TsvRow& b) {
+    return std::pair(a.line_num, a.left) < std::pair(b.line_num, b.left);
+  });
+  int line = 0;
+  int word = 0;
+  for (TsvRow& w : table) {
+    if (w.line_num != line) word = 0;
+    line = w.line_num;
+    w.word_num = ++word;
+  }
+}
+
+}  // namespace
+
 std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
                                       const std::vector<TableRead>& tables) {
   int last_block = 0;
   for (const TsvRow& r : page) last_block = std::max(last_block, r.block_num);
   for (const TableRead& table : tables) {
-    const std::vector<TsvRow> moved = table_rows_by_geometry(table.rows, table.box, ++last_block);
+    std::vector<TsvRow> moved = table_rows_by_geometry(table.rows, table.box, ++last_block);
+    join_lines_beside(page, moved, table.box);
     const auto below = std::find_if(page.begin(), page.end(), [&](const TsvRow& r) {
       return r.level >= 4 && r.top >= table.box.y0;
     });
@@ -563,8 +645,6 @@ constexpr std::size_t kMinGain = 8;
 bool reads_better(std::size_t layout, std::size_t block) {
   return layout >= block + kMinGain && 4 * layout >= 5 * block;
 }
-
-bool is_word(const TsvRow& r) { return r.level == 5 && !text::strip(text::to_u32(r.text)).empty(); }
 
 // The words of `rows` in the band.
 std::vector<TsvRow> band_words(std::span<const TsvRow> rows, const Band& band) {

@@ -299,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"producers/b_calc_payroll_scanned.pdf", false, {},
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
-                      Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true}),
+                      Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
+                      Document{"statement_calc.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -321,6 +322,37 @@ const std::vector<KnownMiss> kCalcBankScanned = {
     {"3.514,49 €", kEuroOnLineOfItsOwn}, {"177,78 €", kPaintedAsRead},
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
     {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
+// What the scanned statement of our own still leaves readable, with why.
+constexpr const char* kTableInPieces =
+    "the rule search breaks the table where the scan turns a grey rule's pixels grey over a "
+    "band of rows, and ends the pieces a row short: the rows between and after the pieces (and "
+    "the row above them) are read by the page read with their rules in the words, as noise";
+constexpr const char* kEuroReadAsMark =
+    "the row is read whole, but its \"€\" read as a bracket or a letter (\"405,30)\", "
+    "\"1414ε\", \"134,92 ε\"), so no amount is taken";
+constexpr const char* kAmountBesideDamagedBalance =
+    "the row's balance read damaged (\"489,71 θ.34646ε\"), and the amount beside it is not "
+    "taken";
+constexpr const char* kPaintedShort = "listed, but painted over only part of the amount's ink";
+const std::vector<KnownMiss> kStatementCalcScanned = {
+    {"3.053,23 €", kTableInPieces},   {"23,88 €", kTableInPieces},
+    {"4.685,81 €", kTableInPieces},   {"1.406,74 €", kTableInPieces},
+    {"5.979,94 €", kTableInPieces},   {"136,17 €", kTableInPieces},
+    {"5.843,77 €", kTableInPieces},   {"1.806,90 €", kTableInPieces},
+    {"7.340,86 €", kTableInPieces},   {"354,19 €", kTableInPieces},
+    {"7.992,49 €", kTableInPieces},   {"300,16 €", kTableInPieces},
+    {"8.292,65 €", kTableInPieces},   {"116,64 €", kTableInPieces},
+    {"8.176,01 €", kTableInPieces},   {"22,66 €", kTableInPieces},
+    {"8.153,35 €", kTableInPieces},   {"7.744,98 €", kTableInPieces},
+    {"422,96 €", kTableInPieces},     {"7.006,22 €", kTableInPieces},
+    {"31/10/2025", kTableInPieces},   {"3,01 €", kTableInPieces},
+    {"7.003,21 €", kTableInPieces},   {"ΑΙΚΑΤΕΡΙΝΗ ΣΤΑΜΟΥ", kTableInPieces},
+    {"405,30 €", kEuroReadAsMark},    {"14,14 €", kEuroReadAsMark},
+    {"580,36 €", kEuroReadAsMark},    {"134,92 €", kEuroReadAsMark},
+    {"489,71 €", kAmountBesideDamagedBalance},
+    {"6.346,46 €", kAmountBesideDamagedBalance},
+    {"46,02 €", kPaintedShort},       {"5,97 €", kPaintedShort},
+    {"ΒΑΣΙΛΙΚΗ ΤΡΙΑΝΤΗ", kLatinName}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -341,7 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", kLatinName}},
                  "rl_cells.pdf",
                  true},
-        Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true}),
+        Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true},
+        Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
+                 true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

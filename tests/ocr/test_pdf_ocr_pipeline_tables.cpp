@@ -277,6 +277,41 @@ TEST(MergeTableReads, TableWordsGoInReadingOrderEachTableABlockOfItsOwn) {
   EXPECT_EQ(last.back(), row(5, 2, 1, 1, 110, 610, "Σύνολο"));
 }
 
+TEST(MergeTableReads, PageLinesBesideATableRowJoinThatRow) {
+  // The page read beside a table at x 100..700: a date on the first row's
+  // height left of the box and a balance right of it (lines of their own),
+  // a word that reaches into the box on the second row, a word between the
+  // rows and a line under the table.
+  const std::vector<TsvRow> page = {
+      row(1, 0, 0, 0, 0, 0),           row(2, 1, 0, 0, 10, 40),
+      row(4, 1, 1, 1, 10, 40),         row(5, 1, 1, 1, 10, 40, "Κινήσεις"),
+      row(4, 1, 1, 2, 10, 307),        row(5, 1, 1, 2, 10, 307, "02/09/2025"),
+      row(4, 1, 1, 3, 720, 303),       row(5, 1, 1, 3, 720, 303, "3.443,12"),
+      row(4, 1, 1, 4, 90, 360),        row(5, 1, 1, 4, 90, 360, "Σύνολο"),
+      row(4, 1, 1, 5, 10, 337),        row(5, 1, 1, 5, 10, 337, "ΑΡΧΙΚΟ"),
+      row(4, 1, 1, 6, 10, 900),        row(5, 1, 1, 6, 10, 900, "Σελίδα"),
+  };
+  const std::vector<TableRead> tables = {
+      {Box{100, 300, 700, 500},
+       {row(5, 1, 1, 1, 5, 5, "ΠΛΗΡΩΜΗ"), row(5, 1, 1, 1, 400, 5, "61,01"),
+        row(5, 2, 1, 1, 300, 60, "480,50")}},
+  };
+  const auto joined = [](int line, int word, int left, int top, std::string text) {
+    TsvRow w = row(5, 2, 1, line, left, top, std::move(text));
+    w.word_num = word;
+    return w;
+  };
+  const std::vector<TsvRow> expected = {
+      page[0], page[1], page[2], page[3],
+      // The first row with the date before it and the balance after it.
+      joined(1, 1, 10, 307, "02/09/2025"), joined(1, 2, 105, 305, "ΠΛΗΡΩΜΗ"),
+      joined(1, 3, 500, 305, "61,01"), joined(1, 4, 720, 303, "3.443,12"),
+      joined(2, 1, 400, 360, "480,50"),
+      page[8], page[9], page[10], page[11], page[12], page[13],
+  };
+  EXPECT_EQ(merge_table_reads(page, tables), expected);
+}
+
 // A word row of confidence `conf`.
 TsvRow word(int block, int line, int left, int top, std::string text, int conf = 90) {
   TsvRow w = row(5, block, 1, line, left, top, std::move(text));
