@@ -111,11 +111,6 @@ struct Document {
   bool names_by_word = false;
 };
 
-// The causes of the misses on the scanned payment order.
-constexpr const char* kAmountReadAsLetters = "OCR reads the amount as letters (\"Med Li\")";
-constexpr const char* kAmountsUnderMisread =
-    "read right by OCR, but under the amount read as letters the money column is not taken on";
-
 // The cause of the name the scanned payroll sheet still misses.
 constexpr const char* kSurnameInLookAlikes =
     "OCR reads the surname in Latin look-alikes (\"MAKPH\"); the name column reads a given "
@@ -307,40 +302,45 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"20129594485", kMarksBeforeAnIdentifier},
                                 {"04105515383", kMarksBeforeAnIdentifier}},
                                "payroll_calc.pdf"},
-                      Document{"iban_list_rl_scanned.pdf",
-                               true,
-                               {{"1.721,11", kAmountReadAsLetters},
-                                {"2.501,45", kAmountsUnderMisread},
-                                {"4.487,23", kAmountsUnderMisread},
-                                {"3.374,02", kAmountsUnderMisread}},
-                               "iban_list_rl.pdf"},
+                      Document{"iban_list_rl_scanned.pdf", true, {}, "iban_list_rl.pdf"},
                       Document{"producers/b_calc_payroll_scanned.pdf",
                                false,
                                {{"ΜΑΚΡΗ ΠΑΡΑΣΚΕΥΗ", kSurnameInLookAlikes}},
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
-                      Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true}),
+                      Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
+                      Document{"rl_statement.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
     });
 
 // What the scans still leave readable, with why.
-constexpr const char* kEuroOnLineOfItsOwn =
-    "on the second page the scan's read sets the header row's \"Χρέωση\" on a line of its own, "
-    "so the page has no money column to read the row's balance in, and the balance's \"€\" stands "
-    "on a line of its own beside the row";
-constexpr const char* kPaintedAsRead =
-    "painted as the money column's cell, but listed with the figures the page read gives "
-    "(\"11778\"): the crop of the cell reads the amount too faintly to take it";
 constexpr const char* kLatinName =
     "the name read in Latin look-alikes or run together with the next word "
     "(\"NANAAONOYAOE\", \"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\")";
 const std::vector<KnownMiss> kCalcBankScanned = {
-    {"3.514,49 €", kEuroOnLineOfItsOwn}, {"177,78 €", kPaintedAsRead},
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
     {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
 const std::vector<KnownMiss> kCalcStaffScanned = {{"ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", kSurnameInLookAlikes}};
+// The ruled statement drawn by a report generator: the scan's read of its
+// grid sets a cell with the rule or the row beside it in one tall word
+// (letters, or figures without their separators), and no crop of the cell
+// reads an amount that the views agree on; two more are painted as the
+// column's cells but listed with figures misread.
+constexpr const char* kCellReadWithItsGrid =
+    "the page read garbles the cell with the grid's rule or the next row in one tall word "
+    "(\"8304422\", \"πέσσεσς\"), and no crop reading of it is taken";
+constexpr const char* kListedMisread =
+    "painted as the money column's cell, but not listed with its figures: OCR misreads them "
+    "(\"300,98\" for \"100,98\")";
+const std::vector<KnownMiss> kRlStatementScanned = {
+    {"100,98 €", kListedMisread},          {"27.039,07 €", kListedMisread},
+    {"439,16 €", kCellReadWithItsGrid},    {"633,60 €", kCellReadWithItsGrid},
+    {"538,77 €", kCellReadWithItsGrid},    {"28.694,56 €", kCellReadWithItsGrid},
+    {"53,05 €", kCellReadWithItsGrid},     {"27.552,59 €", kCellReadWithItsGrid},
+    {"618,34 €", kCellReadWithItsGrid},    {"22.678,18 €", kCellReadWithItsGrid},
+    {"22.330,24 €", kCellReadWithItsGrid}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -361,7 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", kLatinName}},
                  "rl_cells.pdf",
                  true},
-        Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true}),
+        Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true},
+        Document{"rl_statement_scanned.pdf", true, kRlStatementScanned, "rl_statement.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
