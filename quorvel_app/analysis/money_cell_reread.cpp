@@ -33,6 +33,14 @@ constexpr std::u32string_view kTrailingMarks = U"|[]!:;'\u2019";
 // take its crop: the width of a currency sign after the figures.
 constexpr double kSignReach = 1.5;
 
+// The least confidence at which one view's reading of a cell's figures
+// stands alone.
+constexpr double kSureConfidence = 85;
+
+// The margin, in row heights, that a second reading of a cell adds above
+// and below its first crop.
+constexpr double kMarginShare = 0.2;
+
 bool is_currency(char32_t c) { return c == U'\u20ac'; }
 
 double centre_y(const CellBox& b) { return (b[1] + b[3]) / 2; }
@@ -123,6 +131,36 @@ LineKey row_line(const std::vector<OcrWord>& words, const PageCell& cell, double
   return nearest ? words[*nearest].line_key : words[cell.words.front()].line_key;
 }
 
+// The word right after the figures of `cell` that is a currency sign alone
+// on a line of its own (or of specks) at the cell's height, a sign's reach
+// away at most, when the cell's words all stand on one line.
+std::optional<std::size_t> lone_sign_beside(const std::vector<OcrWord>& words, const PageCell& cell,
+                                            double height) {
+  const LineKey& line = words[cell.words.front()].line_key;
+  if (!std::all_of(cell.words.begin(), cell.words.end(),
+                   [&](std::size_t i) { return words[i].line_key == line; })) {
+    return std::nullopt;
+  }
+  std::u32string text;
+  for (std::size_t i : cell.words) text += text::to_u32(words[i].text);
+  if (text.find(U'\u20ac') != std::u32string::npos || !amount_figures(text)) return std::nullopt;
+  const double cy = centre_y(cell.box);
+  for (std::size_t j = 0; j < words.size(); ++j) {
+    const OcrWord& w = words[j];
+    if (w.recovery || w.line_key == line || text::to_u32(w.text) != U"\u20ac") continue;
+    const CellBox b = sr::word_box(w);
+    if (b[0] < cell.box[2] || b[0] - cell.box[2] > kSignReach * height) continue;
+    if (std::abs(centre_y(b) - cy) > 0.5 * height) continue;
+    // Its line holds nothing else but specks of a rule.
+    const bool alone = std::none_of(words.begin(), words.end(), [&](const OcrWord& o) {
+      return &o != &w && o.line_key == w.line_key && !o.recovery &&
+             text::strip(text::to_u32(o.text), U"_-.|:;'`\u2014").size() > 0;
+    });
+    if (alone) return j;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::u32string> amount_figures(std::u32string_view text) {
@@ -192,7 +230,9 @@ std::vector<PageCell> page_cells(const std::vector<OcrWord>& words,
 }
 
 std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& cell,
-                                           const sr::Recognizer& recognize) {
+                                           const sr::Recognizer& recognize,
+                                           std::optional<CellAmount>* unanimous) {
+  if (unanimous) unanimous->reset();
   const std::optional<std::array<int, 4>> whole = sr::whole_cell(image, cell);
   if (!whole) return std::nullopt;
   const std::array<int, 4>& bounds = *whole;
@@ -222,7 +262,24 @@ std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& ce
   if (!grey && !threshold) return std::nullopt;
   const std::optional<ViewReading> channel = read(1);
   if (auto amount = agreed(grey, channel)) return amount;
-  return agreed(threshold, channel);
+  if (auto amount = agreed(threshold, channel)) return amount;
+  if (unanimous && grey && threshold && channel && grey->figures == threshold->figures &&
+      grey->figures == channel->figures) {
+    const ViewReading& best = grey->confidence >= threshold->confidence ? *grey : *threshold;
+    *unanimous = CellAmount{best.parts, best.figures};
+  }
+  // One view that reads an amount with high confidence stands when no
+  // other view reads other figures as an amount: the grey views may read
+  // a cell of a blurred scan as letters that the thresholded one reads
+  // clearly.
+  std::optional<ViewReading> sure;
+  for (const std::optional<ViewReading>* view : {&grey, &threshold, &channel}) {
+    if (!*view) continue;
+    if (sure && sure->figures != (*view)->figures) return std::nullopt;
+    if (!sure || (*view)->confidence > sure->confidence) sure = **view;
+  }
+  if (sure && sure->confidence >= kSureConfidence) return CellAmount{sure->parts, sure->figures};
+  return std::nullopt;
 }
 
 OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
@@ -240,7 +297,18 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
     for (PageCell& cell : page_cells(page, region)) {
       const bool free = std::none_of(cell.words.begin(), cell.words.end(),
                                      [&](std::size_t i) { return taken[i]; });
-      if (cell.sound || !free) continue;
+      if (!free) continue;
+      // The cell's currency sign that OCR set on a line of its own beside
+      // the figures goes on the figures' line.
+      if (const std::optional<std::size_t> sign = lone_sign_beside(page, cell, region.height);
+          sign && !taken[*sign]) {
+        OcrWord w = page[*sign];
+        w.line_key = page[cell.words.back()].line_key;
+        replacements.push_back(Replacement{{*sign}, {std::move(w)}});
+        taken[*sign] = true;
+        ++stats.mended;
+      }
+      if (cell.sound) continue;
       std::u32string text;
       for (std::size_t i : cell.words) {
         if (!text.empty()) text += U' ';
@@ -294,7 +362,27 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
       CellBox crop = bands[*band];
       crop[2] = std::min<double>(image.width(),
                                  std::max(crop[2], std::min(cell.box[2], crop[2] + kSignReach * region.height)));
-      const std::optional<CellAmount> amount = read_cell_amount(image, crop, options.recognize);
+      std::optional<CellAmount> first_unanimous;
+      std::optional<CellAmount> amount =
+          read_cell_amount(image, crop, options.recognize, &first_unanimous);
+      // A crop cut close above and below the figures may read them too
+      // faintly: where every view read the same amount, the cell is read
+      // once more with more of its margin, and where every view of both
+      // crops reads that amount, however faintly, it is the cell's.
+      if (!amount && first_unanimous) {
+        CellBox wider = crop;
+        wider[1] = std::max(0.0, crop[1] - kMarginShare * region.height);
+        wider[3] = std::min<double>(image.height(), crop[3] + kMarginShare * region.height);
+        if (wider != crop) {
+          std::optional<CellAmount> second_unanimous;
+          amount = read_cell_amount(image, wider, options.recognize, &second_unanimous);
+          if (!amount && first_unanimous && second_unanimous &&
+              first_unanimous->figures == second_unanimous->figures) {
+            amount = second_unanimous;
+          }
+          if (amount) crop = wider;
+        }
+      }
       if (!amount) continue;
       const LineKey line = row_line(page, cell, region.height);
       Replacement replacement;

@@ -74,7 +74,8 @@ struct CellAmount {
 // with a confidence of at least 40 in both and 80 in one. Polls
 // cancellation between reads.
 std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& cell,
-                                           const structured_ocr_recovery::Recognizer& recognize);
+                                           const structured_ocr_recovery::Recognizer& recognize,
+                                           std::optional<CellAmount>* unanimous = nullptr);
 
 // The statistics of one call: cells read again, and cells mended (by a
 // crop's reading or by joining their row).

@@ -8,6 +8,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -66,6 +67,10 @@ bool speck_token(const Page& page, const Token& t) {
          });
 }
 
+// A token of a scanned header row lower than this share of the row's
+// tallest one is a rule read as letters, no heading.
+constexpr double kFlatShare = 0.25;
+
 // The columns of a header row, each group of neighbouring tokens with its
 // kind, and the edges between them; none for a row of more than 8 groups.
 // On a page OCR read, a rule between two headers read as a bar is no
@@ -74,6 +79,11 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
   if (page.provenance == "ocr") {
     std::erase_if(row, [&](const Token* t) { return rule_token(page, *t); });
     if (row.empty()) return std::nullopt;
+    // A rule under a header row read as letters ("SN", "aes") is a flat
+    // token: it sets no height and makes no column.
+    double tallest = 0;
+    for (const Token* t : row) tallest = std::max(tallest, height(*t->box));
+    std::erase_if(row, [&](const Token* t) { return height(*t->box) < kFlatShare * tallest; });
   }
   std::vector<double> heights;
   for (const Token* t : row) heights.push_back(height(*t->box));
@@ -384,6 +394,8 @@ constexpr int kMaxDamagedRows = 2;
 // Rows of well-formed amounts, one after another, that make a column under
 // a header read as no money word a money column.
 constexpr std::size_t kFiguresRows = 3;
+// The rows read beyond those, of which as many may stand out of line.
+constexpr std::size_t kFiguresSpare = 2;
 
 ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence) {
   ScopesAndEvidence out;
@@ -435,11 +447,23 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     if (tokens[t]->start <= e.start && e.start < tokens[t]->end) by_token[t].push_back(&e);
   }
 
-  const auto bottom_of = [&](const std::vector<std::size_t>& row) {
-    double b = -std::numeric_limits<double>::infinity();
-    for (std::size_t i : row) b = std::max(b, boxes[i][3]);
+  // On an OCR page a table's rule read as a bar ("|") may reach well above
+  // or below its row's words: a row's top and bottom are its other tokens'.
+  const auto row_edge = [&](const std::vector<std::size_t>& row, bool top_edge) {
+    const bool ocr = page.provenance == "ocr";
+    const bool words = ocr && std::any_of(row.begin(), row.end(), [&](std::size_t i) {
+                         return !rule_token(page, *tokens[i]);
+                       });
+    double b = top_edge ? std::numeric_limits<double>::infinity()
+                        : -std::numeric_limits<double>::infinity();
+    for (std::size_t i : row) {
+      if (words && rule_token(page, *tokens[i])) continue;
+      b = top_edge ? std::min(b, boxes[i][1]) : std::max(b, boxes[i][3]);
+    }
     return b;
   };
+  const auto bottom_of = [&](const std::vector<std::size_t>& row) { return row_edge(row, false); };
+  const auto top_of = [&](const std::vector<std::size_t>& row) { return row_edge(row, true); };
 
   // The members and cell evidence of the money cells of one row, or none
   // when one of its money cells holds no amount. Members of earlier cells
@@ -597,22 +621,15 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
   // words is such a header, none of them a figure alone; a column headed by
   // a numeric kind that is no money (a date, a quantity, a percentage) is
   // none.
-  const auto figures_header = [&](std::size_t ri) -> std::optional<MoneyHeader> {
-    const std::vector<const Token*> row = row_tokens(rows[ri]);
-    bool words = false;
-    for (const Token* t : row) {
-      const std::u32string_view w = span_text(page, t->start, t->end);
-      if (!w.empty() && w.find_first_not_of(OCR_RULE) == std::u32string_view::npos) continue;
-      if (std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); })) {
-        return std::nullopt;
-      }
-      words = true;
-    }
-    if (!words) return std::nullopt;
-    std::optional<MoneyHeader> layout = header_layout(page, row);
-    if (!layout) return std::nullopt;
+  // The columns of `layout` (the header row `ri`) headed by no money word
+  // whose rows right under it hold, row after row and in that column alone,
+  // a well-formed amount whose right edge lines up with the others': each
+  // becomes a money column. Whether one did.
+  const auto figure_columns = [&](std::size_t ri, MoneyHeader& head) {
+    MoneyHeader* layout = &head;
     const double h = layout->h;
-    const std::int64_t header_block = blocks[rows[ri].front()]->empty() ? -1 : blocks[rows[ri].front()]->front();
+    std::set<std::int64_t> header_blocks;
+    for (std::size_t i : rows[ri]) header_blocks.insert(blocks[i]->empty() ? -1 : blocks[i]->front());
     bool found = false;
     for (std::size_t ci = 0; ci < layout->columns.size(); ++ci) {
       HeaderColumn& column = layout->columns[ci];
@@ -624,13 +641,26 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       const double right_edge = layout->edges[ci + 1];
       std::vector<double> rights;
       double bottom = bottom_of(rows[ri]);
-      for (std::size_t rj = ri + 1; rj < rows.size() && rights.size() < kFiguresRows; ++rj) {
-        const auto& data = rows[rj];
-        double top = std::numeric_limits<double>::infinity();
-        for (std::size_t i : data) top = std::min(top, boxes[i][1]);
+      for (std::size_t rj = ri + 1; rj < rows.size() && rights.size() < kFiguresRows + kFiguresSpare;
+           ++rj) {
+        // Specks and rules read as marks or flat letters make no row.
+        std::vector<std::size_t> data = rows[rj];
+        std::erase_if(data, [&](std::size_t i) {
+          return speck_token(page, *tokens[i]) || rule_token(page, *tokens[i]) ||
+                 height(boxes[i]) < kFlatShare * h;
+        });
+        if (data.empty()) continue;
+        const double top = top_of(data);
         if (top - bottom > 2 * h || top < bottom - 0.3 * h) break;
-        const std::int64_t block = blocks[data.front()]->empty() ? -1 : blocks[data.front()]->front();
-        if (block != header_block) break;
+        // OCR sets a row's cells in blocks at will: half the row's tokens or
+        // more stand in the header row's blocks.
+        const auto in_header_blocks = [&](std::size_t i) {
+          return header_blocks.contains(blocks[i]->empty() ? -1 : blocks[i]->front());
+        };
+        if (2 * static_cast<std::size_t>(std::count_if(data.begin(), data.end(), in_header_blocks)) <
+            data.size()) {
+          break;
+        }
         bottom = bottom_of(data);
         std::vector<std::size_t> cell;
         bool straddles = false;
@@ -657,19 +687,89 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         rights.push_back(right);
       }
       if (rights.size() < kFiguresRows) continue;
-      const auto [low, high] = std::minmax_element(rights.begin(), rights.end());
-      if (*high - *low > 0.5 * h) continue;
+      // A cell whose box OCR drew over two lines may stand out of line.
+      std::vector<double> sorted = rights;
+      std::sort(sorted.begin(), sorted.end());
+      const double middle = sorted[sorted.size() / 2];
+      const auto aligned = std::count_if(rights.begin(), rights.end(),
+                                         [&](double r) { return std::abs(r - middle) <= 0.25 * h; });
+      if (static_cast<std::size_t>(aligned) < kFiguresRows) continue;
       column.kind = "money";
       found = true;
     }
-    if (!found) return std::nullopt;
+    return found;
+  };
+
+  const auto figures_header = [&](std::size_t ri) -> std::optional<MoneyHeader> {
+    const std::vector<const Token*> row = row_tokens(rows[ri]);
+    bool words = false;
+    for (const Token* t : row) {
+      const std::u32string_view w = span_text(page, t->start, t->end);
+      if (!w.empty() && w.find_first_not_of(OCR_RULE) == std::u32string_view::npos) continue;
+      if (std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); })) {
+        return std::nullopt;
+      }
+      words = true;
+    }
+    if (!words) return std::nullopt;
+    std::optional<MoneyHeader> layout = header_layout(page, row);
+    if (!layout || !figure_columns(ri, *layout)) return std::nullopt;
     return layout;
+  };
+
+  // The middle of the vertical centres of the money cells' tokens of a row.
+  const auto money_centre = [&](const MoneyHeader& head, const Cells& cells) {
+    std::vector<double> centres;
+    for (const auto& [ci, cell] : cells) {
+      if (head.columns[ci].kind != "money") continue;
+      for (std::size_t i : cell) centres.push_back((boxes[i][1] + boxes[i][3]) / 2);
+    }
+    return median(centres);
+  };
+
+  // The vertical centre of a well-formed amount that `row` holds in a money
+  // column of `head` with its right edge within half a height of `right`.
+  const auto aligned_amount_below = [&](const MoneyHeader& head, const std::vector<std::size_t>& row,
+                                        double right) -> std::optional<double> {
+    for (std::size_t ci = 0; ci < head.columns.size(); ++ci) {
+      if (head.columns[ci].kind != "money") continue;
+      std::vector<std::size_t> cell;
+      for (std::size_t i : row) {
+        if (head.edges[ci] <= boxes[i][0] && boxes[i][2] <= head.edges[ci + 1] &&
+            !rule_token(page, *tokens[i])) {
+          cell.push_back(i);
+        }
+      }
+      if (cell.empty()) continue;
+      // The cell is the run of tokens that ends the column's part of the
+      // row: a value of the column before it may run on past its edge.
+      std::stable_sort(cell.begin(), cell.end(),
+                       [&](std::size_t a, std::size_t b) { return boxes[a][0] < boxes[b][0]; });
+      std::size_t first = cell.size() - 1;
+      while (first > 0 && boxes[cell[first]][0] - boxes[cell[first - 1]][2] <= 1.2 * head.h) --first;
+      cell.erase(cell.begin(), cell.begin() + static_cast<std::ptrdiff_t>(first));
+      std::u32string figures(text::strip(CURRENCY().sub(joined_text(page, row_tokens(cell)), U"")));
+      if (ocr_minus(page, figures)) figures[0] = U'-';
+      if (!WELL_FORMED_AMOUNT().fullmatch(text::strip(figures))) continue;
+      double edge = -std::numeric_limits<double>::infinity();
+      for (std::size_t i : cell) edge = std::max(edge, boxes[i][2]);
+      if (std::abs(edge - right) <= 0.5 * head.h) {
+        std::vector<double> centres;
+        for (std::size_t i : cell) centres.push_back((boxes[i][1] + boxes[i][3]) / 2);
+        return median(centres);
+      }
+    }
+    return std::nullopt;
   };
 
   std::ptrdiff_t consumed = -1;
   for (std::size_t ri = 0; ri < rows.size(); ++ri) {
     if (static_cast<std::ptrdiff_t>(ri) <= consumed) continue;
     std::optional<MoneyHeader> head = header(page, row_tokens(rows[ri]));
+    // On an OCR page the other headings of a money header row may be read
+    // damaged too ("πόλο" for "Υπόλοιπο"): their columns are money columns
+    // by their figures as well.
+    if (head && read_by_ocr(page)) figure_columns(ri, *head);
     if (!head && read_by_ocr(page)) head = figures_header(ri);
     if (!head) continue;
     const auto& columns = head->columns;
@@ -684,19 +784,28 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     bool memberless = false;
     // Rows in a row, on an OCR page, whose money cell OCR read damaged.
     int damaged = 0;
+    // The vertical centre of the money cells of the last row that gave
+    // members, and the pitches between such rows one after another.
+    std::optional<double> last_centre;
+    std::vector<double> pitches;
 
     // The walk runs to the end of the table, however long: it ends at the
     // first row that is no row of it.
     for (std::size_t rj = ri + 1; rj < rows.size(); ++rj) {
-      // On a page OCR read, specks read as a letter or two ("κ", "ee") are
-      // no part of a row: a row of them alone is passed over.
+      // On a page OCR read, specks read as a letter or two ("κ", "ee") and
+      // a rule read as flat letters ("Hie") are no part of a row: a row of
+      // them alone is passed over.
       std::vector<std::size_t> data = rows[rj];
+      // The tokens that say which blocks the row stands in: the flat
+      // letters of a rule among them, as OCR sets them with the row.
+      std::vector<std::size_t> voters = data;
       if (page.provenance == "ocr") {
-        std::erase_if(data, [&](std::size_t i) { return speck_token(page, *tokens[i]); });
+        std::erase_if(voters, [&](std::size_t i) { return speck_token(page, *tokens[i]); });
+        data = voters;
+        std::erase_if(data, [&](std::size_t i) { return height(boxes[i]) < kFlatShare * h; });
         if (data.empty()) continue;
       }
-      double top = std::numeric_limits<double>::infinity();
-      for (std::size_t i : data) top = std::min(top, boxes[i][1]);
+      const double top = top_of(data);
       // A wider gap (up to 6 heights) is bridged by a row with an amount
       // lined up on the right with the column's last amount, or under a row
       // without an amount by a row with one or within 3 heights by any
@@ -722,8 +831,8 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       };
       const bool same_blocks =
           page.provenance == "ocr"
-              ? 2 * static_cast<std::size_t>(std::count_if(data.begin(), data.end(), in_header_block)) >=
-                    data.size()
+              ? 2 * static_cast<std::size_t>(std::count_if(voters.begin(), voters.end(), in_header_block)) >=
+                    voters.size()
               : std::all_of(data.begin(), data.end(), in_header_block);
       if (!same_blocks) break;
       const std::vector<const Token*> data_tokens = row_tokens(data);
@@ -776,6 +885,28 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
           }
         }
       }
+      // On a page OCR read, a row whose money cells read no amount at all
+      // ("Med Li" for "1.721,11", letters beside figures without their
+      // separators) over a row whose money cell holds a well-formed amount
+      // lined up on the right with the column's last one, at the column's
+      // pitch, is a row read damaged: the column reads on under it.
+      if (cells && values.invalid && !values.damaged && page.provenance == "ocr" && last_right &&
+          last_centre && !pitches.empty()) {
+        // The next row of words: specks, flat letters and rules make none.
+        std::size_t next = rj + 1;
+        const auto marks_only = [&](const std::vector<std::size_t>& row) {
+          return std::all_of(row.begin(), row.end(), [&](std::size_t i) {
+            return speck_token(page, *tokens[i]) || rule_token(page, *tokens[i]) ||
+                   height(boxes[i]) < kFlatShare * h;
+          });
+        };
+        while (next < rows.size() && marks_only(rows[next])) ++next;
+        const std::optional<double> below =
+            next < rows.size() ? aligned_amount_below(*head, rows[next], *last_right) : std::nullopt;
+        if (below && std::abs(*below - *last_centre - 2 * median(pitches)) <= 0.5 * h) {
+          values.damaged = true;
+        }
+      }
       std::optional<double> right;
       if (cells && !values.invalid) {
         for (const auto& [ci, cell] : *cells) {
@@ -801,6 +932,11 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       if (values.invalid && (!values.damaged || ++damaged > kMaxDamagedRows)) break;
       if (!values.invalid) damaged = 0;
       if (right && !values.members.empty()) last_right = right;
+      if (right && !values.members.empty()) {
+        const double centre = money_centre(*head, *cells);
+        if (last_centre && !memberless && damaged == 0) pitches.push_back(centre - *last_centre);
+        last_centre = centre;
+      }
       memberless = values.members.empty();
       // A row without a money cell (the next line of cells that wrap, an
       // empty amount cell, or on a written output an amount under paint)

@@ -126,7 +126,7 @@ struct Views {
   }
 };
 
-TEST(ReadCellAmount, TwoViewsMustReadTheSameAmountAndOneSurely) {
+TEST(ReadCellAmount, TwoViewsMustReadTheSameAmountAndOneSurelyOrOneAloneVerySurely) {
   struct Case {
     const char* name;
     std::vector<sr::WordTable> tables;  // grey, threshold, channel
@@ -145,6 +145,10 @@ TEST(ReadCellAmount, TwoViewsMustReadTheSameAmountAndOneSurely) {
       {"three readings apart",
        {{at("1.822,27", 91)}, {at("1.822,21", 90)}, {at("1.832,27", 90)}}, nullptr, 3},
       {"no view reads an amount", {{at("e2227", 95)}, {at("e2227", 95)}}, nullptr, 2},
+      {"the thresholded view alone reads it surely, the grey ones letters",
+       {{at("sy", 17), at("4", 29, 130, 20)}, {at("1.721,11", 92)}, {at("sy", 17)}}, "1.721,11", 3},
+      {"one view alone, not sure enough",
+       {{at("Med", 20)}, {at("1.721,11", 80)}, {at("Med", 20)}}, nullptr, 3},
       {"a word outside the cell spoils its view",
        {{at("1.822,27", 95, 20, 400)}, {at("1.822,27", 95)}, {at("1.822,27", 95)}}, "1.822,27", 3},
   };
@@ -236,6 +240,69 @@ TEST(RereadMoneyCells, AGarbledCellGivesWayToItsCropReadingOnItsRow) {
     if (w.line_key == LineKey{1, 1, 5}) row.push_back(w.text);
   }
   EXPECT_EQ(row, (std::vector<std::string>{"Υλικά", "ΜΗΝΟΣ", "18,22"}));
+}
+
+// Every view of a cell reads the same amount, but none surely: the cell is
+// read again with more of its margin, and where every view of that crop
+// reads the same amount too it is the cell's; where they read another, or
+// the first crop's views disagree, the page's words stay.
+TEST(RereadMoneyCells, AnAmountEveryViewOfTwoCropsReadsFaintly) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> readings;  // per call, the last one repeated
+    bool mended;
+    int calls;
+  } cases[] = {
+      {"both crops read it", {"18,22"}, true, 6},
+      {"the wider crop reads another amount", {"18,22", "18,22", "18,22", "18,27"}, false, 6},
+      {"the first crop's views disagree", {"18,22", "18,27"}, false, 3},
+  };
+  for (const Case& c : cases) {
+    GarbledStatement page;
+    int calls = 0;
+    const sr::Recognizer faint = [&](const Image&) {
+      const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(calls), c.readings.size() - 1);
+      ++calls;
+      // Inside the cell at either enlargement (three times, or twice for
+      // the taller crop).
+      return sr::WordTable{sr::WordTableRow{c.readings[k], 30, 30, 60, 30, 60}};
+    };
+    const OcrEvidence out = reread_money_cells(page.image, OcrEvidence(page.words),
+                                               sr::regions(page.words), RereadOptions{faint, nullptr});
+    EXPECT_EQ(calls, c.calls) << c.name;
+    const bool read = std::any_of(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "18,22"; });
+    EXPECT_EQ(read, c.mended) << c.name;
+    EXPECT_EQ(lists_amount(out, "18,22"), c.mended) << c.name;
+  }
+}
+
+// A cell's currency sign that OCR set on a line of its own beside the
+// figures goes on the figures' line; a sign further right, or a line that
+// holds other words too, stays where it is.
+TEST(RereadMoneyCells, ACurrencySignOnALineOfItsOwnJoinsItsFigures) {
+  struct Case {
+    const char* name;
+    double left;
+    bool alone;
+    bool joined;
+  } cases[] = {
+      {"beside the figures", 525, true, true},
+      {"too far right", 600, true, false},
+      {"on a line with other words", 525, false, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words = statement({"10,00", "12,50", "13,20", "11,40"});
+    words.push_back(boxed_word("€", c.left, 242, c.left + 12, 258, {1, 1, 40}));
+    if (!c.alone) words.push_back(boxed_word("ΜΗΝΟΣ", 620, 242, 680, 258, {1, 1, 40}));
+    const Image image = fixtures::white_page(700, 400);
+    int calls = 0;
+    const OcrEvidence out = reread_money_cells(image, OcrEvidence(words), sr::regions(words),
+                                               RereadOptions{reading("x", &calls), nullptr});
+    const auto sign = std::find_if(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "€"; });
+    ASSERT_NE(sign, out.end()) << c.name;
+    EXPECT_EQ(sign->line_key == (LineKey{1, 1, 5}), c.joined) << c.name;
+    EXPECT_EQ(calls, 0) << c.name;
+  }
 }
 
 TEST(RereadMoneyCells, NothingIsReadOrChangedWithoutAGarbledCellOrAnAmountInIt) {

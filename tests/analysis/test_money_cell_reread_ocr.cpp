@@ -26,8 +26,7 @@ namespace {
 constexpr int kDpi = 200;
 
 // The planted amounts the page still lists otherwise, with why.
-const std::vector<std::pair<std::string, std::string>> kOpen = {
-    {"177,78 €", "the crop of its cell reads it too faintly: the page's figures \"11778\" stay"}};
+const std::vector<std::pair<std::string, std::string>> kOpen = {};
 
 std::u32string digits_of(std::string_view s) {
   std::u32string out;

@@ -61,21 +61,7 @@ struct Miss {
   bool readable = true;
 };
 const std::vector<Miss>& listed_misses() {
-  static const std::vector<Miss> misses = [] {
-    constexpr const char* kEndedColumn =
-        "OCR reads the debit of the second row as «85,20ε», no amount, so the table's column "
-        "of names ends above this row";
-    std::vector<Miss> out = {
-        {CorpusVariant::worn_300dpi, "85,20 €",
-         "OCR reads the amount as «85,20ε»; the column reads it as «85,20», its marker glued as a "
-         "letter, and it is painted",
-         false}};
-    for (const char* name : {"Μαρία Κωνσταντίνου", "Νικόλαος Αθανασίου", "Ελένη Δημητρίου",
-                             "Ιωάννης Γεωργίου", "Αικατερίνη Σταματίου", "Δημήτρης Νικολάου"}) {
-      out.push_back({CorpusVariant::worn_300dpi, name, kEndedColumn});
-    }
-    return out;
-  }();
+  static const std::vector<Miss> misses;
   return misses;
 }
 

@@ -111,10 +111,6 @@ struct Document {
   bool names_by_word = false;
 };
 
-// The causes of the misses on the scanned payment order.
-constexpr const char* kAmountReadAsLetters = "OCR reads the amount as letters (\"Med Li\")";
-constexpr const char* kAmountsUnderMisread =
-    "read right by OCR, but under the amount read as letters the money column is not taken on";
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
 
@@ -289,37 +285,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"afm_list_calc_scanned.pdf", true, {}, "afm_list_calc.pdf"},
                       Document{"payroll_calc.pdf", true},
                       Document{"payroll_calc_scanned.pdf", true, {}, "payroll_calc.pdf"},
-                      Document{"iban_list_rl_scanned.pdf",
-                               true,
-                               {{"1.721,11", kAmountReadAsLetters},
-                                {"2.501,45", kAmountsUnderMisread},
-                                {"4.487,23", kAmountsUnderMisread},
-                                {"3.374,02", kAmountsUnderMisread}},
-                               "iban_list_rl.pdf"},
+                      Document{"iban_list_rl_scanned.pdf", true, {}, "iban_list_rl.pdf"},
                       Document{"producers/b_calc_payroll_scanned.pdf", false, {},
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
-                      Document{"statement_calc.pdf", true}),
+                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
     });
 
 // What the scans still leave readable, with why.
-constexpr const char* kEuroOnLineOfItsOwn =
-    "on the second page the scan's read sets the header row's \"Χρέωση\" on a line of its own, "
-    "so the page has no money column to read the row's balance in, and the balance's \"€\" stands "
-    "on a line of its own beside the row";
-constexpr const char* kPaintedAsRead =
-    "painted as the money column's cell, but listed with the figures the page read gives "
-    "(\"11778\"): the crop of the cell reads the amount too faintly to take it";
 constexpr const char* kLatinName =
     "a given name outside a name column read in Latin look-alikes is found and painted by the "
     "line's name rules but listed as read (\"ANNA\", \"MAPIA\"), or the name is run "
     "together with the next word (\"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\") and left readable";
 const std::vector<KnownMiss> kCalcBankScanned = {
-    {"3.514,49 €", kEuroOnLineOfItsOwn}, {"177,78 €", kPaintedAsRead},
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
     {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
 // What the scanned statement of our own still leaves readable, with why.
@@ -353,6 +335,24 @@ const std::vector<KnownMiss> kStatementCalcScanned = {
     {"6.346,46 €", kAmountBesideDamagedBalance},
     {"46,02 €", kPaintedShort},       {"5,97 €", kPaintedShort},
     {"ΒΑΣΙΛΙΚΗ ΤΡΙΑΝΤΗ", kLatinName}};
+// The ruled statement drawn by a report generator: the scan's read of its
+// grid sets a cell with the rule or the row beside it in one tall word
+// (letters, or figures without their separators), and no crop of the cell
+// reads an amount that the views agree on; two more are painted as the
+// column's cells but listed with figures misread.
+constexpr const char* kCellReadWithItsGrid =
+    "the page read garbles the cell with the grid's rule or the next row in one tall word "
+    "(\"8304422\", \"πέσσεσς\"), and no crop reading of it is taken";
+constexpr const char* kListedMisread =
+    "painted as the money column's cell, but not listed with its figures: OCR misreads them "
+    "(\"300,98\" for \"100,98\")";
+const std::vector<KnownMiss> kRlStatementScanned = {
+    {"100,98 €", kListedMisread},          {"27.039,07 €", kListedMisread},
+    {"439,16 €", kCellReadWithItsGrid},    {"633,60 €", kCellReadWithItsGrid},
+    {"538,77 €", kCellReadWithItsGrid},    {"28.694,56 €", kCellReadWithItsGrid},
+    {"53,05 €", kCellReadWithItsGrid},     {"27.552,59 €", kCellReadWithItsGrid},
+    {"618,34 €", kCellReadWithItsGrid},    {"22.678,18 €", kCellReadWithItsGrid},
+    {"22.330,24 €", kCellReadWithItsGrid}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -375,7 +375,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true},
         Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
-                 true}),
+                 true},
+        Document{"rl_statement_scanned.pdf", true, kRlStatementScanned, "rl_statement.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -369,6 +369,87 @@ TEST(MoneyTables, ACellReadAsLettersBesideAnAmountOnAScan) {
   }
 }
 
+// On a scan a row whose money cell OCR read as no amount at all ("Med Li"
+// for "1.721,11", figures without their separators beside letters) does
+// not end the column when the row under it, at the column's pitch, holds an
+// amount lined up on the right with the column's: the rows under it are the
+// column's. A row so read with no such amount under it, or on a text page,
+// ends the column.
+TEST(MoneyTables, ARowReadAsNoAmountInsideAScannedColumn) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> cells;
+    std::string provenance;
+    std::string members;
+  } cases[] = {
+      {"letters", {"450,00", "1.234,56", "Med Li", "20,00", "96,50"}, "ocr",
+       "450,00|1.234,56|20,00|96,50"},
+      {"letters on a text page", {"450,00", "1.234,56", "Med Li", "20,00", "96,50"}, "native",
+       "450,00|1.234,56"},
+      {"letters over letters", {"450,00", "1.234,56", "Med Li", "Me Lo", "96,50"}, "ocr",
+       "450,00|1.234,56"},
+      {"letters after one row only", {"450,00", "Med Li", "20,00", "96,50"}, "ocr", "450,00"},
+  };
+  for (const Case& c : cases) {
+    const MoneySheet sheet = right_aligned_statement("Ποσό", c.cells, c.provenance);
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+              std::vector<std::string>{c.members})
+        << c.what;
+  }
+  // The amount under the row stands a row further down than the pitch, or
+  // out of line on the right: the column ends at the row.
+  for (const bool lower : {true, false}) {
+    MoneySheet sheet = right_aligned_statement("Ποσό", {"450,00", "1.234,56", "Med Li"});
+    if (lower) {
+      sheet.right_aligned(90, 360, "20,00");
+    } else {
+      sheet.right_aligned(80, 330, "20,00");
+    }
+    sheet.page().provenance = "ocr";
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+              std::vector<std::string>{"450,00|1.234,56"})
+        << lower;
+  }
+}
+
+// A scanned header row whose rules OCR read as flat letters ("SN", "aes")
+// and as bars reaching down past the row, beside a heading read damaged
+// ("πόλο" for "Υπόλοιπο"), above rows with a rule read as flat letters
+// between them: the money header keeps its column, the damaged heading's
+// column is a money column by its right-aligned figures, and the rows read
+// on past the flat letters.
+TEST(MoneyTables, AScannedHeaderRowWithItsRulesReadAsLetters) {
+  MoneySheet sheet;
+  sheet.line(0, {{40, "Ημερομηνία"}, {110, "SN"}, {130, "Περιγραφή"}, {200, "aes"}, {240, "Χρέωση"},
+                 {297, "|"}, {320, "πόλο"}});
+  const auto at_right = [&](double right, const std::string& t) { return right - sheet.width(t); };
+  double top = 20;
+  for (const auto& [debit, balance] : std::vector<std::pair<std::string, std::string>>{
+           {"190,75", "3.514,49"}, {"225,50", "3.288,99"}, {"38,36", "3.250,63"}, {"74,08", "3.176,55"}}) {
+    sheet.line(top, {{40, "24/09/2025"}, {130, "ΑΓΟΡΑ"}, {at_right(280, debit), debit},
+                     {at_right(360, balance), balance}});
+    top += 20;
+    if (top == 60) {
+      sheet.line(top - 4, {{130, "Hie"}});
+    }
+  }
+  money::Page& page = sheet.page();
+  page.provenance = "ocr";
+  // The flat letters of the rules, one unit tall, and the bar between the
+  // headings reaching down to the first row.
+  const auto flatten = [](Token& t) { t.box = LineBox{(*t.box)[0], (*t.box)[1] + 8, (*t.box)[2], (*t.box)[1] + 9}; };
+  flatten(page.lines[0].tokens[1]);
+  flatten(page.lines[0].tokens[3]);
+  Token& bar = page.lines[0].tokens[5];
+  bar.box = LineBox{(*bar.box)[0], -4, (*bar.box)[0] + 1, 26};
+  for (Line& line : page.lines) {
+    if (line.tokens.size() == 1) flatten(line.tokens[0]);
+  }
+  EXPECT_EQ(member_texts(page, tables(page, {}).scopes),
+            (std::vector<std::string>{"190,75|225,50|38,36|74,08",
+                                      "3.514,49|3.288,99|3.250,63|3.176,55"}));
+}
+
 // A blurred scan's minus sign read as a guillemet, a tilde or a not sign is
 // the cell's sign on an OCR page: the figures are the member and the column
 // goes on below it. On a text page the same cell ends the table, and so does
