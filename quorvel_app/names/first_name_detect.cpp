@@ -963,17 +963,8 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
       return std::nullopt;
     };
     const NameWords view{run, candidate, shown};
-    // The blank before each word after the first: a cell's edge where a
-    // rule the page draws parts the two words (OcrWord::edge_before), as a
-    // tab parts them in a native page's text. A wide blank alone is no edge
-    // here: on a verified copy it is as often the paint over a value.
-    std::vector<std::u32string> gaps;
-    for (std::size_t k = begin + 1; k < end; ++k) {
-      gaps.emplace_back(1, words[k]->edge_before ? CELL_EDGE : U' ');
-    }
     for (std::size_t i = 0; i < run.size(); ++i) {
       for (const NameMatch& match : name_matches_at(view, i, targets)) {
-        if (across_cell_edge(match, gaps)) continue;
         for (const NameMatch::Part& part : match.parts) {
           const std::size_t first = match.separate ? part.word : match.first;
           const std::size_t last = match.separate ? part.word : match.last;

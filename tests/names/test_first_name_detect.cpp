@@ -661,32 +661,6 @@ TEST_F(FirstNameDetect, OcrNamesThatWrapInTheirCell) {
   }
 }
 
-// A ruled register's row as OCR reads it: the label cell, the name cell and
-// the town cell that the page's rules part. A name is read within its cell:
-// its surname never pairs with the town of the next cell that is also a
-// given name ("ΑΘΗΝΑ"); without the rule the three words are one run.
-TEST_F(FirstNameDetect, OcrNameIsReadWithinItsCell) {
-  const auto row = [](bool ruled) {
-    std::vector<OcrWord> w = {ocr("Ονοματεπώνυμο", 100, 300, 260, 1),
-                              ocr("ΜΑΡΙΑ", 380, 300, 110, 1),
-                              ocr("ΚΩΝΣΤΑΝΤΙΝΟΥ", 505, 300, 250, 1),
-                              ocr("ΑΘΗΝΑ", 775, 300, 120, 1)};
-    w[1].edge_before = ruled;
-    w[3].edge_before = ruled;
-    return w;
-  };
-  std::vector<std::string> names;
-  for (const OcrFinding& f : find_first_name_ocr_pairs(row(true), 0)) {
-    names.push_back(f.finding.text);
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"ΜΑΡΙΑ", "ΚΩΝΣΤΑΝΤΙΝΟΥ"}));
-  names.clear();
-  for (const OcrFinding& f : find_first_name_ocr_pairs(row(false), 0)) {
-    names.push_back(f.finding.text);
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"ΜΑΡΙΑ", "ΚΩΝΣΤΑΝΤΙΝΟΥ", "ΑΘΗΝΑ"}));
-}
-
 TEST_F(FirstNameDetect, OcrLabelLineBlocksTheLineBelow) {
   const std::vector<OcrWord> words = {ocr("Επάγγελμα", 0, 0, 100, 1), ocr("Μαρία", 0, 40, 60, 2),
                                       ocr("Οικονόμου", 70, 40, 100, 2)};
