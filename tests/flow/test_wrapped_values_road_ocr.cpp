@@ -82,9 +82,6 @@ struct KnownMiss {
 };
 constexpr KnownMiss kKnownMisses[] = {
     {"lease_scanned.pdf", "Πατησίων 138", "the OCR reads the house number 138 as 128"},
-    {"c_lease_scanned.pdf", "Σταδίου 142",
-     "listed only inside its postal field read with Latin \"T.K.\", which the review leaves "
-     "unticked"},
 };
 
 const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& value) {
