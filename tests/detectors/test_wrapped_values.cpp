@@ -120,6 +120,11 @@ TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
       {U"Ποσότητα 4\n93.797,45 €", {}},
       {U"Τηλ. 210\n38291 Αθήνα", {}},
       {U"Τ.Κ.\n96679 Αθήνα", {}},
+      // A street and number opening the line under an address label that
+      // ends the line above; none under another label.
+      {U"Διεύθυνση κατοικίας:\nΕρμού 45", {{FindingType::ADDRESS, U"Ερμού 45"}}},
+      {U"Διεύθυνση:\nΑγίου Δημητρίου 18", {{FindingType::ADDRESS, U"Αγίου Δημητρίου 18"}}},
+      {U"Ημερομηνία:\nΕρμού 45", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(found_greek(c.text), c.expected) << text::to_utf8(c.text);
 }
