@@ -2,7 +2,7 @@
 # Remakes the documents of this folder as their programs make them: the
 # staff list, the card ledger, the benefit payments and the payroll sheet
 # from their flat spreadsheets by LibreOffice Calc, the payslip, the ruled register and the
-# payment order by reportlab's canvas, the certificate and the beneficiary
+# payment order and the postal notice by reportlab's canvas, the certificate and the beneficiary
 # list from their HTML by weasyprint; then the lists scanned as an office
 # scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur, JPEG
 # quality 85, put on A4). Needs the Debian packages libreoffice-calc-nogui,
@@ -18,6 +18,7 @@ soffice --headless --convert-to pdf --outdir "$here" calc_staff.fods >/dev/null
 soffice --headless --convert-to pdf --outdir "$here" calc_cells.fods >/dev/null
 /usr/bin/python3 rl_payslip.py rl_payslip.pdf
 /usr/bin/python3 rl_cells.py rl_cells.pdf
+/usr/bin/python3 rl_postal.py rl_postal.pdf
 weasyprint wp_certificate.html wp_certificate.pdf
 weasyprint wp_earnings.html wp_earnings.pdf
 /usr/bin/python3 make_afm_list_calc.py
@@ -28,7 +29,7 @@ soffice --headless --convert-to pdf --outdir "$here" payroll_calc.fods >/dev/nul
 /usr/bin/python3 make_surname_list_wp.py
 weasyprint surname_list_wp.html surname_list_wp.pdf
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
-  calc_cells rl_cells; do
+  calc_cells rl_cells rl_postal; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
