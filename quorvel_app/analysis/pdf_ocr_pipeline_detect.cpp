@@ -241,6 +241,7 @@ std::vector<OcrFinding> detect_page(const std::vector<OcrWord>& words,
   association_stage(page);
   table_stage(page);
   postcode_after_address_stage(page);
+  postcode_under_label_stage(page);
   all_numbers_stage(page);
   return deduplicate(page.results);
 }

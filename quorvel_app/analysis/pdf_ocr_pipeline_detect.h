@@ -209,6 +209,11 @@ void table_stage(PageContext& page);
 // row's words), with its own words' boxes; a postcode already listed there
 // is left alone.
 void postcode_after_address_stage(PageContext& page);
+// The postcode under its label: a cell that is a postcode label alone
+// ("Τ.Κ.", "Ταχ. Κώδικας", also read in Latin look-alikes) over a cell of
+// the row right under it, left edges within a height, that is a postcode
+// whole ("106 79", "10679"), as a text page reads a label over its value.
+void postcode_under_label_stage(PageContext& page);
 void all_numbers_stage(PageContext& page);
 
 // One entry per (type, text, box parts when any, else box): the last entry

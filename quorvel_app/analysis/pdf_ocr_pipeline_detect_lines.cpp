@@ -192,11 +192,13 @@ void wrapped_value_stage(PageContext& page, const LineState& line) {
   if (next == nullptr) {
     // A postcode whose label (or a sender block's street and number) ends a
     // line that the OCR made a paragraph of its own, or whose digits that
-    // line cuts: the label or the street holds the join, and only there.
+    // line cuts, and a street under an address label that ends such a line:
+    // the label or the street holds the join, and only there.
     const WordRun* split = paragraph_continuation(page, line.line_idx, true);
-    if (split == nullptr || !greek.postcodes) return;
+    if (split == nullptr || (!greek.postcodes && !greek.addresses)) return;
     WrappedKinds labelled;
-    labelled.postcodes = true;
+    labelled.postcodes = greek.postcodes;
+    labelled.addresses = greek.addresses;
     wrapped_values_of(page, line.line_words, *split, WrappedKinds{}, labelled);
     return;
   }

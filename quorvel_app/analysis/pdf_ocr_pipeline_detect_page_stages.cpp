@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "analysis/pdf_ocr_pipeline_detect_internal.h"
+#include "lexicons/lexicons.h"
 
 namespace quorvel {
 
@@ -310,6 +311,83 @@ void postcode_after_address_stage(PageContext& page) {
         if (value.empty() || listed(union_box(value, 0))) continue;
         added.push_back(span_finding(
             regex_finding(FindingType::POSTAL_CODE, m.group("value"), page.page_number), value));
+      }
+    }
+  }
+  page.results.insert(page.results.end(), added.begin(), added.end());
+}
+
+namespace {
+
+// Whether a cell's text is a postcode label standing alone: "Τ.Κ.", "ΤΚ",
+// "Ταχ. Κώδικας", "Ταχυδρομικός Κώδικας", also in Latin look-alikes
+// ("T.K."), case, accents, full stops and blanks aside.
+bool postcode_label_cell(std::u32string_view text) {
+  std::u32string key;
+  for (const char32_t c : fold(ocr_latin_to_greek(text))) {
+    if (c == U'.' || c == U':' || text::is_space(c)) continue;
+    key += c == U'ς' ? U'σ' : c;
+  }
+  return key == U"τκ" || key == U"ταχκωδικασ" || key == U"ταχυδρομικοσκωδικασ";
+}
+
+// A postcode as a cell reads it whole: three and two digits, one blank
+// between them or none.
+const Regex& whole_postcode_re() {
+  static const Regex re(U"[1-8][0-9]{2} ?[0-9]{2}");
+  return re;
+}
+
+}  // namespace
+
+void postcode_under_label_stage(PageContext& page) {
+  if (!page.options.postal_code) return;
+  std::vector<OcrFinding> added;
+  const auto listed = [&](const Box& box) {
+    const auto meets = [&](const OcrFinding& f) {
+      return f.finding.type == FindingType::POSTAL_CODE && boxes_meet(f.box, box);
+    };
+    return std::any_of(page.results.begin(), page.results.end(), meets) ||
+           std::any_of(added.begin(), added.end(), meets);
+  };
+  for (const WordRun& line : page.line_groups) {
+    // The line's cells: its words between cell edges.
+    std::size_t first = 0;
+    for (std::size_t k = 1; k <= line.size(); ++k) {
+      if (k < line.size() && word_separator(line[k - 1], line[k]) != CELL_EDGE) continue;
+      const std::span<const OcrWord> cell(line.data() + first, k - first);
+      first = k;
+      if (cell.size() > 3 || !postcode_label_cell(line_text_with_offsets(cell).text)) continue;
+      const Box label = union_box(cell, 0);
+      const double h = label.y1 - label.y0;
+      if (!(h > 0)) continue;
+      // The first word of the row right under the label, its left edge
+      // within a height of the label's.
+      const OcrWord* below = nullptr;
+      for (const OcrWord& w : page.words) {
+        if (w.top <= label.y1 - h / 4 || w.top - label.y1 > 2 * h) continue;
+        if (std::abs(w.left - label.x0) > h) continue;
+        if (below == nullptr || w.top < below->top) below = &w;
+      }
+      if (below == nullptr) continue;
+      const auto row_it =
+          std::find_if(page.line_groups.begin(), page.line_groups.end(), [&](const WordRun& g) {
+            return !g.empty() && g.front().line_key == below->line_key;
+          });
+      if (row_it == page.line_groups.end()) continue;
+      const WordRun& row = *row_it;
+      std::size_t at = 0;
+      while (at < row.size() && (row[at].left != below->left || row[at].top != below->top)) ++at;
+      if (at == row.size()) continue;
+      // The value's cell: its words up to the next cell edge.
+      std::size_t end = at + 1;
+      while (end < row.size() && word_separator(row[end - 1], row[end]) != CELL_EDGE) ++end;
+      const std::span<const OcrWord> value(row.data() + at, end - at);
+      const std::u32string text = line_text_with_offsets(value).text;
+      if (value.size() > 2 || !whole_postcode_re().fullmatch(text)) continue;
+      if (!listed(union_box(value, 0))) {
+        added.push_back(span_finding(
+            regex_finding(FindingType::POSTAL_CODE, text, page.page_number), value));
       }
     }
   }

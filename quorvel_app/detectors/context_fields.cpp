@@ -6,6 +6,7 @@
 #include "detectors/detector_patterns.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "lexicons/name_matching.h"
 
 namespace quorvel::context_fields {
 namespace {
@@ -253,11 +254,24 @@ std::vector<std::u32string> postcodes_after(std::u32string_view text,
   return out;
 }
 
+namespace {
+
+// A label as OCR may read it, in Latin look-alikes ("T.K." for "Τ.Κ."): each
+// Latin letter as the Greek letter of its shape.
+std::u32string greek_reading(std::u32string label) {
+  const std::vector<std::u32string> readings = greek_look_alike_readings(label);
+  return readings.empty() ? label : readings.front();
+}
+
+}  // namespace
+
 std::vector<std::pair<Match, bool>> postal_field_matches(std::u32string_view text, bool ocr) {
   std::vector<std::pair<Match, bool>> out;
   for (Match& m : postal_field_re().finditer(text)) {
-    const std::u32string street = fold(m.group("street_label"));
-    std::u32string postal = fold(m.group("postal_label"));
+    const std::u32string street =
+        fold(ocr ? greek_reading(m.group("street_label")) : m.group("street_label"));
+    std::u32string postal =
+        fold(ocr ? greek_reading(m.group("postal_label")) : m.group("postal_label"));
     std::erase(postal, U'.');
     const bool exact =
         (street == U"οδου" || street == U"οδοσ" || street == U"οδο") && postal == U"τκ";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "detectors/context_fields.h"
 #include "detectors/detector_iban.h"
 #include "detectors/detector_patterns.h"
@@ -78,15 +79,33 @@ void add_sender_blocks(std::u32string_view text, const WrappedKinds& kinds,
   }
 }
 
-// A street label that ends one line before the street and its number that
-// open the next ("οδός" / "Καραΐσκου 17"): the address holds the label, as
-// the one-line reading gives it.
-void add_labelled_streets(std::u32string_view text, std::vector<WrappedValue>& out) {
-  for (const Match& m : context_fields::ADDRESS_RE().finditer(text)) {
-    const auto start = static_cast<std::size_t>(m.start());
-    const auto end = static_cast<std::size_t>(m.end());
-    if (break_inside(text, start, end) == std::u32string_view::npos) continue;
-    add_span(text, FindingType::ADDRESS, start, end, start, end, out);
+// A street and number opening a line under an address label that ends the
+// line before it.
+void add_labelled_addresses(std::u32string_view text, std::vector<WrappedValue>& out) {
+  std::size_t line_start = 0;
+  while (line_start < text.size()) {
+    const std::size_t line_end = text.find(U'\n', line_start);
+    if (line_end == std::u32string_view::npos) return;
+    const std::u32string_view line = text.substr(line_start, line_end - line_start);
+    const std::size_t next_start = line_end + 1;
+    const std::size_t last = line.find_last_not_of(U" \t\r");
+    if (last != std::u32string_view::npos && context_fields::ends_with_address_label(line)) {
+      const std::size_t next_end = std::min(text.find(U'\n', next_start), text.size());
+      const std::u32string_view next = text.substr(next_start, next_end - next_start);
+      const std::size_t opens = next.find_first_not_of(U" \t");
+      for (const LabeledPattern* pattern : {&DIR_ADDRESS_PATTERN(), &ADDRESS_PATTERN()}) {
+        for (const Match& m : pattern->value_re->finditer(next)) {
+          if (static_cast<std::size_t>(m.start()) != opens) continue;
+          const std::size_t start = next_start + static_cast<std::size_t>(m.start());
+          const std::size_t end = next_start + static_cast<std::size_t>(m.end());
+          const std::u32string value(text::strip(text.substr(start, end - start)));
+          if (value.empty()) continue;
+          add_span(text, FindingType::ADDRESS, start, start + value.size(), line_start + last,
+                   start + value.size(), out);
+        }
+      }
+    }
+    line_start = next_start;
   }
 }
 
@@ -108,7 +127,7 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
   if (kinds.phones) add_whole_matches(text, PHONE_RE(), FindingType::PHONE, out);
   if (kinds.postcodes) add_postcodes(text, out);
   if (kinds.postcodes || kinds.addresses) add_sender_blocks(text, kinds, out);
-  if (kinds.addresses) add_labelled_streets(text, out);
+  if (kinds.addresses) add_labelled_addresses(text, out);
   if (kinds.dates) add_whole_matches(text, DATE_RE(), FindingType::DATE, out);
   if (kinds.names) {
     for (WrappedName& name : kinds.names(text)) {

@@ -71,9 +71,12 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bo
 // break read as a space and runs across it; the street and number
 // (ADDRESS) and the postcode (POSTAL_CODE) of a sender block
 // (context_fields::sender_address_matches) whose postcode and town open the
-// next line, each a piece on its own line; a date of DATE_RE with the break
-// read as a space; a name of `kinds.names` (type NAME, its text as the
-// reader gives it) whose span runs across the break.
+// next line, each a piece on its own line; the street and number (ADDRESS)
+// that opens a line after an address label that ends the line above
+// ("Διεύθυνση αποστολής:" over "Ερμού 45"), as a text page's labelled search
+// reads it, its match from the label's last character; a date of DATE_RE
+// with the break read as a space; a name of `kinds.names` (type NAME, its
+// text as the reader gives it) whose span runs across the break.
 std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
                                                     const WrappedKinds& kinds);
 

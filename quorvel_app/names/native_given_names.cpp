@@ -47,6 +47,75 @@ std::vector<std::size_t> span_of(std::size_t first, std::size_t last) {
   return ids;
 }
 
+// The months, folded, in the forms a date spells them ("14 Ιουλίου 2025",
+// "Ιούλιος 2025"): forms that are also given names' (Ιούλιος, Ιουλίου).
+const WordSet& MONTHS() {
+  static const WordSet set = [] {
+    WordSet out;
+    for (std::u32string_view w : {
+             U"Ιανουαρίου", U"Ιανουάριος",  U"Φεβρουαρίου", U"Φεβρουάριος", U"Μαρτίου",
+             U"Μάρτιος",    U"Απριλίου",    U"Απρίλιος",    U"Μαΐου",       U"Μάιος",
+             U"Ιουνίου",    U"Ιούνιος",     U"Ιουλίου",     U"Ιούλιος",     U"Αυγούστου",
+             U"Αύγουστος",  U"Σεπτεμβρίου", U"Σεπτέμβριος", U"Οκτωβρίου",   U"Οκτώβριος",
+             U"Νοεμβρίου",  U"Νοέμβριος",   U"Δεκεμβρίου",  U"Δεκέμβριος",
+         }) {
+      out.insert(fold(w));
+    }
+    return out;
+  }();
+  return set;
+}
+
+bool all_digits(std::u32string_view s, std::size_t least, std::size_t most) {
+  return s.size() >= least && s.size() <= most &&
+         std::all_of(s.begin(), s.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+}
+
+// The text of the token `step` places from i on i's row, cleaned, or empty.
+std::u32string beside(const Page& context, std::size_t i, int step) {
+  const std::ptrdiff_t j = sd(i) + step;
+  if (j < 0 || j >= sd(context.size())) return {};
+  const Token& other = context.token(static_cast<std::size_t>(j));
+  const Token& token = context.token(i);
+  if (other.row != token.row || other.block != token.block) return {};
+  return person_context::clean(other.text);
+}
+
+// A date's digits opening a word: "14/11/2025", "1.2.2020".
+bool opens_with_date(std::u32string_view w) {
+  std::size_t k = 0;
+  for (int part = 0; part < 3; ++part) {
+    const std::size_t from = k;
+    while (k < w.size() && w[k] >= U'0' && w[k] <= U'9') ++k;
+    const std::size_t n = k - from;
+    if (n == 0 || n > 4 || (part < 2 && n > 2)) return false;
+    if (part == 2) return n == 2 || n == 4;
+    if (k >= w.size() || (w[k] != U'/' && w[k] != U'.' && w[k] != U'-')) return false;
+    ++k;
+  }
+  return false;
+}
+
+// Token i, a known given name, is a date's month or a place's name by the
+// words beside it on its row: a month with a day number before it or a year
+// after it ("14 Ιουλίου 2025"), a town after a postcode ("105 62 Αθήνα",
+// "10562 Αθήνα") or before a date after its comma ("Αθήνα, 14/11/2025").
+bool month_or_town(const Page& context, std::size_t i) {
+  const std::u32string before = beside(context, i, -1);
+  const std::u32string after = beside(context, i, 1);
+  if (MONTHS().count(context.key(i))) {
+    if (all_digits(after, 4, 4)) return true;
+    std::u32string day = before;
+    if (day.ends_with(U"ης")) day.resize(day.size() - 2);
+    if (all_digits(day, 1, 2)) return true;
+  }
+  if (!word_blocklisted(std::u32string_view(person_context::clean(context.token(i).text)))) return false;
+  if (all_digits(before, 5, 5)) return true;
+  if (all_digits(before, 2, 2) && all_digits(beside(context, i, -2), 3, 3)) return true;
+  const std::u32string& raw = context.token(i).text;
+  return !raw.empty() && raw.back() == U',' && opens_with_date(after);
+}
+
 }  // namespace
 
 std::vector<Glyph> visible_glyphs(const pdf::TextPage& page) {
@@ -183,6 +252,7 @@ std::optional<PageNames> page_names(const pdf::Page& page, const std::vector<Fin
     // A place's name that is also a given name ("ΑΘΗΝΑ") standing alone in
     // its cell is the place.
     if (alone[i] && word_blocklisted(std::u32string_view(value))) continue;
+    if (month_or_town(context, i)) continue;
     const TokenBox& box = *token.box;
     const std::vector<Glyph> under = physical(glyphs, box);
     std::u32string spelled;

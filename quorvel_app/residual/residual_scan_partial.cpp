@@ -52,6 +52,7 @@ struct PaintedValue {
   Shape shape = Shape::none;
   std::u32string key;                  // folded, letters and digits
   std::u32string digits;               // its digits, in order
+  std::vector<std::size_t> group_edges;  // where its groups of digits begin and end in `digits`
   std::vector<std::u32string> words;   // its own words (names): folded, kMinPart letters or more
   std::vector<std::size_t> word_ends;  // where each word of the value ends in `key`
   std::vector<BBox> boxes;             // its boxes
@@ -155,11 +156,23 @@ bool near_place(const Reading& r, const PaintedValue& v) {
 // words (one ordinary word of a company's name is no reading of it).
 bool names_anywhere(const Reading& r, const PaintedValue& v) {
   if (v.shape == Shape::digits) {
-    // A number of the reading, whole, that stands in the value's digits.
+    // A number of the reading, whole, that stands in the value's digits from
+    // the start or to the end of one of the value's groups: what paint over
+    // one side of the value leaves of it. A number that begins inside one
+    // group and ends inside another (a terminal number "4412345" within a
+    // mobile "6944 123456") is another number.
+    const auto at_group_edge = [&](std::size_t from, std::size_t to) {
+      return std::any_of(v.group_edges.begin(), v.group_edges.end(),
+                         [&](std::size_t e) { return e == from || e == to; });
+    };
     for (const std::u32string& run : digit_runs(r.key)) {
-      if (run.size() >= kMinRunAnywhere && 2 * run.size() >= v.digits.size() &&
-          !one_digit_repeated(run) && v.digits.find(run) != std::u32string::npos) {
-        return true;
+      if (run.size() < kMinRunAnywhere || 2 * run.size() < v.digits.size() ||
+          one_digit_repeated(run)) {
+        continue;
+      }
+      for (std::size_t at = v.digits.find(run); at != std::u32string::npos;
+           at = v.digits.find(run, at + 1)) {
+        if (at_group_edge(at, at + run.size())) return true;
       }
     }
     return false;
@@ -250,6 +263,10 @@ std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, 
     v.key = fold_for_comparison(text).key;
     for (const char32_t c : v.key) {
       if (text::is_decimal(c)) v.digits.push_back(c);
+    }
+    for (const std::u32string& group : digit_runs(text)) {
+      v.group_edges.push_back(v.group_edges.empty() ? 0 : v.group_edges.back());
+      v.group_edges.push_back(v.group_edges.back() + group.size());
     }
     if (v.shape == Shape::digits ? v.digits.size() < kMinPart : v.key.size() < kMinPart) continue;
     if (v.shape == Shape::letters) words_of(text, v);

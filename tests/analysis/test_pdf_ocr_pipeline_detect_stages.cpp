@@ -1082,5 +1082,55 @@ TEST(PostcodeAfterAddressStage, OnTheLineOrInTheNextCell) {
   }
 }
 
+// ---------------------------------------------------------------- postcodes under their label
+
+// A postcode label alone in its cell over a cell of the row right under it
+// that is a postcode whole: the postcode with its own words, the label also
+// read in Latin look-alikes; nothing where the label stands in running text,
+// the cell under it is no postcode or stands a column away, or the kind is
+// off.
+TEST(PostcodeUnderLabelStage, TheCellUnderALabelCell) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> above;  // a run's text and its left edge
+    std::vector<std::pair<std::string, int>> below;
+    bool postal_code;
+    std::vector<std::string> codes;
+  };
+  const std::vector<Case> cases = {
+      {"a column of its own", {{"Βάρος", 100}, {"Τ.Κ.", 400}, {"Δέματα", 700}},
+       {{"3,5 kg", 100}, {"106 79", 400}, {"2", 700}}, true, {"106 79"}},
+      {"the long label, the digits run together", {{"Ταχ. Κώδικας", 100}, {"Περιοχή", 500}},
+       {{"54621", 100}, {"Θεσσαλονίκη", 500}}, true, {"54621"}},
+      {"the label in Latin look-alikes", {{"T.K.", 400}}, {{"106 79", 400}}, true, {"106 79"}},
+      {"a label in running text", {{"με Τ.Κ.", 400}}, {{"106 79", 400}}, true, {}},
+      {"an amount under it", {{"Τ.Κ.", 400}}, {{"106,79", 400}}, true, {}},
+      {"more figures in its cell", {{"Τ.Κ.", 400}}, {{"106 79 12", 400}}, true, {}},
+      {"a column away", {{"Τ.Κ.", 400}}, {{"106 79", 700}}, true, {}},
+      {"kind off", {{"Τ.Κ.", 400}}, {{"106 79", 400}}, false, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words;
+    for (const auto& [row, runs] : {std::pair{1, &c.above}, std::pair{2, &c.below}}) {
+      for (const auto& [text, left] : *runs) {
+        for (OcrWord& w : line_words(text, row, left, LineKey{1, 1, row})) {
+          words.push_back(std::move(w));
+        }
+      }
+    }
+    DetectionOptions options = only({&DetectionOptions::address});
+    options.postal_code = c.postal_code;
+    PageContext page = lines_ready(words, options);
+    postcode_under_label_stage(page);
+    std::vector<std::string> codes;
+    for (const OcrFinding& f : page.results) {
+      EXPECT_EQ(f.finding.type, FindingType::POSTAL_CODE) << c.name;
+      codes.push_back(f.finding.text);
+      EXPECT_GT(f.box.y1, 124 + kHeight / 2) << c.name << ": boxed on the row under the label";
+    }
+    EXPECT_EQ(codes, c.codes) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

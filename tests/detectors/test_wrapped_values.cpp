@@ -113,9 +113,9 @@ TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
       // A street label that ends the line, its street and number opening
       // the next; a street name alone there is no address.
       {U"κάτοικος Πειραιά, οδός\nΚαραΐσκου 17, ειδοποιεί τη μισθώτρια",
-       {{FindingType::ADDRESS, U"οδός\nΚαραΐσκου 17"}}},
+       {{FindingType::ADDRESS, U"Καραΐσκου 17"}}},
       {U"στο γραφείο της οδού\nΑϊδινίου 12 ή στο τηλέφωνο",
-       {{FindingType::ADDRESS, U"οδού\nΑϊδινίου 12"}}},
+       {{FindingType::ADDRESS, U"Αϊδινίου 12"}}},
       {U"μένει στην οδό\nΠανεπιστημίου και εργάζεται", {}},
       // A date whose year opens the next line.
       {U"υπογράφηκε στις 15 Μαρτίου\n2025 στην Αθήνα", {{FindingType::DATE, U"15 Μαρτίου\n2025"}}},
@@ -127,6 +127,11 @@ TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
       {U"Ποσότητα 4\n93.797,45 €", {}},
       {U"Τηλ. 210\n38291 Αθήνα", {}},
       {U"Τ.Κ.\n96679 Αθήνα", {}},
+      // A street and number opening the line under an address label that
+      // ends the line above; none under another label.
+      {U"Διεύθυνση κατοικίας:\nΕρμού 45", {{FindingType::ADDRESS, U"Ερμού 45"}}},
+      {U"Διεύθυνση:\nΑγίου Δημητρίου 18", {{FindingType::ADDRESS, U"Αγίου Δημητρίου 18"}}},
+      {U"Ημερομηνία:\nΕρμού 45", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(found_greek(c.text), c.expected) << text::to_utf8(c.text);
 }

@@ -122,13 +122,13 @@ TEST_P(CellEdgesRoad, NoValueReadsAcrossACellsEdge) {
   }
 }
 
-// The register's copy still fails for what is no reading across cells:
-// the town "ΑΘΗΝΑ" of the name row's own cell is listed as a name, so the
-// town of the address row is read as that value, and the terminal number
-// "4412345" runs inside the planted mobile "6944 123456", so it is read as
-// a part of that value. Its scan leaves its postcode cell readable (no
-// postcode rule follows a street on OCR lines) and reads its name in Latin
-// look-alikes.
+// The register's copy passes: the terminal number "4412345", which begins
+// inside the planted mobile's first group and ends inside its second, is
+// no part of "6944 123456". Its scan's copy still fails: the rule between
+// the name's cell and the town's cell "ΑΘΗΝΑ" is not marked on the scan's
+// words, so the town, a given name too, is listed with the name and the
+// town of the address row is read as that value; the scan reads the given
+// name in Latin look-alikes.
 const std::vector<const char*> kRlCellsNever = {
     "PHONE 210 4412345",     "PHONE 231 0556781",    "DATE 12 Μαΐου 2025",
     "DATE 7 Ιουνίου 2025",   "DATE 14 Ιουλίου 2025", "ADDRESS οδος Ποσό 02",
@@ -140,7 +140,7 @@ const std::vector<const char*> kCalcCellsNever = {
 INSTANTIATE_TEST_SUITE_P(
     Documents, CellEdgesRoad,
     ::testing::Values(
-        Document{"rl_cells.pdf", kRlCellsNever},
+        Document{"rl_cells.pdf", kRlCellsNever, false, "PASS"},
         Document{"calc_cells.pdf", kCalcCellsNever, false, "PASS"},
         Document{"rl_cells_scanned.pdf", kRlCellsNever, true},
         Document{"calc_cells_scanned.pdf", kCalcCellsNever, true, "PASS"}),

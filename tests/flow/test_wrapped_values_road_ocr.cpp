@@ -82,9 +82,8 @@ struct KnownMiss {
 };
 constexpr KnownMiss kKnownMisses[] = {
     {"lease_scanned.pdf", "Πατησίων 138", "the OCR reads the house number 138 as 128"},
-    {"c_lease_scanned.pdf", "Σταδίου 142",
-     "listed only inside its postal field read with Latin \"T.K.\", which the review leaves "
-     "unticked"},
+    {"rl_postal_scanned.pdf", "106 79",
+     "the OCR reads its bold label \"Τ.Κ.\" on the line above as \"να «Η\""},
 };
 
 const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& value) {
@@ -193,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Documents, WrappedValuesRoad,
                                            "data:letters/i_names_letter.pdf",
                                            "data:letters/i_names_letter_scanned.pdf",
                                            "data:office/j_names_notice.pdf",
-                                           "data:office/j_names_notice_scanned.pdf"),
+                                           "data:office/j_names_notice_scanned.pdf",
+                                           "data:producers/rl_postal.pdf",
+                                           "data:producers/rl_postal_scanned.pdf"),
                          [](const auto& info) {
                            std::string n = fs::path(info.param).stem().string();
                            for (char& c : n) {

@@ -54,6 +54,7 @@ TEST_F(PartialValueHits, APartOfAPaintedValueIsReadWhereItStandsAndOrdinaryWords
   const Finding first = painted(FindingType::NAME, "ΧΡΗΣΤΟΣ", {172, 474, 214, 484});
   const Finding afm = painted(FindingType::AFM, "479532899", {166, 300, 230, 311});
   const Finding amount = painted(FindingType::MONEY_AMOUNT, "1.245,60", {430, 600, 480, 611});
+  const Finding mobile = painted(FindingType::PHONE, "6944 123456", {160, 250, 215, 261});
   const struct {
     const char* what;
     Finding value;
@@ -83,6 +84,12 @@ TEST_F(PartialValueHits, APartOfAPaintedValueIsReadWhereItStandsAndOrdinaryWords
       {"the digits of a tax number inside a longer number", afm,
        word("1479532", 166, 300, 48, 11, 1), false},
       {"part of an amount on its place", amount, word("1.24", 430, 600, 25, 11, 1), false},
+      {"a mobile's second group elsewhere on the page", mobile,
+       word("123456", 300, 700, 40, 11, 1), true},
+      {"a mobile's digits from its first group on, elsewhere", mobile,
+       word("69441234", 300, 700, 52, 11, 1), true},
+      {"a number elsewhere that begins inside one group of a mobile and ends inside the other",
+       mobile, word("4412345", 124, 198, 39, 7, 1), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
