@@ -381,14 +381,22 @@ inline constexpr std::string_view NAME_BESIDE_PAINT_LABEL = "συνέχεια γ
 // hit of `hits` reads the word at its place:
 // - NAME_RULE_LABEL: two or more neighbouring words of one line that the
 //   rules name on the page as read (a given name and its surname, an
-//   initial and a surname); a word named alone (a surname after a role
-//   word) is none;
+//   initial and a surname), or a given name and a given name's genitive
+//   after it in its case ("Κωνσταντίνος Αλεξίου"); a word named alone (a
+//   surname after a role word) is none, but a given-name form right after
+//   a person's name label on its row ("Όνομα:", "Ονοματεπώνυμο") is one;
+//   and a name wrapped in its table cell: a given name that ends its cell
+//   and the one word of its cell on the line right below, under the cell's
+//   first word, that may be its surname;
 // - NAME_BESIDE_PAINT_LABEL: a word that the rules name only once the
 //   words of the page's known names (`known`, kind NAME, boxes in points)
 //   are set back at their painted places in the lines they stand on, and
 //   that stands right before or after such a word that is a given-name
 //   form, written in its case: the surname of a person whose given name
-//   alone was painted.
+//   alone was painted (a given name's genitive after it included, or the
+//   surname wrapped under it in its cell); and beside a painted known name
+//   that holds a surname, a word in its case with a distinctive surname
+//   ending or that is a word of that name itself.
 // Each run of such words gives one independent OCR hit on their boxes (in
 // points), its text the cleaned words as read. `words` are the page read
 // upright, in the pixels of the upright copy; `turn` maps them back to the

@@ -4,13 +4,19 @@
 // surname standing beside the paint of a known given name, still tells that
 // a person is named there. Words read in Latin look-alikes on a Greek line
 // are judged as the Greek words they look like, as the analysis judges them.
+// The copy is also read for what the analysis pairs with no surname
+// candidate: a surname that is a given name's genitive, a given name alone
+// after a name's label, a surname beside a painted whole name, and a name
+// wrapped in its table cell.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/text.h"
+#include "lexicons/context_lexicon.h"
 #include "lexicons/name_matching.h"
+#include "lexicons/ner_detect.h"
 #include "names/first_name_detect.h"
 #include "residual/residual_scan.h"
 
@@ -53,6 +59,10 @@ struct PaintedWord {
   OcrWord word;
   // A word of a known name of given names alone.
   bool given = false;
+  // A word of a known person's name.
+  bool name = false;
+  // The folded words of the known value it is a word of.
+  std::vector<std::u32string> value_words;
 };
 
 // The words of a known value at their places on the upright page (pixels):
@@ -77,6 +87,8 @@ std::vector<PaintedWord> painted_words(const Finding& f, const RenderTurn& turn,
   };
   const bool given_names =
       f.type == FindingType::NAME && std::all_of(words.begin(), words.end(), given_form);
+  std::vector<std::u32string> value_words;
+  for (const std::u32string& w : words) value_words.push_back(normalize_word(clean_word(w)));
   const auto add = [&](const std::u32string& text, const Box& b) {
     PaintedWord p;
     p.word.text = text::to_utf8(text);
@@ -85,6 +97,8 @@ std::vector<PaintedWord> painted_words(const Finding& f, const RenderTurn& turn,
     p.word.width = b.x1 - b.x0;
     p.word.height = b.y1 - b.y0;
     p.given = given_names;
+    p.name = f.type == FindingType::NAME;
+    p.value_words = value_words;
     out.push_back(std::move(p));
   };
   if (parts.size() == words.size()) {
@@ -119,8 +133,8 @@ std::vector<PaintedWord> painted_words(const Finding& f, const RenderTurn& turn,
 // `words` with a painted word put in the run of the line it stands on,
 // in its place along it: the line of the nearest word read beside it on its
 // row, no further than three times the row's height. Where no word stands
-// so, `words` is left as it is.
-void put_in_line(std::vector<OcrWord>& words, std::vector<int>& origin, OcrWord painted,
+// so, `words` is left as it is and false is returned.
+bool put_in_line(std::vector<OcrWord>& words, std::vector<int>& origin, OcrWord painted,
                  int tag) {
   const double h = painted.height;
   const double middle = painted.top + h / 2;
@@ -135,7 +149,7 @@ void put_in_line(std::vector<OcrWord>& words, std::vector<int>& origin, OcrWord 
       nearest = i;
     }
   }
-  if (!(h > 0) || !nearest) return;
+  if (!(h > 0) || !nearest) return false;
   painted.line_key = words[*nearest].line_key;
   // The run of that line in list order, and the place in it.
   std::size_t begin = *nearest;
@@ -147,6 +161,7 @@ void put_in_line(std::vector<OcrWord>& words, std::vector<int>& origin, OcrWord 
   }
   words.insert(words.begin() + static_cast<std::ptrdiff_t>(at), std::move(painted));
   origin.insert(origin.begin() + static_cast<std::ptrdiff_t>(at), tag);
+  return true;
 }
 
 bool surname_ending(const std::u32string& word) {
@@ -159,6 +174,66 @@ bool surname_ending(const std::u32string& word) {
 
 bool same_case(std::u32string_view a, std::u32string_view b) {
   return text::is_upper(a) == text::is_upper(b);
+}
+
+// The cleaned word and the Greek words its Latin look-alikes stand for.
+std::vector<std::u32string> readings_of(std::u32string_view raw) {
+  std::vector<std::u32string> out = {clean_word(raw)};
+  for (std::u32string& r : greek_look_alike_readings(out.front())) out.push_back(std::move(r));
+  return out;
+}
+
+// A capitalised Greek given-name form, as it stands or in the Greek letters
+// its look-alikes stand for.
+bool given_form_read(std::u32string_view raw) {
+  const std::vector<std::u32string> readings = readings_of(raw);
+  return std::any_of(readings.begin(), readings.end(), [](const std::u32string& c) {
+    return c.size() >= 2 && text::is_upper(c.substr(0, 1)) && has_greek_char(c) &&
+           !word_blocklisted(std::u32string_view(c)) &&
+           matches_first_name_target(c, get_first_name_targets());
+  });
+}
+
+// A given-name form in the genitive ("Αλεξίου", "ΣΤΑΥΡΟΥ"): a surname of
+// its own, which no surname candidate is, since it is also a given name.
+bool genitive_given_form(std::u32string_view raw) {
+  const std::u32string clean = clean_word(raw);
+  if (clean.size() < MIN_TOKEN_CHARS || !given_form_read(clean)) return false;
+  return normalize_word(clean).ends_with(U"ου");
+}
+
+// `raw` may be the surname of the cleaned given name `given` on the copy:
+// a surname candidate (as it stands or in the Greek letters of its
+// look-alikes), a given name's genitive, or in capitals a second given-name
+// form; written in the given name's case.
+bool surname_of(std::u32string_view raw, std::u32string_view given) {
+  const std::u32string clean = clean_word(raw);
+  if (clean.empty() || !same_case(clean, given)) return false;
+  const NameTargets& targets = get_first_name_targets();
+  for (const std::u32string& r : readings_of(raw)) {
+    if (pair_surname(r, targets, given)) return true;
+  }
+  if (genitive_given_form(raw)) return true;
+  return text::is_upper(given) && given.size() >= MIN_TOKEN_CHARS && clean.size() >= MIN_TOKEN_CHARS &&
+         given_form_read(raw);
+}
+
+// The words before a word of a line are a person's name label: the label
+// itself ("Όνομα", "Ονοματεπώνυμο Μισθωτή"), or, ending in a colon, a label
+// word and the field's holder ("Όνομα δικαιούχου:").
+bool name_label(std::span<const std::u32string> words) {
+  if (words.empty()) return false;
+  const auto names_a_person = [](std::u32string_view text) {
+    const LabelRecordPtr record = label_record(text);
+    return record && record->type == std::string("NAME");
+  };
+  std::u32string joined;
+  for (const std::u32string& w : words) {
+    if (!joined.empty()) joined.push_back(U' ');
+    joined += w;
+  }
+  if (names_a_person(joined)) return true;
+  return words.size() >= 2 && words.back().ends_with(U':') && names_a_person(words.front());
 }
 
 }  // namespace
@@ -184,8 +259,13 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     if (f.page_number != page_number) continue;
     for (PaintedWord& p : painted_words(f, turn, dpi)) painted.push_back(std::move(p));
   }
+  // The painted words that stand on no row of read words (a cell of their
+  // own), by their index in `painted`.
+  std::vector<std::size_t> unplaced;
   for (std::size_t k = 0; k < painted.size(); ++k) {
-    put_in_line(with_paint, origin, painted[k].word, -1 - static_cast<int>(k));
+    if (!put_in_line(with_paint, origin, painted[k].word, -1 - static_cast<int>(k))) {
+      unplaced.push_back(k);
+    }
   }
   const std::vector<bool> named = named_words(with_paint, page_number);
   const std::size_t m = with_paint.size();
@@ -205,22 +285,176 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     }
     j = end;
   }
+  // Where a word stands among the words of its line (in `with_paint`), and
+  // how far from its neighbours.
+  const auto gap_between = [&](std::size_t a, std::size_t b) {
+    return with_paint[b].left - (with_paint[a].left + with_paint[a].width);
+  };
+  const auto same_line = [&](std::size_t a, std::size_t b) {
+    return a < m && b < m && with_paint[a].line_key == with_paint[b].line_key;
+  };
+  // Pairs of words named together though they stand on two lines or are
+  // no pair of the rules; each gives one hit.
+  std::vector<std::vector<std::size_t>> pairs;
+  std::vector<std::vector<std::size_t>> beside_alone;
+  std::vector<bool> paired(n, false);
+  const auto real_index = [&](std::size_t j) { return static_cast<std::size_t>(origin[j]); };
+
+  // A given name and a given name's genitive after it, read in one case on
+  // one line: the genitive is the surname ("Κωνσταντίνος Αλεξίου").
+  for (std::size_t j = 0; j + 1 < m; ++j) {
+    if (origin[j] < 0 || origin[j + 1] < 0 || !same_line(j, j + 1)) continue;
+    if (in_name[real_index(j)] || in_name[real_index(j + 1)]) continue;
+    const std::u32string raw = text::to_u32(with_paint[j].text);
+    const std::u32string given = clean_word(raw);
+    if (raw.empty() || is_clause_end(raw.back()) || !given_form_read(raw)) continue;
+    const std::u32string next = text::to_u32(with_paint[j + 1].text);
+    if (!same_case(given, clean_word(next)) || !genitive_given_form(next)) continue;
+    in_name[real_index(j)] = true;
+    in_name[real_index(j + 1)] = true;
+  }
+
   // A word that the rules name standing right after a painted known name of
   // given names alone on its line, named with it, written in its case; or
   // right before it with a distinctive surname ending (as it stands or as
   // the Greek word its Latin look-alikes stand for), as a surname written
-  // first is, and no transfer word glued to its preposition is.
+  // first is, and no transfer word glued to its preposition is. A given
+  // name's genitive right after that paint, in its case, is its surname too.
   std::vector<bool> beside(n, false);
   for (std::size_t j = 0; j < m; ++j) {
-    if (!real(j) || in_name[static_cast<std::size_t>(origin[j])]) continue;
+    if (origin[j] < 0 || in_name[static_cast<std::size_t>(origin[j])]) continue;
     const std::u32string read = clean_word(text::to_u32(with_paint[j].text));
+    const bool genitive = genitive_given_form(read);
     for (const std::size_t g : {j - 1, j + 1}) {
-      if (g >= m || origin[g] >= 0 || !named[g]) continue;
+      if (g >= m || origin[g] >= 0) continue;
+      if (!(named[j] && named[g]) && !(genitive && g == j - 1)) continue;
       if (with_paint[g].line_key != with_paint[j].line_key) continue;
       const PaintedWord& p = painted[static_cast<std::size_t>(-1 - origin[g])];
       if (!p.given || !same_case(clean_word(text::to_u32(p.word.text)), read)) continue;
       if (g == j + 1 && !surname_ending(read)) continue;
       beside[static_cast<std::size_t>(origin[j])] = true;
+    }
+  }
+  // Beside a painted known name that holds a surname, a word in its case
+  // with a distinctive surname ending (a second surname, or one written
+  // first), or a word of that name of four letters or more itself (its
+  // surname read apart from the paint).
+  for (std::size_t j = 0; j < m; ++j) {
+    if (origin[j] < 0 || in_name[static_cast<std::size_t>(origin[j])]) continue;
+    const std::u32string read = clean_word(text::to_u32(with_paint[j].text));
+    if (read.size() < MIN_TOKEN_CHARS) continue;
+    for (const std::size_t g : {j - 1, j + 1}) {
+      if (g >= m || origin[g] >= 0 || with_paint[g].line_key != with_paint[j].line_key) continue;
+      const PaintedWord& p = painted[static_cast<std::size_t>(-1 - origin[g])];
+      if (!p.name || p.given || !same_case(clean_word(text::to_u32(p.word.text)), read)) continue;
+      const std::u32string folded = normalize_word(read);
+      const bool own = std::find(p.value_words.begin(), p.value_words.end(), folded) !=
+                       p.value_words.end();
+      if (!own && !surname_ending(read)) continue;
+      beside[static_cast<std::size_t>(origin[j])] = true;
+    }
+  }
+
+  // A name wrapped in its table cell: a given name that ends its cell on
+  // its line (its line's last word, or the next word more than three row
+  // heights on, or a number), and, on the line right below, the one word of
+  // its cell standing under the cell's first word, the surname. The given
+  // name read, or painted as a known name of given names alone (in a line,
+  // or in a cell of its own): its word, where it was read, and where its
+  // cell starts.
+  struct Top {
+    OcrWord word;
+    std::optional<std::size_t> read;  // its index in `with_paint` when read
+    double cell_left = 0;
+  };
+  std::vector<Top> tops;
+  for (std::size_t g = 0; g < m; ++g) {
+    const OcrWord& top = with_paint[g];
+    const double h = top.height;
+    if (!(h > 0)) continue;
+    const bool painted_given =
+        origin[g] < 0 && painted[static_cast<std::size_t>(-1 - origin[g])].given;
+    if (origin[g] >= 0 && (paired[real_index(g)] || in_name[real_index(g)])) continue;
+    if (origin[g] < 0 && !painted_given) continue;
+    const auto number_next = [&] {
+      const std::u32string next = text::to_u32(with_paint[g + 1].text);
+      return !next.empty() && text::is_digit(next.front());
+    };
+    const bool ends_cell =
+        !same_line(g, g + 1) || gap_between(g, g + 1) > 3 * h || number_next();
+    if (!ends_cell) continue;
+    std::size_t cell = g;
+    while (cell > 0 && same_line(cell - 1, cell) && gap_between(cell - 1, cell) <= 3 * h) --cell;
+    tops.push_back({top, origin[g] >= 0 ? std::optional<std::size_t>(g) : std::nullopt,
+                    with_paint[cell].left});
+  }
+  for (const std::size_t k : unplaced) {
+    if (painted[k].given) tops.push_back({painted[k].word, std::nullopt, painted[k].word.left});
+  }
+  for (const Top& t : tops) {
+    const OcrWord& top = t.word;
+    const double h = top.height;
+    if (!(h > 0)) continue;
+    const std::u32string raw = text::to_u32(top.text);
+    if (raw.empty() || is_clause_end(raw.back()) || !given_form_read(raw)) continue;
+    const std::u32string given = clean_word(raw);
+    for (std::size_t b = 0; b < m; ++b) {
+      if (origin[b] < 0 || paired[real_index(b)]) continue;
+      if (t.read && same_line(b, *t.read)) continue;
+      const OcrWord& w = with_paint[b];
+      const double drop = w.top - (top.top + top.height);
+      if (drop < -0.3 * h || drop > 1.25 * h || std::abs(w.left - t.cell_left) > h) continue;
+      const bool alone = (!(b > 0 && same_line(b - 1, b)) || gap_between(b - 1, b) > 3 * h) &&
+                         (!same_line(b, b + 1) || gap_between(b, b + 1) > 3 * h);
+      if (!alone || !surname_of(text::to_u32(w.text), given)) continue;
+      if (in_name[real_index(b)] || beside[real_index(b)]) continue;
+      paired[real_index(b)] = true;
+      if (t.read) {
+        paired[real_index(*t.read)] = true;
+        pairs.push_back({real_index(*t.read), real_index(b)});
+      } else {
+        beside_alone.push_back({real_index(b)});
+      }
+      break;
+    }
+  }
+
+  // A given name alone right after a person's name label on its row (one
+  // to three words of one line, the nearest words before it, no further
+  // than twelve row heights): its surname painted, or none written.
+  std::vector<bool> after_label(n, false);
+  for (std::size_t j = 0; j < m; ++j) {
+    if (origin[j] < 0 || in_name[real_index(j)] || paired[real_index(j)] ||
+        beside[real_index(j)]) {
+      continue;
+    }
+    const OcrWord& w = with_paint[j];
+    const double h = w.height;
+    const std::u32string raw = text::to_u32(w.text);
+    if (!(h > 0) || !given_form_read(raw)) continue;
+    // The nearest word before it on its row.
+    const double middle = w.top + h / 2;
+    std::optional<std::size_t> nearest;
+    double best = 12 * h;
+    for (std::size_t k = 0; k < m; ++k) {
+      const OcrWord& o = with_paint[k];
+      if (k == j || middle < o.top || middle > o.top + o.height) continue;
+      const double gap = w.left - (o.left + o.width);
+      if (gap >= -0.3 * h && gap < best && o.left < w.left) {
+        best = gap;
+        nearest = k;
+      }
+    }
+    if (!nearest || origin[*nearest] < 0) continue;
+    std::vector<std::u32string> label;
+    for (std::size_t k = *nearest; label.size() < 3; --k) {
+      if (origin[k] < 0) break;
+      label.insert(label.begin(), text::to_u32(with_paint[k].text));
+      if (name_label(label)) {
+        after_label[real_index(j)] = true;
+        break;
+      }
+      if (k == 0 || !same_line(k - 1, k) || gap_between(k - 1, k) > 3 * h) break;
     }
   }
 
@@ -253,19 +487,13 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     });
   };
 
-  // Each run of neighbouring words of one line that one rule names, less
-  // the words on proved paint or already alerted, is one hit.
-  const auto emit = [&](const std::vector<bool>& which, std::string_view label,
-                        std::string_view evidence) {
-    for (std::size_t i = 0; i < n;) {
-      if (!which[i]) {
-        ++i;
-        continue;
-      }
-      std::size_t end = i + 1;
-      while (end < n && which[end] && words[end].line_key == words[i].line_key) ++end;
+  // Each group of words that one rule names together, less the words on
+  // proved paint or already alerted, is one hit.
+  const auto emit_groups = [&](const std::vector<std::vector<std::size_t>>& groups,
+                               std::string_view label, std::string_view evidence) {
+    for (const std::vector<std::size_t>& group : groups) {
       std::vector<std::size_t> run;
-      for (std::size_t k = i; k < end; ++k) {
+      for (const std::size_t k : group) {
         if (!over_proved(k) && !alerted(k)) run.push_back(k);
       }
       if (!run.empty()) {
@@ -282,11 +510,29 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
         h.extraction = Extraction::OCR;
         found.push_back(std::move(h));
       }
-      i = end;
     }
   };
-  emit(in_name, NAME_RULE_LABEL, "given_name_rules");
-  emit(beside, NAME_BESIDE_PAINT_LABEL, "surname_beside_painted_given_name");
+  // Each run of neighbouring words of one line that one rule names.
+  const auto runs_of = [&](const std::vector<bool>& which) {
+    std::vector<std::vector<std::size_t>> runs;
+    for (std::size_t i = 0; i < n;) {
+      if (!which[i]) {
+        ++i;
+        continue;
+      }
+      std::size_t end = i + 1;
+      while (end < n && which[end] && words[end].line_key == words[i].line_key) ++end;
+      runs.emplace_back();
+      for (std::size_t k = i; k < end; ++k) runs.back().push_back(k);
+      i = end;
+    }
+    return runs;
+  };
+  emit_groups(runs_of(in_name), NAME_RULE_LABEL, "given_name_rules");
+  emit_groups(pairs, NAME_RULE_LABEL, "name_wrapped_in_cell");
+  emit_groups(runs_of(after_label), NAME_RULE_LABEL, "given_name_after_name_label");
+  emit_groups(runs_of(beside), NAME_BESIDE_PAINT_LABEL, "surname_beside_painted_given_name");
+  emit_groups(beside_alone, NAME_BESIDE_PAINT_LABEL, "surname_wrapped_under_painted_given_name");
   return found;
 }
 

@@ -95,6 +95,12 @@ TEST_F(NameRuleHits, AGivenNameWithItsSurnameIsReadLookAlikesIncludedAndOrdinary
        {"Ιωάννης Ραφαηλίδης"}},
       {"two given-name forms in capitals", "Δικαιούχος ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΗΤΡΙΟΥ",
        {"ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΗΤΡΙΟΥ"}},
+      {"a surname that is a given name's genitive, in title case",
+       "Ο εκμισθωτής Κωνσταντίνος Αλεξίου, κάτοικος Πάτρας", {"Κωνσταντίνος Αλεξίου"}},
+      {"a given name's genitive as surname of a woman", "Μισθώτρια: Μαρία Σταύρου",
+       {"Μαρία Σταύρου"}},
+      {"two given-name forms in title case, the second no genitive",
+       "ανοίγει την Κυριακή Παρασκευή", {}},
       {"a heading", "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ ΜΙΣΘΩΤΩΝ", {}},
       {"a stamp's words", "ΚΑΠΠΑ ΛΟΓΙΣΤΙΚΗ Ι.Κ.Ε. * ΑΘΗΝΑ *", {}},
       {"a card purchase", "ΑΓΟΡΑ ΜΕ ΚΑΡΤΑ ΣΟΥΠΕΡ ΜΑΡΚΕΤ 54,18 €", {}},
@@ -128,8 +134,23 @@ TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsKnownGivenNameIsRead) {
        {"ΡΑΦΑΗΛΙΔΗΣ"}},
       {"a title-case surname", "Ο μισθωτής [Ιωάννης] Ραφαηλίδης δηλώνει", "Ιωάννης",
        {"Ραφαηλίδης"}},
-      {"the whole name painted", "12/03/2025 ΜΕΤΑΦΟΡΑ [ΓΕΩΡΓΙΟΣ_ΛΑΜΠΡΟΠΟΥΛΟΣ] ΠΑΠΑΔΑΚΗΣ",
-       "ΓΕΩΡΓΙΟΣ ΛΑΜΠΡΟΠΟΥΛΟΣ", {}},
+      {"a given name's genitive after the painted given name",
+       "Ο εκμισθωτής [Κωνσταντίνος] Αλεξίου δηλώνει", "Κωνσταντίνος", {"Αλεξίου"}},
+      {"a second surname after the painted whole name",
+       "12/03/2025 ΜΕΤΑΦΟΡΑ [ΓΕΩΡΓΙΟΣ_ΛΑΜΠΡΟΠΟΥΛΟΣ] ΠΑΠΑΔΑΚΗΣ", "ΓΕΩΡΓΙΟΣ ΛΑΜΠΡΟΠΟΥΛΟΣ",
+       {"ΠΑΠΑΔΑΚΗΣ"}},
+      {"a second surname in look-alikes after the painted whole name",
+       "Δικαιούχος [ΓΕΩΡΓΙΟΣ_ΠΑΠΑΔΑΚΗΣ] AAMIIPOTIOYAOY 45,00 €", "ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΑΚΗΣ",
+       {"AAMIIPOTIOYAOY"}},
+      {"a surname before the painted whole name", "Μισθωτής: Ραφαηλίδης [Ιωάννης_Χατζής]",
+       "Ιωάννης Χατζής", {"Ραφαηλίδης"}},
+      {"the painted name's own surname read apart after it",
+       "Ο μισθωτής [Ιωάννης_Ραφαηλίδης] Ραφαηλίδης δηλώνει", "Ιωάννης Ραφαηλίδης",
+       {"Ραφαηλίδης"}},
+      {"a plain word after the painted whole name", "[Ιωάννης_Ραφαηλίδης] Διεύθυνση Αθήνα",
+       "Ιωάννης Ραφαηλίδης", {}},
+      {"a word of another case after the painted whole name",
+       "[ΓΕΩΡΓΙΟΣ_ΛΑΜΠΡΟΠΟΥΛΟΣ] Παπαδάκης", "ΓΕΩΡΓΙΟΣ ΛΑΜΠΡΟΠΟΥΛΟΣ", {}},
       {"a transfer word glued to its preposition before the painted given name",
        "12/03/2025 ΜΕΤΑΦΟΡΑΠΡΟΣ [ΓΕΩΡΓΙΟΣ] 45,00 €", "ΓΕΩΡΓΙΟΣ", {}},
       {"a surname in look-alikes before the painted given name",
@@ -153,7 +174,9 @@ TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsKnownGivenNameIsRead) {
       known_name("800123456", parted.paint.front(), FindingType::AFM)};
   EXPECT_EQ(name_rule_hits(parted.words, {}, 0, kDpi, {}, {}, {}).size(), 1u)
       << "read without the paint, the two words are neighbours";
-  EXPECT_TRUE(name_rule_hits(parted.words, {}, 0, kDpi, afm, {}, {}).empty());
+  // Parted, the given name after the father's name label is read alone.
+  EXPECT_EQ(texts_of(name_rule_hits(parted.words, {}, 0, kDpi, afm, {}, {}), NAME_RULE_LABEL),
+            std::vector<std::string>{"ΚΩΝΣΤΑΝΤΙΝΟΣ"});
   // A known given name on another line, or on another page, pairs with no
   // word of this one.
   const Line l = line("12/03/2025 ΜΕΤΑΦΟΡΑ [ΓΕΩΡΓΙΟΣ] AAMIIPOTIOYAOY 45,00 €");
@@ -164,6 +187,89 @@ TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsKnownGivenNameIsRead) {
   other_page.page_number = 1;
   const std::vector<Finding> elsewhere = {other_page};
   EXPECT_TRUE(name_rule_hits(l.words, {}, 0, kDpi, elsewhere, {}, {}).empty());
+}
+
+// A given name alone after a name's label: its surname painted, or none
+// written. A label of another kind, an article, or a given name painted
+// give nothing; a given name with its surname is one hit.
+TEST_F(NameRuleHits, AGivenNameAloneAfterANameLabelIsRead) {
+  const struct {
+    const char* what;
+    const char* read;
+    const char* known;  // the painted known name, if any
+    std::vector<std::string> names;
+  } cases[] = {
+      {"after a label and its colon", "Όνομα: Μαρία", nullptr, {"Μαρία"}},
+      {"after a label without colon", "Ονοματεπώνυμο Γεώργιος", nullptr, {"Γεώργιος"}},
+      {"its surname painted", "Ονοματεπώνυμο: ΓΕΩΡΓΙΟΣ [ΠΑΠΑΔΑΚΗΣ]", "ΠΑΠΑΔΑΚΗΣ", {"ΓΕΩΡΓΙΟΣ"}},
+      {"a label and the field's holder", "Όνομα δικαιούχου: Σταύρος", nullptr, {"Σταύρος"}},
+      {"with its surname, one hit", "Όνομα: Μαρία Παπαδάκη", nullptr, {"Μαρία Παπαδάκη"}},
+      {"an article", "Ανοιχτά την Κυριακή", nullptr, {}},
+      {"a label of another kind", "Τηλέφωνο: Ελένη", nullptr, {}},
+      {"no given name after the label", "Ονοματεπώνυμο Πατρός", nullptr, {}},
+      {"the given name painted", "Όνομα: [ΜΑΡΙΑ] Διεύθυνση", "ΜΑΡΙΑ", {}},
+  };
+  for (const auto& c : cases) {
+    const Line l = line(c.read);
+    std::vector<Finding> known;
+    if (c.known != nullptr) {
+      ASSERT_EQ(l.paint.size(), 1u) << c.what;
+      known.push_back(known_name(c.known, l.paint.front()));
+    }
+    const std::vector<ResidualFinding> hits = name_rule_hits(l.words, {}, 0, kDpi, known, {}, {});
+    EXPECT_EQ(texts_of(hits, NAME_RULE_LABEL), c.names) << c.what;
+    EXPECT_TRUE(texts_of(hits, NAME_BESIDE_PAINT_LABEL).empty()) << c.what;
+  }
+}
+
+// A name wrapped in its table cell: the given name ends its line in the
+// cell, the surname stands alone on the line below, under the cell's first
+// word. Read whole, or with the given name painted, its surname.
+TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
+  const auto word = [](const std::string& text, double left, double top, int key) {
+    OcrWord w;
+    w.text = text;
+    w.left = left;
+    w.top = top;
+    w.width = 7.0 * static_cast<double>(text::to_u32(text).size());
+    w.height = kHeight;
+    w.line_key = {1, 1, key};
+    return w;
+  };
+  const struct {
+    const char* what;
+    double below_left;  // where the surname's line starts
+    double below_top;
+    const char* surname;
+    bool given_painted;
+    std::vector<std::string> names;
+    std::vector<std::string> beside;
+  } cases[] = {
+      {"under the cell", 200, 113, "Καραγιάννη", false, {"Αικατερίνη Καραγιάννη"}, {}},
+      {"in capitals", 200, 113, "ΚΑΡΑΓΙΑΝΝΗ", false, {}, {}},
+      {"the given name painted", 200, 113, "Καραγιάννη", true, {}, {"Καραγιάννη"}},
+      {"under another cell", 330, 113, "Καραγιάννη", false, {}, {}},
+      {"two lines below", 200, 140, "Καραγιάννη", false, {}, {}},
+      {"a common word below", 200, 113, "Σύνολο", false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<OcrWord> words = {word("12/03/2025", 72, 100, 1)};
+    OcrWord given = word("Αικατερίνη", 200, 100, 1);
+    std::vector<Finding> known;
+    if (c.given_painted) {
+      known.push_back(known_name("Αικατερίνη", {given.left, given.top, given.left + given.width,
+                                               given.top + given.height}));
+    } else {
+      words.push_back(given);
+    }
+    words.push_back(word(c.surname, c.below_left, c.below_top, 2));
+    const std::vector<ResidualFinding> hits = name_rule_hits(words, {}, 0, kDpi, known, {}, {});
+    EXPECT_EQ(texts_of(hits, NAME_RULE_LABEL), c.names) << c.what;
+    EXPECT_EQ(texts_of(hits, NAME_BESIDE_PAINT_LABEL), c.beside) << c.what;
+    for (const ResidualFinding& h : hits) {
+      EXPECT_EQ(h.bbox_parts.size(), text::split(text::to_u32(h.text)).size()) << c.what;
+    }
+  }
 }
 
 // A name is alerted once: not where it lies on proved paint, and not where a

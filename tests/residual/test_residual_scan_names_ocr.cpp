@@ -60,30 +60,15 @@ struct Verified {
   ReportJson report;
 };
 
-// The document written as `page`, every value confirmed by its text but
-// value `missed_value` (missed as `missed`), exported and verified as the
-// export flow verifies it.
-Verified export_and_verify(RestoredDocument document, RestoredPage page, int missed_value,
-                           Missed missed, fixtures::TempDir& dir) {
-  const fixtures::CorpusDocument d = fixtures::restored_document(document, page);
+// Document `d` written as `page`, the values `confirmed` confirmed,
+// exported and verified as the export flow verifies it.
+Verified export_and_verify(const fixtures::CorpusDocument& d, RestoredPage page,
+                           const std::vector<Finding>& confirmed, fixtures::TempDir& dir) {
   const fs::path source = dir.path() / "document.pdf";
   const fs::path copy = dir.path() / "copy.pdf";
   fixtures::write_file(source, fixtures::corpus_pdf(d, page == RestoredPage::scanned
                                                            ? fixtures::CorpusVariant::scanned
                                                            : fixtures::CorpusVariant::native));
-  std::vector<Finding> confirmed;
-  for (int i = 0; i < static_cast<int>(d.values.size()); ++i) {
-    const fixtures::CorpusValue& v = d.values[static_cast<std::size_t>(i)];
-    if (i != missed_value || missed == Missed::nothing) {
-      confirmed.push_back(fixtures::located_value(d, v, v.text));
-      continue;
-    }
-    if (missed == Missed::whole) continue;
-    const std::string given = text::to_utf8(text::split(text::to_u32(v.text)).front());
-    Finding f = fixtures::located_value(d, v, given);
-    f.text = given;
-    confirmed.push_back(std::move(f));
-  }
   const VezizeionSummary summary = confirmed_export::vezize_confirmed_findings(
       source, copy, confirmed, fixtures::main_window_options());
   std::vector<Finding> painted;
@@ -106,6 +91,43 @@ Verified export_and_verify(RestoredDocument document, RestoredPage page, int mis
   return out;
 }
 
+// A finding of `part` of value `v` of `d`, located on its glyphs, its text
+// that part.
+Finding part_of(const fixtures::CorpusDocument& d, const fixtures::CorpusValue& v,
+                const std::string& part) {
+  Finding f = fixtures::located_value(d, v, part);
+  f.text = part;
+  return f;
+}
+
+// The document written as `page`, every value confirmed by its text but
+// value `missed_value` (missed as `missed`), exported and verified as the
+// export flow verifies it.
+Verified export_and_verify(RestoredDocument document, RestoredPage page, int missed_value,
+                           Missed missed, fixtures::TempDir& dir) {
+  const fixtures::CorpusDocument d = fixtures::restored_document(document, page);
+  std::vector<Finding> confirmed;
+  for (int i = 0; i < static_cast<int>(d.values.size()); ++i) {
+    const fixtures::CorpusValue& v = d.values[static_cast<std::size_t>(i)];
+    if (i != missed_value || missed == Missed::nothing) {
+      confirmed.push_back(fixtures::located_value(d, v, v.text));
+      continue;
+    }
+    if (missed == Missed::whole) continue;
+    confirmed.push_back(part_of(d, v, text::to_utf8(text::split(text::to_u32(v.text)).front())));
+  }
+  return export_and_verify(d, page, confirmed, dir);
+}
+
+// Some retained (blocking) hit of `verified` on page 0 over `place`.
+bool blocking_over(const Verified& verified, const std::vector<BBox>& place) {
+  for (const auto& i : verified.report.at("residual_evidence").at("retained_indices")) {
+    const ResidualFinding& h = verified.scan.findings.at(i.get<std::size_t>());
+    if (h.page_number == 0 && overlaps_any(h.bbox_parts, place)) return true;
+  }
+  return false;
+}
+
 class NamesReadOnTheCopy : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,10 +141,8 @@ class NamesReadOnTheCopy : public ::testing::Test {
 // table cell; lease 0 and 1 the signatories side by side under their roles,
 // 2 the party of a transfer row.
 TEST_F(NamesReadOnTheCopy, AMissedNameOrASurnameBesideItsPaintedGivenNameStaysBlocking) {
-  // Still open, kept in sight: the landlord "Κωνσταντίνος Αλεξίου", whose
-  // surname is also a given name's genitive, is paired by no given-name rule
-  // in title case (the analysis finds it by its role above it), so the
-  // verification does not read it either.
+  // The landlord "Κωνσταντίνος Αλεξίου": a surname that is also a given
+  // name's genitive.
   const struct {
     const char* what;
     RestoredDocument document;
@@ -130,7 +150,7 @@ TEST_F(NamesReadOnTheCopy, AMissedNameOrASurnameBesideItsPaintedGivenNameStaysBl
     bool open = false;
   } names[] = {
       {"name in a table cell", RestoredDocument::certificate, 2},
-      {"signatory", RestoredDocument::lease_and_movements, 0, true},
+      {"signatory", RestoredDocument::lease_and_movements, 0},
       {"signatory beside another", RestoredDocument::lease_and_movements, 1},
       {"transfer party", RestoredDocument::lease_and_movements, 2},
   };
@@ -202,6 +222,124 @@ TEST_F(NamesReadOnTheCopy, NoNameAlertWhereEveryNameIsPainted) {
       }
     }
   }
+}
+
+// A page of person fields whose names the given-name rules pair with no
+// surname candidate, or read apart: value 0 a landlord whose surname is a
+// given name's genitive, 1 a given name alone after its label, 2 a name
+// after its label, 3 a name of two surnames in a field, 4 and 5 a name
+// wrapped in its table cell (given name, then surname on the line below),
+// 6 and 7 another one.
+fixtures::CorpusDocument person_fields() {
+  fixtures::CorpusDocument d{fixtures::CorpusKind::lease, std::vector<fixtures::RoadPage>(1), {}};
+  fixtures::RoadPage& page = d.pages[0];
+  const auto value = [&](std::string text) {
+    const int index = static_cast<int>(d.values.size());
+    d.values.push_back({FindingType::NAME, text, 0});
+    return fixtures::Piece{std::move(text), index};
+  };
+  const fixtures::Piece landlord = value("Κωνσταντίνος Αλεξίου");
+  const fixtures::Piece given = value("Μαρία");
+  const fixtures::Piece holder = value("ΓΕΩΡΓΙΟΣ ΜΠΑΛΤΑΣ");
+  const fixtures::Piece two_surnames = value("ΝΙΚΟΛΑΟΣ ΛΑΜΠΡΟΠΟΥΛΟΣ ΠΑΠΑΔΑΚΗΣ");
+  const fixtures::Piece wrapped_given = value("Αικατερίνη");
+  const fixtures::Piece wrapped_surname = value("Καραγιάννη");
+  const fixtures::Piece other_given = value("Ευάγγελος");
+  const fixtures::Piece other_surname = value("Τσακίρης");
+  page.lines = {
+      {72, 780, 14, {{"ΣΤΟΙΧΕΙΑ ΣΥΜΒΑΛΛΟΜΕΝΩΝ"}}},
+      {72, 745, 11, {{"Ο εκμισθωτής "}, landlord, {" δηλώνει τα εξής."}}},
+      {72, 715, 11, {{"Όνομα: "}, given}},
+      {72, 690, 11, {{"Ονοματεπώνυμο: "}, holder}},
+      {72, 665, 11, {{"Δικαιούχος: "}, two_surnames}},
+      // A table ruled between its rows and columns, a row's number in the
+      // first cell and its name wrapped in the second.
+      {72, 615, 11, {{"1"}}},
+      {200, 615, 11, {wrapped_given}},
+      {200, 601, 11, {wrapped_surname}},
+      {72, 575, 11, {{"2"}}},
+      {200, 575, 11, {other_given}},
+      {200, 561, 11, {other_surname}},
+  };
+  for (const double y : {630.0, 590.0, 550.0}) page.rules.push_back({66, y, 360, y});
+  for (const double x : {66.0, 190.0, 360.0}) page.rules.push_back({x, 550, x, 630});
+  return d;
+}
+
+// Every name of person_fields left readable, wholly or in part, is a
+// blocking alert at its readable place; with every name painted, no name
+// alert stays.
+TEST_F(NamesReadOnTheCopy, NamesThatTheRulesPairWithNoSurnameCandidateStayBlocking) {
+  const fixtures::CorpusDocument d = person_fields();
+  const auto& v = d.values;
+  const struct {
+    const char* what;
+    std::vector<int> missed;     // values left out of the confirmed ones
+    int partly = -1;             // a value confirmed by a part of it
+    const char* confirmed_part = "";
+    std::vector<std::string> readable;  // the readable words, of the missed values first
+  } cases[] = {
+      {"a surname that is a given name's genitive", {0}, -1, "", {"Κωνσταντίνος Αλεξίου"}},
+      {"a given name alone after its label", {1}, -1, "", {"Μαρία"}},
+      {"a given name after its label, its surname painted", {}, 2, "ΜΠΑΛΤΑΣ", {"ΓΕΩΡΓΙΟΣ"}},
+      {"a second surname beside the painted name", {}, 3, "ΝΙΚΟΛΑΟΣ ΛΑΜΠΡΟΠΟΥΛΟΣ",
+       {"ΠΑΠΑΔΑΚΗΣ"}},
+      {"a name wrapped in its table cell", {4, 5}, -1, "", {"Αικατερίνη", "Καραγιάννη"}},
+      {"the surname wrapped under its painted given name", {7}, -1, "", {"Τσακίρης"}},
+  };
+  int count = 0;
+  int blocking_count = 0;
+  for (const RestoredPage page : {RestoredPage::text_layer, RestoredPage::turned,
+                                  RestoredPage::scanned}) {
+    fixtures::CorpusDocument shown = d;
+    if (page == RestoredPage::turned) shown.pages[0].rotate = 90;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on a " + std::string(fixtures::to_string(page)) +
+                   " page");
+      std::vector<Finding> confirmed;
+      for (int i = 0; i < static_cast<int>(v.size()); ++i) {
+        const fixtures::CorpusValue& value = v[static_cast<std::size_t>(i)];
+        if (std::find(c.missed.begin(), c.missed.end(), i) != c.missed.end()) continue;
+        confirmed.push_back(i == c.partly ? part_of(shown, value, c.confirmed_part)
+                                          : fixtures::located_value(shown, value, value.text));
+      }
+      // Where the name stands readable.
+      std::vector<BBox> place;
+      for (const std::string& word : c.readable) {
+        for (const fixtures::CorpusValue& value : v) {
+          if (value.text.find(word) == std::string::npos) continue;
+          for (const BBox& b : fixtures::located_value(shown, value, word).rectangles()) {
+            place.push_back(b);
+          }
+          break;
+        }
+      }
+      ASSERT_FALSE(place.empty());
+      fixtures::TempDir dir;
+      const Verified verified = export_and_verify(shown, page, confirmed, dir);
+      ++count;
+      const bool blocking = blocking_over(verified, place);
+      EXPECT_EQ(verified.report.at("residual_scan_status"), "detected");
+      EXPECT_TRUE(blocking) << "no blocking alert on the readable name";
+      if (blocking) ++blocking_count;
+      if (!blocking) {
+        for (const ResidualFinding& h : verified.scan.findings) {
+          std::printf("  hit [%s] \"%s\"\n", h.label.c_str(), h.text.c_str());
+        }
+      }
+    }
+    // Every name painted: no name alert.
+    std::vector<Finding> every;
+    for (const fixtures::CorpusValue& value : v) {
+      every.push_back(fixtures::located_value(shown, value, value.text));
+    }
+    fixtures::TempDir dir;
+    const Verified painted = export_and_verify(shown, page, every, dir);
+    for (const ResidualFinding& h : painted.scan.findings) {
+      EXPECT_FALSE(name_label(h)) << "a name alert over painted names: \"" << h.text << "\"";
+    }
+  }
+  std::printf("readable person fields kept blocking: %d of %d\n", blocking_count, count);
 }
 
 // ---------------------------------------------------------------- the corpus
