@@ -653,6 +653,21 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
     out.push_back({{part(i), part(i + 1)}, i, i + 1});
   }
 
+  // R3b: a given name followed by a given name's genitive in -ου written in
+  // its case, the surname many Greek families bear ("Κωνσταντίνος
+  // Αλεξίου"). The first must not be a genitive itself ("Αγίου Νικολάου" is
+  // a street, "Κωνσταντίνου Παλαιολόγου" one too).
+  if (!ends_clause(w[i]) && given_form(clean_w) && i + 1 < n &&
+      !normalize_word(clean_w).ends_with(U"ου")) {
+    const std::u32string next = clean_word(w[i + 1]);
+    if (next.size() >= MIN_TOKEN_CHARS && given_form(next) &&
+        !word_blocklisted(std::u32string_view(next)) && normalize_word(next).ends_with(U"ου") &&
+        text::is_upper(next) == text::is_upper(clean_w) &&
+        !pair_surname(w[i + 1], targets, clean_w)) {
+      out.push_back({{part(i), part(i + 1)}, i, i + 1});
+    }
+  }
+
   // R4: a given name, a middle initial (kept with its period) and a surname.
   if (!ends_clause(w[i]) && given_form(clean_w) && i + 2 < n && is_initial_token(w[i + 1]) &&
       pair_surname(w[i + 2], targets, clean_w)) {

@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "office/a_payslip.pdf", "office/c_lease.pdf", "office/d_invoice.pdf",
                       "data:office/ruled_statement.pdf", "printed/lease.pdf",
                       "printed/earnings_certificate.pdf", "printed/earnings_certificate_2.pdf",
-                      "printed/earnings_certificate_turned.pdf"),
+                      "printed/earnings_certificate_turned.pdf", "data:printed/ruled_notice.pdf"),
     test_name);
 
 // The scanned invoices, read by OCR on both sides: the kept unit price of a
@@ -248,14 +248,6 @@ INSTANTIATE_TEST_SUITE_P(Scans, CorpusTextExport,
 // ink is not under the paint of the box (on the page printed from HTML the
 // accents of the last line's name rise above it, on the notice written in
 // a word processor a final sigma's tail runs below it).
-// Still failing, kept visible here: the analysis does not list the ruled
-// notice's subscriber "Κωνσταντίνος Αλεξίου" (a surname that is also a given
-// name's genitive, after a role word its rules do not know), so the copy
-// leaves it readable; the verification reads it on the copy and keeps it
-// blocking, and the verdict is rightly not PASS.
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextExport,
-                         ::testing::Values("data:printed/ruled_notice.pdf"), test_name);
-
 INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextRoad,
                          ::testing::Values("data:printed/ruled_notice.pdf",
                                            "data:office/e_notice.pdf"),

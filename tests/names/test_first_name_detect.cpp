@@ -364,6 +364,13 @@ TEST_F(FirstNameDetect, NativeRules) {
        {{"ΓΙΩΡΓΟΣ ΝΙΚΟΣ", false}},
        {{"ΓΙΩΡΓΟΣ ΝΙΚΟΣ", 0, 13}}},
       {"R6 first word too short", "ΖΩΗ ΜΑΡΙΑ", {}, {}},
+      {"R3b a given name's genitive as the surname",
+       "Ο συνδρομητής Κωνσταντίνος Αλεξίου, οδός Κορίνθου 153",
+       {{"Κωνσταντίνος Αλεξίου", false}},
+       {{"Κωνσταντίνος Αλεξίου", 14, 34}}},
+      {"R3b refused after a genitive", "Κωνσταντίνου Αλεξίου", {}, {}},
+      {"R3b refused in another case", "Κωνσταντίνος ΑΛΕΞΙΟΥ", {}, {}},
+      {"R3b refused after a comma", "Κωνσταντίνος, Αλεξίου", {}, {}},
       {"no pairing across lines", "Γιώργος\nΠαπαδόπουλος", {}, {}},
       // A tab is a cell's edge: the name's words stand in one cell, its
       // role word may stand in the cell before.
