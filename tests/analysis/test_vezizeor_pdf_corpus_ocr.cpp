@@ -44,9 +44,6 @@ const std::vector<Miss>& listed_misses() {
   constexpr const char* kInvisibleOnly =
       "found on the invisible text layer alone (OCR misses it as above); that paint covers the "
       "glyph boxes and two pixels, and a few pixels of the scan's ink lie beyond them";
-  constexpr const char* kProse =
-      "a party named in running prose: no label introduces it; the text detectors and the OCR "
-      "page detector do not take it (phase 1's person passes are not part of this path)";
   constexpr const char* kBareAmount =
       "an amount without a currency sign in a table's amount column: the text detectors "
       "do not take it (phase 1's money passes over the glyphs are not part of this path), nor "
@@ -70,9 +67,6 @@ const std::vector<Miss>& listed_misses() {
         {K::bank_statement, V::scanned, "1.752,35 €", 1, kTurnedTotal},
     };
     out.insert(out.end(), others.begin(), others.end());
-    for (const V v : {V::native, V::scanned, V::scanned_200dpi, V::mixed, V::sandwich}) {
-      out.push_back({K::lease, v, "Κωνσταντίνος Αλεξίου", 0, kProse});
-    }
     // The scans at 200 DPI.
     constexpr const char* kLowAmount =
         "the OCR page detector does not take this amount on the 200 DPI scan";

@@ -68,11 +68,6 @@ const std::vector<Miss>& listed_misses() {
       "OCR reads the mu of the word as the micro sign, so the kind's pattern takes less than "
       "the value; the whole word's box is painted";
   constexpr const char* kPostalLabel = "OCR reads the label «Τ.Κ.:» of the scan as «eK:»";
-  constexpr const char* kProse =
-      "a party named in running prose: no label introduces it and no OCR name pass takes it";
-  constexpr const char* kInvisibleProse =
-      "a party named in running prose: the trusted given names take only visibly painted "
-      "glyphs, and no OCR name pass takes it from the page image";
   static const std::vector<Miss> misses = [&] {
     std::vector<Miss> out;
     // The first page is scanned in both variants.
@@ -80,14 +75,12 @@ const std::vector<Miss>& listed_misses() {
       const std::vector<Miss> first_page = {
           {K::earnings_certificate, v, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kMicro},
           {K::earnings_certificate, v, "10679", 0, Gap::missed, kPostalLabel},
-          {K::lease, v, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kProse},
           {K::lease, v, "Μαρίνα Οικονομίδου", 0, Gap::painted_anyway, kMicro},
       };
       out.insert(out.end(), first_page.begin(), first_page.end());
     }
     const std::vector<Miss> sandwich = {
         {K::earnings_certificate, V::sandwich, "10679", 0, Gap::found_unpainted, kPostalLabel},
-        {K::lease, V::sandwich, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kInvisibleProse},
     };
     out.insert(out.end(), sandwich.begin(), sandwich.end());
     // The values of the forms live on the page images alone.
@@ -111,7 +104,6 @@ const std::vector<Miss>& listed_misses() {
          kStrayLetter},
         {K::earnings_certificate, low, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kCutStreet},
         {K::earnings_certificate, low, "10679", 0, Gap::missed, kLowPostal},
-        {K::lease, low, "Κωνσταντίνος Αλεξίου", 0, Gap::missed, kProse},
         {K::lease, low, "Μαρίνα Οικονομίδου", 0, Gap::painted_anyway, kMicro},
         {K::lease, low, "ΑΒ 654321", 0, Gap::painted_anyway, kLatinCard},
         {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, Gap::missed, kLowIban},

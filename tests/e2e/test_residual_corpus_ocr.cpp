@@ -178,9 +178,6 @@ const std::vector<Unpainted>& unseen() {
       {CorpusKind::invoice, CorpusVariant::native, "Ελένη Καραγιάννη", 0, kLoneGivenName},
       {CorpusKind::invoice, CorpusVariant::sandwich, "Ελένη Καραγιάννη", 0, kLoneGivenName},
       {CorpusKind::invoice, CorpusVariant::mixed, "Ελένη Καραγιάννη", 0, kLoneGivenName},
-      {CorpusKind::filled_form, CorpusVariant::acroform, "Ελένη Καραγιάννη", 0,
-       "the page OCR reads the lone given name beside the paint as the Latin «EAévn», which no "
-       "check takes for a name"},
   };
   return list;
 }
