@@ -67,11 +67,63 @@ bool given_there(const ResidualFinding& hit, std::span<const ResidualFinding> hi
   });
 }
 
-// Rows [top, bottom) of the upright copy.
+// Rows [top, bottom) of the upright copy, and how far each edge may move
+// out to leave the lines of ink whole (the height of the box it came from).
 struct Band {
   int top = 0;
   int bottom = 0;
+  int reach_up = 0;
+  int reach_down = 0;
 };
+
+// The number of pixels of each row of `image` darker than `level`.
+std::vector<int> ink_per_row(const Image& image, std::uint8_t level) {
+  std::vector<int> ink(static_cast<std::size_t>(image.height()), 0);
+  const int channels = image.channels();
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* px = image.row(y);
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      if (darkest_channel(px + static_cast<std::ptrdiff_t>(x) * channels, channels) < level) {
+        ++count;
+      }
+    }
+    ink[static_cast<std::size_t>(y)] = count;
+  }
+  return ink;
+}
+
+// Each band's edges moved out, within their reach, to the row of least ink
+// (the nearest of equals): a band cut through a line of text reads the
+// halves of its letters as other words ("κάωκά κά 1" for the bottom half
+// of a table's headings), so the band takes the line whole or leaves it.
+// Bands that then overlap or touch are merged.
+std::vector<Band> with_whole_lines(std::vector<Band> bands, const std::vector<int>& ink) {
+  const int height = static_cast<int>(ink.size());
+  const auto at = [&](int y) { return ink[static_cast<std::size_t>(y)]; };
+  for (Band& b : bands) {
+    int top = b.top;
+    for (int y = b.top - 1; y >= std::max(0, b.top - b.reach_up); --y) {
+      if (at(y) < at(top)) top = y;
+    }
+    // The bottom row of the band is bottom - 1.
+    int last = b.bottom - 1;
+    for (int y = b.bottom; y < std::min(height, b.bottom + b.reach_down); ++y) {
+      if (at(y) < at(last)) last = y;
+    }
+    b.top = top;
+    b.bottom = last + 1;
+  }
+  std::vector<Band> merged;
+  for (const Band& b : bands) {
+    if (!merged.empty() && b.top <= merged.back().bottom) {
+      merged.back().bottom = std::max(merged.back().bottom, b.bottom);
+    } else {
+      merged.push_back(b);
+    }
+  }
+  return merged;
+}
 
 // The bands of the upright copy (`height` rows) around the proved boxes: each box's rows
 // grown by its own height above and below, across the whole width; bands
@@ -82,15 +134,19 @@ std::vector<Band> bands_around(std::span<const Box> proved, const RenderTurn& tu
   for (const Box& render : proved) {
     const Box b = turn.to_upright(render);
     const double grow = b.y1 - b.y0;
+    const int reach = static_cast<int>(grow) + 1;
     bands.push_back({std::max(0, static_cast<int>(b.y0 - grow)),
-                     std::min(height, static_cast<int>(b.y1 + grow) + 1)});
+                     std::min(height, static_cast<int>(b.y1 + grow) + 1), reach, reach});
   }
   std::sort(bands.begin(), bands.end(),
             [](const Band& a, const Band& b) { return a.top < b.top; });
   std::vector<Band> merged;
   for (const Band& b : bands) {
     if (!merged.empty() && b.top <= merged.back().bottom) {
-      merged.back().bottom = std::max(merged.back().bottom, b.bottom);
+      if (b.bottom > merged.back().bottom) {
+        merged.back().bottom = b.bottom;
+        merged.back().reach_down = b.reach_down;
+      }
     } else {
       merged.push_back(b);
     }
@@ -104,6 +160,7 @@ std::vector<Band> bands_around(std::span<const Box> proved, const RenderTurn& tu
       }
     }
     merged[closest].bottom = merged[closest + 1].bottom;
+    merged[closest].reach_down = merged[closest + 1].reach_down;
     merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
   }
   return merged;
@@ -121,13 +178,18 @@ std::vector<ResidualFinding> hits_beside_paint(const Image& render, const Render
   if (proved.empty()) return {};
   const Image upright = turn.is_identity() ? render : turn.upright(render);
   // The words of every band in the upright copy's pixels, each band its own
-  // blocks.
-  std::vector<OcrWord> words;
+  // blocks. Each band is read on its own by the field pass and the text
+  // checks: the rows between two bands are not read there, so a heading or
+  // a label of one band never stands over the rows of the next.
+  std::vector<std::vector<OcrWord>> band_words;
   int block_base = 0;
   const std::uint8_t level = page_dark_level(upright);
-  for (const Band& band : bands_around(proved, turn, upright.height())) {
+  const std::vector<Band> bands =
+      with_whole_lines(bands_around(proved, turn, upright.height()), ink_per_row(upright, level));
+  for (const Band& band : bands) {
     const Image crop = upright.crop(0, band.top, upright.width(), band.bottom).to_grey();
     int last_block = 0;
+    std::vector<OcrWord>& words = band_words.emplace_back();
     for (OcrWord w : with_ruled_cell_edges(crop, read(crop, false), level)) {
       w.top += band.top;
       for (Box& g : w.glyphs) {
@@ -141,23 +203,30 @@ std::vector<ResidualFinding> hits_beside_paint(const Image& render, const Render
     }
     block_base += last_block + 1;
   }
-  if (words.empty()) return {};
   std::vector<OcrWord> on_render;
-  on_render.reserve(words.size());
-  for (const OcrWord& w : words) on_render.push_back(turn.to_render(w));
-
-  std::vector<ResidualFinding> found = scan_output_fields(words, page_number, dpi, options,
-                                                          &upright, turn);
-  for (ResidualFinding& h : found) h.extraction = Extraction::OCR;
-  const OcrTextGeometry geometry = ocr_text_geometry(on_render, dpi);
-  std::set<std::pair<std::string, std::vector<std::string>>> field_keys;
-  for (const ResidualFinding& h : found) field_keys.insert(ocr_physical_key(h));
-  for (ResidualFinding& located : locate_ocr_candidates(
-           scan_page_text(geometry.text, page_number, confirmed, true, options), geometry.text,
-           geometry.spans)) {
-    if (field_keys.contains(ocr_physical_key(located))) continue;
-    found.push_back(std::move(located));
+  std::vector<ResidualFinding> found;
+  for (const std::vector<OcrWord>& words : band_words) {
+    if (words.empty()) continue;
+    std::vector<OcrWord> band_on_render;
+    band_on_render.reserve(words.size());
+    for (const OcrWord& w : words) band_on_render.push_back(turn.to_render(w));
+    std::vector<ResidualFinding> fields =
+        scan_output_fields(words, page_number, dpi, options, &upright, turn);
+    for (ResidualFinding& h : fields) h.extraction = Extraction::OCR;
+    const OcrTextGeometry geometry = ocr_text_geometry(band_on_render, dpi);
+    std::set<std::pair<std::string, std::vector<std::string>>> field_keys;
+    for (const ResidualFinding& h : fields) field_keys.insert(ocr_physical_key(h));
+    for (ResidualFinding& located : locate_ocr_candidates(
+             scan_page_text(geometry.text, page_number, confirmed, true, options), geometry.text,
+             geometry.spans)) {
+      if (field_keys.contains(ocr_physical_key(located))) continue;
+      fields.push_back(std::move(located));
+    }
+    found.insert(found.end(), std::make_move_iterator(fields.begin()),
+                 std::make_move_iterator(fields.end()));
+    on_render.insert(on_render.end(), band_on_render.begin(), band_on_render.end());
   }
+  if (on_render.empty()) return {};
   std::vector<ResidualFinding> kept;
   for (ResidualFinding& h : found) {
     if (h.bbox_parts.empty() || over_proved_paint(h, proved, dpi) || given_there(h, hits) ||
