@@ -67,13 +67,62 @@ bool given_there(const ResidualFinding& hit, std::span<const ResidualFinding> hi
   });
 }
 
-// Rows [top, bottom) of the upright copy, and how far each edge may move
-// out to leave the lines of ink whole (the height of the box it came from).
+// The hit is a figure that the engine read in a word it ran on from a paint
+// bar: every letter or digit of it a digit, a part of it over a proved box,
+// and each part, outside the proved boxes, over words of the page read
+// (which read the paint as paper) none of which holds a digit. Read as the
+// copy stands, the bar beside a word sets the engine reading figures, and
+// the letters of the word come out as digits ("\"120000514" for a bar and
+// "ΜΙΣΘΟΔΟΣΙΑ"); where the page read has digits there, or no word, the hit
+// stands.
+bool figure_run_on_from_paint(const ResidualFinding& hit, std::span<const Box> proved,
+                              std::span<const OcrWord> page_words, int dpi) {
+  const std::u32string text = text::to_u32(hit.text);
+  const auto digit = [](char32_t c) { return text::is_decimal(c); };
+  const bool figure = std::any_of(text.begin(), text.end(), digit) &&
+                      std::all_of(text.begin(), text.end(), [](char32_t c) {
+                        return !text::is_alnum(c) || text::is_decimal(c);
+                      });
+  if (!figure || page_words.empty()) return false;
+  const double s = dpi / 72.0;
+  const auto cross = [](double a0, double a1, double b0, double b1) {
+    return std::min(a1, b1) > std::max(a0, b0);
+  };
+  bool over_paint = false;
+  for (const BBox& part : hit.bbox_parts) {
+    const Box p{part.x0 * s, part.y0 * s, part.x1 * s, part.y1 * s};
+    const bool touches = std::any_of(proved.begin(), proved.end(), [&](const Box& b) {
+      return cross(p.x0, p.x1, b.x0, b.x1) && cross(p.y0, p.y1, b.y0, b.y1);
+    });
+    over_paint = over_paint || touches;
+    // The part's columns outside the proved boxes that cross it.
+    double left = p.x0;
+    double right = p.x1;
+    for (const Box& b : proved) {
+      if (!cross(p.y0, p.y1, b.y0, b.y1) || !cross(p.x0, p.x1, b.x0, b.x1)) continue;
+      if (b.x0 <= left) left = std::max(left, b.x1);
+      if (b.x1 >= right) right = std::min(right, b.x0);
+    }
+    if (right <= left) return false;
+    bool read_there = false;
+    for (const OcrWord& w : page_words) {
+      if (!cross(left, right, w.left, w.left + w.width) ||
+          !cross(p.y0, p.y1, w.top, w.top + w.height)) {
+        continue;
+      }
+      const std::u32string word = text::to_u32(w.text);
+      if (std::any_of(word.begin(), word.end(), digit)) return false;
+      read_there = true;
+    }
+    if (!read_there) return false;
+  }
+  return over_paint;
+}
+
+// Rows [top, bottom) of the upright copy.
 struct Band {
   int top = 0;
   int bottom = 0;
-  int reach_up = 0;
-  int reach_down = 0;
 };
 
 // The number of pixels of each row of `image` darker than `level`.
@@ -93,38 +142,6 @@ std::vector<int> ink_per_row(const Image& image, std::uint8_t level) {
   return ink;
 }
 
-// Each band's edges moved out, within their reach, to the row of least ink
-// (the nearest of equals): a band cut through a line of text reads the
-// halves of its letters as other words ("κάωκά κά 1" for the bottom half
-// of a table's headings), so the band takes the line whole or leaves it.
-// Bands that then overlap or touch are merged.
-std::vector<Band> with_whole_lines(std::vector<Band> bands, const std::vector<int>& ink) {
-  const int height = static_cast<int>(ink.size());
-  const auto at = [&](int y) { return ink[static_cast<std::size_t>(y)]; };
-  for (Band& b : bands) {
-    int top = b.top;
-    for (int y = b.top - 1; y >= std::max(0, b.top - b.reach_up); --y) {
-      if (at(y) < at(top)) top = y;
-    }
-    // The bottom row of the band is bottom - 1.
-    int last = b.bottom - 1;
-    for (int y = b.bottom; y < std::min(height, b.bottom + b.reach_down); ++y) {
-      if (at(y) < at(last)) last = y;
-    }
-    b.top = top;
-    b.bottom = last + 1;
-  }
-  std::vector<Band> merged;
-  for (const Band& b : bands) {
-    if (!merged.empty() && b.top <= merged.back().bottom) {
-      merged.back().bottom = std::max(merged.back().bottom, b.bottom);
-    } else {
-      merged.push_back(b);
-    }
-  }
-  return merged;
-}
-
 // The bands of the upright copy (`height` rows) around the proved boxes: each box's rows
 // grown by its own height above and below, across the whole width; bands
 // that overlap or touch merged, and the closest ones merged further until
@@ -134,19 +151,15 @@ std::vector<Band> bands_around(std::span<const Box> proved, const RenderTurn& tu
   for (const Box& render : proved) {
     const Box b = turn.to_upright(render);
     const double grow = b.y1 - b.y0;
-    const int reach = static_cast<int>(grow) + 1;
     bands.push_back({std::max(0, static_cast<int>(b.y0 - grow)),
-                     std::min(height, static_cast<int>(b.y1 + grow) + 1), reach, reach});
+                     std::min(height, static_cast<int>(b.y1 + grow) + 1)});
   }
   std::sort(bands.begin(), bands.end(),
             [](const Band& a, const Band& b) { return a.top < b.top; });
   std::vector<Band> merged;
   for (const Band& b : bands) {
     if (!merged.empty() && b.top <= merged.back().bottom) {
-      if (b.bottom > merged.back().bottom) {
-        merged.back().bottom = b.bottom;
-        merged.back().reach_down = b.reach_down;
-      }
+      merged.back().bottom = std::max(merged.back().bottom, b.bottom);
     } else {
       merged.push_back(b);
     }
@@ -160,7 +173,6 @@ std::vector<Band> bands_around(std::span<const Box> proved, const RenderTurn& tu
       }
     }
     merged[closest].bottom = merged[closest + 1].bottom;
-    merged[closest].reach_down = merged[closest + 1].reach_down;
     merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
   }
   return merged;
@@ -174,7 +186,8 @@ std::vector<ResidualFinding> hits_beside_paint(const Image& render, const Render
                                                std::span<const ResidualFinding> hits,
                                                std::span<const std::u32string> confirmed,
                                                const DetectionOptions& options,
-                                               const KnownValueCropReader& read) {
+                                               const KnownValueCropReader& read,
+                                               std::span<const OcrWord> page_words) {
   if (proved.empty()) return {};
   const Image upright = turn.is_identity() ? render : turn.upright(render);
   // The words of every band in the upright copy's pixels, each band its own
@@ -184,13 +197,24 @@ std::vector<ResidualFinding> hits_beside_paint(const Image& render, const Render
   std::vector<std::vector<OcrWord>> band_words;
   int block_base = 0;
   const std::uint8_t level = page_dark_level(upright);
-  const std::vector<Band> bands =
-      with_whole_lines(bands_around(proved, turn, upright.height()), ink_per_row(upright, level));
-  for (const Band& band : bands) {
+  const std::vector<int> ink = ink_per_row(upright, level);
+  for (const Band& band : bands_around(proved, turn, upright.height())) {
     const Image crop = upright.crop(0, band.top, upright.width(), band.bottom).to_grey();
+    // A band whose edge cuts a line of text (ink on its first or last row
+    // within the page) is read there off the halves of the letters, as
+    // other words ("κάωκά κά 1" for the bottom half of a table's
+    // headings): a word that reaches such an edge is no reading. The page
+    // read has read that line whole.
+    const bool cut_top = band.top > 0 && ink[static_cast<std::size_t>(band.top)] > 0;
+    const bool cut_bottom = band.bottom < upright.height() &&
+                            ink[static_cast<std::size_t>(band.bottom - 1)] > 0;
+    const auto on_cut_edge = [&](const OcrWord& w) {
+      return (cut_top && w.top <= 1) || (cut_bottom && w.top + w.height >= crop.height() - 1);
+    };
     int last_block = 0;
     std::vector<OcrWord>& words = band_words.emplace_back();
     for (OcrWord w : with_ruled_cell_edges(crop, read(crop, false), level)) {
+      if (on_cut_edge(w)) continue;
       w.top += band.top;
       for (Box& g : w.glyphs) {
         g.y0 += band.top;
@@ -230,7 +254,7 @@ std::vector<ResidualFinding> hits_beside_paint(const Image& render, const Render
   std::vector<ResidualFinding> kept;
   for (ResidualFinding& h : found) {
     if (h.bbox_parts.empty() || over_proved_paint(h, proved, dpi) || given_there(h, hits) ||
-        given_there(h, kept)) {
+        given_there(h, kept) || figure_run_on_from_paint(h, proved, page_words, dpi)) {
       continue;
     }
     h.value_parts = value_parts_of(h, on_render, dpi);

@@ -4,6 +4,7 @@
 // never stands over the rows of another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,30 +50,35 @@ bool inked_row(const Image& crop, int y) {
   return false;
 }
 
-TEST(ResidualCopyBands, ABandTakesTheLineOfTextAtItsEdgeWhole) {
+TEST(ResidualCopyBands, AWordReadOffALineThatABandsEdgeCutsIsNoReading) {
   // A paint box of 14 rows (its band grown by 14 above and below: rows
   // 36-78) and a table's headings printed across the band's top (rows
-  // 30-41) and its bottom (rows 74-85): read from the band's first row,
-  // only the bottom halves of their letters would be read.
+  // 30-41): read from the band's first row, the bottom halves of their
+  // letters come out as a street and its number. A word of the band clear
+  // of its edges stands.
   const Box paint{100, 50, 180, 64};
   Image render(400, 200, Image::Format::Rgb, 255);
   render.fill_rect(paint.x0, paint.y0, paint.x1, paint.y1, {0, 0, 0});
   render.fill_rect(30, 30, 90, 41, {0, 0, 0});
-  render.fill_rect(200, 74, 300, 85, {0, 0, 0});
   const std::vector<PaintOutcome> outcomes{painted({paint})};
   const std::vector<Box> proved = proved_paint_boxes(render, outcomes, 0, kDpi);
   ASSERT_EQ(proved.size(), 1u);
   int crops = 0;
-  std::string cut;
+  bool cut = false;
   const KnownValueCropReader read = [&](const Image& crop, bool) {
     ++crops;
-    if (inked_row(crop, 0)) cut += "top ";
-    if (inked_row(crop, crop.height() - 1)) cut += "bottom ";
-    return std::vector<OcrWord>{};
+    cut = inked_row(crop, 0);
+    return std::vector<OcrWord>{ocr_word("Οδός", 30, 0, 30, 6, {1, 1, 1}),
+                                ocr_word("Κάωκά", 62, 0, 30, 6, {1, 1, 1}),
+                                ocr_word("1", 94, 0, 4, 6, {1, 1, 1}),
+                                ocr_word("094014201", 200, 16, 76, 12, {1, 1, 2})};
   };
-  hits_beside_paint(render, RenderTurn{}, 0, kDpi, proved, {}, {}, all_detection_options(), read);
-  EXPECT_EQ(crops, 1);
-  EXPECT_EQ(cut, "") << "a band edge cuts a line of ink";
+  const std::vector<ResidualFinding> hits = hits_beside_paint(
+      render, RenderTurn{}, 0, kDpi, proved, {}, {}, all_detection_options(), read);
+  ASSERT_EQ(crops, 1);
+  ASSERT_TRUE(cut) << "the band no longer cuts the line: the case shows nothing";
+  EXPECT_EQ(labelled(hits, "ADDRESS"), "");
+  EXPECT_NE(labelled(hits, "πιθανό ΑΦΜ (9 ψηφία)"), "") << "a word clear of the edges is read";
 }
 
 TEST(ResidualCopyBands, ALabelOfOneBandHeadsNoRowOfTheNext) {
@@ -121,6 +127,46 @@ TEST(ResidualCopyBands, ALabelOfOneBandHeadsNoRowOfTheNext) {
       render, RenderTurn{}, 0, kDpi, proved, {}, {}, all_detection_options(), read);
   ASSERT_EQ(tops.size(), 2u);
   EXPECT_EQ(labelled(hits, "ADDRESS"), "");
+}
+
+TEST(ResidualCopyBands, AFigureReadInAWordRunOnFromAPaintBarIsTheWordMisread) {
+  // A row's date painted and a word beside it: read as the copy stands, the
+  // bar and the word come out as one figure ("\"120000514"); the page read,
+  // with the paint as paper, read the word there. Where the page read has a
+  // figure there, or nothing, the figure stands.
+  const Box date{40, 100, 93, 114};
+  Image render(400, 200, Image::Format::Rgb, 255);
+  render.fill_rect(date.x0, date.y0, date.x1, date.y1, {0, 0, 0});
+  const std::vector<PaintOutcome> outcomes{painted({date})};
+  const std::vector<Box> proved = proved_paint_boxes(render, outcomes, 0, kDpi);
+  ASSERT_EQ(proved.size(), 1u);
+  const KnownValueCropReader read = [&](const Image& crop, bool) {
+    int row = 0;
+    while (row < crop.height() && !inked_row(crop, row)) ++row;
+    const double top = row;
+    return std::vector<OcrWord>{ocr_word("\"120000514", 40, top, 115, 14, {1, 1, 1})};
+  };
+  const struct {
+    const char* what;
+    std::vector<OcrWord> page_words;
+    bool kept;
+  } cases[] = {
+      {"the word read there", {ocr_word("ΜΙΣΘΟΔΟΣΙΑ", 107, 101, 48, 12, {1, 1, 1})}, false},
+      {"a figure read there", {ocr_word("120000514", 107, 101, 48, 12, {1, 1, 1})}, true},
+      {"nothing read there", {}, true},
+      {"the word read on another row", {ocr_word("ΜΙΣΘΟΔΟΣΙΑ", 107, 150, 48, 12, {1, 1, 2})},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ResidualFinding> hits =
+        hits_beside_paint(render, RenderTurn{}, 0, kDpi, proved, {}, {}, all_detection_options(),
+                          read, c.page_words);
+    const bool nine = std::any_of(hits.begin(), hits.end(), [](const ResidualFinding& h) {
+      return h.text.find("120000514") != std::string::npos;
+    });
+    EXPECT_EQ(nine, c.kept);
+  }
 }
 
 }  // namespace
