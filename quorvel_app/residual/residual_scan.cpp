@@ -212,7 +212,7 @@ class OutputScan {
     if (as_written) {
       for (ResidualFinding& beside :
            residual_scan::hits_beside_paint(*as_written, turn, p, args_.dpi, proved, hits,
-                                            confirmed_, options_, read_crop_)) {
+                                            confirmed_, options_, read_crop_, *words)) {
         hits.push_back(std::move(beside));
       }
     }

@@ -313,19 +313,26 @@ std::vector<ResidualFinding> reread_known_values(const Image& render, const Rend
 // a page, the closest merged first) is read by `read` in block mode, its
 // words given the cell edges of the band's rules (with_ruled_cell_edges, at
 // the page's dark level), and the field pass and the page text checks
-// (`confirmed`, `options`) run over the words of all bands as over a page
-// read. A located hit of theirs is
+// (`confirmed`, `options`) run over the words of each band as over a page
+// read; a band's word that reaches an edge of the band where that edge's
+// row holds ink (a line of text cut by the band) is left out, as a reading
+// of halves of letters. A located hit of theirs is
 // kept unless a part of it lies, half its area or more, inside a proved box
-// (a reading of the paint is no alert) or a hit of `hits` (or one kept
+// (a reading of the paint is no alert), a hit of `hits` (or one kept
 // before it) at an overlapping place reads it or is read in it, compared
-// folded. Kept hits are OCR hits with their value_parts.
+// folded, or it is a figure misread in a word that the engine ran on from
+// a paint bar: its letters and digits are all digits, a part of it
+// overlaps a proved box, and outside the proved boxes each part lies over
+// words of `page_words` (the page read's words, render pixels), none of
+// which holds a digit. Kept hits are OCR hits with their value_parts.
 std::vector<ResidualFinding> hits_beside_paint(const Image& render, const RenderTurn& turn,
                                                int page_number, int dpi,
                                                std::span<const Box> proved,
                                                std::span<const ResidualFinding> hits,
                                                std::span<const std::u32string> confirmed,
                                                const DetectionOptions& options,
-                                               const KnownValueCropReader& read);
+                                               const KnownValueCropReader& read,
+                                               std::span<const OcrWord> page_words = {});
 
 // ------------------------------------------------------------ parts of known values
 

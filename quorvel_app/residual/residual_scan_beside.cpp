@@ -67,11 +67,80 @@ bool given_there(const ResidualFinding& hit, std::span<const ResidualFinding> hi
   });
 }
 
+// The hit is a figure that the engine read in a word it ran on from a paint
+// bar: every letter or digit of it a digit, a part of it over a proved box,
+// and each part, outside the proved boxes, over words of the page read
+// (which read the paint as paper) none of which holds a digit. Read as the
+// copy stands, the bar beside a word sets the engine reading figures, and
+// the letters of the word come out as digits ("\"120000514" for a bar and
+// "ΜΙΣΘΟΔΟΣΙΑ"); where the page read has digits there, or no word, the hit
+// stands.
+bool figure_run_on_from_paint(const ResidualFinding& hit, std::span<const Box> proved,
+                              std::span<const OcrWord> page_words, int dpi) {
+  const std::u32string text = text::to_u32(hit.text);
+  const auto digit = [](char32_t c) { return text::is_decimal(c); };
+  const bool figure = std::any_of(text.begin(), text.end(), digit) &&
+                      std::all_of(text.begin(), text.end(), [](char32_t c) {
+                        return !text::is_alnum(c) || text::is_decimal(c);
+                      });
+  if (!figure || page_words.empty()) return false;
+  const double s = dpi / 72.0;
+  const auto cross = [](double a0, double a1, double b0, double b1) {
+    return std::min(a1, b1) > std::max(a0, b0);
+  };
+  bool over_paint = false;
+  for (const BBox& part : hit.bbox_parts) {
+    const Box p{part.x0 * s, part.y0 * s, part.x1 * s, part.y1 * s};
+    const bool touches = std::any_of(proved.begin(), proved.end(), [&](const Box& b) {
+      return cross(p.x0, p.x1, b.x0, b.x1) && cross(p.y0, p.y1, b.y0, b.y1);
+    });
+    over_paint = over_paint || touches;
+    // The part's columns outside the proved boxes that cross it.
+    double left = p.x0;
+    double right = p.x1;
+    for (const Box& b : proved) {
+      if (!cross(p.y0, p.y1, b.y0, b.y1) || !cross(p.x0, p.x1, b.x0, b.x1)) continue;
+      if (b.x0 <= left) left = std::max(left, b.x1);
+      if (b.x1 >= right) right = std::min(right, b.x0);
+    }
+    if (right <= left) return false;
+    bool read_there = false;
+    for (const OcrWord& w : page_words) {
+      if (!cross(left, right, w.left, w.left + w.width) ||
+          !cross(p.y0, p.y1, w.top, w.top + w.height)) {
+        continue;
+      }
+      const std::u32string word = text::to_u32(w.text);
+      if (std::any_of(word.begin(), word.end(), digit)) return false;
+      read_there = true;
+    }
+    if (!read_there) return false;
+  }
+  return over_paint;
+}
+
 // Rows [top, bottom) of the upright copy.
 struct Band {
   int top = 0;
   int bottom = 0;
 };
+
+// The number of pixels of each row of `image` darker than `level`.
+std::vector<int> ink_per_row(const Image& image, std::uint8_t level) {
+  std::vector<int> ink(static_cast<std::size_t>(image.height()), 0);
+  const int channels = image.channels();
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* px = image.row(y);
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      if (darkest_channel(px + static_cast<std::ptrdiff_t>(x) * channels, channels) < level) {
+        ++count;
+      }
+    }
+    ink[static_cast<std::size_t>(y)] = count;
+  }
+  return ink;
+}
 
 // The bands of the upright copy (`height` rows) around the proved boxes: each box's rows
 // grown by its own height above and below, across the whole width; bands
@@ -117,18 +186,35 @@ std::vector<ResidualFinding> hits_beside_paint(const Image& render, const Render
                                                std::span<const ResidualFinding> hits,
                                                std::span<const std::u32string> confirmed,
                                                const DetectionOptions& options,
-                                               const KnownValueCropReader& read) {
+                                               const KnownValueCropReader& read,
+                                               std::span<const OcrWord> page_words) {
   if (proved.empty()) return {};
   const Image upright = turn.is_identity() ? render : turn.upright(render);
   // The words of every band in the upright copy's pixels, each band its own
-  // blocks.
-  std::vector<OcrWord> words;
+  // blocks. Each band is read on its own by the field pass and the text
+  // checks: the rows between two bands are not read there, so a heading or
+  // a label of one band never stands over the rows of the next.
+  std::vector<std::vector<OcrWord>> band_words;
   int block_base = 0;
   const std::uint8_t level = page_dark_level(upright);
+  const std::vector<int> ink = ink_per_row(upright, level);
   for (const Band& band : bands_around(proved, turn, upright.height())) {
     const Image crop = upright.crop(0, band.top, upright.width(), band.bottom).to_grey();
+    // A band whose edge cuts a line of text (ink on its first or last row
+    // within the page) is read there off the halves of the letters, as
+    // other words ("κάωκά κά 1" for the bottom half of a table's
+    // headings): a word that reaches such an edge is no reading. The page
+    // read has read that line whole.
+    const bool cut_top = band.top > 0 && ink[static_cast<std::size_t>(band.top)] > 0;
+    const bool cut_bottom = band.bottom < upright.height() &&
+                            ink[static_cast<std::size_t>(band.bottom - 1)] > 0;
+    const auto on_cut_edge = [&](const OcrWord& w) {
+      return (cut_top && w.top <= 1) || (cut_bottom && w.top + w.height >= crop.height() - 1);
+    };
     int last_block = 0;
+    std::vector<OcrWord>& words = band_words.emplace_back();
     for (OcrWord w : with_ruled_cell_edges(crop, read(crop, false), level)) {
+      if (on_cut_edge(w)) continue;
       w.top += band.top;
       for (Box& g : w.glyphs) {
         g.y0 += band.top;
@@ -141,27 +227,34 @@ std::vector<ResidualFinding> hits_beside_paint(const Image& render, const Render
     }
     block_base += last_block + 1;
   }
-  if (words.empty()) return {};
   std::vector<OcrWord> on_render;
-  on_render.reserve(words.size());
-  for (const OcrWord& w : words) on_render.push_back(turn.to_render(w));
-
-  std::vector<ResidualFinding> found = scan_output_fields(words, page_number, dpi, options,
-                                                          &upright, turn);
-  for (ResidualFinding& h : found) h.extraction = Extraction::OCR;
-  const OcrTextGeometry geometry = ocr_text_geometry(on_render, dpi);
-  std::set<std::pair<std::string, std::vector<std::string>>> field_keys;
-  for (const ResidualFinding& h : found) field_keys.insert(ocr_physical_key(h));
-  for (ResidualFinding& located : locate_ocr_candidates(
-           scan_page_text(geometry.text, page_number, confirmed, true, options), geometry.text,
-           geometry.spans)) {
-    if (field_keys.contains(ocr_physical_key(located))) continue;
-    found.push_back(std::move(located));
+  std::vector<ResidualFinding> found;
+  for (const std::vector<OcrWord>& words : band_words) {
+    if (words.empty()) continue;
+    std::vector<OcrWord> band_on_render;
+    band_on_render.reserve(words.size());
+    for (const OcrWord& w : words) band_on_render.push_back(turn.to_render(w));
+    std::vector<ResidualFinding> fields =
+        scan_output_fields(words, page_number, dpi, options, &upright, turn);
+    for (ResidualFinding& h : fields) h.extraction = Extraction::OCR;
+    const OcrTextGeometry geometry = ocr_text_geometry(band_on_render, dpi);
+    std::set<std::pair<std::string, std::vector<std::string>>> field_keys;
+    for (const ResidualFinding& h : fields) field_keys.insert(ocr_physical_key(h));
+    for (ResidualFinding& located : locate_ocr_candidates(
+             scan_page_text(geometry.text, page_number, confirmed, true, options), geometry.text,
+             geometry.spans)) {
+      if (field_keys.contains(ocr_physical_key(located))) continue;
+      fields.push_back(std::move(located));
+    }
+    found.insert(found.end(), std::make_move_iterator(fields.begin()),
+                 std::make_move_iterator(fields.end()));
+    on_render.insert(on_render.end(), band_on_render.begin(), band_on_render.end());
   }
+  if (on_render.empty()) return {};
   std::vector<ResidualFinding> kept;
   for (ResidualFinding& h : found) {
     if (h.bbox_parts.empty() || over_proved_paint(h, proved, dpi) || given_there(h, hits) ||
-        given_there(h, kept)) {
+        given_there(h, kept) || figure_run_on_from_paint(h, proved, page_words, dpi)) {
       continue;
     }
     h.value_parts = value_parts_of(h, on_render, dpi);
