@@ -361,7 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", kLatinName}},
                  "rl_cells.pdf",
                  true},
-        Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true}),
+        Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true},
+        Document{"calc_low_rows_scanned.pdf", true, {}, "calc_low_rows.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -16,6 +16,8 @@ trap 'rm -rf "$work"' EXIT
 soffice --headless --convert-to pdf --outdir "$here" calc_staff.fods >/dev/null
 /usr/bin/python3 make_calc_cells.py
 soffice --headless --convert-to pdf --outdir "$here" calc_cells.fods >/dev/null
+/usr/bin/python3 make_calc_low_rows.py
+soffice --headless --convert-to pdf --outdir "$here" calc_low_rows.fods >/dev/null
 /usr/bin/python3 rl_payslip.py rl_payslip.pdf
 /usr/bin/python3 rl_cells.py rl_cells.pdf
 weasyprint wp_certificate.html wp_certificate.pdf
@@ -28,7 +30,7 @@ soffice --headless --convert-to pdf --outdir "$here" payroll_calc.fods >/dev/nul
 /usr/bin/python3 make_surname_list_wp.py
 weasyprint surname_list_wp.html surname_list_wp.pdf
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
-  calc_cells rl_cells; do
+  calc_cells rl_cells calc_low_rows; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
