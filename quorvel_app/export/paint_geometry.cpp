@@ -376,7 +376,10 @@ BBox reach_cell_rules(const BBox& measured, const BBox& paint, const Image& imag
   const int right = std::clamp(static_cast<int>(std::ceil(measured.x1 * scale)), 0, w);
   if (right - left < 4 || h < 2) return paint;
   const RuleRows rows(image, left, right);
-  const int reach = std::max(3, static_cast<int>(std::ceil(0.3 * measured.height() * scale)));
+  // A rule farther off leaves background between it and the paint on
+  // every side, which no eye takes for part of the value.
+  const int reach = static_cast<int>(std::ceil(scale));  // one point
+
   // The rows the paint box covers, as the painter rounds it.
   const int top = static_cast<int>(std::floor(paint.y0 * scale));
   const int bottom = static_cast<int>(std::ceil(paint.y1 * scale));
