@@ -501,6 +501,9 @@ class TargetResolver {
     bool invalid = false;
     const bool glyph = single_glyph(f.text);
     const NeighbourGeometry& geometry = neighbor_geometry_.at(p);
+    // A page without a text layer is an image: its table rules are in the
+    // render only.
+    const bool scanned = geometry.glyphs.empty() && geometry.frame.is_identity();
     std::vector<BBox> neighbors = geometry.glyphs;
     neighbors.insert(neighbors.end(), f.neighbor_boxes.begin(), f.neighbor_boxes.end());
     for (const BBox& rect : r.rects) {
@@ -510,13 +513,16 @@ class TargetResolver {
         continue;
       }
       const Image* image = nullptr;
-      if (glyph && thin_glyph_box(*c, geometry.frame)) image = &thin_glyph_image(p, open);
+      if ((glyph && thin_glyph_box(*c, geometry.frame)) || scanned) {
+        image = &thin_glyph_image(p, open);
+      }
       const BBox e = expand(*c, PageSize{open.width, open.height},
                             ExpandOptions{.dpi = static_cast<double>(dpi_),
                                           .image = image,
                                           .single_glyph = glyph,
                                           .neighbors = neighbors,
                                           .occurrence_parts = r.rects,
+                                          .reach_rules = scanned,
                                           .frame = geometry.frame});
       valid.push_back(to_paint_box(e, dpi_));
     }
@@ -533,7 +539,7 @@ class TargetResolver {
   }
 
   // The page's render at the paint resolution, made once, for flat single
-  // glyphs.
+  // glyphs and for the rules of a page without a text layer.
   const Image& thin_glyph_image(int p, const OpenPage& open) {
     auto it = thin_glyph_images_.find(p);
     if (it == thin_glyph_images_.end()) {

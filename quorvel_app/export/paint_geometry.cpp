@@ -222,6 +222,98 @@ Image grey_in_frame(const Image& image, const pdf::ReadingFrame& frame, BBox& ex
   return out;
 }
 
+// Grey below this is ink of a table rule (or of anything else) when the
+// rows around a paint edge are read.
+constexpr std::uint8_t kRuleInkBelow = 170;
+
+// The rows of a render around one paint edge, read across a fixed span of
+// columns.
+class RuleRows {
+ public:
+  RuleRows(const Image& image, int left, int right) : image_(image), left_(left), right_(right) {}
+
+  int width() const { return right_ - left_; }
+
+  bool ink(int x, int y) const {
+    const std::uint8_t v =
+        image_.format() == Image::Format::Grey ? image_.at(x, y) : luma(image_.rgb(x, y));
+    return v < kRuleInkBelow;
+  }
+
+  // The inked columns of row y (none outside the render).
+  int count(int y) const {
+    if (y < 0 || y >= image_.height()) return 0;
+    int n = 0;
+    for (int x = left_; x < right_; ++x) n += ink(x, y) ? 1 : 0;
+    return n;
+  }
+
+  // Rows a and a + 1 together ink nearly every column, with no longer
+  // gap than a scan's broken rule leaves: a rule runs across them.
+  bool rule_pair(int a) const {
+    if (a < 0 || a + 1 >= image_.height()) return false;
+    const int w = width();
+    const int max_gap = std::max(3, w / 25);
+    int inked = 0, gap = 0, longest = 0;
+    for (int x = left_; x < right_; ++x) {
+      if (ink(x, a) || ink(x, a + 1)) {
+        ++inked;
+        gap = 0;
+      } else {
+        longest = std::max(longest, ++gap);
+      }
+    }
+    return inked * 100 >= 85 * w && longest <= max_gap;
+  }
+
+  // A row with more ink than a scan's noise.
+  bool holds_ink(int y) const { return count(y) > std::max(2, width() * 3 / 100); }
+
+ private:
+  const Image& image_;
+  int left_;
+  int right_;
+};
+
+// The outermost painted row that reaches over a rule beyond the paint edge
+// `edge` (a painted row), looking outward in direction `step` (-1 up, +1
+// down) at most `reach` rows; or nothing when no rule lies there.
+std::optional<int> row_over_rule(const RuleRows& rows, int edge, int step, int reach,
+                                 int height) {
+  for (int d = 0; d <= reach; ++d) {
+    const int y = edge + step * d;  // the row nearer the paint
+    const int far = y + step;
+    if (far < 0 || far >= height) return std::nullopt;
+    if (rows.rule_pair(std::min(y, far))) {
+      // The rule's outer row: the pair's far row when it holds ink, and
+      // one more row where the rule still runs across, or where its tilt or
+      // blur inks a tenth of the span with nothing beyond it (ink of
+      // something else touching the rule is no part of it).
+      int outer = rows.holds_ink(far) ? far : y;
+      if (outer == far) {
+        const int next = far + step;
+        const int after = next + step;
+        if (next >= 0 && next < height) {
+          const int n = rows.count(next);
+          const bool clear_after = after < 0 || after >= height || !rows.holds_ink(after);
+          if (n * 100 >= 85 * rows.width() || (n * 10 >= rows.width() && clear_after)) {
+            outer = next;
+          }
+        }
+      }
+      const int beyond = outer + step;
+      if (beyond < 0 || beyond >= height || rows.holds_ink(beyond)) return outer;
+      return beyond;
+    }
+    // Only blank rows may stand between the paint and the rule; the edge
+    // row itself is the value's own.
+    if (d > 0 && rows.holds_ink(y) && !rows.rule_pair(std::min(far, far + step))) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool thin_glyph_box(const BBox& box, const pdf::ReadingFrame& frame) {
@@ -264,13 +356,46 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options) {
   const BBox expanded{std::max(page.x0, x0 - pad), std::max(page.y0, y0 - pad),
                       std::min(page.x1, x1 + pad), std::min(page.y1, y1 + pad)};
   if (upright) {
-    return exclude_neighbors(box, expanded, options.neighbors, options.occurrence_parts,
-                             options.dpi);
+    const BBox kept = exclude_neighbors(box, expanded, options.neighbors,
+                                        options.occurrence_parts, options.dpi);
+    if (!options.reach_rules || options.image == nullptr) return kept;
+    return reach_cell_rules(box, kept, *options.image, options.dpi, page_size);
   }
   const std::vector<BBox> neighbors = to_frame(frame, options.neighbors);
   const std::vector<BBox> parts = to_frame(frame, options.occurrence_parts);
   const BBox kept = exclude_neighbors(measured, expanded, neighbors, parts, options.dpi);
   return frame.to_device(kept);
+}
+
+BBox reach_cell_rules(const BBox& measured, const BBox& paint, const Image& image, double dpi,
+                      PageSize page_size) {
+  const double scale = dpi / 72;
+  const int w = image.width();
+  const int h = image.height();
+  const int left = std::clamp(static_cast<int>(std::floor(measured.x0 * scale)), 0, w);
+  const int right = std::clamp(static_cast<int>(std::ceil(measured.x1 * scale)), 0, w);
+  if (right - left < 4 || h < 2) return paint;
+  const RuleRows rows(image, left, right);
+  // A rule farther off leaves background between it and the paint on
+  // every side, which no eye takes for part of the value.
+  const int reach = static_cast<int>(std::ceil(scale));  // one point
+
+  // The rows the paint box covers, as the painter rounds it.
+  const int top = static_cast<int>(std::floor(paint.y0 * scale));
+  const int bottom = static_cast<int>(std::ceil(paint.y1 * scale));
+  BBox out = paint;
+  if (top >= 0 && top < h) {
+    if (const std::optional<int> row = row_over_rule(rows, top, -1, reach, h); row && *row < top) {
+      out.y0 = std::max(0.0, (*row + 0.5) / scale);
+    }
+  }
+  if (bottom >= 0 && bottom < h) {
+    if (const std::optional<int> row = row_over_rule(rows, bottom, 1, reach, h);
+        row && *row > bottom) {
+      out.y1 = std::min(page_size.height, (*row - 0.5) / scale);
+    }
+  }
+  return out;
 }
 
 std::vector<BBox> ocr_token_boxes(std::span<const OcrWord> words, double dpi) {

@@ -48,6 +48,10 @@ struct ExpandOptions {
   std::span<const BBox> neighbors = {};
   // The separately measured parts of the same occurrence.
   std::span<const BBox> occurrence_parts = {};
+  // The page is an image without a text layer (a scan): with `image`, a
+  // table rule just above or below the box is taken into the paint (see
+  // reach_cell_rules).
+  bool reach_rules = false;
   // The page's reading frame. The margin is measured, its sides named and
   // the thin-glyph recovery run in it, so a value on a turned page gets the
   // margin it would get upright; the result is in device space like every
@@ -69,6 +73,23 @@ bool thin_glyph_box(const BBox& box, const pdf::ReadingFrame& frame = {});
 // right never move. Only the render passed in is read. A recovery window that
 // lies wholly outside the render raises ValueError.
 BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options = {});
+
+// The paint box `paint` (points) of an occurrence measured as `measured`,
+// its top and bottom taken over a table rule that lies across the
+// occurrence's columns within a small distance of them, on the render
+// `image` at `dpi`: a scanned table draws its row rules as a band of grey
+// one to three pixels high, tilted and broken by the scan, that lies between
+// the paint of two stacked cells or beside a cell's paint. The rule is a row
+// pair whose ink (grey below 170) spans at least 85 % of the columns with
+// no gap wider than a few pixels; it counts when it touches the paint edge
+// or lies within one point of it and only blank rows stand between. The edge then moves outward over the rule's
+// rows and one pixel beyond, so no ink of the rule is left next to
+// unpainted background; the pixel beyond is left out when it holds ink
+// (text touching the rule on the other side stays unpainted). Without such
+// a rule, on a turned reading frame, or with no image, `paint` is returned
+// unchanged. Left and right never move.
+BBox reach_cell_rules(const BBox& measured, const BBox& paint, const Image& image, double dpi,
+                      PageSize page_size);
 
 // The OCR words of a render at `dpi` as rectangles in points, one per word in
 // order: each pixel coordinate times 72, divided by `dpi`, unrounded. Words

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/errors.h"
@@ -213,6 +214,92 @@ void ink(Image& image, int x0, int y0, int x1, int y1) {
 // across and 556..565 down lie inside it.
 const BBox kThin{100, 200, 106, 203.5};
 const PageSize kLetter{612, 792};
+
+// ---------------------------------------------------------------- expand: cell rules
+
+// A value of a scanned table: measured at render pixels 833..944 across and
+// 1000..1022 down; padded, its paint covers rows 996..1026.
+const BBox kCell{300, 360, 340, 368};
+
+// Grey ink as a scan draws a rule, inclusive corners.
+void grey(Image& image, int x0, int y0, int x1, int y1) {
+  image.fill_rect(x0, y0, x1, y1, Rgb{90, 90, 90});
+}
+
+// The painted rows of a paint box, as the painter rounds it.
+std::pair<int, int> painted_rows(const BBox& b) {
+  return {static_cast<int>(std::floor(b.y0 * kScale)), static_cast<int>(std::ceil(b.y1 * kScale))};
+}
+
+TEST(ExpandRules, ARuleNearTheEdgeIsPaintedWithOnePixelBeyond) {
+  struct Ink {
+    int x0, y0, x1, y1;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Ink> ink;
+    int top, bottom;  // painted rows
+  };
+  const Case cases[] = {
+      {"no rule", {}, 996, 1026},
+      {"rule touching the top edge, a blur row above it", {{800, 995, 980, 995}, {800, 994, 980, 994}},
+       993, 1026},
+      {"rule across the paint's first row", {{800, 996, 980, 997}}, 995, 1026},
+      {"tilted rule two rows above", {{800, 993, 888, 993}, {889, 994, 980, 994}}, 992, 1026},
+      {"rule below, one blank row between", {{800, 1028, 980, 1029}}, 996, 1030},
+      {"rules above and below", {{800, 993, 980, 994}, {800, 1027, 980, 1028}}, 992, 1029},
+      {"rule broken by the scan",
+       {{800, 993, 850, 994}, {853, 993, 900, 994}, {903, 993, 980, 994}},
+       992,
+       1026},
+      {"rule beyond the reach", {{800, 990, 980, 991}}, 996, 1026},
+      {"text between the paint and the rule",
+       {{800, 992, 980, 992}, {840, 994, 860, 995}, {900, 994, 930, 995}},
+       996,
+       1026},
+      {"a row of glyph feet is no rule",
+       {{833, 994, 845, 995}, {855, 994, 867, 995}, {877, 994, 889, 995}, {899, 994, 911, 995}},
+       996,
+       1026},
+      {"text touching the rule beyond stays unpainted",
+       {{800, 993, 980, 994}, {840, 990, 880, 992}},
+       993,
+       1026},
+  };
+  for (const Case& c : cases) {
+    Image render = white_render();
+    for (const Ink& i : c.ink) grey(render, i.x0, i.y0, i.x1, i.y1);
+    const BBox got = expand(kCell, kLetter, {.image = &render, .reach_rules = true});
+    const BBox plain = expand(kCell, kLetter, {.image = &render});
+    EXPECT_EQ(painted_rows(got), std::make_pair(c.top, c.bottom)) << c.what;
+    EXPECT_EQ(got.x0, plain.x0) << c.what;  // left and right never move
+    EXPECT_EQ(got.x1, plain.x1) << c.what;
+    EXPECT_EQ(painted_rows(plain), std::make_pair(996, 1026)) << c.what;
+  }
+}
+
+TEST(ExpandRules, StackedCellsMeetOverTheRuleBetween) {
+  // Two values one row apart, their paint 3 rows apart with the rule in the
+  // gap: each reaches over it, so no rule pixel borders background.
+  Image render = white_render();
+  grey(render, 800, 1028, 980, 1028);
+  grey(render, 800, 1029, 890, 1029);  // the rule's tilt
+  const BBox upper = expand(kCell, kLetter, {.image = &render, .reach_rules = true});
+  const BBox lower =
+      expand({300, 372.3, 340, 380.3}, kLetter, {.image = &render, .reach_rules = true});
+  EXPECT_GE(painted_rows(upper).second + 1, painted_rows(lower).first);
+  EXPECT_GE(painted_rows(upper).second, 1030);
+  EXPECT_LE(painted_rows(lower).first, 1027);
+}
+
+TEST(ExpandRules, WithoutARenderThePaddedBoxStays) {
+  Image render = white_render();
+  grey(render, 800, 994, 980, 995);
+  EXPECT_EQ(painted_rows(expand(kCell, kLetter, {.reach_rules = true})),
+            std::make_pair(996, 1026));
+  const BBox device = reach_cell_rules(kCell, expand(kCell, kLetter), render, 200, kLetter);
+  EXPECT_EQ(painted_rows(device).first, 993);
+}
 
 TEST(ExpandRecovery, WorkedExampleWithoutInkIsOnlyPadded) {
   const Image render = white_render();

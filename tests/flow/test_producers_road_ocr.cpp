@@ -376,7 +376,14 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true},
         Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
                  true},
-        Document{"rl_statement_scanned.pdf", true, kRlStatementScanned, "rl_statement.pdf", true}),
+        Document{"rl_statement_scanned.pdf", true, kRlStatementScanned, "rl_statement.pdf", true},
+        Document{"calc_low_rows_scanned.pdf",
+                 true,
+                 {{"751,29 €",
+                   "OCR reads the amount's 7 as a 1 (\"151,29 €\"): its cell is painted as read, "
+                   "but the list holds the misread figure"}},
+                 "calc_low_rows.pdf",
+                 true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -17,6 +17,8 @@ trap 'rm -rf "$work"' EXIT
 soffice --headless --convert-to pdf --outdir "$here" calc_staff.fods >/dev/null
 /usr/bin/python3 make_calc_cells.py
 soffice --headless --convert-to pdf --outdir "$here" calc_cells.fods >/dev/null
+/usr/bin/python3 make_calc_low_rows.py
+soffice --headless --convert-to pdf --outdir "$here" calc_low_rows.fods >/dev/null
 /usr/bin/python3 rl_payslip.py rl_payslip.pdf
 /usr/bin/python3 rl_cells.py rl_cells.pdf
 /usr/bin/python3 rl_postal.py rl_postal.pdf
@@ -33,7 +35,7 @@ weasyprint surname_list_wp.html surname_list_wp.pdf
 /usr/bin/python3 make_statement_calc.py
 soffice --headless --convert-to pdf --outdir "$here" statement_calc.fods >/dev/null
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
-  calc_cells rl_cells statement_calc rl_statement rl_postal; do
+  calc_cells rl_cells statement_calc rl_statement rl_postal calc_low_rows; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
