@@ -108,7 +108,6 @@ void line_context_stage(PageContext& page) {
   page.blocked_name_lines = blocked_ocr_lines(std::span<const OcrWord>(page.words));
 }
 
-
 void financial_label_stage(PageContext& page) {
   if (!page.options.iban && !page.options.labeled_identifier) return;
   std::vector<OcrWord> scoped_words;
@@ -225,7 +224,8 @@ void association_stage(PageContext& page) {
   }
   for (IdentifierAssociation& match : associations) {
     // A split identifier that fails its check is listed for review.
-    if (const bool tax = match.context.ends_with(":afm"); unproven_split(match.kind, match.text, tax)) {
+    if (const bool tax = match.context.ends_with(":afm");
+        unproven_split(match.kind, match.text, tax)) {
       match.validation_status = failed_check(match.kind, tax);
       match.kind = FindingType::LABELED_IDENTIFIER;
     }
@@ -280,16 +280,25 @@ WordRun row_from(const PageContext& page, const WordRun& line) {
 
 }  // namespace
 
+namespace {
+
+// Whether a postcode already found, on the page or among those being added,
+// meets the box.
+bool postcode_listed(const PageContext& page, const std::vector<OcrFinding>& added,
+                     const Box& box) {
+  const auto meets = [&](const OcrFinding& f) {
+    return f.finding.type == FindingType::POSTAL_CODE && boxes_meet(f.box, box);
+  };
+  return std::any_of(page.results.begin(), page.results.end(), meets) ||
+         std::any_of(added.begin(), added.end(), meets);
+}
+
+}  // namespace
+
 void postcode_after_address_stage(PageContext& page) {
   if (!page.options.postal_code) return;
   std::vector<OcrFinding> added;
-  const auto listed = [&](const Box& box) {
-    const auto meets = [&](const OcrFinding& f) {
-      return f.finding.type == FindingType::POSTAL_CODE && boxes_meet(f.box, box);
-    };
-    return std::any_of(page.results.begin(), page.results.end(), meets) ||
-           std::any_of(added.begin(), added.end(), meets);
-  };
+  const auto listed = [&](const Box& box) { return postcode_listed(page, added, box); };
   for (const OcrFinding& address : page.results) {
     if (address.finding.type != FindingType::ADDRESS) continue;
     std::u32string street;
@@ -343,13 +352,7 @@ const Regex& whole_postcode_re() {
 void postcode_under_label_stage(PageContext& page) {
   if (!page.options.postal_code) return;
   std::vector<OcrFinding> added;
-  const auto listed = [&](const Box& box) {
-    const auto meets = [&](const OcrFinding& f) {
-      return f.finding.type == FindingType::POSTAL_CODE && boxes_meet(f.box, box);
-    };
-    return std::any_of(page.results.begin(), page.results.end(), meets) ||
-           std::any_of(added.begin(), added.end(), meets);
-  };
+  const auto listed = [&](const Box& box) { return postcode_listed(page, added, box); };
   for (const WordRun& line : page.line_groups) {
     // The line's cells: its words between cell edges.
     std::size_t first = 0;
@@ -370,10 +373,9 @@ void postcode_under_label_stage(PageContext& page) {
         if (below == nullptr || w.top < below->top) below = &w;
       }
       if (below == nullptr) continue;
-      const auto row_it =
-          std::find_if(page.line_groups.begin(), page.line_groups.end(), [&](const WordRun& g) {
-            return !g.empty() && g.front().line_key == below->line_key;
-          });
+      const auto row_it = std::find_if(
+          page.line_groups.begin(), page.line_groups.end(),
+          [&](const WordRun& g) { return !g.empty() && g.front().line_key == below->line_key; });
       if (row_it == page.line_groups.end()) continue;
       const WordRun& row = *row_it;
       std::size_t at = 0;
@@ -386,8 +388,8 @@ void postcode_under_label_stage(PageContext& page) {
       const std::u32string text = line_text_with_offsets(value).text;
       if (value.size() > 2 || !whole_postcode_re().fullmatch(text)) continue;
       if (!listed(union_box(value, 0))) {
-        added.push_back(span_finding(
-            regex_finding(FindingType::POSTAL_CODE, text, page.page_number), value));
+        added.push_back(
+            span_finding(regex_finding(FindingType::POSTAL_CODE, text, page.page_number), value));
       }
     }
   }

@@ -47,22 +47,22 @@ std::vector<std::size_t> span_of(std::size_t first, std::size_t last) {
   return ids;
 }
 
+// The words, folded.
+WordSet folded_set(std::initializer_list<std::u32string_view> words) {
+  WordSet out;
+  for (std::u32string_view w : words) out.insert(fold(w));
+  return out;
+}
+
 // The months, folded, in the forms a date spells them ("14 Ιουλίου 2025",
 // "Ιούλιος 2025"): forms that are also given names' (Ιούλιος, Ιουλίου).
 const WordSet& MONTHS() {
-  static const WordSet set = [] {
-    WordSet out;
-    for (std::u32string_view w : {
-             U"Ιανουαρίου", U"Ιανουάριος",  U"Φεβρουαρίου", U"Φεβρουάριος", U"Μαρτίου",
-             U"Μάρτιος",    U"Απριλίου",    U"Απρίλιος",    U"Μαΐου",       U"Μάιος",
-             U"Ιουνίου",    U"Ιούνιος",     U"Ιουλίου",     U"Ιούλιος",     U"Αυγούστου",
-             U"Αύγουστος",  U"Σεπτεμβρίου", U"Σεπτέμβριος", U"Οκτωβρίου",   U"Οκτώβριος",
-             U"Νοεμβρίου",  U"Νοέμβριος",   U"Δεκεμβρίου",  U"Δεκέμβριος",
-         }) {
-      out.insert(fold(w));
-    }
-    return out;
-  }();
+  static const WordSet set = folded_set({
+      U"Ιανουαρίου", U"Ιανουάριος", U"Φεβρουαρίου", U"Φεβρουάριος", U"Μαρτίου",     U"Μάρτιος",
+      U"Απριλίου",   U"Απρίλιος",   U"Μαΐου",       U"Μάιος",       U"Ιουνίου",     U"Ιούνιος",
+      U"Ιουλίου",    U"Ιούλιος",    U"Αυγούστου",   U"Αύγουστος",   U"Σεπτεμβρίου", U"Σεπτέμβριος",
+      U"Οκτωβρίου",  U"Οκτώβριος",  U"Νοεμβρίου",   U"Νοέμβριος",   U"Δεκεμβρίου",  U"Δεκέμβριος",
+  });
   return set;
 }
 
@@ -109,7 +109,8 @@ bool month_or_town(const Page& context, std::size_t i) {
     if (day.ends_with(U"ης")) day.resize(day.size() - 2);
     if (all_digits(day, 1, 2)) return true;
   }
-  if (!word_blocklisted(std::u32string_view(person_context::clean(context.token(i).text)))) return false;
+  if (!word_blocklisted(std::u32string_view(person_context::clean(context.token(i).text))))
+    return false;
   if (all_digits(before, 5, 5)) return true;
   if (all_digits(before, 2, 2) && all_digits(beside(context, i, -2), 3, 3)) return true;
   const std::u32string& raw = context.token(i).text;
@@ -137,23 +138,17 @@ std::vector<Glyph> physical(std::span<const Glyph> glyphs, const TokenBox& box) 
 }
 
 const WordSet& VALUE_OWNERS() {
-  static const WordSet set = [] {
-    WordSet out;
-    for (std::u32string_view w : {
-             U"κατάστημα",    U"καταστήματος", U"μαγαζί",      U"καφετέρια",   U"εστιατόριο",
-             U"ξενοδοχείο",   U"προϊόν",       U"προϊόντος",   U"προϊόντα",    U"μάρκα",
-             U"εμπορικό",     U"τίτλος",       U"τίτλου",      U"ετικέτα",     U"πίνακας",
-             U"πίνακα",       U"κεφαλίδα",     U"επικεφαλίδα", U"ημέρα",       U"ημέρας",
-             U"μήνας",        U"μήνα",         U"shop",        U"store",       U"business",
-             U"restaurant",   U"hotel",        U"brand",       U"product",     U"heading",
-             U"label",        U"title",        U"street",      U"avenue",      U"institution",
-             U"organization", U"organisation", U"company",     U"corporation", U"school",
-             U"hospital",     U"university",   U"day",         U"month",
-         }) {
-      out.insert(fold(w));
-    }
-    return out;
-  }();
+  static const WordSet set = folded_set({
+      U"κατάστημα",    U"καταστήματος", U"μαγαζί",      U"καφετέρια",   U"εστιατόριο",
+      U"ξενοδοχείο",   U"προϊόν",       U"προϊόντος",   U"προϊόντα",    U"μάρκα",
+      U"εμπορικό",     U"τίτλος",       U"τίτλου",      U"ετικέτα",     U"πίνακας",
+      U"πίνακα",       U"κεφαλίδα",     U"επικεφαλίδα", U"ημέρα",       U"ημέρας",
+      U"μήνας",        U"μήνα",         U"shop",        U"store",       U"business",
+      U"restaurant",   U"hotel",        U"brand",       U"product",     U"heading",
+      U"label",        U"title",        U"street",      U"avenue",      U"institution",
+      U"organization", U"organisation", U"company",     U"corporation", U"school",
+      U"hospital",     U"university",   U"day",         U"month",
+  });
   return set;
 }
 
@@ -318,8 +313,7 @@ std::vector<Finding> apply(const std::vector<Finding>& findings, std::span<const
 
 Findings recover_native(const pdf::Page& page, const Findings& findings, int page_number,
                         const std::string& source_version) {
-  const std::optional<PageNames> changes =
-      page_names(page, *findings, page_number, source_version);
+  const std::optional<PageNames> changes = page_names(page, *findings, page_number, source_version);
   if (!changes) return findings;
   return std::make_shared<const std::vector<Finding>>(
       apply(*findings, std::span<const PageNames>(&*changes, 1)));
