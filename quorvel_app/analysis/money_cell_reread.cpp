@@ -376,7 +376,7 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
         if (wider != crop) {
           std::optional<CellAmount> second_unanimous;
           amount = read_cell_amount(image, wider, options.recognize, &second_unanimous);
-          if (!amount && first_unanimous && second_unanimous &&
+          if (!amount && second_unanimous &&
               first_unanimous->figures == second_unanimous->figures) {
             amount = second_unanimous;
           }

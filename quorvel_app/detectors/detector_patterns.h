@@ -44,7 +44,10 @@ const Regex& LICENSE_PLATE_RE();
 
 // The loose shape of an IBAN; no country length, no check digits.
 const Regex& IBAN_RE();
-// The twelve Greek month names, genitive before nominative.
+// The twelve Greek month names as dates spell them, each in the genitive
+// before the nominative ("Ιουλίου", "Ιούλιος").
+const std::vector<std::string>& GREEK_MONTH_FORMS();
+// The same names as one alternation of a pattern.
 const std::string& GREEK_MONTH_SPELLED();
 // Numeric day/month/year, or day (with ordinal ending) + Greek month + year.
 const Regex& DATE_RE();

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "base/text.h"
+#include "detectors/detector_patterns.h"
 #include "detectors/native_structured_fields.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
@@ -47,22 +48,14 @@ std::vector<std::size_t> span_of(std::size_t first, std::size_t last) {
   return ids;
 }
 
-// The words, folded.
-WordSet folded_set(std::initializer_list<std::u32string_view> words) {
-  WordSet out;
-  for (std::u32string_view w : words) out.insert(fold(w));
-  return out;
-}
-
 // The months, folded, in the forms a date spells them ("14 Ιουλίου 2025",
 // "Ιούλιος 2025"): forms that are also given names' (Ιούλιος, Ιουλίου).
 const WordSet& MONTHS() {
-  static const WordSet set = folded_set({
-      U"Ιανουαρίου", U"Ιανουάριος", U"Φεβρουαρίου", U"Φεβρουάριος", U"Μαρτίου",     U"Μάρτιος",
-      U"Απριλίου",   U"Απρίλιος",   U"Μαΐου",       U"Μάιος",       U"Ιουνίου",     U"Ιούνιος",
-      U"Ιουλίου",    U"Ιούλιος",    U"Αυγούστου",   U"Αύγουστος",   U"Σεπτεμβρίου", U"Σεπτέμβριος",
-      U"Οκτωβρίου",  U"Οκτώβριος",  U"Νοεμβρίου",   U"Νοέμβριος",   U"Δεκεμβρίου",  U"Δεκέμβριος",
-  });
+  static const WordSet set = [] {
+    WordSet out;
+    for (const std::string& form : GREEK_MONTH_FORMS()) out.insert(fold(text::to_u32(form)));
+    return out;
+  }();
   return set;
 }
 
@@ -138,17 +131,23 @@ std::vector<Glyph> physical(std::span<const Glyph> glyphs, const TokenBox& box) 
 }
 
 const WordSet& VALUE_OWNERS() {
-  static const WordSet set = folded_set({
-      U"κατάστημα",    U"καταστήματος", U"μαγαζί",      U"καφετέρια",   U"εστιατόριο",
-      U"ξενοδοχείο",   U"προϊόν",       U"προϊόντος",   U"προϊόντα",    U"μάρκα",
-      U"εμπορικό",     U"τίτλος",       U"τίτλου",      U"ετικέτα",     U"πίνακας",
-      U"πίνακα",       U"κεφαλίδα",     U"επικεφαλίδα", U"ημέρα",       U"ημέρας",
-      U"μήνας",        U"μήνα",         U"shop",        U"store",       U"business",
-      U"restaurant",   U"hotel",        U"brand",       U"product",     U"heading",
-      U"label",        U"title",        U"street",      U"avenue",      U"institution",
-      U"organization", U"organisation", U"company",     U"corporation", U"school",
-      U"hospital",     U"university",   U"day",         U"month",
-  });
+  static const WordSet set = [] {
+    WordSet out;
+    for (std::u32string_view w : {
+             U"κατάστημα",    U"καταστήματος", U"μαγαζί",      U"καφετέρια",   U"εστιατόριο",
+             U"ξενοδοχείο",   U"προϊόν",       U"προϊόντος",   U"προϊόντα",    U"μάρκα",
+             U"εμπορικό",     U"τίτλος",       U"τίτλου",      U"ετικέτα",     U"πίνακας",
+             U"πίνακα",       U"κεφαλίδα",     U"επικεφαλίδα", U"ημέρα",       U"ημέρας",
+             U"μήνας",        U"μήνα",         U"shop",        U"store",       U"business",
+             U"restaurant",   U"hotel",        U"brand",       U"product",     U"heading",
+             U"label",        U"title",        U"street",      U"avenue",      U"institution",
+             U"organization", U"organisation", U"company",     U"corporation", U"school",
+             U"hospital",     U"university",   U"day",         U"month",
+         }) {
+      out.insert(fold(w));
+    }
+    return out;
+  }();
   return set;
 }
 
