@@ -1211,16 +1211,7 @@ bool has_latin_letter(std::u32string_view word) {
                      [](char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); });
 }
 
-// The folded endings that make a Greek word a surname by its shape alone.
-constexpr std::u32string_view kSurnameEndings[] = {
-    U"οπουλος", U"οπουλου", U"οπουλο", U"ιδης", U"ιδου", U"ιδη", U"ακης", U"ακη", U"ακος", U"ακου",
-};
-
-bool surname_ending(std::u32string_view reading) {
-  const std::u32string folded = fold(reading);
-  return std::any_of(std::begin(kSurnameEndings), std::end(kSurnameEndings),
-                     [&](std::u32string_view e) { return text::ends_with(folded, e); });
-}
+bool surname_ending(std::u32string_view reading) { return ends_like_a_surname(fold(reading)); }
 
 // The surname a word read in Latin look-alikes stands for, of its readings
 // `plain` (greek_look_alike_readings, the plain one first): where reading a

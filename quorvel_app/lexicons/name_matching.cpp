@@ -178,6 +178,20 @@ std::vector<std::u32string> greek_readings_with_n_as_pi(std::u32string_view word
   return out;
 }
 
+namespace {
+
+// The folded endings that make a Greek word a surname by its shape alone.
+constexpr std::u32string_view kSurnameEndings[] = {
+    U"οπουλος", U"οπουλου", U"οπουλο", U"ιδης", U"ιδου", U"ιδη", U"ακης", U"ακη", U"ακος", U"ακου",
+};
+
+}  // namespace
+
+bool ends_like_a_surname(std::u32string_view folded) {
+  return std::any_of(std::begin(kSurnameEndings), std::end(kSurnameEndings),
+                     [&](std::u32string_view e) { return text::ends_with(folded, e); });
+}
+
 namespace name_matching_detail {
 
 std::optional<std::pair<std::u32string, const std::vector<std::u32string>*>> find_declension_match(

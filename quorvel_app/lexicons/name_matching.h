@@ -118,6 +118,10 @@ std::vector<std::u32string> greek_look_alike_readings(std::u32string_view word);
 //   "ZTAYPONOYAOZ" gives "ΣΤΑΥΡΟΠΟΥΛΟΣ" among others; "AATOY" gives nothing
 std::vector<std::u32string> greek_readings_with_n_as_pi(std::u32string_view word);
 
+// Whether a folded Greek word ends as only surnames end ("-όπουλος",
+// "-ίδης", "-άκης" and their other cases).
+bool ends_like_a_surname(std::u32string_view folded);
+
 namespace name_matching_detail {
 // The stem and matched group of the longest qualifying case ending.
 std::optional<std::pair<std::u32string, const std::vector<std::u32string>*>> find_declension_match(

@@ -28,10 +28,6 @@ constexpr std::u32string_view kJoinedArticles[] = {U"στη",  U"στην", U"σ
                                                    U"στου", U"στης", U"στα",  U"στις",
                                                    U"στους"};
 
-constexpr std::u32string_view kSurnameEndings[] = {
-    U"οπουλος", U"οπουλου", U"οπουλο", U"ιδης", U"ιδου", U"ιδη", U"ακης", U"ακη", U"ακος", U"ακου",
-};
-
 constexpr std::u32string_view kSurnameInner = U"-'\u2019";
 constexpr std::u32string_view kHyphens = U"-\u2010\u2011";
 constexpr std::u32string_view kWindowBreaks = U".,;!?";
@@ -92,12 +88,7 @@ bool is_article(std::u32string_view folded) {
   return false;
 }
 
-bool has_surname_ending(std::u32string_view folded) {
-  for (std::u32string_view e : kSurnameEndings) {
-    if (text::ends_with(folded, e)) return true;
-  }
-  return false;
-}
+bool has_surname_ending(std::u32string_view folded) { return ends_like_a_surname(folded); }
 
 bool first_is_upper(std::u32string_view s) { return !s.empty() && text::is_upper(s.substr(0, 1)); }
 
