@@ -144,8 +144,9 @@ std::optional<fs::path> exported_copy(const fs::path& pdf, std::vector<std::u32s
   return *result.output_path;
 }
 
-// The planted values that a ticked finding holds (`found`) whose ink is not
-// under paint in `copy` (more than 2 % of it light), one line each.
+// The planted values that a ticked finding holds (`found`) or whose kind the
+// window's options tick, whose ink is not under paint in `copy` (more than
+// 2 % of it light), one line each.
 // The word's box without the punctuation that stands outside the value (the
 // comma of "169," when the value is "169"), as the corpus checker cuts it:
 // each such character's share of the box, times 0.8, from its side.
@@ -170,7 +171,8 @@ BBox without_outer_punctuation(const Word& word, const std::u32string& value, bo
 }
 
 std::string readable_values(const fs::path& source, const fs::path& copy,
-                            const std::vector<std::u32string>& found) {
+                            const std::vector<std::u32string>& found,
+                            const std::vector<const char*>& open) {
   const pdf::Document doc = pdf::Document::open(source);
   const std::vector<Image> source_pages = fixtures::renders(source, kDpi);
   const std::vector<Image> copy_pages = fixtures::renders(copy, kDpi);
@@ -183,6 +185,7 @@ std::string readable_values(const fs::path& source, const fs::path& copy,
     const bool held = std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
       return f.find(key) != std::u32string::npos;
     });
+    const bool ticked = fixtures::kind_ticked(fixtures::main_window_options(), v.kind);
     bool seen = false;
     for (int p = 0; p < doc.page_count(); ++p) {
       const std::vector<Word> words = words_of(doc.load_page(p).text_page());
@@ -198,7 +201,11 @@ std::string readable_values(const fs::path& source, const fs::path& copy,
           ink += i;
           light += l;
         }
-        if (held && ink > 0 && light * 50 > ink) {
+        const bool known = std::any_of(open.begin(), open.end(),
+                                       [&](const char* o) { return v.text == o; });
+        if (known && !(ink > 0 && light * 50 > ink)) {
+          out += "\n  a known miss is mended: " + v.kind + " \"" + v.text + "\"";
+        } else if (!known && (held || ticked) && ink > 0 && light * 50 > ink) {
           out += "\n  " + v.kind + " \"" + v.text + "\" p" + std::to_string(p) + " light " +
                  std::to_string(light) + "/" + std::to_string(ink);
         }
@@ -344,6 +351,9 @@ struct Document {
   // For a scan of our own: the native document it was made from, whose
   // words carried onto the scan judge the copy's pixels.
   const char* native = "";
+  // Planted values of a ticked kind that the text pages' copy still leaves
+  // readable, each named with its cause where the list is given.
+  std::vector<const char*> open = {};
 };
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "office";
@@ -412,7 +422,7 @@ TEST_P(OfficeCorpusRoad, ExportsAndPaintsEveryPlantedValue) {
   if (GetParam().text_pages) {
     fs::copy_file(fs::path(original).replace_extension(".truth.json"),
                   fs::path(pdf).replace_extension(".truth.json"));
-    EXPECT_EQ(readable_values(pdf, *copy, found), "");
+    EXPECT_EQ(readable_values(pdf, *copy, found, GetParam().open), "");
     EXPECT_EQ(painted_context(pdf, *copy, GetParam().beside), "");
   }
 }
@@ -435,12 +445,17 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"b_bank_scanned.pdf", false, "Καραΐσκου 17"},
         Document{"c_lease_scanned.pdf", false, "GR75 0266 7429 5960 8144 5307 488"},
         Document{"d_invoice_scanned.pdf", false, ""},
+        // The sender's street, in capitals with no street word before it
+        // ("ΤΑΫΓΕΤΟΥ 8, Πειραιάς"), is not taken for an address.
         Document{"e_notice.pdf",
                  true,
                  "GR52 0269 0759 4416 2073 8812 905",
                  true,
                  {"καταβάλλεται", "εφεξής", "λογαριασμό", "αριθμό", "Τράπεζας,", "οποίου",
-                  "δικαιούχος", "μίσθωσης", "μισθώτριας", "χωρίς", "τόκους", "μετά"}},
+                  "δικαιούχος", "μίσθωσης", "μισθώτριας", "χωρίς", "τόκους", "μετά"},
+                 {},
+                 "",
+                 {"ΤΑΫΓΕΤΟΥ 8"}},
         // Its two streets open the line under their label ("οδός", "οδού").
         Document{"e_notice_scanned.pdf",
                  false,

@@ -181,6 +181,7 @@ TEST_P(CorpusCopies, AnUntouchedCopyHasNoAlertOverPaintAndARestoredValueFails) {
   std::string kept_name = GetParam();
   std::replace(kept_name.begin(), kept_name.end(), '/', '_');
   if (keep != nullptr && *keep != '\0') {
+    fs::create_directories(keep);
     fs::copy_file(exported.copy, fs::path(keep) / kept_name, fs::copy_options::overwrite_existing);
   }
 

@@ -1,6 +1,7 @@
 #include "support/road_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -67,6 +68,32 @@ bool listed_word_by_word(const PlantedValue& value,
     start = end + 1;
   }
   return true;
+}
+
+bool kind_ticked(const DetectionOptions& options, std::string_view kind) {
+  static const std::array<std::pair<std::string_view, bool DetectionOptions::*>, 16> kKinds = {{
+      {"NAME", &DetectionOptions::names},
+      {"AFM", &DetectionOptions::afm},
+      {"AMKA", &DetectionOptions::amka},
+      {"ADT", &DetectionOptions::adt},
+      {"IBAN", &DetectionOptions::iban},
+      {"CARD_NUMBER", &DetectionOptions::card_number},
+      {"ADDRESS", &DetectionOptions::address},
+      {"POSTAL_CODE", &DetectionOptions::postal_code},
+      {"PHONE", &DetectionOptions::phones},
+      {"EMAIL", &DetectionOptions::emails},
+      {"DATE", &DetectionOptions::dates},
+      {"BIRTH_DATE", &DetectionOptions::birth_date},
+      {"AMOUNT", &DetectionOptions::money_amount},
+      {"PASSPORT", &DetectionOptions::passport},
+      {"IP_ADDRESS", &DetectionOptions::ip_address},
+      {"COMPANY_NAME", &DetectionOptions::company_name},
+  }};
+  if (kind == "TAX_OFFICE") return options.tax_office();
+  for (const auto& [name, field] : kKinds) {
+    if (name == kind) return options.*field;
+  }
+  return false;
 }
 
 bool has_digit(std::string_view word) {

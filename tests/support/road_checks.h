@@ -54,6 +54,11 @@ std::vector<std::pair<std::size_t, std::size_t>> word_runs_of(const std::vector<
 bool listed_word_by_word(const PlantedValue& value,
                          const std::function<bool(std::string_view)>& holds);
 
+// Whether a planted value of `kind` (a truth file's kind: "NAME", "AFM",
+// "CARD_NUMBER", ...) is of a kind that `options` ticks. An unknown kind is
+// not ticked.
+bool kind_ticked(const DetectionOptions& options, std::string_view kind);
+
 // Whether the word holds an ASCII digit.
 bool has_digit(std::string_view word);
 
