@@ -39,10 +39,6 @@ using namespace text;
 
 constexpr int kDpi = 200;  // as ink_and_light judges the pages
 
-// The planted kinds that the main window's selection ticks.
-const std::set<std::string> kTicked = {"NAME", "AFM",   "AMKA",  "IBAN",       "ADDRESS", "POSTAL_CODE",
-                                       "PHONE", "EMAIL", "DATE", "BIRTH_DATE", "AMOUNT",  "ADT"};
-
 std::u32string folded(std::u32string_view s) { return fixtures::folded_letters_digits(s); }
 
 using Word = fixtures::PageWord;
@@ -201,7 +197,7 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   for (const KnownMiss& m : d.open) open.insert(m.text);
   std::set<std::string> mended = open;
   for (const fixtures::PlantedValue& v : planted) {
-    if (!kTicked.contains(v.kind)) continue;
+    if (!fixtures::kind_ticked(options, v.kind)) continue;
     const std::u32string key = folded(to_u32(v.text));
     const auto holds = [&](std::string_view text) {
       const std::u32string want = folded(to_u32(text));
