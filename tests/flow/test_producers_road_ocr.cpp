@@ -40,8 +40,9 @@ using namespace text;
 constexpr int kDpi = 200;  // as ink_and_light judges the pages
 
 // The planted kinds that the main window's selection ticks.
-const std::set<std::string> kTicked = {"NAME", "AFM",   "AMKA",  "IBAN",       "ADDRESS", "POSTAL_CODE",
-                                       "PHONE", "EMAIL", "DATE", "BIRTH_DATE", "AMOUNT",  "ADT"};
+const std::set<std::string> kTicked = {"NAME",  "AFM",   "AMKA", "IBAN",       "ADDRESS", "POSTAL_CODE",
+                                       "PHONE", "EMAIL", "DATE", "BIRTH_DATE", "AMOUNT",  "ADT",
+                                       "CARD_NUMBER"};
 
 std::u32string folded(std::u32string_view s) { return fixtures::folded_letters_digits(s); }
 
