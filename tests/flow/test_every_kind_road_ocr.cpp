@@ -307,8 +307,8 @@ constexpr const char* kMisreadFigure =
     "painted as read, but listed with a figure OCR misreads (\"1.998,79\" for \"1.598,79\", "
     "\"Πατησίων 128\" for \"Πατησίων 138\")";
 constexpr const char* kDamagedTaxLabel =
-    "OCR reads the label \"Δ.Ο.Υ.:\" damaged (\"Αα ΟΥ.:\"), so no tax-office label owns the "
-    "value and the bare office name stays readable";
+    "OCR reads the grey label \"Δ.Ο.Υ.\" damaged (\"Αα ΟΥ.:\", \"Ά ΟΥ.\"), so no tax-office "
+    "label owns the value and the bare office name stays readable";
 
 INSTANTIATE_TEST_SUITE_P(
     Natives, EveryKindRoad,
@@ -371,7 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
             Document{"producers/b_calc_payroll_scanned.pdf", "producers/b_calc_payroll.pdf"},
             Document{"producers/c_rl_bank_scanned.pdf", "producers/c_rl_bank.pdf"},
             Document{"producers/e_wp_invoice_scanned.pdf", "producers/e_wp_invoice.pdf"},
-            Document{"data:producers/wp_tax_rows_scanned.pdf", "data:producers/wp_tax_rows.pdf"})),
+            Document{"data:producers/wp_tax_rows_scanned.pdf",
+                     "data:producers/wp_tax_rows.pdf",
+                     {{"ΧΑΛΑΝΔΡΙΟΥ", kDamagedTaxLabel}}})),
     param_name);
 
 // The recommended-for-AI selection with amounts, dates and postcodes added:
