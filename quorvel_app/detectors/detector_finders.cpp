@@ -1,10 +1,13 @@
 #include "detectors/detector_finders.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "detectors/afm_validation.h"
 #include "detectors/context_fields.h"
 #include "detectors/detector_labeled.h"
 #include "detectors/detector_patterns.h"
+#include "lexicons/context_lexicon.h"
 
 namespace quorvel {
 
@@ -58,7 +61,16 @@ FoundValues find_gak_eak(std::u32string_view text) {
 }
 
 FoundValues find_company_context_names(std::u32string_view text) {
-  return find_labeled(text, COMPANY_CONTEXT_PATTERN());
+  FoundValues out = find_labeled(text, COMPANY_CONTEXT_PATTERN());
+  // After a context word ("της επιχείρησης:"), a table's header row
+  // ("Επώνυμο Όνομα ΑΦΜ ΑΜΚΑ Ημέρες") reads as capitalised words: words among
+  // which stands a column heading of the lexicon name no company.
+  std::erase_if(out, [](const std::u32string& v) {
+    const std::vector<std::u32string> words = text::split(v);
+    return std::any_of(words.begin(), words.end(),
+                       [](const std::u32string& w) { return near_label(w); });
+  });
+  return out;
 }
 
 namespace {

@@ -46,7 +46,28 @@ const Regex& PUNCTUATION() {
   return re;
 }
 
+// A tax-office label written without a separator ("Δ.Ο.Υ.", "ΔΟΥ"), matched
+// against a cell's whole text: in a label column the cell's edge separates
+// it from its value.
+const Regex& BARE_TAX_LABEL() {
+  static const Regex re("Δ\\s*\\.?\\s*Ο\\s*\\.?\\s*Υ\\s*\\.?", kIgnoreCase);
+  return re;
+}
+
 double height(const TokenBox& b) { return b[3] - b[1]; }
+
+// The left edge of the nearest cell that starts right of `after` on the row
+// of `row` (vertical centres within h), or no limit.
+double next_on_row(std::span<const TaxCell> cells, double after, const TokenBox& row, double h) {
+  double right = NO_RIGHT_LIMIT;
+  for (const TaxCell& other : cells) {
+    const TokenBox& b = other.first;
+    if (b[0] > after && std::abs((b[1] + b[3] - row[1] - row[3]) / 2) <= h) {
+      right = std::min(right, b[0]);
+    }
+  }
+  return right;
+}
 
 bool upper_letter(char32_t c) { return text::is_alpha(c) && text::is_upper_char(c); }
 
@@ -528,6 +549,39 @@ std::vector<IdentifierAssociation> tax_fields(std::span<const FieldToken> tokens
                                   value_parts(tokens, value.spans, value.start, value.end),
                                   residual ? TAX_CONTEXT_OUTPUT : TAX_CONTEXT_COMPLETE));
     }
+  }
+  // A label cell that holds a separator-less label alone and nothing else,
+  // its value in the next cell of the row: that cell is taken only when it
+  // opens with an office name of the lexicon, since nothing but the layout
+  // ties the two.
+  for (const TaxCell& cell : cells) {
+    const TokenBox& box = cell.first;
+    const JoinedText joined = layout::text(tokens, cell.second);
+    if (!BARE_TAX_LABEL().fullmatch(text::strip(joined.text))) continue;
+    const std::vector<TokenBox> label_boxes =
+        present_boxes(value_parts(tokens, joined.spans, 0, joined.text.size()));
+    if (label_boxes.empty()) continue;
+    const TokenBox label = envelope(label_boxes);
+    const double h = height(label);
+    const double right = next_on_row(cells, box[2], box, h);
+    if (right == NO_RIGHT_LIMIT) continue;
+    const TaxCell* beside = nullptr;
+    for (const TaxCell& other : cells) {
+      const TokenBox& b = other.first;
+      if (b[0] == right && std::abs((b[1] + b[3] - box[1] - box[3]) / 2) <= h) beside = &other;
+    }
+    if (beside == nullptr) continue;
+    const JoinedText next = layout::text(tokens, beside->second);
+    const std::u32string_view bounded =
+        std::u32string_view(next.text).substr(0, boundary(next.text));
+    if (longest_match(bounded) == 0 && !(residual && longest_match(bounded, true) > 0)) continue;
+    const double beyond = next_on_row(cells, beside->first[2], box, h);
+    const RowValue value =
+        complete_rows(tokens, cells, next.text, next.spans, 0, label, beyond, residual);
+    if (value.end <= value.start) continue;
+    result.push_back(tax_record(value.text.substr(value.start, value.end - value.start),
+                                value_parts(tokens, value.spans, value.start, value.end),
+                                residual ? TAX_CONTEXT_OUTPUT : TAX_CONTEXT_COMPLETE));
   }
   return merge_official(result, official_units(tokens, cells));
 }

@@ -1,5 +1,6 @@
 #include "fields/tax_offices.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -70,12 +71,30 @@ const json& tax_document() { return load_resource("tax_offices"); }
 // The characters ",", ";", U+00B7 and "|" that a candidate sheds at its end.
 constexpr std::u32string_view kSeparators = U",;\u00B7|";
 
+// The Greek letter a folded Latin letter stands for where OCR reads a Greek
+// capital as its Latin twin ("A'" for "Α'"), or 0.
+char32_t greek_twin(char32_t c) {
+  static constexpr std::u32string_view kLatin = U"abehikmnoptxyz";
+  static constexpr std::u32string_view kGreek = U"αβεηικμνορτχυζ";
+  const std::size_t at = kLatin.find(c);
+  return at == std::u32string_view::npos ? 0 : kGreek[at];
+}
+
+bool greek_letter(char32_t c) { return c >= U'\u0370' && c <= U'\u03FF'; }
+
 }  // namespace
 
 std::u32string normalize_office(std::u32string_view value) {
   std::u32string out;
   for (char32_t c : fold(text::nfkc(value))) {
     if (text::is_alpha(c) || text::is_numeric(c)) out.push_back(c);
+  }
+  // Every office name is Greek: in a key that holds Greek letters, a Latin
+  // look-alike is the Greek letter misread.
+  if (std::any_of(out.begin(), out.end(), greek_letter)) {
+    for (char32_t& c : out) {
+      if (const char32_t twin = greek_twin(c)) c = twin;
+    }
   }
   return out;
 }

@@ -5,7 +5,9 @@
 // Names are compared only as office keys (normalize_office): letters and
 // numeric characters, folded. Blanks, punctuation, case and accents do not
 // matter, so fragments read separately (a value wrapped over rows) complete
-// the same name; there is no edit distance, stemming or transliteration.
+// the same name; a Latin capital that OCR reads for its Greek twin ("A'"
+// for "Α'") counts as the Greek letter in a key that holds Greek letters.
+// There is no edit distance, stemming or transliteration.
 //
 // Three indexes are built from the document, each on first use under a lock
 // and published whole; a failed build publishes nothing, so the next call
@@ -30,7 +32,9 @@ using OfficeIndex = std::unordered_map<std::u32string, std::u32string>;
 using ContinuationIndex = std::unordered_set<std::u32string>;
 
 // NFKC, fold, then only the letters (L*) and numeric characters, in order.
-// "Δ.Ο.Υ." and "ΔΟΥ" both give "δου"; U+02B9 (a letter) stays.
+// "Δ.Ο.Υ." and "ΔΟΥ" both give "δου"; U+02B9 (a letter) stays. In a key with
+// a Greek letter, the Latin look-alikes (A B E H I K M N O P T X Y Z) become
+// their Greek twins: "A' ΠΑΤΡΩΝ" gives "απατρων".
 std::u32string normalize_office(std::u32string_view value);
 
 // The document's "entries" in file order, then its "legacy_entries" (absent:

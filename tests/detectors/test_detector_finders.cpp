@@ -77,6 +77,12 @@ TEST(Finders, TableOfExamples) {
       {find_company_names, "company", "kappa airways", {}},
       {find_company_names, "company", "εργοδότης ΑΛΦΑ ΒΗΤΑ Α.Ε.", {"ΑΛΦΑ ΒΗΤΑ Α.Ε.", "ΑΛΦΑ ΒΗΤΑ"}},
       {find_company_names, "company", "ΑΛΦΑ ΒΗΤΑ\nΑ.Ε.", {}},  // split over two lines
+      // A table's header row after a context word is no company.
+      {find_company_names,
+       "company",
+       "Δικαιούχοι του επιδόματος της επιχείρησης:\nΕπώνυμο Όνομα ΑΦΜ ΑΜΚΑ Ημέρες Ποσό",
+       {}},
+      {find_company_names, "company", "της επιχείρησης:\nΚΑΠΠΑ ΜΗΧΑΝΙΚΗ", {"ΚΑΠΠΑ ΜΗΧΑΝΙΚΗ"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.finder, c.text), c.values) << c.name << ": " << c.text;

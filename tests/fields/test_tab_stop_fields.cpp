@@ -42,5 +42,16 @@ TEST_F(TabStopFields, TheTaxOfficeAfterALabelAndATab) {
   EXPECT_EQ(tax_values(payslip), (std::vector<std::string>{"ΚΗΦΙΣΙΑΣ"}));
 }
 
+// A label column and a value column of an HTML party block: "Δ.Ο.Υ." with no
+// separator in a cell of its own and the office name at the row's far end.
+TEST_F(TabStopFields, TheTaxOfficeBesideASeparatorlessLabelCell) {
+  QUORVEL_CORPUS_FILE_OR_SKIP(invoice, "producers/e_wp_invoice.pdf");
+  EXPECT_EQ(tax_values(invoice), (std::vector<std::string>{"ΛΑΡΙΣΑΣ"}));
+  // The same in a flex row and in a two-column table without borders.
+  EXPECT_EQ(tax_values(std::filesystem::path(QUORVEL_SOURCE_DIR) / "tests" / "data" /
+                       "producers" / "wp_tax_rows.pdf"),
+            (std::vector<std::string>{"ΧΑΛΑΝΔΡΙΟΥ", "Α' ΠΕΙΡΑΙΑ"}));
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -363,6 +363,59 @@ TEST_F(TaxBound, FieldsReadTheLabelsCellOrTheOneCellBelow) {
   EXPECT_EQ(values[1].text, u32("ΠΕΙΡΑΙΑ"));
 }
 
+TEST_F(TaxBound, ALabelCellWithoutSeparatorTakesAnOfficeNameBesideIt) {
+  write(json::array({office("Δ.Ο.Υ. Λάρισας", {"Λάρισας", "ΔΟΥ Λάρισας"}),
+                     office("Δ.Ο.Υ. Α' Πατρών", {"Α' Πατρών", "ΔΟΥ Α' Πατρών"})}));
+  // A label column and a value column far apart, as a flex row sets them.
+  const struct {
+    const char* label;
+    const char* value;
+    const char* found;  // nullptr: no value
+  } cases[] = {
+      {"Δ.Ο.Υ.", "ΛΑΡΙΣΑΣ", "ΛΑΡΙΣΑΣ"},
+      {"ΔΟΥ", "ΛΑΡΙΣΑΣ", "ΛΑΡΙΣΑΣ"},
+      {"Δ. Ο. Υ.", "Α' ΠΑΤΡΩΝ", "Α' ΠΑΤΡΩΝ"},
+      {"Δ.Ο.Υ.", "A' ΠΑΤΡΩΝ", "A' ΠΑΤΡΩΝ"},  // OCR's Latin A
+      // Nothing but the layout ties the cells: a heading beside it, or a
+      // capitalised word that names no office, is no value.
+      {"ΔΟΥ", "Ποσό", nullptr},
+      {"Δ.Ο.Υ.", "ΑΓΝΩΣΤΗ", nullptr},
+      // A label that is not the whole cell stays a word of prose.
+      {"Η ΔΟΥ", "ΛΑΡΙΣΑΣ", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<FieldToken> tokens;
+    double x = 0;
+    for (const std::u32string& w : text::split(u32(c.label))) {
+      tokens.push_back(glyph_token(text::to_utf8(w), {x, 0, x + 30, 10}));
+      x += 33;
+    }
+    double v = 300;
+    std::vector<std::size_t> value_ids;
+    for (const std::u32string& w : text::split(u32(c.value))) {
+      value_ids.push_back(tokens.size());
+      tokens.push_back(glyph_token(text::to_utf8(w), {v, 0, v + 60, 10}));
+      v += 64;
+    }
+    const auto values = tax_fields(tokens);
+    if (c.found == nullptr) {
+      EXPECT_TRUE(values.empty()) << c.label << " | " << c.value;
+      continue;
+    }
+    ASSERT_EQ(values.size(), 1u) << c.label << " | " << c.value;
+    EXPECT_EQ(values[0].text, u32(c.found));
+    EXPECT_EQ(values[0].indices, value_ids);
+    EXPECT_EQ(values[0].context, TAX_CONTEXT_COMPLETE);
+  }
+  // The value ends before the next cell of the row.
+  auto three = row({{"Δ.Ο.Υ.", {0, 0, 40, 10}},
+                    {"ΛΑΡΙΣΑΣ", {300, 0, 360, 10}},
+                    {"Τηλ.", {500, 0, 530, 10}}});
+  const auto values = tax_fields(three);
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0].text, u32("ΛΑΡΙΣΑΣ"));
+}
+
 TEST_F(TaxBound, AVisibleWrappedLineIsReadUnderMeasuredPaint) {
   write(json::array({office("Δ.Ο.Υ. Α' Αθηνών", {"Α' Αθηνών"})}));
   // «ΔΟΥ:» alone; its painted first value line stood right of it; the

@@ -40,6 +40,13 @@ TEST(OfficeKey, KeepsFoldedLettersAndNumerals) {
       {"\ufb01\u00bd", "fi12"},    // compatibility forms unfold first
       {" .,;·| - ", ""},
       {"", ""},
+      // OCR's Latin twins of Greek capitals count as the Greek letters in a
+      // Greek key, and only there.
+      {"A' ΠΑΤΡΩΝ", "απατρων"},
+      {"Δ.Ο.Υ. A' ΠΑΤΡΩΝ", "δουαπατρων"},
+      {"KHΦIΣIAΣ", "κηφισιασ"},
+      {"ΦAE ΠEIPAIA", "φαεπειραια"},
+      {"A' PATRON", "apatron"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_office(u32(c.value)), u32(c.key)) << c.value;
 }

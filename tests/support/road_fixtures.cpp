@@ -28,6 +28,7 @@ DetectionOptions main_window_options() {
   o.dates = true;
   o.birth_date = true;
   o.money_amount = true;
+  o.card_number = true;
   return o;
 }
 

@@ -58,7 +58,7 @@ struct RoadPage {
 std::string rules_content(const RoadPage& page);
 
 // The categories a user ticks in the main window for a Greek document, money
-// amounts among them.
+// amounts and payment cards among them.
 DetectionOptions main_window_options();
 
 // A piece where road_pdf draws it: the start of its baseline in page space
