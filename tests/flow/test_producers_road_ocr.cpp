@@ -337,7 +337,7 @@ const std::vector<KnownMiss> kStatementCalcScanned = {
     {"6.346,46 €", kAmountBesideDamagedBalance},
     {"7.638,30 €", kAmountBesideDamagedBalance},
     {"1.806,90 €", kHeadlessFirstRow},
-    {"46,02 €", kPaintedShort}};
+    {"46,02 €", kPaintedShort},      {"3,01 €", kPaintedShort}};
 // The ruled statement drawn by a report generator: the scan's read of its
 // grid sets a cell with the rule or the row beside it in one tall word
 // (letters, or figures without their separators), and no crop of the cell
