@@ -321,8 +321,8 @@ const std::vector<KnownMiss> kCalcBankScanned = {
     {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
 // What the scanned statement of our own still leaves readable, with why.
 constexpr const char* kEuroReadAsMark =
-    "the row is read whole, but its \"€\" read as a bracket or letters (\"405,30)\", "
-    "\"242,04)\", \"1414ε\", \"1.406,74εἱ\"), so no amount is taken";
+    "the row is read whole, but its figures read without their comma and its \"€\" as a "
+    "letter (\"1414ε\"), so no amount is taken";
 constexpr const char* kAmountBesideDamagedBalance =
     "the row's balance read damaged (\"489,71 θ.34646ε\", \"ᾖ7.6038,30ε\"), and the amount "
     "beside it or the balance itself is not taken";
@@ -331,13 +331,12 @@ constexpr const char* kHeadlessFirstRow =
     "its first credit cell, read without its \"€\" beside a rule read as \"|\", is not taken";
 constexpr const char* kPaintedShort = "listed, but painted over only part of the amount's ink";
 const std::vector<KnownMiss> kStatementCalcScanned = {
-    {"405,30 €", kEuroReadAsMark},   {"242,04 €", kEuroReadAsMark},
-    {"14,14 €", kEuroReadAsMark},    {"1.406,74 €", kEuroReadAsMark},
+    {"14,14 €", kEuroReadAsMark},
     {"489,71 €", kAmountBesideDamagedBalance},
     {"6.346,46 €", kAmountBesideDamagedBalance},
     {"7.638,30 €", kAmountBesideDamagedBalance},
     {"1.806,90 €", kHeadlessFirstRow},
-    {"46,02 €", kPaintedShort},      {"3,01 €", kPaintedShort}};
+    {"3,01 €", kPaintedShort}};
 // The ruled statement drawn by a report generator: the scan's read of its
 // grid sets a cell with the rule or the row beside it in one tall word
 // (letters, or figures without their separators), and no crop of the cell
