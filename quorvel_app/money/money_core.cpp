@@ -622,11 +622,15 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
   // amount.
   std::vector<Span> lost_commas;
   // On a line OCR read, a "€" that OCR read as a Greek epsilon glued to the
-  // two cent figures of an amount ("37.814,49ε", "37.814 49ε") is the
-  // amount's marker: figures with cents never end a Greek word. The figures
-  // before it are the amount, their comma kept or lost.
+  // two cent figures of an amount ("37.814,49ε", "37.814 49ε"), the table's
+  // rule after it read with it as a bar or an iota ("1.406,74εἱ"), or the
+  // sign and the rule read as one closing bracket that no bracket opens on
+  // the line ("405,30)"), is the amount's marker: figures with cents never
+  // end a Greek word. The figures before it are the amount, their comma kept
+  // or lost.
   if (read_by_ocr(page)) {
-    static const Regex glued_euro(UR"((?<=[0-9][., ][0-9]{2})ε(?![\w/.,]))");
+    static const Regex glued_euro(
+        UR"((?<=[0-9][., ][0-9]{2})(?:ε[|ιἰἱ]?|\))(?![\w/.,]))");
     static const Regex figures(
         UR"((?<![\w/.,+\-])([0-9]+(?:[.,][0-9]+|[ \t\u00a0][0-9]{3})*)$)");
     static const Regex lost_before(
@@ -635,6 +639,11 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
       const std::u32string_view piece = span_text(page, field.first, field.second);
       for (const Match& g : glued_euro.finditer(piece)) {
         const std::u32string_view before = piece.substr(0, g.start());
+        if (g.group() == U")" &&
+            span_text(page, line.start, field.first + g.start()).find(U'(') !=
+                std::u32string_view::npos) {
+          continue;
+        }
         std::optional<Span> amount;
         if (const auto m = lost_before.search(before)) {
           if (const auto value = amount_value(m->group(1) + U"," + m->group(2))) {

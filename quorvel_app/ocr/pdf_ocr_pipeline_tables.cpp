@@ -360,21 +360,51 @@ bool boxes_meet(const Box& a, const Box& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+// Whether box `a` lies within box `b`, each edge up to `slack` pixels out.
+bool lies_within(const Box& a, const Box& b, double slack) {
+  return a.x0 >= b.x0 - slack && a.y0 >= b.y0 - slack && a.x1 <= b.x1 + slack &&
+         a.y1 <= b.y1 + slack;
+}
+
+// How far a piece of a table may reach out of the table's box: the pad
+// around the rules and the drift of a rule's centre.
+constexpr double kPieceSlack = kTablePad + kDrift;
+
 // The tables of the page: those whose rules are darker than the middle grey,
 // each with the box those rules give, and those that only the page's own
 // dark level finds (ruled in grey) where no such table lies. A table found at
 // both levels keeps the middle grey's box: its rules' grey fringe would widen
 // the box by a few pixels, and a table's read is not stable under a crop a
 // few pixels different (on a scanned statement such a crop lost the commas
-// of a third of its money column).
+// of a third of its money column). But where two or more tables of the
+// middle grey lie within one table of the page's level, they are its pieces:
+// a hairline rule that a scan turns grey crosses the middle grey on some
+// bands and not on others, so its chain breaks and each piece ends short of
+// its rows, while the page's level follows the rule whole. The whole table
+// then stands in place of its pieces, and the rows between and after them
+// are read with the table instead of with the page, their rules in the words.
 std::vector<TableShape> tables_at(const Image& image, std::uint8_t level) {
-  std::vector<TableShape> tables = ruled_tables(image, kDarkLevel);
-  if (level <= kDarkLevel) return tables;
-  const std::size_t dark = tables.size();
+  std::vector<TableShape> dark = ruled_tables(image, kDarkLevel);
+  if (level <= kDarkLevel) return dark;
+  std::vector<bool> pieced(dark.size(), false);
+  std::vector<TableShape> tables;
   for (const TableShape& grey : ruled_tables(image, level)) {
-    const bool met = std::any_of(tables.begin(), tables.begin() + static_cast<std::ptrdiff_t>(dark),
-                                 [&](const TableShape& t) { return boxes_meet(t.box, grey.box); });
-    if (!met) tables.push_back(grey);
+    std::vector<std::size_t> pieces;
+    std::size_t met = 0;
+    for (std::size_t k = 0; k < dark.size(); ++k) {
+      if (!boxes_meet(dark[k].box, grey.box)) continue;
+      ++met;
+      if (lies_within(dark[k].box, grey.box, kPieceSlack)) pieces.push_back(k);
+    }
+    if (pieces.size() >= 2 && pieces.size() == met) {
+      for (const std::size_t k : pieces) pieced[k] = true;
+      tables.push_back(grey);
+    } else if (met == 0) {
+      tables.push_back(grey);
+    }
+  }
+  for (std::size_t k = 0; k < dark.size(); ++k) {
+    if (!pieced[k]) tables.push_back(dark[k]);
   }
   std::sort(tables.begin(), tables.end(), [](const TableShape& a, const TableShape& b) {
     return a.box.y0 != b.box.y0 ? a.box.y0 < b.box.y0 : a.box.x0 < b.box.x0;

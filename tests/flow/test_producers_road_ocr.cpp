@@ -264,6 +264,20 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   }
 }
 
+// The account ledger of our own in another layout (the narrative first, one
+// signed amount column, mid-grey borders of half a point).
+constexpr const char* kSignedDebitUnlisted =
+    "a debit of the signed amount column is listed by no finding, while debits above and below "
+    "it with the same number of figures are (\"-165,45 €\" beside \"-215,75 €\")";
+const std::vector<KnownMiss> kLedgerCalc = {
+    {"165,45 €", kSignedDebitUnlisted}, {"209,09 €", kSignedDebitUnlisted},
+    {"218,93 €", kSignedDebitUnlisted}, {"193,82 €", kSignedDebitUnlisted},
+    {"110,23 €", kSignedDebitUnlisted}, {"219,47 €", kSignedDebitUnlisted}};
+const std::vector<KnownMiss> kLedgerCalcScanned = {
+    {"193,82 €", "the debit's cell is read, but no finding lists the amount"},
+    {"22,11 €",
+     "the second page's debit \"-22,11 €\" beside the value date 22/11/2025 is left unlisted"}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -286,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
-                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true}),
+                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true},
+                      Document{"ledger_calc.pdf", true, kLedgerCalc}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -301,36 +316,23 @@ const std::vector<KnownMiss> kCalcBankScanned = {
     {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
     {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
 // What the scanned statement of our own still leaves readable, with why.
-constexpr const char* kTableInPieces =
-    "the rule search breaks the table where the scan turns a grey rule's pixels grey over a "
-    "band of rows, and ends the pieces a row short: the rows between and after the pieces (and "
-    "the row above them) are read by the page read with their rules in the words, as noise";
 constexpr const char* kEuroReadAsMark =
-    "the row is read whole, but its \"€\" read as a bracket or a letter (\"405,30)\", "
-    "\"1414ε\", \"134,92 ε\"), so no amount is taken";
+    "the row is read whole, but its figures read without their comma and its \"€\" as a "
+    "letter (\"1414ε\"), so no amount is taken";
 constexpr const char* kAmountBesideDamagedBalance =
-    "the row's balance read damaged (\"489,71 θ.34646ε\"), and the amount beside it is not "
-    "taken";
+    "the row's balance read damaged (\"489,71 θ.34646ε\", \"ᾖ7.6038,30ε\"), and the amount "
+    "beside it or the balance itself is not taken";
+constexpr const char* kHeadlessFirstRow =
+    "the second page's table has no heading row, so its columns are known by their figures; "
+    "its first credit cell, read without its \"€\" beside a rule read as \"|\", is not taken";
 constexpr const char* kPaintedShort = "listed, but painted over only part of the amount's ink";
 const std::vector<KnownMiss> kStatementCalcScanned = {
-    {"3.053,23 €", kTableInPieces},   {"23,88 €", kTableInPieces},
-    {"4.685,81 €", kTableInPieces},   {"1.406,74 €", kTableInPieces},
-    {"5.979,94 €", kTableInPieces},   {"136,17 €", kTableInPieces},
-    {"5.843,77 €", kTableInPieces},   {"1.806,90 €", kTableInPieces},
-    {"7.340,86 €", kTableInPieces},   {"354,19 €", kTableInPieces},
-    {"7.992,49 €", kTableInPieces},   {"300,16 €", kTableInPieces},
-    {"8.292,65 €", kTableInPieces},   {"116,64 €", kTableInPieces},
-    {"8.176,01 €", kTableInPieces},   {"22,66 €", kTableInPieces},
-    {"8.153,35 €", kTableInPieces},   {"7.744,98 €", kTableInPieces},
-    {"422,96 €", kTableInPieces},     {"7.006,22 €", kTableInPieces},
-    {"31/10/2025", kTableInPieces},   {"3,01 €", kTableInPieces},
-    {"7.003,21 €", kTableInPieces},   {"ΑΙΚΑΤΕΡΙΝΗ ΣΤΑΜΟΥ", kTableInPieces},
-    {"405,30 €", kEuroReadAsMark},    {"14,14 €", kEuroReadAsMark},
-    {"580,36 €", kEuroReadAsMark},    {"134,92 €", kEuroReadAsMark},
+    {"14,14 €", kEuroReadAsMark},
     {"489,71 €", kAmountBesideDamagedBalance},
     {"6.346,46 €", kAmountBesideDamagedBalance},
-    {"46,02 €", kPaintedShort},       {"5,97 €", kPaintedShort},
-    {"ΒΑΣΙΛΙΚΗ ΤΡΙΑΝΤΗ", kLatinName}};
+    {"7.638,30 €", kAmountBesideDamagedBalance},
+    {"1.806,90 €", kHeadlessFirstRow},
+    {"3,01 €", kPaintedShort}};
 // The ruled statement drawn by a report generator: the scan's read of its
 // grid sets a cell with the rule or the row beside it in one tall word
 // (letters, or figures without their separators), and no crop of the cell
@@ -373,6 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
                  true},
         Document{"rl_statement_scanned.pdf", true, kRlStatementScanned, "rl_statement.pdf", true},
+        Document{"ledger_calc_scanned.pdf", true, kLedgerCalcScanned, "ledger_calc.pdf", true},
         Document{"calc_low_rows_scanned.pdf",
                  true,
                  {{"751,29 €",

@@ -388,6 +388,14 @@ TEST(MoneyResolve, ACommaOcrLostBesideACurrencyMarker) {
       {"Δώρο Χριστουγέννων 37.814 49ε", "output", {{"37.814 49ε", "HIGH"}}},
       {"Δώρο Χριστουγέννων 37.814 49ε", "native", {}},
       {"Κωδικός 12.345 67εκ", "ocr", {}},
+      // The sign and the cell's rule after it read as an iota with the
+      // epsilon, or as one closing bracket that opens nowhere on the line.
+      {"ΜΙΣΘΟΔΟΣΙΑ 1.406,74εἱ 6.025,96 €", "ocr",
+       {{"1.406,74εἱ", "HIGH"}, {"6.025,96 €", "HIGH"}}},
+      {"ΕΜΒΑΣΜΑ ΑΠΟ ΚΟΝΤΟΣ 405,30) 4.963,13 €", "ocr",
+       {{"405,30)", "HIGH"}, {"4.963,13 €", "HIGH"}}},
+      {"ΕΜΒΑΣΜΑ ΑΠΟ ΚΟΝΤΟΣ 405,30)", "native", {}},
+      {"Εγγύηση (ποσό 405,30)", "ocr", {}},
       {"Κωδικός 12.345 678ε", "ocr", {}},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/image.h"
@@ -105,6 +106,40 @@ TEST(FindRuledTables, ABlackRuledTableKeepsItsBoxAgainstItsGreyFringe) {
   const std::vector<Box> want = find_ruled_tables(plain);
   ASSERT_EQ(want.size(), 1u);
   EXPECT_EQ(find_ruled_tables(fringed), want);
+}
+
+// Hairline rules that a scan turns grey: their core lies darker than the
+// middle grey on some bands and lighter on others, so at the middle grey the
+// table comes in pieces that end short of its rows. The page's own dark level
+// follows the rules whole, and the table is one, over their whole length; a
+// table whose rules break where no rule runs on stays two.
+TEST(FindRuledTables, ATableFoundInPiecesIsOneTable) {
+  struct Case {
+    const char* name;
+    std::uint8_t between;  // the rules' core over rows 400 to 560
+    std::vector<std::pair<double, double>> tables;  // their first and last rows, padded
+  } cases[] = {
+      {"the rules grey over a band", 150, {{156, 1124}}},
+      {"the rules broken over a band", 250, {{156, 404}, {556, 1124}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image = fixtures::noisy_paper(1000, 1300, 250);
+    for (int x = 100; x < 700; x += 23) image.fill_rect(x, 40, x + 2, 67, kBlack);
+    for (const int x : {100, 400, 700}) {
+      draw_grey_rule(image, x, 160, 400, 110, 200);
+      draw_grey_rule(image, x, 400, 560, c.between, 220);
+      draw_grey_rule(image, x, 560, 1120, 110, 200);
+    }
+    const std::vector<Box> tables = find_ruled_tables(image);
+    ASSERT_EQ(tables.size(), c.tables.size());
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+      EXPECT_NEAR(tables[k].y0, c.tables[k].first, 4) << k;
+      EXPECT_NEAR(tables[k].y1, c.tables[k].second, 4) << k;
+      EXPECT_LE(tables[k].x0, 100) << k;
+      EXPECT_GE(tables[k].x1, 702) << k;
+    }
+  }
 }
 
 TEST(FindRuledTables, RulesSideBySideMakeATableAndNothingElseDoes) {

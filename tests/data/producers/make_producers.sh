@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the documents of this folder as their programs make them: the
-# staff list, the card ledger, the benefit payments, the payroll sheet and
-# the bank statement from their flat spreadsheets by LibreOffice Calc, the
-# payslip, the ruled register, the payment order, the ruled statement and the
+# staff list, the card ledger, the benefit payments, the payroll sheet, the
+# bank statement and the account ledger from their flat spreadsheets by
+# LibreOffice Calc, the payslip, the ruled register, the payment order, the ruled statement and the
 # postal notice by reportlab's canvas, the certificate and the beneficiary
 # list from their HTML by weasyprint; then the lists scanned as an office
 # scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur, JPEG
@@ -34,8 +34,10 @@ soffice --headless --convert-to pdf --outdir "$here" payroll_calc.fods >/dev/nul
 weasyprint surname_list_wp.html surname_list_wp.pdf
 /usr/bin/python3 make_statement_calc.py
 soffice --headless --convert-to pdf --outdir "$here" statement_calc.fods >/dev/null
+/usr/bin/python3 make_ledger_calc.py
+soffice --headless --convert-to pdf --outdir "$here" ledger_calc.fods >/dev/null
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
-  calc_cells rl_cells statement_calc rl_statement rl_postal calc_low_rows; do
+  calc_cells rl_cells statement_calc rl_statement rl_postal calc_low_rows ledger_calc; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
