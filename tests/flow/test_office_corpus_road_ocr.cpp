@@ -483,7 +483,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"3.418,72", "1.265,40", "2.193,05", "1.086,37", "1.452,96", "38.614,27",
                   "9.507,83", "29.106,44", "6.382,19", "1.571,66", "4.810,53", "046376150",
                   "14037202463", "GR16 0110 1250 0000 0001 2300 695"},
-                 "k_payslip.pdf"}),
+                 "k_payslip.pdf"},
+        // Letters and a contract whose addresses stand as Greek letters
+        // write them: sender and recipient blocks, a street in capitals with
+        // no prefix before a comma and its town, a street broken over two
+        // lines.
+        Document{"s_address_letter.pdf", true, "", true},
+        Document{"s_address_letter_scanned.pdf", false, "", true, {}, {},
+                 "s_address_letter.pdf"},
+        Document{"t_address_contract.pdf", true, "", true},
+        Document{"t_address_contract_scanned.pdf", false, "", true, {}, {},
+                 "t_address_contract.pdf"},
+        Document{"u_address_notice.pdf", true, "", true},
+        Document{"u_address_notice_scanned.pdf", false, "", true, {}, {},
+                 "u_address_notice.pdf"}),
     [](const auto& info) {
       std::string name = info.param.name;
       name = name.substr(0, name.find('.'));
