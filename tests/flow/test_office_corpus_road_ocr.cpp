@@ -440,8 +440,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "GR52 0269 0759 4416 2073 8812 905",
                  true,
                  {"καταβάλλεται", "εφεξής", "λογαριασμό", "αριθμό", "Τράπεζας,", "οποίου",
-                  "δικαιούχος", "μίσθωσης", "μισθώτριας", "χωρίς", "τόκους", "μετά"}},
-        // Its two streets open the line under their label ("οδός", "οδού").
+                  "δικαιούχος", "μίσθωσης", "μισθώτριας", "χωρίς", "τόκους", "μετά"},
+                 {"ΤΑΫΓΕΤΟΥ 8"}},
+        // Its two streets open the line under their label ("οδός", "οδού");
+        // the sender's street in capitals, its town after a comma, OCR
+        // reads with a Τ for its Γ.
         Document{"e_notice_scanned.pdf",
                  false,
                  "GR52 0269 0759 4416 2073 8812 905",
@@ -488,14 +491,46 @@ INSTANTIATE_TEST_SUITE_P(
         // write them: sender and recipient blocks, a street in capitals with
         // no prefix before a comma and its town, a street broken over two
         // lines.
-        Document{"s_address_letter.pdf", true, "", true},
-        Document{"s_address_letter_scanned.pdf", false, "", true, {}, {},
+        Document{"s_address_letter.pdf",
+                 true,
+                 "ΑΓΙΟΥ ΚΩΝΣΤΑΝΤΙΝΟΥ 23",
+                 true,
+                 {},
+                 {"Ταϋγέτου 14", "Κηφισίας 120", "Πατησίων 45", "Αγίας Φιλοθέης 17"}},
+        Document{"s_address_letter_scanned.pdf",
+                 false,
+                 "ΑΓΙΟΥ ΚΩΝΣΤΑΝΤΙΝΟΥ 23",
+                 true,
+                 {},
+                 {"Ταϋγέτου 14", "Κηφισίας 120", "Πατησίων 45", "Αγίας Φιλοθέης 17"},
                  "s_address_letter.pdf"},
-        Document{"t_address_contract.pdf", true, "", true},
-        Document{"t_address_contract_scanned.pdf", false, "", true, {}, {},
+        Document{"t_address_contract.pdf",
+                 true,
+                 "ΜΙΧΑΛΑΚΟΠΟΥΛΟΥ 105",
+                 true,
+                 {},
+                 {"Θεμιστοκλέους 32", "Ανδρέα Παπανδρέου 62", "Αλεξάνδρας 88"}},
+        // Its street in capitals OCR misreads; the one whose number opens
+        // the next line is read across the break.
+        Document{"t_address_contract_scanned.pdf",
+                 false,
+                 "Θεμιστοκλέους 32",
+                 true,
+                 {},
+                 {"Ανδρέα Παπανδρέου 62", "Αλεξάνδρας 88"},
                  "t_address_contract.pdf"},
-        Document{"u_address_notice.pdf", true, "", true},
-        Document{"u_address_notice_scanned.pdf", false, "", true, {}, {},
+        Document{"u_address_notice.pdf",
+                 true,
+                 "Καποδιστρίου 9",
+                 true,
+                 {},
+                 {"Φειδιππίδου 31", "115 27", "Ηρώων Πολυτεχνείου 71", "ΣΟΦΟΚΛΗ ΒΕΝΙΖΕΛΟΥ 140"}},
+        Document{"u_address_notice_scanned.pdf",
+                 false,
+                 "Καποδιστρίου 9",
+                 true,
+                 {},
+                 {"Φειδιππίδου 31", "115 27", "Ηρώων Πολυτεχνείου 71", "ΣΟΦΟΚΛΗ ΒΕΝΙΖΕΛΟΥ 140"},
                  "u_address_notice.pdf"}),
     [](const auto& info) {
       std::string name = info.param.name;
