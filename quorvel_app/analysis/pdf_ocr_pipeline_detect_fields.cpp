@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "analysis/pdf_ocr_pipeline_detect_internal.h"
+#include "detectors/letter_addresses.h"
 
 namespace quorvel {
 
@@ -180,6 +181,57 @@ bool labelled_on_its_row(const PageContext& page, const OcrWord& first) {
   return context_fields::ends_with_address_label(ocr_latin_to_greek(text));
 }
 
+// How many OCR lines above a line are read with it for a letter's block
+// label: the label line, a name line or two, and the street's own line.
+constexpr std::size_t kBlockLinesAbove = 5;
+
+// The lines of the page above `line_idx` (at most kBlockLinesAbove), each
+// read as the context rules read a line, joined and closed by "\n".
+std::u32string lines_above(const PageContext& page, std::size_t line_idx) {
+  std::u32string out;
+  for (std::size_t i = line_idx > kBlockLinesAbove ? line_idx - kBlockLinesAbove : 0;
+       i < line_idx; ++i) {
+    out += replace_micro_sign(ocr_latin_to_greek(line_text_with_offsets(page.line_groups[i]).text));
+    out += U'\n';
+  }
+  return out;
+}
+
+// The streets on `line` that a town after them or the letter block they
+// stand in anchors, with the postcode after such a town.
+void letter_address_stage(PageContext& page, const LineState& line,
+                          const std::u32string& context_text) {
+  if (!page.options.address && !page.options.postal_code) return;
+  const std::u32string above = lines_above(page, line.line_idx);
+  const auto shift = static_cast<std::ptrdiff_t>(above.size());
+  for (const context_fields::LetterAddress& a :
+       context_fields::letter_address_matches(above + context_text)) {
+    const auto start = static_cast<std::ptrdiff_t>(a.start) - shift;
+    if (start < 0 || newline_before(context_text, start)) continue;
+    const auto end = static_cast<std::ptrdiff_t>(a.end) - shift;
+    const std::vector<OcrWord> street =
+        words_overlapping_span(line.field_words, line.field_offsets, start, end);
+    if (street.empty() || labelled_on_its_row(page, street.front())) continue;
+    if (page.options.address) {
+      page.results.push_back(span_finding(
+          regex_finding(FindingType::ADDRESS,
+                        std::u32string(text::slice(context_text, start, end)), page.page_number),
+          street));
+    }
+    if (page.options.postal_code && a.postcode_end > a.postcode_start) {
+      const auto from = static_cast<std::ptrdiff_t>(a.postcode_start) - shift;
+      const auto to = static_cast<std::ptrdiff_t>(a.postcode_end) - shift;
+      const std::vector<OcrWord> postcode =
+          words_overlapping_span(line.field_words, line.field_offsets, from, to);
+      if (postcode.empty()) continue;
+      page.results.push_back(span_finding(
+          regex_finding(FindingType::POSTAL_CODE,
+                        std::u32string(text::slice(context_text, from, to)), page.page_number),
+          postcode));
+    }
+  }
+}
+
 }  // namespace
 
 void context_rule_stage(PageContext& page, const LineState& line) {
@@ -216,6 +268,7 @@ void context_rule_stage(PageContext& page, const LineState& line) {
       rules.push_back({FindingType::POSTAL_CODE, m, m.group_index("value")});
     }
   }
+  letter_address_stage(page, line, context_text);
   for (const Rule& rule : rules) {
     if (newline_before(context_text, rule.match.start())) continue;
     const std::vector<OcrWord> value_words =

@@ -7,6 +7,7 @@
 #include "detectors/context_fields.h"
 #include "detectors/detector_labeled.h"
 #include "detectors/detector_patterns.h"
+#include "detectors/letter_addresses.h"
 #include "lexicons/context_lexicon.h"
 
 namespace quorvel {
@@ -40,6 +41,11 @@ FoundValues find_postal_codes_after_address(std::u32string_view text) {
   }
   for (const Match& m : context_fields::sender_address_matches(text)) {
     out.push_back(m.group("value"));
+  }
+  for (const context_fields::LetterAddress& a : context_fields::letter_address_matches(text)) {
+    if (a.postcode_end > a.postcode_start) {
+      out.emplace_back(text.substr(a.postcode_start, a.postcode_end - a.postcode_start));
+    }
   }
   return out;
 }
@@ -90,6 +96,11 @@ FoundValues addresses(std::u32string_view text, bool sender_blocks) {
     for (const Match& m : context_fields::sender_address_matches(text)) {
       const bool one_line = m.group().find(U'\n') == std::u32string::npos;
       full.push_back(normalize_finding_whitespace(one_line ? m.group() : m.group("street")));
+    }
+    // A street that its town or its letter block anchors: the street and
+    // number alone.
+    for (const context_fields::LetterAddress& a : context_fields::letter_address_matches(text)) {
+      full.push_back(normalize_finding_whitespace(text.substr(a.start, a.end - a.start)));
     }
   }
   FoundValues out;

@@ -29,8 +29,9 @@ FoundValues find_amka(std::u32string_view text);
 // label ends its line or the line break falls inside the postcode; distinct.
 FoundValues find_postal_codes(std::u32string_view text);
 // Postcodes directly after a complete address, then those of a sender
-// block's street and number (context_fields::sender_address_matches); every
-// match, repeats kept.
+// block's street and number (context_fields::sender_address_matches), then
+// those after the town of a street that its town anchors
+// (context_fields::letter_address_matches); every match, repeats kept.
 FoundValues find_postal_codes_after_address(std::u32string_view text);
 FoundValues find_adt(std::u32string_view text);
 FoundValues find_passports(std::u32string_view text);
@@ -40,8 +41,9 @@ FoundValues find_gak_eak(std::u32string_view text);
 FoundValues find_company_context_names(std::u32string_view text);
 // Labelled street values not inside a full address first, then full
 // addresses (line breaks made spaces), postal fields and sender blocks'
-// streets and numbers (with postcode and town when on the same line);
-// distinct.
+// streets and numbers (with postcode and town when on the same line), and
+// the streets and numbers that a town or a letter's block anchors
+// (context_fields::letter_address_matches); distinct.
 FoundValues find_addresses(std::u32string_view text);
 // The same without the sender blocks: the addresses that a street prefix, a
 // postal field or a label mark on their own.

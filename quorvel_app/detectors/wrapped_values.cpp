@@ -79,6 +79,22 @@ void add_sender_blocks(std::u32string_view text, const WrappedKinds& kinds,
   }
 }
 
+// A prefixed street whose house number opens the next line ("οδού Αγίας
+// Φιλοθέης" over "17, Τ.Κ. 105 56"): the whole address, prefix included, as
+// a text page's address grammar reads it.
+void add_prefixed_addresses(std::u32string_view text, std::vector<WrappedValue>& out) {
+  for (const Match& m : context_fields::ADDRESS_RE().finditer(text)) {
+    const auto start = static_cast<std::size_t>(m.start());
+    const auto end = static_cast<std::size_t>(m.end());
+    const std::size_t at = break_inside(text, start, end);
+    if (at == std::u32string_view::npos) continue;
+    // A label alone before the break ("οδός" over "Καραΐσκου 17") leaves
+    // the street to the labelled search below.
+    if (context_fields::ends_with_address_label(text.substr(start, at - start))) continue;
+    add_span(text, FindingType::ADDRESS, start, end, start, end, out);
+  }
+}
+
 // A street and number opening a line under an address label that ends the
 // line before it.
 void add_labelled_addresses(std::u32string_view text, std::vector<WrappedValue>& out) {
@@ -127,7 +143,10 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
   if (kinds.phones) add_whole_matches(text, PHONE_RE(), FindingType::PHONE, out);
   if (kinds.postcodes) add_postcodes(text, out);
   if (kinds.postcodes || kinds.addresses) add_sender_blocks(text, kinds, out);
-  if (kinds.addresses) add_labelled_addresses(text, out);
+  if (kinds.addresses) {
+    add_prefixed_addresses(text, out);
+    add_labelled_addresses(text, out);
+  }
   if (kinds.dates) add_whole_matches(text, DATE_RE(), FindingType::DATE, out);
   if (kinds.names) {
     for (WrappedName& name : kinds.names(text)) {

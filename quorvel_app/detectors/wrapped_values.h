@@ -3,7 +3,8 @@
 // join, a Greek phone number or a date whose pattern holds with the line
 // break read as the space between two of its groups, a postcode whose label
 // ends the first line or whose digits the break cuts in two, a sender
-// block's street and number whose postcode and town open the next line, and
+// block's street and number whose postcode and town open the next line, a
+// prefixed street whose house number opens the next line, and
 // a person's name that the break splits, as the caller's name rules read it.
 //
 // The text is the two lines joined by "\n"; offsets count code points. The
@@ -71,7 +72,9 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bo
 // break read as a space and runs across it; the street and number
 // (ADDRESS) and the postcode (POSTAL_CODE) of a sender block
 // (context_fields::sender_address_matches) whose postcode and town open the
-// next line, each a piece on its own line; the street and number (ADDRESS)
+// next line, each a piece on its own line; a prefixed address of
+// context_fields::ADDRESS_RE whose house number opens the next line ("οδού
+// Αγίας Φιλοθέης" over "17"), prefix included; the street and number (ADDRESS)
 // that opens a line after an address label that ends the line above
 // ("Διεύθυνση αποστολής:" over "Ερμού 45"), as a text page's labelled search
 // reads it, its match from the label's last character; a date of DATE_RE

@@ -18,6 +18,7 @@
 #include "base/resource_paths.h"
 #include "base/text.h"
 #include "lexicons/ner_detect.h"
+#include "lexicons/towns.h"
 
 namespace quorvel {
 
@@ -268,6 +269,7 @@ void set_resource_dir_for_tests(const fs::path& resources_folder) {
   greek_forms_slot().reset();
   latin_forms_slot().reset();
   reset_non_name_words_for_tests();
+  reset_towns_for_tests();
 }
 
 // ---------------------------------------------------------------- loading

@@ -117,6 +117,13 @@ TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
       {U"στο γραφείο της οδού\nΑϊδινίου 12 ή στο τηλέφωνο",
        {{FindingType::ADDRESS, U"Αϊδινίου 12"}}},
       {U"μένει στην οδό\nΠανεπιστημίου και εργάζεται", {}},
+      // A prefixed street whose house number opens the next line: the
+      // whole address, prefix included.
+      {U"της οδού Αγίας Φιλοθέης\n17, Τ.Κ. 105 56 Αθήνα",
+       {{FindingType::ADDRESS, U"οδού Αγίας Φιλοθέης\n17"}}},
+      {U"επί της Λεωφ. Κηφισίας\n120, 151 25 Μαρούσι",
+       {{FindingType::ADDRESS, U"Λεωφ. Κηφισίας\n120, 151 25 Μαρούσι"}}},
+      {U"στη γωνία των οδών Θεμιστοκλέους\nκαι Σόλωνος 12", {}},
       // A date whose year opens the next line.
       {U"υπογράφηκε στις 15 Μαρτίου\n2025 στην Αθήνα", {{FindingType::DATE, U"15 Μαρτίου\n2025"}}},
       // On one line they are the line searches'; no town, no sender block;

@@ -445,18 +445,16 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"b_bank_scanned.pdf", false, "Καραΐσκου 17"},
         Document{"c_lease_scanned.pdf", false, "GR75 0266 7429 5960 8144 5307 488"},
         Document{"d_invoice_scanned.pdf", false, ""},
-        // The sender's street, in capitals with no street word before it
-        // ("ΤΑΫΓΕΤΟΥ 8, Πειραιάς"), is not taken for an address.
         Document{"e_notice.pdf",
                  true,
                  "GR52 0269 0759 4416 2073 8812 905",
                  true,
                  {"καταβάλλεται", "εφεξής", "λογαριασμό", "αριθμό", "Τράπεζας,", "οποίου",
                   "δικαιούχος", "μίσθωσης", "μισθώτριας", "χωρίς", "τόκους", "μετά"},
-                 {},
-                 "",
                  {"ΤΑΫΓΕΤΟΥ 8"}},
-        // Its two streets open the line under their label ("οδός", "οδού").
+        // Its two streets open the line under their label ("οδός", "οδού");
+        // the sender's street in capitals, its town after a comma, OCR
+        // reads with a Τ for its Γ.
         Document{"e_notice_scanned.pdf",
                  false,
                  "GR52 0269 0759 4416 2073 8812 905",
@@ -498,7 +496,52 @@ INSTANTIATE_TEST_SUITE_P(
                  {"3.418,72", "1.265,40", "2.193,05", "1.086,37", "1.452,96", "38.614,27",
                   "9.507,83", "29.106,44", "6.382,19", "1.571,66", "4.810,53", "046376150",
                   "14037202463", "GR16 0110 1250 0000 0001 2300 695"},
-                 "k_payslip.pdf"}),
+                 "k_payslip.pdf"},
+        // Letters and a contract whose addresses stand as Greek letters
+        // write them: sender and recipient blocks, a street in capitals with
+        // no prefix before a comma and its town, a street broken over two
+        // lines.
+        Document{"s_address_letter.pdf",
+                 true,
+                 "ΑΓΙΟΥ ΚΩΝΣΤΑΝΤΙΝΟΥ 23",
+                 true,
+                 {},
+                 {"Ταϋγέτου 14", "Κηφισίας 120", "Πατησίων 45", "Αγίας Φιλοθέης 17"}},
+        Document{"s_address_letter_scanned.pdf",
+                 false,
+                 "ΑΓΙΟΥ ΚΩΝΣΤΑΝΤΙΝΟΥ 23",
+                 true,
+                 {},
+                 {"Ταϋγέτου 14", "Κηφισίας 120", "Πατησίων 45", "Αγίας Φιλοθέης 17"},
+                 "s_address_letter.pdf"},
+        Document{"t_address_contract.pdf",
+                 true,
+                 "ΜΙΧΑΛΑΚΟΠΟΥΛΟΥ 105",
+                 true,
+                 {},
+                 {"Θεμιστοκλέους 32", "Ανδρέα Παπανδρέου 62", "Αλεξάνδρας 88"}},
+        // Its street in capitals OCR misreads; the one whose number opens
+        // the next line is read across the break.
+        Document{"t_address_contract_scanned.pdf",
+                 false,
+                 "Θεμιστοκλέους 32",
+                 true,
+                 {},
+                 {"Ανδρέα Παπανδρέου 62", "Αλεξάνδρας 88"},
+                 "t_address_contract.pdf"},
+        Document{"u_address_notice.pdf",
+                 true,
+                 "Καποδιστρίου 9",
+                 true,
+                 {},
+                 {"Φειδιππίδου 31", "115 27", "Ηρώων Πολυτεχνείου 71", "ΣΟΦΟΚΛΗ ΒΕΝΙΖΕΛΟΥ 140"}},
+        Document{"u_address_notice_scanned.pdf",
+                 false,
+                 "Καποδιστρίου 9",
+                 true,
+                 {},
+                 {"Φειδιππίδου 31", "115 27", "Ηρώων Πολυτεχνείου 71", "ΣΟΦΟΚΛΗ ΒΕΝΙΖΕΛΟΥ 140"},
+                 "u_address_notice.pdf"}),
     [](const auto& info) {
       std::string name = info.param.name;
       name = name.substr(0, name.find('.'));

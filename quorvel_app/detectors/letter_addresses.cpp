@@ -1,0 +1,160 @@
+#include "detectors/letter_addresses.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "detectors/context_fields.h"
+#include "lexicons/towns.h"
+
+namespace quorvel::context_fields {
+namespace {
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out += p;
+  return out;
+}
+
+// The street at `start` follows an address label on its line, or opens its
+// line under a label that ends the line above: the label's own grammar
+// reads it.
+bool after_address_label(std::u32string_view text, std::size_t start) {
+  std::u32string_view before = text.substr(0, start);
+  std::size_t line_start = before.find_last_of(U'\n');
+  std::u32string_view line =
+      line_start == std::u32string_view::npos ? before : before.substr(line_start + 1);
+  if (line_start != std::u32string_view::npos &&
+      line.find_first_not_of(U" \t\r\u00a0") == std::u32string_view::npos) {
+    before = before.substr(0, line_start);
+    line_start = before.find_last_of(U'\n');
+    line = line_start == std::u32string_view::npos ? before : before.substr(line_start + 1);
+  }
+  return ends_with_address_label(line);
+}
+
+}  // namespace
+
+const Regex& TOWN_ADDRESS_RE() {
+  static const Regex re(cat({"(?<![\\w.])(?P<street>[", CAPITALS, "][", LETTERS, "-]{2,39}(?:", H,
+                             "+", ADDRESS_COMPONENT(), "){0,3}", HOUSE_SEPARATOR(),
+                             "[0-9]{1,3}[Α-Ωα-ω]?)(?![\\w/])", H, "*,", H, "*(?P<town>", WORD(),
+                             ")(?:", H, "+(?P<rest>", WORD(), "))?(?!\\w)(?:", H,
+                             "+(?P<value>[1-8][0-9]{2} ?[0-9]{2})(?![0-9]|[.,][0-9]))?"}));
+  return re;
+}
+
+const Regex& LETTER_BLOCK_LABEL_RE() {
+  static const Regex re(
+      cat({"^", H, "*(?:στοιχε[ίι]α", H,
+           "+)?(?:αποστολ[έε]α[ςσ]?|αποστολε[ύυ][ςσ]|παραλ[ήη]πτ(?:ης|ησ|η|ρια|ες|εσ)|απ[όο]|προ[ςσ])"
+           "(?:",
+           H, "*:", H, "*|", H, "*$|", H, "+(?=(?:την|τον|το|τους|τις|τα|κ\\.|κα\\.|κο\\.)(?!\\w)))"}),
+      kIgnoreCase | kMultiline);
+  return re;
+}
+
+namespace {
+
+// A street and number that fills a piece of a block's line.
+const Regex& block_street_re() {
+  static const Regex re(cat({"[", CAPITALS, "][", LETTERS, "-]{2,39}(?:", H, "+",
+                             ADDRESS_COMPONENT(), "){0,3}", H, "+(?:", NUMBER_LABEL(), H, "*)?",
+                             "[0-9]{1,3}[Α-Ωα-ω]?(?:-[0-9]{1,3})?"}));
+  return re;
+}
+
+// How many lines under a block label belong to its block, and the longest a
+// line of a block may be (a paragraph's line is no block's).
+constexpr int kBlockLines = 4;
+constexpr std::size_t kBlockLineLength = 80;
+
+bool is_blank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == U'\u00a0'; }
+
+// The pieces of text[start, end) between commas, tabs and runs of two
+// blanks or more, each without its blanks and a closing full stop, that
+// block_street_re fills.
+void block_streets_of(std::u32string_view text, std::size_t start, std::size_t end,
+                      std::vector<LetterAddress>& out) {
+  std::size_t i = start;
+  while (i < end) {
+    std::size_t j = i;
+    while (j < end && text[j] != U',' && text[j] != U'\t' &&
+           !(is_blank(text[j]) && j + 1 < end && is_blank(text[j + 1]))) {
+      ++j;
+    }
+    std::size_t a = i;
+    std::size_t b = j;
+    while (a < b && is_blank(text[a])) ++a;
+    while (b > a && is_blank(text[b - 1])) --b;
+    if (b > a && text[b - 1] == U'.') --b;
+    if (b > a && block_street_re().fullmatch(text, a, b)) out.push_back({a, b, a, b});
+    i = j + 1;
+  }
+}
+
+void block_addresses(std::u32string_view text, std::vector<LetterAddress>& out) {
+  for (const Match& label : LETTER_BLOCK_LABEL_RE().finditer(text)) {
+    std::size_t from = static_cast<std::size_t>(label.end());
+    for (int line = 0; line <= kBlockLines && from <= text.size(); ++line) {
+      const std::size_t stop = std::min(text.find(U'\n', from), text.size());
+      if (line > 0) {
+        const std::u32string_view row = text.substr(from, stop - from);
+        if (row.size() > kBlockLineLength) break;
+        if (LETTER_BLOCK_LABEL_RE().match(row).has_value()) break;
+      }
+      block_streets_of(text, from, stop, out);
+      if (stop >= text.size()) break;
+      from = stop + 1;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<LetterAddress> letter_address_matches(std::u32string_view text) {
+  std::vector<std::pair<std::size_t, std::size_t>> taken;
+  for (const Regex* re : {&ADDRESS_RE(), &SENDER_ADDRESS_RE()}) {
+    for (const Match& m : re->finditer(text)) {
+      taken.emplace_back(static_cast<std::size_t>(m.start()), static_cast<std::size_t>(m.end()));
+    }
+  }
+  std::vector<LetterAddress> found;
+  for (const Match& m : TOWN_ADDRESS_RE().finditer(text)) {
+    const std::u32string both = m.group("town") + U" " + m.group("rest");
+    if (!known_town(m.group("town")) && !(m.matched("rest") && known_town(both))) continue;
+    LetterAddress a{static_cast<std::size_t>(m.start("street")),
+                    static_cast<std::size_t>(m.end("street")),
+                    static_cast<std::size_t>(m.start()), static_cast<std::size_t>(m.end())};
+    if (m.matched("value")) {
+      a.postcode_start = static_cast<std::size_t>(m.start("value"));
+      a.postcode_end = static_cast<std::size_t>(m.end("value"));
+    }
+    found.push_back(a);
+  }
+  block_addresses(text, found);
+  std::stable_sort(found.begin(), found.end(), [](const LetterAddress& a, const LetterAddress& b) {
+    return a.start < b.start;
+  });
+  std::vector<LetterAddress> out;
+  for (const LetterAddress& a : found) {
+    const auto shares = [&](std::size_t s, std::size_t e) { return s < a.end && a.start < e; };
+    if (std::any_of(taken.begin(), taken.end(), [&](const auto& t) {
+          return shares(t.first, t.second);
+        })) {
+      continue;
+    }
+    if (!out.empty() && shares(out.back().start, out.back().end)) {
+      // The same street read by both rules: the town's reading keeps its
+      // postcode.
+      if (a.postcode_end > out.back().postcode_end) out.back() = a;
+      continue;
+    }
+    if (after_address_label(text, a.start)) continue;
+    out.push_back(a);
+  }
+  return out;
+}
+
+}  // namespace quorvel::context_fields
