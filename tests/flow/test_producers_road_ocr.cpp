@@ -268,6 +268,43 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   }
 }
 
+// What the earnings statement, the bills, the contract and the instalment
+// notice still leave readable, with why.
+constexpr const char* kPostcodeAfterCellLabel =
+    "the postcode opens the grid cell after the cell of its label \"Τ.Κ. / Πόλη\": the address "
+    "rules read \"Πόλη 185\" as a street and its number, and the postcode's second group is "
+    "left";
+const std::vector<KnownMiss> kTaxStatement = {{"185 36", kPostcodeAfterCellLabel},
+                                              {"184 52", kPostcodeAfterCellLabel}};
+constexpr const char* kPatronymInOus =
+    "a father's name in the genitive after \"του\" whose genitive ends in -ους "
+    "(\"Χαραλάμπους\"): no given-name form holds it, and no name rule takes it";
+const std::vector<KnownMiss> kContract = {{"Χαραλάμπους", kPatronymInOus}};
+constexpr const char* kLabelGluedOnScan =
+    "the scan's read sets the label and its value in one word, as the page draws them against "
+    "each other (\"Α.Φ.Μ.158309261\", \"Τηλέφωνο2θ10\", \"ΠελάτηςΕυαγγελία\"): no value rule "
+    "finds a value glued to its label in a word that OCR read";
+const std::vector<KnownMiss> kPowerBillScanned = {{"Ευαγγελία Δημητρακοπούλου", kLabelGluedOnScan},
+                                                  {"158309261", kLabelGluedOnScan},
+                                                  {"2610 348127", kLabelGluedOnScan},
+                                                  {"6945 812 037", kLabelGluedOnScan}};
+constexpr const char* kSellerLineOnScan =
+    "the seller's line under the company name broken across two lines (\"Κηφισίας 99, 151 24 "
+    "Μαρούσι\") is found on the text page but taken by no address rule on the scan";
+const std::vector<KnownMiss> kPhoneBillScanned = {{"ΣΤΑΥΡΟΥΛΑ ΜΠΕΛΕΧΡΗ", kLabelGluedOnScan},
+                                                  {"099870528", kLabelGluedOnScan},
+                                                  {"27210 84613", kLabelGluedOnScan},
+                                                  {"6977 045 218", kLabelGluedOnScan},
+                                                  {"Κηφισίας 99", kSellerLineOnScan},
+                                                  {"151 24", kSellerLineOnScan}};
+const std::vector<KnownMiss> kInstalmentsScanned = {
+    {"1.922,12 €",
+     "the amount at a right tab stop with its \"€\" alone at a far tab stop: the scan's read of "
+     "the line gives no amount rule the figures with a currency"},
+    {"GR91 0110 1380 0001 3829 4016 670",
+     "the IBAN broken across two lines of a justified paragraph is read with its check digits "
+     "misread (\"GRY1\" for \"GR91\"), so no checksum holds over the join"}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -290,7 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
-                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true}),
+                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true},
+                      Document{"wp_tax_statement.pdf", true, kTaxStatement},
+                      Document{"wp_power_bill.pdf", true}, Document{"wp_phone_bill.pdf", true},
+                      Document{"../office/l_contract.pdf", true, kContract},
+                      Document{"../office/m_instalments.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -383,7 +424,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "OCR reads the amount's 7 as a 1 (\"151,29 €\"): its cell is painted as read, "
                    "but the list holds the misread figure"}},
                  "calc_low_rows.pdf",
-                 true}),
+                 true},
+        Document{"wp_tax_statement_scanned.pdf", true, kTaxStatement, "wp_tax_statement.pdf", true},
+        Document{"wp_power_bill_scanned.pdf", true, kPowerBillScanned, "wp_power_bill.pdf", true},
+        Document{"wp_phone_bill_scanned.pdf", true, kPhoneBillScanned, "wp_phone_bill.pdf", true},
+        Document{"../office/l_contract_scanned.pdf", true, kContract, "../office/l_contract.pdf",
+                 true},
+        Document{"../office/m_instalments_scanned.pdf", true, kInstalmentsScanned,
+                 "../office/m_instalments.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
