@@ -139,6 +139,7 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(PHONE_RE), "210\t1234567"},  // a tab is a cell's edge
       {P(PHONE_RE), "27210 846135"},  // a digit after
       {P(PHONE_RE), "69123 45678"},   // a mobile is never grouped five and five
+      {P(PHONE_RE), "21041 27795"},   // five and five without a town's code
       {P(DATE_RE), "14\tΙουλίου 2025"},
       {P(DATE_RE), "15\t/03/2025"},
       {P(DATE_RE), "5 μαΐου 2021"},   // month names only as written

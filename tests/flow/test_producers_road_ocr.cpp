@@ -1,7 +1,8 @@
 // Documents as spreadsheets and report generators print them (bank
 // statements and a payroll sheet exported by a spreadsheet program, a
-// statement and a payslip drawn run by run by a report generator, an invoice
-// and a certificate printed from HTML), through the main window's own worker
+// statement and a payslip drawn run by run by a report generator, an invoice,
+// a certificate and bills printed from HTML, a contract and a notice exported
+// by a word processor), through the main window's own worker
 // bodies with the real OCR: phase 1, the phase-2 sweep folded into the
 // record, every person confirmed, the export and its verification. Every
 // planted value of a ticked kind is listed and its ink lies under solid paint
