@@ -41,11 +41,12 @@ std::u32string replace_spaces(std::u32string_view s, std::u32string_view with) {
 }
 
 // One engine search: a box per match over the match's characters that have
-// a value and are not white space; a match without such a character gives
-// none.
+// a value and are not white space, the words glued to it included; a match
+// without such a character gives none.
 std::vector<BBox> search_boxes(const pdf::TextPage& text_page, std::u32string_view needle) {
   std::vector<BBox> boxes;
-  for (const pdf::TextPage::Match& m : text_page.find_all(needle)) {
+  for (const pdf::TextPage::Match& found : text_page.find_all(needle)) {
+    const pdf::TextPage::Match m = text_page.with_glued_words(found);
     std::optional<BBox> box;
     for (int i = m.start; i < m.start + m.count; ++i) {
       const TextChar& c = text_page.at(i);
@@ -70,7 +71,8 @@ std::vector<std::vector<BBox>> search_rows(const pdf::TextPage& text_page,
                                            std::u32string_view needle) {
   std::vector<std::vector<BBox>> out;
   const pdf::ReadingFrame& frame = text_page.frame();
-  for (const pdf::TextPage::Match& m : text_page.find_all(needle)) {
+  for (const pdf::TextPage::Match& found : text_page.find_all(needle)) {
+    const pdf::TextPage::Match m = text_page.with_glued_words(found);
     std::vector<BBox> rows;
     for (int i = m.start; i < m.start + m.count; ++i) {
       const TextChar& c = text_page.at(i);
@@ -263,6 +265,30 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
           static_cast<std::size_t>(row_offsets[k].second + 1),
           static_cast<std::size_t>(row_offsets[k + 1].first - row_offsets[k].second - 1));
       if (!wraps_to_next_line(rows[k], rows[k + 1], between)) return std::nullopt;
+    }
+  }
+  // The words glued to the value's ends (a label drawn against it) are
+  // painted with it: a reader of the page sees one word.
+  const auto index_at = [&](std::ptrdiff_t off) {
+    return index_of_offset[static_cast<std::size_t>(off)];
+  };
+  const auto blank = [&](std::ptrdiff_t i) {
+    const TextChar& c = chars[static_cast<std::size_t>(i)];
+    return c.generated || c.unicode == 0 || text::is_space(c.unicode);
+  };
+  const auto n = static_cast<std::ptrdiff_t>(chars.size());
+  std::ptrdiff_t first = row_offsets.front().first;
+  std::ptrdiff_t last = row_offsets.back().second;
+  for (std::ptrdiff_t i = index_at(first) - 1; i >= 0 && chars[static_cast<std::size_t>(i)].glued;) {
+    for (--i; i >= 0 && !blank(i); --i) {
+      const BBox r = frame_box(static_cast<int>(i));
+      if (well_formed(r)) rows.front() = envelope(rows.front(), r);
+    }
+  }
+  for (std::ptrdiff_t i = index_at(last) + 1; i < n && chars[static_cast<std::size_t>(i)].glued;) {
+    for (++i; i < n && !blank(i); ++i) {
+      const BBox r = frame_box(static_cast<int>(i));
+      if (well_formed(r)) rows.back() = envelope(rows.back(), r);
     }
   }
   for (BBox& row : rows) {

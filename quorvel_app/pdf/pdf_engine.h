@@ -84,6 +84,11 @@ struct TextChar {
   // wider than one and a half heights of the words on either side, or an
   // upright rule the page draws runs through it.
   bool column_gap = false;
+  // A generated space between two text-showing calls that touch, the first
+  // ending a label and the second opening its value ("Τηλέφωνο" and
+  // "2610348127", "Α.Φ.Μ." and "158309261", "Πελάτης" and "Ευαγγελία"): the
+  // page draws the two words against each other with nothing between.
+  bool glued = false;
   BBox box;  // tight glyph box
   // Font-metric box: from the origin one advance along the baseline, one em
   // across it, split by the ascent and descent of the font's descriptor (of
@@ -221,6 +226,11 @@ class TextPage {
   // matches. An empty needle is
   // refused with std::invalid_argument.
   std::vector<Match> find_all(std::u32string_view needle) const;
+
+  // `m` widened over the words glued to it (see TextChar::glued): the ink of
+  // a value drawn against its label is the label's ink too, as a reader of
+  // the page sees one word. The glued spaces are in the span.
+  Match with_glued_words(const Match& m) const;
 
   // The page's reading frame, computed once with the text page.
   const ReadingFrame& frame() const { return frame_; }

@@ -670,6 +670,26 @@ TextChar generated_char(char32_t c) {
 
 bool is_space_like(char32_t c) { return c == 0 || text::is_space(c); }
 
+// How far, in ems, a text-showing call may start back over the one before
+// and still touch it rather than overdraw it.
+constexpr double kGluedOverlap = 0.05;
+
+// Whether the last character `last` of one text-showing call (`before` the
+// character drawn before it) and the first `first` of the next, drawn
+// against it, are a label's end and its value's start: a lower-case letter
+// before a capital or a digit ("ΠελάτηςΕυαγγελία", "Τηλέφωνο2610"), the dot
+// of an abbreviation after a letter before a digit ("Α.Φ.Μ.158309261"), or a
+// colon after a letter before a capital or a digit ("Όνομα:ΑΝΝΑ"). Figures
+// split between calls ("12." and "345,67"), capitals after capitals and the
+// letters of an abbreviation ("Α." and "Φ.Μ.") stay one word.
+bool label_meets_value(char32_t before, char32_t last, char32_t first) {
+  const bool opens_value = text::is_digit(first) || text::is_upper_char(first);
+  if (text::is_lower_char(last)) return opens_value;
+  if (!text::is_alpha(before)) return false;
+  if (last == U':') return opens_value;
+  return last == U'.' && text::is_digit(first);
+}
+
 // The characters of the page with the characters the text page generates: a
 // space where a gap of more than a fifth of an em separates two words on one
 // baseline, CR LF where the next glyph starts a new line.
@@ -679,6 +699,7 @@ std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Coll
   std::vector<TextChar> out;
   out.reserve(raw.size() + raw.size() / 4);
   const RawChar* prev = nullptr;
+  char32_t before_prev = 0;  // the character drawn before `prev`
   for (const RawChar& r : raw) {
     if (prev != nullptr && r.matrix.e == prev->matrix.e && r.matrix.f == prev->matrix.f &&
         r.advance == 0) {
@@ -709,9 +730,15 @@ std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Coll
         const char32_t cu = clean_code_point(r.ucs);
         if (gap > kSpaceGap * em_here && !is_space_like(pu) && !is_space_like(cu)) {
           out.push_back(generated_char(U' '));
+        } else if (r.text_object != prev->text_object && gap > -kGluedOverlap * em_here &&
+                   label_meets_value(before_prev, pu, cu)) {
+          TextChar space = generated_char(U' ');
+          space.glued = true;
+          out.push_back(space);
         }
       }
     }
+    before_prev = prev != nullptr ? clean_code_point(prev->ucs) : 0;
     out.push_back(make_char(r, c));
     prev = &r;
   }
@@ -849,6 +876,25 @@ bool continues_word(char32_t neighbour, char32_t edge) {
 }
 
 }  // namespace
+
+TextPage::Match TextPage::with_glued_words(const Match& m) const {
+  const int n = static_cast<int>(chars_.size());
+  const auto blank = [&](int i) {
+    const TextChar& c = chars_[static_cast<std::size_t>(i)];
+    return c.generated || is_space_like(c.unicode);
+  };
+  int start = m.start;
+  while (start > 0 && chars_[static_cast<std::size_t>(start - 1)].glued) {
+    --start;
+    while (start > 0 && !blank(start - 1)) --start;
+  }
+  int end = m.start + m.count;
+  while (end < n && chars_[static_cast<std::size_t>(end)].glued) {
+    ++end;
+    while (end < n && !blank(end)) ++end;
+  }
+  return {start, end - start};
+}
 
 std::vector<TextPage::Match> TextPage::find_all(std::u32string_view needle) const {
   if (needle.empty()) throw std::invalid_argument("search text must not be empty");

@@ -29,7 +29,8 @@ std::vector<PdfBox> _search_text_boxes(const pdf::TextPage& text_page, double pa
                                        std::u32string_view text) {
   if (text.empty()) throw ValueError("Text length must be greater than 0.");
   std::vector<PdfBox> boxes;
-  for (const pdf::TextPage::Match& m : text_page.find_all(text)) {
+  for (const pdf::TextPage::Match& found : text_page.find_all(text)) {
+    const pdf::TextPage::Match m = text_page.with_glued_words(found);
     bool kept = false;
     BBox u;
     for (int i = m.start; i < m.start + m.count; ++i) {

@@ -1,7 +1,8 @@
 // Documents as spreadsheets and report generators print them (bank
 // statements and a payroll sheet exported by a spreadsheet program, a
-// statement and a payslip drawn run by run by a report generator, an invoice
-// and a certificate printed from HTML), through the main window's own worker
+// statement and a payslip drawn run by run by a report generator, an invoice,
+// a certificate and bills printed from HTML, a contract and a notice exported
+// by a word processor), through the main window's own worker
 // bodies with the real OCR: phase 1, the phase-2 sweep folded into the
 // record, every person confirmed, the export and its verification. Every
 // planted value of a ticked kind is listed and its ink lies under solid paint
@@ -276,7 +277,43 @@ const std::vector<KnownMiss> kLedgerCalc = {
 const std::vector<KnownMiss> kLedgerCalcScanned = {
     {"193,82 €", "the debit's cell is read, but no finding lists the amount"},
     {"22,11 €",
-     "the second page's debit \"-22,11 €\" beside the value date 22/11/2025 is left unlisted"}};
+     "the second page's debit \"-22,11 €\" beside the value date 22/11/2025 is left unlisted"}},
+// What the earnings statement, the bills, the contract and the instalment
+// notice still leave readable, with why.
+constexpr const char* kPostcodeAfterCellLabel =
+    "the postcode opens the grid cell after the cell of its label \"Τ.Κ. / Πόλη\": the address "
+    "rules read \"Πόλη 185\" as a street and its number, and the postcode's second group is "
+    "left";
+const std::vector<KnownMiss> kTaxStatement = {{"185 36", kPostcodeAfterCellLabel},
+                                              {"184 52", kPostcodeAfterCellLabel}};
+constexpr const char* kPatronymInOus =
+    "a father's name in the genitive after \"του\" whose genitive ends in -ους "
+    "(\"Χαραλάμπους\"): no given-name form holds it, and no name rule takes it";
+const std::vector<KnownMiss> kContract = {{"Χαραλάμπους", kPatronymInOus}};
+constexpr const char* kLabelGluedOnScan =
+    "the scan's read sets the label and its value in one word, as the page draws them against "
+    "each other (\"Α.Φ.Μ.158309261\", \"Τηλέφωνο2θ10\", \"ΠελάτηςΕυαγγελία\"): no value rule "
+    "finds a value glued to its label in a word that OCR read";
+const std::vector<KnownMiss> kPowerBillScanned = {{"Ευαγγελία Δημητρακοπούλου", kLabelGluedOnScan},
+                                                  {"158309261", kLabelGluedOnScan},
+                                                  {"2610 348127", kLabelGluedOnScan},
+                                                  {"6945 812 037", kLabelGluedOnScan}};
+constexpr const char* kSellerLineOnScan =
+    "the seller's line under the company name broken across two lines (\"Κηφισίας 99, 151 24 "
+    "Μαρούσι\") is found on the text page but taken by no address rule on the scan";
+const std::vector<KnownMiss> kPhoneBillScanned = {{"ΣΤΑΥΡΟΥΛΑ ΜΠΕΛΕΧΡΗ", kLabelGluedOnScan},
+                                                  {"099870528", kLabelGluedOnScan},
+                                                  {"27210 84613", kLabelGluedOnScan},
+                                                  {"6977 045 218", kLabelGluedOnScan},
+                                                  {"Κηφισίας 99", kSellerLineOnScan},
+                                                  {"151 24", kSellerLineOnScan}};
+const std::vector<KnownMiss> kInstalmentsScanned = {
+    {"1.922,12 €",
+     "the amount at a right tab stop with its \"€\" alone at a far tab stop: the scan's read of "
+     "the line gives no amount rule the figures with a currency"},
+    {"GR91 0110 1380 0001 3829 4016 670",
+     "the IBAN broken across two lines of a justified paragraph is read with its check digits "
+     "misread (\"GRY1\" for \"GR91\"), so no checksum holds over the join"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -301,7 +338,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
                       Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true},
-                      Document{"ledger_calc.pdf", true, kLedgerCalc}),
+                      Document{"ledger_calc.pdf", true, kLedgerCalc},
+                      Document{"wp_tax_statement.pdf", true, kTaxStatement},
+                      Document{"wp_power_bill.pdf", true}, Document{"wp_phone_bill.pdf", true},
+                      Document{"../office/l_contract.pdf", true, kContract},
+                      Document{"../office/m_instalments.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -382,7 +423,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "OCR reads the amount's 7 as a 1 (\"151,29 €\"): its cell is painted as read, "
                    "but the list holds the misread figure"}},
                  "calc_low_rows.pdf",
-                 true}),
+                 true},
+        Document{"wp_tax_statement_scanned.pdf", true, kTaxStatement, "wp_tax_statement.pdf", true},
+        Document{"wp_power_bill_scanned.pdf", true, kPowerBillScanned, "wp_power_bill.pdf", true},
+        Document{"wp_phone_bill_scanned.pdf", true, kPhoneBillScanned, "wp_phone_bill.pdf", true},
+        Document{"../office/l_contract_scanned.pdf", true, kContract, "../office/l_contract.pdf",
+                 true},
+        Document{"../office/m_instalments_scanned.pdf", true, kInstalmentsScanned,
+                 "../office/m_instalments.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

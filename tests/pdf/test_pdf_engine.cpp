@@ -523,6 +523,64 @@ TEST(PdfEngineSearch, CaseInsensitiveWholeWords) {
 // A word drawn twice a little apart, as generators draw fake bold, reads
 // once and is found whole; its box covers both copies. Copies further apart,
 // or drawn another way, stay characters of their own.
+// Two text-showing calls drawn against each other, the second starting
+// where the first one's last advance ends: a label's end and its value's
+// start read as two words with a glued space between, and a value's box
+// takes in the label glued to it; figures or words split between calls stay
+// one word.
+TEST(PdfEngineText, ValueDrawnAgainstItsLabelIsAWordOfItsOwn) {
+  TempDir dir;
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* text;     // the text page's text
+    const char* value;    // a whole-word match of it, or ""
+  };
+  const Case cases[] = {
+      {"Τηλέφωνο", "2610348127", "Τηλέφωνο 2610348127", "2610348127"},
+      {"Α.Φ.Μ.", "158309261", "Α.Φ.Μ. 158309261", "158309261"},
+      {"Πελάτης", "Ευαγγελία", "Πελάτης Ευαγγελία", "Ευαγγελία"},
+      {"ΑΦΜ:", "046376150", "ΑΦΜ: 046376150", "046376150"},
+      {"Α.", "Φ.Μ.", "Α.Φ.Μ.", ""},
+      {"10:", "45", "10:45", ""},
+      {"12.", "345,67", "12.345,67", ""},
+      {"ΑΦΜ", "ΒΓΔ", "ΑΦΜΒΓΔ", ""},
+      {"Ευαγ", "γελία", "Ευαγγελία", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    // Where the first call's advance ends, from a page of it alone.
+    double end = 0;
+    {
+      fixtures::FixtureDoc fx;
+      fixtures::PageSpec alone;
+      alone.content = fx.text(72, 700, 12, c.first);
+      fx.add_page(alone);
+      fx.save(dir / "alone.pdf");
+      const TextPage tp = Document::open(dir / "alone.pdf").load_page(0).text_page();
+      ASSERT_GT(tp.count(), 0);
+      end = tp.at(tp.count() - 1).loose_box.x1;
+    }
+    fixtures::FixtureDoc fx;
+    fixtures::PageSpec layout;
+    layout.content = fx.text(72, 700, 12, c.first) + fx.text(end, 700, 12, c.second);
+    fx.add_page(layout);
+    fx.save(dir / "glued.pdf");
+    const TextPage tp = Document::open(dir / "glued.pdf").load_page(0).text_page();
+    EXPECT_EQ(text::to_utf8(tp.text()), c.text);
+    if (*c.value == '\0') {
+      for (int i = 0; i < tp.count(); ++i) EXPECT_FALSE(tp.at(i).glued);
+      continue;
+    }
+    const TextPage::Match m = first_match(tp, c.value);
+    const TextPage::Match word = tp.with_glued_words(m);
+    EXPECT_EQ(word.start, 0);
+    EXPECT_EQ(word.count, tp.count());
+    EXPECT_TRUE(tp.at(m.start - 1).glued);
+    EXPECT_TRUE(tp.at(m.start - 1).generated);
+  }
+}
+
 TEST(PdfEngineText, OverdrawnGlyphsReadOnce) {
   TempDir dir;
   struct Case {
