@@ -290,7 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
-                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true}),
+                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true},
+                      Document{"calc_wide_payroll.pdf", true},
+                      Document{"calc_beneficiaries.pdf", true},
+                      Document{"rl_payslip_twocol.pdf", true},
+                      Document{"rl_statement_dotted.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -383,7 +387,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "OCR reads the amount's 7 as a 1 (\"151,29 €\"): its cell is painted as read, "
                    "but the list holds the misread figure"}},
                  "calc_low_rows.pdf",
-                 true}),
+                 true},
+        Document{"calc_wide_payroll_scanned.pdf", true, {}, "calc_wide_payroll.pdf", true},
+        Document{"calc_beneficiaries_scanned.pdf", true, {}, "calc_beneficiaries.pdf", true},
+        Document{"rl_payslip_twocol_scanned.pdf", true, {}, "rl_payslip_twocol.pdf", true},
+        Document{"rl_statement_dotted_scanned.pdf", true, {}, "rl_statement_dotted.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
