@@ -271,9 +271,11 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
 // What the wider sheets and the report generator's two-column payslip and
 // dotted-leader statement still leave readable, with why.
 constexpr const char* kBareAmountColumn =
-    "an amount cell without a currency sign under a heading that the money tables do not know "
-    "(\"Μικτά\", \"Κρατήσεις\", a deduction with a trailing minus \"569,79-\"): no amount is "
-    "taken; only the net amount before the row's \"EUR\" cell is";
+    "an amount cell without a currency sign (\"2.714,03\", a deduction with a trailing minus "
+    "\"569,79-\") under \"Μικτά\" or \"Κρατήσεις\", which the money tables do not know as "
+    "amount headings, on a line of headings without those of the account and date columns "
+    "(merged over two rows, they stand on lines of their own): no amount is taken; only the net "
+    "amount before the row's \"EUR\" cell is";
 constexpr const char* kInsideAnother =
     "listed only inside another value's text, its own cell left unpainted";
 constexpr const char* kSurnameCell =
