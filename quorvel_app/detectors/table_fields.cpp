@@ -226,11 +226,15 @@ std::u32string heading_text(std::span<const FieldToken> tokens, const std::vecto
   return out;
 }
 
+// The most headings a header row has: a landscape sheet of a payroll runs to
+// a dozen columns (names, identifiers, account, date, amounts, currency).
+constexpr std::size_t kMaxHeadings = 12;
+
 // The header of headings given line by line (each heading its lines top to
 // bottom), with the row's height unit h; see headers().
 std::optional<Header> header_of(std::span<const FieldToken> tokens,
                                 const std::vector<std::vector<Indices>>& headings, double h) {
-  if (headings.size() < 2 || headings.size() > 8) return std::nullopt;
+  if (headings.size() < 2 || headings.size() > kMaxHeadings) return std::nullopt;
   Header header;
   header.h = h;
   for (const std::vector<Indices>& lines : headings) {
@@ -252,13 +256,19 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
     } else {
       if (count > 3) return std::nullopt;
       // A unit in brackets after the heading's word ("(ε)", as OCR reads
-      // "(€)") need not be capitalised.
+      // "(€)") need not be capitalised, nor the words of letters of a
+      // heading's lines under its first (a heading wrapped in its cell,
+      // "Τραπεζικός" over "λογαριασμός"); a figure there is a row's.
       bool first = true;
-      for (const Indices& line : lines) {
-        for (std::size_t i : line) {
+      for (std::size_t l = 0; l < lines.size(); ++l) {
+        for (std::size_t i : lines[l]) {
           const std::u32string t = heading_word(tokens[i].text);
           const bool unit = !first && t.size() >= 2 && t.front() == U'(' && t.back() == U')';
-          if (!unit && !starts_upper(t)) return std::nullopt;
+          const bool wrapped = l > 0 && !t.empty() && text::is_alpha(t.front()) &&
+                               std::none_of(t.begin(), t.end(), [](char32_t c) {
+                                 return text::is_digit(c);
+                               });
+          if (!unit && !wrapped && !starts_upper(t)) return std::nullopt;
           first = false;
         }
       }
@@ -315,9 +325,27 @@ std::optional<Header> header_band(std::span<const FieldToken> tokens,
     double x1 = 0;
     std::vector<Indices> lines;
   };
+  std::vector<std::vector<Indices>> groups;
+  for (const std::vector<std::size_t>& line : lines) groups.push_back(line_groups(tokens, line, h));
+  // A heading over two or more headings of a line under it names their
+  // group ("Στοιχεία εργαζομένου" merged over "Επώνυμο", "Όνομα", "Α.Φ.Μ."):
+  // no column of its own, nor a line of theirs.
+  const auto group_title = [&](std::size_t l, const Indices& group) {
+    const RowBox b = envelope_of(tokens, group);
+    for (std::size_t below = l + 1; below < groups.size(); ++below) {
+      const auto under = std::count_if(groups[below].begin(), groups[below].end(),
+                                       [&](const Indices& other) {
+                                         const RowBox o = envelope_of(tokens, other);
+                                         return o[0] < b[2] && b[0] < o[2];
+                                       });
+      if (under >= 2) return true;
+    }
+    return false;
+  };
   std::vector<Heading> headings;
-  for (const std::vector<std::size_t>& line : lines) {
-    for (Indices& group : line_groups(tokens, line, h)) {
+  for (std::size_t l = 0; l < groups.size(); ++l) {
+    for (Indices& group : groups[l]) {
+      if (group_title(l, group)) continue;
       const RowBox b = envelope_of(tokens, group);
       Heading joined{b[0], b[2], {}};
       std::vector<Heading> kept;
@@ -548,10 +576,12 @@ class TableScope {
   }
 
   // A second line of the header: close under it, before any record, once
-  // only, of at most 8 upper-case words without digits, each under a
+  // only, of at most kMaxHeadings upper-case words without digits, each under a
   // heading.
   bool header_line(const Indices& row, const RowBox& bounds) const {
-    if (pending_ || skipped_ || bounds[1] - top_ > 2 * header_.h || row.size() > 8) return false;
+    if (pending_ || skipped_ || bounds[1] - top_ > 2 * header_.h || row.size() > kMaxHeadings) {
+      return false;
+    }
     for (std::size_t i : row) {
       if (!header_line_word(tokens_[i].text)) return false;
       const RowBox& b = box(i);

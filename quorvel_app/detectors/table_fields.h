@@ -57,7 +57,7 @@ struct Column {
   bool operator==(const Column&) const = default;
 };
 
-// A table header row: 2 to 8 columns left to right, at least one of them a
+// A table header row: 2 to 12 columns left to right, at least one of them a
 // NAME, ADDRESS, AFM, AMKA or IBAN column; the column edges (column i lies between edges i and
 // i + 1); the row's height unit, the median token height.
 struct Header {
@@ -79,6 +79,8 @@ std::optional<Header> headers(std::span<const FieldToken> tokens, std::span<cons
 // different lines whose horizontal spans overlap joined into one heading
 // whose text is its lines' text top to bottom ("Α.Φ.Μ." over "Δικαιούχου"
 // reads "Α.Φ.Μ. Δικαιούχου"; a line ending in a hyphen runs on without it).
+// A heading over two or more headings of a line under it is their group's
+// title, left out.
 // h is the median token height of all lines.
 std::optional<Header> header_band(std::span<const FieldToken> tokens,
                                   std::span<const std::vector<std::size_t>> lines);

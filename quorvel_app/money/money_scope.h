@@ -97,7 +97,7 @@ struct MoneyHeader {
 };
 
 // The money header that the visual row `row` (tokens of `page`, left to
-// right, each with a box) is, or none: at most 8 groups of neighbouring
+// right, each with a box) is, or none: at most 12 groups of neighbouring
 // tokens, at least one money column and no digit in any header text.
 std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row);
 

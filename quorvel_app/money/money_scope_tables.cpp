@@ -72,7 +72,8 @@ bool speck_token(const Page& page, const Token& t) {
 constexpr double kFlatShare = 0.25;
 
 // The columns of a header row, each group of neighbouring tokens with its
-// kind, and the edges between them; none for a row of more than 8 groups.
+// kind, and the edges between them; none for a row of more than 12 groups
+// (a landscape payroll sheet runs to a dozen columns).
 // On a page OCR read, a rule between two headers read as a bar is no
 // column of its own.
 std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Token*> row) {
@@ -99,7 +100,7 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
       groups.back().push_back(t);
     }
   }
-  if (groups.size() > 8) return std::nullopt;
+  if (groups.size() > 12) return std::nullopt;
 
   for (auto& group : groups) {
     std::u32string raw(text::strip(joined_text(page, group), U" :"));
@@ -945,10 +946,17 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       consumed = static_cast<std::ptrdiff_t>(rj);
     }
 
+    // A column of a weak heading ("Υπόλοιπο", "Σύνολο") beside one of a
+    // strong money heading ("Ποσό", "Χρέωση") is a money column as strong:
+    // the balance of a statement beside its amounts.
+    const bool strong_beside = std::any_of(columns.begin(), columns.end(), [](const HeaderColumn& c) {
+      return c.kind == "money" && !WEAK_LABELS().contains(fold(c.raw)) && !CURRENCY().fullmatch(c.raw);
+    });
     for (const auto& [ci, pairs] : members) {
       const HeaderColumn& column = columns[ci];
       if (CURRENCY().fullmatch(column.raw) && pairs.size() < 2) continue;
-      const std::string strength = WEAK_LABELS().contains(fold(column.raw)) ? "weak" : "strong";
+      const std::string strength =
+          WEAK_LABELS().contains(fold(column.raw)) && !strong_beside ? "weak" : "strong";
       const auto [a, b] = token_span(column.group);
       const Evidence anchor{
           "FINANCIAL_HEADER", a, b, strength, utf8(quorvel::normalize_label(column.raw)), {}};

@@ -45,6 +45,9 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(PHONE_RE), "Τηλ. +30-210 123 4567", "+30-210 123 4567", 5},
       {P(PHONE_RE), "Τηλ. 210-1234567", "210-1234567", 5},
       {P(PHONE_RE), "Τηλ. 6912 345 678", "6912 345 678", 5},
+      // Three, four and three figures, as payroll and bank forms print them.
+      {P(PHONE_RE), "Τηλέφωνο 210 6854 213", "210 6854 213", 9},
+      {P(PHONE_RE), "Κιν. 694-1234-567.", "694-1234-567", 5},
       {P(PHONE_RE), "2101234567x", "2101234567", 0},  // a letter may follow
       {P(PHONE_RE), "τηλ:\t210 1234567", "210 1234567", 5},
       {P(PHONE_RE), "Τηλ. 0030 6912345678.", "0030 6912345678", 5},

@@ -183,9 +183,17 @@ TEST(TableHeaders, GroupsAndHeadingRules) {
        cat({name, at("Ba", 200), at("Ca", 230), at("Da", 260), at("Ea", 290), at("Fa", 320),
             at("Ga", 350), at("Ha", 380)}),
        8},
-      {"9 headings",
+      // A landscape payroll sheet: names, identifiers, account, date,
+      // amounts and currency under a dozen headings.
+      {"12 headings",
        cat({name, at("Ba", 200), at("Ca", 230), at("Da", 260), at("Ea", 290), at("Fa", 320),
-            at("Ga", 350), at("Ha", 380), at("Ia", 410)}),
+            at("Ga", 350), at("Ha", 380), at("Ia", 410), at("Ja", 440), at("Ka", 470),
+            at("La", 500)}),
+       12},
+      {"13 headings",
+       cat({name, at("Ba", 200), at("Ca", 230), at("Da", 260), at("Ea", 290), at("Fa", 320),
+            at("Ga", 350), at("Ha", 380), at("Ia", 410), at("Ja", 440), at("Ka", 470),
+            at("La", 500), at("Ma", 530)}),
        0},
       // 178 + 9 = 187: a gap of exactly 0.9 h joins, 9.5 splits.
       // "Aa" ends at 262: a gap of exactly 0.9 h joins, 9.5 splits.
@@ -994,6 +1002,36 @@ TEST(TableResolve, HeadingsOverSeveralLines) {
                               words("915173379", 260), words("2,00", 340)})}));
   EXPECT_EQ(texts(resolve(titled, o)),
             (Texts{"Γιώργος Παπαδάκης", "741946775", "Μαρία Ραφαηλίδου", "915173379"}));
+  // A group's title merged over its headings ("Στοιχεία εργαζομένου" over
+  // surname, given name and the identifiers, "Αποδοχές" over the amounts)
+  // is no heading of its own, and the identifier headings under it keep
+  // their kinds: ten columns in all, each row's ΑΦΜ and ΑΜΚΑ read.
+  const std::vector<Line> grouped = rows_of(
+      {{100, cat({words("Στοιχεία εργαζομένου", 110), words("Αποδοχές", 720)})},
+       {106, cat({words("Τραπεζικός", 400), words("Ημ/νία", 620), words("Νόμισμα", 890)})},
+       {112, cat({words("Επώνυμο", 60), words("Όνομα", 150), words("Α.Φ.Μ.", 220),
+                  words("Α.Μ.Κ.Α.", 290), words("λογαριασμός", 400), words("πληρωμής", 620),
+                  words("Μικτά", 700), words("Κρατήσεις", 760), words("Καθαρά", 830)})}},
+      body(112, {cat({words("ΣΠΑΝΟΥ", 60), words("ΑΝΑΣΤΑΣΙΑ", 150), words("130996532", 220),
+                      words("11017513885", 290), words("GR21 0175 9220 5623 7210 5446 999", 400),
+                      words("25/11/2025", 620), words("1.614,31", 700), words("311,93-", 760),
+                      words("1.302,38", 830), words("EUR", 890)}),
+                 cat({words("ΡΑΠΤΗΣ", 60), words("ΣΠΥΡΙΔΩΝ", 150), words("867997928", 220),
+                      words("28117722570", 290), words("GR18 0172 4360 0715 2321 5054 369", 400),
+                      words("25/11/2025", 620), words("1.183,46", 700), words("195,21-", 760),
+                      words("988,25", 830), words("EUR", 890)})}));
+  const std::vector<Finding> by_group = resolve(grouped, o);
+  for (const std::string id : {"130996532", "11017513885", "867997928", "28117722570"}) {
+    EXPECT_EQ(std::count_if(by_group.begin(), by_group.end(),
+                            [&](const Finding& f) { return f.text == id; }),
+              1)
+        << id;
+  }
+  for (const Finding& f : by_group) {
+    EXPECT_NE(f.text, "Στοιχεία εργαζομένου");
+    EXPECT_NE(f.text, "Αποδοχές");
+  }
+
   // Lines more than 0.8 h apart are no one header.
   std::vector<Line> apart = wrapped;
   apart[0].y = 93.5;

@@ -508,17 +508,17 @@ std::vector<RoadPage> bank_statement() {
 }
 
 // The amounts of the table's columns are money: those under "Ποσό" sure,
-// the balances under "Υπόλοιπο" for review; the debit's minus sign is
-// painted with its figures.
+// and so the balances under "Υπόλοιπο" beside them; the debit's minus sign
+// is painted with its figures.
 std::vector<Value> statement_values() {
   return {
       {FT::NAME, "Σταύρος Μιχαηλίδης", C::HIGH, {1}},
       {FT::ADDRESS, "Αγίας Σοφίας 15", C::HIGH, {1}},
       {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", C::HIGH, {1, 7}},
       {FT::MONEY_AMOUNT, "250,00", C::HIGH, {1}},
-      {FT::MONEY_AMOUNT, "1.250,00", C::REVIEW, {1}},
+      {FT::MONEY_AMOUNT, "1.250,00", C::HIGH, {1}},
       {FT::MONEY_AMOUNT, "84,20", C::HIGH, {1}},
-      {FT::MONEY_AMOUNT, "1.165,80", C::REVIEW, {1}},
+      {FT::MONEY_AMOUNT, "1.165,80", C::HIGH, {1}},
   };
 }
 

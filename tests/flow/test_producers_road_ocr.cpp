@@ -313,7 +313,209 @@ const std::vector<KnownMiss> kInstalmentsScanned = {
      "the line gives no amount rule the figures with a currency"},
     {"GR91 0110 1380 0001 3829 4016 670",
      "the IBAN broken across two lines of a justified paragraph is read with its check digits "
-     "misread (\"GRY1\" for \"GR91\"), so no checksum holds over the join"}};
+     "misread (\"GRY1\" for \"GR91\"), so no checksum holds over the join"}},
+// What the wider sheets and the report generator's two-column payslip and
+// dotted-leader statement still leave readable, with why.
+constexpr const char* kBareAmountColumn =
+    "an amount cell without a currency sign (\"2.714,03\", a deduction with a trailing minus "
+    "\"569,79-\") under \"Μικτά\" or \"Κρατήσεις\", which the money tables do not know as "
+    "amount headings, on a line of headings without those of the account and date columns "
+    "(merged over two rows, they stand on lines of their own): no amount is taken; only the net "
+    "amount before the row's \"EUR\" cell is";
+constexpr const char* kInsideAnother =
+    "listed only inside another value's text, its own cell left unpainted";
+constexpr const char* kSurnameCell =
+    "a surname alone in its cell, in capitals with a genitive's ending (\"ΠΕΤΡΟΠΟΥΛΟΥ\", "
+    "\"ΒΟΥΛΓΑΡΗ\"), beside the given name: only the given name is taken";
+constexpr const char* kWideSheetScanned =
+    "on the scan of the landscape sheet, put on a portrait A4 at two thirds of its size, OCR reads "
+    "the 9 pt cells with figures and letters wrong, and the rows of ten columns are not read as "
+    "the table: values that no pattern takes alone stay readable";
+constexpr const char* kGenitiveSurname =
+    "a surname that is also a given name's genitive (\"Αθανασίου\", \"Ζαχαρίου\", "
+    "\"Πολυχρόνη\") is listed word by word, not as one name (painted all the same)";
+constexpr const char* kPaintedShortCell = "listed, but painted over only part of the cell's ink";
+constexpr const char* kBeneficiariesScanned =
+    "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is not "
+    "read: names, ΑΦΜ and IBAN read with a figure or a letter wrong are not taken";
+constexpr const char* kFarTotal =
+    "a total without a currency sign at a far tab stop from its label (\"Σύνολο αποδοχών\" … "
+    "\"+3.224,02\", \"ΠΛΗΡΩΤΕΟ ΠΟΣΟ\" … \"2.243,76\"): the label torn from the figures lends "
+    "them nothing";
+constexpr const char* kPostcodeBeforeTown =
+    "the postcode before the town in one run under the label \"Τ.Κ. / Πόλη\": the label with "
+    "its slash is not read as the postcode's";
+constexpr const char* kDottedLeader =
+    "a summary amount without a currency sign after its label and a dotted leader "
+    "(\"Υπόλοιπο έναρξης ...... 1.811,96\"): the weak label a field away gives no support";
+constexpr const char* kSummaryCopy =
+    "the closing balance is painted as the table's last balance, but its copy in the summary, "
+    "after a dotted leader, is not";
+constexpr const char* kLeaderReadIntoValue =
+    "OCR reads the dotted leader into the value after it, and the value is not taken";
+const std::vector<KnownMiss> kRlPayslipTwocol = {
+    {"152 31", kPostcodeBeforeTown},
+    {"3.224,02", kFarTotal},
+    {"980,26", kFarTotal},
+    {"2.243,76", kFarTotal}};
+const std::vector<KnownMiss> kCalcBeneficiaries = {
+    {"Αθανασίου Βασίλειος", kGenitiveSurname},
+    {"Χριστοδούλου Ιφιγένεια", kGenitiveSurname},
+    {"Ζαχαρίου Δανάη", kGenitiveSurname},
+    {"Πολυχρόνη Αντιγόνη", kGenitiveSurname},
+    {"19/11/2025", kPaintedShortCell},
+    {"GR4002650580727709892547172", kPaintedShortCell}};
+const std::vector<KnownMiss> kCalcWidePayroll = {
+    {"2.714,03", kBareAmountColumn},
+    {"569,79", kBareAmountColumn},
+    {"1.614,31", kBareAmountColumn},
+    {"311,93", kBareAmountColumn},
+    {"1.325,71", kBareAmountColumn},
+    {"326,37", kBareAmountColumn},
+    {"1.590,91", kBareAmountColumn},
+    {"334,00", kBareAmountColumn},
+    {"2.522,50", kBareAmountColumn},
+    {"596,94", kBareAmountColumn},
+    {"ΠΕΤΡΟΠΟΥΛΟΥ", kSurnameCell},
+    {"2.462,30", kBareAmountColumn},
+    {"440,06", kBareAmountColumn},
+    {"1.119,44", kBareAmountColumn},
+    {"278,32", kBareAmountColumn},
+    {"1.827,71", kBareAmountColumn},
+    {"398,19", kBareAmountColumn},
+    {"2.073,09", kBareAmountColumn},
+    {"450,51", kBareAmountColumn},
+    {"3.108,94", kBareAmountColumn},
+    {"750,05", kBareAmountColumn},
+    {"1.183,46", kBareAmountColumn},
+    {"195,21", kBareAmountColumn},
+    {"ΦΡΑΓΚΟΥ", kSurnameCell},
+    {"2.401,55", kBareAmountColumn},
+    {"576,99", kBareAmountColumn},
+    {"2.368,80", kBareAmountColumn},
+    {"460,27", kBareAmountColumn},
+    {"ΒΟΥΛΓΑΡΗ", kSurnameCell},
+    {"1.138,70", kBareAmountColumn},
+    {"202,22", kInsideAnother}};
+const std::vector<KnownMiss> kCalcWidePayrollScanned = {
+    {"617198095", kWideSheetScanned},
+    {"2.714,03", kBareAmountColumn},
+    {"569,79", kBareAmountColumn},
+    {"130996532", kWideSheetScanned},
+    {"GR21 0175 9220 5623 7210 5446 999", kWideSheetScanned},
+    {"1.614,31", kBareAmountColumn},
+    {"311,93", kBareAmountColumn},
+    {"ΚΑΛΟΓΕΡΟΠΟΥΛΟΣ", kWideSheetScanned},
+    {"ΔΙΟΝΥΣΙΟΣ", kWideSheetScanned},
+    {"414329339", kWideSheetScanned},
+    {"1.325,71", kBareAmountColumn},
+    {"326,37", kBareAmountColumn},
+    {"999,34", kWideSheetScanned},
+    {"ΜΠΕΚΙΑΡΗ", kWideSheetScanned},
+    {"ΣΤΥΛΙΑΝΗ", kWideSheetScanned},
+    {"419007481", kWideSheetScanned},
+    {"02104122706", kWideSheetScanned},
+    {"1.590,91", kBareAmountColumn},
+    {"334,00", kBareAmountColumn},
+    {"ΖΑΦΕΙΡΙΟΥ", kWideSheetScanned},
+    {"ΧΑΡΑΛΑΜΠΟΣ", kWideSheetScanned},
+    {"07028261514", kWideSheetScanned},
+    {"2.522,50", kBareAmountColumn},
+    {"596,94", kBareAmountColumn},
+    {"2.462,30", kBareAmountColumn},
+    {"440,06", kBareAmountColumn},
+    {"2.022,24", kWideSheetScanned},
+    {"GR07 0116 3046 7486 4750 5086 116", kWideSheetScanned},
+    {"1.119,44", kBareAmountColumn},
+    {"278,32", kBareAmountColumn},
+    {"745846153", kWideSheetScanned},
+    {"1.827,71", kBareAmountColumn},
+    {"398,19", kBareAmountColumn},
+    {"969925028", kWideSheetScanned},
+    {"2.073,09", kBareAmountColumn},
+    {"450,51", kBareAmountColumn},
+    {"ΓΚΙΚΑ", kWideSheetScanned},
+    {"ΘΕΟΔΩΡΑ", kWideSheetScanned},
+    {"873503974", kWideSheetScanned},
+    {"3.108,94", kBareAmountColumn},
+    {"750,05", kBareAmountColumn},
+    {"2.358,89", kWideSheetScanned},
+    {"ΡΑΠΤΗΣ", kWideSheetScanned},
+    {"ΣΠΥΡΙΔΩΝ", kWideSheetScanned},
+    {"1.183,46", kBareAmountColumn},
+    {"195,21", kBareAmountColumn},
+    {"988,25", kWideSheetScanned},
+    {"267980625", kWideSheetScanned},
+    {"GR08 0170 7919 8582 2045 1009 746", kWideSheetScanned},
+    {"2.401,55", kBareAmountColumn},
+    {"576,99", kBareAmountColumn},
+    {"2.368,80", kBareAmountColumn},
+    {"460,27", kBareAmountColumn},
+    {"1.908,53", kWideSheetScanned},
+    {"ΒΟΥΛΓΑΡΗ", kWideSheetScanned},
+    {"ΚΑΛΛΙΟΠΗ", kWideSheetScanned},
+    {"1.138,70", kBareAmountColumn},
+    {"202,22", kWideSheetScanned},
+    {"936,48", kWideSheetScanned}};
+const std::vector<KnownMiss> kRlStatementDotted = {
+    {"1.811,96", kDottedLeader},
+    {"7.176,50", kDottedLeader},
+    {"4.646,94", kDottedLeader},
+    {"4.341,52", kSummaryCopy}};
+const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
+    {"Αθανασίου Βασίλειος", kBeneficiariesScanned},
+    {"804575280", kBeneficiariesScanned},
+    {"314838770", kBeneficiariesScanned},
+    {"565301475", kBeneficiariesScanned},
+    {"566051559", kBeneficiariesScanned},
+    {"GR8701442604087313966934844", kBeneficiariesScanned},
+    {"126717772", kBeneficiariesScanned},
+    {"GR5101790142780099455847810", kBeneficiariesScanned},
+    {"25/11/2025", kBeneficiariesScanned},
+    {"Χριστοδούλου Ιφιγένεια", kBeneficiariesScanned},
+    {"901306587", kBeneficiariesScanned},
+    {"GR0401119046600975442062136", kBeneficiariesScanned},
+    {"986840608", kBeneficiariesScanned},
+    {"553980790", kBeneficiariesScanned},
+    {"436122573", kBeneficiariesScanned},
+    {"Σταματοπούλου Ευανθία", kBeneficiariesScanned},
+    {"171806561", kBeneficiariesScanned},
+    {"425077266", kBeneficiariesScanned},
+    {"Μπαλτά Ασπασία", kBeneficiariesScanned},
+    {"699255287", kBeneficiariesScanned},
+    {"Λαζαρίδης Ιορδάνης", kBeneficiariesScanned},
+    {"176962478", kBeneficiariesScanned},
+    {"Τσιρίγου Μυρτώ", kBeneficiariesScanned},
+    {"430562033", kBeneficiariesScanned},
+    {"Αναγνωστόπουλος Περικλής", kBeneficiariesScanned},
+    {"274734023", kBeneficiariesScanned},
+    {"Ζαχαρίου Δανάη", kBeneficiariesScanned},
+    {"502782078", kBeneficiariesScanned},
+    {"Γαλάνης Κυριάκος", kBeneficiariesScanned},
+    {"745121086", kBeneficiariesScanned},
+    {"Πολυχρόνη Αντιγόνη", kBeneficiariesScanned},
+    {"552260499", kBeneficiariesScanned},
+    {"Βερβέρης Ηλίας", kBeneficiariesScanned},
+    {"344673644", kBeneficiariesScanned},
+    {"808485740", kBeneficiariesScanned},
+    {"GR9201128803550751572018809", kBeneficiariesScanned},
+    {"12.087,62", kBeneficiariesScanned},
+    {"30/11/2025", kBeneficiariesScanned},
+    {"09/11/2025", kBeneficiariesScanned}};
+const std::vector<KnownMiss> kRlPayslipTwocolScanned = {
+    {"152 31", kPostcodeBeforeTown},
+    {"3.224,02", kFarTotal},
+    {"980,26", kFarTotal},
+    {"2.243,76", kFarTotal}};
+const std::vector<KnownMiss> kRlStatementDottedScanned = {
+    {"775380882", kLeaderReadIntoValue},
+    {"GR88 0262 5867 7524 7399 5048 500", kLeaderReadIntoValue},
+    {"1.811,96", kDottedLeader},
+    {"7.176,50", kDottedLeader},
+    {"4.646,94", kDottedLeader},
+    {"4.341,52", kSummaryCopy},
+    {"14/10/2025", kPaintedShortCell},
+    {"14/11/2025", kPaintedShortCell}};
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -342,7 +544,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"wp_tax_statement.pdf", true, kTaxStatement},
                       Document{"wp_power_bill.pdf", true}, Document{"wp_phone_bill.pdf", true},
                       Document{"../office/l_contract.pdf", true, kContract},
-                      Document{"../office/m_instalments.pdf", true}),
+                      Document{"../office/m_instalments.pdf", true},
+                      Document{"calc_wide_payroll.pdf", true, kCalcWidePayroll},
+                      Document{"calc_beneficiaries.pdf", true, kCalcBeneficiaries},
+                      Document{"rl_payslip_twocol.pdf", true, kRlPayslipTwocol},
+                      Document{"rl_statement_dotted.pdf", true, kRlStatementDotted}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -430,7 +636,15 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"../office/l_contract_scanned.pdf", true, kContract, "../office/l_contract.pdf",
                  true},
         Document{"../office/m_instalments_scanned.pdf", true, kInstalmentsScanned,
-                 "../office/m_instalments.pdf", true}),
+                 "../office/m_instalments.pdf", true},
+        Document{"calc_wide_payroll_scanned.pdf", true, kCalcWidePayrollScanned,
+                 "calc_wide_payroll.pdf", true},
+        Document{"calc_beneficiaries_scanned.pdf", true, kCalcBeneficiariesScanned,
+                 "calc_beneficiaries.pdf", true},
+        Document{"rl_payslip_twocol_scanned.pdf", true, kRlPayslipTwocolScanned,
+                 "rl_payslip_twocol.pdf", true},
+        Document{"rl_statement_dotted_scanned.pdf", true, kRlStatementDottedScanned,
+                 "rl_statement_dotted.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

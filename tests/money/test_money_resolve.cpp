@@ -193,6 +193,25 @@ TEST(MoneyResolve, ColumnAmountsFollowTheirHeader) {
   }
 }
 
+// A statement's balance column beside its amounts is as sure as they are;
+// alone under its weak heading it is left for review.
+TEST(MoneyResolve, ABalanceBesideAmountsFollowsTheirHeader) {
+  MoneySheet sheet;
+  sheet.line(0, {{100, "Αιτιολογία"}, {300, "Ποσό"}, {400, "Υπόλοιπο"}});
+  sheet.line(20, {{100, "Υλικά"}, {300, "-51,06"}, {400, "1.760,90"}});
+  sheet.line(40, {{100, "Υλικά"}, {300, "+254,34"}, {400, "2.015,24"}});
+  EXPECT_EQ(found(sheet.page()), (std::vector<Found>{{"51,06", "HIGH"},
+                                                     {"1.760,90", "HIGH"},
+                                                     {"254,34", "HIGH"},
+                                                     {"2.015,24", "HIGH"}}));
+  MoneySheet alone;
+  alone.line(0, {{100, "Αιτιολογία"}, {400, "Υπόλοιπο"}});
+  alone.line(20, {{100, "Υλικά"}, {400, "1.760,90"}});
+  alone.line(40, {{100, "Υλικά"}, {400, "2.015,24"}});
+  EXPECT_EQ(found(alone.page()),
+            (std::vector<Found>{{"1.760,90", "REVIEW"}, {"2.015,24", "REVIEW"}}));
+}
+
 TEST(MoneyResolve, LinesBelowABareFieldLabelAreSkipped) {
   EXPECT_EQ(found(text_page(u("ΑΦΜ:\n123 €"))), (std::vector<Found>{}));
   EXPECT_EQ(found(text_page(u("Διάφορα\n123 €"))), (std::vector<Found>{{"123 €", "HIGH"}}));

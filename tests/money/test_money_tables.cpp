@@ -92,13 +92,13 @@ TEST(MoneyHeader, EdgesAndGroups) {
   two.lines[0].tokens[1].box = LineBox{300, 0, 340, 0};
   EXPECT_FALSE(header(two, row_of_line(two)));
 
-  // 8 groups can be a header, 9 cannot.
-  for (int groups : {8, 9}) {
+  // 12 groups can be a header (a landscape payroll sheet), 13 cannot.
+  for (int groups : {10, 12, 13}) {
     MoneySheet wide;
     std::vector<std::pair<double, std::string>> cells = {{0, "Ποσό"}};
     for (int g = 1; g < groups; ++g) cells.push_back({g * 60.0, "Είδος"});
     wide.line(0, cells);
-    EXPECT_EQ(header(wide.page(), row_of_line(wide.page())).has_value(), groups == 8) << groups;
+    EXPECT_EQ(header(wide.page(), row_of_line(wide.page())).has_value(), groups <= 12) << groups;
   }
 }
 

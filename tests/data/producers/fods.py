@@ -15,7 +15,7 @@ def number_cell(v, style):
             f'office:value="{v}"><text:p>{v}</text:p></table:table-cell>')
 
 
-def spreadsheet(table_name, widths, rows):
+def spreadsheet(table_name, widths, rows, data_styles="", cell_styles="", page_layout=""):
     columns = "\n".join(
         f' <style:style style:name="co{k}" style:family="table-column">'
         f'<style:table-column-properties style:column-width="{w}"/></style:style>'
@@ -39,7 +39,7 @@ def spreadsheet(table_name, widths, rows):
   <number:number number:decimal-places="2" number:min-decimal-places="2" number:min-integer-digits="1" number:grouping="true"/>
   <number:text> </number:text><number:currency-symbol number:language="el" number:country="GR">€</number:currency-symbol>
  </number:currency-style>
- <style:style style:name="Default" style:family="table-cell">
+{data_styles} <style:style style:name="Default" style:family="table-cell">
   <style:text-properties style:font-name="DejaVu Sans" fo:font-size="10pt"/>
  </style:style>
 </office:styles>
@@ -68,8 +68,8 @@ def spreadsheet(table_name, widths, rows):
  <style:style style:name="cem" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N1P0">
   <style:table-cell-properties fo:border="0.06pt solid #000000"/>
  </style:style>
-</office:automatic-styles>
-<office:body><office:spreadsheet>
+{cell_styles}</office:automatic-styles>
+{page_layout}<office:body><office:spreadsheet>
 <table:table table:name="{table_name}">
  {column_refs}
 {chr(10).join(rows)}

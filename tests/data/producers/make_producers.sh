@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Remakes the documents of this folder as their programs make them: the
 # staff list, the card ledger, the benefit payments, the payroll sheet, the
-# bank statement and the account ledger from their flat spreadsheets by
-# LibreOffice Calc, the payslip, the ruled register, the payment order, the ruled statement and the
-# postal notice by reportlab's canvas, the certificate and the beneficiary
+# bank statement, the account ledger, the wide payment sheet and the
+# beneficiary list from their flat spreadsheets by LibreOffice Calc, the
+# payslip, the ruled register, the payment order, the ruled statement, the
+# postal notice, the two-column payslip and the statement with dotted leaders
+# by reportlab's canvas, the certificate and the beneficiary
 # list from their HTML by weasyprint; then the lists scanned as an office
 # scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur, JPEG
 # quality 85, put on A4). Needs the Debian packages libreoffice-calc-nogui,
@@ -36,8 +38,15 @@ weasyprint surname_list_wp.html surname_list_wp.pdf
 soffice --headless --convert-to pdf --outdir "$here" statement_calc.fods >/dev/null
 /usr/bin/python3 make_ledger_calc.py
 soffice --headless --convert-to pdf --outdir "$here" ledger_calc.fods >/dev/null
+/usr/bin/python3 make_calc_wide_payroll.py
+soffice --headless --convert-to pdf --outdir "$here" calc_wide_payroll.fods >/dev/null
+/usr/bin/python3 make_calc_beneficiaries.py
+soffice --headless --convert-to pdf --outdir "$here" calc_beneficiaries.fods >/dev/null
+/usr/bin/python3 rl_payslip_twocol.py rl_payslip_twocol.pdf
+/usr/bin/python3 rl_statement_dotted.py rl_statement_dotted.pdf
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
-  calc_cells rl_cells statement_calc rl_statement rl_postal calc_low_rows ledger_calc; do
+  calc_cells rl_cells statement_calc rl_statement rl_postal calc_low_rows ledger_calc \
+  calc_wide_payroll calc_beneficiaries rl_payslip_twocol rl_statement_dotted; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
