@@ -179,9 +179,11 @@ const std::vector<BroadPattern>& BROAD_PATTERNS();
 
 // The unlocated candidate hits of one page text: text-anchored identifiers
 // (only when `physical_fields` is false), confirmed values (in the given
-// order), the broad patterns and the text detectors, each text reported
-// once per page. A confirmed value that a pattern or detector also reports
-// stays one hit, no longer known-only.
+// order), the broad patterns, the text detectors and the IBANs whose
+// checksum holds only with OCR look-alikes of digits read as digits (the
+// text as read; iban_ocr_digits), each text reported once per page. A
+// confirmed value that a pattern or detector also reports stays one hit, no
+// longer known-only.
 std::vector<ResidualFinding> scan_page_text(std::u32string_view text, int page_number,
                                             std::span<const std::u32string> confirmed_texts,
                                             bool physical_fields,

@@ -290,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
-                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true}),
+                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true},
+                      Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -377,6 +378,10 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
                  true},
         Document{"rl_statement_scanned.pdf", true, kRlStatementScanned, "rl_statement.pdf", true},
+        // A postcode under its bold label "Τ.Κ." on the line above, which the
+        // page read garbles.
+        Document{"rl_postal_scanned.pdf", true, {}, "rl_postal.pdf", true},
+        Document{"rl_remit_scanned.pdf", true, {}, "rl_remit.pdf", true},
         Document{"calc_low_rows_scanned.pdf",
                  true,
                  {{"751,29 €",
