@@ -280,11 +280,11 @@ const std::set<std::u32string>& town_stems() {
 }
 
 // Three and two digits (one blank between them or none) that no figure,
-// dot, comma or slash runs into, blanks, then a word opening with a capital
-// (group "town").
+// dot, comma or slash runs into, spaces (no cell's edge), then a word
+// opening with a capital (group "town").
 const Regex& postcode_town_re() {
   static const Regex re(
-      U"(?<![\\w.,/])(?<![0-9] )(?P<value>[1-8][0-9]{2} ?[0-9]{2})[ \t]+"
+      U"(?<![\\w.,/])(?<![0-9] )(?P<value>[1-8][0-9]{2} ?[0-9]{2}) +"
       U"(?P<town>\\p{Lu}\\p{L}{2,})(?!\\w)");
   return re;
 }

@@ -269,6 +269,8 @@ TEST(PostcodeTownMatches, APostcodeBeforeAKnownTown) {
       {"Τηλ. 210 546 45 Αθήνα", {}},
       {"546 45 αθήνα", {}},
       {"946 45 Αθήνα", {}},
+      // A tab is a cell's edge: no value reads across it.
+      {"546 45\tΘεσσαλονίκη", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
