@@ -193,13 +193,16 @@ void wrapped_value_stage(PageContext& page, const LineState& line) {
     // A postcode whose label (or a sender block's street and number) ends a
     // line that the OCR made a paragraph of its own, or whose digits that
     // line cuts, and a street under an address label that ends such a line:
-    // the label or the street holds the join, and only there.
+    // the label or the street holds the join, and only there. An IBAN that
+    // such a line cuts is held by its checksum over the join.
     const WordRun* split = paragraph_continuation(page, line.line_idx, true);
-    if (split == nullptr || (!greek.postcodes && !greek.addresses)) return;
+    if (split == nullptr || (!greek.postcodes && !greek.addresses && !digits.ibans)) return;
+    WrappedKinds checked;
+    checked.ibans = digits.ibans;
     WrappedKinds labelled;
     labelled.postcodes = greek.postcodes;
     labelled.addresses = greek.addresses;
-    wrapped_values_of(page, line.line_words, *split, WrappedKinds{}, labelled);
+    wrapped_values_of(page, line.line_words, *split, checked, labelled);
     return;
   }
   wrapped_values_of(page, line.line_words, *next, digits, greek, names);

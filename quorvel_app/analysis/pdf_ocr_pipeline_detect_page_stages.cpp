@@ -328,18 +328,6 @@ void postcode_after_address_stage(PageContext& page) {
 
 namespace {
 
-// Whether a cell's text is a postcode label standing alone: "Τ.Κ.", "ΤΚ",
-// "Ταχ. Κώδικας", "Ταχυδρομικός Κώδικας", also in Latin look-alikes
-// ("T.K."), case, accents, full stops and blanks aside.
-bool postcode_label_cell(std::u32string_view text) {
-  std::u32string key;
-  for (const char32_t c : fold(ocr_latin_to_greek(text))) {
-    if (c == U'.' || c == U':' || text::is_space(c)) continue;
-    key += c == U'ς' ? U'σ' : c;
-  }
-  return key == U"τκ" || key == U"ταχκωδικασ" || key == U"ταχυδρομικοσκωδικασ";
-}
-
 // A postcode as a cell reads it whole: three and two digits, one blank
 // between them or none.
 const Regex& whole_postcode_re() {
@@ -360,7 +348,7 @@ void postcode_under_label_stage(PageContext& page) {
       if (k < line.size() && word_separator(line[k - 1], line[k]) != CELL_EDGE) continue;
       const std::span<const OcrWord> cell(line.data() + first, k - first);
       first = k;
-      if (cell.size() > 3 || !postcode_label_cell(line_text_with_offsets(cell).text)) continue;
+      if (cell.size() > 3 || !postcode_label_text(line_text_with_offsets(cell).text)) continue;
       const Box label = union_box(cell, 0);
       const double h = label.y1 - label.y0;
       if (!(h > 0)) continue;

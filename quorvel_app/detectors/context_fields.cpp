@@ -1,6 +1,7 @@
 #include "detectors/context_fields.h"
 
 #include <algorithm>
+#include <set>
 
 #include "base/text.h"
 #include "detectors/detector_patterns.h"
@@ -223,10 +224,98 @@ const Regex& postal_field_re() {
 
 }  // namespace
 
+namespace {
+
+// A word folded (case and accents aside, final sigma as sigma) and cut to
+// its stem: one ending of a Greek noun's cases taken off, when three letters
+// or more stay ("αθην" of "Αθήνα" and "Αθηνών", "λαρισ" of "Λάρισα" and
+// "Λάρισας").
+std::u32string town_stem(std::u32string_view word) {
+  std::u32string key;
+  for (const char32_t c : fold(word)) key += c == U'ς' ? U'σ' : c;
+  static const std::u32string_view kEndings[] = {U"ων", U"ασ", U"ησ", U"ου", U"οσ", U"εσ",
+                                                 U"ισ", U"α",  U"η",  U"ο",  U"ι",  U"ε"};
+  for (const std::u32string_view ending : kEndings) {
+    if (key.size() >= ending.size() + 3 && key.ends_with(ending)) {
+      key.resize(key.size() - ending.size());
+      break;
+    }
+  }
+  return key;
+}
+
+// The stems of the towns that name the tax offices, in their names' last
+// word ("Λάρισας", "Α' Αθηνών"), each a word of Greek letters opening with
+// a capital and not all capitals (no acronym such as "ΦΑΕ").
+const std::set<std::u32string>& town_stems() {
+  static const std::set<std::u32string> stems = [] {
+    std::set<std::u32string> out;
+    const nlohmann::json& offices = load_resource("tax_offices");
+    const auto add = [&](const nlohmann::json& name) {
+      if (!name.is_string()) return;
+      const std::vector<std::u32string> words =
+          text::split(text::to_u32(name.get_ref<const std::string&>()));
+      if (words.empty()) return;
+      const std::u32string& last = words.back();
+      if (last.size() < 4 || !std::all_of(last.begin(), last.end(), [](char32_t c) { return text::is_alpha(c); })) return;
+      if (text::upper(last) == last || text::upper(last.substr(0, 1)) != last.substr(0, 1)) return;
+      out.insert(town_stem(last));
+    };
+    for (const char* part : {"entries", "legacy_entries"}) {
+      const auto list = offices.find(part);
+      if (list == offices.end() || !list->is_array()) continue;
+      for (const nlohmann::json& office : *list) {
+        if (const auto canonical = office.find("canonical"); canonical != office.end()) {
+          add(*canonical);
+        }
+        if (const auto aliases = office.find("aliases");
+            aliases != office.end() && aliases->is_array()) {
+          for (const nlohmann::json& alias : *aliases) add(alias);
+        }
+      }
+    }
+    return out;
+  }();
+  return stems;
+}
+
+// Three and two digits (one blank between them or none) that no figure,
+// dot, comma or slash runs into, spaces (no cell's edge), then a word
+// opening with a capital (group "town").
+const Regex& postcode_town_re() {
+  static const Regex re(
+      U"(?<![\\w.,/])(?<![0-9] )(?P<value>[1-8][0-9]{2} ?[0-9]{2}) +"
+      U"(?P<town>\\p{Lu}\\p{L}{2,})(?!\\w)");
+  return re;
+}
+
+}  // namespace
+
+bool known_town(std::u32string_view word) {
+  if (word.size() < 4) return false;
+  return town_stems().contains(town_stem(word));
+}
+
+std::vector<Match> postcode_town_matches(std::u32string_view text) {
+  std::vector<Match> out;
+  for (Match& m : postcode_town_re().finditer(text)) {
+    if (known_town(m.group("town"))) out.push_back(std::move(m));
+  }
+  return out;
+}
+
 std::vector<Match> postal_matches(std::u32string_view text, bool context) {
   std::vector<Match> out = POSTAL_LABEL_RE().finditer(text);
   if (context) {
     for (Match& m : ADDRESS_CONTEXT_RE().finditer(text)) out.push_back(std::move(m));
+    // A postcode before its town that a label or an address already gives
+    // is not given again.
+    const std::size_t given = out.size();
+    for (Match& m : postcode_town_matches(text)) {
+      const bool again = std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(given),
+                                     [&](const Match& o) { return o.start("value") == m.start("value"); });
+      if (!again) out.push_back(std::move(m));
+    }
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const Match& a, const Match& b) { return a.start() < b.start(); });

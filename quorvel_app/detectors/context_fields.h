@@ -87,9 +87,21 @@ bool ends_with_address_label(std::u32string_view text);
 //   matches "Τ.Κ. 106 79", "ΤΚ10679"; not "T.K. 10679" (Latin), "ΤΚ 96679"
 const Regex& POSTAL_LABEL_RE();
 
+// Whether `word` names a town that names a tax office, in any of its cases
+// ("Αθήνα" of "Α' Αθηνών", "Λάρισα" of "Λάρισας"): compared folded, one
+// case ending of each taken off.
+bool known_town(std::u32string_view word);
+
+// A postcode (group "value", three and two digits with one blank between
+// them or none, that no figure, dot, comma or slash runs into) before a
+// known town (group "town"), with no label and no street.
+//   matches "546 45 Θεσσαλονίκη", "10563 Αθήνα"; not "546 45 Ευρώ", "3.546 45 Αθήνα"
+std::vector<Match> postcode_town_matches(std::u32string_view text);
+
 // Postcodes after a label, followed (when `context`) by postcodes after an
-// address, ordered by the start of the whole match (stable: at equal starts
-// the labelled match first). Nothing is removed.
+// address and postcodes before a known town, ordered by the start of the
+// whole match (stable: at equal starts the labelled match first). Nothing is
+// removed.
 std::vector<Match> postal_matches(std::u32string_view text, bool context = true);
 
 // The postcodes that follow `address` where it stands in `text` (its words

@@ -1,6 +1,7 @@
 #include "detectors/detector_finders.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/text.h"
 #include "detectors/afm_validation.h"
@@ -36,10 +37,18 @@ FoundValues find_postal_codes(std::u32string_view text) {
 
 FoundValues find_postal_codes_after_address(std::u32string_view text) {
   FoundValues out;
+  std::vector<std::ptrdiff_t> starts;
   for (const Match& m : context_fields::ADDRESS_CONTEXT_RE().finditer(text)) {
     out.push_back(m.group("value"));
+    starts.push_back(m.start("value"));
   }
   for (const Match& m : context_fields::sender_address_matches(text)) {
+    out.push_back(m.group("value"));
+    starts.push_back(m.start("value"));
+  }
+  // A postcode before a known town, where no address gave it.
+  for (const Match& m : context_fields::postcode_town_matches(text)) {
+    if (std::find(starts.begin(), starts.end(), m.start("value")) != starts.end()) continue;
     out.push_back(m.group("value"));
   }
   for (const context_fields::LetterAddress& a : context_fields::letter_address_matches(text)) {

@@ -3,7 +3,9 @@
 #include "base/regex.h"
 #include "base/text.h"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -57,6 +59,81 @@ bool reads_as_zero(char32_t c) {
   return c == U'O' || c == U'o' || c == U'\u039f' || c == U'\u03bf';
 }
 
+// The digits that OCR may have read as `c`, a letter or sign that looks
+// like one; empty for any other character. A Y stands for a 7 or a 9 as the
+// scan's blur joins their strokes.
+std::u32string_view look_alike_digits(char32_t c) {
+  switch (c) {
+    case U'D':
+    case U'Q': return U"0";
+    case U'I':
+    case U'l':
+    case U'i':
+    case U'|':
+    case U'\u0399':  // Greek capital iota
+    case U'\u03b9': return U"1";
+    case U'Z':
+    case U'z': return U"2";
+    case U'A': return U"4";
+    case U'S':
+    case U's': return U"5";
+    case U'G':
+    case U'b': return U"6";
+    case U'T':
+    case U'\u03a4': return U"7";  // Greek capital tau
+    case U'Y':
+    case U'y':
+    case U'\u03a5': return U"79";  // Greek capital upsilon
+    case U'B':
+    case U'\u0392': return U"8";  // Greek capital beta
+    case U'g':
+    case U'q': return U"9";
+    default: return U"";
+  }
+}
+
+// The most look-alikes other than the zeros that one Greek IBAN may hold
+// and still be read as one.
+constexpr std::size_t kMostLookAlikes = 2;
+
+// A Greek would-be IBAN whose 25 characters after "GR" stand at `places` of
+// `out` (zeros already read as 0): where its other look-alikes can be read
+// as digits in exactly one way that the checksum accepts, they are so
+// written.
+void fold_look_alikes(std::u32string& out, const std::vector<std::size_t>& places) {
+  std::vector<std::size_t> unknown;
+  for (std::size_t i = 2; i < places.size(); ++i) {
+    const char32_t c = out[places[i]];
+    if (c >= U'0' && c <= U'9') continue;
+    if (look_alike_digits(c).empty() || unknown.size() == kMostLookAlikes) return;
+    unknown.push_back(i);
+  }
+  if (unknown.empty()) return;
+  std::u32string compact(U"GR");
+  for (std::size_t i = 2; i < places.size(); ++i) compact.push_back(out[places[i]]);
+  std::optional<std::u32string> accepted;
+  // Every reading of the look-alikes, the first one's digit changing last.
+  std::vector<std::size_t> choice(unknown.size(), 0);
+  while (true) {
+    std::u32string reading = compact;
+    for (std::size_t k = 0; k < unknown.size(); ++k) {
+      reading[unknown[k]] = look_alike_digits(out[places[unknown[k]]])[choice[k]];
+    }
+    if (iban_checksum_ok(reading)) {
+      if (accepted) return;  // two readings pass: none is the value
+      accepted = std::move(reading);
+    }
+    std::size_t k = unknown.size();
+    while (k > 0 && ++choice[k - 1] == look_alike_digits(out[places[unknown[k - 1]]]).size()) {
+      choice[k - 1] = 0;
+      --k;
+    }
+    if (k == 0) break;
+  }
+  if (!accepted) return;
+  for (const std::size_t i : unknown) out[places[i]] = (*accepted)[i];
+}
+
 }  // namespace
 
 std::u32string iban_ocr_digits(std::u32string_view text) {
@@ -70,6 +147,9 @@ std::u32string iban_ocr_digits(std::u32string_view text) {
     std::size_t index = 2;  // of the next letter or digit in the compact value
     std::size_t line_breaks = 0;
     std::size_t separator_run = 0;
+    // Where a Greek IBAN's characters stand, "GR" first.
+    std::vector<std::size_t> places{s, s + 1};
+    bool closed = false;  // its 27th character ends a run of letters and digits
     const std::size_t limit = std::min(n, s + IBAN_WINDOW);
     for (std::size_t p = s + 2; p < limit && index < IBAN_MAX_LENGTH; ++p) {
       const char32_t c = text[p];
@@ -80,11 +160,17 @@ std::u32string iban_ocr_digits(std::u32string_view text) {
         continue;
       }
       const bool zero = reads_as_zero(c);
-      if (!is_ascii_alnum(c) && !zero) break;
+      const bool look_alike = greek && index < kGreekLength && !look_alike_digits(c).empty();
+      if (!is_ascii_alnum(c) && !zero && !look_alike) break;
       if (zero && (index < 4 || (greek && index < kGreekLength))) out[p] = U'0';
+      if (greek && index < kGreekLength) places.push_back(p);
+      if (greek && index + 1 == kGreekLength) {
+        closed = p + 1 >= n || !text::is_alnum(text[p + 1]);
+      }
       separator_run = 0;
       ++index;
     }
+    if (greek && closed) fold_look_alikes(out, places);
   }
   return out;
 }

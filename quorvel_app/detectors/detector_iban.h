@@ -44,9 +44,13 @@ std::optional<IbanSpan> leading_iban_span(std::u32string_view text);
 // check characters, and every character of a Greek IBAN after "GR". A
 // would-be IBAN starts at two ASCII letters that no word character precedes
 // and runs on over the separators and the one line break that iban_spans
-// reads over. One code point for one, so an offset into the result is an
-// offset into `text`; nothing else changes, and the checksum of iban_spans
-// still decides whether the result holds an IBAN there.
+// reads over. A Greek one whose 27th character ends its run may also hold
+// up to two other look-alikes of digits where it must hold a digit (Y for 7
+// or 9, I or l for 1, S for 5, B for 8, Z for 2 and a few more): those are
+// written as the digits that make its checksum pass, when exactly one
+// reading of them does. One code point for one, so an offset into the
+// result is an offset into `text`; nothing else changes, and the checksum
+// of iban_spans still decides whether the result holds an IBAN there.
 std::u32string iban_ocr_digits(std::u32string_view text);
 
 // True when the letters and digits of `compact` (upper case, no separators)

@@ -202,9 +202,18 @@ std::u32string ocr_monotonic_greek(std::u32string_view text);
 using CropReader = std::function<std::vector<TsvRow>(const Image& crop)>;
 std::vector<TsvRow> read_line_crop(const Image& crop);
 
+// Whether `text` is a postcode label standing alone: "Τ.Κ.", "ΤΚ", "Ταχ.
+// Κώδικας", "Ταχυδρομικός Κώδικας", also in Latin look-alikes ("T.K."),
+// case, accents, full stops, colons and blanks aside.
+bool postcode_label_text(std::u32string_view text);
+
 // Re-reads IBAN-labelled lines and damaged court case numbers on crops of
-// `image` and puts validated re-read words in place of the damaged ones.
-// The input is not changed; with no qualifying line the image is not read.
+// `image` and puts validated re-read words in place of the damaged ones;
+// also the heading of at most three words right above a whole postcode
+// (three and two digits, one word or two) that is no postcode label as
+// read, whose crop reading (as it stands, then enlarged twice) that is one
+// takes its place. The input is not changed; with no qualifying line the
+// image is not read.
 std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const OcrWord> words,
                                          const CropReader& read = read_line_crop);
 

@@ -1,8 +1,8 @@
 // The page OCR and its recovery chain. The first step is the labelled-line
-// re-read: IBAN lines whose value fails its checksum and court case numbers
-// whose acronym came out in Latin letters are read again on a crop of their
-// line, and a re-read value replaces the page words under it only when it
-// validates.
+// re-read: IBAN lines whose value fails its checksum, court case numbers
+// whose acronym came out in Latin letters and the garbled headings over
+// postcodes are read again on a crop of their line, and a re-read value
+// replaces the page words under it only when it validates.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -163,7 +163,68 @@ class LabeledReread {
   std::vector<Replacement> replacements_;
 };
 
+// A whole postcode as a cell reads it: three and two digits, one blank
+// between them or none.
+const Regex& whole_postcode_re() {
+  static const Regex re(U"[1-8][0-9]{2} ?[0-9]{2}");
+  return re;
+}
+
+// The words of `line` from `first` on that read a whole postcode (one word,
+// or its three digits and its two as two words a blank apart): how many,
+// or none.
+std::size_t postcode_words_at(const std::vector<OcrWord>& line, std::size_t first) {
+  const OcrWord& w = line[first];
+  if (whole_postcode_re().fullmatch(text::to_u32(w.text))) return 1;
+  if (first + 1 >= line.size()) return 0;
+  const OcrWord& next = line[first + 1];
+  if (next.left - (w.left + w.width) > 1.5 * w.height) return 0;
+  const std::u32string joined = text::to_u32(w.text) + U' ' + text::to_u32(next.text);
+  return whole_postcode_re().fullmatch(joined) ? 2 : 0;
+}
+
+// The words of another line that stand right above `value` as its column's
+// heading: their bottom within two of the value's heights above its top,
+// and each word's middle within the value's width widened by its height;
+// every such word of the nearest line above, left to right.
+PageLine heading_over(const std::vector<PageLine>& lines, const Box& value) {
+  const double h = value.y1 - value.y0;
+  PageLine best;
+  double best_bottom = -1;
+  for (const PageLine& line : lines) {
+    PageLine heading;
+    double bottom = -1;
+    for (std::size_t k = 0; k < line.words.size(); ++k) {
+      const OcrWord& w = line.words[k];
+      const double w_bottom = w.top + w.height;
+      const double middle = w.left + w.width / 2;
+      if (w_bottom > value.y0 + h / 4 || value.y0 - w_bottom > 2 * h) continue;
+      if (middle < value.x0 - h || middle > value.x1 + h) continue;
+      heading.words.push_back(w);
+      heading.positions.push_back(line.positions[k]);
+      bottom = std::max(bottom, w_bottom);
+    }
+    if (!heading.words.empty() && bottom > best_bottom) {
+      best = std::move(heading);
+      best_bottom = bottom;
+    }
+  }
+  return best;
+}
+
+// Headings of more words than this are no postcode label.
+constexpr std::size_t kMostLabelWords = 3;
+
 }  // namespace
+
+bool postcode_label_text(std::u32string_view text) {
+  std::u32string key;
+  for (const char32_t c : fold(ocr_latin_to_greek(text))) {
+    if (c == U'.' || c == U':' || text::is_space(c)) continue;
+    key += c == U'ς' ? U'σ' : c;
+  }
+  return key == U"τκ" || key == U"ταχκωδικασ" || key == U"ταχυδρομικοσκωδικασ";
+}
 
 std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const OcrWord> words,
                                          const CropReader& read) {
@@ -203,6 +264,27 @@ std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const Ocr
           reread.accept(*candidate, fresh, static_cast<std::ptrdiff_t>(span.start),
                         static_cast<std::ptrdiff_t>(span.end));
         }
+      }
+    }
+
+    // A whole postcode under a heading that the page read garbled (a bold
+    // "Τ.Κ." read "να «Η"): the heading is read again on its crop, and a
+    // reading that is a postcode label takes its place.
+    for (std::size_t k = 0; k < line.words.size(); ++k) {
+      const std::size_t n = postcode_words_at(line.words, k);
+      if (n == 0) continue;
+      const std::vector<OcrWord> value(line.words.begin() + static_cast<std::ptrdiff_t>(k),
+                                       line.words.begin() + static_cast<std::ptrdiff_t>(k + n));
+      k += n - 1;
+      const PageLine heading = heading_over(lines, union_box(value, 0));
+      if (heading.words.empty() || heading.words.size() > kMostLabelWords) continue;
+      if (postcode_label_text(line_text_with_offsets(heading.words).text)) continue;
+      for (const int scale : {1, kSecondReadingScale}) {
+        const std::vector<OcrWord> fresh = reread.read(heading.words, scale);
+        const std::u32string read = line_text_with_offsets(fresh).text;
+        if (fresh.empty() || !postcode_label_text(read)) continue;
+        reread.accept(heading, fresh, 0, static_cast<std::ptrdiff_t>(read.size()));
+        break;
       }
     }
 

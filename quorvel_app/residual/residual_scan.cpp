@@ -221,6 +221,13 @@ class OutputScan {
          residual_scan::partial_value_hits(*words, p, args_.dpi, known_, proved, hits)) {
       hits.push_back(std::move(part));
     }
+    // A postcode under its label or beside a known address's paint.
+    if (options_.postal_code) {
+      for (ResidualFinding& code :
+           residual_scan::postcode_hits(*words, p, args_.dpi, known_, proved, hits)) {
+        hits.push_back(std::move(code));
+      }
+    }
     // A person's name that no known value holds, read by the given-name
     // rules: a name the analysis missed, or the surname beside the paint of
     // its given name.

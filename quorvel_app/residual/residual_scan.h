@@ -179,9 +179,11 @@ const std::vector<BroadPattern>& BROAD_PATTERNS();
 
 // The unlocated candidate hits of one page text: text-anchored identifiers
 // (only when `physical_fields` is false), confirmed values (in the given
-// order), the broad patterns and the text detectors, each text reported
-// once per page. A confirmed value that a pattern or detector also reports
-// stays one hit, no longer known-only.
+// order), the broad patterns, the text detectors and the IBANs whose
+// checksum holds only with OCR look-alikes of digits read as digits (the
+// text as read; iban_ocr_digits), each text reported once per page. A
+// confirmed value that a pattern or detector also reports stays one hit, no
+// longer known-only.
 std::vector<ResidualFinding> scan_page_text(std::u32string_view text, int page_number,
                                             std::span<const std::u32string> confirmed_texts,
                                             bool physical_fields,
@@ -371,6 +373,29 @@ std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, 
                                                 int dpi, std::span<const Finding> known,
                                                 std::span<const Box> proved,
                                                 std::span<const ResidualFinding> hits);
+
+// ------------------------------------------------------------ postcodes beside their paint
+
+// The postcodes of an OCR page of the output that no label of the text
+// checks holds: a whole postcode (three and two digits, one word or two a
+// blank apart, no figure in a word right beside it) outside the paint that
+// the render proves solid (`proved`, render pixels at `dpi`: half of its
+// box or more inside one) and where no hit of `hits` holds its digits on
+// its place, that stands
+// - under a postcode label (postcode_label_text): the words of the nearest
+//   line above whose middles lie within its width widened by its height,
+//   their bottom at most two of its heights above its top; or
+// - beside a known address of the page (`known`, boxes in points): right
+//   after a box of it on its row (at most four heights on), or on the row
+//   right under it (at most two heights down), its left edge within the
+//   box's width widened by two heights.
+// Each gives one POSTAL_CODE OCR hit on its words, its text as read, with
+// the evidence "postcode_under_label" or "postcode_beside_painted_address".
+// `words` are the page read in render pixels.
+std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int page_number,
+                                           int dpi, std::span<const Finding> known,
+                                           std::span<const Box> proved,
+                                           std::span<const ResidualFinding> hits);
 
 // ------------------------------------------------------------ names read by the given-name rules
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "base/text.h"
+#include "detectors/detector_iban.h"
 #include "detectors/detector_patterns.h"
 #include "detectors/identifier_association.h"
 #include "lexicons/lexicons.h"
@@ -269,6 +270,27 @@ void detector_check(std::u32string_view text, const DetectionOptions& options, P
   }
 }
 
+// An IBAN that the text holds only once the look-alikes of its digits are
+// read as digits (iban_ocr_digits: "GRY7 0260 ..." whose checksum holds with
+// the Y read as a 9) is still the value, readable to anyone: one hit of its
+// text as read. One that the text holds as it stands is the detectors'.
+void folded_iban_check(std::u32string_view text, const DetectionOptions& options,
+                       PageHits& hits) {
+  if (!options.iban) return;
+  const std::u32string digits = iban_ocr_digits(text);
+  if (digits == text) return;
+  for (const IbanSpan& span : iban_spans(digits)) {
+    const std::u32string_view read = text.substr(span.start, span.end - span.start);
+    if (read == span.text) continue;
+    if (hits.seen(read)) {
+      hits.independent(read);
+      continue;
+    }
+    hits.add(hit(hits.page_number(), read, "IBAN", Confidence::HIGH,
+                 "iban_checksum_with_ocr_look_alikes"));
+  }
+}
+
 using BoxTuple = std::tuple<double, double, double, double>;
 
 std::vector<BoxTuple> sorted_boxes(const std::vector<BBox>& boxes) {
@@ -383,6 +405,7 @@ std::vector<ResidualFinding> scan_page_text(std::u32string_view text, int page_n
   confirmed_value_check(text, confirmed_texts, hits);
   broad_pattern_check(text, hits);
   detector_check(text, options, hits);
+  folded_iban_check(text, options, hits);
   return hits.take();
 }
 

@@ -696,7 +696,11 @@ TEST(WrappedValueStage, NoJoinWhereTheLinesOrTheNumbersDoNotBelongTogether) {
       {"no phone layout across the break",
        two_lines("με αριθμό 2108", "4471/2025 της υπηρεσίας", 2, 100, {1, 1, 2})},
       {"another paragraph",
-       two_lines("λογαριασμό GR82 0264", "1775 7023 0393 8332 452", 2, 100, {1, 2, 1})},
+       two_lines("τηλέφωνο 210", "4127795", 2, 100, {1, 2, 1})},
+      {"another paragraph, the checksum failing over the join",
+       two_lines("λογαριασμό GR82 0264", "1775 7023 0393 8332 453", 2, 100, {1, 2, 1})},
+      {"another paragraph further right",
+       two_lines("λογαριασμό GR82 0264", "1775 7023 0393 8332 452", 2, 160, {1, 2, 1})},
       {"another block", two_lines("τηλέφωνο 210", "4127795", 2, 100, {2, 1, 2})},
       {"not the next line of the paragraph",
        two_lines("τηλέφωνο 210", "4127795", 2, 100, {1, 1, 3})},
@@ -711,7 +715,7 @@ TEST(WrappedValueStage, NoJoinWhereTheLinesOrTheNumbersDoNotBelongTogether) {
 // A line that ends in a postcode's label, or cuts its digits, may be read
 // by the OCR as a paragraph of its own: the next paragraph's first line,
 // directly below and starting at the same left edge, continues it for the
-// postcode alone.
+// postcode, and for an IBAN whose checksum holds over the join.
 TEST(WrappedValueStage, APostcodeLabelThatEndsAParagraphOfItsOwn) {
   const auto postcodes = [](const char* first, const char* second, int second_row,
                             int second_left, LineKey second_key) {
@@ -745,6 +749,9 @@ TEST(WrappedValueStage, APostcodeLabelThatEndsAParagraphOfItsOwn) {
   EXPECT_EQ(postcodes("οδού Πλαστήρα 9, Τ.Κ.", "171 21 Νέα Σμύρνη", 2, 160, {1, 2, 1}), Out{});
   EXPECT_EQ(postcodes("οδού Πλαστήρα 9, Τ.Κ.", "171 21 Νέα Σμύρνη", 4, 100, {1, 2, 1}), Out{});
   EXPECT_EQ(postcodes("στο τηλέφωνο 210", "4127795 από Δευτέρα", 2, 100, {1, 2, 1}), Out{});
+  EXPECT_EQ(postcodes("στον λογαριασμό GR82 0264", "1775 7023 0393 8332 452 της", 2, 100,
+                      {1, 2, 1}),
+            (Out{{"GR82 0264 1775 7023 0393 8332 452", 2}}));
 }
 
 TEST(FindOcrFindings, AWrappedValueOnceWithOneBoxPerLine) {

@@ -250,6 +250,41 @@ TEST(PostcodesAfter, ThePostcodeThatFollowsAFoundAddress) {
   }
 }
 
+// A postcode with no label and no street stands before a known town in any
+// of its cases; before any other word, or run into a longer number, it is
+// no postcode. postal_matches gives it only with the address context.
+TEST(PostcodeTownMatches, APostcodeBeforeAKnownTown) {
+  struct Case {
+    const char* text;
+    Strings codes;
+  };
+  const Case cases[] = {
+      {"Σημείο εξυπηρέτησης: 546 45 Θεσσαλονίκη, καθημερινά", {"546 45"}},
+      {"Παραλαβή από 10563 Αθήνα", {"10563"}},
+      {"262 21 Πάτρα", {"262 21"}},
+      {"412 22 Λάρισα", {"412 22"}},
+      {"713 05 Ηράκλειο Κρήτης", {"713 05"}},
+      {"ποσό 546 45 Ευρώ", {}},
+      {"Σύνολο 3.546 45 Αθήνα", {}},
+      {"Τηλ. 210 546 45 Αθήνα", {}},
+      {"546 45 αθήνα", {}},
+      {"946 45 Αθήνα", {}},
+      // A tab is a cell's edge: no value reads across it.
+      {"546 45\tΘεσσαλονίκη", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Strings codes;
+    for (const Match& m : postcode_town_matches(u32(c.text))) codes.push_back(to_utf8(m.group("value")));
+    EXPECT_EQ(codes, c.codes);
+  }
+  EXPECT_TRUE(known_town(U"Θεσσαλονίκη"));
+  EXPECT_TRUE(known_town(U"Αθηνών"));
+  EXPECT_FALSE(known_town(U"Ευρώ"));
+  EXPECT_EQ(postal_matches(U"Σημείο: 546 45 Θεσσαλονίκη", true).size(), 1u);
+  EXPECT_TRUE(postal_matches(U"Σημείο: 546 45 Θεσσαλονίκη", false).empty());
+}
+
 TEST(PostalFieldMatches, ExactAndOcrTolerated) {
   struct Case {
     const char* text;

@@ -167,6 +167,38 @@ TEST(IbanOcrDigits, ZerosReadAsLettersWhereADigitBelongs) {
   }
 }
 
+// Other look-alikes of digits in a Greek IBAN's body: read as the digits
+// that the checksum accepts, one way only, or left as read.
+TEST(IbanOcrDigits, LookAlikesOfAGreekIbanAreReadAsTheDigitsItsChecksumTakes) {
+  struct Case {
+    std::u32string read;
+    std::u32string repaired;
+  };
+  const Case cases[] = {
+      // A check digit 9 read as a Y, the value broken over a line.
+      {U"στον GRY7 0260 2130\n0009 1234 5678 905 χωρίς", U"στον GR97 0260 2130\n0009 1234 5678 905 χωρίς"},
+      // A 1 read as a Latin I beside a 0 read as O, and a 1 read as a Greek iota.
+      {U"GR16 0110 125O 0000 000I 2300 695", U"GR16 0110 1250 0000 0001 2300 695"},
+      {U"GR16 0110 1250 0000 000\u0399 2300 695", U"GR16 0110 1250 0000 0001 2300 695"},
+      // Two look-alikes, a 1 as "l" and a 7 as "T".
+      {U"GR82 0l40 1280 0000 0000 T182 643", U"GR82 0140 1280 0000 0000 7182 643"},
+      // A Y whose readings 7 and 9 both fail the checksum stays a Y.
+      {U"GRY8 0260 2130 0009 1234 5678 905", U"GRY8 0260 2130 0009 1234 5678 905"},
+      // Three look-alikes are too many for an IBAN read.
+      {U"GR82 0l40 l280 0000 0000 7l82 643", U"GR82 0l40 l280 0000 0000 7l82 643"},
+      // A 27th character that runs on into more figures ends no Greek IBAN.
+      {U"GRY7 0260 2130 0009 1234 5678 9051", U"GRY7 0260 2130 0009 1234 5678 9051"},
+      // Another country's body may hold letters: only its zeros are read.
+      {U"DEY9 3704 0044 0532 0130 00", U"DEY9 3704 0044 0532 0130 00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(iban_ocr_digits(c.read), c.repaired) << text::to_utf8(c.read);
+  }
+  const auto found = iban_spans(iban_ocr_digits(U"στον GRY7 0260 2130\n0009 1234 5678 905 χωρίς"));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].text, U"GR97 0260 2130\n0009 1234 5678 905");
+}
+
 TEST(IbanOcrDigits, TheChecksumStillDecides) {
   const auto found = iban_spans(iban_ocr_digits(U"IBAN GRO3 0110 2450 0000 2459 6318 227."));
   ASSERT_EQ(found.size(), 1u);

@@ -468,14 +468,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"λογαριασμό", "του", "μισθωτή,", "τηλέφωνο", "τις", "κυρίας", "από", "αριθμό",
                   "4471/2025"},
                  {"GR97 0260 2130 0009 1234 5678 905", "210 7654321", "0030 6944 123 456"}},
-        // Its second IBAN, whose check digit 9 OCR reads as a
-        // Y, is not held.
+        // Its second IBAN, whose check digit 9 OCR reads as a Y, is held
+        // as the checksum reads the Y.
         Document{"f_deposit_scanned.pdf",
                  false,
                  "GR82 0140 1280 0000 0000 7182 643",
                  true,
                  {"λογαριασμό", "μισθωτή,", "τηλέφωνο", "τις", "κυρίας", "από"},
-                 {"210 7654321", "0030 6944 123 456"},
+                 {"210 7654321", "0030 6944 123 456", "GR97 0260 2130 0009 1234 5678 905"},
                  "f_deposit.pdf"},
         // A payslip whose amounts stand at a right tab stop with "€" beside
         // them, and whose net pay has its "€" alone at a far tab stop, which

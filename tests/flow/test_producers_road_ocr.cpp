@@ -548,7 +548,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"calc_wide_payroll.pdf", true, kCalcWidePayroll},
                       Document{"calc_beneficiaries.pdf", true, kCalcBeneficiaries},
                       Document{"rl_payslip_twocol.pdf", true, kRlPayslipTwocol},
-                      Document{"rl_statement_dotted.pdf", true, kRlStatementDotted}),
+                      Document{"rl_statement_dotted.pdf", true, kRlStatementDotted},
+                      Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -623,6 +624,10 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         Document{"rl_statement_scanned.pdf", true, kRlStatementScanned, "rl_statement.pdf", true},
         Document{"ledger_calc_scanned.pdf", true, kLedgerCalcScanned, "ledger_calc.pdf", true},
+        // A postcode under its bold label "Τ.Κ." on the line above, which the
+        // page read garbles.
+        Document{"rl_postal_scanned.pdf", true, {}, "rl_postal.pdf", true},
+        Document{"rl_remit_scanned.pdf", true, {}, "rl_remit.pdf", true},
         Document{"calc_low_rows_scanned.pdf",
                  true,
                  {{"751,29 €",

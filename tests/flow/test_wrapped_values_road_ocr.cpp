@@ -82,8 +82,6 @@ struct KnownMiss {
 };
 constexpr KnownMiss kKnownMisses[] = {
     {"lease_scanned.pdf", "Πατησίων 138", "the OCR reads the house number 138 as 128"},
-    {"rl_postal_scanned.pdf", "106 79",
-     "the OCR reads its bold label \"Τ.Κ.\" on the line above as \"να «Η\""},
 };
 
 const KnownMiss* known_miss(const fs::path& pdf, const fixtures::PlantedValue& value) {

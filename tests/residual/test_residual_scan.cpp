@@ -295,6 +295,45 @@ TEST(ResidualPageText, AnAddressLabelTakesAStreetButNotTheNextRowsNumber) {
   }
 }
 
+// An IBAN read with a look-alike of a digit ("GRY7" for "GR97") whose
+// checksum holds once it is read as the digit is an IBAN hit of its text as
+// read, also broken over a line; one whose checksum fails whatever the
+// look-alike stands for, or whose value the text holds as printed, gives no
+// such hit.
+TEST(ResidualPageText, AnIbanReadWithALookAlikeOfADigitIsAnAlert) {
+  const struct {
+    const char* text;
+    std::vector<std::string> folded;  // hits of the look-alike rule
+  } cases[] = {
+      {"στον λογαριασμό GRY7 0260 2130\n0009 1234 5678 905 χωρίς τόκους",
+       {"GRY7 0260 2130\n0009 1234 5678 905"}},
+      {"IBAN: GRI6 0110 125O 0000 0001 2300 695", {"GRI6 0110 125O 0000 0001 2300 695"}},
+      // The loose IBAN pattern already holds one whose check digits read as
+      // digits: one hit of its own.
+      {"IBAN: GR16 0110 125O 0000 000I 2300 695", {}},
+      {"στον λογαριασμό GRY8 0260 2130 0009 1234 5678 905", {}},
+      {"IBAN GR97 0260 2130 0009 1234 5678 905", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> folded;
+    for (const ResidualFinding& h : check(c.text)) {
+      if (h.evidence != "iban_checksum_with_ocr_look_alikes") continue;
+      EXPECT_EQ(h.label, "IBAN");
+      EXPECT_EQ(h.confidence, Confidence::HIGH);
+      folded.push_back(h.text);
+    }
+    EXPECT_EQ(folded, c.folded);
+  }
+  // With the IBAN switch off, none.
+  DetectionOptions off = all_detection_options();
+  off.iban = false;
+  for (const ResidualFinding& h :
+       scan_page_text(U"GRY7 0260 2130 0009 1234 5678 905", 0, {}, true, off)) {
+    EXPECT_NE(h.evidence, "iban_checksum_with_ocr_look_alikes");
+  }
+}
+
 TEST(ResidualPageText, IndependentClearsKnownOnlyOfThatTextAlone) {
   std::vector<ResidualFinding> hits{located(0, "Α", {}), located(0, "Β", {}), located(1, "Α", {})};
   for (ResidualFinding& h : hits) h.known_only = true;

@@ -4,12 +4,13 @@
 # bank statement, the account ledger, the wide payment sheet and the
 # beneficiary list from their flat spreadsheets by LibreOffice Calc, the
 # payslip, the ruled register, the payment order, the ruled statement, the
-# postal notice, the two-column payslip and the statement with dotted leaders
-# by reportlab's canvas, the certificate and the beneficiary
-# list from their HTML by weasyprint; then the lists scanned as an office
-# scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur, JPEG
-# quality 85, put on A4). Needs the Debian packages libreoffice-calc-nogui,
-# python3-reportlab, weasyprint, poppler-utils, imagemagick and img2pdf.
+# postal notice, the payment reminder, the two-column payslip and the
+# statement with dotted leaders by reportlab's canvas, the certificate and the
+# beneficiary list from their HTML by weasyprint; then the lists scanned as an
+# office scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur,
+# JPEG quality 85, put on A4). Needs the Debian packages
+# libreoffice-calc-nogui, python3-reportlab, weasyprint, poppler-utils,
+# imagemagick and img2pdf.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
@@ -24,6 +25,7 @@ soffice --headless --convert-to pdf --outdir "$here" calc_low_rows.fods >/dev/nu
 /usr/bin/python3 rl_payslip.py rl_payslip.pdf
 /usr/bin/python3 rl_cells.py rl_cells.pdf
 /usr/bin/python3 rl_postal.py rl_postal.pdf
+/usr/bin/python3 rl_remit.py rl_remit.pdf
 weasyprint wp_certificate.html wp_certificate.pdf
 weasyprint wp_earnings.html wp_earnings.pdf
 /usr/bin/python3 make_afm_list_calc.py
@@ -45,7 +47,7 @@ soffice --headless --convert-to pdf --outdir "$here" calc_beneficiaries.fods >/d
 /usr/bin/python3 rl_payslip_twocol.py rl_payslip_twocol.pdf
 /usr/bin/python3 rl_statement_dotted.py rl_statement_dotted.pdf
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
-  calc_cells rl_cells statement_calc rl_statement rl_postal calc_low_rows ledger_calc \
+  calc_cells rl_cells statement_calc rl_statement rl_postal rl_remit calc_low_rows ledger_calc \
   calc_wide_payroll calc_beneficiaries rl_payslip_twocol rl_statement_dotted; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()

@@ -1,0 +1,186 @@
+// Postcodes read on an OCR page of the output with no label that the text
+// checks know: three and two digits in a cell of their own, under a
+// postcode label of the line above, or beside the paint of a known address
+// (after it on its row, or opening the row under it). The text checks read
+// a postcode only after its label or its street on the same run of text; on
+// the copy the street is paint, and what stays of the address is the
+// postcode beside it.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/regex.h"
+#include "base/text.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "residual/residual_scan.h"
+
+namespace quorvel::residual_scan {
+
+namespace {
+
+// Three and two digits, one blank between them or none.
+const Regex& whole_postcode_re() {
+  static const Regex re(U"[1-8][0-9]{2} ?[0-9]{2}");
+  return re;
+}
+
+// Of an OCR word, in points.
+BBox points_of(const OcrWord& w, int dpi) {
+  const double k = 72.0 / dpi;
+  return BBox{w.left * k, w.top * k, (w.left + w.width) * k, (w.top + w.height) * k};
+}
+
+bool meets(const BBox& a, const BBox& b) {
+  return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
+}
+
+// Half of the reading's box or more lies inside a box of the proved paint
+// (render pixels).
+bool on_proved_paint(const BBox& reading, std::span<const Box> proved, int dpi) {
+  const double k = dpi / 72.0;
+  const Box r{reading.x0 * k, reading.y0 * k, reading.x1 * k, reading.y1 * k};
+  const double area = (r.x1 - r.x0) * (r.y1 - r.y0);
+  if (!(area > 0)) return false;
+  return std::any_of(proved.begin(), proved.end(), [&](const Box& p) {
+    const double w = std::min(r.x1, p.x1) - std::max(r.x0, p.x0);
+    const double h = std::min(r.y1, p.y1) - std::max(r.y0, p.y0);
+    return w > 0 && h > 0 && w * h * 2 >= area;
+  });
+}
+
+// The boxes of a known finding, in points.
+std::vector<BBox> boxes_of(const Finding& f) {
+  if (!f.bbox_parts.empty()) return f.bbox_parts;
+  if (f.bbox) return {*f.bbox};
+  return {};
+}
+
+// A box of the address stands right before the reading on its row (its
+// right edge at most four heights left of the reading, their rows sharing
+// half a height), or on the row right above it (its bottom at most two
+// heights above the reading's top) with the reading's left edge within its
+// width widened by two heights.
+bool beside_address(const BBox& reading, const BBox& address) {
+  const double h = reading.y1 - reading.y0;
+  const double shared = std::min(reading.y1, address.y1) - std::max(reading.y0, address.y0);
+  if (shared >= h / 2 && address.x1 <= reading.x0 + h / 2 && reading.x0 - address.x1 <= 4 * h) {
+    return true;
+  }
+  const bool above = address.y1 <= reading.y0 + h / 4 && reading.y0 - address.y1 <= 2 * h;
+  return above && reading.x0 >= address.x0 - 2 * h && reading.x0 <= address.x1 + 2 * h;
+}
+
+// The words of the nearest line above the reading whose middles lie within
+// its width widened by its height: its column's heading.
+std::u32string heading_over(const std::vector<std::vector<const OcrWord*>>& lines,
+                            const BBox& reading, int dpi) {
+  const double h = reading.y1 - reading.y0;
+  std::u32string best;
+  double best_bottom = -1;
+  for (const std::vector<const OcrWord*>& line : lines) {
+    std::u32string heading;
+    double bottom = -1;
+    for (const OcrWord* w : line) {
+      const BBox b = points_of(*w, dpi);
+      const double middle = (b.x0 + b.x1) / 2;
+      if (b.y1 > reading.y0 + h / 4 || reading.y0 - b.y1 > 2 * h) continue;
+      if (middle < reading.x0 - h || middle > reading.x1 + h) continue;
+      if (!heading.empty()) heading += U' ';
+      heading += text::to_u32(w->text);
+      bottom = std::max(bottom, b.y1);
+    }
+    if (!heading.empty() && bottom > best_bottom) {
+      best = std::move(heading);
+      best_bottom = bottom;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int page_number,
+                                           int dpi, std::span<const Finding> known,
+                                           std::span<const Box> proved,
+                                           std::span<const ResidualFinding> hits) {
+  if (dpi <= 0) return {};
+  std::map<LineKey, std::vector<const OcrWord*>> by_line;
+  for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
+  std::vector<std::vector<const OcrWord*>> lines;
+  for (auto& [key, line] : by_line) {
+    std::stable_sort(line.begin(), line.end(),
+                     [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+    lines.push_back(std::move(line));
+  }
+  std::vector<BBox> addresses;
+  for (const Finding& f : known) {
+    if (f.page_number != page_number || f.type != FindingType::ADDRESS) continue;
+    for (const BBox& b : boxes_of(f)) addresses.push_back(b);
+  }
+  std::vector<ResidualFinding> found;
+  for (const std::vector<const OcrWord*>& line : lines) {
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      // One word of five digits, or its three and its two a blank apart; no
+      // figure in the words beside it.
+      std::size_t n = 0;
+      std::u32string text = text::to_u32(line[k]->text);
+      if (whole_postcode_re().fullmatch(text)) {
+        n = 1;
+      } else if (k + 1 < line.size() &&
+                 line[k + 1]->left - (line[k]->left + line[k]->width) <= 1.5 * line[k]->height) {
+        const std::u32string joined = text + U' ' + text::to_u32(line[k + 1]->text);
+        if (whole_postcode_re().fullmatch(joined)) {
+          n = 2;
+          text = joined;
+        }
+      }
+      if (n == 0) continue;
+      const auto has_digit = [](const OcrWord* w) {
+        return std::any_of(w->text.begin(), w->text.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
+      };
+      if ((k > 0 && has_digit(line[k - 1]) &&
+           line[k]->left - (line[k - 1]->left + line[k - 1]->width) <= 1.5 * line[k]->height) ||
+          (k + n < line.size() && has_digit(line[k + n]) &&
+           line[k + n]->left - (line[k + n - 1]->left + line[k + n - 1]->width) <=
+               1.5 * line[k]->height)) {
+        k += n - 1;
+        continue;
+      }
+      std::vector<BBox> parts;
+      for (std::size_t i = k; i < k + n; ++i) parts.push_back(points_of(*line[i], dpi));
+      BBox reading = parts.front();
+      for (const BBox& b : parts) reading = envelope(reading, b);
+      k += n - 1;
+      if (on_proved_paint(reading, proved, dpi)) continue;
+      const bool labelled = postcode_label_text(heading_over(lines, reading, dpi));
+      const bool by_address = std::any_of(addresses.begin(), addresses.end(),
+                                          [&](const BBox& a) { return beside_address(reading, a); });
+      if (!labelled && !by_address) continue;
+      const std::u32string digits = fold_for_comparison(text).key;
+      const auto holds = [&](const ResidualFinding& h) {
+        return h.page_number == page_number &&
+               std::any_of(h.bbox_parts.begin(), h.bbox_parts.end(),
+                           [&](const BBox& b) { return meets(b, reading); }) &&
+               fold_for_comparison(text::to_u32(h.text)).key.find(digits) != std::u32string::npos;
+      };
+      if (std::any_of(hits.begin(), hits.end(), holds) ||
+          std::any_of(found.begin(), found.end(), holds)) {
+        continue;
+      }
+      ResidualFinding h;
+      h.page_number = page_number;
+      h.text = text::to_utf8(text);
+      h.label = std::string(to_string(FindingType::POSTAL_CODE));
+      h.confidence = Confidence::HIGH;
+      h.evidence = labelled ? "postcode_under_label" : "postcode_beside_painted_address";
+      h.extraction = Extraction::OCR;
+      h.bbox_parts = std::move(parts);
+      found.push_back(std::move(h));
+    }
+  }
+  return found;
+}
+
+}  // namespace quorvel::residual_scan

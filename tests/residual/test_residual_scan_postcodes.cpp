@@ -1,0 +1,126 @@
+// Postcodes read on an OCR page of the copy with no label that the text
+// checks know: under a postcode label on the line above (also read in Latin
+// look-alikes), after the paint of a known address on its row, or opening
+// the row under it. A postcode-shaped number anywhere else, one over proved
+// paint, one that a figure continues and one that a hit already holds give
+// nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "residual/residual_scan.h"
+
+namespace quorvel {
+namespace {
+
+using residual_scan::postcode_hits;
+
+// Pixels at 72 DPI are points.
+constexpr int kDpi = 72;
+
+OcrWord word(const std::string& text, double left, double top, double width, int line) {
+  OcrWord w;
+  w.text = text;
+  w.left = left;
+  w.top = top;
+  w.width = width;
+  w.height = 10;
+  w.line_key = {1, line, 1};
+  return w;
+}
+
+Finding address(BBox box, int page = 0) {
+  Finding f(FindingType::ADDRESS, "Ερμού 45", page, "regex");
+  f.bbox = box;
+  f.bbox_parts = {box};
+  return f;
+}
+
+std::vector<std::string> texts(const std::vector<ResidualFinding>& hits) {
+  std::vector<std::string> out;
+  for (const ResidualFinding& h : hits) out.push_back(h.text + " " + h.evidence);
+  return out;
+}
+
+TEST(PostcodeHits, APostcodeUnderItsLabelOrBesideAKnownAddressIsAnAlert) {
+  // The street's paint at x 40..90 on the row at y 100.
+  const Finding street = address({40, 100, 90, 110});
+  const struct {
+    const char* what;
+    std::vector<OcrWord> words;
+    std::vector<Finding> known;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"under a bold label read in Latin look-alikes",
+       {word("Βάρος", 40, 50, 30, 1), word("T.K.", 200, 50, 20, 1), word("Δέματα", 300, 50, 35, 1),
+        word("3,5", 40, 65, 15, 2), word("kg", 60, 65, 12, 2), word("106", 200, 65, 18, 2),
+        word("79", 222, 65, 12, 2), word("2", 300, 65, 6, 2)},
+       {},
+       {"106 79 postcode_under_label"}},
+      {"under a heading that is no label",
+       {word("Βάρος", 40, 50, 30, 1), word("Κωδ.", 200, 50, 20, 1), word("10679", 200, 65, 30, 2)},
+       {},
+       {}},
+      {"opening the row under the address's paint",
+       {word("105", 42, 115, 18, 2), word("63", 64, 115, 12, 2), word("Αθήνα", 80, 115, 30, 2)},
+       {street},
+       {"105 63 postcode_beside_painted_address"}},
+      {"after the address's paint on its row",
+       {word(",", 92, 100, 3, 1), word("10563", 100, 100, 30, 1), word("Αθήνα", 135, 100, 30, 1)},
+       {street},
+       {"10563 postcode_beside_painted_address"}},
+      {"far below the address",
+       {word("105", 42, 160, 18, 2), word("63", 64, 160, 12, 2)},
+       {street},
+       {}},
+      {"a known address of another page",
+       {word("105", 42, 115, 18, 2), word("63", 64, 115, 12, 2)},
+       {address({40, 100, 90, 110}, 1)},
+       {}},
+      {"a phone number's groups beside the address",
+       {word("210", 100, 100, 18, 1), word("765", 122, 100, 18, 1), word("43", 144, 100, 12, 1),
+        word("21", 160, 100, 12, 1)},
+       {street},
+       {}},
+      {"a postcode-shaped number with no label and no address",
+       {word("Σύνολο", 40, 100, 40, 1), word("105", 100, 100, 18, 1), word("63", 122, 100, 12, 1)},
+       {},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ResidualFinding> hits = postcode_hits(c.words, 0, kDpi, c.known, {}, {});
+    EXPECT_EQ(texts(hits), c.found);
+    for (const ResidualFinding& h : hits) {
+      EXPECT_EQ(h.label, "POSTAL_CODE");
+      EXPECT_EQ(h.extraction, Extraction::OCR);
+      EXPECT_FALSE(h.known_only);
+      EXPECT_FALSE(h.bbox_parts.empty());
+    }
+  }
+}
+
+TEST(PostcodeHits, NoneOverProvedPaintOrWhereAHitHoldsIt) {
+  const std::vector<Finding> known{address({40, 100, 90, 110})};
+  const std::vector<OcrWord> words{word("105", 42, 115, 18, 2), word("63", 64, 115, 12, 2)};
+  ASSERT_EQ(postcode_hits(words, 0, kDpi, known, {}, {}).size(), 1u);
+  // Proved paint over the reading (render pixels, here points).
+  const std::vector<Box> proved{Box{40, 113, 80, 127}};
+  EXPECT_TRUE(postcode_hits(words, 0, kDpi, known, proved, {}).empty());
+  // A hit of the text checks on its place.
+  ResidualFinding given;
+  given.page_number = 0;
+  given.text = "105 63";
+  given.label = "POSTAL_CODE";
+  given.bbox_parts = {BBox{42, 115, 76, 125}};
+  const std::vector<ResidualFinding> here{given};
+  EXPECT_TRUE(postcode_hits(words, 0, kDpi, known, {}, here).empty());
+  // Elsewhere on the page, it does not stand for this one.
+  given.bbox_parts = {BBox{300, 400, 330, 410}};
+  const std::vector<ResidualFinding> elsewhere{given};
+  EXPECT_EQ(postcode_hits(words, 0, kDpi, known, {}, elsewhere).size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorvel
