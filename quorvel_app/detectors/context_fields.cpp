@@ -8,6 +8,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
+#include "lexicons/towns.h"
 
 namespace quorvel::context_fields {
 namespace {
@@ -292,6 +293,7 @@ const Regex& postcode_town_re() {
 }  // namespace
 
 bool known_town(std::u32string_view word) {
+  if (quorvel::known_town(word)) return true;
   if (word.size() < 4) return false;
   return town_stems().contains(town_stem(word));
 }

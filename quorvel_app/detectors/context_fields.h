@@ -87,9 +87,10 @@ bool ends_with_address_label(std::u32string_view text);
 //   matches "Τ.Κ. 106 79", "ΤΚ10679"; not "T.K. 10679" (Latin), "ΤΚ 96679"
 const Regex& POSTAL_LABEL_RE();
 
-// Whether `word` names a town that names a tax office, in any of its cases
-// ("Αθήνα" of "Α' Αθηνών", "Λάρισα" of "Λάρισας"): compared folded, one
-// case ending of each taken off.
+// Whether `word` names a town: one of the lexicon's towns (compared folded,
+// as written there), or a town that names a tax office, in any of its cases
+// ("Αθήνα" of "Α' Αθηνών", "Λάρισα" of "Λάρισας": compared folded, one case
+// ending of each taken off).
 bool known_town(std::u32string_view word);
 
 // A postcode (group "value", three and two digits with one blank between
