@@ -290,20 +290,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "producers/b_calc_payroll.pdf"},
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
-                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true}),
+                      Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true},
+                      Document{"calc_transfers.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
     });
 
-// What the scans still leave readable, with why.
-constexpr const char* kLatinName =
-    "a given name outside a name column read in Latin look-alikes is found and painted by the "
-    "line's name rules but listed as read (\"ANNA\", \"MAPIA\"), or the name is run "
-    "together with the next word (\"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\") and left readable";
-const std::vector<KnownMiss> kCalcBankScanned = {
-    {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
-    {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
 // What the scanned statement of our own still leaves readable, with why.
 constexpr const char* kTableInPieces =
     "the rule search breaks the table where the scan turns a grey rule's pixels grey over a "
@@ -333,8 +326,7 @@ const std::vector<KnownMiss> kStatementCalcScanned = {
     {"580,36 €", kEuroReadAsMark},    {"134,92 €", kEuroReadAsMark},
     {"489,71 €", kAmountBesideDamagedBalance},
     {"6.346,46 €", kAmountBesideDamagedBalance},
-    {"46,02 €", kPaintedShort},       {"5,97 €", kPaintedShort},
-    {"ΒΑΣΙΛΙΚΗ ΤΡΙΑΝΤΗ", kLatinName}};
+    {"46,02 €", kPaintedShort},       {"5,97 €", kPaintedShort}};
 // The ruled statement drawn by a report generator: the scan's read of its
 // grid sets a cell with the rule or the row beside it in one tall word
 // (letters, or figures without their separators), and no crop of the cell
@@ -359,8 +351,8 @@ const std::vector<KnownMiss> kRlStatementScanned = {
 INSTANTIATE_TEST_SUITE_P(
     Scans, ProducersRoad,
     ::testing::Values(
-        Document{"producers/a_calc_bank_scanned.pdf", false, kCalcBankScanned,
-                 "producers/a_calc_bank.pdf", true},
+        Document{"producers/a_calc_bank_scanned.pdf", false, {}, "producers/a_calc_bank.pdf",
+                 true},
         Document{"producers/c_rl_bank_scanned.pdf", false, {}, "producers/c_rl_bank.pdf", true},
         Document{"producers/e_wp_invoice_scanned.pdf", false, {}, "producers/e_wp_invoice.pdf", true},
         Document{"calc_staff_scanned.pdf", true, {}, "calc_staff.pdf", true},
@@ -368,12 +360,9 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"wp_certificate_scanned.pdf", true, {}, "wp_certificate.pdf", true},
         Document{"wp_earnings_scanned.pdf", true, {}, "wp_earnings.pdf", true},
         Document{"printed/bank_statement_scanned.pdf", false, {}, "printed/bank_statement.pdf", true},
-        Document{"rl_cells_scanned.pdf",
-                 true,
-                 {{"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", kLatinName}},
-                 "rl_cells.pdf",
-                 true},
+        Document{"rl_cells_scanned.pdf", true, {}, "rl_cells.pdf", true},
         Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true},
+        Document{"calc_transfers_scanned.pdf", true, {}, "calc_transfers.pdf", true},
         Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
                  true},
         Document{"rl_statement_scanned.pdf", true, kRlStatementScanned, "rl_statement.pdf", true},

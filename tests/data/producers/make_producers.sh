@@ -34,8 +34,10 @@ soffice --headless --convert-to pdf --outdir "$here" payroll_calc.fods >/dev/nul
 weasyprint surname_list_wp.html surname_list_wp.pdf
 /usr/bin/python3 make_statement_calc.py
 soffice --headless --convert-to pdf --outdir "$here" statement_calc.fods >/dev/null
+/usr/bin/python3 make_calc_transfers.py
+soffice --headless --convert-to pdf --outdir "$here" calc_transfers.fods >/dev/null
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
-  calc_cells rl_cells statement_calc rl_statement rl_postal calc_low_rows; do
+  calc_cells rl_cells statement_calc rl_statement rl_postal calc_low_rows calc_transfers; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
