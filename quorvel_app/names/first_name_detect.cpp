@@ -277,9 +277,9 @@ std::optional<std::pair<std::u32string, std::u32string>> glued_name_parts(
     return first_is_upper(c) && has_greek_char(c) && !word_blocklisted(c) &&
            matches_first_name_target(c, targets) && !normalize_word(c).ends_with(U"ου");
   };
-  // A word with a surname's ending that opens with a given name is that
-  // surname ("ΓΕΩΡΓΟΠΟΥΛΟΣ", "ΣΤΑΥΡΟΠΟΥΛΟΥ"), not the given name and a rest.
-  const bool surname_shaped = has_surname_ending(normalize_word(word));
+  // A word with a surname's ending is that surname, whatever given name it
+  // opens or closes with ("ΓΕΩΡΓΟΠΟΥΛΟΣ", "ΜΑΝΩΛΑΚΗ" with "Λάκη").
+  if (has_surname_ending(normalize_word(word))) return std::nullopt;
   std::optional<std::pair<std::u32string, std::u32string>> best;
   std::pair<bool, std::size_t> best_rank{false, 0};
   for (std::size_t cut = MIN_TOKEN_CHARS; cut + MIN_TOKEN_CHARS <= word.size(); ++cut) {
@@ -292,7 +292,7 @@ std::optional<std::pair<std::u32string, std::u32string>> glued_name_parts(
     std::optional<std::pair<bool, std::size_t>> rank;
     if (given_form(tail) && pair_surname(head, targets, tail)) {
       rank.emplace(has_surname_ending(normalize_word(head)), tail.size());
-    } else if (!surname_shaped && given_form(head) && pair_surname(tail, targets, head)) {
+    } else if (given_form(head) && pair_surname(tail, targets, head)) {
       rank.emplace(has_surname_ending(normalize_word(tail)), head.size());
     }
     if (rank && *rank > best_rank) {
@@ -994,6 +994,10 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
                                  .person_span_local = false});
   };
 
+  // Words that stand where a name is awaited: after a transfer word (and
+  // its preposition), an introducer or a label's colon.
+  std::vector<bool> name_expected(n, false);
+
   // The rules read runs of consecutive words of one OCR line: a neighbour
   // on another line is no neighbour.
   for (std::size_t begin = 0; begin < n;) {
@@ -1017,6 +1021,10 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     // A word read in Latin look-alikes on a Greek line is listed as the
     // Greek word the rules took it for.
     const NameWords view{run, candidate, run};
+    for (std::size_t i = 1; i < run.size(); ++i) {
+      name_expected[begin + i] = transfer_party_at(run, i) || candidate(i - 1) == i ||
+                                 run[i - 1].ends_with(U':');
+    }
     for (std::size_t i = 0; i < run.size(); ++i) {
       for (const NameMatch& match : name_matches_at(view, i, targets)) {
         for (const NameMatch::Part& part : match.parts) {
@@ -1079,11 +1087,16 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     }
   }
 
-  // A surname and a given name that OCR read as one word: listed as the
-  // two, boxed by the word.
+  // A surname and a given name that OCR read as one word, where a name is
+  // awaited or the surname has its distinctive ending (a place's genitive,
+  // "ΚΑΛΑΜΑΡΙΑΣ", cuts as well as a name does): listed as the two, boxed by
+  // the word.
   for (std::size_t x = 0; x < n; ++x) {
     if (seen[x]) continue;
-    if (const auto parts = glued_name_parts(clean_word(raw[x]), targets)) {
+    const auto parts = glued_name_parts(clean_word(raw[x]), targets);
+    if (!parts) continue;
+    if (name_expected[x] || has_distinctive_surname_ending(parts->first) ||
+        has_distinctive_surname_ending(parts->second)) {
       add(x, parts->first + U" " + parts->second, x, x);
     }
   }

@@ -124,9 +124,12 @@ bool has_distinctive_surname_ending(std::u32string_view raw_word);
 // given name after the surname or before it ("ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ"): the two
 // parts in the order they stand, when a cut of the cleaned word leaves a
 // given-name form and a surname candidate of MIN_TOKEN_CHARS letters or
-// more each, both capitalised and in one case. The word itself must be all
-// letters with a Greek one, neither a given-name form nor a non-name word.
-// Where several cuts hold, the one with the longest given name.
+// more each, both capitalised and in one case, the given name no genitive
+// in -ου. The word itself must be all letters with a Greek one, neither a
+// given-name form nor a non-name word, and without a distinctive surname
+// ending (has_distinctive_surname_ending: such a word is one surname).
+// Where several cuts hold, the one whose surname has such an ending, then
+// the one with the longest given name.
 std::optional<std::pair<std::u32string, std::u32string>> glued_name_parts(
     std::u32string_view clean_word, const NameTargets& targets);
 

@@ -27,7 +27,7 @@ rows = []
 rows.append("<table:table-row>" + text_cell("ΚΑΡΤΕΛΑ ΚΙΝΗΣΕΩΝ — ΛΟΓΑΡΙΑΣΜΟΣ ΤΑΜΙΕΥΤΗΡΙΟΥ", "ce0") +
             "</table:table-row>")
 truth = []
-for label, value, kind, how in [("Δικαιούχος", holder, "NAME", "heading value cell"),
+for label, value, kind, how in [("Πελάτης", holder, "NAME", "heading value cell"),
                                 ("Α.Φ.Μ.", holder_afm, "AFM", "heading value cell, text cell"),
                                 ("IBAN", holder_iban, "IBAN", "heading value cell")]:
     rows.append("<table:table-row>" + text_cell(label, "ceh") + text_cell(value) + "</table:table-row>")
