@@ -31,15 +31,24 @@ bool meet(const Box& a, const Box& b) {
 Box box_of(const OcrWord& w) { return {w.left, w.top, w.left + w.width, w.top + w.height}; }
 
 // The index in `words` of the word an OCR name finding was made of: the
-// word its box was widened from, whose cleaned text it reports.
+// word its box was widened from, whose cleaned text it reports as read, as
+// the Greek word its Latin look-alikes stand for, or cut in two where OCR
+// ran a surname and a given name together.
 std::optional<std::size_t> word_of(const OcrFinding& f, std::span<const OcrWord> words) {
   const std::u32string wanted = text::to_u32(f.finding.text);
+  std::u32string unspaced;
+  for (const char32_t c : wanted) {
+    if (c != U' ') unspaced.push_back(c);
+  }
   for (std::size_t i = 0; i < words.size(); ++i) {
     const OcrWord& w = words[i];
     const double cx = w.left + w.width / 2;
     const double cy = w.top + w.height / 2;
     if (cx < f.box.x0 || cx > f.box.x1 || cy < f.box.y0 || cy > f.box.y1) continue;
-    if (clean_word(text::to_u32(w.text)) == wanted) return i;
+    const std::u32string clean = clean_word(text::to_u32(w.text));
+    if (clean == wanted || clean == unspaced) return i;
+    const std::vector<std::u32string> readings = greek_look_alike_readings(clean);
+    if (std::find(readings.begin(), readings.end(), wanted) != readings.end()) return i;
   }
   return std::nullopt;
 }
