@@ -53,13 +53,22 @@ std::optional<std::size_t> word_of(const OcrFinding& f, std::span<const OcrWord>
   return std::nullopt;
 }
 
-// Which of `words` the given-name rules take for words of a name.
-std::vector<bool> named_words(std::span<const OcrWord> words, int page_number) {
-  std::vector<bool> named(words.size(), false);
+// Which of `words` the given-name rules take for words of a name, and
+// which of those for a whole name read as one word (a surname and a given
+// name run together).
+struct NamedWords {
+  std::vector<bool> named;
+  std::vector<bool> whole;
+};
+NamedWords named_words(std::span<const OcrWord> words, int page_number) {
+  NamedWords out{std::vector<bool>(words.size(), false), std::vector<bool>(words.size(), false)};
   for (const OcrFinding& f : find_first_name_ocr_pairs(words, page_number)) {
-    if (const std::optional<std::size_t> i = word_of(f, words)) named[*i] = true;
+    if (const std::optional<std::size_t> i = word_of(f, words)) {
+      out.named[*i] = true;
+      if (f.finding.text.find(' ') != std::string::npos) out.whole[*i] = true;
+    }
   }
-  return named;
+  return out;
 }
 
 // A painted word of a known value, set back as a word of the line it
@@ -276,20 +285,22 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
       unplaced.push_back(k);
     }
   }
-  const std::vector<bool> named = named_words(with_paint, page_number);
+  const NamedWords read_names = named_words(with_paint, page_number);
+  const std::vector<bool>& named = read_names.named;
   const std::size_t m = with_paint.size();
   const auto real = [&](std::size_t j) { return origin[j] >= 0 && named[j]; };
 
   // Runs of two or more neighbouring words read on the copy, of one line,
   // that the rules name: a given name with its surname, an initial and a
-  // surname. A word named alone (a surname after a role word) is none.
+  // surname; or one word that holds a whole name. A word named alone (a
+  // surname after a role word) is none.
   std::vector<bool> in_name(n, false);
   for (std::size_t j = 0; j < m;) {
     std::size_t end = j + 1;
     while (end < m && real(j) && real(end) && with_paint[end].line_key == with_paint[j].line_key) {
       ++end;
     }
-    if (real(j) && end - j >= 2) {
+    if (real(j) && (end - j >= 2 || read_names.whole[j])) {
       for (std::size_t k = j; k < end; ++k) in_name[static_cast<std::size_t>(origin[k])] = true;
     }
     j = end;
