@@ -215,6 +215,11 @@ void postcode_after_address_stage(PageContext& page);
 // whole ("106 79", "10679"), as a text page reads a label over its value.
 void postcode_under_label_stage(PageContext& page);
 void all_numbers_stage(PageContext& page);
+// A date or a name found on a word that OCR boxed short for its text (its
+// line's other words give that many characters a third more width and
+// over), when the rest of its ink stands beside it on its row read as words
+// of another line: the finding's box and content box take those words in.
+void carried_ink_stage(PageContext& page);
 
 // One entry per (type, text, box parts when any, else box): the last entry
 // of a key at the position where the key first occurred.

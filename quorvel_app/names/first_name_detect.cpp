@@ -1,5 +1,6 @@
 #include "names/first_name_detect.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "lexicons/ner_detect.h"
 #include "names/entity_spans.h"
 #include "ocr/pdf_ocr_pipeline.h"  // union_box
+#include "ocr/short_word_ink.h"
 #include "records/finding_sources.h"
 
 namespace quorvel {
@@ -260,6 +262,45 @@ bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
 
 bool has_distinctive_surname_ending(std::u32string_view raw_word) {
   return has_surname_ending(normalize_word(clean_word(raw_word)));
+}
+
+std::optional<std::pair<std::u32string, std::u32string>> glued_name_parts(
+    std::u32string_view word, const NameTargets& targets) {
+  if (word.size() < 2 * MIN_TOKEN_CHARS || !has_greek_char(word)) return std::nullopt;
+  if (!std::all_of(word.begin(), word.end(), [](char32_t c) { return text::is_alpha(c); })) {
+    return std::nullopt;
+  }
+  if (word_blocklisted(word) || matches_first_name_target(word, targets)) return std::nullopt;
+  // A given name's genitive is more often the second half of a surname
+  // ("ΠΑΠΑΝΙΚΟΛΑΟΥ", "ΧΑΤΖΗΓΕΩΡΓΙΟΥ") than a name of its own.
+  const auto given_form = [&](std::u32string_view c) {
+    return first_is_upper(c) && has_greek_char(c) && !word_blocklisted(c) &&
+           matches_first_name_target(c, targets) && !normalize_word(c).ends_with(U"ου");
+  };
+  // A word with a surname's ending is that surname, whatever given name it
+  // opens or closes with ("ΓΕΩΡΓΟΠΟΥΛΟΣ", "ΜΑΝΩΛΑΚΗ" with "Λάκη").
+  if (has_surname_ending(normalize_word(word))) return std::nullopt;
+  std::optional<std::pair<std::u32string, std::u32string>> best;
+  std::pair<bool, std::size_t> best_rank{false, 0};
+  for (std::size_t cut = MIN_TOKEN_CHARS; cut + MIN_TOKEN_CHARS <= word.size(); ++cut) {
+    const std::u32string_view head = word.substr(0, cut);
+    const std::u32string_view tail = word.substr(cut);
+    if (!first_is_upper(head) || !first_is_upper(tail)) continue;
+    if (text::is_upper(head) != text::is_upper(tail)) continue;
+    // Ranked by a surname with its ending first, then by the longer given
+    // name.
+    std::optional<std::pair<bool, std::size_t>> rank;
+    if (given_form(tail) && pair_surname(head, targets, tail)) {
+      rank.emplace(has_surname_ending(normalize_word(head)), tail.size());
+    } else if (given_form(head) && pair_surname(tail, targets, head)) {
+      rank.emplace(has_surname_ending(normalize_word(tail)), head.size());
+    }
+    if (rank && *rank > best_rank) {
+      best_rank = *rank;
+      best.emplace(head, tail);
+    }
+  }
+  return best;
 }
 
 // ---------------------------------------------------------------- Latin look-alikes
@@ -939,14 +980,23 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
         RoleProof{.gaps = std::nullopt, .boxes = std::span<const LineBox>(line.boxes)});
     if (seen[x]) return;
     seen[x] = true;
+    // A word boxed short for its text takes in the rest of its ink where
+    // OCR read that again as another line's words.
+    Box box = union_box(std::span(words[x], 1));
+    const auto at = static_cast<std::size_t>(words[x] - input.data());
+    for (const std::size_t k : rest_of_ink(input, at)) box = widened(box, input[k], DEFAULT_PAD);
     results.push_back(OcrFinding{.finding = name_finding(t, page_number, std::move(context)),
-                                 .box = union_box(std::span(words[x], 1)),
+                                 .box = box,
                                  .box_parts = {},
                                  .content_box_parts = {},
                                  .rendered_content_box_parts = {},
                                  .person_span = {},
                                  .person_span_local = false});
   };
+
+  // Words that stand where a name is awaited: after a transfer word (and
+  // its preposition), an introducer or a label's colon.
+  std::vector<bool> name_expected(n, false);
 
   // The rules read runs of consecutive words of one OCR line: a neighbour
   // on another line is no neighbour.
@@ -968,7 +1018,13 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
       if (PATRONYM_INTRODUCERS().count(word_lower)) return i + 1;
       return std::nullopt;
     };
-    const NameWords view{run, candidate, shown};
+    // A word read in Latin look-alikes on a Greek line is listed as the
+    // Greek word the rules took it for.
+    const NameWords view{run, candidate, run};
+    for (std::size_t i = 1; i < run.size(); ++i) {
+      name_expected[begin + i] = transfer_party_at(run, i) || candidate(i - 1) == i ||
+                                 run[i - 1].ends_with(U':');
+    }
     for (std::size_t i = 0; i < run.size(); ++i) {
       for (const NameMatch& match : name_matches_at(view, i, targets)) {
         for (const NameMatch::Part& part : match.parts) {
@@ -1028,6 +1084,20 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
         add(g, clean_word(raw[g]), g, g);
         add(below, clean_word(raw[below]), below, below);
       }
+    }
+  }
+
+  // A surname and a given name that OCR read as one word, where a name is
+  // awaited or the surname has its distinctive ending (a place's genitive,
+  // "ΚΑΛΑΜΑΡΙΑΣ", cuts as well as a name does): listed as the two, boxed by
+  // the word.
+  for (std::size_t x = 0; x < n; ++x) {
+    if (seen[x]) continue;
+    const auto parts = glued_name_parts(clean_word(raw[x]), targets);
+    if (!parts) continue;
+    if (name_expected[x] || has_distinctive_surname_ending(parts->first) ||
+        has_distinctive_surname_ending(parts->second)) {
+      add(x, parts->first + U" " + parts->second, x, x);
     }
   }
   return results;

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "lexicons/context_lexicon.h"
@@ -118,6 +119,19 @@ bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
 // The cleaned word, folded, ends in one of the distinctive surname endings
 // (-όπουλος, -ίδης, -άκης and their forms).
 bool has_distinctive_surname_ending(std::u32string_view raw_word);
+
+// A word OCR ran together from a surname and a given name in one case, the
+// given name after the surname or before it ("ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ"): the two
+// parts in the order they stand, when a cut of the cleaned word leaves a
+// given-name form and a surname candidate of MIN_TOKEN_CHARS letters or
+// more each, both capitalised and in one case, the given name no genitive
+// in -ου. The word itself must be all letters with a Greek one, neither a
+// given-name form nor a non-name word, and without a distinctive surname
+// ending (has_distinctive_surname_ending: such a word is one surname).
+// Where several cuts hold, the one whose surname has such an ending, then
+// the one with the longest given name.
+std::optional<std::pair<std::u32string, std::u32string>> glued_name_parts(
+    std::u32string_view clean_word, const NameTargets& targets);
 
 // ---------------------------------------------------------------- Latin look-alikes
 

@@ -31,26 +31,44 @@ bool meet(const Box& a, const Box& b) {
 Box box_of(const OcrWord& w) { return {w.left, w.top, w.left + w.width, w.top + w.height}; }
 
 // The index in `words` of the word an OCR name finding was made of: the
-// word its box was widened from, whose cleaned text it reports.
+// word its box was widened from, whose cleaned text it reports as read, as
+// the Greek word its Latin look-alikes stand for, or cut in two where OCR
+// ran a surname and a given name together.
 std::optional<std::size_t> word_of(const OcrFinding& f, std::span<const OcrWord> words) {
   const std::u32string wanted = text::to_u32(f.finding.text);
+  std::u32string unspaced;
+  for (const char32_t c : wanted) {
+    if (c != U' ') unspaced.push_back(c);
+  }
   for (std::size_t i = 0; i < words.size(); ++i) {
     const OcrWord& w = words[i];
     const double cx = w.left + w.width / 2;
     const double cy = w.top + w.height / 2;
     if (cx < f.box.x0 || cx > f.box.x1 || cy < f.box.y0 || cy > f.box.y1) continue;
-    if (clean_word(text::to_u32(w.text)) == wanted) return i;
+    const std::u32string clean = clean_word(text::to_u32(w.text));
+    if (clean == wanted || clean == unspaced) return i;
+    const std::vector<std::u32string> readings = greek_look_alike_readings(clean);
+    if (std::find(readings.begin(), readings.end(), wanted) != readings.end()) return i;
   }
   return std::nullopt;
 }
 
-// Which of `words` the given-name rules take for words of a name.
-std::vector<bool> named_words(std::span<const OcrWord> words, int page_number) {
-  std::vector<bool> named(words.size(), false);
+// Which of `words` the given-name rules take for words of a name, and
+// which of those for a whole name read as one word (a surname and a given
+// name run together).
+struct NamedWords {
+  std::vector<bool> named;
+  std::vector<bool> whole;
+};
+NamedWords named_words(std::span<const OcrWord> words, int page_number) {
+  NamedWords out{std::vector<bool>(words.size(), false), std::vector<bool>(words.size(), false)};
   for (const OcrFinding& f : find_first_name_ocr_pairs(words, page_number)) {
-    if (const std::optional<std::size_t> i = word_of(f, words)) named[*i] = true;
+    if (const std::optional<std::size_t> i = word_of(f, words)) {
+      out.named[*i] = true;
+      if (f.finding.text.find(' ') != std::string::npos) out.whole[*i] = true;
+    }
   }
-  return named;
+  return out;
 }
 
 // A painted word of a known value, set back as a word of the line it
@@ -267,20 +285,22 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
       unplaced.push_back(k);
     }
   }
-  const std::vector<bool> named = named_words(with_paint, page_number);
+  const NamedWords read_names = named_words(with_paint, page_number);
+  const std::vector<bool>& named = read_names.named;
   const std::size_t m = with_paint.size();
   const auto real = [&](std::size_t j) { return origin[j] >= 0 && named[j]; };
 
   // Runs of two or more neighbouring words read on the copy, of one line,
   // that the rules name: a given name with its surname, an initial and a
-  // surname. A word named alone (a surname after a role word) is none.
+  // surname; or one word that holds a whole name. A word named alone (a
+  // surname after a role word) is none.
   std::vector<bool> in_name(n, false);
   for (std::size_t j = 0; j < m;) {
     std::size_t end = j + 1;
     while (end < m && real(j) && real(end) && with_paint[end].line_key == with_paint[j].line_key) {
       ++end;
     }
-    if (real(j) && end - j >= 2) {
+    if (real(j) && (end - j >= 2 || read_names.whole[j])) {
       for (std::size_t k = j; k < end; ++k) in_name[static_cast<std::size_t>(origin[k])] = true;
     }
     j = end;

@@ -1022,6 +1022,61 @@ TEST(Deduplicate, LastRecordOfAKeyAtTheFirstPosition) {
   EXPECT_EQ(sources, (std::vector<std::string>{"f", "g", "c", "d", "e"}));
 }
 
+// ---------------------------------------------------------------- ink read twice
+
+// A statement row (12 pixels a character) whose date OCR boxed short, the rest of its ink read again beside it as a word of
+// another block.
+TEST(CarriedInkStage, AShortDateTakesTheRestOfItsInkFromAnotherLine) {
+  const auto word = [](const char* text, int left, int width, LineKey key) {
+    return ocr_word(text, left, 100, width, kHeight, key);
+  };
+  const LineKey row{2, 1, 15};
+  const LineKey other{6, 1, 1};
+  struct Case {
+    const char* what;
+    std::vector<OcrWord> words;
+    FindingType type;
+    std::string text;
+    double x0;
+    double x1;
+  };
+  const std::vector<OcrWord> tail = {word("ΠΡΟΜΗΘΕΙΑ", 330, 108, row),
+                                     word("ΤΗΡΗΣΗΣ", 448, 84, row), word("201,55", 900, 72, row)};
+  const auto with = [&](std::vector<OcrWord> w) {
+    w.insert(w.end(), tail.begin(), tail.end());
+    return w;
+  };
+  const Case cases[] = {
+      {"a date boxed over its day and month, its year read in a block of its own",
+       with({word("17/07/2025", 200, 46, row), word("12025", 250, 60, other)}), FindingType::DATE,
+       "17/07/2025", 195, 315},
+      {"a date boxed whole keeps its box",
+       with({word("17/07/2025", 200, 120, row), word("12025", 250, 60, other)}),
+       FindingType::DATE, "17/07/2025", 195, 325},
+      {"the other word a height and more away",
+       with({word("17/07/2025", 200, 46, row), word("12025", 268, 40, other)}), FindingType::DATE,
+       "17/07/2025", 195, 251},
+      {"the other word past the line's next word",
+       with({word("17/07/2025", 200, 46, row), word("2025", 450, 40, other)}), FindingType::DATE,
+       "17/07/2025", 195, 251},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrFinding> results =
+        find_ocr_findings(c.words, only({&DetectionOptions::dates}), nullptr, 0, {});
+    const OcrFinding* f = nullptr;
+    for (const OcrFinding& r : results) {
+      if (r.finding.type == c.type && r.finding.text == c.text) f = &r;
+    }
+    ASSERT_NE(f, nullptr) << c.what << " " << testing::PrintToString(found(results));
+    EXPECT_DOUBLE_EQ(f->box.x0, c.x0) << c.what;
+    EXPECT_DOUBLE_EQ(f->box.x1, c.x1) << c.what;
+    for (const Box& part : f->content_box_parts) {
+      EXPECT_DOUBLE_EQ(part.x0, c.x0 + DEFAULT_PAD) << c.what;
+      EXPECT_DOUBLE_EQ(part.x1, c.x1 - DEFAULT_PAD) << c.what;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- postcodes after an address
 
 // The postcode after an address the stages found: on the address's line, or

@@ -549,20 +549,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"calc_beneficiaries.pdf", true, kCalcBeneficiaries},
                       Document{"rl_payslip_twocol.pdf", true, kRlPayslipTwocol},
                       Document{"rl_statement_dotted.pdf", true, kRlStatementDotted},
-                      Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true}),
+                      Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true},
+                      Document{"calc_transfers.pdf",
+                               true,
+                               {{"100,68 €", "a debit cell of a row without a name, not listed "
+                                             "(not looked into yet)"}}}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
     });
 
-// What the scans still leave readable, with why.
-constexpr const char* kLatinName =
-    "a given name outside a name column read in Latin look-alikes is found and painted by the "
-    "line's name rules but listed as read (\"ANNA\", \"MAPIA\"), or the name is run "
-    "together with the next word (\"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\") and left readable";
-const std::vector<KnownMiss> kCalcBankScanned = {
-    {"17/07/2025", "the row's date read cut (\"17/07/2025\" over \"12025\" in a block of its own)"},
-    {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName}, {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", kLatinName}};
+// What the scanned transfer ledger of our own still leaves readable: every
+// name and date is painted, some amounts are not listed.
+constexpr const char* kSecondPageAmount =
+    "an amount of the second page, which opens without the header row, is not listed (not "
+    "looked into yet)";
+constexpr const char* kFirstPageAmount = "an amount cell not listed (not looked into yet)";
+const std::vector<KnownMiss> kCalcTransfersScanned = {
+    {"246,58 €", kFirstPageAmount},    {"2.037,49 €", kFirstPageAmount},
+    {"7,15 €", kSecondPageAmount},     {"45,15 €", kSecondPageAmount},
+    {"354,26 €", kSecondPageAmount},   {"1.187,90 €", kSecondPageAmount},
+    {"6,33 €", kSecondPageAmount},     {"786,45 €", kSecondPageAmount},
+    {"715,26 €", kSecondPageAmount},   {"42,36 €", kSecondPageAmount},
+    {"672,90 €", kSecondPageAmount},   {"109,28 €", kSecondPageAmount},
+    {"552,63 €", kSecondPageAmount}};
 // What the scanned statement of our own still leaves readable, with why.
 constexpr const char* kEuroReadAsMark =
     "the row is read whole, but its figures read without their comma and its \"€\" as a "
@@ -605,8 +615,8 @@ const std::vector<KnownMiss> kRlStatementScanned = {
 INSTANTIATE_TEST_SUITE_P(
     Scans, ProducersRoad,
     ::testing::Values(
-        Document{"producers/a_calc_bank_scanned.pdf", false, kCalcBankScanned,
-                 "producers/a_calc_bank.pdf", true},
+        Document{"producers/a_calc_bank_scanned.pdf", false, {}, "producers/a_calc_bank.pdf",
+                 true},
         Document{"producers/c_rl_bank_scanned.pdf", false, {}, "producers/c_rl_bank.pdf", true},
         Document{"producers/e_wp_invoice_scanned.pdf", false, {}, "producers/e_wp_invoice.pdf", true},
         Document{"calc_staff_scanned.pdf", true, {}, "calc_staff.pdf", true},
@@ -614,12 +624,10 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"wp_certificate_scanned.pdf", true, {}, "wp_certificate.pdf", true},
         Document{"wp_earnings_scanned.pdf", true, {}, "wp_earnings.pdf", true},
         Document{"printed/bank_statement_scanned.pdf", false, {}, "printed/bank_statement.pdf", true},
-        Document{"rl_cells_scanned.pdf",
-                 true,
-                 {{"ΜΑΡΙΑ ΚΩΝΣΤΑΝΤΙΝΟΥ", kLatinName}},
-                 "rl_cells.pdf",
-                 true},
+        Document{"rl_cells_scanned.pdf", true, {}, "rl_cells.pdf", true},
         Document{"calc_cells_scanned.pdf", true, {}, "calc_cells.pdf", true},
+        Document{"calc_transfers_scanned.pdf", true, kCalcTransfersScanned, "calc_transfers.pdf",
+                 true},
         Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
                  true},
         Document{"rl_statement_scanned.pdf", true, kRlStatementScanned, "rl_statement.pdf", true},

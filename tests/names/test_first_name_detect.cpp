@@ -603,6 +603,25 @@ TEST_F(FirstNameDetect, OcrRules) {
        {ocr("Επάγγελμα:", 0, 0, 100, 1), ocr("Μαρία", 110, 0, 60, 1),
         ocr("Οικονόμου", 180, 0, 100, 1)},
        {}},
+      {"a surname and a given name read as one word: one finding over the word",
+       {ocr("ΠΛΗΡΩΜΗ", 0, 0, 100, 1), ocr("ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ", 110, 0, 200, 1)},
+       {{"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", {105, -5, 315, 35}, false}}},
+      {"the same boxed over its given name alone, the surname's ink read as another line",
+       {ocr("TZAKIPH", 200, 0, 126, 2), ocr("ΕΜΒΑΣΜΑ", 0, 0, 126, 1), ocr("ΑΠΟ", 136, 0, 54, 1),
+        ocr("ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ", 330, 0, 144, 1)},
+       {{"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", {195, -5, 479, 35}, false}}},
+      {"a word run together where no name is awaited",
+       {ocr("ΔΗΜΟΣ", 0, 0, 100, 1), ocr("ΚΑΛΑΜΑΡΙΑΣ", 110, 0, 200, 1)},
+       {}},
+      {"there, a surname with its ending",
+       {ocr("ΔΗΜΟΣ", 0, 0, 100, 1), ocr("ΣΤΑΥΡΟΠΟΥΛΟΥΑΝΝΑ", 110, 0, 200, 1)},
+       {{"ΣΤΑΥΡΟΠΟΥΛΟΥ ΑΝΝΑ", {105, -5, 315, 35}, false}}},
+      {"after a label's colon",
+       {ocr("Πελάτης:", 0, 0, 100, 1), ocr("ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ", 110, 0, 200, 1)},
+       {{"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", {105, -5, 315, 35}, false}}},
+      {"a word read whole beside a pair is left to the pair",
+       {ocr("Μαρία", 0, 0, 60, 1), ocr("Οικονόμου", 70, 0, 100, 1)},
+       {{"Μαρία", {-5, -5, 65, 35}, false}, {"Οικονόμου", {65, -5, 175, 35}, false}}},
       {"empty", {}, {}},
   };
   for (const Case& c : cases) {
@@ -617,6 +636,39 @@ TEST_F(FirstNameDetect, OcrRules) {
       EXPECT_EQ(found[k].finding.source, "name_heuristic");
       EXPECT_TRUE(found[k].box_parts.empty());
     }
+  }
+}
+
+TEST_F(FirstNameDetect, GluedSurnameAndGivenName) {
+  struct Case {
+    const char* what;
+    const char* word;
+    std::optional<std::pair<std::string, std::string>> parts;
+  };
+  const Case cases[] = {
+      {"surname first", "ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ", std::pair<std::string, std::string>{"ΤΣΑΚΙΡΗ", "ΑΓΓΕΛΙΚΗ"}},
+      {"given name first", "ΑΓΓΕΛΙΚΗΤΣΑΚΙΡΗ", std::pair<std::string, std::string>{"ΑΓΓΕΛΙΚΗ", "ΤΣΑΚΙΡΗ"}},
+      {"a short given name", "ΣΤΑΥΡΟΠΟΥΛΟΥΑΝΝΑ",
+       std::pair<std::string, std::string>{"ΣΤΑΥΡΟΠΟΥΛΟΥ", "ΑΝΝΑ"}},
+      {"title case", "ΤσακίρηΑγγελική", std::pair<std::string, std::string>{"Τσακίρη", "Αγγελική"}},
+      {"the parts in two cases", "ΤΣΑΚΙΡΗΑγγελική", std::nullopt},
+      {"a given name alone", "ΚΩΝΣΤΑΝΤΙΝΟΣ", std::nullopt},
+      {"two given names are no surname and given name", "ΜΑΡΙΑΕΛΕΝΗ", std::nullopt},
+      {"a common word", "ΜΕΤΑΦΟΡΑΣ", std::nullopt},
+      {"a given name glued to a common word", "ΑΓΓΕΛΙΚΗΠΛΗΡΩΜΗ", std::nullopt},
+      {"a part shorter than four letters", "ΠΑΠΑΝΝΑ", std::nullopt},
+      {"figures in the word", "ΤΣΑΚΙΡΗ1ΑΓΓΕΛΙΚΗ", std::nullopt},
+      {"a Latin word", "SMITHANGELA", std::nullopt},
+      {"a surname that opens with a given name", "ΓΕΩΡΓΟΠΟΥΛΟΣ", std::nullopt},
+      {"a surname that ends in a given name's form", "ΜΑΝΩΛΑΚΗ", std::nullopt},
+      {"a surname that ends in a given name's genitive", "ΠΑΠΑΝΙΚΟΛΑΟΥ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto parts = glued_name_parts(u32(c.word), get_first_name_targets());
+    ASSERT_EQ(parts.has_value(), c.parts.has_value()) << c.what;
+    if (!parts) continue;
+    EXPECT_EQ(text::to_utf8(parts->first), c.parts->first) << c.what;
+    EXPECT_EQ(text::to_utf8(parts->second), c.parts->second) << c.what;
   }
 }
 
@@ -794,14 +846,15 @@ TEST_F(FirstNameDetect, LookAlikeWordsInTheRulesAndTheTransferParty) {
     for (const Finding& f : find_first_name_pairs_in_text(u32(c.text), 0)) found.push_back(f.text);
     EXPECT_EQ(found, std::vector<std::string>(c.names.begin(), c.names.end())) << c.what;
   }
-  // On OCR words the parts are listed word by word, as they were read.
+  // On OCR words the parts are listed word by word, a word read in Latin
+  // look-alikes as the Greek word the rules took it for.
   const std::vector<OcrWord> row = {
       ocr("19/03/2025", 200, 460, 130, 1), ocr("ΕΜΒΑΣΜΑ", 360, 460, 130, 1),
       ocr("ΑΠΟ", 500, 460, 60, 1),         ocr("ΣΠΥΡΙΔΩΝ", 570, 460, 140, 1),
       ocr("AATOY", 720, 460, 90, 1),       ocr("2.030,00", 1300, 460, 120, 1)};
   std::vector<std::string> listed;
   for (const OcrFinding& f : find_first_name_ocr_pairs(row, 0)) listed.push_back(f.finding.text);
-  EXPECT_EQ(listed, (std::vector<std::string>{"ΣΠΥΡΙΔΩΝ", "AATOY"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"ΣΠΥΡΙΔΩΝ", "ΑΑΤΟΥ"}));
 }
 
 }  // namespace
