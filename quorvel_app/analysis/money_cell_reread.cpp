@@ -259,17 +259,25 @@ Image without_rule_lines(Image crop, int paper, int level) {
   return crop;
 }
 
-// Glyph ink in a cell crop without its rules: a few pixels far darker than
-// the paper.
-bool holds_glyphs(const Image& crop, int paper, double height) {
+// The glyph ink in a cell crop without its rules: the pixels far darker
+// than the paper, in the crop's pixels (right and bottom exclusive); none
+// when fewer than a few.
+std::optional<CellBox> glyph_reach(const Image& crop, int paper, double height) {
   const Image grey = crop.to_grey();
   const int level = paper / 2;
   std::size_t dark = 0;
+  CellBox reach{1e9, 1e9, -1e9, -1e9};
   for (int y = 0; y < grey.height(); ++y) {
     const std::uint8_t* row = grey.row(y);
-    for (int x = 0; x < grey.width(); ++x) dark += row[x] < level;
+    for (int x = 0; x < grey.width(); ++x) {
+      if (row[x] >= level) continue;
+      ++dark;
+      reach = {std::min<double>(reach[0], x), std::min<double>(reach[1], y),
+               std::max<double>(reach[2], x + 1), std::max<double>(reach[3], y + 1)};
+    }
   }
-  return static_cast<double>(dark) >= std::max(6.0, 0.5 * height);
+  if (static_cast<double>(dark) < std::max(6.0, 0.5 * height)) return std::nullopt;
+  return reach;
 }
 
 // The replacement of `cell`'s words by the crop reading `amount` of `crop`:
@@ -279,7 +287,8 @@ bool holds_glyphs(const Image& crop, int paper, double height) {
 std::optional<Replacement> crop_replacement(const Image& image, const std::vector<OcrWord>& page,
                                             const PageCell& cell, const CellAmount& amount,
                                             const CellBox& crop, double height,
-                                            std::vector<bool>& taken) {
+                                            std::vector<bool>& taken,
+                                            std::optional<CellBox> ink_reach = std::nullopt) {
   const LineKey line = row_line(page, cell, height);
   Replacement replacement;
   for (const sr::CellWordPart& part : amount.parts) {
@@ -316,8 +325,13 @@ std::optional<Replacement> crop_replacement(const Image& image, const std::vecto
   }
   // The crop's words reach over the cell's ink: the engine's boxes of
   // an enlarged crop may fall a pixel short of a glyph's blurred edge.
-  if (const std::vector<CellBox> ink = sr::ink_boxes(image, crop, height); !ink.empty()) {
-    const CellBox reach = envelope(ink);
+  if (!ink_reach) {
+    if (const std::vector<CellBox> ink = sr::ink_boxes(image, crop, height); !ink.empty()) {
+      ink_reach = envelope(ink);
+    }
+  }
+  if (ink_reach) {
+    const CellBox reach = *ink_reach;
     OcrWord& first = replacement.new_words.front();
     const double first_right = first.left + first.width;
     first.left = std::min(first.left, reach[0]);
@@ -701,7 +715,8 @@ void reread_ruled_column(const Image& image, const std::vector<OcrWord>& page,
     const Image raw = image.crop(l, t, r, b);
     const int paper = paper_level(raw.to_grey());
     const Image crop = without_rule_lines(raw, paper, paper - kRuleContrast);
-    if (!holds_glyphs(crop, paper, region.height)) continue;
+    const std::optional<CellBox> ink = glyph_reach(crop, paper, region.height);
+    if (!ink) continue;
     ++stats.reads;
     std::optional<CellAmount> amount =
         read_cell_amount(crop, CellBox{0, 0, static_cast<double>(r - l), static_cast<double>(b - t)},
@@ -712,7 +727,8 @@ void reread_ruled_column(const Image& image, const std::vector<OcrWord>& page,
     }
     const PageCell row{words, cell, false};
     std::optional<Replacement> replacement =
-        crop_replacement(image, page, row, *amount, cell, region.height, taken);
+        crop_replacement(image, page, row, *amount, cell, region.height, taken,
+                         CellBox{(*ink)[0] + l, (*ink)[1] + t, (*ink)[2] + l, (*ink)[3] + t});
     if (!replacement) continue;
     replacements.push_back(std::move(*replacement));
     ++stats.mended;
@@ -720,6 +736,65 @@ void reread_ruled_column(const Image& image, const std::vector<OcrWord>& page,
 }
 
 }  // namespace
+
+// The columns of amounts that stand in the rows of a ruled column of
+// `ruled` (each region's box spanning its grid) and outside every region of
+// `regions`: three or more words read as figures printed as an amount
+// (amount_figures) in those rows, their right edges within a word height of
+// one another, each column taken as a region over the grid's rows.
+std::vector<sr::RecoveryRegion> sibling_columns(const std::vector<OcrWord>& page,
+                                                const std::vector<sr::RecoveryRegion>& regions,
+                                                const std::vector<sr::RecoveryRegion>& ruled) {
+  std::vector<sr::RecoveryRegion> out;
+  for (const sr::RecoveryRegion& grid : ruled) {
+    std::vector<CellBox> figures;
+    for (const OcrWord& w : page) {
+      if (w.recovery) continue;
+      const CellBox b = sr::word_box(w);
+      const double cy = centre_y(b);
+      if (!(grid.box[1] < cy && cy < grid.box[3]) || !amount_figures(text::to_u32(w.text))) continue;
+      const bool known = std::any_of(regions.begin(), regions.end(), [&](const sr::RecoveryRegion& r) {
+        return std::min(b[2], r.box[2]) - std::max(b[0], r.box[0]) > 0.5 * (b[2] - b[0]);
+      });
+      if (!known) figures.push_back(b);
+    }
+    std::stable_sort(figures.begin(), figures.end(),
+                     [](const CellBox& a, const CellBox& b) { return a[2] < b[2]; });
+    std::vector<std::vector<CellBox>> columns;
+    for (const CellBox& b : figures) {
+      if (!columns.empty() && b[2] - columns.back().front()[2] <= grid.height) {
+        columns.back().push_back(b);
+      } else {
+        columns.push_back({b});
+      }
+    }
+    for (const std::vector<CellBox>& column : columns) {
+      if (column.size() < 3) continue;
+      sr::RecoveryRegion region;
+      std::vector<double> heights;
+      double left = column.front()[0];
+      double right = column.front()[2];
+      for (const CellBox& b : column) {
+        left = std::min(left, b[0]);
+        right = std::max(right, b[2]);
+        heights.push_back(b[3] - b[1]);
+        region.centers.push_back(centre_y(b));
+      }
+      std::sort(region.centers.begin(), region.centers.end());
+      std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                       heights.end());
+      region.height = heights[heights.size() / 2];
+      region.cadence = grid.cadence;
+      // As the page's columns reach: left of the widest figures, and right
+      // over a currency sign after them.
+      region.box = {left - 0.8 * region.height, grid.box[1], right + kSignReach * region.height,
+                    grid.box[3]};
+      region.anchor = grid.anchor;
+      out.push_back(std::move(region));
+    }
+  }
+  return out;
+}
 
 OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
                                const std::vector<sr::RecoveryRegion>& regions,
@@ -731,6 +806,7 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
   std::vector<Replacement> replacements;
   std::vector<bool> taken(page.size(), false);
 
+  std::vector<sr::RecoveryRegion> ruled;
   for (const sr::RecoveryRegion& region : regions) {
     reread_band_cells(image, page, region, options.recognize, taken, replacements, stats);
     if (stats.reads >= MAX_CELL_REREADS) break;
@@ -740,8 +816,21 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
     // on below the rows the column was found by.
     if (const std::vector<CellBox> grid = ruled_cells(image, region); !grid.empty()) {
       reread_ruled_column(image, page, region, grid, options.recognize, taken, replacements, stats);
+      sr::RecoveryRegion span = region;
+      span.box[1] = grid.front()[1];
+      span.box[3] = grid.back()[3];
+      ruled.push_back(span);
     }
     if (stats.reads >= MAX_CELL_REREADS) break;
+  }
+  // The other columns of amounts in a ruled column's rows, where the page's
+  // own read found no money column (its cells read too poorly), are read by
+  // the same grid.
+  for (const sr::RecoveryRegion& beside : sibling_columns(page, regions, ruled)) {
+    if (stats.reads >= MAX_CELL_REREADS) break;
+    if (const std::vector<CellBox> grid = ruled_cells(image, beside); !grid.empty()) {
+      reread_ruled_column(image, page, beside, grid, options.recognize, taken, replacements, stats);
+    }
   }
   if (replacements.empty()) return words;
 
