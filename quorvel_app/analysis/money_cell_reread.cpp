@@ -161,6 +161,212 @@ std::optional<std::size_t> lone_sign_beside(const std::vector<OcrWord>& words, c
   return std::nullopt;
 }
 
+// ---------------------------------------------------------------- ruled columns
+
+// How much darker than the paper a pixel of a table's rule is at least: a
+// grey rule blurred by a scan stays some 60 levels under the paper, noise a
+// few.
+constexpr int kRuleContrast = 24;
+
+// How much taller than the column's figures a word of a ruled cell reads
+// when it took in a rule or the next row's ink.
+constexpr double kTallShare = 1.35;
+
+// The share of a line of pixels that a rule darkens.
+constexpr double kRuleShare = 0.9;
+
+// The median level of a grey image.
+int paper_level(const Image& grey) {
+  std::array<long long, 256> counts{};
+  for (int y = 0; y < grey.height(); ++y) {
+    const std::uint8_t* row = grey.row(y);
+    for (int x = 0; x < grey.width(); ++x) ++counts[row[x]];
+  }
+  const long long half = (static_cast<long long>(grey.width()) * grey.height() + 1) / 2;
+  long long seen = 0;
+  for (int v = 0; v < 256; ++v) {
+    seen += counts[static_cast<std::size_t>(v)];
+    if (seen >= half) return v;
+  }
+  return 255;
+}
+
+// Runs of consecutive true entries, as first and last index.
+std::vector<std::pair<int, int>> runs_of(const std::vector<bool>& marked) {
+  std::vector<std::pair<int, int>> out;
+  for (int i = 0; i < static_cast<int>(marked.size()); ++i) {
+    if (!marked[static_cast<std::size_t>(i)]) continue;
+    if (!out.empty() && out.back().second == i - 1) {
+      out.back().second = i;
+    } else {
+      out.emplace_back(i, i);
+    }
+  }
+  return out;
+}
+
+// The rows of `grey` (between columns x0 and x1) that a horizontal rule
+// darkens: nearly every pixel dark in the row or one beside it, which a
+// rule turned a little on a scan still is while no line of glyphs is.
+std::vector<bool> rule_rows(const Image& grey, int x0, int x1, int level) {
+  std::vector<bool> out(static_cast<std::size_t>(grey.height()), false);
+  if (x1 <= x0) return out;
+  for (int y = 0; y < grey.height(); ++y) {
+    int dark = 0;
+    for (int x = x0; x < x1; ++x) {
+      int v = grey.at(x, y);
+      if (y > 0) v = std::min<int>(v, grey.at(x, y - 1));
+      if (y + 1 < grey.height()) v = std::min<int>(v, grey.at(x, y + 1));
+      dark += v < level;
+    }
+    out[static_cast<std::size_t>(y)] = dark >= kRuleShare * (x1 - x0);
+  }
+  return out;
+}
+
+// The columns of `grey` (between rows y0 and y1) that an upright rule
+// darkens, measured as rule_rows measures rows.
+std::vector<bool> rule_columns(const Image& grey, int y0, int y1, int level) {
+  std::vector<bool> out(static_cast<std::size_t>(grey.width()), false);
+  if (y1 <= y0) return out;
+  for (int x = 0; x < grey.width(); ++x) {
+    int dark = 0;
+    for (int y = y0; y < y1; ++y) {
+      int v = grey.at(x, y);
+      if (x > 0) v = std::min<int>(v, grey.at(x - 1, y));
+      if (x + 1 < grey.width()) v = std::min<int>(v, grey.at(x + 1, y));
+      dark += v < level;
+    }
+    out[static_cast<std::size_t>(x)] = dark >= kRuleShare * (y1 - y0);
+  }
+  return out;
+}
+
+// `crop` with what is left of a table's rules in it painted over with the
+// paper: each row and each column of pixels that is dark nearly all along.
+// Glyphs never darken a whole row or column of a cell.
+Image without_rule_lines(Image crop, int paper, int level) {
+  const Image grey = crop.to_grey();
+  const std::vector<bool> rows = rule_rows(grey, 0, grey.width(), level);
+  const std::vector<bool> columns = rule_columns(grey, 0, grey.height(), level);
+  const int channels = crop.channels();
+  for (int y = 0; y < crop.height(); ++y) {
+    for (int x = 0; x < crop.width(); ++x) {
+      if (!rows[static_cast<std::size_t>(y)] && !columns[static_cast<std::size_t>(x)]) continue;
+      for (int c = 0; c < channels; ++c) crop.at(x, y, c) = static_cast<std::uint8_t>(paper);
+    }
+  }
+  return crop;
+}
+
+// The glyph ink in a cell crop without its rules: the pixels far darker
+// than the paper, in the crop's pixels (right and bottom exclusive); none
+// when fewer than a few.
+std::optional<CellBox> glyph_reach(const Image& crop, int paper, double height) {
+  const Image grey = crop.to_grey();
+  const int level = paper / 2;
+  std::size_t dark = 0;
+  CellBox reach{1e9, 1e9, -1e9, -1e9};
+  for (int y = 0; y < grey.height(); ++y) {
+    const std::uint8_t* row = grey.row(y);
+    for (int x = 0; x < grey.width(); ++x) {
+      if (row[x] >= level) continue;
+      ++dark;
+      reach = {std::min<double>(reach[0], x), std::min<double>(reach[1], y),
+               std::max<double>(reach[2], x + 1), std::max<double>(reach[3], y + 1)};
+    }
+  }
+  if (static_cast<double>(dark) < std::max(6.0, 0.5 * height)) return std::nullopt;
+  return reach;
+}
+
+// The replacement of `cell`'s words by the crop reading `amount` of `crop`:
+// the crop's words on the row's line, reaching over the crop's glyph ink,
+// and the cell's words that go marked in `taken` (a word already taken by
+// another cell goes with that one).
+std::optional<Replacement> crop_replacement(const Image& image, const std::vector<OcrWord>& page,
+                                            const PageCell& cell, const CellAmount& amount,
+                                            const CellBox& crop, double height,
+                                            std::vector<bool>& taken,
+                                            std::optional<CellBox> ink_reach = std::nullopt) {
+  const LineKey line = row_line(page, cell, height);
+  Replacement replacement;
+  for (const sr::CellWordPart& part : amount.parts) {
+    const std::u32string text = cleaned_part(text::to_u32(part.text));
+    if (text.empty()) continue;
+    OcrWord w;
+    w.text = text::to_utf8(text);
+    w.left = part.box[0];
+    w.top = part.box[1];
+    w.width = part.box[2] - part.box[0];
+    w.height = part.box[3] - part.box[1];
+    w.line_key = line;
+    replacement.new_words.push_back(std::move(w));
+  }
+  if (replacement.new_words.empty()) return std::nullopt;
+  // The cell's words go, but a word of letters beside the crop's reading
+  // (a description that runs on into the column) stays.
+  double read_left = replacement.new_words.front().left;
+  double read_right = read_left;
+  for (const OcrWord& w : replacement.new_words) {
+    read_left = std::min(read_left, w.left);
+    read_right = std::max(read_right, w.left + w.width);
+  }
+  for (std::size_t i : cell.words) {
+    if (taken[i]) continue;
+    const OcrWord& w = page[i];
+    const std::u32string t = text::to_u32(w.text);
+    const bool wordlike =
+        std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); }) >= 3 &&
+        std::none_of(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
+    if (wordlike && (w.left + w.width <= read_left || w.left >= read_right)) continue;
+    replacement.old_positions.push_back(i);
+    taken[i] = true;
+  }
+  // The crop's words reach over the cell's ink: the engine's boxes of
+  // an enlarged crop may fall a pixel short of a glyph's blurred edge.
+  if (!ink_reach) {
+    if (const std::vector<CellBox> ink = sr::ink_boxes(image, crop, height); !ink.empty()) {
+      ink_reach = envelope(ink);
+    }
+  }
+  if (ink_reach) {
+    const CellBox reach = *ink_reach;
+    OcrWord& first = replacement.new_words.front();
+    const double first_right = first.left + first.width;
+    first.left = std::min(first.left, reach[0]);
+    first.width = first_right - first.left;
+    OcrWord& last = replacement.new_words.back();
+    last.width = std::max(last.left + last.width, reach[2]) - last.left;
+    for (OcrWord& w : replacement.new_words) {
+      const double bottom = std::max(w.top + w.height, reach[3]);
+      w.top = std::min(w.top, reach[1]);
+      w.height = bottom - w.top;
+    }
+  }
+  return replacement;
+}
+
+// The words of `page` in the ruled cell `cell` of `region`'s column: mostly
+// inside the column, and standing over the cell's height for a third of
+// their own at least (a tall word that takes in a rule or the row beside is
+// a word of both rows).
+std::vector<std::size_t> ruled_cell_words(const std::vector<OcrWord>& page,
+                                          const sr::RecoveryRegion& region, const CellBox& cell) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (page[i].recovery || text::strip(text::to_u32(page[i].text)).empty()) continue;
+    const CellBox b = sr::word_box(page[i]);
+    const double across = std::min(b[2], region.box[2]) - std::max(b[0], region.box[0]);
+    if (!(across > 0.5 * std::min(b[2] - b[0], region.box[2] - region.box[0]))) continue;
+    const double down = std::min(b[3], cell[3]) - std::max(b[1], cell[1]);
+    if (down > 0 && down >= 0.34 * std::min(b[3] - b[1], cell[3] - cell[1])) out.push_back(i);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [&](std::size_t a, std::size_t b) { return page[a].left < page[b].left; });
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::u32string> amount_figures(std::u32string_view text) {
@@ -229,6 +435,75 @@ std::vector<PageCell> page_cells(const std::vector<OcrWord>& words,
   return cells;
 }
 
+std::vector<CellBox> ruled_cells(const Image& image, const sr::RecoveryRegion& region) {
+  const int left = std::max(0, static_cast<int>(std::floor(region.box[0])));
+  const int right = std::min(image.width(), static_cast<int>(std::ceil(region.box[2])));
+  const double height = region.height;
+  if (right - left < 8 || image.height() < 8 || !(height > 0)) return {};
+  const Image grey = image.crop(left, 0, right, image.height()).to_grey();
+  const int paper = paper_level(grey);
+  const int level = paper - kRuleContrast;
+  if (level < 96) return {};
+  const int w = grey.width();
+  const std::vector<std::pair<int, int>> rules =
+      runs_of(rule_rows(grey, w / 10, w - w / 10, level));
+
+  // Rows of the grid: two rules one text line or a few apart, each rule
+  // thin; a chain of rows shares its rules.
+  struct Row {
+    int top;     // first blank row under the upper rule
+    int bottom;  // the lower rule's first row
+  };
+  std::vector<std::vector<Row>> chains;
+  const double thick = std::max(4.0, 0.35 * height);
+  bool chained = false;  // the row above ends at this row's upper rule
+  for (std::size_t k = 0; k + 1 < rules.size(); ++k) {
+    const auto [a0, a1] = rules[k];
+    const auto [b0, b1] = rules[k + 1];
+    const double gap = b0 - a1 - 1;
+    const bool row = a1 - a0 + 1 <= thick && b1 - b0 + 1 <= thick && gap >= height &&
+                     gap <= 4 * height;
+    if (!row) {
+      chained = false;
+      continue;
+    }
+    if (!chained) chains.emplace_back();
+    chains.back().push_back(Row{a1 + 1, b0});
+    chained = true;
+  }
+
+  std::vector<CellBox> cells;
+  for (const std::vector<Row>& chain : chains) {
+    // A ruled money column: three of its read rows or more stand in rows
+    // of the chain.
+    const auto members = std::count_if(chain.begin(), chain.end(), [&](const Row& r) {
+      return std::any_of(region.centers.begin(), region.centers.end(),
+                         [&](double c) { return r.top < c && c < r.bottom; });
+    });
+    if (members < 3) continue;
+    for (const Row& r : chain) {
+      const int top = r.top + 1;
+      const int bottom = r.bottom - 1;
+      if (bottom - top < 0.8 * height || (top + bottom) / 2.0 < region.box[1]) continue;
+      // Inside the upright rules that run through the row.
+      int cell_left = 0;
+      int cell_right = w;
+      for (const auto& [x0, x1] : runs_of(rule_columns(grey, top, bottom, level))) {
+        if (x1 - x0 + 1 > std::max(4.0, 0.35 * height)) continue;
+        if ((x0 + x1) / 2.0 < w / 2.0) {
+          cell_left = std::max(cell_left, x1 + 2);
+        } else {
+          cell_right = std::min(cell_right, x0 - 1);
+        }
+      }
+      if (cell_right - cell_left < 8) continue;
+      cells.push_back(CellBox{static_cast<double>(left + cell_left), static_cast<double>(top),
+                              static_cast<double>(left + cell_right), static_cast<double>(bottom)});
+    }
+  }
+  return cells;
+}
+
 std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& cell,
                                            const sr::Recognizer& recognize,
                                            std::optional<CellAmount>* unanimous) {
@@ -282,6 +557,245 @@ std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& ce
   return std::nullopt;
 }
 
+namespace {
+
+// The band path of one region: cells of `region` whose page reading is no
+// sound amount, each read on its band of ink (see reread_money_cells).
+void reread_band_cells(const Image& image, const std::vector<OcrWord>& page,
+                       const sr::RecoveryRegion& region, const sr::Recognizer& recognize,
+                       std::vector<bool>& taken, std::vector<Replacement>& replacements,
+                       RereadStatistics& stats) {
+  std::vector<PageCell> unsound;
+  for (PageCell& cell : page_cells(page, region)) {
+    const bool free = std::none_of(cell.words.begin(), cell.words.end(),
+                                   [&](std::size_t i) { return taken[i]; });
+    if (!free) continue;
+    // The cell's currency sign that OCR set on a line of its own beside
+    // the figures goes on the figures' line.
+    if (const std::optional<std::size_t> sign = lone_sign_beside(page, cell, region.height);
+        sign && !taken[*sign]) {
+      OcrWord w = page[*sign];
+      w.line_key = page[cell.words.back()].line_key;
+      replacements.push_back(Replacement{{*sign}, {std::move(w)}});
+      taken[*sign] = true;
+      ++stats.mended;
+    }
+    if (cell.sound) continue;
+    std::u32string text;
+    for (std::size_t i : cell.words) {
+      if (!text.empty()) text += U' ';
+      text += text::to_u32(page[i].text);
+    }
+    if (!amount_figures(text)) {
+      unsound.push_back(std::move(cell));
+      continue;
+    }
+    // Figures read as an amount need no second reading: what a crop would
+    // mend is only a cell set over two lines, whose words join their row.
+    const bool one_line = std::all_of(cell.words.begin(), cell.words.end(), [&](std::size_t i) {
+      return page[i].line_key == page[cell.words.front()].line_key;
+    });
+    if (one_line) continue;
+    const LineKey line = row_line(page, cell, region.height);
+    Replacement joined{cell.words, {}};
+    for (std::size_t i : cell.words) {
+      OcrWord w = page[i];
+      w.line_key = line;
+      joined.new_words.push_back(std::move(w));
+      taken[i] = true;
+    }
+    replacements.push_back(std::move(joined));
+    ++stats.mended;
+  }
+  if (unsound.empty()) return;
+  // The bands of ink in the column once the unsound cells' words are set
+  // aside: each such cell's own band.
+  std::vector<bool> aside(page.size(), false);
+  for (const PageCell& cell : unsound) {
+    for (std::size_t i : cell.words) aside[i] = true;
+  }
+  std::vector<OcrWord> others;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (!aside[i]) others.push_back(page[i]);
+  }
+  std::vector<CellBox> bands = sr::missing_cells(image, others, region);
+  std::vector<bool> used(bands.size(), false);
+  for (const PageCell& cell : unsound) {
+    if (stats.reads >= MAX_CELL_REREADS) break;
+    std::optional<std::size_t> band;
+    for (std::size_t k = 0; k < bands.size() && !band; ++k) {
+      if (!used[k] && sr::overlaps(bands[k], cell.box)) band = k;
+    }
+    if (!band) continue;
+    used[*band] = true;
+    ++stats.reads;
+    // The column's edge runs along its figures: a currency sign after
+    // them that the cell's words reach is taken into the crop.
+    CellBox crop = bands[*band];
+    crop[2] = std::min<double>(image.width(),
+                               std::max(crop[2], std::min(cell.box[2], crop[2] + kSignReach * region.height)));
+    std::optional<CellAmount> first_unanimous;
+    std::optional<CellAmount> amount =
+        read_cell_amount(image, crop, recognize, &first_unanimous);
+    // A crop cut close above and below the figures may read them too
+    // faintly: where every view read the same amount, the cell is read
+    // once more with more of its margin, and where every view of both
+    // crops reads that amount, however faintly, it is the cell's.
+    if (!amount && first_unanimous) {
+      CellBox wider = crop;
+      wider[1] = std::max(0.0, crop[1] - kMarginShare * region.height);
+      wider[3] = std::min<double>(image.height(), crop[3] + kMarginShare * region.height);
+      if (wider != crop) {
+        std::optional<CellAmount> second_unanimous;
+        amount = read_cell_amount(image, wider, recognize, &second_unanimous);
+        if (!amount && second_unanimous &&
+            first_unanimous->figures == second_unanimous->figures) {
+          amount = second_unanimous;
+        }
+        if (amount) crop = wider;
+      }
+    }
+    if (!amount) continue;
+    std::optional<Replacement> replacement =
+        crop_replacement(image, page, cell, *amount, crop, region.height, taken);
+    if (!replacement) continue;
+    replacements.push_back(std::move(*replacement));
+    ++stats.mended;
+  }
+}
+
+// The cells of a ruled column (`grid`, ruled_cells) whose page reading is
+// not a sound amount set clear of the cell's rules, read on their crops with
+// what is left of the rules taken out; a cell without glyph ink is not read.
+void reread_ruled_column(const Image& image, const std::vector<OcrWord>& page,
+                         const sr::RecoveryRegion& region, const std::vector<CellBox>& grid,
+                         const sr::Recognizer& recognize, std::vector<bool>& taken,
+                         std::vector<Replacement>& replacements, RereadStatistics& stats) {
+  // Words the band reading already mended stay as it mended them.
+  const std::vector<bool> mended = taken;
+  // The height of the column's figures as the page read boxes them.
+  std::vector<double> heights;
+  for (const CellBox& cell : grid) {
+    for (std::size_t i : ruled_cell_words(page, region, cell)) {
+      const std::u32string t = text::to_u32(page[i].text);
+      if (std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); }) >= 3) {
+        heights.push_back(page[i].height);
+      }
+    }
+  }
+  if (heights.empty()) return;
+  std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                   heights.end());
+  const double figure_height = heights[heights.size() / 2];
+  for (const CellBox& cell : grid) {
+    if (stats.reads >= MAX_CELL_REREADS) return;
+    const std::vector<std::size_t> words = ruled_cell_words(page, region, cell);
+    if (words.empty() ||
+        std::any_of(words.begin(), words.end(), [&](std::size_t i) { return mended[i]; })) {
+      continue;
+    }
+    std::u32string text;
+    for (std::size_t i : words) {
+      if (!text.empty()) text += U' ';
+      text += text::to_u32(page[i].text);
+    }
+    const bool one_line = std::all_of(words.begin(), words.end(), [&](std::size_t i) {
+      return page[i].line_key == page[words.front()].line_key;
+    });
+    // A word far taller than the column's figures took a rule's ink in, or
+    // the row's beside.
+    const bool clear = std::all_of(words.begin(), words.end(), [&](std::size_t i) {
+      return page[i].height <= kTallShare * figure_height;
+    });
+    const bool free = std::none_of(words.begin(), words.end(), [&](std::size_t i) { return taken[i]; });
+    if (one_line && clear && free && amount_figures(text)) continue;
+    const std::optional<std::array<int, 4>> whole = sr::whole_cell(image, cell);
+    if (!whole) continue;
+    const auto [l, t, r, b] = *whole;
+    const Image raw = image.crop(l, t, r, b);
+    const int paper = paper_level(raw.to_grey());
+    const Image crop = without_rule_lines(raw, paper, paper - kRuleContrast);
+    const std::optional<CellBox> ink = glyph_reach(crop, paper, region.height);
+    if (!ink) continue;
+    ++stats.reads;
+    std::optional<CellAmount> amount =
+        read_cell_amount(crop, CellBox{0, 0, static_cast<double>(r - l), static_cast<double>(b - t)},
+                         recognize);
+    if (!amount) continue;
+    for (sr::CellWordPart& part : amount->parts) {
+      part.box = {part.box[0] + l, part.box[1] + t, part.box[2] + l, part.box[3] + t};
+    }
+    const PageCell row{words, cell, false};
+    std::optional<Replacement> replacement =
+        crop_replacement(image, page, row, *amount, cell, region.height, taken,
+                         CellBox{(*ink)[0] + l, (*ink)[1] + t, (*ink)[2] + l, (*ink)[3] + t});
+    if (!replacement) continue;
+    replacements.push_back(std::move(*replacement));
+    ++stats.mended;
+  }
+}
+
+}  // namespace
+
+// The columns of amounts that stand in the rows of a ruled column of
+// `ruled` (each region's box spanning its grid) and outside every region of
+// `regions`: three or more words read as figures printed as an amount
+// (amount_figures) in those rows, their right edges within a word height of
+// one another, each column taken as a region over the grid's rows.
+std::vector<sr::RecoveryRegion> sibling_columns(const std::vector<OcrWord>& page,
+                                                const std::vector<sr::RecoveryRegion>& regions,
+                                                const std::vector<sr::RecoveryRegion>& ruled) {
+  std::vector<sr::RecoveryRegion> out;
+  for (const sr::RecoveryRegion& grid : ruled) {
+    std::vector<CellBox> figures;
+    for (const OcrWord& w : page) {
+      if (w.recovery) continue;
+      const CellBox b = sr::word_box(w);
+      const double cy = centre_y(b);
+      if (!(grid.box[1] < cy && cy < grid.box[3]) || !amount_figures(text::to_u32(w.text))) continue;
+      const bool known = std::any_of(regions.begin(), regions.end(), [&](const sr::RecoveryRegion& r) {
+        return std::min(b[2], r.box[2]) - std::max(b[0], r.box[0]) > 0.5 * (b[2] - b[0]);
+      });
+      if (!known) figures.push_back(b);
+    }
+    std::stable_sort(figures.begin(), figures.end(),
+                     [](const CellBox& a, const CellBox& b) { return a[2] < b[2]; });
+    std::vector<std::vector<CellBox>> columns;
+    for (const CellBox& b : figures) {
+      if (!columns.empty() && b[2] - columns.back().front()[2] <= grid.height) {
+        columns.back().push_back(b);
+      } else {
+        columns.push_back({b});
+      }
+    }
+    for (const std::vector<CellBox>& column : columns) {
+      if (column.size() < 3) continue;
+      sr::RecoveryRegion region;
+      std::vector<double> heights;
+      double left = column.front()[0];
+      double right = column.front()[2];
+      for (const CellBox& b : column) {
+        left = std::min(left, b[0]);
+        right = std::max(right, b[2]);
+        heights.push_back(b[3] - b[1]);
+        region.centers.push_back(centre_y(b));
+      }
+      std::sort(region.centers.begin(), region.centers.end());
+      std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                       heights.end());
+      region.height = heights[heights.size() / 2];
+      region.cadence = grid.cadence;
+      // As the page's columns reach: left of the widest figures, and right
+      // over a currency sign after them.
+      region.box = {left - 0.8 * region.height, grid.box[1], right + kSignReach * region.height,
+                    grid.box[3]};
+      region.anchor = grid.anchor;
+      out.push_back(std::move(region));
+    }
+  }
+  return out;
+}
+
 OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
                                const std::vector<sr::RecoveryRegion>& regions,
                                const RereadOptions& options) {
@@ -292,151 +806,31 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
   std::vector<Replacement> replacements;
   std::vector<bool> taken(page.size(), false);
 
+  std::vector<sr::RecoveryRegion> ruled;
   for (const sr::RecoveryRegion& region : regions) {
-    std::vector<PageCell> unsound;
-    for (PageCell& cell : page_cells(page, region)) {
-      const bool free = std::none_of(cell.words.begin(), cell.words.end(),
-                                     [&](std::size_t i) { return taken[i]; });
-      if (!free) continue;
-      // The cell's currency sign that OCR set on a line of its own beside
-      // the figures goes on the figures' line.
-      if (const std::optional<std::size_t> sign = lone_sign_beside(page, cell, region.height);
-          sign && !taken[*sign]) {
-        OcrWord w = page[*sign];
-        w.line_key = page[cell.words.back()].line_key;
-        replacements.push_back(Replacement{{*sign}, {std::move(w)}});
-        taken[*sign] = true;
-        ++stats.mended;
-      }
-      if (cell.sound) continue;
-      std::u32string text;
-      for (std::size_t i : cell.words) {
-        if (!text.empty()) text += U' ';
-        text += text::to_u32(page[i].text);
-      }
-      if (!amount_figures(text)) {
-        unsound.push_back(std::move(cell));
-        continue;
-      }
-      // Figures read as an amount need no second reading: what a crop would
-      // mend is only a cell set over two lines, whose words join their row.
-      const bool one_line = std::all_of(cell.words.begin(), cell.words.end(), [&](std::size_t i) {
-        return page[i].line_key == page[cell.words.front()].line_key;
-      });
-      if (one_line) continue;
-      const LineKey line = row_line(page, cell, region.height);
-      Replacement joined{cell.words, {}};
-      for (std::size_t i : cell.words) {
-        OcrWord w = page[i];
-        w.line_key = line;
-        joined.new_words.push_back(std::move(w));
-        taken[i] = true;
-      }
-      replacements.push_back(std::move(joined));
-      ++stats.mended;
-    }
-    if (unsound.empty()) continue;
-    // The bands of ink in the column once the unsound cells' words are set
-    // aside: each such cell's own band.
-    std::vector<bool> aside(page.size(), false);
-    for (const PageCell& cell : unsound) {
-      for (std::size_t i : cell.words) aside[i] = true;
-    }
-    std::vector<OcrWord> others;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-      if (!aside[i]) others.push_back(page[i]);
-    }
-    std::vector<CellBox> bands = sr::missing_cells(image, others, region);
-    std::vector<bool> used(bands.size(), false);
-    for (const PageCell& cell : unsound) {
-      if (stats.reads >= MAX_CELL_REREADS) break;
-      std::optional<std::size_t> band;
-      for (std::size_t k = 0; k < bands.size() && !band; ++k) {
-        if (!used[k] && sr::overlaps(bands[k], cell.box)) band = k;
-      }
-      if (!band) continue;
-      used[*band] = true;
-      ++stats.reads;
-      // The column's edge runs along its figures: a currency sign after
-      // them that the cell's words reach is taken into the crop.
-      CellBox crop = bands[*band];
-      crop[2] = std::min<double>(image.width(),
-                                 std::max(crop[2], std::min(cell.box[2], crop[2] + kSignReach * region.height)));
-      std::optional<CellAmount> first_unanimous;
-      std::optional<CellAmount> amount =
-          read_cell_amount(image, crop, options.recognize, &first_unanimous);
-      // A crop cut close above and below the figures may read them too
-      // faintly: where every view read the same amount, the cell is read
-      // once more with more of its margin, and where every view of both
-      // crops reads that amount, however faintly, it is the cell's.
-      if (!amount && first_unanimous) {
-        CellBox wider = crop;
-        wider[1] = std::max(0.0, crop[1] - kMarginShare * region.height);
-        wider[3] = std::min<double>(image.height(), crop[3] + kMarginShare * region.height);
-        if (wider != crop) {
-          std::optional<CellAmount> second_unanimous;
-          amount = read_cell_amount(image, wider, options.recognize, &second_unanimous);
-          if (!amount && second_unanimous &&
-              first_unanimous->figures == second_unanimous->figures) {
-            amount = second_unanimous;
-          }
-          if (amount) crop = wider;
-        }
-      }
-      if (!amount) continue;
-      const LineKey line = row_line(page, cell, region.height);
-      Replacement replacement;
-      for (const sr::CellWordPart& part : amount->parts) {
-        const std::u32string text = cleaned_part(text::to_u32(part.text));
-        if (text.empty()) continue;
-        OcrWord w;
-        w.text = text::to_utf8(text);
-        w.left = part.box[0];
-        w.top = part.box[1];
-        w.width = part.box[2] - part.box[0];
-        w.height = part.box[3] - part.box[1];
-        w.line_key = line;
-        replacement.new_words.push_back(std::move(w));
-      }
-      if (replacement.new_words.empty()) continue;
-      // The cell's words go, but a word of letters beside the crop's reading
-      // (a description that runs on into the column) stays.
-      double read_left = replacement.new_words.front().left;
-      double read_right = read_left;
-      for (const OcrWord& w : replacement.new_words) {
-        read_left = std::min(read_left, w.left);
-        read_right = std::max(read_right, w.left + w.width);
-      }
-      for (std::size_t i : cell.words) {
-        const OcrWord& w = page[i];
-        const std::u32string t = text::to_u32(w.text);
-        const bool wordlike =
-            std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); }) >= 3 &&
-            std::none_of(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
-        if (wordlike && (w.left + w.width <= read_left || w.left >= read_right)) continue;
-        replacement.old_positions.push_back(i);
-        taken[i] = true;
-      }
-      // The crop's words reach over the cell's ink: the engine's boxes of
-      // an enlarged crop may fall a pixel short of a glyph's blurred edge.
-      if (const std::vector<CellBox> ink = sr::ink_boxes(image, crop, region.height); !ink.empty()) {
-        const CellBox reach = envelope(ink);
-        OcrWord& first = replacement.new_words.front();
-        const double first_right = first.left + first.width;
-        first.left = std::min(first.left, reach[0]);
-        first.width = first_right - first.left;
-        OcrWord& last = replacement.new_words.back();
-        last.width = std::max(last.left + last.width, reach[2]) - last.left;
-        for (OcrWord& w : replacement.new_words) {
-          const double bottom = std::max(w.top + w.height, reach[3]);
-          w.top = std::min(w.top, reach[1]);
-          w.height = bottom - w.top;
-        }
-      }
-      replacements.push_back(std::move(replacement));
-      ++stats.mended;
+    reread_band_cells(image, page, region, options.recognize, taken, replacements, stats);
+    if (stats.reads >= MAX_CELL_REREADS) break;
+    // A ruled column is then read cell by cell between its rules, where its
+    // cells' words are still no sound amount: the page read of such a grid
+    // may take a rule or the next row into a cell's word, and the grid runs
+    // on below the rows the column was found by.
+    if (const std::vector<CellBox> grid = ruled_cells(image, region); !grid.empty()) {
+      reread_ruled_column(image, page, region, grid, options.recognize, taken, replacements, stats);
+      sr::RecoveryRegion span = region;
+      span.box[1] = grid.front()[1];
+      span.box[3] = grid.back()[3];
+      ruled.push_back(span);
     }
     if (stats.reads >= MAX_CELL_REREADS) break;
+  }
+  // The other columns of amounts in a ruled column's rows, where the page's
+  // own read found no money column (its cells read too poorly), are read by
+  // the same grid.
+  for (const sr::RecoveryRegion& beside : sibling_columns(page, regions, ruled)) {
+    if (stats.reads >= MAX_CELL_REREADS) break;
+    if (const std::vector<CellBox> grid = ruled_cells(image, beside); !grid.empty()) {
+      reread_ruled_column(image, page, beside, grid, options.recognize, taken, replacements, stats);
+    }
   }
   if (replacements.empty()) return words;
 

@@ -58,6 +58,17 @@ std::optional<std::u32string> amount_figures(std::u32string_view text);
 std::vector<PageCell> page_cells(const std::vector<OcrWord>& words,
                                  const structured_ocr_recovery::RecoveryRegion& region);
 
+// The cells of `region`'s column where a grid of rules draws it: each row
+// between two thin horizontal rules (of any grey a scan leaves at least 24
+// levels under the paper, dark over nearly the column's width) that stand
+// one to 4 row heights apart, in an unbroken run of such rows that holds
+// three of the column's read rows or more, from the region's top down to
+// where the rules stop; each cell inside its rules (the upright ones that
+// run through the row too), in page pixels, top to bottom. Empty when the
+// column is drawn without rules.
+std::vector<CellBox> ruled_cells(const Image& image,
+                                 const structured_ocr_recovery::RecoveryRegion& region);
+
 // A crop reading of a cell accepted as its amount: the words read, in page
 // pixels, and the figures they spell.
 struct CellAmount {
@@ -100,11 +111,18 @@ struct RereadOptions {
 // or more and no figure, that stands beside the crop's words, not under
 // them: a description run on into the column) and the crop's words take
 // their place, stretched over the glyph ink of the cell's one text run
-// (structured_ocr_recovery::ink_boxes) where it has one. Words that join a row go on the line of the row's other cells (the
-// line of a cell word that holds a word outside the cell at the cell's
-// height, else the line of the nearest such word) after its words left of
-// them. At most MAX_CELL_REREADS cells are read; visual and pending cells
-// and the turn are carried over.
+// (structured_ocr_recovery::ink_boxes) where it has one. Words that join a
+// row go on the line of the row's other cells (the line of a cell word that
+// holds a word outside the cell at the cell's height, else the line of the
+// nearest such word) after its words left of them. The cells of a ruled
+// column (ruled_cells) are read by their rules instead: a cell whose words
+// are not a sound amount on one line clear of its rules (a tall word that
+// took in a rule or the next row, figures read beside a rule) is read on its
+// crop inside the rules, what is left of them in it painted over, when the
+// crop holds glyph ink; a crop reading of an amount takes the place of the
+// cell's words, a word over two cells going with the first read. At most
+// MAX_CELL_REREADS cells are read; visual and pending cells and the turn are
+// carried over.
 OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
                                const std::vector<structured_ocr_recovery::RecoveryRegion>& regions,
                                const RereadOptions& options = {});

@@ -15,6 +15,7 @@
 #include "detectors/identifier_association.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
+#include "lexicons/ner_detect.h"
 #include "money/detector_text.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "residual/residual_scan.h"
@@ -226,6 +227,10 @@ void confirmed_value_check(std::u32string_view text, std::span<const std::u32str
     if (value_occurrences(text, value).empty()) {
       const FoldedText folded_value = fold_for_comparison(value);
       if (folded_value.key.size() < MIN_FOLDED_VALUE_LEN) continue;
+      // A confirmed value of one word that is never a name's (a town taken
+      // with the name beside it, "ΑΘΗΝΑ") is looked for as confirmed only:
+      // its other spellings on the page are that word, no person's.
+      if (text::split(value).size() == 1 && word_blocklisted(std::u32string_view(value))) continue;
       if (!folded) folded = fold_for_comparison(text);
       for (const auto& [s, e] : folded_occurrences_in(text, *folded, folded_value)) {
         const std::u32string_view read = text.substr(s, e - s);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,151 @@ TEST(RereadMoneyCells, NothingIsReadOrChangedWithoutAGarbledCellOrAnAmountInIt) 
                        RereadOptions{reading("18,22", &calls), nullptr});
     EXPECT_EQ(calls, 0);
   }
+}
+
+// ---------------------------------------------------------------- a ruled column
+
+// A statement ruled in grey as a report generator rules it: a rule every 40
+// pixels from 140 down (rows 0 to 7, the last rule at 460), upright rules
+// at 60 and at 525, inside the amount column's reach; the amounts (20 pixels
+// tall, 450 to 520) read in the first `read` rows, each with its ink.
+struct RuledStatement {
+  std::vector<OcrWord> words{boxed_word("Περιγραφή", 100, 100, 220, 130, {1, 1, 1}),
+                             boxed_word("Ποσό", 400, 100, 520, 130, {1, 1, 1})};
+  Image image = fixtures::white_page(700, 520);
+  explicit RuledStatement(int read, std::uint8_t grey = 170) {
+    for (int k = 0; k <= 8; ++k) paint(image, 60, 140 + 40 * k, 527, 142 + 40 * k, grey);
+    for (int x : {60, 525}) paint(image, x, 140, x + 2, 462, grey);
+    for (int r = 0; r < 8; ++r) {
+      const double top = 150 + 40.0 * r;
+      const int line = 2 + r;
+      words.push_back(boxed_word("Υλικά", 100, top, 180, top + 20, {1, 1, line}));
+      paint(image, 455, static_cast<int>(top) + 3, 515, static_cast<int>(top) + 17, 0);
+      if (r < read) words.push_back(boxed_word("10,00", 450, top, 520, top + 20, {1, 1, line}));
+    }
+  }
+};
+
+TEST(RuledCells, TheCellsOfARuledColumnInsideTheirRulesDownToWhereTheRulesStop) {
+  for (const std::uint8_t grey : {170, 90}) {
+    RuledStatement page(5, grey);
+    const sr::RecoveryRegion region = only_region(sr::regions(page.words));
+    const std::vector<CellBox> cells = ruled_cells(page.image, region);
+    // The three rows below the read ones too: the grid runs on.
+    ASSERT_EQ(cells.size(), 8u) << int(grey);
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      const double rule = 140 + 40.0 * static_cast<double>(k);
+      EXPECT_GE(cells[k][1], rule + 2) << k;
+      EXPECT_LE(cells[k][3], rule + 40) << k;
+      EXPECT_GT(cells[k][3] - cells[k][1], 30) << k;
+      // Inside the upright rule at 525; the region's own left edge.
+      EXPECT_LE(cells[k][2], 525) << k;
+      EXPECT_GE(cells[k][2], 520) << k;
+      EXPECT_EQ(cells[k][0], std::floor(region.box[0])) << k;
+    }
+  }
+  // Without rules, or with rules too faint to tell from the paper, the
+  // column is not ruled.
+  RuledStatement bare(5);
+  const sr::RecoveryRegion region = only_region(sr::regions(bare.words));
+  EXPECT_TRUE(ruled_cells(fixtures::white_page(700, 520), region).empty());
+  RuledStatement faint(5, 245);
+  EXPECT_TRUE(ruled_cells(faint.image, region).empty());
+}
+
+// A recogniser that reads `text` inside whatever crop it is given, and
+// records whether the crop held a rule: a row or a column of pixels dark
+// nearly all along.
+sr::Recognizer reading_inside(std::string text, int* calls, bool* saw_rule) {
+  return [text = std::move(text), calls, saw_rule](const Image& crop) {
+    ++*calls;
+    const Image grey = crop.to_grey();
+    for (int y = 0; y < grey.height(); ++y) {
+      int dark = 0;
+      for (int x = 0; x < grey.width(); ++x) dark += grey.at(x, y) < 220;
+      if (dark > 0.9 * grey.width()) *saw_rule = true;
+    }
+    for (int x = 0; x < grey.width(); ++x) {
+      int dark = 0;
+      for (int y = 0; y < grey.height(); ++y) dark += grey.at(x, y) < 220;
+      if (dark > 0.9 * grey.height()) *saw_rule = true;
+    }
+    return sr::WordTable{sr::WordTableRow{text, crop.width() / 4, crop.height() / 4, crop.width() / 2,
+                                          crop.height() / 2, 93}};
+  };
+}
+
+TEST(RereadMoneyCells, ARuledCellIsReadInsideItsRulesWhereItsWordTookARuleIn) {
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> cell;  // the page's words over the sixth row's cell
+    bool read;
+  } cases[] = {
+      // "8304422": the figures and the rule under them in one tall word.
+      {"a tall word over the rule", {boxed_word("8304422", 448, 348, 522, 382, {1, 1, 7})}, true},
+      // Figures read well, but boxed over the rule: their reading may be
+      // the rule's ("300,98" for "100,98").
+      {"sound figures boxed tall", {boxed_word("10,00", 450, 342, 520, 376, {1, 1, 7})}, true},
+      {"letters", {boxed_word("πέσσεσς", 450, 350, 520, 370, {1, 1, 7})}, true},
+      {"sound and clear of the rules", {boxed_word("10,00", 450, 350, 520, 370, {1, 1, 7})}, false},
+  };
+  for (const Case& c : cases) {
+    RuledStatement page(5);
+    page.words.insert(page.words.end(), c.cell.begin(), c.cell.end());
+    int calls = 0;
+    bool saw_rule = false;
+    RereadStatistics stats;
+    const OcrEvidence out =
+        reread_money_cells(page.image, OcrEvidence(page.words), sr::regions(page.words),
+                           RereadOptions{reading_inside("18,22", &calls, &saw_rule), &stats});
+    EXPECT_FALSE(saw_rule) << c.name;
+    // The rows below with ink and no word are the cell recovery's to read.
+    const bool read = std::any_of(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "18,22"; });
+    EXPECT_EQ(read, c.read) << c.name;
+    EXPECT_EQ(calls, c.read ? 2 : 0) << c.name;
+    if (!c.read) continue;
+    EXPECT_EQ(stats.mended, 1u) << c.name;
+    EXPECT_TRUE(std::none_of(out.begin(), out.end(),
+                             [&](const OcrWord& w) { return w == c.cell.front(); }))
+        << c.name;
+    // On the row's line, inside the cell's rules, over its glyph ink.
+    const auto it = std::find_if(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "18,22"; });
+    ASSERT_NE(it, out.end()) << c.name;
+    EXPECT_EQ(it->line_key, (LineKey{1, 1, 7})) << c.name;
+    EXPECT_LE(it->left, 455) << c.name;
+    EXPECT_GE(it->top, 342) << c.name;
+    EXPECT_LE(it->top, 353) << c.name;
+    EXPECT_LE(it->top + it->height, 380) << c.name;
+    EXPECT_TRUE(lists_amount(out, "18,22")) << c.name;
+  }
+}
+
+TEST(RereadMoneyCells, AnotherColumnOfAmountsInTheRuledRowsIsReadByTheSameGrid) {
+  // A balance column at 580 to 650 in the same rows, ruled at 660, read
+  // as amounts but for the sixth row's tall word; the page's own read
+  // finds no money column there.
+  RuledStatement page(8);
+  for (int k = 0; k <= 8; ++k) paint(page.image, 527, 140 + 40 * k, 662, 142 + 40 * k, 170);
+  paint(page.image, 660, 140, 662, 462, 170);
+  std::vector<sr::RecoveryRegion> regions = sr::regions(page.words);
+  ASSERT_EQ(regions.size(), 1u);
+  for (int r = 0; r < 8; ++r) {
+    const double top = 150 + 40.0 * r;
+    paint(page.image, 585, static_cast<int>(top) + 3, 645, static_cast<int>(top) + 17, 0);
+    page.words.push_back(r == 5 ? boxed_word("2239024,", 578, 342, 652, 378, {1, 1, 2 + r})
+                                : boxed_word("1.234,56", 580, top, 650, top + 20, {1, 1, 2 + r}));
+  }
+  int calls = 0;
+  bool saw_rule = false;
+  const OcrEvidence out = reread_money_cells(page.image, OcrEvidence(page.words), regions,
+                                             RereadOptions{reading_inside("22.330,24", &calls, &saw_rule), nullptr});
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(saw_rule);
+  const auto it = std::find_if(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "22.330,24"; });
+  ASSERT_NE(it, out.end());
+  EXPECT_EQ(it->line_key, (LineKey{1, 1, 7}));
+  EXPECT_GE(it->left, 560);
+  EXPECT_TRUE(std::none_of(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "2239024,"; }));
 }
 
 TEST(RereadMoneyCells, APageIsReadAgainInABoundedNumberOfCells) {

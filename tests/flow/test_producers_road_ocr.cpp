@@ -553,7 +553,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"calc_transfers.pdf",
                                true,
                                {{"100,68 €", "a debit cell of a row without a name, not listed "
-                                             "(not looked into yet)"}}}),
+                                             "(not looked into yet)"}}},
+                      Document{"rl_statement_signed.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -591,24 +592,6 @@ const std::vector<KnownMiss> kStatementCalcScanned = {
     {"7.638,30 €", kAmountBesideDamagedBalance},
     {"1.806,90 €", kHeadlessFirstRow},
     {"3,01 €", kPaintedShort}};
-// The ruled statement drawn by a report generator: the scan's read of its
-// grid sets a cell with the rule or the row beside it in one tall word
-// (letters, or figures without their separators), and no crop of the cell
-// reads an amount that the views agree on; two more are painted as the
-// column's cells but listed with figures misread.
-constexpr const char* kCellReadWithItsGrid =
-    "the page read garbles the cell with the grid's rule or the next row in one tall word "
-    "(\"8304422\", \"πέσσεσς\"), and no crop reading of it is taken";
-constexpr const char* kListedMisread =
-    "painted as the money column's cell, but not listed with its figures: OCR misreads them "
-    "(\"300,98\" for \"100,98\")";
-const std::vector<KnownMiss> kRlStatementScanned = {
-    {"100,98 €", kListedMisread},          {"27.039,07 €", kListedMisread},
-    {"439,16 €", kCellReadWithItsGrid},    {"633,60 €", kCellReadWithItsGrid},
-    {"538,77 €", kCellReadWithItsGrid},    {"28.694,56 €", kCellReadWithItsGrid},
-    {"53,05 €", kCellReadWithItsGrid},     {"27.552,59 €", kCellReadWithItsGrid},
-    {"618,34 €", kCellReadWithItsGrid},    {"22.678,18 €", kCellReadWithItsGrid},
-    {"22.330,24 €", kCellReadWithItsGrid}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -630,7 +613,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
                  true},
-        Document{"rl_statement_scanned.pdf", true, kRlStatementScanned, "rl_statement.pdf", true},
+        Document{"rl_statement_scanned.pdf", true, {}, "rl_statement.pdf", true},
+        Document{"rl_statement_signed_scanned.pdf", true, {}, "rl_statement_signed.pdf", true},
         Document{"ledger_calc_scanned.pdf", true, kLedgerCalcScanned, "ledger_calc.pdf", true},
         // A postcode under its bold label "Τ.Κ." on the line above, which the
         // page read garbles.

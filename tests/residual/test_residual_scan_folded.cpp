@@ -74,6 +74,12 @@ TEST(ResidualFoldedText, ConfirmedValuesAreFoundFoldedWithTheirTextAsRead) {
       {"Κυρία Μακρή2101234567", "ΜΑΚΡΗ", "Μακρή"},
       {"Κυρία Μακρή 2101234567", "ΜΑΚΡΗ", "Μακρή"},
       {"Όνομα: Μαρίαννα", "ΜΑΡΙΑ", nullptr},
+      // A confirmed word that is never a name's (a town taken with the name
+      // beside it) is that word in its other spellings, and is found only as
+      // confirmed; a name of two words that holds it is still found folded.
+      {"Διεύθυνση Σταδίου 5 105 62 Αθήνα", "ΑΘΗΝΑ", nullptr},
+      {"Πόλη: ΑΘΗΝΑ", "ΑΘΗΝΑ", "ΑΘΗΝΑ"},
+      {"Κάτοικος Αθήνα Παπαδοπούλου", "ΑΘΗΝΑ ΠΑΠΑΔΟΠΟΥΛΟΥ", "Αθήνα Παπαδοπούλου"},
       // Another word, and a value too short to be looked for folded.
       {"Παπαδοπούλου", "Παπαδόπουλος", nullptr},
       {"ΑΒΓ", "α.β.γ.", nullptr},

@@ -2,16 +2,15 @@
 # Remakes the documents of this folder as their programs make them: the
 # staff list, the card ledger, the benefit payments, the payroll sheet, the
 # bank statement, the account ledger, the wide payment sheet, the transfer
-# ledger and the
-# beneficiary list from their flat spreadsheets by LibreOffice Calc, the
-# payslip, the ruled register, the payment order, the ruled statement, the
-# postal notice, the payment reminder, the two-column payslip and the
-# statement with dotted leaders by reportlab's canvas, the certificate and the
-# beneficiary list from their HTML by weasyprint; then the lists scanned as an
-# office scanner scans them (200 DPI grey, turned 0.4 degree, noise, blur,
-# JPEG quality 85, put on A4). Needs the Debian packages
-# libreoffice-calc-nogui, python3-reportlab, weasyprint, poppler-utils,
-# imagemagick and img2pdf.
+# ledger and the beneficiary list from their flat spreadsheets by LibreOffice
+# Calc, the payslip, the ruled register, the payment order, the ruled
+# statement, the signed card statement, the postal notice, the payment
+# reminder, the two-column payslip and the statement with dotted leaders by
+# reportlab's canvas, the certificate and the beneficiary list from their HTML
+# by weasyprint; then the lists scanned as an office scanner scans them (200
+# DPI grey, turned 0.4 degree, noise, blur, JPEG quality 85, put on A4). Needs
+# the Debian packages libreoffice-calc-nogui, python3-reportlab, weasyprint,
+# poppler-utils, imagemagick and img2pdf.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
@@ -33,6 +32,7 @@ weasyprint wp_earnings.html wp_earnings.pdf
 soffice --headless --convert-to pdf --outdir "$here" afm_list_calc.fods >/dev/null
 /usr/bin/python3 iban_list_rl.py iban_list_rl.pdf
 /usr/bin/python3 rl_statement.py rl_statement.pdf
+/usr/bin/python3 rl_statement_signed.py rl_statement_signed.pdf
 /usr/bin/python3 make_payroll_calc.py
 soffice --headless --convert-to pdf --outdir "$here" payroll_calc.fods >/dev/null
 /usr/bin/python3 make_surname_list_wp.py
@@ -50,8 +50,8 @@ soffice --headless --convert-to pdf --outdir "$here" calc_transfers.fods >/dev/n
 /usr/bin/python3 rl_payslip_twocol.py rl_payslip_twocol.pdf
 /usr/bin/python3 rl_statement_dotted.py rl_statement_dotted.pdf
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
-  calc_cells rl_cells statement_calc rl_statement rl_postal rl_remit calc_low_rows ledger_calc \
-  calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted; do
+  calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
+  ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
