@@ -277,7 +277,8 @@ const std::vector<KnownMiss> kLedgerCalc = {
 const std::vector<KnownMiss> kLedgerCalcScanned = {
     {"193,82 €", "the debit's cell is read, but no finding lists the amount"},
     {"22,11 €",
-     "the second page's debit \"-22,11 €\" beside the value date 22/11/2025 is left unlisted"}},
+     "the second page's debit \"-22,11 €\" beside the value date 22/11/2025 is left unlisted"}};
+
 // What the earnings statement, the bills, the contract and the instalment
 // notice still leave readable, with why.
 constexpr const char* kPostcodeAfterCellLabel =
@@ -313,7 +314,8 @@ const std::vector<KnownMiss> kInstalmentsScanned = {
      "the line gives no amount rule the figures with a currency"},
     {"GR91 0110 1380 0001 3829 4016 670",
      "the IBAN broken across two lines of a justified paragraph is read with its check digits "
-     "misread (\"GRY1\" for \"GR91\"), so no checksum holds over the join"}},
+     "misread (\"GRY1\" for \"GR91\"), so no checksum holds over the join"}};
+
 // What the wider sheets and the report generator's two-column payslip and
 // dotted-leader statement still leave readable, with why.
 constexpr const char* kBareAmountColumn =
