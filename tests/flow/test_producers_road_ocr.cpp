@@ -281,12 +281,6 @@ const std::vector<KnownMiss> kLedgerCalcScanned = {
 
 // What the earnings statement, the bills, the contract and the instalment
 // notice still leave readable, with why.
-constexpr const char* kPostcodeAfterCellLabel =
-    "the postcode opens the grid cell after the cell of its label \"Τ.Κ. / Πόλη\": the address "
-    "rules read \"Πόλη 185\" as a street and its number, and the postcode's second group is "
-    "left";
-const std::vector<KnownMiss> kTaxStatement = {{"185 36", kPostcodeAfterCellLabel},
-                                              {"184 52", kPostcodeAfterCellLabel}};
 constexpr const char* kPatronymInOus =
     "a father's name in the genitive after \"του\" whose genitive ends in -ους "
     "(\"Χαραλάμπους\"): no given-name form holds it, and no name rule takes it";
@@ -307,7 +301,7 @@ const std::vector<KnownMiss> kPhoneBillScanned = {{"ΣΤΑΥΡΟΥΛΑ ΜΠΕΛ�
                                                   {"27210 84613", kLabelGluedOnScan},
                                                   {"6977 045 218", kLabelGluedOnScan},
                                                   {"Κηφισίας 99", kSellerLineOnScan},
-                                                  {"151 24", kSellerLineOnScan}};
+                                                  };
 const std::vector<KnownMiss> kInstalmentsScanned = {
     {"1.922,12 €",
      "the amount at a right tab stop with its \"€\" alone at a far tab stop: the scan's read of "
@@ -356,7 +350,6 @@ constexpr const char* kSummaryCopy =
 constexpr const char* kLeaderReadIntoValue =
     "OCR reads the dotted leader into the value after it, and the value is not taken";
 const std::vector<KnownMiss> kRlPayslipTwocol = {
-    {"152 31", kPostcodeBeforeTown},
     {"3.224,02", kFarTotal},
     {"980,26", kFarTotal},
     {"2.243,76", kFarTotal}};
@@ -448,7 +441,6 @@ const std::vector<KnownMiss> kCalcWidePayrollScanned = {
     {"195,21", kBareAmountColumn},
     {"988,25", kWideSheetScanned},
     {"267980625", kWideSheetScanned},
-    {"GR08 0170 7919 8582 2045 1009 746", kWideSheetScanned},
     {"2.401,55", kBareAmountColumn},
     {"576,99", kBareAmountColumn},
     {"2.368,80", kBareAmountColumn},
@@ -465,6 +457,15 @@ const std::vector<KnownMiss> kRlStatementDotted = {
     {"4.646,94", kDottedLeader},
     {"4.341,52", kSummaryCopy}};
 const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
+    {"Δρόσου Αγλαΐα", kBeneficiariesScanned},
+    {"Καραμανλής Λεωνίδας", kBeneficiariesScanned},
+    {"Οικονόμου Φίλιππος", kBeneficiariesScanned},
+    {"Καψάλη Ραλλού", kBeneficiariesScanned},
+    {"GR9101146220894622138167688", kBeneficiariesScanned},
+    {"GR5801117042242297046188147", kBeneficiariesScanned},
+    {"28/11/2025", kBeneficiariesScanned},
+    {"1.229,06", kBeneficiariesScanned},
+    {"901,04", kBeneficiariesScanned},
     {"Αθανασίου Βασίλειος", kBeneficiariesScanned},
     {"804575280", kBeneficiariesScanned},
     {"314838770", kBeneficiariesScanned},
@@ -472,8 +473,6 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"566051559", kBeneficiariesScanned},
     {"GR8701442604087313966934844", kBeneficiariesScanned},
     {"126717772", kBeneficiariesScanned},
-    {"GR5101790142780099455847810", kBeneficiariesScanned},
-    {"25/11/2025", kBeneficiariesScanned},
     {"Χριστοδούλου Ιφιγένεια", kBeneficiariesScanned},
     {"901306587", kBeneficiariesScanned},
     {"GR0401119046600975442062136", kBeneficiariesScanned},
@@ -485,7 +484,6 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"425077266", kBeneficiariesScanned},
     {"Μπαλτά Ασπασία", kBeneficiariesScanned},
     {"699255287", kBeneficiariesScanned},
-    {"Λαζαρίδης Ιορδάνης", kBeneficiariesScanned},
     {"176962478", kBeneficiariesScanned},
     {"Τσιρίγου Μυρτώ", kBeneficiariesScanned},
     {"430562033", kBeneficiariesScanned},
@@ -493,19 +491,14 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"274734023", kBeneficiariesScanned},
     {"Ζαχαρίου Δανάη", kBeneficiariesScanned},
     {"502782078", kBeneficiariesScanned},
-    {"Γαλάνης Κυριάκος", kBeneficiariesScanned},
     {"745121086", kBeneficiariesScanned},
     {"Πολυχρόνη Αντιγόνη", kBeneficiariesScanned},
     {"552260499", kBeneficiariesScanned},
-    {"Βερβέρης Ηλίας", kBeneficiariesScanned},
     {"344673644", kBeneficiariesScanned},
     {"808485740", kBeneficiariesScanned},
-    {"GR9201128803550751572018809", kBeneficiariesScanned},
-    {"12.087,62", kBeneficiariesScanned},
     {"30/11/2025", kBeneficiariesScanned},
     {"09/11/2025", kBeneficiariesScanned}};
 const std::vector<KnownMiss> kRlPayslipTwocolScanned = {
-    {"152 31", kPostcodeBeforeTown},
     {"3.224,02", kFarTotal},
     {"980,26", kFarTotal},
     {"2.243,76", kFarTotal}};
@@ -543,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
                       Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true},
                       Document{"ledger_calc.pdf", true, kLedgerCalc},
-                      Document{"wp_tax_statement.pdf", true, kTaxStatement},
+                      Document{"wp_tax_statement.pdf", true},
                       Document{"wp_power_bill.pdf", true}, Document{"wp_phone_bill.pdf", true},
                       Document{"../office/l_contract.pdf", true, kContract},
                       Document{"../office/m_instalments.pdf", true},
@@ -567,9 +560,15 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr const char* kSecondPageAmount =
     "an amount of the second page, which opens without the header row, is not listed (not "
     "looked into yet)";
-constexpr const char* kFirstPageAmount = "an amount cell not listed (not looked into yet)";
+constexpr const char* kHeadBlockInTable =
+    "the holder's label and value cells above the table, ruled fainter than the table, fall "
+    "inside the table that the page's own dark level finds and that stands for the table's "
+    "pieces, and are read as its rows: no labelled value is taken (the verification fails the "
+    "copy over the holder's name)";
 const std::vector<KnownMiss> kCalcTransfersScanned = {
-    {"246,58 €", kFirstPageAmount},    {"2.037,49 €", kFirstPageAmount},
+    {"ΕΙΡΗΝΗ ΜΑΝΩΛΑΚΗ", kHeadBlockInTable},
+    {"823495088", kHeadBlockInTable},
+    {"GR95 0140 4243 1892 7216 3533 474", kHeadBlockInTable},
     {"7,15 €", kSecondPageAmount},     {"45,15 €", kSecondPageAmount},
     {"354,26 €", kSecondPageAmount},   {"1.187,90 €", kSecondPageAmount},
     {"6,33 €", kSecondPageAmount},     {"786,45 €", kSecondPageAmount},
@@ -590,7 +589,6 @@ constexpr const char* kPaintedShort = "listed, but painted over only part of the
 const std::vector<KnownMiss> kStatementCalcScanned = {
     {"14,14 €", kEuroReadAsMark},
     {"489,71 €", kAmountBesideDamagedBalance},
-    {"6.346,46 €", kAmountBesideDamagedBalance},
     {"7.638,30 €", kAmountBesideDamagedBalance},
     {"1.806,90 €", kHeadlessFirstRow},
     {"3,01 €", kPaintedShort}};
@@ -629,7 +627,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "but the list holds the misread figure"}},
                  "calc_low_rows.pdf",
                  true},
-        Document{"wp_tax_statement_scanned.pdf", true, kTaxStatement, "wp_tax_statement.pdf", true},
+        Document{"wp_tax_statement_scanned.pdf", true, {}, "wp_tax_statement.pdf", true},
         Document{"wp_power_bill_scanned.pdf", true, kPowerBillScanned, "wp_power_bill.pdf", true},
         Document{"wp_phone_bill_scanned.pdf", true, kPhoneBillScanned, "wp_phone_bill.pdf", true},
         Document{"../office/l_contract_scanned.pdf", true, kContract, "../office/l_contract.pdf",
