@@ -146,6 +146,13 @@ const Regex& address_label_before_re() {
   return re;
 }
 
+
+}  // namespace
+
+bool ends_with_address_label(std::u32string_view text) {
+  return address_label_before_re().search(text).has_value();
+}
+
 bool after_address_label(std::u32string_view text, std::ptrdiff_t start) {
   std::u32string_view before = text.substr(0, static_cast<std::size_t>(start));
   std::size_t line_start = before.find_last_of(U'\n');
@@ -159,12 +166,6 @@ bool after_address_label(std::u32string_view text, std::ptrdiff_t start) {
     line = line_start == std::u32string_view::npos ? before : before.substr(line_start + 1);
   }
   return ends_with_address_label(line);
-}
-
-}  // namespace
-
-bool ends_with_address_label(std::u32string_view text) {
-  return address_label_before_re().search(text).has_value();
 }
 
 std::vector<Match> sender_address_matches(std::u32string_view text) {

@@ -82,6 +82,11 @@ std::vector<Match> sender_address_matches(std::u32string_view text);
 // κατοικίας", "οδός", "επί της οδού"), blanks and a colon after it.
 bool ends_with_address_label(std::u32string_view text);
 
+// Whether the street at `start` of `text` follows an address label on its
+// line, or opens its line under a label that ends the line above: the
+// label's own grammar reads that address.
+bool after_address_label(std::u32string_view text, std::ptrdiff_t start);
+
 // A postcode (group "value") after a postcode label (Τ.Κ., ΤΚ, Τ Κ,
 // Ταχυδρομικός Κώδικας), IGNORECASE, Greek letters only.
 //   matches "Τ.Κ. 106 79", "ΤΚ10679"; not "T.K. 10679" (Latin), "ΤΚ 96679"

@@ -17,23 +17,6 @@ std::string cat(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-// The street at `start` follows an address label on its line, or opens its
-// line under a label that ends the line above: the label's own grammar
-// reads it.
-bool after_address_label(std::u32string_view text, std::size_t start) {
-  std::u32string_view before = text.substr(0, start);
-  std::size_t line_start = before.find_last_of(U'\n');
-  std::u32string_view line =
-      line_start == std::u32string_view::npos ? before : before.substr(line_start + 1);
-  if (line_start != std::u32string_view::npos &&
-      line.find_first_not_of(U" \t\r\u00a0") == std::u32string_view::npos) {
-    before = before.substr(0, line_start);
-    line_start = before.find_last_of(U'\n');
-    line = line_start == std::u32string_view::npos ? before : before.substr(line_start + 1);
-  }
-  return ends_with_address_label(line);
-}
-
 }  // namespace
 
 const Regex& TOWN_ADDRESS_RE() {
@@ -151,7 +134,7 @@ std::vector<LetterAddress> letter_address_matches(std::u32string_view text) {
       if (a.postcode_end > out.back().postcode_end) out.back() = a;
       continue;
     }
-    if (after_address_label(text, a.start)) continue;
+    if (after_address_label(text, static_cast<std::ptrdiff_t>(a.start))) continue;
     out.push_back(a);
   }
   return out;
