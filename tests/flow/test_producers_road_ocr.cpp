@@ -43,52 +43,10 @@ constexpr int kDpi = 200;  // as ink_and_light judges the pages
 std::u32string folded(std::u32string_view s) { return fixtures::folded_letters_digits(s); }
 
 using Word = fixtures::PageWord;
-
-std::vector<Word> words_of(const pdf::TextPage& page) {
-  std::vector<Word> out;
-  Word current;
-  bool open = false;
-  for (const pdf::TextChar& c : page.chars()) {
-    // A word ends at a blank and where the next glyph stands a gap away.
-    const bool apart = open && (c.box.x0 - current.box.x1 > 0.6 * (c.box.y1 - c.box.y0) ||
-                                c.box.y0 > current.box.y1 || c.box.y1 < current.box.y0);
-    if (c.generated || c.unicode == 0 || is_space(c.unicode) || apart) {
-      if (open) out.push_back(current);
-      current = Word{};
-      open = false;
-      if (c.generated || c.unicode == 0 || is_space(c.unicode)) continue;
-    }
-    if (!open) {
-      current.box = c.box;
-      open = true;
-    } else {
-      current.box = {std::min(current.box.x0, c.box.x0), std::min(current.box.y0, c.box.y0),
-                     std::max(current.box.x1, c.box.x1), std::max(current.box.y1, c.box.y1)};
-    }
-    current.text.push_back(c.unicode);
-  }
-  if (open) out.push_back(current);
-  return out;
-}
+using fixtures::words_of;
+using fixtures::box_without_outer_punctuation;
 
 using fixtures::ink_and_light;
-
-// A word's box without the punctuation before or after the value ("169,"
-// for "169"), each such character's share of the box from its side.
-BBox without_outer_punctuation(const Word& word, const std::u32string& value, bool first,
-                               bool last) {
-  const auto punct = [](char32_t c) { return general_category(c).starts_with("P"); };
-  const std::size_t n = word.text.size();
-  std::size_t lead = 0;
-  while (first && lead + 1 < n && punct(word.text[lead]) && !punct(value.front())) ++lead;
-  std::size_t trail = 0;
-  while (last && trail + 1 < n - lead && punct(word.text[n - 1 - trail]) && !punct(value.back())) {
-    ++trail;
-  }
-  const double w = (word.box.x1 - word.box.x0) / static_cast<double>(std::max<std::size_t>(1, n));
-  return BBox{word.box.x0 + static_cast<double>(lead) * w, word.box.y0,
-              word.box.x1 - static_cast<double>(trail) * w, word.box.y1};
-}
 
 // One document: its file and the planted values the road still misses
 // (their text as planted), each with its cause.
@@ -107,7 +65,6 @@ struct Document {
   // OCR lists a name's words apart: a name is held when each of its words is.
   bool names_by_word = false;
 };
-
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
 
@@ -235,8 +192,8 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
         for (std::size_t w = first; w <= last; ++w) {
           const auto [i, l] =
               ink_and_light(source_grey, copy_grey,
-                            carried(without_outer_punctuation(page_words[w], to_u32(v.text),
-                                                              w == first, w == last)));
+                            carried(box_without_outer_punctuation(
+                                page_words[w], to_u32(v.text), w == first, w == last)));
           ink += i;
           light += l;
         }

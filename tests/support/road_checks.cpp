@@ -70,6 +70,48 @@ bool listed_word_by_word(const PlantedValue& value,
   return true;
 }
 
+std::vector<PageWord> words_of(const pdf::TextPage& page) {
+  std::vector<PageWord> out;
+  PageWord current;
+  bool open = false;
+  for (const pdf::TextChar& c : page.chars()) {
+    // A word ends at a blank and where the next glyph stands a gap away.
+    const bool apart = open && (c.box.x0 - current.box.x1 > 0.6 * (c.box.y1 - c.box.y0) ||
+                                c.box.y0 > current.box.y1 || c.box.y1 < current.box.y0);
+    if (c.generated || c.unicode == 0 || text::is_space(c.unicode) || apart) {
+      if (open) out.push_back(current);
+      current = PageWord{};
+      open = false;
+      if (c.generated || c.unicode == 0 || text::is_space(c.unicode)) continue;
+    }
+    if (!open) {
+      current.box = c.box;
+      open = true;
+    } else {
+      current.box = {std::min(current.box.x0, c.box.x0), std::min(current.box.y0, c.box.y0),
+                     std::max(current.box.x1, c.box.x1), std::max(current.box.y1, c.box.y1)};
+    }
+    current.text.push_back(c.unicode);
+  }
+  if (open) out.push_back(current);
+  return out;
+}
+
+BBox box_without_outer_punctuation(const PageWord& word, const std::u32string& value,
+                                   bool first, bool last) {
+  const auto punct = [](char32_t c) { return text::general_category(c).starts_with("P"); };
+  const std::size_t n = word.text.size();
+  std::size_t lead = 0;
+  while (first && lead + 1 < n && punct(word.text[lead]) && !punct(value.front())) ++lead;
+  std::size_t trail = 0;
+  while (last && trail + 1 < n - lead && punct(word.text[n - 1 - trail]) && !punct(value.back())) {
+    ++trail;
+  }
+  const double w = (word.box.x1 - word.box.x0) / static_cast<double>(std::max<std::size_t>(1, n));
+  return BBox{word.box.x0 + static_cast<double>(lead) * w, word.box.y0,
+              word.box.x1 - static_cast<double>(trail) * w, word.box.y1};
+}
+
 bool kind_ticked(const DetectionOptions& options, std::string_view kind) {
   static const std::array<std::pair<std::string_view, bool DetectionOptions::*>, 16> kKinds = {{
       {"NAME", &DetectionOptions::names},

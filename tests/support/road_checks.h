@@ -48,6 +48,17 @@ struct PageWord {
 std::vector<std::pair<std::size_t, std::size_t>> word_runs_of(const std::vector<PageWord>& words,
                                                               const std::u32string& key);
 
+// The words of a text page: a word ends at a blank, at a generated or
+// empty character and where the next glyph stands more than 0.6 of its
+// height away or off the word's line.
+std::vector<PageWord> words_of(const pdf::TextPage& page);
+
+// A word's box without the punctuation before or after the value ("169,"
+// for "169"), each such character's share of the box from its side; only
+// from the first word's front and the last word's end.
+BBox box_without_outer_punctuation(const PageWord& word, const std::u32string& value,
+                                   bool first, bool last);
+
 // A planted value is listed when `holds` holds its text; a name may be
 // listed word by word (given name and surname apart): it is listed when
 // `holds` holds each of its words.
