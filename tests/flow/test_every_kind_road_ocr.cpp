@@ -173,18 +173,7 @@ TEST_P(EveryKindRoad, EveryPlantedValueOfATickedKindIsListedAndPainted) {
       const auto& page_words = words[static_cast<std::size_t>(p)];
       std::optional<fixtures::ScanMap> map;
       if (d.native) map.emplace(doc.load_page(p), scanned.load_page(p));
-      const auto carried = [&](const BBox& b) {
-        if (!map) return b;
-        BBox out{1e9, 1e9, -1e9, -1e9};
-        for (const double x : {b.x0, b.x1}) {
-          for (const double y : {b.y0, b.y1}) {
-            const auto [u, w] = (*map)(x, y);
-            out = {std::min(out.x0, u), std::min(out.y0, w), std::max(out.x1, u),
-                   std::max(out.y1, w)};
-          }
-        }
-        return out;
-      };
+      const auto carried = [&](const BBox& b) { return map ? map->carried(b) : b; };
       for (const auto& [first, last] : fixtures::word_runs_of(page_words, key)) {
         std::size_t ink = 0;
         std::size_t light = 0;

@@ -231,6 +231,17 @@ std::pair<double, double> ScanMap::operator()(double x, double y) const {
           oy + (h1 / 2 + px * std::sin(a) + py * std::cos(a)) * scale};
 }
 
+BBox ScanMap::carried(const BBox& box) const {
+  BBox out{1e9, 1e9, -1e9, -1e9};
+  for (const double x : {box.x0, box.x1}) {
+    for (const double y : {box.y0, box.y1}) {
+      const auto [u, w] = (*this)(x, y);
+      out = {std::min(out.x0, u), std::min(out.y0, w), std::max(out.x1, u), std::max(out.y1, w)};
+    }
+  }
+  return out;
+}
+
 bool intersects(const nlohmann::ordered_json& part, const BBox& box) {
   return part[0].get<double>() <= box.x1 && box.x0 <= part[2].get<double>() &&
          part[1].get<double>() <= box.y1 && box.y0 <= part[3].get<double>();

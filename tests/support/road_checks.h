@@ -102,6 +102,8 @@ struct ScanMap {
   double w0, h0, w1, h1, scale, ox, oy;
   ScanMap(const pdf::Page& native, const pdf::Page& scanned);
   std::pair<double, double> operator()(double x, double y) const;
+  // The envelope of a native box's four corners carried onto the scan.
+  BBox carried(const BBox& box) const;
 };
 
 // Whether a box part [x0, y0, x1, y1] of a report's alert meets `box`.
