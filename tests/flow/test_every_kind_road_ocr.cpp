@@ -118,17 +118,10 @@ TEST_P(EveryKindRoad, EveryPlantedValueOfATickedKindIsListedAndPainted) {
   const FileVezizeionResult& result = run.results[0];
   ASSERT_TRUE(result.succeeded()) << (result.error ? *result.error : std::string());
   ASSERT_TRUE(result.output_path.has_value());
-  // QUORVEL_KEEP_COPIES names a folder that receives each copy, the list of
-  // its ticked findings and the verification's verdict, for judging the
-  // copies by other means.
-  if (const char* keep = std::getenv("QUORVEL_KEEP_COPIES"); selection.keep && keep && *keep) {
-    fs::create_directories(keep);
-    fs::copy_file(*result.output_path, fs::path(keep) / original.filename(),
-                  fs::copy_options::overwrite_existing);
-    std::ofstream(fs::path(keep) / (original.stem().string() + ".findings.tsv")) << listed;
-    std::ofstream(fs::path(keep) / (original.stem().string() + ".verdict.txt"))
-        << (result.preflight ? result.preflight->value("preflight_status", "") : std::string())
-        << fixtures::residual_hits_of(run) << "\n";
+  // One selection only keeps its copies, so that no copy takes the place of
+  // another of the same name.
+  if (selection.keep) {
+    fixtures::keep_copy(*result.output_path, original, listed, fixtures::verdict_of(result, run));
   }
 
   fs::path judged = pdf;
@@ -137,69 +130,20 @@ TEST_P(EveryKindRoad, EveryPlantedValueOfATickedKindIsListedAndPainted) {
     if (!native) GTEST_SKIP() << "corpus document missing: " << d.native;
     judged = *native;
   }
-  const pdf::Document doc = pdf::Document::open(judged);
-  const pdf::Document scanned = pdf::Document::open(pdf);
-  const std::vector<Image> source_pages = fixtures::renders(pdf, kDpi);
-  const std::vector<Image> copy_pages = fixtures::renders(*result.output_path, kDpi);
-  std::vector<std::vector<Word>> words;
-  for (int p = 0; p < doc.page_count(); ++p) words.push_back(words_of(doc.load_page(p).text_page()));
-  std::string missed;
-  std::string readable;
   std::set<std::string> open;
   for (const KnownMiss& m : d.open) open.insert(m.text);
-  std::set<std::string> mended = open;
   for (const fixtures::PlantedValue& v : planted) {
     // Every switch on ticks every kind of the corpus.
     if (!fixtures::kind_ticked(every_option(), v.kind)) {
       ADD_FAILURE() << "a planted kind no switch ticks: " << v.kind;
     }
-    if (!fixtures::kind_ticked(options, v.kind)) continue;
-    if (!selection.kinds.empty() && !selection.kinds.contains(v.kind)) continue;
-    const std::u32string key = folded(to_u32(v.text));
-    const auto holds = [&](std::string_view text) {
-      const std::u32string want = folded(to_u32(text));
-      return std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
-        return f.find(want) != std::u32string::npos;
-      });
-    };
-    // OCR lists a name's words apart (given name and surname): on a scan a
-    // name is held when each of its words is.
-    const bool held = d.native != nullptr ? fixtures::listed_word_by_word(v, holds) : holds(v.text);
-    bool light_somewhere = false;
-    std::string where;
-    for (int p = 0; p < doc.page_count(); ++p) {
-      const Image source_grey = source_pages.at(static_cast<std::size_t>(p)).to_grey();
-      const Image copy_grey = copy_pages.at(static_cast<std::size_t>(p)).to_grey();
-      const auto& page_words = words[static_cast<std::size_t>(p)];
-      std::optional<fixtures::ScanMap> map;
-      if (d.native) map.emplace(doc.load_page(p), scanned.load_page(p));
-      const auto carried = [&](const BBox& b) { return map ? map->carried(b) : b; };
-      for (const auto& [first, last] : fixtures::word_runs_of(page_words, key)) {
-        std::size_t ink = 0;
-        std::size_t light = 0;
-        for (std::size_t w = first; w <= last; ++w) {
-          const auto [i, l] =
-              fixtures::ink_and_light(source_grey, copy_grey,
-                                      carried(box_without_outer_punctuation(
-                                          page_words[w], to_u32(v.text), w == first, w == last)));
-          ink += i;
-          light += l;
-        }
-        if (ink > 0 && light * 50 > ink) {
-          light_somewhere = true;
-          where += " p" + std::to_string(p) + " " + std::to_string(light) + "/" +
-                   std::to_string(ink);
-        }
-      }
-    }
-    const bool miss = !held || light_somewhere;
-    if (open.contains(v.text)) {
-      if (miss) mended.erase(v.text);
-      continue;
-    }
-    if (!held) missed += "\n  " + v.kind + " \"" + v.text + "\"";
-    if (light_somewhere) readable += "\n  " + v.kind + " \"" + v.text + "\" light" + where;
   }
+  const auto judged_kind = [&](const fixtures::PlantedValue& v) {
+    return fixtures::kind_ticked(options, v.kind) &&
+           (selection.kinds.empty() || selection.kinds.contains(v.kind));
+  };
+  const auto [missed, readable, mended] = fixtures::judge_planted(
+      judged, pdf, *result.output_path, planted, found, judged_kind, d.native != nullptr, open);
   EXPECT_EQ(missed, "") << "planted values no ticked finding holds; the list:\n" << listed;
   EXPECT_EQ(readable, "") << "planted values readable in the copy";
   for (const std::string& m : mended) ADD_FAILURE() << "a known miss is mended: " << m;

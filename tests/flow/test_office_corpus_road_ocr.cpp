@@ -386,16 +386,9 @@ TEST_P(OfficeCorpusRoad, ExportsAndPaintsEveryPlantedValue) {
       exported_copy(pdf, found, failure, verify, &still_read, &kept);
   ASSERT_TRUE(copy.has_value()) << failure;
   // For judging the copies outside the tests (by the corpus's own pixel
-  // checkers), QUORVEL_KEEP_COPIES names a folder that receives each copy,
-  // the list of its ticked findings and, when verified, the verdict.
-  if (const char* keep = std::getenv("QUORVEL_KEEP_COPIES"); keep && *keep) {
-    fs::create_directories(keep);
-    fs::copy_file(*copy, fs::path(keep) / original.filename(),
-                  fs::copy_options::overwrite_existing);
-    const std::string stem = original.stem().string();
-    std::ofstream(fs::path(keep) / (stem + ".findings.tsv")) << kept.first;
-    if (verify) std::ofstream(fs::path(keep) / (stem + ".verdict.txt")) << kept.second;
-  }
+  // checkers), with the verdict when verified.
+  fixtures::keep_copy(*copy, original, kept.first,
+                      verify ? std::optional<std::string>(kept.second) : std::nullopt);
   std::vector<const char*> held = GetParam().also_held;
   if (*GetParam().held != '\0') held.insert(held.begin(), GetParam().held);
   for (const char* value : held) {

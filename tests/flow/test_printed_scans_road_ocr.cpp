@@ -154,21 +154,12 @@ class PrintedScanRoad : public ::testing::TestWithParam<std::string> {
     ASSERT_TRUE(result.output_path.has_value());
     // Kept with the list of its ticked findings and the verification's
     // verdict.
-    if (const char* keep = std::getenv("QUORVEL_KEEP_COPIES")) {
-      fs::create_directories(keep);
-      fs::copy_file(*result.output_path, fs::path(keep) / pdf.filename(),
-                    fs::copy_options::overwrite_existing);
-      std::string listed;
-      for (const Finding& f : review.confirmed_findings()) {
-        listed += std::string(to_string(f.type)) + "\t" + std::to_string(f.page_number) + "\t" +
-                  f.text + "\n";
-      }
-      const std::string stem = pdf.stem().string();
-      std::ofstream(fs::path(keep) / (stem + ".findings.tsv")) << listed;
-      std::ofstream(fs::path(keep) / (stem + ".verdict.txt"))
-          << (result.preflight ? result.preflight->value("preflight_status", "") : std::string())
-          << fixtures::residual_hits_of(run) << "\n";
+    std::string listed;
+    for (const Finding& f : review.confirmed_findings()) {
+      listed += std::string(to_string(f.type)) + "\t" + std::to_string(f.page_number) + "\t" +
+                f.text + "\n";
     }
+    fixtures::keep_copy(*result.output_path, pdf, listed, fixtures::verdict_of(result, run));
     // The verification of the copy reads none of them either.
     std::vector<std::string> still_read;
     for (const auto& [path, outcome] : run.residual_results) {

@@ -263,4 +263,9 @@ std::string residual_hits_of(const export_flow::ExportRun& run) {
   return out;
 }
 
+std::string verdict_of(const FileVezizeionResult& result, const export_flow::ExportRun& run) {
+  return (result.preflight ? result.preflight->value("preflight_status", "") : std::string()) +
+         residual_hits_of(run) + "\n";
+}
+
 }  // namespace quorvel::fixtures

@@ -95,4 +95,8 @@ export_flow::ExportRun exported_as_main_window(const FileReview& review,
 // The residual hits of an export run's outputs, one line each.
 std::string residual_hits_of(const export_flow::ExportRun& run);
 
+// What is kept beside a copy of `run`: the verification's status of
+// `result`, then its residual hits.
+std::string verdict_of(const FileVezizeionResult& result, const export_flow::ExportRun& run);
+
 }  // namespace quorvel::fixtures

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "base/text.h"
+#include "support/export_fixtures.h"
 #include "review/review_selection.h"
 
 namespace quorvel::fixtures {
@@ -260,6 +263,82 @@ ManualBox box_over_alert(const nlohmann::ordered_json& alert, double short_by) {
   box.page_num = alert["page"].get<int>() - 1;
   box.ocr_box = {x0 * k - 2, y0 * k - 2, x1 * k + 2 - short_by, y1 * k + 2};
   return box;
+}
+
+PlantedJudgement judge_planted(const fs::path& judged, const fs::path& opened,
+                               const fs::path& copy, const std::vector<PlantedValue>& planted,
+                               const std::vector<std::u32string>& found,
+                               const std::function<bool(const PlantedValue&)>& judged_kind,
+                               bool names_by_word, const std::set<std::string>& open) {
+  constexpr int kDpi = 200;  // as ink_and_light judges the pages
+  const bool scan = judged != opened;
+  const pdf::Document doc = pdf::Document::open(judged);
+  const pdf::Document scanned = pdf::Document::open(opened);
+  const std::vector<Image> source_pages = renders(opened, kDpi);
+  const std::vector<Image> copy_pages = renders(copy, kDpi);
+  std::vector<std::vector<PageWord>> words;
+  for (int p = 0; p < doc.page_count(); ++p) words.push_back(words_of(doc.load_page(p).text_page()));
+  PlantedJudgement out;
+  out.mended = open;
+  for (const PlantedValue& v : planted) {
+    if (!judged_kind(v)) continue;
+    const std::u32string key = folded_letters_digits(text::to_u32(v.text));
+    const auto holds = [&](std::string_view text) {
+      const std::u32string want = folded_letters_digits(text::to_u32(text));
+      return std::any_of(found.begin(), found.end(), [&](const std::u32string& f) {
+        return f.find(want) != std::u32string::npos;
+      });
+    };
+    // OCR lists a name's words apart (given name and surname): on a scan a
+    // name is held when each of its words is.
+    const bool held = names_by_word ? listed_word_by_word(v, holds) : holds(v.text);
+    bool light_somewhere = false;
+    std::string where;
+    for (int p = 0; p < doc.page_count(); ++p) {
+      const Image source_grey = source_pages.at(static_cast<std::size_t>(p)).to_grey();
+      const Image copy_grey = copy_pages.at(static_cast<std::size_t>(p)).to_grey();
+      const auto& page_words = words[static_cast<std::size_t>(p)];
+      std::optional<ScanMap> map;
+      if (scan) map.emplace(doc.load_page(p), scanned.load_page(p));
+      const auto carried = [&](const BBox& b) { return map ? map->carried(b) : b; };
+      for (const auto& [first, last] : word_runs_of(page_words, key)) {
+        std::size_t ink = 0;
+        std::size_t light = 0;
+        for (std::size_t w = first; w <= last; ++w) {
+          const auto [i, l] = ink_and_light(
+              source_grey, copy_grey,
+              carried(box_without_outer_punctuation(page_words[w], text::to_u32(v.text),
+                                                    w == first, w == last)));
+          ink += i;
+          light += l;
+        }
+        if (ink > 0 && light * 50 > ink) {
+          light_somewhere = true;
+          where += " p" + std::to_string(p) + " " + std::to_string(light) + "/" +
+                   std::to_string(ink);
+        }
+      }
+    }
+    const bool miss = !held || light_somewhere;
+    if (open.contains(v.text)) {
+      if (miss) out.mended.erase(v.text);
+      continue;
+    }
+    if (!held) out.missed += "\n  " + v.kind + " \"" + v.text + "\"";
+    if (light_somewhere) out.readable += "\n  " + v.kind + " \"" + v.text + "\" light" + where;
+  }
+  return out;
+}
+
+void keep_copy(const fs::path& copy, const fs::path& source, const std::string& listed,
+               const std::optional<std::string>& verdict) {
+  const char* keep = std::getenv("QUORVEL_KEEP_COPIES");
+  if (keep == nullptr || *keep == '\0') return;
+  fs::create_directories(keep);
+  fs::copy_file(copy, fs::path(keep) / source.filename(), fs::copy_options::overwrite_existing);
+  const std::string stem = source.stem().string();
+  std::ofstream(fs::path(keep) / (stem + ".findings.tsv")) << listed;
+  if (verdict) std::ofstream(fs::path(keep) / (stem + ".verdict.txt")) << *verdict;
 }
 
 }  // namespace quorvel::fixtures

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,6 +106,40 @@ struct ScanMap {
   // The envelope of a native box's four corners carried onto the scan.
   BBox carried(const BBox& box) const;
 };
+
+// How a document's planted values stand in its copy.
+struct PlantedJudgement {
+  // One line ("\n  KIND \"TEXT\"") for each value no finding holds.
+  std::string missed;
+  // The same, with the pages and light pixels, for each value whose ink
+  // shows in the copy.
+  std::string readable;
+  // The known misses that are now held and painted.
+  std::set<std::string> mended;
+};
+
+// Judges every planted value that `judged_kind` takes. A value is held when
+// the folded text (folded_letters_digits) of some finding in `found` holds
+// it (a name word by word when `names_by_word`); it is readable when more
+// than a fiftieth of its ink in `opened` is light in `copy` (pages at
+// 200 DPI). Its ink is found by the words of `judged`: the opened document
+// itself, or the native document a scan was made from, whose boxes are
+// carried onto the scan. The values of `open` (known misses) count only in
+// `mended`, once they are no longer missed.
+PlantedJudgement judge_planted(const std::filesystem::path& judged,
+                               const std::filesystem::path& opened,
+                               const std::filesystem::path& copy,
+                               const std::vector<PlantedValue>& planted,
+                               const std::vector<std::u32string>& found,
+                               const std::function<bool(const PlantedValue&)>& judged_kind,
+                               bool names_by_word, const std::set<std::string>& open);
+
+// When QUORVEL_KEEP_COPIES names a folder, it receives the copy under its
+// source's file name, the list of its ticked findings (STEM.findings.tsv)
+// and, when given, the verification's verdict with what it read
+// (STEM.verdict.txt), for judging the copies by other means.
+void keep_copy(const std::filesystem::path& copy, const std::filesystem::path& source,
+               const std::string& listed, const std::optional<std::string>& verdict);
 
 // Whether a box part [x0, y0, x1, y1] of a report's alert meets `box`.
 bool intersects(const nlohmann::ordered_json& part, const BBox& box);
