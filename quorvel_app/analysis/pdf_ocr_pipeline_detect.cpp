@@ -108,14 +108,17 @@ std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
   const std::optional<std::size_t> label =
       ocr_label_pos(ocr_lower(normalised), pattern.label_keywords);
   if (!label) return {};
+  // The search starts at the label but sees the line before it, so that a
+  // value's own start is judged in the whole line (a label inside a longer
+  // word, "Περίοδος", opens no street there); only the part from the label
+  // on has its digit look-alikes read as digits.
   const std::size_t base = pattern.label_must_precede ? *label : 0;
+  std::u32string value_space = normalised.substr(0, base);
   const std::u32string_view raw = std::u32string_view(normalised).substr(base);
-  const std::u32string value_space =
-      pattern.ocr_value_normalise ? ocr_char_to_digit(raw) : std::u32string(raw);
+  value_space += pattern.ocr_value_normalise ? ocr_char_to_digit(raw) : std::u32string(raw);
   std::vector<LabeledMatch> out;
-  for (const Match& m : pattern.value_re->finditer(value_space)) {
-    const auto offset = static_cast<std::ptrdiff_t>(base);
-    out.emplace_back(std::u32string(text::strip(m.group())), offset + m.start(), offset + m.end());
+  for (const Match& m : pattern.value_re->finditer(value_space, base)) {
+    out.emplace_back(std::u32string(text::strip(m.group())), m.start(), m.end());
     if (pattern.label_must_precede) break;
   }
   return out;

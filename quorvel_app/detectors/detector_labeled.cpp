@@ -8,8 +8,6 @@
 namespace quorvel {
 namespace {
 
-std::size_t offset(std::ptrdiff_t v) { return static_cast<std::size_t>(v); }
-
 // The first verbatim occurrence of the first keyword that occurs.
 std::optional<std::size_t> verbatim_label_pos(std::u32string_view lowered,
                                               const std::vector<std::u32string>& keywords) {
@@ -90,13 +88,13 @@ std::vector<LabeledMatch> find_labeled_in_line(std::u32string_view line,
   if (!label) label = dot_insensitive_label_pos(lowered, pattern.label_keywords);
   if (!label) return {};
 
+  // The search starts at the label but sees the line before it, so that a
+  // value's own start ("(?<!\w)οδός") is judged in the whole line: a label
+  // found inside a longer word ("Περίοδος") opens no value there.
   const std::size_t base = pattern.label_must_precede ? *label : 0;
-  const std::u32string_view space = line.substr(base);
   std::vector<LabeledMatch> out;
-  for (const Match& m : pattern.value_re->finditer(space)) {
-    out.push_back({std::u32string(text::strip(m.group())),
-                   static_cast<std::ptrdiff_t>(base + offset(m.start())),
-                   static_cast<std::ptrdiff_t>(base + offset(m.end())), std::nullopt,
+  for (const Match& m : pattern.value_re->finditer(line, base)) {
+    out.push_back({std::u32string(text::strip(m.group())), m.start(), m.end(), std::nullopt,
                    std::nullopt});
   }
   return out;

@@ -15,11 +15,11 @@ const Regex& EMAIL_RE() {
 
 // Matches «+30-210 123 4567», «0030 6912345678», «210 6854 213», a landline
 // grouped as its town's five-figure code (ending in 0) and five
-// («27210 84613»); not «16912345678», nor five and five that no town code
-// opens («21041 27795»).
+// («27210 84613») or two and three («26510 77 320»); not «16912345678», nor
+// five and five that no town code opens («21041 27795»).
 const Regex& PHONE_RE() {
   static const Regex re(
-      R"re((?<!\w)(?:(?:\+|00)30[ -]?)?(?:(?:69\d|2\d{2})(?:\d{7}|[ -]\d{7}|\d[ -]\d{6}|\d[ -]\d{3}[ -]\d{3}|[ -]\d{3}[ -]\d{4}|[ -]\d{4}[ -]\d{3}|\d{4}[ -]\d{3})|2\d{3}0[ -]\d{5})(?!\d))re");
+      R"re((?<!\w)(?:(?:\+|00)30[ -]?)?(?:(?:69\d|2\d{2})(?:\d{7}|[ -]\d{7}|\d[ -]\d{6}|\d[ -]\d{3}[ -]\d{3}|[ -]\d{3}[ -]\d{4}|[ -]\d{4}[ -]\d{3}|\d{4}[ -]\d{3})|2\d{3}0[ -](?:\d{5}|\d{2}[ -]\d{3}))(?!\d))re");
   return re;
 }
 

@@ -178,6 +178,9 @@ TEST(FindLabeledInLineOcr, GenericPatterns) {
       // The micro sign is Greek mu before the case and postcode grammars.
       {&GAK_EAK_PATTERN(), "Αριθ\u00B5ός Κατάθεσης 1234/2020", {{"1234/2020", 18, 27}}},
       {&POSTAL_CODE_PATTERN(), "T.K. 10679", {{"10679", 5, 10}}},
+      // A street keyword inside a longer word opens no street there.
+      {&ADDRESS_PATTERN(), "Περίοδος Οκτώβριος 2025", {}},
+      {&ADDRESS_PATTERN(), "Περίοδος 2025 οδός Σταδίου 7", {{"οδός Σταδίου 7", 14, 28}}},
   };
   for (const Case& c : cases) {
     expect_matches(find_labeled_in_line_ocr(u32(c.line), *c.pattern), c.want, c.line);

@@ -68,6 +68,12 @@ TEST(FindLabeledInLine, PatternsOnOneLine) {
       {&COMPANY_CONTEXT_PATTERN(), "εργοδότης ΑΛΦΑ ΒΗΤΑ", {"ΑΛΦΑ ΒΗΤΑ"}},
       // Combining accent: neither verbatim nor folded.
       {&DIR_ADDRESS_PATTERN(), "Διευ\u0301θυνση Σταδίου 5", {}},
+      // A street keyword met inside a longer word ("Περίοδος", "Έξοδος")
+      // opens no street there: the value's own start still needs a word's
+      // start, as it would anywhere else in the line.
+      {&ADDRESS_PATTERN(), "Περίοδος Οκτώβριος 2025", {}},
+      {&ADDRESS_PATTERN(), "Έξοδος Κινδύνου 3", {}},
+      {&ADDRESS_PATTERN(), "Περίοδος 2025, οδός Σταδίου 7", {"οδός Σταδίου 7"}},
   };
   for (const Case& c : cases) {
     const std::u32string line = u32(c.line);

@@ -55,6 +55,8 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(PHONE_RE), "Τηλ. 00302101234567", "00302101234567", 5},
       {P(PHONE_RE), "Αρ. σύνδεσης 27210 84613", "27210 84613", 13},
       {P(PHONE_RE), "Τηλ. 26510-12345.", "26510-12345", 5},
+      {P(PHONE_RE), "Ιωάννινα · 26510 77 320", "26510 77 320", 11},
+      {P(PHONE_RE), "τηλ. 24210-28-417,", "24210-28-417", 5},
 
       {P(DATE_RE), "Αθήνα, 01/02/2023.", "01/02/2023", 7},
       {P(DATE_RE), "στις 1.2.99 το πρωί", "1.2.99", 5},
@@ -143,6 +145,8 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(PHONE_RE), "27210 846135"},  // a digit after
       {P(PHONE_RE), "69123 45678"},   // a mobile is never grouped five and five
       {P(PHONE_RE), "21041 27795"},   // five and five without a town's code
+      {P(PHONE_RE), "21041 27 795"},  // five, two and three without a town's code
+      {P(PHONE_RE), "26510 77 3201"},  // a digit after
       {P(DATE_RE), "14\tΙουλίου 2025"},
       {P(DATE_RE), "15\t/03/2025"},
       {P(DATE_RE), "5 μαΐου 2021"},   // month names only as written

@@ -64,6 +64,9 @@ struct Document {
   const char* native = nullptr;
   // OCR lists a name's words apart: a name is held when each of its words is.
   bool names_by_word = false;
+  // Words of the heading lexicon the road still lists as findings of their
+  // own (their text as listed), each with its cause.
+  std::vector<KnownMiss> open_headings = {};
 };
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
@@ -107,15 +110,23 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   // column headings of the lexicon ("ΑΦΜ"), also as OCR misreads one by a
   // letter ("Ονορα" for "Όνομα").
   std::string headings;
+  std::set<std::string> headings_mended;
+  for (const KnownMiss& m : d.open_headings) headings_mended.insert(m.text);
   for (const Finding& f : review.confirmed_findings()) {
     const std::vector<std::u32string> words = text::split(to_u32(f.text));
     if (!words.empty() && std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
           return near_label(w);
         })) {
+      if (std::any_of(d.open_headings.begin(), d.open_headings.end(),
+                      [&](const KnownMiss& m) { return f.text == m.text; })) {
+        headings_mended.erase(f.text);
+        continue;
+      }
       headings += std::string("\n  ") + std::string(to_string(f.type)) + " \"" + f.text + "\" " + f.source;
     }
   }
   EXPECT_EQ(headings, "") << "headings listed as findings";
+  for (const std::string& m : headings_mended) ADD_FAILURE() << "a known heading is mended: " << m;
   const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, true);
   ASSERT_EQ(run.results.size(), 1u);
   const FileVezizeionResult& result = run.results[0];
@@ -396,6 +407,114 @@ const std::vector<KnownMiss> kRlStatementDottedScanned = {
     {"14/10/2025", kPaintedShortCell},
     {"14/11/2025", kPaintedShortCell}};
 
+// What the eight documents of other layouts (the n_ files) still leave
+// unlisted or readable, with why.
+constexpr const char* kJobTitleAsName =
+    "a job title of the register's own column (\"Πωλήτρια\"), a word of the heading lexicon, is "
+    "listed as a name";
+constexpr const char* kNameAfterLabelInSentence =
+    "a name after a label and a colon in a line under the table (\"Υπεύθυνη προσωπικού: Ζωή "
+    "Καραθανάση, τηλ. ...\"): no name rule takes it, and the copy passes over it";
+constexpr const char* kPartyNameAfterArticle =
+    "a bold party's name after the article (\"Α) Ο Ευστράτιος Μαργαρίτης του Νικολάου\") and "
+    "again alone in a centred signature cell: only the surname is taken, and only from the "
+    "page's OCR read";
+constexpr const char* kJustifiedGapsAsCellEdges =
+    "a justified line stretches its word gaps wider than a cell's edge, so the page text writes "
+    "them as cell edges and the phone's groups (\"697\", \"415\", \"2038\") stand in three cells";
+constexpr const char* kIsoDate =
+    "a date in the ISO form (\"1979-02-23\") on the line under its label: the date rule takes "
+    "day-first dates only, and no rule reads a date under a label on the line above";
+constexpr const char* kBareSectionAmounts =
+    "amounts without a currency sign in two side-by-side columns under the section words "
+    "\"ΑΠΟΔΟΧΕΣ\" and \"ΚΡΑΤΗΣΕΙΣ\", their totals under a rule: no amount heading stands over "
+    "them, no amount is taken, and the native copy passes over them";
+constexpr const char* kBareChargesColumn =
+    "the charges of a small table under the heading \"€\" without a currency sign on each "
+    "figure: no amount is taken";
+constexpr const char* kHeadFigureUnpainted =
+    "the amount due is listed once (\"64,37 €\"), but neither its 17 pt copy in the page head "
+    "nor the table's total \"64,37\" is painted";
+constexpr const char* kRegisterRowMisread =
+    "the scan of the 8.5 pt serif register reads the row's figures or letters wrong, and the "
+    "row's values are not taken";
+constexpr const char* kScanCellUnlisted =
+    "the cell is painted as a read cell, but no finding lists the amount";
+constexpr const char* kCapitalNameUnderLabel =
+    "a name in capitals, surname first, on the line under its small grey label: the scan's read "
+    "gives no name rule the name";
+constexpr const char* kBareRuledColumnOnScan =
+    "amounts without a currency sign in a grey-ruled table under \"Ποσό €\": taken on the text "
+    "page, but on the scan no amount is";
+constexpr const char* kAmountBeforeClauseOnScan =
+    "the deposit at a justified line's end before \", που\": the scan's read gives no amount "
+    "(not looked into yet)";
+constexpr const char* kEnvelopeBlockOnScan =
+    "the holder's street over \"542 49 Θεσσαλονίκη\" in the window-envelope block is found on "
+    "the text page, but on the scan its words are taken as names and the postcode by no rule";
+constexpr const char* kCreditSuffixOnScan =
+    "a credit written \"89,86 EUR CR\": on the scan no amount rule takes the figures before "
+    "\"EUR CR\"";
+constexpr const char* kIbanInBoxOnScan =
+    "the IBAN in a wide grey box before \"— Alpha Bank\", under its 6.5 pt label: the scan's "
+    "read is not taken (not looked into yet)";
+constexpr const char* kCustomerBlockOnScan =
+    "the customer's block under small upper-case labels (\"ΠΕΛΆΤΗΣ\", \"ΑΦΜ ΠΕΛΆΤΗ\"), each "
+    "value on the line under its label: taken on the text page, not on the scan";
+const std::vector<KnownMiss> kNCalcStaff = {{"Ζωή Καραθανάση", kNameAfterLabelInSentence}};
+const std::vector<KnownMiss> kNFodtLease = {{"Ευστράτιος Μαργαρίτης", kPartyNameAfterArticle},
+                                            {"Αγγελική Ρήγα", kPartyNameAfterArticle},
+                                            {"697 415 2038", kJustifiedGapsAsCellEdges}};
+const std::vector<KnownMiss> kNFodtCertificate = {{"1979-02-23", kIsoDate},
+                                                  {"2016-05-02", kIsoDate}};
+const std::vector<KnownMiss> kNRlPayslip = {
+    {"1.420,00", kBareSectionAmounts}, {"142,00", kBareSectionAmounts},
+    {"127,80", kBareSectionAmounts},   {"65,00", kBareSectionAmounts},
+    {"243,27", kBareSectionAmounts},   {"158,64", kBareSectionAmounts},
+    {"8,50", kBareSectionAmounts},     {"1.754,80", kBareSectionAmounts},
+    {"410,41", kBareSectionAmounts}};
+const std::vector<KnownMiss> kNWpWaterBill = {
+    {"64,37 €", kHeadFigureUnpainted}, {"64,37", kHeadFigureUnpainted},
+    {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
+    {"16,17", kBareChargesColumn},     {"6,73", kBareChargesColumn},
+    {"3,47", kBareChargesColumn}};
+const std::vector<KnownMiss> kNCalcBankScanned = {{"3.117,77", kScanCellUnlisted},
+                                                  {"2.706,78", kScanCellUnlisted}};
+const std::vector<KnownMiss> kNCalcStaffScanned = {
+    {"ΣΑΚΕΛΛΑΡΙΟΥ ΜΑΡΙΛΕΝΑ", kRegisterRowMisread},
+    {"19100040955", kRegisterRowMisread},
+    {"829443576", kRegisterRowMisread},
+    {"ΚΑΛΑΜΑΡΑ ΔΕΣΠΟΙΝΑ", kRegisterRowMisread},
+    {"Ζωή Καραθανάση", kNameAfterLabelInSentence}};
+const std::vector<KnownMiss> kNFodtLeaseScanned = {{"Ευστράτιος Μαργαρίτης", kPartyNameAfterArticle},
+                                                   {"Αγγελική Ρήγα", kPartyNameAfterArticle},
+                                                   {"697 415 2038", kJustifiedGapsAsCellEdges},
+                                                   {"1.440,00 €", kAmountBeforeClauseOnScan}};
+const std::vector<KnownMiss> kNFodtCertificateScanned = {
+    {"ΝΙΚΟΛΑΪΔΟΥ ΚΛΕΟΠΑΤΡΑ", kCapitalNameUnderLabel},
+    {"1979-02-23", kIsoDate},
+    {"2016-05-02", kIsoDate},
+    {"19.846,20", kBareRuledColumnOnScan},
+    {"4.961,55", kBareRuledColumnOnScan},
+    {"1.208,40", kBareRuledColumnOnScan},
+    {"3.638,89", kBareRuledColumnOnScan},
+    {"3.114,72", kBareRuledColumnOnScan},
+    {"19.262,54", kBareRuledColumnOnScan}};
+const std::vector<KnownMiss> kNRlCardScanned = {{"Αγίου Δημητρίου 19", kEnvelopeBlockOnScan},
+                                                {"542 49", kEnvelopeBlockOnScan},
+                                                {"89,86 EUR", kCreditSuffixOnScan},
+                                                {"246,44 EUR", kCreditSuffixOnScan}};
+const std::vector<KnownMiss> kNRlPayslipScanned = {
+    {"GR05 0115 9927 0931 7114 1790 542", kIbanInBoxOnScan},
+    {"1.420,00", kBareSectionAmounts}, {"142,00", kBareSectionAmounts},
+    {"127,80", kBareSectionAmounts},   {"65,00", kBareSectionAmounts},
+    {"243,27", kBareSectionAmounts},   {"158,64", kBareSectionAmounts},
+    {"8,50", kBareSectionAmounts},     {"1.754,80", kBareSectionAmounts},
+    {"410,41", kBareSectionAmounts}};
+const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
+                                                   {"Φαιστού 9", kCustomerBlockOnScan},
+                                                   {"442461380", kCustomerBlockOnScan}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -433,7 +552,16 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                {{"100,68 €", "a debit cell of a row without a name, not listed "
                                              "(not looked into yet)"}}},
-                      Document{"rl_statement_signed.pdf", true}),
+                      Document{"rl_statement_signed.pdf", true},
+                      Document{"n_calc_bank.pdf", true},
+                      Document{"n_calc_staff.pdf", true, kNCalcStaff, nullptr, false,
+                               {{"Πωλήτρια", kJobTitleAsName}}},
+                      Document{"n_fodt_lease.pdf", true, kNFodtLease},
+                      Document{"n_fodt_certificate.pdf", true, kNFodtCertificate},
+                      Document{"n_rl_card.pdf", true},
+                      Document{"n_rl_payslip.pdf", true, kNRlPayslip},
+                      Document{"n_wp_invoice.pdf", true},
+                      Document{"n_wp_water_bill.pdf", true, kNWpWaterBill}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -525,7 +653,17 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"rl_payslip_twocol_scanned.pdf", true, kRlPayslipTwocolScanned,
                  "rl_payslip_twocol.pdf", true},
         Document{"rl_statement_dotted_scanned.pdf", true, kRlStatementDottedScanned,
-                 "rl_statement_dotted.pdf", true}),
+                 "rl_statement_dotted.pdf", true},
+        Document{"n_calc_bank_scanned.pdf", true, kNCalcBankScanned, "n_calc_bank.pdf", true},
+        Document{"n_calc_staff_scanned.pdf", true, kNCalcStaffScanned, "n_calc_staff.pdf", true,
+                 {{"Πωλήτρια", kJobTitleAsName}}},
+        Document{"n_fodt_lease_scanned.pdf", true, kNFodtLeaseScanned, "n_fodt_lease.pdf", true},
+        Document{"n_fodt_certificate_scanned.pdf", true, kNFodtCertificateScanned,
+                 "n_fodt_certificate.pdf", true},
+        Document{"n_rl_card_scanned.pdf", true, kNRlCardScanned, "n_rl_card.pdf", true},
+        Document{"n_rl_payslip_scanned.pdf", true, kNRlPayslipScanned, "n_rl_payslip.pdf", true},
+        Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},
+        Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBill, "n_wp_water_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -238,9 +238,14 @@ export_flow::ExportRun exported_as_main_window(const FileReview& review,
   snapshot.reviews = {review.deep_copy()};
   snapshot.simple_mode = true;
   snapshot.full_verification = full;
-  std::optional<export_flow::ExportRun> run = export_flow::run_export(snapshot, {});
+  std::string refusal;
+  export_flow::ExportCallbacks callbacks;
+  callbacks.refused = [&refusal](const std::string& message, const std::string&) {
+    refusal = message;
+  };
+  std::optional<export_flow::ExportRun> run = export_flow::run_export(snapshot, callbacks);
   if (!run) {
-    ADD_FAILURE() << "the export gate refused";
+    ADD_FAILURE() << "the export gate refused: " << refusal;
     return {};
   }
   return std::move(*run);
