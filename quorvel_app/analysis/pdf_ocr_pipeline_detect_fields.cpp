@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "analysis/pdf_ocr_pipeline_detect_internal.h"
+#include "detectors/detector_finders.h"
 #include "detectors/letter_addresses.h"
 
 namespace quorvel {
@@ -362,6 +363,7 @@ void label_gated_row(PageContext& page, const LineState& line, const LabeledPatt
       continue;
     }
     if (spanning.empty()) continue;
+    if (pattern.finding_type == FindingType::COMPANY_NAME && company_heading(m.text)) continue;
     if (pattern.finding_type == FindingType::ADDRESS &&
         inside_earlier_address(page, m.text, union_box(spanning))) {
       continue;

@@ -1,6 +1,7 @@
 #include "detectors/detector_finders.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "base/text.h"
@@ -75,15 +76,43 @@ FoundValues find_gak_eak(std::u32string_view text) {
   return distinct(out);
 }
 
+bool company_heading(std::u32string_view value) {
+  // Words that make up the titles of statements, lists and certificates,
+  // folded; the months in the genitive of a period ("ΝΟΕΜΒΡΙΟΥ").
+  static const std::unordered_set<std::u32string> kTitleWords = [] {
+    std::unordered_set<std::u32string> out;
+    for (std::u32string_view w :
+         {U"κατάσταση",   U"καταστάσεις",   U"κινήσεων",      U"κινήσεις",    U"λογαριασμού",
+          U"λογαριασμών", U"πληρωμής",      U"πληρωμών",      U"αποδοχών",    U"μισθοδοσίας",
+          U"αναλυτική",   U"συγκεντρωτική", U"μηνιαία",       U"ετήσια",      U"περιόδου",
+          U"κατάλογος",   U"πίνακας",       U"δικαιούχων",    U"εργαζομένων", U"προσωπικού",
+          U"βεβαίωση",    U"εκκαθάριση",    U"εκκαθαριστικό", U"σημείωμα",    U"αντίγραφο",
+          U"ιανουαρίου",  U"φεβρουαρίου",   U"μαρτίου",       U"απριλίου",    U"μαΐου",
+          U"ιουνίου",     U"ιουλίου",       U"αυγούστου",     U"σεπτεμβρίου", U"οκτωβρίου",
+          U"νοεμβρίου",   U"δεκεμβρίου"}) {
+      out.insert(normalize_word(w));
+    }
+    return out;
+  }();
+  static const Regex legal_form(COMPANY_SUFFIX());
+  const std::vector<std::u32string> words = text::split(value);
+  if (words.size() < 2) return false;
+  return std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
+    if (legal_form.fullmatch(w)) return false;
+    return kTitleWords.contains(normalize_word(w));
+  });
+}
+
 FoundValues find_company_context_names(std::u32string_view text) {
   FoundValues out = find_labeled(text, COMPANY_CONTEXT_PATTERN());
   // After a context word ("της επιχείρησης:"), a table's header row
   // ("Επώνυμο Όνομα ΑΦΜ ΑΜΚΑ Ημέρες") reads as capitalised words: words among
-  // which stands a column heading of the lexicon name no company.
+  // which stands a column heading of the lexicon name no company; nor does
+  // the document's heading on the context word's line.
   std::erase_if(out, [](const std::u32string& v) {
     const std::vector<std::u32string> words = text::split(v);
-    return std::any_of(words.begin(), words.end(),
-                       [](const std::u32string& w) { return near_label(w); });
+    return company_heading(v) || std::any_of(words.begin(), words.end(),
+                                             [](const std::u32string& w) { return near_label(w); });
   });
   return out;
 }

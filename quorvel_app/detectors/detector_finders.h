@@ -39,6 +39,12 @@ FoundValues find_birth_dates(std::u32string_view text);
 // Case numbers of the whole text; distinct.
 FoundValues find_gak_eak(std::u32string_view text);
 FoundValues find_company_context_names(std::u32string_view text);
+// A run of capitalised words read after a company context word is a heading
+// of the document, no company: two words or more, none a legal form, each a
+// common word of the titles of statements, lists and certificates
+// ("ΚΑΤΑΣΤΑΣΗ ΚΙΝΗΣΕΩΝ ΛΟΓΑΡΙΑΣΜΟΥ" after "ΤΡΑΠΕΖΑ ΑΙΓΑΙΟΥ Α.Ε. -"). A bank's
+// name of common words ("Τράπεζα Πειραιώς") is none: a town is no title word.
+bool company_heading(std::u32string_view value);
 // Labelled street values not inside a full address first, then full
 // addresses (line breaks made spaces), postal fields and sender blocks'
 // streets and numbers (with postcode and town when on the same line), and

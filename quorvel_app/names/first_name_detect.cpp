@@ -624,6 +624,25 @@ bool party_word(const std::u32string& c, const std::u32string& given) {
          !PATRONYM_INTRODUCERS().count(folded);
 }
 
+// The cleaned word is a given name as the lexicon writes it (its
+// nominative), in any case and with or without accents.
+bool nominative_given(std::u32string_view clean) {
+  static const std::set<std::u32string> names = [] {
+    std::set<std::u32string> out;
+    for (const std::string& name : canonical_names()) out.insert(normalize_word(u32(name)));
+    return out;
+  }();
+  return names.contains(normalize_word(clean));
+}
+
+// The cleaned word ends as a given name's genitive does: "-ου", "-ους",
+// "-η" or "-α" ("Αθανασίου", "Χαραλάμπους", "Πολυχρόνη", "Λεωνίδα").
+bool genitive_ending(std::u32string_view clean) {
+  const std::u32string folded = normalize_word(clean);
+  return folded.ends_with(U"ου") || folded.ends_with(U"ους") || folded.ends_with(U"ουσ") ||
+         folded.ends_with(U"η") || folded.ends_with(U"α");
+}
+
 // One name a rule found: its words in order with the text each is reported
 // with, and the words (first, last) whose role context it takes. The
 // role-or-initial rule pairs an initial and a surname that are no single
@@ -637,6 +656,8 @@ struct NameMatch {
   std::size_t first;
   std::size_t last;
   bool separate = false;
+  // The surname stands first and the given name after it (R5, R5b).
+  bool surname_first = false;
 };
 
 // The names that the rules R1 to R7, in this order, find at word i. The
@@ -710,7 +731,23 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   // field's label ("Κάτοχος: ΣΤΥΛΙΑΝΗ").
   if (given_form(clean_w) && i > 0 && !w[i - 1].ends_with(U':') &&
       pair_surname(w[i - 1], targets, clean_w)) {
-    out.push_back({{part(i - 1), part(i)}, i - 1, i});
+    out.push_back({{part(i - 1), part(i)}, i - 1, i, false, true});
+  }
+
+  // R5b: a given name's genitive as the surname, before the given name
+  // itself, as lists set the surname first ("Αθανασίου Βασίλειος",
+  // "Πολυχρόνη Αντιγόνη"). The second word is a name as the lexicon writes
+  // it, the first a genitive's ending of another name's form and no name
+  // itself; both in one case, nothing between them.
+  if (i > 0 && given_form(clean_w) && nominative_given(clean_w) &&
+      clean_w.size() >= MIN_TOKEN_CHARS && !word_blocklisted(std::u32string_view(clean_w))) {
+    const std::u32string prev = clean_word(w[i - 1]);
+    if (!ends_clause(w[i - 1]) && prev.size() >= MIN_TOKEN_CHARS && given_form(prev) &&
+        !nominative_given(prev) && genitive_ending(prev) &&
+        !word_blocklisted(std::u32string_view(prev)) &&
+        text::is_upper(prev) == text::is_upper(clean_w)) {
+      out.push_back({{part(i - 1), part(i)}, i - 1, i, false, true});
+    }
   }
 
   // R6: two given-name forms in capitals.
@@ -821,6 +858,25 @@ bool across_cell_edge(const NameMatch& match, const std::vector<std::u32string>&
   return false;
 }
 
+// A table's row gives the surname and the given name cells of their own, one
+// beside the other, both in capitals ("ΠΕΤΡΟΠΟΥΛΟΥ\tΕΥΤΥΧΙΑ"): a surname-first
+// pair of two one-word cells is one name across the cell's edge.
+bool surname_and_given_cells(const NameMatch& match, std::span<const std::u32string> words,
+                             const std::vector<std::u32string>& gaps) {
+  if (!match.surname_first || match.parts.size() != 2 || match.last != match.first + 1) {
+    return false;
+  }
+  const auto edge = [&](std::size_t gap) {
+    return gap < gaps.size() && gaps[gap].find(U'\t') != std::u32string::npos;
+  };
+  const bool opens_cell = match.first == 0 || edge(match.first - 1);
+  const bool closes_cell = match.last + 1 == words.size() || edge(match.last);
+  const std::u32string surname = clean_word(words[match.first]);
+  const std::u32string given = clean_word(words[match.last]);
+  return opens_cell && closes_cell && edge(match.first) && text::is_upper(surname) &&
+         text::is_upper(given) && given.size() >= MIN_TOKEN_CHARS;
+}
+
 }  // namespace
 
 std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int page_number,
@@ -910,7 +966,9 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
             !(match.first + 1 == own_words && match.last == own_words && match.parts.size() == 2)) {
           continue;
         }
-        if (across_cell_edge(match, gaps)) continue;
+        if (across_cell_edge(match, gaps) && !surname_and_given_cells(match, words, gaps)) {
+          continue;
+        }
         add(joined(match), match.first, match.last);
       }
     }

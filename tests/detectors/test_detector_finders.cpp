@@ -83,6 +83,22 @@ TEST(Finders, TableOfExamples) {
        "Δικαιούχοι του επιδόματος της επιχείρησης:\nΕπώνυμο Όνομα ΑΦΜ ΑΜΚΑ Ημέρες Ποσό",
        {}},
       {find_company_names, "company", "της επιχείρησης:\nΚΑΠΠΑ ΜΗΧΑΝΙΚΗ", {"ΚΑΠΠΑ ΜΗΧΑΝΙΚΗ"}},
+      // A document's heading after the context word on its line is no company:
+      // its words are all common ones; the bank's own name stays.
+      {find_company_names,
+       "company",
+       "ΤΡΑΠΕΖΑ ΑΙΓΑΙΟΥ Α.Ε. - ΚΑΤΑΣΤΑΣΗ ΚΙΝΗΣΕΩΝ ΛΟΓΑΡΙΑΣΜΟΥ",
+       {"ΤΡΑΠΕΖΑ ΑΙΓΑΙΟΥ Α.Ε.", "ΤΡΑΠΕΖΑ ΑΙΓΑΙΟΥ"}},
+      {find_company_names,
+       "company",
+       "Τράπεζα Πειραιώς — Αναλυτική Κατάσταση Πληρωμών Νοεμβρίου",
+       {"Τράπεζα Πειραιώς"}},
+      {find_company_names, "company", "της εταιρείας ΚΑΤΑΣΤΑΣΗ ΜΙΣΘΟΔΟΣΙΑΣ ΑΠΟΔΟΧΩΝ", {}},
+      // One uncommon word makes it a name.
+      {find_company_names,
+       "company",
+       "της εταιρείας ΚΑΤΑΣΤΑΣΗ ΚΑΡΑΜΗΤΣΟΣ",
+       {"ΚΑΤΑΣΤΑΣΗ ΚΑΡΑΜΗΤΣΟΣ"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.finder, c.text), c.values) << c.name << ": " << c.text;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
@@ -91,6 +92,12 @@ class EveryKindRoad : public ::testing::TestWithParam<Param> {
   fixtures::EnvGuard env_;
 };
 
+// The titles that documents of this road set after their issuer's name and a
+// dash on one line ("ΤΡΑΠΕΖΑ ΑΙΓΑΙΟΥ Α.Ε. - ΚΑΤΑΣΤΑΣΗ ΚΙΝΗΣΕΩΝ ΛΟΓΑΡΙΑΣΜΟΥ"):
+// a title is no company.
+const std::vector<std::string_view> kTitles = {"ΚΑΤΑΣΤΑΣΗ ΚΙΝΗΣΕΩΝ ΛΟΓΑΡΙΑΣΜΟΥ",
+                                               "ΚΑΤΑΣΤΑΣΗ ΠΡΟΣΩΠΙΚΟΥ"};
+
 TEST_P(EveryKindRoad, EveryPlantedValueOfATickedKindIsListedAndPainted) {
   const auto& [selection, d] = GetParam();
   const std::optional<fs::path> found_file = fixtures::own_or_corpus_file(d.name);
@@ -113,6 +120,16 @@ TEST_P(EveryKindRoad, EveryPlantedValueOfATickedKindIsListedAndPainted) {
     listed += std::string(to_string(f.type)) + "\t" + std::to_string(f.page_number) + "\t" +
               f.source + "\t" + f.text + "\n";
   }
+  std::string titles;
+  for (const Finding& f : review.confirmed_findings()) {
+    if (f.type != FindingType::COMPANY_NAME) continue;
+    const std::u32string text = folded(to_u32(f.text));
+    if (std::any_of(kTitles.begin(), kTitles.end(),
+                    [&](std::string_view t) { return folded(to_u32(t)) == text; })) {
+      titles += "\n  \"" + f.text + "\" " + f.source;
+    }
+  }
+  EXPECT_EQ(titles, "") << "a document's title listed as a company";
   const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, true);
   ASSERT_EQ(run.results.size(), 1u);
   const FileVezizeionResult& result = run.results[0];
@@ -195,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          Document{"producers/b_calc_payroll.pdf"},
                                          Document{"producers/c_rl_bank.pdf"},
                                          Document{"producers/e_wp_invoice.pdf"},
-                                         Document{"data:producers/wp_tax_rows.pdf"})),
+                                         Document{"data:producers/wp_tax_rows.pdf"},
+                                         Document{"data:office/v_staff_roll.pdf"})),
     param_name);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -176,10 +176,6 @@ const std::vector<KnownMiss> kLedgerCalcScanned = {
 
 // What the earnings statement, the bills, the contract and the instalment
 // notice still leave readable, with why.
-constexpr const char* kPatronymInOus =
-    "a father's name in the genitive after \"του\" whose genitive ends in -ους "
-    "(\"Χαραλάμπους\"): no given-name form holds it, and no name rule takes it";
-const std::vector<KnownMiss> kContract = {{"Χαραλάμπους", kPatronymInOus}};
 constexpr const char* kLabelGluedOnScan =
     "the scan's read sets the label and its value in one word, as the page draws them against "
     "each other (\"Α.Φ.Μ.158309261\", \"Τηλέφωνο2θ10\", \"ΠελάτηςΕυαγγελία\"): no value rule "
@@ -215,16 +211,10 @@ constexpr const char* kBareAmountColumn =
     "amount before the row's \"EUR\" cell is";
 constexpr const char* kInsideAnother =
     "listed only inside another value's text, its own cell left unpainted";
-constexpr const char* kSurnameCell =
-    "a surname alone in its cell, in capitals with a genitive's ending (\"ΠΕΤΡΟΠΟΥΛΟΥ\", "
-    "\"ΒΟΥΛΓΑΡΗ\"), beside the given name: only the given name is taken";
 constexpr const char* kWideSheetScanned =
     "on the scan of the landscape sheet, put on a portrait A4 at two thirds of its size, OCR reads "
     "the 9 pt cells with figures and letters wrong, and the rows of ten columns are not read as "
     "the table: values that no pattern takes alone stay readable";
-constexpr const char* kGenitiveSurname =
-    "a surname that is also a given name's genitive (\"Αθανασίου\", \"Ζαχαρίου\", "
-    "\"Πολυχρόνη\") is listed word by word, not as one name (painted all the same)";
 constexpr const char* kPaintedShortCell = "listed, but painted over only part of the cell's ink";
 constexpr const char* kBeneficiariesScanned =
     "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is not "
@@ -249,10 +239,6 @@ const std::vector<KnownMiss> kRlPayslipTwocol = {
     {"980,26", kFarTotal},
     {"2.243,76", kFarTotal}};
 const std::vector<KnownMiss> kCalcBeneficiaries = {
-    {"Αθανασίου Βασίλειος", kGenitiveSurname},
-    {"Χριστοδούλου Ιφιγένεια", kGenitiveSurname},
-    {"Ζαχαρίου Δανάη", kGenitiveSurname},
-    {"Πολυχρόνη Αντιγόνη", kGenitiveSurname},
     {"19/11/2025", kPaintedShortCell},
     {"GR4002650580727709892547172", kPaintedShortCell}};
 const std::vector<KnownMiss> kCalcWidePayroll = {
@@ -266,7 +252,6 @@ const std::vector<KnownMiss> kCalcWidePayroll = {
     {"334,00", kBareAmountColumn},
     {"2.522,50", kBareAmountColumn},
     {"596,94", kBareAmountColumn},
-    {"ΠΕΤΡΟΠΟΥΛΟΥ", kSurnameCell},
     {"2.462,30", kBareAmountColumn},
     {"440,06", kBareAmountColumn},
     {"1.119,44", kBareAmountColumn},
@@ -279,12 +264,10 @@ const std::vector<KnownMiss> kCalcWidePayroll = {
     {"750,05", kBareAmountColumn},
     {"1.183,46", kBareAmountColumn},
     {"195,21", kBareAmountColumn},
-    {"ΦΡΑΓΚΟΥ", kSurnameCell},
     {"2.401,55", kBareAmountColumn},
     {"576,99", kBareAmountColumn},
     {"2.368,80", kBareAmountColumn},
     {"460,27", kBareAmountColumn},
-    {"ΒΟΥΛΓΑΡΗ", kSurnameCell},
     {"1.138,70", kBareAmountColumn},
     {"202,22", kInsideAnother}};
 const std::vector<KnownMiss> kCalcWidePayrollScanned = {
@@ -361,7 +344,6 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"28/11/2025", kBeneficiariesScanned},
     {"1.229,06", kBeneficiariesScanned},
     {"901,04", kBeneficiariesScanned},
-    {"Αθανασίου Βασίλειος", kBeneficiariesScanned},
     {"804575280", kBeneficiariesScanned},
     {"314838770", kBeneficiariesScanned},
     {"565301475", kBeneficiariesScanned},
@@ -541,7 +523,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"ledger_calc.pdf", true, kLedgerCalc},
                       Document{"wp_tax_statement.pdf", true},
                       Document{"wp_power_bill.pdf", true}, Document{"wp_phone_bill.pdf", true},
-                      Document{"../office/l_contract.pdf", true, kContract},
+                      Document{"../office/l_contract.pdf", true},
+                      Document{"../office/v_staff_roll.pdf", true},
                       Document{"../office/m_instalments.pdf", true},
                       Document{"calc_wide_payroll.pdf", true, kCalcWidePayroll},
                       Document{"calc_beneficiaries.pdf", true, kCalcBeneficiaries},
@@ -642,8 +625,8 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"wp_tax_statement_scanned.pdf", true, {}, "wp_tax_statement.pdf", true},
         Document{"wp_power_bill_scanned.pdf", true, kPowerBillScanned, "wp_power_bill.pdf", true},
         Document{"wp_phone_bill_scanned.pdf", true, kPhoneBillScanned, "wp_phone_bill.pdf", true},
-        Document{"../office/l_contract_scanned.pdf", true, kContract, "../office/l_contract.pdf",
-                 true},
+        Document{"../office/l_contract_scanned.pdf", true, {}, "../office/l_contract.pdf", true},
+        Document{"../office/v_staff_roll_scanned.pdf", true, {}, "../office/v_staff_roll.pdf", true},
         Document{"../office/m_instalments_scanned.pdf", true, kInstalmentsScanned,
                  "../office/m_instalments.pdf", true},
         Document{"calc_wide_payroll_scanned.pdf", true, kCalcWidePayrollScanned,

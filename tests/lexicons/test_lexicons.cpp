@@ -413,11 +413,12 @@ TEST_F(ShippedLexicons, CommonSpellingsAreKnown) {
     const char* value;
     bool greek;
   } cases[] = {
-      {"ΓΕΏΡΓΙΟΣ", true},   {"Γεωργίου", true},     {"Κωνσταντίνου", true},  {"ΙΩΆΝΝΟΥ", true},
-      {"Σπυρίδωνος", true}, {"Ελένης", true},       {"Αικατερίνη", true},    {"Μαρία-Ελένη", true},
-      {"Δημητρίου", true},  {"Παναγιώτη", true},    {"Βασιλικής", true},     {"Αθανασίου", true},
-      {"Περικλέους", true}, {"Χαραλάμπους", false}, {"Παπαδόπουλος", false}, {"Αθηνών", false},
-      {"Νεκταρίας", true},  {"Χρύσα", true},        {"Λαμπρίνας", true},     {"ΣΟΎΛΑ", true},
+      {"ΓΕΏΡΓΙΟΣ", true},    {"Γεωργίου", true},    {"Κωνσταντίνου", true},  {"ΙΩΆΝΝΟΥ", true},
+      {"Σπυρίδωνος", true},  {"Ελένης", true},      {"Αικατερίνη", true},    {"Μαρία-Ελένη", true},
+      {"Δημητρίου", true},   {"Παναγιώτη", true},   {"Βασιλικής", true},     {"Αθανασίου", true},
+      {"Περικλέους", true},  {"Χαραλάμπους", true}, {"Παπαδόπουλος", false}, {"Αθηνών", false},
+      {"Νεκταρίας", true},   {"Χρύσα", true},       {"Λαμπρίνας", true},     {"ΣΟΎΛΑ", true},
+      {"ΧΑΡΑΛΑΜΠΟΥΣ", true}, {"Καλαμπούς", false},
   };
   for (const Case& c : cases) EXPECT_EQ(known_given(std::string_view(c.value)), c.greek) << c.value;
   for (const char* latin :
