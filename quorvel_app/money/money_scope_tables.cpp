@@ -518,15 +518,11 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     }
     return joined_text(page, cell);
   };
-  // A cell that is a money label alone or a field of one ("Σύνολο",
-  // "Σύνολο:", "Σύνολο κινήσεων: 120,00"), not a description that opens
-  // with a money word ("ΠΛΗΡΩΜΗ ΚΑΡΤΑΣ").
+  // A cell that is a field of a money label, closed by a colon ("Σύνολο:",
+  // "Σύνολο κινήσεων: 120,00"), not a description that is or opens with a
+  // money word ("Εισφορές", "ΠΛΗΡΩΜΗ ΚΑΡΤΑΣ").
   const auto field_label = [](const std::u32string& cell) {
-    const std::optional<LabelHit> hit = label(cell);
-    if (!hit) return false;
-    const std::size_t end = std::min(static_cast<std::size_t>(hit->end), cell.size());
-    return text::strip(std::u32string_view(cell).substr(end)).empty() ||
-           cell.find(U':') != std::u32string::npos;
+    return cell.find(U':') != std::u32string::npos && label(cell).has_value();
   };
 
   // Each amount record on the token in which it begins.
@@ -945,7 +941,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // a longer first cell ("ΥΠΟΛΟΙΠΟ ΜΕΤΑΦΟΡΑΣ", "ΠΛΗΡΩΜΗ ΚΑΡΤΑΣ") when
       // the table reads on under it (past such rows, a row without a label
       // holds an amount in a money column) or when the row's cells fill
-      // every column that the row above it fills.
+      // every column that the row above it (or the header row) fills.
       const auto opens_with = [&](const std::vector<std::size_t>& row, bool money_word) {
         const std::u32string row_text = joined_text(page, row_tokens(row));
         if (boxes[row.front()][0] >= head->edges[1]) return false;
@@ -978,9 +974,8 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       };
       if (opens_with(data, false)) break;
       const auto fills_row_above = [&] {
-        if (last_data.empty()) return false;
         const std::set<std::size_t> own = filled(data);
-        const std::set<std::size_t> above = filled(last_data);
+        const std::set<std::size_t> above = filled(last_data.empty() ? rows[ri] : last_data);
         return !above.empty() && std::includes(own.begin(), own.end(), above.begin(), above.end());
       };
       if (opens_with(data, true) && !fills_row_above()) {
