@@ -175,6 +175,21 @@ const KeySet& STRONG_LABELS() {
       "Συνολικό μηνιαίο εισόδημα",
       "Δηλωθέν εισόδημα",
       "Δαπάνη",
+      // The headings and totals of a payroll: gross and net pay, what is
+      // held back, the tax, the contributions and the sum paid out ("Αποδοχές"
+      // alone heads the lines of earnings as often as their amounts).
+      "Μικτά",
+      "Μικτές αποδοχές",
+      "Καθαρά",
+      "Καθαρές αποδοχές",
+      "Κρατήσεις",
+      "Εισφορές",
+      "Πληρωτέο",
+      "Πληρωτέο ποσό",
+      "Φόρος",
+      "ΦΜΥ",
+      "Φ.Μ.Υ.",
+      "Επίδομα",
   });
   return labels;
 }
@@ -580,9 +595,12 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
       }
     }
   }
-  // On a line OCR read, the figures after a sign that opens a word
-  // ("-96,40 €"), for the resolution to judge as a signed amount.
-  if (read_by_ocr(page)) {
+  // The figures after a sign that opens a word ("-96,40 €"), for the
+  // resolution to judge as a signed amount: on a line OCR read anywhere, on
+  // any other page where they end their field (a total at its tab stop,
+  // "+3.224,02", or after a dotted leader), a currency marker aside.
+  {
+    const bool ocr = read_by_ocr(page);
     static const Regex sign_before(R"((?:^|(?<=\s))[-+\x{2212}](?=[0-9]))");
     for (const Span& field : fields) {
       const std::u32string_view piece = span_text(page, field.first, field.second);
@@ -590,6 +608,8 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
         const std::u32string_view rest = piece.substr(s.end());
         const auto m = NUMBER().match(rest);
         if (!m) continue;
+        const std::u32string_view tail = text::strip(rest.substr(m->end()));
+        if (!ocr && !tail.empty() && !CURRENCY().fullmatch(tail)) continue;
         if (const auto value = amount_value(m->group())) {
           const std::ptrdiff_t at_figures = field.first + s.end();
           out.push_back(make("AMOUNT_CANDIDATE", at_figures, at_figures + m->end(), "strong",

@@ -108,6 +108,74 @@ bool intersects(const LineBox& a, const LineBox& b) {
 
 std::int64_t band(double y) { return static_cast<std::int64_t>(std::floor(y / 32)); }
 
+// Figures as an amount is printed: grouped by thousands (or not) with two
+// decimals ("1.811,96", "980,26", "2,243.76"). No count, day, code or date
+// reads so.
+const Regex& printed_amount() {
+  static const Regex re(
+      R"((?:[0-9]{1,3}(?:\.[0-9]{3})+|[0-9]{1,7}),[0-9]{2}|(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]{1,7})\.[0-9]{2})");
+  return re;
+}
+
+// A dotted leader or a colon that closes a label before its value.
+const Regex& label_close() {
+  static const Regex re(UR"((?:[ \t]*(?:[.\x{2026}\x{b7}_]{3,}|\x{2026}+)[ \t]*|[ \t]*:[ \t]*)$)");
+  return re;
+}
+
+// The money label that names the amount at [start, end) of `line` from the
+// field before it: the label opens that field, at a tab stop however far
+// ("Σύνολο αποδοχών      +3.224,02", "ΠΛΗΡΩΤΕΟ ΠΟΣΟ      2.243,76"), or
+// opens the amount's own field and a dotted leader or a colon leads to the
+// figures ("Υπόλοιπο έναρξης ........ 1.811,96"). The label may be followed
+// by up to three words of letters that say what it counts; the figures read
+// as a printed amount, with at most a sign before them and a sign or a
+// currency marker after them in their field.
+std::optional<Evidence> leading_label(const Page& page, const Line& line, std::ptrdiff_t start,
+                                      std::ptrdiff_t end) {
+  if (!printed_amount().fullmatch(span_text(page, start, end))) return std::nullopt;
+  const std::vector<Span> fields = line_fields(line);
+  std::size_t f = 0;
+  while (f < fields.size() && !(fields[f].first <= start && start < fields[f].second)) ++f;
+  if (f == fields.size() || end > fields[f].second) return std::nullopt;
+  std::u32string after(text::strip(span_text(page, end, fields[f].second)));
+  if (!after.empty() && after != U"-" && after != U"\u2212" && !CURRENCY().fullmatch(after)) {
+    return std::nullopt;
+  }
+  std::u32string_view before = span_text(page, fields[f].first, start);
+  while (!before.empty() && (text::is_space(before.back()) || signed_cell_lead(before.back()))) {
+    before.remove_suffix(1);
+  }
+  std::ptrdiff_t label_start = fields[f].first;
+  std::u32string_view named = before;
+  if (before.empty()) {
+    if (f == 0) return std::nullopt;
+    label_start = fields[f - 1].first;
+    named = span_text(page, fields[f - 1].first, fields[f - 1].second);
+    if (const auto close = label_close().search(named)) named = named.substr(0, close->start());
+  } else {
+    const auto close = label_close().search(before);
+    if (!close) return std::nullopt;
+    named = before.substr(0, close->start());
+  }
+  const std::optional<LabelHit> hit = label(named);
+  if (!hit) return std::nullopt;
+  const std::size_t at = std::min(static_cast<std::size_t>(hit->end), named.size());
+  const std::vector<std::u32string> rest = text::split(named.substr(at));
+  if (rest.size() > 3) return std::nullopt;
+  for (const std::u32string& word : rest) {
+    if (!std::all_of(word.begin(), word.end(),
+                     [](char32_t c) { return text::is_alpha(c) || c == U'.' || c == U'/'; })) {
+      return std::nullopt;
+    }
+  }
+  // A weak label narrowed by the words that say what it sums ("Σύνολο
+  // αποδοχών", "Υπόλοιπο έναρξης") names an amount as surely as a strong one.
+  const std::string strength = rest.empty() ? hit->strength : "strong";
+  return Evidence{"FINANCIAL_LABEL", label_start, label_start + static_cast<std::ptrdiff_t>(at),
+                  strength, "field_label", {}};
+}
+
 // Review resolutions for ink that OCR left untranscribed in measured cells
 // of a known money column.
 void visual_resolutions(const Page& page, const std::vector<FinancialScope>& scopes,
@@ -332,6 +400,12 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
         if (blank(tail) && blank(finish)) support.push_back(*line_label);
       }
 
+      // A label that opens the field before the figures, however far, or
+      // that a dotted leader joins to them.
+      const std::optional<Evidence> lead = leading_label(page, line, candidate.start, candidate.end);
+      const bool labelled_field = lead.has_value();
+      if (lead && !among(support, line_label)) support.push_back(*lead);
+
       // Rejections.
       if (support.empty()) continue;
       const auto any_support = [&](auto pred) {
@@ -363,7 +437,7 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
                                  page.text[start - 1] == U'\u2212') &&
                                 (start - 1 == line.start || field_start(line, start - 1) == start - 1 ||
                                  text::is_space(page.text[start - 2]));
-      const bool signed_cell = (financial_cell || signed_field) && start > line.start &&
+      const bool signed_cell = (financial_cell || signed_field || labelled_field) && start > line.start &&
                                signed_cell_lead(page.text[start - 1]);
       if (!arithmetic_scope && !signed_cell &&
           glued.search(span_text(page, std::max(line.start, start - 1), start))) {
@@ -397,6 +471,9 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
       if (among(support, line_label) && !line.tokens.empty() &&
           torn(covered(page, i, line_label->start, end))) {
         support.erase(std::remove(support.begin(), support.end(), *line_label), support.end());
+        // The label that opens the field before the figures holds at any
+        // distance.
+        if (lead && !among(support, lead)) support.push_back(*lead);
         if (support.empty()) continue;
       }
       const std::vector<LineBox> boxes = amount_boxes(page, i, start, end, spans);

@@ -100,6 +100,33 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
       groups.back().push_back(t);
     }
   }
+  // Two headings set a word space apart ("Ημ/νία αξίας Ποσό", a right-
+  // aligned heading against a left-aligned one) are two columns: a group
+  // that is no heading of its own and ends in the words of a money heading
+  // is split before them. On a scan the figures under such a group make its
+  // column a money column instead.
+  const auto folded_key = [&](const std::vector<const Token*>& words) {
+    return fold(text::strip(joined_text(page, words), U" :"));
+  };
+  for (std::size_t g = 0; g < groups.size() && page.provenance != "ocr"; ++g) {
+    const std::vector<const Token*>& group = groups[g];
+    if (group.size() < 2 || MONEY_HEADERS().contains(folded_key(group)) ||
+        NEGATIVE_HEADERS().contains(folded_key(group))) {
+      continue;
+    }
+    for (std::size_t k = 1; k <= 2 && k < group.size(); ++k) {
+      const std::vector<const Token*> tail(group.end() - static_cast<std::ptrdiff_t>(k), group.end());
+      if (!MONEY_HEADERS().contains(folded_key(tail)) ||
+          CURRENCY().fullmatch(joined_text(page, tail))) {
+        continue;
+      }
+      std::vector<const Token*> head_words(group.begin(), group.end() - static_cast<std::ptrdiff_t>(k));
+      groups[g] = std::move(head_words);
+      groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(g) + 1, tail);
+      ++g;
+      break;
+    }
+  }
   if (groups.size() > 12) return std::nullopt;
 
   for (auto& group : groups) {
@@ -123,6 +150,18 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
     out.columns.push_back(HeaderColumn{kind, std::move(group), std::move(raw)});
   }
 
+  // A payslip's earnings or deductions heading over the first of several
+  // columns names the lines below it, whatever the heading of the amounts
+  // beside it (read damaged on a scan, "Tloo" for "Ποσό").
+  static const KeySet line_headings = [] {
+    KeySet keys;
+    for (const char32_t* k : {U"Αποδοχές", U"Κρατήσεις", U"Εισφορές", U"Επίδομα"}) keys.insert(fold(k));
+    return keys;
+  }();
+  if (out.columns.size() >= 2 && line_headings.contains(fold(out.columns[0].raw))) {
+    out.columns[0].kind = "other";
+  }
+
   std::vector<LineBox> boxes;
   for (const HeaderColumn& c : out.columns) boxes.push_back(envelope_of(c.group));
   const std::size_t n = boxes.size();
@@ -144,7 +183,9 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
                    [](const HeaderColumn& c) { return c.kind == "money"; })) {
     return std::nullopt;
   }
-  // Beside a price column, an expense column holds descriptions.
+  // Beside a price column, an expense column holds descriptions, and so do
+  // the earnings and deductions columns of a payslip beside their amounts
+  // ("Αποδοχές | Ποσό | Κρατήσεις | Ποσό").
   const auto folded_raw_in = [](const HeaderColumn& c,
                                 std::initializer_list<std::u32string_view> keys) {
     return std::find(keys.begin(), keys.end(), fold(c.raw)) != keys.end();
@@ -153,7 +194,10 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
         return folded_raw_in(c, {U"τιμη", U"price", U"amount", U"ποσο"});
       })) {
     for (HeaderColumn& c : out->columns) {
-      if (folded_raw_in(c, {U"expense", U"δαπανη"})) c.kind = "other";
+      if (folded_raw_in(c, {U"expense", U"δαπανη", U"αποδοχεσ", U"κρατησεισ", U"εισφορεσ",
+                            U"επιδομα"})) {
+        c.kind = "other";
+      }
     }
   }
   // A row with figures is no header, the "8" of a money header's "(€)" read
@@ -265,9 +309,17 @@ using Cells = std::vector<std::pair<std::size_t, std::vector<std::size_t>>>;
 // is a money column (a description under a header centred over a wide cell)
 // is in the first of them, and one across a money column's edge is in the
 // column that holds three quarters of its width.
+// Given `currency` (the tokens that are a currency marker alone), as on a
+// text page whose cells stand otherwise than their headings: a token up to
+// two heights left of the first edge that ends before the second is in the
+// first column when that is no money column (a name set at its cell's left
+// under a centred heading), and a currency marker alone right of the last
+// edge is in the last column when that is a money column (a currency cell
+// after the amounts).
 std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<std::size_t>& data,
                                     const std::vector<RowBox>& boxes, bool across_others = false,
-                                    const std::vector<bool>* wordlike = nullptr) {
+                                    const std::vector<bool>* wordlike = nullptr,
+                                    const std::vector<bool>* currency = nullptr) {
   Cells cells;
   const std::size_t n = head.columns.size();
   std::vector<std::size_t> fit_of;
@@ -279,6 +331,17 @@ std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<s
         fit = ci;
         ++fits;
       }
+    }
+    if (fits == 0 && currency && boxes[i][0] < head.edges[0] &&
+        boxes[i][0] >= head.edges[0] - 2 * head.h && boxes[i][2] <= head.edges[1] &&
+        head.columns[0].kind != "money") {
+      fit = 0;
+      fits = 1;
+    }
+    if (fits == 0 && currency && (*currency)[i] && head.edges[n] < boxes[i][0] &&
+        head.columns[n - 1].kind == "money") {
+      fit = n - 1;
+      fits = 1;
     }
     if (fits == 0 && across_others && head.edges[0] <= boxes[i][0] && boxes[i][2] <= head.edges[n]) {
       std::size_t first = 0;
@@ -362,17 +425,27 @@ std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<s
 // may run on past the midpoint to the next header but not under it, unless
 // the next column is a money column and the token lies right of their
 // midpoint: then it is that column's (an amount wider than its header). A
-// token left of the first column fits none.
+// token left of the first column fits none. Given `currency`, a currency
+// marker alone a word space after the token before it is that token's
+// cell's ("-96,91 €" under "Ποσό" beside the balance's heading).
 std::optional<Cells> cells_by_header_starts(const MoneyHeader& head,
                                             const std::vector<std::size_t>& data,
-                                            const std::vector<RowBox>& boxes) {
+                                            const std::vector<RowBox>& boxes,
+                                            const std::vector<bool>* currency = nullptr) {
   const std::size_t n = head.columns.size();
   std::vector<double> lefts;
   for (std::size_t ci = 0; ci < n; ++ci) {
     lefts.push_back(ci == 0 ? head.edges[0] : envelope_of(head.columns[ci].group)[0] - head.h);
   }
   Cells cells;
+  std::optional<std::pair<std::size_t, double>> last;  // the last token's column and right edge
   for (std::size_t i : data) {
+    if (currency && (*currency)[i] && last && boxes[i][0] >= last->second &&
+        boxes[i][0] - last->second <= 1.2 * head.h) {
+      entry(cells, last->first).push_back(i);
+      last->second = boxes[i][2];
+      continue;
+    }
     const auto at = std::upper_bound(lefts.begin(), lefts.end(), boxes[i][0]);
     if (at == lefts.begin()) return std::nullopt;
     std::size_t ci = static_cast<std::size_t>(at - lefts.begin()) - 1;
@@ -383,6 +456,7 @@ std::optional<Cells> cells_by_header_starts(const MoneyHeader& head,
       ++ci;
     }
     entry(cells, ci).push_back(i);
+    last = std::pair{ci, boxes[i][2]};
   }
   return cells;
 }
@@ -425,10 +499,30 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     wordlike.push_back(std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_digit(c); }) &&
                        std::count_if(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); }) >= 3);
   }
+  // The tokens that are a currency marker alone ("EUR", "€").
+  std::vector<bool> currency_token;
+  for (const Token* t : tokens) currency_token.push_back(CURRENCY().fullmatch(span_text(page, t->start, t->end)).has_value());
   const auto row_tokens = [&](const std::vector<std::size_t>& row) {
     std::vector<const Token*> out_tokens;
     for (std::size_t i : row) out_tokens.push_back(tokens[i]);
     return out_tokens;
+  };
+
+  // The text of a row's first cell: its tokens up to the first gap wider
+  // than the words of one cell stand apart.
+  const auto first_cell = [&](const std::vector<std::size_t>& row) {
+    std::vector<const Token*> cell;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (k > 0 && boxes[row[k]][0] - boxes[row[k - 1]][2] > 1.2 * height(boxes[row[k]])) break;
+      cell.push_back(tokens[row[k]]);
+    }
+    return joined_text(page, cell);
+  };
+  // A cell that is a field of a money label, closed by a colon ("Σύνολο:",
+  // "Σύνολο κινήσεων: 120,00"), not a description that is or opens with a
+  // money word ("Εισφορές", "ΠΛΗΡΩΜΗ ΚΑΡΤΑΣ").
+  const auto field_label = [](const std::u32string& cell) {
+    return cell.find(U':') != std::u32string::npos && label(cell).has_value();
   };
 
   // Each amount record on the token in which it begins.
@@ -789,6 +883,8 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     // members, and the pitches between such rows one after another.
     std::optional<double> last_centre;
     std::vector<double> pitches;
+    // The tokens of the last row of the table.
+    std::vector<std::size_t> last_data;
 
     // The walk runs to the end of the table, however long: it ends at the
     // first row that is no row of it.
@@ -841,22 +937,78 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // A row that opens with a label from the table's first column is a
       // field row after the table ("Σύνολο: ..."); one whose first cell lies
       // further right (its first cells empty, or painted on a written
-      // output) opens with a description.
-      const std::u32string row_text = joined_text(page, data_tokens);
-      const bool from_first_column = boxes[data.front()][0] < head->edges[1];
-      if (from_first_column &&
-          (quorvel::strong_label_prefix(row_text) || label(row_text) || conflict(row_text))) {
-        break;
+      // output) opens with a description. So does a money word that opens
+      // a longer first cell ("ΥΠΟΛΟΙΠΟ ΜΕΤΑΦΟΡΑΣ", "ΠΛΗΡΩΜΗ ΚΑΡΤΑΣ") when
+      // the table reads on under it (past such rows, a row without a label
+      // holds an amount in a money column) or when the row's cells fill
+      // every column that the row above it (or the header row) fills.
+      const auto opens_with = [&](const std::vector<std::size_t>& row, bool money_word) {
+        const std::u32string row_text = joined_text(page, row_tokens(row));
+        if (boxes[row.front()][0] >= head->edges[1]) return false;
+        if (quorvel::strong_label_prefix(row_text) || conflict(row_text) || field_label(first_cell(row))) {
+          return true;
+        }
+        return money_word && label(row_text).has_value();
+      };
+      const auto amount_in_money_column = [&](const std::vector<std::size_t>& row) {
+        for (std::size_t i : row) {
+          const double centre = (boxes[i][0] + boxes[i][2]) / 2;
+          for (std::size_t ci = 0; ci < columns.size(); ++ci) {
+            if (columns[ci].kind != "money" || centre < head->edges[ci] || centre >= head->edges[ci + 1]) continue;
+            std::u32string figures(span_text(page, tokens[i]->start, tokens[i]->end));
+            if (!figures.empty() && (figures.back() == U'-' || figures.back() == U'\u2212')) figures.pop_back();
+            if (WELL_FORMED_AMOUNT().fullmatch(figures)) return true;
+          }
+        }
+        return false;
+      };
+      const auto filled = [&](const std::vector<std::size_t>& row) {
+        std::set<std::size_t> out_columns;
+        for (std::size_t i : row) {
+          const double centre = (boxes[i][0] + boxes[i][2]) / 2;
+          for (std::size_t ci = 0; ci < columns.size(); ++ci) {
+            if (head->edges[ci] <= centre && centre < head->edges[ci + 1]) out_columns.insert(ci);
+          }
+        }
+        return out_columns;
+      };
+      if (opens_with(data, false)) break;
+      const auto fills_row_above = [&] {
+        const std::set<std::size_t> own = filled(data);
+        const std::set<std::size_t> above = filled(last_data.empty() ? rows[ri] : last_data);
+        return !above.empty() && std::includes(own.begin(), own.end(), above.begin(), above.end());
+      };
+      if (opens_with(data, true) && !fills_row_above()) {
+        double above = bottom_of(data);
+        std::size_t next = rj + 1;
+        // Rows may stand apart by blank lines, as a walk bridges them.
+        while (next < rows.size() && top_of(rows[next]) - above <= 6 * h && opens_with(rows[next], true) &&
+               !opens_with(rows[next], false)) {
+          above = bottom_of(rows[next]);
+          ++next;
+        }
+        const bool reads_on = next < rows.size() && top_of(rows[next]) - above <= 6 * h &&
+                              !opens_with(rows[next], true) && !header(page, row_tokens(rows[next])) &&
+                              amount_in_money_column(rows[next]);
+        if (!reads_on) break;
       }
 
       // Every token in one column: between the midpoints of the headers,
       // or, where a description runs past its midpoint, by where it starts
       // when the row's amount stands in its money column.
       std::optional<Cells> cells = cells_by_edges(*head, data, boxes, page.provenance == "ocr", &wordlike);
+      // On a text page, a sheet's cells set otherwise than their centred
+      // headings (names at their cells' left, amounts at their right
+      // running past the midpoint to the next heading, a currency cell
+      // after the last one) are read as a scan's are, past the edges.
+      if (!cells && page.provenance != "ocr") {
+        cells = cells_by_edges(*head, data, boxes, true, &wordlike, &currency_token);
+      }
       RowValues values;
       if (cells) values = money_cells(*head, *cells);
       if (!cells || values.invalid) {
-        const std::optional<Cells> started = cells_by_header_starts(*head, data, boxes);
+        const std::optional<Cells> started =
+            cells_by_header_starts(*head, data, boxes, page.provenance == "ocr" ? nullptr : &currency_token);
         if (started) {
           RowValues again = money_cells(*head, *started);
           if (!again.invalid) {
@@ -943,6 +1095,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // empty amount cell, or on a written output an amount under paint)
       // is a row of the table all the same.
       bottom = bottom_of(data);
+      last_data = data;
       consumed = static_cast<std::ptrdiff_t>(rj);
     }
 

@@ -63,7 +63,6 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, V::sandwich, "10679", 0, kInvisibleOnly},
         {K::bank_statement, V::native, "2.150,00", 0, kBareAmount},
         {K::bank_statement, V::native, "85,20", 0, kBareAmount},
-        {K::bank_statement, V::native, "312,45", 0, kBareAmount},
         {K::bank_statement, V::scanned, "1.752,35 €", 1, kTurnedTotal},
     };
     out.insert(out.end(), others.begin(), others.end());

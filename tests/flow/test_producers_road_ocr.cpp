@@ -162,13 +162,6 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
 
 // The account ledger of our own in another layout (the narrative first, one
 // signed amount column, mid-grey borders of half a point).
-constexpr const char* kSignedDebitUnlisted =
-    "a debit of the signed amount column is listed by no finding, while debits above and below "
-    "it with the same number of figures are (\"-165,45 €\" beside \"-215,75 €\")";
-const std::vector<KnownMiss> kLedgerCalc = {
-    {"165,45 €", kSignedDebitUnlisted}, {"209,09 €", kSignedDebitUnlisted},
-    {"218,93 €", kSignedDebitUnlisted}, {"193,82 €", kSignedDebitUnlisted},
-    {"110,23 €", kSignedDebitUnlisted}, {"219,47 €", kSignedDebitUnlisted}};
 const std::vector<KnownMiss> kLedgerCalcScanned = {
     {"193,82 €", "the debit's cell is read, but no finding lists the amount"},
     {"22,11 €",
@@ -204,13 +197,11 @@ const std::vector<KnownMiss> kInstalmentsScanned = {
 // What the wider sheets and the report generator's two-column payslip and
 // dotted-leader statement still leave readable, with why.
 constexpr const char* kBareAmountColumn =
-    "an amount cell without a currency sign (\"2.714,03\", a deduction with a trailing minus "
-    "\"569,79-\") under \"Μικτά\" or \"Κρατήσεις\", which the money tables do not know as "
-    "amount headings, on a line of headings without those of the account and date columns "
-    "(merged over two rows, they stand on lines of their own): no amount is taken; only the net "
-    "amount before the row's \"EUR\" cell is";
-constexpr const char* kInsideAnother =
-    "listed only inside another value's text, its own cell left unpainted";
+    "on the scan of the landscape sheet at two thirds of its size, an amount cell without a "
+    "currency sign (\"2.714,03\", a deduction with a trailing minus \"569,79-\") under "
+    "\"Μικτά\" or \"Κρατήσεις\" is not taken: OCR reads the 9 pt figures without their "
+    "points and commas (\"214424\" for \"2.144,24\"), and only the net amount before the "
+    "row's \"EUR\" cell is listed";
 constexpr const char* kWideSheetScanned =
     "on the scan of the landscape sheet, put on a portrait A4 at two thirds of its size, OCR reads "
     "the 9 pt cells with figures and letters wrong, and the rows of ten columns are not read as "
@@ -219,10 +210,6 @@ constexpr const char* kPaintedShortCell = "listed, but painted over only part of
 constexpr const char* kBeneficiariesScanned =
     "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is not "
     "read: names, ΑΦΜ and IBAN read with a figure or a letter wrong are not taken";
-constexpr const char* kFarTotal =
-    "a total without a currency sign at a far tab stop from its label (\"Σύνολο αποδοχών\" … "
-    "\"+3.224,02\", \"ΠΛΗΡΩΤΕΟ ΠΟΣΟ\" … \"2.243,76\"): the label torn from the figures lends "
-    "them nothing";
 constexpr const char* kPostcodeBeforeTown =
     "the postcode before the town in one run under the label \"Τ.Κ. / Πόλη\": the label with "
     "its slash is not read as the postcode's";
@@ -234,42 +221,9 @@ constexpr const char* kSummaryCopy =
     "after a dotted leader, is not";
 constexpr const char* kLeaderReadIntoValue =
     "OCR reads the dotted leader into the value after it, and the value is not taken";
-const std::vector<KnownMiss> kRlPayslipTwocol = {
-    {"3.224,02", kFarTotal},
-    {"980,26", kFarTotal},
-    {"2.243,76", kFarTotal}};
 const std::vector<KnownMiss> kCalcBeneficiaries = {
     {"19/11/2025", kPaintedShortCell},
     {"GR4002650580727709892547172", kPaintedShortCell}};
-const std::vector<KnownMiss> kCalcWidePayroll = {
-    {"2.714,03", kBareAmountColumn},
-    {"569,79", kBareAmountColumn},
-    {"1.614,31", kBareAmountColumn},
-    {"311,93", kBareAmountColumn},
-    {"1.325,71", kBareAmountColumn},
-    {"326,37", kBareAmountColumn},
-    {"1.590,91", kBareAmountColumn},
-    {"334,00", kBareAmountColumn},
-    {"2.522,50", kBareAmountColumn},
-    {"596,94", kBareAmountColumn},
-    {"2.462,30", kBareAmountColumn},
-    {"440,06", kBareAmountColumn},
-    {"1.119,44", kBareAmountColumn},
-    {"278,32", kBareAmountColumn},
-    {"1.827,71", kBareAmountColumn},
-    {"398,19", kBareAmountColumn},
-    {"2.073,09", kBareAmountColumn},
-    {"450,51", kBareAmountColumn},
-    {"3.108,94", kBareAmountColumn},
-    {"750,05", kBareAmountColumn},
-    {"1.183,46", kBareAmountColumn},
-    {"195,21", kBareAmountColumn},
-    {"2.401,55", kBareAmountColumn},
-    {"576,99", kBareAmountColumn},
-    {"2.368,80", kBareAmountColumn},
-    {"460,27", kBareAmountColumn},
-    {"1.138,70", kBareAmountColumn},
-    {"202,22", kInsideAnother}};
 const std::vector<KnownMiss> kCalcWidePayrollScanned = {
     {"617198095", kWideSheetScanned},
     {"2.714,03", kBareAmountColumn},
@@ -329,11 +283,6 @@ const std::vector<KnownMiss> kCalcWidePayrollScanned = {
     {"1.138,70", kBareAmountColumn},
     {"202,22", kWideSheetScanned},
     {"936,48", kWideSheetScanned}};
-const std::vector<KnownMiss> kRlStatementDotted = {
-    {"1.811,96", kDottedLeader},
-    {"7.176,50", kDottedLeader},
-    {"4.646,94", kDottedLeader},
-    {"4.341,52", kSummaryCopy}};
 const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Δρόσου Αγλαΐα", kBeneficiariesScanned},
     {"Καραμανλής Λεωνίδας", kBeneficiariesScanned},
@@ -375,10 +324,6 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"808485740", kBeneficiariesScanned},
     {"30/11/2025", kBeneficiariesScanned},
     {"09/11/2025", kBeneficiariesScanned}};
-const std::vector<KnownMiss> kRlPayslipTwocolScanned = {
-    {"3.224,02", kFarTotal},
-    {"980,26", kFarTotal},
-    {"2.243,76", kFarTotal}};
 const std::vector<KnownMiss> kRlStatementDottedScanned = {
     {"775380882", kLeaderReadIntoValue},
     {"GR88 0262 5867 7524 7399 5048 500", kLeaderReadIntoValue},
@@ -496,6 +441,37 @@ const std::vector<KnownMiss> kNRlPayslipScanned = {
 const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
                                                    {"Φαιστού 9", kCustomerBlockOnScan},
                                                    {"442461380", kCustomerBlockOnScan}};
+// What the payroll with its headings on one row still leaves readable.
+constexpr const char* kWrappedHeading =
+    "the gross pay's heading wraps in its cell over two lines (\"Μικτές\" above the row of "
+    "headings, \"αποδοχές\" below it), so the row of headings holds no heading over the gross "
+    "amounts: the gross amounts, the tax under \"Φ.Μ.Υ.\" beside them and the totals' row "
+    "under the table are not taken (the contributions and the sums paid are)";
+const std::vector<KnownMiss> kCalcPayrollHeadings = {
+    {"1.859,39", kWrappedHeading},
+    {"56,43", kWrappedHeading},
+    {"990,85", kWrappedHeading},
+    {"108,48", kWrappedHeading},
+    {"2.432,97", kWrappedHeading},
+    {"261,19", kWrappedHeading},
+    {"2.470,34", kWrappedHeading},
+    {"143,74", kWrappedHeading},
+    {"2.043,43", kWrappedHeading},
+    {"207,82", kWrappedHeading},
+    {"1.262,45", kWrappedHeading},
+    {"36,44", kWrappedHeading},
+    {"2.056,00", kWrappedHeading},
+    {"187,27", kWrappedHeading},
+    {"1.653,06", kWrappedHeading},
+    {"60,82", kWrappedHeading},
+    {"1.248,54", kWrappedHeading},
+    {"68,03", kWrappedHeading},
+    {"1.958,47", kWrappedHeading},
+    {"110,81", kWrappedHeading},
+    {"2.493,20", kWrappedHeading},
+    {"1.241,03", kWrappedHeading},
+    {"14.241,27", kWrappedHeading},
+};
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -520,21 +496,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"surname_list_wp_scanned.pdf", true, {}, "surname_list_wp.pdf"},
                       Document{"rl_cells.pdf", true}, Document{"calc_cells.pdf", true},
                       Document{"statement_calc.pdf", true}, Document{"rl_statement.pdf", true},
-                      Document{"ledger_calc.pdf", true, kLedgerCalc},
+                      Document{"ledger_calc.pdf", true},
                       Document{"wp_tax_statement.pdf", true},
                       Document{"wp_power_bill.pdf", true}, Document{"wp_phone_bill.pdf", true},
                       Document{"../office/l_contract.pdf", true},
                       Document{"../office/v_staff_roll.pdf", true},
                       Document{"../office/m_instalments.pdf", true},
-                      Document{"calc_wide_payroll.pdf", true, kCalcWidePayroll},
+                      Document{"calc_wide_payroll.pdf", true},
                       Document{"calc_beneficiaries.pdf", true, kCalcBeneficiaries},
-                      Document{"rl_payslip_twocol.pdf", true, kRlPayslipTwocol},
-                      Document{"rl_statement_dotted.pdf", true, kRlStatementDotted},
+                      Document{"rl_payslip_twocol.pdf", true},
+                      Document{"rl_statement_dotted.pdf", true},
                       Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true},
-                      Document{"calc_transfers.pdf",
-                               true,
-                               {{"100,68 €", "a debit cell of a row without a name, not listed "
-                                             "(not looked into yet)"}}},
+                      Document{"calc_transfers.pdf", true},
                       Document{"rl_statement_signed.pdf", true},
                       Document{"n_calc_bank.pdf", true},
                       Document{"n_calc_staff.pdf", true, kNCalcStaff, nullptr, false,
@@ -544,7 +517,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"n_rl_card.pdf", true},
                       Document{"n_rl_payslip.pdf", true, kNRlPayslip},
                       Document{"n_wp_invoice.pdf", true},
-                      Document{"n_wp_water_bill.pdf", true, kNWpWaterBill}),
+                      Document{"n_wp_water_bill.pdf", true, kNWpWaterBill},
+                      Document{"calc_payroll_headings.pdf", true, kCalcPayrollHeadings}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -587,6 +561,59 @@ const std::vector<KnownMiss> kStatementCalcScanned = {
     {"7.638,30 €", kAmountBesideDamagedBalance},
     {"1.806,90 €", kHeadlessFirstRow},
     {"3,01 €", kPaintedShort}};
+
+constexpr const char* kPayrollHeadingsScanned =
+    "on the scan of the payroll's 9 pt cells the table is not read as one: ΑΦΜ, names and "
+    "amounts without a currency sign read with a figure or a letter wrong, or under no heading "
+    "that the read row of headings holds, are not taken";
+const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
+    {"649095906", kPayrollHeadingsScanned},
+    {"1.859,39", kPayrollHeadingsScanned},
+    {"462716531", kPayrollHeadingsScanned},
+    {"990,85", kPayrollHeadingsScanned},
+    {"976807432", kPayrollHeadingsScanned},
+    {"2.432,97", kPayrollHeadingsScanned},
+    {"Τσακίρη Βαρβάρα", kPayrollHeadingsScanned},
+    {"950151172", kPayrollHeadingsScanned},
+    {"2.470,34", kPayrollHeadingsScanned},
+    {"342,64", kPayrollHeadingsScanned},
+    {"143,74", kPayrollHeadingsScanned},
+    {"1.983,96", kPayrollHeadingsScanned},
+    {"750833060", kPayrollHeadingsScanned},
+    {"283,42", kPayrollHeadingsScanned},
+    {"207,82", kPayrollHeadingsScanned},
+    {"1.552,19", kPayrollHeadingsScanned},
+    {"Κοντού Ευδοκία", kPayrollHeadingsScanned},
+    {"991728690", kPayrollHeadingsScanned},
+    {"1.262,45", kPayrollHeadingsScanned},
+    {"175,10", kPayrollHeadingsScanned},
+    {"36,44", kPayrollHeadingsScanned},
+    {"1.050,91", kPayrollHeadingsScanned},
+    {"134165555", kPayrollHeadingsScanned},
+    {"2.056,00", kPayrollHeadingsScanned},
+    {"285,17", kPayrollHeadingsScanned},
+    {"187,27", kPayrollHeadingsScanned},
+    {"1.583,56", kPayrollHeadingsScanned},
+    {"760994477", kPayrollHeadingsScanned},
+    {"1.653,06", kPayrollHeadingsScanned},
+    {"229,28", kPayrollHeadingsScanned},
+    {"60,82", kPayrollHeadingsScanned},
+    {"1.362,96", kPayrollHeadingsScanned},
+    {"311631568", kPayrollHeadingsScanned},
+    {"1.248,54", kPayrollHeadingsScanned},
+    {"173,17", kPayrollHeadingsScanned},
+    {"68,03", kPayrollHeadingsScanned},
+    {"1.007,34", kPayrollHeadingsScanned},
+    {"116070491", kPayrollHeadingsScanned},
+    {"1.958,47", kPayrollHeadingsScanned},
+    {"271,64", kPayrollHeadingsScanned},
+    {"110,81", kPayrollHeadingsScanned},
+    {"1.576,02", kPayrollHeadingsScanned},
+    {"17.975,50", kPayrollHeadingsScanned},
+    {"2.493,20", kPayrollHeadingsScanned},
+    {"1.241,03", kPayrollHeadingsScanned},
+    {"14.241,27", kPayrollHeadingsScanned},
+};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -633,8 +660,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "calc_wide_payroll.pdf", true},
         Document{"calc_beneficiaries_scanned.pdf", true, kCalcBeneficiariesScanned,
                  "calc_beneficiaries.pdf", true},
-        Document{"rl_payslip_twocol_scanned.pdf", true, kRlPayslipTwocolScanned,
-                 "rl_payslip_twocol.pdf", true},
+        Document{"rl_payslip_twocol_scanned.pdf", true, {}, "rl_payslip_twocol.pdf", true},
         Document{"rl_statement_dotted_scanned.pdf", true, kRlStatementDottedScanned,
                  "rl_statement_dotted.pdf", true},
         Document{"n_calc_bank_scanned.pdf", true, kNCalcBankScanned, "n_calc_bank.pdf", true},
@@ -646,7 +672,9 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"n_rl_card_scanned.pdf", true, kNRlCardScanned, "n_rl_card.pdf", true},
         Document{"n_rl_payslip_scanned.pdf", true, kNRlPayslipScanned, "n_rl_payslip.pdf", true},
         Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},
-        Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBill, "n_wp_water_bill.pdf", true}),
+        Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBill, "n_wp_water_bill.pdf", true},
+        Document{"calc_payroll_headings_scanned.pdf", true, kCalcPayrollHeadingsScanned,
+                 "calc_payroll_headings.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

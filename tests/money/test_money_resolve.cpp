@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "money/money_core.h"
+#include "money/money_scope.h"
 #include "support/money_fixtures.h"
 
 namespace quorvel::money {
@@ -171,12 +172,59 @@ TEST(MoneyResolve, AEuroReadGluedToTheFiguresIsNoPartialToken) {
       << testing::PrintToString(got);
 }
 
-TEST(MoneyResolve, LabelFarFromItsValueOnOneRowDropsTheAmount) {
-  for (double x : {70.0, 400.0}) {
+// A label at a far tab stop lends its support only to figures printed as an
+// amount in the very next field.
+TEST(MoneyResolve, LabelFarFromItsValueOnOneRow) {
+  struct Case {
+    double x;
+    const char* figures;
+    std::size_t found;
+  } cases[] = {{70, "1.250,00", 1}, {400, "1.250,00", 1}, {70, "1250", 1}, {400, "1250", 0}};
+  for (const Case& c : cases) {
     MoneySheet sheet;
-    sheet.line(100, {{10, "Ποσό:"}, {x, "1.250,00"}});
-    const auto result = resolve(sheet.page());
-    EXPECT_EQ(result.size(), x == 70.0 ? 1u : 0u) << x;
+    sheet.line(100, {{10, "Ποσό:"}, {c.x, c.figures}});
+    EXPECT_EQ(resolve(sheet.page()).size(), c.found) << c.x << " " << c.figures;
+  }
+  MoneySheet between;
+  between.line(100, {{10, "Ποσό:"}, {200, "Κωδικός"}, {400, "1.250,00"}});
+  EXPECT_EQ(found(between.page()), (std::vector<Found>{}));
+}
+
+// A label that opens the field before the figures names them at any tab
+// stop, and one that a dotted leader or a colon joins to them in their own
+// field; counts, days, codes and dates take no label so.
+TEST(MoneyResolve, ALabelAtATabStopOrBeforeADottedLeader) {
+  struct Case {
+    std::vector<std::pair<double, std::string>> cells;
+    std::vector<Found> found;
+  } cases[] = {
+      {{{10, "Σύνολο αποδοχών"}, {200, "+3.224,02"}, {300, "Σύνολο κρατήσεων"}, {480, "-980,26"}},
+       {{"3.224,02", "HIGH"}, {"980,26", "HIGH"}}},
+      {{{300, "ΠΛΗΡΩΤΕΟ ΠΟΣΟ"}, {480, "2.243,76"}}, {{"2.243,76", "HIGH"}}},
+      {{{10, "Μικτές αποδοχές:"}, {300, "2.714,03"}}, {{"2.714,03", "HIGH"}}},
+      {{{10, "Υπόλοιπο έναρξης ............ 1.811,96"}}, {{"1.811,96", "HIGH"}}},
+      {{{10, "Σύνολο πιστώσεων ........ +7.176,50"}}, {{"7.176,50", "HIGH"}}},
+      {{{10, "Υπόλοιπο λήξης: 4.341,52"}}, {{"4.341,52", "HIGH"}}},
+      {{{10, "Υπόλοιπο προς πληρωμή"}, {250, "1.922,12"}, {330, "€"}}, {{"1.922,12  €", "HIGH"}}},
+      // A weak label alone stays for review.
+      {{{10, "Σύνολο ........"}, {300, "1.234,56"}}, {{"1.234,56", "REVIEW"}}},
+      // Nothing leads the figures to the label.
+      {{{10, "Υπόλοιπο έναρξης 1.811,96"}}, {}},
+      // More than a few words after the label: prose, no label.
+      {{{10, "Σύνολο των πληρωμών που έγιναν"}, {300, "1.234,56"}}, {}},
+      // Figures that no amount is printed as.
+      {{{10, "Σύνολο εργαζομένων"}, {300, "14"}}, {}},
+      {{{10, "Σύνολο ημερών ........ 25"}}, {}},
+      {{{10, "Α.Φ.Μ. εργοδότη"}, {200, "094385767"}}, {}},
+      {{{10, "Σύνολο"}, {200, "094385767"}}, {}},
+      {{{10, "Πληρωτέο έως"}, {200, "30/11/2025"}}, {}},
+      // Another field stands between the label and the figures.
+      {{{10, "Σύνολο αποδοχών"}, {200, "Κωδικός"}, {400, "1.234,56"}}, {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(100, c.cells);
+    EXPECT_EQ(found(sheet.page()), c.found) << c.cells.front().second;
   }
 }
 
@@ -210,6 +258,59 @@ TEST(MoneyResolve, ABalanceBesideAmountsFollowsTheirHeader) {
   alone.line(40, {{100, "Υλικά"}, {400, "2.015,24"}});
   EXPECT_EQ(found(alone.page()),
             (std::vector<Found>{{"1.760,90", "REVIEW"}, {"2.015,24", "REVIEW"}}));
+}
+
+// A payroll sheet whose headings stand on two rows: the amounts without a
+// currency sign under "Μικτά", "Κρατήσεις" (a trailing minus) and "Καθαρά"
+// are its money, the ΑΦΜ, the ΑΜΚΑ, the account and the day of payment under
+// headings of the row above are not.
+TEST(MoneyResolve, BareAmountsUnderPayrollHeadings) {
+  for (const auto& headings : std::vector<std::vector<std::string>>{
+           {"Μικτά", "Κρατήσεις", "Καθαρά"},
+           {"Μικτές αποδοχές", "Εισφορές", "Πληρωτέο"},
+           {"Μικτά", "Φ.Μ.Υ.", "Καθαρές αποδοχές"}}) {
+    MoneySheet sheet;
+    sheet.line(0, {{250, "Τραπεζικός"}, {420, "Ημ/νία"}});
+    sheet.line(12, {{10, "Επώνυμο"}, {90, "Α.Φ.Μ."}, {150, "Α.Μ.Κ.Α."}, {250, "λογαριασμός"},
+                    {420, "πληρωμής"}, {500, headings[0]}, {600, headings[1]}, {700, headings[2]}});
+    sheet.line(32, {{10, "ΣΠΑΝΟΥ"}, {90, "130996532"}, {150, "11017513885"},
+                    {250, "GR21 0175 9220 5623 7210 5446 999"}, {420, "25/11/2025"},
+                    {500, "1.614,31"}, {600, "311,93-"}, {700, "1.302,38"}, {780, "EUR"}});
+    sheet.line(52, {{10, "ΜΠΕΚΙΑΡΗ"}, {90, "419007481"}, {150, "02104122706"},
+                    {250, "GR12 0171 8719 9106 0155 7995 857"}, {420, "28/11/2025"},
+                    {500, "1.590,91"}, {600, "334,00-"}, {700, "1.256,91"}, {780, "EUR"}});
+    std::vector<std::string> texts;
+    for (const Found& f : found(sheet.page())) texts.push_back(f.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"1.614,31", "311,93", "1.302,38  EUR", "1.590,91",
+                                               "334,00", "1.256,91  EUR"}))
+        << headings[0];
+  }
+}
+
+// A statement row whose description opens with a money word ("ΥΠΟΛΟΙΠΟ",
+// "ΠΛΗΡΩΜΗ") is a row of the table when the table reads on under it or the
+// row fills the columns of the row above: its debit keeps its sign's column
+// and its own currency marker, and a heading set a word space after another
+// ("Ημ/νία αξίας Ποσό") is a column of its own.
+TEST(MoneyResolve, ADescriptionThatOpensWithAMoneyWordKeepsTheTable) {
+  MoneySheet sheet;
+  sheet.line(0, {{10, "Περιγραφή κίνησης"}, {200, "Ημ/νία αξίας"}, {263, "Ποσό"}, {340, "Υπόλοιπο"}});
+  sheet.line(20, {{10, "ΥΠΟΛΟΙΠΟ ΜΕΤΑΦΟΡΑΣ"}, {370, "838,32 €"}});
+  sheet.line(40, {{10, "ΑΝΑΛΗΨΗ ΜΕΤΡΗΤΩΝ ΑΤΜ"}, {200, "03/10/2025"}, {290, "-96,91 €"}, {370, "741,41 €"}});
+  sheet.line(60, {{10, "ΠΛΗΡΩΜΗ ΚΑΡΤΑΣ ΣΟΥΠΕΡ ΜΑΡΚΕΤ"}, {200, "05/10/2025"}, {285, "-165,45 €"},
+                  {370, "575,96 €"}});
+  sheet.line(80, {{10, "ΠΛΗΡΩΜΗ ΛΟΓ. ΔΕΗ"}, {200, "05/10/2025"}, {285, "-215,75 €"}, {370, "360,21 €"}});
+  std::vector<std::string> texts;
+  for (const Found& f : found(sheet.page())) texts.push_back(f.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"838,32 €", "96,91 €", "741,41 €", "165,45 €", "575,96 €",
+                                             "215,75 €", "360,21 €"}));
+  // A field row under the table still ends it.
+  MoneySheet total;
+  total.line(0, {{10, "Περιγραφή"}, {300, "Ποσό"}});
+  total.line(20, {{10, "Υλικά"}, {300, "-75,87"}});
+  total.line(40, {{10, "Σύνολο:"}, {300, "-75,87"}});
+  const auto result = tables(total.page(), {});
+  EXPECT_EQ(fixtures::member_texts(total.page(), result.scopes), std::vector<std::string>{"75,87"});
 }
 
 TEST(MoneyResolve, LinesBelowABareFieldLabelAreSkipped) {

@@ -109,6 +109,27 @@ TEST(MoneyHeader, ExpenseBesidePriceIsDescription) {
   ASSERT_TRUE(head);
   EXPECT_EQ(head->columns[0].kind, "other");
   EXPECT_EQ(head->columns[1].kind, "money");
+  // A payslip's earnings and deductions beside their amounts.
+  MoneySheet payslip;
+  payslip.line(0, {{100, "Αποδοχές"}, {300, "Ποσό"}, {400, "Κρατήσεις"}, {600, "Ποσό"}});
+  head = header(payslip.page(), row_of_line(payslip.page()));
+  ASSERT_TRUE(head);
+  std::vector<std::string> kinds;
+  for (const HeaderColumn& c : head->columns) kinds.push_back(c.kind);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"other", "money", "other", "money"}));
+  // Over the first column, beside a heading read damaged, the deductions'
+  // heading names lines: no money header.
+  MoneySheet scanned;
+  scanned.line(0, {{100, "Κρατήσεις"}, {600, "Tloo"}});
+  EXPECT_FALSE(header(scanned.page(), row_of_line(scanned.page())));
+  // A payroll's amounts under headings of their own.
+  MoneySheet payroll;
+  payroll.line(0, {{100, "Επώνυμο"}, {300, "Μικτά"}, {400, "Κρατήσεις"}, {500, "Καθαρά"}});
+  head = header(payroll.page(), row_of_line(payroll.page()));
+  ASSERT_TRUE(head);
+  kinds.clear();
+  for (const HeaderColumn& c : head->columns) kinds.push_back(c.kind);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"other", "money", "money", "money"}));
   MoneySheet dated;
   dated.line(0, {{100, "Expense"}, {300, "Date"}});
   head = header(dated.page(), row_of_line(dated.page()));
@@ -287,7 +308,9 @@ TEST(MoneyTables, AColumnOfAmountsUnderAHeaderReadAsNoMoneyWord) {
 
 // On a scan a table's rule between two headers read as a bar is no column
 // of its own: the dates under it, which reach past the bar, keep their rows
-// in the table.
+// in the table. On a text page a bar drawn as a heading is a column, and
+// the dates across its edges are read as they reach over columns that are
+// no money columns: in the first of them.
 TEST(MoneyTables, ARuleReadAsABarInTheHeaderRowIsNoColumn) {
   for (const std::string provenance : {"ocr", "native"}) {
     MoneySheet sheet;
@@ -296,8 +319,7 @@ TEST(MoneyTables, ARuleReadAsABarInTheHeaderRowIsNoColumn) {
     sheet.line(40, {{110, "04/07/2025"}, {200, "Υλικά"}, {330, "521,39"}});
     sheet.page().provenance = provenance;
     EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
-              provenance == "ocr" ? std::vector<std::string>{"104,85|521,39"}
-                                  : std::vector<std::string>{})
+              std::vector<std::string>{"104,85|521,39"})
         << provenance;
   }
 }
@@ -308,7 +330,8 @@ TEST(MoneyTables, ARuleReadAsABarInTheHeaderRowIsNoColumn) {
 // wide cell), a rule read as a closing bracket or a bar after the amount, a
 // cell of figures read with a letter or two among them or a speck read as
 // a lone figure (no amount, but no end either). On a text page each of them
-// ends the table, and a lone figure is an amount of the column.
+// but the description across two columns that are no money columns ends
+// the table, and a lone figure is an amount of the column.
 TEST(MoneyTables, AScannedTableReadsOnPastWhatOcrAddsToItsRows) {
   struct Case {
     const char* what;
@@ -320,7 +343,7 @@ TEST(MoneyTables, AScannedTableReadsOnPastWhatOcrAddsToItsRows) {
       {"specks among the cells", {{90, "τς"}, {100, "07/07/2025"}, {160, "Υλικά"}, {420, "ee"}, {410, "96,50"}},
        "450,00|96,50|20,00"},
       {"a description across two columns", {{100, "07/07/2025"}, {200, "ΠΛΗΡΩΜΗΛΟΓΑΡΙΑΣΜΟΥΔΕ"}, {410, "96,50"}},
-       "450,00|96,50|20,00"},
+       "450,00|96,50|20,00", "450,00|96,50|20,00"},
       {"a rule read as a bracket", {{100, "07/07/2025"}, {410, "96,50€)"}}, "450,00|96,50|20,00"},
       {"a rule read as a bar", {{100, "07/07/2025"}, {410, "96,50 €|"}}, "450,00|96,50|20,00"},
       {"figures read with a letter", {{100, "07/07/2025"}, {410, "e2227"}}, "450,00|20,00"},

@@ -2,7 +2,8 @@
 # Remakes the documents of this folder as their programs make them: the
 # staff list, the card ledger, the benefit payments, the payroll sheet, the
 # bank statement, the account ledger, the wide payment sheet, the transfer
-# ledger and the beneficiary list from their flat spreadsheets by LibreOffice
+# ledger, the beneficiary list and the payroll with its headings on one row
+# from their flat spreadsheets by LibreOffice
 # Calc, the payslip, the ruled register, the payment order, the ruled
 # statement, the signed card statement, the postal notice, the payment
 # reminder, the two-column payslip and the statement with dotted leaders by
@@ -51,6 +52,8 @@ soffice --headless --convert-to pdf --outdir "$here" calc_wide_payroll.fods >/de
 soffice --headless --convert-to pdf --outdir "$here" calc_beneficiaries.fods >/dev/null
 /usr/bin/python3 make_calc_transfers.py
 soffice --headless --convert-to pdf --outdir "$here" calc_transfers.fods >/dev/null
+/usr/bin/python3 make_calc_payroll_headings.py
+soffice --headless --convert-to pdf --outdir "$here" calc_payroll_headings.fods >/dev/null
 /usr/bin/python3 rl_payslip_twocol.py rl_payslip_twocol.pdf
 /usr/bin/python3 rl_statement_dotted.py rl_statement_dotted.pdf
 for name in n_calc_bank n_calc_staff; do
@@ -68,7 +71,8 @@ weasyprint n_wp_water_bill.html n_wp_water_bill.pdf
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
   ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted \
-  n_calc_bank n_calc_staff n_fodt_lease n_fodt_certificate n_rl_card n_rl_payslip n_wp_invoice n_wp_water_bill; do
+  n_calc_bank n_calc_staff n_fodt_lease n_fodt_certificate n_rl_card n_rl_payslip n_wp_invoice n_wp_water_bill \
+  calc_payroll_headings; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
