@@ -394,7 +394,9 @@ std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const Ocr
                   line_below(union_box(line.words, 0), union_box(next.words, 0))
               ? broken_iban_at(line, next)
               : std::nullopt;
-      if (broken && !(broken->page.starts_with(U"GR") && iban_checksum_ok(broken->page))) {
+      // An IBAN that the page's own reading holds (its look-alikes read as
+      // digits) is left as read.
+      if (broken && !greek_iban_of_readings({broken->page})) {
         PageLine head;
         PageLine tail;
         for (std::size_t k = broken->first; k < line.words.size(); ++k) {

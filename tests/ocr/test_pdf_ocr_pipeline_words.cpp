@@ -162,6 +162,13 @@ TEST(LabeledReread, BrokenIbanStaysWhereTheReadingsDecideNone) {
   FakeCropReader fake;  // the crops read nothing
   EXPECT_EQ(recover_labeled_ocr(img, words, fake.reader()), words);
   EXPECT_FALSE(fake.crop_sizes.empty());
+  // The page's reading holds the IBAN once its look-alike zero is read as
+  // one: no crop is read, and the words stay as read.
+  FakeCropReader held;
+  const auto zero = concat(row_of({"λογαριασμό", "GRO3", "0110", "2450", "0000"}, 100, 100, {1, 1, 1}),
+                           row_of({"2459", "6318", "227", "της"}, 100, 140, {1, 1, 2}));
+  EXPECT_EQ(recover_labeled_ocr(img, zero, held.reader()), zero);
+  EXPECT_TRUE(held.crop_sizes.empty());
   // Figures of another paragraph below are no piece of it.
   FakeCropReader none;
   const auto apart = concat(line, row_of({"3823", "4016", "670", "της"}, 100, 140, {1, 2, 1}));
