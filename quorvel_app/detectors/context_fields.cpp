@@ -171,11 +171,28 @@ bool after_address_label(std::u32string_view text, std::ptrdiff_t start) {
 std::vector<Match> sender_address_matches(std::u32string_view text) {
   const std::vector<Match> prefixed = ADDRESS_RE().finditer(text);
   std::vector<Match> out;
-  for (Match& m : SENDER_ADDRESS_RE().finditer(text)) {
-    const bool shared = std::any_of(prefixed.begin(), prefixed.end(), [&](const Match& p) {
+  const auto first_shared = [&](const Match& m) {
+    return std::find_if(prefixed.begin(), prefixed.end(), [&](const Match& p) {
       return p.start() < m.end() && m.start() < p.end();
     });
-    if (!shared && !after_address_label(text, m.start())) out.push_back(std::move(m));
+  };
+  for (Match m : SENDER_ADDRESS_RE().finditer(text)) {
+    auto shared = first_shared(m);
+    // A prefixed address that begins after the town (two columns read as
+    // one line: "Κηφισίας 99, 151 24 Μαρούσι Οδός Κολοκοτρώνη 18") took
+    // only the town's second word: the sender address ends before it.
+    if (shared != prefixed.end() && shared->start() > m.start("town")) {
+      std::optional<Match> shorter =
+          SENDER_ADDRESS_RE().match(text, static_cast<std::size_t>(m.start()),
+                                    static_cast<std::size_t>(shared->start()));
+      if (shorter) {
+        m = std::move(*shorter);
+        shared = first_shared(m);
+      }
+    }
+    if (shared == prefixed.end() && !after_address_label(text, m.start())) {
+      out.push_back(std::move(m));
+    }
   }
   return out;
 }

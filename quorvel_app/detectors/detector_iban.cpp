@@ -175,6 +175,49 @@ std::u32string iban_ocr_digits(std::u32string_view text) {
   return out;
 }
 
+std::optional<std::u32string> greek_iban_of_readings(const std::vector<std::u32string>& readings) {
+  constexpr std::size_t kMostChoices = 16;
+  if (readings.empty()) return std::nullopt;
+  bool country = false;
+  for (const std::u32string& r : readings) {
+    if (r.size() != kGreekLength) return std::nullopt;
+    country = country || (r[0] == U'G' && r[1] == U'R');
+  }
+  if (!country) return std::nullopt;
+  // The digits each place may hold.
+  std::vector<std::u32string> choices(kGreekLength);
+  std::size_t count = 1;
+  for (std::size_t i = 2; i < kGreekLength; ++i) {
+    std::u32string& here = choices[i];
+    for (const std::u32string& r : readings) {
+      const char32_t c = r[i];
+      const std::u32string_view digits = c >= U'0' && c <= U'9' ? std::u32string_view(&r[i], 1)
+                                         : reads_as_zero(c)     ? std::u32string_view(U"0")
+                                                                : look_alike_digits(c);
+      for (const char32_t d : digits) {
+        if (here.find(d) == std::u32string::npos) here.push_back(d);
+      }
+    }
+    if (here.empty()) return std::nullopt;
+    count *= here.size();
+    if (count > kMostChoices) return std::nullopt;
+  }
+  std::optional<std::u32string> accepted;
+  std::u32string reading(U"GR");
+  reading.resize(kGreekLength);
+  for (std::size_t n = 0; n < count; ++n) {
+    std::size_t rest = n;
+    for (std::size_t i = kGreekLength; i-- > 2;) {
+      reading[i] = choices[i][rest % choices[i].size()];
+      rest /= choices[i].size();
+    }
+    if (!iban_checksum_ok(reading)) continue;
+    if (accepted) return std::nullopt;  // two choices pass: none is the value
+    accepted = reading;
+  }
+  return accepted;
+}
+
 bool iban_checksum_ok(std::u32string_view compact) {
   if (compact.size() < 4) return false;
   unsigned remainder = 0;

@@ -53,6 +53,19 @@ std::optional<IbanSpan> leading_iban_span(std::u32string_view text);
 // of iban_spans still decides whether the result holds an IBAN there.
 std::u32string iban_ocr_digits(std::u32string_view text);
 
+// The one Greek IBAN that several readings of the same value agree on
+// character by character: each reading is its 27 letters and digits, no
+// separators; at least one opens with "GR"; at each later place a character
+// may be any digit that one of the readings holds there, or that a
+// look-alike it holds stands for (iban_ocr_digits' look-alikes, and the
+// zeros). Where exactly one choice passes the checksum, that choice; nothing
+// when none or more than one does, when a place has no digit in any
+// reading, or when the choices are too many to try (more than 16): the more
+// choices, the likelier one passes by chance.
+//   {"6Β9101101380000138234016670", "GRI101101380000138294016670"} read as
+//   one: "GR9101101380000138294016670"
+std::optional<std::u32string> greek_iban_of_readings(const std::vector<std::u32string>& readings);
+
 // True when the letters and digits of `compact` (upper case, no separators)
 // have the ISO 7064 MOD 97-10 remainder 1 after the first four characters
 // are moved to the end.

@@ -208,12 +208,19 @@ std::vector<TsvRow> read_line_crop(const Image& crop);
 bool postcode_label_text(std::u32string_view text);
 
 // Re-reads IBAN-labelled lines and damaged court case numbers on crops of
-// `image` and puts validated re-read words in place of the damaged ones;
-// also the heading of at most three words right above a whole postcode
-// (three and two digits, one word or two) that is no postcode label as
-// read, whose crop reading (as it stands, then enlarged twice) that is one
-// takes its place. The input is not changed; with no qualifying line the
-// image is not read.
+// `image` and puts validated re-read words in place of the damaged ones
+// (an IBAN's digits read as look-alike letters count as the digits,
+// iban_ocr_digits); also the heading of at most three words right above a
+// whole postcode (three and two digits, one word or two) that is no
+// postcode label as read, whose crop reading (as it stands, then enlarged
+// twice) that is one takes its place; the words after a phone label that
+// read figures and letters, whose crop reading (the crop starting after
+// the label) that holds a phone number (PHONE_RE) takes their place; and a
+// Greek IBAN broken from a line's end onto the next line of its paragraph
+// that fails its checksum as read, whose words take the characters that
+// the page's reading and the two crop readings of its pieces agree on
+// (greek_iban_of_readings). The input is not changed; with no qualifying
+// line the image is not read.
 std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const OcrWord> words,
                                          const CropReader& read = read_line_crop);
 
@@ -370,7 +377,9 @@ OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn);
 // The identity of any size comes back unchanged.
 OcrEvidence evidence_to_upright(OcrEvidence render);
 
-// Reads the image upright (read_upright, each read by read_page_rows) in `lang`, passes
+// Reads the image upright (read_upright, each read by read_page_rows) in `lang`, cuts
+// every word that holds a label and its value apart (split_glued_label_words), writes
+// a dotted leader read as letters as its dots (with_leaders_as_dots), passes
 // the words through the second reading of ink that no word covers
 // (unread_ink::reread_unread_ink), the labelled-line re-read, the
 // layout-word re-read and the cell recovery, in that order, on the upright

@@ -15,6 +15,7 @@
 #include "detectors/detector_iban.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "ocr/glued_label_words.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
 #include "ocr/rules_in_words.h"
@@ -103,12 +104,16 @@ class LabeledReread {
   LabeledReread(const Image& image, const CropReader& reader) : image_(image), reader_(reader) {}
 
   // The words read from the crop of `row`, in page pixels.
-  std::vector<OcrWord> read(const std::vector<OcrWord>& row, int scale = 1) const {
+  // The crop starts no further left than `left_limit` (the right edge of
+  // the word before, whose ink the crop must not take).
+  std::vector<OcrWord> read(const std::vector<OcrWord>& row, int scale = 1,
+                            double left_limit = 0.0) const {
     check_cancelled();
     const Box b = union_box(row, 0);
     const double margin = std::max<double>(kMinCropMargin, std::floor((b.y1 - b.y0) / 2));
     // The crop's edges, outward to whole pixels and inside the image.
-    const int left = static_cast<int>(std::floor(std::max(0.0, b.x0 - margin)));
+    const int left = static_cast<int>(
+        std::floor(std::max({0.0, b.x0 - margin, std::min(left_limit, b.x0)})));
     const int top = static_cast<int>(std::floor(std::max(0.0, b.y0 - margin)));
     const int right = static_cast<int>(std::ceil(std::min<double>(image_.width(), b.x1 + margin)));
     const int bottom =
@@ -153,6 +158,11 @@ class LabeledReread {
     }
     if (old_positions.empty()) return;
     replacements_.push_back(Replacement{std::move(old_positions), std::move(new_words)});
+  }
+
+  // The page word at `position` read as `word`.
+  void replace(std::size_t position, OcrWord word) {
+    replacements_.push_back(Replacement{{position}, {std::move(word)}});
   }
 
   const std::vector<Replacement>& replacements() const { return replacements_; }
@@ -215,6 +225,105 @@ PageLine heading_over(const std::vector<PageLine>& lines, const Box& value) {
 // Headings of more words than this are no postcode label.
 constexpr std::size_t kMostLabelWords = 3;
 
+// Words of a phone number after its label: at most this many, each at most
+// this many of their heights after the one before.
+constexpr std::size_t kMostPhoneWords = 4;
+constexpr double kPhoneWordGap = 1.5;
+// Fewest figures the words must read for their crop to be read again.
+constexpr std::size_t kMinPhoneFigures = 6;
+
+// Whether word `k` of `line` ends a phone label (alone, or after the word
+// before it: "Αρ. Τηλεφώνου").
+bool phone_label_at(const std::vector<OcrWord>& line, std::size_t k) {
+  const auto is_phone = [](const std::u32string& t) {
+    const LabelRecordPtr record = label_record(t);
+    return record != nullptr && record->type == "PHONE";
+  };
+  const std::u32string word = text::to_u32(line[k].text);
+  if (is_phone(word)) return true;
+  return k > 0 && is_phone(text::to_u32(line[k - 1].text) + U' ' + word);
+}
+
+// The words after the phone label at `k` that its value may be: figures,
+// or a few letters read in place of figures, close after each other.
+std::size_t phone_value_words(const std::vector<OcrWord>& line, std::size_t k) {
+  std::size_t n = 0;
+  for (std::size_t i = k + 1; i < line.size() && n < kMostPhoneWords; ++i, ++n) {
+    const OcrWord& prev = line[i - 1];
+    const OcrWord& w = line[i];
+    if (w.left - (prev.left + prev.width) > kPhoneWordGap * std::max(w.height, prev.height)) break;
+    const std::u32string t = text::to_u32(w.text);
+    const auto letter_or_figure = [](char32_t c) { return text::is_alpha(c) || text::is_digit(c); };
+    if (!std::all_of(t.begin(), t.end(), letter_or_figure)) break;
+  }
+  return n;
+}
+
+// A Greek IBAN's letters and digits, and the fewest of them after its four
+// first that a broken one must read as digits on the page.
+constexpr std::size_t kGreekIbanLength = 27;
+constexpr std::size_t kMinIbanPageDigits = 20;
+// Most characters of one group of an IBAN as printed.
+constexpr std::size_t kIbanGroup = 4;
+
+// Whether `w` may be one group of an IBAN as printed: one to four letters
+// and digits.
+bool iban_group_word(const OcrWord& w) {
+  const std::u32string t = text::to_u32(w.text);
+  return !t.empty() && t.size() <= kIbanGroup &&
+         std::all_of(t.begin(), t.end(), [](char32_t c) { return text::is_alnum(c); });
+}
+
+// An IBAN broken at the end of `line` onto the start of `next`, as the page
+// read it: the words of each line it takes (from `first` on `line`, the
+// first `taken` of `next`), their letters and digits 27 in all.
+struct BrokenIban {
+  std::size_t first = 0;
+  std::size_t taken = 0;
+  std::u32string page;  // the page's reading, letters and digits only
+};
+
+std::optional<BrokenIban> broken_iban_at(const PageLine& line, const PageLine& next) {
+  std::size_t start = line.words.size();
+  while (start > 0 && iban_group_word(line.words[start - 1])) --start;
+  for (std::size_t first = start; first < line.words.size(); ++first) {
+    if (text::to_u32(line.words[first].text).size() != kIbanGroup) continue;
+    BrokenIban found{first, 0, {}};
+    for (std::size_t k = first; k < line.words.size(); ++k) found.page += text::to_u32(line.words[k].text);
+    while (found.taken < next.words.size() && found.page.size() < kGreekIbanLength &&
+           iban_group_word(next.words[found.taken])) {
+      found.page += text::to_u32(next.words[found.taken].text);
+      ++found.taken;
+    }
+    if (found.taken == 0 || found.page.size() != kGreekIbanLength) continue;
+    const std::size_t digits = static_cast<std::size_t>(std::count_if(
+        found.page.begin() + 4, found.page.end(), [](char32_t c) { return text::is_digit(c); }));
+    if (digits < kMinIbanPageDigits) continue;
+    return found;
+  }
+  return std::nullopt;
+}
+
+// Whether `next` is the line right below `line` (boxes of their words): its
+// top lower than half of the line's height, and at most a line's height
+// and a quarter below its bottom. Lines of a paragraph may touch, the
+// descenders of one over the capitals of the next.
+bool line_below(const Box& line, const Box& next) {
+  const double h = line.y1 - line.y0;
+  return h > 0 && next.y0 > line.y0 + h / 2 && next.y0 - line.y1 <= 1.25 * h;
+}
+
+// The letters and digits of `words`' texts.
+std::u32string alnum_of(const std::vector<OcrWord>& words) {
+  std::u32string out;
+  for (const OcrWord& w : words) {
+    for (const char32_t c : text::to_u32(w.text)) {
+      if (text::is_alnum(c)) out.push_back(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool postcode_label_text(std::u32string_view text) {
@@ -258,11 +367,71 @@ std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const Ocr
         }
       }
       for (const PageLine* candidate : candidates) {
-        if (!iban_spans(line_text_with_offsets(candidate->words).text).empty()) continue;
+        // Digits read as their look-alike letters ("GRBB" for "GR88") are
+        // read as the digits where an IBAN holds digits.
+        if (!iban_spans(iban_ocr_digits(line_text_with_offsets(candidate->words).text)).empty()) {
+          continue;
+        }
         const std::vector<OcrWord> fresh = reread.read(candidate->words, 1);
-        for (const IbanSpan& span : iban_spans(line_text_with_offsets(fresh).text)) {
+        for (const IbanSpan& span : iban_spans(iban_ocr_digits(line_text_with_offsets(fresh).text))) {
           reread.accept(*candidate, fresh, static_cast<std::ptrdiff_t>(span.start),
                         static_cast<std::ptrdiff_t>(span.end));
+        }
+      }
+    }
+
+    // An IBAN broken across two lines of a paragraph, read with a character
+    // wrong on either ("6Β91 ... 3823" for "GR91 ... 3829"): its two pieces
+    // are read again on their crops, and where the readings agree on one
+    // IBAN whose checksum holds (greek_iban_of_readings), its words take
+    // that IBAN's characters.
+    if (i + 1 < lines.size()) {
+      const PageLine& next = lines[i + 1];
+      const LineKey& a = line.words.front().line_key;
+      const LineKey& b = next.words.front().line_key;
+      const std::optional<BrokenIban> broken =
+          std::get<0>(a) == std::get<0>(b) && std::get<1>(a) == std::get<1>(b) &&
+                  line_below(union_box(line.words, 0), union_box(next.words, 0))
+              ? broken_iban_at(line, next)
+              : std::nullopt;
+      // An IBAN that the page's own reading holds (its look-alikes read as
+      // digits) is left as read.
+      if (broken && !greek_iban_of_readings({broken->page})) {
+        PageLine head;
+        PageLine tail;
+        for (std::size_t k = broken->first; k < line.words.size(); ++k) {
+          head.words.push_back(line.words[k]);
+          head.positions.push_back(line.positions[k]);
+        }
+        for (std::size_t k = 0; k < broken->taken; ++k) {
+          tail.words.push_back(next.words[k]);
+          tail.positions.push_back(next.positions[k]);
+        }
+        const std::size_t head_size = alnum_of(head.words).size();
+        const std::size_t tail_size = kGreekIbanLength - head_size;
+        const double left_limit =
+            broken->first > 0 ? std::ceil(line.words[broken->first - 1].left +
+                                          line.words[broken->first - 1].width)
+                              : 0.0;
+        std::vector<std::u32string> readings{broken->page};
+        for (const int scale : {1, kSecondReadingScale}) {
+          // Ink of a word beside a piece may open or close its crop's reading.
+          const std::u32string h = alnum_of(reread.read(head.words, scale, left_limit));
+          const std::u32string t = alnum_of(reread.read(tail.words, scale));
+          if (h.size() < head_size || t.size() < tail_size) continue;
+          readings.push_back(h.substr(h.size() - head_size) + t.substr(0, tail_size));
+        }
+        if (const std::optional<std::u32string> iban = greek_iban_of_readings(readings)) {
+          std::size_t at = 0;
+          for (const PageLine* piece : {&head, &tail}) {
+            for (std::size_t k = 0; k < piece->words.size(); ++k) {
+              OcrWord w = piece->words[k];
+              const std::size_t n = text::to_u32(w.text).size();
+              w.text = text::to_utf8(std::u32string_view(*iban).substr(at, n));
+              at += n;
+              reread.replace(piece->positions[k], std::move(w));
+            }
+          }
         }
       }
     }
@@ -284,6 +453,38 @@ std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const Ocr
         const std::u32string read = line_text_with_offsets(fresh).text;
         if (fresh.empty() || !postcode_label_text(read)) continue;
         reread.accept(heading, fresh, 0, static_cast<std::ptrdiff_t>(read.size()));
+        break;
+      }
+    }
+
+    // A phone number after its label whose figures the page read partly as
+    // letters ("θθάς 812 037" for "6945 812 037", "2θ610 348127"): its
+    // words are read again on their crop, and a reading that is a phone
+    // number takes their place.
+    for (std::size_t k = 0; k < line.words.size(); ++k) {
+      if (!phone_label_at(line.words, k)) continue;
+      const std::size_t n = phone_value_words(line.words, k);
+      if (n == 0) continue;
+      const OcrWord& label = line.words[k];
+      PageLine value;
+      for (std::size_t i = k + 1; i <= k + n; ++i) {
+        value.words.push_back(line.words[i]);
+        value.positions.push_back(line.positions[i]);
+      }
+      k += n;
+      const std::u32string read = line_text_with_offsets(value.words).text;
+      const std::size_t digits = static_cast<std::size_t>(
+          std::count_if(read.begin(), read.end(), [](char32_t c) { return text::is_digit(c); }));
+      const bool letters =
+          std::any_of(read.begin(), read.end(), [](char32_t c) { return text::is_alpha(c); });
+      if (!letters || digits < kMinPhoneFigures || PHONE_RE().search(read)) continue;
+      for (const int scale : {1, kSecondReadingScale}) {
+        const std::vector<OcrWord> fresh =
+            reread.read(value.words, scale, std::ceil(label.left + label.width));
+        const std::u32string again = line_text_with_offsets(fresh).text;
+        const auto phone = PHONE_RE().search(again);
+        if (!phone) continue;
+        reread.accept(value, fresh, phone->start(), phone->end());
         break;
       }
     }
@@ -349,7 +550,11 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // The recovery chain crops and measures the upright copy, whose text runs
   // as its rules expect; the result is mapped back at the end.
   const Image& image = read.image(render);
-  std::vector<OcrWord> words = words_from_table(read.rows);
+  // A label drawn against its value is read as one word with it; the two
+  // are cut apart first, so that every rule below sees them as two.
+  // A dotted leader read as letters is written as the dots it is.
+  std::vector<OcrWord> words =
+      with_leaders_as_dots(split_glued_label_words(words_from_table(read.rows)));
   // Ink that no word covers (grey print the engine took for paper) is read
   // again before the recovery chain, which then sees its words too.
   words = unread_ink::reread_unread_ink(image, std::move(words),

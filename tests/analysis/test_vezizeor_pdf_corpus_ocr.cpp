@@ -73,7 +73,6 @@ const std::vector<Miss>& listed_misses() {
     const std::vector<Miss> low_scans = {
         {K::earnings_certificate, low, "10679", 0, kLowPostal},
         {K::earnings_certificate, low, "2.315,40 €", 0, kLowAmount},
-        {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, kLowIban},
         {K::bank_statement, low, "1.752,35 €", 1, kTurnedTotal},
         {K::bank_statement, low, "2.150,00", 0,
          "found and painted, but the OCR box of its last figure ends a pixel short of the "

@@ -164,6 +164,10 @@ TEST(SenderAddressMatches, StreetNumberPostcodeAndTown) {
       {"Επί της οδού Κορίνθου 153,\n26223 Πάτρα", "", ""},
       {"Διεύθυνση:\nΚορίνθου 153, 26223 Πάτρα", "", ""},
       {"Διεύθυνση: Σόλωνος 44\nΚορίνθου 153, 26223 Πάτρα", "Κορίνθου 153", "26223"},
+      // Two columns read as one line: a prefixed address after the town
+      // ends the sender address at its town, and is ADDRESS_RE's.
+      {"Κηφισίας 99, 151 24 Μαρούσι Οδός Κολοκοτρώνη 18", "Κηφισίας 99", "151 24"},
+      {"Κηφισίας 99, 151 24 Μαρούσι\tΛεωφ. Συγγρού 212", "Κηφισίας 99", "151 24"},
   };
   for (const Case& c : cases) {
     const std::vector<Match> got = sender_address_matches(u32(c.text));

@@ -210,5 +210,37 @@ TEST(IbanOcrDigits, TheChecksumStillDecides) {
   EXPECT_TRUE(iban_spans(U"IBAN GRO3 0110 2450 0000 2459 6318 227").empty());
 }
 
+TEST(GreekIbanOfReadings, ReadingsThatDifferByACharacterAgreeOnOneIban) {
+  // The page read "GR" as "6Β" and a 9 as a 3; a second reading has the 9
+  // but a 1 for the check digit 9: one choice passes the checksum.
+  EXPECT_EQ(greek_iban_of_readings({U"6Β9101101380000138234016670",
+                                    U"GRI101101380000138294016670"}),
+            std::optional<std::u32string>(U"GR9101101380000138294016670"));
+  // Look-alikes and zeros count as the digits they stand for.
+  EXPECT_EQ(greek_iban_of_readings({U"GRBB02625867752473995O48500"}),
+            std::optional<std::u32string>(U"GR8802625867752473995048500"));
+}
+
+TEST(GreekIbanOfReadings, NoIbanWhereTheReadingsDoNotDecideOne) {
+  using Readings = std::vector<std::u32string>;
+  const Readings cases[] = {
+      {},
+      // No reading opens with the country.
+      {U"6Β9101101380000138234016670"},
+      // A reading of another length.
+      {U"GR910110138000013829401667", U"GR9101101380000138294016670"},
+      // The readings' choices hold no IBAN.
+      {U"GR1101101380000138234016670"},
+      // A place with no digit in any reading.
+      {U"GR91011013800001382940166#0"},
+      // Too many choices: the checksum would pass by chance.
+      {U"GR9101101380000138294016670", U"GR1212121212121212121212121",
+       U"GR3434343434343434343434343"},
+  };
+  for (const Readings& r : cases) {
+    EXPECT_EQ(greek_iban_of_readings(r), std::nullopt) << (r.empty() ? "" : text::to_utf8(r[0]));
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

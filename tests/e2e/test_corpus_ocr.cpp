@@ -106,7 +106,6 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, low, "10679", 0, Gap::missed, kLowPostal},
         {K::lease, low, "Μαρίνα Οικονομίδου", 0, Gap::painted_anyway, kMicro},
         {K::lease, low, "ΑΒ 654321", 0, Gap::painted_anyway, kLatinCard},
-        {K::bank_statement, low, "GR16 0110 1250 0000 0001 2300 695", 0, Gap::missed, kLowIban},
     };
     out.insert(out.end(), low_scans.begin(), low_scans.end());
     return out;

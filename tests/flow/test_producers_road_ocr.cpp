@@ -169,30 +169,18 @@ const std::vector<KnownMiss> kLedgerCalcScanned = {
 
 // What the earnings statement, the bills, the contract and the instalment
 // notice still leave readable, with why.
-constexpr const char* kLabelGluedOnScan =
-    "the scan's read sets the label and its value in one word, as the page draws them against "
-    "each other (\"Α.Φ.Μ.158309261\", \"Τηλέφωνο2θ10\", \"ΠελάτηςΕυαγγελία\"): no value rule "
-    "finds a value glued to its label in a word that OCR read";
-const std::vector<KnownMiss> kPowerBillScanned = {{"Ευαγγελία Δημητρακοπούλου", kLabelGluedOnScan},
-                                                  {"158309261", kLabelGluedOnScan},
-                                                  {"2610 348127", kLabelGluedOnScan},
-                                                  {"6945 812 037", kLabelGluedOnScan}};
-constexpr const char* kSellerLineOnScan =
-    "the seller's line under the company name broken across two lines (\"Κηφισίας 99, 151 24 "
-    "Μαρούσι\") is found on the text page but taken by no address rule on the scan";
-const std::vector<KnownMiss> kPhoneBillScanned = {{"ΣΤΑΥΡΟΥΛΑ ΜΠΕΛΕΧΡΗ", kLabelGluedOnScan},
-                                                  {"099870528", kLabelGluedOnScan},
-                                                  {"27210 84613", kLabelGluedOnScan},
-                                                  {"6977 045 218", kLabelGluedOnScan},
-                                                  {"Κηφισίας 99", kSellerLineOnScan},
-                                                  };
+const std::vector<KnownMiss> kWaterBillScanned = {
+    {"12038526948",
+     "the page read gives no word for the ΑΜΚΑ's line, glued to its label on the page, and no "
+     "second reading brings it back"},
+    {"7,13 €", "the amount's cell is read as a garbled word (\"FASE\"): no amount is read"},
+    {"552 36",
+     "the postcode label and the postcode's first figures, drawn against each other, are read "
+     "as one garbled word (\"K552\" for \"Τ.Κ.552\"): no postcode label is read before it"}};
 const std::vector<KnownMiss> kInstalmentsScanned = {
     {"1.922,12 €",
      "the amount at a right tab stop with its \"€\" alone at a far tab stop: the scan's read of "
-     "the line gives no amount rule the figures with a currency"},
-    {"GR91 0110 1380 0001 3829 4016 670",
-     "the IBAN broken across two lines of a justified paragraph is read with its check digits "
-     "misread (\"GRY1\" for \"GR91\"), so no checksum holds over the join"}};
+     "the line gives no amount rule the figures with a currency"}};
 
 // What the wider sheets and the report generator's two-column payslip and
 // dotted-leader statement still leave readable, with why.
@@ -219,8 +207,6 @@ constexpr const char* kDottedLeader =
 constexpr const char* kSummaryCopy =
     "the closing balance is painted as the table's last balance, but its copy in the summary, "
     "after a dotted leader, is not";
-constexpr const char* kLeaderReadIntoValue =
-    "OCR reads the dotted leader into the value after it, and the value is not taken";
 const std::vector<KnownMiss> kCalcBeneficiaries = {
     {"19/11/2025", kPaintedShortCell},
     {"GR4002650580727709892547172", kPaintedShortCell}};
@@ -325,8 +311,6 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"30/11/2025", kBeneficiariesScanned},
     {"09/11/2025", kBeneficiariesScanned}};
 const std::vector<KnownMiss> kRlStatementDottedScanned = {
-    {"775380882", kLeaderReadIntoValue},
-    {"GR88 0262 5867 7524 7399 5048 500", kLeaderReadIntoValue},
     {"1.811,96", kDottedLeader},
     {"7.176,50", kDottedLeader},
     {"4.646,94", kDottedLeader},
@@ -499,6 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"ledger_calc.pdf", true},
                       Document{"wp_tax_statement.pdf", true},
                       Document{"wp_power_bill.pdf", true}, Document{"wp_phone_bill.pdf", true},
+                      Document{"wp_water_bill.pdf", true},
                       Document{"../office/l_contract.pdf", true},
                       Document{"../office/v_staff_roll.pdf", true},
                       Document{"../office/m_instalments.pdf", true},
@@ -650,8 +635,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "calc_low_rows.pdf",
                  true},
         Document{"wp_tax_statement_scanned.pdf", true, {}, "wp_tax_statement.pdf", true},
-        Document{"wp_power_bill_scanned.pdf", true, kPowerBillScanned, "wp_power_bill.pdf", true},
-        Document{"wp_phone_bill_scanned.pdf", true, kPhoneBillScanned, "wp_phone_bill.pdf", true},
+        Document{"wp_power_bill_scanned.pdf", true, {}, "wp_power_bill.pdf", true},
+        Document{"wp_phone_bill_scanned.pdf", true, {}, "wp_phone_bill.pdf", true},
+        Document{"wp_water_bill_scanned.pdf", true, kWaterBillScanned, "wp_water_bill.pdf", true},
         Document{"../office/l_contract_scanned.pdf", true, {}, "../office/l_contract.pdf", true},
         Document{"../office/v_staff_roll_scanned.pdf", true, {}, "../office/v_staff_roll.pdf", true},
         Document{"../office/m_instalments_scanned.pdf", true, kInstalmentsScanned,

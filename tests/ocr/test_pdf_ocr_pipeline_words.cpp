@@ -91,6 +91,91 @@ const std::vector<std::string> kValidIban = {"GR16", "0110", "1250", "0000", "00
 const std::vector<std::string> kDamagedIban = {"GR16", "0110", "1250", "0000",
                                                "0001", "2300", "696"};
 
+// ---------------------------------------------------------------- phones after their label
+
+TEST(LabeledReread, PhoneFiguresReadAsLettersAreReadAgainAfterTheLabel) {
+  const Image img = white(1000, 300);
+  const auto label = row_of({"Κινητό"}, 100, 100, {1, 1, 1});
+  const auto value = row_of({"θθάς", "812", "037"}, 100 + 90 + 10, 100, {1, 1, 1});
+  const auto words = concat(label, value);
+  FakeCropReader fake;
+  // The crop starts right after the label: the reading holds the number.
+  const std::pair<int, int> origin{190, crop_origin(value).second};
+  fake.readings = {reading_of(row_of({"6945", "812", "037"}, 200, 100, {9, 9, 9}), origin)};
+  const std::vector<OcrWord> out = recover_labeled_ocr(img, words, fake.reader());
+  ASSERT_EQ(fake.crop_sizes.size(), 1u);
+  std::string read;
+  for (const OcrWord& w : out) read += w.text + " ";
+  EXPECT_EQ(read, "Κινητό 6945 812 037 ");
+}
+
+TEST(LabeledReread, PhoneWordsStayWhenTheyReadANumberOrTheCropReadsNone) {
+  const Image img = white(1000, 300);
+  FakeCropReader fake;
+  // Read as figures already: no crop is read.
+  const auto whole = row_of({"Κινητό", "6945", "812", "037"}, 100, 100, {1, 1, 1});
+  EXPECT_EQ(recover_labeled_ocr(img, whole, fake.reader()), whole);
+  EXPECT_TRUE(fake.crop_sizes.empty());
+  // No phone label: the letters are no figures of a phone.
+  const auto unlabelled = row_of({"Πελάτης", "θθάς", "812", "037"}, 100, 100, {1, 1, 1});
+  EXPECT_EQ(recover_labeled_ocr(img, unlabelled, fake.reader()), unlabelled);
+  EXPECT_TRUE(fake.crop_sizes.empty());
+  // The crops read no phone number (twice, the second enlarged): the page's
+  // words stay.
+  const auto misread = row_of({"Κινητό", "θθάς", "812", "037"}, 100, 100, {1, 1, 1});
+  EXPECT_EQ(recover_labeled_ocr(img, misread, fake.reader()), misread);
+  EXPECT_EQ(fake.crop_sizes.size(), 2u);
+}
+
+// ---------------------------------------------------------------- IBAN across two lines
+
+TEST(LabeledReread, BrokenIbanTakesTheCharactersItsReadingsAgreeOn) {
+  const Image img = white(1600, 400);
+  // "GR91 0110 1380 0001 3829 4016 670" at a paragraph's line end, read
+  // "6Β91 ... 3823"; the crop readings give "GRI1" and "3829".
+  const auto line = row_of({"λογαριασμό", "6Β91", "0110", "1380", "0001"}, 100, 100, {1, 1, 1});
+  const auto next = row_of({"3823", "4016", "670", "της"}, 100, 140, {1, 1, 2});
+  const std::vector<OcrWord> head(line.begin() + 1, line.end());
+  const std::vector<OcrWord> tail(next.begin(), next.begin() + 3);
+  const auto head_origin = crop_origin(head);
+  const auto tail_origin = crop_origin(tail);
+  FakeCropReader fake;
+  fake.readings = {
+      reading_of(row_of({"GRI1", "0110", "1380", "0001"}, head[0].left, 100, {9, 9, 9}),
+                 head_origin),
+      reading_of(row_of({"3829", "4016", "670"}, 100, 140, {9, 9, 9}), tail_origin)};
+  const std::vector<OcrWord> out = recover_labeled_ocr(img, concat(line, next), fake.reader());
+  std::string read;
+  for (const OcrWord& w : out) read += w.text + " ";
+  EXPECT_EQ(read, "λογαριασμό GR91 0110 1380 0001 3829 4016 670 της ");
+  // The words keep their boxes.
+  ASSERT_EQ(out.size(), line.size() + next.size());
+  EXPECT_DOUBLE_EQ(out[1].left, line[1].left);
+  EXPECT_DOUBLE_EQ(out[5].top, next[0].top);
+}
+
+TEST(LabeledReread, BrokenIbanStaysWhereTheReadingsDecideNone) {
+  const Image img = white(1600, 400);
+  const auto line = row_of({"λογαριασμό", "6Β91", "0110", "1380", "0001"}, 100, 100, {1, 1, 1});
+  const auto next = row_of({"3823", "4016", "670", "της"}, 100, 140, {1, 1, 2});
+  const auto words = concat(line, next);
+  FakeCropReader fake;  // the crops read nothing
+  EXPECT_EQ(recover_labeled_ocr(img, words, fake.reader()), words);
+  EXPECT_FALSE(fake.crop_sizes.empty());
+  // The page's reading holds the IBAN once its look-alike zero is read as
+  // one: no crop is read, and the words stay as read.
+  FakeCropReader held;
+  const auto zero = concat(row_of({"λογαριασμό", "GRO3", "0110", "2450", "0000"}, 100, 100, {1, 1, 1}),
+                           row_of({"2459", "6318", "227", "της"}, 100, 140, {1, 1, 2}));
+  EXPECT_EQ(recover_labeled_ocr(img, zero, held.reader()), zero);
+  EXPECT_TRUE(held.crop_sizes.empty());
+  // Figures of another paragraph below are no piece of it.
+  FakeCropReader none;
+  const auto apart = concat(line, row_of({"3823", "4016", "670", "της"}, 100, 140, {1, 2, 1}));
+  EXPECT_EQ(recover_labeled_ocr(img, apart, none.reader()), apart);
+  EXPECT_TRUE(none.crop_sizes.empty());
+}
+
 TEST(LabeledReread, UnlabelledPageIsUntouchedAndImageUnread) {
   const Image img = white(800, 300);
   FakeCropReader fake;
