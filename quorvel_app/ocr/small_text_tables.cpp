@@ -120,7 +120,12 @@ std::vector<TsvRow> read_table_crop(const Image& crop, int dpi, const TableCropR
                                              crop.height() * SMALL_TABLE_TEXT_SCALE);
   std::vector<TsvRow> second =
       rows_scaled_down(read(enlarged, dpi * SMALL_TABLE_TEXT_SCALE), SMALL_TABLE_TEXT_SCALE);
-  if (confident_word_alnums(second) < confident_word_alnums(rows)) return rows;
+  // The first read's words are what the later passes know best; the
+  // enlarged read stands in for them only where it is clearly surer.
+  if (SMALL_TABLE_TEXT_GAIN_DENOMINATOR * confident_word_alnums(second) <
+      SMALL_TABLE_TEXT_GAIN_NUMERATOR * confident_word_alnums(rows)) {
+    return rows;
+  }
   return with_greek_words_of(std::move(second), rows);
 }
 

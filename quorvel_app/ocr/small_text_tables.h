@@ -4,6 +4,7 @@
 // decimal comma read as nothing, "0" read as "9").
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -22,6 +23,14 @@ inline constexpr int SMALL_TABLE_TEXT_HEIGHT = 17;
 
 // How much a table of small text is enlarged for its second read.
 inline constexpr int SMALL_TABLE_TEXT_SCALE = 2;
+
+// The enlarged read is kept when it holds at least seventeen sixteenths of
+// the first read's letters and figures in confident words: a small print
+// that the engine reads well as it stands (a statement's cells, read about
+// as surely enlarged) keeps its first read; a sheet shrunk onto a portrait
+// page reads a tenth to a third surer enlarged.
+inline constexpr std::size_t SMALL_TABLE_TEXT_GAIN_NUMERATOR = 17;
+inline constexpr std::size_t SMALL_TABLE_TEXT_GAIN_DENOMINATOR = 16;
 
 // The median height of the words of `rows` (level 5, text with a letter or
 // a figure); 0 when there is none.
@@ -42,8 +51,10 @@ using TableCropReader =
 // and, when its words are small text (median_word_height under
 // SMALL_TABLE_TEXT_HEIGHT at DEFAULT_DPI, in proportion at another dpi), its
 // read enlarged SMALL_TABLE_TEXT_SCALE times (bicubic) at that many times
-// `dpi`, brought back to the crop's pixels; the enlarged read is kept unless
-// it holds fewer letters and figures in confident words (confident_word_alnums).
+// `dpi`, brought back to the crop's pixels; the enlarged read is kept when it
+// holds clearly more letters and figures in confident words
+// (confident_word_alnums, SMALL_TABLE_TEXT_GAIN_NUMERATOR over
+// SMALL_TABLE_TEXT_GAIN_DENOMINATOR of the first read's at least).
 // A word that the enlarged read reads in Latin letters (three at least, no
 // figure) and the first in Greek letters in the same place (boxes
 // overlapping over more than half of the smaller's width and height), the

@@ -44,12 +44,18 @@ TEST(ReadTableCrop, SmallTextIsReadEnlargedAndBroughtBack) {
     std::vector<std::pair<int, int>> calls;
     bool enlarged_kept;
   } cases[] = {
-      {"small text: read again, the better read kept",
-       {confident(read_word("13099653", 10, 20, 90, 14), 40), read_word("ΣΠΑΝΟΥ", 110, 20, 80, 15),
-        read_word("EUR", 300, 21, 40, 14)},
+      {"small text: read again, the clearly surer read kept",
+       {confident(read_word("13099653", 10, 20, 90, 14), 40),
+        confident(read_word("ΣΠΑΝΟΥ", 110, 20, 80, 15), 40), read_word("EUR", 300, 21, 40, 14)},
        90,
        {{400, 200}, {800, 400}},
        true},
+      {"small text read as surely enlarged: the first kept",
+       {read_word("130996532", 10, 20, 90, 14), confident(read_word("ΣΠΑΝΟΥ", 110, 20, 80, 15), 40),
+        confident(read_word("EUR", 300, 21, 40, 14), 40)},
+       90,
+       {{400, 200}, {800, 400}},
+       false},
       {"small text, the enlarged read worse: the first kept",
        {read_word("130996532", 10, 20, 90, 14), read_word("ΣΠΑΝΟΥ", 110, 20, 80, 15),
         read_word("EUR", 300, 21, 40, 14)},
@@ -100,9 +106,11 @@ TEST(ReadTableCrop, AGreekWordReadInLatinLettersEnlargedIsTakenFromTheFirstRead)
   FakeReader fake;
   fake.width = 400;
   fake.plain = {read_word("ΠΕΤΡΟΠΟΥΛΟΥ", 10, 20, 90, 14, {TsvGlyph{Box{10, 20, 100, 34}, 11}}),
-                read_word("ΕΥΤΥΧΙΑ", 110, 20, 60, 14), read_word("MMEKIAPH", 10, 40, 70, 14),
-                read_word("GR04", 200, 20, 40, 14), read_word("ΣΠΑΝΟΥ", 300, 20, 60, 14),
-                read_word("ΛΙΑΚΟΥ", 10, 60, 50, 14)};
+                read_word("ΕΥΤΥΧΙΑ", 110, 20, 60, 14),
+                confident(read_word("MMEKIAPH", 10, 40, 70, 14), 40),
+                confident(read_word("GR04", 200, 20, 40, 14), 40),
+                confident(read_word("ΣΠΑΝΟΥ", 300, 20, 60, 14), 40),
+                confident(read_word("ΛΙΑΚΟΥ", 10, 60, 50, 14), 40)};
   fake.enlarged = {read_word("NETPONOYAOY", 22, 40, 178, 28), read_word("EYTYXIA", 222, 42, 118, 26),
                    read_word("MNEKIAPH", 20, 80, 140, 28), read_word("GRO4", 400, 40, 80, 28),
                    read_word("ZNANOY", 600, 100, 120, 28), read_word("LIAKOUUU", 20, 120, 100, 28)};
