@@ -18,8 +18,9 @@ namespace quorvel {
 // Words of a table's read whose median height is below this many pixels at
 // the render's resolution (DEFAULT_DPI) are small text: a 9 pt cell printed
 // at two thirds of its size reads about 14 pixels high, a 9 pt cell at its
-// own size about 20.
-inline constexpr int SMALL_TABLE_TEXT_HEIGHT = 17;
+// own size about 20, and the statements' and payroll sheets' 8 to 9 pt
+// cells printed at their size, which read well as they stand, 15 to 17.
+inline constexpr int SMALL_TABLE_TEXT_HEIGHT = 15;
 
 // How much a table of small text is enlarged for its second read.
 inline constexpr int SMALL_TABLE_TEXT_SCALE = 2;
