@@ -37,6 +37,7 @@
 #include "ocr/page_skew.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/rules_in_words.h"
+#include "ocr/small_text_tables.h"
 #include "ocr/turned_page.h"
 
 namespace quorvel {
@@ -598,10 +599,10 @@ std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang
     check_cancelled();
     // The table's own rules are no part of its words: a word read against
     // a rule would take the rule into its box (and a row's words would
-    // no longer line up) or read it as a character.
+    // no longer line up) or read it as a character. Small cells are read
+    // enlarged (read_table_crop).
     reads.push_back(TableRead{
-        b, without_rules_in_words(
-               crop, ocr_table(crop, lang, PageSegMode::SingleColumn, DEFAULT_DPI), level)});
+        b, without_rules_in_words(crop, read_table_crop(crop, lang, DEFAULT_DPI), level)});
   }
   // The rest of the page is read within the box of its ink: the engine's
   // time on a page grows with its area, and around a table that fills most

@@ -119,6 +119,27 @@ int trimmed_edge(int from, int to, int step, IsRule is_rule, IsFringe is_fringe,
 // read as "|", "[" or "1".
 constexpr std::size_t kMaxRuleWord = 2;
 
+// Whether the symbols of `word` whose boxes lie `beyond` a rule (wholly past
+// it) hold more than kMaxRuleWord letters and figures: two cells written
+// against the rule between them and read as one word ("804575280|GR93..."),
+// the rule in the word's outer half. What lies beyond is then the next
+// cell's value and stays with the word, which the cell edges cut at the
+// rule; a symbol or two there is the rule's fringe read as a letter.
+template <typename Beyond>
+bool holds_value_beyond(const TsvRow& word, Beyond beyond) {
+  const std::u32string chars = text::to_u32(word.text);
+  std::size_t at = 0;
+  std::size_t held = 0;
+  for (const TsvGlyph& gl : word.glyphs) {
+    if (at + gl.code_points > chars.size()) return false;
+    if (beyond(gl.box)) {
+      for (std::size_t i = at; i < at + gl.code_points; ++i) held += text::is_alnum(chars[i]);
+    }
+    at += gl.code_points;
+  }
+  return held > kMaxRuleWord;
+}
+
 // The word with the rules at its box's edges taken out; the word unchanged
 // when nothing of it is rule. Nothing for a word of at most kMaxRuleWord
 // symbols that is nothing but rule; a longer one stays as read.
@@ -148,7 +169,14 @@ std::optional<TsvRow> trimmed_word(const Grid& g, const TsvRow& word) {
   const auto blank_x = [&](int x) { return blank_column(g, rows_only, x); };
   t.x0 = trimmed_edge(s.x0, s.x1, 1, rule_x, fringe_x, blank_x);
   if (t.x0 >= s.x1) return rule_only();
-  t.x1 = 1 + trimmed_edge(s.x1 - 1, t.x0 - 1, -1, rule_x, fringe_x, blank_x);
+  if (t.x0 != s.x0 && holds_value_beyond(word, [&](const Box& b) { return b.x1 <= t.x0 + 1; })) {
+    t.x0 = s.x0;
+  }
+  const int right = 1 + trimmed_edge(s.x1 - 1, t.x0 - 1, -1, rule_x, fringe_x, blank_x);
+  t.x1 = right;
+  if (t.x1 != s.x1 && holds_value_beyond(word, [&](const Box& b) { return b.x0 >= right - 1; })) {
+    t.x1 = s.x1;
+  }
   if (t.x1 <= t.x0) return rule_only();
   if (t.x0 == s.x0 && t.y0 == s.y0 && t.x1 == s.x1 && t.y1 == s.y1) return word;
   // What is left must hold ink of its own, not only a rule's fringe.
@@ -411,6 +439,11 @@ bool holds_alnum(std::u32string_view s) {
 // A symbol that a rule is read as.
 bool rule_symbol(char32_t c) { return std::u32string_view(U"|[](){}!lI1/\\").find(c) != std::u32string_view::npos; }
 
+// A symbol that a rule is read as and that no letter or figure is read as.
+bool bar_symbol(char32_t c) {
+  return std::u32string_view(U"|[](){}/\\").find(c) != std::u32string_view::npos;
+}
+
 // A word read without its symbols' boxes, cut at the rules that run through
 // its box and on past it above and below. Its symbols are told apart by
 // its ink: the runs of columns that hold ink in its rows, the rules' own
@@ -493,18 +526,25 @@ std::vector<OcrWord> cut_at_rules(const Grid& g, const OcrWord& w) {
   const int from = static_cast<int>(std::ceil(w.glyphs[0].x1));
   const int to = static_cast<int>(std::floor(w.glyphs.back().x0));
   for (const RuleRun& r : rules_across(g, band, from, to)) {
-    if (std::any_of(w.glyphs.begin(), w.glyphs.end(),
-                    [&](const Box& gl) { return through_symbol(gl, r, band); })) {
-      continue;
+    // A symbol read on the rule: thin over it, or a bar or a bracket over it
+    // that the engine boxed wide, with the blur or a letter's edge beside
+    // the rule.
+    const auto on_rule = [&](std::size_t k) {
+      return thin_over(w.glyphs[k], r, band) ||
+             (bar_symbol(chars[k]) && overlaps(w.glyphs[k], r));
+    };
+    bool through = false;
+    for (std::size_t k = 0; k < n && !through; ++k) {
+      through = !on_rule(k) && through_symbol(w.glyphs[k], r, band);
     }
+    if (through) continue;
     // The symbols left of the rule, those read on it and those right of it.
     std::size_t left_end = begin;
-    while (left_end < n && !thin_over(w.glyphs[left_end], r, band) &&
-           centre_of(w.glyphs[left_end]) < centre_of(r)) {
+    while (left_end < n && !on_rule(left_end) && centre_of(w.glyphs[left_end]) < centre_of(r)) {
       ++left_end;
     }
     std::size_t right_begin = left_end;
-    while (right_begin < n && thin_over(w.glyphs[right_begin], r, band)) ++right_begin;
+    while (right_begin < n && on_rule(right_begin)) ++right_begin;
     if (right_begin >= n || centre_of(w.glyphs[right_begin]) <= centre_of(r)) continue;
     if (left_end == begin) continue;
     Reach reach;

@@ -37,8 +37,8 @@ std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const T
 // past them above and below, as a table's rule runs through a row while no
 // stroke of a letter runs past its line on both sides.
 // - A word whose symbols stand on both sides of a rule is cut in two there,
-//   the symbols read on the rule itself (a thin symbol over it: "|", "]")
-//   left out, and the second part marked with the edge. A rule through a
+//   the symbols read on the rule itself (a thin symbol over it: "|", "]";
+//   a bar or a bracket over it however wide the engine boxed it) left out, and the second part marked with the edge. A rule through a
 //   symbol that is not thin (the stem of a "φ") cuts nothing, nor does one
 //   in a word without a box for each of its symbols or with a cell
 //   recovery's note.

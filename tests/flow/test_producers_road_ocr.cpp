@@ -191,13 +191,16 @@ constexpr const char* kBareAmountColumn =
     "points and commas (\"214424\" for \"2.144,24\"), and only the net amount before the "
     "row's \"EUR\" cell is listed";
 constexpr const char* kWideSheetScanned =
-    "on the scan of the landscape sheet, put on a portrait A4 at two thirds of its size, OCR reads "
-    "the 9 pt cells with figures and letters wrong, and the rows of ten columns are not read as "
-    "the table: values that no pattern takes alone stay readable";
+    "on the scan of the landscape sheet, put on a portrait A4 at two thirds of its size, the "
+    "table's 9 pt cells are read again enlarged, but one row's surname reads in Latin "
+    "look-alikes in both reads (\"MNEKIAPH\" for \"ΜΠΕΚΙΑΡΗ\"), so neither it nor the given "
+    "name beside it is taken, and the last row's deduction (\"202,22-\") is not listed";
 constexpr const char* kPaintedShortCell = "listed, but painted over only part of the cell's ink";
 constexpr const char* kBeneficiariesScanned =
-    "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is not "
-    "read: names, ΑΦΜ and IBAN read with a figure or a letter wrong are not taken";
+    "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) no table is "
+    "resolved from the read: the ΑΦΜ cells, parted from the IBAN written against them, are "
+    "taken by no rule alone, and surnames read in Latin look-alikes (\"Apdoov\" for "
+    "\"Δρόσου\") by no name rule";
 constexpr const char* kPostcodeBeforeTown =
     "the postcode before the town in one run under the label \"Τ.Κ. / Πόλη\": the label with "
     "its slash is not read as the postcode's";
@@ -211,64 +214,67 @@ const std::vector<KnownMiss> kCalcBeneficiaries = {
     {"19/11/2025", kPaintedShortCell},
     {"GR4002650580727709892547172", kPaintedShortCell}};
 const std::vector<KnownMiss> kCalcWidePayrollScanned = {
-    {"617198095", kWideSheetScanned},
     {"2.714,03", kBareAmountColumn},
     {"569,79", kBareAmountColumn},
-    {"130996532", kWideSheetScanned},
-    {"GR21 0175 9220 5623 7210 5446 999", kWideSheetScanned},
     {"1.614,31", kBareAmountColumn},
     {"311,93", kBareAmountColumn},
-    {"ΚΑΛΟΓΕΡΟΠΟΥΛΟΣ", kWideSheetScanned},
-    {"ΔΙΟΝΥΣΙΟΣ", kWideSheetScanned},
-    {"414329339", kWideSheetScanned},
     {"1.325,71", kBareAmountColumn},
     {"326,37", kBareAmountColumn},
-    {"999,34", kWideSheetScanned},
     {"ΜΠΕΚΙΑΡΗ", kWideSheetScanned},
     {"ΣΤΥΛΙΑΝΗ", kWideSheetScanned},
-    {"419007481", kWideSheetScanned},
-    {"02104122706", kWideSheetScanned},
     {"1.590,91", kBareAmountColumn},
     {"334,00", kBareAmountColumn},
-    {"ΖΑΦΕΙΡΙΟΥ", kWideSheetScanned},
-    {"ΧΑΡΑΛΑΜΠΟΣ", kWideSheetScanned},
-    {"07028261514", kWideSheetScanned},
     {"2.522,50", kBareAmountColumn},
     {"596,94", kBareAmountColumn},
     {"2.462,30", kBareAmountColumn},
     {"440,06", kBareAmountColumn},
-    {"2.022,24", kWideSheetScanned},
-    {"GR07 0116 3046 7486 4750 5086 116", kWideSheetScanned},
     {"1.119,44", kBareAmountColumn},
     {"278,32", kBareAmountColumn},
-    {"745846153", kWideSheetScanned},
     {"1.827,71", kBareAmountColumn},
     {"398,19", kBareAmountColumn},
-    {"969925028", kWideSheetScanned},
     {"2.073,09", kBareAmountColumn},
     {"450,51", kBareAmountColumn},
-    {"ΓΚΙΚΑ", kWideSheetScanned},
-    {"ΘΕΟΔΩΡΑ", kWideSheetScanned},
-    {"873503974", kWideSheetScanned},
     {"3.108,94", kBareAmountColumn},
     {"750,05", kBareAmountColumn},
-    {"2.358,89", kWideSheetScanned},
-    {"ΡΑΠΤΗΣ", kWideSheetScanned},
-    {"ΣΠΥΡΙΔΩΝ", kWideSheetScanned},
     {"1.183,46", kBareAmountColumn},
     {"195,21", kBareAmountColumn},
-    {"988,25", kWideSheetScanned},
-    {"267980625", kWideSheetScanned},
     {"2.401,55", kBareAmountColumn},
     {"576,99", kBareAmountColumn},
     {"2.368,80", kBareAmountColumn},
     {"460,27", kBareAmountColumn},
-    {"1.908,53", kWideSheetScanned},
-    {"ΒΟΥΛΓΑΡΗ", kWideSheetScanned},
-    {"ΚΑΛΛΙΟΠΗ", kWideSheetScanned},
     {"1.138,70", kBareAmountColumn},
-    {"202,22", kWideSheetScanned},
-    {"936,48", kWideSheetScanned}};
+    {"202,22", kWideSheetScanned}};
+constexpr const char* kPlainSurnameCell =
+    "a surname alone in its cell in capitals, beside the given name's cell (\"ΤΣΟΛΑΚΗ\", "
+    "\"ΝΤΟΒΑ\", \"ΔΗΜΟΥ\"), is not taken as a name (not looked into yet)";
+const std::vector<KnownMiss> kCalcWideBonus = {{"ΤΣΟΛΑΚΗ", kPlainSurnameCell},
+                                               {"ΔΗΜΟΥ", kPlainSurnameCell},
+                                               {"ΝΤΟΒΑ", kPlainSurnameCell},
+                                               {"ΚΟΝΤΟΥ", kPlainSurnameCell}};
+constexpr const char* kGarbledMergedHeadings =
+    "on the scan of the bonus list, the merged two-row heading cells read garbled in the "
+    "enlarged read (\"Ηά κάρα\" for \"Τραπεζικός λογαριασμός\", \"ο.\" for \"Α.Μ.Κ.Α.\"), "
+    "so no table header is found: the ΑΦΜ and ΑΜΚΑ cells are taken by no rule alone";
+constexpr const char* kGivenNameInLatin =
+    "a given name read in Latin look-alikes (\"BAZIAIKH\", \"EAENH\"), or one beside a "
+    "surname the list does not take, is not taken";
+const std::vector<KnownMiss> kCalcWideBonusScanned = {
+    {"804736370", kGarbledMergedHeadings},  {"14118599787", kGarbledMergedHeadings},
+    {"531756363", kGarbledMergedHeadings},  {"17096738517", kGarbledMergedHeadings},
+    {"796365622", kGarbledMergedHeadings},  {"05046828678", kGarbledMergedHeadings},
+    {"368948638", kGarbledMergedHeadings},  {"17054286376", kGarbledMergedHeadings},
+    {"687580738", kGarbledMergedHeadings},  {"14064552574", kGarbledMergedHeadings},
+    {"106583842", kGarbledMergedHeadings},  {"13028199399", kGarbledMergedHeadings},
+    {"460579493", kGarbledMergedHeadings},  {"11118323622", kGarbledMergedHeadings},
+    {"954665790", kGarbledMergedHeadings},  {"16078260482", kGarbledMergedHeadings},
+    {"931651204", kGarbledMergedHeadings},  {"10028161619", kGarbledMergedHeadings},
+    {"732110071", kGarbledMergedHeadings},  {"12067375399", kGarbledMergedHeadings},
+    {"983325027", kGarbledMergedHeadings},  {"04046503696", kGarbledMergedHeadings},
+    {"162236377", kGarbledMergedHeadings},  {"21055196618", kGarbledMergedHeadings},
+    {"ΤΣΟΛΑΚΗ", kPlainSurnameCell},         {"ΔΗΜΟΥ", kPlainSurnameCell},
+    {"ΝΤΟΒΑ", kPlainSurnameCell},           {"ΚΟΝΤΟΥ", kPlainSurnameCell},
+    {"ΒΑΣΙΛΙΚΗ", kGivenNameInLatin},        {"ΕΛΕΝΗ", kGivenNameInLatin},
+    {"ΖΩΗ", kGivenNameInLatin},             {"ΑΙΚΑΤΕΡΙΝΗ", kGivenNameInLatin}};
 const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Δρόσου Αγλαΐα", kBeneficiariesScanned},
     {"Καραμανλής Λεωνίδας", kBeneficiariesScanned},
@@ -277,8 +283,6 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"GR9101146220894622138167688", kBeneficiariesScanned},
     {"GR5801117042242297046188147", kBeneficiariesScanned},
     {"28/11/2025", kBeneficiariesScanned},
-    {"1.229,06", kBeneficiariesScanned},
-    {"901,04", kBeneficiariesScanned},
     {"804575280", kBeneficiariesScanned},
     {"314838770", kBeneficiariesScanned},
     {"565301475", kBeneficiariesScanned},
@@ -489,6 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"../office/m_instalments.pdf", true},
                       Document{"calc_wide_payroll.pdf", true},
                       Document{"calc_beneficiaries.pdf", true, kCalcBeneficiaries},
+                      Document{"calc_wide_bonus.pdf", true, kCalcWideBonus},
                       Document{"rl_payslip_twocol.pdf", true},
                       Document{"rl_statement_dotted.pdf", true},
                       Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true},
@@ -646,6 +651,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "calc_wide_payroll.pdf", true},
         Document{"calc_beneficiaries_scanned.pdf", true, kCalcBeneficiariesScanned,
                  "calc_beneficiaries.pdf", true},
+        Document{"calc_wide_bonus_scanned.pdf", true, kCalcWideBonusScanned, "calc_wide_bonus.pdf",
+                 true},
         Document{"rl_payslip_twocol_scanned.pdf", true, {}, "rl_payslip_twocol.pdf", true},
         Document{"rl_statement_dotted_scanned.pdf", true, kRlStatementDottedScanned,
                  "rl_statement_dotted.pdf", true},

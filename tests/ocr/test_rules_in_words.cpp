@@ -8,6 +8,7 @@
 
 #include "base/image.h"
 #include "base/text.h"
+#include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/rules_in_words.h"
 #include "support/ocr_fixtures.h"
 #include "support/scan_fixtures.h"
@@ -96,6 +97,52 @@ TEST(WithoutRulesInWords, WhatIsNoRuleInAWordStaysAndARuleReadAsAWordGoes) {
   EXPECT_EQ(without_rules_in_words(image, in, 159), (std::vector<TsvRow>{line, dash, long_rule}));
 }
 
+// Two cells written against the rule between them and read as one word
+// ("804575280|GR93..."): the rule lies in the word's outer half, but the
+// figures beyond it are the word's own symbols, the next cell's value, and
+// stay with the word (the cell edges cut it there later); a word with no
+// symbol of its own beyond the rule still loses the rule and what lies past it.
+TEST(WithoutRulesInWords, AValueBeyondARuleInTheWordsOuterHalfStays) {
+  Image image = fixtures::noisy_paper(700, 260, 250);
+  image.fill_rect(40, 100, 660, 101, kBlack);
+  image.fill_rect(40, 160, 660, 161, kBlack);
+  image.fill_rect(200, 40, 201, 220, kBlack);
+  // Three figures in the left cell against the rule, nine letters and
+  // figures in the right one.
+  std::vector<TsvGlyph> glyphs;
+  std::string text;
+  for (int i = 0; i < 3; ++i) {
+    image.fill_rect(146 + 18 * i, 125, 159 + 18 * i, 144, kBlack);
+    glyphs.push_back(TsvGlyph{Box{146.0 + 18 * i, 125, 160.0 + 18 * i, 145}, 1});
+    text += "8";
+  }
+  glyphs.push_back(TsvGlyph{Box{199, 110, 203, 150}, 1});
+  text += "|";
+  for (int i = 0; i < 9; ++i) {
+    image.fill_rect(206 + 18 * i, 125, 219 + 18 * i, 144, kBlack);
+    glyphs.push_back(TsvGlyph{Box{206.0 + 18 * i, 125, 220.0 + 18 * i, 145}, 1});
+    text += "4";
+  }
+  const TsvRow read = read_word(text, 146, 110, 220 + 18 * 8 - 146, 40, glyphs);
+  const std::vector<TsvRow> out = without_rules_in_words(image, std::vector{read}, 159);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].text, text);
+  EXPECT_EQ(out[0].left, 146);
+
+  // The cut that follows parts the two values at the rule.
+  const std::vector<OcrWord> cut = with_ruled_cell_edges(image, words_from_table(out), 159);
+  std::vector<std::string> parts;
+  for (const OcrWord& w : cut) parts.push_back(w.text);
+  EXPECT_EQ(parts, (std::vector<std::string>{"888", "444444444"}));
+
+  // One symbol beyond the rule is the rule's fringe read as a letter: it goes.
+  std::vector<TsvGlyph> one(glyphs.begin() + 2, glyphs.end());
+  const TsvRow fringe = read_word(text.substr(2), 182, 110, 220 + 18 * 8 - 182, 40, one);
+  const std::vector<TsvRow> trimmed = without_rules_in_words(image, std::vector{fringe}, 159);
+  ASSERT_EQ(trimmed.size(), 1u);
+  EXPECT_EQ(trimmed[0].text, "444444444");
+}
+
 // A cell's name read with one symbol's box running far above and below the
 // glyphs (as the engine gives it on a cell's crop): the symbol's box and the
 // word's come back to the glyphs' ink; a symbol box over no ink and a word
@@ -147,6 +194,10 @@ OcrWord inked_word(Image& image, const std::u32string& text, double left, LineKe
     const double x = left + 18.0 * i;
     if (text[i] == U'|') {
       w.glyphs.push_back(Box{x + 5, 70, x + 9, 110});
+      continue;
+    }
+    if (text[i] == U'/') {  // boxed as wide as a figure, with no ink of its own
+      w.glyphs.push_back(Box{x, 80, x + 14, 100});
       continue;
     }
     if (text[i] == U'β') {
@@ -203,9 +254,10 @@ TEST(WithRuledCellEdges, ARuleInTheBlankBetweenTwoWordsIsACellsEdge) {
 }
 
 // A word read across a cell's rule (the engine read no symbol on it, or read
-// the rule as "|") is cut in two there, each part boxed by its own symbols
-// and each after the first marked with the edge; a rule through a symbol
-// that is no rule's (the stem of a "φ") or at the word's end cuts nothing.
+// the rule as "|", or as a "/" boxed as wide as a figure) is cut in two
+// there, each part boxed by its own symbols and each after the first marked
+// with the edge; a rule through a symbol that is no rule's (the stem of a
+// "φ") or at the word's end cuts nothing.
 TEST(WithRuledCellEdges, AWordReadAcrossARuleIsCutThere) {
   struct Case {
     const char* name;
@@ -216,6 +268,7 @@ TEST(WithRuledCellEdges, AWordReadAcrossARuleIsCutThere) {
       // Symbol i stands from 150 + 18 i to 164 + 18 i.
       {"no symbol read on the rule", U"2104412345", {201}, {"210", "4412345"}},
       {"the rule read as a bar", U"210|4412345", {210}, {"210", "4412345"}},
+      {"the rule read as a slash boxed wide", U"804/4412345", {210}, {"804", "4412345"}},
       {"two rules, three cells", U"12345", {183, 201}, {"12", "3", "45"}},
       {"the rule through a wide symbol", U"210φ4412345", {210}, {"210φ4412345"}},
       {"a letter's stem past the others", U"Αλιβέρι", {}, {"Αλιβέρι"}},

@@ -213,7 +213,8 @@ TEST_P(CorpusCopies, AnUntouchedCopyHasNoAlertOverPaintAndARestoredValueFails) {
   // stand, and a word is read off them (no alert). On the scan of the Calc
   // card ledger, paint taken over the row rules joins a column's painted
   // cells into one block, off whose edge a word ("HEI") is read (no alert).
-  static const std::set<std::string> ringing = {"producers/c_rl_bank_scanned.pdf",
+  static const std::set<std::string> ringing = {"producers/a_calc_bank_scanned.pdf",
+                                                "producers/c_rl_bank_scanned.pdf",
                                                 "producers/e_wp_invoice_scanned.pdf"};
   const auto [scan, report, off_paint] = verify(exported.copy, true);
   if (ringing.contains(GetParam())) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Remakes the documents of this folder as their programs make them: the
 # staff list, the card ledger, the benefit payments, the payroll sheet, the
-# bank statement, the account ledger, the wide payment sheet, the transfer
-# ledger, the beneficiary list and the payroll with its headings on one row
-# from their flat spreadsheets by LibreOffice
+# bank statement, the account ledger, the wide payment sheet, the wide bonus
+# list, the transfer ledger, the beneficiary list and the payroll with its
+# headings on one row from their flat spreadsheets by LibreOffice
 # Calc, the payslip, the ruled register, the payment order, the ruled
 # statement, the signed card statement, the postal notice, the payment
 # reminder, the two-column payslip and the statement with dotted leaders by
@@ -50,6 +50,8 @@ soffice --headless --convert-to pdf --outdir "$here" ledger_calc.fods >/dev/null
 soffice --headless --convert-to pdf --outdir "$here" calc_wide_payroll.fods >/dev/null
 /usr/bin/python3 make_calc_beneficiaries.py
 soffice --headless --convert-to pdf --outdir "$here" calc_beneficiaries.fods >/dev/null
+/usr/bin/python3 make_calc_wide_bonus.py
+soffice --headless --convert-to pdf --outdir "$here" calc_wide_bonus.fods >/dev/null
 /usr/bin/python3 make_calc_transfers.py
 soffice --headless --convert-to pdf --outdir "$here" calc_transfers.fods >/dev/null
 /usr/bin/python3 make_calc_payroll_headings.py
@@ -72,7 +74,7 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
   ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted \
   n_calc_bank n_calc_staff n_fodt_lease n_fodt_certificate n_rl_card n_rl_payslip n_wp_invoice n_wp_water_bill \
-  calc_payroll_headings; do
+  calc_payroll_headings calc_wide_bonus; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
