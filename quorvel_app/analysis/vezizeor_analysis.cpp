@@ -183,12 +183,69 @@ bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& disc
          rows_inside(ink, painted, kEdgePixel, 2 * kEdgePixel);
 }
 
-OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image) {
-  OcrFinding result = with_rendered_content(discovered, image);
+namespace {
+
+bool centre_in(const Box& glyph, const Box& word) {
+  const double x = 0.5 * (glyph.x0 + glyph.x1);
+  const double y = 0.5 * (glyph.y0 + glyph.y1);
+  return x >= word.x0 && x <= word.x1 && y >= word.y0 && y <= word.y1;
+}
+
+// Whether pixel (x, y) lies inside `b` grown by one pixel.
+bool near_pixel(const Box& b, int x, int y) {
+  return x + 1 > b.x0 - 1 && x < b.x1 + 1 && y + 1 > b.y0 - 1 && y < b.y1 + 1;
+}
+
+}  // namespace
+
+OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image,
+                              std::span<const Box> text_glyphs) {
+  // The text layer's glyphs: the reading's own (their centre inside one of
+  // its words) and those of the other lines that reach into its boxes.
+  // Without words of its own the reading is its parts.
+  const std::vector<Box> reading = !discovered.content_box_parts.empty()
+                                       ? discovered.content_box_parts
+                                   : discovered.box_parts.empty()
+                                       ? std::vector<Box>{discovered.box}
+                                       : discovered.box_parts;
+  std::vector<Box> own;
+  std::vector<Box> foreign;
+  for (const Box& g : text_glyphs) {
+    if (!(g.x1 > g.x0 && g.y1 > g.y0)) continue;
+    const bool mine = std::any_of(reading.begin(), reading.end(),
+                                  [&](const Box& w) { return centre_in(g, w); });
+    (mine ? own : foreign).push_back(g);
+  }
+  OcrFinding source = discovered;
+  if (!own.empty()) {
+    // Each word row over the rows its own glyphs stand in.
+    for (Box& w : source.content_box_parts) {
+      double top = std::numeric_limits<double>::max();
+      double bottom = std::numeric_limits<double>::lowest();
+      for (const Box& g : own) {
+        if (!centre_in(g, w)) continue;
+        top = std::min(top, g.y0 - 1);
+        bottom = std::max(bottom, g.y1 + 1);
+      }
+      if (top < bottom) {
+        w.y0 = std::max(w.y0, top);
+        w.y1 = std::min(w.y1, bottom);
+      }
+    }
+  }
+  const auto foreign_ink = [&](int x, int y) {
+    if (foreign.empty()) return false;
+    if (std::any_of(own.begin(), own.end(), [&](const Box& g) { return near_pixel(g, x, y); })) {
+      return false;
+    }
+    return std::any_of(foreign.begin(), foreign.end(),
+                       [&](const Box& g) { return near_pixel(g, x, y); });
+  };
+  OcrFinding result = with_rendered_content(source, image);
   if (result.rendered_content_box_parts.empty()) return result;
   const std::vector<Box> parts =
-      discovered.box_parts.empty() ? std::vector<Box>{discovered.box} : discovered.box_parts;
-  const std::vector<Box>& words = discovered.content_box_parts;
+      source.box_parts.empty() ? std::vector<Box>{source.box} : source.box_parts;
+  const std::vector<Box>& words = source.content_box_parts;
   const auto ink =
       by_darkest_channel(image, [](std::uint8_t v) { return RENDER_INK_LUT[v] != 0; });
   std::vector<Box> measured;
@@ -217,7 +274,9 @@ OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image) 
     };
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
-        if (glyph_ink_at(ink, ink, x, y, along, across)) glyph[at(x, y)] = 1;
+        if (glyph_ink_at(ink, ink, x, y, along, across) && !foreign_ink(x, y)) {
+          glyph[at(x, y)] = 1;
+        }
       }
     }
     // Of that ink, what touches the reading's own words, through glyph ink
@@ -270,12 +329,13 @@ OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image) 
 }
 
 OcrFinding measured_for_twin_proof(const OcrFinding& reading, std::span<const OcrWord> words,
-                                   const Image& image) {
+                                   const Image& image, std::span<const Box> text_glyphs) {
   // The value's own characters are what the twin proof compares (its
   // content rows and the glyph ink inside them, a cell's rules left out);
   // the box that is painted keeps every word whole with its margin, since
   // a symbol box may end inside the anti-aliased edge of its glyph.
-  OcrFinding measured = with_glyph_content(narrowed_to_value(reading, words), image);
+  OcrFinding measured =
+      with_glyph_content(narrowed_to_value(reading, words), image, text_glyphs);
   measured.box = reading.box;
   measured.box_parts = reading.box_parts;
   return measured;

@@ -109,14 +109,25 @@ bool native_paint_covers_ocr_content(const Finding& base, const OcrFinding& disc
 // margin is not. Without words every glyph pixel counts. When a part holds
 // no such ink, or when with_rendered_content gives nothing,
 // rendered_content_box_parts is empty: no proof.
-OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image);
+//
+// `text_glyphs` are the tight boxes of the page's text-layer glyphs in the
+// render's pixels, when the page has a text layer. A glyph whose centre lies
+// inside one of the reading's words (its parts, when it has no words) is the
+// reading's own; a glyph of another line, whose descender or accent pokes
+// into the reading's box, is not. Its ink (the pixels inside its box grown
+// by one pixel, and inside no box of the reading's own glyphs grown so) is
+// no ink of the reading, and each word row is taken only over the rows that
+// the reading's own glyphs (grown by one pixel) stand in, when it holds any.
+OcrFinding with_glyph_content(const OcrFinding& discovered, const Image& image,
+                              std::span<const Box> text_glyphs = {});
 
 // A reading of a page's scan as the twin proof measures it: the content
 // rows and glyph ink (with_glyph_content) of its value's own characters
 // (narrowed_to_value over the page's `words`), while its box and parts,
 // which are painted, stay its words' whole boxes with their margin.
+// `text_glyphs` as for with_glyph_content.
 OcrFinding measured_for_twin_proof(const OcrFinding& reading, std::span<const OcrWord> words,
-                                   const Image& image);
+                                   const Image& image, std::span<const Box> text_glyphs = {});
 
 // ---------------------------------------------------------------- phase 2
 

@@ -9,6 +9,7 @@
 #include "analysis/vezizeor_analysis.h"
 #include "base/analysis_control.h"
 #include "detectors/table_fields.h"
+#include "export/paint_geometry.h"  // native_token_boxes
 #include "fields/footer_fields.h"
 #include "names/all_numbers.h"
 #include "names/entity_spans.h"
@@ -223,9 +224,16 @@ ScannedPage scan_page(const pdf::Page& page, int p, const DetectionOptions& opti
     findings = all_numbers::raster_ocr_bounds(
         findings, p, PageSize{page.width(), page.height()}, dpi);
   }
+  // The text layer's glyphs, in the render's pixels: what of a reading's
+  // box is another line's ink.
+  std::vector<Box> glyphs;
+  for (const BBox& g : native_token_boxes(page)) {
+    glyphs.push_back(Box{g.x0 * dpi / 72.0, g.y0 * dpi / 72.0, g.x1 * dpi / 72.0,
+                         g.y1 * dpi / 72.0});
+  }
   std::vector<OcrFinding> measured;
   for (const OcrFinding& f : dedupe_ocr_findings_by_box(findings)) {
-    measured.push_back(measured_for_twin_proof(f, *words, image));
+    measured.push_back(measured_for_twin_proof(f, *words, image, glyphs));
   }
   scanned.found = AnalysisFindings<OcrFinding>(
       std::move(measured), bind_regions(*words, std::span<const OcrFinding>(findings), p,

@@ -414,6 +414,82 @@ TEST(WithGlyphContent, TheRulesOfACellAndANeighboursInkAreNoInkOfTheReading) {
                   .rendered_content_box_parts.empty());
 }
 
+// The text layer tells the reading's own glyphs from another line's: the
+// tip of a descender above (or an accent below) that pokes into the word's
+// box is that line's ink, so neither the word row nor the ink reaches it;
+// the reading's own accent above its letters stays its ink.
+TEST(WithGlyphContent, AnotherLinesGlyphInTheWordsBoxIsNoInkOfTheReading) {
+  const Box part{45, 25, 82, 70};
+  const Box own_left{50, 40, 60, 56};
+  const Box own_right{65, 40, 76, 56};
+  struct Case {
+    const char* name;
+    std::function<void(Image&)> draw;
+    std::vector<Box> words;  // the reading's content rows
+    std::vector<Box> text_glyphs;
+    Box ink;
+    std::vector<Box> rows;  // the content rows as measured
+  };
+  const Box word{48, 30, 78, 66};  // Tesseract's box, reaching both lines
+  const auto descender = [](Image& p) {
+    for (int y = 26; y < 32; ++y) row_of_ink(p, y, 55, 58);  // the line above
+  };
+  const auto accent_below = [](Image& p) {
+    for (int y = 62; y < 66; ++y) row_of_ink(p, y, 68, 71);  // the line below
+  };
+  const auto own_accent = [](Image& p) {
+    for (int y = 33; y < 37; ++y) row_of_ink(p, y, 52, 56);
+  };
+  const std::vector<Case> cases = {
+      {"a descender of the line above",
+       descender,
+       {word},
+       {own_left, own_right, Box{54, 10, 59, 32}},
+       Box{50, 40, 76, 56},
+       {Box{48, 39, 78, 57}}},
+      {"an accent of the line below",
+       accent_below,
+       {word},
+       {own_left, own_right, Box{67, 62, 72, 80}},
+       Box{50, 40, 76, 56},
+       {Box{48, 39, 78, 57}}},
+      {"both, without words of the reading",
+       [&](Image& p) {
+         descender(p);
+         accent_below(p);
+       },
+       {},
+       {own_left, own_right, Box{54, 10, 59, 32}, Box{67, 62, 72, 80}},
+       Box{50, 40, 76, 56},
+       {}},
+      {"the reading's own accent, in its glyph's box",
+       [&](Image& p) {
+         own_accent(p);
+         descender(p);
+       },
+       {word},
+       {Box{50, 33, 60, 56}, own_right, Box{54, 10, 59, 32}},
+       Box{50, 33, 76, 56},
+       {Box{48, 32, 78, 57}}},
+      {"without a text layer the other line's ink is counted",
+       descender,
+       {word},
+       {},
+       Box{50, 26, 76, 56},
+       {word}},
+  };
+  for (const Case& c : cases) {
+    Image page = glyph_page();
+    c.draw(page);
+    OcrFinding reading = ocr(FindingType::NAME, "Νίκος", 0, part);
+    reading.content_box_parts = c.words;
+    const OcrFinding read = with_glyph_content(reading, page, c.text_glyphs);
+    ASSERT_EQ(read.rendered_content_box_parts.size(), 1u) << c.name;
+    EXPECT_EQ(read.rendered_content_box_parts[0], c.ink) << c.name;
+    EXPECT_EQ(read.content_box_parts, c.rows) << c.name;
+  }
+}
+
 // The twin proof measures a reading's value without the comma its last
 // word carries, while the reading's painted box keeps the word whole.
 TEST(MeasuredForTwinProof, TheValuesOwnCharactersAreMeasuredAndTheWholeWordsPainted) {

@@ -216,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "office/d_invoice.pdf", "data:office/ruled_statement.pdf",
                       "data:statements/statement_17.pdf", "data:statements/payslip_tabs.pdf",
                       "data:certificates/tax_office_above_patronymic.pdf",
-                      "data:scans/grey_certificate.pdf", "printed/earnings_certificate_2.pdf"),
+                      "data:scans/grey_certificate.pdf", "printed/earnings_certificate_2.pdf",
+                      "data:printed/ruled_notice.pdf", "data:office/e_notice.pdf"),
     test_name);
 
 // The ruled notice keeps its table's street readable with its label cell:
@@ -241,16 +242,6 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Scans, CorpusTextExport,
                          ::testing::Values("printed/invoice_scanned.pdf",
                                            "office/d_invoice_scanned.pdf"),
-                         test_name);
-
-// Still failing, kept visible here: names whose glyph ink runs past their
-// text-layer box by more than the export's paint margin, so the reading's
-// ink is not under the paint of the box (on the page printed from HTML the
-// accents of the last line's name rise above it, on the notice written in
-// a word processor a final sigma's tail runs below it).
-INSTANTIATE_TEST_SUITE_P(DISABLED_StillFailing, CorpusTextRoad,
-                         ::testing::Values("data:printed/ruled_notice.pdf",
-                                           "data:office/e_notice.pdf"),
                          test_name);
 
 }  // namespace
