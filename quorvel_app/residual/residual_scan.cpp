@@ -149,8 +149,9 @@ class OutputScan {
   // location on the words as returned (render pixels), then the known
   // values that the page read did not give at their place read again from
   // crops of the upright copy, and the readings that hold a substantial
-  // part of a painted value (partial_value_hits) and the names that the
-  // given-name rules read (name_rule_hits). Where ink stays unread on the
+  // part of a painted value (partial_value_hits), the postcodes and amounts
+  // that stand beside paint (postcode_hits, painted_column_amount_hits) and
+  // the names that the given-name rules read (name_rule_hits). Where ink stays unread on the
   // page is noted for the result.
   std::vector<ResidualFinding> ocr_page(ScanWorker& worker, int p) const {
     std::optional<Image> image;
@@ -226,6 +227,15 @@ class OutputScan {
       for (ResidualFinding& code :
            residual_scan::postcode_hits(*words, p, args_.dpi, known_, proved, hits)) {
         hits.push_back(std::move(code));
+      }
+    }
+    // A short known figure counts only at its own place.
+    residual_scan::keep_short_values_at_their_place(hits, known_);
+    // An amount left readable among the painted cells of its column.
+    if (options_.money_amount) {
+      for (ResidualFinding& amount : residual_scan::painted_column_amount_hits(
+               *words, p, args_.dpi, known_, proved, hits)) {
+        hits.push_back(std::move(amount));
       }
     }
     // A person's name that no known value holds, read by the given-name

@@ -200,6 +200,17 @@ void independent(std::vector<ResidualFinding>& findings, std::string_view text);
 std::vector<std::pair<std::size_t, std::size_t>> value_occurrences(std::u32string_view text,
                                                                    std::u32string_view value);
 
+// Leaves out of `hits` (one OCR page's) every known-only hit of a confirmed
+// value shorter than MIN_CONFIRMED_TEXT_LEN ("1", "2.", "|": a row's or a
+// page's number that the every-number option painted) that stands at no
+// place of `known` with its text: on no box of such a finding of its page,
+// or only on a box less than half that box's height (the sliver of a paint
+// bar's edge read as a figure). A short figure read anywhere else is the
+// page's own numbering or a misreading, no value left readable; an unlocated
+// one has no place at all.
+void keep_short_values_at_their_place(std::vector<ResidualFinding>& hits,
+                                      std::span<const Finding> known);
+
 // A text folded for comparing a known value with what was read, and the
 // offset in the text of every folded character: blanks and every character
 // that is no letter or digit (dots, commas, dashes, line breaks) left out,
@@ -396,6 +407,29 @@ std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int p
                                            int dpi, std::span<const Finding> known,
                                            std::span<const Box> proved,
                                            std::span<const ResidualFinding> hits);
+
+// ------------------------------------------------------------ amounts among painted cells
+
+// The amounts of an OCR page of the output that stand readable in a column
+// whose other cells are paint: a figure with two decimals after a comma
+// (thousands grouped by dots or not) that carries a sign before it or a
+// currency sign after it (glued, or a word "€" right after it on its row,
+// or a lone "ε", "e", "8" or "£" within 0.8 of its height after it, as OCR
+// reads a euro sign; a lone sign right before it joins it too), less than
+// half of it on the
+// page's paint (the boxes the render proves solid, `proved` in render
+// pixels at `dpi`, and the boxes of `known` on the page, in points), where
+// that paint on other rows shares half its width or more within fifteen of
+// its heights above or below, as two boxes or one as tall as two rows, one
+// of them within three rows of it; and where no hit of `hits` holds its
+// digits at its place. Each gives one MONEY_AMOUNT OCR hit on its words,
+// its text as read, with the evidence "amount_in_painted_column". `words`
+// are the page read in render pixels.
+std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord> words,
+                                                        int page_number, int dpi,
+                                                        std::span<const Finding> known,
+                                                        std::span<const Box> proved,
+                                                        std::span<const ResidualFinding> hits);
 
 // ------------------------------------------------------------ names read by the given-name rules
 

@@ -5,11 +5,13 @@
 // a person is named there. Words read in Latin look-alikes on a Greek line
 // are judged as the Greek words they look like, as the analysis judges them.
 // The copy is also read for what the analysis pairs with no surname
-// candidate: a surname that is a given name's genitive, a given name alone
+// candidate: a surname that is a given name's genitive, a surname written
+// before its given name in capitals, a given name alone
 // after a name's label, a surname beside a painted whole name, and a name
 // wrapped in its table cell.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -332,6 +334,51 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     if (!same_case(given, clean_word(next)) || !genitive_given_form(next)) continue;
     in_name[real_index(j)] = true;
     in_name[real_index(j + 1)] = true;
+  }
+
+  // A surname written first and a given name right after it, both in
+  // capitals on one row ("ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", a transfer's party as a
+  // ledger writes it): the rules take the given name first; here the word
+  // before it is a surname candidate of four letters or more that is no
+  // given-name form and no word of the label lexicon. The two are
+  // neighbours by their places (the next word read to the right on the
+  // row, at most one and a half heights on), since paint or rules beside
+  // them may part the engine's lines.
+  const auto next_on_row = [&](std::size_t j) -> std::optional<std::size_t> {
+    const OcrWord& w = with_paint[j];
+    const double h = w.height;
+    std::optional<std::size_t> best;
+    for (std::size_t k = 0; k < m; ++k) {
+      const OcrWord& o = with_paint[k];
+      const double middle = o.top + o.height / 2;
+      if (k == j || middle < w.top || middle > w.top + h || o.left <= w.left) continue;
+      if (!best || o.left < with_paint[*best].left) best = k;
+    }
+    if (!best || with_paint[*best].left - (w.left + w.width) > 1.5 * h) return std::nullopt;
+    return best;
+  };
+  for (std::size_t j = 0; j < m; ++j) {
+    if (origin[j] < 0 || in_name[real_index(j)]) continue;
+    const std::u32string raw = text::to_u32(with_paint[j].text);
+    const std::u32string surname = clean_word(raw);
+    if (raw.empty() || is_clause_end(raw.back()) || surname.size() < MIN_TOKEN_CHARS) continue;
+    if (!text::is_upper(surname)) continue;
+    const std::optional<std::size_t> after = next_on_row(j);
+    if (!after || origin[*after] < 0 || in_name[real_index(*after)]) continue;
+    const std::u32string next = text::to_u32(with_paint[*after].text);
+    const std::u32string given = clean_word(next);
+    if (!text::is_upper(given)) continue;
+    if (!given_form_read(next) || given_form_read(raw)) continue;
+    if (label_lexicon_word(fold_for_comparison(surname).key)) continue;
+    const NameTargets& targets = get_first_name_targets();
+    const std::vector<std::u32string> readings = readings_of(raw);
+    if (std::none_of(readings.begin(), readings.end(), [&](const std::u32string& r) {
+          return pair_surname(r, targets, given);
+        })) {
+      continue;
+    }
+    in_name[real_index(j)] = true;
+    in_name[real_index(*after)] = true;
   }
 
   // A word that the rules name standing right after a painted known name of

@@ -202,11 +202,25 @@ std::vector<Occurrence> folded_occurrences_in(std::u32string_view text, const Fo
     }
     return (before && lexicon_word_at(text, s - 1)) || (after && lexicon_word_at(text, e));
   };
+  // Two letters that run on in the value and stand in two cells of the
+  // reading, a cell's edge (a tab) between them: the pieces are two cells'
+  // words (the edges of a painted row read as "an" and "na"), no word of
+  // the value.
+  const auto split_by_cell = [&](std::size_t at) {
+    for (std::size_t i = 1; i < length; ++i) {
+      if (value.offsets[i] > value.offsets[i - 1] + 1) continue;
+      if (!text::is_alpha(value.key[i - 1]) || !text::is_alpha(value.key[i])) continue;
+      const std::size_t from = folded.offsets[at + i - 1] + 1;
+      const std::size_t to = folded.offsets[at + i];
+      if (to > from && text.substr(from, to - from).find(U'\t') != std::u32string_view::npos) return true;
+    }
+    return false;
+  };
   std::size_t at = folded.key.find(value.key);
   while (at != std::u32string::npos) {
     const std::size_t s = folded.offsets[at];
     const std::size_t e = folded.offsets[at + length - 1] + 1;
-    if (refused(s, e)) {
+    if (refused(s, e) || split_by_cell(at)) {
       at = folded.key.find(value.key, at + 1);
       continue;
     }
@@ -398,6 +412,28 @@ std::vector<Occurrence> value_occurrences(std::u32string_view text, std::u32stri
     found.emplace_back(static_cast<std::size_t>(m.start()), static_cast<std::size_t>(m.end()));
   }
   return found;
+}
+
+void keep_short_values_at_their_place(std::vector<ResidualFinding>& hits,
+                                      std::span<const Finding> known) {
+  const auto at_place = [&](const ResidualFinding& h) {
+    return std::any_of(known.begin(), known.end(), [&](const Finding& f) {
+      if (f.page_number != h.page_number || f.text != h.text) return false;
+      for (const BBox& k : f.rectangles()) {
+        const double height = k.y1 - k.y0;
+        for (const BBox& b : h.bbox_parts) {
+          const bool meet =
+              std::min(b.x1, k.x1) > std::max(b.x0, k.x0) && std::min(b.y1, k.y1) > std::max(b.y0, k.y0);
+          if (meet && (b.y1 - b.y0) * 2 >= height) return true;
+        }
+      }
+      return false;
+    });
+  };
+  std::erase_if(hits, [&](const ResidualFinding& h) {
+    return h.known_only && h.label == KNOWN_FINDING_LABEL &&
+           text::to_u32(h.text).size() < MIN_CONFIRMED_TEXT_LEN && !at_place(h);
+  });
 }
 
 std::vector<ResidualFinding> scan_page_text(std::u32string_view text, int page_number,

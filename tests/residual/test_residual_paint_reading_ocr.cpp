@@ -228,15 +228,18 @@ TEST_P(CorpusCopies, AnUntouchedCopyHasNoAlertOverPaintAndARestoredValueFails) {
     const ResidualFinding& h = scan.findings.at(static_cast<std::size_t>(i));
     if (!over_paint(h, paint)) continue;
     ++over;
-    // On the scan of the Calc card ledger the known given name "ΑΝΝΑ",
-    // listed in Greek from its Latin reading, is matched by the reading
-    // "an na" of the painted row beside it: a false alert, known and open.
-    if (GetParam() == std::string("producers/a_calc_bank_scanned.pdf") && h.text == "an\tna") {
-      std::printf("  known open: the painted row read \"an na\" alerts as the known \"ΑΝΝΑ\"\n");
-      continue;
-    }
     ADD_FAILURE() << "an alert over paint: p" << h.page_number << " [" << h.label << "] \""
                   << h.text << "\"";
+  }
+  // Every number listed ("1", "2." of a table's rows, a page's number): a
+  // short figure read elsewhere on the copy, or off a paint bar's edge, is
+  // no value left readable.
+  for (const int i : retained(report)) {
+    const ResidualFinding& h = scan.findings.at(static_cast<std::size_t>(i));
+    if (h.label == KNOWN_FINDING_LABEL && text::to_u32(h.text).size() < 3) {
+      ADD_FAILURE() << "an alert of a short known figure: p" << h.page_number << " \"" << h.text
+                    << "\"";
+    }
   }
   const auto [plain_scan, plain_report, plain_off_paint] = verify(exported.copy, false);
   int plain_over = 0;

@@ -343,6 +343,48 @@ TEST(ResidualPageText, IndependentClearsKnownOnlyOfThatTextAlone) {
   EXPECT_FALSE(hits[2].known_only);
 }
 
+// The every-number option confirms a table's row numbers ("1", "2."): the
+// copy's other figures "1" (a page number, the edge of a paint bar read as
+// a sliver) are no such value left readable; the figure still readable at
+// its own place is.
+TEST(ResidualPageText, AShortKnownFigureCountsOnlyAtItsOwnPlace) {
+  Finding row_number(FindingType::ALL_NUMBERS, "1", 0, "all_numbers");
+  row_number.bbox = BBox{100, 100, 106, 110};
+  row_number.bbox_parts = {*row_number.bbox};
+  Finding dotted = row_number;
+  dotted.text = "2.";
+  dotted.bbox = BBox{100, 120, 108, 130};
+  dotted.bbox_parts = {*dotted.bbox};
+  const std::vector<Finding> known{row_number, dotted};
+  const auto known_hit = [](int page, const char* text, std::vector<BBox> parts) {
+    ResidualFinding h = located(page, text, std::move(parts));
+    h.label = std::string(KNOWN_FINDING_LABEL);
+    h.known_only = true;
+    return h;
+  };
+  const struct {
+    const char* what;
+    ResidualFinding hit;
+    bool kept;
+  } cases[] = {
+      {"at its place", known_hit(0, "1", {{100.5, 101, 105, 109}}), true},
+      {"the dotted one at its place", known_hit(0, "2.", {{101, 121, 107, 129}}), true},
+      {"a page number", known_hit(0, "1", {{300, 800, 305, 810}}), false},
+      {"a paint bar's sliver at its place", known_hit(0, "1", {{100, 100, 100.4, 100.3}}), false},
+      {"at the place of another figure", known_hit(0, "1", {{101, 121, 107, 129}}), false},
+      {"on another page", known_hit(1, "1", {{100.5, 101, 105, 109}}), false},
+      {"unlocated", known_hit(0, "1", {}), false},
+      {"a longer known value anywhere", known_hit(0, "ΑΝΝΑ", {{300, 800, 330, 810}}), true},
+      {"a figure of a pattern", located(0, "1", {{300, 800, 305, 810}}), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ResidualFinding> hits{c.hit};
+    keep_short_values_at_their_place(hits, known);
+    EXPECT_EQ(hits.size(), c.kept ? 1u : 0u);
+  }
+}
+
 // ---------------------------------------------------------------- occurrence identity
 
 TEST(ResidualOccurrence, SameOccurrenceFollowsExactGeometry) {

@@ -80,6 +80,15 @@ TEST(ResidualFoldedText, ConfirmedValuesAreFoundFoldedWithTheirTextAsRead) {
       {"Διεύθυνση Σταδίου 5 105 62 Αθήνα", "ΑΘΗΝΑ", nullptr},
       {"Πόλη: ΑΘΗΝΑ", "ΑΘΗΝΑ", "ΑΘΗΝΑ"},
       {"Κάτοικος Αθήνα Παπαδοπούλου", "ΑΘΗΝΑ ΠΑΠΑΔΟΠΟΥΛΟΥ", "Αθήνα Παπαδοπούλου"},
+      // Letters of one word of the value read in two cells (a tab between
+      // them, as the edges of a painted row read "an" and "na") are two
+      // cells' words; a cell's edge where the value parts its words, and a
+      // blank inside a word, leave it found.
+      {"ΤΡΑΠΕΖΑ an\tna ΠΕΙΡΑΙΩΣ", "ΑΝΝΑ", nullptr},
+      {"Δικαιούχος ΜΑ\tΚΡΗ", "Μακρή", nullptr},
+      {"Δικαιούχος ΑΝΝΑ\tΜΑΚΡΗ", "Άννα Μακρή", "ΑΝΝΑ\tΜΑΚΡΗ"},
+      {"Δικαιούχος ΜΑ ΚΡΗ", "Μακρή", "ΜΑ ΚΡΗ"},
+      {"ΑΦΜ 479 532\t899", "479532899", "479 532\t899"},
       // Another word, and a value too short to be looked for folded.
       {"Παπαδοπούλου", "Παπαδόπουλος", nullptr},
       {"ΑΒΓ", "α.β.γ.", nullptr},

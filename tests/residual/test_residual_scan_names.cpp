@@ -6,6 +6,7 @@
 // give nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,10 @@ TEST_F(NameRuleHits, AGivenNameWithItsSurnameIsReadLookAlikesIncludedAndOrdinary
        "Ο εκμισθωτής Κωνσταντίνος Αλεξίου, κάτοικος Πάτρας", {"Κωνσταντίνος Αλεξίου"}},
       {"a given name's genitive as surname of a woman", "Μισθώτρια: Μαρία Σταύρου",
        {"Μαρία Σταύρου"}},
+      {"a surname written before its given name, in capitals",
+       "19/03/2025 ΕΜΒΑΣΜΑ ΑΠΟ ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ 2.030,00 €", {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ"}},
+      {"a card purchase at a shop named after a person", "ΑΓΟΡΑ ΜΕ ΚΑΡΤΑ ΚΑΤΑΣΤΗΜΑ ΕΛΕΝΗ", {}},
+      {"a company's words", "ΜΙΣΘΟΔΟΣΙΑ ΔΕΛΤΑ ΣΥΜΒΟΥΛΕΥΤΙΚΗ Ε.Π.Ε.", {}},
       {"two given-name forms in title case, the second no genitive",
        "ανοίγει την Κυριακή Παρασκευή", {}},
       {"a heading", "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ ΜΙΣΘΩΤΩΝ", {}},
@@ -118,6 +123,21 @@ TEST_F(NameRuleHits, AGivenNameWithItsSurnameIsReadLookAlikesIncludedAndOrdinary
       EXPECT_EQ(h.bbox_parts.size(), 2u) << c.what;
     }
   }
+}
+
+// A surname written first and its given name on one row that the engine
+// read as two lines (a rule or paint beside them): still one person named.
+TEST_F(NameRuleHits, ASurnameBeforeItsGivenNameIsReadAcrossTheEnginesLines) {
+  Line l = line("ΕΜΒΑΣΜΑ ΑΠΟ ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ");
+  l.words[3].line_key = {1, 2, 1};
+  l.words[3].top += 1;
+  const std::vector<ResidualFinding> hits = name_rule_hits(l.words, {}, 0, kDpi, {}, {}, {});
+  std::vector<std::string> read = texts_of(hits, NAME_RULE_LABEL);
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, (std::vector<std::string>{"ΑΓΓΕΛΙΚΗ", "ΤΣΑΚΙΡΗ"}));
+  // Far along the row, the given name is no neighbour.
+  l.words[3].left += 40;
+  EXPECT_TRUE(texts_of(name_rule_hits(l.words, {}, 0, kDpi, {}, {}, {}), NAME_RULE_LABEL).empty());
 }
 
 // A line with a known name painted on it ("[…]" its place).

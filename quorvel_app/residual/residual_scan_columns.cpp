@@ -1,0 +1,177 @@
+// Amounts read on an OCR page of the output in a column whose other cells
+// are paint: a figure with its cents and a currency sign or a sign of its
+// own ("-165,45 €", "-209,09") standing on its row between painted cells
+// of the rows above and below it. On the copy the column's header may be
+// far above and its neighbours are paint, so that no money rule reads the
+// figure as the column's; that the rest of the column was painted says
+// what it is.
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/regex.h"
+#include "base/text.h"
+#include "residual/residual_scan.h"
+
+namespace quorvel::residual_scan {
+
+namespace {
+
+// A figure with two decimals after a comma, its thousands grouped by dots
+// or not, a sign before it and a euro sign glued after it, each optional.
+const Regex& cents_figure_re() {
+  static const Regex re(U"([-−–+]?)(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+),[0-9]{2}(€?)");
+  return re;
+}
+
+bool currency_word(std::u32string_view word) {
+  return word == U"€" || word == U"EUR" || word == U"ευρώ" || word == U"Ευρώ";
+}
+
+// What OCR makes of a lone euro sign printed a blank after a figure: an
+// epsilon, an "e", an "8" or a pound sign.
+bool euro_look_alike(std::u32string_view word) {
+  return word == U"ε" || word == U"e" || word == U"8" || word == U"£";
+}
+
+bool sign_word(std::u32string_view word) {
+  return word == U"-" || word == U"−" || word == U"–";
+}
+
+BBox points_of(const OcrWord& w, int dpi) {
+  const double k = 72.0 / dpi;
+  return BBox{w.left * k, w.top * k, (w.left + w.width) * k, (w.top + w.height) * k};
+}
+
+bool meets(const BBox& a, const BBox& b) {
+  return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
+}
+
+// Half of the reading's box or more lies inside one of `paint` (points).
+bool mostly_on(const BBox& reading, const std::vector<BBox>& paint) {
+  const double area = (reading.x1 - reading.x0) * (reading.y1 - reading.y0);
+  if (!(area > 0)) return false;
+  return std::any_of(paint.begin(), paint.end(), [&](const BBox& p) {
+    const double w = std::min(reading.x1, p.x1) - std::max(reading.x0, p.x0);
+    const double h = std::min(reading.y1, p.y1) - std::max(reading.y0, p.y0);
+    return w > 0 && h > 0 && w * h * 2 >= area;
+  });
+}
+
+// The paint of the reading's column on other rows: boxes that share half
+// the reading's width or more, lie off its row and within
+// COLUMN_REACH_ROWS of its height above or below it. Two such boxes, or
+// one as tall as two rows (cells painted together over their rules), make
+// the column painted; one at least must lie within three rows of it.
+constexpr double COLUMN_REACH_ROWS = 15;
+bool in_painted_column(const BBox& reading, const std::vector<BBox>& paint) {
+  const double h = reading.y1 - reading.y0;
+  const double w = reading.x1 - reading.x0;
+  if (!(h > 0) || !(w > 0)) return false;
+  int cells = 0;
+  bool tall = false;
+  bool near = false;
+  for (const BBox& p : paint) {
+    const double shared = std::min(reading.x1, p.x1) - std::max(reading.x0, p.x0);
+    if (shared * 2 < w) continue;
+    const double row_shared = std::min(reading.y1, p.y1) - std::max(reading.y0, p.y0);
+    if (row_shared > h / 2) continue;
+    const double gap = std::max(p.y0 - reading.y1, reading.y0 - p.y1);
+    if (gap > COLUMN_REACH_ROWS * h) continue;
+    ++cells;
+    tall = tall || p.y1 - p.y0 >= 2 * h;
+    near = near || gap <= 3 * h;
+  }
+  return near && (cells >= 2 || tall);
+}
+
+}  // namespace
+
+std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord> words,
+                                                        int page_number, int dpi,
+                                                        std::span<const Finding> known,
+                                                        std::span<const Box> proved,
+                                                        std::span<const ResidualFinding> hits) {
+  if (dpi <= 0) return {};
+  // The page's paint in points: the boxes the render proves solid and the
+  // known values' own boxes.
+  std::vector<BBox> paint;
+  const double to_points = 72.0 / dpi;
+  for (const Box& b : proved) {
+    paint.push_back(BBox{b.x0 * to_points, b.y0 * to_points, b.x1 * to_points, b.y1 * to_points});
+  }
+  for (const Finding& f : known) {
+    if (f.page_number != page_number) continue;
+    for (const BBox& b : f.rectangles()) paint.push_back(b);
+  }
+  if (paint.empty()) return {};
+
+  std::map<LineKey, std::vector<const OcrWord*>> by_line;
+  for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
+  std::vector<ResidualFinding> found;
+  for (auto& [key, line] : by_line) {
+    std::stable_sort(line.begin(), line.end(),
+                     [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      const std::u32string word = text::to_u32(line[k]->text);
+      const std::optional<Match> m = cents_figure_re().fullmatch(word);
+      if (!m) continue;
+      const double h = line[k]->height;
+      // A lone sign right before it and a currency word right after it
+      // belong to it.
+      std::size_t first = k;
+      std::size_t last = k;
+      if (k > 0 && sign_word(text::to_u32(line[k - 1]->text)) &&
+          line[k]->left - (line[k - 1]->left + line[k - 1]->width) <= h / 2) {
+        first = k - 1;
+      }
+      if (k + 1 < line.size()) {
+        const std::u32string next = text::to_u32(line[k + 1]->text);
+        const double gap = line[k + 1]->left - (line[k]->left + line[k]->width);
+        if ((currency_word(next) && gap <= 1.5 * h) || (euro_look_alike(next) && gap <= 0.8 * h)) {
+          last = k + 1;
+        }
+      }
+      const bool signed_figure = !m->group(1).empty() || first < k;
+      const bool currency = !m->group(2).empty() || last > k;
+      if (!signed_figure && !currency) continue;
+      std::vector<BBox> parts;
+      std::u32string read;
+      for (std::size_t i = first; i <= last; ++i) {
+        parts.push_back(points_of(*line[i], dpi));
+        if (!read.empty()) read += U' ';
+        read += text::to_u32(line[i]->text);
+      }
+      k = last;
+      BBox reading = parts.front();
+      for (const BBox& b : parts) reading = envelope(reading, b);
+      if (mostly_on(reading, paint) || !in_painted_column(reading, paint)) continue;
+      const std::u32string digits = fold_for_comparison(m->group()).key;
+      const auto holds = [&](const ResidualFinding& hit) {
+        return hit.page_number == page_number &&
+               std::any_of(hit.bbox_parts.begin(), hit.bbox_parts.end(),
+                           [&](const BBox& b) { return meets(b, reading); }) &&
+               fold_for_comparison(text::to_u32(hit.text)).key.find(digits) !=
+                   std::u32string::npos;
+      };
+      if (std::any_of(hits.begin(), hits.end(), holds) ||
+          std::any_of(found.begin(), found.end(), holds)) {
+        continue;
+      }
+      ResidualFinding hit;
+      hit.page_number = page_number;
+      hit.text = text::to_utf8(read);
+      hit.label = std::string(to_string(FindingType::MONEY_AMOUNT));
+      hit.confidence = Confidence::HIGH;
+      hit.evidence = "amount_in_painted_column";
+      hit.extraction = Extraction::OCR;
+      hit.bbox_parts = std::move(parts);
+      found.push_back(std::move(hit));
+    }
+  }
+  return found;
+}
+
+}  // namespace quorvel::residual_scan

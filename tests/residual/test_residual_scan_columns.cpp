@@ -1,0 +1,161 @@
+// Amounts read on an OCR page of the copy between the painted cells of their
+// column: a figure with its cents and a sign or a currency sign, readable on
+// its row while the column's cells above and below it are paint. A bare
+// figure, one beside paint of another column or of one row only, one far
+// from the paint, one over paint and one that a hit already holds give
+// nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "residual/residual_scan.h"
+
+namespace quorvel {
+namespace {
+
+using residual_scan::painted_column_amount_hits;
+
+// Pixels at 72 DPI are points.
+constexpr int kDpi = 72;
+
+OcrWord word(const std::string& text, double left, double top, double width, int line) {
+  OcrWord w;
+  w.text = text;
+  w.left = left;
+  w.top = top;
+  w.width = width;
+  w.height = 10;
+  w.line_key = {1, line, 1};
+  return w;
+}
+
+Finding painted(BBox box, int page = 0) {
+  Finding f(FindingType::MONEY_AMOUNT, "-215,75 €", page, "regex");
+  f.bbox = box;
+  f.bbox_parts = {box};
+  return f;
+}
+
+// A ledger's rows 14 points apart from y 100; the amount column at x
+// 300..350, the balance column at x 380..430.
+BBox cell(int row, double x0 = 300, double x1 = 350) {
+  return BBox{x0, 100 + 14.0 * row, x1, 110 + 14.0 * row};
+}
+
+std::vector<Finding> column_painted_but(int readable_row, double x0 = 300, double x1 = 350) {
+  std::vector<Finding> out;
+  for (int row = 0; row < 6; ++row) {
+    if (row != readable_row) out.push_back(painted(cell(row, x0, x1)));
+  }
+  return out;
+}
+
+// The description and the readable amount of row 2, whose words are given.
+std::vector<OcrWord> row_two(std::vector<OcrWord> amount) {
+  std::vector<OcrWord> out{word("ΠΛΗΡΩΜΗ", 40, 128, 60, 3), word("ΚΑΡΤΑΣ", 104, 128, 50, 3)};
+  out.insert(out.end(), amount.begin(), amount.end());
+  return out;
+}
+
+std::vector<std::string> texts(const std::vector<ResidualFinding>& hits) {
+  std::vector<std::string> out;
+  for (const ResidualFinding& h : hits) out.push_back(h.text);
+  return out;
+}
+
+TEST(PaintedColumnAmounts, ASignedOrCurrencyAmountAmongPaintedCellsIsAnAlert) {
+  const struct {
+    const char* what;
+    std::vector<OcrWord> words;
+    std::vector<Finding> known;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"a debit and its euro sign",
+       row_two({word("-165,45", 302, 128, 34, 3), word("€", 339, 128, 7, 3)}),
+       column_painted_but(2),
+       {"-165,45 €"}},
+      {"a debit whose euro sign the next cell's paint took",
+       row_two({word("-209,09", 310, 128, 38, 3)}), column_painted_but(2), {"-209,09"}},
+      {"an amount with its euro sign glued, thousands grouped",
+       row_two({word("1.209,09€", 304, 128, 44, 3)}), column_painted_but(2), {"1.209,09€"}},
+      {"a lone minus sign before the figure",
+       row_two({word("-", 300, 128, 4, 3), word("218,93", 306, 128, 34, 3)}),
+       column_painted_but(2),
+       {"- 218,93"}},
+      {"a euro sign read as an 8 right after the figure",
+       row_two({word("193,82", 302, 128, 34, 3), word("8", 341, 128, 5, 3)}),
+       column_painted_but(2),
+       {"193,82 8"}},
+      {"an 8 of the next cell", row_two({word("193,82", 302, 128, 34, 3), word("8", 360, 128, 5, 3)}),
+       column_painted_but(2), {}},
+      {"a bare figure", row_two({word("209,09", 310, 128, 38, 3)}), column_painted_but(2), {}},
+      {"a figure with no cents", row_two({word("-209", 310, 128, 20, 3)}), column_painted_but(2),
+       {}},
+      {"paint of another column only",
+       row_two({word("-165,45", 302, 128, 34, 3), word("€", 339, 128, 7, 3)}),
+       column_painted_but(2, 380, 430),
+       {}},
+      {"paint of one cell of the column",
+       row_two({word("-165,45", 302, 128, 34, 3), word("€", 339, 128, 7, 3)}),
+       {painted(cell(1))},
+       {}},
+      {"the column's cells painted together over their rules",
+       row_two({word("-165,45", 302, 128, 34, 3), word("€", 339, 128, 7, 3)}),
+       {painted(BBox{298, 142, 352, 180})},
+       {"-165,45 €"}},
+      {"the column's paint far below",
+       {word("-165,45", 302, 128, 34, 3), word("€", 339, 128, 7, 3)},
+       {painted(BBox{300, 400, 350, 410}), painted(BBox{300, 414, 350, 424})},
+       {}},
+      {"paint of another page",
+       row_two({word("-165,45", 302, 128, 34, 3), word("€", 339, 128, 7, 3)}),
+       {painted(cell(1), 1), painted(cell(3), 1)},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ResidualFinding> hits =
+        painted_column_amount_hits(c.words, 0, kDpi, c.known, {}, {});
+    EXPECT_EQ(texts(hits), c.found);
+    for (const ResidualFinding& h : hits) {
+      EXPECT_EQ(h.label, "MONEY_AMOUNT");
+      EXPECT_EQ(h.evidence, "amount_in_painted_column");
+      EXPECT_EQ(h.extraction, Extraction::OCR);
+      EXPECT_FALSE(h.known_only);
+      EXPECT_FALSE(h.bbox_parts.empty());
+    }
+  }
+}
+
+TEST(PaintedColumnAmounts, ProvedPaintCountsAsTheColumnsCellsAndNoneOverItOrHeld) {
+  const std::vector<OcrWord> words =
+      row_two({word("-165,45", 302, 128, 34, 3), word("€", 339, 128, 7, 3)});
+  // The render proves the column's cells above and below paint (render
+  // pixels, here points); no known value is given.
+  const std::vector<Box> proved{Box{300, 114, 350, 124}, Box{300, 142, 350, 152}};
+  const std::vector<ResidualFinding> hits = painted_column_amount_hits(words, 0, kDpi, {}, proved, {});
+  ASSERT_EQ(texts(hits), std::vector<std::string>{"-165,45 €"});
+  EXPECT_EQ(hits[0].bbox_parts.size(), 2u);
+  // Without paint there is no column to judge by.
+  EXPECT_TRUE(painted_column_amount_hits(words, 0, kDpi, {}, {}, {}).empty());
+  // Proved paint over the reading itself.
+  std::vector<Box> over = proved;
+  over.push_back(Box{298, 126, 350, 140});
+  EXPECT_TRUE(painted_column_amount_hits(words, 0, kDpi, {}, over, {}).empty());
+  // A hit of the field pass on its place.
+  ResidualFinding given;
+  given.page_number = 0;
+  given.text = "-165,45 €";
+  given.label = "MONEY_AMOUNT";
+  given.bbox_parts = {BBox{302, 128, 346, 138}};
+  const std::vector<ResidualFinding> here{given};
+  EXPECT_TRUE(painted_column_amount_hits(words, 0, kDpi, {}, proved, here).empty());
+  // Elsewhere on the page, it does not stand for this one.
+  given.bbox_parts = {BBox{300, 400, 350, 410}};
+  const std::vector<ResidualFinding> elsewhere{given};
+  EXPECT_EQ(painted_column_amount_hits(words, 0, kDpi, {}, proved, elsewhere).size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorvel
