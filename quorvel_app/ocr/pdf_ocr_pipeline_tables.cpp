@@ -181,7 +181,8 @@ bool closed_at(const Image& image, int x, int y, int step, std::uint8_t level) {
   return false;
 }
 
-std::vector<Rule> vertical_rules(const Image& image, std::uint8_t level) {
+// The chains of rule fragments of the image, each as long as its bands.
+std::vector<Rule> fragment_chains(const Image& image, std::uint8_t level) {
   std::vector<Rule> done;
   std::vector<Rule> open;
   const int bands = (image.height() + kBand - 1) / kBand;
@@ -208,25 +209,35 @@ std::vector<Rule> vertical_rules(const Image& image, std::uint8_t level) {
     open = std::move(next);
   }
   done.insert(done.end(), open.begin(), open.end());
+  return done;
+}
+
+// A chain's rule followed out to its ends; `closed` tells whether a
+// horizontal rule meets it at both.
+Rule rule_with_ends(const Image& image, Rule r, std::uint8_t level, bool& closed) {
+  // A band only partly ruled is not a fragment: follow the rule's ink row
+  // by row out past the chain's ends. An end band's cover may be the rule's
+  // end and a glyph beyond it (the stem of a line's first letter under the
+  // table's left rule): where the walk from the end band's inner edge stops
+  // at a horizontal rule that closes the table, the rule ends there, and the
+  // glyph past the paper between them is no part of it.
+  const int top_inner = ink_end(image, r.first_centre, r.top + kBand - 1, -1, level);
+  const int bottom_inner = ink_end(image, r.last_centre, r.bottom - kBand, +1, level);
+  const bool closed_top = closed_at(image, r.first_centre, top_inner, +1, level);
+  const bool closed_bottom = closed_at(image, r.last_centre, bottom_inner, -1, level);
+  r.top = closed_top ? top_inner : ink_end(image, r.first_centre, r.top, -1, level);
+  r.bottom =
+      (closed_bottom ? bottom_inner : ink_end(image, r.last_centre, r.bottom - 1, +1, level)) + 1;
+  closed = closed_top && closed_bottom;
+  return r;
+}
+
+std::vector<Rule> vertical_rules(const Image& image, std::uint8_t level) {
   std::vector<Rule> rules;
-  for (Rule r : done) {
-    if ((r.bottom - r.top) < kMinRuleBands * kBand) continue;
-    // A band only partly ruled is not a fragment: follow the rule's ink row
-    // by row out past the chain's ends. An end band's cover may be the
-    // rule's end and a glyph beyond it (the stem of a line's first letter
-    // under the table's left rule): where the walk from the end band's inner
-    // edge stops at a horizontal rule that closes the table, the rule ends
-    // there, and the glyph past the paper between them is no part of it.
-    const int top_inner = ink_end(image, r.first_centre, r.top + kBand - 1, -1, level);
-    const int bottom_inner = ink_end(image, r.last_centre, r.bottom - kBand, +1, level);
-    r.top = closed_at(image, r.first_centre, top_inner, +1, level)
-                ? top_inner
-                : ink_end(image, r.first_centre, r.top, -1, level);
-    r.bottom = (closed_at(image, r.last_centre, bottom_inner, -1, level)
-                    ? bottom_inner
-                    : ink_end(image, r.last_centre, r.bottom - 1, +1, level)) +
-               1;
-    rules.push_back(r);
+  for (const Rule& chain : fragment_chains(image, level)) {
+    if ((chain.bottom - chain.top) < kMinRuleBands * kBand) continue;
+    bool closed = false;
+    rules.push_back(rule_with_ends(image, chain, level, closed));
   }
   return rules;
 }
@@ -237,6 +248,71 @@ bool side_by_side(const Rule& a, const Rule& b) {
   const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
   const int shorter = std::min(a.bottom - a.top, b.bottom - b.top);
   return 2 * overlap >= shorter;
+}
+
+// The rules too short to be a table's that a horizontal rule meets at both
+// ends, each beside another such rule: the sides of a small block of ruled
+// cells (a few label and value cells above a table). Two bands of cover
+// already take more than a glyph's height; a rule closed at both ends by
+// rules across is no stroke of a letter.
+constexpr int kMinBoxRuleBands = 2;
+std::vector<Rule> box_rules(const Image& image, std::uint8_t level) {
+  std::vector<Rule> closed_rules;
+  for (const Rule& chain : fragment_chains(image, level)) {
+    const int length = chain.bottom - chain.top;
+    if (length < kMinBoxRuleBands * kBand || length >= kMinRuleBands * kBand) continue;
+    bool closed = false;
+    const Rule r = rule_with_ends(image, chain, level, closed);
+    if (closed) closed_rules.push_back(r);
+  }
+  std::vector<Rule> sides;
+  for (const Rule& r : closed_rules) {
+    const bool beside = std::any_of(closed_rules.begin(), closed_rules.end(),
+                                    [&](const Rule& o) { return &o != &r && side_by_side(r, o); });
+    if (beside) sides.push_back(r);
+  }
+  return sides;
+}
+
+// The rule whitened out of the image row by row: on each of its rows, the
+// run of dark pixels (below `level`) nearest its centre, with a pixel of
+// fringe on either side, where the run is no wider than a rule and paper
+// lies kRuleClearance pixels either side of it. Where a glyph stands
+// against the rule (a value run on over the cell's edge, a stem along the
+// rule) the row keeps its ink, so no letter loses a stroke.
+constexpr int kRuleClearance = 2;
+void whiten_rule(Image& image, const Rule& r, std::uint8_t level) {
+  const int channels = image.channels();
+  const auto dark = [&](int x, int y) {
+    return darkest_channel(image.row(y) + x * channels, channels) < level;
+  };
+  const int rows = std::max(1, r.bottom - r.top);
+  for (int y = std::max(0, r.top); y < std::min(image.height(), r.bottom); ++y) {
+    const int centre = r.first_centre + (r.last_centre - r.first_centre) * (y - r.top) / rows;
+    int x = -1;
+    for (int d = 0; d <= kDrift + 1 && x < 0; ++d) {
+      for (const int c : {centre - d, centre + d}) {
+        if (c >= 0 && c < image.width() && dark(c, y)) {
+          x = c;
+          break;
+        }
+      }
+    }
+    if (x < 0) continue;
+    int x0 = x;
+    int x1 = x + 1;
+    while (x0 > 0 && dark(x0 - 1, y)) --x0;
+    while (x1 < image.width() && dark(x1, y)) ++x1;
+    if (x1 - x0 > kMaxRuleWidth) continue;
+    bool clear = true;
+    for (int k = 1; k <= kRuleClearance && clear; ++k) {
+      if (x0 - k >= 0 && dark(x0 - k, y)) clear = false;
+      if (x1 - 1 + k < image.width() && dark(x1 - 1 + k, y)) clear = false;
+    }
+    if (!clear) continue;
+    image.fill_rect(std::max(0, x0 - 1), y, std::min(image.width(), x1 + 1) - 1, y,
+                    Rgb{255, 255, 255});
+  }
 }
 
 // The box of the image's ink, padded by kInkPad and inside the image, or
@@ -371,6 +447,12 @@ bool lies_within(const Box& a, const Box& b, double slack) {
 // around the rules and the drift of a rule's centre.
 constexpr double kPieceSlack = kTablePad + kDrift;
 
+// Whether a table's box ends short of another's rows: the other reaches at
+// least a band past it above or below, farther than a rule's grey fringe.
+bool ends_short(const Box& piece, const Box& whole) {
+  return piece.y0 - whole.y0 >= kBand || whole.y1 - piece.y1 >= kBand;
+}
+
 // The tables of the page: those whose rules are darker than the middle grey,
 // each with the box those rules give, and those that only the page's own
 // dark level finds (ruled in grey) where no such table lies. A table found at
@@ -384,6 +466,9 @@ constexpr double kPieceSlack = kTablePad + kDrift;
 // its rows, while the page's level follows the rule whole. The whole table
 // then stands in place of its pieces, and the rows between and after them
 // are read with the table instead of with the page, their rules in the words.
+// So too where the middle grey finds a single piece that ends short of the
+// whole table's rows (a table whose rules turn grey from some row on, the
+// second page of a statement that opens without its header row).
 std::vector<TableShape> tables_at(const Image& image, std::uint8_t level) {
   std::vector<TableShape> dark = ruled_tables(image, kDarkLevel);
   if (level <= kDarkLevel) return dark;
@@ -397,7 +482,9 @@ std::vector<TableShape> tables_at(const Image& image, std::uint8_t level) {
       ++met;
       if (lies_within(dark[k].box, grey.box, kPieceSlack)) pieces.push_back(k);
     }
-    if (pieces.size() >= 2 && pieces.size() == met) {
+    const bool whole =
+        pieces.size() >= 2 || (pieces.size() == 1 && ends_short(dark[pieces[0]].box, grey.box));
+    if (whole && pieces.size() == met) {
       for (const std::size_t k : pieces) pieced[k] = true;
       tables.push_back(grey);
     } else if (met == 0) {
@@ -581,6 +668,12 @@ std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang
   const std::vector<TableShape> tables = tables_at(image, level);
   if (tables.empty()) return ocr_table(image, lang, PageSegMode::SingleBlock);
   Image rest = image;
+  // A small block of ruled cells beside the tables (label and value cells
+  // over a table, too short for a table's rules) is read with the rest of
+  // the page; its rules are taken out of the image first, since the block
+  // read reads a rule beside a value as a letter of it. The rules stay on
+  // the page image itself, where the cells' edges are looked for.
+  for (const Rule& r : box_rules(image, level)) whiten_rule(rest, r, level);
   std::vector<TableRead> reads;
   for (const TableShape& t : tables) {
     const Box& b = t.box;

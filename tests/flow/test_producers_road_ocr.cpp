@@ -498,6 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"rl_statement_dotted.pdf", true},
                       Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true},
                       Document{"calc_transfers.pdf", true},
+                      Document{"calc_rent_ledger.pdf", true},
                       Document{"rl_statement_signed.pdf", true},
                       Document{"n_calc_bank.pdf", true},
                       Document{"n_calc_staff.pdf", true, kNCalcStaff, nullptr, false,
@@ -515,25 +516,23 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // What the scanned transfer ledger of our own still leaves readable: every
-// name and date is painted, some amounts are not listed.
-constexpr const char* kSecondPageAmount =
-    "an amount of the second page, which opens without the header row, is not listed (not "
-    "looked into yet)";
-constexpr const char* kHeadBlockInTable =
-    "the holder's label and value cells above the table, ruled fainter than the table, fall "
-    "inside the table that the page's own dark level finds and that stands for the table's "
-    "pieces, and are read as its rows: no labelled value is taken (the verification fails the "
-    "copy over the holder's name)";
+// date and amount is painted, and every name but the holder's.
+constexpr const char* kNameOverCellEdge =
+    "the holder's name runs on past its value cell, whose right rule runs between two letters "
+    "of the surname: the word is cut there as the text of two cells, and only the given name "
+    "is taken";
 const std::vector<KnownMiss> kCalcTransfersScanned = {
-    {"ΕΙΡΗΝΗ ΜΑΝΩΛΑΚΗ", kHeadBlockInTable},
-    {"823495088", kHeadBlockInTable},
-    {"GR95 0140 4243 1892 7216 3533 474", kHeadBlockInTable},
-    {"7,15 €", kSecondPageAmount},     {"45,15 €", kSecondPageAmount},
-    {"354,26 €", kSecondPageAmount},   {"1.187,90 €", kSecondPageAmount},
-    {"6,33 €", kSecondPageAmount},     {"786,45 €", kSecondPageAmount},
-    {"715,26 €", kSecondPageAmount},   {"42,36 €", kSecondPageAmount},
-    {"672,90 €", kSecondPageAmount},   {"109,28 €", kSecondPageAmount},
-    {"552,63 €", kSecondPageAmount}};
+    {"ΕΙΡΗΝΗ ΜΑΝΩΛΑΚΗ", kNameOverCellEdge}};
+// What the scanned rent ledger of our own still leaves readable: amounts
+// whose figures or "€" the scan's read damages.
+constexpr const char* kEuroReadAsSymbol =
+    "its \"€\" read as another symbol (\"©\", or \"ε\" glued to the figures, \"30,51ε\", "
+    "\"947ε\" without the comma), so no amount is taken";
+const std::vector<KnownMiss> kCalcRentLedgerScanned = {
+    {"55,25 €", kEuroReadAsSymbol},
+    {"30,51 €", kEuroReadAsSymbol},
+    {"9,47 €", kEuroReadAsSymbol},
+    {"1.123,13 €", "the balance read with its figures and \"€\" run together (\"11231936\")"}};
 // What the scanned statement of our own still leaves readable, with why.
 constexpr const char* kEuroReadAsMark =
     "the row is read whole, but its figures read without their comma and its \"€\" as a "
@@ -625,6 +624,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
                  true},
+        Document{"calc_rent_ledger_scanned.pdf", true, kCalcRentLedgerScanned,
+                 "calc_rent_ledger.pdf", true},
         Document{"rl_statement_scanned.pdf", true, {}, "rl_statement.pdf", true},
         Document{"rl_statement_signed_scanned.pdf", true, {}, "rl_statement_signed.pdf", true},
         Document{"ledger_calc_scanned.pdf", true, kLedgerCalcScanned, "ledger_calc.pdf", true},

@@ -111,16 +111,20 @@ TEST(FindRuledTables, ABlackRuledTableKeepsItsBoxAgainstItsGreyFringe) {
 // Hairline rules that a scan turns grey: their core lies darker than the
 // middle grey on some bands and lighter on others, so at the middle grey the
 // table comes in pieces that end short of its rows. The page's own dark level
-// follows the rules whole, and the table is one, over their whole length; a
-// table whose rules break where no rule runs on stays two.
+// follows the rules whole, and the table is one, over their whole length,
+// also where the middle grey finds a single piece of it (the rules grey from
+// a band on, down to the table's end); a table whose rules break where no
+// rule runs on stays two.
 TEST(FindRuledTables, ATableFoundInPiecesIsOneTable) {
   struct Case {
     const char* name;
     std::uint8_t between;  // the rules' core over rows 400 to 560
+    std::uint8_t after;    // and over rows 560 to 1120
     std::vector<std::pair<double, double>> tables;  // their first and last rows, padded
   } cases[] = {
-      {"the rules grey over a band", 150, {{156, 1124}}},
-      {"the rules broken over a band", 250, {{156, 404}, {556, 1124}}},
+      {"the rules grey over a band", 150, 110, {{156, 1124}}},
+      {"the rules grey from a band on", 150, 150, {{156, 1124}}},
+      {"the rules broken over a band", 250, 110, {{156, 404}, {556, 1124}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,7 +133,7 @@ TEST(FindRuledTables, ATableFoundInPiecesIsOneTable) {
     for (const int x : {100, 400, 700}) {
       draw_grey_rule(image, x, 160, 400, 110, 200);
       draw_grey_rule(image, x, 400, 560, c.between, 220);
-      draw_grey_rule(image, x, 560, 1120, 110, 200);
+      draw_grey_rule(image, x, 560, 1120, c.after, 200);
     }
     const std::vector<Box> tables = find_ruled_tables(image);
     ASSERT_EQ(tables.size(), c.tables.size());

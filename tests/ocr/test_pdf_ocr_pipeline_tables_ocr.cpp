@@ -172,5 +172,77 @@ TEST(ReadPageRows, APageScannedAskewIsReadStraightened) {
   EXPECT_GE(strokes, 9);
 }
 
+// The lines of a page of one of this repository's scanned spreadsheets, each
+// as its words' texts, by line key.
+std::map<LineKey, std::vector<std::string>> read_lines(const std::string& file, int page) {
+  const fs::path pdf = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers" / file;
+  const Image image = render_page_to_image(pdf::Document::open(pdf).load_page(page));
+  std::map<LineKey, std::vector<std::string>> lines;
+  for (const OcrWord& w : words_from_table(read_page_rows(image, DEFAULT_OCR_LANG)))
+    lines[w.line_key].push_back(w.text);
+  return lines;
+}
+
+// The key of the line that holds every one of `words`, if one does.
+std::optional<LineKey> line_holding(const std::map<LineKey, std::vector<std::string>>& lines,
+                                    const std::vector<std::string>& words) {
+  for (const auto& [key, texts] : lines) {
+    if (std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+          return std::find(texts.begin(), texts.end(), w) != texts.end();
+        })) {
+      return key;
+    }
+  }
+  return std::nullopt;
+}
+
+// Spreadsheets exported by a spreadsheet program and scanned, with three
+// label and value cells ruled over a ruled table: the block is too short for
+// a table's rules, and is read with the page; its rules are not read into the
+// values (a rule before a value read as "1" or "᾿Τ" made "1923495088" of a
+// tax number), each value whole on its label's line.
+TEST(ReadPageRows, TheRuledLabelCellsOverATableReadWithoutTheirRules) {
+  struct Case {
+    const char* file;
+    std::vector<std::vector<std::string>> rows;
+  } cases[] = {
+      {"calc_transfers_scanned.pdf",
+       {{"Πελάτης", "ΕΙΡΗΝΗ", "ΜΑΝΩΛΑΚΗ"}, {"823495088"}, {"GR95", "0140", "4243", "474"}}},
+      {"calc_rent_ledger_scanned.pdf",
+       {{"Μισθωτής", "ΔΗΜΗΤΡΑ", "ΚΟΝΤΟΓΙΑΝΝΗ"}, {"Α.Μ.Κ.Α.", "13039850634"}, {"GR40", "0143"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto lines = read_lines(c.file, 0);
+    for (const std::vector<std::string>& row : c.rows) {
+      EXPECT_TRUE(line_holding(lines, row)) << testing::PrintToString(row) << " not on one line";
+    }
+  }
+}
+
+// The second page of the scanned transfer ledger opens without the header
+// row, and its hairline rules cross the middle grey only over a few rows: the
+// middle grey finds one piece of the table, the page's own dark level the
+// whole of it, and every row reads in the table's block, its date, amount
+// and balance on one line.
+TEST(ReadPageRows, ATablesSinglePieceStandsForTheWholeTable) {
+  const auto lines = read_lines("calc_transfers_scanned.pdf", 1);
+  const std::vector<std::vector<std::string>> rows = {
+      {"11/05/2025", "-354,26", "1.187,90"},
+      {"13/05/2025", "-6,33", "786,45"},
+      {"16/05/2025", "-60,50", "715,26"},
+      {"19/05/2025", "-42,36", "672,90"},
+      {"21/05/2025", "-117,29", "552,63"},
+  };
+  std::optional<LineKey> first;
+  for (const std::vector<std::string>& row : rows) {
+    SCOPED_TRACE(row.front());
+    const std::optional<LineKey> key = line_holding(lines, row);
+    ASSERT_TRUE(key) << "not read on one line";
+    if (!first) first = key;
+    EXPECT_EQ(std::get<0>(*key), std::get<0>(*first)) << "not in the table's block";
+  }
+}
+
 }  // namespace
 }  // namespace quorvel
