@@ -259,6 +259,17 @@ std::size_t phone_value_words(const std::vector<OcrWord>& line, std::size_t k) {
   return n;
 }
 
+// Whether `text` holds a figure, a comma and two figures ("250,17").
+bool holds_decimal_amount(std::u32string_view text) {
+  for (std::size_t i = 1; i + 2 < text.size(); ++i) {
+    if (text[i] == U',' && text::is_digit(text[i - 1]) && text::is_digit(text[i + 1]) &&
+        text::is_digit(text[i + 2])) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A Greek IBAN's letters and digits, and the fewest of them after its four
 // first that a broken one must read as digits on the page.
 constexpr std::size_t kGreekIbanLength = 27;
@@ -373,7 +384,17 @@ std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const Ocr
           continue;
         }
         const std::vector<OcrWord> fresh = reread.read(candidate->words, 1);
-        for (const IbanSpan& span : iban_spans(iban_ocr_digits(line_text_with_offsets(fresh).text))) {
+        // Look-alike letters are read as digits only where the fresh reading
+        // holds no IBAN as it stands and no amount (figures, a comma, two
+        // figures): on a row of a list the IBAN's last group read with a
+        // look-alike runs on into the amount's column, whose words the
+        // reading would take.
+        const std::u32string fresh_text = line_text_with_offsets(fresh).text;
+        std::vector<IbanSpan> spans = iban_spans(fresh_text);
+        if (spans.empty() && !holds_decimal_amount(fresh_text)) {
+          spans = iban_spans(iban_ocr_digits(fresh_text));
+        }
+        for (const IbanSpan& span : spans) {
           reread.accept(*candidate, fresh, static_cast<std::ptrdiff_t>(span.start),
                         static_cast<std::ptrdiff_t>(span.end));
         }
