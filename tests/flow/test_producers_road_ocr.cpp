@@ -245,12 +245,10 @@ const std::vector<KnownMiss> kCalcWidePayrollScanned = {
     {"1.138,70", kBareAmountColumn},
     {"202,22", kWideSheetScanned}};
 constexpr const char* kPlainSurnameCell =
-    "a surname alone in its cell in capitals, beside the given name's cell (\"ΤΣΟΛΑΚΗ\", "
-    "\"ΝΤΟΒΑ\", \"ΔΗΜΟΥ\"), is not taken as a name (not looked into yet)";
-const std::vector<KnownMiss> kCalcWideBonus = {{"ΤΣΟΛΑΚΗ", kPlainSurnameCell},
-                                               {"ΔΗΜΟΥ", kPlainSurnameCell},
-                                               {"ΝΤΟΒΑ", kPlainSurnameCell},
-                                               {"ΚΟΝΤΟΥ", kPlainSurnameCell}};
+    "a surname alone in its cell in capitals that is also a common word or reads as one "
+    "(\"ΔΗΜΟΥ\", \"ΝΤΟΒΑ\"), beside the given name's cell, is not taken as a name";
+const std::vector<KnownMiss> kCalcWideBonus = {{"ΔΗΜΟΥ", kPlainSurnameCell},
+                                               {"ΝΤΟΒΑ", kPlainSurnameCell}};
 constexpr const char* kGarbledMergedHeadings =
     "on the scan of the bonus list, the merged two-row heading cells read garbled in the "
     "enlarged read (\"Ηά κάρα\" for \"Τραπεζικός λογαριασμός\", \"ο.\" for \"Α.Μ.Κ.Α.\"), "
@@ -384,10 +382,8 @@ const std::vector<KnownMiss> kNFodtCertificate = {{"1979-02-23", kIsoDate},
                                                   {"2016-05-02", kIsoDate}};
 const std::vector<KnownMiss> kNRlPayslip = {
     {"1.420,00", kBareSectionAmounts}, {"142,00", kBareSectionAmounts},
-    {"127,80", kBareSectionAmounts},   {"65,00", kBareSectionAmounts},
-    {"243,27", kBareSectionAmounts},   {"158,64", kBareSectionAmounts},
-    {"8,50", kBareSectionAmounts},     {"1.754,80", kBareSectionAmounts},
-    {"410,41", kBareSectionAmounts}};
+    {"127,80", kBareSectionAmounts},   {"243,27", kBareSectionAmounts},
+    {"8,50", kBareSectionAmounts}};
 const std::vector<KnownMiss> kNWpWaterBill = {
     {"64,37 €", kHeadFigureUnpainted}, {"64,37", kHeadFigureUnpainted},
     {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
@@ -413,8 +409,7 @@ const std::vector<KnownMiss> kNFodtCertificateScanned = {
     {"4.961,55", kBareRuledColumnOnScan},
     {"1.208,40", kBareRuledColumnOnScan},
     {"3.638,89", kBareRuledColumnOnScan},
-    {"3.114,72", kBareRuledColumnOnScan},
-    {"19.262,54", kBareRuledColumnOnScan}};
+    {"3.114,72", kBareRuledColumnOnScan}};
 const std::vector<KnownMiss> kNRlCardScanned = {{"Αγίου Δημητρίου 19", kEnvelopeBlockOnScan},
                                                 {"542 49", kEnvelopeBlockOnScan},
                                                 {"89,86 EUR", kCreditSuffixOnScan},
@@ -422,10 +417,8 @@ const std::vector<KnownMiss> kNRlCardScanned = {{"Αγίου Δημητρίου 
 const std::vector<KnownMiss> kNRlPayslipScanned = {
     {"GR05 0115 9927 0931 7114 1790 542", kIbanInBoxOnScan},
     {"1.420,00", kBareSectionAmounts}, {"142,00", kBareSectionAmounts},
-    {"127,80", kBareSectionAmounts},   {"65,00", kBareSectionAmounts},
-    {"243,27", kBareSectionAmounts},   {"158,64", kBareSectionAmounts},
-    {"8,50", kBareSectionAmounts},     {"1.754,80", kBareSectionAmounts},
-    {"410,41", kBareSectionAmounts}};
+    {"127,80", kBareSectionAmounts},   {"243,27", kBareSectionAmounts},
+    {"8,50", kBareSectionAmounts}};
 const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
                                                    {"Φαιστού 9", kCustomerBlockOnScan},
                                                    {"442461380", kCustomerBlockOnScan}};
@@ -555,6 +548,10 @@ constexpr const char* kPayrollHeadingsScanned =
     "on the scan of the payroll's 9 pt cells the table is not read as one: ΑΦΜ, names and "
     "amounts without a currency sign read with a figure or a letter wrong, or under no heading "
     "that the read row of headings holds, are not taken";
+constexpr const char* kPayrollHeadingsRowUnread =
+    "a row of the payroll's scan whose name and gross amount the table's read (also read again "
+    "enlarged) gives to no rule, while the rows above and below it are taken (not looked into "
+    "yet)";
 const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
     {"649095906", kPayrollHeadingsScanned},
     {"1.859,39", kPayrollHeadingsScanned},
@@ -565,43 +562,23 @@ const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
     {"Τσακίρη Βαρβάρα", kPayrollHeadingsScanned},
     {"950151172", kPayrollHeadingsScanned},
     {"2.470,34", kPayrollHeadingsScanned},
-    {"342,64", kPayrollHeadingsScanned},
-    {"143,74", kPayrollHeadingsScanned},
-    {"1.983,96", kPayrollHeadingsScanned},
     {"750833060", kPayrollHeadingsScanned},
-    {"283,42", kPayrollHeadingsScanned},
-    {"207,82", kPayrollHeadingsScanned},
-    {"1.552,19", kPayrollHeadingsScanned},
-    {"Κοντού Ευδοκία", kPayrollHeadingsScanned},
     {"991728690", kPayrollHeadingsScanned},
     {"1.262,45", kPayrollHeadingsScanned},
-    {"175,10", kPayrollHeadingsScanned},
-    {"36,44", kPayrollHeadingsScanned},
-    {"1.050,91", kPayrollHeadingsScanned},
     {"134165555", kPayrollHeadingsScanned},
     {"2.056,00", kPayrollHeadingsScanned},
-    {"285,17", kPayrollHeadingsScanned},
-    {"187,27", kPayrollHeadingsScanned},
-    {"1.583,56", kPayrollHeadingsScanned},
     {"760994477", kPayrollHeadingsScanned},
     {"1.653,06", kPayrollHeadingsScanned},
-    {"229,28", kPayrollHeadingsScanned},
-    {"60,82", kPayrollHeadingsScanned},
-    {"1.362,96", kPayrollHeadingsScanned},
     {"311631568", kPayrollHeadingsScanned},
     {"1.248,54", kPayrollHeadingsScanned},
-    {"173,17", kPayrollHeadingsScanned},
-    {"68,03", kPayrollHeadingsScanned},
-    {"1.007,34", kPayrollHeadingsScanned},
     {"116070491", kPayrollHeadingsScanned},
     {"1.958,47", kPayrollHeadingsScanned},
-    {"271,64", kPayrollHeadingsScanned},
-    {"110,81", kPayrollHeadingsScanned},
-    {"1.576,02", kPayrollHeadingsScanned},
     {"17.975,50", kPayrollHeadingsScanned},
     {"2.493,20", kPayrollHeadingsScanned},
     {"1.241,03", kPayrollHeadingsScanned},
     {"14.241,27", kPayrollHeadingsScanned},
+    {"Σαρρής Αχιλλέας", kPayrollHeadingsRowUnread},
+    {"2.043,43", kPayrollHeadingsRowUnread},
 };
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,

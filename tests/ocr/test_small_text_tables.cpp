@@ -132,7 +132,7 @@ TEST(ReadTableCrop, TheHeightIsJudgedAtTheCropsResolution) {
   const Image crop(400, 100, Image::Format::Grey, 255);
   FakeReader fake;
   fake.width = 400;
-  fake.plain = {read_word("130996532", 10, 20, 180, 28), read_word("EUR", 300, 20, 80, 30)};
+  fake.plain = {read_word("130996532", 10, 20, 180, 24), read_word("EUR", 300, 20, 80, 26)};
   read_table_crop(crop, 2 * DEFAULT_DPI, fake.reader());
   EXPECT_EQ(fake.calls, (std::vector<std::pair<int, int>>{{400, 400}, {800, 800}}));
   fake.calls.clear();
