@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "residual/residual_scan.h"
+#include "support/ocr_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -19,15 +20,9 @@ using residual_scan::postcode_hits;
 // Pixels at 72 DPI are points.
 constexpr int kDpi = 72;
 
+// A word 10 pixels high on line `line` of the page's first block.
 OcrWord word(const std::string& text, double left, double top, double width, int line) {
-  OcrWord w;
-  w.text = text;
-  w.left = left;
-  w.top = top;
-  w.width = width;
-  w.height = 10;
-  w.line_key = {1, line, 1};
-  return w;
+  return fixtures::ocr_word(text, left, top, width, 10, {1, line, 1});
 }
 
 Finding address(BBox box, int page = 0) {
