@@ -387,6 +387,9 @@ std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, 
 
 // ------------------------------------------------------------ postcodes beside their paint
 
+// An OCR word's box, read at `dpi`, in points.
+BBox points_of(const OcrWord& w, int dpi);
+
 // The postcodes of an OCR page of the output that no label of the text
 // checks holds: a whole postcode (three and two digits, one word or two a
 // blank apart, no figure in a word right beside it) outside the paint that

@@ -40,15 +40,6 @@ bool sign_word(std::u32string_view word) {
   return word == U"-" || word == U"−" || word == U"–";
 }
 
-BBox points_of(const OcrWord& w, int dpi) {
-  const double k = 72.0 / dpi;
-  return BBox{w.left * k, w.top * k, (w.left + w.width) * k, (w.top + w.height) * k};
-}
-
-bool meets(const BBox& a, const BBox& b) {
-  return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
-}
-
 // Half of the reading's box or more lies inside one of `paint` (points).
 bool mostly_on(const BBox& reading, const std::vector<BBox>& paint) {
   const double area = (reading.x1 - reading.x0) * (reading.y1 - reading.y0);
@@ -152,7 +143,7 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
       const auto holds = [&](const ResidualFinding& hit) {
         return hit.page_number == page_number &&
                std::any_of(hit.bbox_parts.begin(), hit.bbox_parts.end(),
-                           [&](const BBox& b) { return meets(b, reading); }) &&
+                           [&](const BBox& b) { return overlaps(b, reading); }) &&
                fold_for_comparison(text::to_u32(hit.text)).key.find(digits) !=
                    std::u32string::npos;
       };

@@ -25,15 +25,6 @@ const Regex& whole_postcode_re() {
   return re;
 }
 
-// Of an OCR word, in points.
-BBox points_of(const OcrWord& w, int dpi) {
-  const double k = 72.0 / dpi;
-  return BBox{w.left * k, w.top * k, (w.left + w.width) * k, (w.top + w.height) * k};
-}
-
-bool meets(const BBox& a, const BBox& b) {
-  return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
-}
 
 // Half of the reading's box or more lies inside a box of the proved paint
 // (render pixels).
@@ -100,6 +91,11 @@ std::u32string heading_over(const std::vector<std::vector<const OcrWord*>>& line
 
 }  // namespace
 
+BBox points_of(const OcrWord& w, int dpi) {
+  const double k = 72.0 / dpi;
+  return BBox{w.left * k, w.top * k, (w.left + w.width) * k, (w.top + w.height) * k};
+}
+
 std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int page_number,
                                            int dpi, std::span<const Finding> known,
                                            std::span<const Box> proved,
@@ -162,7 +158,7 @@ std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int p
       const auto holds = [&](const ResidualFinding& h) {
         return h.page_number == page_number &&
                std::any_of(h.bbox_parts.begin(), h.bbox_parts.end(),
-                           [&](const BBox& b) { return meets(b, reading); }) &&
+                           [&](const BBox& b) { return overlaps(b, reading); }) &&
                fold_for_comparison(text::to_u32(h.text)).key.find(digits) != std::u32string::npos;
       };
       if (std::any_of(hits.begin(), hits.end(), holds) ||
