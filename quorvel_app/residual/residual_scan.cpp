@@ -150,9 +150,10 @@ class OutputScan {
   // values that the page read did not give at their place read again from
   // crops of the upright copy, and the readings that hold a substantial
   // part of a painted value (partial_value_hits), the postcodes and amounts
-  // that stand beside paint (postcode_hits, painted_column_amount_hits) and
-  // the names that the given-name rules read (name_rule_hits). Where ink stays unread on the
-  // page is noted for the result.
+  // that stand beside paint (postcode_hits, painted_column_amount_hits,
+  // bare_amount_hits), the dates written year first (iso_date_hits) and
+  // the names that the given-name rules read (name_rule_hits). Where ink
+  // stays unread on the page is noted for the result.
   std::vector<ResidualFinding> ocr_page(ScanWorker& worker, int p) const {
     std::optional<Image> image;
     {
@@ -231,11 +232,22 @@ class OutputScan {
     }
     // A short known figure counts only at its own place.
     residual_scan::keep_short_values_at_their_place(hits, known_);
-    // An amount left readable among the painted cells of its column.
+    // An amount left readable among the painted cells of its column, or a
+    // bare figure where the amounts around it were painted.
     if (options_.money_amount) {
       for (ResidualFinding& amount : residual_scan::painted_column_amount_hits(
                *words, p, args_.dpi, known_, proved, hits)) {
         hits.push_back(std::move(amount));
+      }
+      for (ResidualFinding& amount :
+           residual_scan::bare_amount_hits(*words, p, args_.dpi, known_, proved, hits)) {
+        hits.push_back(std::move(amount));
+      }
+    }
+    // A date written year first, which no date rule reads.
+    if (options_.dates || options_.birth_date) {
+      for (ResidualFinding& date : residual_scan::iso_date_hits(*words, p, args_.dpi, proved, hits)) {
+        hits.push_back(std::move(date));
       }
     }
     // A person's name that no known value holds, read by the given-name

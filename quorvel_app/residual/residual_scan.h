@@ -434,6 +434,47 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
                                                         std::span<const Box> proved,
                                                         std::span<const ResidualFinding> hits);
 
+// The bare amounts of an OCR page of the output left readable where the
+// amounts around them were painted: a word that is a figure with two
+// decimals after a comma (thousands grouped by dots or not), no currency
+// sign, a sign before it or a minus after it taken with it, once the marks
+// that OCR reads off a rule or a bracket at its ends ("|", "(", ")", a
+// colon) are left out and a thousands' dot read with a comma beside it
+// (",." or ".,") is one dot again; less than half of it on the page's paint (`proved`,
+// render pixels at `dpi`, and the boxes of `known` on the page, points);
+// not followed on its row, within one and a half of its heights, by a
+// percent sign or a unit of a quantity ("m³", "kWh", "λεπτά", "τεμ."); and
+// where no hit of `hits` holds its digits at its place. It is an alert
+// - in a painted column, as painted_column_amount_hits judges one
+//   ("bare_amount_in_painted_column");
+// - else beside a box of a known amount (MONEY_AMOUNT) on its row: half the
+//   lower height shared, no more than three of its heights tall, apart from
+//   it along the row ("bare_amount_on_painted_row");
+// - else where the words before it on its line open with a financial label
+//   (money::label; "bare_amount_after_money_label");
+// - else on a page that holds a known amount ("bare_amount_on_painted_page").
+// Each gives one MONEY_AMOUNT OCR hit on its word, its text the figure as
+// read without those marks, with its rule as evidence. `words` are the
+// page read in render pixels.
+std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, int page_number,
+                                              int dpi, std::span<const Finding> known,
+                                              std::span<const Box> proved,
+                                              std::span<const ResidualFinding> hits);
+
+// ------------------------------------------------------------ dates written year first
+
+// The dates of an OCR page of the output written year first: a word that,
+// without brackets, a rule read as "|" or a comma or full stop around it,
+// is a year from 1900 to 2099, a month and a day of that month, each of two
+// figures, parted by hyphens ("1979-02-23"); less than half of it on the
+// paint that the render proves solid (`proved`, render pixels at `dpi`),
+// and where no hit of `hits` holds its digits at its place. Each gives one
+// DATE OCR hit on its word, its text the date, with the evidence
+// "year_first_date". `words` are the page read in render pixels.
+std::vector<ResidualFinding> iso_date_hits(std::span<const OcrWord> words, int page_number,
+                                           int dpi, std::span<const Box> proved,
+                                           std::span<const ResidualFinding> hits);
+
 // ------------------------------------------------------------ names read by the given-name rules
 
 // The labels of a person's name that the given-name rules read on the copy:
@@ -456,14 +497,20 @@ inline constexpr std::string_view NAME_BESIDE_PAINT_LABEL = "συνέχεια γ
 //   a person's name label on its row ("Όνομα:", "Ονοματεπώνυμο") is one;
 //   and a name wrapped in its table cell: a given name that ends its cell
 //   and the one word of its cell on the line right below, under the cell's
-//   first word, that may be its surname;
+//   first word, that may be its surname; and right after a word that ends
+//   in a colon, a capitalised given-name form (one that is also a word,
+//   "Ζωή", included) and a surname candidate of its case right after it,
+//   no label word, within one and a half heights ("name_after_label_colon");
 // - NAME_BESIDE_PAINT_LABEL: a word that the rules name only once the
 //   words of the page's known names (`known`, kind NAME, boxes in points)
 //   are set back at their painted places in the lines they stand on, and
 //   that stands right before or after such a word that is a given-name
 //   form, written in its case: the surname of a person whose given name
 //   alone was painted (a given name's genitive after it included, or the
-//   surname wrapped under it in its cell); and beside a painted known name
+//   surname wrapped under it in its cell), and, right after the paint of a
+//   known name of given names alone, within one and a half heights, a
+//   surname candidate of its case that no rule pairs with it and that is
+//   no label word; and beside a painted known name
 //   that holds a surname, a word in its case with a distinctive surname
 //   ending or that is a word of that name itself.
 // Each run of such words gives one independent OCR hit on their boxes (in

@@ -4,7 +4,9 @@
 // of the rows above and below it. On the copy the column's header may be
 // far above and its neighbours are paint, so that no money rule reads the
 // figure as the column's; that the rest of the column was painted says
-// what it is.
+// what it is. A bare figure ("1.859,39", "56,43-") says so too where the
+// amounts around it were painted: in its column, on its row, or on its
+// page, or after a money label on its row.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "base/regex.h"
 #include "base/text.h"
+#include "money/money_core.h"
 #include "residual/residual_scan.h"
 
 namespace quorvel::residual_scan {
@@ -78,7 +81,143 @@ bool in_painted_column(const BBox& reading, const std::vector<BBox>& paint) {
   return near && (cells >= 2 || tall);
 }
 
+// A figure with two decimals after a comma and no currency sign: a sign
+// before it or a minus after it (a deduction, "56,43-") taken with it.
+const Regex& bare_figure_re() {
+  static const Regex re(U"[-−–+]?(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+),[0-9]{2}[-−–]?");
+  return re;
+}
+
+// The word without the marks that OCR reads off a cell's rule or bracket
+// at its ends ("|1.262,45", "36,44-|", "(8,50)"), and with a thousands'
+// dot that OCR read with a speck beside it as a comma (",." or ".,") one
+// dot again ("1,.958,47").
+std::u32string without_debris(std::u32string word) {
+  static const std::u32string leading = U"|([{!:";
+  static const std::u32string trailing = U"|)]}!:;,.";
+  while (!word.empty() && leading.find(word.front()) != std::u32string::npos) word.erase(0, 1);
+  while (!word.empty() && trailing.find(word.back()) != std::u32string::npos) word.pop_back();
+  for (const std::u32string_view pair : {std::u32string_view(U",."), std::u32string_view(U".,")}) {
+    for (std::size_t at = word.find(pair); at != std::u32string::npos; at = word.find(pair, at)) {
+      word.replace(at, 2, U".");
+    }
+  }
+  return word;
+}
+
+// What follows a figure that is no amount: a percent sign (a rate) or a
+// unit of a quantity.
+bool rate_or_unit(std::u32string_view word) {
+  if (word.empty()) return false;
+  if (word.front() == U'%') return true;
+  static const std::vector<std::u32string> units = {
+      U"m³", U"m3", U"m²", U"m2", U"μ³", U"μ²", U"kwh", U"kw", U"lt", U"kg", U"km", U"χλμ",
+      U"λεπτά", U"λεπτα", U"ώρες", U"ωρες", U"τεμ", U"τμχ", U"κ.μ", U"κυβ"};
+  std::u32string folded = money::fold(word);
+  while (!folded.empty() && (folded.back() == U'.' || folded.back() == U',')) folded.pop_back();
+  return std::find(units.begin(), units.end(), folded) != units.end();
+}
+
+// A known amount's box on the reading's row, beside it: half the lower of
+// the two heights shared across the line, no more than three of the
+// reading's heights tall, and apart from it along the row.
+bool on_painted_row(const BBox& reading, const std::vector<BBox>& amounts) {
+  const double h = reading.y1 - reading.y0;
+  if (!(h > 0)) return false;
+  return std::any_of(amounts.begin(), amounts.end(), [&](const BBox& p) {
+    const double ph = p.y1 - p.y0;
+    const double shared = std::min(reading.y1, p.y1) - std::max(reading.y0, p.y0);
+    const bool apart = p.x1 <= reading.x0 || p.x0 >= reading.x1;
+    return ph > 0 && ph <= 3 * h && shared * 2 >= std::min(h, ph) && apart;
+  });
+}
+
+// Whether a hit of `hits` holds the figure's digits at its place.
+bool held(std::span<const ResidualFinding> hits, int page_number, const BBox& reading,
+          const std::u32string& digits) {
+  return std::any_of(hits.begin(), hits.end(), [&](const ResidualFinding& hit) {
+    return hit.page_number == page_number &&
+           std::any_of(hit.bbox_parts.begin(), hit.bbox_parts.end(),
+                       [&](const BBox& b) { return overlaps(b, reading); }) &&
+           fold_for_comparison(text::to_u32(hit.text)).key.find(digits) != std::u32string::npos;
+  });
+}
+
 }  // namespace
+
+std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, int page_number,
+                                              int dpi, std::span<const Finding> known,
+                                              std::span<const Box> proved,
+                                              std::span<const ResidualFinding> hits) {
+  if (dpi <= 0) return {};
+  std::vector<BBox> paint;
+  const double to_points = 72.0 / dpi;
+  for (const Box& b : proved) {
+    paint.push_back(BBox{b.x0 * to_points, b.y0 * to_points, b.x1 * to_points, b.y1 * to_points});
+  }
+  // The painted amounts of the page, by their boxes.
+  std::vector<BBox> amounts;
+  for (const Finding& f : known) {
+    if (f.page_number != page_number) continue;
+    for (const BBox& b : f.rectangles()) {
+      paint.push_back(b);
+      if (f.type == FindingType::MONEY_AMOUNT) amounts.push_back(b);
+    }
+  }
+  if (paint.empty()) return {};
+
+  std::map<LineKey, std::vector<const OcrWord*>> by_line;
+  for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
+  std::vector<ResidualFinding> found;
+  for (auto& [key, line] : by_line) {
+    std::stable_sort(line.begin(), line.end(),
+                     [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      const std::u32string word = without_debris(text::to_u32(line[k]->text));
+      if (!bare_figure_re().fullmatch(word)) continue;
+      const double h = line[k]->height;
+      const BBox reading = points_of(*line[k], dpi);
+      if (k + 1 < line.size() &&
+          line[k + 1]->left - (line[k]->left + line[k]->width) <= 1.5 * h &&
+          rate_or_unit(text::to_u32(line[k + 1]->text))) {
+        continue;
+      }
+      if (mostly_on(reading, paint)) continue;
+      // The words before it on its row, as one text for the money labels.
+      std::u32string before;
+      for (std::size_t i = 0; i < k; ++i) {
+        if (!before.empty()) before += U' ';
+        before += text::to_u32(line[i]->text);
+      }
+      std::string evidence;
+      if (in_painted_column(reading, paint)) {
+        evidence = "bare_amount_in_painted_column";
+      } else if (on_painted_row(reading, amounts)) {
+        evidence = "bare_amount_on_painted_row";
+      } else if (!before.empty() && money::label(before)) {
+        evidence = "bare_amount_after_money_label";
+      } else if (!amounts.empty()) {
+        evidence = "bare_amount_on_painted_page";
+      } else {
+        continue;
+      }
+      const std::u32string digits = fold_for_comparison(word).key;
+      if (held(hits, page_number, reading, digits) || held(found, page_number, reading, digits)) {
+        continue;
+      }
+      ResidualFinding hit;
+      hit.page_number = page_number;
+      hit.text = text::to_utf8(word);
+      hit.label = std::string(to_string(FindingType::MONEY_AMOUNT));
+      hit.confidence = Confidence::HIGH;
+      hit.evidence = evidence;
+      hit.extraction = Extraction::OCR;
+      hit.bbox_parts = {reading};
+      found.push_back(std::move(hit));
+    }
+  }
+  return found;
+}
 
 std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord> words,
                                                         int page_number, int dpi,

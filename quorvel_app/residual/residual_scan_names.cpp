@@ -394,9 +394,16 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     const bool genitive = genitive_given_form(read);
     for (const std::size_t g : {j - 1, j + 1}) {
       if (g >= m || origin[g] >= 0) continue;
-      if (!(named[j] && named[g]) && !(genitive && g == j - 1)) continue;
       if (with_paint[g].line_key != with_paint[j].line_key) continue;
       const PaintedWord& p = painted[static_cast<std::size_t>(-1 - origin[g])];
+      // The analysis took the painted word for a given name, so a surname
+      // candidate right after it in its cell is its surname, though the
+      // rules would not pair the two on their own (a short given name that
+      // is also a word, "Ζωή", asks a surname ending of them).
+      const bool after_given = g == j - 1 && p.given && gap_between(g, j) <= 1.5 * with_paint[j].height &&
+                               is_surname_candidate(read, get_first_name_targets()) &&
+                               !label_lexicon_word(fold_for_comparison(read).key);
+      if (!(named[j] && named[g]) && !(genitive && g == j - 1) && !after_given) continue;
       if (!p.given || !same_case(clean_word(text::to_u32(p.word.text)), read)) continue;
       if (g == j + 1 && !surname_ending(read)) continue;
       beside[static_cast<std::size_t>(origin[j])] = true;
@@ -525,6 +532,42 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     }
   }
 
+  // A given name and a surname candidate right after a label's colon on
+  // their line ("Υπεύθυνη προσωπικού: Ζωή Καραθανάση"), in one case: the
+  // colon awaits a value, and a given name there opens a person's name,
+  // though the rules would not pair a short given name that is also a word
+  // with a surname of no distinctive ending.
+  std::vector<bool> after_colon(n, false);
+  for (std::size_t j = 1; j + 1 < m; ++j) {
+    if (origin[j - 1] < 0 || origin[j] < 0 || origin[j + 1] < 0) continue;
+    if (!same_line(j - 1, j) || !same_line(j, j + 1)) continue;
+    const std::size_t given_at = real_index(j);
+    const std::size_t surname_at = real_index(j + 1);
+    if (in_name[given_at] || paired[given_at] || beside[given_at] || after_label[given_at] ||
+        in_name[surname_at] || paired[surname_at] || beside[surname_at]) {
+      continue;
+    }
+    const double h = with_paint[j].height;
+    if (!text::to_u32(with_paint[j - 1].text).ends_with(U':') || gap_between(j, j + 1) > 1.5 * h) {
+      continue;
+    }
+    const std::u32string raw = text::to_u32(with_paint[j].text);
+    const std::u32string given = clean_word(raw);
+    if (raw.empty() || is_clause_end(raw.back()) || given.size() < 2 || !has_greek_char(given) ||
+        !text::is_upper(given.substr(0, 1)) ||
+        !matches_first_name_target(given, get_first_name_targets())) {
+      continue;
+    }
+    const std::u32string surname = clean_word(text::to_u32(with_paint[j + 1].text));
+    if (!same_case(given, surname) || word_blocklisted(std::u32string_view(surname)) ||
+        !is_surname_candidate(surname, get_first_name_targets()) ||
+        label_lexicon_word(fold_for_comparison(surname).key)) {
+      continue;
+    }
+    after_colon[given_at] = true;
+    after_colon[surname_at] = true;
+  }
+
   const double to_points = 72.0 / dpi;
   const auto points = [&](std::size_t i) {
     const Box b = turn.to_render(box_of(words[i]));
@@ -598,6 +641,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   emit_groups(runs_of(in_name), NAME_RULE_LABEL, "given_name_rules");
   emit_groups(pairs, NAME_RULE_LABEL, "name_wrapped_in_cell");
   emit_groups(runs_of(after_label), NAME_RULE_LABEL, "given_name_after_name_label");
+  emit_groups(runs_of(after_colon), NAME_RULE_LABEL, "name_after_label_colon");
   emit_groups(runs_of(beside), NAME_BESIDE_PAINT_LABEL, "surname_beside_painted_given_name");
   emit_groups(beside_alone, NAME_BESIDE_PAINT_LABEL, "surname_wrapped_under_painted_given_name");
   return found;

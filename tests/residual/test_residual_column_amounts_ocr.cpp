@@ -1,10 +1,10 @@
 // Ledgers and payslips of our own (tests/data/producers) exported with what
 // the analysis finds with the main window's categories, and verified as the
 // export flow verifies them. Where the analysis leaves an amount of a money
-// column unlisted while the column's other cells are painted, the amount
-// stays readable among paint: the verification keeps a blocking alert on
-// it and the copy never passes. A copy whose amounts are all painted has no
-// such alert.
+// column unlisted while the column's other cells, or the other amounts of
+// its row or page, are painted, the amount stays readable among paint: the
+// verification keeps a blocking alert on it and the copy never passes. A
+// copy whose amounts are all painted has no such alert.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,12 +70,13 @@ Verified export_and_verify(const fs::path& source, fixtures::TempDir& dir) {
   return out;
 }
 
-// The blocking hits of the column rule, as their figures' digits.
+// The blocking hits of the column rule and of the bare amounts' rule, as
+// their figures' digits.
 std::vector<std::u32string> column_alerts(const Verified& v) {
   std::vector<std::u32string> out;
   for (const auto& i : v.report.at("residual_evidence").at("retained_indices")) {
     const ResidualFinding& h = v.scan.findings.at(i.get<std::size_t>());
-    if (h.evidence == "amount_in_painted_column") {
+    if (h.evidence == "amount_in_painted_column" || h.evidence.starts_with("bare_amount_")) {
       out.push_back(fixtures::folded_letters_digits(text::to_u32(h.text)));
     }
   }
@@ -95,6 +96,9 @@ struct Document {
 
 constexpr const char* kBareNetPay =
     "the net pay stands alone under the deductions' total, with neither sign nor currency sign";
+constexpr const char* kTotalRunTogether =
+    "the copy's read of the totals' row gives the last total's figures run together "
+    "(\"1424127\"), no figure with its cents; the row's other totals are alerted";
 
 class ColumnAmounts : public ::testing::TestWithParam<Document> {
  protected:
@@ -164,8 +168,85 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"data:producers/rl_payslip_twocol_scanned.pdf", {{"2.243,76", kBareNetPay}}},
                       Document{"data:producers/payroll_calc.pdf"},
                       Document{"data:producers/rl_statement_signed.pdf"},
-                      Document{"data:producers/rl_statement_signed_scanned.pdf"}),
+                      Document{"data:producers/rl_statement_signed_scanned.pdf"},
+                      // Bare amounts under a heading wrapped over two lines,
+                      // and under section words with no amount heading.
+                      Document{"data:producers/calc_payroll_headings.pdf",
+                               {{"14.241,27", kTotalRunTogether}}},
+                      Document{"data:producers/n_rl_payslip.pdf"},
+                      Document{"data:producers/calc_payroll_headings_scanned.pdf"},
+                      Document{"data:producers/n_rl_payslip_scanned.pdf"}),
     [](const ::testing::TestParamInfo<Document>& info) {
+      return fs::path(info.param.name).stem().string();
+    });
+
+// Other values the analysis leaves unlisted that the copy shows: a date
+// written year first, and the surname after the paint of a given name that
+// the analysis took alone. Each such planted value of `kinds` is held by a
+// blocking alert whose rule is `evidence`, and the copy does not pass.
+struct Unlisted {
+  const char* name;
+  std::vector<std::string> kinds;
+  std::vector<std::string> evidence;
+};
+
+class UnlistedValues : public ::testing::TestWithParam<Unlisted> {
+ protected:
+  void SetUp() override {
+    set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR);
+    install_analysis_services();
+  }
+  void TearDown() override { set_resource_dir_for_tests({}); }
+};
+
+TEST_P(UnlistedValues, AnUnlistedValueLeftReadableIsABlockingAlert) {
+  const Unlisted& d = GetParam();
+  const std::optional<fs::path> source = fixtures::own_or_corpus_file(d.name);
+  ASSERT_TRUE(source.has_value());
+  fixtures::TempDir dir;
+  const Verified v = export_and_verify(*source, dir);
+  std::vector<std::u32string> listed;
+  for (const Finding& f : v.listed) listed.push_back(fixtures::folded_letters_digits(text::to_u32(f.text)));
+  std::vector<const ResidualFinding*> alerts;
+  for (const auto& i : v.report.at("residual_evidence").at("retained_indices")) {
+    const ResidualFinding& h = v.scan.findings.at(i.get<std::size_t>());
+    if (std::find(d.evidence.begin(), d.evidence.end(), h.evidence) != d.evidence.end()) {
+      alerts.push_back(&h);
+    }
+  }
+  int unlisted = 0;
+  for (const fixtures::PlantedValue& p : fixtures::planted_values(*source)) {
+    if (std::find(d.kinds.begin(), d.kinds.end(), p.kind) == d.kinds.end()) continue;
+    // A name is held word by word; the words that no finding holds are
+    // the ones left readable.
+    for (const std::u32string& word : text::split(text::to_u32(p.text))) {
+      const std::u32string key = fixtures::folded_letters_digits(word);
+      const bool held = std::any_of(listed.begin(), listed.end(), [&](const std::u32string& l) {
+        return l.find(key) != std::u32string::npos;
+      });
+      if (held) continue;
+      ++unlisted;
+      const bool alerted = std::any_of(alerts.begin(), alerts.end(), [&](const ResidualFinding* h) {
+        return fixtures::folded_letters_digits(text::to_u32(h->text)).find(key) !=
+               std::u32string::npos;
+      });
+      EXPECT_TRUE(alerted) << "no blocking alert names the unlisted " << p.kind << " " << p.text;
+    }
+  }
+  std::printf("%s: unlisted words %d, alerts %zu, verdict %s\n", d.name, unlisted, alerts.size(),
+              v.report.at("preflight_status").get<std::string>().c_str());
+  if (unlisted > 0) EXPECT_EQ(v.report.at("residual_scan_status"), "detected");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, UnlistedValues,
+    ::testing::Values(Unlisted{"data:producers/n_fodt_certificate.pdf",
+                               {"DATE", "BIRTH_DATE"},
+                               {"year_first_date"}},
+                      Unlisted{"data:producers/n_calc_staff.pdf",
+                               {"NAME"},
+                               {"surname_beside_painted_given_name"}}),
+    [](const ::testing::TestParamInfo<Unlisted>& info) {
       return fs::path(info.param.name).stem().string();
     });
 

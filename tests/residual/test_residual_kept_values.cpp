@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "residual/residual_evidence.h"
+#include "residual/residual_scan.h"
+#include "support/ocr_fixtures.h"
 #include "support/review_fixtures.h"
 
 namespace quorvel {
@@ -266,6 +268,41 @@ TEST(ClearKeptOccurrences, ABlockOfAnotherStatusOrNoKeptValueIsLeftAsItIs) {
   const Json completed_before = completed;
   clear_kept_occurrences(completed, residual, {}, {});
   EXPECT_EQ(completed, completed_before);
+}
+
+// A payslip's row of earnings whose amount the user unticked, beside the
+// painted amount of its row: read on the copy as a bare amount, it is kept;
+// the amount of the next row, which nobody kept, stays an alert.
+TEST(ClearKeptOccurrences, ABareAmountTheUserUntickedIsKeptAndTheNextRowsIsNot) {
+  Finding painted_first(FindingType::MONEY_AMOUNT, "142,00", 0, "money_core");
+  painted_first.bbox = BBox{380, 128, 414, 138};
+  Finding painted_second(FindingType::MONEY_AMOUNT, "65,00", 0, "money_core");
+  painted_second.bbox = BBox{380, 150, 410, 160};
+  Finding unticked(FindingType::MONEY_AMOUNT, "1.420,00", 0, "money_core");
+  unticked.bbox = BBox{250, 128, 294, 138};
+  const std::vector<Finding> selected = {painted_first, painted_second};
+  const std::vector<OcrWord> words = {
+      fixtures::ocr_word("Βασικός", 40, 128, 50, 10, {1, 1, 1}),
+      fixtures::ocr_word("1.420,00", 250.5, 128.5, 43, 9, {1, 1, 1}),
+      fixtures::ocr_word("Υπερωρίες", 40, 150, 60, 10, {1, 2, 1}),
+      fixtures::ocr_word("127,80", 254, 150, 34, 10, {1, 2, 1})};
+  const std::vector<ResidualFinding> hits =
+      residual_scan::bare_amount_hits(words, 0, 72, selected, {}, {});
+  ASSERT_EQ(hits.size(), 2u);
+  const std::pair<const char*, bool> cases[] = {{"1.420,00", true}, {"127,80", false}};
+  for (const auto& [read, kept] : cases) {
+    SCOPED_TRACE(read);
+    ResidualScanResult residual;
+    residual.clean = false;
+    for (const ResidualFinding& h : hits) {
+      if (h.text == read) residual.findings.push_back(h);
+    }
+    ASSERT_EQ(residual.findings.size(), 1u);
+    Json block = fixtures::block_retaining_one_hit();
+    clear_kept_occurrences(block, residual, selected, std::vector<Finding>{unticked});
+    EXPECT_EQ(block["remaining_alerts"], kept ? 0 : 1);
+    EXPECT_EQ(block["decisions"][0]["disposition"], kept ? "kept_by_review" : "unresolved");
+  }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // its row while the column's cells above and below it are paint. A bare
 // figure, one beside paint of another column or of one row only, one far
 // from the paint, one over paint and one that a hit already holds give
-// nothing.
+// nothing there. Bare figures are judged by their own rule: in a painted
+// column, beside a painted amount of their row, after a money label, or on
+// a page whose amounts were painted; never a rate, a quantity with its
+// unit, a figure on a page without painted amounts or one already held.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +18,7 @@
 namespace quorvel {
 namespace {
 
+using residual_scan::bare_amount_hits;
 using residual_scan::painted_column_amount_hits;
 
 // Pixels at 72 DPI are points.
@@ -25,8 +29,8 @@ OcrWord word(const std::string& text, double left, double top, double width, int
   return fixtures::ocr_word(text, left, top, width, 10, {1, line, 1});
 }
 
-Finding painted(BBox box, int page = 0) {
-  Finding f(FindingType::MONEY_AMOUNT, "-215,75 €", page, "regex");
+Finding painted(BBox box, int page = 0, FindingType type = FindingType::MONEY_AMOUNT) {
+  Finding f(type, type == FindingType::MONEY_AMOUNT ? "-215,75 €" : "Παπαδάκης", page, "regex");
   f.bbox = box;
   f.bbox_parts = {box};
   return f;
@@ -150,6 +154,94 @@ TEST(PaintedColumnAmounts, ProvedPaintCountsAsTheColumnsCellsAndNoneOverItOrHeld
   given.bbox_parts = {BBox{300, 400, 350, 410}};
   const std::vector<ResidualFinding> elsewhere{given};
   EXPECT_EQ(painted_column_amount_hits(words, 0, kDpi, {}, proved, elsewhere).size(), 1u);
+}
+
+// A service's description, no money word, and the amount of row 2.
+std::vector<OcrWord> service_row(std::vector<OcrWord> amount) {
+  std::vector<OcrWord> out{word("Συντήρηση", 40, 128, 60, 3), word("δικτύου", 104, 128, 50, 3)};
+  out.insert(out.end(), amount.begin(), amount.end());
+  return out;
+}
+
+TEST(BareAmounts, ABareFigureWhereTheAmountsAroundItWerePaintedIsAnAlert) {
+  // A name painted far off: the page has paint, but no amount of it.
+  const Finding name = painted(BBox{40, 400, 120, 410}, 0, FindingType::NAME);
+  const Finding far_amount = painted(BBox{300, 600, 350, 610});
+  const struct {
+    const char* what;
+    std::vector<OcrWord> words;
+    std::vector<Finding> known;
+    std::vector<std::string> found;
+    const char* evidence;
+  } cases[] = {
+      {"a bare figure between painted cells of its column",
+       service_row({word("209,09", 310, 128, 38, 3)}), column_painted_but(2), {"209,09"},
+       "bare_amount_in_painted_column"},
+      {"a deduction with its minus after it, beside a painted amount of its row",
+       service_row({word("56,43-", 250, 128, 34, 3)}), {painted(cell(2, 380, 430)), name},
+       {"56,43-"}, "bare_amount_on_painted_row"},
+      {"a figure read with the bar of a cell's rule",
+       service_row({word("|1.262,45", 240, 128, 44, 3)}), {painted(cell(2, 380, 430))}, {"1.262,45"},
+       "bare_amount_on_painted_row"},
+      {"a thousands' dot read with a speck as a comma beside it",
+       service_row({word("1,.958,47", 240, 128, 44, 3)}), {painted(cell(2, 380, 430))},
+       {"1.958,47"}, "bare_amount_on_painted_row"},
+      {"after a money label, no amount painted",
+       {word("Μισθός", 40, 128, 50, 3), word("1.420,00", 200, 128, 44, 3)}, {name}, {"1.420,00"},
+       "bare_amount_after_money_label"},
+      {"on a page whose other amounts were painted",
+       service_row({word("990,85", 250, 128, 34, 3)}), {far_amount}, {"990,85"},
+       "bare_amount_on_painted_page"},
+      {"a rate", service_row({word("24,00", 310, 128, 30, 3), word("%", 342, 128, 8, 3)}),
+       column_painted_but(2), {}, ""},
+      {"a quantity with its unit", service_row({word("38,00", 250, 128, 30, 3), word("m³", 284, 128, 12, 3)}),
+       {painted(cell(2, 380, 430))}, {}, ""},
+      {"a page without painted amounts", service_row({word("990,85", 250, 128, 34, 3)}), {name}, {},
+       ""},
+      {"only another page's amounts", service_row({word("990,85", 250, 128, 34, 3)}),
+       {painted(cell(1), 1), painted(cell(3), 1), painted(cell(2, 380, 430), 1), name}, {}, ""},
+      {"a figure without its cents", service_row({word("1.420", 250, 128, 30, 3)}), {far_amount}, {},
+       ""},
+      {"a figure over the paint", service_row({word("990,85", 302, 128, 34, 3)}),
+       {painted(cell(2)), far_amount}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ResidualFinding> hits = bare_amount_hits(c.words, 0, kDpi, c.known, {}, {});
+    EXPECT_EQ(texts(hits), c.found);
+    for (const ResidualFinding& h : hits) {
+      EXPECT_EQ(h.label, "MONEY_AMOUNT");
+      EXPECT_EQ(h.evidence, c.evidence);
+      EXPECT_EQ(h.extraction, Extraction::OCR);
+      EXPECT_FALSE(h.known_only);
+      ASSERT_EQ(h.bbox_parts.size(), 1u);
+      EXPECT_GE(h.bbox_parts[0].y0, 127);
+      EXPECT_LE(h.bbox_parts[0].y1, 139);
+    }
+  }
+}
+
+TEST(BareAmounts, ProvedPaintMakesTheColumnAndAHeldFigureIsNoSecondAlert) {
+  const std::vector<OcrWord> words = service_row({word("209,09", 310, 128, 38, 3)});
+  const std::vector<Box> proved{Box{300, 114, 350, 124}, Box{300, 142, 350, 152}};
+  const std::vector<ResidualFinding> hits = bare_amount_hits(words, 0, kDpi, {}, proved, {});
+  ASSERT_EQ(texts(hits), std::vector<std::string>{"209,09"});
+  EXPECT_EQ(hits[0].evidence, "bare_amount_in_painted_column");
+  // Proved paint under the reading itself.
+  std::vector<Box> over = proved;
+  over.push_back(Box{306, 126, 352, 140});
+  EXPECT_TRUE(bare_amount_hits(words, 0, kDpi, {}, over, {}).empty());
+  // A hit that reads the figure at its place, as the column rule or the
+  // page text checks give it.
+  ResidualFinding given;
+  given.page_number = 0;
+  given.text = "209,09 €";
+  given.label = "MONEY_AMOUNT";
+  given.bbox_parts = {BBox{310, 128, 360, 138}};
+  EXPECT_TRUE(bare_amount_hits(words, 0, kDpi, {}, proved, std::vector{given}).empty());
+  // One on another page stands for nothing here.
+  given.page_number = 1;
+  EXPECT_EQ(bare_amount_hits(words, 0, kDpi, {}, proved, std::vector{given}).size(), 1u);
 }
 
 }  // namespace

@@ -102,6 +102,11 @@ TEST_F(NameRuleHits, AGivenNameWithItsSurnameIsReadLookAlikesIncludedAndOrdinary
        {"Μαρία Σταύρου"}},
       {"a surname written before its given name, in capitals",
        "19/03/2025 ΕΜΒΑΣΜΑ ΑΠΟ ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ 2.030,00 €", {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ"}},
+      {"a short given name that is also a word and its surname after a label's colon",
+       "Υπεύθυνη προσωπικού: Ζωή Καραθανάση, τηλ. 24210", {"Ζωή Καραθανάση"}},
+      {"a given name and a word of another case after a label's colon",
+       "Υπεύθυνη προσωπικού: Ζωή ΚΑΡΑΘΑΝΑΣΗ", {}},
+      {"a given name and a label word after a label's colon", "Υπεύθυνη: Ζωή Διεύθυνση", {}},
       {"a card purchase at a shop named after a person", "ΑΓΟΡΑ ΜΕ ΚΑΡΤΑ ΚΑΤΑΣΤΗΜΑ ΕΛΕΝΗ", {}},
       {"a company's words", "ΜΙΣΘΟΔΟΣΙΑ ΔΕΛΤΑ ΣΥΜΒΟΥΛΕΥΤΙΚΗ Ε.Π.Ε.", {}},
       {"two given-name forms in title case, the second no genitive",
@@ -178,6 +183,10 @@ TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsKnownGivenNameIsRead) {
       {"a label of another case after the painted given name",
        "[ΓΕΩΡΓΙΟΣ] Διεύθυνση Αθήνα", "ΓΕΩΡΓΙΟΣ", {}},
       {"a painted surname, not a given name", "Κύριος [ΛΑΜΠΡΟΠΟΥΛΟΣ] ΑΘΗΝΑ", "ΛΑΜΠΡΟΠΟΥΛΟΣ", {}},
+      {"a surname without a distinctive ending after a short painted given name",
+       "Υπεύθυνη προσωπικού: [Ζωή] Καραθανάση, τηλ. 24210", "Ζωή", {"Καραθανάση"}},
+      {"a label word of its case after a short painted given name",
+       "Υπεύθυνη: [Ζωή] Διεύθυνση Βόλου", "Ζωή", {}},
   };
   for (const auto& c : cases) {
     const Line l = line(c.read);
@@ -188,6 +197,16 @@ TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsKnownGivenNameIsRead) {
     EXPECT_EQ(texts_of(hits, NAME_BESIDE_PAINT_LABEL), c.surnames) << c.what;
     EXPECT_TRUE(texts_of(hits, NAME_RULE_LABEL).empty()) << c.what;
   }
+  // A surname candidate of the next cell, far on along the row, is no
+  // surname of the painted given name.
+  Line far = line("Υπεύθυνη: [Ζωή] Καραθανάση");
+  const std::vector<Finding> given = {known_name("Ζωή", far.paint.front())};
+  ASSERT_EQ(texts_of(name_rule_hits(far.words, {}, 0, kDpi, given, {}, {}), NAME_BESIDE_PAINT_LABEL),
+            std::vector<std::string>{"Καραθανάση"});
+  far.words.back().left += 30;
+  EXPECT_TRUE(
+      texts_of(name_rule_hits(far.words, {}, 0, kDpi, given, {}, {}), NAME_BESIDE_PAINT_LABEL)
+          .empty());
   // Words that a painted value of another kind parts are no neighbours.
   const Line parted = line("Πατρώνυμο ΚΩΝΣΤΑΝΤΙΝΟΣ [800123456] ΓΕΩΡΓΙΟΥ");
   const std::vector<Finding> afm = {
