@@ -243,7 +243,7 @@ ScopesAndEvidence financial_scopes(const Page& page, const std::vector<Evidence>
   append(typed_clauses(page, evidence));
   std::vector<Evidence> with_arithmetic = evidence;
   with_arithmetic.insert(with_arithmetic.end(), passes.extra.begin(), passes.extra.end());
-  for (ScopesAndEvidence more : {tables(baseline, with_arithmetic), valuation(baseline)}) {
+  for (ScopesAndEvidence more : {tables(baseline, with_arithmetic), valuation(baseline), sections(baseline)}) {
     append(std::move(more.scopes));
     passes.extra.insert(passes.extra.end(), more.extra.begin(), more.extra.end());
   }

@@ -144,6 +144,19 @@ std::optional<ValuationRows> valuation_rows(const Page& page);
 // "financial_column_valuation" scopes and their amount candidates.
 ScopesAndEvidence valuation(const Page& page);
 
+// ---------------------------------------------------------------- payslip sections
+
+// Amounts of a payslip's sections: under a row of section words alone
+// ("ΑΠΟΔΟΧΕΣ", "ΚΡΑΤΗΣΕΙΣ", at most three side by side), each section
+// runs from its word's left to the next one's. A row of a section whose
+// part there is a description and, last, a figure with two decimals
+// ("Βασικός μισθός   1.420,00", a currency marker after it aside) holds an
+// amount: one "financial_column_section" scope per section and a fresh
+// candidate for each figure. A section ends at a part of a row of another
+// form; the walk ends at a gap of more than 3 heights, at another row of
+// section words or at a row that starts left of the sections.
+ScopesAndEvidence sections(const Page& page);
+
 // ---------------------------------------------------------------- assembly
 
 // The scopes of the page and their extra evidence: at most one record per

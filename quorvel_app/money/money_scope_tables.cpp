@@ -92,13 +92,100 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
   out.h = median(heights);
   if (!(out.h > 0)) return std::nullopt;
 
-  std::vector<std::vector<const Token*>> groups;
-  for (const Token* t : row) {
-    if (groups.empty() || (*t->box)[0] - (*groups.back().back()->box)[2] > 1.2 * out.h) {
-      groups.push_back({t});
-    } else {
-      groups.back().push_back(t);
+  // Neighbouring tokens of one line make a group. A row of headings some of
+  // which wrap in their cells stands on more lines: on a text page each text
+  // line is grouped so, and groups of different lines that overlap across
+  // make one, read line by line ("Μικτές" over "αποδοχές").
+  std::vector<RowBox> row_boxes;
+  for (const Token* t : row) row_boxes.push_back(*t->box);
+  const bool stacked = page.provenance != "ocr" && std::any_of(row.begin(), row.end(), [&](const Token* a) {
+    return std::any_of(row.begin(), row.end(), [&](const Token* b) {
+      const double centre = ((*b->box)[1] + (*b->box)[3]) / 2;
+      return centre < (*a->box)[1] || centre > (*a->box)[3];
+    });
+  });
+  // The text line of each token, in the order of the page's lines.
+  std::vector<std::size_t> line_of(row.size(), 0);
+  if (stacked) {
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      for (std::size_t li = 0; li < page.lines.size(); ++li) {
+        const std::vector<Token>& lt = page.lines[li].tokens;
+        if (!lt.empty() && row[k] >= lt.data() && row[k] < lt.data() + lt.size()) line_of[k] = li;
+      }
     }
+  }
+  std::vector<std::vector<std::size_t>> lines;
+  {
+    std::vector<std::size_t> order(row.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // Lines top to bottom by the highest centre of their tokens here.
+    std::map<std::size_t, double> line_centre;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      const double c = (row_boxes[k][1] + row_boxes[k][3]) / 2;
+      const auto [it, fresh] = line_centre.emplace(line_of[k], c);
+      if (!fresh) it->second = std::min(it->second, c);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      const double ca = line_centre[line_of[a]];
+      const double cb = line_centre[line_of[b]];
+      if (ca != cb) return ca < cb;
+      if (line_of[a] != line_of[b]) return line_of[a] < line_of[b];
+      return row_boxes[a][0] < row_boxes[b][0];
+    });
+    for (std::size_t k : order) {
+      if (lines.empty() || line_of[lines.back().front()] != line_of[k]) lines.emplace_back();
+      lines.back().push_back(k);
+    }
+  }
+  struct Group {
+    std::vector<std::size_t> members;  // indices into row, line by line
+    double left = 0;
+    double right = 0;
+  };
+  std::vector<Group> line_groups;
+  for (const auto& line : lines) {
+    std::size_t first = line_groups.size();
+    for (std::size_t i : line) {
+      if (line_groups.size() == first || row_boxes[i][0] - line_groups.back().right > 1.2 * out.h) {
+        line_groups.push_back(Group{{i}, row_boxes[i][0], row_boxes[i][2]});
+      } else {
+        line_groups.back().members.push_back(i);
+        line_groups.back().right = std::max(line_groups.back().right, row_boxes[i][2]);
+      }
+    }
+  }
+  std::vector<Group> merged;
+  for (Group& g : line_groups) {
+    std::vector<Group> apart;
+    for (Group& m : merged) {
+      if (m.left < g.right && g.left < m.right) {
+        m.members.insert(m.members.end(), g.members.begin(), g.members.end());
+        g.members = std::move(m.members);
+        g.left = std::min(g.left, m.left);
+        g.right = std::max(g.right, m.right);
+      } else {
+        apart.push_back(std::move(m));
+      }
+    }
+    apart.push_back(std::move(g));
+    merged = std::move(apart);
+  }
+  std::stable_sort(merged.begin(), merged.end(), [](const Group& a, const Group& b) { return a.left < b.left; });
+  // Members of a merged group in the order of their lines.
+  std::vector<std::size_t> line_rank(row.size());
+  {
+    std::size_t rank = 0;
+    for (const auto& line : lines) {
+      for (std::size_t i : line) line_rank[i] = rank++;
+    }
+  }
+  std::vector<std::vector<const Token*>> groups;
+  for (Group& g : merged) {
+    std::stable_sort(g.members.begin(), g.members.end(),
+                     [&](std::size_t a, std::size_t b) { return line_rank[a] < line_rank[b]; });
+    std::vector<const Token*> group;
+    for (std::size_t i : g.members) group.push_back(row[i]);
+    groups.push_back(std::move(group));
   }
   // Two headings set a word space apart ("Ημ/νία αξίας Ποσό", a right-
   // aligned heading against a left-aligned one) are two columns: a group
@@ -190,15 +277,27 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
                                 std::initializer_list<std::u32string_view> keys) {
     return std::find(keys.begin(), keys.end(), fold(c.raw)) != keys.end();
   };
-  if (std::any_of(out->columns.begin(), out->columns.end(), [&](const HeaderColumn& c) {
-        return folded_raw_in(c, {U"τιμη", U"price", U"amount", U"ποσο"});
-      })) {
+  const auto names_amounts = [&](const HeaderColumn& c) {
+    return folded_raw_in(c, {U"τιμη", U"price", U"amount", U"ποσο"});
+  };
+  if (std::any_of(out->columns.begin(), out->columns.end(), names_amounts)) {
     for (HeaderColumn& c : out->columns) {
       if (folded_raw_in(c, {U"expense", U"δαπανη", U"αποδοχεσ", U"κρατησεισ", U"εισφορεσ",
                             U"επιδομα"})) {
         c.kind = "other";
       }
     }
+  }
+  // A bill's first column headed "Χρέωση" names the charges, line by line,
+  // when a column right of it names the amounts ("Χρέωση | €", "Χρέωση |
+  // Ποσό (€)").
+  const auto names_amounts_in_unit = [](const HeaderColumn& c) {
+    const std::u32string base = fold(text::strip(CURRENCY().sub(c.raw, U""), U" ()[]/:"));
+    return base.empty() || base == U"τιμη" || base == U"price" || base == U"amount" || base == U"ποσο";
+  };
+  if (out->columns.size() >= 2 && folded_raw_in(out->columns[0], {U"χρεωση", U"charge"}) &&
+      std::any_of(out->columns.begin() + 1, out->columns.end(), names_amounts_in_unit)) {
+    out->columns[0].kind = "other";
   }
   // A row with figures is no header, the "8" of a money header's "(€)" read
   // bold aside.
@@ -857,10 +956,98 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     return std::nullopt;
   };
 
+  // A header row of a text page whose heading wraps in its cell ("Μικτές"
+  // over the row, "αποδοχές" under it): the rows right above and right below it, within
+  // half a height, join it when they hold words alone, each over or under
+  // another word of the joined row. The joined row is the header when one of
+  // its money columns holds a word of the rows it took; the table starts
+  // under its last line.
+  struct WrappedHeader {
+    std::vector<std::size_t> row;
+    std::size_t first = 0;
+    std::size_t last = 0;
+  };
+  const auto wrapped_header = [&](std::size_t ri) -> std::optional<WrappedHeader> {
+    if (page.provenance == "ocr") return std::nullopt;
+    const std::vector<std::size_t>& base = rows[ri];
+    std::vector<double> heights;
+    for (std::size_t i : base) heights.push_back(height(boxes[i]));
+    const double h = median(heights);
+    const auto words_alone = [&](const std::vector<std::size_t>& row) {
+      return std::all_of(row.begin(), row.end(), [&](std::size_t i) {
+        const std::u32string_view w = span_text(page, tokens[i]->start, tokens[i]->end);
+        return std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_digit(c); }) &&
+               std::any_of(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); });
+      });
+    };
+    const bool above = ri > 0 && words_alone(rows[ri - 1]) && bottom_of(rows[ri - 1]) >= top_of(base) - 0.5 * h;
+    const bool below =
+        ri + 1 < rows.size() && words_alone(rows[ri + 1]) && top_of(rows[ri + 1]) <= bottom_of(base) + 0.5 * h;
+    if (!above && !below) return std::nullopt;
+    std::vector<std::size_t> joined = base;
+    std::vector<std::size_t> added;
+    if (above) added.insert(added.end(), rows[ri - 1].begin(), rows[ri - 1].end());
+    if (below) added.insert(added.end(), rows[ri + 1].begin(), rows[ri + 1].end());
+    joined.insert(joined.end(), added.begin(), added.end());
+    for (std::size_t e : added) {
+      const bool stacked = std::any_of(joined.begin(), joined.end(), [&](std::size_t j) {
+        return j != e && boxes[j][0] < boxes[e][2] && boxes[e][0] < boxes[j][2];
+      });
+      if (!stacked) return std::nullopt;
+    }
+    std::stable_sort(joined.begin(), joined.end(),
+                     [&](std::size_t a, std::size_t b) { return boxes[a][0] < boxes[b][0]; });
+    const std::optional<MoneyHeader> head = header(page, row_tokens(joined));
+    if (!head) return std::nullopt;
+    const bool takes_added = std::any_of(head->columns.begin(), head->columns.end(), [&](const HeaderColumn& c) {
+      return c.kind == "money" && std::any_of(c.group.begin(), c.group.end(), [&](const Token* t) {
+               return std::any_of(added.begin(), added.end(), [&](std::size_t e) { return tokens[e] == t; });
+             });
+    });
+    if (!takes_added) return std::nullopt;
+    return WrappedHeader{std::move(joined), above ? ri - 1 : ri, below ? ri + 1 : ri};
+  };
+
   std::ptrdiff_t consumed = -1;
   for (std::size_t ri = 0; ri < rows.size(); ++ri) {
     if (static_cast<std::ptrdiff_t>(ri) <= consumed) continue;
-    std::optional<MoneyHeader> head = header(page, row_tokens(rows[ri]));
+    // The first lines of headings wrapped around a row of one-line
+    // headings (set in the middle of their cells) are read with that row.
+    if (const auto next = ri + 1 < rows.size() ? wrapped_header(ri + 1) : std::nullopt; next && next->first == ri) {
+      continue;
+    }
+    std::vector<std::size_t> header_row = rows[ri];
+    std::size_t first_data = ri + 1;
+    // The header row shared its visual row with the text of a layout
+    // column left of the table.
+    bool beside_layout = false;
+    std::optional<MoneyHeader> head;
+    if (std::optional<WrappedHeader> wrapped = wrapped_header(ri)) {
+      head = header(page, row_tokens(wrapped->row));
+      header_row = std::move(wrapped->row);
+      first_data = wrapped->last + 1;
+      consumed = std::max(consumed, static_cast<std::ptrdiff_t>(wrapped->last));
+    } else {
+      head = header(page, row_tokens(rows[ri]));
+    }
+    // A header row of a table in the right column of a page's layout may
+    // share its visual row with the text of the column left of it: the
+    // tokens after the first gap wider than 6 heights after which they are
+    // a header are the header.
+    if (!head && rows[ri].size() >= 2) {
+      std::vector<double> heights;
+      for (std::size_t i : rows[ri]) heights.push_back(height(boxes[i]));
+      const double h = median(heights);
+      for (std::size_t cut = 1; cut < rows[ri].size() && !head; ++cut) {
+        if (boxes[rows[ri][cut]][0] - boxes[rows[ri][cut - 1]][2] <= 6 * h) continue;
+        std::vector<std::size_t> part(rows[ri].begin() + static_cast<std::ptrdiff_t>(cut), rows[ri].end());
+        head = header(page, row_tokens(part));
+        if (head) {
+          header_row = std::move(part);
+          beside_layout = true;
+        }
+      }
+    }
     // On an OCR page the other headings of a money header row may be read
     // damaged too ("πόλο" for "Υπόλοιπο"): their columns are money columns
     // by their figures as well.
@@ -869,9 +1056,9 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     if (!head) continue;
     const auto& columns = head->columns;
     const double h = head->h;
-    double bottom = bottom_of(rows[ri]);
+    double bottom = bottom_of(header_row);
     std::vector<const std::vector<std::int64_t>*> header_blocks;
-    for (std::size_t i : rows[ri]) header_blocks.push_back(blocks[i]);
+    for (std::size_t i : header_row) header_blocks.push_back(blocks[i]);
     std::vector<std::pair<std::size_t, std::vector<Span>>> members;
     // The right edge of the money cell of the last row that gave members.
     std::optional<double> last_right;
@@ -888,7 +1075,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
 
     // The walk runs to the end of the table, however long: it ends at the
     // first row that is no row of it.
-    for (std::size_t rj = ri + 1; rj < rows.size(); ++rj) {
+    for (std::size_t rj = first_data; rj < rows.size(); ++rj) {
       // On a page OCR read, specks read as a letter or two ("κ", "ee") and
       // a rule read as flat letters ("Hie") are no part of a row: a row of
       // them alone is passed over.
@@ -902,6 +1089,19 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         std::erase_if(data, [&](std::size_t i) { return height(boxes[i]) < kFlatShare * h; });
         if (data.empty()) continue;
       }
+      // A table in the right column of a page's layout shares its visual
+      // rows with the text of the column left of it (a bill's charges beside
+      // the customer's details): the words of a row that end more than 6
+      // heights left of the first heading, and left of the first edge, are
+      // no part of the table, nor, when that column's text stood on the
+      // header row too, the words left of the first edge; a row of them
+      // alone is passed over.
+      const double outside = beside_layout ? head->edges.front()
+                                           : std::min(head->edges.front(), envelope_of(columns.front().group)[0] - 6 * h);
+      const auto beside = [&](std::size_t i) { return boxes[i][2] < outside; };
+      std::erase_if(data, beside);
+      std::erase_if(voters, beside);
+      if (data.empty()) continue;
       const double top = top_of(data);
       // A wider gap (up to 6 heights) is bridged by a row with an amount
       // lined up on the right with the column's last amount, or under a row
@@ -972,13 +1172,19 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         }
         return out_columns;
       };
-      if (opens_with(data, false)) break;
+      // A row of totals under the rows of the table, its word in one of the
+      // first two columns ("Σύνολο μισθοδοσίας") and sums in its money
+      // columns, is its last row.
+      const bool totals = !last_data.empty() && !field_label(first_cell(data)) &&
+                          boxes[data.front()][0] < head->edges[std::min<std::size_t>(2, columns.size())] &&
+                          TOTAL().search(fold(first_cell(data))).has_value() && amount_in_money_column(data);
+      if (!totals && opens_with(data, false)) break;
       const auto fills_row_above = [&] {
         const std::set<std::size_t> own = filled(data);
-        const std::set<std::size_t> above = filled(last_data.empty() ? rows[ri] : last_data);
+        const std::set<std::size_t> above = filled(last_data.empty() ? header_row : last_data);
         return !above.empty() && std::includes(own.begin(), own.end(), above.begin(), above.end());
       };
-      if (opens_with(data, true) && !fills_row_above()) {
+      if (!totals && opens_with(data, true) && !fills_row_above()) {
         double above = bottom_of(data);
         std::size_t next = rj + 1;
         // Rows may stand apart by blank lines, as a walk bridges them.
@@ -1097,6 +1303,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       bottom = bottom_of(data);
       last_data = data;
       consumed = static_cast<std::ptrdiff_t>(rj);
+      if (totals) break;
     }
 
     // A column of a weak heading ("Υπόλοιπο", "Σύνολο") beside one of a

@@ -338,10 +338,6 @@ constexpr const char* kJustifiedGapsAsCellEdges =
 constexpr const char* kIsoDate =
     "a date in the ISO form (\"1979-02-23\") on the line under its label: the date rule takes "
     "day-first dates only, and no rule reads a date under a label on the line above";
-constexpr const char* kBareSectionAmounts =
-    "amounts without a currency sign in two side-by-side columns under the section words "
-    "\"ΑΠΟΔΟΧΕΣ\" and \"ΚΡΑΤΗΣΕΙΣ\", their totals under a rule: no amount heading stands over "
-    "them, no amount is taken, and the native copy passes over them";
 constexpr const char* kBareChargesColumn =
     "the charges of a small table under the heading \"€\" without a currency sign on each "
     "figure: no amount is taken";
@@ -380,11 +376,7 @@ const std::vector<KnownMiss> kNFodtLease = {{"Ευστράτιος Μαργαρ�
                                             {"697 415 2038", kJustifiedGapsAsCellEdges}};
 const std::vector<KnownMiss> kNFodtCertificate = {{"1979-02-23", kIsoDate},
                                                   {"2016-05-02", kIsoDate}};
-const std::vector<KnownMiss> kNRlPayslip = {
-    {"1.420,00", kBareSectionAmounts}, {"142,00", kBareSectionAmounts},
-    {"127,80", kBareSectionAmounts},   {"243,27", kBareSectionAmounts},
-    {"8,50", kBareSectionAmounts}};
-const std::vector<KnownMiss> kNWpWaterBill = {
+const std::vector<KnownMiss> kNWpWaterBillScanned = {
     {"64,37 €", kHeadFigureUnpainted}, {"64,37", kHeadFigureUnpainted},
     {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
     {"16,17", kBareChargesColumn},     {"6,73", kBareChargesColumn},
@@ -415,44 +407,10 @@ const std::vector<KnownMiss> kNRlCardScanned = {{"Αγίου Δημητρίου 
                                                 {"89,86 EUR", kCreditSuffixOnScan},
                                                 {"246,44 EUR", kCreditSuffixOnScan}};
 const std::vector<KnownMiss> kNRlPayslipScanned = {
-    {"GR05 0115 9927 0931 7114 1790 542", kIbanInBoxOnScan},
-    {"1.420,00", kBareSectionAmounts}, {"142,00", kBareSectionAmounts},
-    {"127,80", kBareSectionAmounts},   {"243,27", kBareSectionAmounts},
-    {"8,50", kBareSectionAmounts}};
+    {"GR05 0115 9927 0931 7114 1790 542", kIbanInBoxOnScan}};
 const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
                                                    {"Φαιστού 9", kCustomerBlockOnScan},
                                                    {"442461380", kCustomerBlockOnScan}};
-// What the payroll with its headings on one row still leaves readable.
-constexpr const char* kWrappedHeading =
-    "the gross pay's heading wraps in its cell over two lines (\"Μικτές\" above the row of "
-    "headings, \"αποδοχές\" below it), so the row of headings holds no heading over the gross "
-    "amounts: the gross amounts, the tax under \"Φ.Μ.Υ.\" beside them and the totals' row "
-    "under the table are not taken (the contributions and the sums paid are)";
-const std::vector<KnownMiss> kCalcPayrollHeadings = {
-    {"1.859,39", kWrappedHeading},
-    {"56,43", kWrappedHeading},
-    {"990,85", kWrappedHeading},
-    {"108,48", kWrappedHeading},
-    {"2.432,97", kWrappedHeading},
-    {"261,19", kWrappedHeading},
-    {"2.470,34", kWrappedHeading},
-    {"143,74", kWrappedHeading},
-    {"2.043,43", kWrappedHeading},
-    {"207,82", kWrappedHeading},
-    {"1.262,45", kWrappedHeading},
-    {"36,44", kWrappedHeading},
-    {"2.056,00", kWrappedHeading},
-    {"187,27", kWrappedHeading},
-    {"1.653,06", kWrappedHeading},
-    {"60,82", kWrappedHeading},
-    {"1.248,54", kWrappedHeading},
-    {"68,03", kWrappedHeading},
-    {"1.958,47", kWrappedHeading},
-    {"110,81", kWrappedHeading},
-    {"2.493,20", kWrappedHeading},
-    {"1.241,03", kWrappedHeading},
-    {"14.241,27", kWrappedHeading},
-};
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -499,10 +457,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"n_fodt_lease.pdf", true, kNFodtLease},
                       Document{"n_fodt_certificate.pdf", true, kNFodtCertificate},
                       Document{"n_rl_card.pdf", true},
-                      Document{"n_rl_payslip.pdf", true, kNRlPayslip},
+                      Document{"n_rl_payslip.pdf", true},
                       Document{"n_wp_invoice.pdf", true},
-                      Document{"n_wp_water_bill.pdf", true, kNWpWaterBill},
-                      Document{"calc_payroll_headings.pdf", true, kCalcPayrollHeadings}),
+                      Document{"n_wp_water_bill.pdf", true},
+                      Document{"calc_payroll_headings.pdf", true},
+                      Document{"p_b_calc_cost_headings.pdf", true},
+                      Document{"p_b_rl_payslip_sections.pdf", true},
+                      Document{"p_b_wp_gas_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -549,36 +510,25 @@ constexpr const char* kPayrollHeadingsScanned =
     "amounts without a currency sign read with a figure or a letter wrong, or under no heading "
     "that the read row of headings holds, are not taken";
 constexpr const char* kPayrollHeadingsRowUnread =
-    "a row of the payroll's scan whose name and gross amount the table's read (also read again "
-    "enlarged) gives to no rule, while the rows above and below it are taken (not looked into "
-    "yet)";
+    "a row of the payroll's scan whose name the table's read (also read again enlarged) gives "
+    "to no rule, while the rows above and below it are taken (not looked into yet)";
 const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
     {"649095906", kPayrollHeadingsScanned},
-    {"1.859,39", kPayrollHeadingsScanned},
     {"462716531", kPayrollHeadingsScanned},
-    {"990,85", kPayrollHeadingsScanned},
     {"976807432", kPayrollHeadingsScanned},
-    {"2.432,97", kPayrollHeadingsScanned},
     {"Τσακίρη Βαρβάρα", kPayrollHeadingsScanned},
     {"950151172", kPayrollHeadingsScanned},
-    {"2.470,34", kPayrollHeadingsScanned},
     {"750833060", kPayrollHeadingsScanned},
     {"991728690", kPayrollHeadingsScanned},
-    {"1.262,45", kPayrollHeadingsScanned},
     {"134165555", kPayrollHeadingsScanned},
-    {"2.056,00", kPayrollHeadingsScanned},
     {"760994477", kPayrollHeadingsScanned},
-    {"1.653,06", kPayrollHeadingsScanned},
     {"311631568", kPayrollHeadingsScanned},
-    {"1.248,54", kPayrollHeadingsScanned},
     {"116070491", kPayrollHeadingsScanned},
-    {"1.958,47", kPayrollHeadingsScanned},
     {"17.975,50", kPayrollHeadingsScanned},
     {"2.493,20", kPayrollHeadingsScanned},
     {"1.241,03", kPayrollHeadingsScanned},
     {"14.241,27", kPayrollHeadingsScanned},
     {"Σαρρής Αχιλλέας", kPayrollHeadingsRowUnread},
-    {"2.043,43", kPayrollHeadingsRowUnread},
 };
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
@@ -643,7 +593,7 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"n_rl_card_scanned.pdf", true, kNRlCardScanned, "n_rl_card.pdf", true},
         Document{"n_rl_payslip_scanned.pdf", true, kNRlPayslipScanned, "n_rl_payslip.pdf", true},
         Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},
-        Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBill, "n_wp_water_bill.pdf", true},
+        Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBillScanned, "n_wp_water_bill.pdf", true},
         Document{"calc_payroll_headings_scanned.pdf", true, kCalcPayrollHeadingsScanned,
                  "calc_payroll_headings.pdf", true}),
     [](const auto& info) {

@@ -586,5 +586,23 @@ TEST(MoneyResolve, ASignedAmountOnALineOcrRead) {
   }
 }
 
+// A payslip's rows of a description and its amount under the section
+// words of earnings and deductions, no currency sign anywhere.
+TEST(MoneyResolve, AmountsOfAPayslipsSections) {
+  MoneySheet sheet;
+  sheet.line(0, {{40, "ΑΠΟΔΟΧΕΣ"}, {310, "ΚΡΑΤΗΣΕΙΣ"}});
+  sheet.line(16, {{40, "Βασικός μισθός"}, {240, "1.420,00"}, {310, "ΕΦΚΑ εργαζομένου 13,87%"}, {520, "243,27"}});
+  sheet.line(30, {{40, "Υπερωρίες 12 ώρες"}, {250, "127,80"}, {310, "Συνδικαλιστική εισφορά"}, {530, "8,50"}});
+  EXPECT_EQ(found(sheet.page()), (std::vector<Found>{{"1.420,00", "HIGH"},
+                                                      {"243,27", "HIGH"},
+                                                      {"127,80", "HIGH"},
+                                                      {"8,50", "HIGH"}}));
+  // The same rows under a title that is no section word hold no amount.
+  MoneySheet titled = sheet;
+  titled.page() = MoneySheet().line(0, {{40, "ΣΗΜΕΙΩΣΕΙΣ"}}).page();
+  titled.line(16, {{40, "Βασικός μισθός"}, {240, "1.420,00"}});
+  EXPECT_EQ(found(titled.page()), (std::vector<Found>{}));
+}
+
 }  // namespace
 }  // namespace quorvel::money

@@ -773,5 +773,126 @@ TEST(MoneyTables, ABadTokenAnywhereTurnsThePassOff) {
   EXPECT_EQ(tables(blank.page(), {}).scopes.size(), 1u);
 }
 
+
+// A payroll sheet whose gross pay heading wraps in its cell: names at x 10,
+// days at 100, the gross pay at 200, the sum paid at 300, and a row of
+// totals under a blank line.
+MoneySheet wrapped_payroll(const std::vector<std::pair<double, std::string>>& upper, double upper_top,
+                           const std::vector<std::pair<double, std::string>>& lower, double lower_top) {
+  MoneySheet sheet;
+  if (!upper.empty()) sheet.line(upper_top, upper);
+  sheet.line(20, {{10, "Ονοματεπώνυμο"}, {100, "Ημέρες"}, {300, "Πληρωτέο"}});
+  if (!lower.empty()) sheet.line(lower_top, lower);
+  sheet.line(45, {{10, "Νικολάου Άννα"}, {105, "22"}, {200, "1.859,39"}, {300, "1.545,06"}});
+  sheet.line(60, {{10, "Σαρρής Ηλίας"}, {105, "18"}, {210, "990,85"}, {310, "744,94"}});
+  sheet.line(90, {{10, "Σύνολο"}, {195, "2.850,24"}, {300, "2.290,00"}});
+  return sheet;
+}
+
+TEST(MoneyTables, AHeadingWrappedInItsCellNamesItsColumn) {
+  using Cells = std::vector<std::pair<double, std::string>>;
+  struct Case {
+    const char* what;
+    Cells upper;
+    double upper_top;
+    Cells lower;
+    double lower_top;
+    std::vector<std::string> members;
+  } cases[] = {
+      // The heading's first line joins the header row as a row of text
+      // does when their bands meet; its second line stands under it.
+      {"first line in the header row", {{200, "Μικτές"}}, 15, {{195, "αποδοχές"}}, 26,
+       {"1.859,39|990,85|2.850,24", "1.545,06|744,94|2.290,00"}},
+      {"lines above and below the header row", {{200, "Μικτές"}}, 11, {{195, "αποδοχές"}}, 29,
+       {"1.859,39|990,85|2.850,24", "1.545,06|744,94|2.290,00"}},
+      // No money heading among the lines: the gross pay stays unnamed.
+      {"one line of a heading that names no money", {{200, "Μικτές"}}, 11, {}, 0,
+       {"1.545,06|744,94|2.290,00"}},
+      // A word under the row but apart from every heading is no heading.
+      {"a word under no heading", {{200, "Μικτές"}}, 11, {{135, "σημείωση"}}, 29,
+       {"1.545,06|744,94|2.290,00"}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet = wrapped_payroll(c.upper, c.upper_top, c.lower, c.lower_top);
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), c.members) << c.what;
+  }
+}
+
+TEST(MoneyTables, ATotalsRowEndsTheTableAsItsLastRow) {
+  MoneySheet sheet = statement("Ποσό", {"450,00", "20,00"});
+  sheet.line(80, {{100, "Σύνολο"}, {300, "470,00"}});
+  sheet.line(100, {{100, "Υλικά"}, {300, "15,00"}});
+  EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+            (std::vector<std::string>{"450,00|20,00|470,00"}));
+  // A field of the total, closed by a colon, ends the table as before.
+  MoneySheet field = statement("Ποσό", {"450,00", "20,00"});
+  field.line(80, {{100, "Σύνολο:"}, {300, "470,00"}});
+  EXPECT_EQ(member_texts(field.page(), tables(field.page(), {}).scopes),
+            (std::vector<std::string>{"450,00|20,00"}));
+}
+
+TEST(MoneyHeader, AChargeColumnBesideItsAmountsNamesTheCharges) {
+  struct Case {
+    std::vector<std::pair<double, std::string>> cells;
+    std::vector<std::string> kinds;
+  } cases[] = {
+      {{{100, "Χρέωση"}, {300, "€"}}, {"other", "money"}},
+      {{{100, "Χρέωση"}, {300, "Ποσό"}}, {"other", "money"}},
+      {{{100, "Χρέωση"}, {300, "Ποσό (€)"}}, {"other", "money"}},
+      {{{100, "Χρέωση"}, {300, "Σύνολο"}}, {"money", "money"}},
+      {{{100, "Χρέωση"}, {200, "Ποσότητα"}, {300, "Τιμή"}, {400, "Ποσό"}}, {"other", "negative", "money", "money"}},
+      // A statement's debit column beside its credit column.
+      {{{100, "Χρέωση"}, {300, "Πίστωση"}}, {"money", "money"}},
+      {{{100, "Περιγραφή"}, {200, "Χρέωση"}, {300, "€"}}, {"other", "money", "money"}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(0, c.cells);
+    const auto head = header(sheet.page(), row_of_line(sheet.page()));
+    ASSERT_TRUE(head) << c.cells.front().second;
+    std::vector<std::string> kinds;
+    for (const HeaderColumn& column : head->columns) kinds.push_back(column.kind);
+    EXPECT_EQ(kinds, c.kinds) << c.cells.size();
+  }
+}
+
+// A bill's charges in the right column of its layout, the customer's
+// details in the left one on the same visual rows.
+TEST(MoneyTables, TextOfTheLayoutColumnBesideATableLeavesItsRows) {
+  for (const double left_x1 : {100.0, 250.0}) {
+    MoneySheet sheet;
+    const auto left = [&](const std::string& words) {
+      return std::pair<double, std::string>{left_x1 - sheet.width(words), words};
+    };
+    sheet.line(-16, {left("Πάγια εντολή")});
+    sheet.line(0, {{300, "Χρέωση"}, {450, "€"}});
+    sheet.line(16, {left("Λογαριασμός χρέωσης")});
+    sheet.line(20, {left("GR64 0175 5860"), {300, "Κατανάλωση"}, {430, "29,40"}});
+    sheet.line(40, {left("efthymia@mail.gr"), {300, "Πάγιο"}, {435, "8,60"}});
+    sheet.line(60, {{300, "Σύνολο"}, {430, "38,00"}});
+    // Text that ends near the table's first heading is a row of its own
+    // that ends it.
+    const std::vector<std::string> members =
+        left_x1 < 200 ? std::vector<std::string>{"29,40|8,60|38,00"} : std::vector<std::string>{};
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), members) << left_x1;
+  }
+  // The column's text on the header row too: the header is the row's part
+  // after the gutter, and the column's text left of the table's first edge
+  // leaves its rows however near it ends.
+  for (const bool gutter : {true, false}) {
+    MoneySheet sheet;
+    const double left_x1 = gutter ? 250 : 290;
+    const auto left = [&](const std::string& words) {
+      return std::pair<double, std::string>{left_x1 - sheet.width(words), words};
+    };
+    sheet.line(0, {left("ΦΑ 4471 2093"), {340, "Χρέωση"}, {450, "Ποσό (€)"}});
+    sheet.line(20, {left("Πάγια εντολή"), {340, "Ενέργεια"}, {470, "98,84"}});
+    sheet.line(40, {left("24 Νοεμβρίου"), {340, "ΦΠΑ 6%"}, {475, "7,72"}});
+    const std::vector<std::string> members =
+        gutter ? std::vector<std::string>{"98,84|7,72"} : std::vector<std::string>{};
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), members) << gutter;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::money

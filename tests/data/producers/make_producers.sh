@@ -12,7 +12,10 @@
 # by weasyprint; the n_ documents (a statement without cell rules and a staff
 # register by Calc, a lease and a certificate of earnings by Writer, a card
 # statement and a payslip of label boxes by reportlab's canvas, an invoice and
-# a water bill by weasyprint) by their own programs; then the lists scanned
+# a water bill by weasyprint) by their own programs; the p_b_ documents (a
+# staff cost summary with headings wrapped in their cells by Calc, a payslip
+# of sections one under the other by reportlab's canvas, a gas bill whose
+# charges stand beside the customer's panels by weasyprint); then the lists scanned
 # as an office scanner scans them (200 DPI grey, turned 0.4 degree, noise,
 # blur, JPEG quality 85, put on A4). Needs the Debian packages
 # libreoffice-calc-nogui, libreoffice-writer-nogui, python3-reportlab,
@@ -73,6 +76,10 @@ done
 /usr/bin/python3 n_rl_payslip.py n_rl_payslip.pdf
 weasyprint n_wp_invoice.html n_wp_invoice.pdf
 weasyprint n_wp_water_bill.html n_wp_water_bill.pdf
+/usr/bin/python3 make_p_b_calc_cost_headings.py
+soffice --headless --convert-to pdf --outdir "$here" p_b_calc_cost_headings.fods >/dev/null
+/usr/bin/python3 p_b_rl_payslip_sections.py p_b_rl_payslip_sections.pdf
+weasyprint p_b_wp_gas_bill.html p_b_wp_gas_bill.pdf
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
   ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted \
