@@ -227,6 +227,47 @@ std::optional<std::size_t> patronym_candidate_index(std::span<const std::u32stri
   return std::nullopt;
 }
 
+namespace {
+
+NameTargets folded_set(std::initializer_list<std::string_view> written) {
+  NameTargets out;
+  for (std::string_view w : written) out.insert(normalize_word(u32(w)));
+  return out;
+}
+
+}  // namespace
+
+const NameTargets& ROLE_NOUNS() {
+  static const NameTargets words = folded_set({
+      // The parties of a contract, a declaration or an application.
+      "εκμισθωτής", "εκμισθωτή", "εκμισθώτρια", "εκμισθώτριας", "μισθωτής", "μισθωτή",
+      "μισθώτρια", "μισθώτριας", "πωλητής", "πωλητή", "πωλήτρια", "πωλήτριας", "αγοραστής",
+      "αγοραστή", "αγοράστρια", "αγοράστριας", "εντολέας", "εντολέα", "εντολοδόχος",
+      "εγγυητής", "εγγυήτρια", "οφειλέτης", "οφειλέτρια", "δικαιούχος", "δικαιούχου",
+      "ιδιοκτήτης", "ιδιοκτήτρια", "ιδιοκτήτη", "υπογράφων", "υπογράφουσα", "δηλών", "δηλούσα",
+      "αιτούσα", "παραλήπτης", "παραλήπτρια", "αποστολέας", "εκπρόσωπος", "εκπροσώπου",
+      // The offices and jobs of a staff list or a signature.
+      "υπεύθυνος", "υπεύθυνη", "υπευθύνου", "υπεύθυνου", "υπεύθυνης", "προϊστάμενος",
+      "προϊσταμένη", "προϊσταμένου", "διευθυντής", "διευθύντρια", "διευθυντή", "υπάλληλος",
+      "υπαλλήλου", "αρμόδιος", "αρμόδια", "λογιστής", "λογίστρια", "λογιστή", "ταμίας",
+      "ταμία", "γραμματέας", "γραμματέα", "οδηγός", "οδηγού", "τεχνικός", "τεχνικού",
+      "αποθηκάριος", "αποθηκάριου", "μηχανικός", "μηχανικού", "επόπτης", "επόπτρια",
+      "συντάκτης", "συντάκτρια", "χειριστής", "χειρίστρια", "εργαζόμενος", "εργαζόμενη",
+      "ασφαλισμένος", "ασφαλισμένη"});
+  return words;
+}
+
+const NameTargets& PAYMENT_WORDS() {
+  static const NameTargets words = folded_set({
+      "ενοίκιο", "ενοικίου", "ενοίκια", "ενοικίων", "μίσθωμα", "μισθώματος", "μισθώματα",
+      "μισθοδοσία", "μισθοδοσίας", "μισθός", "μισθού", "αμοιβή", "αμοιβής", "αμοιβές",
+      "επιστροφή", "επιστροφής", "προκαταβολή", "προκαταβολής", "δόση", "δόσης", "δόσεις",
+      "συνδρομή", "συνδρομής", "εξόφληση", "εξόφλησης", "τιμολόγιο", "τιμολογίου",
+      "κοινόχρηστα", "κοινοχρήστων", "δίδακτρα", "διδάκτρων", "ασφάλιστρα", "ασφαλίστρων",
+      "εγγύηση", "εγγύησης", "προμήθεια", "προμήθειας", "επίδομα", "επιδόματος"});
+  return words;
+}
+
 bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first_name_targets) {
   const std::u32string clean = clean_word(raw_word);
   if (clean.size() < MIN_TOKEN_CHARS) return false;
@@ -240,6 +281,7 @@ bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first
   for (std::u32string_view a : kJoinedArticles) {
     if (folded == a) return false;
   }
+  if (ROLE_NOUNS().count(folded) || PAYMENT_WORDS().count(folded)) return false;
   return !matches_target(folded, first_name_targets);
 }
 
@@ -256,6 +298,11 @@ bool context_surname(std::u32string_view previous, std::u32string_view candidate
 bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
                   std::u32string_view given) {
   if (!is_surname_candidate(raw_word, targets)) return false;
+  // A given name in capitals takes a surname in capitals: a word in small
+  // letters beside it belongs to another cell or sentence ("ΣΟΦΙΑ Οδηγός").
+  if (given.size() >= 2 && text::is_upper(given) && !text::is_upper(clean_word(raw_word))) {
+    return false;
+  }
   if (given.size() >= 4) return true;
   return has_surname_ending(normalize_word(clean_word(raw_word)));
 }
@@ -344,6 +391,12 @@ std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run
     cleaned[i] = clean_word(run[i]);
     const std::u32string& c = cleaned[i];
     if (std::count_if(c.begin(), c.end(), [](char32_t ch) { return text::is_alpha(ch); }) < 2) {
+      continue;
+    }
+    // An e-mail address or a web address is written in Latin letters
+    // whatever the line's language: it tells nothing of the line.
+    if (c.find(U'@') != std::u32string::npos || c.starts_with(U"www.") ||
+        c.starts_with(U"http")) {
       continue;
     }
     if (std::any_of(c.begin(), c.end(), latin_letter)) {
@@ -442,6 +495,33 @@ std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run
       if (!chosen) chosen = without_ending;
       if (chosen) read[i] = shaped(i, *chosen);
       if (read[i] != run[i]) break;
+    }
+  }
+  // OCR reads a capital Λ as A ("ΜΑΡΙΑΕΝΑ" for "ΜΑΡΙΛΕΝΑ"): a word in Greek
+  // capitals of five letters or more that is no name word of its own is
+  // read with one Α as Λ where that gives a given-name form and the word
+  // beside it is a surname in capitals.
+  const auto capital_surname = [&](std::size_t j) {
+    if (j >= n) return false;
+    const std::u32string c = clean_word(read[j]);
+    return text::is_upper(c) && is_surname_candidate(c, targets);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::u32string& c = cleaned[i];
+    if (script[i] != Script::GREEK || c.size() < 5 || !text::is_upper(c) ||
+        !std::all_of(c.begin(), c.end(), [](char32_t ch) { return text::is_alpha(ch); }) ||
+        matches_first_name_target(c, targets) || word_blocklisted(std::u32string_view(c))) {
+      continue;
+    }
+    if (!capital_surname(i - 1) && !capital_surname(i + 1)) continue;
+    for (std::size_t p = 1; p < c.size(); ++p) {
+      if (c[p] != U'\u0391') continue;
+      std::u32string r = c;
+      r[p] = U'\u039b';
+      if (matches_first_name_target(r, targets)) {
+        read[i] = shaped(i, r);
+        break;
+      }
     }
   }
   return read;
@@ -643,6 +723,66 @@ bool genitive_ending(std::u32string_view clean) {
          folded.ends_with(U"η") || folded.ends_with(U"α");
 }
 
+// A role stands right before word i: an introducer phrase, an introducer
+// word that is no bare article, or a label of one to three words that opens
+// its line or clause, ends in a colon and holds a role noun ("Υπεύθυνη
+// προσωπικού:", "Ταμίας:").
+bool after_role(const NameWords& words, std::size_t i) {
+  if (i >= 2 && words.patronym_candidate(i - 2) == i) return true;
+  if (i >= 1 && words.patronym_candidate(i - 1) == i &&
+      !is_article(normalize_word(clean_word(words.raw[i - 1])))) {
+    return true;
+  }
+  if (i == 0 || !words.raw[i - 1].ends_with(U':')) return false;
+  bool role = false;
+  for (std::size_t size = 1; size <= 3 && size <= i; ++size) {
+    const std::size_t k = i - size;
+    if (size > 1 && ends_clause(words.raw[k])) return false;
+    role = role || ROLE_NOUNS().count(normalize_word(clean_word(words.raw[k])));
+    if (role && (k == 0 || ends_clause(words.raw[k - 1]))) return true;
+  }
+  return false;
+}
+
+// The article of a party at the head of its clause: "Ο" or "Η" (either
+// case, or a capital's Latin look-alike) opening the words, after a
+// clause's end, or after a list mark ("Α)", "2.").
+bool party_article_at(std::span<const std::u32string> w, std::size_t k) {
+  const std::u32string article = normalize_word(w[k]);
+  // OCR reads the capitals in their Latin look-alikes as often ("O", "H").
+  if (w[k].size() != 1 ||
+      (article != U"ο" && article != U"η" && w[k] != U"O" && w[k] != U"H")) {
+    return false;
+  }
+  if (k == 0) return true;
+  const std::u32string_view before = w[k - 1];
+  if (ends_clause(before)) return true;
+  return before.size() <= 3 && (before.ends_with(U")") || before.ends_with(U"."));
+}
+
+// The word after a given name that a role or a party's article vouches for
+// as its surname: a capitalised Greek word of two or more letters in the
+// given name's case (or in capitals after one in title case), no non-name,
+// role or payment word, either a surname candidate or a given name's form.
+bool role_surname(std::u32string_view raw_word, const std::u32string& given,
+                  const NameTargets& targets) {
+  const std::u32string c = clean_word(raw_word);
+  if (c.size() < 2 || !first_is_upper(c) || !has_greek_char(c)) return false;
+  if (text::is_upper(given) && !text::is_upper(c)) return false;
+  if (!text::is_upper(c) && !std::all_of(c.begin() + 1, c.end(), [](char32_t ch) {
+        return !text::is_alpha(ch) || !text::is_upper_char(ch);
+      })) {
+    return false;
+  }
+  const std::u32string folded = normalize_word(c);
+  if (ROLE_NOUNS().count(folded) || PAYMENT_WORDS().count(folded)) return false;
+  if (word_blocklisted(std::u32string_view(c))) return false;
+  if (is_surname_candidate(raw_word, targets)) return true;
+  return c.size() >= 3 && std::all_of(c.begin(), c.end(), [](char32_t ch) {
+           return text::is_alpha(ch);
+         }) && matches_first_name_target(c, targets);
+}
+
 // One name a rule found: its words in order with the text each is reported
 // with, and the words (first, last) whose role context it takes. The
 // role-or-initial rule pairs an initial and a surname that are no single
@@ -687,14 +827,16 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
     }
   }
 
-  // R2: a given name standing alone after a patronym or role introducer.
+  // R2: a given name standing alone after a patronym or role introducer
+  // (one that a surname follows is R8's).
   if (i + 1 < n) {
     if (const auto cand = words.patronym_candidate(i)) {
       const std::u32string clean_c = clean_word(w[*cand]);
       const std::u32string after = *cand + 1 < n ? w[*cand + 1] : std::u32string();
       if (clean_c.size() >= 2 && first_is_upper(clean_c) && has_greek_char(clean_c) &&
           !word_blocklisted(std::u32string_view(clean_c)) &&
-          matches_first_name_target(clean_c, targets) && !is_surname_candidate(after, targets)) {
+          matches_first_name_target(clean_c, targets) && !is_surname_candidate(after, targets) &&
+          (ends_clause(w[*cand]) || !role_surname(after, clean_c, targets))) {
         out.push_back({{part(*cand)}, *cand, *cand});
       }
     }
@@ -758,6 +900,29 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
         has_greek_char(prev_clean) && !word_blocklisted(std::u32string_view(prev_clean)) &&
         matches_first_name_target(prev_clean, targets)) {
       out.push_back({{part(i - 1), part(i)}, i - 1, i});
+    }
+  }
+
+  // R8: a given name and its surname after a role: an introducer that is no
+  // bare article ("ο εκμισθωτής", "δικηγόρος") or a role label and its colon
+  // ("Υπεύθυνη προσωπικού:"). Where a role names the person, the surname
+  // needs no distinctive ending, and may be a given name's form itself
+  // ("Ευστράτιος Μαργαρίτης", "Ζωή Καραθανάση").
+  if (!ends_clause(w[i]) && given_form(clean_w) && i + 1 < n && after_role(words, i) &&
+      role_surname(w[i + 1], clean_w, targets)) {
+    out.push_back({{part(i), part(i + 1)}, i, i + 1});
+  }
+
+  // R9: a party after its article at the head of a clause, with the
+  // father's name after it ("Α) Ο Ευστράτιος Μαργαρίτης του Νικολάου"): the
+  // given name in the nominative, the surname as R8 takes it.
+  if (i >= 1 && i + 3 < n && !ends_clause(w[i]) && !ends_clause(w[i + 1]) &&
+      given_form(clean_w) && nominative_given(clean_w) && party_article_at(w, i - 1) &&
+      role_surname(w[i + 1], clean_w, targets)) {
+    const std::u32string kin = normalize_word(w[i + 2]);
+    const std::u32string father = clean_word(w[i + 3]);
+    if ((kin == U"του" || kin == U"της") && given_form(father)) {
+      out.push_back({{part(i), part(i + 1)}, i, i + 1});
     }
   }
 
@@ -877,6 +1042,53 @@ bool surname_and_given_cells(const NameMatch& match, std::span<const std::u32str
          text::is_upper(given) && given.size() >= MIN_TOKEN_CHARS;
 }
 
+// A cell of one word in capitals followed by a cell of one given-name form
+// in capitals, as a list's surname and given-name columns stand: the words
+// and the two cells' edges (the gaps on either side) are checked, not what
+// the first word is.
+bool capital_cells_at(std::span<const std::u32string> words, const std::vector<std::u32string>& gaps,
+                      std::size_t i, const NameTargets& targets) {
+  if (i + 1 >= words.size()) return false;
+  const auto edge = [&](std::size_t gap) {
+    return gap < gaps.size() && gaps[gap].find(U'\t') != std::u32string::npos;
+  };
+  if (!(i == 0 || edge(i - 1)) || !edge(i) || !(i + 2 == words.size() || edge(i + 1))) {
+    return false;
+  }
+  const std::u32string surname = clean_word(words[i]);
+  const std::u32string given = clean_word(words[i + 1]);
+  const auto capitals = [](const std::u32string& c) {
+    return c.size() >= 2 && has_greek_char(c) && text::is_upper(c) &&
+           std::all_of(c.begin(), c.end(), [](char32_t ch) { return text::is_alpha(ch); });
+  };
+  return capitals(surname) && capitals(given) && matches_first_name_target(given, targets);
+}
+
+// The surname cell of a list beside its given name's cell, in capitals, that
+// the word tests alone refuse: a common word ("ΔΗΜΟΥ", of the municipality)
+// or a surname without a distinctive ending beside a short given name
+// ("ΝΤΟΒΑ ΖΩΗ"). The cell beside it proves a common word a surname where the
+// given name has four letters or more; a short given name needs the name
+// column too (`name_column`: the page's lines hold three or more such pairs
+// of cells at this place). Never a given-name form, a heading of the label
+// lexicon, a role, payment or transfer word.
+bool plain_surname_cell(std::span<const std::u32string> words,
+                        const std::vector<std::u32string>& gaps, std::size_t i,
+                        bool name_column, const NameTargets& targets) {
+  if (!capital_cells_at(words, gaps, i, targets)) return false;
+  const std::u32string surname = clean_word(words[i]);
+  const std::u32string given = clean_word(words[i + 1]);
+  if (surname.size() < MIN_TOKEN_CHARS || matches_first_name_target(surname, targets)) {
+    return false;
+  }
+  const std::u32string folded = normalize_word(surname);
+  if (ROLE_NOUNS().count(folded) || PAYMENT_WORDS().count(folded) ||
+      TRANSFER_WORDS().count(folded) || label_record(std::u32string_view(surname))) {
+    return false;
+  }
+  return name_column || given.size() >= MIN_TOKEN_CHARS;
+}
+
 }  // namespace
 
 std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int page_number,
@@ -890,6 +1102,23 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
   const bool reporting = static_cast<bool>(span_callback) || static_cast<bool>(evidence_callback);
 
   const std::vector<std::u32string_view> all_lines = raw_lines(text);
+  // Where the page's lines hold a surname's cell and a given name's cell in
+  // capitals: counted by the number of cells before the pair.
+  std::map<std::size_t, int> capital_pairs;
+  for (const std::u32string_view raw : all_lines) {
+    const std::vector<Token> tokens = tokenize(raw);
+    std::vector<std::u32string> words;
+    std::vector<std::u32string> gaps;
+    std::size_t cells = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      words.emplace_back(raw.substr(tokens[k].start, tokens[k].end - tokens[k].start));
+      if (k > 0) gaps.emplace_back(raw.substr(tokens[k - 1].end, tokens[k].start - tokens[k - 1].end));
+    }
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      if (k > 0 && gaps[k - 1].find(U'\t') != std::u32string::npos) ++cells;
+      if (capital_cells_at(words, gaps, k, targets)) ++capital_pairs[cells];
+    }
+  }
   std::u32string previous;
   std::size_t running = 0;
   for (std::size_t li = 0; li < all_lines.size(); ++li) {
@@ -970,6 +1199,15 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
           continue;
         }
         add(joined(match), match.first, match.last);
+      }
+    }
+    std::size_t cells = 0;
+    for (std::size_t i = 0; i < n && i < own_words; ++i) {
+      if (i > 0 && gaps[i - 1].find(U'\t') != std::u32string::npos) ++cells;
+      const auto column = capital_pairs.find(cells);
+      const bool name_column = column != capital_pairs.end() && column->second >= 3;
+      if (i + 1 < own_words && plain_surname_cell(words, gaps, i, name_column, targets)) {
+        add(clean_word(words[i]) + U" " + clean_word(words[i + 1]), i, i + 1);
       }
     }
   }

@@ -99,9 +99,20 @@ bool is_initial_token(std::u32string_view raw_word);
 std::optional<std::size_t> patronym_candidate_index(std::span<const std::u32string> words_lower,
                                                     std::size_t i);
 
+// Words that name a person's part or job rather than the person, in
+// normalize_word form: the parties of a contract or a declaration
+// ("μισθώτρια", "εκμισθωτής") and the offices and jobs of a staff list
+// ("υπεύθυνη", "λογίστρια", "οδηγός").
+const NameTargets& ROLE_NOUNS();
+
+// Words that say what a payment is for ("ενοίκιο", "μισθοδοσία", "δόση"),
+// in normalize_word form.
+const NameTargets& PAYMENT_WORDS();
+
 // A capitalised Greek word of at least four letters (apostrophes and hyphens
 // allowed inside) that is neither a non-name word, nor the preposition σε
-// joined with an article ("Στην", "Στους"), nor a given-name form.
+// joined with an article ("Στην", "Στους"), nor a role or payment word
+// (ROLE_NOUNS, PAYMENT_WORDS), nor a given-name form.
 bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first_name_targets);
 
 // `candidate` is a surname vouched for by the word before it: an initial or
@@ -111,8 +122,8 @@ bool context_surname(std::u32string_view previous, std::u32string_view candidate
                      const NameTargets& targets);
 
 // `raw_word` may pair as the surname of the cleaned given name `given`: a
-// surname candidate, with a distinctive ending when `given` is shorter than
-// four characters.
+// surname candidate, in capitals when `given` is, with a distinctive ending
+// when `given` is shorter than four characters.
 bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
                   std::u32string_view given);
 
@@ -138,7 +149,8 @@ std::optional<std::pair<std::u32string, std::u32string>> glued_name_parts(
 // The words of one line (raw, as they stand) as the name rules judge them:
 // a word that OCR read wholly or partly in Latin look-alikes of Greek letters
 // (greek_look_alike_readings) on a Greek line (more of the line's other words
-// of two or more letters are Greek than plainly Latin, and one is) is taken
+// of two or more letters are Greek than plainly Latin, and one is; an
+// e-mail or web address counts for neither) is taken
 // as the Greek word it looks like, its edge punctuation kept, when that
 // reading is a name word by the name rules and none of its readings is a
 // non-name word:

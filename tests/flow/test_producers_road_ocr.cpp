@@ -245,10 +245,8 @@ const std::vector<KnownMiss> kCalcWidePayrollScanned = {
     {"1.138,70", kBareAmountColumn},
     {"202,22", kWideSheetScanned}};
 constexpr const char* kPlainSurnameCell =
-    "a surname alone in its cell in capitals that is also a common word or reads as one "
-    "(\"ΔΗΜΟΥ\", \"ΝΤΟΒΑ\"), beside the given name's cell, is not taken as a name";
-const std::vector<KnownMiss> kCalcWideBonus = {{"ΔΗΜΟΥ", kPlainSurnameCell},
-                                               {"ΝΤΟΒΑ", kPlainSurnameCell}};
+    "on the scan, a surname alone in its cell in capitals that is also a common word or reads "
+    "as one (\"ΔΗΜΟΥ\", \"ΝΤΟΒΑ\"), beside the given name's cell, is not taken as a name";
 constexpr const char* kGarbledMergedHeadings =
     "on the scan of the bonus list, the merged two-row heading cells read garbled in the "
     "enlarged read (\"Ηά κάρα\" for \"Τραπεζικός λογαριασμός\", \"ο.\" for \"Α.Μ.Κ.Α.\"), "
@@ -322,16 +320,6 @@ const std::vector<KnownMiss> kRlStatementDottedScanned = {
 
 // What the eight documents of other layouts (the n_ files) still leave
 // unlisted or readable, with why.
-constexpr const char* kJobTitleAsName =
-    "a job title of the register's own column (\"Πωλήτρια\"), a word of the heading lexicon, is "
-    "listed as a name";
-constexpr const char* kNameAfterLabelInSentence =
-    "a name after a label and a colon in a line under the table (\"Υπεύθυνη προσωπικού: Ζωή "
-    "Καραθανάση, τηλ. ...\"): no name rule takes it, and the copy passes over it";
-constexpr const char* kPartyNameAfterArticle =
-    "a bold party's name after the article (\"Α) Ο Ευστράτιος Μαργαρίτης του Νικολάου\") and "
-    "again alone in a centred signature cell: only the surname is taken, and only from the "
-    "page's OCR read";
 constexpr const char* kJustifiedGapsAsCellEdges =
     "a justified line stretches its word gaps wider than a cell's edge, so the page text writes "
     "them as cell edges and the phone's groups (\"697\", \"415\", \"2038\") stand in three cells";
@@ -370,10 +358,7 @@ constexpr const char* kIbanInBoxOnScan =
 constexpr const char* kCustomerBlockOnScan =
     "the customer's block under small upper-case labels (\"ΠΕΛΆΤΗΣ\", \"ΑΦΜ ΠΕΛΆΤΗ\"), each "
     "value on the line under its label: taken on the text page, not on the scan";
-const std::vector<KnownMiss> kNCalcStaff = {{"Ζωή Καραθανάση", kNameAfterLabelInSentence}};
-const std::vector<KnownMiss> kNFodtLease = {{"Ευστράτιος Μαργαρίτης", kPartyNameAfterArticle},
-                                            {"Αγγελική Ρήγα", kPartyNameAfterArticle},
-                                            {"697 415 2038", kJustifiedGapsAsCellEdges}};
+const std::vector<KnownMiss> kNFodtLease = {{"697 415 2038", kJustifiedGapsAsCellEdges}};
 const std::vector<KnownMiss> kNFodtCertificate = {{"1979-02-23", kIsoDate},
                                                   {"2016-05-02", kIsoDate}};
 const std::vector<KnownMiss> kNWpWaterBillScanned = {
@@ -384,14 +369,10 @@ const std::vector<KnownMiss> kNWpWaterBillScanned = {
 const std::vector<KnownMiss> kNCalcBankScanned = {{"3.117,77", kScanCellUnlisted},
                                                   {"2.706,78", kScanCellUnlisted}};
 const std::vector<KnownMiss> kNCalcStaffScanned = {
-    {"ΣΑΚΕΛΛΑΡΙΟΥ ΜΑΡΙΛΕΝΑ", kRegisterRowMisread},
     {"19100040955", kRegisterRowMisread},
     {"829443576", kRegisterRowMisread},
-    {"ΚΑΛΑΜΑΡΑ ΔΕΣΠΟΙΝΑ", kRegisterRowMisread},
-    {"Ζωή Καραθανάση", kNameAfterLabelInSentence}};
-const std::vector<KnownMiss> kNFodtLeaseScanned = {{"Ευστράτιος Μαργαρίτης", kPartyNameAfterArticle},
-                                                   {"Αγγελική Ρήγα", kPartyNameAfterArticle},
-                                                   {"697 415 2038", kJustifiedGapsAsCellEdges},
+    {"ΚΑΛΑΜΑΡΑ ΔΕΣΠΟΙΝΑ", kRegisterRowMisread}};
+const std::vector<KnownMiss> kNFodtLeaseScanned = {{"697 415 2038", kJustifiedGapsAsCellEdges},
                                                    {"1.440,00 €", kAmountBeforeClauseOnScan}};
 const std::vector<KnownMiss> kNFodtCertificateScanned = {
     {"ΝΙΚΟΛΑΪΔΟΥ ΚΛΕΟΠΑΤΡΑ", kCapitalNameUnderLabel},
@@ -444,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"../office/m_instalments.pdf", true},
                       Document{"calc_wide_payroll.pdf", true},
                       Document{"calc_beneficiaries.pdf", true, kCalcBeneficiaries},
-                      Document{"calc_wide_bonus.pdf", true, kCalcWideBonus},
+                      Document{"calc_wide_bonus.pdf", true},
                       Document{"rl_payslip_twocol.pdf", true},
                       Document{"rl_statement_dotted.pdf", true},
                       Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true},
@@ -452,8 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"calc_rent_ledger.pdf", true},
                       Document{"rl_statement_signed.pdf", true},
                       Document{"n_calc_bank.pdf", true},
-                      Document{"n_calc_staff.pdf", true, kNCalcStaff, nullptr, false,
-                               {{"Πωλήτρια", kJobTitleAsName}}},
+                      Document{"n_calc_staff.pdf", true},
                       Document{"n_fodt_lease.pdf", true, kNFodtLease},
                       Document{"n_fodt_certificate.pdf", true, kNFodtCertificate},
                       Document{"n_rl_card.pdf", true},
@@ -463,7 +443,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"calc_payroll_headings.pdf", true},
                       Document{"p_b_calc_cost_headings.pdf", true},
                       Document{"p_b_rl_payslip_sections.pdf", true},
-                      Document{"p_b_wp_gas_bill.pdf", true}),
+                      Document{"p_b_wp_gas_bill.pdf", true},
+                      Document{"p_c_roster.pdf", true},
+                      Document{"p_c_sale.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -531,6 +513,23 @@ const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
     {"Σαρρής Αχιλλέας", kPayrollHeadingsRowUnread},
 };
 
+// What the scanned shift roster still leaves readable, with why.
+constexpr const char* kRosterSurnameCellOnScan =
+    "on the scan, the surname's cell \"ΔΗΜΟΥ\" (a common word) beside the given name's cell "
+    "is taken by no rule, neither the name column's read nor the name rules (not looked into "
+    "yet)";
+constexpr const char* kRosterLastRowGarbled =
+    "the scan's read garbles the last row (\"PARTY 4414youau\"): neither its name nor its ΑΦΜ "
+    "is read";
+const std::vector<KnownMiss> kPCRosterScanned = {
+    {"ΔΗΜΟΥ", kRosterSurnameCellOnScan},
+    {"ΧΡΗΣΤΟΣ", kRosterSurnameCellOnScan},
+    {"ΒΛΑΧΟΥ",
+     "read with its Λ as A (\"BAAXOY\"): painted as read, but the list holds the misread word"},
+    {"ΠΕΤΡΑΚΗΣ", kRosterLastRowGarbled},
+    {"ΜΙΧΑΗΛ", kRosterLastRowGarbled},
+    {"441493030", kRosterLastRowGarbled}};
+
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
 INSTANTIATE_TEST_SUITE_P(
@@ -585,8 +584,7 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"rl_statement_dotted_scanned.pdf", true, kRlStatementDottedScanned,
                  "rl_statement_dotted.pdf", true},
         Document{"n_calc_bank_scanned.pdf", true, kNCalcBankScanned, "n_calc_bank.pdf", true},
-        Document{"n_calc_staff_scanned.pdf", true, kNCalcStaffScanned, "n_calc_staff.pdf", true,
-                 {{"Πωλήτρια", kJobTitleAsName}}},
+        Document{"n_calc_staff_scanned.pdf", true, kNCalcStaffScanned, "n_calc_staff.pdf", true},
         Document{"n_fodt_lease_scanned.pdf", true, kNFodtLeaseScanned, "n_fodt_lease.pdf", true},
         Document{"n_fodt_certificate_scanned.pdf", true, kNFodtCertificateScanned,
                  "n_fodt_certificate.pdf", true},
@@ -595,7 +593,9 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},
         Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBillScanned, "n_wp_water_bill.pdf", true},
         Document{"calc_payroll_headings_scanned.pdf", true, kCalcPayrollHeadingsScanned,
-                 "calc_payroll_headings.pdf", true}),
+                 "calc_payroll_headings.pdf", true},
+        Document{"p_c_roster_scanned.pdf", true, kPCRosterScanned, "p_c_roster.pdf", true},
+        Document{"p_c_sale_scanned.pdf", true, {}, "p_c_sale.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -15,7 +15,9 @@
 # a water bill by weasyprint) by their own programs; the p_b_ documents (a
 # staff cost summary with headings wrapped in their cells by Calc, a payslip
 # of sections one under the other by reportlab's canvas, a gas bill whose
-# charges stand beside the customer's panels by weasyprint); then the lists scanned
+# charges stand beside the customer's panels by weasyprint); a shift roster by
+# Calc and a contract of sale by Writer (the p_c_ documents); then the lists
+# scanned
 # as an office scanner scans them (200 DPI grey, turned 0.4 degree, noise,
 # blur, JPEG quality 85, put on A4). Needs the Debian packages
 # libreoffice-calc-nogui, libreoffice-writer-nogui, python3-reportlab,
@@ -72,6 +74,10 @@ for name in n_fodt_lease n_fodt_certificate; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
 done
+/usr/bin/python3 make_p_c_roster.py
+soffice --headless --convert-to pdf --outdir "$here" p_c_roster.fods >/dev/null
+/usr/bin/python3 make_p_c_sale.py
+soffice --headless --convert-to pdf --outdir "$here" p_c_sale.fodt >/dev/null
 /usr/bin/python3 n_rl_card.py n_rl_card.pdf
 /usr/bin/python3 n_rl_payslip.py n_rl_payslip.pdf
 weasyprint n_wp_invoice.html n_wp_invoice.pdf
@@ -84,7 +90,7 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
   ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted \
   n_calc_bank n_calc_staff n_fodt_lease n_fodt_certificate n_rl_card n_rl_payslip n_wp_invoice n_wp_water_bill \
-  calc_payroll_headings calc_wide_bonus calc_rent_ledger; do
+  calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
