@@ -791,13 +791,16 @@ TEST(WrappedValueStage, APostcodeLabelThatEndsAParagraphOfItsOwn) {
 
 // A holder's block at the right of a statement shares its OCR lines with
 // the details at the left: its street over its postcode and town is read
-// where the two fragments start at one left edge.
+// where the two fragments start at one left edge, in one paragraph or with
+// each line a paragraph of its own.
 TEST(WrappedValueStage, ASenderBlockAtTheRightOfItsLines) {
-  const auto streets = [](int block_left_below) {
+  const auto streets = [](int block_left_below, LineKey below_key = {1, 1, 2}) {
     std::vector<OcrWord> words = line_words("Ημερομηνία έκδοσης: 2025-11-04", 1);
     for (OcrWord& w : line_words("Ανδρέα Παπανδρέου 73", 1, 900)) words.push_back(w);
-    for (OcrWord& w : line_words("Αριθμός κάρτας: 7315", 2)) words.push_back(w);
-    for (OcrWord& w : line_words("731 34 Χανιά", 2, block_left_below)) words.push_back(w);
+    for (OcrWord& w : line_words("Αριθμός κάρτας: 7315", 2, 100, below_key)) words.push_back(w);
+    for (OcrWord& w : line_words("731 34 Χανιά", 2, block_left_below, below_key)) {
+      words.push_back(w);
+    }
     PageContext page = lines_ready(
         words, only({&DetectionOptions::address, &DetectionOptions::postal_code}));
     wrapped_value_stage(page, start_line(page, 0));
@@ -810,6 +813,8 @@ TEST(WrappedValueStage, ASenderBlockAtTheRightOfItsLines) {
   EXPECT_EQ(streets(900), (std::vector<std::string>{"Ανδρέα Παπανδρέου 73"}));
   EXPECT_EQ(streets(906), (std::vector<std::string>{"Ανδρέα Παπανδρέου 73"}));
   EXPECT_TRUE(streets(1300).empty());  // the postcode under another column
+  EXPECT_EQ(streets(900, {1, 2, 1}), (std::vector<std::string>{"Ανδρέα Παπανδρέου 73"}));
+  EXPECT_TRUE(streets(1300, {1, 2, 1}).empty());
 }
 
 TEST(FindOcrFindings, AWrappedValueOnceWithOneBoxPerLine) {
