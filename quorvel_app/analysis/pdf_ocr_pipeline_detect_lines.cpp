@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -174,6 +175,36 @@ std::vector<WrappedName> wrapped_person_names(std::u32string_view text) {
 
 }  // namespace
 
+namespace {
+
+// A sender block beside another column (a letterhead's title, an invoice's
+// number and date, a statement's details) shares its OCR lines with it: its
+// street and its postcode and town are read again on the lines' first
+// fragments (when `first_fragments`), and on any fragment of the line with
+// the fragment below it that starts at its left edge (a holder's block at
+// the right of a page).
+void sender_block_fragments(PageContext& page, std::span<const OcrWord> line,
+                            std::span<const OcrWord> next, bool first_fragments) {
+  const std::vector<WordRun> above = physical_fragments(line);
+  const std::vector<WordRun> below = physical_fragments(next);
+  if (above.size() < 2 && below.size() < 2) return;
+  WrappedKinds block;
+  block.postcodes = page.options.postal_code;
+  block.addresses = page.options.address;
+  if (!block.postcodes && !block.addresses) return;
+  if (first_fragments) wrapped_values_of(page, above.front(), below.front(), WrappedKinds{}, block);
+  for (std::size_t i = 0; i < above.size(); ++i) {
+    for (std::size_t j = 0; j < below.size(); ++j) {
+      if (i == 0 && j == 0) continue;
+      const double reach = std::max(tallest(above[i]), tallest(below[j]));
+      if (std::fabs(above[i].front().left - below[j].front().left) > reach) continue;
+      wrapped_values_of(page, above[i], below[j], WrappedKinds{}, block);
+    }
+  }
+}
+
+}  // namespace
+
 void wrapped_value_stage(PageContext& page, const LineState& line) {
   const DetectionOptions& options = page.options;
   WrappedKinds digits;
@@ -203,21 +234,11 @@ void wrapped_value_stage(PageContext& page, const LineState& line) {
     labelled.postcodes = greek.postcodes;
     labelled.addresses = greek.addresses;
     wrapped_values_of(page, line.line_words, *split, checked, labelled);
+    sender_block_fragments(page, line.line_words, *split, false);
     return;
   }
   wrapped_values_of(page, line.line_words, *next, digits, greek, names);
-  // A sender block beside another column (a letterhead's title, an
-  // invoice's number and date) shares its OCR lines with it: its street and
-  // its postcode and town are read again on the lines' first fragments.
-  const std::vector<WordRun> above = physical_fragments(line.line_words);
-  const std::vector<WordRun> below = physical_fragments(*next);
-  if (above.size() < 2 && below.size() < 2) return;
-  WrappedKinds block;
-  block.postcodes = options.postal_code;
-  block.addresses = options.address;
-  if (block.postcodes || block.addresses) {
-    wrapped_values_of(page, above.front(), below.front(), WrappedKinds{}, block);
-  }
+  sender_block_fragments(page, line.line_words, *next, true);
 }
 
 void date_stage(PageContext& page, const LineState& line) {
@@ -228,10 +249,12 @@ void date_stage(PageContext& page, const LineState& line) {
       already_birth_dates.insert(m.text);
     }
   }
-  for (const Match& m : DATE_RE().finditer(line.field_text)) {
-    if (newline_before(line.field_text, m.start())) continue;
-    if (already_birth_dates.contains(m.group())) continue;
-    field_span(page, line, FindingType::DATE, m.group(), m.start(), m.end());
+  for (const Regex* re : {&DATE_RE(), &OCR_GLUED_DATE_RE()}) {
+    for (const Match& m : re->finditer(line.field_text)) {
+      if (newline_before(line.field_text, m.start())) continue;
+      if (already_birth_dates.contains(m.group())) continue;
+      field_span(page, line, FindingType::DATE, m.group(), m.start(), m.end());
+    }
   }
 }
 

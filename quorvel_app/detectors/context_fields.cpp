@@ -124,14 +124,30 @@ const Regex& ADDRESS_CONTEXT_RE() {
   return re;
 }
 
-const Regex& SENDER_ADDRESS_RE() {
+namespace {
+
+// SENDER_ADDRESS_RE's source, its town's first word as `town_word`.
+std::string sender_address_source(std::string_view town_word) {
   // The house number ends at a comma or at the line's end; nothing but the
   // postcode stands between it and the town.
-  static const Regex re(cat({"(?<![\\w.])(?P<street>[", CAPITALS, "][", LETTERS, "-]{2,39}(?:", H,
-                             "+", ADDRESS_COMPONENT(), "){0,3}", HOUSE_SEPARATOR(),
-                             "[0-9]{1,3}[Α-Ωα-ω]?)(?:", H, "*,", H, "*(?:\\r?\\n", H, "*)?|", H,
-                             "*\\r?\\n", H, "*)(?P<value>[1-8][0-9]{2} ?[0-9]{2})", H, "+(?P<town>", WORD(),
-                             "(?:", H, "+", WORD(), ")?)"}));
+  return cat({"(?<![\\w.])(?P<street>[", CAPITALS, "][", LETTERS, "-]{2,39}(?:", H, "+",
+              ADDRESS_COMPONENT(), "){0,3}", HOUSE_SEPARATOR(), "[0-9]{1,3}[Α-Ωα-ω]?)(?:", H, "*,",
+              H, "*(?:\\r?\\n", H, "*)?|", H, "*\\r?\\n", H,
+              "*)(?P<value>[1-8][0-9]{2} ?[0-9]{2})", H, "+(?P<town>", town_word, "(?:", H, "+",
+              WORD(), ")?)"});
+}
+
+// The same with a town whose capital OCR reads small («θεσσαλονίκη»): taken
+// only for a known town.
+const Regex& sender_address_small_town_re() {
+  static const Regex re(sender_address_source(cat({"[", greek::SMALLS, "][", LETTERS, "-]{2,}"})));
+  return re;
+}
+
+}  // namespace
+
+const Regex& SENDER_ADDRESS_RE() {
+  static const Regex re(sender_address_source(WORD()));
   return re;
 }
 
@@ -176,7 +192,18 @@ std::vector<Match> sender_address_matches(std::u32string_view text) {
       return p.start() < m.end() && m.start() < p.end();
     });
   };
-  for (Match m : SENDER_ADDRESS_RE().finditer(text)) {
+  std::vector<Match> candidates = SENDER_ADDRESS_RE().finditer(text);
+  for (Match& m : sender_address_small_town_re().finditer(text)) {
+    const std::u32string town = m.group("town");
+    if (!known_town(std::u32string_view(town).substr(0, town.find_first_of(U" \t")))) continue;
+    const bool overlaps = std::any_of(candidates.begin(), candidates.end(), [&](const Match& c) {
+      return c.start() < m.end() && m.start() < c.end();
+    });
+    if (!overlaps) candidates.push_back(std::move(m));
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Match& a, const Match& b) { return a.start() < b.start(); });
+  for (Match m : candidates) {
     auto shared = first_shared(m);
     // A prefixed address that begins after the town (two columns read as
     // one line: "Κηφισίας 99, 151 24 Μαρούσι Οδός Κολοκοτρώνη 18") took
@@ -300,11 +327,11 @@ const std::set<std::u32string>& town_stems() {
 
 // Three and two digits (one blank between them or none) that no figure,
 // dot, comma or slash runs into, spaces (no cell's edge), then a word
-// opening with a capital (group "town").
+// (group "town"): a known town, whose capital OCR may read small.
 const Regex& postcode_town_re() {
   static const Regex re(
       U"(?<![\\w.,/])(?<![0-9] )(?P<value>[1-8][0-9]{2} ?[0-9]{2}) +"
-      U"(?P<town>\\p{Lu}\\p{L}{2,})(?!\\w)");
+      U"(?P<town>\\p{L}{3,})(?!\\w)");
   return re;
 }
 
@@ -589,6 +616,11 @@ std::u32string build_birth_grammar(bool ocr) {
   out += text::to_u32(
       "? *[./-] *(?P<month>0?[1-9]|1[0-2]) *[./-] *"
       "(?P<year>(?:19|20)[0-9]{2}|[0-9]{2})");
+  // Year first, as forms and exports write it: checked against the calendar
+  // like the day-first numbers.
+  out += text::to_u32(
+      "|(?P<iso_year>(?:19|20)[0-9]{2})[./-](?P<iso_month>0?[1-9]|1[0-2])[./-]"
+      "(?P<iso_day>0?[1-9]|[12][0-9]|3[01])");
   out += U"|";
   out += fold(DATE_RE().pattern());
   out += U")(?!\\w)";
@@ -610,8 +642,14 @@ std::vector<BirthMatch> birth_matches(std::u32string_view text, bool ocr) {
   std::vector<BirthMatch> out;
   const FoldedText folded = fold_traced(text);
   for (const Match& m : birth_date_grammar(ocr).finditer(folded.folded)) {
-    const bool numeric = m.matched("day");
-    if (numeric) {
+    const bool year_first = m.matched("iso_day");
+    const bool numeric = m.matched("day") || year_first;
+    if (year_first) {
+      if (!real_date(number(m.group("iso_year")), number(m.group("iso_month")),
+                     number(m.group("iso_day")))) {
+        continue;
+      }
+    } else if (numeric) {
       const std::u32string& year_digits = m.group("year");
       int year = number(year_digits);
       if (year_digits.size() == 2) year += 2000;

@@ -168,7 +168,8 @@ struct BirthMatch {
   std::size_t value_start = 0;
   std::size_t value_end = 0;
   std::u32string value;
-  // The numeric day/month/year alternative matched (and was a real date).
+  // A numeric alternative (day first, or year first) matched and was a real
+  // date.
   bool numeric = false;
   bool operator==(const BirthMatch&) const = default;
 };

@@ -66,14 +66,21 @@ const std::string& GREEK_MONTH_SPELLED() {
   return s;
 }
 
-// Matches «1 . 2 . 2020» and «5ης Μαΐου 2021»; not «2023-01-05» nor «14\tΙουλίου 2025».
-// \u00a0 is the no-break space. The pattern is also read lowered (the birth
-// grammar folds it), so it names no class by an upper-case escape.
+// Matches «1 . 2 . 2020», «5ης Μαΐου 2021» and, year first, «2023-01-05»;
+// not «14\tΙουλίου 2025» nor «2023-13-05». \u00a0 is the no-break space. The
+// pattern is also read lowered (the birth grammar folds it), so it names no
+// class by an upper-case escape.
 const Regex& DATE_RE() {
   static const Regex re(
       std::string(
-          R"re(\b(?:(?:0?[1-9]|[12]\d|3[01])[ \u00a0]*[./-][ \u00a0]*(?:0?[1-9]|1[0-2])[ \u00a0]*[./-][ \u00a0]*(?:(?:19|20)\d{2}|\d{2})|(?:0?[1-9]|[12]\d|3[01])(?:ης|ος|ου|η)?(?:(?!\t)\s)+)re") +
+          R"re(\b(?:(?:0?[1-9]|[12]\d|3[01])[ \u00a0]*[./-][ \u00a0]*(?:0?[1-9]|1[0-2])[ \u00a0]*[./-][ \u00a0]*(?:(?:19|20)\d{2}|\d{2})|(?:19|20)\d{2}[./-](?:0?[1-9]|1[0-2])[./-](?:0?[1-9]|[12]\d|3[01])|(?:0?[1-9]|[12]\d|3[01])(?:ης|ος|ου|η)?(?:(?!\t)\s)+)re") +
       GREEK_MONTH_SPELLED() + R"re((?:(?!\t)\s)+(?:19|20)\d{2})\b)re");
+  return re;
+}
+
+const Regex& OCR_GLUED_DATE_RE() {
+  static const Regex re(
+      R"re((?<![^\W\d_]{2})(?<=[^\W\d_])(?:(?:0?[1-9]|[12]\d|3[01])[./-](?:0?[1-9]|1[0-2])[./-](?:(?:19|20)\d{2}|\d{2})|(?:19|20)\d{2}[./-](?:0?[1-9]|1[0-2])[./-](?:0?[1-9]|[12]\d|3[01]))\b)re");
   return re;
 }
 

@@ -49,8 +49,13 @@ const Regex& IBAN_RE();
 const std::vector<std::string>& GREEK_MONTH_FORMS();
 // The same names as one alternation of a pattern.
 const std::string& GREEK_MONTH_SPELLED();
-// Numeric day/month/year, or day (with ordinal ending) + Greek month + year.
+// Numeric day/month/year (day first, or year first with two-figure month
+// and day), or day (with ordinal ending) + Greek month + year.
 const Regex& DATE_RE();
+// A numeric date of DATE_RE that OCR reads with one letter glued before it,
+// a speck beside the figures read as a letter («Ά14/10/2025»): the date
+// alone. Not after two letters or more («ΑΡ14/10/2025» is a code).
+const Regex& OCR_GLUED_DATE_RE();
 
 // ---------------------------------------------------------------- companies
 

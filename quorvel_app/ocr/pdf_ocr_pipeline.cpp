@@ -8,6 +8,7 @@
 
 #include "base/greek_letters.h"
 #include "base/ink_levels.h"
+#include "base/line_blanks.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -153,12 +154,52 @@ char32_t word_separator(const OcrWord& before, const OcrWord& after) {
              : U' ';
 }
 
+namespace {
+
+// The separators before words[1..]: word_separator's, but a justified line's
+// blanks between groups of figures (spread_figure_groups) are word spaces.
+std::vector<char32_t> word_separators(std::span<const OcrWord> words) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    out.push_back(word_separator(words[i - 1], words[i]));
+  }
+  std::size_t first = 1;
+  while (first < words.size()) {
+    // One run of words of one line in reading order, from words[first - 1].
+    std::size_t last = first;
+    while (last < words.size() && words[last].line_key == words[first - 1].line_key &&
+           words[last].left >= words[last - 1].left) {
+      ++last;
+    }
+    std::vector<LineBlank> blanks;
+    std::vector<std::size_t> at;
+    for (std::size_t i = first; i < last; ++i) {
+      const OcrWord& a = words[i - 1];
+      const OcrWord& b = words[i];
+      if (b.edge_before) continue;  // a drawn rule stays a cell's edge
+      blanks.push_back({b.left - (a.left + a.width),
+                        figure_group(text::to_u32(a.text)) && figure_group(text::to_u32(b.text)),
+                        out[i - 1] == CELL_EDGE});
+      at.push_back(i - 1);
+    }
+    spread_figure_groups(blanks);
+    for (std::size_t k = 0; k < blanks.size(); ++k) {
+      if (!blanks[k].edge && out[at[k]] == CELL_EDGE) out[at[k]] = U' ';
+    }
+    first = last + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 LineText line_text_with_offsets(std::span<const OcrWord> words) {
   LineText out;
   std::ptrdiff_t cursor = 0;
+  const std::vector<char32_t> separators = word_separators(words);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::u32string t = text::to_u32(words[i].text);
-    if (i > 0) out.text.push_back(word_separator(words[i - 1], words[i]));
+    if (i > 0) out.text.push_back(separators[i - 1]);
     out.text += t;
     const auto length = static_cast<std::ptrdiff_t>(t.size());
     out.offsets.emplace_back(cursor, cursor + length);

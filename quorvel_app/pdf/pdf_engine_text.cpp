@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <unicode/uchar.h>
 
 #include "base/cell_edges.h"
+#include "base/line_blanks.h"
 #include "base/text.h"
 #include "pdf/pdf_engine_impl.h"
 
@@ -763,6 +765,44 @@ BBox word_box(const std::vector<TextChar>& chars, const ReadingFrame& frame, std
   return out;
 }
 
+// The word that character `i` ends (step -1) or begins (step 1), up to a
+// space or a generated character.
+std::u32string word_at(const std::vector<TextChar>& chars, std::size_t i, int step) {
+  std::u32string word;
+  for (std::ptrdiff_t k = static_cast<std::ptrdiff_t>(i);
+       k >= 0 && k < static_cast<std::ptrdiff_t>(chars.size()); k += step) {
+    const TextChar& c = chars[static_cast<std::size_t>(k)];
+    if (c.generated || is_space_like(c.unicode)) break;
+    word.push_back(c.unicode);
+  }
+  if (step < 0) std::reverse(word.begin(), word.end());
+  return word;
+}
+
+// One blank between two words of one visual row, as mark_column_gaps
+// measured it: its index in the characters and the line breaks before it.
+struct RowBlank {
+  std::size_t at = 0;
+  std::size_t line = 0;
+  LineBlank blank;
+};
+
+// A justified line's blanks between groups of figures (spread_figure_groups)
+// are no cells' edges.
+void join_spread_figure_groups(std::vector<TextChar>& chars, const std::vector<RowBlank>& blanks) {
+  for (std::size_t first = 0; first < blanks.size();) {
+    std::size_t last = first;
+    while (last < blanks.size() && blanks[last].line == blanks[first].line) ++last;
+    std::vector<LineBlank> line;
+    for (std::size_t k = first; k < last; ++k) line.push_back(blanks[k].blank);
+    spread_figure_groups(line);
+    for (std::size_t k = first; k < last; ++k) {
+      if (blanks[k].blank.edge && !line[k - first].edge) chars[blanks[k].at].column_gap = false;
+    }
+    first = last;
+  }
+}
+
 // Marks the generated spaces that stand for a cell's edge (TextChar::
 // column_gap). Boxes are compared in the reading frame, so a turned page's
 // cells are read as an upright page's.
@@ -771,8 +811,11 @@ void mark_column_gaps(std::vector<TextChar>& chars, const ReadingFrame& frame,
   std::vector<BBox> framed;
   framed.reserve(rules.size());
   for (const fz_rect& r : rules) framed.push_back(frame.to_frame(to_rect(r)));
+  std::vector<RowBlank> blanks;
+  std::size_t line = 0;
   for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
     TextChar& space = chars[i];
+    if (text::is_line_break(space.unicode)) ++line;
     // A generated space, or a blank the page draws itself (a space or a tab
     // character between two words).
     const bool blank = space.generated ? space.unicode == U' '
@@ -793,10 +836,18 @@ void mark_column_gaps(std::vector<TextChar>& chars, const ReadingFrame& frame,
     // One visual row: the two words overlap up and down.
     if (std::min(left.y1, right.y1) <= std::max(left.y0, right.y0)) continue;
     const double h = std::max(left.y1 - left.y0, right.y1 - right.y0);
+    RowBlank measured{i, line,
+                      {right.x0 - left.x1,
+                       figure_group(word_at(chars, i - 1, -1)) &&
+                           figure_group(word_at(chars, i + 1, 1)),
+                       false}};
     if (column_gap(left.x1, right.x0, h)) {
       space.column_gap = true;
+      measured.blank.edge = true;
+      blanks.push_back(measured);
       continue;
     }
+    blanks.push_back(measured);
     // A rule through the blank that spans most of both glyphs' height.
     const double y0 = std::max(a.y0, b.y0);
     const double y1 = std::min(a.y1, b.y1);
@@ -809,6 +860,7 @@ void mark_column_gaps(std::vector<TextChar>& chars, const ReadingFrame& frame,
       }
     }
   }
+  join_spread_figure_groups(chars, blanks);
 }
 
 // A tab the page draws between two words is a word space to a search: the

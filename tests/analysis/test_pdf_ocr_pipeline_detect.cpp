@@ -175,6 +175,8 @@ TEST(FindLabeledInLineOcr, GenericPatterns) {
       // Birth dates come as read, from the untranslated line.
       {&BIRTH_DATE_PATTERN(), "Ημερομηνία γέννησης: 12/03/1980", {{"12/03/1980", 21, 31}}},
       {&BIRTH_DATE_PATTERN(), "γεννήθηκε στις 31/02/1980", {}},
+      {&BIRTH_DATE_PATTERN(), "Ημερομηνία γέννησης: 1979-02-23", {{"1979-02-23", 21, 31}}},
+      {&BIRTH_DATE_PATTERN(), "γεννήθηκε 1980-02-30", {}},
       // The micro sign is Greek mu before the case and postcode grammars.
       {&GAK_EAK_PATTERN(), "Αριθ\u00B5ός Κατάθεσης 1234/2020", {{"1234/2020", 18, 27}}},
       {&POSTAL_CODE_PATTERN(), "T.K. 10679", {{"10679", 5, 10}}},

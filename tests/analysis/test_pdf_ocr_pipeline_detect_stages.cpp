@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -557,6 +558,40 @@ TEST(DateStage, LabelledBirthDatesSetApartByText) {
   EXPECT_EQ(dates_only.results.size(), 3u);
 }
 
+// A speck before a statement's second date cell that OCR reads as a letter
+// glued to the figures: the date is listed and boxed with its whole word.
+TEST(DateStage, ADateReadWithOneLetterGluedBefore) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> dates;
+  };
+  const Case cases[] = {
+      {"14/10/2025 Ά14/10/2025 ΜΕΤΑΦΟΡΑ", {"14/10/2025", "14/10/2025"}},
+      {"έως e2025-11-04 πληρωμή", {"2025-11-04"}},
+      {"κωδικός ΑΡ14/10/2025 και", {}},        // two letters: a code
+      {"ΑΡ. Ά14/10/20255", {}},                // no word boundary after
+      {"Ά32/10/2025", {}},                     // no such day
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    PageContext page = lines_ready(page_of({c.line}), only({&DetectionOptions::dates}));
+    date_stage(page, start_line(page, 0));
+    std::vector<std::string> dates;
+    for (const OcrFinding& f : page.results) {
+      EXPECT_EQ(f.finding.type, FindingType::DATE);
+      dates.push_back(f.finding.text);
+    }
+    std::sort(dates.begin(), dates.end());
+    EXPECT_EQ(dates, c.dates);
+  }
+  PageContext glued =
+      lines_ready(page_of({"14/10/2025 Ά14/10/2025"}), only({&DetectionOptions::dates}));
+  date_stage(glued, start_line(glued, 0));
+  const Box glued_word = union_box(std::span(&glued.line_groups[0][1], 1));
+  EXPECT_TRUE(std::any_of(glued.results.begin(), glued.results.end(),
+                          [&](const OcrFinding& f) { return f.box == glued_word; }));
+}
+
 // ---------------------------------------------------------------- early and field stages
 
 // The words from `index` on moved `dx` pixels to the right.
@@ -752,6 +787,34 @@ TEST(WrappedValueStage, APostcodeLabelThatEndsAParagraphOfItsOwn) {
   EXPECT_EQ(postcodes("στον λογαριασμό GR82 0264", "1775 7023 0393 8332 452 της", 2, 100,
                       {1, 2, 1}),
             (Out{{"GR82 0264 1775 7023 0393 8332 452", 2}}));
+}
+
+// A holder's block at the right of a statement shares its OCR lines with
+// the details at the left: its street over its postcode and town is read
+// where the two fragments start at one left edge, in one paragraph or with
+// each line a paragraph of its own.
+TEST(WrappedValueStage, ASenderBlockAtTheRightOfItsLines) {
+  const auto streets = [](int block_left_below, LineKey below_key = {1, 1, 2}) {
+    std::vector<OcrWord> words = line_words("Ημερομηνία έκδοσης: 2025-11-04", 1);
+    for (OcrWord& w : line_words("Ανδρέα Παπανδρέου 73", 1, 900)) words.push_back(w);
+    for (OcrWord& w : line_words("Αριθμός κάρτας: 7315", 2, 100, below_key)) words.push_back(w);
+    for (OcrWord& w : line_words("731 34 Χανιά", 2, block_left_below, below_key)) {
+      words.push_back(w);
+    }
+    PageContext page = lines_ready(
+        words, only({&DetectionOptions::address, &DetectionOptions::postal_code}));
+    wrapped_value_stage(page, start_line(page, 0));
+    std::vector<std::string> out;
+    for (const OcrFinding& f : page.results) {
+      if (f.finding.type == FindingType::ADDRESS) out.push_back(f.finding.text);
+    }
+    return out;
+  };
+  EXPECT_EQ(streets(900), (std::vector<std::string>{"Ανδρέα Παπανδρέου 73"}));
+  EXPECT_EQ(streets(906), (std::vector<std::string>{"Ανδρέα Παπανδρέου 73"}));
+  EXPECT_TRUE(streets(1300).empty());  // the postcode under another column
+  EXPECT_EQ(streets(900, {1, 2, 1}), (std::vector<std::string>{"Ανδρέα Παπανδρέου 73"}));
+  EXPECT_TRUE(streets(1300, {1, 2, 1}).empty());
 }
 
 TEST(FindOcrFindings, AWrappedValueOnceWithOneBoxPerLine) {

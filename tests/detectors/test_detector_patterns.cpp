@@ -67,6 +67,11 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(DATE_RE), "την 15η Δεκέμβριος 1999", "15η Δεκέμβριος 1999", 4},
       // \u00a0 in the pattern is the no-break space around a separator.
       {P(DATE_RE), "ημ. 01\u00a0/\u00a002-2023", "01\u00a0/\u00a002-2023", 4},
+      // Year first, as forms and exports write it.
+      {P(DATE_RE), "γέννηση 1979-02-23 στην", "1979-02-23", 8},
+      {P(DATE_RE), "2016/05/02", "2016/05/02", 0},
+      {P(DATE_RE), "έως 2025.12.31,", "2025.12.31", 4},
+      {P(DATE_RE), "2023-1-5", "2023-1-5", 0},
 
       {P(IP_ADDRESS_RE), "από 192.168.1.1 σήμερα", "192.168.1.1", 4},
       {P(IP_ADDRESS_RE), "0.0.0.0", "0.0.0.0", 0},
@@ -150,7 +155,11 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(DATE_RE), "14\tΙουλίου 2025"},
       {P(DATE_RE), "15\t/03/2025"},
       {P(DATE_RE), "5 μαΐου 2021"},   // month names only as written
-      {P(DATE_RE), "2023-01-05"},
+      {P(DATE_RE), "2023-13-05"},   // year first: month up to 12
+      {P(DATE_RE), "2023-01-32"},   // and day up to 31
+      {P(DATE_RE), "1823-01-05"},   // 19xx or 20xx only
+      {P(DATE_RE), "12023-01-05"},  // no longer run of figures
+      {P(DATE_RE), "2023-01-0512"},
       {P(DATE_RE), "5 Μαΐου 21"},  // spelled dates need four-digit years
       {P(DATE_RE), "01/02/2023x"},
       {P(DATE_RE), "32/01/2020"},

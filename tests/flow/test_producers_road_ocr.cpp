@@ -314,18 +314,10 @@ const std::vector<KnownMiss> kRlStatementDottedScanned = {
     {"1.811,96", kDottedLeader},
     {"7.176,50", kDottedLeader},
     {"4.646,94", kDottedLeader},
-    {"4.341,52", kSummaryCopy},
-    {"14/10/2025", kPaintedShortCell},
-    {"14/11/2025", kPaintedShortCell}};
+    {"4.341,52", kSummaryCopy}};
 
 // What the eight documents of other layouts (the n_ files) still leave
 // unlisted or readable, with why.
-constexpr const char* kJustifiedGapsAsCellEdges =
-    "a justified line stretches its word gaps wider than a cell's edge, so the page text writes "
-    "them as cell edges and the phone's groups (\"697\", \"415\", \"2038\") stand in three cells";
-constexpr const char* kIsoDate =
-    "a date in the ISO form (\"1979-02-23\") on the line under its label: the date rule takes "
-    "day-first dates only, and no rule reads a date under a label on the line above";
 constexpr const char* kBareChargesColumn =
     "the charges of a small table under the heading \"€\" without a currency sign on each "
     "figure: no amount is taken";
@@ -346,9 +338,6 @@ constexpr const char* kBareRuledColumnOnScan =
 constexpr const char* kAmountBeforeClauseOnScan =
     "the deposit at a justified line's end before \", που\": the scan's read gives no amount "
     "(not looked into yet)";
-constexpr const char* kEnvelopeBlockOnScan =
-    "the holder's street over \"542 49 Θεσσαλονίκη\" in the window-envelope block is found on "
-    "the text page, but on the scan its words are taken as names and the postcode by no rule";
 constexpr const char* kCreditSuffixOnScan =
     "a credit written \"89,86 EUR CR\": on the scan no amount rule takes the figures before "
     "\"EUR CR\"";
@@ -358,9 +347,6 @@ constexpr const char* kIbanInBoxOnScan =
 constexpr const char* kCustomerBlockOnScan =
     "the customer's block under small upper-case labels (\"ΠΕΛΆΤΗΣ\", \"ΑΦΜ ΠΕΛΆΤΗ\"), each "
     "value on the line under its label: taken on the text page, not on the scan";
-const std::vector<KnownMiss> kNFodtLease = {{"697 415 2038", kJustifiedGapsAsCellEdges}};
-const std::vector<KnownMiss> kNFodtCertificate = {{"1979-02-23", kIsoDate},
-                                                  {"2016-05-02", kIsoDate}};
 const std::vector<KnownMiss> kNWpWaterBillScanned = {
     {"64,37 €", kHeadFigureUnpainted}, {"64,37", kHeadFigureUnpainted},
     {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
@@ -372,21 +358,23 @@ const std::vector<KnownMiss> kNCalcStaffScanned = {
     {"19100040955", kRegisterRowMisread},
     {"829443576", kRegisterRowMisread},
     {"ΚΑΛΑΜΑΡΑ ΔΕΣΠΟΙΝΑ", kRegisterRowMisread}};
-const std::vector<KnownMiss> kNFodtLeaseScanned = {{"697 415 2038", kJustifiedGapsAsCellEdges},
-                                                   {"1.440,00 €", kAmountBeforeClauseOnScan}};
+const std::vector<KnownMiss> kNFodtLeaseScanned = {{"1.440,00 €", kAmountBeforeClauseOnScan}};
 const std::vector<KnownMiss> kNFodtCertificateScanned = {
     {"ΝΙΚΟΛΑΪΔΟΥ ΚΛΕΟΠΑΤΡΑ", kCapitalNameUnderLabel},
-    {"1979-02-23", kIsoDate},
-    {"2016-05-02", kIsoDate},
     {"19.846,20", kBareRuledColumnOnScan},
     {"4.961,55", kBareRuledColumnOnScan},
     {"1.208,40", kBareRuledColumnOnScan},
     {"3.638,89", kBareRuledColumnOnScan},
     {"3.114,72", kBareRuledColumnOnScan}};
-const std::vector<KnownMiss> kNRlCardScanned = {{"Αγίου Δημητρίου 19", kEnvelopeBlockOnScan},
-                                                {"542 49", kEnvelopeBlockOnScan},
-                                                {"89,86 EUR", kCreditSuffixOnScan},
+const std::vector<KnownMiss> kNRlCardScanned = {{"89,86 EUR", kCreditSuffixOnScan},
                                                 {"246,44 EUR", kCreditSuffixOnScan}};
+// What the sworn declaration of justified paragraphs still leaves readable.
+constexpr const char* kEmailHyphenBroken =
+    "an e-mail in brackets that the line break cuts after a hyphen "
+    "(\"(evangelia.ntokou-\" over \"karamanli@mailbox-larisas.gr),\"): only its part on the "
+    "second line is an e-mail to the e-mail rule, and the part before the break stays readable";
+const std::vector<KnownMiss> kPdDeclaration = {
+    {"evangelia.ntokou-karamanli@mailbox-larisas.gr", kEmailHyphenBroken}};
 const std::vector<KnownMiss> kNRlPayslipScanned = {
     {"GR05 0115 9927 0931 7114 1790 542", kIbanInBoxOnScan}};
 const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
@@ -434,8 +422,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"rl_statement_signed.pdf", true},
                       Document{"n_calc_bank.pdf", true},
                       Document{"n_calc_staff.pdf", true},
-                      Document{"n_fodt_lease.pdf", true, kNFodtLease},
-                      Document{"n_fodt_certificate.pdf", true, kNFodtCertificate},
+                      Document{"n_fodt_lease.pdf", true},
+                      Document{"n_fodt_certificate.pdf", true},
+                      Document{"p_d_declaration.pdf", true, kPdDeclaration},
+                      Document{"p_d_card.pdf", true},
                       Document{"n_rl_card.pdf", true},
                       Document{"n_rl_payslip.pdf", true},
                       Document{"n_wp_invoice.pdf", true},
@@ -589,6 +579,9 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"n_fodt_certificate_scanned.pdf", true, kNFodtCertificateScanned,
                  "n_fodt_certificate.pdf", true},
         Document{"n_rl_card_scanned.pdf", true, kNRlCardScanned, "n_rl_card.pdf", true},
+        Document{"p_d_declaration_scanned.pdf", true, kPdDeclaration, "p_d_declaration.pdf",
+                 true},
+        Document{"p_d_card_scanned.pdf", true, {}, "p_d_card.pdf", true},
         Document{"n_rl_payslip_scanned.pdf", true, kNRlPayslipScanned, "n_rl_payslip.pdf", true},
         Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},
         Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBillScanned, "n_wp_water_bill.pdf", true},

@@ -218,6 +218,57 @@ TEST(OcrLines, ACellsEdgeIsATab) {
   }
 }
 
+// A line of words 20 pixels tall, each `gaps[k]` pixels after the one
+// before it (40 is wider than a cell's edge): on a justified line a phone's
+// groups spread like its words read as one number; a table row keeps its
+// cells apart.
+TEST(OcrLines, SpreadPhoneGroupsOnAJustifiedLineAreOneNumber) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::vector<double> gaps;
+    bool ruled_before_fourth = false;  // a rule drawn before the fourth word
+    std::u32string text;
+  };
+  const Case cases[] = {
+      {"a justified line",
+       {"Α.Μ.Κ.Α.", "14068807230,", "τηλ.", "697", "415", "2038", "και", "ηλεκτρονική"},
+       {40, 40, 40, 40, 40, 40, 40},
+       false,
+       U"Α.Μ.Κ.Α.\t14068807230,\tτηλ.\t697 415 2038\tκαι\tηλεκτρονική"},
+      {"the groups wider apart than the words",
+       {"Α.Μ.Κ.Α.", "14068807230,", "τηλ.", "697", "415", "2038", "και", "ηλεκτρονική"},
+       {40, 40, 40, 90, 90, 40, 40},
+       false,
+       U"Α.Μ.Κ.Α.\t14068807230,\tτηλ.\t697\t415\t2038\tκαι\tηλεκτρονική"},
+      {"a table row of a label and figure cells",
+       {"Τηλέφωνο", "697", "415", "2038"},
+       {40, 40, 40},
+       false,
+       U"Τηλέφωνο\t697\t415\t2038"},
+      {"a drawn rule between two groups",
+       {"τηλ.", "και", "697", "415", "2038", "και", "πάλι"},
+       {40, 40, 40, 40, 40, 40},
+       true,
+       U"τηλ.\tκαι\t697\t415 2038\tκαι\tπάλι"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.gaps.size() + 1, c.words.size());
+    std::vector<OcrWord> words;
+    double left = 0;
+    for (std::size_t k = 0; k < c.words.size(); ++k) {
+      const double width = 15.0 * static_cast<double>(u32(c.words[k]).size());
+      words.push_back(W(c.words[k], left, 100, width, 20));
+      if (k == 3) words.back().edge_before = c.ruled_before_fourth;
+      left += width + (k < c.gaps.size() ? c.gaps[k] : 0);
+    }
+    const LineText line = line_text_with_offsets(words);
+    EXPECT_EQ(line.text, c.text);
+    EXPECT_EQ(line.offsets.size(), words.size());
+  }
+}
+
 TEST(OcrLines, SpanOverlapIsStrict) {
   const std::vector<OcrWord> two{W("ΑΦΜ", 0, 0, 1, 1), W("123", 0, 0, 1, 1)};
   const std::vector<TextSpan> offsets{{0, 3}, {4, 7}};

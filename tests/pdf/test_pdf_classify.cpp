@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/analysis_control.h"
 #include "base/errors.h"
 #include "pdf/source_version.h"
@@ -250,6 +253,72 @@ TEST(PageText, ACellsEdgeIsATabAndAWordSpaceASpace) {
   fx.save(dir / "spaces.pdf");
   EXPECT_EQ(page_text(pdf::Document::open(dir / "spaces.pdf").load_page(0)),
             "AAA BBB\nAAA\tBBB");
+}
+
+// One line of 12-point Helvetica words, each set `gaps[k]` points after the
+// advance of the word before it ("A", "B" and the figures are 0.667 and 0.556
+// of an em wide, "+" 0.584, "(" 0.333 and "," 0.278), as a justified line or a
+// table row places them: a blank of
+// 20 points is wider than a cell's edge at this size.
+TEST(PageText, FigureGroupsOnASpreadLineReadAsOneNumber) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    std::vector<double> gaps;  // before each word after the first
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a justified line spreads the phone's groups like its words",
+       {"AAA", "BBB", "AAA", "697", "415", "2038", "BBB", "AAA"},
+       {20, 20, 20, 20, 20, 20, 20},
+       "AAA\tBBB\tAAA\t697 415 2038\tBBB\tAAA"},
+      {"word gaps a little uneven, as justification leaves them",
+       {"AAA", "BBB", "+30", "697", "415", "2038", "AAA", "BBB"},
+       {19.5, 20.5, 20, 19.5, 20.5, 20.5, 20},
+       "AAA\tBBB\t+30 697 415 2038\tAAA\tBBB"},
+      {"the last group closed by a comma, the first opened by a bracket",
+       {"AAA", "BBB", "AAA", "(2410", "553", "219,", "BBB", "AAA"},
+       {20, 20, 20, 20, 20, 20, 20},
+       "AAA\tBBB\tAAA\t(2410 553 219,\tBBB\tAAA"},
+      {"the groups stand wider apart than the line's words",
+       {"AAA", "BBB", "AAA", "697", "415", "2038", "BBB", "AAA"},
+       {20, 20, 20, 45, 45, 20, 20},
+       "AAA\tBBB\tAAA\t697\t415\t2038\tBBB\tAAA"},
+      {"a label and three figure cells",
+       {"AAA", "697", "415", "2038"},
+       {40, 40, 40},
+       "AAA\t697\t415\t2038"},
+      {"a row of figures alone",
+       {"120", "340", "560", "780", "900"},
+       {20, 20, 20, 20},
+       "120\t340\t560\t780\t900"},
+      {"other blanks of unlike widths, as a table's cells leave them",
+       {"AAA", "BBB", "AAA", "697", "415", "2038", "BBB", "AAA"},
+       {20, 60, 20, 20, 20, 20, 90},
+       "AAA\tBBB\tAAA\t697\t415\t2038\tBBB\tAAA"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.gaps.size() + 1, c.words.size()) << c.what;
+    FixtureDoc fx;
+    PageSpec page;
+    double x = 40;
+    for (std::size_t k = 0; k < c.words.size(); ++k) {
+      page.content += fx.latin(x, 700, 12, c.words[k]);
+      double advance = 0;
+      for (char ch : c.words[k]) {
+        advance += ch == 'A' || ch == 'B' ? 0.667
+                   : ch == '+'            ? 0.584
+                   : ch == '(' || ch == ','
+                       ? (ch == '(' ? 0.333 : 0.278)
+                       : 0.556;
+      }
+      x += 12 * advance + (k < c.gaps.size() ? c.gaps[k] : 0);
+    }
+    fx.add_page(page);
+    fx.save(dir / "spread.pdf");
+    EXPECT_EQ(page_text(pdf::Document::open(dir / "spread.pdf").load_page(0)), c.text) << c.what;
+  }
 }
 
 TEST(ClassifyPdf, OpenDocumentRouteAgreesWithThePathRoute) {

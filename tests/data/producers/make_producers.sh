@@ -16,8 +16,9 @@
 # staff cost summary with headings wrapped in their cells by Calc, a payslip
 # of sections one under the other by reportlab's canvas, a gas bill whose
 # charges stand beside the customer's panels by weasyprint); a shift roster by
-# Calc and a contract of sale by Writer (the p_c_ documents); then the lists
-# scanned
+# Calc and a contract of sale by Writer (the p_c_ documents); a sworn
+# declaration of justified paragraphs by Writer and a card statement of ISO
+# dates by reportlab's canvas (the p_d_ documents); then the lists scanned
 # as an office scanner scans them (200 DPI grey, turned 0.4 degree, noise,
 # blur, JPEG quality 85, put on A4). Needs the Debian packages
 # libreoffice-calc-nogui, libreoffice-writer-nogui, python3-reportlab,
@@ -70,7 +71,7 @@ for name in n_calc_bank n_calc_staff; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
 done
-for name in n_fodt_lease n_fodt_certificate; do
+for name in n_fodt_lease n_fodt_certificate p_d_declaration; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
 done
@@ -80,6 +81,7 @@ soffice --headless --convert-to pdf --outdir "$here" p_c_roster.fods >/dev/null
 soffice --headless --convert-to pdf --outdir "$here" p_c_sale.fodt >/dev/null
 /usr/bin/python3 n_rl_card.py n_rl_card.pdf
 /usr/bin/python3 n_rl_payslip.py n_rl_payslip.pdf
+/usr/bin/python3 p_d_card.py p_d_card.pdf
 weasyprint n_wp_invoice.html n_wp_invoice.pdf
 weasyprint n_wp_water_bill.html n_wp_water_bill.pdf
 /usr/bin/python3 make_p_b_calc_cost_headings.py
@@ -90,7 +92,7 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
   ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted \
   n_calc_bank n_calc_staff n_fodt_lease n_fodt_certificate n_rl_card n_rl_payslip n_wp_invoice n_wp_water_bill \
-  calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale; do
+  calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale p_d_declaration p_d_card; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
