@@ -243,10 +243,20 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
     for (const Indices& line : lines) count += line.size();
     LabelRecordPtr record = label_record(heading_text(tokens, lines));
     // An identifier's label over a word that the lines do not make a label
-    // of ("ΑΜΚΑ" over a misread "Ασφαλισμένου") still heads that column.
+    // of ("ΑΜΚΑ" over a misread "Ασφαλισμένου") still heads that column, and
+    // so does a name's label over the person it names in small letters, its
+    // heading wrapped in the cell ("Επώνυμο και όνομα" over "ωφελούμενου").
     if (!record && lines.size() >= 2) {
       LabelRecordPtr first = label_record(joined_text(tokens, lines.front()));
-      if (first && identifier_kind(first->type)) record = std::move(first);
+      const bool wrapped_small = std::all_of(lines.begin() + 1, lines.end(), [&](const Indices& l) {
+        return std::all_of(l.begin(), l.end(), [&](std::size_t i) {
+          const std::u32string t = heading_word(tokens[i].text);
+          return !t.empty() && text::is_alpha(t.front()) && !starts_upper(t);
+        });
+      });
+      if (first && (identifier_kind(first->type) || (first->type == "NAME" && wrapped_small))) {
+        record = std::move(first);
+      }
     }
     if (!record && lines.front().size() == 1 && misread_afm(tokens[lines.front().front()].text)) {
       record = label_record(U"ΑΦΜ");
