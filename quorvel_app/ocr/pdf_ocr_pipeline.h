@@ -242,25 +242,6 @@ CellRecoveryStep cell_recovery();
 // rules and a few pixels around them, inside the image, top to bottom.
 std::vector<Box> find_ruled_tables(const Image& image);
 
-// Reads one cell of a table's first row (an image of the cell alone).
-using HeaderCellReader = std::function<std::vector<TsvRow>(const Image& cell)>;
-
-// The read `rows` of a table's crop (crop pixels) with its first row of
-// cells read cell by cell. The crop's vertical rules (dark below `level`,
-// each at least half the crop's height, three or more) give the cells'
-// sides and, by the slant of their tops, the table's top edge; the row's
-// bottom is the first line along that slant, 16 to 128 pixels under it,
-// dark on three quarters of the columns between the outer rules (one row of
-// pixels or the next). Each cell of the row at least 16 pixels wide, its
-// rules and top rule left out by 4 pixels, is read by `read`; when the
-// cells' words hold at least as many letters and digits in confident words
-// (confident_word_alnums) as the words of `rows` whose centre lies in the
-// row, those words go and the cells' words (moved to crop pixels) take
-// their place. Without such rules or such a row, `rows` come back as given
-// and nothing is read.
-std::vector<TsvRow> with_header_cells_read(const Image& crop, std::vector<TsvRow> rows,
-                                           std::uint8_t level, const HeaderCellReader& read);
-
 // A ruled table and the engine's table of its crop (crop pixels).
 struct TableRead {
   Box box;
@@ -290,8 +271,7 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
 
 // The page read: the image read as one block ("--psm 6"). On a page with
 // ruled tables, each table's crop is read as a single column ("--psm 4") at
-// the render's resolution (DEFAULT_DPI), its first row of cells also cell by
-// cell (with_header_cells_read, each cell as one block), the rest of the page (the tables
+// the render's resolution (DEFAULT_DPI), the rest of the page (the tables
 // blanked) as one block within the box of its ink, and the two merged by
 // merge_table_reads. The rules a table's words touch are taken out of them
 // first (without_rules_in_words, at the page's dark level). A page scanned

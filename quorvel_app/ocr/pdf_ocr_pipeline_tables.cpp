@@ -16,6 +16,10 @@
 // layout reads are therefore told the render's resolution, DEFAULT_DPI; the
 // block read is left to its estimate, as it always was.
 //
+// A table's first row of cells (its header) is read once more cell by cell
+// (with_header_cells_read), and those reads kept where they read at least as
+// well as the table's read of the row.
+//
 // A page whose block read stays poor (a table the rule search does not find,
 // a layout of columns without rules) is read once more as the engine lays it
 // out ("--psm 3"), and the two reads are merged band by band, each band of
@@ -36,6 +40,7 @@
 #include "base/text.h"
 #include "ocr/page_skew.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/pdf_ocr_pipeline_tables.h"
 #include "ocr/rules_in_words.h"
 #include "ocr/small_text_tables.h"
 #include "ocr/turned_page.h"

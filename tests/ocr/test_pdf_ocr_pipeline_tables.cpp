@@ -9,6 +9,7 @@
 
 #include "base/image.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/pdf_ocr_pipeline_tables.h"
 #include "pdf/pdf_engine.h"
 #include "support/corpus_fixtures.h"
 #include "support/scan_fixtures.h"
