@@ -17,8 +17,8 @@
 // block read is left to its estimate, as it always was.
 //
 // A table's first row of cells (its header) is read once more cell by cell
-// (with_header_cells_read), and those reads kept where they read at least as
-// well as the table's read of the row.
+// (with_header_cells_read), and those reads kept where they read clearly
+// better than the table's read of the row.
 //
 // A page whose block read stays poor (a table the rule search does not find,
 // a layout of columns without rules) is read once more as the engine lays it
@@ -514,6 +514,15 @@ std::pair<int, int> rows_inside(const TableShape& t, int x) {
   return {first, end};
 }
 
+// Whether a band's layout read, making `layout` letters and digits of
+// confident words where the block read makes `block`, reads it better: by
+// at least kMinGain of them and a quarter more. A band read about as well
+// both ways keeps the block read's words and lines.
+constexpr std::size_t kMinGain = 8;
+bool reads_better(std::size_t layout, std::size_t block) {
+  return layout >= block + kMinGain && 4 * layout >= 5 * block;
+}
+
 // ---------------------------------------------------------------- header cells
 //
 // A table's first row of cells (a header on a grey fill, its headings on one
@@ -593,7 +602,9 @@ std::vector<TsvRow> with_header_cells_read(const Image& crop, std::vector<TsvRow
     if (y1 - y0 < kMinHeaderRow / 2) continue;
     check_cancelled();
     for (TsvRow& w : read(crop.crop(x0, y0, x1, y1))) {
-      if (!is_word(w)) continue;
+      // A piece of a rule the cell's edge still holds is no word of it.
+      const std::u32string t = text::to_u32(w.text);
+      if (!is_word(w) || std::none_of(t.begin(), t.end(), [](char32_t c) { return text::is_alnum(c); })) continue;
       w.left += x0;
       w.top += y0;
       for (TsvGlyph& g : w.glyphs) g.box = shifted(g.box, x0, y0);
@@ -604,7 +615,7 @@ std::vector<TsvRow> with_header_cells_read(const Image& crop, std::vector<TsvRow
   for (const TsvRow& r : rows) {
     if (is_word(r) && in_row(r)) band.push_back(r);
   }
-  if (cells.empty() || confident_word_alnums(cells) < confident_word_alnums(band)) return rows;
+  if (!reads_better(confident_word_alnums(cells), confident_word_alnums(band))) return rows;
   std::erase_if(rows, [&](const TsvRow& r) { return r.level == 5 && in_row(r); });
   rows.insert(rows.end(), cells.begin(), cells.end());
   return rows;
@@ -870,15 +881,6 @@ std::vector<Band> layout_bands(std::span<const TsvRow> layout) {
     }
   }
   return bands;
-}
-
-// Whether a band's layout read, making `layout` letters and digits of
-// confident words where the block read makes `block`, reads it better: by
-// at least kMinGain of them and a quarter more. A band read about as well
-// both ways keeps the block read's words and lines.
-constexpr std::size_t kMinGain = 8;
-bool reads_better(std::size_t layout, std::size_t block) {
-  return layout >= block + kMinGain && 4 * layout >= 5 * block;
 }
 
 // The words of `rows` in the band.

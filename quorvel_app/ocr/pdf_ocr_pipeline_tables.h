@@ -24,10 +24,10 @@ using HeaderCellReader = std::function<std::vector<TsvRow>(const Image& cell)>;
 // dark on three quarters of the columns between the outer rules (one row of
 // pixels or the next). Each cell of the row at least 16 pixels wide, its
 // rules and top rule left out by 4 pixels, is read by `read`; when the
-// cells' words hold at least as many letters and digits in confident words
-// (confident_word_alnums) as the words of `rows` whose centre lies in the
-// row, those words go and the cells' words (moved to crop pixels) take
-// their place. Without such rules or such a row, `rows` come back as given
+// cells' words (those with a letter or a digit) hold clearly more letters
+// and digits in confident words (confident_word_alnums: at least 8 more, and
+// a quarter more) than the words of `rows` whose centre lies in the row, those
+// words go and the cells' words (moved to crop pixels) take their place. Without such rules or such a row, `rows` come back as given
 // and nothing is read.
 std::vector<TsvRow> with_header_cells_read(const Image& crop, std::vector<TsvRow> rows,
                                            std::uint8_t level, const HeaderCellReader& read);

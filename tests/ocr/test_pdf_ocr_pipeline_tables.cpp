@@ -420,7 +420,7 @@ Image ruled_crop(int drop_every = 0) {
   return crop;
 }
 
-TEST(HeaderCellsRead, TheFirstRowIsReadCellByCellWhereThatReadsAtLeastAsWell) {
+TEST(HeaderCellsRead, TheFirstRowIsReadCellByCellWhereThatReadsClearlyBetter) {
   // The cells' reads as the fake engine gives them, by the left edge of the
   // crop it is handed: a heading of two lines, one of one line, an empty
   // cell.
@@ -429,7 +429,10 @@ TEST(HeaderCellsRead, TheFirstRowIsReadCellByCellWhereThatReadsAtLeastAsWell) {
     asked.emplace_back(cell.width(), cell.height());
     if (asked.size() == 1)
       return std::vector<TsvRow>{word(1, 1, 10, 2, "Ονοματεπώνυμο"), word(1, 2, 30, 24, "δικαιούχου")};
-    if (asked.size() == 2) return std::vector<TsvRow>{word(1, 1, 60, 12, "Α.Φ.Μ.")};
+    if (asked.size() == 2) {
+      // A piece of the cell's rule read as a bar is no word of the cell.
+      return std::vector<TsvRow>{word(1, 1, 0, 4, "|"), word(1, 1, 60, 12, "Α.Φ.Μ.")};
+    }
     return std::vector<TsvRow>{};
   };
   // The table's own read: the header row as noise, one body row.
@@ -466,11 +469,15 @@ TEST(HeaderCellsRead, TheFirstRowIsReadCellByCellWhereThatReadsAtLeastAsWell) {
     EXPECT_EQ(std::find_if(got.begin(), got.end(), [](const TsvRow& r) { return r.text == "Α.Φ.Μ."; })->left,
               60 + 220 + 4);
   }
-  // Cells that read fewer letters and digits than the row's own read leave
+  // Cells that read fewer letters and digits than the row's own read, or
+  // not clearly more (fewer than 8 more, or less than a quarter more), leave
   // the read as it was.
   const HeaderCellReader poor = [](const Image&) { return std::vector<TsvRow>{word(1, 1, 0, 0, "ο", 30)}; };
-  const std::vector<TsvRow> well = {word(1, 1, 40, 20, "Ονοματεπώνυμο"), word(1, 2, 40, 80, "Ζωή")};
+  const std::vector<TsvRow> well = {word(1, 1, 40, 20, "Ονοματεπώνυμο"), word(1, 1, 60, 40, "δικαιούχου"),
+                                    word(1, 2, 40, 80, "Ζωή")};
   EXPECT_EQ(with_header_cells_read(ruled_crop(), well, 128, poor), well);
+  asked.clear();
+  EXPECT_EQ(with_header_cells_read(ruled_crop(), well, 128, read), well) << "26 against 23";
   // No row closed by a rule under the top edge within 128 rows, and no
   // table's rules: nothing is read.
   int reads = 0;
