@@ -539,6 +539,9 @@ bool reads_better(std::size_t layout, std::size_t block) {
 constexpr int kMinHeaderRow = 16;
 constexpr int kMaxHeaderRow = 4 * kBand;
 constexpr double kRuleRowShare = 0.75;
+// A word at least this many fifths of the read's median word height high
+// holds two lines of text.
+constexpr int kMergedLinesHeight = 8;
 // Pixels of a cell left out beside its rules and under its top rule.
 constexpr int kCellInset = 4;
 // The narrowest cell read.
@@ -590,6 +593,14 @@ std::vector<TsvRow> with_header_cells_read(const Image& crop, std::vector<TsvRow
     const double cy = r.top + r.height / 2.0;
     return cy < top.at(cx, 0) + *bottom;
   };
+  // Only a row whose read ran two lines of a cell into one word is read
+  // again: a row read well stays as read, since a short cell read alone can
+  // come back in Latin letters ("PEQPTIO2" for "ΓΕΩΡΓΙΟΣ").
+  const int median = median_word_height(rows);
+  const bool merged = median > 0 && std::any_of(rows.begin(), rows.end(), [&](const TsvRow& r) {
+    return is_word(r) && in_row(r) && 5 * r.height >= kMergedLinesHeight * median;
+  });
+  if (!merged) return rows;
   std::vector<TsvRow> cells;
   for (std::size_t k = 0; k + 1 < rules.size(); ++k) {
     const int x0 = static_cast<int>(rule_centre(rules[k])) + kCellInset;

@@ -22,7 +22,10 @@ using HeaderCellReader = std::function<std::vector<TsvRow>(const Image& cell)>;
 // sides and, by the slant of their tops, the table's top edge; the row's
 // bottom is the first line along that slant, 16 to 128 pixels under it,
 // dark on three quarters of the columns between the outer rules (one row of
-// pixels or the next). Each cell of the row at least 16 pixels wide, its
+// pixels or the next). Only a row read with a word at least 1.6 times the
+// median height of the words of `rows` (small_text_tables' median_word_height)
+// high, two lines of a cell run into one word, is read again: each cell of
+// the row at least 16 pixels wide, its
 // rules and top rule left out by 4 pixels, is read by `read`; when the
 // cells' words (those with a letter or a digit) hold clearly more letters
 // and digits in confident words (confident_word_alnums: at least 8 more, and

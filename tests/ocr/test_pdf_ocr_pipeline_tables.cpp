@@ -435,10 +435,15 @@ TEST(HeaderCellsRead, TheFirstRowIsReadCellByCellWhereThatReadsClearlyBetter) {
     }
     return std::vector<TsvRow>{};
   };
-  // The table's own read: the header row as noise, one body row.
-  const std::vector<TsvRow> table = {row(1, 0, 0, 0, 0, 0),   word(1, 1, 40, 20, "λα", 20),
-                                     word(1, 1, 280, 30, "rth"), word(1, 2, 40, 80, "Ζωή"),
-                                     word(1, 2, 300, 80, "566051559")};
+  // The table's own read: the header row as noise, a heading's two lines
+  // one word twice a line's height, one body row.
+  const std::vector<TsvRow> table = [] {
+    std::vector<TsvRow> t = {row(1, 0, 0, 0, 0, 0),   word(1, 1, 40, 14, "λα", 20),
+                             word(1, 1, 280, 30, "rth"), word(1, 2, 40, 80, "Ζωή"),
+                             word(1, 2, 300, 80, "566051559")};
+    t[1].height = 40;
+    return t;
+  }();
   struct Case {
     const char* what;
     int drop_every;
@@ -478,6 +483,13 @@ TEST(HeaderCellsRead, TheFirstRowIsReadCellByCellWhereThatReadsClearlyBetter) {
   EXPECT_EQ(with_header_cells_read(ruled_crop(), well, 128, poor), well);
   asked.clear();
   EXPECT_EQ(with_header_cells_read(ruled_crop(), well, 128, read), well) << "26 against 23";
+  // A row read without a word of two lines' height is not read again,
+  // however its cells would read.
+  std::vector<TsvRow> level_row = table;
+  level_row[1].height = 31;
+  asked.clear();
+  EXPECT_EQ(with_header_cells_read(ruled_crop(), level_row, 128, read), level_row);
+  EXPECT_TRUE(asked.empty());
   // No row closed by a rule under the top edge within 128 rows, and no
   // table's rules: nothing is read.
   int reads = 0;

@@ -224,7 +224,8 @@ TEST(ReadPageRows, TheRuledLabelCellsOverATableReadWithoutTheirRules) {
 // two lines in their cells beside headings of one line: read with the
 // table, the two lines of a heading read as one tall word ("λα" for
 // "Επώνυμο και όνομα" over "ωφελούμενου") and a short heading as Latin
-// letters; read cell by cell, every heading reads as printed.
+// letters; read cell by cell, every heading reads as printed. A header that
+// the table's read already reads well (the beneficiary list's) keeps it.
 TEST(ReadPageRows, AHeaderRowOfAScannedSheetReadsCellByCell) {
   struct Case {
     const char* file;
@@ -233,7 +234,7 @@ TEST(ReadPageRows, AHeaderRowOfAScannedSheetReadsCellByCell) {
       {"p_e_grants_scanned.pdf",
        {"Επώνυμο", "ωφελούμενου", "Α.Φ.Μ.", "Α.Μ.Κ.Α.", "Λογαριασμός", "IBAN", "Ποσό", "πληρωμής"}},
       {"calc_beneficiaries_scanned.pdf",
-       {"Ονοματεπώνυμο", "δικαιούχου", "Α.Φ.Μ.", "Ημ/νία", "έγκρισης", "Ποσό", "πληρωμής"}},
+       {"Ονοματεπώνυμο", "δικαιούχου", "Α.Φ.Μ.", "IBAN", "Ημ/νία", "έγκρισης", "Ποσό"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
