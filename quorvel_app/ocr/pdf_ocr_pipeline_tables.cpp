@@ -547,6 +547,21 @@ constexpr int kCellInset = 4;
 // The narrowest cell read.
 constexpr int kMinCellWidth = 16;
 
+// A word of three letters or more, all of them Latin; or all of them Greek.
+bool letters_all(std::string_view word, bool greek) {
+  int letters = 0;
+  for (const char32_t c : text::to_u32(word)) {
+    if (!text::is_alpha(c)) continue;
+    const bool is_greek = c >= 0x0370 && c <= 0x03FF;
+    const bool is_latin = c < 0x0250;
+    if (greek ? !is_greek : !is_latin) return false;
+    ++letters;
+  }
+  return letters >= 3;
+}
+bool latin_word(std::string_view word) { return letters_all(word, false); }
+bool greek_word(std::string_view word) { return letters_all(word, true); }
+
 std::optional<double> header_row_bottom(const Image& crop, const std::vector<Rule>& rules,
                                         const Edge& top, std::uint8_t level) {
   const auto [left, right] = std::minmax_element(
@@ -593,14 +608,16 @@ std::vector<TsvRow> with_header_cells_read(const Image& crop, std::vector<TsvRow
     const double cy = r.top + r.height / 2.0;
     return cy < top.at(cx, 0) + *bottom;
   };
-  // Only a row whose read ran two lines of a cell into one word is read
-  // again: a row read well stays as read, since a short cell read alone can
-  // come back in Latin letters ("PEQPTIO2" for "ΓΕΩΡΓΙΟΣ").
+  // Only a row whose read ran two lines of a cell into one word, or read a
+  // word in Latin letters, is read again: a row read well stays as read.
   const int median = median_word_height(rows);
   const bool merged = median > 0 && std::any_of(rows.begin(), rows.end(), [&](const TsvRow& r) {
     return is_word(r) && in_row(r) && 5 * r.height >= kMergedLinesHeight * median;
   });
-  if (!merged) return rows;
+  const bool latin = std::any_of(rows.begin(), rows.end(), [&](const TsvRow& r) {
+    return is_word(r) && in_row(r) && latin_word(r.text);
+  });
+  if (!merged && !latin) return rows;
   std::vector<TsvRow> cells;
   for (std::size_t k = 0; k + 1 < rules.size(); ++k) {
     const int x0 = static_cast<int>(rule_centre(rules[k])) + kCellInset;
@@ -627,6 +644,19 @@ std::vector<TsvRow> with_header_cells_read(const Image& crop, std::vector<TsvRow
     if (is_word(r) && in_row(r)) band.push_back(r);
   }
   if (!reads_better(confident_word_alnums(cells), confident_word_alnums(band))) return rows;
+  // A cell read alone can come back in Latin letters where the row's read
+  // has the Greek word ("PEQPTIO2" for "ΓΕΩΡΓΙΟΣ"): the row's read stays.
+  const auto over = [](const TsvRow& a, const TsvRow& b) {
+    const double cx = a.left + a.width / 2.0;
+    const double cy = a.top + a.height / 2.0;
+    return cx >= b.left && cx < b.left + b.width && cy >= b.top && cy < b.top + b.height;
+  };
+  for (const TsvRow& c : cells) {
+    if (!latin_word(c.text)) continue;
+    if (std::any_of(band.begin(), band.end(),
+                    [&](const TsvRow& b) { return greek_word(b.text) && (over(c, b) || over(b, c)); }))
+      return rows;
+  }
   std::erase_if(rows, [&](const TsvRow& r) { return r.level == 5 && in_row(r); });
   rows.insert(rows.end(), cells.begin(), cells.end());
   return rows;

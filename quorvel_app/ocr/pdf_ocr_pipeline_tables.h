@@ -24,13 +24,17 @@ using HeaderCellReader = std::function<std::vector<TsvRow>(const Image& cell)>;
 // dark on three quarters of the columns between the outer rules (one row of
 // pixels or the next). Only a row read with a word at least 1.6 times the
 // median height of the words of `rows` (small_text_tables' median_word_height)
-// high, two lines of a cell run into one word, is read again: each cell of
+// high (two lines of a cell run into one word), or with a word of three
+// Latin letters or more and no other letter, is read again: each cell of
 // the row at least 16 pixels wide, its
 // rules and top rule left out by 4 pixels, is read by `read`; when the
 // cells' words (those with a letter or a digit) hold clearly more letters
 // and digits in confident words (confident_word_alnums: at least 8 more, and
 // a quarter more) than the words of `rows` whose centre lies in the row, those
-// words go and the cells' words (moved to crop pixels) take their place. Without such rules or such a row, `rows` come back as given
+// words go and the cells' words (moved to crop pixels) take their place,
+// unless a cell reads a word in Latin letters where the row's read has one of
+// three Greek letters or more and no other letter (the centre of either
+// inside the other's box). Without such rules or such a row, `rows` come back as given
 // and nothing is read.
 std::vector<TsvRow> with_header_cells_read(const Image& crop, std::vector<TsvRow> rows,
                                            std::uint8_t level, const HeaderCellReader& read);

@@ -483,13 +483,28 @@ TEST(HeaderCellsRead, TheFirstRowIsReadCellByCellWhereThatReadsClearlyBetter) {
   EXPECT_EQ(with_header_cells_read(ruled_crop(), well, 128, poor), well);
   asked.clear();
   EXPECT_EQ(with_header_cells_read(ruled_crop(), well, 128, read), well) << "26 against 23";
-  // A row read without a word of two lines' height is not read again,
-  // however its cells would read.
+  // A row read without a word of two lines' height or of Latin letters is
+  // not read again, however its cells would read; with a word of Latin
+  // letters it is.
   std::vector<TsvRow> level_row = table;
   level_row[1].height = 31;
+  level_row[2].text = "Ποσό";
   asked.clear();
   EXPECT_EQ(with_header_cells_read(ruled_crop(), level_row, 128, read), level_row);
   EXPECT_TRUE(asked.empty());
+  level_row[2].text = "rth";
+  asked.clear();
+  EXPECT_NE(with_header_cells_read(ruled_crop(), level_row, 128, read), level_row);
+  EXPECT_EQ(asked.size(), 3u);
+  // A cell read in Latin letters where the row's read has a Greek word keeps
+  // the row's read.
+  const HeaderCellReader latin = [](const Image&) {
+    return std::vector<TsvRow>{word(1, 1, 20, 12, "PEQPTIO2"), word(1, 1, 130, 12, "ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ"),
+                               word(1, 2, 20, 30, "Επωνυμία")};
+  };
+  const std::vector<TsvRow> greek = {word(1, 1, 40, 22, "ΓΕΩΡΓΙΟΣ"), word(1, 1, 280, 30, "rth"),
+                                     word(1, 2, 40, 80, "Ζωή")};
+  EXPECT_EQ(with_header_cells_read(ruled_crop(), greek, 128, latin), greek);
   // No row closed by a rule under the top edge within 128 rows, and no
   // table's rules: nothing is read.
   int reads = 0;
