@@ -243,10 +243,20 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
     for (const Indices& line : lines) count += line.size();
     LabelRecordPtr record = label_record(heading_text(tokens, lines));
     // An identifier's label over a word that the lines do not make a label
-    // of ("ΑΜΚΑ" over a misread "Ασφαλισμένου") still heads that column.
+    // of ("ΑΜΚΑ" over a misread "Ασφαλισμένου") still heads that column, and
+    // so does a name's label over the person it names in small letters, its
+    // heading wrapped in the cell ("Επώνυμο και όνομα" over "ωφελούμενου").
     if (!record && lines.size() >= 2) {
       LabelRecordPtr first = label_record(joined_text(tokens, lines.front()));
-      if (first && identifier_kind(first->type)) record = std::move(first);
+      const bool wrapped_small = std::all_of(lines.begin() + 1, lines.end(), [&](const Indices& l) {
+        return std::all_of(l.begin(), l.end(), [&](std::size_t i) {
+          const std::u32string t = heading_word(tokens[i].text);
+          return !t.empty() && text::is_alpha(t.front()) && !starts_upper(t);
+        });
+      });
+      if (first && (identifier_kind(first->type) || (first->type == "NAME" && wrapped_small))) {
+        record = std::move(first);
+      }
     }
     if (!record && lines.front().size() == 1 && misread_afm(tokens[lines.front().front()].text)) {
       record = label_record(U"ΑΦΜ");
@@ -327,6 +337,39 @@ std::optional<Header> header_band(std::span<const FieldToken> tokens,
   };
   std::vector<std::vector<Indices>> groups;
   for (const std::vector<std::size_t>& line : lines) groups.push_back(line_groups(tokens, line, h));
+  // The lower lines of two headings side by side can run closer than the
+  // headings' gap ("έγκρισης" under "Ημ/νία" beside "πληρωμής" under
+  // "Ποσό", two cells apart across a thin rule): a run of a lower line whose
+  // words each lie under one heading of the line above, two or more headings
+  // in all, is cut between those headings' words.
+  for (std::size_t l = 1; l < groups.size(); ++l) {
+    std::vector<Indices> cut;
+    for (Indices& group : groups[l]) {
+      std::vector<std::ptrdiff_t> above;
+      for (const std::size_t i : group) {
+        const RowBox& b = box_of(tokens, i);
+        std::ptrdiff_t only = -1;
+        for (std::size_t k = 0; k < groups[l - 1].size(); ++k) {
+          const RowBox o = envelope_of(tokens, groups[l - 1][k]);
+          if (!(o[0] < b[2] && b[0] < o[2])) continue;
+          only = only < 0 ? static_cast<std::ptrdiff_t>(k) : -2;
+        }
+        above.push_back(only);
+      }
+      const bool apart = std::none_of(above.begin(), above.end(), [](auto k) { return k < 0; }) &&
+                         std::adjacent_find(above.begin(), above.end(), std::not_equal_to<>()) !=
+                             above.end();
+      if (!apart) {
+        cut.push_back(std::move(group));
+        continue;
+      }
+      for (std::size_t k = 0; k < group.size(); ++k) {
+        if (k == 0 || above[k] != above[k - 1]) cut.emplace_back();
+        cut.back().push_back(group[k]);
+      }
+    }
+    groups[l] = std::move(cut);
+  }
   // A heading over two or more headings of a line under it names their
   // group ("Στοιχεία εργαζομένου" merged over "Επώνυμο", "Όνομα", "Α.Φ.Μ."):
   // no column of its own, nor a line of theirs.
@@ -899,11 +942,48 @@ class TableScope {
 // one of the most rows; a band of rows is taken only when it reads as many
 // columns as each of its rows below the first does on its own, so that a
 // title over a header never hides a heading. `last` is the header's last row.
+// The lines of one row by the tokens' own line keys, top to bottom (by their
+// mean vertical centre), each left to right; empty when the row holds one
+// line or more than three. A header cell of two lines beside headings of one
+// line centred in their cells makes one row of the band: each one-line
+// heading's box spans the gap between the two lines, and on a scan, whose
+// word boxes are taller than the glyphs and whose page runs a little askew,
+// the centres of both lines fall into that band.
+std::vector<Indices> keyed_lines(std::span<const FieldToken> tokens, const Indices& row) {
+  std::vector<std::pair<RowKey, Indices>> lines;
+  for (const std::size_t i : row) {
+    const auto it = std::find_if(lines.begin(), lines.end(),
+                                 [&](const auto& line) { return line.first == tokens[i].row; });
+    if (it == lines.end()) {
+      lines.emplace_back(tokens[i].row, Indices{i});
+    } else {
+      it->second.push_back(i);
+    }
+  }
+  if (lines.size() < 2 || lines.size() > 3) return {};
+  const auto centre = [&](const Indices& line) {
+    double sum = 0;
+    for (const std::size_t i : line) sum += (box_of(tokens, i)[1] + box_of(tokens, i)[3]) / 2;
+    return sum / static_cast<double>(line.size());
+  };
+  std::vector<Indices> out;
+  for (auto& line : lines) out.push_back(std::move(line.second));
+  std::sort(out.begin(), out.end(),
+            [&](const Indices& a, const Indices& b) { return centre(a) < centre(b); });
+  return out;
+}
+
 std::optional<Header> header_lines(std::span<const FieldToken> tokens,
                                    const std::vector<Indices>& rows, std::size_t first,
                                    std::size_t& last) {
   std::optional<Header> best = headers(tokens, rows[first]);
   last = first;
+  // A row that holds the lines of a header band whole reads as that band
+  // when it makes more columns the table reads than the row taken as one.
+  if (const std::vector<Indices> lines = keyed_lines(tokens, rows[first]); !lines.empty()) {
+    std::optional<Header> band = header_band(tokens, lines);
+    if (band && (!best || read_columns(*band) > read_columns(*best))) best = std::move(band);
+  }
   std::size_t best_reads = best ? read_columns(*best) : 0;
   std::size_t alone = 0;  // the most columns a later row of the band reads alone
   const double h = median_height(tokens, rows[first]);

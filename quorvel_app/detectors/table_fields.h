@@ -80,7 +80,8 @@ std::optional<Header> headers(std::span<const FieldToken> tokens, std::span<cons
 // whose text is its lines' text top to bottom ("Α.Φ.Μ." over "Δικαιούχου"
 // reads "Α.Φ.Μ. Δικαιούχου"; a line ending in a hyphen runs on without it).
 // A heading over two or more headings of a line under it is their group's
-// title, left out.
+// title, left out. A run of a lower line whose words each lie under one
+// heading of the line above, two or more in all, is cut between them.
 // h is the median token height of all lines.
 std::optional<Header> header_band(std::span<const FieldToken> tokens,
                                   std::span<const std::vector<std::size_t>> lines);
@@ -124,8 +125,10 @@ RowBox padded(const RowBox& box, double padding);
 // one line spell one checksum-valid IBAN whole, boxed by their envelope. A
 // table of identifier columns without any name or address column is read
 // the same way; its rows need a cell of an identifier's shape. A header may
-// run over up to three lines (a wrapped heading); its words are never
-// findings. Empty when no name, address, AFM, AMKA or IBAN switch is on, and
+// run over up to three lines (a wrapped heading), also within one visual row
+// whose tokens keep two or three line keys of their own (a scan's header of
+// two-line cells beside one-line cells centred in theirs); its words are
+// never findings. Empty when no name, address, AFM, AMKA or IBAN switch is on, and
 // when any one token has no box, a non-finite, negative or empty box, or one
 // beyond the page size.
 std::vector<Finding> resolve(std::span<const FieldToken> tokens, const DetectionOptions& options,

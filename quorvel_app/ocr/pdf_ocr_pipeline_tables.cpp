@@ -16,6 +16,10 @@
 // layout reads are therefore told the render's resolution, DEFAULT_DPI; the
 // block read is left to its estimate, as it always was.
 //
+// A table's first row of cells (its header) is read once more cell by cell
+// (with_header_cells_read), and those reads kept where they read clearly
+// better than the table's read of the row.
+//
 // A page whose block read stays poor (a table the rule search does not find,
 // a layout of columns without rules) is read once more as the engine lays it
 // out ("--psm 3"), and the two reads are merged band by band, each band of
@@ -36,6 +40,7 @@
 #include "base/text.h"
 #include "ocr/page_skew.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/pdf_ocr_pipeline_tables.h"
 #include "ocr/rules_in_words.h"
 #include "ocr/small_text_tables.h"
 #include "ocr/turned_page.h"
@@ -509,6 +514,162 @@ std::pair<int, int> rows_inside(const TableShape& t, int x) {
   return {first, end};
 }
 
+// Whether a band's layout read, making `layout` letters and digits of
+// confident words where the block read makes `block`, reads it better: by
+// at least kMinGain of them and a quarter more. A band read about as well
+// both ways keeps the block read's words and lines.
+constexpr std::size_t kMinGain = 8;
+bool reads_better(std::size_t layout, std::size_t block) {
+  return layout >= block + kMinGain && 4 * layout >= 5 * block;
+}
+
+// ---------------------------------------------------------------- header cells
+//
+// A table's first row of cells (a header on a grey fill, its headings on one
+// or two lines in their cells) can read as noise in the table's read: the
+// two lines of a heading read as one tall word ("λα" for "Επώνυμο και
+// όνομα" over "ωφελούμενου"), a short heading as Latin letters. Read cell by
+// cell, each heading stands alone and reads as printed.
+//
+// The row is found under the table's top edge (the slant of its vertical
+// rules' tops): its bottom is the first line along that slant, at least
+// kMinHeaderRow pixels below the edge and at most kMaxHeaderRow, whose
+// pixels between the outer rules are dark on kRuleRowShare of the columns
+// (a row or the next counting); no text line darkens so many.
+constexpr int kMinHeaderRow = 16;
+constexpr int kMaxHeaderRow = 4 * kBand;
+constexpr double kRuleRowShare = 0.75;
+// A word at least this many fifths of the read's median word height high
+// holds two lines of text.
+constexpr int kMergedLinesHeight = 8;
+// Pixels of a cell left out beside its rules and under its top rule.
+constexpr int kCellInset = 4;
+// The narrowest cell read.
+constexpr int kMinCellWidth = 16;
+
+// A word of three letters or more, all of them Latin; or all of them Greek.
+bool letters_all(std::string_view word, bool greek) {
+  int letters = 0;
+  for (const char32_t c : text::to_u32(word)) {
+    if (!text::is_alpha(c)) continue;
+    const bool is_greek = c >= 0x0370 && c <= 0x03FF;
+    const bool is_latin = c < 0x0250;
+    if (greek ? !is_greek : !is_latin) return false;
+    ++letters;
+  }
+  return letters >= 3;
+}
+bool latin_word(std::string_view word) { return letters_all(word, false); }
+bool greek_word(std::string_view word) { return letters_all(word, true); }
+
+std::optional<double> header_row_bottom(const Image& crop, const std::vector<Rule>& rules,
+                                        const Edge& top, std::uint8_t level) {
+  const auto [left, right] = std::minmax_element(
+      rules.begin(), rules.end(),
+      [](const Rule& a, const Rule& b) { return rule_centre(a) < rule_centre(b); });
+  const int x0 = static_cast<int>(rule_centre(*left)) + kMaxRuleWidth;
+  const int x1 = static_cast<int>(rule_centre(*right)) - kMaxRuleWidth;
+  if (x1 - x0 < 2 * kMinCellWidth) return std::nullopt;
+  const int channels = crop.channels();
+  const auto dark = [&](int x, int y) {
+    return y >= 0 && y < crop.height() &&
+           darkest_channel(crop.row(y) + x * channels, channels) < level;
+  };
+  for (int d = kMinHeaderRow; d <= kMaxHeaderRow; ++d) {
+    int count = 0;
+    for (int x = x0; x < x1; ++x) {
+      const int y = static_cast<int>(std::lround(top.at(x, 0))) + d;
+      if (dark(x, y) || dark(x, y + 1)) ++count;
+    }
+    if (count >= kRuleRowShare * (x1 - x0)) return d;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<TsvRow> with_header_cells_read(const Image& crop, std::vector<TsvRow> rows,
+                                           std::uint8_t level, const HeaderCellReader& read) {
+  const auto is_word = [](const TsvRow& r) {
+    return r.level == 5 && !text::strip(text::to_u32(r.text)).empty();
+  };
+  std::vector<Rule> rules;
+  for (const Rule& r : vertical_rules(crop, level)) {
+    if (2 * (r.bottom - r.top) >= crop.height()) rules.push_back(r);
+  }
+  if (rules.size() < kMinTableRules) return rows;
+  std::sort(rules.begin(), rules.end(),
+            [](const Rule& a, const Rule& b) { return rule_centre(a) < rule_centre(b); });
+  const Edge top = edge_of(rules, &Rule::top, rules.front().top, 0, 0);
+  const std::optional<double> bottom = header_row_bottom(crop, rules, top, level);
+  if (!bottom) return rows;
+  const auto in_row = [&](const TsvRow& r) {
+    const double cx = r.left + r.width / 2.0;
+    const double cy = r.top + r.height / 2.0;
+    return cy < top.at(cx, 0) + *bottom;
+  };
+  // Only a row whose read ran two lines of a cell into one word, or read a
+  // word in Latin letters, is read again: a row read well stays as read.
+  const int median = median_word_height(rows);
+  const bool merged = median > 0 && std::any_of(rows.begin(), rows.end(), [&](const TsvRow& r) {
+    return is_word(r) && in_row(r) && 5 * r.height >= kMergedLinesHeight * median;
+  });
+  const bool latin = std::any_of(rows.begin(), rows.end(), [&](const TsvRow& r) {
+    return is_word(r) && in_row(r) && latin_word(r.text);
+  });
+  if (!merged && !latin) return rows;
+  std::vector<TsvRow> cells;
+  for (std::size_t k = 0; k + 1 < rules.size(); ++k) {
+    const int x0 = static_cast<int>(rule_centre(rules[k])) + kCellInset;
+    const int x1 = static_cast<int>(rule_centre(rules[k + 1])) - kCellInset + 1;
+    if (x1 - x0 < kMinCellWidth) continue;
+    const double high = std::max(top.at(x0, 0), top.at(x1, 0));
+    const double low = std::min(top.at(x0, 0), top.at(x1, 0));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(high)) + kCellInset);
+    const int y1 = std::min(crop.height(), static_cast<int>(std::floor(low + *bottom)));
+    if (y1 - y0 < kMinHeaderRow / 2) continue;
+    check_cancelled();
+    for (TsvRow& w : read(crop.crop(x0, y0, x1, y1))) {
+      // A piece of a rule the cell's edge still holds is no word of it.
+      const std::u32string t = text::to_u32(w.text);
+      if (!is_word(w) || std::none_of(t.begin(), t.end(), [](char32_t c) { return text::is_alnum(c); })) continue;
+      w.left += x0;
+      w.top += y0;
+      for (TsvGlyph& g : w.glyphs) g.box = shifted(g.box, x0, y0);
+      cells.push_back(std::move(w));
+    }
+  }
+  std::vector<TsvRow> band;
+  for (const TsvRow& r : rows) {
+    if (is_word(r) && in_row(r)) band.push_back(r);
+  }
+  if (!reads_better(confident_word_alnums(cells), confident_word_alnums(band))) return rows;
+  // A cell read alone can come back in Latin letters where the row's read
+  // has the Greek word ("PEQPTIO2" for "ΓΕΩΡΓΙΟΣ"): the row's read stays.
+  const auto over = [](const TsvRow& a, const TsvRow& b) {
+    const double cx = a.left + a.width / 2.0;
+    const double cy = a.top + a.height / 2.0;
+    return cx >= b.left && cx < b.left + b.width && cy >= b.top && cy < b.top + b.height;
+  };
+  for (const TsvRow& c : cells) {
+    if (!latin_word(c.text)) continue;
+    if (std::any_of(band.begin(), band.end(),
+                    [&](const TsvRow& b) { return greek_word(b.text) && (over(c, b) || over(b, c)); }))
+      return rows;
+  }
+  std::erase_if(rows, [&](const TsvRow& r) { return r.level == 5 && in_row(r); });
+  rows.insert(rows.end(), cells.begin(), cells.end());
+  return rows;
+}
+
+namespace {
+
+// The header cells of a table's crop read by the engine, one uniform block
+// each ("--psm 6"), at the render's resolution.
+std::vector<TsvRow> read_header_cell(const Image& cell, std::string_view lang) {
+  return ocr_table(cell, lang, PageSegMode::SingleBlock, DEFAULT_DPI);
+}
+
 }  // namespace
 
 std::vector<Box> find_ruled_tables(const Image& image) {
@@ -695,7 +856,9 @@ std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang
     // no longer line up) or read it as a character. Small cells are read
     // enlarged (read_table_crop).
     reads.push_back(TableRead{
-        b, without_rules_in_words(crop, read_table_crop(crop, lang, DEFAULT_DPI), level)});
+        b, with_header_cells_read(
+               crop, without_rules_in_words(crop, read_table_crop(crop, lang, DEFAULT_DPI), level),
+               level, [&](const Image& cell) { return read_header_cell(cell, lang); })});
   }
   // The rest of the page is read within the box of its ink: the engine's
   // time on a page grows with its area, and around a table that fills most
@@ -759,15 +922,6 @@ std::vector<Band> layout_bands(std::span<const TsvRow> layout) {
     }
   }
   return bands;
-}
-
-// Whether a band's layout read, making `layout` letters and digits of
-// confident words where the block read makes `block`, reads it better: by
-// at least kMinGain of them and a quarter more. A band read about as well
-// both ways keeps the block read's words and lines.
-constexpr std::size_t kMinGain = 8;
-bool reads_better(std::size_t layout, std::size_t block) {
-  return layout >= block + kMinGain && 4 * layout >= 5 * block;
 }
 
 // The words of `rows` in the band.

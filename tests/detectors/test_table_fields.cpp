@@ -170,6 +170,48 @@ TEST(TableHeaders, WorkedEdges) {
   EXPECT_EQ(worked->columns[2].kind, "PHONE") << "other kinds stay columns";
 }
 
+// The lower lines of two headings side by side that run closer than the
+// headings' gap are cut between the headings they lie under; a lower word
+// that lies under both stays one heading with them.
+TEST(TableHeaders, LowerLinesOfTwoHeadingsAreCutBetweenThem) {
+  const std::vector<Word> top = cat({words("Ονοματεπώνυμο", 100), words("Ημ/νία", 200),
+                                     words("Ποσό", 260)});  // 200-236, 260-284
+  struct Case {
+    const char* what;
+    std::vector<Word> lower;
+    std::vector<std::string> texts;  // each heading's words, top to bottom
+  };
+  const std::vector<Case> cases = {
+      {"each lower word under one heading, 4 units apart",
+       cat({words("έγκρισης", 196), words("πληρωμής", 248)}),
+       {"Ονοματεπώνυμο", "Ημ/νία έγκρισης", "Ποσό πληρωμής"}},
+      {"one lower word under both headings", words("ΣΥΝΟΛΙΚΑ", 220),
+       {"Ονοματεπώνυμο", "Ημ/νία Ποσό ΣΥΝΟΛΙΚΑ"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<FieldToken> tokens = page_of({{100, top}, {112, c.lower}});
+    Rows lines(2);
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+      lines[i < top.size() ? 0 : 1].push_back(i);
+    const std::optional<Header> header = table_fields::header_band(tokens, lines);
+    ASSERT_TRUE(header);
+    std::vector<std::string> texts;
+    for (const Column& column : header->columns) {
+      std::string text;
+      for (const FieldToken& t : tokens) {
+        const RowBox& b = *t.box;
+        if (b[0] >= column.box[0] && b[2] <= column.box[2] && b[1] >= column.box[1] &&
+            b[3] <= column.box[3])
+          text += (text.empty() ? "" : " ") + text::to_utf8(t.text);
+      }
+      texts.push_back(text);
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(header->columns.front().kind, "NAME");
+  }
+}
+
 TEST(TableHeaders, GroupsAndHeadingRules) {
   const auto name = words("Ονοματεπώνυμο", 100);  // 100 to 178
   struct Case {
@@ -1036,6 +1078,156 @@ TEST(TableResolve, HeadingsOverSeveralLines) {
   std::vector<Line> apart = wrapped;
   apart[0].y = 93.5;
   EXPECT_TRUE(resolve(apart, o).empty());
+}
+
+// A word of a scan's read: its text, its box (x, y, width, height in
+// pixels) and its line number in one block.
+struct ScanWord {
+  std::string text;
+  double x, y, w, h;
+  std::int64_t line;
+};
+
+std::vector<FieldToken> scan_tokens(const std::vector<ScanWord>& read) {
+  std::vector<FieldToken> out;
+  for (const ScanWord& w : read) {
+    out.emplace_back(text::to_u32(w.text), TokenBox{w.x, w.y, w.x + w.w, w.y + w.h},
+                     RowKey{1, 1, w.line}, BlockKey{1, 1});
+  }
+  return out;
+}
+
+// Headers of 200 dpi scans of spreadsheets whose header row holds headings
+// of two lines in their cells beside headings of one line centred in theirs
+// (the words' boxes as the engine gives them, the page a little askew): the
+// one-line headings span the gap between the two lines, so the header is a
+// single visual row holding both lines. Read by the lines the read gives it,
+// the header heads its columns, and each row's ΑΦΜ and name are taken.
+TEST(TableResolve, AHeaderOfTwoLinesInOneRowOfAScan) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = true;
+  o.iban = true;
+  struct Case {
+    const char* what;
+    std::vector<ScanWord> read;
+    Texts afms;
+    Texts names;
+  };
+  const std::vector<Case> cases = {
+      {"a list of beneficiaries: the lower lines of the date's and the amount's headings "
+       "closer than their headings' gap",
+       {{"Α/Α", 120, 305, 46, 21, 1},
+        {"Ονοματεπώνυμο", 243, 291, 228, 26, 1},
+        {"Α.Φ.Μ.", 568, 308, 91, 20, 1},
+        {"IBAN", 874, 296, 65, 19, 1},
+        {"Ημ/νία", 1155, 296, 89, 26, 1},
+        {"Ποσό", 1319, 298, 72, 20, 1},
+        {"δικαιούχου", 281, 320, 152, 26, 2},
+        {"δικαιούχου", 830, 324, 153, 26, 2},
+        {"έγκρισης", 1136, 325, 125, 27, 2},
+        {"᾿πληρωμής", 1284, 327, 140, 26, 2},
+        {"Nop.", 1448, 313, 62, 26, 2},
+        {"]Αθανασίου", 181, 368, 130, 21, 3},
+        {"Βασίλειος", 322, 369, 119, 25, 3},
+        {"804575280", 549, 371, 139, 23, 3},
+        {"GR9301156531928963912559537", 695, 371, 425, 23, 3},
+        {"06/11/2025", 1129, 375, 138, 22, 3},
+        {"610,41", 1336, 377, 83, 22, 3},
+        {"EUR", 1455, 378, 48, 19, 3},
+        {"/Μαυρομμάτη", 182, 403, 157, 25, 4},
+        {"Ελπίδα", 351, 404, 82, 20, 4},
+        {"314838770", 549, 406, 138, 23, 4},
+        {"GR1001489261464197246084157", 695, 406, 425, 23, 4},
+        {"19/11/2025", 1130, 410, 137, 21, 4},
+        {"464,68", 1335, 412, 84, 21, 4},
+        {"EUR", 1454, 413, 49, 19, 4}},
+       {"804575280", "314838770"},
+       {"Αθανασίου Βασίλειος", "Μαυρομμάτη Ελπίδα"}},
+      {"a payroll: the gross pay's heading wrapped in its cell",
+       {{"Α/Α", 124, 221, 47, 22, 1},
+        {"Ονοματεπώνυμο", 267, 221, 229, 27, 1},
+        {"Α.Φ.Μ.", 615, 224, 91, 20, 1},
+        {"Ημέρες", 758, 224, 96, 26, 1},
+        {"Μικτές", 931, 211, 93, 25, 1},
+        {"Εισφορές", 1105, 227, 126, 26, 1},
+        {"Φ.Μ.Υ.", 1270, 229, 89, 20, 1},
+        {"Πληρωτέο", 1403, 229, 137, 25, 1},
+        {"αποδοχές", 912, 239, 130, 26, 2},
+        {"1.", 142, 270, 11, 18, 3},
+        {"ΙΝικολαΐδης", 191, 270, 137, 25, 3},
+        {"Παντελής", 340, 270, 117, 26, 3},
+        {"649095906", 580, 272, 138, 21, 3},
+        {"18", 792, 274, 27, 19, 3},
+        {"1.859,39", 979, 275, 106, 23, 3},
+        {"257,90-", 1149, 276, 93, 23, 3},
+        {"56,43-", 1305, 278, 77, 21, 3},
+        {"1.545,06", 1446, 279, 107, 22, 3},
+        {"2", 141, 304, 12, 19, 4},
+        {"|Γεωργακοπούλου", 191, 304, 209, 25, 4},
+        {"Ελένη", 411, 305, 69, 25, 4},
+        {"462716531", 579, 307, 138, 20, 4},
+        {"18", 792, 309, 27, 19, 4},
+        {"990,85", 1001, 310, 83, 22, 4},
+        {"137,43-", 1150, 311, 91, 22, 4},
+        {"108,48-", 1290, 312, 91, 22, 4},
+        {"744,94", 1469, 314, 84, 21, 4}},
+       {"649095906", "462716531"},
+       {"Νικολαΐδης Παντελής", "Γεωργακοπούλου Ελένη"}},
+      {"a list of grants: a name's label over the person it names, a rule read as a mark "
+       "before a value",
+       {{"AIA", 120, 235, 47, 21, 1},
+        {"Επώνυμο", 199, 221, 124, 25, 1},
+        {"και", 334, 227, 42, 15, 1},
+        {"όνομα", 386, 222, 85, 25, 1},
+        {"Α.Φ.Μ.", 522, 238, 90, 19, 1},
+        {"Α.Μ.Κ.Α.", 680, 239, 117, 19, 1},
+        {"Λογαριασμός", 956, 227, 182, 25, 1},
+        {"Ποσό", 1444, 229, 71, 21, 1},
+        {"ωφελούμενου", 242, 249, 184, 25, 2},
+        {"IBAN", 1015, 255, 64, 19, 2},
+        {"Δήμος", 1288, 242, 85, 25, 2},
+        {"πληρωμής", 1409, 257, 140, 25, 2},
+        {"Κωστόπουλος", 183, 298, 167, 26, 3},
+        {"Θεόδωρος", 361, 299, 126, 26, 3},
+        {"222651324", 494, 301, 138, 20, 3},
+        {"|12036718992", 651, 302, 167, 20, 3},
+        {"|GR570178271924426866899954d", 836, 303, 424, 27, 3},
+        {"Πάτρα", 1264, 303, 118, 27, 3},
+        {"1.837,75", 1438, 307, 106, 22, 3},
+        {"Ανδρεάδου", 181, 332, 135, 25, 4},
+        {"Μαργαρίτα", 327, 333, 136, 25, 4},
+        {"[455869729", 493, 335, 139, 20, 4},
+        {"|16124921749", 651, 336, 168, 21, 4},
+        {"(681601423650744920688961541", 836, 338, 424, 27, 4},
+        {"Πάτρα", 1266, 338, 78, 27, 4},
+        {"1.245,03", 1438, 342, 106, 22, 4}},
+       {"222651324", "455869729"},
+       {"Κωστόπουλος Θεόδωρος", "Ανδρεάδου Μαργαρίτα"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<FieldToken> tokens = scan_tokens(c.read);
+    std::vector<RowBox> boxes;
+    for (const FieldToken& t : tokens) boxes.push_back(*t.box);
+    // The header's two lines make one visual row, and that row alone is no
+    // header.
+    const Rows rows = visual_rows(boxes);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_FALSE(table_fields::headers(tokens, rows[0]));
+    Texts afms;
+    Texts names;
+    for (const Finding& f : table_fields::resolve(tokens, o)) {
+      if (f.type == FindingType::AFM) afms.push_back(f.text);
+      if (f.type == FindingType::NAME) names.push_back(f.text);
+      EXPECT_EQ(std::find_if(c.read.begin(), c.read.end(),
+                             [&](const ScanWord& w) { return w.line <= 2 && w.text == f.text; }),
+                c.read.end())
+          << "a heading is no finding: " << f.text;
+    }
+    EXPECT_EQ(afms, c.afms);
+    EXPECT_EQ(names, c.names);
+  }
 }
 
 // Surnames and given names under their own headings: each cell of a name's

@@ -197,10 +197,10 @@ constexpr const char* kWideSheetScanned =
     "name beside it is taken, and the last row's deduction (\"202,22-\") is not listed";
 constexpr const char* kPaintedShortCell = "listed, but painted over only part of the cell's ink";
 constexpr const char* kBeneficiariesScanned =
-    "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) no table is "
-    "resolved from the read: the ΑΦΜ cells, parted from the IBAN written against them, are "
-    "taken by no rule alone, and surnames read in Latin look-alikes (\"Apdoov\" for "
-    "\"Δρόσου\") by no name rule";
+    "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is "
+    "resolved and its ΑΦΜ column read to the end, but a surname the table's read gives in "
+    "Latin look-alikes (\"Apdoov\" for \"Δρόσου\") is taken by no name rule, and a cell read "
+    "with a figure wrong (an IBAN whose checksum then fails, a date) is not listed";
 constexpr const char* kPostcodeBeforeTown =
     "the postcode before the town in one run under the label \"Τ.Κ. / Πόλη\": the label with "
     "its slash is not read as the postcode's";
@@ -277,38 +277,15 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Οικονόμου Φίλιππος", kBeneficiariesScanned},
     {"Καψάλη Ραλλού", kBeneficiariesScanned},
     {"GR9101146220894622138167688", kBeneficiariesScanned},
-    {"GR5801117042242297046188147", kBeneficiariesScanned},
     {"28/11/2025", kBeneficiariesScanned},
-    {"804575280", kBeneficiariesScanned},
-    {"314838770", kBeneficiariesScanned},
-    {"565301475", kBeneficiariesScanned},
-    {"566051559", kBeneficiariesScanned},
-    {"GR8701442604087313966934844", kBeneficiariesScanned},
-    {"126717772", kBeneficiariesScanned},
     {"Χριστοδούλου Ιφιγένεια", kBeneficiariesScanned},
-    {"901306587", kBeneficiariesScanned},
     {"GR0401119046600975442062136", kBeneficiariesScanned},
-    {"986840608", kBeneficiariesScanned},
-    {"553980790", kBeneficiariesScanned},
-    {"436122573", kBeneficiariesScanned},
     {"Σταματοπούλου Ευανθία", kBeneficiariesScanned},
-    {"171806561", kBeneficiariesScanned},
-    {"425077266", kBeneficiariesScanned},
     {"Μπαλτά Ασπασία", kBeneficiariesScanned},
-    {"699255287", kBeneficiariesScanned},
-    {"176962478", kBeneficiariesScanned},
     {"Τσιρίγου Μυρτώ", kBeneficiariesScanned},
-    {"430562033", kBeneficiariesScanned},
     {"Αναγνωστόπουλος Περικλής", kBeneficiariesScanned},
-    {"274734023", kBeneficiariesScanned},
     {"Ζαχαρίου Δανάη", kBeneficiariesScanned},
-    {"502782078", kBeneficiariesScanned},
-    {"745121086", kBeneficiariesScanned},
     {"Πολυχρόνη Αντιγόνη", kBeneficiariesScanned},
-    {"552260499", kBeneficiariesScanned},
-    {"344673644", kBeneficiariesScanned},
-    {"808485740", kBeneficiariesScanned},
-    {"30/11/2025", kBeneficiariesScanned},
     {"09/11/2025", kBeneficiariesScanned}};
 const std::vector<KnownMiss> kRlStatementDottedScanned = {
     {"1.811,96", kDottedLeader},
@@ -381,6 +358,141 @@ const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακά
                                                    {"Φαιστού 9", kCustomerBlockOnScan},
                                                    {"442461380", kCustomerBlockOnScan}};
 
+// What the grants list and the payroll of wrapped headings still leave
+// readable, with why.
+constexpr const char* kIbanGluedToNextCell =
+    "the IBAN written whole fills its cell, and the town's text in the cell after it starts "
+    "against its last figure: the two cells read as one word (\"...548Αμαλιάδα\"), which no "
+    "IBAN rule takes";
+constexpr const char* kGrantsTotals =
+    "the first row's grant and the total under a heading of two lines (\"Ποσό\" over "
+    "\"πληρωμής\"), both without a currency sign, are not listed (the rows between are)";
+constexpr const char* kWrappedAmountHeadings =
+    "every amount column's heading wraps in its cell over two lines (\"Μικτές\" over "
+    "\"αποδοχές\"): no amount without a currency sign under them, nor the totals under the "
+    "table, is taken";
+constexpr const char* kGrantsScannedCell =
+    "on the scan of the grants list the table is resolved, its header read cell by cell, but "
+    "a cell read with its rule as a figure (\"1430681730\", \"(7462099061\") or a surname "
+    "read in Latin look-alikes (\"HNonovAov\") is taken by no rule";
+constexpr const char* kPayrollScannedSurname =
+    "on the scan of the payroll a surname read in Latin look-alikes (\"Mnovpavtac\" for "
+    "\"Μπουραντάς\") is no name, and the given name beside it is not taken alone";
+const std::vector<KnownMiss> kPEGrants = {
+    {"GR5701782719244268668999548", kIbanGluedToNextCell},
+    {"GR1601423650744920688961541", kIbanGluedToNextCell},
+    {"GR5901467290278488783352075", kIbanGluedToNextCell},
+    {"GR6401790706788141782792333", kIbanGluedToNextCell},
+    {"GR0401415471184564626609655", kIbanGluedToNextCell},
+    {"GR1401726872900452860496341", kIbanGluedToNextCell},
+    {"GR1001101806118138294557016", kIbanGluedToNextCell},
+    {"GR1602661999177129878028967", kIbanGluedToNextCell},
+    {"GR0601111168370745839407169", kIbanGluedToNextCell},
+    {"GR4901112170288233361315403", kIbanGluedToNextCell},
+    {"GR8501787219217617274657083", kIbanGluedToNextCell},
+    {"GR9201468357957783892568204", kIbanGluedToNextCell},
+    {"GR4301410489966275814944778", kIbanGluedToNextCell},
+    {"1.837,75", kGrantsTotals},
+    {"19.477,80", kGrantsTotals},
+    {"GR3801437326993682314626557", kPaintedShortCell},
+};
+const std::vector<KnownMiss> kPEPayroll = {
+    {"2.554,20", kWrappedAmountHeadings},
+    {"354,27", kWrappedAmountHeadings},
+    {"2.199,93", kWrappedAmountHeadings},
+    {"2.076,89", kWrappedAmountHeadings},
+    {"288,06", kWrappedAmountHeadings},
+    {"1.788,83", kWrappedAmountHeadings},
+    {"1.110,59", kWrappedAmountHeadings},
+    {"154,04", kWrappedAmountHeadings},
+    {"956,55", kWrappedAmountHeadings},
+    {"1.834,02", kWrappedAmountHeadings},
+    {"254,38", kWrappedAmountHeadings},
+    {"1.579,64", kWrappedAmountHeadings},
+    {"2.217,93", kWrappedAmountHeadings},
+    {"307,63", kWrappedAmountHeadings},
+    {"1.910,30", kWrappedAmountHeadings},
+    {"1.512,50", kWrappedAmountHeadings},
+    {"209,78", kWrappedAmountHeadings},
+    {"1.302,72", kWrappedAmountHeadings},
+    {"2.341,07", kWrappedAmountHeadings},
+    {"324,71", kWrappedAmountHeadings},
+    {"2.016,36", kWrappedAmountHeadings},
+    {"1.375,29", kWrappedAmountHeadings},
+    {"190,75", kWrappedAmountHeadings},
+    {"1.184,54", kWrappedAmountHeadings},
+    {"1.595,99", kWrappedAmountHeadings},
+    {"221,36", kWrappedAmountHeadings},
+    {"1.374,63", kWrappedAmountHeadings},
+    {"16.618,48", kWrappedAmountHeadings},
+    {"2.304,98", kWrappedAmountHeadings},
+    {"14.313,50", kWrappedAmountHeadings},
+};
+const std::vector<KnownMiss> kPEGrantsScanned = {
+    {"GR5701782719244268668999548", kIbanGluedToNextCell},
+    {"GR1601423650744920688961541", kIbanGluedToNextCell},
+    {"GR5901467290278488783352075", kIbanGluedToNextCell},
+    {"GR1401726872900452860496341", kIbanGluedToNextCell},
+    {"GR0601111168370745839407169", kIbanGluedToNextCell},
+    {"GR4901112170288233361315403", kIbanGluedToNextCell},
+    {"GR8501787219217617274657083", kIbanGluedToNextCell},
+    {"GR3801437326993682314626557", kIbanGluedToNextCell},
+    {"GR4301410489966275814944778", kIbanGluedToNextCell},
+    {"GR6401790706788141782792333", kPaintedShortCell},
+    {"GR0401415471184564626609655", kPaintedShortCell},
+    {"GR1001101806118138294557016", kPaintedShortCell},
+    {"GR1602661999177129878028967", kPaintedShortCell},
+    {"GR9201468357957783892568204", kPaintedShortCell},
+    {"430681730", kGrantsScannedCell},
+    {"746209961", kGrantsScannedCell},
+    {"Ηλιοπούλου Χρυσάνθη", kGrantsScannedCell},
+    {"Φραγκιάς Μιλτιάδης", kGrantsScannedCell},
+    {"Τζαννετάκης Ορέστης", kGrantsScannedCell},
+    {"Μελετίου Καλλιόπη", kGrantsScannedCell},
+    {"Ρουσάκης Παναγιώτης", kGrantsScannedCell},
+    {"Χατζή Νεκτάριος", kGrantsScannedCell},
+    {"Πετροπούλου Ελένη", kGrantsScannedCell},
+    {"Λιάπη Ευτέρπη", kGrantsScannedCell},
+};
+const std::vector<KnownMiss> kPEPayrollScanned = {
+    {"2.554,20", kWrappedAmountHeadings},
+    {"354,27", kWrappedAmountHeadings},
+    {"2.199,93", kWrappedAmountHeadings},
+    {"2.076,89", kWrappedAmountHeadings},
+    {"288,06", kWrappedAmountHeadings},
+    {"1.788,83", kWrappedAmountHeadings},
+    {"1.110,59", kWrappedAmountHeadings},
+    {"154,04", kWrappedAmountHeadings},
+    {"956,55", kWrappedAmountHeadings},
+    {"1.834,02", kWrappedAmountHeadings},
+    {"254,38", kWrappedAmountHeadings},
+    {"1.579,64", kWrappedAmountHeadings},
+    {"2.217,93", kWrappedAmountHeadings},
+    {"307,63", kWrappedAmountHeadings},
+    {"1.910,30", kWrappedAmountHeadings},
+    {"1.512,50", kWrappedAmountHeadings},
+    {"209,78", kWrappedAmountHeadings},
+    {"1.302,72", kWrappedAmountHeadings},
+    {"2.341,07", kWrappedAmountHeadings},
+    {"324,71", kWrappedAmountHeadings},
+    {"2.016,36", kWrappedAmountHeadings},
+    {"1.375,29", kWrappedAmountHeadings},
+    {"190,75", kWrappedAmountHeadings},
+    {"1.184,54", kWrappedAmountHeadings},
+    {"1.595,99", kWrappedAmountHeadings},
+    {"221,36", kWrappedAmountHeadings},
+    {"1.374,63", kWrappedAmountHeadings},
+    {"16.618,48", kWrappedAmountHeadings},
+    {"2.304,98", kWrappedAmountHeadings},
+    {"14.313,50", kWrappedAmountHeadings},
+    {"Μπουραντάς", kPayrollScannedSurname},
+    {"Λάμπρος", kPayrollScannedSurname},
+    {"Ζερβός", kPayrollScannedSurname},
+    {"Απόστολος", kPayrollScannedSurname},
+    {"Χριστάκης", kPayrollScannedSurname},
+    {"Ιάκωβος", kPayrollScannedSurname},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -435,7 +547,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"p_b_rl_payslip_sections.pdf", true},
                       Document{"p_b_wp_gas_bill.pdf", true},
                       Document{"p_c_roster.pdf", true},
-                      Document{"p_c_sale.pdf", true}),
+                      Document{"p_c_sale.pdf", true},
+                      Document{"p_e_grants.pdf", true, kPEGrants},
+                      Document{"p_e_payroll.pdf", true, kPEPayroll}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -478,24 +592,16 @@ const std::vector<KnownMiss> kStatementCalcScanned = {
     {"3,01 €", kPaintedShort}};
 
 constexpr const char* kPayrollHeadingsScanned =
-    "on the scan of the payroll's 9 pt cells the table is not read as one: ΑΦΜ, names and "
-    "amounts without a currency sign read with a figure or a letter wrong, or under no heading "
-    "that the read row of headings holds, are not taken";
+    "on the scan of the payroll's 9 pt cells the table is resolved, but the gross amounts "
+    "without a currency sign under the heading wrapped in its cell and the totals under the "
+    "table are not taken, nor a surname read in Latin look-alikes (\"Toakipn\") or a ΑΦΜ "
+    "read in two pieces (\"760994 477\")";
 constexpr const char* kPayrollHeadingsRowUnread =
     "a row of the payroll's scan whose name the table's read (also read again enlarged) gives "
     "to no rule, while the rows above and below it are taken (not looked into yet)";
 const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
-    {"649095906", kPayrollHeadingsScanned},
-    {"462716531", kPayrollHeadingsScanned},
-    {"976807432", kPayrollHeadingsScanned},
     {"Τσακίρη Βαρβάρα", kPayrollHeadingsScanned},
-    {"950151172", kPayrollHeadingsScanned},
-    {"750833060", kPayrollHeadingsScanned},
-    {"991728690", kPayrollHeadingsScanned},
-    {"134165555", kPayrollHeadingsScanned},
     {"760994477", kPayrollHeadingsScanned},
-    {"311631568", kPayrollHeadingsScanned},
-    {"116070491", kPayrollHeadingsScanned},
     {"17.975,50", kPayrollHeadingsScanned},
     {"2.493,20", kPayrollHeadingsScanned},
     {"1.241,03", kPayrollHeadingsScanned},
@@ -586,9 +692,10 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},
         Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBillScanned, "n_wp_water_bill.pdf", true},
         Document{"calc_payroll_headings_scanned.pdf", true, kCalcPayrollHeadingsScanned,
-                 "calc_payroll_headings.pdf", true},
-        Document{"p_c_roster_scanned.pdf", true, kPCRosterScanned, "p_c_roster.pdf", true},
-        Document{"p_c_sale_scanned.pdf", true, {}, "p_c_sale.pdf", true}),
+                 Document{"p_c_roster_scanned.pdf", true, kPCRosterScanned, "p_c_roster.pdf", true},
+                 Document{"p_c_sale_scanned.pdf", true, {}, "p_c_sale.pdf", true},
+                 Document{"p_e_grants_scanned.pdf", true, kPEGrantsScanned, "p_e_grants.pdf", true},
+                 Document{"p_e_payroll_scanned.pdf", true, kPEPayrollScanned, "p_e_payroll.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

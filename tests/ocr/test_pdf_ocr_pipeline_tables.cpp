@@ -2,12 +2,14 @@
 // and scanned), and how a table's read is merged into the page's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/image.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/pdf_ocr_pipeline_tables.h"
 #include "pdf/pdf_engine.h"
 #include "support/corpus_fixtures.h"
 #include "support/scan_fixtures.h"
@@ -397,6 +399,125 @@ TEST(MergeLayoutRead, EachBandKeepsTheReadThatMakesMoreWordsOfIt) {
   // A layout read that makes no more words of any band changes nothing.
   EXPECT_EQ(merge_layout_read(block, {layout.begin(), layout.begin() + 5}), block);
   EXPECT_EQ(merge_layout_read(block, {}), block);
+}
+
+// A table's crop as a spreadsheet prints one: four vertical rules at x 20,
+// 220, 420 and 620 from row 10, a top rule at 10, the header row's bottom
+// rule at 70, body rules every 40 rows (every rule dropping one row every
+// `drop_every` columns, 0: level, as a scan a little askew shows them).
+Image ruled_crop(int drop_every = 0) {
+  Image crop(640, 420, Image::Format::Grey, 255);
+  for (const int x : {20, 220, 420, 620}) {
+    const int dy = drop_every > 0 ? (x - 20) / drop_every : 0;
+    draw_rule(crop, x, 10 + dy, 410 + dy - 6);
+  }
+  for (int y = 10; y < 404; y = y == 10 ? 70 : y + 40) {
+    for (int x = 20; x < 622; ++x) {
+      const int dy = drop_every > 0 ? (x - 20) / drop_every : 0;
+      crop.fill_rect(x, y + dy, x, y + dy + 1, kBlack);
+    }
+  }
+  return crop;
+}
+
+TEST(HeaderCellsRead, TheFirstRowIsReadCellByCellWhereThatReadsClearlyBetter) {
+  // The cells' reads as the fake engine gives them, by the left edge of the
+  // crop it is handed: a heading of two lines, one of one line, an empty
+  // cell.
+  std::vector<std::pair<int, int>> asked;  // each cell's width and height
+  const HeaderCellReader read = [&](const Image& cell) {
+    asked.emplace_back(cell.width(), cell.height());
+    if (asked.size() == 1)
+      return std::vector<TsvRow>{word(1, 1, 10, 2, "Ονοματεπώνυμο"), word(1, 2, 30, 24, "δικαιούχου")};
+    if (asked.size() == 2) {
+      // A piece of the cell's rule read as a bar is no word of the cell.
+      return std::vector<TsvRow>{word(1, 1, 0, 4, "|"), word(1, 1, 60, 12, "Α.Φ.Μ.")};
+    }
+    return std::vector<TsvRow>{};
+  };
+  // The table's own read: the header row as noise, a heading's two lines
+  // one word twice a line's height, one body row.
+  const std::vector<TsvRow> table = [] {
+    std::vector<TsvRow> t = {row(1, 0, 0, 0, 0, 0),   word(1, 1, 40, 14, "λα", 20),
+                             word(1, 1, 280, 30, "rth"), word(1, 2, 40, 80, "Ζωή"),
+                             word(1, 2, 300, 80, "566051559")};
+    t[1].height = 40;
+    return t;
+  }();
+  struct Case {
+    const char* what;
+    int drop_every;
+  };
+  for (const Case& c : {Case{"level rules", 0}, Case{"rules dropping a row every 100 columns", 100}}) {
+    SCOPED_TRACE(c.what);
+    asked.clear();
+    const std::vector<TsvRow> got = with_header_cells_read(ruled_crop(c.drop_every), table, 128, read);
+    // Three cells between four rules, each inset by 4 pixels from its rules
+    // and its top rule, down to the header row's bottom rule.
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].first, 200 - 2 * 4 + 1);
+    EXPECT_GE(asked[0].second, 50);
+    EXPECT_LE(asked[0].second, 58);
+    std::vector<std::string> texts;
+    for (const TsvRow& r : got) {
+      if (r.level == 5) texts.push_back(r.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Ζωή", "566051559", "Ονοματεπώνυμο", "δικαιούχου",
+                                               "Α.Φ.Μ."}));
+    // In the crop's pixels: the first cell starts 4 pixels right of the
+    // rule at 20, and under the top rule.
+    const auto it = std::find_if(got.begin(), got.end(),
+                                 [](const TsvRow& r) { return r.text == "Ονοματεπώνυμο"; });
+    ASSERT_NE(it, got.end());
+    EXPECT_EQ(it->left, 10 + 20 + 4);
+    EXPECT_GE(it->top, 2 + 10 + 4);
+    EXPECT_EQ(std::find_if(got.begin(), got.end(), [](const TsvRow& r) { return r.text == "Α.Φ.Μ."; })->left,
+              60 + 220 + 4);
+  }
+  // Cells that read fewer letters and digits than the row's own read, or
+  // not clearly more (fewer than 8 more, or less than a quarter more), leave
+  // the read as it was.
+  const HeaderCellReader poor = [](const Image&) { return std::vector<TsvRow>{word(1, 1, 0, 0, "ο", 30)}; };
+  const std::vector<TsvRow> well = {word(1, 1, 40, 20, "Ονοματεπώνυμο"), word(1, 1, 60, 40, "δικαιούχου"),
+                                    word(1, 2, 40, 80, "Ζωή")};
+  EXPECT_EQ(with_header_cells_read(ruled_crop(), well, 128, poor), well);
+  asked.clear();
+  EXPECT_EQ(with_header_cells_read(ruled_crop(), well, 128, read), well) << "26 against 23";
+  // A row read without a word of two lines' height or of Latin letters is
+  // not read again, however its cells would read; with a word of Latin
+  // letters it is.
+  std::vector<TsvRow> level_row = table;
+  level_row[1].height = 31;
+  level_row[2].text = "Ποσό";
+  asked.clear();
+  EXPECT_EQ(with_header_cells_read(ruled_crop(), level_row, 128, read), level_row);
+  EXPECT_TRUE(asked.empty());
+  level_row[2].text = "rth";
+  asked.clear();
+  EXPECT_NE(with_header_cells_read(ruled_crop(), level_row, 128, read), level_row);
+  EXPECT_EQ(asked.size(), 3u);
+  // A cell read in Latin letters where the row's read has a Greek word keeps
+  // the row's read.
+  const HeaderCellReader latin = [](const Image&) {
+    return std::vector<TsvRow>{word(1, 1, 20, 12, "PEQPTIO2"), word(1, 1, 130, 12, "ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ"),
+                               word(1, 2, 20, 30, "Επωνυμία")};
+  };
+  const std::vector<TsvRow> greek = {word(1, 1, 40, 22, "ΓΕΩΡΓΙΟΣ"), word(1, 1, 280, 30, "rth"),
+                                     word(1, 2, 40, 80, "Ζωή")};
+  EXPECT_EQ(with_header_cells_read(ruled_crop(), greek, 128, latin), greek);
+  // No row closed by a rule under the top edge within 128 rows, and no
+  // table's rules: nothing is read.
+  int reads = 0;
+  const HeaderCellReader count = [&](const Image&) {
+    ++reads;
+    return std::vector<TsvRow>{};
+  };
+  Image open(640, 420, Image::Format::Grey, 255);
+  for (const int x : {20, 220, 420, 620}) draw_rule(open, x, 10, 410);
+  open.fill_rect(20, 10, 621, 11, kBlack);
+  EXPECT_EQ(with_header_cells_read(open, table, 128, count), table);
+  EXPECT_EQ(with_header_cells_read(Image(640, 420, Image::Format::Grey, 255), table, 128, count), table);
+  EXPECT_EQ(reads, 0);
 }
 
 }  // namespace

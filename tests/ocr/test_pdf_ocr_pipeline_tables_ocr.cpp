@@ -220,6 +220,33 @@ TEST(ReadPageRows, TheRuledLabelCellsOverATableReadWithoutTheirRules) {
   }
 }
 
+// Scanned spreadsheets whose header row, on a grey fill, holds headings of
+// two lines in their cells beside headings of one line: read with the
+// table, the two lines of a heading read as one tall word ("λα" for
+// "Επώνυμο και όνομα" over "ωφελούμενου") and a short heading as Latin
+// letters; read cell by cell, every heading reads as printed. A header that
+// the table's read already reads well (the beneficiary list's) keeps it.
+TEST(ReadPageRows, AHeaderRowOfAScannedSheetReadsCellByCell) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> headings;
+  } cases[] = {
+      {"p_e_grants_scanned.pdf",
+       {"Επώνυμο", "ωφελούμενου", "Α.Φ.Μ.", "Α.Μ.Κ.Α.", "Λογαριασμός", "IBAN", "Ποσό", "πληρωμής"}},
+      {"calc_beneficiaries_scanned.pdf",
+       {"Ονοματεπώνυμο", "δικαιούχου", "Α.Φ.Μ.", "IBAN", "Ημ/νία", "έγκρισης", "Ποσό"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto lines = read_lines(c.file, 0);
+    std::vector<std::string> read;
+    for (const auto& [key, texts] : lines) read.insert(read.end(), texts.begin(), texts.end());
+    for (const std::string& heading : c.headings) {
+      EXPECT_NE(std::find(read.begin(), read.end(), heading), read.end()) << heading;
+    }
+  }
+}
+
 // The second page of the scanned transfer ledger opens without the header
 // row, and its hairline rules cross the middle grey only over a few rows: the
 // middle grey finds one piece of the table, the page's own dark level the
