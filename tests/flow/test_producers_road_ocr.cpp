@@ -249,26 +249,10 @@ constexpr const char* kPlainSurnameCell =
     "(\"ΔΗΜΟΥ\", \"ΝΤΟΒΑ\"), beside the given name's cell, is not taken as a name";
 const std::vector<KnownMiss> kCalcWideBonus = {{"ΔΗΜΟΥ", kPlainSurnameCell},
                                                {"ΝΤΟΒΑ", kPlainSurnameCell}};
-constexpr const char* kGarbledMergedHeadings =
-    "on the scan of the bonus list, the merged two-row heading cells read garbled in the "
-    "enlarged read (\"Ηά κάρα\" for \"Τραπεζικός λογαριασμός\", \"ο.\" for \"Α.Μ.Κ.Α.\"), "
-    "so no table header is found: the ΑΦΜ and ΑΜΚΑ cells are taken by no rule alone";
 constexpr const char* kGivenNameInLatin =
     "a given name read in Latin look-alikes (\"BAZIAIKH\", \"EAENH\"), or one beside a "
     "surname the list does not take, is not taken";
 const std::vector<KnownMiss> kCalcWideBonusScanned = {
-    {"804736370", kGarbledMergedHeadings},  {"14118599787", kGarbledMergedHeadings},
-    {"531756363", kGarbledMergedHeadings},  {"17096738517", kGarbledMergedHeadings},
-    {"796365622", kGarbledMergedHeadings},  {"05046828678", kGarbledMergedHeadings},
-    {"368948638", kGarbledMergedHeadings},  {"17054286376", kGarbledMergedHeadings},
-    {"687580738", kGarbledMergedHeadings},  {"14064552574", kGarbledMergedHeadings},
-    {"106583842", kGarbledMergedHeadings},  {"13028199399", kGarbledMergedHeadings},
-    {"460579493", kGarbledMergedHeadings},  {"11118323622", kGarbledMergedHeadings},
-    {"954665790", kGarbledMergedHeadings},  {"16078260482", kGarbledMergedHeadings},
-    {"931651204", kGarbledMergedHeadings},  {"10028161619", kGarbledMergedHeadings},
-    {"732110071", kGarbledMergedHeadings},  {"12067375399", kGarbledMergedHeadings},
-    {"983325027", kGarbledMergedHeadings},  {"04046503696", kGarbledMergedHeadings},
-    {"162236377", kGarbledMergedHeadings},  {"21055196618", kGarbledMergedHeadings},
     {"ΤΣΟΛΑΚΗ", kPlainSurnameCell},         {"ΔΗΜΟΥ", kPlainSurnameCell},
     {"ΝΤΟΒΑ", kPlainSurnameCell},           {"ΚΟΝΤΟΥ", kPlainSurnameCell},
     {"ΒΑΣΙΛΙΚΗ", kGivenNameInLatin},        {"ΕΛΕΝΗ", kGivenNameInLatin},
@@ -571,7 +555,6 @@ const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
     {"1.653,06", kPayrollHeadingsScanned},
     {"311631568", kPayrollHeadingsScanned},
     {"1.248,54", kPayrollHeadingsScanned},
-    {"116070491", kPayrollHeadingsScanned},
     {"1.958,47", kPayrollHeadingsScanned},
     {"17.975,50", kPayrollHeadingsScanned},
     {"2.493,20", kPayrollHeadingsScanned},
