@@ -198,9 +198,8 @@ constexpr const char* kWideSheetScanned =
 constexpr const char* kPaintedShortCell = "listed, but painted over only part of the cell's ink";
 constexpr const char* kBeneficiariesScanned =
     "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) no table is "
-    "resolved from the read: the ΑΦΜ cells, parted from the IBAN written against them, are "
-    "taken by no rule alone, and surnames read in Latin look-alikes (\"Apdoov\" for "
-    "\"Δρόσου\") by no name rule";
+    "resolved from the read: the IBAN and date cells are taken by no rule alone, and surnames "
+    "read in Latin look-alikes (\"Apdoov\" for \"Δρόσου\") by no name rule";
 constexpr const char* kPostcodeBeforeTown =
     "the postcode before the town in one run under the label \"Τ.Κ. / Πόλη\": the label with "
     "its slash is not read as the postcode's";
@@ -257,6 +256,11 @@ const std::vector<KnownMiss> kCalcWideBonusScanned = {
     {"ΝΤΟΒΑ", kPlainSurnameCell},           {"ΚΟΝΤΟΥ", kPlainSurnameCell},
     {"ΒΑΣΙΛΙΚΗ", kGivenNameInLatin},        {"ΕΛΕΝΗ", kGivenNameInLatin},
     {"ΖΩΗ", kGivenNameInLatin},             {"ΑΙΚΑΤΕΡΙΝΗ", kGivenNameInLatin}};
+constexpr const char* kSurnameInLatin =
+    "on the scan of the claims list (8 pt cells), a surname read in Latin look-alikes "
+    "(\"KAPAAH\" for \"ΚΑΡΑΛΗ\") is taken by no name rule, nor the given name beside it";
+const std::vector<KnownMiss> kPFWideClaimsScanned = {{"ΚΑΡΑΛΗ", kSurnameInLatin},
+                                                     {"ΣΟΦΙΑ", kSurnameInLatin}};
 const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Δρόσου Αγλαΐα", kBeneficiariesScanned},
     {"Καραμανλής Λεωνίδας", kBeneficiariesScanned},
@@ -265,35 +269,15 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"GR9101146220894622138167688", kBeneficiariesScanned},
     {"GR5801117042242297046188147", kBeneficiariesScanned},
     {"28/11/2025", kBeneficiariesScanned},
-    {"804575280", kBeneficiariesScanned},
-    {"314838770", kBeneficiariesScanned},
-    {"565301475", kBeneficiariesScanned},
-    {"566051559", kBeneficiariesScanned},
     {"GR8701442604087313966934844", kBeneficiariesScanned},
-    {"126717772", kBeneficiariesScanned},
     {"Χριστοδούλου Ιφιγένεια", kBeneficiariesScanned},
-    {"901306587", kBeneficiariesScanned},
     {"GR0401119046600975442062136", kBeneficiariesScanned},
-    {"986840608", kBeneficiariesScanned},
-    {"553980790", kBeneficiariesScanned},
-    {"436122573", kBeneficiariesScanned},
     {"Σταματοπούλου Ευανθία", kBeneficiariesScanned},
-    {"171806561", kBeneficiariesScanned},
-    {"425077266", kBeneficiariesScanned},
     {"Μπαλτά Ασπασία", kBeneficiariesScanned},
-    {"699255287", kBeneficiariesScanned},
-    {"176962478", kBeneficiariesScanned},
     {"Τσιρίγου Μυρτώ", kBeneficiariesScanned},
-    {"430562033", kBeneficiariesScanned},
     {"Αναγνωστόπουλος Περικλής", kBeneficiariesScanned},
-    {"274734023", kBeneficiariesScanned},
     {"Ζαχαρίου Δανάη", kBeneficiariesScanned},
-    {"502782078", kBeneficiariesScanned},
-    {"745121086", kBeneficiariesScanned},
     {"Πολυχρόνη Αντιγόνη", kBeneficiariesScanned},
-    {"552260499", kBeneficiariesScanned},
-    {"344673644", kBeneficiariesScanned},
-    {"808485740", kBeneficiariesScanned},
     {"30/11/2025", kBeneficiariesScanned},
     {"09/11/2025", kBeneficiariesScanned}};
 const std::vector<KnownMiss> kRlStatementDottedScanned = {
@@ -471,6 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"calc_wide_payroll.pdf", true},
                       Document{"calc_beneficiaries.pdf", true, kCalcBeneficiaries},
                       Document{"calc_wide_bonus.pdf", true, kCalcWideBonus},
+                      Document{"p_f_wide_claims.pdf", true},
                       Document{"rl_payslip_twocol.pdf", true},
                       Document{"rl_statement_dotted.pdf", true},
                       Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true},
@@ -537,23 +522,15 @@ constexpr const char* kPayrollHeadingsRowUnread =
     "enlarged) gives to no rule, while the rows above and below it are taken (not looked into "
     "yet)";
 const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
-    {"649095906", kPayrollHeadingsScanned},
     {"1.859,39", kPayrollHeadingsScanned},
-    {"462716531", kPayrollHeadingsScanned},
     {"990,85", kPayrollHeadingsScanned},
-    {"976807432", kPayrollHeadingsScanned},
     {"2.432,97", kPayrollHeadingsScanned},
     {"Τσακίρη Βαρβάρα", kPayrollHeadingsScanned},
-    {"950151172", kPayrollHeadingsScanned},
     {"2.470,34", kPayrollHeadingsScanned},
-    {"750833060", kPayrollHeadingsScanned},
-    {"991728690", kPayrollHeadingsScanned},
     {"1.262,45", kPayrollHeadingsScanned},
-    {"134165555", kPayrollHeadingsScanned},
     {"2.056,00", kPayrollHeadingsScanned},
     {"760994477", kPayrollHeadingsScanned},
     {"1.653,06", kPayrollHeadingsScanned},
-    {"311631568", kPayrollHeadingsScanned},
     {"1.248,54", kPayrollHeadingsScanned},
     {"1.958,47", kPayrollHeadingsScanned},
     {"17.975,50", kPayrollHeadingsScanned},
@@ -613,6 +590,8 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"calc_beneficiaries_scanned.pdf", true, kCalcBeneficiariesScanned,
                  "calc_beneficiaries.pdf", true},
         Document{"calc_wide_bonus_scanned.pdf", true, kCalcWideBonusScanned, "calc_wide_bonus.pdf",
+                 true},
+        Document{"p_f_wide_claims_scanned.pdf", true, kPFWideClaimsScanned, "p_f_wide_claims.pdf",
                  true},
         Document{"rl_payslip_twocol_scanned.pdf", true, {}, "rl_payslip_twocol.pdf", true},
         Document{"rl_statement_dotted_scanned.pdf", true, kRlStatementDottedScanned,
