@@ -21,7 +21,8 @@ constexpr std::u32string_view kRuleMarks = U"|[]!";
 constexpr std::u32string_view kRuleAsCharacter = U"ΙIl1|";
 
 bool all_digits(std::u32string_view t) {
-  return !t.empty() && std::all_of(t.begin(), t.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+  return !t.empty() &&
+         std::all_of(t.begin(), t.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
 }
 
 // The identifier of `length` digits that a word reads, without the rule
