@@ -20,6 +20,15 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // carries no geometry of its own. Every word becomes a token (its line key
 // as row, block and paragraph as block, the engine's box of each character
 // where it gave one per character); no word is skipped.
+// After them, the tax and social security numbers of columns that no header
+// read stands over (a scan's shaded heading cells read garbled): words of 9
+// or 11 digits valid by their check digits as AFM or AMKA, whose switch is
+// on, without the rule marks at their edges ("|", or a rule's stroke read as
+// a first "Ι"), three at least of one kind under one another (overlapping
+// over half the narrower's width), each within three of its height of the
+// one above; each is boxed by its word widened by OCR_CELL_PADDING, its
+// context "table_column:" and the kind, and a value the header reading
+// already lists is not listed again.
 std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
                                      const DetectionOptions& options, int page_number = 0);
 

@@ -247,30 +247,19 @@ const std::vector<KnownMiss> kCalcWidePayrollScanned = {
 constexpr const char* kPlainSurnameCell =
     "on the scan, a surname alone in its cell in capitals that is also a common word or reads "
     "as one (\"ΔΗΜΟΥ\", \"ΝΤΟΒΑ\"), beside the given name's cell, is not taken as a name";
-constexpr const char* kGarbledMergedHeadings =
-    "on the scan of the bonus list, the merged two-row heading cells read garbled in the "
-    "enlarged read (\"Ηά κάρα\" for \"Τραπεζικός λογαριασμός\", \"ο.\" for \"Α.Μ.Κ.Α.\"), "
-    "so no table header is found: the ΑΦΜ and ΑΜΚΑ cells are taken by no rule alone";
 constexpr const char* kGivenNameInLatin =
     "a given name read in Latin look-alikes (\"BAZIAIKH\", \"EAENH\"), or one beside a "
     "surname the list does not take, is not taken";
 const std::vector<KnownMiss> kCalcWideBonusScanned = {
-    {"804736370", kGarbledMergedHeadings},  {"14118599787", kGarbledMergedHeadings},
-    {"531756363", kGarbledMergedHeadings},  {"17096738517", kGarbledMergedHeadings},
-    {"796365622", kGarbledMergedHeadings},  {"05046828678", kGarbledMergedHeadings},
-    {"368948638", kGarbledMergedHeadings},  {"17054286376", kGarbledMergedHeadings},
-    {"687580738", kGarbledMergedHeadings},  {"14064552574", kGarbledMergedHeadings},
-    {"106583842", kGarbledMergedHeadings},  {"13028199399", kGarbledMergedHeadings},
-    {"460579493", kGarbledMergedHeadings},  {"11118323622", kGarbledMergedHeadings},
-    {"954665790", kGarbledMergedHeadings},  {"16078260482", kGarbledMergedHeadings},
-    {"931651204", kGarbledMergedHeadings},  {"10028161619", kGarbledMergedHeadings},
-    {"732110071", kGarbledMergedHeadings},  {"12067375399", kGarbledMergedHeadings},
-    {"983325027", kGarbledMergedHeadings},  {"04046503696", kGarbledMergedHeadings},
-    {"162236377", kGarbledMergedHeadings},  {"21055196618", kGarbledMergedHeadings},
     {"ΤΣΟΛΑΚΗ", kPlainSurnameCell},         {"ΔΗΜΟΥ", kPlainSurnameCell},
     {"ΝΤΟΒΑ", kPlainSurnameCell},           {"ΚΟΝΤΟΥ", kPlainSurnameCell},
     {"ΒΑΣΙΛΙΚΗ", kGivenNameInLatin},        {"ΕΛΕΝΗ", kGivenNameInLatin},
     {"ΖΩΗ", kGivenNameInLatin},             {"ΑΙΚΑΤΕΡΙΝΗ", kGivenNameInLatin}};
+constexpr const char* kSurnameInLatin =
+    "on the scan of the claims list (8 pt cells), a surname read in Latin look-alikes "
+    "(\"KAPAAH\" for \"ΚΑΡΑΛΗ\") is taken by no name rule, nor the given name beside it";
+const std::vector<KnownMiss> kPFWideClaimsScanned = {{"ΚΑΡΑΛΗ", kSurnameInLatin},
+                                                     {"ΣΟΦΙΑ", kSurnameInLatin}};
 const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Δρόσου Αγλαΐα", kBeneficiariesScanned},
     {"Καραμανλής Λεωνίδας", kBeneficiariesScanned},
@@ -526,6 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"calc_wide_payroll.pdf", true},
                       Document{"calc_beneficiaries.pdf", true, kCalcBeneficiaries},
                       Document{"calc_wide_bonus.pdf", true},
+                      Document{"p_f_wide_claims.pdf", true},
                       Document{"rl_payslip_twocol.pdf", true},
                       Document{"rl_statement_dotted.pdf", true},
                       Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true},
@@ -675,6 +665,8 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"calc_beneficiaries_scanned.pdf", true, kCalcBeneficiariesScanned,
                  "calc_beneficiaries.pdf", true},
         Document{"calc_wide_bonus_scanned.pdf", true, kCalcWideBonusScanned, "calc_wide_bonus.pdf",
+                 true},
+        Document{"p_f_wide_claims_scanned.pdf", true, kPFWideClaimsScanned, "p_f_wide_claims.pdf",
                  true},
         Document{"rl_payslip_twocol_scanned.pdf", true, {}, "rl_payslip_twocol.pdf", true},
         Document{"rl_statement_dotted_scanned.pdf", true, kRlStatementDottedScanned,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,96 @@ TEST(TableOcrFindings, AValueIsBoxedByTheEnginesCharacterBoxes) {
   const std::vector<OcrFinding> unboxed = table_fields::ocr_findings(words, o);
   ASSERT_EQ(unboxed.size(), 2u);
   EXPECT_EQ(unboxed[0].content_box_parts, (std::vector<Box>{{300, 130, 432, 150}}));
+}
+
+// A scanned sheet whose heading cells read garbled ("Ηά κάρα" for the
+// account's heading): the columns of tax and social security numbers under
+// one another, each valid by its check digits, are read as such without a
+// header, three rows at least; a rule read into a value's word at its edge
+// ("|", "Ι") is no part of it.
+TEST(TableOcrFindings, IdentifierColumnsWithoutAHeaderAreRead) {
+  DetectionOptions o;
+  o.afm = true;
+  o.amka = true;
+  // One row: the three cells at x 100, 250 and 500.
+  const auto row = [](const char* afm, const char* name, const char* amka, int top) {
+    return page({line(afm, 100, top, 1), line(name, 250, top, 1), line(amka, 500, top, 1)});
+  };
+  const std::vector<std::vector<OcrWord>> rows = {
+      row("617198095", "ΧΑΤΖΗΔΑΚΗΣ", "23118313537", 130),
+      row("130996532", "ΣΠΑΝΟΥ", "|11017513885", 154),
+      row("Ι414329339", "ΚΑΛΟΓΕΡΟΠΟΥΛΟΣ", "08018581044", 178),
+      row("419007481", "ΜΠΕΚΙΑΡΗ", "02104122706", 202)};
+  const std::vector<OcrWord> header = line("Ηά κάρα ο. neces.", 100, 100, 1);
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"four rows under a garbled header",
+       page({header, rows[0], rows[1], rows[2], rows[3]}),
+       {"617198095", "23118313537", "130996532", "11017513885", "414329339", "08018581044",
+        "419007481", "02104122706"}},
+      {"three rows", page({rows[0], rows[1], rows[2]}),
+       {"617198095", "23118313537", "130996532", "11017513885", "414329339", "08018581044"}},
+      {"two rows are no column", page({header, rows[0], rows[1]}), {}},
+      {"a check digit misread: that value is not one",
+       page({rows[0], row("130996533", "ΣΠΑΝΟΥ", "11017513886", 154), rows[2], rows[3]}),
+       {"617198095", "23118313537", "414329339", "08018581044", "419007481", "02104122706"}},
+      {"values apart, not under one another",
+       page({line("617198095", 100, 130, 1), line("130996532", 400, 154, 1),
+             line("414329339", 700, 178, 1)}),
+       {}},
+      {"values far down the page apart",
+       page({line("617198095", 100, 130, 1), line("130996532", 100, 400, 1),
+             line("414329339", 100, 700, 1)}),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> texts;
+    for (const OcrFinding& f : table_fields::ocr_findings(c.words, o)) {
+      texts.push_back(f.finding.text);
+      EXPECT_EQ(f.finding.type, f.finding.text.size() == 9 ? FindingType::AFM : FindingType::AMKA);
+      EXPECT_EQ(f.finding.association_context,
+                f.finding.text.size() == 9 ? "table_column:AFM" : "table_column:AMKA");
+    }
+    std::vector<std::string> want = c.found;
+    std::sort(texts.begin(), texts.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(texts, want);
+  }
+  // Each value is boxed by its word, widened by the cell padding.
+  const std::vector<OcrFinding> found =
+      table_fields::ocr_findings(page({rows[0], rows[1], rows[2]}), o);
+  ASSERT_FALSE(found.empty());
+  const auto first = std::find_if(found.begin(), found.end(),
+                                  [](const OcrFinding& f) { return f.finding.text == "617198095"; });
+  ASSERT_NE(first, found.end());
+  EXPECT_EQ(first->content_box_parts, (std::vector<Box>{{100, 130, 208, 150}}));
+  EXPECT_EQ(first->box, (Box{95, 125, 213, 155}));
+  // Switched off, a kind is not read.
+  o.amka = false;
+  for (const OcrFinding& f : table_fields::ocr_findings(page({rows[0], rows[1], rows[2]}), o)) {
+    EXPECT_EQ(f.finding.type, FindingType::AFM) << f.finding.text;
+  }
+}
+
+// A column its header names is read once: the header's reading and the
+// reading without one do not both list a value.
+TEST(TableOcrFindings, AHeadedIdentifierColumnIsListedOnce) {
+  DetectionOptions o;
+  o.afm = true;
+  const std::vector<OcrWord> words =
+      page({line("Επώνυμο", 100, 100, 1), line("ΑΦΜ", 300, 100, 1),
+            line("ΧΑΤΖΗΔΑΚΗΣ", 100, 130, 1), line("617198095", 300, 130, 1),
+            line("ΣΠΑΝΟΥ", 100, 154, 1), line("130996532", 300, 154, 1),
+            line("ΛΙΑΚΟΥ", 100, 178, 1), line("414329339", 300, 178, 1)});
+  std::vector<std::string> texts;
+  for (const OcrFinding& f : table_fields::ocr_findings(words, o)) {
+    if (f.finding.type == FindingType::AFM) texts.push_back(f.finding.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"617198095", "130996532", "414329339"}));
 }
 
 TEST(TableOcrFindings, NoWordsNoTable) {

@@ -3,7 +3,8 @@
 # staff list, the card ledger, the benefit payments, the payroll sheet, the
 # bank statement, the account ledger, the wide payment sheet, the wide bonus
 # list, the transfer ledger, the beneficiary list, the payroll with its
-# headings on one row and the rent ledger from their flat spreadsheets by
+# headings on one row, the rent ledger and the wide claims list from their
+# flat spreadsheets by
 # LibreOffice
 # Calc, the payslip, the ruled register, the payment order, the ruled
 # statement, the signed card statement, the postal notice, the payment
@@ -69,6 +70,8 @@ for name in p_e_grants p_e_payroll; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
 done
+/usr/bin/python3 make_p_f_wide_claims.py
+soffice --headless --convert-to pdf --outdir "$here" p_f_wide_claims.fods >/dev/null
 /usr/bin/python3 rl_payslip_twocol.py rl_payslip_twocol.pdf
 /usr/bin/python3 rl_statement_dotted.py rl_statement_dotted.pdf
 for name in n_calc_bank n_calc_staff; do
@@ -96,7 +99,7 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
   ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted \
   n_calc_bank n_calc_staff n_fodt_lease n_fodt_certificate n_rl_card n_rl_payslip n_wp_invoice n_wp_water_bill \
-  calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale p_d_declaration p_d_card p_e_grants p_e_payroll; do
+  calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale p_d_declaration p_d_card p_e_grants p_e_payroll p_f_wide_claims; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
