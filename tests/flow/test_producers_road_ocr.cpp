@@ -384,8 +384,7 @@ const std::vector<KnownMiss> kNWpWaterBill = {
     {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
     {"16,17", kBareChargesColumn},     {"6,73", kBareChargesColumn},
     {"3,47", kBareChargesColumn}};
-const std::vector<KnownMiss> kNCalcBankScanned = {{"3.117,77", kScanCellUnlisted},
-                                                  {"2.706,78", kScanCellUnlisted}};
+const std::vector<KnownMiss> kNCalcBankScanned = {{"2.706,78", kScanCellUnlisted}};
 const std::vector<KnownMiss> kNCalcStaffScanned = {
     {"ΣΑΚΕΛΛΑΡΙΟΥ ΜΑΡΙΛΕΝΑ", kRegisterRowMisread},
     {"19100040955", kRegisterRowMisread},
