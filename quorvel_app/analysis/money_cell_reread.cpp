@@ -36,6 +36,10 @@ constexpr double kSignReach = 1.5;
 // The least confidence at which one view's reading of a cell's figures
 // stands alone.
 constexpr double kSureConfidence = 85;
+// A view that reads other figures below this confidence does not stand
+// against a sure one: a blurred scan's grey views may take a figure for its
+// look-alike ("-193,62" at 59 beside "-193,82" at 90).
+constexpr double kDissentConfidence = 80;
 
 // The margin, in row heights, that a second reading of a cell adds above
 // and below its first crop.
@@ -159,6 +163,33 @@ std::optional<std::size_t> lone_sign_beside(const std::vector<OcrWord>& words, c
     if (alone) return j;
   }
   return std::nullopt;
+}
+
+// Whether the ruled cell `cell`, whose words are `words`, shows a currency
+// sign: in its words' text, or as a word of signs alone (rule marks beside
+// them) right of its words inside the cell, where the column's edge left it
+// out of the cell's words.
+bool shows_currency(const std::vector<OcrWord>& page, const std::vector<std::size_t>& words,
+                    const CellBox& cell) {
+  double right = cell[0];
+  for (std::size_t i : words) {
+    const std::u32string t = text::to_u32(page[i].text);
+    if (std::any_of(t.begin(), t.end(), is_currency)) return true;
+    right = std::max(right, page[i].left + page[i].width);
+  }
+  return std::any_of(page.begin(), page.end(), [&](const OcrWord& w) {
+    if (w.recovery) return false;
+    const CellBox b = sr::word_box(w);
+    const double cx = 0.5 * (b[0] + b[2]);
+    if (!(right <= cx && cx <= cell[2]) || !(cell[1] < centre_y(b) && centre_y(b) < cell[3])) {
+      return false;
+    }
+    const std::u32string t = text::to_u32(w.text);
+    return std::any_of(t.begin(), t.end(), is_currency) &&
+           std::all_of(t.begin(), t.end(), [](char32_t c) {
+             return is_currency(c) || kRuleMarks.find(c) != std::u32string_view::npos;
+           });
+  });
 }
 
 // ---------------------------------------------------------------- ruled columns
@@ -440,13 +471,22 @@ std::vector<CellBox> ruled_cells(const Image& image, const sr::RecoveryRegion& r
   const int right = std::min(image.width(), static_cast<int>(std::ceil(region.box[2])));
   const double height = region.height;
   if (right - left < 8 || image.height() < 8 || !(height > 0)) return {};
-  const Image grey = image.crop(left, 0, right, image.height()).to_grey();
+  // The upright rules that open and close the column may stand past the
+  // region's edges (beyond the currency sign, before the first figure); the
+  // rows are judged on the region alone. `off` is the region's left edge in
+  // the crop.
+  const int reach = static_cast<int>(std::ceil(kSignReach * height));
+  const int lo = std::max(0, left - reach);
+  const int hi = std::min(image.width(), std::max(right, right + reach));
+  const int off = left - lo;
+  const Image grey = image.crop(lo, 0, hi, image.height()).to_grey();
   const int paper = paper_level(grey);
   const int level = paper - kRuleContrast;
   if (level < 96) return {};
-  const int w = grey.width();
+  const int w = right - left;
+  const int wide = hi - left;
   const std::vector<std::pair<int, int>> rules =
-      runs_of(rule_rows(grey, w / 10, w - w / 10, level));
+      runs_of(rule_rows(grey, off + w / 10, off + w - w / 10, level));
 
   // Rows of the grid: two rules one text line or a few apart, each rule
   // thin; a chain of rows shares its rules.
@@ -486,16 +526,18 @@ std::vector<CellBox> ruled_cells(const Image& image, const sr::RecoveryRegion& r
       const int bottom = r.bottom - 1;
       if (bottom - top < 0.8 * height || (top + bottom) / 2.0 < region.box[1]) continue;
       // Inside the upright rules that run through the row.
-      int cell_left = 0;
-      int cell_right = w;
+      std::optional<int> opening;
+      std::optional<int> closing;
       for (const auto& [x0, x1] : runs_of(rule_columns(grey, top, bottom, level))) {
         if (x1 - x0 + 1 > std::max(4.0, 0.35 * height)) continue;
-        if ((x0 + x1) / 2.0 < w / 2.0) {
-          cell_left = std::max(cell_left, x1 + 2);
-        } else {
-          cell_right = std::min(cell_right, x0 - 1);
+        if ((x0 + x1) / 2.0 - off < w / 2.0) {
+          opening = x1 + 2 - off;
+        } else if (!closing) {
+          closing = x0 - 1 - off;
         }
       }
+      const int cell_left = opening.value_or(0);
+      const int cell_right = closing ? std::min(*closing, wide) : w;
       if (cell_right - cell_left < 8) continue;
       cells.push_back(CellBox{static_cast<double>(left + cell_left), static_cast<double>(top),
                               static_cast<double>(left + cell_right), static_cast<double>(bottom)});
@@ -506,7 +548,8 @@ std::vector<CellBox> ruled_cells(const Image& image, const sr::RecoveryRegion& r
 
 std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& cell,
                                            const sr::Recognizer& recognize,
-                                           std::optional<CellAmount>* unanimous) {
+                                           std::optional<CellAmount>* unanimous,
+                                           const std::optional<std::u32string>& page_figures) {
   if (unanimous) unanimous->reset();
   const std::optional<std::array<int, 4>> whole = sr::whole_cell(image, cell);
   if (!whole) return std::nullopt;
@@ -544,16 +587,32 @@ std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& ce
     *unanimous = CellAmount{best.parts, best.figures};
   }
   // One view that reads an amount with high confidence stands when no
-  // other view reads other figures as an amount: the grey views may read
-  // a cell of a blurred scan as letters that the thresholded one reads
-  // clearly.
+  // other view reads other figures as an amount with some confidence: the
+  // grey views may read a cell of a blurred scan as letters, or a figure as
+  // its look-alike, that the thresholded one reads clearly.
+  const std::array<const std::optional<ViewReading>*, 3> readings{&grey, &threshold, &channel};
+  const auto undisputed = [&](const std::u32string& figures) {
+    return std::none_of(readings.begin(), readings.end(), [&](const std::optional<ViewReading>* view) {
+      return *view && (*view)->figures != figures && (*view)->confidence >= kDissentConfidence;
+    });
+  };
   std::optional<ViewReading> sure;
-  for (const std::optional<ViewReading>* view : {&grey, &threshold, &channel}) {
-    if (!*view) continue;
-    if (sure && sure->figures != (*view)->figures) return std::nullopt;
-    if (!sure || (*view)->confidence > sure->confidence) sure = **view;
+  for (const std::optional<ViewReading>* view : readings) {
+    if (*view && (!sure || (*view)->confidence > sure->confidence)) sure = **view;
   }
-  if (sure && sure->confidence >= kSureConfidence) return CellAmount{sure->parts, sure->figures};
+  if (sure && sure->confidence >= kSureConfidence && undisputed(sure->figures)) {
+    return CellAmount{sure->parts, sure->figures};
+  }
+  // The page's own reading of the cell counts as one more view: a view
+  // that reads the same figures at 80 or more, undisputed, stands with it.
+  if (page_figures) {
+    for (const std::optional<ViewReading>* view : readings) {
+      if (*view && (*view)->figures == *page_figures &&
+          (*view)->confidence >= kDissentConfidence && undisputed(*page_figures)) {
+        return CellAmount{(*view)->parts, (*view)->figures};
+      }
+    }
+  }
   return std::nullopt;
 }
 
@@ -687,6 +746,22 @@ void reread_ruled_column(const Image& image, const std::vector<OcrWord>& page,
   std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
                    heights.end());
   const double figure_height = heights[heights.size() / 2];
+  // A column whose amounts show their currency sign: more than half of its
+  // cells read as amounts, three at least. A cell there whose figures come without
+  // one lost the sign to its rule or to the next cell's word ("489,71" and
+  // "θ.34646ε" for "489,71 €" and "6.346,46 €"), and the money rules would
+  // not take its bare figures.
+  std::size_t amounts = 0;
+  std::size_t signed_amounts = 0;
+  for (const CellBox& cell : grid) {
+    const std::vector<std::size_t> words = ruled_cell_words(page, region, cell);
+    std::u32string text;
+    for (std::size_t i : words) text += text::to_u32(page[i].text) + U' ';
+    if (words.empty() || !amount_figures(text)) continue;
+    ++amounts;
+    signed_amounts += shows_currency(page, words, cell);
+  }
+  const bool signed_column = signed_amounts >= 3 && 2 * signed_amounts > amounts;
   for (const CellBox& cell : grid) {
     if (stats.reads >= MAX_CELL_REREADS) return;
     const std::vector<std::size_t> words = ruled_cell_words(page, region, cell);
@@ -708,7 +783,8 @@ void reread_ruled_column(const Image& image, const std::vector<OcrWord>& page,
       return page[i].height <= kTallShare * figure_height;
     });
     const bool free = std::none_of(words.begin(), words.end(), [&](std::size_t i) { return taken[i]; });
-    if (one_line && clear && free && amount_figures(text)) continue;
+    const bool sign_kept = !signed_column || shows_currency(page, words, cell);
+    if (one_line && clear && free && sign_kept && amount_figures(text)) continue;
     const std::optional<std::array<int, 4>> whole = sr::whole_cell(image, cell);
     if (!whole) continue;
     const auto [l, t, r, b] = *whole;
@@ -718,9 +794,14 @@ void reread_ruled_column(const Image& image, const std::vector<OcrWord>& page,
     const std::optional<CellBox> ink = glyph_reach(crop, paper, region.height);
     if (!ink) continue;
     ++stats.reads;
+    // Inside its rules the cell holds nothing but its own ink: where every
+    // view reads the same amount, however unsure the engine says it is, the
+    // amount is the cell's.
+    std::optional<CellAmount> unanimous;
     std::optional<CellAmount> amount =
         read_cell_amount(crop, CellBox{0, 0, static_cast<double>(r - l), static_cast<double>(b - t)},
-                         recognize);
+                         recognize, &unanimous, amount_figures(text));
+    if (!amount) amount = unanimous;
     if (!amount) continue;
     for (sr::CellWordPart& part : amount->parts) {
       part.box = {part.box[0] + l, part.box[1] + t, part.box[2] + l, part.box[3] + t};
@@ -822,6 +903,23 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
       ruled.push_back(span);
     }
     if (stats.reads >= MAX_CELL_REREADS) break;
+  }
+  // A page with no money column of its own (a statement's second page,
+  // whose table runs on without its heading row) is searched whole for
+  // columns of amounts, and those a grid of rules draws are read by it.
+  if (regions.empty()) {
+    std::vector<double> heights;
+    for (const OcrWord& w : page) {
+      if (!w.recovery && amount_figures(text::to_u32(w.text))) heights.push_back(w.height);
+    }
+    if (!heights.empty()) {
+      std::nth_element(heights.begin(),
+                       heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+      sr::RecoveryRegion whole;
+      whole.box = {0, 0, static_cast<double>(image.width()), static_cast<double>(image.height())};
+      whole.height = heights[heights.size() / 2];
+      ruled.push_back(whole);
+    }
   }
   // The other columns of amounts in a ruled column's rows, where the page's
   // own read found no money column (its cells read too poorly), are read by

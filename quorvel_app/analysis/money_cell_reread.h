@@ -64,8 +64,12 @@ std::vector<PageCell> page_cells(const std::vector<OcrWord>& words,
 // one to 4 row heights apart, in an unbroken run of such rows that holds
 // three of the column's read rows or more, from the region's top down to
 // where the rules stop; each cell inside its rules (the upright ones that
-// run through the row too), in page pixels, top to bottom. Empty when the
-// column is drawn without rules.
+// run through the row too), in page pixels, top to bottom. A column's
+// region ends at its figures, and its currency sign may stand past that
+// edge: a cell reaches out as far as the upright rules that open and close
+// it within a currency sign's reach (1.5 row heights) of the region's
+// edges, or to the region's edge where no rule stands there. Empty when the column is
+// drawn without rules.
 std::vector<CellBox> ruled_cells(const Image& image,
                                  const structured_ocr_recovery::RecoveryRegion& region);
 
@@ -82,11 +86,16 @@ struct CellAmount {
 // one, then the channel view when the two disagree. The reading is
 // accepted when two views read the same figures printed as an amount
 // (amount_figures), every word inside the cell, the figures' words read
-// with a confidence of at least 40 in both and 80 in one. Polls
+// with a confidence of at least 40 in both and 80 in one, or when one view
+// reads them with a confidence of 85 or more and no view reads other
+// figures as an amount at 80 or more, or when `page_figures` (the page's
+// own reading of the cell's figures) is given and one view reads them at
+// 80 or more, no view reading other figures at 80 or more. Polls
 // cancellation between reads.
 std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& cell,
                                            const structured_ocr_recovery::Recognizer& recognize,
-                                           std::optional<CellAmount>* unanimous = nullptr);
+                                           std::optional<CellAmount>* unanimous = nullptr,
+                                           const std::optional<std::u32string>& page_figures = {});
 
 // The statistics of one call: cells read again, and cells mended (by a
 // crop's reading or by joining their row).

@@ -171,6 +171,19 @@ bool leader_piece(const std::u32string& t) {
          std::all_of(t.begin(), t.end(), leader_character);
 }
 
+// A whole date as a cell prints it: two figures, two, four, parted by one
+// of "/", "." or "-" used twice.
+constexpr std::u32string_view kWholeDate = U"dd/mm/yyyy";
+bool whole_date(std::u32string_view t) {
+  if (t.size() != kWholeDate.size()) return false;
+  const char32_t sep = t[2];
+  if ((sep != U'/' && sep != U'.' && sep != U'-') || t[5] != sep) return false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (i != 2 && i != 5 && !text::is_digit(t[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool leader_read_as_letters(std::u32string_view text) {
@@ -222,6 +235,9 @@ std::vector<OcrWord> with_leaders_as_dots(std::vector<OcrWord> words) {
 
 std::optional<std::size_t> glued_value_start(std::u32string_view text, std::u32string_view before,
                                              std::u32string_view after) {
+  if (text.size() == 1 + kWholeDate.size() && !text::is_digit(text[0]) && whole_date(text.substr(1))) {
+    return 1;
+  }
   for (std::size_t j = 1; j < text.size(); ++j) {
     if (joins_at(text, j, before, after)) return j;
   }

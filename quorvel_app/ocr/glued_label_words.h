@@ -38,6 +38,8 @@ namespace quorvel {
 //    make the next word:
 //    the value's first figures read as letters ("Κινητόθθ77", "Κινητόθθάς"
 //    before "812"; "Κινητότητα" stays).
+//  - one sign or letter before a whole date ("Ά14/10/2025", "|14/10/2025"):
+//    a cell's rule read against the date that follows it.
 // Figures ("12:30", "1.250,00"), units after figures ("612kWh"), a single
 // letter's abbreviation before a number ("ν.4172") and Latin words of mixed
 // case ("PayPal") stay whole.

@@ -150,6 +150,10 @@ TEST(ReadCellAmount, TwoViewsMustReadTheSameAmountAndOneSurelyOrOneAloneVerySure
        {{at("sy", 17), at("4", 29, 130, 20)}, {at("1.721,11", 92)}, {at("sy", 17)}}, "1.721,11", 3},
       {"one view alone, not sure enough",
        {{at("Med", 20)}, {at("1.721,11", 80)}, {at("Med", 20)}}, nullptr, 3},
+      {"a sure view stands against unsure look-alike figures",
+       {{at("-193,62", 59)}, {at("-193,82", 90)}, {at("-193,62", 59)}}, "-193,82", 3},
+      {"a sure view against other figures read nearly as surely",
+       {{at("-193,62", 80)}, {at("-193,82", 90)}, {at("-193,62", 30)}}, nullptr, 3},
       {"a word outside the cell spoils its view",
        {{at("1.822,27", 95, 20, 400)}, {at("1.822,27", 95)}, {at("1.822,27", 95)}}, "1.822,27", 3},
   };
@@ -166,6 +170,38 @@ TEST(ReadCellAmount, TwoViewsMustReadTheSameAmountAndOneSurelyOrOneAloneVerySure
     EXPECT_EQ(text::to_utf8(got->figures), c.figures) << c.name;
     ASSERT_FALSE(got->parts.empty()) << c.name;
     EXPECT_EQ(got->parts.front().box, (CellBox{102, 102, 152, 117})) << c.name;
+  }
+  // The page's own reading of the figures stands with a view that reads
+  // them nearly surely; not with an unsure one, nor against a view that
+  // reads others as surely.
+  struct PageCase {
+    const char* name;
+    std::vector<sr::WordTable> tables;
+    const char* page;
+    const char* figures;
+  } with_page[] = {
+      {"a view agrees with the page", {{at("25,29", 68)}, {at("55,25", 84)}, {at("25,29", 68)}},
+       "55,25", "55,25"},
+      {"the agreeing view unsure", {{at("25,29", 68)}, {at("55,25", 70)}, {at("25,29", 30)}},
+       "55,25", nullptr},
+      {"another view as sure", {{at("25,29", 82)}, {at("55,25", 84)}, {at("25,29", 30)}}, "55,25",
+       nullptr},
+      {"no view reads the page's figures", {{at("25,29", 68)}, {at("55,26", 84)}, {at("25,29", 30)}},
+       "55,25", nullptr},
+  };
+  for (PageCase& c : with_page) {
+    Views views{c.tables};
+    const std::optional<CellAmount> got =
+        read_cell_amount(image, kCell, views.recognizer(), nullptr, text::to_u32(c.page));
+    if (c.figures == nullptr) {
+      EXPECT_FALSE(got.has_value()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(got.has_value()) << c.name;
+    EXPECT_EQ(text::to_utf8(got->figures), c.figures) << c.name;
+    // Without the page's reading no view is sure enough.
+    Views alone{c.tables};
+    EXPECT_FALSE(read_cell_amount(image, kCell, alone.recognizer()).has_value()) << c.name;
   }
   // A cell outside the image is not read.
   Views none{{}};
@@ -351,9 +387,9 @@ struct RuledStatement {
   std::vector<OcrWord> words{boxed_word("Περιγραφή", 100, 100, 220, 130, {1, 1, 1}),
                              boxed_word("Ποσό", 400, 100, 520, 130, {1, 1, 1})};
   Image image = fixtures::white_page(700, 520);
-  explicit RuledStatement(int read, std::uint8_t grey = 170) {
-    for (int k = 0; k <= 8; ++k) paint(image, 60, 140 + 40 * k, 527, 142 + 40 * k, grey);
-    for (int x : {60, 525}) paint(image, x, 140, x + 2, 462, grey);
+  explicit RuledStatement(int read, std::uint8_t grey = 170, int right_rule = 525) {
+    for (int k = 0; k <= 8; ++k) paint(image, 60, 140 + 40 * k, right_rule + 2, 142 + 40 * k, grey);
+    for (int x : {60, right_rule}) paint(image, x, 140, x + 2, 462, grey);
     for (int r = 0; r < 8; ++r) {
       const double top = 150 + 40.0 * r;
       const int line = 2 + r;
@@ -382,6 +418,35 @@ TEST(RuledCells, TheCellsOfARuledColumnInsideTheirRulesDownToWhereTheRulesStop) 
       EXPECT_EQ(cells[k][0], std::floor(region.box[0])) << k;
     }
   }
+  // The column's opening rule a little before the region's edge, where the
+  // widest figures begin: the cells reach it.
+  {
+    RuledStatement page(5);
+    const sr::RecoveryRegion region = only_region(sr::regions(page.words));
+    const int rule = static_cast<int>(std::floor(region.box[0])) - 10;
+    paint(page.image, rule, 140, rule + 2, 462, 170);
+    const std::vector<CellBox> cells = ruled_cells(page.image, region);
+    ASSERT_EQ(cells.size(), 8u);
+    for (const CellBox& cell : cells) EXPECT_EQ(cell[0], rule + 4);
+  }
+  // The column's closing rule past the region's edge, where the currency
+  // sign after the figures stands: the cells reach it. A rule further than
+  // a sign's reach closes no cell of the column, which ends at its edge.
+  for (const int rule : {540, 600}) {
+    RuledStatement page(5, 170, rule);
+    const sr::RecoveryRegion region = only_region(sr::regions(page.words));
+    ASSERT_LT(region.box[2], 540) << rule;
+    const std::vector<CellBox> cells = ruled_cells(page.image, region);
+    ASSERT_EQ(cells.size(), 8u) << rule;
+    for (const CellBox& cell : cells) {
+      if (rule == 540) {
+        EXPECT_GE(cell[2], 536) << rule;
+        EXPECT_LE(cell[2], 540) << rule;
+      } else {
+        EXPECT_EQ(cell[2], std::ceil(region.box[2])) << rule;
+      }
+    }
+  }
   // Without rules, or with rules too faint to tell from the paper, the
   // column is not ruled.
   RuledStatement bare(5);
@@ -394,8 +459,8 @@ TEST(RuledCells, TheCellsOfARuledColumnInsideTheirRulesDownToWhereTheRulesStop) 
 // A recogniser that reads `text` inside whatever crop it is given, and
 // records whether the crop held a rule: a row or a column of pixels dark
 // nearly all along.
-sr::Recognizer reading_inside(std::string text, int* calls, bool* saw_rule) {
-  return [text = std::move(text), calls, saw_rule](const Image& crop) {
+sr::Recognizer reading_inside(std::string text, int* calls, bool* saw_rule, double conf = 93) {
+  return [text = std::move(text), calls, saw_rule, conf](const Image& crop) {
     ++*calls;
     const Image grey = crop.to_grey();
     for (int y = 0; y < grey.height(); ++y) {
@@ -409,7 +474,7 @@ sr::Recognizer reading_inside(std::string text, int* calls, bool* saw_rule) {
       if (dark > 0.9 * grey.height()) *saw_rule = true;
     }
     return sr::WordTable{sr::WordTableRow{text, crop.width() / 4, crop.height() / 4, crop.width() / 2,
-                                          crop.height() / 2, 93}};
+                                          crop.height() / 2, conf}};
   };
 }
 
@@ -455,6 +520,50 @@ TEST(RereadMoneyCells, ARuledCellIsReadInsideItsRulesWhereItsWordTookARuleIn) {
     EXPECT_LE(it->top, 353) << c.name;
     EXPECT_LE(it->top + it->height, 380) << c.name;
     EXPECT_TRUE(lists_amount(out, "18,22")) << c.name;
+  }
+}
+
+// A column whose amounts show their "€": a cell whose figures come
+// without it (the sign lost to the rule or to the next cell's word) is read
+// again inside its rules, and its reading takes the figures' place; where
+// the column's amounts carry no sign, bare figures stand as read. Every view
+// of the crop reading the same amount is enough, however unsure.
+TEST(RereadMoneyCells, BareFiguresInAColumnOfSignedAmountsAreReadAgain) {
+  struct Case {
+    const char* name;
+    bool signs;  // the other rows' amounts show their sign
+    bool glued;  // as one word ("10,00€") rather than a word of its own
+    double conf;
+    bool read;
+  } cases[] = {
+      {"signs of their own", true, false, 93, true},
+      {"signs glued to the figures", true, true, 93, true},
+      {"every view unsure but alike", true, false, 0, true},
+      {"a column without signs", false, false, 93, false},
+  };
+  for (const Case& c : cases) {
+    RuledStatement page(0, 170, 540);
+    for (int r = 0; r < 8; ++r) {
+      const double top = 150 + 40.0 * r;
+      const std::string figures = r == 5 ? "19,22" : "10,00";
+      const bool sign = c.signs && r != 5;
+      page.words.push_back(boxed_word(sign && c.glued ? figures + "€" : figures, 450, top,
+                                      sign && c.glued ? 535 : 520, top + 20, {1, 1, 2 + r}));
+      if (sign && !c.glued) page.words.push_back(boxed_word("€", 523, top, 535, top + 20, {1, 1, 2 + r}));
+    }
+    int calls = 0;
+    bool saw_rule = false;
+    const OcrEvidence out =
+        reread_money_cells(page.image, OcrEvidence(page.words), sr::regions(page.words),
+                           RereadOptions{reading_inside("19,22 €", &calls, &saw_rule, c.conf), nullptr});
+    EXPECT_FALSE(saw_rule) << c.name;
+    const bool read = std::any_of(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "19,22 €"; });
+    EXPECT_EQ(read, c.read) << c.name;
+    EXPECT_EQ(calls > 0, c.read) << c.name;
+    if (!c.read) continue;
+    EXPECT_TRUE(lists_amount(out, "19,22")) << c.name;
+    EXPECT_TRUE(std::none_of(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "19,22"; }))
+        << c.name;
   }
 }
 

@@ -162,10 +162,7 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
 
 // The account ledger of our own in another layout (the narrative first, one
 // signed amount column, mid-grey borders of half a point).
-const std::vector<KnownMiss> kLedgerCalcScanned = {
-    {"193,82 €", "the debit's cell is read, but no finding lists the amount"},
-    {"22,11 €",
-     "the second page's debit \"-22,11 €\" beside the value date 22/11/2025 is left unlisted"}};
+const std::vector<KnownMiss> kLedgerCalcScanned = {};
 
 // What the earnings statement, the bills, the contract and the instalment
 // notice still leave readable, with why.
@@ -318,8 +315,7 @@ const std::vector<KnownMiss> kNWpWaterBillScanned = {
     {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
     {"16,17", kBareChargesColumn},     {"6,73", kBareChargesColumn},
     {"3,47", kBareChargesColumn}};
-const std::vector<KnownMiss> kNCalcBankScanned = {{"3.117,77", kScanCellUnlisted},
-                                                  {"2.706,78", kScanCellUnlisted}};
+const std::vector<KnownMiss> kNCalcBankScanned = {{"2.706,78", kScanCellUnlisted}};
 const std::vector<KnownMiss> kNCalcStaffScanned = {
     {"19100040955", kRegisterRowMisread},
     {"829443576", kRegisterRowMisread},
@@ -553,33 +549,14 @@ constexpr const char* kNameOverCellEdge =
     "is taken";
 const std::vector<KnownMiss> kCalcTransfersScanned = {
     {"ΕΙΡΗΝΗ ΜΑΝΩΛΑΚΗ", kNameOverCellEdge}};
-// What the scanned rent ledger of our own still leaves readable: amounts
-// whose figures or "€" the scan's read damages.
-constexpr const char* kEuroReadAsSymbol =
-    "its \"€\" read as another symbol (\"©\", or \"ε\" glued to the figures, \"30,51ε\", "
-    "\"947ε\" without the comma), so no amount is taken";
-const std::vector<KnownMiss> kCalcRentLedgerScanned = {
-    {"55,25 €", kEuroReadAsSymbol},
-    {"30,51 €", kEuroReadAsSymbol},
-    {"9,47 €", kEuroReadAsSymbol},
-    {"1.123,13 €", "the balance read with its figures and \"€\" run together (\"11231936\")"}};
-// What the scanned statement of our own still leaves readable, with why.
-constexpr const char* kEuroReadAsMark =
-    "the row is read whole, but its figures read without their comma and its \"€\" as a "
-    "letter (\"1414ε\"), so no amount is taken";
-constexpr const char* kAmountBesideDamagedBalance =
-    "the row's balance read damaged (\"489,71 θ.34646ε\", \"ᾖ7.6038,30ε\"), and the amount "
-    "beside it or the balance itself is not taken";
-constexpr const char* kHeadlessFirstRow =
-    "the second page's table has no heading row, so its columns are known by their figures; "
-    "its first credit cell, read without its \"€\" beside a rule read as \"|\", is not taken";
-constexpr const char* kPaintedShort = "listed, but painted over only part of the amount's ink";
-const std::vector<KnownMiss> kStatementCalcScanned = {
-    {"14,14 €", kEuroReadAsMark},
-    {"489,71 €", kAmountBesideDamagedBalance},
-    {"7.638,30 €", kAmountBesideDamagedBalance},
-    {"1.806,90 €", kHeadlessFirstRow},
-    {"3,01 €", kPaintedShort}};
+const std::vector<KnownMiss> kCalcRentLedgerScanned = {};
+// What the scanned statements of our own still leave readable, with why.
+const std::vector<KnownMiss> kOtherStatementCalcScanned = {
+    {"397,61 €",
+     "on the second page, which opens without a heading row, the credit cell is read as bare "
+     "figures (\"397,61\") in a column of too few amounts to show that they carry a \"€\", so no "
+     "amount is taken"}};
+const std::vector<KnownMiss> kStatementCalcScanned = {};
 
 constexpr const char* kPayrollHeadingsScanned =
     "on the scan of the payroll's 9 pt cells the table is resolved, but the gross amounts "
@@ -636,6 +613,9 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         Document{"statement_calc_scanned.pdf", true, kStatementCalcScanned, "statement_calc.pdf",
                  true},
+        // The same statement's layout with other rows.
+        Document{"p_g_statement_calc_scanned.pdf", true, kOtherStatementCalcScanned,
+                 "p_g_statement_calc.pdf", true},
         Document{"calc_rent_ledger_scanned.pdf", true, kCalcRentLedgerScanned,
                  "calc_rent_ledger.pdf", true},
         Document{"rl_statement_scanned.pdf", true, {}, "rl_statement.pdf", true},

@@ -35,6 +35,8 @@ const Join kJoined[] = {
     {"CustomerMaria", "", "", "Customer"},     // a Latin label the lexicon knows
     {"Κινητόθθάς", "", "812", "Κινητό"},       // "6945" read as letters
     {"Κινητόθθ77", "", "045", "Κινητό"},
+    {"Ά14/10/2025", "14/10/2025", "ΜΕΤΑΦΟΡΑ", "Ά"},  // a cell's rule read as a letter
+    {"|14.11.2025", "", "", "|"},
 };
 
 TEST(GluedValueStart, CutsAtTheJoinOfLabelAndValue) {
@@ -62,6 +64,9 @@ const char* const kWhole[] = {
     "https://x.gr",   // a colon before no capital or digit
     "Δημητρακοπούλου.",
     "ΑΑ:",            // nothing after the colon
+    "Ά14/10/202",     // no whole date after the letter
+    "ΆΒ14/10/2025",   // more than one letter
+    "Ά14/10-2025",    // parted by two signs
 };
 
 TEST(GluedValueStart, LeavesWordsOfOnePieceWhole) {

@@ -4,15 +4,19 @@
 # cell, a wide narrative column, a debit and a credit column of which each
 # row fills one, and a running balance in a Greek currency format, seventy
 # rows over two pages), and its planted values; the shell script beside it
-# exports it to PDF with LibreOffice Calc.
+# exports it to PDF with LibreOffice Calc. Another name and seed on the
+# command line ("make_statement_calc.py NAME SEED") write a statement of the
+# same layout with other rows.
 import datetime
 import json
 import random
+import sys
 
 from fods import number_cell, spreadsheet, text_cell
 from idlist_values import afm, greek_amount, iban
 
-rng = random.Random(2107)
+out = sys.argv[1] if len(sys.argv) > 2 else "statement_calc"
+rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 2107)
 holder = "ΣΤΑΥΡΟΥΛΑ ΚΟΥΤΣΟΥΜΠΑ"
 holder_afm = afm(rng)
 holder_iban = iban(rng)
@@ -72,6 +76,6 @@ for i in range(62):
     truth.append({"kind": "AMOUNT", "text": greek_amount(balance) + " €", "how": "balance cell, Greek format"})
 
 doc = spreadsheet("Κινήσεις", ["2.5cm", "7.4cm", "2.2cm", "2.2cm", "2.5cm"], rows)
-open("statement_calc.fods", "w", encoding="utf-8").write(doc)
-with open("statement_calc.truth.json", "w", encoding="utf-8") as f:
+open(out + ".fods", "w", encoding="utf-8").write(doc)
+with open(out + ".truth.json", "w", encoding="utf-8") as f:
     json.dump(truth, f, ensure_ascii=False, indent=1)
