@@ -291,7 +291,8 @@ namespace {
 
 bool needs_adjacency(const LabeledPattern& pattern) {
   return &pattern == &AFM_PATTERN() || &pattern == &AMKA_PATTERN() ||
-         &pattern == &PASSPORT_PATTERN();
+         &pattern == &PASSPORT_PATTERN() || &pattern == &ADT_NAMED_PATTERN() ||
+         &pattern == &CARD_PATTERN();
 }
 
 // The birth date has a birth context of exactly its span in the searched
@@ -364,6 +365,7 @@ void label_gated_row(PageContext& page, const LineState& line, const LabeledPatt
     }
     if (spanning.empty()) continue;
     if (pattern.finding_type == FindingType::COMPANY_NAME && company_heading(m.text)) continue;
+    if (&pattern == &CARD_PATTERN() && !international::valid_payment_card(m.text)) continue;
     if (pattern.finding_type == FindingType::ADDRESS &&
         inside_earlier_address(page, m.text, union_box(spanning))) {
       continue;

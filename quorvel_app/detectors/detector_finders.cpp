@@ -9,6 +9,7 @@
 #include "detectors/context_fields.h"
 #include "detectors/detector_labeled.h"
 #include "detectors/detector_patterns.h"
+#include "detectors/international.h"
 #include "detectors/letter_addresses.h"
 #include "lexicons/context_lexicon.h"
 
@@ -61,6 +62,12 @@ FoundValues find_postal_codes_after_address(std::u32string_view text) {
 }
 
 FoundValues find_adt(std::u32string_view text) { return find_labeled(text, ADT_PATTERN()); }
+
+FoundValues find_card_numbers(std::u32string_view text) {
+  FoundValues out = find_labeled(text, CARD_PATTERN());
+  std::erase_if(out, [](const std::u32string& v) { return !international::valid_payment_card(v); });
+  return out;
+}
 
 FoundValues find_passports(std::u32string_view text) {
   return find_labeled(text, PASSPORT_PATTERN());

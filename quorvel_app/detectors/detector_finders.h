@@ -35,6 +35,9 @@ FoundValues find_postal_codes(std::u32string_view text);
 FoundValues find_postal_codes_after_address(std::u32string_view text);
 FoundValues find_adt(std::u32string_view text);
 FoundValues find_passports(std::u32string_view text);
+// Payment card numbers after a word of a card on their line ("με κάρτα
+// 4916 3380 2471 5525"), each with a valid check digit.
+FoundValues find_card_numbers(std::u32string_view text);
 FoundValues find_birth_dates(std::u32string_view text);
 // Case numbers of the whole text; distinct.
 FoundValues find_gak_eak(std::u32string_view text);

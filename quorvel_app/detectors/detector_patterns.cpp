@@ -214,6 +214,15 @@ const Regex& ADT_VALUE_RE() {
   return re;
 }
 
+// Matches «4916 3380 2471 5525», «4532015112830366»; not «0172 4630 0054 6305»
+// inside «GR89 0172 4630 0054 6305 2718 915».
+const Regex& CARD_VALUE_RE() {
+  static const Regex re(
+      R"re((?<![\w.,])(?<!\d[ -])(?:\d{4}(?:([ -])\d{4})(?:\1\d{4}){2}(?:\1\d{1,3})?|\d{13,19}))re"
+      R"re((?!\w)(?![ -]\d)(?![.,]\d))re");
+  return re;
+}
+
 // Matches «ab1234567»; not «AB12345678».
 const Regex& PASSPORT_VALUE_RE() {
   static const Regex re(R"re(\b[A-Za-zΑ-Ω]{2}[^\S\t]?\d{7}\b)re");
@@ -350,8 +359,22 @@ const LabeledPattern& POSTAL_CODE_PATTERN() {
   return p;
 }
 
+// The identity card by its initials or by its name in any case
+// ("Αστυνομική Ταυτότητα", "του δελτίου ταυτότητας").
 const LabeledPattern& ADT_PATTERN() {
-  static const LabeledPattern p{FindingType::ADT, &ADT_VALUE_RE(), {U"αδτ"}, true, true};
+  static const LabeledPattern p{
+      FindingType::ADT, &ADT_VALUE_RE(), {U"αδτ", U"ταυτότητ"}, true, true};
+  return p;
+}
+
+const LabeledPattern& ADT_NAMED_PATTERN() {
+  static const LabeledPattern p{FindingType::ADT, &ADT_VALUE_RE(), {U"ταυτότητ"}, true, true};
+  return p;
+}
+
+const LabeledPattern& CARD_PATTERN() {
+  static const LabeledPattern p{
+      FindingType::CARD_NUMBER, &CARD_VALUE_RE(), {U"κάρτ", U"card"}, true, false};
   return p;
 }
 

@@ -99,6 +99,11 @@ const Regex& ADT_VALUE_RE();
 const Regex& PASSPORT_VALUE_RE();
 // One or two ASCII capitals and 6-8 ASCII digits, no boundaries.
 const Regex& PASSPORT_FIELD_RE();
+// A payment card's number as written in a sentence: four groups of four
+// digits parted by spaces or hyphens (a fifth group of one to three digits
+// allowed), or 13-19 digits in one run; no group of a longer run of digit
+// groups (an IBAN's).
+const Regex& CARD_VALUE_RE();
 
 // ---------------------------------------------------------------- cases, places
 
@@ -181,7 +186,12 @@ const LabeledPattern& AFM_PATTERN();
 const LabeledPattern& AMKA_PATTERN();
 const LabeledPattern& POSTAL_CODE_PATTERN();
 const LabeledPattern& ADT_PATTERN();
+// The identity card by its name only ("του δελτίου ταυτότητας AK 482913"),
+// the value after it: the scan's label-gated row, where the initials are
+// left to the field and association stages.
+const LabeledPattern& ADT_NAMED_PATTERN();
 const LabeledPattern& PASSPORT_PATTERN();
+const LabeledPattern& CARD_PATTERN();
 const LabeledPattern& BIRTH_DATE_PATTERN();
 const LabeledPattern& GAK_EAK_PATTERN();
 const LabeledPattern& ADDRESS_PATTERN();

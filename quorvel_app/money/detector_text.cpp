@@ -114,6 +114,7 @@ std::vector<Finding> detect_in_text(std::u32string_view text, int page_number,
   }
   if (options.adt) findings.add(FindingType::ADT, find_adt(ids));
   if (options.passport) findings.add(FindingType::PASSPORT, find_passports(ids));
+  if (options.card_number) findings.add(FindingType::CARD_NUMBER, find_card_numbers(ids));
   if (options.gak_eak) findings.add(FindingType::GAK_EAK, find_gak_eak(text));
 
   const FoundValues birth_dates = options.birth_date ? find_birth_dates(text) : FoundValues{};

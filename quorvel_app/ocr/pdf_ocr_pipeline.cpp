@@ -114,6 +114,8 @@ const std::vector<LabelGatedEntry>& LABEL_GATED_PATTERNS_BY_OPTION() {
       {"address", &DetectionOptions::address, &RESIDENCE_PATTERN()},
       {"address", &DetectionOptions::address, &DIR_ADDRESS_PATTERN()},
       {"company_name", &DetectionOptions::company_name, &COMPANY_CONTEXT_PATTERN()},
+      {"adt", &DetectionOptions::adt, &ADT_NAMED_PATTERN()},
+      {"card_number", &DetectionOptions::card_number, &CARD_PATTERN()},
   };
   return table;
 }

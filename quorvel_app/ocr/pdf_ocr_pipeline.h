@@ -112,8 +112,10 @@ struct LabelGatedEntry {
   const LabeledPattern* pattern;
 };
 
-// The nine label-gated patterns in the order in which they run; "address"
-// appears three times (street, residence, direction).
+// The eleven label-gated patterns in the order in which they run; "address"
+// appears three times (street, residence, direction), "adt" twice (its
+// initials, which the label-gated stage leaves to the field and association
+// stages, and its name in a sentence).
 const std::vector<LabelGatedEntry>& LABEL_GATED_PATTERNS_BY_OPTION();
 
 // Entry v is 255 when v < 253 (ink), 0 otherwise (blank).

@@ -399,6 +399,37 @@ TEST(LabelGatedStage, PassportLabelToValueAndBetweenItsParts) {
   }
 }
 
+// An identity card or a payment card named in a sentence read off a scan:
+// the value right after the card's name is taken, a card's number only with
+// a valid check digit; the initials "ΑΔΤ" are left to the field and
+// association stages.
+TEST(LabelGatedStage, IdentityAndPaymentCardsNamedInASentence) {
+  struct Case {
+    const char* line;
+    Found want;
+  };
+  const Case cases[] = {
+      // The series read in Latin look-alikes is listed in Greek letters.
+      {"κάτοχος του δελτίου ταυτότητας AK 482913, με ΑΦΜ", {{FindingType::ADT, "ΑΚ 482913"}}},
+      {"Εξόφληση με κάρτα 4916 3380 2471 5525, έγκριση 604219.",
+       {{FindingType::CARD_NUMBER, "4916 3380 2471 5525"}}},
+      {"Εξόφληση με κάρτα 4916 3380 2471 5526, έγκριση 604219.", {}},
+      {"ΑΔΤ AB 123456", {}},
+  };
+  for (const Case& c : cases) {
+    PageContext page = lines_ready(page_of({c.line}), only({&DetectionOptions::adt,
+                                                            &DetectionOptions::card_number}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), c.want) << c.line;
+  }
+  // The value a word away from the card's name is not the card's.
+  std::vector<OcrWord> apart = line_words("με κάρτα 4916 3380 2471 5525", 1);
+  for (std::size_t i = 2; i < apart.size(); ++i) apart[i].left += 400;
+  PageContext page = lines_ready(apart, only({&DetectionOptions::card_number}));
+  label_gated_stage(page, start_line(page, 0));
+  EXPECT_TRUE(page.results.empty());
+}
+
 TEST(LabelGatedStage, AdjacencyBoundsInFractionalPixels) {
   // Words 5 pixels high: the label may overlap the value by half a height,
   // and the value's parts stand at most 7.5 pixels apart.

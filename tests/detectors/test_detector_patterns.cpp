@@ -114,6 +114,9 @@ TEST(DetectorPatterns, FindTheirValues) {
 
       {P(ADT_VALUE_RE), "ΑΔΤ: AB123456 Τ.Α. Αθηνών", "AB123456 Τ.Α. Αθηνών", 5},
       {P(ADT_VALUE_RE), "ΑΔΤ Χ 1234567", "Χ 1234567", 4},
+      {P(CARD_VALUE_RE), "με κάρτα 4916 3380 2471 5525, έγκριση", "4916 3380 2471 5525", 9},
+      {P(CARD_VALUE_RE), "card 4916-3380-2471-5525-123.", "4916-3380-2471-5525-123", 5},
+      {P(CARD_VALUE_RE), "card 4532015112830366", "4532015112830366", 5},
       {P(PASSPORT_VALUE_RE), "passport ab1234567", "ab1234567", 9},
       {P(PASSPORT_VALUE_RE), "Διαβατήριο ΑΒ 1234567", "ΑΒ 1234567", 11},
       {P(PASSPORT_FIELD_RE), "xAB1234567y", "AB1234567", 1},
@@ -188,6 +191,10 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(FIVE_DIGITS_RE), "123456"},
       {P(ADT_VALUE_RE), "ΑΒΓΔ 123456"},  // four letters
       {P(ADT_VALUE_RE), "ΑΒ 1234"},      // four digits
+      {P(CARD_VALUE_RE), "GR89 0172 4630 0054 6305 2718 915"},  // groups of an IBAN
+      {P(CARD_VALUE_RE), "4916 3380-2471 5525"},                  // mixed separators
+      {P(CARD_VALUE_RE), "4916 3380 2471"},                       // three groups
+      {P(CARD_VALUE_RE), "1.234.567.890.123,45"},
       {P(PASSPORT_VALUE_RE), "άβ1234567"},
       {P(PASSPORT_VALUE_RE), "AB12345678"},
       {P(CASE_NUMBER_VALUE_RE), "12345678"},
@@ -346,7 +353,10 @@ TEST(LabeledPattern, Rows) {
        {U"τ.κ", U"τκ"},
        false,
        true},
-      {"ADT", ADT_PATTERN(), FindingType::ADT, ADT_VALUE_RE(), {U"αδτ"}, true, true},
+      {"ADT", ADT_PATTERN(), FindingType::ADT, ADT_VALUE_RE(), {U"αδτ", U"ταυτότητ"}, true,
+       true},
+      {"CARD", CARD_PATTERN(), FindingType::CARD_NUMBER, CARD_VALUE_RE(), {U"κάρτ", U"card"},
+       true, false},
       {"PASSPORT",
        PASSPORT_PATTERN(),
        FindingType::PASSPORT,

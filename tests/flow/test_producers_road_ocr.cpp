@@ -478,6 +478,304 @@ const std::vector<KnownMiss> kPEPayrollScanned = {
     {"Ιάκωβος", kPayrollScannedSurname},
 };
 
+// What the eight documents of other banks, firms and layouts (the q_ files)
+// still leave unlisted or readable, with why.
+constexpr const char* kQHyphenStreet =
+    "a long street whose name holds a hyphen (\"Επαρχιακή Οδός Άργους-Ναυπλίου 21\") on a line "
+    "over the table after the employer's ΑΦΜ: not taken as an address (not looked into yet)";
+constexpr const char* kQWrappedAmountHeadings =
+    "amount cells without a currency sign under dark heading cells whose words wrap over two "
+    "lines (\"Μικτές\" / \"αποδοχές\", \"Καθαρές\" / \"αποδοχές\") and under \"Εισφορές\" beside them: "
+    "no amount heading is read over the columns, so no amount of the rows nor of the bold "
+    "totals row under them is taken";
+constexpr const char* kQLongNameOnGreyRow =
+    "the longest full name of the list (\"Θρασύβουλος Παπαθανασίου\"), given name first in "
+    "mixed case, is not taken (not looked into yet)";
+constexpr const char* kQPayrollScan =
+    "on the scan of the payroll's 9 pt condensed serif cells, shaded in turn, with no cell "
+    "rules: the table is not read as one, and ΑΦΜ, ΑΜΚΑ, names and amounts without a currency "
+    "sign are taken by no rule alone";
+constexpr const char* kQBeneficiariesScan =
+    "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
+    "thirds of its size) no table is resolved from the read: names, ΑΜΚΑ, streets and "
+    "postcodes in cells of their own, an IBAN written whole and the total are taken by no "
+    "rule alone";
+constexpr const char* kQOrdinalDateOnScan =
+    "a date with an ordinal day (\"14ης Οκτωβρίου 2025\") in the decision line over the table: "
+    "taken on the text page, not on the scan";
+constexpr const char* kQPhoneAfterPostcode =
+    "a mobile after \"τηλ.\" in a justified sentence, right after the postcode \"ΤΚ 241 32,\": "
+    "listed by no rule (not looked into yet)";
+constexpr const char* kQBoxedCapitalSurname =
+    "a surname in capitals alone in a black-ruled box on the line under its small label "
+    "(\"Επώνυμο υπόχρεου\", \"Επώνυμο συζύγου\"): not taken as a name";
+constexpr const char* kQBoxedIncomeAmounts =
+    "amounts without a currency sign in the income table's boxes, each beside its code under "
+    "\"Υπόχρεος\" or \"Σύζυγος\", and the tax due in a shaded box beside its label: not all are "
+    "taken";
+constexpr const char* kQBoxedSeriesOnScan =
+    "an identity card's one-letter series (\"Χ 771204\") in a box under \"Αριθμός ταυτότητας\": "
+    "taken on the text page, not on the scan";
+constexpr const char* kQHolderBlockOnScan =
+    "the holder's street and postcode in the block without labels under the name, as for a "
+    "window envelope: taken on the text page, on the scan by no rule";
+constexpr const char* kQValueUnderGreyLabelOnScan =
+    "the holder's ΑΦΜ on the line under its small grey label \"ΑΦΜ δικαιούχου\": taken on the "
+    "text page, not on the scan";
+constexpr const char* kQStatementRowsOnScan =
+    "figures without a currency sign on rows shaded in turn, mostly of the second page under "
+    "its repeated heading, and the balance carried over: the scan's read gives them to no "
+    "amount rule";
+constexpr const char* kQFooterEmailOnScan =
+    "the bank's e-mail in the 7 pt grey page footer: taken on the text page, not on the scan";
+constexpr const char* kQShortMonthDate =
+    "a date with its month shortened to three letters (\"12 Νοε 2025\") in a small box under "
+    "\"Ημερομηνία\": the date rule takes months written whole";
+constexpr const char* kQBandTextOnScan =
+    "the seller's street and postcode in white on the dark band of the page head: the scan's "
+    "read gives no words for them";
+constexpr const char* kQSecondIbanOnScan =
+    "the first of two IBANs on one payment line, each after its bank's name: taken on the "
+    "text page, not on the scan (not looked into yet)";
+const std::vector<KnownMiss> kQCalcPayroll = {
+    {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
+    {"842,82", kQWrappedAmountHeadings},
+    {"116,90", kQWrappedAmountHeadings},
+    {"725,92", kQWrappedAmountHeadings},
+    {"2.067,30", kQWrappedAmountHeadings},
+    {"286,73", kQWrappedAmountHeadings},
+    {"1.780,57", kQWrappedAmountHeadings},
+    {"2.553,99", kQWrappedAmountHeadings},
+    {"354,24", kQWrappedAmountHeadings},
+    {"2.199,75", kQWrappedAmountHeadings},
+    {"964,35", kQWrappedAmountHeadings},
+    {"133,76", kQWrappedAmountHeadings},
+    {"830,59", kQWrappedAmountHeadings},
+    {"2.197,15", kQWrappedAmountHeadings},
+    {"304,74", kQWrappedAmountHeadings},
+    {"1.892,41", kQWrappedAmountHeadings},
+    {"1.005,51", kQWrappedAmountHeadings},
+    {"139,46", kQWrappedAmountHeadings},
+    {"866,05", kQWrappedAmountHeadings},
+    {"1.916,35", kQWrappedAmountHeadings},
+    {"265,80", kQWrappedAmountHeadings},
+    {"1.650,55", kQWrappedAmountHeadings},
+    {"927,12", kQWrappedAmountHeadings},
+    {"128,59", kQWrappedAmountHeadings},
+    {"798,53", kQWrappedAmountHeadings},
+    {"Θρασύβουλος Παπαθανασίου", kQLongNameOnGreyRow},
+    {"2.379,21", kQWrappedAmountHeadings},
+    {"330,00", kQWrappedAmountHeadings},
+    {"2.049,21", kQWrappedAmountHeadings},
+    {"824,62", kQWrappedAmountHeadings},
+    {"114,37", kQWrappedAmountHeadings},
+    {"710,25", kQWrappedAmountHeadings},
+    {"1.652,02", kQWrappedAmountHeadings},
+    {"229,14", kQWrappedAmountHeadings},
+    {"1.422,88", kQWrappedAmountHeadings},
+    {"1.865,30", kQWrappedAmountHeadings},
+    {"258,72", kQWrappedAmountHeadings},
+    {"1.606,58", kQWrappedAmountHeadings},
+    {"2.211,80", kQWrappedAmountHeadings},
+    {"306,78", kQWrappedAmountHeadings},
+    {"1.905,02", kQWrappedAmountHeadings},
+    {"2.505,77", kQWrappedAmountHeadings},
+    {"347,55", kQWrappedAmountHeadings},
+    {"2.158,22", kQWrappedAmountHeadings},
+    {"2.494,11", kQWrappedAmountHeadings},
+    {"345,93", kQWrappedAmountHeadings},
+    {"2.148,18", kQWrappedAmountHeadings},
+    {"1.761,45", kQWrappedAmountHeadings},
+    {"244,31", kQWrappedAmountHeadings},
+    {"1.517,14", kQWrappedAmountHeadings},
+    {"28.168,87", kQWrappedAmountHeadings},
+    {"3.907,02", kQWrappedAmountHeadings},
+    {"24.261,85", kQWrappedAmountHeadings}};
+const std::vector<KnownMiss> kQCalcPayrollScanned = {
+    {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
+    {"28115207947", kQPayrollScan},
+    {"842,82", kQPayrollScan},
+    {"116,90", kQPayrollScan},
+    {"725,92", kQPayrollScan},
+    {"661272567", kQPayrollScan},
+    {"03054917749", kQPayrollScan},
+    {"2.067,30", kQPayrollScan},
+    {"286,73", kQPayrollScan},
+    {"1.780,57", kQPayrollScan},
+    {"493584410", kQPayrollScan},
+    {"07119990575", kQPayrollScan},
+    {"2.553,99", kQPayrollScan},
+    {"354,24", kQPayrollScan},
+    {"2.199,75", kQPayrollScan},
+    {"Ευδοκία Σταυροπούλου", kQPayrollScan},
+    {"392952977", kQPayrollScan},
+    {"03036685620", kQPayrollScan},
+    {"964,35", kQPayrollScan},
+    {"133,76", kQPayrollScan},
+    {"830,59", kQPayrollScan},
+    {"825856171", kQPayrollScan},
+    {"12096422899", kQPayrollScan},
+    {"2.197,15", kQPayrollScan},
+    {"304,74", kQPayrollScan},
+    {"1.892,41", kQPayrollScan},
+    {"258894713", kQPayrollScan},
+    {"09079888955", kQPayrollScan},
+    {"1.005,51", kQPayrollScan},
+    {"139,46", kQPayrollScan},
+    {"866,05", kQPayrollScan},
+    {"944049148", kQPayrollScan},
+    {"21015619519", kQPayrollScan},
+    {"1.916,35", kQPayrollScan},
+    {"265,80", kQPayrollScan},
+    {"1.650,55", kQPayrollScan},
+    {"701073191", kQPayrollScan},
+    {"23114357546", kQPayrollScan},
+    {"927,12", kQPayrollScan},
+    {"128,59", kQPayrollScan},
+    {"798,53", kQPayrollScan},
+    {"Θρασύβουλος Παπαθανασίου", kQPayrollScan},
+    {"858120936", kQPayrollScan},
+    {"21119054027", kQPayrollScan},
+    {"2.379,21", kQPayrollScan},
+    {"330,00", kQPayrollScan},
+    {"2.049,21", kQPayrollScan},
+    {"495037380", kQPayrollScan},
+    {"21129408452", kQPayrollScan},
+    {"824,62", kQPayrollScan},
+    {"114,37", kQPayrollScan},
+    {"710,25", kQPayrollScan},
+    {"946993108", kQPayrollScan},
+    {"27125151491", kQPayrollScan},
+    {"1.652,02", kQPayrollScan},
+    {"229,14", kQPayrollScan},
+    {"1.422,88", kQPayrollScan},
+    {"689234432", kQPayrollScan},
+    {"06045690002", kQPayrollScan},
+    {"1.865,30", kQPayrollScan},
+    {"258,72", kQPayrollScan},
+    {"1.606,58", kQPayrollScan},
+    {"417392912", kQPayrollScan},
+    {"25076126371", kQPayrollScan},
+    {"2.211,80", kQPayrollScan},
+    {"306,78", kQPayrollScan},
+    {"1.905,02", kQPayrollScan},
+    {"634449869", kQPayrollScan},
+    {"16076818257", kQPayrollScan},
+    {"2.505,77", kQPayrollScan},
+    {"347,55", kQPayrollScan},
+    {"2.158,22", kQPayrollScan},
+    {"Ηλίας Κουκουλάκης", kQPayrollScan},
+    {"160063128", kQPayrollScan},
+    {"22126368533", kQPayrollScan},
+    {"2.494,11", kQPayrollScan},
+    {"345,93", kQPayrollScan},
+    {"2.148,18", kQPayrollScan},
+    {"362338481", kQPayrollScan},
+    {"27018745821", kQPayrollScan},
+    {"1.761,45", kQPayrollScan},
+    {"244,31", kQPayrollScan},
+    {"1.517,14", kQPayrollScan},
+    {"28.168,87", kQPayrollScan},
+    {"3.907,02", kQPayrollScan},
+    {"24.261,85", kQPayrollScan}};
+const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
+    {"14ης Οκτωβρίου 2025", kQOrdinalDateOnScan},
+    {"03077788960", kQBeneficiariesScan},
+    {"Αγίας Σοφίας 112", kQBeneficiariesScan},
+    {"Καλλιγά", kQBeneficiariesScan},
+    {"Ασημίνα", kQBeneficiariesScan},
+    {"Παπαναστασίου 9", kQBeneficiariesScan},
+    {"412 22", kQBeneficiariesScan},
+    {"Ντάφλος", kQBeneficiariesScan},
+    {"Βασίλειος", kQBeneficiariesScan},
+    {"10117195437", kQBeneficiariesScan},
+    {"Ηρώων Πολυτεχνείου 48", kQBeneficiariesScan},
+    {"401 00", kQBeneficiariesScan},
+    {"Ζυγούρη", kQBeneficiariesScan},
+    {"Αλεξάνδρα", kQBeneficiariesScan},
+    {"14104883872", kQBeneficiariesScan},
+    {"Κύπρου 3", kQBeneficiariesScan},
+    {"412 23", kQBeneficiariesScan},
+    {"Τσιγάρας", kQBeneficiariesScan},
+    {"Νικηφόρος", kQBeneficiariesScan},
+    {"Μανδηλαρά 77", kQBeneficiariesScan},
+    {"400 03", kQBeneficiariesScan},
+    {"Πλιάκου", kQBeneficiariesScan},
+    {"Ευαγγελία", kQBeneficiariesScan},
+    {"28ης Οκτωβρίου 15", kQBeneficiariesScan},
+    {"413 35", kQBeneficiariesScan},
+    {"Βόλου 204", kQBeneficiariesScan},
+    {"414 47", kQBeneficiariesScan},
+    {"Ρίζου", kQBeneficiariesScan},
+    {"Ασκληπιού 61", kQBeneficiariesScan},
+    {"403 00", kQBeneficiariesScan},
+    {"Σιδηροδρομικού Σταθμού 5", kQBeneficiariesScan},
+    {"412 21", kQBeneficiariesScan},
+    {"GR6101471109917815269876554", kQBeneficiariesScan},
+    {"Μαντζούκα", kQBeneficiariesScan},
+    {"Ζωή", kQBeneficiariesScan},
+    {"Ιπποκράτους 30", kQBeneficiariesScan},
+    {"402 00", kQBeneficiariesScan},
+    {"Κενταύρων 8", kQBeneficiariesScan},
+    {"413 36", kQBeneficiariesScan},
+    {"Φιλελλήνων 19", kQBeneficiariesScan},
+    {"412 24", kQBeneficiariesScan},
+    {"GR9401798303791145229463894", kQBeneficiariesScan},
+    {"3.621,50 €", kQBeneficiariesScan}};
+const std::vector<KnownMiss> kQFodtContract = {
+    {"6987 330 145", kQPhoneAfterPostcode}};
+const std::vector<KnownMiss> kQFodtTaxform = {
+    {"ΔΡΑΚΟΠΟΥΛΟΣ", kQBoxedCapitalSurname},
+    {"24.618,40", kQBoxedIncomeAmounts},
+    {"3.702,55", kQBoxedIncomeAmounts}};
+const std::vector<KnownMiss> kQFodtTaxformScanned = {
+    {"ΔΡΑΚΟΠΟΥΛΟΣ", kQBoxedCapitalSurname},
+    {"ΜΑΝΤΑ", kQBoxedCapitalSurname},
+    {"Χ 771204", kQBoxedSeriesOnScan},
+    {"24.618,40", kQBoxedIncomeAmounts},
+    {"3.702,55", kQBoxedIncomeAmounts},
+    {"3.414,57", kQBoxedIncomeAmounts},
+    {"2.147,00", kQBoxedIncomeAmounts}};
+const std::vector<KnownMiss> kQRlStatementScanned = {
+    {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
+    {"262 23", kQHolderBlockOnScan},
+    {"121480554", kQValueUnderGreyLabelOnScan},
+    {"2.391,38", kQStatementRowsOnScan},
+    {"35,07", kQStatementRowsOnScan},
+    {"2.356,31", kQStatementRowsOnScan},
+    {"110,30", kQStatementRowsOnScan},
+    {"2.246,01", kQStatementRowsOnScan},
+    {"259,82", kQStatementRowsOnScan},
+    {"1.986,19", kQStatementRowsOnScan},
+    {"126,44", kQStatementRowsOnScan},
+    {"1.859,75", kQStatementRowsOnScan},
+    {"1.812,69", kQStatementRowsOnScan},
+    {"1.681,39", kQStatementRowsOnScan},
+    {"1.708,53", kQStatementRowsOnScan},
+    {"1.658,68", kQStatementRowsOnScan},
+    {"95,00", kQStatementRowsOnScan},
+    {"1.563,68", kQStatementRowsOnScan},
+    {"34,61", kQStatementRowsOnScan},
+    {"1.529,07", kQStatementRowsOnScan},
+    {"1.342,30", kQStatementRowsOnScan},
+    {"1.182,31", kQStatementRowsOnScan},
+    {"186,16", kQStatementRowsOnScan},
+    {"996,15", kQStatementRowsOnScan},
+    {"219,16", kQStatementRowsOnScan},
+    {"epikoinonia@aigaiobank.gr", kQFooterEmailOnScan},
+    {"186,77", kQStatementRowsOnScan},
+    {"2.418,87", kQStatementRowsOnScan},
+    {"27,14", kQStatementRowsOnScan},
+    {"776,99", kQStatementRowsOnScan},
+    {"776,99 €", kQStatementRowsOnScan}};
+const std::vector<KnownMiss> kQWpInvoice = {
+    {"12 Νοε 2025", kQShortMonthDate}};
+const std::vector<KnownMiss> kQWpInvoiceScanned = {
+    {"12 Νοε 2025", kQShortMonthDate},
+    {"GR89 0172 4630 0054 6305 2718 915", kQSecondIbanOnScan},
+    {"Λεωφ. Κουντουριώτη 62", kQBandTextOnScan},
+    {"741 31", kQBandTextOnScan}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -535,7 +833,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"p_c_roster.pdf", true},
                       Document{"p_c_sale.pdf", true},
                       Document{"p_e_grants.pdf", true, kPEGrants},
-                      Document{"p_e_payroll.pdf", true, kPEPayroll}),
+                      Document{"p_e_payroll.pdf", true, kPEPayroll},
+                      Document{"q_rl_statement.pdf", true},
+                      Document{"q_rl_payslip.pdf", true},
+                      Document{"q_calc_payroll.pdf", true, kQCalcPayroll},
+                      Document{"q_calc_beneficiaries.pdf", true},
+                      Document{"q_fodt_contract.pdf", true, kQFodtContract},
+                      Document{"q_fodt_taxform.pdf", true, kQFodtTaxform},
+                      Document{"q_wp_invoice.pdf", true, kQWpInvoice},
+                      Document{"q_wp_notice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -667,7 +973,19 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"p_c_roster_scanned.pdf", true, kPCRosterScanned, "p_c_roster.pdf", true},
                  Document{"p_c_sale_scanned.pdf", true, {}, "p_c_sale.pdf", true},
                  Document{"p_e_grants_scanned.pdf", true, kPEGrantsScanned, "p_e_grants.pdf", true},
-                 Document{"p_e_payroll_scanned.pdf", true, kPEPayrollScanned, "p_e_payroll.pdf", true}),
+                 Document{"p_e_payroll_scanned.pdf", true, kPEPayrollScanned, "p_e_payroll.pdf", true},
+                 Document{"q_rl_statement_scanned.pdf", true, kQRlStatementScanned, "q_rl_statement.pdf",
+                 true},
+                 Document{"q_rl_payslip_scanned.pdf", true, {}, "q_rl_payslip.pdf", true},
+                 Document{"q_calc_payroll_scanned.pdf", true, kQCalcPayrollScanned, "q_calc_payroll.pdf",
+                 true},
+                 Document{"q_calc_beneficiaries_scanned.pdf", true, kQCalcBeneficiariesScanned,
+                 "q_calc_beneficiaries.pdf", true},
+                 Document{"q_fodt_contract_scanned.pdf", true, kQFodtContract, "q_fodt_contract.pdf", true},
+                 Document{"q_fodt_taxform_scanned.pdf", true, kQFodtTaxformScanned, "q_fodt_taxform.pdf",
+                 true},
+                 Document{"q_wp_invoice_scanned.pdf", true, kQWpInvoiceScanned, "q_wp_invoice.pdf", true},
+                 Document{"q_wp_notice_scanned.pdf", true, {}, "q_wp_notice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -145,6 +145,8 @@ TEST(DetectInTextPages, BankStatement) {
   const std::vector<Row> want = {
       {FT::IBAN, "GR16 0110 1250 0000 0001 2300 695", "regex", "HIGH"},
       {FT::IBAN, "DE89 3704 0044 0532 0130 00", "regex", "HIGH"},
+      // The card's number after "ΚΑΡΤΑΣ" in a transaction row.
+      {FT::CARD_NUMBER, "4539 1488 0343 6467", "regex", "HIGH"},
       {FT::DATE, "01/01/2024", "regex", "HIGH"},
       {FT::DATE, "31/01/2024", "regex", "HIGH"},
       {FT::DATE, "05/01/2024", "regex", "HIGH"},
@@ -456,6 +458,42 @@ TEST(DetectInText, NameTargetsGateTheirRow) {
   o.names = false;
   const NameTargets targets = build_targets(std::vector<std::string>{"Παπαδόπουλος"});
   EXPECT_EQ(detect_in_text(page, 0, o, &targets).size(), 1u);
+}
+
+// An identity card or a payment card named in running text, the number
+// after its word in the sentence ("του δελτίου ταυτότητας ΑΚ 482913",
+// "με κάρτα 4916 ..."): the identity card's value is taken as after "ΑΔΤ",
+// a card's number only when its check digit holds and it is no part of a
+// longer run of digit groups (an IBAN's).
+TEST(DetectInText, IdentityAndPaymentCardsNamedInASentence) {
+  struct Case {
+    const char* page;
+    FindingType type;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"κάτοχος του δελτίου ταυτότητας ΑΚ 482913, με ΑΦΜ 139522017 και ΑΜΚΑ 17049104262",
+       FT::ADT, {"ΑΚ 482913"}},
+      {"Ο μισθωτής, με αστυνομική ταυτότητα Χ 771204 εκδοθείσα στην Αθήνα", FT::ADT, {"Χ 771204"}},
+      {"η ταυτότητα του αιτούντος δεν προσκομίστηκε, αριθμός πρωτοκόλλου 20251187", FT::ADT, {}},
+      {"Εξόφληση με κάρτα 4916 3380 2471 5525, έγκριση 604219.", FT::CARD_NUMBER,
+       {"4916 3380 2471 5525"}},
+      {"Paid by card 4532015112830366 on 12/11/2025", FT::CARD_NUMBER, {"4532015112830366"}},
+      {"Εξόφληση με κάρτα 4916-3380-2471-5525", FT::CARD_NUMBER, {"4916-3380-2471-5525"}},
+      // The check digit fails.
+      {"Εξόφληση με κάρτα 4916 3380 2471 5526, έγκριση 604219.", FT::CARD_NUMBER, {}},
+      // Four groups of an IBAN, after the word of a card.
+      {"Κάρτα και λογαριασμός GR89 0172 4630 0054 6305 2718 915", FT::CARD_NUMBER, {}},
+      // No word of a card on the line.
+      {"Αριθμός συναλλαγής 4916 3380 2471 5525", FT::CARD_NUMBER, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    for (const Finding& f : detect_in_text(std::string_view(c.page), 0, options_with_all(true))) {
+      if (f.type == c.type) found.push_back(f.text);
+    }
+    EXPECT_EQ(found, c.expected) << c.page;
+  }
 }
 
 TEST(DetectInText, ContactSpansAfterEarlierRows) {

@@ -107,7 +107,7 @@ TEST(OcrTables, LookAlikeTranslationsKeepLength) {
 
 TEST(OcrTables, LabelGatedPatternsRunInOrder) {
   const auto& table = LABEL_GATED_PATTERNS_BY_OPTION();
-  ASSERT_EQ(table.size(), 9u);
+  ASSERT_EQ(table.size(), 11u);
   DetectionOptions options{.afm = false, .adt = false, .names = false, .address = true};
   std::vector<std::size_t> run;
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -117,12 +117,14 @@ TEST(OcrTables, LabelGatedPatternsRunInOrder) {
   EXPECT_EQ(table[5].pattern, &ADDRESS_PATTERN());
   EXPECT_EQ(table[6].pattern, &RESIDENCE_PATTERN());
   EXPECT_EQ(table[7].pattern, &DIR_ADDRESS_PATTERN());
-  const std::vector<std::string_view> names = {"afm",      "amka",       "adt",
-                                               "passport", "birth_date", "address",
-                                               "address",  "address",    "company_name"};
+  const std::vector<std::string_view> names = {
+      "afm",     "amka",    "adt",          "passport", "birth_date", "address",
+      "address", "address", "company_name", "adt",      "card_number"};
   for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].option, names[i]);
   EXPECT_EQ(table[0].pattern->finding_type, FindingType::AFM);
   EXPECT_EQ(table[8].pattern->finding_type, FindingType::COMPANY_NAME);
+  EXPECT_EQ(table[9].pattern, &ADT_NAMED_PATTERN());
+  EXPECT_EQ(table[10].pattern, &CARD_PATTERN());
 }
 
 TEST(OcrTables, InkTableAndNameShape) {
