@@ -510,25 +510,36 @@ constexpr const char* kPayrollHeadingsScanned =
     "amounts without a currency sign read with a figure or a letter wrong, or under no heading "
     "that the read row of headings holds, are not taken";
 constexpr const char* kPayrollHeadingsRowUnread =
-    "a row of the payroll's scan whose name the table's read (also read again enlarged) gives "
-    "to no rule, while the rows above and below it are taken (not looked into yet)";
+    "a row of the payroll's scan whose name and gross amount the table's read (also read again "
+    "enlarged) gives to no rule, while the rows above and below it are taken (not looked into "
+    "yet)";
 const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
     {"649095906", kPayrollHeadingsScanned},
+    {"1.859,39", kPayrollHeadingsScanned},
     {"462716531", kPayrollHeadingsScanned},
+    {"990,85", kPayrollHeadingsScanned},
     {"976807432", kPayrollHeadingsScanned},
+    {"2.432,97", kPayrollHeadingsScanned},
     {"Τσακίρη Βαρβάρα", kPayrollHeadingsScanned},
     {"950151172", kPayrollHeadingsScanned},
+    {"2.470,34", kPayrollHeadingsScanned},
     {"750833060", kPayrollHeadingsScanned},
     {"991728690", kPayrollHeadingsScanned},
+    {"1.262,45", kPayrollHeadingsScanned},
     {"134165555", kPayrollHeadingsScanned},
+    {"2.056,00", kPayrollHeadingsScanned},
     {"760994477", kPayrollHeadingsScanned},
+    {"1.653,06", kPayrollHeadingsScanned},
     {"311631568", kPayrollHeadingsScanned},
+    {"1.248,54", kPayrollHeadingsScanned},
     {"116070491", kPayrollHeadingsScanned},
+    {"1.958,47", kPayrollHeadingsScanned},
     {"17.975,50", kPayrollHeadingsScanned},
     {"2.493,20", kPayrollHeadingsScanned},
     {"1.241,03", kPayrollHeadingsScanned},
     {"14.241,27", kPayrollHeadingsScanned},
     {"Σαρρής Αχιλλέας", kPayrollHeadingsRowUnread},
+    {"2.043,43", kPayrollHeadingsRowUnread},
 };
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
