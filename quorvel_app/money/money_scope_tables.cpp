@@ -150,7 +150,10 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
         line_groups.push_back(Group{{i}, row_boxes[i][0], row_boxes[i][2]});
       } else {
         line_groups.back().members.push_back(i);
-        line_groups.back().right = std::max(line_groups.back().right, row_boxes[i][2]);
+        // Across lines a group reaches as far as its widest token; on one
+        // line as far as its last one.
+        line_groups.back().right =
+            stacked ? std::max(line_groups.back().right, row_boxes[i][2]) : row_boxes[i][2];
       }
     }
   }
@@ -1034,7 +1037,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     // share its visual row with the text of the column left of it: the
     // tokens after the first gap wider than 6 heights after which they are
     // a header are the header.
-    if (!head && rows[ri].size() >= 2) {
+    if (!head && page.provenance != "ocr" && rows[ri].size() >= 2) {
       std::vector<double> heights;
       for (std::size_t i : rows[ri]) heights.push_back(height(boxes[i]));
       const double h = median(heights);
@@ -1098,7 +1101,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // alone is passed over.
       const double outside = beside_layout ? head->edges.front()
                                            : std::min(head->edges.front(), envelope_of(columns.front().group)[0] - 6 * h);
-      const auto beside = [&](std::size_t i) { return boxes[i][2] < outside; };
+      const auto beside = [&](std::size_t i) { return page.provenance != "ocr" && boxes[i][2] < outside; };
       std::erase_if(data, beside);
       std::erase_if(voters, beside);
       if (data.empty()) continue;
@@ -1175,7 +1178,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       // A row of totals under the rows of the table, its word in one of the
       // first two columns ("Σύνολο μισθοδοσίας") and sums in its money
       // columns, is its last row.
-      const bool totals = !last_data.empty() && !field_label(first_cell(data)) &&
+      const bool totals = page.provenance != "ocr" && !last_data.empty() && !field_label(first_cell(data)) &&
                           boxes[data.front()][0] < head->edges[std::min<std::size_t>(2, columns.size())] &&
                           TOTAL().search(fold(first_cell(data))).has_value() && amount_in_money_column(data);
       if (!totals && opens_with(data, false)) break;

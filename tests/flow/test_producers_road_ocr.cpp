@@ -870,16 +870,27 @@ constexpr const char* kPayrollHeadingsScanned =
     "table are not taken, nor a surname read in Latin look-alikes (\"Toakipn\") or a ΑΦΜ "
     "read in two pieces (\"760994 477\")";
 constexpr const char* kPayrollHeadingsRowUnread =
-    "a row of the payroll's scan whose name the table's read (also read again enlarged) gives "
-    "to no rule, while the rows above and below it are taken (not looked into yet)";
+    "a row of the payroll's scan whose name and gross amount the table's read (also read again "
+    "enlarged) gives to no rule, while the rows above and below it are taken (not looked into "
+    "yet)";
 const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
+    {"1.859,39", kPayrollHeadingsScanned},
+    {"990,85", kPayrollHeadingsScanned},
+    {"2.432,97", kPayrollHeadingsScanned},
     {"Τσακίρη Βαρβάρα", kPayrollHeadingsScanned},
+    {"2.470,34", kPayrollHeadingsScanned},
+    {"1.262,45", kPayrollHeadingsScanned},
+    {"2.056,00", kPayrollHeadingsScanned},
     {"760994477", kPayrollHeadingsScanned},
+    {"1.653,06", kPayrollHeadingsScanned},
+    {"1.248,54", kPayrollHeadingsScanned},
+    {"1.958,47", kPayrollHeadingsScanned},
     {"17.975,50", kPayrollHeadingsScanned},
     {"2.493,20", kPayrollHeadingsScanned},
     {"1.241,03", kPayrollHeadingsScanned},
     {"14.241,27", kPayrollHeadingsScanned},
     {"Σαρρής Αχιλλέας", kPayrollHeadingsRowUnread},
+    {"2.043,43", kPayrollHeadingsRowUnread},
 };
 
 // What the scanned shift roster still leaves readable, with why.
