@@ -403,7 +403,11 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
       const bool after_given = g == j - 1 && p.given && gap_between(g, j) <= 1.5 * with_paint[j].height &&
                                is_surname_candidate(read, get_first_name_targets()) &&
                                !label_lexicon_word(fold_for_comparison(read).key);
-      if (!(named[j] && named[g]) && !(genitive && g == j - 1) && !after_given) continue;
+      // The rules read the line's text, where a word of the next cell stands
+      // one blank on; a pair they name is a pair only as close as a word space.
+      const double gap = g < j ? gap_between(g, j) : gap_between(j, g);
+      const bool named_pair = named[j] && named[g] && gap <= 1.5 * with_paint[j].height;
+      if (!named_pair && !(genitive && g == j - 1) && !after_given) continue;
       if (!p.given || !same_case(clean_word(text::to_u32(p.word.text)), read)) continue;
       if (g == j + 1 && !surname_ending(read)) continue;
       beside[static_cast<std::size_t>(origin[j])] = true;

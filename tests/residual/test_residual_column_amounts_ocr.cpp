@@ -70,13 +70,14 @@ Verified export_and_verify(const fs::path& source, fixtures::TempDir& dir) {
   return out;
 }
 
-// The blocking hits of the column rule and of the bare amounts' rule, as
-// their figures' digits.
+// The blocking hits of the column rule, of the bare amounts' rule and of the
+// money rules read over the copy's text, as their figures' digits.
 std::vector<std::u32string> column_alerts(const Verified& v) {
   std::vector<std::u32string> out;
   for (const auto& i : v.report.at("residual_evidence").at("retained_indices")) {
     const ResidualFinding& h = v.scan.findings.at(i.get<std::size_t>());
-    if (h.evidence == "amount_in_painted_column" || h.evidence.starts_with("bare_amount_")) {
+    if (h.evidence == "amount_in_painted_column" || h.evidence.starts_with("bare_amount_") ||
+        h.evidence == "money_column_output") {
       out.push_back(fixtures::folded_letters_digits(text::to_u32(h.text)));
     }
   }
