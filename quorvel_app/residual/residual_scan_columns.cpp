@@ -132,6 +132,27 @@ bool on_painted_row(const BBox& reading, const std::vector<BBox>& amounts) {
   });
 }
 
+// The boxes the render proves solid, in points.
+std::vector<BBox> proved_in_points(std::span<const Box> proved, int dpi) {
+  std::vector<BBox> out;
+  const double to_points = 72.0 / dpi;
+  for (const Box& b : proved) {
+    out.push_back(BBox{b.x0 * to_points, b.y0 * to_points, b.x1 * to_points, b.y1 * to_points});
+  }
+  return out;
+}
+
+// The page's words by line, each line from left to right.
+std::map<LineKey, std::vector<const OcrWord*>> lines_left_to_right(std::span<const OcrWord> words) {
+  std::map<LineKey, std::vector<const OcrWord*>> by_line;
+  for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
+  for (auto& [key, line] : by_line) {
+    std::stable_sort(line.begin(), line.end(),
+                     [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+  }
+  return by_line;
+}
+
 // Whether a hit of `hits` holds the figure's digits at its place.
 bool held(std::span<const ResidualFinding> hits, int page_number, const BBox& reading,
           const std::u32string& digits) {
@@ -150,11 +171,7 @@ std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, in
                                               std::span<const Box> proved,
                                               std::span<const ResidualFinding> hits) {
   if (dpi <= 0) return {};
-  std::vector<BBox> paint;
-  const double to_points = 72.0 / dpi;
-  for (const Box& b : proved) {
-    paint.push_back(BBox{b.x0 * to_points, b.y0 * to_points, b.x1 * to_points, b.y1 * to_points});
-  }
+  std::vector<BBox> paint = proved_in_points(proved, dpi);
   // The painted amounts of the page, by their boxes.
   std::vector<BBox> amounts;
   for (const Finding& f : known) {
@@ -166,12 +183,8 @@ std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, in
   }
   if (paint.empty()) return {};
 
-  std::map<LineKey, std::vector<const OcrWord*>> by_line;
-  for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
   std::vector<ResidualFinding> found;
-  for (auto& [key, line] : by_line) {
-    std::stable_sort(line.begin(), line.end(),
-                     [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+  for (const auto& [key, line] : lines_left_to_right(words)) {
     for (std::size_t k = 0; k < line.size(); ++k) {
       const std::u32string word = without_debris(text::to_u32(line[k]->text));
       if (!bare_figure_re().fullmatch(word)) continue;
@@ -227,23 +240,15 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
   if (dpi <= 0) return {};
   // The page's paint in points: the boxes the render proves solid and the
   // known values' own boxes.
-  std::vector<BBox> paint;
-  const double to_points = 72.0 / dpi;
-  for (const Box& b : proved) {
-    paint.push_back(BBox{b.x0 * to_points, b.y0 * to_points, b.x1 * to_points, b.y1 * to_points});
-  }
+  std::vector<BBox> paint = proved_in_points(proved, dpi);
   for (const Finding& f : known) {
     if (f.page_number != page_number) continue;
     for (const BBox& b : f.rectangles()) paint.push_back(b);
   }
   if (paint.empty()) return {};
 
-  std::map<LineKey, std::vector<const OcrWord*>> by_line;
-  for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
   std::vector<ResidualFinding> found;
-  for (auto& [key, line] : by_line) {
-    std::stable_sort(line.begin(), line.end(),
-                     [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+  for (const auto& [key, line] : lines_left_to_right(words)) {
     for (std::size_t k = 0; k < line.size(); ++k) {
       const std::u32string word = text::to_u32(line[k]->text);
       const std::optional<Match> m = cents_figure_re().fullmatch(word);
@@ -279,15 +284,7 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
       for (const BBox& b : parts) reading = envelope(reading, b);
       if (mostly_on(reading, paint) || !in_painted_column(reading, paint)) continue;
       const std::u32string digits = fold_for_comparison(m->group()).key;
-      const auto holds = [&](const ResidualFinding& hit) {
-        return hit.page_number == page_number &&
-               std::any_of(hit.bbox_parts.begin(), hit.bbox_parts.end(),
-                           [&](const BBox& b) { return overlaps(b, reading); }) &&
-               fold_for_comparison(text::to_u32(hit.text)).key.find(digits) !=
-                   std::u32string::npos;
-      };
-      if (std::any_of(hits.begin(), hits.end(), holds) ||
-          std::any_of(found.begin(), found.end(), holds)) {
+      if (held(hits, page_number, reading, digits) || held(found, page_number, reading, digits)) {
         continue;
       }
       ResidualFinding hit;
