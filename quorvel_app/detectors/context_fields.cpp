@@ -592,14 +592,6 @@ std::pair<std::size_t, std::size_t> trace_back(const FoldedText& f, std::size_t 
   return {start, end};
 }
 
-bool real_date(int year, int month, int day) {
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int limit = month == 2 && leap ? 29 : days[month - 1];
-  return day <= limit;
-}
-
 int number(const std::u32string& digits) {
   int v = 0;
   for (char32_t c : digits) v = v * 10 + static_cast<int>(c - U'0');
@@ -628,6 +620,14 @@ std::u32string build_birth_grammar(bool ocr) {
 }
 
 }  // namespace
+
+bool real_date(int year, int month, int day) {
+  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int limit = month == 2 && leap ? 29 : days[month - 1];
+  return day <= limit;
+}
 
 const Regex& birth_date_grammar(bool ocr) {
   if (ocr) {

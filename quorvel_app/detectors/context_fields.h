@@ -174,6 +174,10 @@ struct BirthMatch {
   bool operator==(const BirthMatch&) const = default;
 };
 
+// Whether `day`/`month`/`year` is a day of the calendar (29 February only in
+// a leap year).
+bool real_date(int year, int month, int day);
+
 // The birth-date grammar for one value of `ocr` (which admits the Latin "n"
 // as an ordinal ending), in folded form; built once per value.
 const Regex& birth_date_grammar(bool ocr);

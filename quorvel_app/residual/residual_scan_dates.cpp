@@ -9,6 +9,7 @@
 
 #include "base/regex.h"
 #include "base/text.h"
+#include "detectors/context_fields.h"
 #include "residual/residual_scan.h"
 
 namespace quorvel::residual_scan {
@@ -18,14 +19,6 @@ namespace {
 const Regex& iso_date_re() {
   static const Regex re(U"((?:19|20)[0-9]{2})[-‐‑–]([0-9]{2})[-‐‑–]([0-9]{2})");
   return re;
-}
-
-bool calendar_date(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1) return false;
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int last = month == 2 && leap ? 29 : days[month - 1];
-  return day <= last;
 }
 
 // The word without the marks around it in running text or a cell:
@@ -52,7 +45,7 @@ std::vector<ResidualFinding> iso_date_hits(std::span<const OcrWord> words, int p
     const int year = std::stoi(m->group_utf8(1));
     const int month = std::stoi(m->group_utf8(2));
     const int day = std::stoi(m->group_utf8(3));
-    if (!calendar_date(year, month, day)) continue;
+    if (!context_fields::real_date(year, month, day)) continue;
     // A reading of the paint is none.
     const double area = w.width * w.height;
     const bool on_paint = std::any_of(proved.begin(), proved.end(), [&](const Box& p) {
