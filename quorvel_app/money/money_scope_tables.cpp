@@ -67,6 +67,27 @@ bool speck_token(const Page& page, const Token& t) {
          });
 }
 
+const Regex& IDENTIFIER_HEADER();
+
+// A payroll's deductions, contributions, tax or allowance heading with one
+// or two words of whose or of what after it ("Κρατήσεις εργαζομένου",
+// "Φόρος μισθωτών"): words of letters alone that name no other kind of
+// figure (a rate, a date, a code).
+bool qualified_payroll_heading(std::u32string_view raw) {
+  static const KeySet words = [] {
+    KeySet keys;
+    for (const char32_t* k : {U"Κρατήσεις", U"Εισφορές", U"Φόρος", U"Επίδομα"}) keys.insert(fold(k));
+    return keys;
+  }();
+  const std::u32string key = fold(raw);
+  const std::vector<std::u32string> parts = text::split(key);
+  if (parts.size() < 2 || parts.size() > 3 || !words.contains(parts[0])) return false;
+  for (std::size_t k = 1; k < parts.size(); ++k) {
+    if (!std::all_of(parts[k].begin(), parts[k].end(), [](char32_t c) { return text::is_alpha(c); })) return false;
+  }
+  return !VALUATION_CONFLICT().search(key) && !IDENTIFIER_HEADER().search(key);
+}
+
 // A token of a scanned header row lower than this share of the row's
 // tallest one is a rule read as letters, no heading.
 constexpr double kFlatShare = 0.25;
@@ -229,6 +250,7 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
       const std::u32string base = fold(text::strip(CURRENCY().sub(raw, U""), U" ()[]/:"));
       if (base.empty() || MONEY_HEADERS().contains(base)) kind = "money";
     }
+    if (kind == "other" && qualified_payroll_heading(raw)) kind = "money";
     // A money header with its "(€)" read by OCR as a look-alike letter.
     if (kind == "other") {
       if (const auto unit = read_euro_unit().search(raw)) {
@@ -286,7 +308,8 @@ std::optional<MoneyHeader> header(const Page& page, const std::vector<const Toke
   if (std::any_of(out->columns.begin(), out->columns.end(), names_amounts)) {
     for (HeaderColumn& c : out->columns) {
       if (folded_raw_in(c, {U"expense", U"δαπανη", U"αποδοχεσ", U"κρατησεισ", U"εισφορεσ",
-                            U"επιδομα"})) {
+                            U"επιδομα"}) ||
+          qualified_payroll_heading(c.raw)) {
         c.kind = "other";
       }
     }
@@ -417,7 +440,11 @@ using Cells = std::vector<std::pair<std::size_t, std::vector<std::size_t>>>;
 // first column when that is no money column (a name set at its cell's left
 // under a centred heading), and a currency marker alone right of the last
 // edge is in the last column when that is a money column (a currency cell
-// after the amounts).
+// after the amounts). With it too, a token that starts in a column and runs
+// past its right edge but ends short of the next heading's first letter
+// (or starts in the last column) is in that column: a figure set at its
+// cell's right, past the midpoint to a heading centred in its cell or set
+// at its left.
 std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<std::size_t>& data,
                                     const std::vector<RowBox>& boxes, bool across_others = false,
                                     const std::vector<bool>* wordlike = nullptr,
@@ -444,6 +471,16 @@ std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<s
         head.columns[n - 1].kind == "money") {
       fit = n - 1;
       fits = 1;
+    }
+    if (fits == 0 && currency) {
+      for (std::size_t ci = 0; ci < n; ++ci) {
+        if (head.edges[ci] <= boxes[i][0] && boxes[i][0] < head.edges[ci + 1] &&
+            (ci + 1 == n || boxes[i][2] <= envelope_of(head.columns[ci + 1].group)[0])) {
+          fit = ci;
+          fits = 1;
+          break;
+        }
+      }
     }
     if (fits == 0 && across_others && head.edges[0] <= boxes[i][0] && boxes[i][2] <= head.edges[n]) {
       std::size_t first = 0;

@@ -381,18 +381,6 @@ const std::vector<KnownMiss> kPEGrants = {
     {"19.477,80", kGrantsTotals},
     {"GR3801437326993682314626557", kPaintedShortCell},
 };
-const std::vector<KnownMiss> kPEPayroll = {
-    {"354,27", kWrappedAmountHeadings},
-    {"288,06", kWrappedAmountHeadings},
-    {"154,04", kWrappedAmountHeadings},
-    {"254,38", kWrappedAmountHeadings},
-    {"307,63", kWrappedAmountHeadings},
-    {"209,78", kWrappedAmountHeadings},
-    {"324,71", kWrappedAmountHeadings},
-    {"190,75", kWrappedAmountHeadings},
-    {"221,36", kWrappedAmountHeadings},
-    {"2.304,98", kWrappedAmountHeadings}
-};
 const std::vector<KnownMiss> kPEGrantsScanned = {
     {"GR5701782719244268668999548", kIbanGluedToNextCell},
     {"GR1601423650744920688961541", kIbanGluedToNextCell},
@@ -462,11 +450,6 @@ const std::vector<KnownMiss> kPEPayrollScanned = {
 constexpr const char* kQHyphenStreet =
     "a long street whose name holds a hyphen (\"Επαρχιακή Οδός Άργους-Ναυπλίου 21\") on a line "
     "over the table after the employer's ΑΦΜ: not taken as an address (not looked into yet)";
-constexpr const char* kQWrappedAmountHeadings =
-    "amount cells without a currency sign under dark heading cells whose words wrap over two "
-    "lines (\"Μικτές\" / \"αποδοχές\", \"Καθαρές\" / \"αποδοχές\") and under \"Εισφορές\" beside them: "
-    "no amount heading is read over the columns, so no amount of the rows nor of the bold "
-    "totals row under them is taken";
 constexpr const char* kQLongNameOnGreyRow =
     "the longest full name of the list (\"Θρασύβουλος Παπαθανασίου\"), given name first in "
     "mixed case, is not taken (not looked into yet)";
@@ -518,58 +501,19 @@ constexpr const char* kQSecondIbanOnScan =
     "text page, not on the scan (not looked into yet)";
 const std::vector<KnownMiss> kQCalcPayroll = {
     {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
-    {"842,82", kQWrappedAmountHeadings},
-    {"116,90", kQWrappedAmountHeadings},
-    {"725,92", kQWrappedAmountHeadings},
-    {"2.067,30", kQWrappedAmountHeadings},
-    {"286,73", kQWrappedAmountHeadings},
-    {"1.780,57", kQWrappedAmountHeadings},
-    {"2.553,99", kQWrappedAmountHeadings},
-    {"354,24", kQWrappedAmountHeadings},
-    {"2.199,75", kQWrappedAmountHeadings},
-    {"964,35", kQWrappedAmountHeadings},
-    {"133,76", kQWrappedAmountHeadings},
-    {"830,59", kQWrappedAmountHeadings},
-    {"2.197,15", kQWrappedAmountHeadings},
-    {"304,74", kQWrappedAmountHeadings},
-    {"1.892,41", kQWrappedAmountHeadings},
-    {"1.005,51", kQWrappedAmountHeadings},
-    {"139,46", kQWrappedAmountHeadings},
-    {"866,05", kQWrappedAmountHeadings},
-    {"1.916,35", kQWrappedAmountHeadings},
-    {"265,80", kQWrappedAmountHeadings},
-    {"1.650,55", kQWrappedAmountHeadings},
-    {"927,12", kQWrappedAmountHeadings},
-    {"128,59", kQWrappedAmountHeadings},
-    {"798,53", kQWrappedAmountHeadings},
-    {"Θρασύβουλος Παπαθανασίου", kQLongNameOnGreyRow},
-    {"2.379,21", kQWrappedAmountHeadings},
-    {"330,00", kQWrappedAmountHeadings},
-    {"2.049,21", kQWrappedAmountHeadings},
-    {"824,62", kQWrappedAmountHeadings},
-    {"114,37", kQWrappedAmountHeadings},
-    {"710,25", kQWrappedAmountHeadings},
-    {"1.652,02", kQWrappedAmountHeadings},
-    {"229,14", kQWrappedAmountHeadings},
-    {"1.422,88", kQWrappedAmountHeadings},
-    {"1.865,30", kQWrappedAmountHeadings},
-    {"258,72", kQWrappedAmountHeadings},
-    {"1.606,58", kQWrappedAmountHeadings},
-    {"2.211,80", kQWrappedAmountHeadings},
-    {"306,78", kQWrappedAmountHeadings},
-    {"1.905,02", kQWrappedAmountHeadings},
-    {"2.505,77", kQWrappedAmountHeadings},
-    {"347,55", kQWrappedAmountHeadings},
-    {"2.158,22", kQWrappedAmountHeadings},
-    {"2.494,11", kQWrappedAmountHeadings},
-    {"345,93", kQWrappedAmountHeadings},
-    {"2.148,18", kQWrappedAmountHeadings},
-    {"1.761,45", kQWrappedAmountHeadings},
-    {"244,31", kQWrappedAmountHeadings},
-    {"1.517,14", kQWrappedAmountHeadings},
-    {"28.168,87", kQWrappedAmountHeadings},
-    {"3.907,02", kQWrappedAmountHeadings},
-    {"24.261,85", kQWrappedAmountHeadings}};
+    {"Θρασύβουλος Παπαθανασίου", kQLongNameOnGreyRow}};
+// What the ruled payroll of surnames and given names in cells of their own
+// still leaves readable, with why.
+constexpr const char* kSurnameBesideRowNumberHeading =
+    "a surname alone in its cell under \"Επώνυμο\", whose heading stands less than a word space "
+    "right of \"Α/Α\" at the left of the narrow first column: the two are read as one heading "
+    "that names no column, so no surname of the column is taken by the table, and these by no "
+    "other rule";
+const std::vector<KnownMiss> kRCalcPayroll = {
+    {"Δελαπόρτα", kSurnameBesideRowNumberHeading},
+    {"Ζαχαρόπουλος", kSurnameBesideRowNumberHeading},
+    {"Λιάκου", kSurnameBesideRowNumberHeading},
+    {"Ροδίτη", kSurnameBesideRowNumberHeading}};
 const std::vector<KnownMiss> kQCalcPayrollScanned = {
     {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
     {"842,82", kQPayrollScan},
@@ -780,10 +724,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"p_c_roster.pdf", true},
                       Document{"p_c_sale.pdf", true},
                       Document{"p_e_grants.pdf", true, kPEGrants},
-                      Document{"p_e_payroll.pdf", true, kPEPayroll},
+                      Document{"p_e_payroll.pdf", true},
                       Document{"q_rl_statement.pdf", true},
                       Document{"q_rl_payslip.pdf", true},
                       Document{"q_calc_payroll.pdf", true, kQCalcPayroll},
+                      Document{"r_calc_payroll.pdf", true, kRCalcPayroll},
+                      Document{"r_calc_payroll_plain.pdf", true},
                       Document{"q_calc_beneficiaries.pdf", true},
                       Document{"q_fodt_contract.pdf", true, kQFodtContract},
                       Document{"q_fodt_taxform.pdf", true, kQFodtTaxform},

@@ -141,6 +141,38 @@ TEST(MoneyHeader, ExpenseBesidePriceIsDescription) {
   EXPECT_FALSE(header(negative.page(), row_of_line(negative.page())));
 }
 
+// A payroll's deductions, contributions, tax or allowance with a word of
+// whose or of what after it ("Κρατήσεις εργαζομένου") head amounts as the
+// word alone does; a word of another kind of figure after it does not.
+TEST(MoneyHeader, APayrollHeadingWithItsQualifier) {
+  struct Case {
+    const char* heading;
+    const char* kind;
+  } cases[] = {
+      {"Κρατήσεις εργαζομένου", "money"}, {"Κρατήσεις εργοδότη", "money"},
+      {"Φόρος μισθωτών", "money"},       {"Επίδομα τέκνων", "money"},
+      {"Κρατήσεις ποσοστό", "other"},    {"Κρατήσεις (%)", "other"},
+      {"Φόρος κωδικός", "other"},        {"Κρατήσεις ημερομηνία", "other"},
+      {"Σημειώσεις εργαζομένου", "other"},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(0, {{100, "Επώνυμο"}, {300, c.heading}, {450, "Μικτά"}});
+    const auto head = header(sheet.page(), row_of_line(sheet.page()));
+    ASSERT_TRUE(head) << c.heading;
+    ASSERT_EQ(head->columns.size(), 3u) << c.heading;
+    EXPECT_EQ(head->columns[1].kind, c.kind) << c.heading;
+  }
+  // Beside columns that name the amounts, it names the lines of a payslip.
+  MoneySheet payslip;
+  payslip.line(0, {{100, "Αποδοχές"}, {250, "Ποσό"}, {350, "Κρατήσεις εργαζομένου"}, {550, "Ποσό"}});
+  const auto head = header(payslip.page(), row_of_line(payslip.page()));
+  ASSERT_TRUE(head);
+  std::vector<std::string> kinds;
+  for (const HeaderColumn& c : head->columns) kinds.push_back(c.kind);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"other", "money", "other", "money"}));
+}
+
 TEST(MoneyTables, BareAmountsUnderAMoneyHeader) {
   const MoneySheet sheet = statement("Ποσό", {"450,00", "1.234,56"});
   const Page& page = sheet.page();
@@ -815,6 +847,56 @@ TEST(MoneyTables, AHeadingWrappedInItsCellNamesItsColumn) {
   for (const Case& c : cases) {
     MoneySheet sheet = wrapped_payroll(c.upper, c.upper_top, c.lower, c.lower_top);
     EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), c.members) << c.what;
+  }
+}
+
+// A spreadsheet's payroll as it exports: headings at the left of their
+// cells (some wrapped over two lines, their lines set after the rows in the
+// text), figures at the right of theirs, each ending just short of the next
+// heading and past the midpoint between the headings: names at x 10, days
+// ending at 137 under "Ημέρες" (100), gross pay ending at 217 under the
+// heading at 140, contributions ending at 277 under "Εισφορές" (220), net
+// pay ending at 345 under the heading at 280, past the last edge, and a
+// totals row.
+TEST(MoneyTables, FiguresAtTheRightOfCellsHeadedAtTheirLeft) {
+  using Cells = std::vector<std::pair<double, std::string>>;
+  struct Case {
+    const char* what;
+    Cells header;
+    std::vector<std::pair<double, Cells>> heading_lines;  // top, cells
+    bool heading_lines_last;
+  } cases[] = {
+      {"headings of one line", {{10, "Ονοματεπώνυμο"}, {100, "Ημέρες"}, {140, "Μικτά"}, {220, "Εισφορές"}, {280, "Καθαρά"}},
+       {}, false},
+      {"wrapped headings in reading order", {{10, "Ονοματεπώνυμο"}, {100, "Ημέρες"}, {220, "Εισφορές"}},
+       {{9, {{140, "Μικτές"}, {280, "Καθαρές"}}}, {20, {{140, "αποδοχές"}}}, {20, {{280, "αποδοχές"}}}}, false},
+      {"wrapped headings after the rows", {{10, "Ονοματεπώνυμο"}, {100, "Ημέρες"}, {220, "Εισφορές"}},
+       {{9, {{140, "Μικτές"}}}, {20, {{140, "αποδοχές"}}}, {9, {{280, "Καθαρές"}}}, {20, {{280, "αποδοχές"}}}}, true},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    const auto headings = [&] {
+      for (const auto& [top, cells] : c.heading_lines) sheet.line(top, cells);
+    };
+    if (!c.heading_lines_last) headings();
+    sheet.line(20, c.header);
+    const auto row = [&](double top, const char* name, const std::vector<std::string>& figures) {
+      Cells cells;
+      if (*name) cells.emplace_back(10, name);
+      const double ends[] = {137, 217, 277, 345};
+      for (std::size_t k = 0; k < figures.size(); ++k) {
+        if (!figures[k].empty()) cells.emplace_back(ends[k] - sheet.width(figures[k]), figures[k]);
+      }
+      sheet.line(top, cells);
+    };
+    row(35, "Νικολάου Άννα", {"22", "1.859,39", "257,90", "1.601,49"});
+    row(50, "Σαρρής Ηλίας", {"18", "990,85", "137,43", "853,42"});
+    row(70, "Σύνολα", {"", "2.850,24", "395,33", "2.454,91"});
+    if (c.heading_lines_last) headings();
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+              (std::vector<std::string>{"1.859,39|990,85|2.850,24", "257,90|137,43|395,33",
+                                        "1.601,49|853,42|2.454,91"}))
+        << c.what;
   }
 }
 

@@ -19,7 +19,9 @@
 # charges stand beside the customer's panels by weasyprint); a shift roster by
 # Calc and a contract of sale by Writer (the p_c_ documents); a sworn
 # declaration of justified paragraphs by Writer and a card statement of ISO
-# dates by reportlab's canvas (the p_d_ documents); then the lists scanned
+# dates by reportlab's canvas (the p_d_ documents); two payrolls by Calc, one
+# ruled with dark headings at the left of their cells and one without rules
+# with grey headings centred in theirs (the r_ documents); then the lists scanned
 # as an office scanner scans them (200 DPI grey, turned 0.4 degree, noise,
 # blur, JPEG quality 85, put on A4). Needs the Debian packages
 # libreoffice-calc-nogui, libreoffice-writer-nogui, python3-reportlab,
@@ -93,6 +95,10 @@ soffice --headless --convert-to pdf --outdir "$here" p_c_sale.fodt >/dev/null
 /usr/bin/python3 p_d_card.py p_d_card.pdf
 weasyprint n_wp_invoice.html n_wp_invoice.pdf
 weasyprint n_wp_water_bill.html n_wp_water_bill.pdf
+for name in r_calc_payroll r_calc_payroll_plain; do
+  /usr/bin/python3 make_r_calc_payroll.py "$name"
+  soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
+done
 /usr/bin/python3 make_p_b_calc_cost_headings.py
 soffice --headless --convert-to pdf --outdir "$here" p_b_calc_cost_headings.fods >/dev/null
 /usr/bin/python3 p_b_rl_payslip_sections.py p_b_rl_payslip_sections.pdf
