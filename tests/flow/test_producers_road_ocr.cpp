@@ -452,7 +452,9 @@ constexpr const char* kQHyphenStreet =
     "over the table after the employer's ΑΦΜ: not taken as an address (not looked into yet)";
 constexpr const char* kQLongNameOnGreyRow =
     "the longest full name of the list (\"Θρασύβουλος Παπαθανασίου\"), given name first in "
-    "mixed case, is not taken (not looked into yet)";
+    "mixed case, is taken by no name rule, and the table does not read its column: the heading "
+    "\"Ονοματεπώνυμο\" stands less than a word space right of \"Α/Α\" at the left of the narrow "
+    "first column, and the two are read as one heading that names no column";
 constexpr const char* kQPayrollScan =
     "on the scan of the payroll's 9 pt condensed serif cells, shaded in turn, with no cell "
     "rules: the table is not read as one, and ΑΦΜ, ΑΜΚΑ, names and amounts without a currency "
