@@ -180,8 +180,14 @@ bool misread_afm(std::u32string_view word) {
          normalize_label(letters.substr(2, 1)) == U"μ";
 }
 
+std::u32string heading_text(std::span<const FieldToken> tokens, const std::vector<Indices>& lines);
+
 // The headings of one line: runs of its tokens closer than 0.9 h to the last
-// one added, rule marks left out.
+// one added, rule marks left out. A run that is no known heading but the
+// words of two known headings one after the other is those two: a narrow
+// first column's heading stands a word space left of the next one when a
+// spreadsheet sets both at the left of their cells ("Α/Α" beside
+// "Επώνυμο").
 std::vector<Indices> line_groups(std::span<const FieldToken> tokens,
                                  std::span<const std::size_t> row, double h) {
   std::vector<Indices> groups;
@@ -192,6 +198,19 @@ std::vector<Indices> line_groups(std::span<const FieldToken> tokens,
       groups.emplace_back();
     }
     groups.back().push_back(i);
+  }
+  const auto known = [&](const Indices& words) { return label_record(heading_text(tokens, {words})) != nullptr; };
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (groups[g].size() < 2 || known(groups[g])) continue;
+    for (std::size_t k = 1; k < groups[g].size(); ++k) {
+      Indices head(groups[g].begin(), groups[g].begin() + static_cast<std::ptrdiff_t>(k));
+      Indices tail(groups[g].begin() + static_cast<std::ptrdiff_t>(k), groups[g].end());
+      if (!known(head) || !known(tail)) continue;
+      groups[g] = std::move(head);
+      groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(g) + 1, std::move(tail));
+      ++g;
+      break;
+    }
   }
   return groups;
 }

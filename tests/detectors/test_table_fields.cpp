@@ -271,6 +271,37 @@ TEST(TableHeaders, GroupsAndHeadingRules) {
   }
 }
 
+// A narrow first column's heading a word space left of the next one, as a
+// spreadsheet sets both at the left of their cells: two known headings are
+// two headings, unless together they are one.
+TEST(TableHeaders, TwoKnownHeadingsAWordSpaceApart) {
+  using Kinds = std::vector<std::optional<std::string>>;
+  const std::optional<std::string> none;
+  struct Case {
+    std::string what;
+    std::vector<Word> row;
+    Kinds kinds;
+  };
+  // "Α/Α" runs from 60 to 78: the next heading 6 on, under 0.9 h.
+  const std::vector<Case> cases = {
+      {"row number beside a surname", cat({words("Α/Α", 60), words("Επώνυμο", 84), words("ΑΦΜ", 200)}),
+       Kinds{none, "NAME", "AFM"}},
+      {"row number beside a full name", cat({words("Α/Α", 60), words("Ονοματεπώνυμο", 84), words("ΑΦΜ", 200)}),
+       Kinds{none, "NAME", "AFM"}},
+      {"a word of no label beside a surname", cat({words("Aaa", 60), words("Επώνυμο", 84), words("ΑΦΜ", 200)}),
+       Kinds{none, "AFM"}},
+      {"one label of two words", cat({words("Επώνυμο και Όνομα", 60), words("ΑΦΜ", 200)}),
+       Kinds{"NAME", "AFM"}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Header> h = header_of(c.row);
+    ASSERT_TRUE(h) << c.what;
+    Kinds kinds;
+    for (const Column& column : h->columns) kinds.push_back(column.kind);
+    EXPECT_EQ(kinds, c.kinds) << c.what;
+  }
+}
+
 TEST(TableHeaders, HeadingsOfRealGreekTables) {
   // Amount and person headings that are no short capitalised phrase are
   // known labels: of no kind, or NAME.

@@ -452,9 +452,8 @@ constexpr const char* kQHyphenStreet =
     "over the table after the employer's ΑΦΜ: not taken as an address (not looked into yet)";
 constexpr const char* kQLongNameOnGreyRow =
     "the longest full name of the list (\"Θρασύβουλος Παπαθανασίου\"), given name first in "
-    "mixed case, is taken by no name rule, and the table does not read its column: the heading "
-    "\"Ονοματεπώνυμο\" stands less than a word space right of \"Α/Α\" at the left of the narrow "
-    "first column, and the two are read as one heading that names no column";
+    "mixed case, is taken by no name rule, and the table reads no name column under its header "
+    "of wrapped headings (not looked into further)";
 constexpr const char* kQPayrollScan =
     "on the scan of the payroll's 9 pt condensed serif cells, shaded in turn, with no cell "
     "rules: the table is not read as one, and ΑΦΜ, ΑΜΚΑ, names and amounts without a currency "
@@ -504,18 +503,6 @@ constexpr const char* kQSecondIbanOnScan =
 const std::vector<KnownMiss> kQCalcPayroll = {
     {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
     {"Θρασύβουλος Παπαθανασίου", kQLongNameOnGreyRow}};
-// What the ruled payroll of surnames and given names in cells of their own
-// still leaves readable, with why.
-constexpr const char* kSurnameBesideRowNumberHeading =
-    "a surname alone in its cell under \"Επώνυμο\", whose heading stands less than a word space "
-    "right of \"Α/Α\" at the left of the narrow first column: the two are read as one heading "
-    "that names no column, so no surname of the column is taken by the table, and these by no "
-    "other rule";
-const std::vector<KnownMiss> kRCalcPayroll = {
-    {"Δελαπόρτα", kSurnameBesideRowNumberHeading},
-    {"Ζαχαρόπουλος", kSurnameBesideRowNumberHeading},
-    {"Λιάκου", kSurnameBesideRowNumberHeading},
-    {"Ροδίτη", kSurnameBesideRowNumberHeading}};
 const std::vector<KnownMiss> kQCalcPayrollScanned = {
     {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
     {"842,82", kQPayrollScan},
@@ -730,7 +717,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"q_rl_statement.pdf", true},
                       Document{"q_rl_payslip.pdf", true},
                       Document{"q_calc_payroll.pdf", true, kQCalcPayroll},
-                      Document{"r_calc_payroll.pdf", true, kRCalcPayroll},
+                      Document{"r_calc_payroll.pdf", true},
                       Document{"r_calc_payroll_plain.pdf", true},
                       Document{"q_calc_beneficiaries.pdf", true},
                       Document{"q_fodt_contract.pdf", true, kQFodtContract},
