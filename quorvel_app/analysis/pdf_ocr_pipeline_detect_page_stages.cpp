@@ -243,6 +243,15 @@ void association_stage(PageContext& page) {
 void table_stage(PageContext& page) {
   std::vector<OcrFinding> cells =
       table_fields::ocr_findings(page.words, page.options, page.page_number);
+  // An amount of a column that the money stage already found, by its
+  // currency sign or its heading, is listed once.
+  std::erase_if(cells, [&](const OcrFinding& cell) {
+    if (cell.finding.type != FindingType::MONEY_AMOUNT) return false;
+    return std::any_of(page.results.begin(), page.results.end(), [&](const OcrFinding& f) {
+      return f.finding.type == FindingType::MONEY_AMOUNT && f.box.x0 < cell.box.x1 &&
+             cell.box.x0 < f.box.x1 && f.box.y0 < cell.box.y1 && cell.box.y0 < f.box.y1;
+    });
+  });
   page.results.insert(page.results.end(), cells.begin(), cells.end());
 }
 

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "detectors/afm_validation.h"
 #include "detectors/table_fields.h"
+#include "lexicons/lexicons.h"
 
 namespace quorvel::table_fields {
 namespace {
@@ -58,15 +59,58 @@ bool under_one_another(const OcrWord& a, const OcrWord& b) {
   return 2 * across > std::min(a.width, b.width);
 }
 
-// The tax and social security numbers of the words that stand in columns
-// of such values, each valid by its check digits, with no header over them
-// that the table resolution reads (a scan's shaded heading cells read
-// garbled): kHeaderlessColumnValues of them at least under one another,
-// each within kColumnGapHeights of the one above.
+// The widest blank between two pieces of figures of one line that the
+// engine read apart ("760994 477") and that are read as one value, in the
+// pieces' heights.
+constexpr double kPiecesGapHeights = 0.5;
+
+// The words of figures that the engine read in two pieces on one line, a
+// blank narrower than kPiecesGapHeights of their height between them: each
+// pair as one word, its text the two texts run together, its box their
+// envelope, on the first piece's line.
+std::vector<OcrWord> pieces_joined(const std::vector<OcrWord>& words) {
+  std::vector<OcrWord> out;
+  for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+    const OcrWord& a = words[k];
+    const OcrWord& b = words[k + 1];
+    if (a.line_key != b.line_key) continue;
+    const std::u32string left = text::to_u32(a.text);
+    const std::u32string right = text::to_u32(b.text);
+    if (!all_digits(text::lstrip(left, kRuleMarks)) || !all_digits(text::rstrip(right, kRuleMarks))) {
+      continue;
+    }
+    const double gap = b.left - (a.left + a.width);
+    if (gap < 0 || gap > kPiecesGapHeights * std::max(a.height, b.height)) continue;
+    OcrWord joined = a;
+    joined.text = a.text + b.text;
+    joined.top = std::min(a.top, b.top);
+    joined.width = b.left + b.width - a.left;
+    joined.height = std::max(a.top + a.height, b.top + b.height) - joined.top;
+    joined.glyphs.clear();
+    if (a.glyphs.size() == left.size() && b.glyphs.size() == right.size()) {
+      joined.glyphs = a.glyphs;
+      joined.glyphs.insert(joined.glyphs.end(), b.glyphs.begin(), b.glyphs.end());
+    }
+    out.push_back(std::move(joined));
+  }
+  return out;
+}
+
+// The tax and social security numbers of the words (and of the pieces
+// `joined`) that stand in columns of such values, each valid by its check
+// digits, with no header over them that the table resolution reads (a
+// scan's shaded heading cells read garbled): kHeaderlessColumnValues of them
+// at least under one another, each within kColumnGapHeights of the one
+// above.
 std::vector<ColumnValue> headerless_identifier_columns(const std::vector<OcrWord>& words,
+                                                       const std::vector<OcrWord>& joined,
                                                        const DetectionOptions& options) {
+  std::vector<const OcrWord*> candidates;
+  for (const OcrWord& w : words) candidates.push_back(&w);
+  for (const OcrWord& w : joined) candidates.push_back(&w);
   std::vector<ColumnValue> values;
-  for (const OcrWord& w : words) {
+  for (const OcrWord* candidate : candidates) {
+    const OcrWord& w = *candidate;
     const std::u32string word = text::to_u32(w.text);
     if (options.afm) {
       if (const auto afm = identifier_digits(word, 9); afm && valid_afm(*afm)) {
@@ -105,6 +149,198 @@ std::vector<ColumnValue> headerless_identifier_columns(const std::vector<OcrWord
     for (const ColumnValue* v : column) out.push_back(*v);
   }
   return out;
+}
+
+// ---------------------------------------------------------------- amount columns
+
+// A deduction's sign as a sheet sets it after the figures ("354,27-").
+constexpr std::u32string_view kTrailingSigns = U"-\u2212";
+
+// The figures of an amount of two decimals that a word reads ("2.554,20",
+// "|956,55", "354,27-", "1.099,35)"), without the rule marks and brackets
+// at its edges and the sign after it: digits, grouped in threes by full
+// stops or not grouped, a comma and two digits, a sign or a speck before
+// them left out ("-28,05", "~19.846,20"); `trailing` counts the characters
+// after the figures. A word of that shape but for one figure
+// read as another sign ("54,2]-") is an amount read damaged, its figures
+// as read.
+struct AmountWord {
+  std::u32string figures;
+  std::size_t trailing = 0;
+  bool damaged = false;
+};
+
+// A rule read at an amount's edge as a bracket ("1.099,35)"), or the
+// brackets of an amount written negative so ("(150,00)").
+constexpr std::u32string_view kAmountEdgeMarks = U"|[]!()";
+
+// Whether `t` is the figures of an amount of two decimals.
+bool amount_figures(std::u32string_view t) {
+  const std::size_t comma = t.find(U',');
+  if (comma == std::u32string_view::npos || t.size() - comma != 3 ||
+      !all_digits(t.substr(comma + 1))) {
+    return false;
+  }
+  const std::u32string_view whole = t.substr(0, comma);
+  const std::size_t first = whole.find(U'.');
+  if (first == std::u32string_view::npos) return all_digits(whole) && whole.size() <= 7;
+  if (first == 0 || first > 3 || !all_digits(whole.substr(0, first))) return false;
+  for (std::size_t at = first; at < whole.size(); at += 4) {
+    if (whole[at] != U'.' || whole.size() - at < 4 || !all_digits(whole.substr(at + 1, 3))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<AmountWord> amount_word(std::u32string_view word) {
+  const std::u32string_view bare = text::lstrip(word, kAmountEdgeMarks);
+  std::u32string_view t = text::rstrip(bare, kAmountEdgeMarks);
+  std::size_t trailing = bare.size() - t.size();
+  if (!t.empty() && kTrailingSigns.find(t.back()) != std::u32string_view::npos) {
+    t.remove_suffix(1);
+    ++trailing;
+  }
+  // A sign before the figures ("-28,05"), or a speck read there ("~19.846,20").
+  if (t.size() >= 2 && !text::is_digit(t.front()) && t.front() != U',' && t.front() != U'.' &&
+      amount_figures(t.substr(1))) {
+    t.remove_prefix(1);
+  }
+  if (amount_figures(t)) return AmountWord{std::u32string(t), trailing, false};
+  // One sign in a figure's slot: the shape holds with a figure there.
+  std::u32string figures(t);
+  std::size_t misread = 0;
+  for (char32_t& c : figures) {
+    if ((c >= U'0' && c <= U'9') || c == U',' || c == U'.') continue;
+    c = U'0';
+    ++misread;
+  }
+  if (misread != 1 || figures.size() < 4 || !amount_figures(figures)) return std::nullopt;
+  return AmountWord{std::u32string(t), trailing, true};
+}
+
+// A value of an amount column: its figures, its word and the right edge of
+// its figures (the engine's box of its last figure, or else the word's
+// right edge less the characters after the figures at the word's mean
+// character width).
+struct AmountValue {
+  std::u32string figures;
+  const OcrWord* word;
+  double right;
+  bool damaged;
+};
+
+// The widest step between the right edges of two amounts of one column, in
+// the amounts' heights: a scan turned a little moves a column's edge by a
+// pixel or two from one row to the next.
+constexpr double kAmountAlignHeights = 0.5;
+
+// The beginnings of heading words (folded) of columns of figures that are
+// no money: quantities, pieces and shares.
+constexpr std::u32string_view kNoMoneyHeadings[] = {U"ποσοτ", U"ποσοστ", U"τεμαχ", U"quantit",
+                                                    U"percent"};
+
+bool no_money_heading(std::u32string_view word) {
+  if (word.find(U'%') != std::u32string_view::npos) return true;
+  const std::u32string folded = fold(word);
+  return std::any_of(std::begin(kNoMoneyHeadings), std::end(kNoMoneyHeadings),
+                     [&](std::u32string_view start) { return folded.starts_with(start); });
+}
+
+// A heading stands over an amount column: words of two letters or more in
+// all (a heading read letter by letter counts each) whose span across meets
+// the column's, within kColumnGapHeights of its height above the column's
+// first amount, none of them naming quantities, pieces or shares
+// ("Ποσότητα", "%").
+bool heading_over(const std::vector<OcrWord>& words, const std::vector<const AmountValue*>& column) {
+  const OcrWord& first = *column.front()->word;
+  double left = first.left;
+  double right = first.left + first.width;
+  for (const AmountValue* v : column) {
+    left = std::min(left, v->word->left);
+    right = std::max(right, v->word->left + v->word->width);
+  }
+  std::ptrdiff_t letters = 0;
+  for (const OcrWord& w : words) {
+    const double bottom = w.top + w.height;
+    if (bottom > first.top || first.top - bottom > kColumnGapHeights * first.height) continue;
+    if (w.left >= right || w.left + w.width <= left) continue;
+    const std::u32string t = text::to_u32(w.text);
+    if (no_money_heading(t)) return false;
+    letters += std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); });
+  }
+  return letters >= 2;
+}
+
+// The amounts of two decimals without a currency sign that stand in
+// columns under a heading (a scan's sheet sets its figures right-aligned
+// in their cells, the heading often wrapped over two lines or read
+// garbled): kHeaderlessColumnValues of them at least read whole, one under
+// another, each within kColumnGapHeights of its height of the one above (a
+// row read garbled between them, the totals row a little apart under the
+// table) and its figures' right edge within kAmountAlignHeights of its
+// height of theirs, with a heading over the first; amounts read damaged
+// stand in the column as its other amounts do.
+std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
+  std::vector<AmountValue> values;
+  for (const OcrWord& w : words) {
+    const std::u32string text = text::to_u32(w.text);
+    const std::optional<AmountWord> amount = amount_word(text);
+    if (!amount || !(w.width > 0) || !(w.height > 0)) continue;
+    double right = w.left + w.width;
+    if (amount->trailing > 0) {
+      if (w.glyphs.size() == text.size()) {
+        right = w.glyphs[text.size() - amount->trailing - 1].x1;
+      } else {
+        right -= w.width * static_cast<double>(amount->trailing) / static_cast<double>(text.size());
+      }
+    }
+    values.push_back({amount->figures, &w, right, amount->damaged});
+  }
+  std::stable_sort(values.begin(), values.end(), [](const AmountValue& a, const AmountValue& b) {
+    return a.word->top < b.word->top;
+  });
+  std::vector<std::vector<const AmountValue*>> columns;
+  for (const AmountValue& v : values) {
+    std::vector<const AmountValue*>* joined = nullptr;
+    for (auto& column : columns) {
+      const AmountValue& last = *column.back();
+      const OcrWord& above = *last.word;
+      if (v.word->top < above.top + above.height / 2) continue;
+      if (v.word->top - (above.top + above.height) > kColumnGapHeights * above.height) continue;
+      if (std::abs(v.right - last.right) >
+          kAmountAlignHeights * std::max(above.height, v.word->height)) {
+        continue;
+      }
+      joined = &column;
+      break;
+    }
+    if (joined) {
+      joined->push_back(&v);
+    } else {
+      columns.push_back({&v});
+    }
+  }
+  std::vector<AmountValue> out;
+  for (const auto& column : columns) {
+    const auto clean = std::count_if(column.begin(), column.end(),
+                                     [](const AmountValue* v) { return !v->damaged; });
+    if (static_cast<std::size_t>(clean) < kHeaderlessColumnValues || !heading_over(words, column)) {
+      continue;
+    }
+    for (const AmountValue* v : column) out.push_back(*v);
+  }
+  return out;
+}
+
+// One finding boxed by its word alone, widened by OCR_CELL_PADDING.
+OcrFinding word_finding(Finding finding, const OcrWord& w) {
+  const RowBox line{w.left, w.top, w.left + w.width, w.top + w.height};
+  const RowBox widened = padded(line, OCR_CELL_PADDING);
+  OcrFinding found{std::move(finding), {}, {}, {}, {}, {}, false};
+  found.content_box_parts.push_back(Box{line[0], line[1], line[2], line[3]});
+  found.box = Box{widened[0], widened[1], widened[2], widened[3]};
+  return found;
 }
 
 }  // namespace
@@ -149,7 +385,8 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
     out.push_back(std::move(found));
   }
   // Identifier columns that no header the resolution read stands over.
-  for (const ColumnValue& v : headerless_identifier_columns(words, options)) {
+  const std::vector<OcrWord> joined = pieces_joined(words);
+  for (const ColumnValue& v : headerless_identifier_columns(words, joined, options)) {
     const std::string text = text::to_utf8(v.text);
     if (std::any_of(out.begin(), out.end(), [&](const OcrFinding& f) {
           return f.finding.type == v.type && f.finding.text == text;
@@ -159,13 +396,17 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
     Finding finding(v.type, text, page_number, "table_cell");
     finding.association_context =
         std::string("table_column:") + (v.type == FindingType::AFM ? "AFM" : "AMKA");
-    const OcrWord& w = *v.word;
-    const RowBox line{w.left, w.top, w.left + w.width, w.top + w.height};
-    const RowBox widened = padded(line, OCR_CELL_PADDING);
-    OcrFinding found{finding, {}, {}, {}, {}, {}, false};
-    found.content_box_parts.push_back(Box{line[0], line[1], line[2], line[3]});
-    found.box = Box{widened[0], widened[1], widened[2], widened[3]};
-    out.push_back(std::move(found));
+    out.push_back(word_finding(std::move(finding), *v.word));
+  }
+  // Amount columns without a currency sign under their heading.
+  if (options.money_amount) {
+    for (const AmountValue& v : amount_columns(words)) {
+      Finding finding(FindingType::MONEY_AMOUNT, text::to_utf8(v.figures), page_number,
+                      "table_cell");
+      finding.association_context = "table_column:MONEY_AMOUNT";
+      finding.money = MoneyExtension{{}, std::nullopt, Confidence::HIGH};
+      out.push_back(word_finding(std::move(finding), *v.word));
+    }
   }
   return out;
 }

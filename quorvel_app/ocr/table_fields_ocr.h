@@ -26,9 +26,25 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // on, without the rule marks at their edges ("|", or a rule's stroke read as
 // a first "Ι"), three at least of one kind under one another (overlapping
 // over half the narrower's width), each within three of its height of the
-// one above; each is boxed by its word widened by OCR_CELL_PADDING, its
+// one above (a value read in two pieces of figures on one line, a blank
+// narrower than half their height between them, is one word boxed by
+// both); each is boxed by its word widened by OCR_CELL_PADDING, its
 // context "table_column:" and the kind, and a value the header reading
 // already lists is not listed again.
+// Last, with the money amount switch on, the amounts of columns without a
+// currency sign (a scan's payroll under headings wrapped in their cells or
+// read garbled): words of two decimals ("2.554,20", "956,55", "354,27-",
+// digits grouped in threes by full stops or not grouped, rule marks and
+// brackets at the edges left out), three at least read whole under one
+// another (a word of that shape but for one figure read as another sign,
+// "54,2]-", stands in the column too, as read), each within three of its
+// height of the one above and the right edge of its figures within half
+// its height of theirs, under two letters or more of words that meet the
+// column across within three heights above its first amount, none of those
+// words naming quantities, pieces or shares ("Ποσότητα", "Τεμάχια",
+// "Ποσοστό", "%"); each is a MONEY_AMOUNT of the figures alone (no rule
+// mark, no sign after them) boxed by its word widened by OCR_CELL_PADDING,
+// its context "table_column:MONEY_AMOUNT".
 std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
                                      const DetectionOptions& options, int page_number = 0);
 

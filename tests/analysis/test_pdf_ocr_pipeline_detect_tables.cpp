@@ -285,6 +285,42 @@ TEST(FindOcrFindings, SplitIdentifierNearItsLabelJoinedAndCheckedByItsChecksum) 
   }
 }
 
+// A scanned payroll's amount column under a heading wrapped over two lines:
+// its amounts are listed by the page's detection whether or not a currency
+// sign stands after them, and each once, however many rules read it.
+TEST(FindOcrFindings, AnAmountColumnUnderItsHeadingIsListedOnce) {
+  // A word of its own line whose right edge stands at `right`.
+  const auto at_right = [](const std::string& text, int right, int top, int chars) {
+    return ocr_word(text, right - 12 * chars, top, 12 * chars, 20, LineKey{1, 1, top});
+  };
+  const std::vector<OcrWord> heading = {ocr_word("Μικτές", 300, 100, 72, 20, LineKey{1, 1, 100}),
+                                        ocr_word("αποδοχές", 290, 122, 96, 20, LineKey{1, 1, 122})};
+  struct Case {
+    const char* name;
+    bool sign;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"without a currency sign", false, {"2.554,20", "956,55", "1.834,02"}},
+      {"each with its sign after it", true, {"2.554,20 €", "956,55 €", "1.834,02 €"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OcrWord> words = heading;
+    int top = 160;
+    for (const char* amount : {"2.554,20", "956,55", "1.834,02"}) {
+      const int chars = static_cast<int>(std::string_view(amount).size());
+      words.push_back(at_right(amount, 400, top, chars));
+      if (c.sign) words.push_back(ocr_word("€", 408, top, 12, 20, LineKey{1, 1, top}));
+      top += 35;
+    }
+    std::vector<std::string> texts;
+    for (const OcrFinding& f : find_ocr_findings(words, only({&DetectionOptions::money_amount}))) {
+      if (f.finding.type == FindingType::MONEY_AMOUNT) texts.push_back(f.finding.text);
+    }
+    EXPECT_EQ(texts, c.want);
+  }
+}
+
 // The structured-field stage on its own: a split tax number under its label
 // is the tax number when the whole passes its checksum, and a labelled value
 // listed for review when it fails, never dropped.

@@ -181,17 +181,11 @@ const std::vector<KnownMiss> kInstalmentsScanned = {
 
 // What the wider sheets and the report generator's two-column payslip and
 // dotted-leader statement still leave readable, with why.
-constexpr const char* kBareAmountColumn =
-    "on the scan of the landscape sheet at two thirds of its size, an amount cell without a "
-    "currency sign (\"2.714,03\", a deduction with a trailing minus \"569,79-\") under "
-    "\"Μικτά\" or \"Κρατήσεις\" is not taken: OCR reads the 9 pt figures without their "
-    "points and commas (\"214424\" for \"2.144,24\"), and only the net amount before the "
-    "row's \"EUR\" cell is listed";
 constexpr const char* kWideSheetScanned =
     "on the scan of the landscape sheet, put on a portrait A4 at two thirds of its size, the "
     "table's 9 pt cells are read again enlarged, but one row's surname reads in Latin "
     "look-alikes in both reads (\"MNEKIAPH\" for \"ΜΠΕΚΙΑΡΗ\"), so neither it nor the given "
-    "name beside it is taken, and the last row's deduction (\"202,22-\") is not listed";
+    "name beside it is taken";
 constexpr const char* kPaintedShortCell = "listed, but painted over only part of the cell's ink";
 constexpr const char* kBeneficiariesScanned =
     "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is "
@@ -211,36 +205,8 @@ const std::vector<KnownMiss> kCalcBeneficiaries = {
     {"19/11/2025", kPaintedShortCell},
     {"GR4002650580727709892547172", kPaintedShortCell}};
 const std::vector<KnownMiss> kCalcWidePayrollScanned = {
-    {"2.714,03", kBareAmountColumn},
-    {"569,79", kBareAmountColumn},
-    {"1.614,31", kBareAmountColumn},
-    {"311,93", kBareAmountColumn},
-    {"1.325,71", kBareAmountColumn},
-    {"326,37", kBareAmountColumn},
     {"ΜΠΕΚΙΑΡΗ", kWideSheetScanned},
-    {"ΣΤΥΛΙΑΝΗ", kWideSheetScanned},
-    {"1.590,91", kBareAmountColumn},
-    {"334,00", kBareAmountColumn},
-    {"2.522,50", kBareAmountColumn},
-    {"596,94", kBareAmountColumn},
-    {"2.462,30", kBareAmountColumn},
-    {"440,06", kBareAmountColumn},
-    {"1.119,44", kBareAmountColumn},
-    {"278,32", kBareAmountColumn},
-    {"1.827,71", kBareAmountColumn},
-    {"398,19", kBareAmountColumn},
-    {"2.073,09", kBareAmountColumn},
-    {"450,51", kBareAmountColumn},
-    {"3.108,94", kBareAmountColumn},
-    {"750,05", kBareAmountColumn},
-    {"1.183,46", kBareAmountColumn},
-    {"195,21", kBareAmountColumn},
-    {"2.401,55", kBareAmountColumn},
-    {"576,99", kBareAmountColumn},
-    {"2.368,80", kBareAmountColumn},
-    {"460,27", kBareAmountColumn},
-    {"1.138,70", kBareAmountColumn},
-    {"202,22", kWideSheetScanned}};
+    {"ΣΤΥΛΙΑΝΗ", kWideSheetScanned}};
 constexpr const char* kPlainSurnameCell =
     "on the scan, a surname alone in its cell in capitals that is also a common word or reads "
     "as one (\"ΔΗΜΟΥ\", \"ΝΤΟΒΑ\"), beside the given name's cell, is not taken as a name";
@@ -323,11 +289,7 @@ const std::vector<KnownMiss> kNCalcStaffScanned = {
 const std::vector<KnownMiss> kNFodtLeaseScanned = {{"1.440,00 €", kAmountBeforeClauseOnScan}};
 const std::vector<KnownMiss> kNFodtCertificateScanned = {
     {"ΝΙΚΟΛΑΪΔΟΥ ΚΛΕΟΠΑΤΡΑ", kCapitalNameUnderLabel},
-    {"19.846,20", kBareRuledColumnOnScan},
-    {"4.961,55", kBareRuledColumnOnScan},
-    {"1.208,40", kBareRuledColumnOnScan},
-    {"3.638,89", kBareRuledColumnOnScan},
-    {"3.114,72", kBareRuledColumnOnScan}};
+    {"4.961,55", kBareRuledColumnOnScan}};
 const std::vector<KnownMiss> kNRlCardScanned = {{"89,86 EUR", kCreditSuffixOnScan},
                                                 {"246,44 EUR", kCreditSuffixOnScan}};
 // What the sworn declaration of justified paragraphs still leaves readable.
@@ -350,12 +312,8 @@ constexpr const char* kIbanGluedToNextCell =
     "against its last figure: the two cells read as one word (\"...548Αμαλιάδα\"), which no "
     "IBAN rule takes";
 constexpr const char* kGrantsTotals =
-    "the first row's grant and the total under a heading of two lines (\"Ποσό\" over "
-    "\"πληρωμής\"), both without a currency sign, are not listed (the rows between are)";
-constexpr const char* kWrappedAmountHeadings =
-    "every amount column's heading wraps in its cell over two lines (\"Μικτές\" over "
-    "\"αποδοχές\"): no amount without a currency sign under them, nor the totals under the "
-    "table, is taken";
+    "the total under a heading of two lines (\"Ποσό\" over \"πληρωμής\"), without a currency "
+    "sign, is not listed (the rows above it are)";
 constexpr const char* kGrantsScannedCell =
     "on the scan of the grants list the table is resolved, its header read cell by cell, but "
     "a cell read with its rule as a figure (\"1430681730\", \"(7462099061\") or a surname "
@@ -377,7 +335,6 @@ const std::vector<KnownMiss> kPEGrants = {
     {"GR8501787219217617274657083", kIbanGluedToNextCell},
     {"GR9201468357957783892568204", kIbanGluedToNextCell},
     {"GR4301410489966275814944778", kIbanGluedToNextCell},
-    {"1.837,75", kGrantsTotals},
     {"19.477,80", kGrantsTotals},
     {"GR3801437326993682314626557", kPaintedShortCell},
 };
@@ -406,37 +363,19 @@ const std::vector<KnownMiss> kPEGrantsScanned = {
     {"Πετροπούλου Ελένη", kGrantsScannedCell},
     {"Λιάπη Ευτέρπη", kGrantsScannedCell}
 };
+// What the scan of the landscape overtime payroll still leaves unlisted or
+// readable, with why.
+const std::vector<KnownMiss> kROvertimeScanned = {
+    {"Λαμπράκη Ευγενία",
+     "the surname read in Latin look-alikes (\"\\Aaunpakn\") is no name, and the given name "
+     "beside it is not taken alone"},
+    {"Τσιρίγος Ηλίας",
+     "the surname read with its first letter as an iota (\"Ισιρίγος\"): painted as read, but "
+     "no name rule lists the full name"},
+    {"54,21",
+     "the deduction read with its last figure as a bracket (\"54,2]-\"): its cell is painted "
+     "as read, but the list holds the misread figures"}};
 const std::vector<KnownMiss> kPEPayrollScanned = {
-    {"2.554,20", kWrappedAmountHeadings},
-    {"354,27", kWrappedAmountHeadings},
-    {"2.199,93", kWrappedAmountHeadings},
-    {"2.076,89", kWrappedAmountHeadings},
-    {"288,06", kWrappedAmountHeadings},
-    {"1.788,83", kWrappedAmountHeadings},
-    {"1.110,59", kWrappedAmountHeadings},
-    {"154,04", kWrappedAmountHeadings},
-    {"956,55", kWrappedAmountHeadings},
-    {"1.834,02", kWrappedAmountHeadings},
-    {"254,38", kWrappedAmountHeadings},
-    {"1.579,64", kWrappedAmountHeadings},
-    {"2.217,93", kWrappedAmountHeadings},
-    {"307,63", kWrappedAmountHeadings},
-    {"1.910,30", kWrappedAmountHeadings},
-    {"1.512,50", kWrappedAmountHeadings},
-    {"209,78", kWrappedAmountHeadings},
-    {"1.302,72", kWrappedAmountHeadings},
-    {"2.341,07", kWrappedAmountHeadings},
-    {"324,71", kWrappedAmountHeadings},
-    {"2.016,36", kWrappedAmountHeadings},
-    {"1.375,29", kWrappedAmountHeadings},
-    {"190,75", kWrappedAmountHeadings},
-    {"1.184,54", kWrappedAmountHeadings},
-    {"1.595,99", kWrappedAmountHeadings},
-    {"221,36", kWrappedAmountHeadings},
-    {"1.374,63", kWrappedAmountHeadings},
-    {"16.618,48", kWrappedAmountHeadings},
-    {"2.304,98", kWrappedAmountHeadings},
-    {"14.313,50", kWrappedAmountHeadings},
     {"Μπουραντάς", kPayrollScannedSurname},
     {"Λάμπρος", kPayrollScannedSurname},
     {"Ζερβός", kPayrollScannedSurname},
@@ -456,8 +395,7 @@ constexpr const char* kQLongNameOnGreyRow =
     "of wrapped headings (not looked into further)";
 constexpr const char* kQPayrollScan =
     "on the scan of the payroll's 9 pt condensed serif cells, shaded in turn, with no cell "
-    "rules: the table is not read as one, and ΑΦΜ, ΑΜΚΑ, names and amounts without a currency "
-    "sign are taken by no rule alone";
+    "rules: the table is not read as one, and a full name is taken by no rule alone";
 constexpr const char* kQBeneficiariesScan =
     "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
     "thirds of its size) no table is resolved from the read: names, ΑΜΚΑ, streets and "
@@ -472,10 +410,6 @@ constexpr const char* kQPhoneAfterPostcode =
 constexpr const char* kQBoxedCapitalSurname =
     "a surname in capitals alone in a black-ruled box on the line under its small label "
     "(\"Επώνυμο υπόχρεου\", \"Επώνυμο συζύγου\"): not taken as a name";
-constexpr const char* kQBoxedIncomeAmounts =
-    "amounts without a currency sign in the income table's boxes, each beside its code under "
-    "\"Υπόχρεος\" or \"Σύζυγος\", and the tax due in a shaded box beside its label: not all are "
-    "taken";
 constexpr const char* kQBoxedSeriesOnScan =
     "an identity card's one-letter series (\"Χ 771204\") in a box under \"Αριθμός ταυτότητας\": "
     "taken on the text page, not on the scan";
@@ -505,61 +439,9 @@ const std::vector<KnownMiss> kQCalcPayroll = {
     {"Θρασύβουλος Παπαθανασίου", kQLongNameOnGreyRow}};
 const std::vector<KnownMiss> kQCalcPayrollScanned = {
     {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
-    {"842,82", kQPayrollScan},
-    {"116,90", kQPayrollScan},
-    {"725,92", kQPayrollScan},
-    {"2.067,30", kQPayrollScan},
-    {"286,73", kQPayrollScan},
-    {"1.780,57", kQPayrollScan},
-    {"2.553,99", kQPayrollScan},
-    {"354,24", kQPayrollScan},
-    {"2.199,75", kQPayrollScan},
     {"Ευδοκία Σταυροπούλου", kQPayrollScan},
-    {"964,35", kQPayrollScan},
-    {"133,76", kQPayrollScan},
-    {"830,59", kQPayrollScan},
-    {"2.197,15", kQPayrollScan},
-    {"304,74", kQPayrollScan},
-    {"1.892,41", kQPayrollScan},
-    {"1.005,51", kQPayrollScan},
-    {"139,46", kQPayrollScan},
-    {"866,05", kQPayrollScan},
-    {"1.916,35", kQPayrollScan},
-    {"265,80", kQPayrollScan},
-    {"1.650,55", kQPayrollScan},
-    {"927,12", kQPayrollScan},
-    {"128,59", kQPayrollScan},
-    {"798,53", kQPayrollScan},
     {"Θρασύβουλος Παπαθανασίου", kQPayrollScan},
-    {"2.379,21", kQPayrollScan},
-    {"330,00", kQPayrollScan},
-    {"2.049,21", kQPayrollScan},
-    {"824,62", kQPayrollScan},
-    {"114,37", kQPayrollScan},
-    {"710,25", kQPayrollScan},
-    {"1.652,02", kQPayrollScan},
-    {"229,14", kQPayrollScan},
-    {"1.422,88", kQPayrollScan},
-    {"1.865,30", kQPayrollScan},
-    {"258,72", kQPayrollScan},
-    {"1.606,58", kQPayrollScan},
-    {"2.211,80", kQPayrollScan},
-    {"306,78", kQPayrollScan},
-    {"1.905,02", kQPayrollScan},
-    {"2.505,77", kQPayrollScan},
-    {"347,55", kQPayrollScan},
-    {"2.158,22", kQPayrollScan},
-    {"Ηλίας Κουκουλάκης", kQPayrollScan},
-    {"2.494,11", kQPayrollScan},
-    {"345,93", kQPayrollScan},
-    {"2.148,18", kQPayrollScan},
-    {"1.761,45", kQPayrollScan},
-    {"244,31", kQPayrollScan},
-    {"1.517,14", kQPayrollScan},
-    {"28.168,87", kQPayrollScan},
-    {"3.907,02", kQPayrollScan},
-    {"24.261,85", kQPayrollScan}
-};
+    {"Ηλίας Κουκουλάκης", kQPayrollScan}};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
     {"14ης Οκτωβρίου 2025", kQOrdinalDateOnScan},
     {"03077788960", kQBeneficiariesScan},
@@ -605,49 +487,26 @@ const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
 };
 const std::vector<KnownMiss> kQFodtContract = {};
 const std::vector<KnownMiss> kQFodtTaxform = {
-    {"ΔΡΑΚΟΠΟΥΛΟΣ", kQBoxedCapitalSurname},
-    {"24.618,40", kQBoxedIncomeAmounts},
-    {"3.702,55", kQBoxedIncomeAmounts}};
+    {"ΔΡΑΚΟΠΟΥΛΟΣ", kQBoxedCapitalSurname}};
 const std::vector<KnownMiss> kQFodtTaxformScanned = {
     {"ΔΡΑΚΟΠΟΥΛΟΣ", kQBoxedCapitalSurname},
     {"ΜΑΝΤΑ", kQBoxedCapitalSurname},
-    {"Χ 771204", kQBoxedSeriesOnScan},
-    {"24.618,40", kQBoxedIncomeAmounts},
-    {"3.702,55", kQBoxedIncomeAmounts},
-    {"3.414,57", kQBoxedIncomeAmounts},
-    {"2.147,00", kQBoxedIncomeAmounts}};
+    {"Χ 771204", kQBoxedSeriesOnScan}};
 const std::vector<KnownMiss> kQRlStatementScanned = {
     {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
     {"262 23", kQHolderBlockOnScan},
     {"121480554", kQValueUnderGreyLabelOnScan},
-    {"2.391,38", kQStatementRowsOnScan},
     {"35,07", kQStatementRowsOnScan},
-    {"2.356,31", kQStatementRowsOnScan},
     {"110,30", kQStatementRowsOnScan},
-    {"2.246,01", kQStatementRowsOnScan},
     {"259,82", kQStatementRowsOnScan},
-    {"1.986,19", kQStatementRowsOnScan},
     {"126,44", kQStatementRowsOnScan},
-    {"1.859,75", kQStatementRowsOnScan},
-    {"1.812,69", kQStatementRowsOnScan},
-    {"1.681,39", kQStatementRowsOnScan},
-    {"1.708,53", kQStatementRowsOnScan},
-    {"1.658,68", kQStatementRowsOnScan},
     {"95,00", kQStatementRowsOnScan},
-    {"1.563,68", kQStatementRowsOnScan},
     {"34,61", kQStatementRowsOnScan},
-    {"1.529,07", kQStatementRowsOnScan},
-    {"1.342,30", kQStatementRowsOnScan},
-    {"1.182,31", kQStatementRowsOnScan},
     {"186,16", kQStatementRowsOnScan},
-    {"996,15", kQStatementRowsOnScan},
     {"219,16", kQStatementRowsOnScan},
     {"epikoinonia@aigaiobank.gr", kQFooterEmailOnScan},
     {"186,77", kQStatementRowsOnScan},
-    {"2.418,87", kQStatementRowsOnScan},
-    {"27,14", kQStatementRowsOnScan},
-    {"776,99", kQStatementRowsOnScan},
-    {"776,99 €", kQStatementRowsOnScan}};
+    {"27,14", kQStatementRowsOnScan}};
 const std::vector<KnownMiss> kQWpInvoice = {
     {"12 Νοε 2025", kQShortMonthDate}};
 const std::vector<KnownMiss> kQWpInvoiceScanned = {
@@ -714,6 +573,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"p_c_sale.pdf", true},
                       Document{"p_e_grants.pdf", true, kPEGrants},
                       Document{"p_e_payroll.pdf", true},
+                      Document{"r_calc_overtime.pdf", true},
                       Document{"q_rl_statement.pdf", true},
                       Document{"q_rl_payslip.pdf", true},
                       Document{"q_calc_payroll.pdf", true, kQCalcPayroll},
@@ -747,33 +607,14 @@ const std::vector<KnownMiss> kOtherStatementCalcScanned = {
 const std::vector<KnownMiss> kStatementCalcScanned = {};
 
 constexpr const char* kPayrollHeadingsScanned =
-    "on the scan of the payroll's 9 pt cells the table is resolved, but the gross amounts "
-    "without a currency sign under the heading wrapped in its cell and the totals under the "
-    "table are not taken, nor a surname read in Latin look-alikes (\"Toakipn\") or a ΑΦΜ "
-    "read in two pieces (\"760994 477\")";
+    "on the scan of the payroll's 9 pt cells the table is resolved, but a surname read in "
+    "Latin look-alikes (\"Toakipn\") is taken by no name rule";
 constexpr const char* kPayrollHeadingsRowUnread =
-    "a row of the payroll's scan whose name and gross amount the table's read (also read again "
-    "enlarged) gives to no rule, while the rows above and below it are taken (not looked into "
-    "yet)";
+    "a row of the payroll's scan whose name the table's read (also read again enlarged) gives "
+    "to no rule, while the rows above and below it are taken (not looked into yet)";
 const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
-    {"1.859,39", kPayrollHeadingsScanned},
-    {"990,85", kPayrollHeadingsScanned},
-    {"2.432,97", kPayrollHeadingsScanned},
     {"Τσακίρη Βαρβάρα", kPayrollHeadingsScanned},
-    {"2.470,34", kPayrollHeadingsScanned},
-    {"1.262,45", kPayrollHeadingsScanned},
-    {"2.056,00", kPayrollHeadingsScanned},
-    {"760994477", kPayrollHeadingsScanned},
-    {"1.653,06", kPayrollHeadingsScanned},
-    {"1.248,54", kPayrollHeadingsScanned},
-    {"1.958,47", kPayrollHeadingsScanned},
-    {"17.975,50", kPayrollHeadingsScanned},
-    {"2.493,20", kPayrollHeadingsScanned},
-    {"1.241,03", kPayrollHeadingsScanned},
-    {"14.241,27", kPayrollHeadingsScanned},
-    {"Σαρρής Αχιλλέας", kPayrollHeadingsRowUnread},
-    {"2.043,43", kPayrollHeadingsRowUnread},
-};
+    {"Σαρρής Αχιλλέας", kPayrollHeadingsRowUnread}};
 
 // What the scanned shift roster still leaves readable, with why.
 constexpr const char* kRosterSurnameCellOnScan =
@@ -868,6 +709,8 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"p_c_sale_scanned.pdf", true, {}, "p_c_sale.pdf", true},
         Document{"p_e_grants_scanned.pdf", true, kPEGrantsScanned, "p_e_grants.pdf", true},
         Document{"p_e_payroll_scanned.pdf", true, kPEPayrollScanned, "p_e_payroll.pdf", true},
+        Document{"r_calc_overtime_scanned.pdf", true, kROvertimeScanned, "r_calc_overtime.pdf",
+                 true},
         Document{"q_rl_statement_scanned.pdf", true, kQRlStatementScanned, "q_rl_statement.pdf",
                  true},
         Document{"q_rl_payslip_scanned.pdf", true, {}, "q_rl_payslip.pdf", true},

@@ -152,6 +152,13 @@ TEST(TableOcrFindings, IdentifierColumnsWithoutAHeaderAreRead) {
       {"three rows", page({rows[0], rows[1], rows[2]}),
        {"617198095", "23118313537", "130996532", "11017513885", "414329339", "08018581044"}},
       {"two rows are no column", page({header, rows[0], rows[1]}), {}},
+      {"a value read in two pieces",
+       page({rows[0], row("130996 532", "ΣΠΑΝΟΥ", "11017513885", 154), rows[2]}),
+       {"617198095", "23118313537", "130996532", "11017513885", "414329339", "08018581044"}},
+      {"pieces too far apart are two words",
+       page({rows[0], page({line("130996", 100, 154, 1), line("532", 190, 154, 1)}), rows[2],
+             rows[3]}),
+       {"617198095", "23118313537", "414329339", "08018581044", "419007481", "02104122706"}},
       {"a check digit misread: that value is not one",
        page({rows[0], row("130996533", "ΣΠΑΝΟΥ", "11017513886", 154), rows[2], rows[3]}),
        {"617198095", "23118313537", "414329339", "08018581044", "419007481", "02104122706"}},
@@ -209,6 +216,106 @@ TEST(TableOcrFindings, AHeadedIdentifierColumnIsListedOnce) {
     if (f.finding.type == FindingType::AFM) texts.push_back(f.finding.text);
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"617198095", "130996532", "414329339"}));
+}
+
+// A scan's payroll: figures of two decimals without a currency sign,
+// right-aligned in their column under a heading the page read wraps over
+// two lines ("Μικτές" over "αποδοχές") or garbles, are the column's amounts
+// down to the totals row under the table; a rule read into a value's word
+// and a deduction's sign after it are no part of the amount.
+TEST(TableOcrFindings, AmountColumnsWithoutACurrencySignAreRead) {
+  DetectionOptions o;
+  o.money_amount = true;
+  // A word whose right edge stands at `right`.
+  const auto at_right = [](const char* text, int right, int top) {
+    std::vector<OcrWord> w = line(text, 0, top, 1);
+    w.front().left = right - w.front().width;
+    return w;
+  };
+  const std::vector<OcrWord> heading =
+      page({line("Μικτές", 300, 100, 1), line("αποδοχές", 290, 122, 1)});
+  const std::vector<std::vector<OcrWord>> rows = {
+      at_right("2.554,20", 400, 160), at_right("|956,55", 400, 195),
+      at_right("1.834,02-", 412, 230), at_right("2.217,93", 400, 265)};
+  const std::vector<OcrWord> totals = at_right("16.618,48", 400, 330);
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"under a wrapped heading, the totals row included",
+       page({heading, rows[0], rows[1], rows[2], rows[3], totals}),
+       {"2.554,20", "956,55", "1.834,02", "2.217,93", "16.618,48"}},
+      {"under a garbled heading", page({line("Mxtéc", 300, 122, 1), rows[0], rows[1], rows[2]}),
+       {"2.554,20", "956,55", "1.834,02"}},
+      {"under a heading read letter by letter",
+       page({line("α π ο", 300, 122, 1), rows[0], rows[1], rows[2]}),
+       {"2.554,20", "956,55", "1.834,02"}},
+      {"a row read garbled: the column reads on past it",
+       page({heading, rows[0], at_right("δεινό", 400, 195), rows[2], rows[3]}),
+       {"2.554,20", "1.834,02", "2.217,93"}},
+      {"an amount read with one figure damaged stands in the column as read",
+       page({heading, rows[0], at_right("1.l10,59", 400, 195), rows[2], rows[3],
+             at_right("54,2]-", 412, 300)}),
+       {"2.554,20", "1.l10,59", "1.834,02", "2.217,93", "54,2]"}},
+      {"damaged amounts do not make a column",
+       page({heading, rows[0], at_right("1.l10,59", 400, 195), rows[2]}), {}},
+      {"two figures damaged are no amount",
+       page({heading, rows[0], rows[1], at_right("1.8l4,O2", 400, 230), rows[3]}),
+       {"2.554,20", "956,55", "2.217,93"}},
+      {"a rule read as a bracket at the amount's edge, a sign or a speck before it",
+       page({heading, at_right("1.099,35)", 412, 160), at_right("-956,55", 400, 195),
+             at_right("~1.834,02-", 412, 230)}),
+       {"1.099,35", "956,55", "1.834,02"}},
+      {"no heading over the figures", page({rows[0], rows[1], rows[2], rows[3]}), {}},
+      {"a heading beside the column, not over it",
+       page({line("Μικτές", 600, 100, 1), rows[0], rows[1], rows[2], rows[3]}),
+       {}},
+      {"two rows are no column", page({heading, rows[0], rows[1]}), {}},
+      {"a column of quantities", page({line("Ποσότητα", 300, 122, 1), rows[0], rows[1], rows[2]}),
+       {}},
+      {"a column of shares", page({line("ΦΠΑ", 300, 122, 1), line("%", 360, 122, 1), rows[0],
+                                   rows[1], rows[2]}),
+       {}},
+      {"figures set at the left, not lined up on the right",
+       page({heading, line("2.554,20", 300, 160, 1), line("956,55", 300, 195, 1),
+             line("12,30", 300, 230, 1)}),
+       {}},
+      {"whole numbers and one decimal are no amounts",
+       page({heading, at_right("22", 400, 160), at_right("20", 400, 195),
+             at_right("25", 400, 230), at_right("1,5", 400, 265)}),
+       {}},
+      {"figures far down the page apart",
+       page({heading, at_right("2.554,20", 400, 160), at_right("956,55", 400, 400),
+             at_right("12,30", 400, 700)}),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> texts;
+    for (const OcrFinding& f : table_fields::ocr_findings(c.words, o)) {
+      EXPECT_EQ(f.finding.type, FindingType::MONEY_AMOUNT);
+      EXPECT_EQ(f.finding.association_context, "table_column:MONEY_AMOUNT");
+      texts.push_back(f.finding.text);
+    }
+    std::vector<std::string> want = c.found;
+    std::sort(texts.begin(), texts.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(texts, want);
+  }
+  // Each amount is boxed by its word, sign and rule included, widened by the
+  // cell padding.
+  const std::vector<OcrFinding> found =
+      table_fields::ocr_findings(page({heading, rows[0], rows[1], rows[2]}), o);
+  const auto deduction = std::find_if(found.begin(), found.end(), [](const OcrFinding& f) {
+    return f.finding.text == "1.834,02";
+  });
+  ASSERT_NE(deduction, found.end());
+  EXPECT_EQ(deduction->content_box_parts, (std::vector<Box>{{304, 230, 412, 250}}));
+  EXPECT_EQ(deduction->box, (Box{299, 225, 417, 255}));
+  // Switched off, no amount is read.
+  o.money_amount = false;
+  EXPECT_TRUE(table_fields::ocr_findings(page({heading, rows[0], rows[1], rows[2]}), o).empty());
 }
 
 TEST(TableOcrFindings, NoWordsNoTable) {

@@ -70,6 +70,8 @@ soffice --headless --convert-to pdf --outdir "$here" calc_transfers.fods >/dev/n
 soffice --headless --convert-to pdf --outdir "$here" calc_payroll_headings.fods >/dev/null
 /usr/bin/python3 make_calc_rent_ledger.py
 soffice --headless --convert-to pdf --outdir "$here" calc_rent_ledger.fods >/dev/null
+/usr/bin/python3 make_r_calc_overtime.py
+soffice --headless --convert-to pdf --outdir "$here" r_calc_overtime.fods >/dev/null
 for name in p_e_grants p_e_payroll; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
@@ -107,7 +109,8 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
   ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted \
   n_calc_bank n_calc_staff n_fodt_lease n_fodt_certificate n_rl_card n_rl_payslip n_wp_invoice n_wp_water_bill \
-  calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale p_d_declaration p_d_card p_e_grants p_e_payroll p_f_wide_claims p_g_statement_calc; do
+  calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale p_d_declaration p_d_card p_e_grants p_e_payroll p_f_wide_claims p_g_statement_calc \
+  r_calc_overtime; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
