@@ -989,6 +989,10 @@ constexpr double kFigureMargin = 0.25;
 // How much darker than the paper a pixel of ink is at least.
 constexpr int kInkContrast = 64;
 
+// The least gap, in a word's height, before a label that opens the words
+// after a column's gap.
+constexpr double kColumnGap = 2.0;
+
 // The least figures of a last word read again.
 constexpr std::size_t kLeastFigures = 3;
 
@@ -1039,14 +1043,38 @@ std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector
   std::size_t reads = 0;
   for (const LineKey& key : order) {
     std::vector<std::size_t> line = lines[key];
-    if (line.size() < 2 || reads >= MAX_CELL_REREADS) continue;
+    if (line.size() < 2) continue;
     std::stable_sort(line.begin(), line.end(),
                      [&](std::size_t a, std::size_t b) { return words[a].left < words[b].left; });
     const OcrWord& last = words[line.back()];
-    const std::u32string last_text = text::to_u32(last.text);
+    // The figures, or the figures before a currency sign of their own.
+    std::u32string last_text = text::to_u32(last.text);
+    if (line.size() > 2 && money::CURRENCY().fullmatch(last_text)) {
+      last_text = text::to_u32(words[line[line.size() - 2]].text);
+    }
     const auto figures = static_cast<std::size_t>(std::count_if(
         last_text.begin(), last_text.end(), [](char32_t c) { return text::is_digit(c); }));
-    if (figures < kLeastFigures || amount_figures(last_text)) continue;
+    if (figures < kLeastFigures) continue;
+    // The label opens the line or the words after a column's gap (a
+    // block of the page's other column read on the same line).
+    std::optional<std::size_t> opens;
+    for (std::size_t j = 0; j + 1 < line.size() && !opens; ++j) {
+      const OcrWord& w = words[line[j]];
+      if (j > 0) {
+        const OcrWord& before = words[line[j - 1]];
+        if (w.left - (before.left + before.width) < kColumnGap * w.height) continue;
+      }
+      std::u32string rest;
+      for (std::size_t i = j; i + 1 < line.size(); ++i) {
+        if (!rest.empty()) rest += U' ';
+        rest += text::to_u32(words[line[i]].text);
+      }
+      const std::u32string head = text::to_u32(w.text);
+      if (const std::optional<std::size_t> cut = glued_label_end(head)) rest.insert(*cut, U" ");
+      if (money::label(rest)) opens = j;
+    }
+    if (!opens) continue;
+    line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(*opens));
     const OcrWord& first = words[line.front()];
     if (!grey) {
       grey = image.to_grey();
@@ -1100,19 +1128,43 @@ std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector
     // The comma's tail reaches under the baseline.
     const CellBox cell{x0 + left - margin, first.top - margin, x0 + right + 1 + margin,
                        first.top + h + 2 * margin};
-    ++reads;
-    const std::optional<CellAmount> amount = read_cell_amount(image, cell, recognize);
-    if (!amount) continue;
-    Replacement replacement;
     const double leader_left = x0 + label_end + 1;
     const double leader_right = x0 + left;
-    std::size_t dots = 0;
+    // The figures as the page read them, and the words over the leader.
+    std::u32string read;
+    std::vector<std::size_t> over_leader;
+    std::vector<std::size_t> over_figure;
     for (std::size_t i : line) {
       const double centre = words[i].left + words[i].width / 2;
       if (centre <= leader_left) continue;
-      replacement.old_positions.push_back(i);
-      if (centre < leader_right) dots += text::to_u32(words[i].text).size();
+      if (centre < leader_right) {
+        over_leader.push_back(i);
+      } else {
+        over_figure.push_back(i);
+        if (!read.empty()) read += U' ';
+        read += text::to_u32(words[i].text);
+      }
     }
+    const bool sound = amount_figures(read).has_value();
+    const bool dotted = std::all_of(over_leader.begin(), over_leader.end(), [&](std::size_t i) {
+      const std::u32string t = text::to_u32(words[i].text);
+      return std::all_of(t.begin(), t.end(), [](char32_t c) { return c == U'.'; });
+    });
+    if (sound && dotted) continue;
+    std::optional<CellAmount> amount;
+    if (!sound) {
+      if (reads >= MAX_CELL_REREADS) continue;
+      ++reads;
+      amount = read_cell_amount(image, cell, recognize);
+      if (!amount) continue;
+    }
+    Replacement replacement;
+    std::size_t dots = 0;
+    for (std::size_t i : over_leader) {
+      replacement.old_positions.push_back(i);
+      dots += text::to_u32(words[i].text).size();
+    }
+    if (!sound) replacement.old_positions.insert(replacement.old_positions.end(), over_figure.begin(), over_figure.end());
     OcrWord leader;
     leader.text = std::string(std::max<std::size_t>(dots, 3), '.');
     leader.left = leader_left;
@@ -1121,7 +1173,7 @@ std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector
     leader.height = h;
     leader.line_key = key;
     replacement.new_words.push_back(std::move(leader));
-    for (const sr::CellWordPart& part : amount->parts) {
+    for (const sr::CellWordPart& part : amount ? amount->parts : std::vector<sr::CellWordPart>{}) {
       const std::u32string t = cleaned_part(text::to_u32(part.text));
       if (t.empty()) continue;
       OcrWord w;

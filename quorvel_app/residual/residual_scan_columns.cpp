@@ -108,12 +108,16 @@ std::u32string without_debris(std::u32string word) {
 
 // A figure that OCR read garbled where an amount stands: figures with a
 // separator (a comma, a full stop, a slash, a colon, a semicolon or an
-// apostrophe) before the last two ("7176/50", "811.96", "486:93"), three
+// apostrophe) before the last two ("7176/50", "811.96", "486:93"), the
+// figures before it whole or grouped by thousands ("4.646.94"), three
 // figures or more, a sign before them and one letter that a blurred figure
 // or sign reads as ("θ486:93") left aside. Not a day and month or an hour
-// ("12/10", "12:30"): a slash or a colon follows three figures or more.
+// ("12/10", "12:30"): a slash or a colon follows three figures or more;
+// nor an address of a network ("10.42.7.19"), whose groups are no
+// thousands.
 std::optional<std::u32string> garbled_amount(std::u32string_view word) {
-  static const Regex re(U"[-−–+]?([0-9][0-9.,/:;']*)([.,/:;'])([0-9]{2})");
+  static const Regex re(
+      U"[-−–+]?([0-9]{1,3}(?:[.,'][0-9]{3})+|[0-9]+)([.,/:;'])([0-9]{2})");
   if (word.size() > 1 && text::is_alpha(word.front()) && text::is_digit(word[1])) word.remove_prefix(1);
   const std::optional<Match> m = re.fullmatch(word);
   if (!m) return std::nullopt;

@@ -618,32 +618,41 @@ TEST(RereadMoneyCells, APageIsReadAgainInABoundedNumberOfCells) {
 // dots on the baseline from 212 to 360, and the figure's ink from 372 to
 // 450 (character bodies 10 pixels wide, 4 apart, a low comma between).
 struct LeaderLine {
-  Image image = fixtures::white_page(600, 200);
-  explicit LeaderLine(bool leader = true, bool figure_far = true) {
-    paint(image, 20, 100, 100, 120, 0);
-    paint(image, 108, 100, 200, 120, 0);
+  Image image = fixtures::white_page(800, 200);
+  // `shift` moves the line right, and a word of the page's other column
+  // stands at x 20 to 80 then.
+  explicit LeaderLine(bool leader = true, bool figure_far = true, int shift = 0) {
+    if (shift > 0) paint(image, 20, 100, 80, 120, 0);
+    paint(image, shift + 20, 100, shift + 100, 120, 0);
+    paint(image, shift + 108, 100, shift + 200, 120, 0);
     if (leader) {
-      for (int x = 212; x < 360; x += 7) paint(image, x, 116, x + 2, 119, 0);
+      for (int x = 212; x < 360; x += 7) paint(image, shift + x, 116, shift + x + 2, 119, 0);
     }
-    const int start = figure_far ? 372 : 210;
+    const int start = shift + (figure_far ? 372 : 210);
     for (int x = start; x < start + 78; x += 14) paint(image, x, 101, x + 10, 120, 0);
   }
 };
 
 std::vector<OcrWord> leader_words(std::vector<std::string> label, std::string figure,
-                                  int figure_left = 372) {
+                                  int figure_left = 372, int shift = 0) {
   std::vector<OcrWord> out;
+  if (shift > 0) out.push_back(boxed_word("Α.Φ.Μ.", 20, 100, 80, 120, {1, 4, 1}));
   double x = 20;
   for (const std::string& w : label) {
     const double width = label.size() == 1 ? 180 : (x == 20 ? 80 : 92);
-    out.push_back(boxed_word(w, x, 100, x + width, 120, {1, 4, 1}));
+    out.push_back(boxed_word(w, shift + x, 100, shift + x + width, 120, {1, 4, 1}));
     x += width + 8;
   }
   // The leader read as short letters, the figure's first character apart.
-  out.push_back(boxed_word("ον", 230, 108, 250, 120, {1, 4, 1}));
-  out.push_back(boxed_word("κα", 300, 108, 320, 120, {1, 4, 1}));
-  out.push_back(boxed_word("Ι", figure_left, 101, figure_left + 10, 120, {1, 4, 1}));
-  out.push_back(boxed_word(figure, figure_left + 14, 101, figure_left + 78, 120, {1, 4, 1}));
+  out.push_back(boxed_word("ον", shift + 230, 108, shift + 250, 120, {1, 4, 1}));
+  out.push_back(boxed_word("κα", shift + 300, 108, shift + 320, 120, {1, 4, 1}));
+  if (figure == "1.811,96") {
+    out.push_back(boxed_word(figure, shift + figure_left, 101, shift + figure_left + 78, 120, {1, 4, 1}));
+  } else {
+    out.push_back(boxed_word("Ι", shift + figure_left, 101, shift + figure_left + 10, 120, {1, 4, 1}));
+    out.push_back(
+        boxed_word(figure, shift + figure_left + 14, 101, shift + figure_left + 78, 120, {1, 4, 1}));
+  }
   // A line of the table below, which no rule here touches.
   out.push_back(boxed_word("ΑΓΟΡΑ", 20, 160, 80, 180, {1, 5, 1}));
   out.push_back(boxed_word("12.50", 380, 160, 440, 180, {1, 5, 1}));
@@ -690,6 +699,34 @@ TEST(RereadLeaderAmounts, AGarbledFigureAfterALabelAndItsLeaderGivesWayToItsCrop
   }
 }
 
+TEST(RereadLeaderAmounts, ALeaderReadAsLettersBecomesDotsBeforeAFigureReadWell) {
+  // The figure reads as printed: nothing is read again, and the leader's
+  // letters are written as its dots, so that the label leads to the figure.
+  // So too where the page's other column was read on the same line.
+  for (const int shift : {0, 120}) {
+    SCOPED_TRACE(shift);
+    const LeaderLine page(true, true, shift);
+    const std::vector<OcrWord> words = leader_words({"Υπόλοιπο", "έναρξης"}, "1.811,96", 372, shift);
+    int calls = 0;
+    bool saw_rule = false;
+    const std::vector<OcrWord> mended =
+        reread_leader_amounts(page.image, words, reading_inside("9.999,99", &calls, &saw_rule));
+    EXPECT_EQ(calls, 0);
+    std::vector<std::string> want;
+    if (shift > 0) want.push_back("Α.Φ.Μ.");
+    want.insert(want.end(), {"Υπόλοιπο", "έναρξης", "....", "1.811,96", "ΑΓΟΡΑ", "12.50"});
+    EXPECT_EQ(texts_of(mended), want);
+  }
+}
+
+// The words with the leader's letters read as the dots they are.
+std::vector<OcrWord> as_dots(std::vector<OcrWord> words) {
+  for (OcrWord& w : words) {
+    if (w.text == "ον" || w.text == "κα") w.text = "..";
+  }
+  return words;
+}
+
 TEST(RereadLeaderAmounts, NothingIsReadWithoutALabelALeaderOrAGarbledFigure) {
   struct Case {
     const char* name;
@@ -698,7 +735,8 @@ TEST(RereadLeaderAmounts, NothingIsReadWithoutALabelALeaderOrAGarbledFigure) {
   };
   Case cases[] = {
       {"no money label", LeaderLine(), leader_words({"Αριθμός", "πελάτη"}, "811.96")},
-      {"the figure read as an amount", LeaderLine(), leader_words({"Υπόλοιπο", "έναρξης"}, "1.811,96")},
+      {"the figure read as an amount, the leader as dots", LeaderLine(),
+       as_dots(leader_words({"Υπόλοιπο", "έναρξης"}, "1.811,96"))},
       {"two figures only", LeaderLine(), leader_words({"Υπόλοιπο", "έναρξης"}, "8x")},
       {"no leader: blank between the label and the figure", LeaderLine(false),
        leader_words({"Υπόλοιπο", "έναρξης"}, "811.96")},
