@@ -64,7 +64,10 @@ std::vector<OcrWord> page_words(const std::filesystem::path& input_path, int pag
 
 void install_analysis_services() {
   set_cell_recovery(
-      [](const Image& image, const std::vector<OcrWord>& words, std::string_view lang) {
+      [](const Image& image, const std::vector<OcrWord>& page_read, std::string_view lang) {
+        // An amount after a money label and a dotted leader that the page
+        // read garbled is read again on its own crop first.
+        const std::vector<OcrWord> words = money_cell_reread::reread_leader_amounts(image, page_read);
         structured_ocr_recovery::RecoverOptions options;
         options.lang = lang;
         // The money columns' cells that the page read garbled are read

@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "base/analysis_control.h"
 #include "base/regex.h"
 #include "base/text.h"
+#include "money/money_core.h"
 
 namespace quorvel::money_cell_reread {
 
@@ -965,6 +967,260 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
   OcrEvidence out(OcrEvidence(std::move(mended)), words.visual_cells);
   out.pending_cells = words.pending_cells;
   out.turn = words.turn;
+  return out;
+}
+
+}  // namespace quorvel::money_cell_reread
+
+namespace quorvel::money_cell_reread {
+
+namespace {
+
+// The share of the label's height, from its top, whose ink tells a figure
+// from a leader's dots, and the gaps, in that height, that part a figure's
+// characters at most and a leader from the label at least.
+constexpr double kUpperShare = 0.5;
+constexpr double kFigureGap = 1.2;
+constexpr double kLeastLeader = 2.5;
+// The margin, in the label's height, around a figure's ink on its crop
+// (twice that under it).
+constexpr double kFigureMargin = 0.25;
+
+// How much darker than the paper a pixel of ink is at least.
+constexpr int kInkContrast = 64;
+
+// The least gap, in a word's height, before a label that opens the words
+// after a column's gap.
+constexpr double kColumnGap = 2.0;
+
+// The least figures of a last word read again.
+constexpr std::size_t kLeastFigures = 3;
+
+// Ink columns of a band of the page: per column of [x0, x1), whether a
+// pixel of rows [y0, y1) is darker than `dark`.
+std::vector<bool> ink_columns(const Image& grey, int x0, int x1, int y0, int y1, int dark) {
+  std::vector<bool> out(static_cast<std::size_t>(std::max(0, x1 - x0)), false);
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* row = grey.row(y);
+    for (int x = x0; x < x1; ++x) {
+      if (row[x] < dark) out[static_cast<std::size_t>(x - x0)] = true;
+    }
+  }
+  return out;
+}
+
+// Where a word that runs a financial label into the next word ends the
+// label ("Σύνολοπιστώσεων"): the least cut whose head the label lexicon
+// names whole and whose tail is three letters or more.
+std::optional<std::size_t> glued_label_end(const std::u32string& word) {
+  constexpr std::size_t kLeastPart = 3;
+  if (money::label(word)) return std::nullopt;
+  for (std::size_t j = kLeastPart; j + kLeastPart <= word.size(); ++j) {
+    const std::u32string_view tail = std::u32string_view(word).substr(j);
+    if (!std::all_of(tail.begin(), tail.end(), [](char32_t c) { return text::is_alpha(c) || c == U'.'; })) {
+      return std::nullopt;
+    }
+    const std::optional<money::LabelHit> hit = money::label(word.substr(0, j));
+    if (hit && static_cast<std::size_t>(hit->end) == j && text::is_alpha(word[j])) return j;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector<OcrWord>& words,
+                                           const sr::Recognizer& recognize) {
+  std::vector<LineKey> order;
+  std::map<LineKey, std::vector<std::size_t>> lines;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    auto [it, added] = lines.try_emplace(words[i].line_key);
+    if (added) order.push_back(words[i].line_key);
+    it->second.push_back(i);
+  }
+  std::optional<Image> grey;
+  int dark = 0;
+  std::vector<Replacement> replacements;
+  std::size_t reads = 0;
+  for (const LineKey& key : order) {
+    std::vector<std::size_t> line = lines[key];
+    if (line.size() < 2) continue;
+    std::stable_sort(line.begin(), line.end(),
+                     [&](std::size_t a, std::size_t b) { return words[a].left < words[b].left; });
+    const OcrWord& last = words[line.back()];
+    // The figures, or the figures before a currency sign of their own.
+    std::u32string last_text = text::to_u32(last.text);
+    if (line.size() > 2 && money::CURRENCY().fullmatch(last_text)) {
+      last_text = text::to_u32(words[line[line.size() - 2]].text);
+    }
+    const auto figures = static_cast<std::size_t>(std::count_if(
+        last_text.begin(), last_text.end(), [](char32_t c) { return text::is_digit(c); }));
+    if (figures < kLeastFigures) continue;
+    // The label opens the line or the words after a column's gap (a
+    // block of the page's other column read on the same line).
+    std::optional<std::size_t> opens;
+    for (std::size_t j = 0; j + 1 < line.size() && !opens; ++j) {
+      const OcrWord& w = words[line[j]];
+      if (j > 0) {
+        const OcrWord& before = words[line[j - 1]];
+        if (w.left - (before.left + before.width) < kColumnGap * w.height) continue;
+      }
+      std::u32string rest;
+      for (std::size_t i = j; i + 1 < line.size(); ++i) {
+        if (!rest.empty()) rest += U' ';
+        rest += text::to_u32(words[line[i]].text);
+      }
+      const std::u32string head = text::to_u32(w.text);
+      if (const std::optional<std::size_t> cut = glued_label_end(head)) rest.insert(*cut, U" ");
+      if (money::label(rest)) opens = j;
+    }
+    if (!opens) continue;
+    line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(*opens));
+    const OcrWord& first = words[line.front()];
+    if (!grey) {
+      grey = image.to_grey();
+      dark = paper_level(*grey) - kInkContrast;
+    }
+    const double h = first.height;
+    if (!(h > 0)) continue;
+    const int y0 = static_cast<int>(std::floor(std::max(0.0, first.top)));
+    const int y1 = static_cast<int>(std::ceil(std::min<double>(grey->height(), first.top + h)));
+    const int upper = y0 + static_cast<int>(std::ceil(kUpperShare * (y1 - y0)));
+    const int x0 = static_cast<int>(std::floor(std::max(0.0, first.left)));
+    const int x1 = static_cast<int>(
+        std::ceil(std::min<double>(grey->width(), last.left + last.width + kFigureMargin * h)));
+    if (!(y0 < upper && upper < y1 && x0 < x1)) continue;
+    const std::vector<bool> tall = ink_columns(*grey, x0, x1, y0, upper, dark);
+    const std::vector<bool> low = ink_columns(*grey, x0, x1, upper, y1, dark);
+    // The figure's ink, from the right.
+    int right = static_cast<int>(tall.size()) - 1;
+    while (right >= 0 && !tall[static_cast<std::size_t>(right)]) --right;
+    if (right < 0) continue;
+    int left = right;
+    for (int x = right - 1, gap = 0; x >= 0; --x) {
+      if (tall[static_cast<std::size_t>(x)]) {
+        left = x;
+        gap = 0;
+      } else if (++gap > kFigureGap * h) {
+        break;
+      }
+    }
+    // The label's last ink before it, and a leader between them.
+    int label_end = left - 1;
+    while (label_end >= 0 && !tall[static_cast<std::size_t>(label_end)]) --label_end;
+    if (label_end < 0 || left - label_end < kLeastLeader * h) continue;
+    if (std::none_of(low.begin() + label_end + 1, low.begin() + left,
+                     [](bool b) { return b; })) {
+      continue;
+    }
+    // The label as read: the words left of the leader, the first one cut
+    // where it runs a label into the next word.
+    std::u32string label_text;
+    const std::u32string first_text = text::to_u32(first.text);
+    const std::optional<std::size_t> glued = glued_label_end(first_text);
+    for (std::size_t i : line) {
+      if (words[i].left + words[i].width / 2 > x0 + label_end) break;
+      if (!label_text.empty()) label_text += U' ';
+      label_text += text::to_u32(words[i].text);
+      if (i == line.front() && glued) label_text.insert(*glued, U" ");
+    }
+    if (label_text.empty() || !money::label(label_text)) continue;
+    const double margin = kFigureMargin * h;
+    // The comma's tail reaches under the baseline.
+    const CellBox cell{x0 + left - margin, first.top - margin, x0 + right + 1 + margin,
+                       first.top + h + 2 * margin};
+    const double leader_left = x0 + label_end + 1;
+    const double leader_right = x0 + left;
+    // The figures as the page read them, and the words over the leader.
+    std::u32string read;
+    std::vector<std::size_t> over_leader;
+    std::vector<std::size_t> over_figure;
+    for (std::size_t i : line) {
+      const double centre = words[i].left + words[i].width / 2;
+      if (centre <= leader_left) continue;
+      if (centre < leader_right) {
+        over_leader.push_back(i);
+      } else {
+        over_figure.push_back(i);
+        if (!read.empty()) read += U' ';
+        read += text::to_u32(words[i].text);
+      }
+    }
+    const bool sound = amount_figures(read).has_value();
+    const bool dotted = std::all_of(over_leader.begin(), over_leader.end(), [&](std::size_t i) {
+      const std::u32string t = text::to_u32(words[i].text);
+      return std::all_of(t.begin(), t.end(), [](char32_t c) { return c == U'.'; });
+    });
+    if (sound && dotted) continue;
+    std::optional<CellAmount> amount;
+    if (!sound) {
+      if (reads >= MAX_CELL_REREADS) continue;
+      ++reads;
+      amount = read_cell_amount(image, cell, recognize);
+      if (!amount) continue;
+    }
+    Replacement replacement;
+    std::size_t dots = 0;
+    for (std::size_t i : over_leader) {
+      replacement.old_positions.push_back(i);
+      dots += text::to_u32(words[i].text).size();
+    }
+    if (!sound) replacement.old_positions.insert(replacement.old_positions.end(), over_figure.begin(), over_figure.end());
+    OcrWord leader;
+    leader.text = std::string(std::max<std::size_t>(dots, 3), '.');
+    leader.left = leader_left;
+    leader.width = std::max(1.0, leader_right - leader_left - margin);
+    leader.top = first.top;
+    leader.height = h;
+    leader.line_key = key;
+    replacement.new_words.push_back(std::move(leader));
+    for (const sr::CellWordPart& part : amount ? amount->parts : std::vector<sr::CellWordPart>{}) {
+      const std::u32string t = cleaned_part(text::to_u32(part.text));
+      if (t.empty()) continue;
+      OcrWord w;
+      w.text = text::to_utf8(t);
+      w.left = part.box[0];
+      w.top = part.box[1];
+      w.width = part.box[2] - part.box[0];
+      w.height = part.box[3] - part.box[1];
+      w.line_key = key;
+      replacement.new_words.push_back(std::move(w));
+    }
+    replacements.push_back(std::move(replacement));
+    if (glued) {
+      // The label and the word run into it, each its share of the width.
+      const double share = first.width * static_cast<double>(*glued) /
+                           static_cast<double>(first_text.size());
+      OcrWord head = first;
+      head.text = text::to_utf8(first_text.substr(0, *glued));
+      head.width = share;
+      head.glyphs.clear();
+      OcrWord tail = first;
+      tail.text = text::to_utf8(first_text.substr(*glued));
+      tail.left = first.left + share;
+      tail.width = first.width - share;
+      tail.glyphs.clear();
+      replacements.push_back(Replacement{{line.front()}, {std::move(head), std::move(tail)}});
+    }
+  }
+  if (replacements.empty()) return words;
+  // Each line's new words go where its first old word stood.
+  std::vector<std::optional<std::size_t>> replaced_by(words.size());
+  for (std::size_t r = 0; r < replacements.size(); ++r) {
+    for (std::size_t i : replacements[r].old_positions) replaced_by[i] = r;
+  }
+  std::vector<bool> placed(replacements.size(), false);
+  std::vector<OcrWord> out;
+  out.reserve(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!replaced_by[i]) {
+      out.push_back(words[i]);
+      continue;
+    }
+    const std::size_t r = *replaced_by[i];
+    if (placed[r]) continue;
+    placed[r] = true;
+    out.insert(out.end(), replacements[r].new_words.begin(), replacements[r].new_words.end());
+  }
   return out;
 }
 

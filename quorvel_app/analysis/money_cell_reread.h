@@ -136,4 +136,28 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
                                const std::vector<structured_ocr_recovery::RecoveryRegion>& regions,
                                const RereadOptions& options = {});
 
+// The amounts after a money label and a dotted leader that the page read
+// garbled. A scan's dots blur into the figures after them, and the page
+// read gives a row of dots and an amount as letters and broken figures
+// ("Υπόλοιπο έναρξης ον κα ο Ι 811.96" for "Υπόλοιπο έναρξης ......
+// 1.811,96"). A line is looked at where its last word (or the one before a
+// currency sign that ends it) holds three figures or more, and the words
+// before it open with a financial label (money::label), at the line's
+// start or after a gap of two heights (the page's other column read on
+// the same line); a label run into the next word ("Σύνολοπιστώσεων")
+// counts, and is cut into its two words. The figure's ink is found on the
+// page: from the line's right end leftwards, the columns with ink in the
+// upper half of the label's height (the figures' bodies; a leader's dots
+// sit on the baseline) up to a gap wider than that height; the span
+// between it and the label's last ink must be two and a half heights wide
+// or more and hold ink only low on the line, as dots do. Where the words
+// over the figure read no amount as printed, the figure's ink is read on
+// its crop (read_cell_amount, at most MAX_CELL_REREADS a page), and where
+// that reads an amount the words over it give way to the crop's words;
+// the words over the span then become one word of full stops over it, as
+// they do too where the figure reads well but the dots were read as
+// letters. Everything else stays as it is.
+std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector<OcrWord>& words,
+                                           const structured_ocr_recovery::Recognizer& recognize = {});
+
 }  // namespace quorvel::money_cell_reread

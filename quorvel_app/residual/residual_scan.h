@@ -453,6 +453,15 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
 // - else where the words before it on its line open with a financial label
 //   (money::label; "bare_amount_after_money_label");
 // - else on a page that holds a known amount ("bare_amount_on_painted_page").
+// A figure that OCR read garbled where an amount stands (three figures or
+// more with a comma, full stop, slash, colon, semicolon or apostrophe
+// before the last two, "7176/50", "811.96", the figures before it whole or
+// grouped by thousands, one letter before them left aside; a slash or a
+// colon after three figures or more, so that no day and month or hour
+// counts, nor an address of a network "10.42.7.19") is an alert only in a painted column
+// ("garbled_amount_in_painted_column"), after a financial label
+// ("garbled_amount_after_money_label") or right after a dotted leader
+// ("garbled_amount_after_leader").
 // Each gives one MONEY_AMOUNT OCR hit on its word, its text the figure as
 // read without those marks, with its rule as evidence. `words` are the
 // page read in render pixels.

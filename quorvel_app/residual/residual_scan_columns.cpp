@@ -16,6 +16,7 @@
 #include "base/regex.h"
 #include "base/text.h"
 #include "money/money_core.h"
+#include "ocr/glued_label_words.h"
 #include "residual/residual_scan.h"
 
 namespace quorvel::residual_scan {
@@ -105,6 +106,40 @@ std::u32string without_debris(std::u32string word) {
   return word;
 }
 
+// A figure that OCR read garbled where an amount stands: figures with a
+// separator (a comma, a full stop, a slash, a colon, a semicolon or an
+// apostrophe) before the last two ("7176/50", "811.96", "486:93"), the
+// figures before it whole or grouped by thousands ("4.646.94"), three
+// figures or more, a sign before them and one letter that a blurred figure
+// or sign reads as ("θ486:93") left aside. Not a day and month or an hour
+// ("12/10", "12:30"): a slash or a colon follows three figures or more;
+// nor an address of a network ("10.42.7.19"), whose groups are no
+// thousands.
+std::optional<std::u32string> garbled_amount(std::u32string_view word) {
+  static const Regex re(
+      U"[-−–+]?([0-9]{1,3}(?:[.,'][0-9]{3})+|[0-9]+)([.,/:;'])([0-9]{2})");
+  if (word.size() > 1 && text::is_alpha(word.front()) && text::is_digit(word[1])) word.remove_prefix(1);
+  const std::optional<Match> m = re.fullmatch(word);
+  if (!m) return std::nullopt;
+  const std::u32string head = m->group(1);
+  const auto figures = std::count_if(head.begin(), head.end(), [](char32_t c) { return text::is_digit(c); });
+  if (figures + 2 < 3) return std::nullopt;
+  const char32_t separator = m->group(2).front();
+  std::size_t run = 0;
+  while (run < head.size() && text::is_digit(head[head.size() - 1 - run])) ++run;
+  if ((separator == U'/' || separator == U':') && run < 3) return std::nullopt;
+  return std::u32string(word);
+}
+
+// A dotted leader as OCR gives one: three full stops or more, or the
+// letters it takes a row of dots for.
+bool leader_word(std::u32string_view word) {
+  return (word.size() >= 3 && std::all_of(word.begin(), word.end(), [](char32_t c) {
+            return c == U'.' || c == U'\u2026' || c == U'\u00b7';
+          })) ||
+         leader_read_as_letters(word);
+}
+
 // What follows a figure that is no amount: a percent sign (a rate) or a
 // unit of a quantity.
 bool rate_or_unit(std::u32string_view word) {
@@ -186,8 +221,14 @@ std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, in
   std::vector<ResidualFinding> found;
   for (const auto& [key, line] : lines_left_to_right(words)) {
     for (std::size_t k = 0; k < line.size(); ++k) {
-      const std::u32string word = without_debris(text::to_u32(line[k]->text));
-      if (!bare_figure_re().fullmatch(word)) continue;
+      std::u32string word = without_debris(text::to_u32(line[k]->text));
+      const bool bare = bare_figure_re().fullmatch(word).has_value();
+      std::optional<std::u32string> garbled;
+      if (!bare) {
+        garbled = garbled_amount(word);
+        if (!garbled) continue;
+        word = *garbled;
+      }
       const double h = line[k]->height;
       const BBox reading = points_of(*line[k], dpi);
       if (k + 1 < line.size() &&
@@ -203,7 +244,18 @@ std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, in
         before += text::to_u32(line[i]->text);
       }
       std::string evidence;
-      if (in_painted_column(reading, paint)) {
+      if (garbled) {
+        // A garbled figure counts only where an amount surely stands.
+        if (in_painted_column(reading, paint)) {
+          evidence = "garbled_amount_in_painted_column";
+        } else if (!before.empty() && money::label(before)) {
+          evidence = "garbled_amount_after_money_label";
+        } else if (k > 0 && leader_word(text::to_u32(line[k - 1]->text))) {
+          evidence = "garbled_amount_after_leader";
+        } else {
+          continue;
+        }
+      } else if (in_painted_column(reading, paint)) {
         evidence = "bare_amount_in_painted_column";
       } else if (on_painted_row(reading, amounts)) {
         evidence = "bare_amount_on_painted_row";

@@ -611,5 +611,154 @@ TEST(RereadMoneyCells, APageIsReadAgainInABoundedNumberOfCells) {
   EXPECT_EQ(calls, static_cast<int>(2 * MAX_CELL_REREADS));
 }
 
+// ---------------------------------------------------------------- amounts after a dotted leader
+
+// One summary line of a statement, 20 pixels tall from y 100: the label's
+// ink (two words, or one glued word) from x 20 to 200, a leader of 2-pixel
+// dots on the baseline from 212 to 360, and the figure's ink from 372 to
+// 450 (character bodies 10 pixels wide, 4 apart, a low comma between).
+struct LeaderLine {
+  Image image = fixtures::white_page(800, 200);
+  // `shift` moves the line right, and a word of the page's other column
+  // stands at x 20 to 80 then.
+  explicit LeaderLine(bool leader = true, bool figure_far = true, int shift = 0) {
+    if (shift > 0) paint(image, 20, 100, 80, 120, 0);
+    paint(image, shift + 20, 100, shift + 100, 120, 0);
+    paint(image, shift + 108, 100, shift + 200, 120, 0);
+    if (leader) {
+      for (int x = 212; x < 360; x += 7) paint(image, shift + x, 116, shift + x + 2, 119, 0);
+    }
+    const int start = shift + (figure_far ? 372 : 210);
+    for (int x = start; x < start + 78; x += 14) paint(image, x, 101, x + 10, 120, 0);
+  }
+};
+
+std::vector<OcrWord> leader_words(std::vector<std::string> label, std::string figure,
+                                  int figure_left = 372, int shift = 0) {
+  std::vector<OcrWord> out;
+  if (shift > 0) out.push_back(boxed_word("Α.Φ.Μ.", 20, 100, 80, 120, {1, 4, 1}));
+  double x = 20;
+  for (const std::string& w : label) {
+    const double width = label.size() == 1 ? 180 : (x == 20 ? 80 : 92);
+    out.push_back(boxed_word(w, shift + x, 100, shift + x + width, 120, {1, 4, 1}));
+    x += width + 8;
+  }
+  // The leader read as short letters, the figure's first character apart.
+  out.push_back(boxed_word("ον", shift + 230, 108, shift + 250, 120, {1, 4, 1}));
+  out.push_back(boxed_word("κα", shift + 300, 108, shift + 320, 120, {1, 4, 1}));
+  if (figure == "1.811,96") {
+    out.push_back(boxed_word(figure, shift + figure_left, 101, shift + figure_left + 78, 120, {1, 4, 1}));
+  } else {
+    out.push_back(boxed_word("Ι", shift + figure_left, 101, shift + figure_left + 10, 120, {1, 4, 1}));
+    out.push_back(
+        boxed_word(figure, shift + figure_left + 14, 101, shift + figure_left + 78, 120, {1, 4, 1}));
+  }
+  // A line of the table below, which no rule here touches.
+  out.push_back(boxed_word("ΑΓΟΡΑ", 20, 160, 80, 180, {1, 5, 1}));
+  out.push_back(boxed_word("12.50", 380, 160, 440, 180, {1, 5, 1}));
+  return out;
+}
+
+std::vector<std::string> texts_of(const std::vector<OcrWord>& words) {
+  std::vector<std::string> out;
+  for (const OcrWord& w : words) out.push_back(w.text);
+  return out;
+}
+
+TEST(RereadLeaderAmounts, AGarbledFigureAfterALabelAndItsLeaderGivesWayToItsCropReading) {
+  const LeaderLine page;
+  for (const std::vector<std::string>& label :
+       {std::vector<std::string>{"Υπόλοιπο", "έναρξης"}, std::vector<std::string>{"Σύνολοπιστώσεων"}}) {
+    SCOPED_TRACE(label.front());
+    const std::vector<OcrWord> words = leader_words(label, "811.96");
+    ASSERT_FALSE(lists_amount(words, "1.811,96"));
+    int calls = 0;
+    bool saw_rule = false;
+    const std::vector<OcrWord> mended =
+        reread_leader_amounts(page.image, words, reading_inside("1.811,96", &calls, &saw_rule));
+    EXPECT_EQ(calls, 2);  // the grey and the thresholded view agree
+    // The label, one word of dots over the leader, and the crop's figures
+    // on the line; the table's line as it was.
+    const std::vector<std::string> label_words =
+        label.size() == 2 ? label : std::vector<std::string>{"Σύνολο", "πιστώσεων"};
+    std::vector<std::string> want = label_words;
+    want.push_back("....");
+    want.insert(want.end(), {"1.811,96", "ΑΓΟΡΑ", "12.50"});
+    EXPECT_EQ(texts_of(mended), want);
+    for (std::size_t k = 0; k < label_words.size() + 2; ++k) {
+      EXPECT_EQ(mended[k].line_key, (LineKey{1, 4, 1}));
+    }
+    const OcrWord& leader = mended[label_words.size()];
+    EXPECT_GE(leader.left, 199);
+    EXPECT_LE(leader.left + leader.width, 372);
+    // The crop: the figure's ink, not the leader's dots.
+    const OcrWord& figure = mended[label_words.size() + 1];
+    EXPECT_GE(figure.left, 360);
+    EXPECT_LE(figure.left + figure.width, 460);
+    EXPECT_TRUE(lists_amount(mended, "1.811,96"));
+  }
+}
+
+TEST(RereadLeaderAmounts, ALeaderReadAsLettersBecomesDotsBeforeAFigureReadWell) {
+  // The figure reads as printed: nothing is read again, and the leader's
+  // letters are written as its dots, so that the label leads to the figure.
+  // So too where the page's other column was read on the same line.
+  for (const int shift : {0, 120}) {
+    SCOPED_TRACE(shift);
+    const LeaderLine page(true, true, shift);
+    const std::vector<OcrWord> words = leader_words({"Υπόλοιπο", "έναρξης"}, "1.811,96", 372, shift);
+    int calls = 0;
+    bool saw_rule = false;
+    const std::vector<OcrWord> mended =
+        reread_leader_amounts(page.image, words, reading_inside("9.999,99", &calls, &saw_rule));
+    EXPECT_EQ(calls, 0);
+    std::vector<std::string> want;
+    if (shift > 0) want.push_back("Α.Φ.Μ.");
+    want.insert(want.end(), {"Υπόλοιπο", "έναρξης", "....", "1.811,96", "ΑΓΟΡΑ", "12.50"});
+    EXPECT_EQ(texts_of(mended), want);
+  }
+}
+
+// The words with the leader's letters read as the dots they are.
+std::vector<OcrWord> as_dots(std::vector<OcrWord> words) {
+  for (OcrWord& w : words) {
+    if (w.text == "ον" || w.text == "κα") w.text = "..";
+  }
+  return words;
+}
+
+TEST(RereadLeaderAmounts, NothingIsReadWithoutALabelALeaderOrAGarbledFigure) {
+  struct Case {
+    const char* name;
+    LeaderLine page;
+    std::vector<OcrWord> words;
+  };
+  Case cases[] = {
+      {"no money label", LeaderLine(), leader_words({"Αριθμός", "πελάτη"}, "811.96")},
+      {"the figure read as an amount, the leader as dots", LeaderLine(),
+       as_dots(leader_words({"Υπόλοιπο", "έναρξης"}, "1.811,96"))},
+      {"two figures only", LeaderLine(), leader_words({"Υπόλοιπο", "έναρξης"}, "8x")},
+      {"no leader: blank between the label and the figure", LeaderLine(false),
+       leader_words({"Υπόλοιπο", "έναρξης"}, "811.96")},
+      {"the figure right after the label", LeaderLine(false, false),
+       leader_words({"Υπόλοιπο", "έναρξης"}, "811.96", 210)},
+  };
+  for (const Case& c : cases) {
+    int calls = 0;
+    bool saw_rule = false;
+    const std::vector<OcrWord> mended =
+        reread_leader_amounts(c.page.image, c.words, reading_inside("1.811,96", &calls, &saw_rule));
+    EXPECT_EQ(calls, 0) << c.name;
+    EXPECT_EQ(mended, c.words) << c.name;
+  }
+  // A crop that reads no amount leaves the line as it is.
+  const LeaderLine page;
+  const std::vector<OcrWord> words = leader_words({"Υπόλοιπο", "έναρξης"}, "811.96");
+  int calls = 0;
+  bool saw_rule = false;
+  EXPECT_EQ(reread_leader_amounts(page.image, words, reading_inside("l8l1", &calls, &saw_rule)), words);
+  EXPECT_GT(calls, 0);
+}
+
 }  // namespace
 }  // namespace quorvel::money_cell_reread

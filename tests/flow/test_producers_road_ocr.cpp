@@ -179,8 +179,8 @@ const std::vector<KnownMiss> kInstalmentsScanned = {
      "the amount at a right tab stop with its \"€\" alone at a far tab stop: the scan's read of "
      "the line gives no amount rule the figures with a currency"}};
 
-// What the wider sheets and the report generator's two-column payslip and
-// dotted-leader statement still leave readable, with why.
+// What the wider sheets and the report generator's two-column payslip
+// still leave readable, with why.
 constexpr const char* kWideSheetScanned =
     "on the scan of the landscape sheet, put on a portrait A4 at two thirds of its size, the "
     "table's 9 pt cells are read again enlarged, but one row's surname reads in Latin "
@@ -195,12 +195,6 @@ constexpr const char* kBeneficiariesScanned =
 constexpr const char* kPostcodeBeforeTown =
     "the postcode before the town in one run under the label \"Τ.Κ. / Πόλη\": the label with "
     "its slash is not read as the postcode's";
-constexpr const char* kDottedLeader =
-    "a summary amount without a currency sign after its label and a dotted leader "
-    "(\"Υπόλοιπο έναρξης ...... 1.811,96\"): the weak label a field away gives no support";
-constexpr const char* kSummaryCopy =
-    "the closing balance is painted as the table's last balance, but its copy in the summary, "
-    "after a dotted leader, is not";
 const std::vector<KnownMiss> kCalcBeneficiaries = {
     {"19/11/2025", kPaintedShortCell},
     {"GR4002650580727709892547172", kPaintedShortCell}};
@@ -239,11 +233,14 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Ζαχαρίου Δανάη", kBeneficiariesScanned},
     {"Πολυχρόνη Αντιγόνη", kBeneficiariesScanned},
     {"09/11/2025", kBeneficiariesScanned}};
-const std::vector<KnownMiss> kRlStatementDottedScanned = {
-    {"1.811,96", kDottedLeader},
-    {"7.176,50", kDottedLeader},
-    {"4.646,94", kDottedLeader},
-    {"4.341,52", kSummaryCopy}};
+// What the scan of the serif card statement still leaves readable.
+constexpr const char* kSerifLeaderOnScan =
+    "a summary amount after its label and a dotted leader on the right half of the serif card "
+    "statement's scan: the two balances of the block are taken, these are not (not looked into "
+    "yet)";
+const std::vector<KnownMiss> kRlCardLeadersScanned = {{"2.169,13", kSerifLeaderOnScan},
+                                                      {"12,42", kSerifLeaderOnScan},
+                                                      {"2.181,55", kSerifLeaderOnScan}};
 
 // What the eight documents of other layouts (the n_ files) still leave
 // unlisted or readable, with why.
@@ -551,6 +548,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"p_f_wide_claims.pdf", true},
                       Document{"rl_payslip_twocol.pdf", true},
                       Document{"rl_statement_dotted.pdf", true},
+                      Document{"rl_card_leaders.pdf", true},
                       Document{"rl_postal.pdf", true}, Document{"rl_remit.pdf", true},
                       Document{"calc_transfers.pdf", true},
                       Document{"calc_rent_ledger.pdf", true},
@@ -689,8 +687,9 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"p_f_wide_claims_scanned.pdf", true, kPFWideClaimsScanned, "p_f_wide_claims.pdf",
                  true},
         Document{"rl_payslip_twocol_scanned.pdf", true, {}, "rl_payslip_twocol.pdf", true},
-        Document{"rl_statement_dotted_scanned.pdf", true, kRlStatementDottedScanned,
-                 "rl_statement_dotted.pdf", true},
+        Document{"rl_statement_dotted_scanned.pdf", true, {}, "rl_statement_dotted.pdf", true},
+        Document{"rl_card_leaders_scanned.pdf", true, kRlCardLeadersScanned, "rl_card_leaders.pdf",
+                 true},
         Document{"n_calc_bank_scanned.pdf", true, kNCalcBankScanned, "n_calc_bank.pdf", true},
         Document{"n_calc_staff_scanned.pdf", true, kNCalcStaffScanned, "n_calc_staff.pdf", true},
         Document{"n_fodt_lease_scanned.pdf", true, kNFodtLeaseScanned, "n_fodt_lease.pdf", true},

@@ -221,6 +221,71 @@ TEST(BareAmounts, ABareFigureWhereTheAmountsAroundItWerePaintedIsAnAlert) {
   }
 }
 
+TEST(BareAmounts, AGarbledFigureIsAnAlertOnlyWhereAnAmountSurelyStands) {
+  const Finding name = painted(BBox{40, 400, 120, 410}, 0, FindingType::NAME);
+  const Finding far_amount = painted(BBox{300, 600, 350, 610});
+  const std::vector<OcrWord> balance{word("Υπόλοιπο", 40, 128, 50, 3),
+                                     word("έναρξης", 94, 128, 44, 3)};
+  const auto after = [](std::vector<OcrWord> line, std::vector<OcrWord> more) {
+    line.insert(line.end(), more.begin(), more.end());
+    return line;
+  };
+  const struct {
+    const char* what;
+    std::vector<OcrWord> words;
+    std::vector<Finding> known;
+    std::vector<std::string> found;
+    const char* evidence;
+  } cases[] = {
+      {"a slash for the decimal comma, after a money label",
+       after(balance, {word("7176/50,", 250, 128, 40, 3)}), {name}, {"7176/50"},
+       "garbled_amount_after_money_label"},
+      {"a full stop for the comma and a letter for the first figure",
+       after(balance, {word("Ι", 240, 128, 4, 3), word("811.96", 246, 128, 34, 3)}), {name},
+       {"811.96"}, "garbled_amount_after_money_label"},
+      {"a letter glued before the figures, a colon for the comma",
+       after(balance, {word("θ486:93", 250, 128, 38, 3)}), {name}, {"486:93"},
+       "garbled_amount_after_money_label"},
+      {"right after a leader, the label read as noise",
+       {word("Σνλ", 40, 128, 30, 3), word("..........", 80, 128, 150, 3),
+        word("4.646.94", 250, 128, 44, 3)},
+       {name}, {"4.646.94"}, "garbled_amount_after_leader"},
+      {"between painted cells of its column",
+       service_row({word("209.09", 310, 128, 38, 3)}), column_painted_but(2), {"209.09"},
+       "garbled_amount_in_painted_column"},
+      // Where no amount surely stands, a garbled figure says nothing.
+      {"on a page whose other amounts were painted",
+       service_row({word("990.85", 250, 128, 34, 3)}), {far_amount}, {}, ""},
+      {"beside a painted amount of its row",
+       service_row({word("56/43", 250, 128, 34, 3)}), {painted(cell(2, 380, 430))}, {}, ""},
+      {"a day and month after a money label", after(balance, {word("12/10", 250, 128, 30, 3)}),
+       {name}, {}, ""},
+      {"an hour after a leader",
+       {word("Ώρα", 40, 128, 30, 3), word("......", 80, 128, 150, 3), word("12:30", 250, 128, 30, 3)},
+       {name}, {}, ""},
+      {"an address of a network after a leader",
+       {word("Διακομιστής", 40, 128, 30, 3), word("......", 80, 128, 150, 3),
+        word("10.42.7.19", 250, 128, 50, 3)},
+       {name}, {}, ""},
+      {"figures without two after their separator", after(balance, {word("4934152", 250, 128, 40, 3)}),
+       {name}, {}, ""},
+      {"a rate after a money label",
+       after(balance, {word("24.00", 250, 128, 30, 3), word("%", 282, 128, 8, 3)}), {name}, {}, ""},
+      {"a page without paint", after(balance, {word("7176/50", 250, 128, 40, 3)}), {}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ResidualFinding> hits = bare_amount_hits(c.words, 0, kDpi, c.known, {}, {});
+    EXPECT_EQ(texts(hits), c.found);
+    for (const ResidualFinding& h : hits) {
+      EXPECT_EQ(h.label, "MONEY_AMOUNT");
+      EXPECT_EQ(h.evidence, c.evidence);
+      EXPECT_EQ(h.confidence, Confidence::HIGH);
+      EXPECT_FALSE(h.known_only);
+    }
+  }
+}
+
 TEST(BareAmounts, ProvedPaintMakesTheColumnAndAHeldFigureIsNoSecondAlert) {
   const std::vector<OcrWord> words = service_row({word("209,09", 310, 128, 38, 3)});
   const std::vector<Box> proved{Box{300, 114, 350, 124}, Box{300, 142, 350, 152}};

@@ -80,6 +80,7 @@ done
 soffice --headless --convert-to pdf --outdir "$here" p_f_wide_claims.fods >/dev/null
 /usr/bin/python3 rl_payslip_twocol.py rl_payslip_twocol.pdf
 /usr/bin/python3 rl_statement_dotted.py rl_statement_dotted.pdf
+/usr/bin/python3 rl_card_leaders.py rl_card_leaders.pdf
 for name in n_calc_bank n_calc_staff; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
@@ -107,7 +108,7 @@ soffice --headless --convert-to pdf --outdir "$here" p_b_calc_cost_headings.fods
 weasyprint p_b_wp_gas_bill.html p_b_wp_gas_bill.pdf
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
-  ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted \
+  ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted rl_card_leaders \
   n_calc_bank n_calc_staff n_fodt_lease n_fodt_certificate n_rl_card n_rl_payslip n_wp_invoice n_wp_water_bill \
   calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale p_d_declaration p_d_card p_e_grants p_e_payroll p_f_wide_claims p_g_statement_calc \
   r_calc_overtime; do
