@@ -497,14 +497,13 @@ constexpr const char* kQBoxedSeriesOnScan =
     "taken on the text page, not on the scan";
 constexpr const char* kQHolderBlockOnScan =
     "the holder's street and postcode in the block without labels under the name, as for a "
-    "window envelope: taken on the text page, on the scan by no rule";
+    "window envelope: the scan's read garbles the house number and the postcode's line "
+    "(\"v4\" for \"7\", \"202.29 Harpe\" for \"262 23 Πάτρα\"), so the block reads no street "
+    "over a postcode";
 constexpr const char* kQValueUnderGreyLabelOnScan =
-    "the holder's ΑΦΜ on the line under its small grey label \"ΑΦΜ δικαιούχου\": taken on the "
-    "text page, not on the scan";
-constexpr const char* kQStatementRowsOnScan =
-    "figures without a currency sign on rows shaded in turn, mostly of the second page under "
-    "its repeated heading, and the balance carried over: the scan's read gives them to no "
-    "amount rule";
+    "the holder's ΑΦΜ on the line under its small grey label \"ΑΦΜ δικαιούχου\": the scan "
+    "reads the label \"ADM δικαιούχου\", whose acronym a letter off leaves the longer label "
+    "unread, so the value on the next line stands apart from the acronym";
 constexpr const char* kQFooterEmailOnScan =
     "the bank's e-mail in the 7 pt grey page footer: taken on the text page, not on the scan";
 constexpr const char* kQShortMonthDate =
@@ -687,34 +686,7 @@ const std::vector<KnownMiss> kQRlStatementScanned = {
     {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
     {"262 23", kQHolderBlockOnScan},
     {"121480554", kQValueUnderGreyLabelOnScan},
-    {"2.391,38", kQStatementRowsOnScan},
-    {"35,07", kQStatementRowsOnScan},
-    {"2.356,31", kQStatementRowsOnScan},
-    {"110,30", kQStatementRowsOnScan},
-    {"2.246,01", kQStatementRowsOnScan},
-    {"259,82", kQStatementRowsOnScan},
-    {"1.986,19", kQStatementRowsOnScan},
-    {"126,44", kQStatementRowsOnScan},
-    {"1.859,75", kQStatementRowsOnScan},
-    {"1.812,69", kQStatementRowsOnScan},
-    {"1.681,39", kQStatementRowsOnScan},
-    {"1.708,53", kQStatementRowsOnScan},
-    {"1.658,68", kQStatementRowsOnScan},
-    {"95,00", kQStatementRowsOnScan},
-    {"1.563,68", kQStatementRowsOnScan},
-    {"34,61", kQStatementRowsOnScan},
-    {"1.529,07", kQStatementRowsOnScan},
-    {"1.342,30", kQStatementRowsOnScan},
-    {"1.182,31", kQStatementRowsOnScan},
-    {"186,16", kQStatementRowsOnScan},
-    {"996,15", kQStatementRowsOnScan},
-    {"219,16", kQStatementRowsOnScan},
-    {"epikoinonia@aigaiobank.gr", kQFooterEmailOnScan},
-    {"186,77", kQStatementRowsOnScan},
-    {"2.418,87", kQStatementRowsOnScan},
-    {"27,14", kQStatementRowsOnScan},
-    {"776,99", kQStatementRowsOnScan},
-    {"776,99 €", kQStatementRowsOnScan}};
+    {"epikoinonia@aigaiobank.gr", kQFooterEmailOnScan}};
 const std::vector<KnownMiss> kQWpInvoice = {
     {"12 Νοε 2025", kQShortMonthDate}};
 const std::vector<KnownMiss> kQWpInvoiceScanned = {
@@ -782,6 +754,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"p_e_grants.pdf", true, kPEGrants},
                       Document{"p_e_payroll.pdf", true, kPEPayroll},
                       Document{"q_rl_statement.pdf", true},
+                      Document{"rl_statement_shaded.pdf", true},
                       Document{"q_rl_payslip.pdf", true},
                       Document{"q_calc_payroll.pdf", true, kQCalcPayroll},
                       Document{"q_calc_beneficiaries.pdf", true},
@@ -935,6 +908,7 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"p_e_payroll_scanned.pdf", true, kPEPayrollScanned, "p_e_payroll.pdf", true},
         Document{"q_rl_statement_scanned.pdf", true, kQRlStatementScanned, "q_rl_statement.pdf",
                  true},
+        Document{"rl_statement_shaded_scanned.pdf", true, {}, "rl_statement_shaded.pdf", true},
         Document{"q_rl_payslip_scanned.pdf", true, {}, "q_rl_payslip.pdf", true},
         Document{"q_calc_payroll_scanned.pdf", true, kQCalcPayrollScanned, "q_calc_payroll.pdf",
                  true},
