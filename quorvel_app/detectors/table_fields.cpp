@@ -74,17 +74,6 @@ std::vector<std::vector<std::size_t>> visual_rows(const std::vector<RowBox>& box
   return out;
 }
 
-std::vector<std::vector<std::size_t>> visual_rows(const std::vector<RowBox>& boxes, double slope) {
-  if (slope == 0) return visual_rows(boxes);
-  std::vector<RowBox> level = boxes;
-  for (RowBox& b : level) {
-    const double drift = slope * (b[0] + b[2]) / 2;
-    b[1] -= drift;
-    b[3] -= drift;
-  }
-  return visual_rows(level);
-}
-
 namespace table_fields {
 namespace {
 

@@ -45,14 +45,6 @@ RowBox envelope(std::span<const RowBox> boxes);
 // bounds included; otherwise it opens a row.
 std::vector<std::vector<std::size_t>> visual_rows(const std::vector<RowBox>& boxes);
 
-// The rows of the boxes of a page whose lines run askew by `slope` (pixels
-// down per pixel across, as a sheet turned a little on the scanner's glass
-// lays them): visual_rows of the boxes each raised by the slope times its
-// horizontal centre, so that the words of one line, which drift down (or
-// up) across the page, meet in one band. The boxes themselves are not
-// moved; a slope of 0 gives visual_rows.
-std::vector<std::vector<std::size_t>> visual_rows(const std::vector<RowBox>& boxes, double slope);
-
 namespace table_fields {
 
 // One column of a header row: the kind of the label its heading names

@@ -26,46 +26,6 @@ using namespace scope_detail;
 
 namespace {
 
-// How far the lines of a page read by OCR run askew, in pixels down per
-// pixel across: the median, over the page's lines that run wide (their
-// first and last words of about the line's height twenty heights apart or
-// more), of the drift of the last word's vertical centre from the first's.
-// A sheet turned a little on the scanner's glass drifts the cells of a row
-// down (or up) across the page, and a row with nothing between its first
-// cell and its last ("ΑΠΟ ΜΕΤΑΦΟΡΑ" far left of its balance) would read as
-// two. 0 for a text page, for fewer than three such lines, and past a
-// slope of 0.035 (2 degrees): no turn of a scan the page read leaves
-// unturned.
-double ocr_line_slope(const Page& page) {
-  if (!read_by_ocr(page)) return 0;
-  std::vector<double> slopes;
-  for (const Line& line : page.lines) {
-    std::vector<const LineBox*> boxes;
-    std::vector<double> heights;
-    for (const Token& t : line.tokens) {
-      if (!t.box) continue;
-      boxes.push_back(&*t.box);
-      heights.push_back(height(*t.box));
-    }
-    if (boxes.size() < 2) continue;
-    const double h = median(heights);
-    if (h <= 0) continue;
-    const auto usual = [&](const LineBox* b) { return height(*b) >= 0.6 * h && height(*b) <= 1.6 * h; };
-    const auto first = std::find_if(boxes.begin(), boxes.end(), usual);
-    const auto last = std::find_if(boxes.rbegin(), boxes.rend(), usual);
-    if (first == boxes.end() || *first == *last) continue;
-    const double x0 = ((**first)[0] + (**first)[2]) / 2;
-    const double x1 = ((**last)[0] + (**last)[2]) / 2;
-    if (x1 - x0 < 20 * h) continue;
-    const double y0 = ((**first)[1] + (**first)[3]) / 2;
-    const double y1 = ((**last)[1] + (**last)[3]) / 2;
-    slopes.push_back((y1 - y0) / (x1 - x0));
-  }
-  if (slopes.size() < 3) return 0;
-  const double slope = median(slopes);
-  return std::abs(slope) <= 0.035 ? slope : 0;
-}
-
 template <class V>
 V& entry(std::vector<std::pair<std::size_t, V>>& ordered, std::size_t key) {
   auto it =
@@ -633,8 +593,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
 
   std::vector<RowBox> boxes;
   for (const Token* t : tokens) boxes.push_back(*t->box);
-  // On a scan the rows are read along the lines' slope.
-  const std::vector<std::vector<std::size_t>> rows = visual_rows(boxes, ocr_line_slope(page));
+  const std::vector<std::vector<std::size_t>> rows = visual_rows(boxes);
   // The tokens of letters without a figure.
   std::vector<bool> wordlike;
   for (const Token* t : tokens) {

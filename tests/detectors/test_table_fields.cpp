@@ -43,24 +43,6 @@ TEST(VisualRows, GroupsByCentreInTheGrowingBand) {
   EXPECT_EQ(visual_rows(Boxes{{0, 0, 10, 10}, {0, 0, 10, 10}}), (Rows{{0, 1}}));
 }
 
-// Along a slope a row's cells that drift down across the page meet in one
-// band; the lines under them stay rows of their own, and the same boxes
-// level make two rows of the first line. A slope of 0 is visual_rows.
-TEST(VisualRows, ReadAlongASlope) {
-  // Two lines 36 apart, each a cell at x 0 and one at x 1200 drifting 10
-  // down, nothing between them.
-  const Boxes askew{{0, 0, 100, 17}, {1200, 10, 1300, 27}, {0, 36, 100, 53}, {1200, 46, 1300, 63}};
-  EXPECT_EQ(visual_rows(askew), (Rows{{0}, {1}, {2}, {3}}));
-  EXPECT_EQ(visual_rows(askew, 10.0 / 1250), (Rows{{0, 1}, {2, 3}}));
-  // Too steep a slope for the pitch mixes the lines' cells.
-  EXPECT_EQ(visual_rows(askew, 46.0 / 1250), (Rows{{1}, {0, 3}, {2}}));
-  EXPECT_EQ(visual_rows(askew, 0), visual_rows(askew));
-  // Drifting up, the slope is negative.
-  const Boxes up{{0, 10, 100, 27}, {1200, 0, 1300, 17}};
-  EXPECT_EQ(visual_rows(up), (Rows{{1}, {0}}));
-  EXPECT_EQ(visual_rows(up, -10.0 / 1250), (Rows{{0, 1}}));
-}
-
 TEST(VisualRows, SortsEachRowByLeftEdge) {
   EXPECT_EQ(visual_rows(Boxes{{90, 0, 99, 10}, {0, 1, 9, 11}, {40, 2, 49, 12}, {5, 40, 9, 50}}),
             (Rows{{1, 2, 0}, {3}}));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -306,61 +305,6 @@ TEST(MoneyOcrPage, AnIbanPastTheMidpointLeavesTheAmountItsCell) {
     std::vector<std::string> found;
     for (const OcrFinding& f : ocr_findings(words_of(c.rows), 0)) found.push_back(f.finding.text);
     EXPECT_EQ(found, c.found) << c.what;
-  }
-}
-
-// A statement's page scanned a little askew: every cell of a row lies lower
-// the further right it stands. Its first row carries the balance over, its
-// description far left of the balance with nothing between them; the rows
-// under it are read along the lines' slope, the level page and one turned
-// the other way alike. Too few wide lines to measure a slope by leave the
-// rows as they are.
-TEST(MoneyOcrPage, AStatementScannedAskewReadsItsRowsAlongTheSlope) {
-  struct Cell {
-    std::string text;
-    double x0, x1;
-  };
-  using Row = std::vector<Cell>;
-  const std::vector<Row> statement = {
-      {{"Hp/via", 126, 212}, {"Αιτιολογία", 256, 396}, {"Χρέωση", 989, 1084},
-       {"Πίστωση", 1165, 1277}, {"Υπόλοιπο", 1423, 1540}},
-      {{"ΑΠΟ", 257, 303}, {"ΜΕΤΑΦΟΡΑ", 312, 432}, {"2.418,87", 1444, 1539}},
-      {{"14.10.25", 127, 221}, {"ΠΛΗΡΩΜΗ", 257, 371}, {"27,49", 1025, 1085}, {"2.391,38", 1443, 1539}},
-      {{"15.10.25", 127, 220}, {"ΑΓΟΡΑ", 256, 327}, {"35,07", 1024, 1084}, {"2.356,31", 1443, 1536}},
-      {{"16.10.25", 127, 220}, {"ΑΓΟΡΑ", 256, 327}, {"110,30", 1012, 1084}, {"2.246,01", 1443, 1536}},
-      {{"16.10.25", 127, 220}, {"ΕΠΙΣΤΡΟΦΗ", 256, 378}, {"27,14", 1215, 1275}, {"2.273,15", 1444, 1538}}};
-  const std::vector<std::string> all = {"2.418,87", "27,49",  "2.391,38", "35,07",
-                                        "2.356,31", "110,30", "2.246,01", "27,14", "2.273,15"};
-  const auto words_of = [&](double slope, std::size_t rows) {
-    std::vector<OcrWord> words;
-    for (std::size_t r = 0; r < rows; ++r) {
-      for (const Cell& c : statement[r]) {
-        const double top = 264 + 36 * static_cast<double>(r) + slope * (c.x0 + c.x1) / 2;
-        // Capitals stand 17 pixels tall, figures with their comma 19.
-        const double h = text::is_digit(text::to_u32(c.text).front()) ? 19 : 17;
-        words.push_back(ocr_word(c.text, c.x0, top, c.x1 - c.x0, h, {1, 1, static_cast<int>(r + 1)}));
-      }
-    }
-    return words;
-  };
-  struct Case {
-    const char* what;
-    double slope;
-    std::size_t rows;
-    std::vector<std::string> found;
-  } cases[] = {
-      {"level", 0, 6, all},
-      {"drifting down 0.45 degree", 0.0078, 6, all},
-      {"drifting down 0.2 degree", 0.0035, 6, all},
-      {"drifting up 0.45 degree", -0.0078, 6, all},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> found;
-    for (const OcrFinding& f : ocr_findings(words_of(c.slope, c.rows), 0)) found.push_back(f.finding.text);
-    std::vector<std::string> expected = c.found;
-    std::sort(found.begin(), found.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(found, expected) << c.what;
   }
 }
 
