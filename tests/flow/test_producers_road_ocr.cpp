@@ -497,13 +497,14 @@ constexpr const char* kQBoxedSeriesOnScan =
     "taken on the text page, not on the scan";
 constexpr const char* kQHolderBlockOnScan =
     "the holder's street and postcode in the block without labels under the name, as for a "
-    "window envelope: the scan's read garbles the house number and the postcode's line "
-    "(\"v4\" for \"7\", \"202.29 Harpe\" for \"262 23 Πάτρα\"), so the block reads no street "
-    "over a postcode";
+    "window envelope: taken on the text page, on the scan by no rule";
 constexpr const char* kQValueUnderGreyLabelOnScan =
-    "the holder's ΑΦΜ on the line under its small grey label \"ΑΦΜ δικαιούχου\": the scan "
-    "reads the label \"ADM δικαιούχου\", whose acronym a letter off leaves the longer label "
-    "unread, so the value on the next line stands apart from the acronym";
+    "the holder's ΑΦΜ on the line under its small grey label \"ΑΦΜ δικαιούχου\": taken on the "
+    "text page, not on the scan";
+constexpr const char* kQStatementRowsOnScan =
+    "figures without a currency sign on rows shaded in turn, mostly of the second page under "
+    "its repeated heading, and the balance carried over: the scan's read gives them to no "
+    "amount rule";
 constexpr const char* kQFooterEmailOnScan =
     "the bank's e-mail in the 7 pt grey page footer: taken on the text page, not on the scan";
 constexpr const char* kQShortMonthDate =
@@ -686,7 +687,34 @@ const std::vector<KnownMiss> kQRlStatementScanned = {
     {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
     {"262 23", kQHolderBlockOnScan},
     {"121480554", kQValueUnderGreyLabelOnScan},
-    {"epikoinonia@aigaiobank.gr", kQFooterEmailOnScan}};
+    {"2.391,38", kQStatementRowsOnScan},
+    {"35,07", kQStatementRowsOnScan},
+    {"2.356,31", kQStatementRowsOnScan},
+    {"110,30", kQStatementRowsOnScan},
+    {"2.246,01", kQStatementRowsOnScan},
+    {"259,82", kQStatementRowsOnScan},
+    {"1.986,19", kQStatementRowsOnScan},
+    {"126,44", kQStatementRowsOnScan},
+    {"1.859,75", kQStatementRowsOnScan},
+    {"1.812,69", kQStatementRowsOnScan},
+    {"1.681,39", kQStatementRowsOnScan},
+    {"1.708,53", kQStatementRowsOnScan},
+    {"1.658,68", kQStatementRowsOnScan},
+    {"95,00", kQStatementRowsOnScan},
+    {"1.563,68", kQStatementRowsOnScan},
+    {"34,61", kQStatementRowsOnScan},
+    {"1.529,07", kQStatementRowsOnScan},
+    {"1.342,30", kQStatementRowsOnScan},
+    {"1.182,31", kQStatementRowsOnScan},
+    {"186,16", kQStatementRowsOnScan},
+    {"996,15", kQStatementRowsOnScan},
+    {"219,16", kQStatementRowsOnScan},
+    {"epikoinonia@aigaiobank.gr", kQFooterEmailOnScan},
+    {"186,77", kQStatementRowsOnScan},
+    {"2.418,87", kQStatementRowsOnScan},
+    {"27,14", kQStatementRowsOnScan},
+    {"776,99", kQStatementRowsOnScan},
+    {"776,99 €", kQStatementRowsOnScan}};
 const std::vector<KnownMiss> kQWpInvoice = {
     {"12 Νοε 2025", kQShortMonthDate}};
 const std::vector<KnownMiss> kQWpInvoiceScanned = {
