@@ -109,6 +109,35 @@ const WordRun* paragraph_continuation(const PageContext& page, std::size_t line_
   return next;
 }
 
+// The line after the next one of `line_idx`'s paragraph, when the next one
+// stands at its height (their boxes overlap from top to bottom) and it lies
+// under the line as a continuation does: columns set side by side on
+// baselines of their own, which the OCR numbers in turn (a detail's label at
+// the right read between a holder's street and its postcode).
+const WordRun* continuation_beside(const PageContext& page, std::size_t line_idx) {
+  const WordRun& current = page.line_groups[line_idx];
+  const auto [block, paragraph, row] = current.front().line_key;
+  const auto line_of = [&](int number) -> const WordRun* {
+    const auto it = std::find_if(page.line_groups.begin(), page.line_groups.end(), [&](const WordRun& g) {
+      return g.front().line_key == LineKey{block, paragraph, number};
+    });
+    return it == page.line_groups.end() ? nullptr : &*it;
+  };
+  const WordRun* next = line_of(row + 1);
+  const WordRun* after = line_of(row + 2);
+  if (next == nullptr || after == nullptr) return nullptr;
+  const Box above = union_box(current, 0);
+  const Box beside = union_box(*next, 0);
+  const Box below = union_box(*after, 0);
+  const double h = tallest(current);
+  if (!(h > 0)) return nullptr;
+  if (below.y0 >= beside.y1 || beside.y0 >= below.y1) return nullptr;
+  if (below.y0 <= (above.y0 + above.y1) / 2) return nullptr;
+  if (below.y0 - above.y1 > 1.25 * h) return nullptr;
+  if (below.x0 >= above.x1 || below.x1 <= above.x0) return nullptr;
+  return after;
+}
+
 }  // namespace
 
 namespace {
@@ -218,6 +247,10 @@ void wrapped_value_stage(PageContext& page, const LineState& line) {
   if (!digits.ibans && !digits.phones && !greek.postcodes && !greek.addresses && !greek.dates &&
       !names) {
     return;
+  }
+  if (const WordRun* beside = continuation_beside(page, line.line_idx);
+      beside != nullptr && (greek.postcodes || greek.addresses)) {
+    sender_block_fragments(page, line.line_words, *beside, true);
   }
   const WordRun* next = paragraph_continuation(page, line.line_idx);
   if (next == nullptr) {

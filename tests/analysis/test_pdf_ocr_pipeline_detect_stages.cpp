@@ -848,6 +848,38 @@ TEST(WrappedValueStage, ASenderBlockAtTheRightOfItsLines) {
   EXPECT_TRUE(streets(1300, {1, 2, 1}).empty());
 }
 
+// A holder's block at the left of a statement whose details at the right
+// stand on baselines of their own: the OCR numbers the lines in turn, and
+// the line after the street holds only a detail's label at the right, at the
+// height of the postcode's line after it. The street is read over the
+// postcode and town of that line, where they start at its left edge.
+TEST(WrappedValueStage, ASenderBlockOverTheLineAfterADetailsLabel) {
+  const auto streets = [](int postcode_left, int postcode_row) {
+    std::vector<OcrWord> words = line_words("Αγίου Σπυρίδωνος 28", 1);
+    std::vector<OcrWord> label = line_words("IBAN", 2, 900);
+    for (OcrWord& w : label) w.top -= 8;
+    words.insert(words.end(), label.begin(), label.end());
+    for (OcrWord& w : line_words("491 32 Κέρκυρα", postcode_row, postcode_left, {1, 1, 3})) {
+      words.push_back(w);
+    }
+    for (OcrWord& w : line_words("GR50 0265 5656", postcode_row, 900, {1, 1, 3})) {
+      w.top += 8;
+      words.push_back(w);
+    }
+    PageContext page = lines_ready(
+        words, only({&DetectionOptions::address, &DetectionOptions::postal_code}));
+    wrapped_value_stage(page, start_line(page, 0));
+    std::vector<std::string> out;
+    for (const OcrFinding& f : page.results) {
+      if (f.finding.type == FindingType::ADDRESS) out.push_back(f.finding.text);
+    }
+    return out;
+  };
+  EXPECT_EQ(streets(100, 2), (std::vector<std::string>{"Αγίου Σπυρίδωνος 28"}));
+  EXPECT_TRUE(streets(1300, 2).empty());  // the postcode under another column
+  EXPECT_TRUE(streets(100, 4).empty());   // two lines further down, beside nothing
+}
+
 TEST(FindOcrFindings, AWrappedValueOnceWithOneBoxPerLine) {
   const DetectionOptions options = only({&DetectionOptions::iban, &DetectionOptions::phones});
   for (const std::vector<std::string>& lines :

@@ -8,9 +8,9 @@
 # LibreOffice
 # Calc, the payslip, the ruled register, the payment order, the ruled
 # statement, the signed card statement, the postal notice, the payment
-# reminder, the two-column payslip and the statement with dotted leaders by
-# reportlab's canvas, the certificate and the beneficiary list from their HTML
-# by weasyprint; the n_ documents (a statement without cell rules and a staff
+# reminder, the two-column payslip, the statement with dotted leaders and the
+# savings statement of shaded rows by reportlab's canvas, the certificate and
+# the beneficiary list from their HTML by weasyprint; the n_ documents (a statement without cell rules and a staff
 # register by Calc, a lease and a certificate of earnings by Writer, a card
 # statement and a payslip of label boxes by reportlab's canvas, an invoice and
 # a water bill by weasyprint) by their own programs; the p_b_ documents (a
@@ -81,6 +81,7 @@ soffice --headless --convert-to pdf --outdir "$here" p_f_wide_claims.fods >/dev/
 /usr/bin/python3 rl_payslip_twocol.py rl_payslip_twocol.pdf
 /usr/bin/python3 rl_statement_dotted.py rl_statement_dotted.pdf
 /usr/bin/python3 rl_card_leaders.py rl_card_leaders.pdf
+/usr/bin/python3 rl_statement_shaded.py rl_statement_shaded.pdf
 for name in n_calc_bank n_calc_staff; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
@@ -109,6 +110,7 @@ weasyprint p_b_wp_gas_bill.html p_b_wp_gas_bill.pdf
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
   ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted rl_card_leaders \
+  rl_statement_shaded \
   n_calc_bank n_calc_staff n_fodt_lease n_fodt_certificate n_rl_card n_rl_payslip n_wp_invoice n_wp_water_bill \
   calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale p_d_declaration p_d_card p_e_grants p_e_payroll p_f_wide_claims p_g_statement_calc \
   r_calc_overtime; do
