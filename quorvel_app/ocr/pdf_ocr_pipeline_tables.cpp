@@ -458,6 +458,53 @@ bool ends_short(const Box& piece, const Box& whole) {
   return piece.y0 - whole.y0 >= kBand || whole.y1 - piece.y1 >= kBand;
 }
 
+// The faint level of a page: halfway from its dark level to its paper. A
+// sheet printed small and scanned draws its hairline rules about a pixel
+// wide, dark or faint by where each falls on the scanner's pixels: a faint
+// one's core lies between the dark level and this one (200 to 215 on paper
+// of 252), the paper's noise lighter.
+std::uint8_t faint_level(const Image& image, std::uint8_t level) {
+  const int paper = paper_level(image);
+  return static_cast<std::uint8_t>(paper > level ? level + (paper - level) / 2 : level);
+}
+
+// The tables widened by the faint rules that run along their rows: a rule
+// found at the faint level outside a table's box, whose ends lie within a
+// band of the box's top and bottom, and which meets no other table, widens
+// the box out to it (padded), the edges kept on their slant. So the outer
+// columns of a small-print table whose outer rules scan faint are read with
+// the table rather than with the page.
+std::vector<TableShape> with_faint_rules(const Image& image, std::vector<TableShape> tables,
+                                         std::uint8_t level) {
+  if (tables.empty()) return tables;
+  const std::uint8_t faint = faint_level(image, level);
+  if (faint <= level) return tables;
+  const std::vector<Rule> rules = vertical_rules(image, faint);
+  for (std::size_t k = 0; k < tables.size(); ++k) {
+    TableShape& t = tables[k];
+    double x0 = t.box.x0;
+    double x1 = t.box.x1;
+    for (const Rule& r : rules) {
+      if (std::abs(r.top - t.box.y0) > kBand || std::abs(r.bottom - t.box.y1) > kBand) continue;
+      if (r.x0 >= t.box.x0 && r.x1 < t.box.x1) continue;
+      const Box ruled{static_cast<double>(r.x0), static_cast<double>(r.top),
+                      static_cast<double>(r.x1 + 1), static_cast<double>(r.bottom)};
+      bool other = false;
+      for (std::size_t o = 0; o < tables.size() && !other; ++o) {
+        other = o != k && boxes_meet(tables[o].box, ruled);
+      }
+      if (other) continue;
+      x0 = std::min(x0, std::max(0.0, ruled.x0 - kTablePad));
+      x1 = std::max(x1, std::min<double>(image.width(), ruled.x1 + kTablePad));
+    }
+    t.top.at_x0 = t.top.at(x0, t.box.x0);
+    t.bottom.at_x0 = t.bottom.at(x0, t.box.x0);
+    t.box.x0 = x0;
+    t.box.x1 = x1;
+  }
+  return tables;
+}
+
 // The tables of the page: those whose rules are darker than the middle grey,
 // each with the box those rules give, and those that only the page's own
 // dark level finds (ruled in grey) where no such table lies. A table found at
@@ -474,9 +521,10 @@ bool ends_short(const Box& piece, const Box& whole) {
 // So too where the middle grey finds a single piece that ends short of the
 // whole table's rows (a table whose rules turn grey from some row on, the
 // second page of a statement that opens without its header row).
+// Each is then widened by the faint rules along its rows (with_faint_rules).
 std::vector<TableShape> tables_at(const Image& image, std::uint8_t level) {
   std::vector<TableShape> dark = ruled_tables(image, kDarkLevel);
-  if (level <= kDarkLevel) return dark;
+  if (level <= kDarkLevel) return with_faint_rules(image, std::move(dark), level);
   std::vector<bool> pieced(dark.size(), false);
   std::vector<TableShape> tables;
   for (const TableShape& grey : ruled_tables(image, level)) {
@@ -502,7 +550,7 @@ std::vector<TableShape> tables_at(const Image& image, std::uint8_t level) {
   std::sort(tables.begin(), tables.end(), [](const TableShape& a, const TableShape& b) {
     return a.box.y0 != b.box.y0 ? a.box.y0 < b.box.y0 : a.box.x0 < b.box.x0;
   });
-  return tables;
+  return with_faint_rules(image, std::move(tables), level);
 }
 
 // The rows of column x (image pixels) that lie inside the table, clamped to
