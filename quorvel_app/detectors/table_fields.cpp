@@ -1484,18 +1484,19 @@ bool one_name(const std::vector<std::u32string>& words, bool greek) {
 // every word that lies wholly between the neighbouring columns' headings (a
 // name starts left of its centred heading; it may reach half a height unit
 // into the heading before it, a narrow column's centred heading ending close
-// to the rule the name starts at), the row number before it left out, and the cell is a finding when its words pass the name rules as a
-// given name and a surname. The column ends as an identifier column does,
+// to the rule the name starts at), the row number before it left out, and
+// the cell is a finding when its words pass the name rules as a given name
+// and a surname. The column ends as an identifier column does,
 // at a row with no word in the cell, at another header, at a gap over 2.5
 // row heights (4 h before the first name) and after 48 rows or 40 h; fewer
 // than two names are no column.
 // A single word is a name too in one of two name columns side by side (a
 // surname and a given name in cells of their own). So too the streets of an
 // ADDRESS column (a cell that passes as an address line and holds a figure,
-// the marks before its first letter or figure left out) and the postcodes of a POSTAL_CODE
-// column (the first word under the heading, five figures, or three figures
-// and the two after them), each where its switch is on; fewer than two of a
-// column are none.
+// the marks before its first letter or figure left out) and the postcodes
+// of a POSTAL_CODE column (the first word under the heading, five figures,
+// or three figures and the two after them), each where its switch is on;
+// fewer than two of a column are none.
 class PersonColumns {
  public:
   PersonColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,

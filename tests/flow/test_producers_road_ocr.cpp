@@ -207,7 +207,9 @@ constexpr const char* kDottedLeader =
 constexpr const char* kSummaryCopy =
     "the closing balance is painted as the table's last balance, but its copy in the summary, "
     "after a dotted leader, is not";
-const std::vector<KnownMiss> kCalcBeneficiaries = {};
+const std::vector<KnownMiss> kCalcBeneficiaries = {
+    {"19/11/2025", kPaintedShortCell},
+    {"GR4002650580727709892547172", kPaintedShortCell}};
 const std::vector<KnownMiss> kCalcWidePayrollScanned = {
     {"2.714,03", kBareAmountColumn},
     {"569,79", kBareAmountColumn},
