@@ -190,8 +190,8 @@ constexpr const char* kBareAmountColumn =
 constexpr const char* kWideSheetScanned =
     "on the scan of the landscape sheet, put on a portrait A4 at two thirds of its size, the "
     "table's 9 pt cells are read again enlarged, but one row's surname reads in Latin "
-    "look-alikes in both reads (\"MNEKIAPH\" for \"ΜΠΕΚΙΑΡΗ\"), so neither it nor the given "
-    "name beside it is taken, and the last row's deduction (\"202,22-\") is not listed";
+    "look-alikes in both reads (\"MNEKIAPH\" for \"ΜΠΕΚΙΑΡΗ\"), so it is not taken, "
+    "and the last row's deduction (\"202,22-\") is not listed";
 constexpr const char* kPaintedShortCell = "listed, but painted over only part of the cell's ink";
 constexpr const char* kBeneficiariesScanned =
     "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is "
@@ -218,7 +218,6 @@ const std::vector<KnownMiss> kCalcWidePayrollScanned = {
     {"1.325,71", kBareAmountColumn},
     {"326,37", kBareAmountColumn},
     {"ΜΠΕΚΙΑΡΗ", kWideSheetScanned},
-    {"ΣΤΥΛΙΑΝΗ", kWideSheetScanned},
     {"1.590,91", kBareAmountColumn},
     {"334,00", kBareAmountColumn},
     {"2.522,50", kBareAmountColumn},
@@ -361,7 +360,7 @@ constexpr const char* kGrantsScannedCell =
     "read in Latin look-alikes (\"HNonovAov\") is taken by no rule";
 constexpr const char* kPayrollScannedSurname =
     "on the scan of the payroll a surname read in Latin look-alikes (\"Mnovpavtac\" for "
-    "\"Μπουραντάς\") is no name, and the given name beside it is not taken alone";
+    "\"Μπουραντάς\") is no name";
 const std::vector<KnownMiss> kPEGrants = {
     {"GR5701782719244268668999548", kIbanGluedToNextCell},
     {"GR1601423650744920688961541", kIbanGluedToNextCell},
@@ -449,11 +448,8 @@ const std::vector<KnownMiss> kPEPayrollScanned = {
     {"2.304,98", kWrappedAmountHeadings},
     {"14.313,50", kWrappedAmountHeadings},
     {"Μπουραντάς", kPayrollScannedSurname},
-    {"Λάμπρος", kPayrollScannedSurname},
     {"Ζερβός", kPayrollScannedSurname},
-    {"Απόστολος", kPayrollScannedSurname},
     {"Χριστάκης", kPayrollScannedSurname},
-    {"Ιάκωβος", kPayrollScannedSurname},
 };
 
 // What the eight documents of other banks, firms and layouts (the q_ files)
