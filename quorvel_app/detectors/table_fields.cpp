@@ -147,8 +147,9 @@ bool read_kind(const std::optional<std::string>& kind) {
 }
 
 // Marks that a cell's rule leaves at the edge of a value on a scan, read
-// as part of its word: "(065505210", "/235313188", "970753414|".
-constexpr std::u32string_view kEdgeMarks = U"([{|/\\)]}";
+// as part of its word: "(065505210", "/235313188", "970753414|",
+// "_GR6101...".
+constexpr std::u32string_view kEdgeMarks = U"([{|/\\)]}_";
 
 // A text opening with "GR" as OCR misreads it on a scan: "G" read "6", "R"
 // read as the Greek capital beta, or both ("6Β"); the real "GR" is none.
@@ -181,6 +182,21 @@ bool misread_afm(std::u32string_view word) {
 }
 
 std::u32string heading_text(std::span<const FieldToken> tokens, const std::vector<Indices>& lines);
+
+// A heading of one word that spells "IBAN" with its I read as a one, a
+// small L or a bar ("1ΒΑΝ.", "|BAN"), its full stops left out: the label
+// read with an I there.
+bool misread_iban(std::u32string_view word) {
+  const std::u32string_view t = text::rstrip(word, U".");
+  if (t.size() != 4 || std::u32string_view(U"1l|").find(t.front()) == std::u32string_view::npos) {
+    return false;
+  }
+  for (const char32_t i : {U'I', U'\u0399'}) {
+    const LabelRecordPtr record = label_record(std::u32string(1, i) + std::u32string(t.substr(1)));
+    if (record && record->type == "IBAN") return true;
+  }
+  return false;
+}
 
 // The headings of one line: runs of its tokens closer than 0.9 h to the last
 // one added, rule marks left out. A run that is no known heading but the
@@ -279,6 +295,10 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
     }
     if (!record && lines.front().size() == 1 && misread_afm(tokens[lines.front().front()].text)) {
       record = label_record(U"ΑΦΜ");
+    }
+    if (!record && lines.size() == 1 && lines.front().size() == 1 &&
+        misread_iban(tokens[lines.front().front()].text)) {
+      record = label_record(U"IBAN");
     }
     if (record) {
       column.kind = record->type;
@@ -1248,8 +1268,53 @@ class IdentifierColumns {
   // of it), and running on over the row's tokens that follow it closer than
   // 1.5 h, the checksum holding for whole tokens. A value that opens with a
   // misreading of "GR" is read with "GR" there: it is the IBAN when it then
-  // passes as a Greek one (27 characters, its checksum holding).
+  // passes as a Greek one (27 characters, its checksum holding). Failing
+  // that, the IBAN of its figures (iban_of_figures).
   std::optional<Finding> iban(const Indices& row, const Indices& cell, bool& shaped) const {
+    if (std::optional<Finding> found = iban_at_opening(row, cell, shaped)) return found;
+    return iban_of_figures(row, cell, shaped);
+  }
+
+  // The figures of a Greek IBAN whose "GR" the engine reads past the known
+  // misreadings ("ΑΟβ", "(0Β", "ΑΟΒ9001..." on the small cells of a sheet
+  // printed smaller): a token under the heading that ends in the 25 figures
+  // a Greek IBAN has after its country code, read with "GR" before them, is
+  // the IBAN when its checksum then holds. It is boxed by that token and by
+  // a token of letters and marks alone just before it (the country code
+  // read apart).
+  std::optional<Finding> iban_of_figures(const Indices& row, const Indices& cell,
+                                         bool& shaped) const {
+    constexpr std::size_t kFigures = 25;
+    for (const std::size_t i : cell) {
+      const std::u32string t = without_marks(i);
+      std::size_t digits = 0;
+      while (digits < t.size() && text::is_digit(t[t.size() - 1 - digits])) ++digits;
+      if (digits != kFigures || t.size() > kFigures + 3) continue;
+      const std::u32string text = U"GR" + t.substr(t.size() - kFigures);
+      const std::optional<IbanSpan> span = leading_iban_span(text);
+      if (!span || span->start != 0 || span->end != text.size()) continue;
+      shaped = true;
+      std::vector<RowBox> boxes{box(i)};
+      const auto at = std::find(row.begin(), row.end(), i);
+      if (t.size() == kFigures && at != row.begin()) {
+        const std::size_t before = *std::prev(at);
+        const std::u32string& b = tokens_[before].text;
+        if (b.size() <= 4 && box(i)[0] - box(before)[2] < header_.h &&
+            std::none_of(b.begin(), b.end(), [](char32_t c) { return text::is_digit(c); })) {
+          boxes.push_back(box(before));
+        }
+      }
+      Finding finding(FindingType::IBAN, text::to_utf8(span->text), page_number_, "table_cell");
+      const RowBox e = padded(envelope(boxes), padding_);
+      finding.bbox = BBox{e[0], e[1], e[2], e[3]};
+      finding.association_context = std::string(kContextPrefix) + "IBAN";
+      return finding;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Finding> iban_at_opening(const Indices& row, const Indices& cell,
+                                         bool& shaped) const {
     const auto opens = [&](std::size_t i) {
       const std::u32string t = without_marks(i);
       return t.size() >= 2 &&
@@ -1308,19 +1373,30 @@ class IdentifierColumns {
 // as "1", "l", "I" or the Greek capital iota.
 constexpr std::u32string_view kRuleReadings = U"|[]()/\\1lI\u0399";
 
+// A word without a small letter that OCR reads glued before its capital
+// ("µΜαντζούκα", "µΚουντουριώτου"): a speck or a rule's fringe read as a
+// letter, where the rest is a capitalised word.
+std::u32string_view without_stray_small(std::u32string_view word) {
+  if (word.size() >= 4 && text::is_alpha(word[0]) && text::is_cased(word[0]) &&
+      !text::is_upper_char(word[0]) && text::is_upper_char(word[1]) &&
+      text::is_alpha(word[2]) && !text::is_upper_char(word[2])) {
+    word.remove_prefix(1);
+  }
+  return word;
+}
+
 // The first word of a name cell as OCR reads it against the cell's rule and
 // the row number before it ("12ΡΟΥΣΣΟΣ", "|ΜΑΚΡΗ", "ΙΠΑΠΑΔΟΠΟΥΛΟΥ"): the
-// digits and marks before its letters left out; a stroke read as a letter
+// digits and marks before its letters left out (a breathing too, as OCR
+// reads a speck, "᾿Βλαχογιάννη"), and a stray small letter before its
+// capital (without_stray_small); a stroke read as a letter
 // ("I", "l", the Greek capital iota) when the word is no given name as read
 // and either `stroke` says the column shows its rule read into its words or
 // the word without it is a given name ("ΙΔΗΜΟΣΘΕΝΗΣ").
 std::u32string without_rule(std::u32string_view word, bool stroke) {
   std::size_t k = 0;
-  while (k < word.size() && (text::is_digit(word[k]) ||
-                             kEdgeMarks.find(word[k]) != std::u32string_view::npos)) {
-    ++k;
-  }
-  std::u32string_view rest = word.substr(k);
+  while (k < word.size() && !text::is_alpha(word[k])) ++k;
+  std::u32string_view rest = without_stray_small(word.substr(k));
   if (rest.size() >= 5 && kRuleReadings.find(rest[0]) != std::u32string_view::npos &&
       text::is_upper_char(rest[1]) && !known_given(rest) &&
       (stroke || known_given(rest.substr(1)))) {
@@ -1412,34 +1488,60 @@ bool given_and_surname(const std::vector<std::u32string>& words, bool greek) {
   return valid_name_field(text) && !name_anti_context(text);
 }
 
+// A cell's one word read as a name of its own (a surname or a given name in
+// a cell of its own): capitalised, a valid name field that no anti-context
+// names; on a Greek table, not left in Latin letters.
+bool one_name(const std::vector<std::u32string>& words, bool greek) {
+  if (words.size() != 1 || !starts_upper(words.front())) return false;
+  if (greek && has_latin_letter(words.front())) return false;
+  return valid_name_field(words.front()) && !name_anti_context(words.front());
+}
+
 // The names of a header's NAME columns on a scan, read down each column
 // beside the identifiers that its identifier columns proved by their check
 // digits: in each row that holds one of those identifiers, the cell is
 // every word that lies wholly between the neighbouring columns' headings (a
-// name starts left of its centred heading), the row number before it left
-// out, and the cell is a finding when its words pass the name rules as a
-// given name and a surname. The column ends as an identifier column does,
+// name starts left of its centred heading; it may reach half a height unit
+// into the heading before it, a narrow column's centred heading ending close
+// to the rule the name starts at), the row number before it left out, and
+// the cell is a finding when its words pass the name rules as a given name
+// and a surname. The column ends as an identifier column does,
 // at a row with no word in the cell, at another header, at a gap over 2.5
 // row heights (4 h before the first name) and after 48 rows or 40 h; fewer
 // than two names are no column.
-class NameColumns {
+// A single word is a name too in one of two name columns side by side (a
+// surname and a given name in cells of their own). So too the streets of an
+// ADDRESS column (a cell that passes as an address line and holds a figure,
+// the marks before its first letter or figure left out) and the postcodes
+// of a POSTAL_CODE column (the first word under the heading, five figures,
+// or three figures and the two after them), each where its switch is on;
+// fewer than two of a column are none.
+class PersonColumns {
  public:
-  NameColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
-              std::size_t header_row, const Header& header, std::span<const Finding> identifiers,
-              int page_number, double padding)
+  PersonColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
+                std::size_t header_row, const Header& header, std::span<const Finding> identifiers,
+                const DetectionOptions& options, int page_number, double padding)
       : tokens_(tokens),
         rows_(rows),
         header_row_(header_row),
         header_(header),
         identifiers_(identifiers),
+        options_(options),
         page_number_(page_number),
         padding_(padding) {}
 
   std::vector<Finding> run() const {
     std::vector<Finding> out;
     for (std::size_t c = 0; c < header_.columns.size(); ++c) {
-      if (header_.columns[c].kind != kNameKind) continue;
-      std::vector<Finding> column = names(c);
+      const std::optional<std::string>& kind = header_.columns[c].kind;
+      std::vector<Finding> column;
+      if (kind == kNameKind && (options_.names || options_.en_names)) {
+        column = names(c);
+      } else if (kind == kAddressKind && options_.address) {
+        column = streets(c);
+      } else if (kind == "POSTAL_CODE" && options_.postal_code) {
+        column = postcodes(c);
+      }
       if (column.size() >= 2) {
         for (Finding& f : column) out.push_back(std::move(f));
       }
@@ -1459,18 +1561,85 @@ class NameColumns {
     walk_rows(tokens_, rows_, header_row_, header_.h, [&](const Indices& row, const RowBox& bounds) {
       Indices cell;
       for (std::size_t i : row) {
-        if (rule_noise(tokens_[i].text) || box(i)[0] < left || box(i)[2] > right) continue;
+        if (rule_noise(tokens_[i].text) || box(i)[0] < left - 0.5 * header_.h ||
+            box(i)[2] > right) {
+          continue;
+        }
         if (cell.empty() && NUMERIC().fullmatch(tokens_[i].text)) continue;
         cell.push_back(i);
       }
       if (cell.empty()) return RowStep::kEnd;
-      const bool identified = std::any_of(identifiers_.begin(), identifiers_.end(),
-                                          [&](const Finding& f) {
-                                            const double centre = (f.bbox->y0 + f.bbox->y1) / 2;
-                                            return bounds[1] <= centre && centre <= bounds[3];
-                                          });
-      if (!identified) return RowStep::kPassed;
+      if (!identified(bounds)) return RowStep::kPassed;
       out.push_back(std::move(cell));
+      return RowStep::kValue;
+    });
+    return out;
+  }
+
+  // Whether the row of `bounds` holds one of the proved identifiers.
+  bool identified(const RowBox& bounds) const {
+    return std::any_of(identifiers_.begin(), identifiers_.end(), [&](const Finding& f) {
+      const double centre = (f.bbox->y0 + f.bbox->y1) / 2;
+      return bounds[1] <= centre && centre <= bounds[3];
+    });
+  }
+
+  // Whether column c stands beside another name column.
+  bool paired(std::size_t c) const {
+    const auto name_at = [&](std::size_t k) {
+      return k < header_.columns.size() && header_.columns[k].kind == kNameKind;
+    };
+    return (c > 0 && name_at(c - 1)) || name_at(c + 1);
+  }
+
+  // A finding of `type` over the tokens of `cell`, boxed by their envelope.
+  Finding cell_finding(FindingType type, std::string_view kind, const std::u32string& text,
+                       const Indices& cell) const {
+    Finding finding(type, text::to_utf8(text), page_number_, "table_cell");
+    const RowBox b = padded(envelope_of(tokens_, cell), padding_);
+    finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+    finding.association_context = std::string(kContextPrefix) + std::string(kind);
+    return finding;
+  }
+
+  std::vector<Finding> streets(std::size_t c) const {
+    std::vector<Finding> out;
+    for (const Indices& cell : cells(c)) {
+      std::u32string_view opening = tokens_[cell.front()].text;
+      while (!opening.empty() && !text::is_alnum(opening.front())) opening.remove_prefix(1);
+      std::u32string text(without_stray_small(opening));
+      for (std::size_t k = 1; k < cell.size(); ++k) text += U' ' + tokens_[cell[k]].text;
+      if (!address(text) || !DIGIT().search(text)) continue;
+      out.push_back(cell_finding(FindingType::ADDRESS, kAddressKind, text, cell));
+    }
+    return out;
+  }
+
+  std::vector<Finding> postcodes(std::size_t c) const {
+    const RowBox& heading = header_.columns[c].box;
+    const auto figures = [](std::u32string_view t, std::size_t n) {
+      return t.size() == n && std::all_of(t.begin(), t.end(), [](char32_t ch) {
+               return ch >= U'0' && ch <= U'9';
+             });
+    };
+    std::vector<Finding> out;
+    walk_rows(tokens_, rows_, header_row_, header_.h, [&](const Indices& row, const RowBox& bounds) {
+      const auto first = std::find_if(row.begin(), row.end(), [&](std::size_t i) {
+        return !rule_noise(tokens_[i].text) && box(i)[0] < heading[2] && box(i)[2] > heading[0];
+      });
+      if (first == row.end() || !identified(bounds)) return RowStep::kPassed;
+      const std::u32string_view t = text::strip(tokens_[*first].text, kEdgeMarks);
+      Indices cell{*first};
+      std::u32string text(t);
+      if (figures(t, 3) && first + 1 != row.end() &&
+          box(*(first + 1))[0] - box(*first)[2] < header_.h &&
+          figures(tokens_[*(first + 1)].text, 2)) {
+        cell.push_back(*(first + 1));
+        text += U' ' + tokens_[*(first + 1)].text;
+      } else if (!figures(t, 5)) {
+        return RowStep::kPassed;
+      }
+      out.push_back(cell_finding(FindingType::POSTAL_CODE, "POSTAL_CODE", text, cell));
       return RowStep::kValue;
     });
     return out;
@@ -1489,6 +1658,7 @@ class NameColumns {
     });
     const bool stroke = marked && 2 * static_cast<std::size_t>(ruled) > rows.size();
     const bool greek = greek_heading(c);
+    const bool pair = paired(c);
     std::vector<Finding> out;
     for (const Indices& cell : rows) {
       std::vector<std::u32string> words;
@@ -1497,7 +1667,7 @@ class NameColumns {
         words.push_back(name_word(k == 0 ? without_rule(t, stroke) : t, greek));
       }
       std::erase_if(words, [](const std::u32string& w) { return w.empty(); });
-      if (!given_and_surname(words, greek)) continue;
+      if (!given_and_surname(words, greek) && !(pair && one_name(words, greek))) continue;
       Finding finding(FindingType::NAME, text::to_utf8(text::join(words, U" ")), page_number_,
                       "table_cell");
       const RowBox b = padded(envelope_of(tokens_, cell), padding_);
@@ -1526,6 +1696,7 @@ class NameColumns {
   std::size_t header_row_;
   const Header& header_;
   std::span<const Finding> identifiers_;
+  const DetectionOptions& options_;
   int page_number_;
   double padding_;
 };
@@ -1561,22 +1732,24 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
         IdentifierColumns(tokens, rows, last, *header, options, page_number, geometry.padding)
             .run();
     // On a scan, where OCR words are not cut into a row's cells reliably
-    // across the column edges, a name column is read down beside the
-    // identifiers proved in its rows.
+    // across the column edges, the name, street and postcode columns are
+    // read down beside the identifiers proved in their rows.
     std::vector<Finding> names;
-    if (!geometry.exact_boxes && (options.names || options.en_names) && !column.empty()) {
-      names = NameColumns(tokens, rows, last, *header, column, page_number, geometry.padding).run();
+    if (!geometry.exact_boxes && !column.empty()) {
+      names = PersonColumns(tokens, rows, last, *header, column, options, page_number,
+                            geometry.padding)
+                  .run();
     }
     TableScope scope(tokens, rows, last, std::move(*header), options, page_number, geometry.padding,
                      geometry.exact_boxes);
-    const std::size_t before = result.size();
     for (Finding& f : scope.run(consumed)) result.push_back(std::move(f));
-    // The column's names whose place the table's rows gave no name.
+    // The columns' names, streets and postcodes whose place the table's
+    // rows (or a header read over the same rows before) gave no value of
+    // their kind.
     for (Finding& f : names) {
-      const bool given = std::any_of(result.begin() + static_cast<std::ptrdiff_t>(before),
-                                     result.end(), [&](const Finding& r) {
-                                       return r.type == FindingType::NAME && overlap(r, f);
-                                     });
+      const bool given = std::any_of(result.begin(), result.end(), [&](const Finding& r) {
+        return r.type == f.type && overlap(r, f);
+      });
       if (!given) result.push_back(std::move(f));
     }
     // The column's values that the table's rows did not give.

@@ -124,7 +124,14 @@ RowBox padded(const RowBox& box, double padding);
 // one IBAN finding per main row's cell under an IBAN column whose tokens on
 // one line spell one checksum-valid IBAN whole, boxed by their envelope. A
 // table of identifier columns without any name or address column is read
-// the same way; its rows need a cell of an identifier's shape. A header may
+// the same way; its rows need a cell of an identifier's shape. On a scan
+// (boxes not exact) the name, street and postcode columns are also read
+// down beside the identifiers those columns prove, row by row, whatever
+// the row's other cells hold: a name cell of given name and surname, or of
+// one word in one of two name columns side by side; a street cell with its
+// number; a postcode of five figures (POSTAL_CODE, where its switch is on).
+// A one-word heading "IBAN" read with its I as a one, a small L or a bar
+// ("1ΒΑΝ.") heads an IBAN column. A header may
 // run over up to three lines (a wrapped heading), also within one visual row
 // whose tokens keep two or three line keys of their own (a scan's header of
 // two-line cells beside one-line cells centred in theirs); its words are

@@ -458,6 +458,46 @@ bool ends_short(const Box& piece, const Box& whole) {
   return piece.y0 - whole.y0 >= kBand || whole.y1 - piece.y1 >= kBand;
 }
 
+// The faint level of a page: halfway from its dark level to its paper. A
+// sheet printed small and scanned draws its hairline rules about a pixel
+// wide, dark or faint by where each falls on the scanner's pixels: a faint
+// one's core lies between the dark level and this one (200 to 215 on paper
+// of 252), the paper's noise lighter.
+std::uint8_t faint_level(const Image& image, std::uint8_t level) {
+  const int paper = paper_level(image);
+  return static_cast<std::uint8_t>(paper > level ? level + (paper - level) / 2 : level);
+}
+
+// The table `t` of the page's `tables` widened by the faint rules `faint`
+// (vertical_rules at faint_level) that run along its rows: a rule outside
+// its box whose ends lie within a band of the box's top and bottom, and
+// which meets no other table, widens the box out to it (padded), the edges
+// kept on their slant. So the outer columns of a small-print table whose
+// outer rules scan faint are read with the table rather than with the page.
+TableShape widened_by_faint_rules(const Image& image, TableShape t,
+                                  const std::vector<TableShape>& tables,
+                                  const std::vector<Rule>& faint) {
+  double x0 = t.box.x0;
+  double x1 = t.box.x1;
+  for (const Rule& r : faint) {
+    if (std::abs(r.top - t.box.y0) > kBand || std::abs(r.bottom - t.box.y1) > kBand) continue;
+    if (r.x0 >= t.box.x0 && r.x1 < t.box.x1) continue;
+    const Box ruled{static_cast<double>(r.x0), static_cast<double>(r.top),
+                    static_cast<double>(r.x1 + 1), static_cast<double>(r.bottom)};
+    const bool other = std::any_of(tables.begin(), tables.end(), [&](const TableShape& o) {
+      return o.box != t.box && boxes_meet(o.box, ruled);
+    });
+    if (other) continue;
+    x0 = std::min(x0, std::max(0.0, ruled.x0 - kTablePad));
+    x1 = std::max(x1, std::min<double>(image.width(), ruled.x1 + kTablePad));
+  }
+  t.top.at_x0 = t.top.at(x0, t.box.x0);
+  t.bottom.at_x0 = t.bottom.at(x0, t.box.x0);
+  t.box.x0 = x0;
+  t.box.x1 = x1;
+  return t;
+}
+
 // The tables of the page: those whose rules are darker than the middle grey,
 // each with the box those rules give, and those that only the page's own
 // dark level finds (ruled in grey) where no such table lies. A table found at
@@ -678,6 +718,15 @@ std::vector<Box> find_ruled_tables(const Image& image) {
   return boxes;
 }
 
+std::vector<Box> find_ruled_tables_of_small_print(const Image& image) {
+  const std::uint8_t level = page_dark_level(image);
+  const std::vector<TableShape> tables = tables_at(image, level);
+  const std::vector<Rule> faint = vertical_rules(image, faint_level(image, level));
+  std::vector<Box> boxes;
+  for (const TableShape& t : tables) boxes.push_back(widened_by_faint_rules(image, t, tables, faint).box);
+  return boxes;
+}
+
 std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const Box& box,
                                            int block) {
   std::vector<TsvRow> words;
@@ -823,6 +872,30 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
 
 namespace {
 
+// The read of table `t`'s crop of `image`. The rest of the page is blanked
+// from the crop along the table's edges (and the table from the rest of
+// the page by the caller): a line just under a table scanned a little
+// askew is read whole, with the page. The table's own rules are no part of
+// its words: a word read against a rule would take the rule into its box
+// (and a row's words would no longer line up) or read it as a character.
+// Small cells are read enlarged (read_table_crop).
+std::vector<TsvRow> read_table_shape(const Image& image, const TableShape& t,
+                                     std::string_view lang, std::uint8_t level) {
+  const Box& b = t.box;
+  Image crop = image.crop(static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1),
+                          static_cast<int>(b.y1));
+  for (int x = static_cast<int>(b.x0); x < static_cast<int>(b.x1); ++x) {
+    const auto [first, end] = rows_inside(t, x);
+    const int cx = x - static_cast<int>(b.x0);
+    if (first > b.y0) crop.fill_rect(cx, 0, cx, first - 1 - b.y0, Rgb{255, 255, 255});
+    if (end < b.y1) crop.fill_rect(cx, end - b.y0, cx, b.y1 - 1 - b.y0, Rgb{255, 255, 255});
+  }
+  check_cancelled();
+  return with_header_cells_read(
+      crop, without_rules_in_words(crop, read_table_crop(crop, lang, DEFAULT_DPI), level), level,
+      [&](const Image& cell) { return read_header_cell(cell, lang); });
+}
+
 // The page read of a page without a skew to take out.
 std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang) {
   const std::uint8_t level = page_dark_level(image);
@@ -836,29 +909,28 @@ std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang
   // the page image itself, where the cells' edges are looked for.
   for (const Rule& r : box_rules(image, level)) whiten_rule(rest, r, level);
   std::vector<TableRead> reads;
-  for (const TableShape& t : tables) {
-    const Box& b = t.box;
-    Image crop = image.crop(static_cast<int>(b.x0), static_cast<int>(b.y0),
-                            static_cast<int>(b.x1), static_cast<int>(b.y1));
-    // The table is blanked from the rest of the page, and the rest of the
-    // page from the table's crop, along the table's edges: a line just
-    // under a table scanned a little askew is read whole, with the page.
-    for (int x = static_cast<int>(b.x0); x < static_cast<int>(b.x1); ++x) {
-      const auto [first, end] = rows_inside(t, x);
-      const int cx = x - static_cast<int>(b.x0);
-      if (end > first) rest.fill_rect(x, first, x, end - 1, Rgb{255, 255, 255});
-      if (first > b.y0) crop.fill_rect(cx, 0, cx, first - 1 - b.y0, Rgb{255, 255, 255});
-      if (end < b.y1) crop.fill_rect(cx, end - b.y0, cx, b.y1 - 1 - b.y0, Rgb{255, 255, 255});
+  // The faint rules of the page, looked for once a table of small print asks.
+  std::optional<std::vector<Rule>> faint;
+  for (const TableShape& found : tables) {
+    TableShape t = found;
+    std::vector<TsvRow> read = read_table_shape(image, t, lang, level);
+    // A table of small print may run on past the rules the dark level finds
+    // to outer rules that scan faint: it is read again over its whole width.
+    const int height = median_word_height(read);
+    if (height > 0 && height < SMALL_TABLE_TEXT_HEIGHT) {
+      if (!faint) faint = vertical_rules(image, faint_level(image, level));
+      const TableShape wide = widened_by_faint_rules(image, t, tables, *faint);
+      if (!(wide.box == t.box)) {
+        t = wide;
+        read = read_table_shape(image, t, lang, level);
+      }
     }
-    check_cancelled();
-    // The table's own rules are no part of its words: a word read against
-    // a rule would take the rule into its box (and a row's words would
-    // no longer line up) or read it as a character. Small cells are read
-    // enlarged (read_table_crop).
-    reads.push_back(TableRead{
-        b, with_header_cells_read(
-               crop, without_rules_in_words(crop, read_table_crop(crop, lang, DEFAULT_DPI), level),
-               level, [&](const Image& cell) { return read_header_cell(cell, lang); })});
+    // The table is blanked from the rest of the page along its edges.
+    for (int x = static_cast<int>(t.box.x0); x < static_cast<int>(t.box.x1); ++x) {
+      const auto [first, end] = rows_inside(t, x);
+      if (end > first) rest.fill_rect(x, first, x, end - 1, Rgb{255, 255, 255});
+    }
+    reads.push_back(TableRead{t.box, std::move(read)});
   }
   // The rest of the page is read within the box of its ink: the engine's
   // time on a page grows with its area, and around a table that fills most

@@ -36,6 +36,15 @@ using HeaderCellReader = std::function<std::vector<TsvRow>(const Image& cell)>;
 // three Greek letters or more and no other letter (the centre of either
 // inside the other's box). Without such rules or such a row, `rows` come back as given
 // and nothing is read.
+// The boxes of find_ruled_tables as a table of small print (words of a
+// median height under SMALL_TABLE_TEXT_HEIGHT) is read within them: each
+// widened by the faint rules along its rows, lighter than the page's dark
+// level but darker than halfway from it to the paper, that meet no other
+// table. A sheet printed smaller and scanned draws its hairline rules about
+// a pixel wide, dark or faint by where each falls on the scanner's pixels,
+// so its outer columns may lie beyond the rules the dark level finds.
+std::vector<Box> find_ruled_tables_of_small_print(const Image& image);
+
 std::vector<TsvRow> with_header_cells_read(const Image& crop, std::vector<TsvRow> rows,
                                            std::uint8_t level, const HeaderCellReader& read);
 

@@ -77,25 +77,24 @@ bool same_place(const TsvRow& a, const TsvRow& b) {
   return 2 * across > std::min(a.width, b.width) && 2 * down > std::min(a.height, b.height);
 }
 
-// The enlarged read with each word it reads in Latin letters that the first
+// The read `kept` with each word it reads in Latin letters that the other
 // read reads in Greek letters in the same place, of about as many letters,
-// taken as the first read has it: with Greek and English read together, the
-// engine reads a Greek capital word of a small cell in Latin look-alikes
-// ("NETPONOYAOY" for "ΠΕΤΡΟΠΟΥΛΟΥ") in one read or the other, never a
-// Latin word in Greek letters.
-std::vector<TsvRow> with_greek_words_of(std::vector<TsvRow> enlarged,
-                                        std::span<const TsvRow> first) {
-  for (TsvRow& word : enlarged) {
+// taken as the other read has it: with Greek and English read together, the
+// engine reads a Greek word of a small cell in Latin look-alikes
+// ("NETPONOYAOY" for "ΠΕΤΡΟΠΟΥΛΟΥ", "Aonuiva" for "Ασημίνα") in one read
+// or the other, never a Latin word in Greek letters.
+std::vector<TsvRow> with_greek_words_of(std::vector<TsvRow> kept, std::span<const TsvRow> other) {
+  for (TsvRow& word : kept) {
     if (word.level != 5) continue;
     const std::u32string text = text::to_u32(word.text);
     if (script_of(text) != Script::Latin) continue;
-    for (const TsvRow& other : first) {
-      if (other.level != 5 || !same_place(word, other)) continue;
-      const std::u32string greek = text::to_u32(other.text);
+    for (const TsvRow& candidate : other) {
+      if (candidate.level != 5 || !same_place(word, candidate)) continue;
+      const std::u32string greek = text::to_u32(candidate.text);
       if (script_of(greek) != Script::Greek) continue;
       const std::size_t longer = std::max(greek.size(), text.size());
       if (longer - std::min(greek.size(), text.size()) > 1) continue;
-      TsvRow taken = other;
+      TsvRow taken = candidate;
       taken.block_num = word.block_num;
       taken.par_num = word.par_num;
       taken.line_num = word.line_num;
@@ -104,7 +103,7 @@ std::vector<TsvRow> with_greek_words_of(std::vector<TsvRow> enlarged,
       break;
     }
   }
-  return enlarged;
+  return kept;
 }
 
 }  // namespace
@@ -121,10 +120,12 @@ std::vector<TsvRow> read_table_crop(const Image& crop, int dpi, const TableCropR
   std::vector<TsvRow> second =
       rows_scaled_down(read(enlarged, dpi * SMALL_TABLE_TEXT_SCALE), SMALL_TABLE_TEXT_SCALE);
   // The first read's words are what the later passes know best; the
-  // enlarged read stands in for them only where it is clearly surer.
+  // enlarged read stands in for them only where it is clearly surer, and
+  // for a word of the kept read in Latin look-alikes where the other reads
+  // the Greek word.
   if (SMALL_TABLE_TEXT_GAIN_DENOMINATOR * confident_word_alnums(second) <
       SMALL_TABLE_TEXT_GAIN_NUMERATOR * confident_word_alnums(rows)) {
-    return rows;
+    return with_greek_words_of(std::move(rows), second);
   }
   return with_greek_words_of(std::move(second), rows);
 }

@@ -56,10 +56,10 @@ using TableCropReader =
 // holds clearly more letters and figures in confident words
 // (confident_word_alnums, SMALL_TABLE_TEXT_GAIN_NUMERATOR over
 // SMALL_TABLE_TEXT_GAIN_DENOMINATOR of the first read's at least).
-// A word that the enlarged read reads in Latin letters (three at least, no
-// figure) and the first in Greek letters in the same place (boxes
+// A word that the read kept reads in Latin letters (three at least, no
+// figure) and the other in Greek letters in the same place (boxes
 // overlapping over more than half of the smaller's width and height), the
-// two lengths at most one apart, is taken as the first read has it.
+// two lengths at most one apart, is taken as the other read has it.
 // Rows are in the crop's pixels either way.
 std::vector<TsvRow> read_table_crop(const Image& crop, int dpi, const TableCropReader& read);
 std::vector<TsvRow> read_table_crop(const Image& crop, std::string_view lang, int dpi);

@@ -949,6 +949,96 @@ TEST(TableResolve, NameColumnOnAScanIsReadBesideItsIdentifiers) {
   }
 }
 
+// A scanned list whose surname and given name, street and postcode stand in
+// cells of their own, the row numbers misread as letters ("i" for "1") so
+// that no row cuts into the header's cells: the surname and given-name
+// columns, the street column and the postcode column are read down beside
+// the identifiers that the row's ΑΜΚΑ or IBAN proves, its heading "IBAN"
+// read with its I as a one ("1ΒΑΝ."). A single word is a name only in one
+// of two name columns side by side (a breathing or a stray small letter
+// read before it left out); a street cell needs its number (likewise), a postcode cell five figures (in one
+// group or three and two); an underline read before an IBAN is no part of
+// it.
+TEST(TableResolve, PersonAndAddressCellsOfTheirOwnOnAScanAreReadBesideTheirIdentifiers) {
+  DetectionOptions o;
+  o.names = true;
+  o.address = true;
+  o.postal_code = true;
+  o.amka = true;
+  o.iban = true;
+  const std::vector<Word> head =
+      cat({words("Α/Α", 10), words("Επώνυμο", 45), words("Όνομα", 110), words("ΑΜΚΑ", 180),
+           words("Διεύθυνση", 270), words("Τ.Κ.", 400), words("Πόλη", 440), words("1ΒΑΝ.", 500)});
+  // A surname starting at its cell's rule, 3 units into the right of the
+  // narrow column's heading before it.
+  const auto row = [](std::string n, std::string surname, std::string given, std::string amka,
+                      std::string street, std::string postcode, std::string iban) {
+    return cat({words(n, 0), words(surname, 25), words(given, 110), words(amka, 170),
+                words(street, 270), words(postcode, 400), words("Λάρισα", 440), words(iban, 500)});
+  };
+  const std::vector<std::vector<Word>> rows = {
+      row("i", "\u1fbfΚαλλιγά", "Ασημίνα", "12086438350", "µΠαπαναστασίου 9", "41222",
+          "GR7401766164484702766990225"),
+      row("β.", "Ντάφλος", "Βασίλειος.", "10117195437", "Ηρώων Πολυτεχνείου 48", "401 00",
+          "GR9601746082152932264304392"),
+      // A row that no identifier proves.
+      row("3", "Ζυγούρη", "Αλεξάνδρα", "14104883873", "Κύπρου 3", "41223", "—"),
+      row("4", "Τσιγάρας", "Νικηφόρος", "{24027590470", "\u1fbfΜανδηλαρά 77", "400 03",
+          "GR7501175256647928581069467"),
+      // A street without its number, a postcode of four figures.
+      row("5", "Πλιάκου", "Ευαγγελία", "02075488037", "Πλατεία", "4133",
+          "_GR1401716279026583733590841")};
+  std::vector<std::string> got;
+  for (const Finding& f : resolve(table(head, rows), o)) {
+    got.push_back(std::string(to_string(f.type)) + " " + f.text);
+    EXPECT_EQ(f.source, "table_cell") << f.text;
+  }
+  std::sort(got.begin(), got.end());
+  Texts want = {"ADDRESS Ηρώων Πολυτεχνείου 48",
+                "ADDRESS Μανδηλαρά 77",
+                "ADDRESS Παπαναστασίου 9",
+                "AMKA 02075488037",
+                "AMKA 10117195437",
+                "AMKA 12086438350",
+                "AMKA 24027590470",
+                "IBAN GR1401716279026583733590841",
+                "IBAN GR7401766164484702766990225",
+                "IBAN GR7501175256647928581069467",
+                "IBAN GR9601746082152932264304392",
+                "NAME Ασημίνα",
+                "NAME Βασίλειος",
+                "NAME Ευαγγελία",
+                "NAME Καλλιγά",
+                "NAME Νικηφόρος",
+                "NAME Ντάφλος",
+                "NAME Πλιάκου",
+                "NAME Τσιγάρας",
+                "POSTAL_CODE 400 03",
+                "POSTAL_CODE 401 00",
+                "POSTAL_CODE 41222"};
+  EXPECT_EQ(got, want);
+  // Each switch gates its own column.
+  DetectionOptions no_places = o;
+  no_places.address = false;
+  no_places.postal_code = false;
+  for (const Finding& f : resolve(table(head, rows), no_places)) {
+    EXPECT_NE(f.type, FindingType::ADDRESS) << f.text;
+    EXPECT_NE(f.type, FindingType::POSTAL_CODE) << f.text;
+  }
+  // One name column of single words: no name.
+  const std::vector<Word> one = cat({words("Α/Α", 10), words("Ονοματεπώνυμο", 40),
+                                     words("ΑΜΚΑ", 180), words("1ΒΑΝ.", 500)});
+  const auto single = [](std::string n, std::string name, std::string amka, std::string iban) {
+    return cat({words(n, 10), words(name, 40), words(amka, 170), words(iban, 500)});
+  };
+  for (const Finding& f :
+       resolve(table(one, {single("i", "Καλλιγά", "12086438350", "GR7401766164484702766990225"),
+                           single("β.", "Ντάφλος", "10117195437", "GR9601746082152932264304392")}),
+               o)) {
+    EXPECT_NE(f.type, FindingType::NAME) << f.text;
+  }
+}
+
 // On a scan OCR may read the country code "GR" of a column's IBAN as "6Β"
 // (a six and a Greek capital beta): under an IBAN heading such a value is
 // the IBAN when its checksum holds with "GR" read there, and it is listed
@@ -1000,6 +1090,49 @@ TEST(TableResolve, IbanColumnReadsAMisreadCountryCode) {
                                            row("3", "235313188", "2,00")}),
                           with_afm)),
             (Texts{"216463148", "235313188"}));
+}
+
+// An IBAN written whole in a small cell of a scan, its "GR" read past the
+// known misreadings ("ΑΟΒ", "(0Β", or "ΑΟβ" apart before the figures): under
+// an IBAN heading, the 25 figures after it read with "GR" make the IBAN
+// where its checksum holds, boxed with the country code read apart.
+TEST(TableResolve, AnIbanWrittenWholeIsReadByItsFiguresUnderItsHeading) {
+  DetectionOptions o;
+  o.iban = true;
+  const std::vector<Word> head = cat({words("Α/Α", 60), words("IBAN", 130), words("Ποσό", 340)});
+  const auto row = [](std::string n, std::vector<Word> value) {
+    return cat({words(n, 60), value, words("1,00", 340)});
+  };
+  const std::string figures = "0801438464235057013530062";
+  const std::string second = "GR4901494545039490361012647";
+  const std::string third = "GR3901716418543981565221333";
+  const struct {
+    const char* what;
+    std::vector<Word> read;
+    std::optional<BBox> box;  // of the IBAN read by its figures
+  } cases[] = {
+      {"the code read as three letters", words("ΑΟΒ" + figures, 100), BBox{100, 115, 268, 125}},
+      {"the code read with a bracket", words("(0Β" + figures, 100), BBox{100, 115, 268, 125}},
+      {"the code read apart", cat({words("ΑΟβ", 100), words(figures, 122)}), BBox{100, 115, 272, 125}},
+      {"the checksum fails", words("ΑΟΒ0801438464235057013530063", 100), std::nullopt},
+      {"24 figures", words("ΑΟΒ080143846423505701353006", 100), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Finding> found =
+        resolve(table(head, {row("1", c.read), row("2", words(second, 100)),
+                             row("3", words(third, 100))}),
+                o);
+    Texts got = texts(found);
+    std::sort(got.begin(), got.end());
+    Texts want{second, third};
+    if (c.box) want.push_back("GR" + figures);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    for (const Finding& f : found) {
+      if (f.text == "GR" + figures) EXPECT_EQ(f.bbox, c.box);
+    }
+  }
 }
 
 // A header whose headings wrap over two or three lines, as a spreadsheet

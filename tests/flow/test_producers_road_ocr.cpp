@@ -184,8 +184,7 @@ const std::vector<KnownMiss> kInstalmentsScanned = {
 constexpr const char* kWideSheetScanned =
     "on the scan of the landscape sheet, put on a portrait A4 at two thirds of its size, the "
     "table's 9 pt cells are read again enlarged, but one row's surname reads in Latin "
-    "look-alikes in both reads (\"MNEKIAPH\" for \"ΜΠΕΚΙΑΡΗ\"), so neither it nor the given "
-    "name beside it is taken";
+    "look-alikes in both reads (\"MNEKIAPH\" for \"ΜΠΕΚΙΑΡΗ\"), so it is not taken";
 constexpr const char* kPaintedShortCell = "listed, but painted over only part of the cell's ink";
 constexpr const char* kBeneficiariesScanned =
     "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is "
@@ -199,8 +198,7 @@ const std::vector<KnownMiss> kCalcBeneficiaries = {
     {"19/11/2025", kPaintedShortCell},
     {"GR4002650580727709892547172", kPaintedShortCell}};
 const std::vector<KnownMiss> kCalcWidePayrollScanned = {
-    {"ΜΠΕΚΙΑΡΗ", kWideSheetScanned},
-    {"ΣΤΥΛΙΑΝΗ", kWideSheetScanned}};
+    {"ΜΠΕΚΙΑΡΗ", kWideSheetScanned}};
 constexpr const char* kPlainSurnameCell =
     "on the scan, a surname alone in its cell in capitals that is also a common word or reads "
     "as one (\"ΔΗΜΟΥ\", \"ΝΤΟΒΑ\"), beside the given name's cell, is not taken as a name";
@@ -224,7 +222,6 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Καψάλη Ραλλού", kBeneficiariesScanned},
     {"GR9101146220894622138167688", kBeneficiariesScanned},
     {"28/11/2025", kBeneficiariesScanned},
-    {"Χριστοδούλου Ιφιγένεια", kBeneficiariesScanned},
     {"GR0401119046600975442062136", kBeneficiariesScanned},
     {"Σταματοπούλου Ευανθία", kBeneficiariesScanned},
     {"Μπαλτά Ασπασία", kBeneficiariesScanned},
@@ -317,7 +314,7 @@ constexpr const char* kGrantsScannedCell =
     "read in Latin look-alikes (\"HNonovAov\") is taken by no rule";
 constexpr const char* kPayrollScannedSurname =
     "on the scan of the payroll a surname read in Latin look-alikes (\"Mnovpavtac\" for "
-    "\"Μπουραντάς\") is no name, and the given name beside it is not taken alone";
+    "\"Μπουραντάς\") is no name";
 const std::vector<KnownMiss> kPEGrants = {
     {"GR5701782719244268668999548", kIbanGluedToNextCell},
     {"GR1601423650744920688961541", kIbanGluedToNextCell},
@@ -374,11 +371,8 @@ const std::vector<KnownMiss> kROvertimeScanned = {
      "as read, but the list holds the misread figures"}};
 const std::vector<KnownMiss> kPEPayrollScanned = {
     {"Μπουραντάς", kPayrollScannedSurname},
-    {"Λάμπρος", kPayrollScannedSurname},
     {"Ζερβός", kPayrollScannedSurname},
-    {"Απόστολος", kPayrollScannedSurname},
     {"Χριστάκης", kPayrollScannedSurname},
-    {"Ιάκωβος", kPayrollScannedSurname},
 };
 
 // What the eight documents of other banks, firms and layouts (the q_ files)
@@ -395,9 +389,13 @@ constexpr const char* kQPayrollScan =
     "rules: the table is not read as one, and a full name is taken by no rule alone";
 constexpr const char* kQBeneficiariesScan =
     "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
-    "thirds of its size) no table is resolved from the read: names, ΑΜΚΑ, streets and "
-    "postcodes in cells of their own, an IBAN written whole and the total are taken by no "
-    "rule alone";
+    "thirds of its size) the table is read whole and its columns beside the identifiers its "
+    "rows prove, but a cell read with a character wrong is listed as read or not at all: a "
+    "ΑΜΚΑ whose first 0 reads as a bracket (\"(3077788960\"), a name whose capital reads as "
+    "another letter (\"Ιαλάνης\", \"Ιλεξάνδρα\") or in small letters (\"ζωή\")";
+constexpr const char* kQBeneficiariesSurnameInLatin =
+    "a surname the table's read gives in Latin look-alikes (\"Eadovixidc\" for "
+    "\"Σαλονικιός\"), and the enlarged read with marks glued before it: taken by no name rule";
 constexpr const char* kQOrdinalDateOnScan =
     "a date with an ordinal day (\"14ης Οκτωβρίου 2025\") in the decision line over the table: "
     "taken on the text page, not on the scan";
@@ -442,46 +440,21 @@ const std::vector<KnownMiss> kQCalcPayrollScanned = {
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
     {"14ης Οκτωβρίου 2025", kQOrdinalDateOnScan},
     {"03077788960", kQBeneficiariesScan},
-    {"Αγίας Σοφίας 112", kQBeneficiariesScan},
-    {"Καλλιγά", kQBeneficiariesScan},
-    {"Ασημίνα", kQBeneficiariesScan},
-    {"Παπαναστασίου 9", kQBeneficiariesScan},
-    {"412 22", kQBeneficiariesScan},
-    {"Ντάφλος", kQBeneficiariesScan},
-    {"Βασίλειος", kQBeneficiariesScan},
-    {"Ηρώων Πολυτεχνείου 48", kQBeneficiariesScan},
-    {"401 00", kQBeneficiariesScan},
-    {"Ζυγούρη", kQBeneficiariesScan},
     {"Αλεξάνδρα", kQBeneficiariesScan},
-    {"Κύπρου 3", kQBeneficiariesScan},
-    {"412 23", kQBeneficiariesScan},
-    {"Τσιγάρας", kQBeneficiariesScan},
-    {"Νικηφόρος", kQBeneficiariesScan},
-    {"Μανδηλαρά 77", kQBeneficiariesScan},
-    {"400 03", kQBeneficiariesScan},
-    {"Πλιάκου", kQBeneficiariesScan},
-    {"Ευαγγελία", kQBeneficiariesScan},
-    {"28ης Οκτωβρίου 15", kQBeneficiariesScan},
-    {"413 35", kQBeneficiariesScan},
-    {"Βόλου 204", kQBeneficiariesScan},
-    {"414 47", kQBeneficiariesScan},
-    {"Ρίζου", kQBeneficiariesScan},
-    {"Ασκληπιού 61", kQBeneficiariesScan},
-    {"403 00", kQBeneficiariesScan},
-    {"Σιδηροδρομικού Σταθμού 5", kQBeneficiariesScan},
-    {"412 21", kQBeneficiariesScan},
-    {"GR6101471109917815269876554", kQBeneficiariesScan},
-    {"Μαντζούκα", kQBeneficiariesScan},
+    {"Γαλάνης", kQBeneficiariesScan},
     {"Ζωή", kQBeneficiariesScan},
-    {"Ιπποκράτους 30", kQBeneficiariesScan},
-    {"402 00", kQBeneficiariesScan},
-    {"Κενταύρων 8", kQBeneficiariesScan},
-    {"413 36", kQBeneficiariesScan},
-    {"Φιλελλήνων 19", kQBeneficiariesScan},
-    {"412 24", kQBeneficiariesScan},
-    {"GR9401798303791145229463894", kQBeneficiariesScan},
-    {"3.621,50 €", kQBeneficiariesScan}
-};
+    {"Σαλονικιός", kQBeneficiariesSurnameInLatin}};
+// The heating-allowance list of 7.5 pt cells on the same scan, with other
+// columns ("Οδός", "ΤΚ", a municipal unit beside the postcode).
+constexpr const char* kQHeatingCellMisread =
+    "on the scan of the 7.5 pt condensed list, a cell read with a character wrong is painted "
+    "as read, but the list holds the misread value (\"ΆΑάσονος 41\", \"OyA95\", a ΑΦΜ whose "
+    "last 1 reads as a bracket, a postcode read \"3685 00.\")";
+const std::vector<KnownMiss> kQCalcHeatingListScanned = {
+    {"Ιάσονος 41", kQHeatingCellMisread},
+    {"Ογλ 95", kQHeatingCellMisread},
+    {"992698641", kQHeatingCellMisread},
+    {"385 00", kQHeatingCellMisread}};
 const std::vector<KnownMiss> kQFodtContract = {};
 const std::vector<KnownMiss> kQFodtTaxform = {
     {"ΔΡΑΚΟΠΟΥΛΟΣ", kQBoxedCapitalSurname}};
@@ -579,6 +552,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"r_calc_payroll.pdf", true},
                       Document{"r_calc_payroll_plain.pdf", true},
                       Document{"q_calc_beneficiaries.pdf", true},
+                      Document{"q_calc_heating_list.pdf", true},
                       Document{"q_fodt_contract.pdf", true, kQFodtContract},
                       Document{"q_fodt_taxform.pdf", true, kQFodtTaxform},
                       Document{"q_wp_invoice.pdf", true, kQWpInvoice},
@@ -719,6 +693,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         Document{"q_calc_beneficiaries_scanned.pdf", true, kQCalcBeneficiariesScanned,
                  "q_calc_beneficiaries.pdf", true},
+        Document{"q_calc_heating_list_scanned.pdf", true, kQCalcHeatingListScanned,
+                 "q_calc_heating_list.pdf", true},
         Document{"q_fodt_contract_scanned.pdf", true, kQFodtContract, "q_fodt_contract.pdf", true},
         Document{"q_fodt_taxform_scanned.pdf", true, kQFodtTaxformScanned, "q_fodt_taxform.pdf",
                  true},

@@ -148,6 +148,54 @@ TEST(FindRuledTables, ATableFoundInPiecesIsOneTable) {
   }
 }
 
+// A sheet printed small and scanned: its hairline rules, each about a pixel
+// wide, come out dark or faint by where they fall on the scanner's pixels.
+// The faint rules of the table's rows, lighter than the page's dark level,
+// still widen the table that its darker rules make, out to its outer rules,
+// where a small print's read asks for them; a faint rule that does not run
+// along the table's rows, and rules as light as the paper's noise, do not.
+// A table of print of the common size keeps the box its darker rules give.
+TEST(FindRuledTables, FaintRulesAlongATablesRowsWidenIt) {
+  struct Case {
+    const char* name;
+    void (*faint)(Image&);
+    double x0;  // the table's box, padded
+    double x1;
+  };
+  const std::vector<Case> cases = {
+      {"faint rules on both sides",
+       [](Image& im) {
+         for (const int x : {100, 200, 900}) draw_grey_rule(im, x, 160, 640, 208, 236);
+       },
+       96, 906},
+      {"no faint rule", [](Image&) {}, 296, 706},
+      {"a faint rule beside the table over other rows",
+       [](Image& im) { draw_grey_rule(im, 100, 700, 1180, 208, 236); }, 296, 706},
+      {"rules as light as the paper's noise",
+       [](Image& im) {
+         for (const int x : {100, 200, 900}) draw_grey_rule(im, x, 160, 640, 238, 244);
+       },
+       296, 706},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image = fixtures::noisy_paper(1000, 1300, 250);
+    for (int x = 100; x < 700; x += 23) image.fill_rect(x, 40, x + 2, 67, kBlack);
+    for (const int x : {300, 500, 700}) draw_grey_rule(image, x, 160, 640, 150, 200);
+    c.faint(image);
+    const std::vector<Box> plain = find_ruled_tables(image);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_NEAR(plain[0].x0, 296, 2);
+    EXPECT_NEAR(plain[0].x1, 706, 2);
+    const std::vector<Box> tables = find_ruled_tables_of_small_print(image);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_NEAR(tables[0].x0, c.x0, 2);
+    EXPECT_NEAR(tables[0].x1, c.x1, 2);
+    EXPECT_NEAR(tables[0].y0, 156, 4);
+    EXPECT_NEAR(tables[0].y1, 644, 4);
+  }
+}
+
 TEST(FindRuledTables, RulesSideBySideMakeATableAndNothingElseDoes) {
   struct Case {
     const char* name;

@@ -126,6 +126,33 @@ TEST(ReadTableCrop, AGreekWordReadInLatinLettersEnlargedIsTakenFromTheFirstRead)
   EXPECT_EQ(out[1].left, 110);
 }
 
+// Where the first read is kept (the enlarged one no surer on the whole), a
+// name of a small cell that it reads in Latin look-alikes ("Aonuiva" for
+// "Ασημίνα") and the enlarged read in Greek letters in the same place is
+// taken as the enlarged read has it, with its box brought back; a word the
+// enlarged read leaves in Latin, one of another length and one elsewhere
+// stay as the first read has them.
+TEST(ReadTableCrop, AGreekWordReadInLatinLettersIsTakenFromTheEnlargedReadWhereTheFirstIsKept) {
+  const Image crop(400, 100, Image::Format::Grey, 255);
+  FakeReader fake;
+  fake.width = 400;
+  fake.plain = {confident(read_word("Aonuiva", 10, 20, 60, 14), 90),
+                confident(read_word("Nukngdpoc", 110, 20, 70, 14), 90),
+                confident(read_word("Eadovixidc", 10, 40, 80, 14), 90),
+                confident(read_word("Pitov", 110, 40, 40, 14), 90),
+                confident(read_word("6960422792", 200, 20, 90, 14), 90)};
+  fake.enlarged = {read_word("Ασημίνα", 22, 40, 116, 28), read_word("Nikngdpoc", 222, 40, 140, 28),
+                   read_word("ΑΑΣαλονικιός", 20, 80, 160, 28), read_word("Ρίζου", 220, 160, 80, 28)};
+  const std::vector<TsvRow> out = read_table_crop(crop, DEFAULT_DPI, fake.reader());
+  std::vector<std::string> texts;
+  for (const TsvRow& r : out) texts.push_back(r.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Ασημίνα", "Nukngdpoc", "Eadovixidc", "Pitov",
+                                             "6960422792"}));
+  EXPECT_EQ(out[0].left, 11);
+  EXPECT_EQ(out[0].top, 20);
+  EXPECT_EQ(out[0].width, 58);
+}
+
 // The threshold holds at the render's resolution: the same small print read
 // at twice the resolution stands twice as high and is small all the same.
 TEST(ReadTableCrop, TheHeightIsJudgedAtTheCropsResolution) {

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Remakes the q_ documents of this folder by their own programs: a
 # current-account statement of two pages and a payslip by reportlab's canvas,
-# a payroll and a beneficiary list from their flat spreadsheets by
-# LibreOffice Calc, an employment contract and a tax return's summary sheet
-# from their flat text documents by LibreOffice Writer, an invoice and an
-# overdue notice from their HTML by weasyprint; then scans each as an office
-# scanner does (200 DPI grey, turned 0.4 degree, noise, blur, JPEG quality
-# 85, put on A4). Needs the Debian packages libreoffice-calc-nogui,
+# a payroll, a beneficiary list and a heating-allowance list from their flat
+# spreadsheets by LibreOffice Calc, an employment contract and a tax return's
+# summary sheet from their flat text documents by LibreOffice Writer, an
+# invoice and an overdue notice from their HTML by weasyprint; then scans each
+# as an office scanner does (200 DPI grey, turned 0.4 degree, noise, blur,
+# JPEG quality 85, put on A4). Needs the Debian packages libreoffice-calc-nogui,
 # libreoffice-writer-nogui, python3-reportlab, weasyprint, poppler-utils,
 # imagemagick and img2pdf.
 set -euo pipefail
@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 for name in q_rl_statement q_rl_payslip; do
   /usr/bin/python3 "$name.py" "$name.pdf"
 done
-for name in q_calc_payroll q_calc_beneficiaries; do
+for name in q_calc_payroll q_calc_beneficiaries q_calc_heating_list; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
 done
@@ -29,8 +29,8 @@ for name in q_wp_invoice q_wp_notice; do
   /usr/bin/python3 "make_$name.py"
   weasyprint "$name.html" "$name.pdf"
 done
-for name in q_rl_statement q_rl_payslip q_calc_payroll q_calc_beneficiaries q_fodt_contract q_fodt_taxform \
-  q_wp_invoice q_wp_notice; do
+for name in q_rl_statement q_rl_payslip q_calc_payroll q_calc_beneficiaries q_calc_heating_list q_fodt_contract \
+  q_fodt_taxform q_wp_invoice q_wp_notice; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
