@@ -235,7 +235,11 @@ bool iban_checksum_ok(std::u32string_view compact) {
   return remainder == 1;
 }
 
-std::vector<IbanSpan> iban_spans(std::u32string_view text) {
+namespace {
+
+// The scan of iban_spans; with `letters_may_follow`, a Greek value of its 27
+// characters may also be followed straight away by a letter.
+std::vector<IbanSpan> scanned_iban_spans(std::u32string_view text, bool letters_may_follow) {
   std::vector<IbanSpan> out;
   std::ptrdiff_t consumed = -1;
   for (const Match& m : candidate_re().finditer(text)) {
@@ -255,7 +259,11 @@ std::vector<IbanSpan> iban_spans(std::u32string_view text) {
         separator_run = 0;
         if (!shape_re().fullmatch(value)) continue;
         if (value.compare(0, 2, U"GR") == 0 && !greek_re().fullmatch(value)) continue;
-        if (p + 1 < text.size() && text::is_alnum(text[p + 1])) continue;
+        if (p + 1 < text.size() && text::is_alnum(text[p + 1]) &&
+            !(letters_may_follow && text::is_alpha(text[p + 1]) &&
+              value.size() == kGreekLength && greek_re().fullmatch(value))) {
+          continue;
+        }
         if (!iban_checksum_ok(value)) continue;
         best_end = p + 1;
         have_best = true;
@@ -273,6 +281,16 @@ std::vector<IbanSpan> iban_spans(std::u32string_view text) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<IbanSpan> iban_spans(std::u32string_view text) {
+  return scanned_iban_spans(text, false);
+}
+
+std::vector<IbanSpan> iban_spans_before_letters(std::u32string_view text) {
+  return scanned_iban_spans(text, true);
 }
 
 std::optional<IbanSpan> leading_iban_span(std::u32string_view text) {

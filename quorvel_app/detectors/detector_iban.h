@@ -34,6 +34,15 @@ inline constexpr std::size_t IBAN_MAX_LINE_BREAKS = 1;
 // overlapping. Offsets count code points.
 std::vector<IbanSpan> iban_spans(std::u32string_view text);
 
+// iban_spans(text), and besides them the Greek values of 27 characters that
+// run straight into a letter of any script, as a cell's text runs into the
+// next cell's where the page leaves no space between them
+// ("GR1601101250000000012300695Πάτρα" holds "GR1601101250000000012300695").
+// A Greek value holds only digits after "GR", so where its 25 digits end and
+// a letter begins is where it ends; a digit after them still rules it out,
+// and so does a word character before it. The checksum decides as ever.
+std::vector<IbanSpan> iban_spans_before_letters(std::u32string_view text);
+
 // The first span of iban_spans(text) when it starts at offset 0, read from
 // the start of `text` alone (the scan never looks further than IBAN_WINDOW
 // and the character after it), so a long text costs no more than a short one.

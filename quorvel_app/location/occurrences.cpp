@@ -291,6 +291,16 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
       if (well_formed(r)) rows.back() = envelope(rows.back(), r);
     }
   }
+  // An IBAN's last figure with letters straight after it, no blank between
+  // (the next cell's word drawn against a Greek IBAN that fills its cell):
+  // one word to a reader, painted whole.
+  if (f.type == FindingType::IBAN) {
+    for (std::ptrdiff_t i = index_at(last) + 1;
+         i < n && !blank(i) && text::is_alpha(chars[static_cast<std::size_t>(i)].unicode); ++i) {
+      const BBox r = frame_box(static_cast<int>(i));
+      if (well_formed(r)) rows.back() = envelope(rows.back(), r);
+    }
+  }
   for (BBox& row : rows) {
     row = frame.to_device(row);
   }
@@ -659,6 +669,15 @@ std::vector<Finding> bind_native_spans(std::span<const TextChar> chars, std::u32
 
 // ---------------------------------------------------------------- white space between parts
 
+namespace {
+
+bool greek_iban(FindingType type, std::string_view text) {
+  static const Regex greek(R"(GR[0-9]{25})", kIgnoreCase);
+  return type == FindingType::IBAN && greek.fullmatch(without_space(text::to_u32(text)));
+}
+
+}  // namespace
+
 bool parts_may_run_together(FindingType type) {
   switch (type) {
     case FindingType::ADT:
@@ -681,7 +700,9 @@ std::u32string whitespace_occurrence_pattern(FindingType type, std::string_view 
     if (i > 0) pattern += separator;
     pattern += escape_literal(parts[i]);
   }
-  pattern += U"(?!\\w)";
+  // A Greek IBAN holds only digits after "GR": a letter straight after its
+  // last figure is the next cell's text drawn against it, not more of it.
+  pattern += greek_iban(type, text) ? U"(?![\\p{N}_])" : U"(?!\\w)";
   return pattern;
 }
 
@@ -725,7 +746,9 @@ std::vector<Finding> text_layer_occurrences(const pdf::TextPage& text_page, cons
   for (const std::vector<BBox>& rows : native_rows(text_page, f.text)) {
     located.push_back(placed(f, rows));
   }
-  if (located.empty() || word_count(f.text) > 1) {
+  // A Greek IBAN is also sought part for part: where the next cell's word is
+  // drawn against it, that reading boxes the word with it.
+  if (located.empty() || word_count(f.text) > 1 || greek_iban(f.type, f.text)) {
     std::vector<Finding> spread =
         native_whitespace_occurrences(text_page.chars(), f, text_page.frame());
     // The list chosen by the counts decides, but a place that only the

@@ -99,7 +99,9 @@ struct SpanDiscovery {
 // another as adjacent field lines (an address or a name wrapping under the
 // start of its line's text included), judged in the page's reading frame,
 // or, for a value other than a company's name, as running text wraps (a
-// person's name only where its line goes on after its second row).
+// person's name only where its line goes on after its second row). The box
+// takes in the words glued to the value's ends, and for an IBAN the letters
+// drawn straight after its last figure with no blank between.
 std::vector<Finding> bind_native_spans(const pdf::Page& page, std::u32string_view text,
                                        const std::vector<SpanDiscovery>& discoveries);
 // The same over a character stream already read from a page whose reading
@@ -116,8 +118,9 @@ bool parts_may_run_together(FindingType type);
 
 // The pattern that finds `text` part for part: its white-space separated
 // parts, each literal, joined by \s* for the kinds above and \s+ otherwise,
-// guarded by (?<!\w) and (?!\w). Matched ignoring letter case. Empty when the
-// text has no part.
+// guarded by (?<!\w) and (?!\w); a Greek IBAN's end only by (?![\p{N}_]),
+// as a letter after its 27th character is no part of it. Matched ignoring
+// letter case. Empty when the text has no part.
 std::u32string whitespace_occurrence_pattern(FindingType type, std::string_view text);
 
 // One located copy of `finding` per place on the page where its value is

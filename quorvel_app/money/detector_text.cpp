@@ -94,7 +94,7 @@ std::vector<Finding> detect_in_text(std::u32string_view text, int page_number,
   if (options.phones) findings.add(FindingType::PHONE, whole_matches(PHONE_RE(), text));
   if (options.iban) {
     FoundValues ibans;
-    for (IbanSpan& s : iban_spans(text)) ibans.push_back(std::move(s.text));
+    for (IbanSpan& s : iban_spans_before_letters(text)) ibans.push_back(std::move(s.text));
     findings.add(FindingType::IBAN, ibans);
   }
   if (options.ip_address) {

@@ -143,6 +143,51 @@ TEST(IbanSpans, ChecksumHelper) {
   EXPECT_FALSE(iban_checksum_ok(U"GR1"));
 }
 
+// A Greek IBAN whose cell's text runs straight into the next cell's.
+TEST(IbanSpansBeforeLetters, AGreekValueEndsWhereTheNextCellsLettersBegin) {
+  struct Case {
+    std::u32string text;
+    std::u32string value;  // empty: no span
+    std::size_t start = 0;
+  };
+  const Case cases[] = {
+      {GR + u32("Αμαλιάδα"), GR, 0},
+      {u32("14 ") + GR + u32("Πάτρα 2.356,54"), GR, 3},
+      {GR + U"Patra", GR, 0},  // a town in Latin letters
+      {u32("GR16 0110 1250 0000 0001 2300 695Πύργος"), u32("GR16 0110 1250 0000 0001 2300 695"), 0},
+      {U"gr1601101250000000012300695" + u32("Αίγιο"), U"gr1601101250000000012300695", 0},
+      // Still no IBAN: a digit after the 27 characters, a changed digit, a
+      // letter before it, another country's value (its body may hold
+      // letters, so where it ends is not known), 26 characters.
+      {GR + u32("5Πάτρα"), U""},
+      {U"GR1601101250000000012300696" + u32("Πάτρα"), U""},
+      {u32("Λ") + GR + u32("Πάτρα"), U""},
+      {DE + u32("Μόναχο"), U""},
+      {U"GR560110125000000001230069" + u32("Πάτρα"), U""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<IbanSpan> spans = iban_spans_before_letters(c.text);
+    if (c.value.empty()) {
+      EXPECT_TRUE(spans.empty()) << text::to_utf8(c.text);
+      continue;
+    }
+    ASSERT_EQ(spans.size(), 1u) << text::to_utf8(c.text);
+    EXPECT_EQ(spans[0].text, c.value);
+    EXPECT_EQ(spans[0].start, c.start);
+    EXPECT_EQ(spans[0].end, c.start + c.value.size());
+    // The plain scan still takes no value that runs into a word.
+    EXPECT_TRUE(iban_spans(c.text).empty()) << text::to_utf8(c.text);
+  }
+  // Values the plain scan takes are taken alike.
+  const std::u32string t = GR + U", " + DE + u32(" και ") + GR + u32("Πάτρα");
+  const std::vector<IbanSpan> spans = iban_spans_before_letters(t);
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_EQ(spans[0].text, GR);
+  EXPECT_EQ(spans[1].text, DE);
+  EXPECT_EQ(spans[2].text, GR);
+  EXPECT_EQ(iban_spans(t).size(), 2u);
+}
+
 // A 0 that OCR reads as a letter where the IBAN must hold a digit.
 TEST(IbanOcrDigits, ZerosReadAsLettersWhereADigitBelongs) {
   struct Case {

@@ -302,9 +302,9 @@ const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακά
 // What the grants list and the payroll of wrapped headings still leave
 // readable, with why.
 constexpr const char* kIbanGluedToNextCell =
-    "the IBAN written whole fills its cell, and the town's text in the cell after it starts "
-    "against its last figure: the two cells read as one word (\"...548Αμαλιάδα\"), which no "
-    "IBAN rule takes";
+    "on the scan, the IBAN written whole fills its cell and the town's word starts against "
+    "its last figure: the read gives one word, the town often in Latin look-alikes "
+    "(\"...541Ndtpa\"), and the table's read of the cell takes no IBAN that runs into letters";
 constexpr const char* kGrantsTotals =
     "the total under a heading of two lines (\"Ποσό\" over \"πληρωμής\"), without a currency "
     "sign, is not listed (the rows above it are)";
@@ -316,21 +316,7 @@ constexpr const char* kPayrollScannedSurname =
     "on the scan of the payroll a surname read in Latin look-alikes (\"Mnovpavtac\" for "
     "\"Μπουραντάς\") is no name";
 const std::vector<KnownMiss> kPEGrants = {
-    {"GR5701782719244268668999548", kIbanGluedToNextCell},
-    {"GR1601423650744920688961541", kIbanGluedToNextCell},
-    {"GR5901467290278488783352075", kIbanGluedToNextCell},
-    {"GR6401790706788141782792333", kIbanGluedToNextCell},
-    {"GR0401415471184564626609655", kIbanGluedToNextCell},
-    {"GR1401726872900452860496341", kIbanGluedToNextCell},
-    {"GR1001101806118138294557016", kIbanGluedToNextCell},
-    {"GR1602661999177129878028967", kIbanGluedToNextCell},
-    {"GR0601111168370745839407169", kIbanGluedToNextCell},
-    {"GR4901112170288233361315403", kIbanGluedToNextCell},
-    {"GR8501787219217617274657083", kIbanGluedToNextCell},
-    {"GR9201468357957783892568204", kIbanGluedToNextCell},
-    {"GR4301410489966275814944778", kIbanGluedToNextCell},
     {"19.477,80", kGrantsTotals},
-    {"GR3801437326993682314626557", kPaintedShortCell},
 };
 const std::vector<KnownMiss> kPEGrantsScanned = {
     {"GR5701782719244268668999548", kIbanGluedToNextCell},
@@ -403,8 +389,8 @@ constexpr const char* kQPhoneAfterPostcode =
     "a mobile after \"τηλ.\" in a justified sentence, right after the postcode \"ΤΚ 241 32,\": "
     "listed by no rule (not looked into yet)";
 constexpr const char* kQBoxedCapitalSurname =
-    "a surname in capitals alone in a black-ruled box on the line under its small label "
-    "(\"Επώνυμο υπόχρεου\", \"Επώνυμο συζύγου\"): not taken as a name";
+    "on the scan, a surname in capitals alone in a black-ruled box on the line under its small "
+    "label (\"Επώνυμο υπόχρεου\", \"Επώνυμο συζύγου\"): not taken as a name";
 constexpr const char* kQBoxedSeriesOnScan =
     "an identity card's one-letter series (\"Χ 771204\") in a box under \"Αριθμός ταυτότητας\": "
     "taken on the text page, not on the scan";
@@ -456,12 +442,50 @@ const std::vector<KnownMiss> kQCalcHeatingListScanned = {
     {"992698641", kQHeatingCellMisread},
     {"385 00", kQHeatingCellMisread}};
 const std::vector<KnownMiss> kQFodtContract = {};
-const std::vector<KnownMiss> kQFodtTaxform = {
-    {"ΔΡΑΚΟΠΟΥΛΟΣ", kQBoxedCapitalSurname}};
+const std::vector<KnownMiss> kQFodtTaxform = {};
 const std::vector<KnownMiss> kQFodtTaxformScanned = {
     {"ΔΡΑΚΟΠΟΥΛΟΣ", kQBoxedCapitalSurname},
     {"ΜΑΝΤΑ", kQBoxedCapitalSurname},
     {"Χ 771204", kQBoxedSeriesOnScan}};
+// What the list of refunds and the application of boxed fields still leave
+// readable, with why.
+constexpr const char* kRefundsScanned =
+    "on the scan of the refunds list (10 pt cells, the IBAN cell against the town's) the IBAN "
+    "is read with the town's word against its last figure, mostly in Latin look-alikes "
+    "(\"Ndtpa\"), or a figure short, and the refunds without a currency sign under "
+    "\"Επιστροφή\", a ΑΦΜ and some names given name first are taken by no rule (not looked "
+    "into yet)";
+constexpr const char* kBoxedSecondColumnAmounts =
+    "amounts without a currency sign in the spouse's column of the boxed income table, and "
+    "the allowance in a shaded box beside its label: not taken, while the applicant's column "
+    "beside them is";
+const std::vector<KnownMiss> kRCalcRefundsScanned = {
+    {"GR3201775735085619982640858", kRefundsScanned},
+    {"98,06", kRefundsScanned},
+    {"462809563", kRefundsScanned},
+    {"GR6401712141889200933950628", kRefundsScanned},
+    {"505,03", kRefundsScanned},
+    {"GR8001156864569309227521696", kRefundsScanned},
+    {"653,43", kRefundsScanned},
+    {"GR8901180344127603481427861", kRefundsScanned},
+    {"689,85", kRefundsScanned},
+    {"Φωτεινή Λαμπράκη", kRefundsScanned},
+    {"GR0702627726584944746185990", kRefundsScanned},
+    {"664,20", kRefundsScanned},
+    {"218,96", kRefundsScanned},
+    {"Δέσποινα Μαυρίδου", kRefundsScanned},
+    {"GR5101788864578987056588317", kRefundsScanned},
+    {"560,43", kRefundsScanned},
+    {"Άγγελος Τσακίρογλου", kRefundsScanned},
+    {"GR8802611951875781227019331", kRefundsScanned},
+    {"892,22", kRefundsScanned},
+    {"GR7101727396745014261843066", kRefundsScanned},
+    {"378,53", kRefundsScanned},
+    {"GR2101797775514712322499847", kRefundsScanned},
+    {"384,52", kRefundsScanned}};
+const std::vector<KnownMiss> kRFodtAllowance = {{"8.905,30", kBoxedSecondColumnAmounts},
+                                                {"640,75", kBoxedSecondColumnAmounts},
+                                                {"214,50", kBoxedSecondColumnAmounts}};
 const std::vector<KnownMiss> kQRlStatementScanned = {
     {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
     {"262 23", kQHolderBlockOnScan},
@@ -556,7 +580,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"q_fodt_contract.pdf", true, kQFodtContract},
                       Document{"q_fodt_taxform.pdf", true, kQFodtTaxform},
                       Document{"q_wp_invoice.pdf", true, kQWpInvoice},
-                      Document{"q_wp_notice.pdf", true}),
+                      Document{"q_wp_notice.pdf", true},
+                      Document{"r_calc_refunds.pdf", true},
+                      Document{"r_fodt_allowance.pdf", true, kRFodtAllowance}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -699,7 +725,11 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"q_fodt_taxform_scanned.pdf", true, kQFodtTaxformScanned, "q_fodt_taxform.pdf",
                  true},
         Document{"q_wp_invoice_scanned.pdf", true, kQWpInvoiceScanned, "q_wp_invoice.pdf", true},
-        Document{"q_wp_notice_scanned.pdf", true, {}, "q_wp_notice.pdf", true}),
+        Document{"q_wp_notice_scanned.pdf", true, {}, "q_wp_notice.pdf", true},
+        Document{"r_calc_refunds_scanned.pdf", true, kRCalcRefundsScanned, "r_calc_refunds.pdf",
+                 true},
+        Document{"r_fodt_allowance_scanned.pdf", true, kRFodtAllowance, "r_fodt_allowance.pdf",
+                 true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -524,5 +524,26 @@ TEST_F(PackagedLabels, AGreekFormYieldsItsFields) {
   }
 }
 
+// A form's box labels a surname or a given name by whose it is (the
+// taxpayer's, the declarant's, the employee's), the value on the line under
+// the small label: each is that name field.
+TEST_F(PackagedLabels, ANameLabelOfThePersonsRoleOverItsValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Επώνυμο υπόχρεου\nΔΡΑΚΟΠΟΥΛΟΣ", "surname"},
+      {"Επώνυμο δικαιούχου\nΚΑΛΟΓΕΡΟΠΟΥΛΟΥ", "surname"},
+      {"ΕΠΩΝΥΜΟ ΔΗΛΟΥΝΤΟΣ\nΜΑΥΡΙΔΗΣ", "surname"},
+      {"Επώνυμο μισθωτού\nΣΑΡΛΗ", "surname"},
+      {"Όνομα υπόχρεου\nΧΡΥΣΟΒΑΛΑΝΤΗΣ", "given_name"},
+      {"Όνομα δηλούντος\nΕΙΡΗΝΗ", "given_name"},
+  };
+  for (const auto& [form, id] : cases) {
+    const std::u32string text = u32(form);
+    const std::vector<StructuredCandidate> got = structured_candidates(text);
+    ASSERT_EQ(got.size(), 1u) << form;
+    EXPECT_EQ(got[0].record->id, id) << form;
+    EXPECT_EQ(got[0].field.text, text.substr(text.find(U'\n') + 1)) << form;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -106,6 +106,9 @@ TEST(WhitespacePattern, SeparatorByKindAndLiteralParts) {
   };
   const Case cases[] = {
       {FindingType::IBAN, "GR16 0110  1250", U"(?<!\\w)GR16\\s*0110\\s*1250(?!\\w)"},
+      {FindingType::IBAN, "GR16 0110 1250 0000 0001 2300 695",
+       U"(?<!\\w)GR16\\s*0110\\s*1250\\s*0000\\s*0001\\s*2300\\s*695(?![\\p{N}_])"},
+      {FindingType::IBAN, "DE89370400440532013000", U"(?<!\\w)DE89370400440532013000(?!\\w)"},
       {FindingType::AFM, "123456789", U"(?<!\\w)123456789(?!\\w)"},
       {FindingType::NAME, " Μαρία\u00a0Κωνσταντίνου ", U"(?<!\\w)Μαρία\\s+Κωνσταντίνου(?!\\w)"},
       {FindingType::ADDRESS, "Οδός 4.2-Α", U"(?<!\\w)Οδός\\s+4\\.2\\-Α(?!\\w)"},
@@ -128,6 +131,13 @@ TEST(WhitespacePattern, SeparatorByKindAndLiteralParts) {
   const Regex dotted(whitespace_occurrence_pattern(FindingType::ADDRESS, "4.2"), kIgnoreCase);
   EXPECT_TRUE(dotted.search(U"οδός 4.2 x"));
   EXPECT_FALSE(dotted.search(U"οδός 4x2 x"));
+  // A Greek IBAN's end: a letter may follow it, a digit may not.
+  const Regex greek_iban(
+      whitespace_occurrence_pattern(FindingType::IBAN, "GR1601101250000000012300695"), kIgnoreCase);
+  EXPECT_TRUE(greek_iban.search(text::u32("GR1601101250000000012300695Πάτρα")));
+  EXPECT_TRUE(greek_iban.search(U"GR1601101250000000012300695Patra"));
+  EXPECT_FALSE(greek_iban.search(U"GR16011012500000000123006951"));
+  EXPECT_FALSE(greek_iban.search(U"GR1601101250000000012300695_"));
   // Caseless with the Greek sigmas as one letter.
   const Regex name(whitespace_occurrence_pattern(FindingType::NAME, "Νίκος Σ"), kIgnoreCase);
   EXPECT_TRUE(name.search(U"ΝΊΚΟΣ\r\n σ"));

@@ -174,6 +174,38 @@ TEST(NativeWhitespaceOccurrences, IbanGroupsWithMixedWhiteSpace) {
   EXPECT_NEAR(out[4].bbox->y1, 792 - 666, 4.0);
 }
 
+// A Greek IBAN that fills its cell, with the next cell's town drawn against
+// its last figure: found there and boxed with the town's letters, the one
+// word a reader sees; a figure after it still rules the place out.
+TEST(NativeWhitespaceOccurrences, GreekIbanWithTheNextCellsTextAgainstIt) {
+  TempDir dir;
+  const auto path = fixtures::text_runs_pdf(
+      dir / "glued.pdf", {
+                             {72, 760, 11, "GR1601101250000000012300695Πάτρα"},
+                             {72, 740, 11, "GR1601101250000000012300695"},
+                             {72, 720, 11, "GR16011012500000000123006957Πάτρα"},
+                         });
+  const pdf::Document doc = pdf::Document::open(path);
+  const pdf::Page page = doc.load_page(0);
+  const std::vector<Finding> out =
+      native_whitespace_occurrences(page, finding(FindingType::IBAN, "GR1601101250000000012300695"));
+  ASSERT_EQ(out.size(), 2u);
+  ASSERT_TRUE(out[0].bbox && out[1].bbox);
+  EXPECT_NEAR(out[0].bbox->y1, 792 - 760, 4.0);
+  // From the same first figure, on over the town.
+  EXPECT_NEAR(out[0].bbox->x0, out[1].bbox->x0, 0.01);
+  EXPECT_GT(out[0].bbox->x1, out[1].bbox->x1 + 20);
+  EXPECT_EQ(out[0].text, "GR1601101250000000012300695");
+  // The analysis's location of the finding boxes the two places alike.
+  const std::vector<Finding> located = text_layer_occurrences(
+      page.text_page(), finding(FindingType::IBAN, "GR1601101250000000012300695"));
+  ASSERT_EQ(located.size(), 2u);
+  for (std::size_t i = 0; i < located.size(); ++i) {
+    ASSERT_TRUE(located[i].bbox);
+    EXPECT_NEAR(located[i].bbox->x1, out[i].bbox->x1, 0.01) << i;
+  }
+}
+
 TEST(NativeWhitespaceOccurrences, WordEdgesKindsAndCase) {
   TempDir dir;
   const auto path =

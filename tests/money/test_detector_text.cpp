@@ -378,6 +378,10 @@ TEST(DetectInText, NoValueReadsAcrossACellsEdge) {
       {"Α.Μ.Κ.Α.\t15038512347\tΗμέρες\t25", {regex(FT::AMKA, "15038512347")}},
       {"IBAN\tGR16 0110 1250 0000 0001 2300 695\t12",
        {regex(FT::IBAN, "GR16 0110 1250 0000 0001 2300 695")}},
+      // An IBAN that fills its cell, the next cell's town against its last
+      // figure with no edge between them.
+      {"14\tGR1601101250000000012300695Πάτρα\t1.245,03",
+       {regex(FT::IBAN, "GR1601101250000000012300695")}},
       // A label cell, the street, the postcode and the town cells.
       {"Διεύθυνση\tΣταδίου 5\t105 62\tΑθήνα", {regex(FT::ADDRESS, "Διεύθυνση Σταδίου 5")}},
       {"Τ.Κ.\t105 62", {regex(FT::POSTAL_CODE, "105 62")}},

@@ -21,7 +21,9 @@
 # declaration of justified paragraphs by Writer and a card statement of ISO
 # dates by reportlab's canvas (the p_d_ documents); two payrolls by Calc, one
 # ruled with dark headings at the left of their cells and one without rules
-# with grey headings centred in theirs (the r_ documents); then the lists scanned
+# with grey headings centred in theirs (the r_ documents); a list of refunds
+# whose IBAN cells touch the town's by Calc and an application of boxed fields
+# by Writer (the r_ documents); then the lists scanned
 # as an office scanner scans them (200 DPI grey, turned 0.4 degree, noise,
 # blur, JPEG quality 85, put on A4). Needs the Debian packages
 # libreoffice-calc-nogui, libreoffice-writer-nogui, python3-reportlab,
@@ -72,7 +74,7 @@ soffice --headless --convert-to pdf --outdir "$here" calc_payroll_headings.fods 
 soffice --headless --convert-to pdf --outdir "$here" calc_rent_ledger.fods >/dev/null
 /usr/bin/python3 make_r_calc_overtime.py
 soffice --headless --convert-to pdf --outdir "$here" r_calc_overtime.fods >/dev/null
-for name in p_e_grants p_e_payroll; do
+for name in p_e_grants p_e_payroll r_calc_refunds; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
 done
@@ -86,7 +88,7 @@ for name in n_calc_bank n_calc_staff; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
 done
-for name in n_fodt_lease n_fodt_certificate p_d_declaration; do
+for name in n_fodt_lease n_fodt_certificate p_d_declaration r_fodt_allowance; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
 done
@@ -113,7 +115,8 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   rl_statement_shaded \
   n_calc_bank n_calc_staff n_fodt_lease n_fodt_certificate n_rl_card n_rl_payslip n_wp_invoice n_wp_water_bill \
   calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale p_d_declaration p_d_card p_e_grants p_e_payroll p_f_wide_claims p_g_statement_calc \
-  r_calc_overtime; do
+  r_calc_overtime \
+  r_calc_refunds r_fodt_allowance; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
