@@ -330,13 +330,6 @@ const std::vector<KnownMiss> kNFodtCertificateScanned = {
     {"3.114,72", kBareRuledColumnOnScan}};
 const std::vector<KnownMiss> kNRlCardScanned = {{"89,86 EUR", kCreditSuffixOnScan},
                                                 {"246,44 EUR", kCreditSuffixOnScan}};
-// What the sworn declaration of justified paragraphs still leaves readable.
-constexpr const char* kEmailHyphenBroken =
-    "an e-mail in brackets that the line break cuts after a hyphen "
-    "(\"(evangelia.ntokou-\" over \"karamanli@mailbox-larisas.gr),\"): only its part on the "
-    "second line is an e-mail to the e-mail rule, and the part before the break stays readable";
-const std::vector<KnownMiss> kPdDeclaration = {
-    {"evangelia.ntokou-karamanli@mailbox-larisas.gr", kEmailHyphenBroken}};
 const std::vector<KnownMiss> kNRlPayslipScanned = {
     {"GR05 0115 9927 0931 7114 1790 542", kIbanInBoxOnScan}};
 const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
@@ -459,9 +452,6 @@ const std::vector<KnownMiss> kPEPayrollScanned = {
 
 // What the eight documents of other banks, firms and layouts (the q_ files)
 // still leave unlisted or readable, with why.
-constexpr const char* kQHyphenStreet =
-    "a long street whose name holds a hyphen (\"Επαρχιακή Οδός Άργους-Ναυπλίου 21\") on a line "
-    "over the table after the employer's ΑΦΜ: not taken as an address (not looked into yet)";
 constexpr const char* kQWrappedAmountHeadings =
     "amount cells without a currency sign under dark heading cells whose words wrap over two "
     "lines (\"Μικτές\" / \"αποδοχές\", \"Καθαρές\" / \"αποδοχές\") and under \"Εισφορές\" beside them: "
@@ -507,17 +497,11 @@ constexpr const char* kQStatementRowsOnScan =
     "amount rule";
 constexpr const char* kQFooterEmailOnScan =
     "the bank's e-mail in the 7 pt grey page footer: taken on the text page, not on the scan";
-constexpr const char* kQShortMonthDate =
-    "a date with its month shortened to three letters (\"12 Νοε 2025\") in a small box under "
-    "\"Ημερομηνία\": the date rule takes months written whole";
 constexpr const char* kQBandTextOnScan =
-    "the seller's street and postcode in white on the dark band of the page head: the scan's "
-    "read gives no words for them";
-constexpr const char* kQSecondIbanOnScan =
-    "the first of two IBANs on one payment line, each after its bank's name: taken on the "
-    "text page, not on the scan (not looked into yet)";
+    "the seller's street and postcode in white on the dark band of the page head: the page "
+    "read gives two garbled words for the whole band (\"va\", \"oT\"), and no second read "
+    "takes the band's light letters on their dark ground";
 const std::vector<KnownMiss> kQCalcPayroll = {
-    {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
     {"842,82", kQWrappedAmountHeadings},
     {"116,90", kQWrappedAmountHeadings},
     {"725,92", kQWrappedAmountHeadings},
@@ -571,7 +555,6 @@ const std::vector<KnownMiss> kQCalcPayroll = {
     {"3.907,02", kQWrappedAmountHeadings},
     {"24.261,85", kQWrappedAmountHeadings}};
 const std::vector<KnownMiss> kQCalcPayrollScanned = {
-    {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
     {"842,82", kQPayrollScan},
     {"116,90", kQPayrollScan},
     {"725,92", kQPayrollScan},
@@ -715,11 +698,7 @@ const std::vector<KnownMiss> kQRlStatementScanned = {
     {"27,14", kQStatementRowsOnScan},
     {"776,99", kQStatementRowsOnScan},
     {"776,99 €", kQStatementRowsOnScan}};
-const std::vector<KnownMiss> kQWpInvoice = {
-    {"12 Νοε 2025", kQShortMonthDate}};
 const std::vector<KnownMiss> kQWpInvoiceScanned = {
-    {"12 Νοε 2025", kQShortMonthDate},
-    {"GR89 0172 4630 0054 6305 2718 915", kQSecondIbanOnScan},
     {"Λεωφ. Κουντουριώτη 62", kQBandTextOnScan},
     {"741 31", kQBandTextOnScan}};
 
@@ -767,7 +746,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"n_calc_staff.pdf", true},
                       Document{"n_fodt_lease.pdf", true},
                       Document{"n_fodt_certificate.pdf", true},
-                      Document{"p_d_declaration.pdf", true, kPdDeclaration},
+                      Document{"p_d_declaration.pdf", true},
+                      Document{"r_fodt_relocation.pdf", true},
                       Document{"p_d_card.pdf", true},
                       Document{"n_rl_card.pdf", true},
                       Document{"n_rl_payslip.pdf", true},
@@ -787,7 +767,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"q_calc_beneficiaries.pdf", true},
                       Document{"q_fodt_contract.pdf", true, kQFodtContract},
                       Document{"q_fodt_taxform.pdf", true, kQFodtTaxform},
-                      Document{"q_wp_invoice.pdf", true, kQWpInvoice},
+                      Document{"q_wp_invoice.pdf", true},
                       Document{"q_wp_notice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
@@ -921,8 +901,8 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"n_fodt_certificate_scanned.pdf", true, kNFodtCertificateScanned,
                  "n_fodt_certificate.pdf", true},
         Document{"n_rl_card_scanned.pdf", true, kNRlCardScanned, "n_rl_card.pdf", true},
-        Document{"p_d_declaration_scanned.pdf", true, kPdDeclaration, "p_d_declaration.pdf",
-                 true},
+        Document{"p_d_declaration_scanned.pdf", true, {}, "p_d_declaration.pdf", true},
+        Document{"r_fodt_relocation_scanned.pdf", true, {}, "r_fodt_relocation.pdf", true},
         Document{"p_d_card_scanned.pdf", true, {}, "p_d_card.pdf", true},
         Document{"n_rl_payslip_scanned.pdf", true, kNRlPayslipScanned, "n_rl_payslip.pdf", true},
         Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},
