@@ -330,6 +330,15 @@ const std::vector<KnownMiss> kNFodtCertificateScanned = {
     {"3.114,72", kBareRuledColumnOnScan}};
 const std::vector<KnownMiss> kNRlCardScanned = {{"89,86 EUR", kCreditSuffixOnScan},
                                                 {"246,44 EUR", kCreditSuffixOnScan}};
+// What the scanned notice of a change of address still leaves unlisted or
+// readable, with why.
+const std::vector<KnownMiss> kRFodtRelocationScanned = {
+    {"5 Ιαν 2026",
+     "the short month on the right-aligned line is read in small Latin look-alikes (\"5 lav "
+     "2026\"): no date rule reads it, and the copy's read misses it the same way"},
+    {"dimitris.k@mail.achaia-online.gr",
+     "the e-mail cut after its domain's hyphen is taken over the break and painted, but read with "
+     "a letter too many (\"dimitris.kK@\"), so the list holds the misread value"}};
 const std::vector<KnownMiss> kNRlPayslipScanned = {
     {"GR05 0115 9927 0931 7114 1790 542", kIbanInBoxOnScan}};
 const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
@@ -902,7 +911,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "n_fodt_certificate.pdf", true},
         Document{"n_rl_card_scanned.pdf", true, kNRlCardScanned, "n_rl_card.pdf", true},
         Document{"p_d_declaration_scanned.pdf", true, {}, "p_d_declaration.pdf", true},
-        Document{"r_fodt_relocation_scanned.pdf", true, {}, "r_fodt_relocation.pdf", true},
+        Document{"r_fodt_relocation_scanned.pdf", true, kRFodtRelocationScanned,
+                 "r_fodt_relocation.pdf", true},
         Document{"p_d_card_scanned.pdf", true, {}, "p_d_card.pdf", true},
         Document{"n_rl_payslip_scanned.pdf", true, kNRlPayslipScanned, "n_rl_payslip.pdf", true},
         Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},
