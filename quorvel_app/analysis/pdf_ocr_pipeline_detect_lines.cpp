@@ -147,7 +147,8 @@ namespace {
 // `below`, the line that continues it, each pushed with one box per line.
 void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
                        std::span<const OcrWord> below, const WrappedKinds& digits,
-                       const WrappedKinds& greek, const WrappedNameReader& names = {}) {
+                       const WrappedKinds& greek, const WrappedNameReader& names = {},
+                       bool emails = false) {
   const LineText top = line_text_with_offsets(above);
   const LineText bottom = line_text_with_offsets(below);
   const std::u32string joined = top.text + U'\n' + bottom.text;
@@ -165,11 +166,13 @@ void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
        values_across_line_breaks(replace_micro_sign(ocr_latin_to_greek(joined)), greek)) {
     values.push_back(std::move(v));
   }
-  // Names are read as the words stand, as the line's own name rules read them.
-  if (names) {
-    WrappedKinds person;
-    person.names = names;
-    for (WrappedValue& v : values_across_line_breaks(joined, person)) values.push_back(std::move(v));
+  // Names and e-mails are read as the words stand, as the line's own rules
+  // read them.
+  if (names || emails) {
+    WrappedKinds plain;
+    plain.names = names;
+    plain.emails = emails;
+    for (WrappedValue& v : values_across_line_breaks(joined, plain)) values.push_back(std::move(v));
   }
   for (const WrappedValue& value : values) {
     const std::vector<OcrWord> matched =
@@ -246,7 +249,7 @@ void wrapped_value_stage(PageContext& page, const LineState& line) {
   greek.dates = options.dates;
   const WrappedNameReader names = options.names ? WrappedNameReader(wrapped_person_names) : nullptr;
   if (!digits.ibans && !digits.phones && !greek.postcodes && !greek.addresses && !greek.dates &&
-      !names) {
+      !names && !options.emails) {
     return;
   }
   if (const WordRun* beside = continuation_beside(page, line.line_idx);
@@ -271,7 +274,7 @@ void wrapped_value_stage(PageContext& page, const LineState& line) {
     sender_block_fragments(page, line.line_words, *split, false);
     return;
   }
-  wrapped_values_of(page, line.line_words, *next, digits, greek, names);
+  wrapped_values_of(page, line.line_words, *next, digits, greek, names, options.emails);
   sender_block_fragments(page, line.line_words, *next, true);
 }
 

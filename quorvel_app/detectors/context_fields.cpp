@@ -39,6 +39,18 @@ const std::string& STREET_PREFIX() {
   return s;
 }
 
+// The kind of a road that its name opens with before a capitalised prefix:
+// an adjective in -ική or -ακή (-ικής, -ακής, in capitals too), after
+// "Παλαιά" or "Νέα" at most ("Εθνικής Οδού", "Επαρχιακή Οδός", "ΠΑΛΑΙΑ
+// ΕΘΝΙΚΗ ΟΔΟΣ"). A capitalised word before "Οδός" that is no such adjective
+// ("Κατοικία Οδός ...") stays out.
+const std::string& ROAD_KIND() {
+  static const std::string s =
+      cat({"(?:(?i:παλαι[άα]ς?|ν[έε]ας?)", H, "+)?[", CAPITALS, "][", LETTERS,
+           "]{2,}(?i:[ια]κ[ήη]ς?)", H, "+(?=Ο[δΔ])"});
+  return s;
+}
+
 const std::string& ADDRESS_WORD() {
   static const std::string s =
       cat({"(?:[", CAPITALS, "][", LETTERS, "]{0,7}\\.|[", CAPITALS, "][", LETTERS, "-]{1,39})"});
@@ -111,7 +123,8 @@ const std::string& ADDRESS_CORE() {
 const Regex& ADDRESS_RE() {
   // The optional tail (postcode and town) is refused where the label ΤΚ
   // follows, so a labelled postcode is left to POSTAL_LABEL_RE.
-  static const Regex re(cat({"(?<!\\w)", ADDRESS_CORE(), "(?:", H, "*[,–-]{1,2}", H,
+  static const Regex re(cat({"(?<!\\w)(?:", ROAD_KIND(), ")?", ADDRESS_CORE(), "(?:", H,
+                             "*[,–-]{1,2}", H,
                              "*(?!(?i:ΤΚ)(?!\\w))(?:[1-8][0-9]{2} ?[0-9]{2}", H,
                              "*[,–-]{0,2}", H, "*)?", WORD(), "(?:", H, "+", WORD(), ")?)?"}));
   return re;

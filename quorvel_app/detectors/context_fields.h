@@ -38,6 +38,7 @@ inline constexpr std::string_view CAPITALS = greek::CAPITALS;
 const std::string& WORD();
 const std::string& STREET();
 const std::string& STREET_PREFIX();
+const std::string& ROAD_KIND();
 const std::string& ADDRESS_WORD();
 const std::string& ADDRESS_COMPONENT();
 const std::string& ADDRESS_SINGLE_LINE();
@@ -53,8 +54,11 @@ const std::string& ADDRESS_CORE();
 
 // A street prefix (Οδός, Οδ., Λεωφόρος, Λεωφ., Λ., any case), a street name
 // of one to four parts (broken once across a line at most), a house number,
-// and optionally a postcode and a town after a comma or dash.
-//   matches "Οδός Πανεπιστημίου 10, 10679 Αθήνα"; not "Σταδίου 5"
+// and optionally a postcode and a town after a comma or dash. A road whose
+// name opens with its kind before a capitalised "Οδός" ("Εθνική Οδός",
+// "Παλαιά Επαρχιακή Οδός") is matched from its kind.
+//   matches "Οδός Πανεπιστημίου 10, 10679 Αθήνα", "Επαρχιακή Οδός
+//   Άργους-Ναυπλίου 21"; not "Σταδίου 5"
 const Regex& ADDRESS_RE();
 
 // A postcode (group "value") directly after a complete address: a prefixed

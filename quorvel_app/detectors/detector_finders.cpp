@@ -27,6 +27,23 @@ FoundValues labelled_afm(std::u32string_view text, bool valid) {
 
 }  // namespace
 
+FoundValues find_emails(std::u32string_view text) {
+  const std::vector<Match> broken = EMAIL_ACROSS_BREAK_RE().finditer(text);
+  std::vector<Match> found = broken;
+  for (Match& m : EMAIL_RE().finditer(text)) {
+    // The piece of a broken e-mail that opens the next line is no e-mail.
+    const bool piece = std::any_of(broken.begin(), broken.end(), [&](const Match& b) {
+      return b.start() < m.end() && m.start() < b.end();
+    });
+    if (!piece) found.push_back(std::move(m));
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Match& a, const Match& b) { return a.start() < b.start(); });
+  FoundValues out;
+  for (const Match& m : found) out.push_back(m.group());
+  return out;
+}
+
 FoundValues find_afm(std::u32string_view text) { return labelled_afm(text, true); }
 
 FoundValues find_failed_afm(std::u32string_view text) { return labelled_afm(text, false); }

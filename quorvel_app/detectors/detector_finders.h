@@ -18,6 +18,10 @@ namespace quorvel {
 
 using FoundValues = std::vector<std::u32string>;
 
+// E-mails in text order, repeats kept: each whole on its line, and each
+// that a line break cuts after a hyphen (EMAIL_ACROSS_BREAK_RE) with its
+// break, in place of the piece that opens the next line.
+FoundValues find_emails(std::u32string_view text);
 // Nine-digit runs on lines that carry "αφμ", kept only when the check digit
 // holds; distinct.
 FoundValues find_afm(std::u32string_view text);

@@ -136,41 +136,86 @@ void fold_look_alikes(std::u32string& out, const std::vector<std::size_t>& place
 
 }  // namespace
 
+namespace {
+
+// The would-be IBAN that starts at text[s], two ASCII letters, read into
+// `out` (of the same length as `text`) as iban_ocr_digits reads it.
+void read_digits_from(std::u32string& out, std::u32string_view text, std::size_t s) {
+  const std::size_t n = text.size();
+  const bool greek =
+      (text[s] == U'G' || text[s] == U'g') && (text[s + 1] == U'R' || text[s + 1] == U'r');
+  std::size_t index = 2;  // of the next letter or digit in the compact value
+  std::size_t line_breaks = 0;
+  std::size_t separator_run = 0;
+  // Where a Greek IBAN's characters stand, "GR" first.
+  std::vector<std::size_t> places{s, s + 1};
+  bool closed = false;  // its 27th character ends a run of letters and digits
+  const std::size_t limit = std::min(n, s + IBAN_WINDOW);
+  for (std::size_t p = s + 2; p < limit && index < IBAN_MAX_LENGTH; ++p) {
+    const char32_t c = text[p];
+    if (is_separator(c)) {
+      if (c == U'\n') ++line_breaks;
+      ++separator_run;
+      if (line_breaks > IBAN_MAX_LINE_BREAKS || separator_run > IBAN_MAX_SEPARATOR_RUN) break;
+      continue;
+    }
+    const bool zero = reads_as_zero(c);
+    const bool look_alike = greek && index < kGreekLength && !look_alike_digits(c).empty();
+    if (!is_ascii_alnum(c) && !zero && !look_alike) break;
+    if (zero && (index < 4 || (greek && index < kGreekLength))) out[p] = U'0';
+    if (greek && index < kGreekLength) places.push_back(p);
+    if (greek && index + 1 == kGreekLength) {
+      closed = p + 1 >= n || !text::is_alnum(text[p + 1]);
+    }
+    separator_run = 0;
+    ++index;
+  }
+  if (greek && closed) fold_look_alikes(out, places);
+}
+
+// OCR's readings of a Greek IBAN's country code: its G as a 6, its R as a
+// Latin B or a Greek capital beta ("6Β89", "GB89").
+bool greek_country_look_alike(char32_t g, char32_t r) {
+  const bool g_read = g == U'G' || g == U'6';
+  const bool r_read = r == U'R' || r == U'B' || r == U'\u0392';
+  return g_read && r_read && !(g == U'G' && r == U'R');
+}
+
+}  // namespace
+
+namespace {
+
+// A country code read as look-alikes of "GR" at text[s] is "GR" only where
+// the Greek IBAN it then opens passes its checksum: that reading written
+// into `out`.
+bool read_as_greek(std::u32string& out, std::size_t s) {
+  std::u32string trial(out);
+  trial[s] = U'G';
+  trial[s + 1] = U'R';
+  read_digits_from(trial, trial, s);
+  const std::vector<IbanSpan> spans =
+      iban_spans(std::u32string_view(trial).substr(s, IBAN_WINDOW + 1));
+  if (spans.empty() || spans.front().start != 0) return false;
+  std::u32string compact;
+  for (char32_t c : spans.front().text) {
+    if (is_ascii_alnum(c)) compact.push_back(c);
+  }
+  if (!greek_re().fullmatch(compact)) return false;
+  std::copy(trial.begin() + static_cast<std::ptrdiff_t>(s),
+            trial.begin() + static_cast<std::ptrdiff_t>(s + spans.front().end),
+            out.begin() + static_cast<std::ptrdiff_t>(s));
+  return true;
+}
+
+}  // namespace
+
 std::u32string iban_ocr_digits(std::u32string_view text) {
   std::u32string out(text);
   const std::size_t n = text.size();
   for (std::size_t s = 0; s + 1 < n; ++s) {
-    if (!is_ascii_letter(text[s]) || !is_ascii_letter(text[s + 1])) continue;
     if (s > 0 && text::is_alnum(text[s - 1])) continue;
-    const bool greek =
-        (text[s] == U'G' || text[s] == U'g') && (text[s + 1] == U'R' || text[s + 1] == U'r');
-    std::size_t index = 2;  // of the next letter or digit in the compact value
-    std::size_t line_breaks = 0;
-    std::size_t separator_run = 0;
-    // Where a Greek IBAN's characters stand, "GR" first.
-    std::vector<std::size_t> places{s, s + 1};
-    bool closed = false;  // its 27th character ends a run of letters and digits
-    const std::size_t limit = std::min(n, s + IBAN_WINDOW);
-    for (std::size_t p = s + 2; p < limit && index < IBAN_MAX_LENGTH; ++p) {
-      const char32_t c = text[p];
-      if (is_separator(c)) {
-        if (c == U'\n') ++line_breaks;
-        ++separator_run;
-        if (line_breaks > IBAN_MAX_LINE_BREAKS || separator_run > IBAN_MAX_SEPARATOR_RUN) break;
-        continue;
-      }
-      const bool zero = reads_as_zero(c);
-      const bool look_alike = greek && index < kGreekLength && !look_alike_digits(c).empty();
-      if (!is_ascii_alnum(c) && !zero && !look_alike) break;
-      if (zero && (index < 4 || (greek && index < kGreekLength))) out[p] = U'0';
-      if (greek && index < kGreekLength) places.push_back(p);
-      if (greek && index + 1 == kGreekLength) {
-        closed = p + 1 >= n || !text::is_alnum(text[p + 1]);
-      }
-      separator_run = 0;
-      ++index;
-    }
-    if (greek && closed) fold_look_alikes(out, places);
+    if (greek_country_look_alike(text[s], text[s + 1]) && read_as_greek(out, s)) continue;
+    if (is_ascii_letter(text[s]) && is_ascii_letter(text[s + 1])) read_digits_from(out, text, s);
   }
   return out;
 }

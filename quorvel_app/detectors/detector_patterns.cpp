@@ -13,6 +13,26 @@ const Regex& EMAIL_RE() {
   return re;
 }
 
+// Matches «ntokou-\nkaramanli@mail.gr» and «a@mail-\nbox.gr»; not «a-\nb.gr»
+// nor «Τηλ. -\ninfo@mail.gr» (a dash alone is no part of an address).
+const Regex& EMAIL_ACROSS_BREAK_RE() {
+  // The hyphen that ends the line, and the next line's indent.
+  const std::string cut = R"re(-[^\S\n]*\n[^\S\n]*)re";
+  const std::string local = "[A-Za-z0-9_.+-]";
+  const std::string label = "[A-Za-z0-9-]";
+  const std::string rest = "[A-Za-z0-9-.]";
+  static const Regex re(
+      "(?<!" + local + ")(?:" +
+      // in the local part
+      local + "*[A-Za-z0-9_]" + cut + local + "+@" + label + "+\\." + rest + "+|" + local +
+      "+@(?:" +
+      // in the domain's first label
+      label + "*[A-Za-z0-9]" + cut + label + "*\\." + rest + "+|" +
+      // after its first dot
+      label + "+\\." + rest + "*[A-Za-z0-9]" + cut + rest + "+))");
+  return re;
+}
+
 // Matches «+30-210 123 4567», «0030 6912345678», «210 6854 213», a landline
 // grouped as its town's five-figure code (ending in 0) and five
 // («27210 84613») or two and three («26510 77 320»); not «16912345678», nor
@@ -54,6 +74,14 @@ const std::vector<std::string>& GREEK_MONTH_FORMS() {
   return forms;
 }
 
+// Invoices and forms shorten a month to its first three letters (four for
+// "Σεπτ"), in any case, accented or not, with or without a full stop.
+const std::string& GREEK_MONTH_SHORT() {
+  static const std::string s =
+      "(?i:ιαν|φεβ|μαρ|απρ|μα[ιϊΐ]|ιο[υύ]ν|ιο[υύ]λ|α[υύ]γ|σεπτ?|οκτ|νο[εέ]|δεκ)\\.?";
+  return s;
+}
+
 const std::string& GREEK_MONTH_SPELLED() {
   static const std::string s = [] {
     std::string out = "(?:";
@@ -61,13 +89,13 @@ const std::string& GREEK_MONTH_SPELLED() {
       if (out.size() > 3) out += '|';
       out += form;
     }
-    return out + ")";
+    return out + "|" + GREEK_MONTH_SHORT() + ")";
   }();
   return s;
 }
 
-// Matches «1 . 2 . 2020», «5ης Μαΐου 2021» and, year first, «2023-01-05»;
-// not «14\tΙουλίου 2025» nor «2023-13-05». \u00a0 is the no-break space. The
+// Matches «1 . 2 . 2020», «5ης Μαΐου 2021», «12 Νοε 2025» and, year first,
+// «2023-01-05»; not «14\tΙουλίου 2025» nor «2023-13-05». \u00a0 is the no-break space. The
 // pattern is also read lowered (the birth grammar folds it), so it names no
 // class by an upper-case escape.
 const Regex& DATE_RE() {

@@ -31,6 +31,12 @@ namespace quorvel {
 // local@label.rest: ASCII local part, one domain label, a dot, then any run of
 // letters, digits, hyphens and dots (a trailing dot included). Not bounded.
 const Regex& EMAIL_RE();
+// An e-mail of EMAIL_RE's shape that a line break cuts after one of its
+// hyphens, in its local part or its domain ("maria.papa-" over
+// "dopoulou@mail.gr"): the hyphen ends the line, the rest opens the next
+// (white space around the break aside). Its start follows no character of
+// an e-mail.
+const Regex& EMAIL_ACROSS_BREAK_RE();
 // A Greek ten-digit number (mobile 69x or landline 2xx), optional +30 or 0030,
 // in one of six layouts with single space or hyphen separators.
 const Regex& PHONE_RE();
@@ -47,10 +53,14 @@ const Regex& IBAN_RE();
 // The twelve Greek month names as dates spell them, each in the genitive
 // before the nominative ("Ιουλίου", "Ιούλιος").
 const std::vector<std::string>& GREEK_MONTH_FORMS();
-// The same names as one alternation of a pattern.
+// The months shortened to three letters ("Νοε", "Μαΐ"; "Σεπτ" too), in any
+// case, with or without a full stop, as one alternation of a pattern.
+const std::string& GREEK_MONTH_SHORT();
+// The names and their short forms as one alternation of a pattern.
 const std::string& GREEK_MONTH_SPELLED();
 // Numeric day/month/year (day first, or year first with two-figure month
-// and day), or day (with ordinal ending) + Greek month + year.
+// and day), or day (with ordinal ending) + Greek month (whole or short) +
+// year.
 const Regex& DATE_RE();
 // A numeric date of DATE_RE that OCR reads with one letter glued before it,
 // a speck beside the figures read as a letter («Ά14/10/2025»): the date

@@ -79,6 +79,11 @@ void add_sender_blocks(std::u32string_view text, const WrappedKinds& kinds,
   }
 }
 
+bool opens_with_road_kind(std::u32string_view text) {
+  static const Regex re("^" + context_fields::ROAD_KIND());
+  return re.search(text).has_value();
+}
+
 // A prefixed street whose house number opens the next line ("οδού Αγίας
 // Φιλοθέης" over "17, Τ.Κ. 105 56"): the whole address, prefix included, as
 // a text page's address grammar reads it.
@@ -89,8 +94,10 @@ void add_prefixed_addresses(std::u32string_view text, std::vector<WrappedValue>&
     const std::size_t at = break_inside(text, start, end);
     if (at == std::u32string_view::npos) continue;
     // A label alone before the break ("οδός" over "Καραΐσκου 17") leaves
-    // the street to the labelled search below.
-    if (context_fields::ends_with_address_label(text.substr(start, at - start))) continue;
+    // the street to the labelled search below; a road's kind before it
+    // ("Εθνική Οδός" over "Αθηνών-Λαμίας 45") is the name's own start.
+    const std::u32string_view before = text.substr(start, at - start);
+    if (context_fields::ends_with_address_label(before) && !opens_with_road_kind(before)) continue;
     add_span(text, FindingType::ADDRESS, start, end, start, end, out);
   }
 }
@@ -148,6 +155,13 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
     add_labelled_addresses(text, out);
   }
   if (kinds.dates) add_whole_matches(text, DATE_RE(), FindingType::DATE, out);
+  if (kinds.emails) {
+    for (const Match& m : EMAIL_ACROSS_BREAK_RE().finditer(text)) {
+      const auto start = static_cast<std::size_t>(m.start());
+      const auto end = static_cast<std::size_t>(m.end());
+      add_span(text, FindingType::EMAIL, start, end, start, end, out);
+    }
+  }
   if (kinds.names) {
     for (WrappedName& name : kinds.names(text)) {
       if (name.start >= name.end || name.end > text.size()) continue;

@@ -1,7 +1,8 @@
 // Values that run on from the end of one line to the start of the next line
 // of the same paragraph: an IBAN whose MOD 97-10 checksum holds over the
 // join, a Greek phone number or a date whose pattern holds with the line
-// break read as the space between two of its groups, a postcode whose label
+// break read as the space between two of its groups, an e-mail that the
+// break cuts after one of its hyphens, a postcode whose label
 // ends the first line or whose digits the break cuts in two, a sender
 // block's street and number whose postcode and town open the next line, a
 // prefixed street whose house number opens the next line, and
@@ -53,6 +54,7 @@ struct WrappedKinds {
   bool postcodes = false;
   bool addresses = false;
   bool dates = false;
+  bool emails = false;
   // Names, when set.
   WrappedNameReader names;
 };
@@ -78,8 +80,9 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bo
 // that opens a line after an address label that ends the line above
 // ("Διεύθυνση αποστολής:" over "Ερμού 45"), as a text page's labelled search
 // reads it, its match from the label's last character; a date of DATE_RE
-// with the break read as a space; a name of `kinds.names` (type NAME, its
-// text as the reader gives it) whose span runs across the break.
+// with the break read as a space; an e-mail of EMAIL_ACROSS_BREAK_RE that the
+// break cuts after a hyphen; a name of `kinds.names` (type NAME, its text as
+// the reader gives it) whose span runs across the break.
 std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
                                                     const WrappedKinds& kinds);
 

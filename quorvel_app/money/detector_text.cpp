@@ -90,7 +90,7 @@ std::vector<Finding> detect_in_text(std::u32string_view text, int page_number,
   Collector findings(page_number);
   const std::u32string ids = identifier_text(text);
 
-  if (options.emails) findings.add(FindingType::EMAIL, whole_matches(EMAIL_RE(), text));
+  if (options.emails) findings.add(FindingType::EMAIL, find_emails(text));
   if (options.phones) findings.add(FindingType::PHONE, whole_matches(PHONE_RE(), text));
   if (options.iban) {
     FoundValues ibans;

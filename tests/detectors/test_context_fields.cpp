@@ -51,6 +51,11 @@ TEST(AddressRe, MatchesInsideText) {
       {"Λ. Ακαδημίας 12Α, Αθήνα"},
       {"Οδ. Αγ. Κωνσταντίνου 28ης 4"},
       {"Οδός Σταδίου αριθμός 7 - Νέα Σμύρνη"},
+      // A road whose name opens with its kind.
+      {"Επαρχιακή Οδός Άργους-Ναυπλίου 21, 212 00 Άργος"},
+      {"Εθνικής Οδού Αθηνών-Λαμίας 45"},
+      {"Παλαιά Εθνική Οδός Αθηνών-Κορίνθου 12"},
+      {"ΝΕΑ ΕΘΝΙΚΗ ΟΔΟΣ Πατρών-Πύργου 8"},
   };
   for (const Case& c : cases) {
     const std::u32string addr = u32(c.address);
@@ -81,6 +86,9 @@ TEST(AddressRe, Refusals) {
       {"Οδός Σταδίου 5 Αθήνα", "Οδός Σταδίου 5"},  // a town after plain spaces is no tail
       {"Οδός Σταδίου 5,", "Οδός Σταδίου 5"},
       {"Οδός\n\nΣταδίου 5", ""},  // two line breaks
+      // Only a road's kind before a capitalised prefix opens the address.
+      {"Κατοικία Οδός Σταδίου 5", "Οδός Σταδίου 5"},
+      {"Εθνική οδός Σταδίου 5", "οδός Σταδίου 5"},
   };
   for (const Case& c : cases) {
     auto got = whole(ADDRESS_RE(), u32(c.text));

@@ -235,6 +235,16 @@ TEST(IbanOcrDigits, LookAlikesOfAGreekIbanAreReadAsTheDigitsItsChecksumTakes) {
       {U"GRY7 0260 2130 0009 1234 5678 9051", U"GRY7 0260 2130 0009 1234 5678 9051"},
       // Another country's body may hold letters: only its zeros are read.
       {U"DEY9 3704 0044 0532 0130 00", U"DEY9 3704 0044 0532 0130 00"},
+      // The country code read as look-alikes ("6Β" with a Greek beta, "GB"):
+      // "GR" where the checksum then passes, with the body's own look-alikes.
+      {U"Πειραιώς 6Β89 0172 4630 0054 6305 2718 915 · Εθνική",
+       U"Πειραιώς GR89 0172 4630 0054 6305 2718 915 · Εθνική"},
+      {U"6B89 O172 4630 0054 6305 2718 915", U"GR89 0172 4630 0054 6305 2718 915"},
+      {U"GB89 0172 4630 0054 6305 27I8 915", U"GR89 0172 4630 0054 6305 2718 915"},
+      // Left as read where it fails, is no Greek IBAN or follows a letter.
+      {U"6Β89 0172 4630 0054 6305 2718 916", U"6Β89 0172 4630 0054 6305 2718 916"},
+      {U"6Β89 0172 4630", U"6Β89 0172 4630"},
+      {U"A6Β89 0172 4630 0054 6305 2718 915", U"A6Β89 0172 4630 0054 6305 2718 915"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(iban_ocr_digits(c.read), c.repaired) << text::to_utf8(c.read);

@@ -72,6 +72,15 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(DATE_RE), "2016/05/02", "2016/05/02", 0},
       {P(DATE_RE), "έως 2025.12.31,", "2025.12.31", 4},
       {P(DATE_RE), "2023-1-5", "2023-1-5", 0},
+      // Months shortened to three letters (four for September), any case,
+      // with or without a full stop.
+      {P(DATE_RE), "Ημερομηνία 12 Νοε 2025", "12 Νοε 2025", 11},
+      {P(DATE_RE), "έκδοση 3 ΣΕΠΤ. 2024,", "3 ΣΕΠΤ. 2024", 7},
+      {P(DATE_RE), "από 1 Μαΐ 2020 έως", "1 Μαΐ 2020", 4},
+      {P(DATE_RE), "λήξη 30 ιούν. 2026", "30 ιούν. 2026", 5},
+      {P(DATE_RE), "στις 28 ΦΕΒ 2024", "28 ΦΕΒ 2024", 5},
+      {P(DATE_RE), "9 Δεκ. 2025", "9 Δεκ. 2025", 0},
+      {P(DATE_RE), "15 Αύγ 2023", "15 Αύγ 2023", 0},
 
       {P(IP_ADDRESS_RE), "από 192.168.1.1 σήμερα", "192.168.1.1", 4},
       {P(IP_ADDRESS_RE), "0.0.0.0", "0.0.0.0", 0},
@@ -164,6 +173,11 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(DATE_RE), "12023-01-05"},  // no longer run of figures
       {P(DATE_RE), "2023-01-0512"},
       {P(DATE_RE), "5 Μαΐου 21"},  // spelled dates need four-digit years
+      {P(DATE_RE), "12 Νοε 25"},
+      {P(DATE_RE), "12 Νοεμ 2025"},   // a short form runs to its own end
+      {P(DATE_RE), "12 Μαρκ 2025"},
+      {P(DATE_RE), "12 Νοε\t2025"},
+      {P(DATE_RE), "12 Νοε2025"},
       {P(DATE_RE), "01/02/2023x"},
       {P(DATE_RE), "32/01/2020"},
       {P(DATE_RE), "01/13/2020"},

@@ -124,6 +124,10 @@ TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
       {U"επί της Λεωφ. Κηφισίας\n120, 151 25 Μαρούσι",
        {{FindingType::ADDRESS, U"Λεωφ. Κηφισίας\n120, 151 25 Μαρούσι"}}},
       {U"στη γωνία των οδών Θεμιστοκλέους\nκαι Σόλωνος 12", {}},
+      // A road's kind and prefix before the break open the address.
+      {U"κάτοικος Εθνική Οδός\nΑθηνών-Λαμίας 45, 145 64 Κηφισιά",
+       {{FindingType::ADDRESS, U"Εθνική Οδός\nΑθηνών-Λαμίας 45, 145 64 Κηφισιά"},
+        {FindingType::ADDRESS, U"Αθηνών-Λαμίας 45"}}},
       // A date whose year opens the next line.
       {U"υπογράφηκε στις 15 Μαρτίου\n2025 στην Αθήνα", {{FindingType::DATE, U"15 Μαρτίου\n2025"}}},
       // On one line they are the line searches'; no town, no sender block;
@@ -141,6 +145,39 @@ TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
       {U"Ημερομηνία:\nΕρμού 45", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(found_greek(c.text), c.expected) << text::to_utf8(c.text);
+}
+
+// An e-mail that the break cuts after one of its hyphens, in its local part
+// or its domain, as OCR lines give it (brackets and a comma around it); only
+// behind its switch, and never a dash alone or an e-mail on one line.
+TEST(ValuesAcrossLineBreaks, EmailsCutAfterAHyphen) {
+  struct Case {
+    std::u32string text;
+    Found expected;
+  };
+  const Case cases[] = {
+      {U"τηλέφωνο 697 118 4025 (evangelia.ntokou-\nkaramanli@mailbox-larisas.gr), διαμένει",
+       {{FindingType::EMAIL, U"evangelia.ntokou-\nkaramanli@mailbox-larisas.gr"}}},
+      {U"εξοφλεί: dimitris.k@mail.achaia-\nonline.gr, με",
+       {{FindingType::EMAIL, U"dimitris.k@mail.achaia-\nonline.gr"}}},
+      {U"στο maria@mailbox-\nlarisas.gr", {{FindingType::EMAIL, U"maria@mailbox-\nlarisas.gr"}}},
+      {U"Επικοινωνία -\ninfo@example.gr", {}},
+      {U"info@example.gr -\nτηλ. 210 4127795", {}},
+      {U"γράψτε στο info@example-mail.gr\nή καλέστε", {}},
+  };
+  WrappedKinds kinds;
+  kinds.emails = true;
+  for (const Case& c : cases) {
+    Found out;
+    for (const WrappedValue& v : values_across_line_breaks(c.text, kinds)) {
+      EXPECT_EQ(c.text.substr(v.start, v.end - v.start), v.text);
+      EXPECT_EQ(v.match_start, v.start);
+      EXPECT_EQ(v.match_end, v.end);
+      out.emplace_back(v.type, v.text);
+    }
+    EXPECT_EQ(out, c.expected) << text::to_utf8(c.text);
+  }
+  EXPECT_EQ(found(cases[0].text), Found{});
 }
 
 // Names come from the caller's reader: only those whose span runs across

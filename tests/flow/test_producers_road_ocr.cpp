@@ -286,13 +286,15 @@ const std::vector<KnownMiss> kNFodtCertificateScanned = {
     {"4.961,55", kBareRuledColumnOnScan}};
 const std::vector<KnownMiss> kNRlCardScanned = {{"89,86 EUR", kCreditSuffixOnScan},
                                                 {"246,44 EUR", kCreditSuffixOnScan}};
-// What the sworn declaration of justified paragraphs still leaves readable.
-constexpr const char* kEmailHyphenBroken =
-    "an e-mail in brackets that the line break cuts after a hyphen "
-    "(\"(evangelia.ntokou-\" over \"karamanli@mailbox-larisas.gr),\"): only its part on the "
-    "second line is an e-mail to the e-mail rule, and the part before the break stays readable";
-const std::vector<KnownMiss> kPdDeclaration = {
-    {"evangelia.ntokou-karamanli@mailbox-larisas.gr", kEmailHyphenBroken}};
+// What the scanned notice of a change of address still leaves unlisted or
+// readable, with why.
+const std::vector<KnownMiss> kRFodtRelocationScanned = {
+    {"5 Ιαν 2026",
+     "the short month on the right-aligned line is read in small Latin look-alikes (\"5 lav "
+     "2026\"): no date rule reads it, and the copy's read misses it the same way"},
+    {"dimitris.k@mail.achaia-online.gr",
+     "the e-mail cut after its domain's hyphen is taken over the break and painted, but read with "
+     "a letter too many (\"dimitris.kK@\"), so the list holds the misread value"}};
 const std::vector<KnownMiss> kNRlPayslipScanned = {
     {"GR05 0115 9927 0931 7114 1790 542", kIbanInBoxOnScan}};
 const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
@@ -363,9 +365,6 @@ const std::vector<KnownMiss> kPEPayrollScanned = {
 
 // What the eight documents of other banks, firms and layouts (the q_ files)
 // still leave unlisted or readable, with why.
-constexpr const char* kQHyphenStreet =
-    "a long street whose name holds a hyphen (\"Επαρχιακή Οδός Άργους-Ναυπλίου 21\") on a line "
-    "over the table after the employer's ΑΦΜ: not taken as an address (not looked into yet)";
 constexpr const char* kQLongNameOnGreyRow =
     "the longest full name of the list (\"Θρασύβουλος Παπαθανασίου\"), given name first in "
     "mixed case, is taken by no name rule, and the table reads no name column under its header "
@@ -406,20 +405,13 @@ constexpr const char* kQStatementRowsOnScan =
     "amount rule";
 constexpr const char* kQFooterEmailOnScan =
     "the bank's e-mail in the 7 pt grey page footer: taken on the text page, not on the scan";
-constexpr const char* kQShortMonthDate =
-    "a date with its month shortened to three letters (\"12 Νοε 2025\") in a small box under "
-    "\"Ημερομηνία\": the date rule takes months written whole";
 constexpr const char* kQBandTextOnScan =
-    "the seller's street and postcode in white on the dark band of the page head: the scan's "
-    "read gives no words for them";
-constexpr const char* kQSecondIbanOnScan =
-    "the first of two IBANs on one payment line, each after its bank's name: taken on the "
-    "text page, not on the scan (not looked into yet)";
+    "the seller's street and postcode in white on the dark band of the page head: the page "
+    "read gives two garbled words for the whole band (\"va\", \"oT\"), and no second read "
+    "takes the band's light letters on their dark ground";
 const std::vector<KnownMiss> kQCalcPayroll = {
-    {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
     {"Θρασύβουλος Παπαθανασίου", kQLongNameOnGreyRow}};
 const std::vector<KnownMiss> kQCalcPayrollScanned = {
-    {"Επαρχιακή Οδός Άργους-Ναυπλίου 21", kQHyphenStreet},
     {"Ευδοκία Σταυροπούλου", kQPayrollScan},
     {"Θρασύβουλος Παπαθανασίου", kQPayrollScan},
     {"Ηλίας Κουκουλάκης", kQPayrollScan}};
@@ -501,11 +493,7 @@ const std::vector<KnownMiss> kQRlStatementScanned = {
     {"epikoinonia@aigaiobank.gr", kQFooterEmailOnScan},
     {"186,77", kQStatementRowsOnScan},
     {"27,14", kQStatementRowsOnScan}};
-const std::vector<KnownMiss> kQWpInvoice = {
-    {"12 Νοε 2025", kQShortMonthDate}};
 const std::vector<KnownMiss> kQWpInvoiceScanned = {
-    {"12 Νοε 2025", kQShortMonthDate},
-    {"GR89 0172 4630 0054 6305 2718 915", kQSecondIbanOnScan},
     {"Λεωφ. Κουντουριώτη 62", kQBandTextOnScan},
     {"741 31", kQBandTextOnScan}};
 
@@ -554,7 +542,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"n_calc_staff.pdf", true},
                       Document{"n_fodt_lease.pdf", true},
                       Document{"n_fodt_certificate.pdf", true},
-                      Document{"p_d_declaration.pdf", true, kPdDeclaration},
+                      Document{"p_d_declaration.pdf", true},
+                      Document{"r_fodt_relocation.pdf", true},
                       Document{"p_d_card.pdf", true},
                       Document{"n_rl_card.pdf", true},
                       Document{"n_rl_payslip.pdf", true},
@@ -697,8 +686,9 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"n_fodt_certificate_scanned.pdf", true, kNFodtCertificateScanned,
                  "n_fodt_certificate.pdf", true},
         Document{"n_rl_card_scanned.pdf", true, kNRlCardScanned, "n_rl_card.pdf", true},
-        Document{"p_d_declaration_scanned.pdf", true, kPdDeclaration, "p_d_declaration.pdf",
-                 true},
+        Document{"p_d_declaration_scanned.pdf", true, {}, "p_d_declaration.pdf", true},
+        Document{"r_fodt_relocation_scanned.pdf", true, kRFodtRelocationScanned,
+                 "r_fodt_relocation.pdf", true},
         Document{"p_d_card_scanned.pdf", true, {}, "p_d_card.pdf", true},
         Document{"n_rl_payslip_scanned.pdf", true, kNRlPayslipScanned, "n_rl_payslip.pdf", true},
         Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},

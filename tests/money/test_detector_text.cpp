@@ -346,6 +346,38 @@ TEST(DetectInText, RepeatsAndOverlapsAreNotMerged) {
                               {FT::POSTAL_CODE, "10564", "regex", "HIGH"}}));
 }
 
+// An e-mail that a line break cuts after one of its hyphens is one value
+// with its break read as a space, in place of its piece on the next line; a
+// dash alone ending a line, or a word cut before a colon, is no part of it.
+TEST(DetectInText, EmailCutAfterAHyphenAtALineBreak) {
+  struct Case {
+    const char* page;
+    std::vector<Row> found;
+  };
+  const auto email = [](const char* text) { return Row{FT::EMAIL, text, "regex", "HIGH"}; };
+  const Case cases[] = {
+      {"και τηλέφωνο 697 118 4025 (evangelia.ntokou-\nkaramanli@mailbox-larisas.gr), διαμένει",
+       {email("evangelia.ntokou- karamanli@mailbox-larisas.gr")}},
+      {"(evangelia.ntokou-\r\nkaramanli@mailbox-larisas.gr)",
+       {email("evangelia.ntokou- karamanli@mailbox-larisas.gr")}},
+      {"γράψτε στο maria@mailbox-\nlarisas.gr ή", {email("maria@mailbox- larisas.gr")}},
+      {"στο n.papas@mail.thessalias-\nnet.gr.", {email("n.papas@mail.thessalias- net.gr.")}},
+      {"Επικοινωνία -\ninfo@example.gr", {email("info@example.gr")}},
+      {"Στείλτε e-\nmail: info@example.gr", {email("info@example.gr")}},
+      {"a.b@example.gr\nc-d@example.gr", {email("a.b@example.gr"), email("c-d@example.gr")}},
+      {"πρώτο x-\nyz@a.gr και δεύτερο a.b@example.gr",
+       {email("x- yz@a.gr"), email("a.b@example.gr")}},
+  };
+  DetectionOptions o = options_with_all(false);
+  o.emails = true;
+  for (const Case& c : cases) {
+    EXPECT_EQ(rows(detect_in_text(std::string_view(c.page), 0, o, nullptr,
+                                  {.structured_fields = false})),
+              c.found)
+        << c.page;
+  }
+}
+
 TEST(DetectInText, LineBreakInsideAValueBecomesASpace) {
   DetectionOptions o = options_with_all(false);
   o.address = true;
