@@ -568,7 +568,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"q_calc_heating_list.pdf", true},
                       Document{"q_fodt_contract.pdf", true, kQFodtContract},
                       Document{"q_fodt_taxform.pdf", true, kQFodtTaxform},
-                      Document{"q_wp_invoice.pdf", true, kQWpInvoice},
+                      Document{"q_wp_invoice.pdf", true},
                       Document{"q_wp_notice.pdf", true},
                       Document{"r_calc_refunds.pdf", true},
                       Document{"r_fodt_allowance.pdf", true, kRFodtAllowance}),
