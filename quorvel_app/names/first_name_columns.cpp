@@ -53,8 +53,9 @@ bool letters_only(std::u32string_view w) {
 }
 
 // A Greek word as a surname of the column: capitalised, four letters or
-// more, and no role, payment or transfer word. A common word may be a
-// surname here ("ΔΗΜΟΥ"): the column says so.
+// more, and no role, payment or transfer word nor a heading of the label
+// lexicon ("Ονοματεπώνυμο" before a name on the line). A common word may be
+// a surname here ("ΔΗΜΟΥ"): the column says so.
 bool column_surname(std::u32string_view w) {
   if (w.size() < MIN_TOKEN_CHARS || !first_is_upper(w) || !has_greek_char(w) ||
       has_latin_letter(w) || !letters_only(w)) {
@@ -62,7 +63,7 @@ bool column_surname(std::u32string_view w) {
   }
   const std::u32string folded = normalize_word(w);
   return !ROLE_NOUNS().count(folded) && !PAYMENT_WORDS().count(folded) &&
-         !TRANSFER_WORDS().count(folded);
+         !TRANSFER_WORDS().count(folded) && !label_record(w);
 }
 
 bool greek_given(std::u32string_view w, const NameTargets& targets) {
@@ -201,17 +202,23 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
       }
       column.push_back(b);
     }
+    // The column's case is that of most of its surnames; a pair in the
+    // other case is none of its rows.
+    const auto capitals = std::count_if(column.begin(), column.end(), [&](std::size_t b) {
+      return text::is_upper(greek_pairs[b].first.surname.judged);
+    });
+    const bool in_capitals = 2 * static_cast<std::size_t>(capitals) > column.size();
+    std::erase_if(column, [&](std::size_t b) {
+      return text::is_upper(greek_pairs[b].first.surname.judged) != in_capitals;
+    });
     std::set<std::u32string> surnames;
-    std::size_t capitals = 0;
     for (std::size_t b : column) {
       const Reading& s = greek_pairs[b].first.surname;
       if (is_surname_candidate(s.judged, targets)) surnames.insert(normalize_word(s.judged));
-      if (text::is_upper(s.judged)) ++capitals;
     }
     if (column.size() < MIN_NAME_COLUMN_ROWS || surnames.size() < MIN_NAME_COLUMN_ROWS) continue;
     for (std::size_t b : column) used[b] = true;
     const bool surname_first = greek_pairs[a].first.surname_first;
-    const bool in_capitals = 2 * capitals > column.size();
     std::vector<double> lefts;
     std::vector<double> heights;
     std::vector<double> tops;

@@ -37,13 +37,16 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 // name in either order (`targets`: the given-name forms), both read in
 // Greek: the given name a given-name form, the surname a capitalised word
 // of four letters or more, hyphens and apostrophes inside, that names no
-// role, payment or transfer; each judged without a cell's rule that OCR
+// role, payment or transfer and is no heading of the label lexicon; each
+// judged without a cell's rule that OCR
 // read before its first capital as a letter ("ΙΝΤΟΒΑ", "ιΧριστοδούλου").
 // A column is MIN_NAME_COLUMN_ROWS such pairs or more, in one order, on
 // as many lines, whose first words start within a word's height of one
 // another, at least MIN_NAME_COLUMN_ROWS of them with distinct surnames
 // that are surname candidates by the name rules, on a page with more
-// Greek words than Latin ones. Every pair of the column is taken. On a
+// Greek words than Latin ones, those counted of the pairs whose surname is
+// in the column's case (capitals or not, as most of its surnames are).
+// Every such pair is taken. On a
 // line of the column's rows (from two row pitches above its first row to
 // two below its last) whose word at the column's left edge begins no pair,
 // that word and the next are taken when, read in Greek

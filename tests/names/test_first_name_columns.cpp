@@ -196,6 +196,24 @@ TEST_F(FirstNameColumns, NoColumnNoName) {
   }
 }
 
+// A label before a name at the column's left edge, in the other case, is
+// no row of it.
+TEST_F(FirstNameColumns, ALabelBesideANameIsNoRow) {
+  const std::vector<OcrWord> words = page({
+      row(0, {{"Ονοματεπώνυμο", 100}, {"Κωνσταντίνα", 300}, {"Αλεξίου", 450}}),
+      capitals_row(2, "ΑΛΕΞΙΟΥ", "ΚΩΝΣΤΑΝΤΙΝΑ"),
+      capitals_row(3, "ΜΠΙΤΣΑΚΟΣ", "ΔΗΜΟΣΘΕΝΗΣ"),
+      capitals_row(4, "ΧΑΛΚΙΑ", "ΑΝΑΣΤΑΣΙΑ"),
+      capitals_row(5, "ΓΚΙΟΚΑΣ", "ΕΥΣΤΑΘΙΟΣ"),
+  });
+  const Taken column = taken(words);
+  EXPECT_EQ(column.size(), 8u);
+  for (const auto& [read, listed] : column) {
+    EXPECT_NE(read, "Ονοματεπώνυμο");
+    EXPECT_NE(read, "Κωνσταντίνα");
+  }
+}
+
 // Through the OCR pass of the given-name rules: each word a finding of its
 // own, boxed by the word.
 TEST_F(FirstNameColumns, OcrPassListsTheColumnsWordsBoxedByTheWord) {
