@@ -397,7 +397,6 @@ const std::vector<KnownMiss> kPEGrantsScanned = {
     {"Ηλιοπούλου Χρυσάνθη", kGrantsScannedCell},
     {"Φραγκιάς Μιλτιάδης", kGrantsScannedCell},
     {"Τζαννετάκης Ορέστης", kGrantsScannedCell},
-    {"Μελετίου Καλλιόπη", kGrantsScannedCell},
     {"Ρουσάκης Παναγιώτης", kGrantsScannedCell},
     {"Χατζή Νεκτάριος", kGrantsScannedCell},
     {"Πετροπούλου Ελένη", kGrantsScannedCell},
