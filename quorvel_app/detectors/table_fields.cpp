@@ -1370,8 +1370,8 @@ class IdentifierColumns {
 
 // The characters OCR reads for a cell's rule standing against the first
 // letter of the cell after it: a bar, a bracket, a slash, or a stroke read
-// as "1", "l", "I" or the Greek capital iota.
-constexpr std::u32string_view kRuleReadings = U"|[]()/\\1lI\u0399";
+// as "1", "l", "I" or a Greek iota, capital or small ("ιΧριστοδούλου").
+constexpr std::u32string_view kRuleReadings = U"|[]()/\\1lI\u0399\u03B9";
 
 // A word without a small letter that OCR reads glued before its capital
 // ("µΜαντζούκα", "µΚουντουριώτου"): a speck or a rule's fringe read as a
@@ -1416,44 +1416,13 @@ bool has_latin_letter(std::u32string_view word) {
                      [](char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); });
 }
 
-bool surname_ending(std::u32string_view reading) { return ends_like_a_surname(fold(reading)); }
-
-// The surname a word read in Latin look-alikes stands for, of its readings
-// `plain` (greek_look_alike_readings, the plain one first): where reading a
-// capital N as a Π that lost its top stroke gives the word a surname's
-// ending, that reading, with every N so read (one face, one misreading)
-// when one such reading does; else a reading with a surname's ending; else
-// the plain reading with Z read as Σ, since OCR reads the capital Σ of
-// these faces as Z ("EMBAZMA", "TZAKIPH") far more often than a zeta.
-std::u32string surname_reading(std::u32string_view word, const std::vector<std::u32string>& plain) {
-  const std::vector<std::u32string> pi = greek_readings_with_n_as_pi(word);
-  const auto every_n = [&](const std::u32string& r) {
-    for (std::size_t k = 0; k < word.size() && k < r.size(); ++k) {
-      if (word[k] == U'N' && r[k] != U'Π') return false;
-    }
-    return r.size() == word.size();
-  };
-  for (const std::u32string& r : pi) {
-    if (every_n(r) && surname_ending(r)) return r;
-  }
-  for (const std::vector<std::u32string>* readings : {&plain, &pi}) {
-    for (const std::u32string& r : *readings) {
-      if (surname_ending(r)) return r;
-    }
-  }
-  std::u32string out = plain.front();
-  for (std::size_t k = 0; k < word.size() && k < out.size(); ++k) {
-    if (word[k] == U'Z') out[k] = U'Σ';
-  }
-  return out;
-}
-
 // A word of a name cell as the name rules judge it: the punctuation OCR
 // reads at its end ("ΗΛΙΑΣ.") left out, and on a Greek table a word read in
-// Latin look-alikes of Greek capitals taken as the Greek word it looks like:
-// the given name it reads ("AIKATEPINH"), else the surname
-// (surname_reading: "MAKPH", "MNAKONOYAOY" for "ΜΠΑΚΟΠΟΥΛΟΥ"), a final "2"
-// after its letters read as the Σ it stands for ("ZAPPH2").
+// Latin letters taken as the Greek word it stands for (greek_name_readings,
+// capitals and small letters alike): the given name it reads
+// ("AIKATEPINH"), else the surname (greek_surname_reading: "MAKPH",
+// "MNAKONOYAOY" for "ΜΠΑΚΟΠΟΥΛΟΥ", "Apdoov", printed "Δρόσου", as "Αρόοου"),
+// a final "2" after its letters read as the Σ it stands for ("ZAPPH2").
 std::u32string name_word(std::u32string_view word, bool greek) {
   std::u32string w(text::rstrip(word, U".,;:"));
   if (!greek || !has_latin_letter(w)) return w;
@@ -1461,12 +1430,12 @@ std::u32string name_word(std::u32string_view word, bool greek) {
   if (read.size() >= 3 && read.back() == U'2' && text::is_alpha(read[read.size() - 2])) {
     read.back() = U'Σ';
   }
-  const std::vector<std::u32string> readings = greek_look_alike_readings(read);
+  const std::vector<std::u32string> readings = greek_name_readings(read);
   if (readings.empty()) return w;
   for (const std::u32string& r : readings) {
     if (known_given(r)) return r;
   }
-  return surname_reading(read, readings);
+  return greek_surname_reading(read, readings);
 }
 
 // The cell's words read as a person's name by the name rules: two or three

@@ -180,6 +180,145 @@ std::vector<std::u32string> greek_readings_with_n_as_pi(std::u32string_view word
 
 namespace {
 
+bool ascii_small(char32_t c) { return c >= U'a' && c <= U'z'; }
+bool ascii_capital(char32_t c) { return c >= U'A' && c <= U'Z'; }
+
+// The Greek letters a Latin capital stands for as the first letter of a
+// name read in small letters, the likeliest first ("" when none).
+std::u32string_view opening_capital(char32_t c) {
+  switch (c) {
+    case U'A': return U"ΑΛΔ";
+    case U'B': return U"Β";
+    case U'E': return U"Ε";
+    case U'H': return U"Η";
+    case U'I': return U"Ι";
+    case U'K': return U"Κ";
+    case U'M': return U"Μ";
+    case U'N': return U"ΝΠ";
+    case U'O': return U"Ο";
+    case U'P': return U"ΡΓ";
+    case U'T': return U"ΤΓ";
+    case U'X': return U"ΧΣ";
+    case U'Y': return U"Υ";
+    case U'Z': return U"ΖΣ";
+    default: return U"";
+  }
+}
+
+// The small Greek letter a Latin capital stands for inside a name read in
+// small letters: OCR reads a small λ as A and a small π as N ("MnaAta" for
+// "Μπαλτά", "HNonovAov" for "Ηλιοπούλου").
+std::u32string_view inner_capital(char32_t c) {
+  switch (c) {
+    case U'A': return U"λ";
+    case U'B': return U"β";
+    case U'E': return U"ε";
+    case U'H': return U"η";
+    case U'I': return U"ι";
+    case U'K': return U"κ";
+    case U'M': return U"μ";
+    case U'N': return U"π";
+    case U'O': return U"ο";
+    case U'P': return U"ρ";
+    case U'T': return U"τ";
+    case U'X': return U"χ";
+    case U'U':
+    case U'Y': return U"υ";
+    case U'Z': return U"ζ";
+    default: return U"";
+  }
+}
+
+// The small Greek letters a small Latin letter stands for in a name, the
+// likeliest first, at position k of `word` ("" when none): OCR reads an
+// accented ό as d, ι as t or l, ψ as w, a final ς as c or s.
+std::u32string small_letter(std::u32string_view word, std::size_t k) {
+  const bool last = k + 1 == word.size();
+  switch (word[k]) {
+    case U'a': return U"α";
+    case U'b': return U"β";
+    case U'c':
+    case U's': return last ? U"ς" : U"σ";
+    case U'd': return U"όδ";
+    case U'e': return U"ε";
+    case U'h': return U"η";
+    case U'i': return U"ι";
+    case U'k': return U"κ";
+    case U'l': return U"ι";
+    case U'm': return U"μ";
+    case U'n': {
+      // "-ης", "-η" end a name far more often than a π does; inside a name
+      // ("Μπ", "-πουλος") the π is the likelier.
+      const bool ending =
+          last || (k + 2 == word.size() && (word[k + 1] == U's' || word[k + 1] == U'c'));
+      return ending ? U"ηπ" : U"πη";
+    }
+    case U'o': return U"οσ";
+    case U'p': return U"ρ";
+    case U't': return U"τι";
+    case U'u': return U"υ";
+    case U'v': {
+      // "ου" is the genitive ending of most surnames.
+      const bool after_o = k > 0 && (word[k - 1] == U'o' || word[k - 1] == U'ο');
+      return after_o ? U"υν" : U"νυ";
+    }
+    case U'w': return U"ωψ";
+    case U'x': return U"χ";
+    case U'y': return U"γυ";
+    case U'z': return U"ζ";
+    default: return U"";
+  }
+}
+
+// The readings of a word in small letters: the options of each character,
+// multiplied out with the first options first.
+std::vector<std::u32string> small_letter_readings(std::u32string_view word) {
+  std::vector<std::u32string> options;
+  std::size_t count = 1;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    const char32_t c = word[k];
+    std::u32string here;
+    if (ascii_capital(c)) {
+      here = std::u32string(k == 0 ? opening_capital(c) : inner_capital(c));
+    } else if (ascii_small(c)) {
+      here = small_letter(word, k);
+    } else if (greek_letter(c)) {
+      here = std::u32string(1, c);
+    }
+    if (here.empty()) return {};
+    count = std::min(count * here.size(), MAX_LOOK_ALIKE_READINGS + 1);
+    options.push_back(std::move(here));
+  }
+  std::u32string first;
+  for (const std::u32string& o : options) first.push_back(o.front());
+  if (count > MAX_LOOK_ALIKE_READINGS) return {first};
+  std::vector<std::u32string> readings = {std::u32string()};
+  for (const std::u32string& o : options) {
+    std::vector<std::u32string> longer;
+    longer.reserve(readings.size() * o.size());
+    for (const std::u32string& r : readings) {
+      for (char32_t g : o) longer.push_back(r + g);
+    }
+    readings = std::move(longer);
+  }
+  return readings;
+}
+
+}  // namespace
+
+std::vector<std::u32string> greek_name_readings(std::u32string_view word) {
+  if (std::none_of(word.begin(), word.end(), ascii_letter)) return {};
+  if (std::any_of(word.begin(), word.end(), ascii_small)) return small_letter_readings(word);
+  if (!std::all_of(word.begin(), word.end(), [](char32_t c) { return text::is_alpha(c); })) {
+    return {};
+  }
+  std::vector<std::u32string> readings = greek_look_alike_readings(word);
+  for (std::u32string& r : greek_readings_with_n_as_pi(word)) readings.push_back(std::move(r));
+  return readings;
+}
+
+namespace {
+
 // The folded endings that make a Greek word a surname by its shape alone.
 constexpr std::u32string_view kSurnameEndings[] = {
     U"οπουλος", U"οπουλου", U"οπουλο", U"ιδης", U"ιδου", U"ιδη", U"ακης", U"ακη", U"ακος", U"ακου",
@@ -190,6 +329,36 @@ constexpr std::u32string_view kSurnameEndings[] = {
 bool ends_like_a_surname(std::u32string_view folded) {
   return std::any_of(std::begin(kSurnameEndings), std::end(kSurnameEndings),
                      [&](std::u32string_view e) { return text::ends_with(folded, e); });
+}
+
+std::u32string greek_surname_reading(std::u32string_view word,
+                                     const std::vector<std::u32string>& readings) {
+  const auto surname = [](const std::u32string& r) {
+    return ends_like_a_surname(normalize_word(r));
+  };
+  const bool capitals = std::none_of(word.begin(), word.end(), ascii_small);
+  if (capitals) {
+    const auto every_n = [&](const std::u32string& r) {
+      if (r.size() != word.size()) return false;
+      for (std::size_t k = 0; k < word.size(); ++k) {
+        if (word[k] == U'N' && r[k] != U'Π') return false;
+      }
+      return true;
+    };
+    for (const std::u32string& r : readings) {
+      if (every_n(r) && surname(r)) return r;
+    }
+  }
+  for (const std::u32string& r : readings) {
+    if (surname(r)) return r;
+  }
+  std::u32string out = readings.front();
+  if (capitals && out.size() == word.size()) {
+    for (std::size_t k = 0; k < word.size(); ++k) {
+      if (word[k] == U'Z') out[k] = U'Σ';
+    }
+  }
+  return out;
 }
 
 namespace name_matching_detail {

@@ -13,6 +13,7 @@
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
 #include "names/entity_spans.h"
+#include "names/first_name_columns.h"
 #include "ocr/pdf_ocr_pipeline.h"  // union_box
 #include "ocr/short_word_ink.h"
 #include "records/finding_sources.h"
@@ -1043,11 +1044,12 @@ bool surname_and_given_cells(const NameMatch& match, std::span<const std::u32str
 }
 
 // A cell of one word in capitals followed by a cell of one given-name form
-// in capitals, as a list's surname and given-name columns stand: the words
-// and the two cells' edges (the gaps on either side) are checked, not what
-// the first word is.
+// in capitals, as a list's surname and given-name columns stand, or with
+// `given_first` the given name's cell first: the words and the two cells'
+// edges (the gaps on either side) are checked, not what the surname's word
+// is.
 bool capital_cells_at(std::span<const std::u32string> words, const std::vector<std::u32string>& gaps,
-                      std::size_t i, const NameTargets& targets) {
+                      std::size_t i, const NameTargets& targets, bool given_first = false) {
   if (i + 1 >= words.size()) return false;
   const auto edge = [&](std::size_t gap) {
     return gap < gaps.size() && gaps[gap].find(U'\t') != std::u32string::npos;
@@ -1055,8 +1057,8 @@ bool capital_cells_at(std::span<const std::u32string> words, const std::vector<s
   if (!(i == 0 || edge(i - 1)) || !edge(i) || !(i + 2 == words.size() || edge(i + 1))) {
     return false;
   }
-  const std::u32string surname = clean_word(words[i]);
-  const std::u32string given = clean_word(words[i + 1]);
+  const std::u32string surname = clean_word(words[given_first ? i + 1 : i]);
+  const std::u32string given = clean_word(words[given_first ? i : i + 1]);
   const auto capitals = [](const std::u32string& c) {
     return c.size() >= 2 && has_greek_char(c) && text::is_upper(c) &&
            std::all_of(c.begin(), c.end(), [](char32_t ch) { return text::is_alpha(ch); });
@@ -1067,17 +1069,18 @@ bool capital_cells_at(std::span<const std::u32string> words, const std::vector<s
 // The surname cell of a list beside its given name's cell, in capitals, that
 // the word tests alone refuse: a common word ("ΔΗΜΟΥ", of the municipality)
 // or a surname without a distinctive ending beside a short given name
-// ("ΝΤΟΒΑ ΖΩΗ"). The cell beside it proves a common word a surname where the
-// given name has four letters or more; a short given name needs the name
-// column too (`name_column`: the page's lines hold three or more such pairs
-// of cells at this place). Never a given-name form, a heading of the label
-// lexicon, a role, payment or transfer word.
+// ("ΝΤΟΒΑ ΖΩΗ"), also after the given name's cell (`given_first`:
+// "ΛΑΜΠΡΙΝΗ ΚΑΛΑΜΑΡΑ"). The cell beside it proves a common word a surname
+// where the given name has four letters or more; a short given name needs
+// the name column too (`name_column`: the page's lines hold three or more
+// such pairs of cells at this place). Never a given-name form, a heading of
+// the label lexicon, a role, payment or transfer word.
 bool plain_surname_cell(std::span<const std::u32string> words,
                         const std::vector<std::u32string>& gaps, std::size_t i,
-                        bool name_column, const NameTargets& targets) {
-  if (!capital_cells_at(words, gaps, i, targets)) return false;
-  const std::u32string surname = clean_word(words[i]);
-  const std::u32string given = clean_word(words[i + 1]);
+                        bool name_column, const NameTargets& targets, bool given_first = false) {
+  if (!capital_cells_at(words, gaps, i, targets, given_first)) return false;
+  const std::u32string surname = clean_word(words[given_first ? i + 1 : i]);
+  const std::u32string given = clean_word(words[given_first ? i : i + 1]);
   if (surname.size() < MIN_TOKEN_CHARS || matches_first_name_target(surname, targets)) {
     return false;
   }
@@ -1116,7 +1119,10 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
     }
     for (std::size_t k = 0; k < words.size(); ++k) {
       if (k > 0 && gaps[k - 1].find(U'\t') != std::u32string::npos) ++cells;
-      if (capital_cells_at(words, gaps, k, targets)) ++capital_pairs[cells];
+      if (capital_cells_at(words, gaps, k, targets) ||
+          capital_cells_at(words, gaps, k, targets, true)) {
+        ++capital_pairs[cells];
+      }
     }
   }
   std::u32string previous;
@@ -1206,7 +1212,8 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
       if (i > 0 && gaps[i - 1].find(U'\t') != std::u32string::npos) ++cells;
       const auto column = capital_pairs.find(cells);
       const bool name_column = column != capital_pairs.end() && column->second >= 3;
-      if (i + 1 < own_words && plain_surname_cell(words, gaps, i, name_column, targets)) {
+      if (i + 1 < own_words && (plain_surname_cell(words, gaps, i, name_column, targets) ||
+                                plain_surname_cell(words, gaps, i, name_column, targets, true))) {
         add(clean_word(words[i]) + U" " + clean_word(words[i + 1]), i, i + 1);
       }
     }
@@ -1381,6 +1388,12 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
         add(below, clean_word(raw[below]), below, below);
       }
     }
+  }
+
+  // The rows of a name column that the rules above leave, read in Latin
+  // letters or with a common word for a surname.
+  for (const ColumnNameWord& c : name_column_words(words, targets)) {
+    if (!seen[c.word]) add(c.word, c.text, c.word, c.word);
   }
 
   // A surname and a given name that OCR read as one word, where a name is

@@ -891,6 +891,15 @@ TEST(TableResolve, NameColumnOnAScanIsReadBesideItsIdentifiers) {
         row("", 0, "/ZAPPH2 ΘΕΟΔΩΡΟΣ", "575432317"),
         row("", 0, "ANAAONOYAOY ΕΙΡΗΝΗ", "418625273")},
        {"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", "ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", "ΣΑΡΡΗΣ ΘΕΟΔΩΡΟΣ", "ΑΠΑΑΟΠΟΥΛΟΥ ΕΙΡΗΝΗ"}},
+      // Names in small letters read in Latin letters, each letter as the
+      // Greek letter OCR reads it for ("Apdoov" for "Δρόσου", an accented ό
+      // read as d), and a rule read as a small iota before a capital.
+      {"small letters in Latin letters",
+       {row("", 0, "/Apdoov Ελένη", "526018151"),
+        row("", 0, "\u03B9Χριστοδούλου Ιφιγένεια", "535181900"),
+        row("", 0, "|MnaAta Ασπασία", "575432317"),
+        row("", 0, "Λαζαρίδης Ιορδάνης", "418625273")},
+       {"Αρόοου Ελένη", "Χριστοδούλου Ιφιγένεια", "Μπαλτα Ασπασία", "Λαζαρίδης Ιορδάνης"}},
       // Look-alikes that read as no Greek word, or a cell of words in
       // look-alikes without a given name, are no name.
       {"look-alikes without a given name",

@@ -181,40 +181,27 @@ const std::vector<KnownMiss> kInstalmentsScanned = {
 
 // What the wider sheets and the report generator's two-column payslip
 // still leave readable, with why.
-constexpr const char* kWideSheetScanned =
-    "on the scan of the landscape sheet, put on a portrait A4 at two thirds of its size, the "
-    "table's 9 pt cells are read again enlarged, but one row's surname reads in Latin "
-    "look-alikes in both reads (\"MNEKIAPH\" for \"ΜΠΕΚΙΑΡΗ\"), so it is not taken";
 constexpr const char* kPaintedShortCell = "listed, but painted over only part of the cell's ink";
 constexpr const char* kBeneficiariesScanned =
     "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is "
     "resolved and its ΑΦΜ column read to the end, but a surname the table's read gives in "
-    "Latin look-alikes (\"Apdoov\" for \"Δρόσου\") is taken by no name rule, and a cell read "
-    "with a figure wrong (an IBAN whose checksum then fails, a date) is not listed";
+    "Latin letters is listed under its letters read one by one (\"Apdoov\" as \"Αρόοου\" for "
+    "\"Δρόσου\"), one read with a figure before it (\"10/2 tayatonovAou\") is not taken, and a "
+    "cell read with a figure wrong (an IBAN whose checksum then fails, a date) is not listed";
 constexpr const char* kPostcodeBeforeTown =
     "the postcode before the town in one run under the label \"Τ.Κ. / Πόλη\": the label with "
     "its slash is not read as the postcode's";
+constexpr const char* kSurnameListedAsRead =
+    "on the scan, a surname of a name column read in Latin letters is painted, but listed under "
+    "its letters read one by one, not as printed (\"KAPAAH\" as \"ΚΑΡΑΑΗ\" for \"ΚΑΡΑΛΗ\", "
+    "\"Apdoov\" as \"Αρόοου\" for \"Δρόσου\")";
 const std::vector<KnownMiss> kCalcBeneficiaries = {
     {"19/11/2025", kPaintedShortCell},
     {"GR4002650580727709892547172", kPaintedShortCell}};
 const std::vector<KnownMiss> kCalcWidePayrollScanned = {
-    {"ΜΠΕΚΙΑΡΗ", kWideSheetScanned}};
-constexpr const char* kPlainSurnameCell =
-    "on the scan, a surname alone in its cell in capitals that is also a common word or reads "
-    "as one (\"ΔΗΜΟΥ\", \"ΝΤΟΒΑ\"), beside the given name's cell, is not taken as a name";
-constexpr const char* kGivenNameInLatin =
-    "a given name read in Latin look-alikes (\"BAZIAIKH\", \"EAENH\"), or one beside a "
-    "surname the list does not take, is not taken";
-const std::vector<KnownMiss> kCalcWideBonusScanned = {
-    {"ΤΣΟΛΑΚΗ", kPlainSurnameCell},         {"ΔΗΜΟΥ", kPlainSurnameCell},
-    {"ΝΤΟΒΑ", kPlainSurnameCell},           {"ΚΟΝΤΟΥ", kPlainSurnameCell},
-    {"ΒΑΣΙΛΙΚΗ", kGivenNameInLatin},        {"ΕΛΕΝΗ", kGivenNameInLatin},
-    {"ΖΩΗ", kGivenNameInLatin},             {"ΑΙΚΑΤΕΡΙΝΗ", kGivenNameInLatin}};
-constexpr const char* kSurnameInLatin =
-    "on the scan of the claims list (8 pt cells), a surname read in Latin look-alikes "
-    "(\"KAPAAH\" for \"ΚΑΡΑΛΗ\") is taken by no name rule, nor the given name beside it";
-const std::vector<KnownMiss> kPFWideClaimsScanned = {{"ΚΑΡΑΛΗ", kSurnameInLatin},
-                                                     {"ΣΟΦΙΑ", kSurnameInLatin}};
+    {"ΜΠΕΚΙΑΡΗ", kSurnameListedAsRead}};
+const std::vector<KnownMiss> kCalcWideBonusScanned = {};
+const std::vector<KnownMiss> kPFWideClaimsScanned = {{"ΚΑΡΑΛΗ", kSurnameListedAsRead}};
 const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Δρόσου Αγλαΐα", kBeneficiariesScanned},
     {"Καραμανλής Λεωνίδας", kBeneficiariesScanned},
@@ -224,11 +211,8 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"28/11/2025", kBeneficiariesScanned},
     {"GR0401119046600975442062136", kBeneficiariesScanned},
     {"Σταματοπούλου Ευανθία", kBeneficiariesScanned},
-    {"Μπαλτά Ασπασία", kBeneficiariesScanned},
     {"Τσιρίγου Μυρτώ", kBeneficiariesScanned},
     {"Αναγνωστόπουλος Περικλής", kBeneficiariesScanned},
-    {"Ζαχαρίου Δανάη", kBeneficiariesScanned},
-    {"Πολυχρόνη Αντιγόνη", kBeneficiariesScanned},
     {"09/11/2025", kBeneficiariesScanned}};
 // What the scan of the serif card statement still leaves readable.
 constexpr const char* kSerifLeaderOnScan =
@@ -315,8 +299,8 @@ constexpr const char* kGrantsScannedCell =
     "a cell read with its rule as a figure (\"1430681730\", \"(7462099061\") or a surname "
     "read in Latin look-alikes (\"HNonovAov\") is taken by no rule";
 constexpr const char* kPayrollScannedSurname =
-    "on the scan of the payroll a surname read in Latin look-alikes (\"Mnovpavtac\" for "
-    "\"Μπουραντάς\") is no name";
+    "on the scan of the payroll a surname read in Latin letters (\"XptotaKns\" for "
+    "\"Χριστάκης\") is painted, but listed under its letters read one by one (\"Χρτοτακης\")";
 const std::vector<KnownMiss> kPEGrants = {
     {"19.477,80", kGrantsTotals},
 };
@@ -339,7 +323,6 @@ const std::vector<KnownMiss> kPEGrantsScanned = {
     {"Ηλιοπούλου Χρυσάνθη", kGrantsScannedCell},
     {"Φραγκιάς Μιλτιάδης", kGrantsScannedCell},
     {"Τζαννετάκης Ορέστης", kGrantsScannedCell},
-    {"Μελετίου Καλλιόπη", kGrantsScannedCell},
     {"Ρουσάκης Παναγιώτης", kGrantsScannedCell},
     {"Χατζή Νεκτάριος", kGrantsScannedCell},
     {"Πετροπούλου Ελένη", kGrantsScannedCell},
@@ -358,8 +341,6 @@ const std::vector<KnownMiss> kROvertimeScanned = {
      "the deduction read with its last figure as a bracket (\"54,2]-\"): its cell is painted "
      "as read, but the list holds the misread figures"}};
 const std::vector<KnownMiss> kPEPayrollScanned = {
-    {"Μπουραντάς", kPayrollScannedSurname},
-    {"Ζερβός", kPayrollScannedSurname},
     {"Χριστάκης", kPayrollScannedSurname},
 };
 
@@ -571,7 +552,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"q_wp_invoice.pdf", true},
                       Document{"q_wp_notice.pdf", true},
                       Document{"r_calc_refunds.pdf", true},
-                      Document{"r_fodt_allowance.pdf", true, kRFodtAllowance}),
+                      Document{"r_fodt_allowance.pdf", true, kRFodtAllowance},
+                      Document{"r_calc_members.pdf", true},
+                      Document{"r_calc_tenants.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -597,6 +580,9 @@ const std::vector<KnownMiss> kStatementCalcScanned = {};
 constexpr const char* kPayrollHeadingsScanned =
     "on the scan of the payroll's 9 pt cells the table is resolved, but a surname read in "
     "Latin look-alikes (\"Toakipn\") is taken by no name rule";
+    "table are not taken, a surname read in Latin letters is listed under its letters read one "
+    "by one (\"Toakipn\" as \"Τοακιρη\"), and a ΑΦΜ read in two pieces (\"760994 477\") is "
+    "not taken";
 constexpr const char* kPayrollHeadingsRowUnread =
     "a row of the payroll's scan whose name the table's read (also read again enlarged) gives "
     "to no rule, while the rows above and below it are taken (not looked into yet)";
@@ -605,21 +591,31 @@ const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
     {"Σαρρής Αχιλλέας", kPayrollHeadingsRowUnread}};
 
 // What the scanned shift roster still leaves readable, with why.
-constexpr const char* kRosterSurnameCellOnScan =
-    "on the scan, the surname's cell \"ΔΗΜΟΥ\" (a common word) beside the given name's cell "
-    "is taken by no rule, neither the name column's read nor the name rules (not looked into "
-    "yet)";
 constexpr const char* kRosterLastRowGarbled =
     "the scan's read garbles the last row (\"PARTY 4414youau\"): neither its name nor its ΑΦΜ "
     "is read";
 const std::vector<KnownMiss> kPCRosterScanned = {
-    {"ΔΗΜΟΥ", kRosterSurnameCellOnScan},
-    {"ΧΡΗΣΤΟΣ", kRosterSurnameCellOnScan},
     {"ΒΛΑΧΟΥ",
      "read with its Λ as A (\"BAAXOY\"): painted as read, but the list holds the misread word"},
     {"ΠΕΤΡΑΚΗΣ", kRosterLastRowGarbled},
     {"ΜΙΧΑΗΛ", kRosterLastRowGarbled},
     {"441493030", kRosterLastRowGarbled}};
+
+// What the scanned member and tenant lists still leave readable, with why.
+constexpr const char* kGivenNameUnread =
+    "the given name's cell is read with an Ω as Q (\"AEQNIAAZ\" for \"ΛΕΩΝΙΔΑΣ\"): no reading "
+    "of it is a given name, so neither it nor the surname beside it is taken";
+const std::vector<KnownMiss> kRCalcMembersScanned = {{"ΚΑΛΑΜΑΡΑ", kSurnameListedAsRead},
+                                                     {"ΛΕΩΝΙΔΑΣ", kGivenNameUnread},
+                                                     {"ΣΙΑΜΠΑΝΗΣ", kGivenNameUnread}};
+constexpr const char* kMailAfterBar =
+    "the e-mail's first letter, against the cell's rule, is read as a bar (\"|.apostoloy@...\"): "
+    "the cell is painted, but no finding lists the address";
+const std::vector<KnownMiss> kRCalcTenantsScanned = {
+    {"Σολωμού Παρασκευή", kSurnameListedAsRead},
+    {"Ζαπάντη Ελισάβετ", kSurnameListedAsRead},
+    {"l.apostoloy@mailbox.gr", kMailAfterBar},
+    {"l.platanias@mailbox.gr", kMailAfterBar}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -719,6 +715,10 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"r_calc_refunds_scanned.pdf", true, kRCalcRefundsScanned, "r_calc_refunds.pdf",
                  true},
         Document{"r_fodt_allowance_scanned.pdf", true, kRFodtAllowance, "r_fodt_allowance.pdf",
+                 true},
+        Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
+                 true},
+        Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
                  true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();

@@ -243,6 +243,68 @@ TEST(GreekLookAlikeReadings, NReadAsPiComesApart) {
   }
 }
 
+// A word read in Latin letters where a name is written, as our scans read
+// the names of list cells: capitals by their look-alikes, small letters by
+// the letters OCR gives for the small Greek ones.
+TEST(GreekNameReadings, ReadsNamesInCapitalsAndInSmallLetters) {
+  struct Case {
+    const char* read;
+    const char* first;  // the likeliest reading
+    const char* also;   // the printed name among the readings ("" when only the first is asked)
+  } cases[] = {
+      {"BAZIAIKH", "ΒΑΖΙΑΙΚΗ", "ΒΑΣΙΛΙΚΗ"},     // capitals: Σ as Z, Λ as A
+      {"MNEKIAPH", "ΜΝΕΚΙΑΡΗ", "ΜΠΕΚΙΑΡΗ"},     // and N as Π, after the others
+      {"Mnovpavtac", "Μπουραντας", ""},          // n as π inside, v as υ after o, final c
+      {"ZepBdc", "Ζερβός", ""},                  // an inner capital as its small letter, d as ό
+      {"Toakipn", "Τοακιρη", "Τσακιρη"},         // a final n as η, o also σ
+      {"XptotaKns", "Χρτοτακης", "Χριστακης"},   // n before a final s as η, t also ι
+      {"NoAvxpdvn", "Νολνχρόνη", "Πολυχρόνη"},   // an opening N also Π, v also υ
+      {"KawaAn", "Καωαλη", "Καψαλη"},            // w also ψ
+      {"ZoAwyOU", "Ζολωγου", ""},                // capitals after the first in a small word
+      {"Στεφανίδoυ", "Στεφανίδου", ""},          // Greek letters stay
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::u32string> readings = greek_name_readings(u32(c.read));
+    ASSERT_FALSE(readings.empty()) << c.read;
+    EXPECT_EQ(readings.front(), u32(c.first)) << c.read;
+    if (*c.also) {
+      EXPECT_NE(std::find(readings.begin(), readings.end(), u32(c.also)), readings.end()) << c.read;
+    }
+    EXPECT_LE(readings.size(), MAX_LOOK_ALIKE_READINGS) << c.read;
+    const std::set<std::u32string> distinct(readings.begin(), readings.end());
+    EXPECT_EQ(distinct.size(), readings.size()) << c.read;
+  }
+  // No Latin letter, a letter no Greek letter is read as (r, f, g, the
+  // capital U first), a digit or a sign inside: nothing.
+  for (const char* word : {"ΛΑΓΟΥ", "Maria", "info", "GR16", "MA-0417", "kWh", "EUR", "Zappric", "",
+                           "s.lampraki@mailbox.gr"}) {
+    EXPECT_TRUE(greek_name_readings(u32(word)).empty()) << word;
+  }
+  // A long word of ambiguous small letters: its likeliest reading alone.
+  EXPECT_EQ(greek_name_readings(u32("AvayvwotdnovaAos")),
+            std::vector<std::u32string>{u32("Αναγνωοτόπουαλος")});
+}
+
+// The reading a surname so read is listed under.
+TEST(GreekNameReadings, SurnameReading) {
+  struct Case {
+    const char* read;
+    const char* listed;
+  } cases[] = {
+      {"MNAKONOYAOY", "ΜΠΑΚΟΠΟΥΛΟΥ"},  // every N as Π gives a surname's ending
+      {"ZAPPH", "ΣΑΡΡΗ"},              // no ending: the first reading, Z as Σ
+      {"KAPAAH", "ΚΑΡΑΑΗ"},
+      {"XptotaKns", "Χρτοτακης"},      // small letters: an ending with the first reading
+      {"Mnovpavtac", "Μπουραντας"},
+      {"Zaxapiov", "Ζαχαριου"},        // no Z read as Σ in small letters
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::u32string> readings = greek_name_readings(u32(c.read));
+    ASSERT_FALSE(readings.empty()) << c.read;
+    EXPECT_EQ(greek_surname_reading(u32(c.read), readings), u32(c.listed)) << c.read;
+  }
+}
+
 TEST(ExplicitOcrNameTargets, MatchesLookAlikeReadings) {
   ExplicitOcrNameTargets index(build_targets(std::vector<std::string>{"Κάρπος"}));
   struct Case {

@@ -101,6 +101,11 @@ constexpr const char* kTotalRunTogether =
     "the copy's read of the totals' row gives the last total's figures run together "
     "(\"1424127\"), no figure with its cents; the row's other totals are alerted";
 
+constexpr const char* kTotalsGluedToRules =
+    "the copy's read of the totals' row glues the figures to the cell rules, read as \"_\" "
+    "(\"[_17.975,50|_2.493,20-|\", \"1.241,03-|__14.241,27]\"): no figure after an \"_\" is "
+    "alerted";
+
 class ColumnAmounts : public ::testing::TestWithParam<Document> {
  protected:
   void SetUp() override {
@@ -175,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"data:producers/calc_payroll_headings.pdf",
                                {{"14.241,27", kTotalRunTogether}}},
                       Document{"data:producers/n_rl_payslip.pdf"},
-                      Document{"data:producers/calc_payroll_headings_scanned.pdf"},
+                      Document{"data:producers/calc_payroll_headings_scanned.pdf",
+                               {{"2.493,20", kTotalsGluedToRules},
+                                {"14.241,27", kTotalsGluedToRules}}},
                       Document{"data:producers/n_rl_payslip_scanned.pdf"}),
     [](const ::testing::TestParamInfo<Document>& info) {
       return fs::path(info.param.name).stem().string();

@@ -24,10 +24,12 @@
 # with grey headings centred in theirs (the r_ documents); a list of refunds
 # whose IBAN cells touch the town's by Calc and an application of boxed fields
 # by Writer (the r_ documents); a notice of a change of address by Writer
-# whose line ends cut e-mails after their hyphens (the r_ document); then the
-# lists scanned
-# as an office scanner scans them (200 DPI grey, turned 0.4 degree, noise,
-# blur, JPEG quality 85, put on A4). Needs the Debian packages
+# whose line ends cut e-mails after their hyphens (the r_ document); a member
+# list with the given name in capitals before the surname and a tenant list
+# with the names in small letters in one cell, by Calc (the r_calc_
+# documents); then the lists scanned as an office scanner scans them (200 DPI
+# grey, turned 0.4 degree, noise, blur, JPEG quality 85, put on A4). Needs the
+# Debian packages
 # libreoffice-calc-nogui, libreoffice-writer-nogui, python3-reportlab,
 # weasyprint, poppler-utils, imagemagick and img2pdf.
 set -euo pipefail
@@ -111,6 +113,10 @@ done
 soffice --headless --convert-to pdf --outdir "$here" p_b_calc_cost_headings.fods >/dev/null
 /usr/bin/python3 p_b_rl_payslip_sections.py p_b_rl_payslip_sections.pdf
 weasyprint p_b_wp_gas_bill.html p_b_wp_gas_bill.pdf
+/usr/bin/python3 make_r_calc_members.py
+for name in r_calc_members r_calc_tenants; do
+  soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
+done
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
   ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted rl_card_leaders \
@@ -119,7 +125,7 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale p_d_declaration p_d_card p_e_grants p_e_payroll p_f_wide_claims p_g_statement_calc \
   r_calc_overtime \
   r_calc_refunds r_fodt_allowance \
-  r_fodt_relocation; do
+  r_fodt_relocation r_calc_members r_calc_tenants; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do

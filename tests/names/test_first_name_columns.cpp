@@ -1,0 +1,249 @@
+#include "names/first_name_columns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/text.h"
+#include "lexicons/lexicons.h"
+#include "names/first_name_detect.h"
+#include "support/ocr_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using text::u32;
+
+class FirstNameColumns : public ::testing::Test {
+ protected:
+  void SetUp() override { set_resource_dir_for_tests(QUORVEL_RESOURCES_DIR); }
+};
+
+constexpr double kHeight = 22;
+constexpr double kPitch = 34;
+
+// One table row of a scanned list: its cells' words at their left edges, on
+// line `row`.
+struct Cell {
+  const char* text;
+  double left;
+};
+std::vector<OcrWord> row(int row, std::initializer_list<Cell> cells) {
+  std::vector<OcrWord> out;
+  for (const Cell& c : cells) {
+    const double width = 14.0 * static_cast<double>(u32(c.text).size());
+    out.push_back(
+        fixtures::ocr_word(c.text, c.left, 200 + kPitch * row, width, kHeight, {1, 1, row}));
+  }
+  return out;
+}
+
+std::vector<OcrWord> page(std::initializer_list<std::vector<OcrWord>> rows) {
+  std::vector<OcrWord> out;
+  for (const std::vector<OcrWord>& r : rows) out.insert(out.end(), r.begin(), r.end());
+  return out;
+}
+
+// The listed text of each word the column rules take.
+std::vector<std::pair<std::string, std::string>> taken(const std::vector<OcrWord>& words) {
+  std::vector<const OcrWord*> pointers;
+  for (const OcrWord& w : words) pointers.push_back(&w);
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const ColumnNameWord& c : name_column_words(pointers, get_first_name_targets())) {
+    out.emplace_back(words[c.word].text, text::to_utf8(c.text));
+  }
+  return out;
+}
+
+using Taken = std::vector<std::pair<std::string, std::string>>;
+
+// Surname and given name in capitals in cells of their own, the ΑΦΜ, the
+// amount and the currency after them.
+std::vector<OcrWord> capitals_row(int r, const char* surname, const char* given,
+                                  double left = 100) {
+  return row(r, {{surname, left}, {given, 400}, {"804736370", 600}, {"322,39", 800}, {"EUR", 900}});
+}
+
+TEST_F(FirstNameColumns, RowsReadInLatinLettersInACapitalsColumn) {
+  const std::vector<OcrWord> words = page({
+      row(0, {{"Επώνυμο", 100}, {"Όνομα", 400}, {"Α.Φ.Μ.", 600}, {"Ποσό", 800}, {"Νόμισμα", 900}}),
+      capitals_row(1, "ΠΑΠΑΔΗΜΗΤΡΙΟΥ", "ΑΓΓΕΛΙΚΗ"),
+      capitals_row(2, "ΣΑΡΑΝΤΟΣ", "ΝΙΚΗΦΟΡΟΣ"),
+      capitals_row(3, "ΤΣΟΛΑΚΗ", "BAZIAIKH"),        // the given name in look-alikes
+      capitals_row(4, "ΙΜΑΥΡΙΔΗΣ", "ΚΩΝΣΤΑΝΤΙΝΟΣ"),  // a rule read before the surname
+      capitals_row(5, "ΔΗΜΟΥ", "EAENH"),             // a common word beside a look-alike name
+      capitals_row(6, "|KAPAAH", "ΣΟΦΙΑ"),           // the surname in look-alikes
+      capitals_row(7, "ΙΝΤΟΒΑ", "ΖΩΗ"),              // a short given name
+      capitals_row(8, "MNEKIAPH", "ΣΤΥΛΙΑΝΗ"),
+  });
+  EXPECT_EQ(taken(words), (Taken{{"ΠΑΠΑΔΗΜΗΤΡΙΟΥ", "ΠΑΠΑΔΗΜΗΤΡΙΟΥ"},
+                                 {"ΑΓΓΕΛΙΚΗ", "ΑΓΓΕΛΙΚΗ"},
+                                 {"ΣΑΡΑΝΤΟΣ", "ΣΑΡΑΝΤΟΣ"},
+                                 {"ΝΙΚΗΦΟΡΟΣ", "ΝΙΚΗΦΟΡΟΣ"},
+                                 {"ΤΣΟΛΑΚΗ", "ΤΣΟΛΑΚΗ"},
+                                 {"BAZIAIKH", "ΒΑΣΙΛΙΚΗ"},
+                                 {"ΙΜΑΥΡΙΔΗΣ", "ΙΜΑΥΡΙΔΗΣ"},
+                                 {"ΚΩΝΣΤΑΝΤΙΝΟΣ", "ΚΩΝΣΤΑΝΤΙΝΟΣ"},
+                                 {"ΔΗΜΟΥ", "ΔΗΜΟΥ"},
+                                 {"EAENH", "ΕΛΕΝΗ"},
+                                 {"|KAPAAH", "ΚΑΡΑΑΗ"},
+                                 {"ΣΟΦΙΑ", "ΣΟΦΙΑ"},
+                                 {"ΙΝΤΟΒΑ", "ΙΝΤΟΒΑ"},
+                                 {"ΖΩΗ", "ΖΩΗ"},
+                                 {"MNEKIAPH", "ΜΝΕΚΙΑΡΗ"},
+                                 {"ΣΤΥΛΙΑΝΗ", "ΣΤΥΛΙΑΝΗ"}}));
+}
+
+// Names in small letters in one cell, and the given name before the
+// surname in cells of their own.
+TEST_F(FirstNameColumns, SmallLettersInOneCellAndTheGivenNameFirst) {
+  const auto cell_row = [](int r, const char* surname, const char* given) {
+    return row(r, {{"4", 60},
+                   {surname, 100},
+                   {given, 100 + 14.0 * u32(surname).size() + 12},
+                   {"s.lampraki@mailbox.gr", 500},
+                   {"135775299", 800}});
+  };
+  const std::vector<OcrWord> small = page({
+      cell_row(1, "Λαμπράκη", "Σταματία"),
+      cell_row(2, "|Παπαδάκη", "Μαρία"),
+      cell_row(3, "|Mnovpavtac", "Λάμπρος"),
+      cell_row(4, "ιΧριστοδούλου", "Ιφιγένεια"),
+      cell_row(5, "]Σπανός", "Δημοσθένης"),
+      cell_row(6, "|KAPAAH", "Σοφία"),  // a capitals surname is no cell of this column
+      cell_row(7, "|MnaAta&", "Ασπασία"),
+  });
+  const Taken found = taken(small);
+  const Taken want = {{"|Mnovpavtac", "Μπουραντας"},
+                      {"Λάμπρος", "Λάμπρος"},
+                      {"|MnaAta&", "Μπαλτα"},
+                      {"Ασπασία", "Ασπασία"}};
+  for (const auto& w : want)
+    EXPECT_NE(std::find(found.begin(), found.end(), w), found.end()) << w.second;
+  for (const auto& [read, listed] : found) {
+    EXPECT_NE(read, "|KAPAAH");
+    EXPECT_NE(read, "Σοφία");
+    EXPECT_EQ(read.find('@'), std::string::npos);
+  }
+
+  const auto given_first = [](int r, const char* given, const char* surname) {
+    return row(r,
+               {{given, 100}, {surname, 300}, {"MA-0417", 500}, {"522960690", 650}, {"EUR", 900}});
+  };
+  const std::vector<OcrWord> members = page({
+      given_first(1, "ΙΕΛΠΙΔΑ", "ΛΑΜΠΡΟΠΟΥΛΟΥ"),
+      given_first(2, "ΙΠΑΝΤΕΛΗΣ", "ΣΑΛΤΑΣ"),
+      given_first(3, "ΙΛΑΜΠΡΙΝΗ", "KAAAMAPA"),
+      given_first(4, "ΙΑΘΗΝΑ", "ΜΠΑΛΑΣΚΑ"),
+      given_first(5, "ΙΠΟΛΥΞΕΝΗ", "MANTA"),
+  });
+  const Taken listed = taken(members);
+  EXPECT_NE(std::find(listed.begin(), listed.end(),
+                      std::pair<std::string, std::string>{"KAAAMAPA", "ΚΑΑΑΜΑΡΑ"}),
+            listed.end());
+  EXPECT_NE(std::find(listed.begin(), listed.end(),
+                      std::pair<std::string, std::string>{"MANTA", "ΜΑΝΤΑ"}),
+            listed.end());
+  for (const auto& [read, text] : listed) {
+    EXPECT_NE(read, "MA-0417");
+    EXPECT_NE(read, "EUR");
+  }
+}
+
+// Latin words outside a name column stay unread as names.
+TEST_F(FirstNameColumns, NoColumnNoName) {
+  struct Case {
+    const char* what;
+    std::vector<OcrWord> words;
+  };
+  const Case cases[] = {
+      {"two rows read in Greek are no column",
+       page({capitals_row(1, "ΠΑΠΑΔΗΜΗΤΡΙΟΥ", "ΑΓΓΕΛΙΚΗ"), capitals_row(2, "ΣΑΡΑΝΤΟΣ", "ΝΙΚΗΦΟΡΟΣ"),
+             capitals_row(3, "ΤΣΟΛΑΚΗ", "BAZIAIKH")})},
+      {"one word on every row is no surname column",
+       page({row(1, {{"ΑΝΑΛΗΨΗ", 100}, {"ΓΕΩΡΓΙΟΣ", 260}}),
+             row(2, {{"ΑΝΑΛΗΨΗ", 100}, {"ΜΑΡΙΑ", 260}}), row(3, {{"ΑΝΑΛΗΨΗ", 100}, {"ΕΛΕΝΗ", 260}}),
+             row(4, {{"ΑΝΑΛΗΨΗ", 100}, {"EAENH", 260}})})},
+      {"nor is a transfer word", page({row(1, {{"ΠΛΗΡΩΜΗ", 100}, {"ΓΕΩΡΓΙΟΣ", 260}}),
+                                       row(2, {{"ΠΙΣΤΩΣΗ", 100}, {"ΜΑΡΙΑ", 260}}),
+                                       row(3, {{"ΚΑΤΑΘΕΣΗ", 100}, {"ΕΛΕΝΗ", 260}}),
+                                       row(4, {{"ΕΜΒΑΣΜΑ", 100}, {"EAENH", 260}})})},
+      {"a page of Latin words",
+       page({row(1,
+                 {{"Payment", 100}, {"ΜΑΡΙΑ", 260}, {"to", 400}, {"account", 450}, {"IBAN", 600}}),
+             row(2, {{"Meter", 100}, {"KW-2291", 260}, {"read", 400}, {"on", 450}, {"site", 600}}),
+             row(3, {{"Amount", 100}, {"EUR", 260}, {"kWh", 400}, {"paid", 450}, {"info", 600}})})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(taken(c.words), Taken{}) << c.what;
+
+  // A row off the column's left edge, or far below its rows, is none of
+  // its cells.
+  std::vector<OcrWord> words = page({
+      capitals_row(1, "ΠΑΠΑΔΗΜΗΤΡΙΟΥ", "ΑΓΓΕΛΙΚΗ"),
+      capitals_row(2, "ΚΑΡΑΓΙΑΝΝΗΣ", "ΘΕΟΦΑΝΗΣ"),
+      capitals_row(3, "ΜΑΥΡΙΔΗΣ", "ΚΩΝΣΤΑΝΤΙΝΟΣ"),
+      capitals_row(4, "ΤΣΟΛΑΚΗ", "BAZIAIKH", 160),
+      capitals_row(9, "ΔΗΜΟΥ", "EAENH"),
+  });
+  const Taken column = taken(words);
+  EXPECT_EQ(column.size(), 6u);  // the three rows read in Greek
+  for (const auto& [read, listed] : column) {
+    EXPECT_NE(read, "BAZIAIKH");
+    EXPECT_NE(read, "EAENH");
+  }
+}
+
+// A label before a name at the column's left edge, in the other case, is
+// no row of it.
+TEST_F(FirstNameColumns, ALabelBesideANameIsNoRow) {
+  const std::vector<OcrWord> words = page({
+      row(0, {{"Ονοματεπώνυμο", 100}, {"Κωνσταντίνα", 300}, {"Αλεξίου", 450}}),
+      capitals_row(2, "ΑΛΕΞΙΟΥ", "ΚΩΝΣΤΑΝΤΙΝΑ"),
+      capitals_row(3, "ΜΠΙΤΣΑΚΟΣ", "ΔΗΜΟΣΘΕΝΗΣ"),
+      capitals_row(4, "ΧΑΛΚΙΑ", "ΑΝΑΣΤΑΣΙΑ"),
+      capitals_row(5, "ΓΚΙΟΚΑΣ", "ΕΥΣΤΑΘΙΟΣ"),
+  });
+  const Taken column = taken(words);
+  EXPECT_EQ(column.size(), 8u);
+  for (const auto& [read, listed] : column) {
+    EXPECT_NE(read, "Ονοματεπώνυμο");
+    EXPECT_NE(read, "Κωνσταντίνα");
+  }
+}
+
+// Through the OCR pass of the given-name rules: each word a finding of its
+// own, boxed by the word.
+TEST_F(FirstNameColumns, OcrPassListsTheColumnsWordsBoxedByTheWord) {
+  const std::vector<OcrWord> words = page({
+      capitals_row(1, "ΠΑΠΑΔΗΜΗΤΡΙΟΥ", "ΑΓΓΕΛΙΚΗ"),
+      capitals_row(2, "ΚΑΡΑΓΙΑΝΝΗΣ", "ΘΕΟΦΑΝΗΣ"),
+      capitals_row(3, "ΜΑΥΡΙΔΗΣ", "ΚΩΝΣΤΑΝΤΙΝΟΣ"),
+      capitals_row(4, "ΤΣΟΛΑΚΗ", "BAZIAIKH"),
+  });
+  const std::vector<OcrFinding> found = find_first_name_ocr_pairs(words, 2);
+  const OcrWord& latin = words[4 * 5 - 4];
+  ASSERT_EQ(latin.text, "BAZIAIKH");
+  bool listed = false;
+  for (const OcrFinding& f : found) {
+    EXPECT_NE(f.finding.text, "EUR");
+    if (f.finding.text != "ΒΑΣΙΛΙΚΗ") continue;
+    listed = true;
+    EXPECT_EQ(f.finding.type, FindingType::NAME);
+    EXPECT_EQ(f.finding.page_number, 2);
+    EXPECT_LE(f.box.x0, latin.left);
+    EXPECT_GE(f.box.x1, latin.left + latin.width);
+    EXPECT_LT(f.box.x1, 600);  // not the next cell's
+  }
+  EXPECT_TRUE(listed);
+  const auto has = [&](const char* t) {
+    return std::any_of(found.begin(), found.end(),
+                       [&](const OcrFinding& f) { return f.finding.text == t; });
+  };
+  EXPECT_TRUE(has("ΤΣΟΛΑΚΗ"));
+}
+
+}  // namespace
+}  // namespace quorvel
