@@ -248,9 +248,6 @@ constexpr const char* kAmountBeforeClauseOnScan =
 constexpr const char* kCreditSuffixOnScan =
     "a credit written \"89,86 EUR CR\": on the scan no amount rule takes the figures before "
     "\"EUR CR\"";
-constexpr const char* kIbanInBoxOnScan =
-    "the IBAN in a wide grey box before \"— Alpha Bank\", under its 6.5 pt label: the scan's "
-    "read is not taken (not looked into yet)";
 constexpr const char* kCustomerBlockOnScan =
     "the customer's block under small upper-case labels (\"ΠΕΛΆΤΗΣ\", \"ΑΦΜ ΠΕΛΆΤΗ\"), each "
     "value on the line under its label: taken on the text page, not on the scan";
@@ -279,8 +276,6 @@ const std::vector<KnownMiss> kRFodtRelocationScanned = {
     {"dimitris.k@mail.achaia-online.gr",
      "the e-mail cut after its domain's hyphen is taken over the break and painted, but read with "
      "a letter too many (\"dimitris.kK@\"), so the list holds the misread value"}};
-const std::vector<KnownMiss> kNRlPayslipScanned = {
-    {"GR05 0115 9927 0931 7114 1790 542", kIbanInBoxOnScan}};
 const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
                                                    {"Φαιστού 9", kCustomerBlockOnScan},
                                                    {"442461380", kCustomerBlockOnScan}};
@@ -425,37 +420,26 @@ const std::vector<KnownMiss> kQFodtTaxformScanned = {
 constexpr const char* kRefundsScanned =
     "on the scan of the refunds list (10 pt cells, the IBAN cell against the town's) the IBAN "
     "is read with the town's word against its last figure, mostly in Latin look-alikes "
-    "(\"Ndtpa\"), or a figure short, and the refunds without a currency sign under "
-    "\"Επιστροφή\", a ΑΦΜ and some names given name first are taken by no rule (not looked "
-    "into yet)";
+    "(\"Ndtpa\"), or a figure short, and a ΑΦΜ and some names given name first are taken by "
+    "no rule (not looked into yet)";
 constexpr const char* kBoxedSecondColumnAmounts =
     "amounts without a currency sign in the spouse's column of the boxed income table, and "
     "the allowance in a shaded box beside its label: not taken, while the applicant's column "
     "beside them is";
 const std::vector<KnownMiss> kRCalcRefundsScanned = {
     {"GR3201775735085619982640858", kRefundsScanned},
-    {"98,06", kRefundsScanned},
     {"462809563", kRefundsScanned},
     {"GR6401712141889200933950628", kRefundsScanned},
-    {"505,03", kRefundsScanned},
     {"GR8001156864569309227521696", kRefundsScanned},
-    {"653,43", kRefundsScanned},
     {"GR8901180344127603481427861", kRefundsScanned},
-    {"689,85", kRefundsScanned},
     {"Φωτεινή Λαμπράκη", kRefundsScanned},
     {"GR0702627726584944746185990", kRefundsScanned},
-    {"664,20", kRefundsScanned},
-    {"218,96", kRefundsScanned},
     {"Δέσποινα Μαυρίδου", kRefundsScanned},
     {"GR5101788864578987056588317", kRefundsScanned},
-    {"560,43", kRefundsScanned},
-    {"Άγγελος Τσακίρογλου", kRefundsScanned},
     {"GR8802611951875781227019331", kRefundsScanned},
-    {"892,22", kRefundsScanned},
     {"GR7101727396745014261843066", kRefundsScanned},
-    {"378,53", kRefundsScanned},
-    {"GR2101797775514712322499847", kRefundsScanned},
-    {"384,52", kRefundsScanned}};
+    {"GR2101797775514712322499847", kRefundsScanned}
+};
 const std::vector<KnownMiss> kRFodtAllowance = {{"8.905,30", kBoxedSecondColumnAmounts},
                                                 {"640,75", kBoxedSecondColumnAmounts},
                                                 {"214,50", kBoxedSecondColumnAmounts}};
@@ -579,10 +563,7 @@ const std::vector<KnownMiss> kStatementCalcScanned = {};
 
 constexpr const char* kPayrollHeadingsScanned =
     "on the scan of the payroll's 9 pt cells the table is resolved, but a surname read in "
-    "Latin look-alikes (\"Toakipn\") is taken by no name rule";
-    "table are not taken, a surname read in Latin letters is listed under its letters read one "
-    "by one (\"Toakipn\" as \"Τοακιρη\"), and a ΑΦΜ read in two pieces (\"760994 477\") is "
-    "not taken";
+    "Latin letters is listed under its letters read one by one (\"Toakipn\" as \"Τοακιρη\")";
 constexpr const char* kPayrollHeadingsRowUnread =
     "a row of the payroll's scan whose name the table's read (also read again enlarged) gives "
     "to no rule, while the rows above and below it are taken (not looked into yet)";
@@ -686,7 +667,7 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"r_fodt_relocation_scanned.pdf", true, kRFodtRelocationScanned,
                  "r_fodt_relocation.pdf", true},
         Document{"p_d_card_scanned.pdf", true, {}, "p_d_card.pdf", true},
-        Document{"n_rl_payslip_scanned.pdf", true, kNRlPayslipScanned, "n_rl_payslip.pdf", true},
+        Document{"n_rl_payslip_scanned.pdf", true, {}, "n_rl_payslip.pdf", true},
         Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},
         Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBillScanned, "n_wp_water_bill.pdf", true},
         Document{"calc_payroll_headings_scanned.pdf", true, kCalcPayrollHeadingsScanned,
