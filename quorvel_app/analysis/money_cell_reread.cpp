@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "base/analysis_control.h"
@@ -66,6 +67,26 @@ std::u32string cleaned_part(std::u32string_view text) {
   std::u32string_view t = text::strip(text, kTrailingMarks);
   if (t.find(U'(') == std::u32string_view::npos) t = text::strip(t, U")|[]!:;'\u2019");
   return std::u32string(t);
+}
+
+// The parts of a crop's reading as words of the page on the line `key`,
+// each cleaned (cleaned_part) and with its own box; parts that clean to
+// nothing are left out.
+std::vector<OcrWord> words_of_parts(std::span<const sr::CellWordPart> parts, const LineKey& key) {
+  std::vector<OcrWord> out;
+  for (const sr::CellWordPart& part : parts) {
+    const std::u32string text = cleaned_part(text::to_u32(part.text));
+    if (text.empty()) continue;
+    OcrWord w;
+    w.text = text::to_utf8(text);
+    w.left = part.box[0];
+    w.top = part.box[1];
+    w.width = part.box[2] - part.box[0];
+    w.height = part.box[3] - part.box[1];
+    w.line_key = key;
+    out.push_back(std::move(w));
+  }
+  return out;
 }
 
 // One view's reading of a cell crop.
@@ -324,18 +345,7 @@ std::optional<Replacement> crop_replacement(const Image& image, const std::vecto
                                             std::optional<CellBox> ink_reach = std::nullopt) {
   const LineKey line = row_line(page, cell, height);
   Replacement replacement;
-  for (const sr::CellWordPart& part : amount.parts) {
-    const std::u32string text = cleaned_part(text::to_u32(part.text));
-    if (text.empty()) continue;
-    OcrWord w;
-    w.text = text::to_utf8(text);
-    w.left = part.box[0];
-    w.top = part.box[1];
-    w.width = part.box[2] - part.box[0];
-    w.height = part.box[3] - part.box[1];
-    w.line_key = line;
-    replacement.new_words.push_back(std::move(w));
-  }
+  replacement.new_words = words_of_parts(amount.parts, line);
   if (replacement.new_words.empty()) return std::nullopt;
   // The cell's words go, but a word of letters beside the crop's reading
   // (a description that runs on into the column) stays.
@@ -1173,17 +1183,10 @@ std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector
     leader.height = h;
     leader.line_key = key;
     replacement.new_words.push_back(std::move(leader));
-    for (const sr::CellWordPart& part : amount ? amount->parts : std::vector<sr::CellWordPart>{}) {
-      const std::u32string t = cleaned_part(text::to_u32(part.text));
-      if (t.empty()) continue;
-      OcrWord w;
-      w.text = text::to_utf8(t);
-      w.left = part.box[0];
-      w.top = part.box[1];
-      w.width = part.box[2] - part.box[0];
-      w.height = part.box[3] - part.box[1];
-      w.line_key = key;
-      replacement.new_words.push_back(std::move(w));
+    if (amount) {
+      for (OcrWord& w : words_of_parts(amount->parts, key)) {
+        replacement.new_words.push_back(std::move(w));
+      }
     }
     replacements.push_back(std::move(replacement));
     if (glued) {
