@@ -54,6 +54,27 @@ constexpr std::size_t kHeaderlessColumnValues = 3;
 // The widest gap between two values of one column, in the values' heights.
 constexpr double kColumnGapHeights = 3.0;
 
+// The values in columns, top to bottom: each value, in the order of its
+// word's top, joins the first column whose last value `joins(last, value)`
+// accepts, or opens a column of its own.
+template <typename Value, typename Joins>
+std::vector<std::vector<const Value*>> columns_top_down(std::vector<Value>& values, Joins joins) {
+  std::stable_sort(values.begin(), values.end(),
+                   [](const Value& a, const Value& b) { return a.word->top < b.word->top; });
+  std::vector<std::vector<const Value*>> columns;
+  for (const Value& v : values) {
+    const auto joined = std::find_if(columns.begin(), columns.end(), [&](const auto& column) {
+      return joins(*column.back(), v);
+    });
+    if (joined != columns.end()) {
+      joined->push_back(&v);
+    } else {
+      columns.push_back({&v});
+    }
+  }
+  return columns;
+}
+
 bool under_one_another(const OcrWord& a, const OcrWord& b) {
   const double across = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
   return 2 * across > std::min(a.width, b.width);
@@ -124,25 +145,11 @@ std::vector<ColumnValue> headerless_identifier_columns(const std::vector<OcrWord
       }
     }
   }
-  std::stable_sort(values.begin(), values.end(), [](const ColumnValue& a, const ColumnValue& b) {
-    return a.word->top < b.word->top;
+  const auto columns = columns_top_down(values, [](const ColumnValue& above, const ColumnValue& v) {
+    const OcrWord& last = *above.word;
+    return above.type == v.type && under_one_another(last, *v.word) &&
+           v.word->top - (last.top + last.height) <= kColumnGapHeights * last.height;
   });
-  std::vector<std::vector<const ColumnValue*>> columns;
-  for (const ColumnValue& v : values) {
-    std::vector<const ColumnValue*>* joined = nullptr;
-    for (auto& column : columns) {
-      const OcrWord& last = *column.back()->word;
-      if (column.back()->type != v.type || !under_one_another(last, *v.word)) continue;
-      if (v.word->top - (last.top + last.height) > kColumnGapHeights * last.height) continue;
-      joined = &column;
-      break;
-    }
-    if (joined) {
-      joined->push_back(&v);
-    } else {
-      columns.push_back({&v});
-    }
-  }
   std::vector<ColumnValue> out;
   for (const auto& column : columns) {
     if (column.size() < kHeaderlessColumnValues) continue;
@@ -297,30 +304,13 @@ std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
     }
     values.push_back({amount->figures, &w, right, amount->damaged});
   }
-  std::stable_sort(values.begin(), values.end(), [](const AmountValue& a, const AmountValue& b) {
-    return a.word->top < b.word->top;
+  const auto columns = columns_top_down(values, [](const AmountValue& last, const AmountValue& v) {
+    const OcrWord& above = *last.word;
+    return v.word->top >= above.top + above.height / 2 &&
+           v.word->top - (above.top + above.height) <= kColumnGapHeights * above.height &&
+           std::abs(v.right - last.right) <=
+               kAmountAlignHeights * std::max(above.height, v.word->height);
   });
-  std::vector<std::vector<const AmountValue*>> columns;
-  for (const AmountValue& v : values) {
-    std::vector<const AmountValue*>* joined = nullptr;
-    for (auto& column : columns) {
-      const AmountValue& last = *column.back();
-      const OcrWord& above = *last.word;
-      if (v.word->top < above.top + above.height / 2) continue;
-      if (v.word->top - (above.top + above.height) > kColumnGapHeights * above.height) continue;
-      if (std::abs(v.right - last.right) >
-          kAmountAlignHeights * std::max(above.height, v.word->height)) {
-        continue;
-      }
-      joined = &column;
-      break;
-    }
-    if (joined) {
-      joined->push_back(&v);
-    } else {
-      columns.push_back({&v});
-    }
-  }
   std::vector<AmountValue> out;
   for (const auto& column : columns) {
     const auto clean = std::count_if(column.begin(), column.end(),
