@@ -101,6 +101,30 @@ struct MoneyHeader {
 // tokens, at least one money column and no digit in any header text.
 std::optional<MoneyHeader> header(const Page& page, const std::vector<const Token*>& row);
 
+// How far the lines of a page OCR read run askew, in pixels down per pixel
+// across, when the page's wide lines agree on it: over the lines whose first
+// and last words of about the line's height stand twenty heights apart or
+// more, the median drift of the last word's vertical centre from the
+// first's, when three such lines or more give it and two thirds of them
+// within 0.002 of it (two pixels over a thousand). 0 for a text page, for a
+// page whose lines do not agree, and past a slope of 0.035 (2 degrees).
+double ocr_line_slope(const Page& page);
+
+// The rows of a page's tokens (visual_rows of their `boxes`), where a row
+// that is one amount alone (`amount` of its token) at the right end of an OCR
+// line (`lines`: each token's line) is taken into the row of that line's
+// other tokens when the page's `slope` explains its drift below (or above)
+// them: its centre lies within a quarter of its height of where the line's
+// rightmost other word, carried along the slope, puts it, and no token of
+// the next row stands within its height of it below it across the amount's
+// width. A sheet turned a little on the scanner's glass lowers a balance far
+// right of its description, with nothing between, out of its row's band. A
+// slope of 0 gives visual_rows.
+std::vector<std::vector<std::size_t>> rows_along_slope(const std::vector<LineBox>& boxes,
+                                                       const std::vector<std::size_t>& lines,
+                                                       const std::vector<bool>& amount,
+                                                       double slope);
+
 // Bare amounts in the money cells of the rows under each money header, to
 // the end of its table: one "financial_column" scope per money column, and a
 // fresh candidate for every cell that parses as an amount. A signed cell

@@ -602,6 +602,102 @@ std::optional<Cells> cells_by_header_starts(const MoneyHeader& head,
 
 }  // namespace
 
+double ocr_line_slope(const Page& page) {
+  if (!read_by_ocr(page)) return 0;
+  std::vector<double> slopes;
+  for (const Line& line : page.lines) {
+    std::vector<const LineBox*> own;
+    std::vector<double> heights;
+    for (const Token& t : line.tokens) {
+      if (!usable(t.box)) continue;
+      own.push_back(&*t.box);
+      heights.push_back(height(*t.box));
+    }
+    if (own.size() < 2) continue;
+    const double h = median(heights);
+    const auto usual = [&](const LineBox* b) {
+      return height(*b) >= 0.6 * h && height(*b) <= 1.6 * h;
+    };
+    const auto first = std::find_if(own.begin(), own.end(), usual);
+    const auto last = std::find_if(own.rbegin(), own.rend(), usual);
+    if (first == own.end() || *first == *last) continue;
+    const double x0 = ((**first)[0] + (**first)[2]) / 2;
+    const double x1 = ((**last)[0] + (**last)[2]) / 2;
+    if (x1 - x0 < 20 * h) continue;
+    const double y0 = ((**first)[1] + (**first)[3]) / 2;
+    const double y1 = ((**last)[1] + (**last)[3]) / 2;
+    slopes.push_back((y1 - y0) / (x1 - x0));
+  }
+  if (slopes.size() < 3) return 0;
+  const double slope = median(slopes);
+  const auto agreeing = std::count_if(slopes.begin(), slopes.end(),
+                                      [&](double s) { return std::abs(s - slope) <= 0.002; });
+  if (3 * static_cast<std::size_t>(agreeing) < 2 * slopes.size()) return 0;
+  return std::abs(slope) <= 0.035 ? slope : 0;
+}
+
+std::vector<std::vector<std::size_t>> rows_along_slope(const std::vector<LineBox>& boxes,
+                                                       const std::vector<std::size_t>& lines,
+                                                       const std::vector<bool>& amount,
+                                                       double slope) {
+  std::vector<std::vector<std::size_t>> rows = visual_rows(boxes);
+  if (slope == 0) return rows;
+  const auto centre_y = [&](std::size_t i) { return (boxes[i][1] + boxes[i][3]) / 2; };
+  const auto centre_x = [&](std::size_t i) { return (boxes[i][0] + boxes[i][2]) / 2; };
+  std::vector<std::size_t> row_of_token(boxes.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t i : rows[r]) row_of_token[i] = r;
+  }
+  std::vector<bool> taken(rows.size(), false);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].size() != 1 || !amount[rows[r][0]]) continue;
+    const std::size_t a = rows[r][0];
+    // The line's other tokens, all in one row that is not yet taken, every
+    // one of them left of the amount.
+    std::optional<std::size_t> home;
+    std::optional<std::size_t> nearest;
+    bool apart = true;
+    for (std::size_t i = 0; i < boxes.size() && apart; ++i) {
+      if (i == a || lines[i] != lines[a]) continue;
+      if (home && *home != row_of_token[i]) apart = false;
+      home = row_of_token[i];
+      if (boxes[i][2] > boxes[a][0]) apart = false;
+      if (!nearest || boxes[i][2] > boxes[*nearest][2]) nearest = i;
+    }
+    if (!apart || !home || taken[*home] || *home == r) continue;
+    // A lowered amount follows its row, a raised one comes before it.
+    if ((slope > 0) != (*home < r)) continue;
+    const double h = height(boxes[a]);
+    const double expected = centre_y(*nearest) + slope * (centre_x(a) - centre_x(*nearest));
+    if (std::abs(centre_y(a) - expected) > 0.25 * h) continue;
+    // The row beyond it along the drift holds no token near it across the
+    // amount's width.
+    bool clear = true;
+    const std::size_t beyond_first = slope > 0 ? r + 1 : 0;
+    const std::size_t beyond_last = slope > 0 ? rows.size() : r;
+    for (std::size_t q = beyond_first; q < beyond_last && clear; ++q) {
+      if (q == *home) continue;
+      for (std::size_t i : rows[q]) {
+        const bool across = boxes[i][0] < boxes[a][2] && boxes[a][0] < boxes[i][2];
+        const double gap = slope > 0 ? centre_y(i) - centre_y(a) : centre_y(a) - centre_y(i);
+        if (across && gap >= 0 && gap < h) clear = false;
+      }
+    }
+    if (!clear) continue;
+    std::vector<std::size_t>& joined = rows[*home];
+    joined.push_back(a);
+    std::stable_sort(joined.begin(), joined.end(),
+                     [&](std::size_t x, std::size_t y) { return boxes[x][0] < boxes[y][0]; });
+    taken[r] = true;
+    row_of_token[a] = *home;
+  }
+  std::vector<std::vector<std::size_t>> out;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!taken[r]) out.push_back(std::move(rows[r]));
+  }
+  return out;
+}
+
 // Rows in a row whose money cell OCR read damaged that a table's walk passes.
 constexpr int kMaxDamagedRows = 2;
 
@@ -616,10 +712,12 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
   // Tokens are known by their index here: equal tokens stay distinct.
   std::vector<const Token*> tokens;
   std::vector<const std::vector<std::int64_t>*> blocks;
-  for (const Line& line : page.lines) {
-    for (const Token& t : line.tokens) {
+  std::vector<std::size_t> line_of;
+  for (std::size_t li = 0; li < page.lines.size(); ++li) {
+    for (const Token& t : page.lines[li].tokens) {
       tokens.push_back(&t);
-      blocks.push_back(&line.block);
+      blocks.push_back(&page.lines[li].block);
+      line_of.push_back(li);
     }
   }
   if (tokens.empty()) return out;
@@ -630,7 +728,16 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
 
   std::vector<RowBox> boxes;
   for (const Token* t : tokens) boxes.push_back(*t->box);
-  const std::vector<std::vector<std::size_t>> rows = visual_rows(boxes);
+  // On a scan a balance that the sheet's turn lowers out of its row's band
+  // is read with its row.
+  const std::vector<std::vector<std::size_t>> rows = [&] {
+    if (!read_by_ocr(page)) return visual_rows(boxes);
+    std::vector<bool> amount;
+    for (const Token* t : tokens) {
+      amount.push_back(WELL_FORMED_AMOUNT().fullmatch(span_text(page, t->start, t->end)).has_value());
+    }
+    return rows_along_slope(boxes, line_of, amount, ocr_line_slope(page));
+  }();
   // The tokens of letters without a figure.
   std::vector<bool> wordlike;
   for (const Token* t : tokens) {

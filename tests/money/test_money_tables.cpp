@@ -364,6 +364,60 @@ TEST(MoneyTables, ARuleReadAsABarInTheHeaderRowIsNoColumn) {
 // a lone figure (no amount, but no end either). On a text page each of them
 // but the description across two columns that are no money columns ends
 // the table, and a lone figure is an amount of the column.
+// On a scan turned a little a lone amount at the right end of an OCR line
+// drifts out of the band of the line's other words: it goes back to their
+// row only when the page's slope explains the drift and nothing else could
+// claim it.
+TEST(MoneyTables, ALoneAmountFollowsItsLineAlongTheSlope) {
+  using Rows = std::vector<std::vector<std::size_t>>;
+  // "ΑΠΟ ΜΕΤΑΦΟΡΑ" and its balance 1,100 pixels right and 9 lower (line 0),
+  // then a row of a date, a debit and a balance (line 1).
+  const std::vector<LineBox> boxes = {{257, 312, 303, 329},   {312, 313, 432, 330},
+                                      {1444, 321, 1539, 340}, {127, 348, 221, 365},
+                                      {1025, 354, 1085, 373}, {1443, 357, 1539, 377}};
+  const std::vector<std::size_t> lines = {0, 0, 0, 1, 1, 1};
+  const std::vector<bool> amounts = {false, false, true, false, true, true};
+  const double slope = 10.5 / 1316;
+  const Rows joined = {{0, 1, 2}, {3, 4, 5}};
+  const Rows apart = {{0, 1}, {2}, {3, 4, 5}};
+  struct Case {
+    const char* what;
+    std::vector<LineBox> boxes;
+    std::vector<std::size_t> lines;
+    std::vector<bool> amounts;
+    double slope;
+    Rows rows;
+  };
+  std::vector<LineBox> lower = boxes;
+  lower[2][1] += 6;
+  lower[2][3] += 6;
+  std::vector<LineBox> raised = boxes;
+  raised[2][1] = 300;
+  raised[2][3] = 319;
+  std::vector<LineBox> below = boxes;
+  below.push_back({1450, 338, 1530, 355});  // a word of its own right under it
+  std::vector<std::size_t> below_lines = lines;
+  below_lines.push_back(2);
+  std::vector<bool> below_amounts = amounts;
+  below_amounts.push_back(false);
+  const Case cases[] = {
+      {"as the scan reads it", boxes, lines, amounts, slope, joined},
+      {"a level page", boxes, lines, amounts, 0, apart},
+      {"on an OCR line of its own", boxes, {0, 0, 2, 1, 1, 1}, amounts, slope, apart},
+      {"lower than the slope explains", lower, lines, amounts, slope, apart},
+      {"no amount", boxes, lines, {false, false, false, false, true, true}, slope, apart},
+      {"a word right under it", below, below_lines, below_amounts, slope,
+       Rows{{0, 1}, {2}, {6}, {3, 4, 5}}},
+      {"raised on a page turned the other way", raised, lines, amounts, -12.0 / 1120,
+       Rows{{0, 1, 2}, {3, 4, 5}}},
+      {"raised, but the page's lines run down", raised, lines, amounts, slope,
+       Rows{{2}, {0, 1}, {3, 4, 5}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rows_along_slope(c.boxes, c.lines, c.amounts, c.slope), c.rows) << c.what;
+  }
+}
+
 TEST(MoneyTables, AScannedTableReadsOnPastWhatOcrAddsToItsRows) {
   struct Case {
     const char* what;
