@@ -210,7 +210,22 @@ std::vector<LabelHit> identifier_labels(std::u32string_view text, bool fuzzy) {
                                   letters[2] == key[2] && letters[1] == U'α';
         if (letters != key && !middle_alpha) continue;
       }
-      hits.push_back({entry.row, ls.positions[a], ls.positions[b - 1] + 1});
+      // A misread acronym that opens a longer label of its row ("ΑDΜ
+      // δικαιούχου") is read with its letters as the key spells them, so
+      // that the whole label is found as its exact form would be.
+      std::size_t end = b;
+      std::u32string mended = ls.stream;
+      for (std::size_t k = a, i = 0; k < b && i < key.size(); ++k) {
+        const char32_t c = mended[k];
+        if (c != U'.' && c != U' ' && c != U'\t') mended[k] = key[i++];
+      }
+      if (mended != ls.stream) {
+        for (const Match& m : entry.pattern.finditer(mended)) {
+          if (static_cast<std::size_t>(m.start()) != a) continue;
+          end = std::max(end, static_cast<std::size_t>(m.end()));
+        }
+      }
+      hits.push_back({entry.row, ls.positions[a], ls.positions[end - 1] + 1});
     }
   }
   std::stable_sort(hits.begin(), hits.end(), [](const LabelHit& x, const LabelHit& y) {

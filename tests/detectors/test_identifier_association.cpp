@@ -203,6 +203,14 @@ TEST(IdentifierLabels, FuzzyModeToleratesOneMisreadAcronymLetter) {
   EXPECT_TRUE(hit_ids("ΑΔΚ 123", true).empty());  // the third letter misread
   // An exact acronym found by both the pattern and the span search comes once.
   EXPECT_EQ(hit_ids("ΑΦΜ 123", true), (std::vector<std::string>{"afm@0-3"}));
+  // A misread acronym that opens a longer label of its row ("ΑΦΜ
+  // δικαιούχου" read "ADM δικαιούχου") is that whole label, as the exact
+  // one is; words the row knows no label of stay out.
+  EXPECT_EQ(hit_ids("ΑΦΜ δικαιούχου 1", true), (std::vector<std::string>{"afm@0-14"}));
+  EXPECT_EQ(hit_ids("ADM δικαιούχου 1", true), (std::vector<std::string>{"afm@0-14"}));
+  EXPECT_EQ(hit_ids("Α.D.Μ. Εργοδότη 1", true), (std::vector<std::string>{"afm@0-15"}));
+  EXPECT_EQ(hit_ids("ADM του 1", true), (std::vector<std::string>{"afm@0-3"}));
+  EXPECT_TRUE(hit_ids("ADM δικαιούχου 1").empty());
 }
 
 TEST(IdentifierLabels, LabelStreamMapsEveryFoldedCharacterBack) {
