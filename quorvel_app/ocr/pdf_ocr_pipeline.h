@@ -379,9 +379,9 @@ OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn);
 // The identity of any size comes back unchanged.
 OcrEvidence evidence_to_upright(OcrEvidence render);
 
-// Reads the image upright (read_upright, each read by read_page_rows) in `lang`, cuts
-// every word that holds a label and its value apart (split_glued_label_words), writes
-// a dotted leader read as letters as its dots (with_leaders_as_dots), passes
+// Reads the image upright (read_upright, each read by read_page_rows) in `lang`, cuts words
+// of a label and its value, or of a currency and its credit mark, apart (split_glued_label_words,
+// split_glued_credit_marks), writes a leader read as letters as dots (with_leaders_as_dots), passes
 // the words through the second reading of ink that no word covers
 // (unread_ink::reread_unread_ink), the labelled-line re-read, the
 // layout-word re-read and the cell recovery, in that order, on the upright

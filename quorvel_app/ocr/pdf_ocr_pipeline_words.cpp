@@ -15,6 +15,7 @@
 #include "detectors/detector_iban.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "ocr/glued_credit_marks.h"
 #include "ocr/glued_label_words.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
@@ -573,9 +574,10 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   const Image& image = read.image(render);
   // A label drawn against its value is read as one word with it; the two
   // are cut apart first, so that every rule below sees them as two.
-  // A dotted leader read as letters is written as the dots it is.
-  std::vector<OcrWord> words =
-      with_leaders_as_dots(split_glued_label_words(words_from_table(read.rows)));
+  // A dotted leader read as letters is written as the dots it is; a
+  // currency code read against the credit mark after it is cut from it.
+  std::vector<OcrWord> words = with_leaders_as_dots(
+      split_glued_credit_marks(split_glued_label_words(words_from_table(read.rows))));
   // Ink that no word covers (grey print the engine took for paper) is read
   // again before the recovery chain, which then sees its words too.
   words = unread_ink::reread_unread_ink(image, std::move(words),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -7,6 +8,8 @@
 
 #include "base/text.h"
 #include "money/money_adapter.h"
+#include "money/money_scope.h"
+#include "ocr/glued_credit_marks.h"
 #include "pdf/pdf_engine.h"
 #include "support/money_fixtures.h"
 #include "support/pdf_fixtures.h"
@@ -306,6 +309,104 @@ TEST(MoneyOcrPage, AnIbanPastTheMidpointLeavesTheAmountItsCell) {
     for (const OcrFinding& f : ocr_findings(words_of(c.rows), 0)) found.push_back(f.finding.text);
     EXPECT_EQ(found, c.found) << c.what;
   }
+}
+
+// The second page of a statement scanned 0.4 degree askew, its words as the
+// page read gives them (boxes at 200 DPI): every word of a row lies lower the
+// further right it stands, and the balance carried over under the heading,
+// far right of its description with nothing between, drifts just below the
+// band of its description's words, while the page read keeps it on their
+// line. It is the row's, and the columns under the heading read on.
+TEST(MoneyOcrPage, ABalanceCarriedOverOnAPageScannedAskew) {
+  struct Cell {
+    std::string text;
+    double x0, top, x1, bottom;
+  };
+  const std::vector<std::vector<Cell>> rows = {
+      {{"Hp/via", 126, 264, 212, 286}, {"Αιτιολογία", 256, 265, 396, 287},
+       {"Χρέωση", 989, 269, 1084, 293}, {"Πίστωση", 1165, 271, 1277, 294},
+       {"Υπόλοιπο", 1423, 273, 1540, 291}},
+      {{"ΑΠΟ", 257, 312, 303, 329}, {"ΜΕΤΑΦΟΡΑ", 312, 313, 432, 330},
+       {"2.418,87", 1444, 321, 1539, 340}},
+      {{"14.10.25", 127, 348, 221, 365}, {"ΠΛΗΡΩΜΗ", 257, 349, 371, 366},
+       {"ΚΑΡΤΑΣ", 380, 350, 461, 367}, {"27,49", 1025, 354, 1085, 373},
+       {"2.391,38", 1443, 357, 1539, 377}},
+      {{"15.10.25", 127, 384, 220, 401}, {"ΑΓΟΡΑ", 256, 385, 327, 401}, {"ΜΕ", 336, 385, 367, 402},
+       {"ΚΑΡΤΑ", 377, 386, 444, 402}, {"E-SHOP", 453, 386, 532, 403},
+       {"35,07", 1024, 390, 1084, 409}, {"2.356,31", 1443, 393, 1536, 412}},
+      {{"16.10.25", 127, 419, 220, 436}, {"ΑΓΟΡΑ", 256, 420, 327, 437}, {"POS", 335, 421, 376, 438},
+       {"ΜΑΣΟΥΤΗΣ", 385, 421, 504, 438}, {"ΠΑΤΡΑ.", 513, 422, 584, 439},
+       {"110,30", 1012, 425, 1084, 444}, {"2.246,01", 1443, 428, 1536, 448}},
+      {{"16.10.25", 127, 455, 220, 472}, {"ΜΕΤΑΦΟΡΑ", 256, 456, 378, 473},
+       {"ΠΡΟΣ", 385, 457, 444, 473}, {"ΣΠΥΡΙΔΟΥΛΑ", 452, 457, 589, 474},
+       {"ΜΑΚΡΗ", 596, 458, 674, 475}, {"259,82", 1010, 461, 1083, 480},
+       {"1.986,19", 1444, 464, 1538, 483}},
+      {{"19.10.25", 126, 597, 219, 614}, {"ΕΠΙΣΤΡΟΦΗ", 256, 598, 383, 616},
+       {"ΑΓΟΡΑΣ", 391, 599, 475, 616}, {"27,14", 1215, 605, 1275, 624},
+       {"1.708,53", 1444, 606, 1537, 626}}};
+  std::vector<std::string> all = {"2.418,87", "27,49",  "2.391,38", "35,07",  "2.356,31", "110,30",
+                                  "2.246,01", "259,82", "1.986,19", "27,14",  "1.708,53"};
+  std::sort(all.begin(), all.end());
+  std::vector<OcrWord> words;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (const Cell& c : rows[r]) {
+      words.push_back(ocr_word(c.text, c.x0, c.top, c.x1 - c.x0, c.bottom - c.top,
+                               {1, 1, static_cast<int>(r + 1)}));
+    }
+  }
+  std::vector<std::string> found;
+  for (const OcrFinding& f : ocr_findings(words, 1)) found.push_back(f.finding.text);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, all);
+}
+
+// The slope of a scan's lines is measured only where the page's wide lines
+// agree on it.
+TEST(MoneyOcrPage, TheSlopeOfAScansLines) {
+  // Lines 40 apart, a word centred at x 140 and one at x 1330, the second
+  // `drift` lower; `narrow` lines have their second word at x 300.
+  const auto page_of = [](const std::vector<double>& drifts, bool narrow = false) {
+    std::vector<OcrWord> words;
+    for (std::size_t i = 0; i < drifts.size(); ++i) {
+      const double top = 100 + 40 * static_cast<double>(i);
+      const LineKey key{1, 1, static_cast<int>(i + 1)};
+      words.push_back(ocr_word("ΑΓΟΡΑ", 100, top, 80, 17, key));
+      words.push_back(ocr_word("12,50", narrow ? 300 : 1300, top + drifts[i], 60, 17, key));
+    }
+    return ocr_page(words, 0);
+  };
+  const double s = 10.0 / 1190;
+  EXPECT_NEAR(ocr_line_slope(page_of({10, 10, 10, 10})), s, 1e-9);
+  EXPECT_NEAR(ocr_line_slope(page_of({-10, -10, -9, -10})), -s, 1e-9);
+  EXPECT_NEAR(ocr_line_slope(page_of({10, 10, 10, 40})), s, 1e-9) << "one line out of three";
+  EXPECT_EQ(ocr_line_slope(page_of({0, 0, 0})), 0);
+  EXPECT_EQ(ocr_line_slope(page_of({10, 10})), 0) << "too few lines";
+  EXPECT_EQ(ocr_line_slope(page_of({10, 10, 10}, true)), 0) << "no wide line";
+  EXPECT_EQ(ocr_line_slope(page_of({0, 10, 30, 50})), 0) << "lines that disagree";
+  EXPECT_EQ(ocr_line_slope(page_of({60, 60, 60})), 0) << "steeper than a scan's turn";
+  Page text = page_of({10, 10, 10});
+  text.provenance = "native";
+  EXPECT_EQ(ocr_line_slope(text), 0);
+}
+
+// A card statement's credit row as the scan reads it, its currency and
+// credit mark one word: once cut, the figures before "EUR" are an amount, as
+// on the rows of debits around it.
+TEST(MoneyOcrPage, TheCreditRowOfACardStatementCutFromItsMark) {
+  const auto row = [](const char* figures, double top, int line, const char* tail) {
+    return std::vector<OcrWord>{ocr_word("07-10-2025", 121, top, 132, 19, {1, 1, line}),
+                                ocr_word("ΠΛΗΡΩΜΗ", 314, top + 1, 134, 19, {1, 1, line}),
+                                ocr_word(figures, 1365, top + 8, 65, 21, {1, 1, line}),
+                                ocr_word(tail, 1440, top + 9, 96, 19, {1, 1, line})};
+  };
+  std::vector<OcrWord> words = row("199,07", 940, 1, "EUR");
+  const std::vector<OcrWord> credit = row("89,86", 978, 2, "EURCR");
+  words.insert(words.end(), credit.begin(), credit.end());
+  std::vector<std::string> found;
+  for (const OcrFinding& f : ocr_findings(split_glued_credit_marks(words), 0)) {
+    found.push_back(f.finding.text);
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"199,07 EUR", "89,86 EUR"}));
 }
 
 // ---------------------------------------------------------------- native pages
