@@ -60,7 +60,41 @@ void phone_stage(PageContext& page, const LineState& line) {
 }
 
 void email_stage(PageContext& page, const LineState& line) {
-  if (page.options.emails) line_regex_stage(page, line, EMAIL_RE(), FindingType::EMAIL);
+  if (!page.options.emails) return;
+  line_regex_stage(page, line, EMAIL_RE(), FindingType::EMAIL);
+  // An address the engine cut into two words a narrow blank apart is read
+  // as the one word it is: cut at its "@" ("epikoinonia@ aigaiobank.gr"),
+  // or at the last full stop of its domain, the stop read as the blank
+  // ("info@bank gr", the last part two to four small letters).
+  const std::span<const OcrWord> words = line.line_words;
+  const auto domain_end = [](std::u32string_view t) {
+    return t.size() >= 2 && t.size() <= 4 &&
+           std::all_of(t.begin(), t.end(), [](char32_t c) { return c >= U'a' && c <= U'z'; });
+  };
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    const OcrWord& a = words[i];
+    const OcrWord& b = words[i + 1];
+    const std::u32string left = to_u32(a.text);
+    const std::u32string right = to_u32(b.text);
+    const bool at_cut = left.ends_with(U'@') || right.starts_with(U'@');
+    const std::size_t at = left.find(U'@');
+    const bool stop_cut = at != std::u32string::npos && at > 0 &&
+                          left.find(U'.', at) == std::u32string::npos &&
+                          at + 1 < left.size() && domain_end(right);
+    if (!at_cut && !stop_cut) continue;
+    const double gap = b.left - (a.left + a.width);
+    const double narrow = (at_cut ? 0.5 : 0.7) * std::max(a.height, b.height);
+    if (gap < -1 || gap > narrow) continue;
+    const std::u32string joined = at_cut ? left + right : left + U"." + right;
+    const std::optional<Match> m = EMAIL_RE().search(joined);
+    if (!m || static_cast<std::size_t>(m->start()) >= left.size() ||
+        static_cast<std::size_t>(m->end()) <= left.size()) {
+      continue;
+    }
+    const std::vector<OcrWord> both = {a, b};
+    page.results.push_back(
+        one_box_finding(regex_finding(FindingType::EMAIL, m->group(), page.page_number), both));
+  }
 }
 
 void iban_stage(PageContext& page, const LineState& line) {

@@ -219,6 +219,46 @@ TEST(FindOcrFindings, LinesRunOneAfterTheOtherInFirstWordOrder) {
                                         {FindingType::EMAIL, "c@d.gr"}}));
 }
 
+// A page footer's address that the engine cut at its "@" (boxes as a scan
+// at 200 DPI reads it): the two words a narrow blank apart are one address,
+// boxed over both; a word space or more keeps them apart, as does text that
+// makes no address once joined.
+TEST(LineRegexStages, AnAddressCutAtItsAtSign) {
+  const LineKey key{1, 1, 1};
+  const struct {
+    const char* what;
+    const char* left;
+    const char* right;
+    double gap;
+    const char* email;  // "" for none
+  } cases[] = {
+      {"cut after the @", "epikoinonia@", "aigaiobank.gr", 2, "epikoinonia@aigaiobank.gr"},
+      {"cut before the @", "epikoinonia", "@aigaiobank.gr", 1, "epikoinonia@aigaiobank.gr"},
+      {"touching", "info@", "bank.gr", 0, "info@bank.gr"},
+      {"a word space apart", "epikoinonia@", "aigaiobank.gr", 12, ""},
+      {"no domain after it", "epikoinonia@", "Σελίδα", 2, ""},
+      {"the domain's last stop read as the blank", "exypiretisi@ionikitamieftirio", "gr", 9,
+       "exypiretisi@ionikitamieftirio.gr"},
+      {"read whole, a word after it", "info@bank.gr", "gr", 2, "info@bank.gr"},
+      {"a word after the domain", "info@bank", "Σελ", 2, ""},
+      {"a wide blank before the last part", "info@bank", "gr", 14, ""},
+  };
+  for (const auto& c : cases) {
+    const std::vector<OcrWord> words = {
+        ocr_word("210", 940, 2202, 33, 14, key), ocr_word(c.left, 1091, 2203, 122, 18, key),
+        ocr_word(c.right, 1213 + c.gap, 2203, 129, 18, key),
+        ocr_word("Σελίδα", 1381, 2205, 64, 14, key)};
+    PageContext page = lines_ready(words, only({&DetectionOptions::emails}));
+    email_stage(page, start_line(page, 0));
+    const Found want = *c.email ? Found{{FindingType::EMAIL, c.email}} : Found{};
+    ASSERT_EQ(found(page.results), want) << c.what;
+    if (want.empty()) continue;
+    // An address read whole keeps its own word's box; a joined one spans both.
+    const std::size_t parts = std::string(c.email) == c.left ? 1 : 2;
+    EXPECT_EQ(page.results[0].box, union_box(std::span(&words[1], parts))) << c.what;
+  }
+}
+
 TEST(LineRegexStages, MatchesBoxedOverWholeWords) {
   PageContext page = lines_ready(page_of({"Τηλ 210 1234567 γράψτε a@b.gr, ευχαριστώ"}),
                                  only({&DetectionOptions::phones, &DetectionOptions::emails}));
