@@ -245,9 +245,6 @@ constexpr const char* kBareRuledColumnOnScan =
 constexpr const char* kAmountBeforeClauseOnScan =
     "the deposit at a justified line's end before \", που\": the scan's read gives no amount "
     "(not looked into yet)";
-constexpr const char* kCreditSuffixOnScan =
-    "a credit written \"89,86 EUR CR\": on the scan no amount rule takes the figures before "
-    "\"EUR CR\"";
 constexpr const char* kCustomerBlockOnScan =
     "the customer's block under small upper-case labels (\"ΠΕΛΆΤΗΣ\", \"ΑΦΜ ΠΕΛΆΤΗ\"), each "
     "value on the line under its label: taken on the text page, not on the scan";
@@ -265,8 +262,7 @@ const std::vector<KnownMiss> kNFodtLeaseScanned = {{"1.440,00 €", kAmountBefor
 const std::vector<KnownMiss> kNFodtCertificateScanned = {
     {"ΝΙΚΟΛΑΪΔΟΥ ΚΛΕΟΠΑΤΡΑ", kCapitalNameUnderLabel},
     {"4.961,55", kBareRuledColumnOnScan}};
-const std::vector<KnownMiss> kNRlCardScanned = {{"89,86 EUR", kCreditSuffixOnScan},
-                                                {"246,44 EUR", kCreditSuffixOnScan}};
+const std::vector<KnownMiss> kNRlCardScanned = {};
 // What the scanned notice of a change of address still leaves unlisted or
 // readable, with why.
 const std::vector<KnownMiss> kRFodtRelocationScanned = {
@@ -372,15 +368,6 @@ constexpr const char* kQBoxedSeriesOnScan =
 constexpr const char* kQHolderBlockOnScan =
     "the holder's street and postcode in the block without labels under the name, as for a "
     "window envelope: taken on the text page, on the scan by no rule";
-constexpr const char* kQValueUnderGreyLabelOnScan =
-    "the holder's ΑΦΜ on the line under its small grey label \"ΑΦΜ δικαιούχου\": taken on the "
-    "text page, not on the scan";
-constexpr const char* kQStatementRowsOnScan =
-    "figures without a currency sign on rows shaded in turn, mostly of the second page under "
-    "its repeated heading, and the balance carried over: the scan's read gives them to no "
-    "amount rule";
-constexpr const char* kQFooterEmailOnScan =
-    "the bank's e-mail in the 7 pt grey page footer: taken on the text page, not on the scan";
 constexpr const char* kQBandTextOnScan =
     "the seller's street and postcode in white on the dark band of the page head: the page "
     "read gives two garbled words for the whole band (\"va\", \"oT\"), and no second read "
@@ -445,19 +432,10 @@ const std::vector<KnownMiss> kRFodtAllowance = {{"8.905,30", kBoxedSecondColumnA
                                                 {"214,50", kBoxedSecondColumnAmounts}};
 const std::vector<KnownMiss> kQRlStatementScanned = {
     {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
-    {"262 23", kQHolderBlockOnScan},
-    {"121480554", kQValueUnderGreyLabelOnScan},
-    {"35,07", kQStatementRowsOnScan},
-    {"110,30", kQStatementRowsOnScan},
-    {"259,82", kQStatementRowsOnScan},
-    {"126,44", kQStatementRowsOnScan},
-    {"95,00", kQStatementRowsOnScan},
-    {"34,61", kQStatementRowsOnScan},
-    {"186,16", kQStatementRowsOnScan},
-    {"219,16", kQStatementRowsOnScan},
-    {"epikoinonia@aigaiobank.gr", kQFooterEmailOnScan},
-    {"186,77", kQStatementRowsOnScan},
-    {"27,14", kQStatementRowsOnScan}};
+    {"262 23", kQHolderBlockOnScan}};
+// What the savings statement scanned half a degree askew still leaves
+// readable, with why.
+const std::vector<KnownMiss> kSRlStatementTiltedScanned = {};
 const std::vector<KnownMiss> kQWpInvoiceScanned = {
     {"Λεωφ. Κουντουριώτη 62", kQBandTextOnScan},
     {"741 31", kQBandTextOnScan}};
@@ -538,7 +516,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"r_calc_refunds.pdf", true},
                       Document{"r_fodt_allowance.pdf", true, kRFodtAllowance},
                       Document{"r_calc_members.pdf", true},
-                      Document{"r_calc_tenants.pdf", true}),
+                      Document{"r_calc_tenants.pdf", true},
+                      Document{"s_rl_statement_tilted.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -700,7 +679,9 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
                  true},
         Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
-                 true}),
+                 true},
+        Document{"s_rl_statement_tilted_scanned.pdf", true, kSRlStatementTiltedScanned,
+                 "s_rl_statement_tilted.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

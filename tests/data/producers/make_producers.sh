@@ -136,3 +136,13 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   img2pdf --pagesize A4 "${pages[@]}" -o "${name}_scanned.pdf"
   cp "$name.truth.json" "${name}_scanned.truth.json"
 done
+# A savings statement of two pages whose scan is turned half a degree.
+/usr/bin/python3 s_rl_statement_tilted.py s_rl_statement_tilted.pdf
+pdftoppm -r 200 -gray s_rl_statement_tilted.pdf "$work/s_rl_statement_tilted"
+pages=()
+for pgm in "$work/s_rl_statement_tilted"-*.pgm; do
+  convert "$pgm" -rotate 0.5 -attenuate 0.25 +noise Gaussian -blur 0x0.5 -quality 85 "${pgm%.pgm}.jpg"
+  pages+=("${pgm%.pgm}.jpg")
+done
+img2pdf --pagesize A4 "${pages[@]}" -o s_rl_statement_tilted_scanned.pdf
+cp s_rl_statement_tilted.truth.json s_rl_statement_tilted_scanned.truth.json
