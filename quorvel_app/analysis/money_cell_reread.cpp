@@ -1114,6 +1114,14 @@ std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector
         break;
       }
     }
+    // A word of the line that starts past the figure's ink is no part of a
+    // label, leader and figure: a figure of the line's next cell whose ink,
+    // on a page scanned a little askew, lies below the label's upper half.
+    if (std::any_of(line.begin(), line.end(), [&](std::size_t i) {
+          return words[i].left > x0 + right + kFigureGap * h;
+        })) {
+      continue;
+    }
     // The label's last ink before it, and a leader between them.
     int label_end = left - 1;
     while (label_end >= 0 && !tall[static_cast<std::size_t>(label_end)]) --label_end;

@@ -751,6 +751,21 @@ TEST(RereadLeaderAmounts, NothingIsReadWithoutALabelALeaderOrAGarbledFigure) {
     EXPECT_EQ(calls, 0) << c.name;
     EXPECT_EQ(mended, c.words) << c.name;
   }
+  // A figure of the line's next cell whose ink lies below the label's upper
+  // half, as on a page scanned a little askew: the line is no label, leader
+  // and figure, and no word of it is dropped.
+  {
+    LeaderLine askew;
+    paint(askew.image, 600, 111, 680, 130, 0);
+    std::vector<OcrWord> words = leader_words({"Υπόλοιπο", "έναρξης"}, "811.96");
+    words.insert(words.end() - 2, boxed_word("8.086,85", 600, 111, 680, 130, {1, 4, 1}));
+    int calls = 0;
+    bool saw_rule = false;
+    const std::vector<OcrWord> mended =
+        reread_leader_amounts(askew.image, words, reading_inside("1.811,96", &calls, &saw_rule));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(mended, words);
+  }
   // A crop that reads no amount leaves the line as it is.
   const LeaderLine page;
   const std::vector<OcrWord> words = leader_words({"Υπόλοιπο", "έναρξης"}, "811.96");

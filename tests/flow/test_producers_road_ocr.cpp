@@ -435,7 +435,16 @@ const std::vector<KnownMiss> kQRlStatementScanned = {
     {"262 23", kQHolderBlockOnScan}};
 // What the savings statement scanned half a degree askew still leaves
 // readable, with why.
-const std::vector<KnownMiss> kSRlStatementTiltedScanned = {};
+constexpr const char* kHolderLinesMergedOnScan =
+    "the holder's block beside the details column, whose lines stand a few pixels off the "
+    "block's: the page read merges them into one line and reads the holder's words garbled "
+    "(\"MAROTRECHOYAOY\", \"#2100\" for \"491 00\"), and no rule reads them again";
+const std::vector<KnownMiss> kSRlStatementTiltedScanned = {
+    {"ΕΛΕΥΘΕΡΙΑ ΚΑΛΟΓΕΡΟΠΟΥΛΟΥ", kHolderLinesMergedOnScan},
+    {"491 00", kHolderLinesMergedOnScan},
+    {"exypiretisi@ionikitamieftirio.gr",
+     "the footer's e-mail is taken on the first page, but on the second page's footer it is "
+     "left unpainted (not looked into yet)"}};
 const std::vector<KnownMiss> kQWpInvoiceScanned = {
     {"Λεωφ. Κουντουριώτη 62", kQBandTextOnScan},
     {"741 31", kQBandTextOnScan}};

@@ -19,7 +19,7 @@ from reportlab.pdfbase.ttfonts import TTFont
 from reportlab.pdfgen import canvas
 
 sys.path.insert(0, ".")
-from idlist_values import afm, greek_amount  # noqa: E402
+from idlist_values import afm, greek_amount, iban  # noqa: E402
 
 out = sys.argv[1] if len(sys.argv) > 1 else "s_rl_statement_tilted.pdf"
 pdfmetrics.registerFont(TTFont("Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
@@ -29,6 +29,7 @@ c.setTitle("Κατάσταση λογαριασμού ταμιευτηρίου")
 w, h = A4
 rng = random.Random(5521)
 truth = []
+bank_afm = afm(rng)
 
 
 def plant(kind, text, how):
@@ -51,7 +52,7 @@ def head():
 
 
 def footer(page, pages):
-    run(46, 36, "Ιονική Τράπεζα Ταμιευτηρίου Α.Ε. · ΑΦΜ 998877660 · "
+    run(46, 36, f"Ιονική Τράπεζα Ταμιευτηρίου Α.Ε. · ΑΦΜ {bank_afm} · "
         "exypiretisi@ionikitamieftirio.gr · 26610 55 200", size=7, colour=(0.4, 0.4, 0.4))
     run(w - 46, 36, f"{page}/{pages}", size=7, colour=(0.4, 0.4, 0.4), right=True)
 
@@ -90,8 +91,9 @@ for label, value, kind in details:
 plant("DATE", "01/11/2025", "details block, the period's first day")
 plant("DATE", "30/11/2025", "details block, the period's last day")
 run(46, h - 160, "IBAN", True, 7.5, colour=(0.45, 0.45, 0.45))
-run(46, h - 172, "GR16 0110 5120 0000 5124 4308 817", size=9)
-plant("IBAN", "GR16 0110 5120 0000 5124 4308 817", "a line of its own under a small grey label")
+holder_iban = iban(rng)
+run(46, h - 172, holder_iban, size=9)
+plant("IBAN", holder_iban, "a line of its own under a small grey label")
 
 narratives = ["ΑΓΟΡΑ ΚΑΡΤΑΣ ΣΟΥΠΕΡ ΜΑΡΚΕΤ ΚΕΡΚΥΡΑ", "ΠΛΗΡΩΜΗ ΛΟΓΑΡΙΑΣΜΟΥ ΝΕΡΟΥ", "ΑΝΑΛΗΨΗ ΑΠΟ ΑΤΜ",
               "ΧΡΕΩΣΗ ΣΥΝΔΡΟΜΗΣ", "ΑΓΟΡΑ ΚΑΡΤΑΣ ΦΑΡΜΑΚΕΙΟ", "ΠΛΗΡΩΜΗ ΕΝΟΙΚΙΟΥ"]
@@ -152,7 +154,7 @@ run(46, y, "Νέο υπόλοιπο", True, 9)
 run(300, y, greek_amount(balance) + " €", True, 9, right=True)
 plant("AMOUNT", greek_amount(balance) + " €", "closing balance after its label")
 footer(page, pages)
-plant("AFM", "998877660", "grey page footer after \"ΑΦΜ\"")
+plant("AFM", bank_afm, "grey page footer after \"ΑΦΜ\"")
 plant("EMAIL", "exypiretisi@ionikitamieftirio.gr", "grey page footer")
 plant("PHONE", "26610 55 200", "grey page footer, no label")
 c.showPage()
