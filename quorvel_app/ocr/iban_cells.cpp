@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <cstdio>
 
 #include "base/analysis_control.h"
 #include "base/text.h"
@@ -16,7 +15,7 @@ namespace {
 // Of a spoilt cell's first letters and digits, how many are looked at and
 // how many of them must be ASCII digits.
 constexpr std::size_t kCellHead = 30;
-constexpr std::size_t kMostFiguresInHead = 20;
+constexpr std::size_t kLeastFiguresInHead = 20;
 // A crop's words that hold this many figures are pieces of the value.
 constexpr std::size_t kFiguresOfAPiece = 3;
 constexpr int kMinCropMargin = 4;
@@ -76,7 +75,7 @@ bool spoilt_iban_cell(std::u32string_view text) {
     if (head.size() == kCellHead) break;
     if (text::is_alnum(c)) head.push_back(c);
   }
-  if (figures_of(head) < kMostFiguresInHead) return false;
+  if (figures_of(head) < kLeastFiguresInHead) return false;
   return iban_spans_before_letters(iban_ocr_digits(text)).empty();
 }
 
