@@ -247,6 +247,7 @@ std::vector<OcrFinding> detect_page(const std::vector<OcrWord>& words,
   postcode_under_label_stage(page);
   all_numbers_stage(page);
   carried_ink_stage(page);
+  iban_cell_join_stage(page);
   return deduplicate(page.results);
 }
 

@@ -220,6 +220,10 @@ void all_numbers_stage(PageContext& page);
 // over), when the rest of its ink stands beside it on its row read as words
 // of another line: the finding's box and content box take those words in.
 void carried_ink_stage(PageContext& page);
+// An IBAN whose last figure the next cell's word starts against, with no
+// blank between them (word_against_end): its box and last content box take
+// that word in, as a text page paints the one word they print.
+void iban_cell_join_stage(PageContext& page);
 
 // One entry per (type, text, box parts when any, else box): the last entry
 // of a key at the position where the key first occurred.

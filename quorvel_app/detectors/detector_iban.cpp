@@ -3,7 +3,9 @@
 #include "base/regex.h"
 #include "base/text.h"
 
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -261,6 +263,136 @@ std::optional<std::u32string> greek_iban_of_readings(const std::vector<std::u32s
     accepted = reading;
   }
   return accepted;
+}
+
+namespace {
+
+// The letters and digits before a cell's value that its left rule reads as.
+constexpr std::size_t kMostCellLead = 3;
+// Digits of a Greek IBAN after "GR" that a cell reading must hold before
+// the figure its edge cuts.
+constexpr std::size_t kFiguresBeforeCut = kGreekLength - 3;
+
+bool reads_as_g(char32_t c) {
+  switch (c) {
+    case U'G':
+    case U'g':
+    case U'6':
+    case U'0':
+    case U'O':
+    case U'\u039f':  // Greek capital omicron
+    case U'\u0398':  // Greek capital theta
+      return true;
+    default: return false;
+  }
+}
+
+bool reads_as_r(char32_t c) {
+  switch (c) {
+    case U'R':
+    case U'r':
+    case U'B':
+    case U'8':
+    case U'P':
+    case U'\u0392':  // Greek capital beta
+    case U'\u03b2':  // Greek small beta
+    case U'\u039b':  // Greek capital lambda
+    case U'\u03a1':  // Greek capital rho
+      return true;
+    default: return false;
+  }
+}
+
+// Where a value may open in a cell reading: a country code or its
+// look-alikes after at most kMostCellLead letters and digits of its word
+// (a word ends at every other character, a rule read as "|" among them).
+std::vector<std::size_t> country_places(std::u32string_view reading) {
+  std::vector<std::size_t> out;
+  std::size_t lead = 0;
+  for (std::size_t p = 0; p + 1 < reading.size(); ++p) {
+    if (!text::is_alnum(reading[p])) {
+      lead = 0;
+      continue;
+    }
+    if (lead <= kMostCellLead && reads_as_g(reading[p]) && reads_as_r(reading[p + 1])) {
+      out.push_back(p);
+    }
+    ++lead;
+  }
+  return out;
+}
+
+// The letters and digits of `reading` from `from` on.
+std::u32string alnum_from(std::u32string_view reading, std::size_t from) {
+  std::u32string out;
+  for (std::size_t p = from; p < reading.size(); ++p) {
+    if (text::is_alnum(reading[p])) out.push_back(reading[p]);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::size_t> greek_iban_cell_start(std::u32string_view reading) {
+  for (const std::size_t place : country_places(reading)) {
+    const std::u32string compact = alnum_from(reading, place);
+    std::size_t digits = 0;
+    for (std::size_t i = 2; i < compact.size() && i < kGreekLength; ++i) {
+      if ((compact[i] >= U'0' && compact[i] <= U'9') || reads_as_zero(compact[i]) ||
+          !look_alike_digits(compact[i]).empty()) {
+        ++digits;
+      }
+    }
+    if (digits >= kFiguresBeforeCut) return place;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::u32string> greek_iban_of_cell_readings(
+    const std::vector<std::u32string>& readings) {
+  std::optional<std::u32string> whole;
+  // The 24 digits after the country that each reading holds, and how many
+  // readings hold them.
+  std::map<std::u32string, std::size_t> agreed;
+  for (const std::u32string& reading : readings) {
+    std::set<std::u32string> figures;
+    for (const std::size_t place : country_places(reading)) {
+      const std::u32string compact = alnum_from(reading, place);
+      if (compact.size() >= kGreekLength) {
+        std::u32string value = U"GR" + compact.substr(2, kGreekLength - 2);
+        if (const std::optional<std::u32string> iban = greek_iban_of_readings({value})) {
+          if (whole && *whole != *iban) return std::nullopt;  // two values
+          whole = iban;
+        }
+      }
+      std::u32string digits;
+      for (std::size_t i = 2; i < compact.size() && digits.size() < kFiguresBeforeCut; ++i) {
+        const char32_t c = compact[i];
+        if (c >= U'0' && c <= U'9') {
+          digits.push_back(c);
+        } else if (reads_as_zero(c)) {
+          digits.push_back(U'0');
+        } else {
+          break;
+        }
+      }
+      if (digits.size() == kFiguresBeforeCut) figures.insert(digits);
+    }
+    for (const std::u32string& f : figures) ++agreed[f];
+  }
+  if (whole) return whole;
+  std::optional<std::u32string> figures;
+  for (const auto& [f, count] : agreed) {
+    if (count < 2) continue;
+    if (figures) return std::nullopt;  // two sets of figures agreed on
+    figures = f;
+  }
+  if (!figures) return std::nullopt;
+  for (char32_t d = U'0'; d <= U'9'; ++d) {
+    const std::u32string value = U"GR" + *figures + d;
+    if (iban_checksum_ok(value)) return value;
+  }
+  return std::nullopt;
 }
 
 bool iban_checksum_ok(std::u32string_view compact) {

@@ -78,6 +78,34 @@ std::u32string iban_ocr_digits(std::u32string_view text);
 //   one: "GR9101101380000138294016670"
 std::optional<std::u32string> greek_iban_of_readings(const std::vector<std::u32string>& readings);
 
+// The one Greek IBAN that the readings of one table cell hold, each
+// reading the cell's text as OCR gives it, the cell's edges read into it:
+// its left rule as a sign or a letter or two before the value ("|", "Ι",
+// "(", "11"), its right rule or the next cell's letters after it ("...541I",
+// "...5411", "...541Νάουσα"). Only the letters and digits of a reading
+// count, from where the value opens: a country code "GR" or its look-alikes (a 6, Θ, O or 0 for the G; a B, Β,
+// β, 8, Λ or P for the R) after at most three letters and digits of its
+// word (a rule read as a sign ends a word: "901306587|GR..."); it opens 25
+// characters whose look-alikes read one
+// way make a Greek IBAN whose checksum passes (greek_iban_of_readings);
+// what follows them is no part of it. When no reading holds one, the last
+// figure may be the one the cell's edge cuts, read as a sign, a letter, a
+// wrong digit or nothing: where at least two readings agree on the 24
+// digits after the country (zeros read as O count as zeros) and no other
+// 24 are agreed on, the one digit that then passes the checksum is taken
+// as the last (at most one digit ever does). Nothing when the readings
+// hold two different values or decide none.
+//   {"|GR640171214188920093395062E", "|GR640171214188920093395062¢"} hold
+//   "GR6401712141889200933950628"
+std::optional<std::u32string> greek_iban_of_cell_readings(
+    const std::vector<std::u32string>& readings);
+
+// Where in the cell reading `reading` the first value opens as
+// greek_iban_of_cell_readings reads one: its country code, followed by at
+// least 24 digits or look-alikes of digits among its next 25 letters and
+// digits; nothing when none does.
+std::optional<std::size_t> greek_iban_cell_start(std::u32string_view reading);
+
 // True when the letters and digits of `compact` (upper case, no separators)
 // have the ISO 7064 MOD 97-10 remainder 1 after the first four characters
 // are moved to the end.

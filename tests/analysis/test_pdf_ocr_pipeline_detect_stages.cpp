@@ -1360,5 +1360,32 @@ TEST(PostcodeUnderLabelStage, TheCellUnderALabelCell) {
   }
 }
 
+// An IBAN cell whose text the town's cell starts against: the town's word is
+// painted with the value, as the text page prints one word of the two; a
+// word a blank further on is not.
+TEST(IbanCellJoinStage, TheWordAgainstTheLastFigureIsPaintedWithTheValue) {
+  const DetectionOptions options = only({&DetectionOptions::iban});
+  for (const double gap : {3.0, 10.0}) {
+    SCOPED_TRACE(gap);
+    const std::vector<OcrWord> words = {
+        ocr_word("GR1601101250000000012300695", 100, 100, 27 * kCharWidth, kHeight, {1, 1, 1}),
+        ocr_word("Πάτρα", 100 + 27 * kCharWidth + gap, 100, 5 * kCharWidth, kHeight, {1, 1, 1})};
+    const std::vector<OcrFinding> results = find_ocr_findings(words, options, nullptr, 0);
+    const OcrFinding* iban = first_of(results, FindingType::IBAN);
+    ASSERT_NE(iban, nullptr);
+    EXPECT_EQ(iban->finding.text, "GR1601101250000000012300695");
+    const double town_end = words[1].left + words[1].width;
+    if (gap < 5) {
+      EXPECT_EQ(iban->box.x1, town_end + DEFAULT_PAD);
+      for (const Box& part : iban->content_box_parts) EXPECT_LE(part.x1, town_end);
+      if (!iban->content_box_parts.empty()) {
+        EXPECT_EQ(iban->content_box_parts.back().x1, town_end);
+      }
+    } else {
+      EXPECT_EQ(iban->box.x1, words[0].left + words[0].width + DEFAULT_PAD);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

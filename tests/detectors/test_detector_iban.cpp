@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/text.h"
 
@@ -298,4 +300,60 @@ TEST(GreekIbanOfReadings, NoIbanWhereTheReadingsDoNotDecideOne) {
 }
 
 }  // namespace
+// The readings of one table cell, with the cell's rules and the next cell's
+// letters read into them, and the last figure that the cell's edge cuts.
+TEST(GreekIbanOfCellReadings, TheCellsReadingsDecideOneIban) {
+  struct Case {
+    std::vector<std::u32string> readings;
+    std::u32string iban;
+  };
+  const Case cases[] = {
+      // The left rule read as a letter and the country as "0Β": the second
+      // reading holds the value whole.
+      {{u32("Ι0Β320177573508561998264085ξ"), u32("[GR3201775735085619982640854"),
+        u32("|GR3201775735085619982640858")},
+       U"GR3201775735085619982640858"},
+      // The right rule read as a 1 after the 27th character.
+      {{u32("GR92014683579577838925682041")}, U"GR9201468357957783892568204"},
+      // The country read "68" after a bracket, "ΘΒ" with a zero as "Ο".
+      {{u32("(681601423650744920688961541")}, U"GR1601423650744920688961541"},
+      {{u32("ΘΒ49Ο1112170288233361315403")}, U"GR4901112170288233361315403"},
+      // The next cell's town against the last figure.
+      {{u32("GR8802611951875781227019331Νάουσα")}, U"GR8802611951875781227019331"},
+      // The last figure cut by the cell's edge: read as a sign or a letter,
+      // or not at all; the readings agree on the 24 before it, and one digit
+      // passes the checksum.
+      {{u32("|GR640171214188920093395062E"), u32("|GR640171214188920093395062¢")},
+       U"GR6401712141889200933950628"},
+      {{u32("GRO401119046600975442062134"), u32("GR040111904660097544206213"),
+        u32("GR0401119046600975442062 13 |")},
+       U"GR0401119046600975442062136"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(greek_iban_of_cell_readings(c.readings), std::optional<std::u32string>(c.iban))
+        << text::to_utf8(c.readings.front());
+  }
+}
+
+TEST(GreekIbanOfCellReadings, NoIbanWhereTheReadingsDoNotDecideOne) {
+  using Readings = std::vector<std::u32string>;
+  const Readings cases[] = {
+      {},
+      // A cut last figure in one reading only.
+      {u32("|GR640171214188920093395062E")},
+      // Readings that disagree on the figures before it.
+      {u32("|GR640171214188920093395062E"), u32("|GR640171214188920093395063¢")},
+      // Two readings of two different values.
+      {GR, U"GR9201468357957783892568204"},
+      // The country too far into the reading, no country, a failed checksum.
+      {U"12345" + GR},
+      {U"0001101250000000012300695"},
+      {U"GR1601101250000000012300696"},
+  };
+  for (const Readings& r : cases) {
+    EXPECT_EQ(greek_iban_of_cell_readings(r), std::nullopt)
+        << (r.empty() ? "" : text::to_utf8(r[0]));
+  }
+}
+
 }  // namespace quorvel

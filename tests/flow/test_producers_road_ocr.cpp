@@ -181,7 +181,6 @@ const std::vector<KnownMiss> kInstalmentsScanned = {
 
 // What the wider sheets and the report generator's two-column payslip
 // still leave readable, with why.
-constexpr const char* kPaintedShortCell = "listed, but painted over only part of the cell's ink";
 constexpr const char* kBeneficiariesScanned =
     "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is "
     "resolved and its ΑΦΜ column read to the end, but a surname the table's read gives in "
@@ -195,9 +194,7 @@ constexpr const char* kSurnameListedAsRead =
     "on the scan, a surname of a name column read in Latin letters is painted, but listed under "
     "its letters read one by one, not as printed (\"KAPAAH\" as \"ΚΑΡΑΑΗ\" for \"ΚΑΡΑΛΗ\", "
     "\"Apdoov\" as \"Αρόοου\" for \"Δρόσου\")";
-const std::vector<KnownMiss> kCalcBeneficiaries = {
-    {"19/11/2025", kPaintedShortCell},
-    {"GR4002650580727709892547172", kPaintedShortCell}};
+const std::vector<KnownMiss> kCalcBeneficiaries = {};
 const std::vector<KnownMiss> kCalcWidePayrollScanned = {
     {"ΜΠΕΚΙΑΡΗ", kSurnameListedAsRead}};
 const std::vector<KnownMiss> kCalcWideBonusScanned = {};
@@ -207,13 +204,9 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Καραμανλής Λεωνίδας", kBeneficiariesScanned},
     {"Οικονόμου Φίλιππος", kBeneficiariesScanned},
     {"Καψάλη Ραλλού", kBeneficiariesScanned},
-    {"GR9101146220894622138167688", kBeneficiariesScanned},
-    {"28/11/2025", kBeneficiariesScanned},
-    {"GR0401119046600975442062136", kBeneficiariesScanned},
     {"Σταματοπούλου Ευανθία", kBeneficiariesScanned},
     {"Τσιρίγου Μυρτώ", kBeneficiariesScanned},
-    {"Αναγνωστόπουλος Περικλής", kBeneficiariesScanned},
-    {"09/11/2025", kBeneficiariesScanned}};
+    {"Αναγνωστόπουλος Περικλής", kBeneficiariesScanned}};
 // What the scan of the serif card statement still leaves readable.
 constexpr const char* kSerifLeaderOnScan =
     "a summary amount after its label and a dotted leader on the right half of the serif card "
@@ -278,10 +271,6 @@ const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακά
 
 // What the grants list and the payroll of wrapped headings still leave
 // readable, with why.
-constexpr const char* kIbanGluedToNextCell =
-    "on the scan, the IBAN written whole fills its cell and the town's word starts against "
-    "its last figure: the read gives one word, the town often in Latin look-alikes "
-    "(\"...541Ndtpa\"), and the table's read of the cell takes no IBAN that runs into letters";
 constexpr const char* kGrantsTotals =
     "the total under a heading of two lines (\"Ποσό\" over \"πληρωμής\"), without a currency "
     "sign, is not listed (the rows above it are)";
@@ -296,20 +285,6 @@ const std::vector<KnownMiss> kPEGrants = {
     {"19.477,80", kGrantsTotals},
 };
 const std::vector<KnownMiss> kPEGrantsScanned = {
-    {"GR5701782719244268668999548", kIbanGluedToNextCell},
-    {"GR1601423650744920688961541", kIbanGluedToNextCell},
-    {"GR5901467290278488783352075", kIbanGluedToNextCell},
-    {"GR1401726872900452860496341", kIbanGluedToNextCell},
-    {"GR0601111168370745839407169", kIbanGluedToNextCell},
-    {"GR4901112170288233361315403", kIbanGluedToNextCell},
-    {"GR8501787219217617274657083", kIbanGluedToNextCell},
-    {"GR3801437326993682314626557", kIbanGluedToNextCell},
-    {"GR4301410489966275814944778", kIbanGluedToNextCell},
-    {"GR6401790706788141782792333", kPaintedShortCell},
-    {"GR0401415471184564626609655", kPaintedShortCell},
-    {"GR1001101806118138294557016", kPaintedShortCell},
-    {"GR1602661999177129878028967", kPaintedShortCell},
-    {"GR9201468357957783892568204", kPaintedShortCell},
     {"746209961", kGrantsScannedCell},
     {"Ηλιοπούλου Χρυσάνθη", kGrantsScannedCell},
     {"Φραγκιάς Μιλτιάδης", kGrantsScannedCell},
@@ -317,8 +292,7 @@ const std::vector<KnownMiss> kPEGrantsScanned = {
     {"Ρουσάκης Παναγιώτης", kGrantsScannedCell},
     {"Χατζή Νεκτάριος", kGrantsScannedCell},
     {"Πετροπούλου Ελένη", kGrantsScannedCell},
-    {"Λιάπη Ευτέρπη", kGrantsScannedCell}
-};
+    {"Λιάπη Ευτέρπη", kGrantsScannedCell}};
 // What the scan of the landscape overtime payroll still leaves unlisted or
 // readable, with why.
 const std::vector<KnownMiss> kROvertimeScanned = {
@@ -405,28 +379,50 @@ const std::vector<KnownMiss> kQFodtTaxformScanned = {
 // What the list of refunds and the application of boxed fields still leave
 // readable, with why.
 constexpr const char* kRefundsScanned =
-    "on the scan of the refunds list (10 pt cells, the IBAN cell against the town's) the IBAN "
-    "is read with the town's word against its last figure, mostly in Latin look-alikes "
-    "(\"Ndtpa\"), or a figure short, and a ΑΦΜ and some names given name first are taken by "
-    "no rule (not looked into yet)";
+    "on the scan of the refunds list (10 pt cells, the IBAN cell against the town's) one IBAN "
+    "is read with a figure too many in every reading of its cell, and a ΑΦΜ and some names "
+    "given name first are taken by no rule (not looked into yet)";
 constexpr const char* kBoxedSecondColumnAmounts =
     "amounts without a currency sign in the spouse's column of the boxed income table, and "
     "the allowance in a shaded box beside its label: not taken, while the applicant's column "
     "beside them is";
 const std::vector<KnownMiss> kRCalcRefundsScanned = {
-    {"GR3201775735085619982640858", kRefundsScanned},
     {"462809563", kRefundsScanned},
-    {"GR6401712141889200933950628", kRefundsScanned},
     {"GR8001156864569309227521696", kRefundsScanned},
-    {"GR8901180344127603481427861", kRefundsScanned},
     {"Φωτεινή Λαμπράκη", kRefundsScanned},
-    {"GR0702627726584944746185990", kRefundsScanned},
-    {"Δέσποινα Μαυρίδου", kRefundsScanned},
-    {"GR5101788864578987056588317", kRefundsScanned},
-    {"GR8802611951875781227019331", kRefundsScanned},
-    {"GR7101727396745014261843066", kRefundsScanned},
-    {"GR2101797775514712322499847", kRefundsScanned}
-};
+    {"Δέσποινα Μαυρίδου", kRefundsScanned}};
+// What the list of payees (IBAN cells against the town's) and the list of
+// IBANs before amounts still leave unlisted or readable, with why.
+constexpr const char* kPayeeNames =
+    "names surname first under the heading \"Δικαιούχος\" are taken by no rule (not looked "
+    "into yet)";
+const std::vector<KnownMiss> kTCalcPayees = {
+    {"Μπακογιάννη Σοφία", kPayeeNames},
+    {"Ραφαηλίδης Κλεάνθης", kPayeeNames},
+    {"Τσολάκη Αικατερίνη", kPayeeNames},
+    {"Γιαννόπουλος Μάρκος", kPayeeNames},
+    {"Ζερβού Αλεξάνδρα", kPayeeNames},
+    {"Κοντός Ευστάθιος", kPayeeNames},
+    {"Λιβανού Ειρήνη", kPayeeNames},
+    {"Μηλιώτης Χαράλαμπος", kPayeeNames},
+    {"Νταλάκα Παρασκευή", kPayeeNames},
+    {"Σγουρός Δημοσθένης", kPayeeNames}};
+const std::vector<KnownMiss> kTCalcPayeesScanned = {
+    {"Μπακογιάννη Σοφία", kPayeeNames},
+    {"Ραφαηλίδης Κλεάνθης", kPayeeNames},
+    {"Τσολάκη Αικατερίνη", kPayeeNames},
+    {"Γιαννόπουλος Μάρκος", kPayeeNames},
+    {"Ζερβού Αλεξάνδρα", kPayeeNames},
+    {"Κοντός Ευστάθιος", kPayeeNames},
+    {"Λιβανού Ειρήνη", kPayeeNames},
+    {"Μηλιώτης Χαράλαμπος", kPayeeNames},
+    {"Νταλάκα Παρασκευή", kPayeeNames},
+    {"Σγουρός Δημοσθένης", kPayeeNames},
+    {"727899685", "a tax number of the scan's list is taken by no rule (not looked into yet)"}};
+const std::vector<KnownMiss> kTCalcIbanAmountsScanned = {
+    {"GR5401431675849218842561909",
+     "the page's read boxes the last row's IBAN short of its last figure's ink, and the painted "
+     "box leaves part of that figure"}};
 const std::vector<KnownMiss> kRFodtAllowance = {{"8.905,30", kBoxedSecondColumnAmounts},
                                                 {"640,75", kBoxedSecondColumnAmounts},
                                                 {"214,50", kBoxedSecondColumnAmounts}};
@@ -526,7 +522,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"r_fodt_allowance.pdf", true, kRFodtAllowance},
                       Document{"r_calc_members.pdf", true},
                       Document{"r_calc_tenants.pdf", true},
-                      Document{"s_rl_statement_tilted.pdf", true}),
+                      Document{"s_rl_statement_tilted.pdf", true},
+                      Document{"t_calc_payees.pdf", true, kTCalcPayees},
+                      Document{"t_calc_iban_amounts.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -688,9 +686,12 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
                  true},
         Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
+                 Document{"s_rl_statement_tilted_scanned.pdf", true, kSRlStatementTiltedScanned,
+                 "s_rl_statement_tilted.pdf", true},
+                 Document{"t_calc_payees_scanned.pdf", true, kTCalcPayeesScanned, "t_calc_payees.pdf",
                  true},
-        Document{"s_rl_statement_tilted_scanned.pdf", true, kSRlStatementTiltedScanned,
-                 "s_rl_statement_tilted.pdf", true}),
+                 Document{"t_calc_iban_amounts_scanned.pdf", true, kTCalcIbanAmountsScanned,
+                 "t_calc_iban_amounts.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

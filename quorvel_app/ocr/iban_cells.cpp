@@ -1,0 +1,221 @@
+#include "ocr/iban_cells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "base/analysis_control.h"
+#include "base/text.h"
+#include "detectors/detector_iban.h"
+
+namespace quorvel {
+
+namespace {
+
+// Of a spoilt cell's first letters and digits, how many are looked at and
+// how many of them must be ASCII digits.
+constexpr std::size_t kCellHead = 30;
+constexpr std::size_t kLeastFiguresInHead = 20;
+// A crop's words that hold this many figures are pieces of the value.
+constexpr std::size_t kFiguresOfAPiece = 3;
+constexpr int kMinCropMargin = 4;
+// The most figures of a value that its page word may leave out.
+constexpr std::size_t kMostUnreadFigures = 2;
+constexpr int kEnlargedScale = 2;
+// The most a word beside a value may start after its end, in the value's
+// mean character widths.
+constexpr double kMostJoinGap = 0.45;
+
+int floor_div(int a, int b) {
+  int q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+Box box_of(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top + w.height}; }
+
+// The words that the crop of `word` reads at `scale`, in page pixels.
+std::vector<OcrWord> read_crop(const Image& image, const OcrWord& word, int scale,
+                               const CropReader& read) {
+  check_cancelled();
+  const Box b = box_of(word);
+  const double margin = std::max<double>(kMinCropMargin, std::floor(word.height / 2));
+  const int left = static_cast<int>(std::floor(std::max(0.0, b.x0 - margin)));
+  const int top = static_cast<int>(std::floor(std::max(0.0, b.y0 - margin)));
+  const int right = static_cast<int>(std::ceil(std::min<double>(image.width(), b.x1 + margin)));
+  const int bottom = static_cast<int>(std::ceil(std::min<double>(image.height(), b.y1 + margin)));
+  if (right <= left || bottom <= top) return {};
+  Image crop = image.crop(left, top, right, bottom);
+  if (scale != 1) crop = crop.resize_bicubic(crop.width() * scale, crop.height() * scale);
+  const std::vector<TsvRow> rows = read(crop);
+  check_cancelled();
+  std::vector<OcrWord> out;
+  for (const TsvRow& r : rows) {
+    const std::u32string t(text::strip(text::to_u32(r.text)));
+    if (t.empty()) continue;
+    out.push_back(OcrWord{text::to_utf8(t), static_cast<double>(left + floor_div(r.left, scale)),
+                          static_cast<double>(top + floor_div(r.top, scale)),
+                          static_cast<double>(floor_div(r.width, scale)),
+                          static_cast<double>(floor_div(r.height, scale)), word.line_key,
+                          std::nullopt});
+  }
+  return out;
+}
+
+std::size_t figures_of(std::u32string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }));
+}
+
+}  // namespace
+
+bool spoilt_iban_cell(std::u32string_view text) {
+  std::u32string head;
+  for (const char32_t c : text) {
+    if (head.size() == kCellHead) break;
+    if (text::is_alnum(c)) head.push_back(c);
+  }
+  if (figures_of(head) < kLeastFiguresInHead) return false;
+  return iban_spans_before_letters(iban_ocr_digits(text)).empty();
+}
+
+namespace {
+
+// The part [from, to) of `word`'s text as a word of its own: its box cut
+// from the word's by the symbols' boxes where the word has one per code
+// point, else in proportion to the code points; nothing for a part without
+// a letter or digit.
+std::optional<OcrWord> part_of(const OcrWord& word, const std::u32string& text, std::size_t from,
+                               std::size_t to) {
+  const std::u32string part(text::strip(std::u32string_view(text).substr(from, to - from)));
+  if (!std::any_of(part.begin(), part.end(), [](char32_t c) { return text::is_alnum(c); })) {
+    return std::nullopt;
+  }
+  OcrWord out = word;
+  out.text = text::to_utf8(part);
+  out.glyphs.clear();
+  const double n = static_cast<double>(text.size());
+  double x0 = word.left + word.width * static_cast<double>(from) / n;
+  double x1 = word.left + word.width * static_cast<double>(to) / n;
+  if (word.glyphs.size() == text.size()) {
+    x0 = word.glyphs[from].x0;
+    x1 = word.glyphs[to - 1].x1;
+    if (part.size() == to - from) {
+      out.glyphs.assign(word.glyphs.begin() + static_cast<std::ptrdiff_t>(from),
+                        word.glyphs.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+  }
+  if (from == 0) x0 = word.left;
+  if (to == text.size()) x1 = word.left + word.width;
+  out.left = x0;
+  out.width = std::max(0.0, x1 - x0);
+  return out;
+}
+
+// The words that the page word `word` (its text `text`) becomes once its
+// cell is known to hold `iban`: the text before the value, the value, the
+// text after its 27 letters and digits (the next cell's), each a word of
+// its own, the value's box taking in `pieces` when nothing follows it.
+std::vector<OcrWord> split_cell(const OcrWord& word, const std::u32string& text,
+                                const std::u32string& iban, const std::vector<OcrWord>& pieces) {
+  std::size_t from = 0;
+  std::size_t to = text.size();
+  if (const std::optional<std::size_t> start = greek_iban_cell_start(text)) {
+    from = *start;
+    std::size_t count = 0;
+    for (std::size_t p = from; p < text.size(); ++p) {
+      if (!text::is_alnum(text[p])) continue;
+      if (++count == iban.size()) {
+        to = p + 1;
+        break;
+      }
+    }
+  }
+  const std::optional<OcrWord> before = part_of(word, text, 0, from);
+  const std::optional<OcrWord> after = part_of(word, text, to, text.size());
+  OcrWord value = word;
+  if (const std::optional<OcrWord> own = part_of(word, text, from, to)) value = *own;
+  value.text = text::to_utf8(iban);
+  value.glyphs.clear();
+  // Signs before or after the value (its cell's rules) are painted with it.
+  double left = before ? value.left : word.left;
+  double right = after ? value.left + value.width : word.left + word.width;
+  if (!after) {
+    // Figures of the value that the page's word leaves out stand after it:
+    // its box runs on by their share of its width.
+    std::size_t read = 0;
+    for (std::size_t p = from; p < to; ++p) read += text::is_alnum(text[p]) ? 1 : 0;
+    if (read > 0 && read < iban.size() && iban.size() - read <= kMostUnreadFigures) {
+      right += (right - value.left) / static_cast<double>(read) *
+               static_cast<double>(iban.size() - read);
+    }
+    for (const OcrWord& p : pieces) {
+      // Only pieces on the word's own row that end right of it.
+      if (p.top >= word.top + word.height || p.top + p.height <= word.top) continue;
+      right = std::max(right, p.left + p.width);
+    }
+  }
+  value.left = left;
+  value.width = right - left;
+  std::vector<OcrWord> out;
+  if (before) out.push_back(*before);
+  out.push_back(std::move(value));
+  if (after) out.push_back(*after);
+  return out;
+}
+
+}  // namespace
+
+std::vector<OcrWord> reread_iban_cells(const Image& image, std::vector<OcrWord> words,
+                                       const CropReader& read) {
+  std::size_t reread = 0;
+  std::vector<OcrWord> out;
+  out.reserve(words.size());
+  for (OcrWord& word : words) {
+    const std::u32string page = text::to_u32(word.text);
+    if (reread == MOST_IBAN_CELL_REREADS || !spoilt_iban_cell(page)) {
+      out.push_back(std::move(word));
+      continue;
+    }
+    ++reread;
+    std::vector<std::u32string> readings{page};
+    std::vector<OcrWord> pieces;
+    for (const int scale : {1, kEnlargedScale}) {
+      const std::vector<OcrWord> fresh = read_crop(image, word, scale, read);
+      std::u32string reading;
+      for (const OcrWord& w : fresh) {
+        if (!reading.empty()) reading.push_back(U' ');
+        const std::u32string t = text::to_u32(w.text);
+        reading += t;
+        if (figures_of(t) >= kFiguresOfAPiece) pieces.push_back(w);
+      }
+      if (!reading.empty()) readings.push_back(std::move(reading));
+    }
+    const std::optional<std::u32string> iban = greek_iban_of_cell_readings(readings);
+    if (!iban) {
+      out.push_back(std::move(word));
+      continue;
+    }
+    for (OcrWord& w : split_cell(word, page, *iban, pieces)) out.push_back(std::move(w));
+  }
+  return out;
+}
+
+std::optional<std::size_t> word_against_end(std::span<const OcrWord> words, const Box& value,
+                                            std::size_t characters) {
+  if (characters == 0 || !(value.x1 > value.x0) || !(value.y1 > value.y0)) return std::nullopt;
+  const double pitch = (value.x1 - value.x0) / static_cast<double>(characters);
+  const double middle = (value.x0 + value.x1) / 2;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const OcrWord& w = words[i];
+    const double right = w.left + w.width;
+    if (w.left <= middle || right <= value.x1) continue;
+    if (w.left - value.x1 > kMostJoinGap * pitch) continue;
+    const double overlap = std::min(value.y1, w.top + w.height) - std::max(value.y0, w.top);
+    if (overlap < std::min(value.y1 - value.y0, w.height) / 2) continue;
+    return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,201 @@
+// Table cells that hold a Greek IBAN written whole, read again on their
+// crops, and the next cell's word that starts against the value's end.
+#include "ocr/iban_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/text.h"
+
+namespace quorvel {
+namespace {
+
+OcrWord W(std::string t, double left, double top, double width, double height,
+          LineKey key = {1, 1, 1}) {
+  return OcrWord{std::move(t), left, top, width, height, key, std::nullopt};
+}
+
+Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }
+
+// Hands out one prepared crop reading per call, in call order, each given
+// as (text, left, width) words in crop pixels; records how often it was
+// called.
+struct FakeCropReader {
+  std::vector<std::vector<std::tuple<std::string, int, int>>> readings;
+  mutable std::size_t calls = 0;
+  CropReader reader() const {
+    return [this](const Image&) {
+      std::vector<TsvRow> rows;
+      if (calls < readings.size()) {
+        int n = 0;
+        for (const auto& [text, left, width] : readings[calls]) {
+          rows.push_back(TsvRow{5, 1, 1, 1, 1, ++n, left, 6, width, 20, 90, text});
+        }
+      }
+      ++calls;
+      return rows;
+    };
+  }
+};
+
+TEST(SpoiltIbanCell, AWordOfFiguresThatHoldsNoIban) {
+  const std::pair<const char*, bool> cases[] = {
+      // The last figure read as a letter, the left rule as a letter, a
+      // figure short.
+      {"|GR640171214188920093395062E", true},
+      {"Ι0Β320177573508561998264085ξ", true},
+      {"|GR890118034412760348142786", true},
+      // A value read well, its look-alikes read as digits, or against the
+      // next cell's letters: nothing to read again.
+      {"GR1601101250000000012300695", false},
+      {"|GR880261195187578122701933I", false},
+      {"|6Β6401790706788141782792333", false},
+      {"GR1601101250000000012300695Πάτρα", false},
+      // Too few figures to be a value's cell.
+      {"GR16", false},
+      {"12/03/2025", false},
+      {"Λογαριασμός", false},
+  };
+  for (const auto& [text, spoilt] : cases) {
+    EXPECT_EQ(spoilt_iban_cell(text::u32(text)), spoilt) << text;
+  }
+}
+
+TEST(RereadIbanCells, ASpoiltCellTakesTheIbanItsReadingsDecide) {
+  const Image img = white(1200, 200);
+  // The page read the last figure, cut by the cell's edge, as an "E".
+  const std::vector<OcrWord> words = {W("Δράμα", 20, 100, 60, 20),
+                                      W("|GR640171214188920093395062E", 100, 100, 335, 21),
+                                      W("Κιλκίς", 438, 100, 57, 22)};
+  FakeCropReader fake;
+  // The crop starts 10 pixels left of the word (half its height); the
+  // second reading is of the crop enlarged twice.
+  fake.readings = {{{"|GR640171214188920093395062¢", 12, 330}},
+                   {{"GR640171214188920093395062¢k", 30, 670}}};
+  const std::vector<OcrWord> out = reread_iban_cells(img, words, fake.reader());
+  EXPECT_EQ(fake.calls, 2u);
+  ASSERT_EQ(out.size(), words.size());
+  EXPECT_EQ(out[1].text, "GR6401712141889200933950628");
+  EXPECT_EQ(out[0], words[0]);
+  EXPECT_EQ(out[2], words[2]);
+  // The box takes in the crops' figures: the second reading reaches
+  // (30 + 670) / 2 = 350 crop pixels, 440 on the page.
+  EXPECT_DOUBLE_EQ(out[1].left, 100);
+  EXPECT_DOUBLE_EQ(out[1].left + out[1].width, 440);
+}
+
+TEST(RereadIbanCells, WordsStayWhereNothingIsSpoiltOrTheReadingsDecideNone) {
+  const Image img = white(1200, 200);
+  // No spoilt cell: no crop is read.
+  const std::vector<OcrWord> sound = {W("GR1601101250000000012300695", 100, 100, 324, 20),
+                                      W("Πάτρα", 427, 100, 60, 20)};
+  FakeCropReader none;
+  EXPECT_EQ(reread_iban_cells(img, sound, none.reader()), sound);
+  EXPECT_EQ(none.calls, 0u);
+  // The crops read another figure before the cut one: no value is agreed.
+  const std::vector<OcrWord> spoilt = {W("|GR640171214188920093395062E", 100, 100, 335, 21)};
+  FakeCropReader other;
+  other.readings = {{{"|GR640171214188920093395063¢", 12, 330}}, {}};
+  EXPECT_EQ(reread_iban_cells(img, spoilt, other.reader()), spoilt);
+  EXPECT_EQ(other.calls, 2u);
+}
+
+// A page word that holds the cell before the value or the next cell's
+// text with it is cut into its cells' words.
+TEST(RereadIbanCells, TheCellsReadIntoTheValuesWordStayWordsOfTheirOwn) {
+  const Image img = white(1600, 200);
+  struct Case {
+    std::string page;
+    std::vector<std::string> crops;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      // The tax number's cell before it, across its rule.
+      {"901306587|GRO401119046600975442062134|",
+       {"GR040111904660097544206213", "901306587|GR0401119046600975442062134|"},
+       {"901306587|", "GR0401119046600975442062136"}},
+      // The town's cell after it, read in Latin look-alikes.
+      {"GR570178271924426866899954dAuaA6a",
+       {"GR5701782719244268668999548AyaNa6a", "GR570178271924426866899954dAuaMd5a"},
+       {"GR5701782719244268668999548", "AuaA6a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const double width = 14.0 * static_cast<double>(text::to_u32(c.page).size());
+    const std::vector<OcrWord> words = {W(c.page, 100, 100, width, 22)};
+    FakeCropReader fake;
+    for (const std::string& crop : c.crops) fake.readings.push_back({{crop, 10, 400}});
+    const std::vector<OcrWord> out = reread_iban_cells(img, words, fake.reader());
+    std::vector<std::string> texts;
+    for (const OcrWord& w : out) texts.push_back(w.text);
+    EXPECT_EQ(texts, c.words);
+    // The words share the page word's box, left to right, without overlap.
+    ASSERT_FALSE(out.empty());
+    EXPECT_DOUBLE_EQ(out.front().left, 100);
+    for (std::size_t i = 1; i < out.size(); ++i) {
+      EXPECT_LE(out[i - 1].left + out[i - 1].width, out[i].left + 1e-9);
+    }
+  }
+}
+
+// The page's word left the last figure, cut by the cell's edge, out: the
+// value's box runs on by a figure's width over it.
+TEST(RereadIbanCells, AFigureThePageWordLeftOutIsBoxedWithTheValue) {
+  const Image img = white(1200, 200);
+  // 26 letters and digits in 26 x 15 pixels.
+  const std::vector<OcrWord> words = {W("GR040111904660097544206213", 100, 100, 390, 22)};
+  FakeCropReader fake;
+  fake.readings = {{{"GR040111904660097544206213", 11, 380}},
+                   {{"901306587|GR0401119046600975442062134|", 20, 700}}};
+  const std::vector<OcrWord> out = reread_iban_cells(img, words, fake.reader());
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].text, "GR0401119046600975442062136");
+  EXPECT_DOUBLE_EQ(out[0].left, 100);
+  EXPECT_DOUBLE_EQ(out[0].width, 405);
+}
+
+TEST(RereadIbanCells, AtMostSoManyCellsOfAPageAreReadAgain) {
+  const Image img = white(1200, 4000);
+  std::vector<OcrWord> words;
+  for (int i = 0; i < 50; ++i) {
+    words.push_back(W("|GR640171214188920093395062E", 100, 40.0 * i, 335, 21, {1, 1, i + 1}));
+  }
+  FakeCropReader fake;
+  EXPECT_EQ(reread_iban_cells(img, words, fake.reader()), words);
+  EXPECT_EQ(fake.calls, 2 * MOST_IBAN_CELL_REREADS);
+}
+
+TEST(WordAgainstEnd, TheNextCellsWordWithNoBlankBetween) {
+  // A value of 27 characters 324 pixels wide: 12 a character, a join of
+  // 0.45 x 12 = 5.4 pixels at most.
+  const Box value{100, 100, 424, 120};
+  struct Case {
+    OcrWord word;
+    bool against;
+  };
+  const Case cases[] = {
+      {W("Πάτρα", 427, 100, 60, 20), true},
+      {W("Πάτρα", 429, 101, 60, 22), true},
+      // Overlapping the value's end, as a re-read box may.
+      {W("1Apaya", 420, 100, 70, 20), true},
+      // A blank between them, a word on the next row, a word inside the
+      // value, a word left of it.
+      {W("19/11/2025", 433, 100, 110, 20), false},
+      {W("Πάτρα", 426, 124, 60, 20), false},
+      {W("|", 410, 100, 6, 20), false},
+      {W("Πάτρα", 20, 100, 60, 20), false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words{c.word};
+    EXPECT_EQ(word_against_end(words, value, 27).has_value(), c.against)
+        << c.word.text << " at " << c.word.left;
+  }
+  EXPECT_FALSE(word_against_end({}, value, 27));
+  EXPECT_FALSE(word_against_end(std::vector<OcrWord>{W("Πάτρα", 427, 100, 60, 20)}, value, 0));
+}
+
+}  // namespace
+}  // namespace quorvel
