@@ -270,9 +270,6 @@ const std::vector<KnownMiss> kNRlCardScanned = {{"89,86 EUR", kCreditSuffixOnSca
 // What the scanned notice of a change of address still leaves unlisted or
 // readable, with why.
 const std::vector<KnownMiss> kRFodtRelocationScanned = {
-    {"5 Ιαν 2026",
-     "the short month on the right-aligned line is read in small Latin look-alikes (\"5 lav "
-     "2026\"): no date rule reads it, and the copy's read misses it the same way"},
     {"dimitris.k@mail.achaia-online.gr",
      "the e-mail cut after its domain's hyphen is taken over the break and painted, but read with "
      "a letter too many (\"dimitris.kK@\"), so the list holds the misread value"}};
@@ -352,14 +349,10 @@ constexpr const char* kQBeneficiariesScan =
     "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
     "thirds of its size) the table is read whole and its columns beside the identifiers its "
     "rows prove, but a cell read with a character wrong is listed as read or not at all: a "
-    "ΑΜΚΑ whose first 0 reads as a bracket (\"(3077788960\"), a name whose capital reads as "
-    "another letter (\"Ιαλάνης\", \"Ιλεξάνδρα\") or in small letters (\"ζωή\")";
+    "name whose capital reads as another letter (\"Ιαλάνης\", \"Ιλεξάνδρα\") or in small letters (\"ζωή\")";
 constexpr const char* kQBeneficiariesSurnameInLatin =
     "a surname the table's read gives in Latin look-alikes (\"Eadovixidc\" for "
     "\"Σαλονικιός\"), and the enlarged read with marks glued before it: taken by no name rule";
-constexpr const char* kQOrdinalDateOnScan =
-    "a date with an ordinal day (\"14ης Οκτωβρίου 2025\") in the decision line over the table: "
-    "taken on the text page, not on the scan";
 constexpr const char* kQPhoneAfterPostcode =
     "a mobile after \"τηλ.\" in a justified sentence, right after the postcode \"ΤΚ 241 32,\": "
     "listed by no rule (not looked into yet)";
@@ -392,8 +385,6 @@ const std::vector<KnownMiss> kQCalcPayrollScanned = {
     {"Θρασύβουλος Παπαθανασίου", kQPayrollScan},
     {"Ηλίας Κουκουλάκης", kQPayrollScan}};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
-    {"14ης Οκτωβρίου 2025", kQOrdinalDateOnScan},
-    {"03077788960", kQBeneficiariesScan},
     {"Αλεξάνδρα", kQBeneficiariesScan},
     {"Γαλάνης", kQBeneficiariesScan},
     {"Ζωή", kQBeneficiariesScan},
@@ -402,12 +393,11 @@ const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
 // columns ("Οδός", "ΤΚ", a municipal unit beside the postcode).
 constexpr const char* kQHeatingCellMisread =
     "on the scan of the 7.5 pt condensed list, a cell read with a character wrong is painted "
-    "as read, but the list holds the misread value (\"ΆΑάσονος 41\", \"OyA95\", a ΑΦΜ whose "
-    "last 1 reads as a bracket, a postcode read \"3685 00.\")";
+    "as read, but the list holds the misread value (\"ΆΑάσονος 41\", \"OyA95\", a postcode "
+    "read \"3685 00.\")";
 const std::vector<KnownMiss> kQCalcHeatingListScanned = {
     {"Ιάσονος 41", kQHeatingCellMisread},
     {"Ογλ 95", kQHeatingCellMisread},
-    {"992698641", kQHeatingCellMisread},
     {"385 00", kQHeatingCellMisread}};
 const std::vector<KnownMiss> kQFodtContract = {};
 const std::vector<KnownMiss> kQFodtTaxform = {};
@@ -538,7 +528,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"r_calc_refunds.pdf", true},
                       Document{"r_fodt_allowance.pdf", true, kRFodtAllowance},
                       Document{"r_calc_members.pdf", true},
-                      Document{"r_calc_tenants.pdf", true}),
+                      Document{"r_calc_tenants.pdf", true},
+                      Document{"s_fodt_moving_letter.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -700,6 +691,8 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
                  true},
         Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
+                 true},
+        Document{"s_fodt_moving_letter_scanned.pdf", true, {}, "s_fodt_moving_letter.pdf",
                  true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
