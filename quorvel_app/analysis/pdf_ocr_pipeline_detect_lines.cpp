@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "analysis/pdf_ocr_pipeline_detect_internal.h"
+#include "detectors/look_alike_dates.h"
 
 namespace quorvel {
 
@@ -326,6 +327,13 @@ void date_stage(PageContext& page, const LineState& line) {
       if (already_birth_dates.contains(m.group())) continue;
       field_span(page, line, FindingType::DATE, m.group(), m.start(), m.end());
     }
+  }
+  // A month read in Latin or Cyrillic look-alikes, or a day whose 1 reads
+  // as a letter, is listed as the date it stands for.
+  for (const LookAlikeMonthDate& d : look_alike_month_dates(line.field_text)) {
+    const auto start = static_cast<std::ptrdiff_t>(d.start);
+    if (newline_before(line.field_text, start)) continue;
+    field_span(page, line, FindingType::DATE, d.text, start, static_cast<std::ptrdiff_t>(d.end));
   }
 }
 

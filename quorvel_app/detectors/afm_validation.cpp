@@ -44,4 +44,44 @@ bool valid_amka(std::u32string_view value) {
   return sum % 10 == 0;
 }
 
+namespace {
+
+bool ascii_digits(std::u32string_view t) {
+  for (char32_t c : t) {
+    if (c < U'0' || c > U'9') return false;
+  }
+  return true;
+}
+
+// The figure a sign at the first or the last place of a number stands for.
+char32_t edge_figure(char32_t c, bool first) {
+  static constexpr std::u32string_view kOnes = U"|[]!IlΙ";
+  static constexpr std::u32string_view kZeros = U"OoΟο";
+  if (kOnes.find(c) != std::u32string_view::npos) return U'1';
+  if (kZeros.find(c) != std::u32string_view::npos) return U'0';
+  if (first && (c == U'(' || c == U'{')) return U'0';
+  if (!first && c == U')') return U'1';
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::u32string> identifier_with_edge_look_alike(std::u32string_view word,
+                                                              std::size_t length) {
+  if ((length != 9 && length != 11) || word.size() != length) return std::nullopt;
+  const auto valid = [&](const std::u32string& v) {
+    return length == 9 ? valid_afm(v) : valid_amka(v);
+  };
+  for (const bool first : {true, false}) {
+    const std::size_t at = first ? 0 : length - 1;
+    const std::u32string_view rest = first ? word.substr(1) : word.substr(0, length - 1);
+    const char32_t figure = edge_figure(word[at], first);
+    if (figure == 0 || !ascii_digits(rest)) continue;
+    std::u32string value(word);
+    value[at] = figure;
+    if (valid(value)) return value;
+  }
+  return std::nullopt;
+}
+
 }  // namespace quorvel

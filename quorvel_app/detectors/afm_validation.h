@@ -6,6 +6,8 @@
 // rewritten: callers keep it exactly as written.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -21,5 +23,14 @@ bool valid_afm(std::string_view utf8);
 // 00 included) and whose eleventh digit completes the Luhn sum of all eleven
 // to a multiple of ten.
 bool valid_amka(std::u32string_view value);
+
+// The tax number (nine figures) or social-security number (eleven) that an
+// OCR word of that many characters reads with the figure at one edge read
+// as a sign of its shape: a first 0 as a bracket or a letter O
+// ("(3077788960"), a first or last 1 as a bar, a bracket or a letter I or l
+// ("99269864]"). The figures, when the one put for the sign makes the number
+// pass its check; none for any other word.
+std::optional<std::u32string> identifier_with_edge_look_alike(std::u32string_view word,
+                                                              std::size_t length);
 
 }  // namespace quorvel

@@ -1234,6 +1234,7 @@ class IdentifierColumns {
         digits(text.substr(1))) {
       return std::u32string(text.substr(1));
     }
+    if (auto folded = identifier_with_edge_look_alike(text, length)) return folded;
     return std::nullopt;
   }
 

@@ -60,6 +60,22 @@ void add_postcodes(std::u32string_view text, std::vector<WrappedValue>& out) {
     add_span(text, FindingType::POSTAL_CODE, static_cast<std::size_t>(m.start("value")),
              static_cast<std::size_t>(m.end("value")), start, end, out);
   }
+  // After a street and number and a comma, the break before the postcode or
+  // between its two groups ("Λεωφ. Δημοκρατίας 58, 713" over "06 Ηράκλειο").
+  // A break inside the street is the prefixed address's, whose postcode
+  // stands on one line.
+  for (const Match& m : context_fields::ADDRESS_CONTEXT_RE().finditer(spaced(text))) {
+    const auto start = static_cast<std::size_t>(m.start());
+    const auto end = static_cast<std::size_t>(m.end());
+    const auto value = static_cast<std::size_t>(m.start("value"));
+    const std::size_t comma = text.substr(start, value - start).find_last_of(U",\u2013-");
+    if (comma == std::u32string_view::npos ||
+        break_inside(text, start + comma, end) == std::u32string_view::npos) {
+      continue;
+    }
+    add_span(text, FindingType::POSTAL_CODE, value, static_cast<std::size_t>(m.end("value")),
+             start, end, out);
+  }
 }
 
 void add_sender_blocks(std::u32string_view text, const WrappedKinds& kinds,

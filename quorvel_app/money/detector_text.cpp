@@ -6,6 +6,7 @@
 #include "detectors/detector_finders.h"
 #include "detectors/detector_iban.h"
 #include "detectors/detector_patterns.h"
+#include "detectors/look_alike_dates.h"
 #include "detectors/detector_structured.h"
 #include "detectors/international.h"
 #include "lexicons/context_lexicon.h"
@@ -124,6 +125,10 @@ std::vector<Finding> detect_in_text(std::u32string_view text, int page_number,
     FoundValues dates;
     for (std::u32string& d : whole_matches(DATE_RE(), text)) {
       if (claimed.count(d) == 0) dates.push_back(std::move(d));
+    }
+    // A month that OCR read in look-alikes of its letters, as read.
+    for (const LookAlikeMonthDate& d : look_alike_month_dates(text)) {
+      dates.emplace_back(text.substr(d.start, d.end - d.start));
     }
     findings.add(FindingType::DATE, dates);
   }

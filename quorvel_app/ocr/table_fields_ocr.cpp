@@ -36,6 +36,7 @@ std::optional<std::u32string> identifier_digits(std::u32string_view word, std::s
       all_digits(t.substr(1))) {
     return std::u32string(t.substr(1));
   }
+  if (auto folded = identifier_with_edge_look_alike(word, length)) return folded;
   return std::nullopt;
 }
 

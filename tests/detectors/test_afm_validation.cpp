@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/text.h"
+
 namespace quorvel {
 namespace {
 
@@ -61,6 +63,36 @@ TEST(ValidAmka, BirthDateAndCheckDigitTable) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(valid_amka(c.value), c.valid) << std::string(c.value.begin(), c.value.end());
+  }
+}
+
+// A figure at an edge of a number read as a sign of its shape is taken
+// back only where the number then passes its check; a word read whole as
+// figures, of another length, or with the sign inside, is none.
+TEST(IdentifierWithEdgeLookAlike, FoldsOneEdgeSignUnderTheCheck) {
+  struct Case {
+    std::u32string word;
+    std::size_t length;
+    std::u32string value;  // empty: none
+  };
+  const Case cases[] = {
+      {U"(3077788960", 11, U"03077788960"},
+      {U"O3077788960", 11, U"03077788960"},
+      {U"|9100040955", 11, U"19100040955"},
+      {U"99269864]", 9, U"992698641"},
+      {U"99269864l", 9, U"992698641"},
+      {U"99269864)", 9, U"992698641"},
+      {U"99269864O", 9, U""},     // 992698640 fails the check
+      {U"(9100040955", 11, U""},  // 09100040955 fails the check
+      {U"992698641", 9, U""},     // read whole: the caller's
+      {U"9926]8641", 9, U""},     // a sign inside
+      {U"99269864]", 11, U""},
+      {U"9269864]", 9, U""},
+      {U"99269864]", 10, U""},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::u32string> got = identifier_with_edge_look_alike(c.word, c.length);
+    EXPECT_EQ(text::to_utf8(got.value_or(U"")), text::to_utf8(c.value)) << text::to_utf8(c.word);
   }
 }
 

@@ -107,6 +107,12 @@ TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
       // The label ends the line, or the break cuts the digits.
       {U"οδός Ερμού 25, Τ.Κ.\n117 43 Αθήνα", {{FindingType::POSTAL_CODE, U"117 43"}}},
       {U"οδός Ερμού 25, Τ.Κ. 117\n43, με Α.Δ.Τ.", {{FindingType::POSTAL_CODE, U"117\n43"}}},
+      // After a street, its number and a comma, the break before the
+      // postcode or between its groups; not where more figures follow.
+      {U"στη Λεωφ. Δημοκρατίας 58, 713\n06 Ηράκλειο, ζητώ",
+       {{FindingType::POSTAL_CODE, U"713\n06"}}},
+      {U"Διεύθυνση: Σταδίου 5, 105\n64 Αθήνα", {{FindingType::POSTAL_CODE, U"105\n64"}}},
+      {U"Διεύθυνση: Σταδίου 5, 105\n640 Αθήνα", {}},
       // A sender block: the street and number, then the postcode and town.
       {U"ΑΛΦΑ Ο.Ε. Σόλωνος 44\n106 79 Αθήνα",
        {{FindingType::ADDRESS, U"Σόλωνος 44"}, {FindingType::POSTAL_CODE, U"106 79"}}},

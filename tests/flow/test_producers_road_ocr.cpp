@@ -259,9 +259,6 @@ const std::vector<KnownMiss> kNRlCardScanned = {};
 // What the scanned notice of a change of address still leaves unlisted or
 // readable, with why.
 const std::vector<KnownMiss> kRFodtRelocationScanned = {
-    {"5 Ιαν 2026",
-     "the short month on the right-aligned line is read in small Latin look-alikes (\"5 lav "
-     "2026\"): no date rule reads it, and the copy's read misses it the same way"},
     {"dimitris.k@mail.achaia-online.gr",
      "the e-mail cut after its domain's hyphen is taken over the break and painted, but read with "
      "a letter too many (\"dimitris.kK@\"), so the list holds the misread value"}};
@@ -322,14 +319,10 @@ constexpr const char* kQBeneficiariesScan =
     "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
     "thirds of its size) the table is read whole and its columns beside the identifiers its "
     "rows prove, but a cell read with a character wrong is listed as read or not at all: a "
-    "ΑΜΚΑ whose first 0 reads as a bracket (\"(3077788960\"), a name whose capital reads as "
-    "another letter (\"Ιαλάνης\", \"Ιλεξάνδρα\") or in small letters (\"ζωή\")";
+    "name whose capital reads as another letter (\"Ιαλάνης\", \"Ιλεξάνδρα\") or in small letters (\"ζωή\")";
 constexpr const char* kQBeneficiariesSurnameInLatin =
     "a surname the table's read gives in Latin look-alikes (\"Eadovixidc\" for "
     "\"Σαλονικιός\"), and the enlarged read with marks glued before it: taken by no name rule";
-constexpr const char* kQOrdinalDateOnScan =
-    "a date with an ordinal day (\"14ης Οκτωβρίου 2025\") in the decision line over the table: "
-    "taken on the text page, not on the scan";
 constexpr const char* kQPhoneAfterPostcode =
     "a mobile after \"τηλ.\" in a justified sentence, right after the postcode \"ΤΚ 241 32,\": "
     "listed by no rule (not looked into yet)";
@@ -353,8 +346,6 @@ const std::vector<KnownMiss> kQCalcPayrollScanned = {
     {"Θρασύβουλος Παπαθανασίου", kQPayrollScan},
     {"Ηλίας Κουκουλάκης", kQPayrollScan}};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
-    {"14ης Οκτωβρίου 2025", kQOrdinalDateOnScan},
-    {"03077788960", kQBeneficiariesScan},
     {"Αλεξάνδρα", kQBeneficiariesScan},
     {"Γαλάνης", kQBeneficiariesScan},
     {"Ζωή", kQBeneficiariesScan},
@@ -363,12 +354,11 @@ const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
 // columns ("Οδός", "ΤΚ", a municipal unit beside the postcode).
 constexpr const char* kQHeatingCellMisread =
     "on the scan of the 7.5 pt condensed list, a cell read with a character wrong is painted "
-    "as read, but the list holds the misread value (\"ΆΑάσονος 41\", \"OyA95\", a ΑΦΜ whose "
-    "last 1 reads as a bracket, a postcode read \"3685 00.\")";
+    "as read, but the list holds the misread value (\"ΆΑάσονος 41\", \"OyA95\", a postcode "
+    "read \"3685 00.\")";
 const std::vector<KnownMiss> kQCalcHeatingListScanned = {
     {"Ιάσονος 41", kQHeatingCellMisread},
     {"Ογλ 95", kQHeatingCellMisread},
-    {"992698641", kQHeatingCellMisread},
     {"385 00", kQHeatingCellMisread}};
 const std::vector<KnownMiss> kQFodtContract = {};
 const std::vector<KnownMiss> kQFodtTaxform = {};
@@ -524,7 +514,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"r_calc_tenants.pdf", true},
                       Document{"s_rl_statement_tilted.pdf", true},
                       Document{"t_calc_payees.pdf", true, kTCalcPayees},
-                      Document{"t_calc_iban_amounts.pdf", true}),
+                      Document{"t_calc_iban_amounts.pdf", true},
+                      Document{"s_fodt_moving_letter.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -691,7 +682,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"t_calc_payees_scanned.pdf", true, kTCalcPayeesScanned, "t_calc_payees.pdf",
                  true},
                  Document{"t_calc_iban_amounts_scanned.pdf", true, kTCalcIbanAmountsScanned,
-                 "t_calc_iban_amounts.pdf", true}),
+                 "t_calc_iban_amounts.pdf", true},
+                 Document{"s_fodt_moving_letter_scanned.pdf", true, {}, "s_fodt_moving_letter.pdf",
+                 true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -446,6 +446,18 @@ TEST(DetectInText, BirthDatesClaimTheirDates) {
                               {FT::DATE, "01/02/2020", "regex", "HIGH"}}));
 }
 
+// A page read by OCR with a month in Latin look-alikes ("lav" for Ιαν) or a
+// day's 1 read as a letter lists the date as read, where the page holds it.
+TEST(DetectInText, DatesWhoseMonthReadsInLookAlikes) {
+  const std::string page = "Πάτρα, 5 lav 2026\nαπόφαση της Ί4ης Οκτωβρίου 2025 και 12 NoE 2025.";
+  DetectionOptions o = options_with_all(false);
+  o.dates = true;
+  EXPECT_EQ(rows(detect_in_text(page, 0, o, nullptr, {.structured_fields = false})),
+            (std::vector<Row>{{FT::DATE, "5 lav 2026", "regex", "HIGH"},
+                              {FT::DATE, "Ί4ης Οκτωβρίου 2025", "regex", "HIGH"},
+                              {FT::DATE, "12 NoE 2025", "regex", "HIGH"}}));
+}
+
 TEST(DetectInText, NegativeIdentifierLabelHidesTheLineBelow) {
   // "Περίοδος" alone is a negative label for identifiers: the tax number
   // right under it is hidden from the label-gated finders, while the

@@ -94,7 +94,8 @@ for name in n_calc_bank n_calc_staff; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
 done
-for name in n_fodt_lease n_fodt_certificate p_d_declaration r_fodt_allowance r_fodt_relocation; do
+for name in n_fodt_lease n_fodt_certificate p_d_declaration r_fodt_allowance r_fodt_relocation \
+  s_fodt_moving_letter; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
 done
@@ -131,7 +132,8 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   calc_payroll_headings calc_wide_bonus calc_rent_ledger p_c_roster p_c_sale p_d_declaration p_d_card p_e_grants p_e_payroll p_f_wide_claims p_g_statement_calc \
   r_calc_overtime \
   r_calc_refunds r_fodt_allowance \
-  r_fodt_relocation r_calc_members r_calc_tenants t_calc_payees t_calc_iban_amounts; do
+  r_fodt_relocation r_calc_members r_calc_tenants t_calc_payees t_calc_iban_amounts \
+  s_fodt_moving_letter; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
