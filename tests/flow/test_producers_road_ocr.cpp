@@ -422,10 +422,9 @@ constexpr const char* kRefundsScanned =
     "is read with the town's word against its last figure, mostly in Latin look-alikes "
     "(\"Ndtpa\"), or a figure short, and a ΑΦΜ and some names given name first are taken by "
     "no rule (not looked into yet)";
-constexpr const char* kBoxedSecondColumnAmounts =
-    "amounts without a currency sign in the spouse's column of the boxed income table, and "
-    "the allowance in a shaded box beside its label: not taken, while the applicant's column "
-    "beside them is";
+constexpr const char* kShadedBoxOnScan =
+    "on the scan the allowance in its shaded box is read with the box's rules around it as "
+    "large letters (\"πι\" for \"214,50\"): no amount is read there";
 const std::vector<KnownMiss> kRCalcRefundsScanned = {
     {"GR3201775735085619982640858", kRefundsScanned},
     {"462809563", kRefundsScanned},
@@ -440,9 +439,8 @@ const std::vector<KnownMiss> kRCalcRefundsScanned = {
     {"GR7101727396745014261843066", kRefundsScanned},
     {"GR2101797775514712322499847", kRefundsScanned}
 };
-const std::vector<KnownMiss> kRFodtAllowance = {{"8.905,30", kBoxedSecondColumnAmounts},
-                                                {"640,75", kBoxedSecondColumnAmounts},
-                                                {"214,50", kBoxedSecondColumnAmounts}};
+const std::vector<KnownMiss> kRFodtAllowance = {};
+const std::vector<KnownMiss> kRFodtAllowanceScanned = {{"214,50", kShadedBoxOnScan}};
 const std::vector<KnownMiss> kQRlStatementScanned = {
     {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
     {"262 23", kQHolderBlockOnScan},
@@ -538,7 +536,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"r_calc_refunds.pdf", true},
                       Document{"r_fodt_allowance.pdf", true, kRFodtAllowance},
                       Document{"r_calc_members.pdf", true},
-                      Document{"r_calc_tenants.pdf", true}),
+                      Document{"r_calc_tenants.pdf", true},
+                      Document{"r_fodt_heating.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -695,12 +694,13 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"q_wp_notice_scanned.pdf", true, {}, "q_wp_notice.pdf", true},
         Document{"r_calc_refunds_scanned.pdf", true, kRCalcRefundsScanned, "r_calc_refunds.pdf",
                  true},
-        Document{"r_fodt_allowance_scanned.pdf", true, kRFodtAllowance, "r_fodt_allowance.pdf",
+        Document{"r_fodt_allowance_scanned.pdf", true, kRFodtAllowanceScanned, "r_fodt_allowance.pdf",
                  true},
         Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
                  true},
         Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
-                 true}),
+                 true},
+        Document{"r_fodt_heating_scanned.pdf", true, {}, "r_fodt_heating.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -338,6 +338,65 @@ TEST(MoneyTables, AColumnOfAmountsUnderAHeaderReadAsNoMoneyWord) {
   EXPECT_TRUE(tables(left.page(), {}).scopes.empty());
 }
 
+// A household's incomes, one row per kind of income, the applicant's and
+// the spouse's amounts right-aligned on x 300 and x 400 under headings that
+// name persons; the spouse's cell of a row may be empty.
+MoneySheet household_incomes(const std::string& rows_heading,
+                             const std::vector<std::pair<std::string, std::string>>& amounts,
+                             const std::string& provenance) {
+  MoneySheet sheet;
+  const auto at_right = [&](double right, const std::string& t) { return right - sheet.width(t); };
+  sheet.line(0, {{40, "Κωδ."}, {80, rows_heading}, {at_right(300, "Αιτών"), "Αιτών"},
+                 {at_right(400, "Σύζυγος"), "Σύζυγος"}});
+  double top = 20;
+  int code = 101;
+  for (const auto& [own, spouse] : amounts) {
+    std::vector<std::pair<double, std::string>> cells = {{40, std::to_string(code++)}, {80, "Μισθωτές"}};
+    if (!own.empty()) cells.emplace_back(at_right(300, own), own);
+    if (!spouse.empty()) cells.emplace_back(at_right(400, spouse), spouse);
+    sheet.line(top, cells);
+    top += 20;
+  }
+  sheet.page().provenance = provenance;
+  return sheet;
+}
+
+// Beside a column that its figures prove a money column, a column of the
+// same header holds amounts in the rows that column spans with one amount,
+// its other cells empty. Under a heading that names the rows as incomes one
+// row proves a column, on a scan and on a text page alike; without such a
+// heading a text page has no column of figures, and a column beside that
+// holds a word or figures of another shape is no money column.
+TEST(MoneyTables, TheSpousesIncomesBesideTheApplicants) {
+  struct Case {
+    std::string heading;
+    std::vector<std::pair<std::string, std::string>> amounts;
+    std::string provenance;
+    std::vector<std::string> members;
+  } cases[] = {
+      {"Περιγραφή", {{"11.482,60", "8.905,30"}, {"2.315,00", "640,75"}, {"1.870,40", ""}}, "ocr",
+       {"11.482,60|2.315,00|1.870,40", "8.905,30|640,75"}},
+      {"Περιγραφή", {{"11.482,60", ""}, {"2.315,00", ""}, {"1.870,40", "214,50"}}, "ocr",
+       {"11.482,60|2.315,00|1.870,40", "214,50"}},
+      {"Είδος εισοδήματος", {{"11.482,60", "8.905,30"}, {"2.315,00", "640,75"}, {"1.870,40", ""}},
+       "native", {"11.482,60|2.315,00|1.870,40", "8.905,30|640,75"}},
+      {"Πηγή εισοδήματος", {{"9.642,18", ""}}, "native", {"9.642,18"}},
+      {"Είδος εισοδήματος", {{"9.642,18", "38,12"}}, "ocr", {"9.642,18", "38,12"}},
+      {"Περιγραφή", {{"11.482,60", "8.905,30"}, {"2.315,00", "640,75"}, {"1.870,40", ""}}, "native",
+       {}},
+      {"Περιγραφή", {{"11.482,60", "8.905,30"}, {"2.315,00", "Όχι"}, {"1.870,40", ""}}, "ocr",
+       {"11.482,60|2.315,00|1.870,40"}},
+      {"Περιγραφή", {{"11.482,60", "8.905,30"}, {"2.315,00", "12/03/2024"}, {"1.870,40", ""}}, "ocr",
+       {"11.482,60|2.315,00|1.870,40"}},
+      {"Περιγραφή", {{"11.482,60", "8.905,30"}, {"2.315,00", "640,75"}}, "ocr", {}},
+  };
+  for (const Case& c : cases) {
+    const MoneySheet sheet = household_incomes(c.heading, c.amounts, c.provenance);
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), c.members)
+        << c.heading << " " << testing::PrintToString(c.amounts) << " " << c.provenance;
+  }
+}
+
 // On a scan a table's rule between two headers read as a bar is no column
 // of its own: the dates under it, which reach past the bar, keep their rows
 // in the table. On a text page a bar drawn as a heading is a column, and
