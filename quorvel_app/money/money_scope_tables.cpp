@@ -88,6 +88,24 @@ bool qualified_payroll_heading(std::u32string_view raw) {
   return !VALUATION_CONFLICT().search(key) && !IDENTIFIER_HEADER().search(key);
 }
 
+// The heading of an amount with one or two words of what it pays or
+// whose it is after it ("Ποσό πληρωμής", "Ποσό προς απόδοση"): words of
+// letters alone that name no other kind of figure (a rate, a date, a code)
+// and are no amount written in words.
+bool qualified_amount_heading(std::u32string_view raw) {
+  const std::u32string key = fold(raw);
+  const std::vector<std::u32string> parts = text::split(key);
+  if (parts.size() < 2 || parts.size() > 3 || parts[0] != U"ποσο") return false;
+  for (std::size_t k = 1; k < parts.size(); ++k) {
+    // An amount written in words under the heading is no word of it.
+    if (!std::all_of(parts[k].begin(), parts[k].end(), [](char32_t c) { return text::is_alpha(c); }) ||
+        WORDS().contains(parts[k])) {
+      return false;
+    }
+  }
+  return !VALUATION_CONFLICT().search(key) && !IDENTIFIER_HEADER().search(key);
+}
+
 // A token of a scanned header row lower than this share of the row's
 // tallest one is a rule read as letters, no heading.
 constexpr double kFlatShare = 0.25;
@@ -250,7 +268,7 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
       const std::u32string base = fold(text::strip(CURRENCY().sub(raw, U""), U" ()[]/:"));
       if (base.empty() || MONEY_HEADERS().contains(base)) kind = "money";
     }
-    if (kind == "other" && qualified_payroll_heading(raw)) kind = "money";
+    if (kind == "other" && (qualified_payroll_heading(raw) || qualified_amount_heading(raw))) kind = "money";
     // A money header with its "(€)" read by OCR as a look-alike letter.
     if (kind == "other") {
       if (const auto unit = read_euro_unit().search(raw)) {
@@ -494,8 +512,15 @@ std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<s
     if (fits == 0 && across_others && head.edges[0] <= boxes[i][0] && boxes[i][2] <= head.edges[n]) {
       std::size_t first = 0;
       while (first + 1 < n && head.edges[first + 1] <= boxes[i][0]) ++first;
+      // A token that ends short of a money column's heading (a cell of
+      // figures glued to the word of the cell after it) reaches into no
+      // money column.
       std::size_t last = first;
-      while (last + 1 < n && head.edges[last + 1] < boxes[i][2]) ++last;
+      while (last + 1 < n && head.edges[last + 1] < boxes[i][2] &&
+             !(head.columns[last + 1].kind == "money" &&
+               boxes[i][2] <= envelope_of(head.columns[last + 1].group)[0])) {
+        ++last;
+      }
       bool money_among = false;
       for (std::size_t ci = first; ci <= last; ++ci) money_among = money_among || head.columns[ci].kind == "money";
       // Else, as a scan reads a figure a little wide, the column that holds

@@ -237,8 +237,9 @@ constexpr const char* kRegisterRowMisread =
 constexpr const char* kScanCellUnlisted =
     "the cell is painted as a read cell, but no finding lists the amount";
 constexpr const char* kCapitalNameUnderLabel =
-    "a name in capitals, surname first, on the line under its small grey label: the scan's read "
-    "gives no name rule the name";
+    "a name in capitals, surname first, on the line under its small grey label, read in Latin "
+    "look-alikes (\"NIKOAAIAOY\"): painted, but listed under its letters as read "
+    "(\"ΝΙΚΟΑΑΙΑΟΥ\")";
 constexpr const char* kBareRuledColumnOnScan =
     "amounts without a currency sign in a grey-ruled table under \"Ποσό €\": taken on the text "
     "page, but on the scan no amount is";
@@ -286,9 +287,6 @@ constexpr const char* kIbanGluedToNextCell =
     "on the scan, the IBAN written whole fills its cell and the town's word starts against "
     "its last figure: the read gives one word, the town often in Latin look-alikes "
     "(\"...541Ndtpa\"), and the table's read of the cell takes no IBAN that runs into letters";
-constexpr const char* kGrantsTotals =
-    "the total under a heading of two lines (\"Ποσό\" over \"πληρωμής\"), without a currency "
-    "sign, is not listed (the rows above it are)";
 constexpr const char* kGrantsScannedCell =
     "on the scan of the grants list the table is resolved, its header read cell by cell, but "
     "a cell read with its rule as a figure (\"1430681730\", \"(7462099061\") or a surname "
@@ -296,9 +294,7 @@ constexpr const char* kGrantsScannedCell =
 constexpr const char* kPayrollScannedSurname =
     "on the scan of the payroll a surname read in Latin letters (\"XptotaKns\" for "
     "\"Χριστάκης\") is painted, but listed under its letters read one by one (\"Χρτοτακης\")";
-const std::vector<KnownMiss> kPEGrants = {
-    {"19.477,80", kGrantsTotals},
-};
+const std::vector<KnownMiss> kPEGrants = {};
 const std::vector<KnownMiss> kPEGrantsScanned = {
     {"GR5701782719244268668999548", kIbanGluedToNextCell},
     {"GR1601423650744920688961541", kIbanGluedToNextCell},
@@ -363,9 +359,6 @@ constexpr const char* kQOrdinalDateOnScan =
 constexpr const char* kQPhoneAfterPostcode =
     "a mobile after \"τηλ.\" in a justified sentence, right after the postcode \"ΤΚ 241 32,\": "
     "listed by no rule (not looked into yet)";
-constexpr const char* kQBoxedCapitalSurname =
-    "on the scan, a surname in capitals alone in a black-ruled box on the line under its small "
-    "label (\"Επώνυμο υπόχρεου\", \"Επώνυμο συζύγου\"): not taken as a name";
 constexpr const char* kQBoxedSeriesOnScan =
     "an identity card's one-letter series (\"Χ 771204\") in a box under \"Αριθμός ταυτότητας\": "
     "taken on the text page, not on the scan";
@@ -411,10 +404,7 @@ const std::vector<KnownMiss> kQCalcHeatingListScanned = {
     {"385 00", kQHeatingCellMisread}};
 const std::vector<KnownMiss> kQFodtContract = {};
 const std::vector<KnownMiss> kQFodtTaxform = {};
-const std::vector<KnownMiss> kQFodtTaxformScanned = {
-    {"ΔΡΑΚΟΠΟΥΛΟΣ", kQBoxedCapitalSurname},
-    {"ΜΑΝΤΑ", kQBoxedCapitalSurname},
-    {"Χ 771204", kQBoxedSeriesOnScan}};
+const std::vector<KnownMiss> kQFodtTaxformScanned = {{"Χ 771204", kQBoxedSeriesOnScan}};
 // What the list of refunds and the application of boxed fields still leave
 // readable, with why.
 constexpr const char* kRefundsScanned =

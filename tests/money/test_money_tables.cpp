@@ -46,6 +46,10 @@ TEST(MoneyHeader, KindsOfOneColumnHeaders) {
       {"Ποσό (ε)", "money"},      {"Ποσό (C)", "money"},  {"Ποσό [e]", "money"},
       {"Περιγραφή (ε)", nullptr}, {"Ποσό (x)", nullptr},  {"Ποσό (8)", "money"},
       {"Περιγραφή (8)", nullptr},
+      // The amount with one or two words of what it pays.
+      {"Ποσό πληρωμής", "money"}, {"Ποσό επιδότησης", "money"}, {"Ποσό προς απόδοση", "money"},
+      {"Ποσοστό πληρωμής", nullptr}, {"Ποσό 2024", nullptr}, {"Ποσό πληρωμής ημερομηνία", nullptr},
+      {"Ποσό των πληρωμών που έγιναν", nullptr},
   };
   for (const Case& c : cases) {
     MoneySheet sheet;
@@ -762,6 +766,7 @@ TEST(MoneyTables, ADescriptionPastTheMidpointKeepsItsRow) {
       {"past the midpoint", 100, "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΧΡΗΣΤΟΣ", 330, "10,00|20,00|30,00"},
       {"amount far right of its header", 100, "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΧΡΗΣΤΟΣ", 420, "10,00|20,00|30,00"},
       {"under the amount header", 100, "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΧΡΗΣΤΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ", 420, "10,00"},
+
       {"left of every column", 30, "Υλικά", 330, "10,00"},
   };
   for (const Case& c : cases) {
@@ -777,6 +782,26 @@ TEST(MoneyTables, ADescriptionPastTheMidpointKeepsItsRow) {
     EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
               std::vector<std::string>{c.members})
         << c.what;
+  }
+}
+
+// A cell of figures glued to the word of the cell after it (an account
+// written whole against the town), from left of its own column's edge across
+// the next column and a little past the money column's edge, but short of
+// the amount's heading: the row stays in the table, its amount a member. One
+// that reaches under the heading ends the table.
+TEST(MoneyTables, FiguresGluedToTheNextCellShortOfTheAmountsHeading) {
+  for (const auto& [glued, members] : std::vector<std::pair<std::string, std::string>>{
+           {"GR57017827192442686689995480123456789012Καλαμπάκα", "10,00|20,00"},
+           {"GR57017827192442686689995480123456789012Καλαμπάκαααααααααααα", "10,00"}}) {
+    MoneySheet sheet;
+    sheet.line(0, {{100, "Α.Μ.Κ.Α."}, {240, "Λογαριασμός"}, {400, "Ποσό"}});
+    sheet.line(20, {{100, "12036718992"}, {240, "GR00"}});
+    sheet.right_aligned(20, 430, "10,00");
+    sheet.line(40, {{110, glued}});
+    sheet.right_aligned(40, 430, "20,00");
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), std::vector<std::string>{members})
+        << glued;
   }
 }
 
@@ -895,6 +920,9 @@ TEST(MoneyTables, AHeadingWrappedInItsCellNamesItsColumn) {
       {"first line in the header row", {{200, "Μικτές"}}, 15, {{195, "αποδοχές"}}, 26,
        {"1.859,39|990,85|2.850,24", "1.545,06|744,94|2.290,00"}},
       {"lines above and below the header row", {{200, "Μικτές"}}, 11, {{195, "αποδοχές"}}, 29,
+       {"1.859,39|990,85|2.850,24", "1.545,06|744,94|2.290,00"}},
+      // The amount's heading over the word of what it pays.
+      {"a heading of the amount and what it pays", {{200, "Ποσό"}}, 11, {{195, "πληρωμής"}}, 29,
        {"1.859,39|990,85|2.850,24", "1.545,06|744,94|2.290,00"}},
       // No money heading among the lines: the gross pay stays unnamed.
       {"one line of a heading that names no money", {{200, "Μικτές"}}, 11, {}, 0,
