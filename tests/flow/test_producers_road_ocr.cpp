@@ -431,6 +431,20 @@ const std::vector<KnownMiss> kRCalcRefundsScanned = {
 };
 const std::vector<KnownMiss> kRFodtAllowance = {};
 const std::vector<KnownMiss> kRFodtAllowanceScanned = {{"214,50", kShadedBoxOnScan}};
+// The scan of the list of compensations: the IBAN written whole against the
+// village of the next cell, and one name of the list.
+const std::vector<KnownMiss> kRCalcCompensationsScanned = {
+    {"GR4701795074414470187326524", kIbanGluedToNextCell},
+    {"GR4002679720643982032555653", kIbanGluedToNextCell},
+    {"GR7001106721523685877733259", kIbanGluedToNextCell},
+    {"GR1101723882154082191846813", kIbanGluedToNextCell},
+    {"GR5201742517034247681016097", kIbanGluedToNextCell},
+    {"GR1702615345983231102279538", kIbanGluedToNextCell},
+    {"GR2401135912672965146306444", kIbanGluedToNextCell},
+    {"GR6001181053893702085905794", kIbanGluedToNextCell},
+    {"Ελπίδα Μαυροματάκη",
+     "on the scan the name's row is read, but its name cell gives no name rule the name (not "
+     "looked into yet)"}};
 const std::vector<KnownMiss> kQRlStatementScanned = {
     {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
     {"262 23", kQHolderBlockOnScan},
@@ -527,7 +541,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"r_fodt_allowance.pdf", true, kRFodtAllowance},
                       Document{"r_calc_members.pdf", true},
                       Document{"r_calc_tenants.pdf", true},
-                      Document{"r_fodt_heating.pdf", true}),
+                      Document{"r_fodt_heating.pdf", true},
+                      Document{"r_calc_compensations.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -690,7 +705,9 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
                  true},
-        Document{"r_fodt_heating_scanned.pdf", true, {}, "r_fodt_heating.pdf", true}),
+        Document{"r_fodt_heating_scanned.pdf", true, {}, "r_fodt_heating.pdf", true},
+        Document{"r_calc_compensations_scanned.pdf", true, kRCalcCompensationsScanned,
+                 "r_calc_compensations.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
