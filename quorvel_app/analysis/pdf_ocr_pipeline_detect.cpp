@@ -245,6 +245,7 @@ std::vector<OcrFinding> detect_page(const std::vector<OcrWord>& words,
   table_stage(page);
   postcode_after_address_stage(page);
   postcode_under_label_stage(page);
+  name_under_label_stage(page);
   all_numbers_stage(page);
   carried_ink_stage(page);
   iban_cell_join_stage(page);

@@ -214,6 +214,13 @@ void postcode_after_address_stage(PageContext& page);
 // the row right under it, left edges within a height, that is a postcode
 // whole ("106 79", "10679"), as a text page reads a label over its value.
 void postcode_under_label_stage(PageContext& page);
+// The name under its label: a cell that is a name label alone ("Επώνυμο
+// υπόχρεου", "Επώνυμο και όνομα", also read in Latin look-alikes) over a
+// cell of the row right under it, left edges within a height, of one to
+// three words in Greek capitals (Latin look-alikes read as them) that read
+// as a name and are no headings, as a text page reads a boxed form's label
+// over its value; a name already listed there is left alone.
+void name_under_label_stage(PageContext& page);
 void all_numbers_stage(PageContext& page);
 // A date or a name found on a word that OCR boxed short for its text (its
 // line's other words give that many characters a third more width and

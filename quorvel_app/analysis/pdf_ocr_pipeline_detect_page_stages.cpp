@@ -346,50 +346,120 @@ const Regex& whole_postcode_re() {
 
 }  // namespace
 
+namespace {
+
+// The cells of the page's lines: each line's words between cell edges.
+template <class Visit>
+void each_cell(const PageContext& page, Visit visit) {
+  for (const WordRun& line : page.line_groups) {
+    std::size_t first = 0;
+    for (std::size_t k = 1; k <= line.size(); ++k) {
+      if (k < line.size() && word_separator(line[k - 1], line[k]) != CELL_EDGE) continue;
+      visit(std::span<const OcrWord>(line.data() + first, k - first));
+      first = k;
+    }
+  }
+}
+
+// The cell of the row right under the label cell `label`, as a form sets a
+// value under its small label: from the first word of that row whose left
+// edge lies within a height of the label's to the next cell edge; empty
+// when there is none.
+std::span<const OcrWord> cell_under(const PageContext& page, std::span<const OcrWord> label_cell) {
+  const Box label = union_box(label_cell, 0);
+  const double h = label.y1 - label.y0;
+  if (!(h > 0)) return {};
+  const OcrWord* below = nullptr;
+  for (const OcrWord& w : page.words) {
+    if (w.top <= label.y1 - h / 4 || w.top - label.y1 > 2 * h) continue;
+    if (std::abs(w.left - label.x0) > h) continue;
+    if (below == nullptr || w.top < below->top) below = &w;
+  }
+  if (below == nullptr) return {};
+  const auto row_it = std::find_if(
+      page.line_groups.begin(), page.line_groups.end(),
+      [&](const WordRun& g) { return !g.empty() && g.front().line_key == below->line_key; });
+  if (row_it == page.line_groups.end()) return {};
+  const WordRun& row = *row_it;
+  std::size_t at = 0;
+  while (at < row.size() && (row[at].left != below->left || row[at].top != below->top)) ++at;
+  if (at == row.size()) return {};
+  std::size_t end = at + 1;
+  while (end < row.size() && word_separator(row[end - 1], row[end]) != CELL_EDGE) ++end;
+  return std::span<const OcrWord>(row.data() + at, end - at);
+}
+
+// A cell that is a name label alone: a strong label of names ("Επώνυμο",
+// "Ονοματεπώνυμο"), also read in Latin look-alikes, with at most two words
+// in small letters after it that say whose ("Επώνυμο υπόχρεου", "Επώνυμο
+// και όνομα").
+bool name_label_cell(std::u32string_view text) {
+  const std::u32string greek = ocr_latin_to_greek(text);
+  const std::vector<std::u32string> words = text::split(greek);
+  if (words.empty() || words.size() > 3) return false;
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    if (words[k].empty() || !text::is_lower_char(words[k].front())) return false;
+  }
+  for (std::size_t n = words.size(); n >= 1; --n) {
+    std::vector<std::u32string> head(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n));
+    const std::u32string label = text::join(head, U" ");
+    const std::optional<LabelPrefix> hit = strong_label_prefix(label);
+    if (hit && hit->record != nullptr && hit->record->type == "NAME" && hit->value_start >= label.size()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void postcode_under_label_stage(PageContext& page) {
   if (!page.options.postal_code) return;
   std::vector<OcrFinding> added;
   const auto listed = [&](const Box& box) { return postcode_listed(page, added, box); };
-  for (const WordRun& line : page.line_groups) {
-    // The line's cells: its words between cell edges.
-    std::size_t first = 0;
-    for (std::size_t k = 1; k <= line.size(); ++k) {
-      if (k < line.size() && word_separator(line[k - 1], line[k]) != CELL_EDGE) continue;
-      const std::span<const OcrWord> cell(line.data() + first, k - first);
-      first = k;
-      if (cell.size() > 3 || !postcode_label_text(line_text_with_offsets(cell).text)) continue;
-      const Box label = union_box(cell, 0);
-      const double h = label.y1 - label.y0;
-      if (!(h > 0)) continue;
-      // The first word of the row right under the label, its left edge
-      // within a height of the label's.
-      const OcrWord* below = nullptr;
-      for (const OcrWord& w : page.words) {
-        if (w.top <= label.y1 - h / 4 || w.top - label.y1 > 2 * h) continue;
-        if (std::abs(w.left - label.x0) > h) continue;
-        if (below == nullptr || w.top < below->top) below = &w;
-      }
-      if (below == nullptr) continue;
-      const auto row_it = std::find_if(
-          page.line_groups.begin(), page.line_groups.end(),
-          [&](const WordRun& g) { return !g.empty() && g.front().line_key == below->line_key; });
-      if (row_it == page.line_groups.end()) continue;
-      const WordRun& row = *row_it;
-      std::size_t at = 0;
-      while (at < row.size() && (row[at].left != below->left || row[at].top != below->top)) ++at;
-      if (at == row.size()) continue;
-      // The value's cell: its words up to the next cell edge.
-      std::size_t end = at + 1;
-      while (end < row.size() && word_separator(row[end - 1], row[end]) != CELL_EDGE) ++end;
-      const std::span<const OcrWord> value(row.data() + at, end - at);
-      const std::u32string text = line_text_with_offsets(value).text;
-      if (value.size() > 2 || !whole_postcode_re().fullmatch(text)) continue;
-      if (!listed(union_box(value, 0))) {
-        added.push_back(
-            span_finding(regex_finding(FindingType::POSTAL_CODE, text, page.page_number), value));
-      }
+  each_cell(page, [&](std::span<const OcrWord> cell) {
+    if (cell.size() > 3 || !postcode_label_text(line_text_with_offsets(cell).text)) return;
+    const std::span<const OcrWord> value = cell_under(page, cell);
+    const std::u32string text = line_text_with_offsets(value).text;
+    if (value.empty() || value.size() > 2 || !whole_postcode_re().fullmatch(text)) return;
+    if (!listed(union_box(value, 0))) {
+      added.push_back(
+          span_finding(regex_finding(FindingType::POSTAL_CODE, text, page.page_number), value));
     }
-  }
+  });
+  page.results.insert(page.results.end(), added.begin(), added.end());
+}
+
+void name_under_label_stage(PageContext& page) {
+  if (!page.options.names) return;
+  std::vector<OcrFinding> added;
+  const auto listed = [&](const Box& box) {
+    const auto meets = [&](const OcrFinding& f) {
+      return f.finding.type == FindingType::NAME && boxes_meet(f.box, box);
+    };
+    return std::any_of(page.results.begin(), page.results.end(), meets) ||
+           std::any_of(added.begin(), added.end(), meets);
+  };
+  each_cell(page, [&](std::span<const OcrWord> cell) {
+    if (!name_label_cell(line_text_with_offsets(cell).text)) return;
+    const std::span<const OcrWord> value = cell_under(page, cell);
+    if (value.empty() || value.size() > 3) return;
+    // The name as printed: Latin look-alikes read for Greek capitals
+    // ("NIKOAAIAOY") are Greek letters, in capitals every one, no word a
+    // heading of its own (a row of labels under a row of labels).
+    const std::u32string text = ocr_latin_to_greek(line_text_with_offsets(value).text);
+    const std::vector<std::u32string> words = text::split(text);
+    const bool capitals = std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
+      return w.size() >= 2 && std::all_of(w.begin(), w.end(), [](char32_t c) {
+               return text::is_alpha(c) && !text::is_lower_char(c) && c >= U'\u0370' && c <= U'\u03ff';
+             });
+    });
+    const bool headings = std::any_of(words.begin(), words.end(), [](const std::u32string& w) {
+      return near_label(w);
+    });
+    if (!capitals || headings || !valid_name_field(text) || listed(union_box(value, 0))) return;
+    added.push_back(span_finding(regex_finding(FindingType::NAME, text, page.page_number), value));
+  });
   page.results.insert(page.results.end(), added.begin(), added.end());
 }
 

@@ -123,6 +123,36 @@ const Regex& label_close() {
   return re;
 }
 
+// Where the label begins in `named` that ends it whole after one or two
+// words of letters alone, which say which or how often ("Εγκεκριμένο
+// μηνιαίο επίδομα"); none when no such label ends it, when a word before it
+// names a figure of another kind ("Ποσοστό", "Κωδικός", "Αριθμός") or when
+// a label already opens it.
+std::optional<std::size_t> qualified_label_start(std::u32string_view named) {
+  static const Regex other_figure(
+      R"(^(?:ποσοστ\w*|κωδ\w*|αριθ\w*|αρ|ημερομην\w*|ποσοτητ\w*|μοναδ\w*|τεμαχ\w*)$)");
+  std::vector<std::pair<std::size_t, std::size_t>> words;  // [start, end) of each word
+  for (std::size_t k = 0; k < named.size();) {
+    while (k < named.size() && text::is_space(named[k])) ++k;
+    const std::size_t begin = k;
+    while (k < named.size() && !text::is_space(named[k])) ++k;
+    if (k > begin) words.emplace_back(begin, k);
+  }
+  for (std::size_t q = 1; q <= 2 && q < words.size(); ++q) {
+    bool qualifiers = true;
+    for (std::size_t k = 0; k < q && qualifiers; ++k) {
+      const std::u32string_view w = named.substr(words[k].first, words[k].second - words[k].first);
+      qualifiers = std::all_of(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); }) &&
+                   !other_figure.fullmatch(fold(w));
+    }
+    if (!qualifiers) return std::nullopt;
+    const std::u32string_view tail = named.substr(words[q].first);
+    const std::optional<LabelHit> hit = label(tail);
+    if (hit && static_cast<std::size_t>(hit->end) >= text::strip(tail).size()) return words[q].first;
+  }
+  return std::nullopt;
+}
+
 // The money label that names the amount at [start, end) of `line` from the
 // field before it: the label opens that field, at a tab stop however far
 // ("Σύνολο αποδοχών      +3.224,02", "ΠΛΗΡΩΤΕΟ ΠΟΣΟ      2.243,76"), or
@@ -139,6 +169,9 @@ std::optional<Evidence> leading_label(const Page& page, const Line& line, std::p
   while (f < fields.size() && !(fields[f].first <= start && start < fields[f].second)) ++f;
   if (f == fields.size() || end > fields[f].second) return std::nullopt;
   std::u32string after(text::strip(span_text(page, end, fields[f].second)));
+  // On a page OCR read, the rule that closes the figures' cell read as a
+  // bar or a bracket glued to them ("350,00]") is no part of the field.
+  if (read_by_ocr(page)) after = std::u32string(text::strip(after, U"|]![\u00a6"));
   if (!after.empty() && after != U"-" && after != U"\u2212" && !CURRENCY().fullmatch(after)) {
     return std::nullopt;
   }
@@ -158,8 +191,18 @@ std::optional<Evidence> leading_label(const Page& page, const Line& line, std::p
     if (!close) return std::nullopt;
     named = before.substr(0, close->start());
   }
-  const std::optional<LabelHit> hit = label(named);
-  if (!hit) return std::nullopt;
+  std::optional<LabelHit> hit = label(named);
+  if (!hit) {
+    // A label that ends the field after one or two words of letters that
+    // qualify it ("Εγκεκριμένο μηνιαίο επίδομα", "Συνολικό ετήσιο
+    // επίδομα"), none of them naming a figure of another kind.
+    const std::optional<std::size_t> from = qualified_label_start(named);
+    if (!from) return std::nullopt;
+    label_start += static_cast<std::ptrdiff_t>(*from);
+    named = named.substr(*from);
+    hit = label(named);
+    if (!hit) return std::nullopt;
+  }
   const std::size_t at = std::min(static_cast<std::size_t>(hit->end), named.size());
   const std::vector<std::u32string> rest = text::split(named.substr(at));
   if (rest.size() > 3) return std::nullopt;

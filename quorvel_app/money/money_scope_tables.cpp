@@ -88,6 +88,24 @@ bool qualified_payroll_heading(std::u32string_view raw) {
   return !VALUATION_CONFLICT().search(key) && !IDENTIFIER_HEADER().search(key);
 }
 
+// The heading of an amount with one or two words of what it pays or
+// whose it is after it ("Ποσό πληρωμής", "Ποσό προς απόδοση"): words of
+// letters alone that name no other kind of figure (a rate, a date, a code)
+// and are no amount written in words.
+bool qualified_amount_heading(std::u32string_view raw) {
+  const std::u32string key = fold(raw);
+  const std::vector<std::u32string> parts = text::split(key);
+  if (parts.size() < 2 || parts.size() > 3 || parts[0] != U"ποσο") return false;
+  for (std::size_t k = 1; k < parts.size(); ++k) {
+    // An amount written in words under the heading is no word of it.
+    if (!std::all_of(parts[k].begin(), parts[k].end(), [](char32_t c) { return text::is_alpha(c); }) ||
+        WORDS().contains(parts[k])) {
+      return false;
+    }
+  }
+  return !VALUATION_CONFLICT().search(key) && !IDENTIFIER_HEADER().search(key);
+}
+
 // A token of a scanned header row lower than this share of the row's
 // tallest one is a rule read as letters, no heading.
 constexpr double kFlatShare = 0.25;
@@ -250,7 +268,7 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
       const std::u32string base = fold(text::strip(CURRENCY().sub(raw, U""), U" ()[]/:"));
       if (base.empty() || MONEY_HEADERS().contains(base)) kind = "money";
     }
-    if (kind == "other" && qualified_payroll_heading(raw)) kind = "money";
+    if (kind == "other" && (qualified_payroll_heading(raw) || qualified_amount_heading(raw))) kind = "money";
     // A money header with its "(€)" read by OCR as a look-alike letter.
     if (kind == "other") {
       if (const auto unit = read_euro_unit().search(raw)) {
@@ -392,6 +410,15 @@ const Regex& IDENTIFIER_HEADER() {
   return re;
 }
 
+// The folded heading of a column that names its rows as incomes or
+// earnings ("Είδος εισοδήματος", "Πηγή εισοδήματος", "Είδος αποδοχών"):
+// the figures beside it in a row are what that row brought in.
+const Regex& INCOME_ROWS_HEADING() {
+  static const Regex re(
+      R"(^(?:ειδοσ|πηγη|κατηγορια|περιγραφη)\s+(?:εισοδηματ\w*|αποδοχων|εσοδων)$|^(?:type|source|kind)\s+of\s+income$)");
+  return re;
+}
+
 // A money cell's figures as an amount is printed: one sign at most, then
 // figures grouped by thousands' dots (or not grouped) and a decimal comma
 // with two decimals ("-1.234,56", "45,30").
@@ -485,8 +512,15 @@ std::optional<Cells> cells_by_edges(const MoneyHeader& head, const std::vector<s
     if (fits == 0 && across_others && head.edges[0] <= boxes[i][0] && boxes[i][2] <= head.edges[n]) {
       std::size_t first = 0;
       while (first + 1 < n && head.edges[first + 1] <= boxes[i][0]) ++first;
+      // A token that ends short of a money column's heading (a cell of
+      // figures glued to the word of the cell after it) reaches into no
+      // money column.
       std::size_t last = first;
-      while (last + 1 < n && head.edges[last + 1] < boxes[i][2]) ++last;
+      while (last + 1 < n && head.edges[last + 1] < boxes[i][2] &&
+             !(head.columns[last + 1].kind == "money" &&
+               boxes[i][2] <= envelope_of(head.columns[last + 1].group)[0])) {
+        ++last;
+      }
       bool money_among = false;
       for (std::size_t ci = first; ci <= last; ++ci) money_among = money_among || head.columns[ci].kind == "money";
       // Else, as a scan reads a figure a little wide, the column that holds
@@ -965,25 +999,36 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
   // The columns of `layout` (the header row `ri`) headed by no money word
   // whose rows right under it hold, row after row and in that column alone,
   // a well-formed amount whose right edge lines up with the others': each
-  // becomes a money column. Whether one did.
+  // becomes a money column. Three such rows prove a column; a column beside
+  // one so proven, in the rows it spans, needs one amount, its other cells
+  // empty (the spouse's incomes beside the applicant's). A header one of
+  // whose headings names its rows as incomes ("Είδος εισοδήματος") proves
+  // its columns of amounts with one row as well, and is the only header of
+  // figures a text page has. Whether a column became one.
   const auto figure_columns = [&](std::size_t ri, MoneyHeader& head) {
     MoneyHeader* layout = &head;
     const double h = layout->h;
+    const bool incomes = std::any_of(layout->columns.begin(), layout->columns.end(), [](const HeaderColumn& c) {
+      return c.kind == "other" && INCOME_ROWS_HEADING().search(fold(c.raw)).has_value();
+    });
+    if (!read_by_ocr(page) && !incomes) return false;
     std::set<std::int64_t> header_blocks;
     for (std::size_t i : rows[ri]) header_blocks.insert(blocks[i]->empty() ? -1 : blocks[i]->front());
-    bool found = false;
-    for (std::size_t ci = 0; ci < layout->columns.size(); ++ci) {
-      HeaderColumn& column = layout->columns[ci];
-      if (column.kind != "other" || VALUATION_CONFLICT().search(fold(column.raw)) ||
-          IDENTIFIER_HEADER().search(fold(column.raw))) {
-        continue;
-      }
+    // The right edges of the amounts of column `ci` row after row, and the
+    // last row read. With `through`, an empty cell is passed over and the
+    // walk ends after that row.
+    struct ColumnWalk {
+      std::vector<double> rights;
+      std::size_t last_row = 0;
+    };
+    const auto walk = [&](std::size_t ci, std::optional<std::size_t> through) {
+      ColumnWalk out_walk;
       const double left = layout->edges[ci];
       const double right_edge = layout->edges[ci + 1];
-      std::vector<double> rights;
       double bottom = bottom_of(rows[ri]);
-      for (std::size_t rj = ri + 1; rj < rows.size() && rights.size() < kFiguresRows + kFiguresSpare;
+      for (std::size_t rj = ri + 1; rj < rows.size() && out_walk.rights.size() < kFiguresRows + kFiguresSpare;
            ++rj) {
+        if (through && rj > *through) break;
         // Specks and rules read as marks or flat letters make no row.
         std::vector<std::size_t> data = rows[rj];
         std::erase_if(data, [&](std::size_t i) {
@@ -1015,28 +1060,66 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
           if (w == U"ε" || w == U"e" || w == U"C" || CURRENCY().fullmatch(w)) continue;
           cell.push_back(i);
         }
-        if (straddles || cell.empty()) break;
+        if (straddles) break;
+        out_walk.last_row = rj;
+        if (cell.empty()) {
+          if (through) continue;
+          break;
+        }
         std::u32string figures(text::strip(CURRENCY().sub(joined_text(page, row_tokens(cell)), U"")));
         if (figures.size() >= 2 && text::is_digit(figures[figures.size() - 2]) &&
             (figures.back() == U'ε' || figures.back() == U'e' || figures.back() == U'C')) {
           figures.pop_back();
         }
         if (ocr_minus(page, figures)) figures[0] = U'-';
-        if (!WELL_FORMED_AMOUNT().fullmatch(text::strip(figures))) break;
+        if (!WELL_FORMED_AMOUNT().fullmatch(text::strip(figures))) {
+          // A cell of other figures or words makes the column no column of
+          // amounts beside a proven one.
+          if (through) out_walk.rights.clear();
+          break;
+        }
         double right = -std::numeric_limits<double>::infinity();
         for (std::size_t i : cell) right = std::max(right, boxes[i][2]);
-        rights.push_back(right);
+        out_walk.rights.push_back(right);
       }
-      if (rights.size() < kFiguresRows) continue;
-      // A cell whose box OCR drew over two lines may stand out of line.
+      return out_walk;
+    };
+    // Enough amounts, of which the given share (all of them, up to three)
+    // lines up on the right: a cell whose box OCR drew over two lines may
+    // stand out of line.
+    const auto lined_up = [&](const std::vector<double>& rights, std::size_t needed) {
+      if (rights.size() < needed || rights.empty()) return false;
       std::vector<double> sorted = rights;
       std::sort(sorted.begin(), sorted.end());
       const double middle = sorted[sorted.size() / 2];
       const auto aligned = std::count_if(rights.begin(), rights.end(),
                                          [&](double r) { return std::abs(r - middle) <= 0.25 * h; });
-      if (static_cast<std::size_t>(aligned) < kFiguresRows) continue;
+      return static_cast<std::size_t>(aligned) >= std::min(needed, kFiguresRows);
+    };
+    const auto candidate = [&](const HeaderColumn& column) {
+      return column.kind == "other" && !VALUATION_CONFLICT().search(fold(column.raw)) &&
+             !IDENTIFIER_HEADER().search(fold(column.raw)) &&
+             !INCOME_ROWS_HEADING().search(fold(column.raw));
+    };
+    bool found = false;
+    std::optional<std::size_t> proven_through;
+    std::vector<std::size_t> unproven;
+    for (std::size_t ci = 0; ci < layout->columns.size(); ++ci) {
+      HeaderColumn& column = layout->columns[ci];
+      if (!candidate(column)) continue;
+      const ColumnWalk w = walk(ci, std::nullopt);
+      if (!lined_up(w.rights, incomes ? 1 : kFiguresRows)) {
+        unproven.push_back(ci);
+        continue;
+      }
       column.kind = "money";
       found = true;
+      proven_through = std::max(proven_through.value_or(w.last_row), w.last_row);
+    }
+    if (!proven_through) return found;
+    for (std::size_t ci : unproven) {
+      const ColumnWalk w = walk(ci, proven_through);
+      if (lined_up(w.rights, w.rights.size())) layout->columns[ci].kind = "money";
     }
     return found;
   };
@@ -1199,7 +1282,17 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     // damaged too ("πόλο" for "Υπόλοιπο"): their columns are money columns
     // by their figures as well.
     if (head && read_by_ocr(page)) figure_columns(ri, *head);
-    if (!head && read_by_ocr(page)) head = figures_header(ri);
+    // On a text page a header of figures needs a heading that names its
+    // rows as incomes.
+    const auto names_incomes = [&](const std::vector<std::size_t>& row) {
+      static const Regex income_word(R"(^(?:εισοδηματ\w*|αποδοχων|εσοδων|income)$)");
+      return std::any_of(row.begin(), row.end(), [&](std::size_t i) {
+        return income_word.fullmatch(fold(span_text(page, tokens[i]->start, tokens[i]->end))).has_value();
+      });
+    };
+    if (!head && (read_by_ocr(page) || names_incomes(rows[ri]))) {
+      head = figures_header(ri);
+    }
     if (!head) continue;
     const auto& columns = head->columns;
     const double h = head->h;

@@ -1387,5 +1387,67 @@ TEST(IbanCellJoinStage, TheWordAgainstTheLastFigureIsPaintedWithTheValue) {
   }
 }
 
+// ---------------------------------------------------------------- names under their label
+
+// A name label alone in its cell ("Επώνυμο υπόχρεου", "Επώνυμο και όνομα")
+// over a cell of the row right under it in Greek capitals: the name with its
+// own words, also where OCR read its capitals in Latin look-alikes or read
+// the label so; nothing under a label in running text or of another kind,
+// under a row of headings, for words in small letters or with figures, a
+// column away, where a name is listed there already, or with names off.
+TEST(NameUnderLabelStage, TheCellUnderANameLabelCell) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> above;  // a run's text and its left edge
+    std::vector<std::pair<std::string, int>> below;
+    bool names;
+    std::vector<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"two boxes of one row", {{"Επώνυμο υπόχρεου", 100}, {"Επώνυμο συζύγου", 500}},
+       {{"ΔΡΑΚΟΠΟΥΛΟΣ", 100}, {"ΜΑΝΤΑ", 500}}, true, {"ΔΡΑΚΟΠΟΥΛΟΣ", "ΜΑΝΤΑ"}},
+      {"surname and given name in Latin look-alikes", {{"Επώνυμο και όνομα", 100}, {"Α.Φ.Μ.", 500}},
+       {{"NIKOAAIAOY ΚΛΕΟΠΑΤΡΑ", 100}, {"600104171", 500}}, true, {"ΝΙΚΟΑΑΙΑΟΥ ΚΛΕΟΠΑΤΡΑ"}},
+      {"the label in Latin look-alikes", {{"Eπώνυμo", 100}}, {{"ΜΑΝΤΑ", 100}}, true, {"ΜΑΝΤΑ"}},
+      {"a label in running text", {{"Το Επώνυμο Του", 100}}, {{"ΜΑΝΤΑ", 100}}, true, {}},
+      {"a label of another kind", {{"Δήμος", 100}}, {{"ΑΜΑΡΟΥΣΙΟΥ", 100}}, true, {}},
+      {"a row of headings under it", {{"Επώνυμο", 100}}, {{"ΑΦΜ", 100}}, true, {}},
+      {"small letters", {{"Επώνυμο", 100}}, {{"Αμαρουσίου", 100}}, true, {}},
+      {"a figure among the letters", {{"Επώνυμο", 100}}, {{"ΜΑΝΤΑ 2", 100}}, true, {}},
+      {"a column away", {{"Επώνυμο", 100}}, {{"ΜΑΝΤΑ", 500}}, true, {}},
+      {"names off", {{"Επώνυμο", 100}}, {{"ΜΑΝΤΑ", 100}}, false, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words;
+    for (const auto& [row, runs] : {std::pair{1, &c.above}, std::pair{2, &c.below}}) {
+      for (const auto& [text, left] : *runs) {
+        for (OcrWord& w : line_words(text, row, left, LineKey{1, 1, row})) {
+          words.push_back(std::move(w));
+        }
+      }
+    }
+    DetectionOptions options = only({&DetectionOptions::address});
+    options.names = c.names;
+    PageContext page = lines_ready(words, options);
+    name_under_label_stage(page);
+    std::vector<std::string> found;
+    for (const OcrFinding& f : page.results) {
+      EXPECT_EQ(f.finding.type, FindingType::NAME) << c.name;
+      found.push_back(f.finding.text);
+      EXPECT_GT(f.box.y1, 124 + kHeight / 2) << c.name << ": boxed on the row under the label";
+    }
+    EXPECT_EQ(found, c.found) << c.name;
+  }
+  // A name listed there already is left alone.
+  std::vector<OcrWord> words = line_words("Επώνυμο", 1, 100, LineKey{1, 1, 1});
+  std::vector<OcrWord> value = line_words("ΜΑΝΤΑ", 2, 100, LineKey{1, 1, 2});
+  words.insert(words.end(), value.begin(), value.end());
+  DetectionOptions options = only({&DetectionOptions::names});
+  PageContext page = lines_ready(words, options);
+  page.results.push_back(span_finding(Finding(FindingType::NAME, "ΜΑΝΤΑ", 0, "name_heuristic"), value));
+  name_under_label_stage(page);
+  EXPECT_EQ(page.results.size(), 1u);
+}
+
 }  // namespace
 }  // namespace quorvel

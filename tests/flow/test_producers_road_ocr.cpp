@@ -230,8 +230,9 @@ constexpr const char* kRegisterRowMisread =
 constexpr const char* kScanCellUnlisted =
     "the cell is painted as a read cell, but no finding lists the amount";
 constexpr const char* kCapitalNameUnderLabel =
-    "a name in capitals, surname first, on the line under its small grey label: the scan's read "
-    "gives no name rule the name";
+    "a name in capitals, surname first, on the line under its small grey label, read in Latin "
+    "look-alikes (\"NIKOAAIAOY\"): painted, but listed under its letters as read "
+    "(\"ΝΙΚΟΑΑΙΑΟΥ\")";
 constexpr const char* kBareRuledColumnOnScan =
     "amounts without a currency sign in a grey-ruled table under \"Ποσό €\": taken on the text "
     "page, but on the scan no amount is";
@@ -268,9 +269,10 @@ const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακά
 
 // What the grants list and the payroll of wrapped headings still leave
 // readable, with why.
-constexpr const char* kGrantsTotals =
-    "the total under a heading of two lines (\"Ποσό\" over \"πληρωμής\"), without a currency "
-    "sign, is not listed (the rows above it are)";
+constexpr const char* kIbanGluedToNextCell =
+    "on the scan, the IBAN written whole fills its cell and the town's word starts against "
+    "its last figure: the read gives one word, the town often in Latin look-alikes "
+    "(\"...541Ndtpa\"), and the table's read of the cell takes no IBAN that runs into letters";
 constexpr const char* kGrantsScannedCell =
     "on the scan of the grants list the table is resolved, its header read cell by cell, but "
     "a cell read with its rule as a figure (\"1430681730\", \"(7462099061\") or a surname "
@@ -278,9 +280,7 @@ constexpr const char* kGrantsScannedCell =
 constexpr const char* kPayrollScannedSurname =
     "on the scan of the payroll a surname read in Latin letters (\"XptotaKns\" for "
     "\"Χριστάκης\") is painted, but listed under its letters read one by one (\"Χρτοτακης\")";
-const std::vector<KnownMiss> kPEGrants = {
-    {"19.477,80", kGrantsTotals},
-};
+const std::vector<KnownMiss> kPEGrants = {};
 const std::vector<KnownMiss> kPEGrantsScanned = {
     {"746209961", kGrantsScannedCell},
     {"Ηλιοπούλου Χρυσάνθη", kGrantsScannedCell},
@@ -326,9 +326,6 @@ constexpr const char* kQBeneficiariesSurnameInLatin =
 constexpr const char* kQPhoneAfterPostcode =
     "a mobile after \"τηλ.\" in a justified sentence, right after the postcode \"ΤΚ 241 32,\": "
     "listed by no rule (not looked into yet)";
-constexpr const char* kQBoxedCapitalSurname =
-    "on the scan, a surname in capitals alone in a black-ruled box on the line under its small "
-    "label (\"Επώνυμο υπόχρεου\", \"Επώνυμο συζύγου\"): not taken as a name";
 constexpr const char* kQBoxedSeriesOnScan =
     "an identity card's one-letter series (\"Χ 771204\") in a box under \"Αριθμός ταυτότητας\": "
     "taken on the text page, not on the scan";
@@ -362,20 +359,16 @@ const std::vector<KnownMiss> kQCalcHeatingListScanned = {
     {"385 00", kQHeatingCellMisread}};
 const std::vector<KnownMiss> kQFodtContract = {};
 const std::vector<KnownMiss> kQFodtTaxform = {};
-const std::vector<KnownMiss> kQFodtTaxformScanned = {
-    {"ΔΡΑΚΟΠΟΥΛΟΣ", kQBoxedCapitalSurname},
-    {"ΜΑΝΤΑ", kQBoxedCapitalSurname},
-    {"Χ 771204", kQBoxedSeriesOnScan}};
+const std::vector<KnownMiss> kQFodtTaxformScanned = {{"Χ 771204", kQBoxedSeriesOnScan}};
 // What the list of refunds and the application of boxed fields still leave
 // readable, with why.
 constexpr const char* kRefundsScanned =
     "on the scan of the refunds list (10 pt cells, the IBAN cell against the town's) one IBAN "
     "is read with a figure too many in every reading of its cell, and a ΑΦΜ and some names "
     "given name first are taken by no rule (not looked into yet)";
-constexpr const char* kBoxedSecondColumnAmounts =
-    "amounts without a currency sign in the spouse's column of the boxed income table, and "
-    "the allowance in a shaded box beside its label: not taken, while the applicant's column "
-    "beside them is";
+constexpr const char* kShadedBoxOnScan =
+    "on the scan the allowance in its shaded box is read with the box's rules around it as "
+    "large letters (\"πι\" for \"214,50\"): no amount is read there";
 const std::vector<KnownMiss> kRCalcRefundsScanned = {
     {"462809563", kRefundsScanned},
     {"GR8001156864569309227521696", kRefundsScanned},
@@ -413,9 +406,22 @@ const std::vector<KnownMiss> kTCalcIbanAmountsScanned = {
     {"GR5401431675849218842561909",
      "the page's read boxes the last row's IBAN short of its last figure's ink, and the painted "
      "box leaves part of that figure"}};
-const std::vector<KnownMiss> kRFodtAllowance = {{"8.905,30", kBoxedSecondColumnAmounts},
-                                                {"640,75", kBoxedSecondColumnAmounts},
-                                                {"214,50", kBoxedSecondColumnAmounts}};
+const std::vector<KnownMiss> kRFodtAllowance = {};
+const std::vector<KnownMiss> kRFodtAllowanceScanned = {{"214,50", kShadedBoxOnScan}};
+// The scan of the list of compensations: the IBAN written whole against the
+// village of the next cell, and one name of the list.
+const std::vector<KnownMiss> kRCalcCompensationsScanned = {
+    {"GR4701795074414470187326524", kIbanGluedToNextCell},
+    {"GR4002679720643982032555653", kIbanGluedToNextCell},
+    {"GR7001106721523685877733259", kIbanGluedToNextCell},
+    {"GR1101723882154082191846813", kIbanGluedToNextCell},
+    {"GR5201742517034247681016097", kIbanGluedToNextCell},
+    {"GR1702615345983231102279538", kIbanGluedToNextCell},
+    {"GR2401135912672965146306444", kIbanGluedToNextCell},
+    {"GR6001181053893702085905794", kIbanGluedToNextCell},
+    {"Ελπίδα Μαυροματάκη",
+     "on the scan the name's row is read, but its name cell gives no name rule the name (not "
+     "looked into yet)"}};
 const std::vector<KnownMiss> kQRlStatementScanned = {
     {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
     {"262 23", kQHolderBlockOnScan}};
@@ -515,7 +521,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"s_rl_statement_tilted.pdf", true},
                       Document{"t_calc_payees.pdf", true, kTCalcPayees},
                       Document{"t_calc_iban_amounts.pdf", true},
-                      Document{"s_fodt_moving_letter.pdf", true}),
+                      Document{"s_fodt_moving_letter.pdf", true},
+                      Document{"r_fodt_heating.pdf", true},
+                      Document{"r_calc_compensations.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -672,7 +680,7 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"q_wp_notice_scanned.pdf", true, {}, "q_wp_notice.pdf", true},
         Document{"r_calc_refunds_scanned.pdf", true, kRCalcRefundsScanned, "r_calc_refunds.pdf",
                  true},
-        Document{"r_fodt_allowance_scanned.pdf", true, kRFodtAllowance, "r_fodt_allowance.pdf",
+        Document{"r_fodt_allowance_scanned.pdf", true, kRFodtAllowanceScanned, "r_fodt_allowance.pdf",
                  true},
         Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
                  true},
@@ -684,7 +692,10 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"t_calc_iban_amounts_scanned.pdf", true, kTCalcIbanAmountsScanned,
                  "t_calc_iban_amounts.pdf", true},
                  Document{"s_fodt_moving_letter_scanned.pdf", true, {}, "s_fodt_moving_letter.pdf",
-                 true}),
+                 true},
+                 Document{"r_fodt_heating_scanned.pdf", true, {}, "r_fodt_heating.pdf", true},
+                 Document{"r_calc_compensations_scanned.pdf", true, kRCalcCompensationsScanned,
+                 "r_calc_compensations.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

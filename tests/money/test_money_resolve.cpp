@@ -206,8 +206,19 @@ TEST(MoneyResolve, ALabelAtATabStopOrBeforeADottedLeader) {
       {{{10, "Σύνολο πιστώσεων ........ +7.176,50"}}, {{"7.176,50", "HIGH"}}},
       {{{10, "Υπόλοιπο λήξης: 4.341,52"}}, {{"4.341,52", "HIGH"}}},
       {{{10, "Υπόλοιπο προς πληρωμή"}, {250, "1.922,12"}, {330, "€"}}, {{"1.922,12  €", "HIGH"}}},
+      // A label that ends its field after one or two words that qualify it.
+      {{{10, "Εγκεκριμένο μηνιαίο επίδομα"}, {300, "214,50"}}, {{"214,50", "HIGH"}}},
+      {{{10, "Συνολικό ετήσιο επίδομα"}, {300, "350,00"}}, {{"350,00", "HIGH"}}},
+      {{{10, "Τελικό ποσό:"}, {300, "96,40"}}, {{"96,40", "HIGH"}}},
       // A weak label alone stays for review.
       {{{10, "Σύνολο ........"}, {300, "1.234,56"}}, {{"1.234,56", "REVIEW"}}},
+      {{{10, "Γενικό σύνολο"}, {300, "1.234,56"}}, {{"1.234,56", "REVIEW"}}},
+      // Three words before the label, a word before it that names a figure
+      // of another kind, or a figure among the words: no label.
+      {{{10, "Αίτηση για το επίδομα"}, {300, "214,50"}}, {}},
+      {{{10, "Ποσοστό επίδομα"}, {300, "12,50"}}, {}},
+      {{{10, "Κωδικός πληρωμή"}, {300, "12,50"}}, {}},
+      {{{10, "Α2 επίδομα"}, {300, "12,50"}}, {}},
       // Nothing leads the figures to the label.
       {{{10, "Υπόλοιπο έναρξης 1.811,96"}}, {}},
       // More than a few words after the label: prose, no label.
@@ -225,6 +236,24 @@ TEST(MoneyResolve, ALabelAtATabStopOrBeforeADottedLeader) {
     MoneySheet sheet;
     sheet.line(100, c.cells);
     EXPECT_EQ(found(sheet.page()), c.found) << c.cells.front().second;
+  }
+}
+
+// On a scan the rule that closes a boxed value's cell may be read glued to
+// its figures as a bar or a bracket: the label before them still names
+// them. On a text layer such a sign is a character of the field, and the
+// figures take no label.
+TEST(MoneyResolve, AQualifiedLabelBeforeABoxedValueOnAScan) {
+  for (const char* provenance : {"ocr", "native"}) {
+    for (const char* figures : {"350,00]", "350,00|", "350,00"}) {
+      MoneySheet sheet;
+      sheet.line(100, {{10, "Συνολικό ετήσιο επίδομα"}, {300, figures}});
+      sheet.page().provenance = provenance;
+      const bool named = std::string(provenance) == "ocr" || std::string(figures) == "350,00";
+      const std::vector<Found> expected =
+          named ? std::vector<Found>{Found{"350,00", "HIGH"}} : std::vector<Found>{};
+      EXPECT_EQ(found(sheet.page()), expected) << provenance << " " << figures;
+    }
   }
 }
 

@@ -46,6 +46,10 @@ TEST(MoneyHeader, KindsOfOneColumnHeaders) {
       {"Ποσό (ε)", "money"},      {"Ποσό (C)", "money"},  {"Ποσό [e]", "money"},
       {"Περιγραφή (ε)", nullptr}, {"Ποσό (x)", nullptr},  {"Ποσό (8)", "money"},
       {"Περιγραφή (8)", nullptr},
+      // The amount with one or two words of what it pays.
+      {"Ποσό πληρωμής", "money"}, {"Ποσό επιδότησης", "money"}, {"Ποσό προς απόδοση", "money"},
+      {"Ποσοστό πληρωμής", nullptr}, {"Ποσό 2024", nullptr}, {"Ποσό πληρωμής ημερομηνία", nullptr},
+      {"Ποσό των πληρωμών που έγιναν", nullptr},
   };
   for (const Case& c : cases) {
     MoneySheet sheet;
@@ -336,6 +340,65 @@ TEST(MoneyTables, AColumnOfAmountsUnderAHeaderReadAsNoMoneyWord) {
   left.line(60, {{100, "Υλικά"}, {300, "20,00"}});
   left.page().provenance = "ocr";
   EXPECT_TRUE(tables(left.page(), {}).scopes.empty());
+}
+
+// A household's incomes, one row per kind of income, the applicant's and
+// the spouse's amounts right-aligned on x 300 and x 400 under headings that
+// name persons; the spouse's cell of a row may be empty.
+MoneySheet household_incomes(const std::string& rows_heading,
+                             const std::vector<std::pair<std::string, std::string>>& amounts,
+                             const std::string& provenance) {
+  MoneySheet sheet;
+  const auto at_right = [&](double right, const std::string& t) { return right - sheet.width(t); };
+  sheet.line(0, {{40, "Κωδ."}, {80, rows_heading}, {at_right(300, "Αιτών"), "Αιτών"},
+                 {at_right(400, "Σύζυγος"), "Σύζυγος"}});
+  double top = 20;
+  int code = 101;
+  for (const auto& [own, spouse] : amounts) {
+    std::vector<std::pair<double, std::string>> cells = {{40, std::to_string(code++)}, {80, "Μισθωτές"}};
+    if (!own.empty()) cells.emplace_back(at_right(300, own), own);
+    if (!spouse.empty()) cells.emplace_back(at_right(400, spouse), spouse);
+    sheet.line(top, cells);
+    top += 20;
+  }
+  sheet.page().provenance = provenance;
+  return sheet;
+}
+
+// Beside a column that its figures prove a money column, a column of the
+// same header holds amounts in the rows that column spans with one amount,
+// its other cells empty. Under a heading that names the rows as incomes one
+// row proves a column, on a scan and on a text page alike; without such a
+// heading a text page has no column of figures, and a column beside that
+// holds a word or figures of another shape is no money column.
+TEST(MoneyTables, TheSpousesIncomesBesideTheApplicants) {
+  struct Case {
+    std::string heading;
+    std::vector<std::pair<std::string, std::string>> amounts;
+    std::string provenance;
+    std::vector<std::string> members;
+  } cases[] = {
+      {"Περιγραφή", {{"11.482,60", "8.905,30"}, {"2.315,00", "640,75"}, {"1.870,40", ""}}, "ocr",
+       {"11.482,60|2.315,00|1.870,40", "8.905,30|640,75"}},
+      {"Περιγραφή", {{"11.482,60", ""}, {"2.315,00", ""}, {"1.870,40", "214,50"}}, "ocr",
+       {"11.482,60|2.315,00|1.870,40", "214,50"}},
+      {"Είδος εισοδήματος", {{"11.482,60", "8.905,30"}, {"2.315,00", "640,75"}, {"1.870,40", ""}},
+       "native", {"11.482,60|2.315,00|1.870,40", "8.905,30|640,75"}},
+      {"Πηγή εισοδήματος", {{"9.642,18", ""}}, "native", {"9.642,18"}},
+      {"Είδος εισοδήματος", {{"9.642,18", "38,12"}}, "ocr", {"9.642,18", "38,12"}},
+      {"Περιγραφή", {{"11.482,60", "8.905,30"}, {"2.315,00", "640,75"}, {"1.870,40", ""}}, "native",
+       {}},
+      {"Περιγραφή", {{"11.482,60", "8.905,30"}, {"2.315,00", "Όχι"}, {"1.870,40", ""}}, "ocr",
+       {"11.482,60|2.315,00|1.870,40"}},
+      {"Περιγραφή", {{"11.482,60", "8.905,30"}, {"2.315,00", "12/03/2024"}, {"1.870,40", ""}}, "ocr",
+       {"11.482,60|2.315,00|1.870,40"}},
+      {"Περιγραφή", {{"11.482,60", "8.905,30"}, {"2.315,00", "640,75"}}, "ocr", {}},
+  };
+  for (const Case& c : cases) {
+    const MoneySheet sheet = household_incomes(c.heading, c.amounts, c.provenance);
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), c.members)
+        << c.heading << " " << testing::PrintToString(c.amounts) << " " << c.provenance;
+  }
 }
 
 // On a scan a table's rule between two headers read as a bar is no column
@@ -757,6 +820,7 @@ TEST(MoneyTables, ADescriptionPastTheMidpointKeepsItsRow) {
       {"past the midpoint", 100, "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΧΡΗΣΤΟΣ", 330, "10,00|20,00|30,00"},
       {"amount far right of its header", 100, "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΧΡΗΣΤΟΣ", 420, "10,00|20,00|30,00"},
       {"under the amount header", 100, "ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΧΡΗΣΤΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ", 420, "10,00"},
+
       {"left of every column", 30, "Υλικά", 330, "10,00"},
   };
   for (const Case& c : cases) {
@@ -772,6 +836,26 @@ TEST(MoneyTables, ADescriptionPastTheMidpointKeepsItsRow) {
     EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
               std::vector<std::string>{c.members})
         << c.what;
+  }
+}
+
+// A cell of figures glued to the word of the cell after it (an account
+// written whole against the town), from left of its own column's edge across
+// the next column and a little past the money column's edge, but short of
+// the amount's heading: the row stays in the table, its amount a member. One
+// that reaches under the heading ends the table.
+TEST(MoneyTables, FiguresGluedToTheNextCellShortOfTheAmountsHeading) {
+  for (const auto& [glued, members] : std::vector<std::pair<std::string, std::string>>{
+           {"GR57017827192442686689995480123456789012Καλαμπάκα", "10,00|20,00"},
+           {"GR57017827192442686689995480123456789012Καλαμπάκαααααααααααα", "10,00"}}) {
+    MoneySheet sheet;
+    sheet.line(0, {{100, "Α.Μ.Κ.Α."}, {240, "Λογαριασμός"}, {400, "Ποσό"}});
+    sheet.line(20, {{100, "12036718992"}, {240, "GR00"}});
+    sheet.right_aligned(20, 430, "10,00");
+    sheet.line(40, {{110, glued}});
+    sheet.right_aligned(40, 430, "20,00");
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), std::vector<std::string>{members})
+        << glued;
   }
 }
 
@@ -890,6 +974,9 @@ TEST(MoneyTables, AHeadingWrappedInItsCellNamesItsColumn) {
       {"first line in the header row", {{200, "Μικτές"}}, 15, {{195, "αποδοχές"}}, 26,
        {"1.859,39|990,85|2.850,24", "1.545,06|744,94|2.290,00"}},
       {"lines above and below the header row", {{200, "Μικτές"}}, 11, {{195, "αποδοχές"}}, 29,
+       {"1.859,39|990,85|2.850,24", "1.545,06|744,94|2.290,00"}},
+      // The amount's heading over the word of what it pays.
+      {"a heading of the amount and what it pays", {{200, "Ποσό"}}, 11, {{195, "πληρωμής"}}, 29,
        {"1.859,39|990,85|2.850,24", "1.545,06|744,94|2.290,00"}},
       // No money heading among the lines: the gross pay stays unnamed.
       {"one line of a heading that names no money", {{200, "Μικτές"}}, 11, {}, 0,

@@ -23,7 +23,9 @@
 # ruled with dark headings at the left of their cells and one without rules
 # with grey headings centred in theirs (the r_ documents); a list of refunds
 # whose IBAN cells touch the town's by Calc and an application of boxed fields
-# by Writer (the r_ documents); a notice of a change of address by Writer
+# by Writer, an application for a heating allowance of boxed fields by
+# Writer and a list of compensations under headings of two lines by Calc
+# (the r_ documents); a notice of a change of address by Writer
 # whose line ends cut e-mails after their hyphens (the r_ document); a member
 # list with the given name in capitals before the surname and a tenant list
 # with the names in small letters in one cell, by Calc (the r_calc_
@@ -80,7 +82,7 @@ soffice --headless --convert-to pdf --outdir "$here" calc_payroll_headings.fods 
 soffice --headless --convert-to pdf --outdir "$here" calc_rent_ledger.fods >/dev/null
 /usr/bin/python3 make_r_calc_overtime.py
 soffice --headless --convert-to pdf --outdir "$here" r_calc_overtime.fods >/dev/null
-for name in p_e_grants p_e_payroll r_calc_refunds; do
+for name in p_e_grants p_e_payroll r_calc_refunds r_calc_compensations; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
 done
@@ -95,7 +97,7 @@ for name in n_calc_bank n_calc_staff; do
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
 done
 for name in n_fodt_lease n_fodt_certificate p_d_declaration r_fodt_allowance r_fodt_relocation \
-  s_fodt_moving_letter; do
+  s_fodt_moving_letter r_fodt_heating; do
   /usr/bin/python3 "make_$name.py"
   soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
 done
@@ -133,7 +135,7 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   r_calc_overtime \
   r_calc_refunds r_fodt_allowance \
   r_fodt_relocation r_calc_members r_calc_tenants t_calc_payees t_calc_iban_amounts \
-  s_fodt_moving_letter; do
+  s_fodt_moving_letter r_fodt_heating r_calc_compensations; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
