@@ -149,14 +149,16 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   const auto judged_kind = [&](const fixtures::PlantedValue& v) {
     return fixtures::kind_ticked(options, v.kind);
   };
-  const auto [missed, readable, mended] = fixtures::judge_planted(
+  const auto [missed, readable, mended, open_readable] = fixtures::judge_planted(
       judged, pdf, *result.output_path, planted, found, judged_kind, d.names_by_word, open);
   EXPECT_EQ(missed, "") << "planted values no ticked finding holds; the list:\n" << listed;
   EXPECT_EQ(readable, "") << "planted values readable in the copy";
   for (const std::string& m : mended) ADD_FAILURE() << "a known miss is mended: " << m;
-  // A copy that leaves a planted value readable never passes.
-  if (!readable.empty() || !missed.empty()) {
-    EXPECT_NE(result.preflight->value("preflight_status", ""), "PASS");
+  // A copy that leaves a planted value readable never passes, a known miss
+  // among them.
+  if (!readable.empty() || !missed.empty() || !open_readable.empty()) {
+    EXPECT_NE(result.preflight->value("preflight_status", ""), "PASS")
+        << "readable in the copy:" << readable << open_readable;
   }
 }
 
@@ -272,7 +274,7 @@ const std::vector<KnownMiss> kNRlCardScanned = {{"89,86 EUR", kCreditSuffixOnSca
 const std::vector<KnownMiss> kRFodtRelocationScanned = {
     {"5 Ιαν 2026",
      "the short month on the right-aligned line is read in small Latin look-alikes (\"5 lav "
-     "2026\"): no date rule reads it, and the copy's read misses it the same way"},
+     "2026\"): no date rule reads it; the verification reads it so on the copy and blocks"},
     {"dimitris.k@mail.achaia-online.gr",
      "the e-mail cut after its domain's hyphen is taken over the break and painted, but read with "
      "a letter too many (\"dimitris.kK@\"), so the list holds the misread value"}};
@@ -538,7 +540,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"r_calc_refunds.pdf", true},
                       Document{"r_fodt_allowance.pdf", true, kRFodtAllowance},
                       Document{"r_calc_members.pdf", true},
-                      Document{"r_calc_tenants.pdf", true}),
+                      Document{"r_calc_tenants.pdf", true},
+                      Document{"v_rl_payslip.pdf", true},
+                      Document{"v_rl_loan.pdf", true},
+                      Document{"v_wp_invoice.pdf", true},
+                      Document{"v_wp_insurance.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -597,6 +603,22 @@ const std::vector<KnownMiss> kRCalcTenantsScanned = {
     {"Ζαπάντη Ελισάβετ", kSurnameListedAsRead},
     {"l.apostoloy@mailbox.gr", kMailAfterBar},
     {"l.platanias@mailbox.gr", kMailAfterBar}};
+
+// What the scanned payslip of label runs and the scanned insurance
+// certificate still leave readable, with why.
+const std::vector<KnownMiss> kVRlPayslipScanned = {
+    {"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ",
+     "the surname after its label run is read with its Λ as two letters (\"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΔΟΥ\"): "
+     "painted as read, but the list holds the misread word"},
+    {"+51,40",
+     "the signed amount of the pay item with a figure in its units column is not taken from the "
+     "scan's read while the items above and below it are; the verification reads it and blocks"}};
+constexpr const char* kInsuredColumnUnheaded =
+    "the heading row of the insured's table, white on dark green, is not read on the scan, so "
+    "the ΑΜΚΑ of its last column stand as bare figures of eleven that no rule takes; the "
+    "verification reads them and blocks";
+const std::vector<KnownMiss> kVWpInsuranceScanned = {{"04079836419", kInsuredColumnUnheaded},
+                                                     {"08022512340", kInsuredColumnUnheaded}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -700,6 +722,11 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
                  true},
         Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
+                 true},
+        Document{"v_rl_payslip_scanned.pdf", true, kVRlPayslipScanned, "v_rl_payslip.pdf", true},
+        Document{"v_rl_loan_scanned.pdf", true, {}, "v_rl_loan.pdf", true},
+        Document{"v_wp_invoice_scanned.pdf", true, {}, "v_wp_invoice.pdf", true},
+        Document{"v_wp_insurance_scanned.pdf", true, kVWpInsuranceScanned, "v_wp_insurance.pdf",
                  true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
