@@ -934,6 +934,9 @@ class TableScope {
         boxes.push_back(BBox{b[0], b[1], b[2], b[3]});
       }
       if (is_name ? !name(text) : !address(text)) continue;
+      // A label under a name's heading is no name: a form's table of label
+      // and value cells whose first label reads as that heading.
+      if (is_name && label_record(text) != nullptr) continue;
       const bool weak =
           is_name ? (name_anti_context(text).has_value() || text.find(U'/') != std::u32string::npos)
                   : !DIGIT().search(text);

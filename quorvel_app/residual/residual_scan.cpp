@@ -151,7 +151,8 @@ class OutputScan {
   // crops of the upright copy, and the readings that hold a substantial
   // part of a painted value (partial_value_hits), the postcodes and amounts
   // that stand beside paint (postcode_hits, painted_column_amount_hits,
-  // bare_amount_hits), the dates written year first (iso_date_hits) and
+  // bare_amount_hits), the dates written year first (iso_date_hits) or
+  // with their month read in Latin look-alikes (latin_month_date_hits) and
   // the names that the given-name rules read (name_rule_hits). Where ink
   // stays unread on the page is noted for the result.
   std::vector<ResidualFinding> ocr_page(ScanWorker& worker, int p) const {
@@ -244,9 +245,14 @@ class OutputScan {
         hits.push_back(std::move(amount));
       }
     }
-    // A date written year first, which no date rule reads.
+    // A date written year first, or one whose month's name is read in
+    // Latin letters, which no date rule reads.
     if (options_.dates || options_.birth_date) {
       for (ResidualFinding& date : residual_scan::iso_date_hits(*words, p, args_.dpi, proved, hits)) {
+        hits.push_back(std::move(date));
+      }
+      for (ResidualFinding& date :
+           residual_scan::latin_month_date_hits(*words, p, args_.dpi, proved, hits)) {
         hits.push_back(std::move(date));
       }
     }

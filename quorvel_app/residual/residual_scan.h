@@ -484,6 +484,23 @@ std::vector<ResidualFinding> iso_date_hits(std::span<const OcrWord> words, int p
                                            int dpi, std::span<const Box> proved,
                                            std::span<const ResidualFinding> hits);
 
+// The dates of an OCR page of the output whose month, written in Greek
+// letters as a name or its first letters, is read with Latin look-alikes
+// ("5 lav 2026" for "5 Ιαν 2026", "12 Noe 2025"): three words running on
+// one line, without the marks around them as iso_date_hits drops them, a
+// day from 1 to 31, a word of at least one Latin letter that, each letter
+// read as the Greek letter it looks like (l, i, I, | and 1 as ι, n as ν or
+// η, y as υ or γ, and so on, accents aside), is the start of at least three
+// letters of a Greek month's name, and a year from 1900 to 2099. None of
+// the three half or more on the proved paint, and no hit of `hits` over the
+// month's word at its place. Each gives one DATE OCR hit over the three
+// words, its text the words as read, with the evidence
+// "latin_month_date".
+std::vector<ResidualFinding> latin_month_date_hits(std::span<const OcrWord> words,
+                                                   int page_number, int dpi,
+                                                   std::span<const Box> proved,
+                                                   std::span<const ResidualFinding> hits);
+
 // ------------------------------------------------------------ names read by the given-name rules
 
 // The labels of a person's name that the given-name rules read on the copy:

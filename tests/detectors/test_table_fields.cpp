@@ -475,6 +475,23 @@ TEST(TableResolve, ReportsEachNameCellOfATwoRowTable) {
 // A worn scan: OCR reads pieces of the rules as lone marks, in the header,
 // inside a row and as a row of their own, and the amounts carry their
 // currency sign as a word of its own.
+// A form's table of label and value cells: the first row's label
+// ("Ονοματεπώνυμο") reads as a name column's heading, but the labels under it
+// are no names, read as printed or in Latin look-alikes; a name among them
+// still is one.
+TEST(TableResolve, LabelCellsUnderANameHeadingAreNoNames) {
+  const std::vector<Line> form = table(
+      cat({words("Ονοματεπώνυμο", 100), words("Παναγιώτης Ρουσσάκης", 300)}),
+      {cat({words("ΑΦΜ", 100), words("277613220", 300)}),
+       cat({words("ΑΜΚΑ", 100), words("14019875484", 300)}),
+       cat({words("AMKA", 100), words("04079836419", 300)})});
+  EXPECT_EQ(texts(resolve(form)), Texts{});
+  const std::vector<Line> mixed = table(
+      kNameAmount, {name_amount("ΑΦΜ", "120,50"), name_amount("Μαρία Ραφαηλίδου", "80,00"),
+                    name_amount("Ελένη Ρήγα", "15,00")});
+  EXPECT_EQ(texts(resolve(mixed)), (Texts{"Μαρία Ραφαηλίδου", "Ελένη Ρήγα"}));
+}
+
 TEST(TableResolve, RuleMarksBelongToNoCellAndACurrencySignIsPartOfItsAmount) {
   const std::vector<Line> worn = table(
       cat({words("Ονοματεπώνυμο", 100), words("|", 190), words("Ποσό", 300)}),

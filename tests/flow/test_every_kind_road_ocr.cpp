@@ -159,7 +159,7 @@ TEST_P(EveryKindRoad, EveryPlantedValueOfATickedKindIsListedAndPainted) {
     return fixtures::kind_ticked(options, v.kind) &&
            (selection.kinds.empty() || selection.kinds.contains(v.kind));
   };
-  const auto [missed, readable, mended] = fixtures::judge_planted(
+  const auto [missed, readable, mended, open_readable] = fixtures::judge_planted(
       judged, pdf, *result.output_path, planted, found, judged_kind, d.native != nullptr, open);
   EXPECT_EQ(missed, "") << "planted values no ticked finding holds; the list:\n" << listed;
   EXPECT_EQ(readable, "") << "planted values readable in the copy";

@@ -149,14 +149,16 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   const auto judged_kind = [&](const fixtures::PlantedValue& v) {
     return fixtures::kind_ticked(options, v.kind);
   };
-  const auto [missed, readable, mended] = fixtures::judge_planted(
+  const auto [missed, readable, mended, open_readable] = fixtures::judge_planted(
       judged, pdf, *result.output_path, planted, found, judged_kind, d.names_by_word, open);
   EXPECT_EQ(missed, "") << "planted values no ticked finding holds; the list:\n" << listed;
   EXPECT_EQ(readable, "") << "planted values readable in the copy";
   for (const std::string& m : mended) ADD_FAILURE() << "a known miss is mended: " << m;
-  // A copy that leaves a planted value readable never passes.
-  if (!readable.empty() || !missed.empty()) {
-    EXPECT_NE(result.preflight->value("preflight_status", ""), "PASS");
+  // A copy that leaves a planted value readable never passes, a known miss
+  // among them.
+  if (!readable.empty() || !missed.empty() || !open_readable.empty()) {
+    EXPECT_NE(result.preflight->value("preflight_status", ""), "PASS")
+        << "readable in the copy:" << readable << open_readable;
   }
 }
 
@@ -523,7 +525,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"t_calc_iban_amounts.pdf", true},
                       Document{"s_fodt_moving_letter.pdf", true},
                       Document{"r_fodt_heating.pdf", true},
-                      Document{"r_calc_compensations.pdf", true}),
+                      Document{"r_calc_compensations.pdf", true},
+                      Document{"v_rl_payslip.pdf", true},
+                      Document{"v_rl_loan.pdf", true},
+                      Document{"v_wp_invoice.pdf", true},
+                      Document{"v_wp_insurance.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -582,6 +588,22 @@ const std::vector<KnownMiss> kRCalcTenantsScanned = {
     {"Ζαπάντη Ελισάβετ", kSurnameListedAsRead},
     {"l.apostoloy@mailbox.gr", kMailAfterBar},
     {"l.platanias@mailbox.gr", kMailAfterBar}};
+
+// What the scanned payslip of label runs and the scanned insurance
+// certificate still leave readable, with why.
+const std::vector<KnownMiss> kVRlPayslipScanned = {
+    {"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ",
+     "the surname after its label run is read with its Λ as two letters (\"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΔΟΥ\"): "
+     "painted as read, but the list holds the misread word"},
+    {"+51,40",
+     "the signed amount of the pay item with a figure in its units column is not taken from the "
+     "scan's read while the items above and below it are; the verification reads it and blocks"}};
+constexpr const char* kInsuredColumnUnheaded =
+    "the heading row of the insured's table, white on dark green, is not read on the scan, so "
+    "the ΑΜΚΑ of its last column stand as bare figures of eleven that no rule takes; the "
+    "verification reads them and blocks";
+const std::vector<KnownMiss> kVWpInsuranceScanned = {{"04079836419", kInsuredColumnUnheaded},
+                                                     {"08022512340", kInsuredColumnUnheaded}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -695,7 +717,12 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
                  Document{"r_fodt_heating_scanned.pdf", true, {}, "r_fodt_heating.pdf", true},
                  Document{"r_calc_compensations_scanned.pdf", true, kRCalcCompensationsScanned,
-                 "r_calc_compensations.pdf", true}),
+                 "r_calc_compensations.pdf", true},
+                 Document{"v_rl_payslip_scanned.pdf", true, kVRlPayslipScanned, "v_rl_payslip.pdf", true},
+                 Document{"v_rl_loan_scanned.pdf", true, {}, "v_rl_loan.pdf", true},
+                 Document{"v_wp_invoice_scanned.pdf", true, {}, "v_wp_invoice.pdf", true},
+                 Document{"v_wp_insurance_scanned.pdf", true, kVWpInsuranceScanned, "v_wp_insurance.pdf",
+                 true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -269,8 +269,15 @@ std::string residual_hits_of(const export_flow::ExportRun& run) {
 }
 
 std::string verdict_of(const FileVezizeionResult& result, const export_flow::ExportRun& run) {
+  std::string blocking;
+  if (result.preflight && result.preflight->contains("residual_review_summary")) {
+    const auto& summary = (*result.preflight)["residual_review_summary"];
+    if (summary.contains("automatically_blocking")) {
+      blocking = "\nblocking " + summary["automatically_blocking"].dump();
+    }
+  }
   return (result.preflight ? result.preflight->value("preflight_status", "") : std::string()) +
-         residual_hits_of(run) + "\n";
+         residual_hits_of(run) + blocking + "\n";
 }
 
 }  // namespace quorvel::fixtures

@@ -96,7 +96,8 @@ export_flow::ExportRun exported_as_main_window(const FileReview& review,
 std::string residual_hits_of(const export_flow::ExportRun& run);
 
 // What is kept beside a copy of `run`: the verification's status of
-// `result`, then its residual hits.
+// `result`, then its residual hits and the count of its alerts that block
+// (as the review summary counts them), when the report holds it.
 std::string verdict_of(const FileVezizeionResult& result, const export_flow::ExportRun& run);
 
 }  // namespace quorvel::fixtures

@@ -322,6 +322,7 @@ PlantedJudgement judge_planted(const fs::path& judged, const fs::path& opened,
     const bool miss = !held || light_somewhere;
     if (open.contains(v.text)) {
       if (miss) out.mended.erase(v.text);
+      if (light_somewhere) out.open_readable += "\n  " + v.kind + " \"" + v.text + "\" light" + where;
       continue;
     }
     if (!held) out.missed += "\n  " + v.kind + " \"" + v.text + "\"";

@@ -116,6 +116,9 @@ struct PlantedJudgement {
   std::string readable;
   // The known misses that are now held and painted.
   std::set<std::string> mended;
+  // The same lines as `readable` for the known misses whose ink shows in
+  // the copy: a copy that leaves one readable never passes either.
+  std::string open_readable;
 };
 
 // Judges every planted value that `judged_kind` takes. A value is held when
