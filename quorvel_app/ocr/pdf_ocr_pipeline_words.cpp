@@ -574,12 +574,14 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // A label drawn against its value is read as one word with it; the two
   // are cut apart first, so that every rule below sees them as two.
   // A dotted leader read as letters is written as the dots it is.
-  std::vector<OcrWord> words =
-      with_leaders_as_dots(split_glued_label_words(words_from_table(read.rows)));
+  // Two lines set close that the engine read as one tall garbled line are
+  // read again as a block first.
+  const unread_ink::BandReader band_reader = unread_ink::engine_band_reader(lang);
+  std::vector<OcrWord> words = with_leaders_as_dots(split_glued_label_words(
+      unread_ink::reread_merged_lines(image, words_from_table(read.rows), band_reader)));
   // Ink that no word covers (grey print the engine took for paper) is read
   // again before the recovery chain, which then sees its words too.
-  words = unread_ink::reread_unread_ink(image, std::move(words),
-                                        unread_ink::engine_band_reader(lang));
+  words = unread_ink::reread_unread_ink(image, std::move(words), band_reader);
 
   words = recover_labeled_ocr(image, words);
   words = privacy_layout_fields::recover_layout_words(image, words);

@@ -538,7 +538,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"r_calc_refunds.pdf", true},
                       Document{"r_fodt_allowance.pdf", true, kRFodtAllowance},
                       Document{"r_calc_members.pdf", true},
-                      Document{"r_calc_tenants.pdf", true}),
+                      Document{"r_calc_tenants.pdf", true},
+                      Document{"wp_heating_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -700,7 +701,8 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
                  true},
         Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
-                 true}),
+                 true},
+        Document{"wp_heating_bill_scanned.pdf", true, {}, "wp_heating_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
