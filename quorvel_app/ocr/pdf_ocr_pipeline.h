@@ -244,13 +244,10 @@ CellRecoveryStep cell_recovery();
 // rules and a few pixels around them, inside the image, top to bottom.
 std::vector<Box> find_ruled_tables(const Image& image);
 
-// A ruled table and the engine's table of its crop (crop pixels). A framed
-// block of lines (`framed`) is read the same way, but no line of the page
-// beside it joins its lines: it is a column of its own.
+// A ruled table and the engine's table of its crop (crop pixels).
 struct TableRead {
   Box box;
   std::vector<TsvRow> rows;
-  bool framed = false;
 };
 
 // The words of a table's read (rows of `rows` of word level with text), moved
@@ -270,17 +267,15 @@ std::vector<TsvRow> table_rows_by_geometry(std::span<const TsvRow> rows, const B
 // page; they go before the first line or word of the page that starts at or
 // below the table's top. A page line beside a table (wholly outside its box
 // across) at the height of one of its rows joins that row, as a cell the
-// rule search left out of the box; no page line joins a framed block's.
+// rule search left out of the box.
 std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
                                       const std::vector<TableRead>& tables);
 
 // The page read: the image read as one block ("--psm 6"). On a page with
 // ruled tables, each table's crop is read as a single column ("--psm 4") at
-// the render's resolution (DEFAULT_DPI), a framed block of lines that other
-// ink stands beside (two closed rules as long as a table's, no table's
-// part) as one block of its own, the rest of the page (the tables and
-// frames blanked) as one block within the box of its ink, and the reads
-// merged by merge_table_reads. The rules a table's words touch are taken out of them
+// the render's resolution (DEFAULT_DPI), the rest of the page (the tables
+// blanked) as one block within the box of its ink, and the two merged by
+// merge_table_reads. The rules a table's words touch are taken out of them
 // first (without_rules_in_words, at the page's dark level). A page scanned
 // clearly askew (page_skew) is read so turned straight (turned_page), and its
 // rows are brought back to the page's pixels (rows_turned_back).

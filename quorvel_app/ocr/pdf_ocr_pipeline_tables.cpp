@@ -861,7 +861,7 @@ std::vector<TsvRow> merge_table_reads(std::vector<TsvRow> page,
   for (const TsvRow& r : page) last_block = std::max(last_block, r.block_num);
   for (const TableRead& table : tables) {
     std::vector<TsvRow> moved = table_rows_by_geometry(table.rows, table.box, ++last_block);
-    if (!table.framed) join_lines_beside(page, moved, table.box);
+    join_lines_beside(page, moved, table.box);
     const auto below = std::find_if(page.begin(), page.end(), [&](const TsvRow& r) {
       return r.level >= 4 && r.top >= table.box.y0;
     });
@@ -896,66 +896,11 @@ std::vector<TsvRow> read_table_shape(const Image& image, const TableShape& t,
       [&](const Image& cell) { return read_header_cell(cell, lang); });
 }
 
-// A framed block of lines (a bill's customer panel): two rules as long as a
-// table's, closed at both ends by rules across, side by side, at least
-// kMinFrameWidth apart with no other such rule between them, and no part of
-// a table. Read with the rest of the page as one block, its lines run into
-// the lines of the column beside it, set at another pitch: two lines of the
-// panel read as one tall garbled line, and one of them is lost. Its inside,
-// kFrameInset pixels in from its rules, is read as a block of its own where
-// the page holds ink beside it (at the height of its middle half); a frame
-// that nothing stands beside reads as well with the page.
-constexpr int kMinFrameWidth = 128;
-constexpr int kFrameInset = 6;
-std::vector<Box> framed_blocks(const Image& image, std::uint8_t level,
-                               std::span<const TableShape> tables) {
-  std::vector<Rule> sides;
-  for (const Rule& chain : fragment_chains(image, level)) {
-    if ((chain.bottom - chain.top) < kMinRuleBands * kBand) continue;
-    bool closed = false;
-    const Rule r = rule_with_ends(image, chain, level, closed);
-    if (closed) sides.push_back(r);
-  }
-  std::sort(sides.begin(), sides.end(), [](const Rule& a, const Rule& b) { return a.x0 < b.x0; });
-  std::vector<Box> frames;
-  for (std::size_t i = 0; i < sides.size(); ++i) {
-    // The nearest rule to its right that runs beside it.
-    std::optional<std::size_t> right;
-    for (std::size_t j = i + 1; j < sides.size() && !right; ++j) {
-      if (side_by_side(sides[i], sides[j])) right = j;
-    }
-    if (!right) continue;
-    const Rule& a = sides[i];
-    const Rule& b = sides[*right];
-    if (b.x0 - a.x1 < kMinFrameWidth) continue;
-    const Box box{static_cast<double>(a.x1 + kDrift + kFrameInset),
-                  static_cast<double>(std::max(a.top, b.top) + kFrameInset),
-                  static_cast<double>(b.x0 - kDrift - kFrameInset),
-                  static_cast<double>(std::min(a.bottom, b.bottom) - kFrameInset)};
-    if (box.y1 - box.y0 < kBand) continue;
-    const bool in_table = std::any_of(tables.begin(), tables.end(), [&](const TableShape& t) {
-      return box.x0 < t.box.x1 && t.box.x0 < box.x1 && box.y0 < t.box.y1 && t.box.y0 < box.y1;
-    });
-    if (in_table) continue;
-    const int quarter = static_cast<int>((box.y1 - box.y0) / 4);
-    const int top = static_cast<int>(box.y0) + quarter;
-    const int bottom = static_cast<int>(box.y1) - quarter;
-    const bool beside =
-        ink_bounds(image.crop(0, top, std::max(1, a.x0 - kDrift - 1), bottom)).has_value() ||
-        ink_bounds(image.crop(std::min(image.width() - 1, b.x1 + kDrift + 1), top, image.width(),
-                              bottom))
-            .has_value();
-    if (beside) frames.push_back(box);
-  }
-  return frames;
-}
-
 // The page read of a page without a skew to take out.
 std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang) {
   const std::uint8_t level = page_dark_level(image);
   const std::vector<TableShape> tables = tables_at(image, level);
-  const std::vector<Box> frames = framed_blocks(image, level, tables);
-  if (tables.empty() && frames.empty()) return ocr_table(image, lang, PageSegMode::SingleBlock);
+  if (tables.empty()) return ocr_table(image, lang, PageSegMode::SingleBlock);
   Image rest = image;
   // A small block of ruled cells beside the tables (label and value cells
   // over a table, too short for a table's rules) is read with the rest of
@@ -987,24 +932,6 @@ std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang
     }
     reads.push_back(TableRead{t.box, std::move(read)});
   }
-  // A framed block is read alone and blanked from the rest of the page with
-  // its rules.
-  for (const Box& f : frames) {
-    check_cancelled();
-    const int x0 = static_cast<int>(f.x0);
-    const int y0 = static_cast<int>(f.y0);
-    const int x1 = static_cast<int>(f.x1);
-    const int y1 = static_cast<int>(f.y1);
-    reads.push_back(
-        TableRead{f, ocr_table(image.crop(x0, y0, x1, y1), lang, PageSegMode::SingleBlock), true});
-    const int pad = kFrameInset + kDrift + kMaxRuleWidth;
-    rest.fill_rect(std::max(0, x0 - pad), std::max(0, y0 - pad),
-                   std::min(image.width() - 1, x1 + pad), std::min(image.height() - 1, y1 + pad),
-                   Rgb{255, 255, 255});
-  }
-  std::sort(reads.begin(), reads.end(), [](const TableRead& a, const TableRead& b) {
-    return a.box.y0 != b.box.y0 ? a.box.y0 < b.box.y0 : a.box.x0 < b.box.x0;
-  });
   // The rest of the page is read within the box of its ink: the engine's
   // time on a page grows with its area, and around a table that fills most
   // of the page little else is left.

@@ -167,13 +167,7 @@ const std::vector<KnownMiss> kLedgerCalcScanned = {};
 // What the earnings statement, the bills, the contract and the instalment
 // notice still leave readable, with why.
 const std::vector<KnownMiss> kWaterBillScanned = {
-    {"12038526948",
-     "the page read gives no word for the ΑΜΚΑ's line, glued to its label on the page, and no "
-     "second reading brings it back"},
-    {"7,13 €", "the amount's cell is read as a garbled word (\"FASE\"): no amount is read"},
-    {"552 36",
-     "the postcode label and the postcode's first figures, drawn against each other, are read "
-     "as one garbled word (\"K552\" for \"Τ.Κ.552\"): no postcode label is read before it"}};
+    {"7,13 €", "the amount's cell is read as a garbled word (\"FASE\"): no amount is read"}};
 const std::vector<KnownMiss> kInstalmentsScanned = {
     {"1.922,12 €",
      "the amount at a right tab stop with its \"€\" alone at a far tab stop: the scan's read of "

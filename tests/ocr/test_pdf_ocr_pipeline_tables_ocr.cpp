@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "pdf/pdf_engine.h"
 #include "support/corpus_files.h"
 #include "support/corpus_fixtures.h"
-#include "support/printed_text.h"
 #include "support/test_files.h"
 
 namespace quorvel {
@@ -270,41 +268,6 @@ TEST(ReadPageRows, ATablesSinglePieceStandsForTheWholeTable) {
     ASSERT_TRUE(key) << "not read on one line";
     if (!first) first = key;
     EXPECT_EQ(std::get<0>(*key), std::get<0>(*first)) << "not in the table's block";
-  }
-}
-
-// Scanned bills whose customer panel, framed, stands beside the seller's
-// column, its lines set at another pitch: read with the page as one block,
-// two lines of the panel ran into one tall garbled line ("1 K552 36" for
-// the insurance number over the postcode). Read as a block of its own, each
-// line of the panel is a line of the read, none of the column beside it on
-// it, its letters and figures as printed.
-TEST(ReadPageRows, AFramedPanelBesideAColumnReadsLineByLine) {
-  struct Case {
-    const char* file;
-    std::vector<std::string> lines;  // panel lines as printed
-  } cases[] = {
-      {"wp_water_bill_scanned.pdf",
-       {"Α.Μ.Κ.Α.12038526948", "Τ.Κ.552 36 Πανόραμα", "Τηλ.2310 452981"}},
-      {"wp_heating_bill_scanned.pdf",
-       {"Καταναλωτής:ΕΥΘΥΜΙΑ ΛΑΖΑΡΙΔΟΥ", "Διεύθυνση:Μακεδονίας 41", "Τ.Κ.501 32 Κοζάνη",
-        "Α.Φ.Μ.127654803", "Α.Μ.Κ.Α.05117612843", "Τηλ.24610 38527"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const auto lines = read_lines(c.file, 0);
-    std::set<LineKey> seen;
-    for (const std::string& printed : c.lines) {
-      SCOPED_TRACE(printed);
-      std::optional<LineKey> found;
-      for (const auto& [key, texts] : lines) {
-        std::string joined;
-        for (const std::string& t : texts) joined += t;
-        if (fixtures::printed_letters(joined) == fixtures::printed_letters(printed)) found = key;
-      }
-      ASSERT_TRUE(found) << "no line of the read is the panel's line alone";
-      EXPECT_TRUE(seen.insert(*found).second);
-    }
   }
 }
 
