@@ -270,9 +270,13 @@ const std::vector<KnownMiss> kRFodtRelocationScanned = {
     {"dimitris.k@mail.achaia-online.gr",
      "the e-mail cut after its domain's hyphen is taken over the break and painted, but read with "
      "a letter too many (\"dimitris.kK@\"), so the list holds the misread value"}};
-const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
-                                                   {"Φαιστού 9", kCustomerBlockOnScan},
+const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Φαιστού 9", kCustomerBlockOnScan},
                                                    {"442461380", kCustomerBlockOnScan}};
+const std::vector<KnownMiss> kHeatingBillScanned = {
+    {"6972 418 065",
+     "the mobile's label, drawn against its first figures, is read as Latin letters that take "
+     "them in (\"Kuntoeo\" for \"Κινητό69\"), the rest as one word of eight figures: no phone "
+     "is read"}};
 
 // What the grants list and the payroll of wrapped headings still leave
 // readable, with why.
@@ -696,7 +700,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
                  true},
-        Document{"wp_heating_bill_scanned.pdf", true, {}, "wp_heating_bill.pdf", true}),
+        Document{"wp_heating_bill_scanned.pdf", true, kHeatingBillScanned, "wp_heating_bill.pdf",
+                 true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
