@@ -577,12 +577,14 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // are cut apart first, so that every rule below sees them as two.
   // A dotted leader read as letters is written as the dots it is; a
   // currency code read against the credit mark after it is cut from it.
-  std::vector<OcrWord> words = with_leaders_as_dots(
-      split_glued_credit_marks(split_glued_label_words(words_from_table(read.rows))));
+  // Two lines set close that the engine read as one tall garbled line are
+  // read again as a block first.
+  const unread_ink::BandReader band_reader = unread_ink::engine_band_reader(lang);
+  std::vector<OcrWord> words = with_leaders_as_dots(split_glued_credit_marks(split_glued_label_words(
+      unread_ink::reread_merged_lines(image, words_from_table(read.rows), band_reader))));
   // Ink that no word covers (grey print the engine took for paper) is read
   // again before the recovery chain, which then sees its words too.
-  words = unread_ink::reread_unread_ink(image, std::move(words),
-                                        unread_ink::engine_band_reader(lang));
+  words = unread_ink::reread_unread_ink(image, std::move(words), band_reader);
 
   words = recover_labeled_ocr(image, words);
   words = reread_iban_cells(image, std::move(words));

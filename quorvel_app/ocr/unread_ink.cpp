@@ -907,4 +907,144 @@ std::vector<OcrWord> reread_unread_ink(const Image& image, std::vector<OcrWord> 
   return read_round(image, std::move(words), read, first, second);
 }
 
+namespace {
+
+// How much taller than the page's usual word the symbols of a word of a
+// merged reading are: two lines set close give symbols of about twice a
+// line's height, where large print's symbols stand on one line.
+constexpr double kMergedHeightShare = 1.9;
+// A word of a fresh reading is a line's word when no taller than this share
+// of the page's usual word.
+constexpr double kLineHeightShare = 1.6;
+// Fewest words of two characters or more that make the page's usual height.
+constexpr std::size_t kMinMeasuredWords = 8;
+// The margin around a merged line's crop.
+constexpr int kMergedMargin = 4;
+
+std::size_t alnum_count(const std::string& text) {
+  const std::u32string u = text::to_u32(text);
+  return static_cast<std::size_t>(
+      std::count_if(u.begin(), u.end(), [](char32_t c) { return text::is_alnum(c); }));
+}
+
+Box union_of(const Box& a, const Box& b) {
+  return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+             std::max(a.y1, b.y1)};
+}
+
+}  // namespace
+
+std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord> words,
+                                         const BandReader& read) {
+  std::vector<double> heights;
+  int next_block = 0;
+  for (const OcrWord& w : words) {
+    if (alnum_count(w.text) >= 2) heights.push_back(w.height);
+    next_block = std::max(next_block, std::get<0>(w.line_key) + 1);
+  }
+  if (heights.size() < kMinMeasuredWords) return words;
+  std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                   heights.end());
+  const double usual = heights[heights.size() / 2];
+  // The median height of a word's symbols, or its box's where it has none.
+  const auto symbol_height = [](const OcrWord& w) {
+    if (w.glyphs.empty()) return w.height;
+    std::vector<double> h;
+    for (const Box& g : w.glyphs) h.push_back(g.y1 - g.y0);
+    std::nth_element(h.begin(), h.begin() + static_cast<std::ptrdiff_t>(h.size() / 2), h.end());
+    return h[h.size() / 2];
+  };
+  const auto tall = [&](const OcrWord& w) {
+    return symbol_height(w) >= kMergedHeightShare * usual;
+  };
+
+  // The lines that hold two tall words or more, one of them of two letters
+  // or figures at least (not a rule read as "|" twice), in reading order.
+  std::vector<LineKey> merged;
+  {
+    std::map<LineKey, std::pair<int, bool>> count;
+    for (const OcrWord& w : words) {
+      if (!tall(w)) continue;
+      auto& [n, lettered] = count[w.line_key];
+      const bool was = n >= 2 && lettered;
+      ++n;
+      lettered = lettered || alnum_count(w.text) >= 2;
+      if (!was && n >= 2 && lettered) merged.push_back(w.line_key);
+    }
+  }
+  for (const LineKey& key : merged) {
+    check_cancelled();
+    std::optional<Box> box;
+    for (const OcrWord& w : words) {
+      if (w.line_key == key && tall(w)) box = box ? union_of(*box, word_box(w)) : word_box(w);
+    }
+    if (!box) continue;
+    // The words the merged reading overlaps go with it (a piece of one of
+    // the two lines that the page read apart), and so do the words beside
+    // it at its height, a blank of a usual word's height away at most (the
+    // rest of a name that the page read at its own height).
+    std::vector<bool> taken(words.size(), false);
+    Box crop_box = *box;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        if (taken[i]) continue;
+        const Box b = word_box(words[i]);
+        const double centre = (b.y0 + b.y1) / 2;
+        const double gap = std::max(b.x0 - crop_box.x1, crop_box.x0 - b.x1);
+        const bool beside = centre > crop_box.y0 && centre < crop_box.y1 && gap <= usual;
+        if ((words[i].line_key == key && tall(words[i])) || overlap_area(crop_box, b) > 0 || beside) {
+          taken[i] = true;
+          crop_box = union_of(crop_box, b);
+          grew = true;
+        }
+      }
+    }
+    std::vector<std::size_t> replaced;
+    std::size_t old_alnums = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (!taken[i]) continue;
+      replaced.push_back(i);
+      old_alnums += alnum_count(words[i].text);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(crop_box.x0)) - kMergedMargin);
+    const int y0 = std::max(0, static_cast<int>(std::floor(crop_box.y0)) - kMergedMargin);
+    const int x1 = std::min(image.width(), static_cast<int>(std::ceil(crop_box.x1)) + kMergedMargin);
+    const int y1 = std::min(image.height(), static_cast<int>(std::ceil(crop_box.y1)) + kMergedMargin);
+    if (x1 - x0 < 8 || y1 - y0 < 8) continue;
+    std::vector<TsvRow> rows = read(image.crop(x0, y0, x1, y1), PageSegMode::SingleBlock);
+    std::erase_if(rows, [](const TsvRow& r) {
+      return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
+    });
+    std::vector<OcrWord> fresh = words_from_table(rows);
+    // Taken only as lines of the usual height, two of them at least, that
+    // hold three quarters of the letters and figures of the page's reading
+    // at least (a garbled reading holds letters of noise).
+    std::map<LineKey, int> lines;
+    std::size_t fresh_alnums = 0;
+    bool usual_height = true;
+    for (const OcrWord& w : fresh) {
+      ++lines[w.line_key];
+      fresh_alnums += alnum_count(w.text);
+      if (alnum_count(w.text) > 0 && w.height > kLineHeightShare * usual) usual_height = false;
+    }
+    if (lines.size() < 2 || !usual_height || 4 * fresh_alnums < 3 * old_alnums) continue;
+    const int block = next_block++;
+    for (OcrWord& w : fresh) {
+      w.left += x0;
+      w.top += y0;
+      for (Box& g : w.glyphs) g = Box{g.x0 + x0, g.y0 + y0, g.x1 + x0, g.y1 + y0};
+      w.line_key = LineKey{block, std::get<1>(w.line_key), std::get<2>(w.line_key)};
+    }
+    std::vector<OcrWord> out;
+    out.reserve(words.size() + fresh.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (i == replaced.front()) out.insert(out.end(), fresh.begin(), fresh.end());
+      if (std::find(replaced.begin(), replaced.end(), i) == replaced.end()) out.push_back(words[i]);
+    }
+    words = std::move(out);
+  }
+  return words;
+}
+
 }  // namespace quorvel::unread_ink

@@ -81,6 +81,26 @@ inline constexpr int MIN_REREAD_CONFIDENCE = 30;
 std::vector<OcrWord> reread_unread_ink(const Image& image, std::vector<OcrWord> words,
                                        const BandReader& read);
 
+// Two lines set close (a bold name over its address, a label block's
+// lines) that the page read took for one line: its words boxed over both
+// lines, about twice as tall as the page's usual word, and garbled ("..",
+// "λα", "άκης" for a name and the street under it), the other line left
+// with no word at all. A line that holds two such words or more, one of
+// two letters or figures at least (their
+// symbols, or their box where the engine gave no symbols, 1.9 times the
+// median height of the page's words of two characters or more, on a page
+// of eight such words at least) is read again as a block on a crop of its
+// words, of every word their boxes overlap and of the words beside them at
+// their height; where that reading gives two lines or more, each word no
+// taller than 1.6 times the usual height,
+// with three quarters of the letters and figures of the words it replaces
+// at least, its words
+// (confident, holding a letter, a digit or a currency sign) take their
+// place, as a block of their own numbered after the last block of `words`.
+// A line of large print (a title) reads as one line again and stays.
+std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord> words,
+                                         const BandReader& read);
+
 // The least ink of a band that stays unread for the verification: about
 // four characters. A lone sign that no word holds (a currency sign beside a
 // rule) or a rule's broken end is less.

@@ -169,13 +169,7 @@ const std::vector<KnownMiss> kLedgerCalcScanned = {};
 // What the earnings statement, the bills, the contract and the instalment
 // notice still leave readable, with why.
 const std::vector<KnownMiss> kWaterBillScanned = {
-    {"12038526948",
-     "the page read gives no word for the ΑΜΚΑ's line, glued to its label on the page, and no "
-     "second reading brings it back"},
-    {"7,13 €", "the amount's cell is read as a garbled word (\"FASE\"): no amount is read"},
-    {"552 36",
-     "the postcode label and the postcode's first figures, drawn against each other, are read "
-     "as one garbled word (\"K552\" for \"Τ.Κ.552\"): no postcode label is read before it"}};
+    {"7,13 €", "the amount's cell is read as a garbled word (\"FASE\"): no amount is read"}};
 const std::vector<KnownMiss> kInstalmentsScanned = {
     {"1.922,12 €",
      "the amount at a right tab stop with its \"€\" alone at a far tab stop: the scan's read of "
@@ -265,9 +259,13 @@ const std::vector<KnownMiss> kRFodtRelocationScanned = {
     {"dimitris.k@mail.achaia-online.gr",
      "the e-mail cut after its domain's hyphen is taken over the break and painted, but read with "
      "a letter too many (\"dimitris.kK@\"), so the list holds the misread value"}};
-const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Μιχαήλ Τζανακάκης", kCustomerBlockOnScan},
-                                                   {"Φαιστού 9", kCustomerBlockOnScan},
+const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Φαιστού 9", kCustomerBlockOnScan},
                                                    {"442461380", kCustomerBlockOnScan}};
+const std::vector<KnownMiss> kHeatingBillScanned = {
+    {"6972 418 065",
+     "the mobile's label, drawn against its first figures, is read as Latin letters that take "
+     "them in (\"Kuntoeo\" for \"Κινητό69\"), the rest as one word of eight figures: no phone "
+     "is read"}};
 
 // What the grants list and the payroll of wrapped headings still leave
 // readable, with why.
@@ -529,7 +527,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"v_rl_payslip.pdf", true},
                       Document{"v_rl_loan.pdf", true},
                       Document{"v_wp_invoice.pdf", true},
-                      Document{"v_wp_insurance.pdf", true}),
+                      Document{"v_wp_insurance.pdf", true},
+                      Document{"wp_heating_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -722,6 +721,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"v_rl_loan_scanned.pdf", true, {}, "v_rl_loan.pdf", true},
                  Document{"v_wp_invoice_scanned.pdf", true, {}, "v_wp_invoice.pdf", true},
                  Document{"v_wp_insurance_scanned.pdf", true, kVWpInsuranceScanned, "v_wp_insurance.pdf",
+                 true},
+                 Document{"wp_heating_bill_scanned.pdf", true, kHeatingBillScanned, "wp_heating_bill.pdf",
                  true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();

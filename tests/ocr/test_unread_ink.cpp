@@ -555,5 +555,95 @@ TEST(UnreadInkLeftUnread, OnlyInkShapedAsALineOfTextStaysUnread) {
   EXPECT_EQ(left[0].box, (Box{600, 190, 600 + 7 * 20 + 14, 212}));
 }
 
+// ---------------------------------------------------------------- two lines read as one
+
+// A page of ten lines of two words 20 pixels tall, and a line (block 1,
+// line 12) on which the engine boxed a name and the street under it as two
+// words 46 pixels tall at (300, 200) and (350, 200), with a symbol box
+// of that height for each code point when `symbols`.
+std::vector<OcrWord> page_with_merged_line(double tall = 46, bool symbols = true) {
+  std::vector<OcrWord> words;
+  for (int k = 0; k < 10; ++k) {
+    words.push_back(word("Όνομα", 40, 20 + 30 * k, 70, 20, {1, 1, 1 + k}));
+    words.push_back(word("Στοιχεία", 120, 20 + 30 * k, 90, 20, {1, 1, 1 + k}));
+  }
+  words.push_back(word("Πελάτης", 40, 300, 80, 20, {1, 1, 11}));
+  for (auto [text, left] : {std::pair<const char*, double>{"..", 300}, {"λαάκης", 350}}) {
+    OcrWord w = word(text, left, 200, 40, tall, {1, 1, 12});
+    if (symbols) {
+      for (int k = 0; k < 2; ++k) {
+        w.glyphs.push_back(Box{left + 20 * k, 200, left + 20 * k + 18, 200 + tall});
+      }
+    }
+    words.push_back(std::move(w));
+  }
+  return words;
+}
+
+TEST(MergedLines, TwoLinesReadAsOneAreReadAgainAsABlock) {
+  const Image image = page();
+  const std::vector<OcrWord> read = page_with_merged_line();
+  TableReader reader;
+  // In the crop's pixels: the crop begins 4 pixels before the tall words.
+  reader.rows = {row("Μιχαήλ", 4, 4, 60, 20, 91, 1), row("Φαιστού", 4, 28, 70, 20, 90, 2),
+                 row("9", 80, 28, 10, 20, 88, 2)};
+  const std::vector<OcrWord> out = unread_ink::reread_merged_lines(image, read, reader.reader());
+  ASSERT_EQ(reader.crops.size(), 1u);
+  EXPECT_EQ(reader.modes[0], PageSegMode::SingleBlock);
+  EXPECT_EQ(reader.crops[0].width(), 90 + 8);
+  EXPECT_EQ(reader.crops[0].height(), 46 + 8);
+  ASSERT_EQ(out.size(), read.size() - 2 + 3);
+  EXPECT_TRUE(std::none_of(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "λαάκης"; }));
+  // In the page's pixels, as lines of a block of their own, in place of the
+  // words they replace.
+  const std::vector<OcrWord> fresh(out.end() - 3, out.end());
+  EXPECT_EQ(fresh[0].text, "Μιχαήλ");
+  EXPECT_EQ(fresh[0].left, 300);
+  EXPECT_EQ(fresh[0].top, 200);
+  EXPECT_EQ(fresh[1].top, 224);
+  EXPECT_EQ(fresh[0].line_key, (LineKey{2, 1, 1}));
+  EXPECT_EQ(fresh[1].line_key, (LineKey{2, 1, 2}));
+  EXPECT_EQ(fresh[2].line_key, fresh[1].line_key);
+  EXPECT_TRUE(std::equal(read.begin(), read.end() - 2, out.begin()));
+}
+
+TEST(MergedLines, AReadingThatIsNoBetterOrALineOfLargePrintStays) {
+  struct Case {
+    const char* what;
+    std::vector<OcrWord> words;
+    std::vector<TsvRow> rows;
+    bool read;  // the crop is read at all
+  } cases[] = {
+      {"the block reads one line again", page_with_merged_line(),
+       {row("Μιχαήλ", 4, 4, 60, 20), row("Τζανακάκης", 70, 4, 20, 20)}, true},
+      {"the block reads words as tall", page_with_merged_line(),
+       {row("Μιχαήλ", 4, 4, 60, 40, 90, 1), row("Φαιστού", 4, 28, 70, 20, 90, 2)}, true},
+      {"far fewer letters than the page read", page_with_merged_line(),
+       {row("Μ", 4, 4, 20, 20, 90, 1), row("Φα", 4, 28, 20, 20, 90, 2)}, true},
+      {"unsure words only", page_with_merged_line(),
+       {row("Μιχαήλ", 4, 4, 60, 20, 12, 1), row("Φαιστού", 4, 28, 70, 20, 12, 2)}, true},
+      {"words of a usual height", page_with_merged_line(30), {}, false},
+      {"large print whose symbols stand on one line", page_with_merged_line(46, false), {}, false},
+  };
+  // Large print: its boxes tall, its symbols of one line's height.
+  for (OcrWord& w : cases[5].words) {
+    if (w.height < 40) continue;
+    for (int k = 0; k < 2; ++k) w.glyphs.push_back(Box{w.left + 20 * k, 205, w.left + 20 * k + 18, 230});
+  }
+  const Image image = page();
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableReader reader;
+    reader.rows = c.rows;
+    EXPECT_EQ(unread_ink::reread_merged_lines(image, c.words, reader.reader()), c.words);
+    EXPECT_EQ(reader.crops.size(), c.read ? 1u : 0u);
+  }
+  // Without boxes for its symbols a word's own box tells its height.
+  TableReader reader;
+  reader.rows = {row("Μιχαήλ", 4, 4, 60, 20, 91, 1), row("Φαιστού", 4, 28, 70, 20, 90, 2)};
+  const std::vector<OcrWord> bare = page_with_merged_line(46, false);
+  EXPECT_NE(unread_ink::reread_merged_lines(image, bare, reader.reader()), bare);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,36 @@ TEST(UnreadInkPage, GreyNameAndIbanAreReadOnTheSecondReading) {
   }
   // Nothing of the grey lines stays unread.
   EXPECT_TRUE(unread_ink::unread_bands(image, words).empty());
+}
+
+// Scanned bills and an invoice whose customer block stands beside the
+// seller's column, its lines set at another pitch: the page read runs two
+// of its lines into one tall garbled line ("1 K552 36" for the insurance
+// number over the postcode, ".. λα άκης" for a name over its street). The
+// page read gives each of them as a line of its own, its value whole.
+TEST(MergedLinesPage, TwoLinesReadAsOneAreEachReadWhole) {
+  struct Case {
+    const char* file;
+    std::vector<std::vector<std::string>> lines;  // words read on one line
+  } cases[] = {
+      {"wp_water_bill_scanned.pdf", {{"12038526948"}, {"552", "36"}}},
+      {"n_wp_invoice_scanned.pdf", {{"Μιχαήλ", "Τζανακάκης"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const OcrEvidence read =
+        ocr_words(first_page(fs::path(QUORVEL_SOURCE_DIR) / "tests/data/producers" / c.file));
+    std::map<LineKey, std::vector<std::string>> lines;
+    for (const OcrWord& w : read) lines[w.line_key].push_back(w.text);
+    for (const std::vector<std::string>& words : c.lines) {
+      const bool held = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+        return std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+          return std::find(line.second.begin(), line.second.end(), w) != line.second.end();
+        });
+      });
+      EXPECT_TRUE(held) << testing::PrintToString(words) << " not on one line";
+    }
+  }
 }
 
 }  // namespace

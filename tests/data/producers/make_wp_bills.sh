@@ -1,5 +1,5 @@
 #!/bin/sh
-# Rebuilds the earnings statement, the electricity, phone and water bills
+# Rebuilds the earnings statement, the electricity, phone, water and heating bills
 # from their HTML by weasyprint, and their scans as an office scanner makes
 # them: 200 DPI grey, turned 0.4 degree, Gaussian noise, 0.5 px blur, JPEG
 # quality 85, on A4.
@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-for name in wp_tax_statement wp_power_bill wp_phone_bill wp_water_bill; do
+for name in wp_tax_statement wp_power_bill wp_phone_bill wp_water_bill wp_heating_bill; do
   weasyprint "$name.html" "$name.pdf"
   pdftoppm -r 200 -gray "$name.pdf" "$tmp/$name"
   for page in "$tmp/$name"-*.pgm; do
