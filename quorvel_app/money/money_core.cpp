@@ -215,7 +215,13 @@ const Regex& CURRENCY() {
 }
 
 const Regex& NUMBER() {
-  static const Regex re(R"((?<![\w/.,+\-])\d+(?:[.,]\d+|[ \t\u00a0]\d{3})*(?![\w/.,]))");
+  // A comma or a full stop right after the figures is the punctuation of
+  // running text when words go on after it on the line ("€ 1.900,00, και"),
+  // or when it ends the line after two decimals ("€ 650,00."); a figure
+  // ending its line with a separator may go on into the next ("1.234,").
+  static const Regex re(
+      R"((?<![\w/.,+\-])\d+(?:[.,]\d+|[ \t\u00a0]\d{3})*)"
+      R"((?:(?![\w/.,])|(?=[.,][ \t\u00a0]+[^\d\s])|(?<=[.,]\d\d)(?=[.,][ \t\u00a0]*(?:\r?\n|$))))");
   return re;
 }
 
@@ -686,6 +692,25 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
           out.push_back(make("CURRENCY_MARKER", field.first + g.start(), field.first + g.end(),
                              "strong", "ocr_glued_euro"));
         }
+      }
+    }
+  }
+  // On a line OCR read, a "€" set before the figures that OCR read as an
+  // epsilon glued to them ("Ε1.900,00", "ε650,00") is the amount's marker:
+  // the figures carry cents, and no word's letters go before the epsilon.
+  if (read_by_ocr(page)) {
+    static const Regex glued_before(
+        UR"((?<![\w])([εΕ])([0-9]{1,3}(?:\.[0-9]{3})*,[0-9]{2}|[0-9]+,[0-9]{2})(?![\w/]|[.,][0-9]))");
+    for (const Span& field : fields) {
+      const std::u32string_view piece = span_text(page, field.first, field.second);
+      for (const Match& g : glued_before.finditer(piece)) {
+        const auto value = amount_value(g.group(2));
+        if (!value) continue;
+        const std::ptrdiff_t at_marker = field.first + g.start(1);
+        const std::ptrdiff_t at_figures = field.first + g.start(2);
+        out.push_back(make("CURRENCY_MARKER", at_marker, at_marker + 1, "strong", "ocr_glued_euro"));
+        out.push_back(make("AMOUNT_CANDIDATE", at_figures, field.first + g.end(2), "strong",
+                           value->to_string()));
       }
     }
   }

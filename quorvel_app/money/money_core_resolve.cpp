@@ -546,6 +546,22 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
             return e.kind == "CURRENCY_MARKER" && e.strength == "weak";
           })) {
         confidence = "REVIEW";
+        // On a line OCR read, a "€" read as a letter after figures with
+        // cents, on a line that a money label opens before them
+        // ("Υπόλοιπο προς πληρωμή 1.922,12 ε"), is two signs of one amount
+        // that agree.
+        const auto value = amount_value(span_text(page, candidate.start, candidate.end));
+        const bool shape_marker_only =
+            any_support([](const Evidence& e) {
+              return e.kind == "CURRENCY_MARKER" && e.semantic == "ocr_currency_shape";
+            }) &&
+            !any_support([](const Evidence& e) {
+              return e.kind == "CURRENCY_MARKER" && e.semantic != "ocr_currency_shape";
+            });
+        if (read_by_ocr(page) && candidate.strength == "strong" && shape_marker_only && line_label &&
+            line_label->end <= candidate.start && value && value->scale() == 2) {
+          confidence = "HIGH";
+        }
       }
       if (page.provenance == "ocr") {
         const bool partial = std::any_of(spans.begin(), spans.end(), [&](const Token* t) {

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -792,39 +793,66 @@ LineNumbers line_numbers(const TsvRow& r) { return {r.block_num, r.par_num, r.li
 // their own, and a row's date would stand apart from its amounts. A page
 // line joins when every word of it stands wholly outside the box across (its
 // centre left or right of it) and within half the table's median word
-// height of one and the same table row's mean centre; its words take that
+// height of one and the same table row's centre line; its words take that
 // row's numbers and go in among the row's words by their left edges, and
-// the line's own record goes. Lines that reach into the box, lie between
-// two rows or span two of them stay as they are.
+// the line's own record goes. A row's centre line is the straight line its
+// words' centres fit (a page scanned a little turned makes a row run down
+// or up across the page), its slope held to a few degrees, taken where the
+// page word stands. A word far flatter than the table's words (a rule read
+// as letters) has no say in where its line belongs and goes with it. Lines
+// that reach into the box, lie between two rows or span two of them stay as
+// they are.
 void join_lines_beside(std::vector<TsvRow>& page, std::vector<TsvRow>& table, const Box& box) {
   if (table.empty()) return;
   std::vector<int> heights;
-  std::map<int, std::pair<double, int>> rows;  // line number: centre sum, words
+  struct Fit {
+    double n = 0, x = 0, y = 0, xx = 0, xy = 0;
+  };
+  std::map<int, Fit> fits;  // line number: sums of the centres
   for (const TsvRow& w : table) {
     heights.push_back(w.height);
-    auto& [sum, count] = rows[w.line_num];
-    sum += w.top + w.height / 2.0;
-    ++count;
+    Fit& f = fits[w.line_num];
+    const double x = w.left + w.width / 2.0;
+    const double y = w.top + w.height / 2.0;
+    f.n += 1;
+    f.x += x;
+    f.y += y;
+    f.xx += x * x;
+    f.xy += x * y;
   }
   std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-  const double half_height = heights[heights.size() / 2] / 2.0;
+  const double median_height = heights[heights.size() / 2];
+  const double half_height = median_height / 2.0;
+  // A row's centre at `across`: its centres' least-squares line.
+  constexpr double kMaxSlope = 0.05;  // about three degrees
+  const auto centre_at = [&](const Fit& f, double across) {
+    const double mean_x = f.x / f.n;
+    const double mean_y = f.y / f.n;
+    const double spread = f.xx - f.n * mean_x * mean_x;
+    double slope = spread > 1e-6 ? (f.xy - f.n * mean_x * mean_y) / spread : 0.0;
+    slope = std::clamp(slope, -kMaxSlope, kMaxSlope);
+    return mean_y + slope * (across - mean_x);
+  };
+  const auto flat = [&](const TsvRow& w) { return 3 * w.height < median_height; };
   const auto row_of = [&](const TsvRow& w) -> std::optional<int> {
     const double centre = w.top + w.height / 2.0;
     const double across = w.left + w.width / 2.0;
     if (across >= box.x0 && across <= box.x1) return std::nullopt;
     if (centre < box.y0 || centre > box.y1) return std::nullopt;
-    for (const auto& [line, mean] : rows) {
-      if (std::abs(centre - mean.first / mean.second) <= half_height) return line;
+    for (const auto& [line, fit] : fits) {
+      if (std::abs(centre - centre_at(fit, across)) <= half_height) return line;
     }
     return std::nullopt;
   };
   std::map<LineNumbers, std::optional<int>> joins;  // page line: table row, if every word agrees
+  std::set<LineNumbers> disagreeing;
   for (const TsvRow& w : page) {
-    if (!is_word(w)) continue;
+    if (!is_word(w) || flat(w)) continue;
     const std::optional<int> row = row_of(w);
     const auto [it, added] = joins.emplace(line_numbers(w), row);
-    if (!added && it->second != row) it->second = std::nullopt;
+    if (!added && it->second != row) disagreeing.insert(it->first);
   }
+  for (const LineNumbers& line : disagreeing) joins[line] = std::nullopt;
   std::erase_if(joins, [](const auto& entry) { return !entry.second.has_value(); });
   if (joins.empty()) return;
   const int block = table.front().block_num;

@@ -170,10 +170,7 @@ const std::vector<KnownMiss> kLedgerCalcScanned = {};
 // notice still leave readable, with why.
 const std::vector<KnownMiss> kWaterBillScanned = {
     {"7,13 €", "the amount's cell is read as a garbled word (\"FASE\"): no amount is read"}};
-const std::vector<KnownMiss> kInstalmentsScanned = {
-    {"1.922,12 €",
-     "the amount at a right tab stop with its \"€\" alone at a far tab stop: the scan's read of "
-     "the line gives no amount rule the figures with a currency"}};
+const std::vector<KnownMiss> kInstalmentsScanned = {};
 
 // What the wider sheets and the report generator's two-column payslip
 // still leave readable, with why.
@@ -441,6 +438,12 @@ const std::vector<KnownMiss> kQWpInvoiceScanned = {
     {"Λεωφ. Κουντουριώτη 62", kQBandTextOnScan},
     {"741 31", kQBandTextOnScan}};
 
+// The certificate of employment's heading the road still lists as a name.
+const std::vector<KnownMiss> kXFodtCertificateHeadings = {
+    {"Πατρώνυμµο",
+     "the bold label of the ruled table read with a micro sign in it: the read is no heading of "
+     "the lexicon, and the name rules list it"}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -528,7 +531,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"v_rl_loan.pdf", true},
                       Document{"v_wp_invoice.pdf", true},
                       Document{"v_wp_insurance.pdf", true},
-                      Document{"wp_heating_bill.pdf", true}),
+                      Document{"wp_heating_bill.pdf", true},
+                      Document{"x_calc_statement.pdf", true},
+                      Document{"x_calc_payroll.pdf", true},
+                      Document{"x_fodt_certificate.pdf", true, {}, nullptr, false,
+                               kXFodtCertificateHeadings},
+                      Document{"x_fodt_lease.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -603,6 +611,33 @@ constexpr const char* kInsuredColumnUnheaded =
     "verification reads them and blocks";
 const std::vector<KnownMiss> kVWpInsuranceScanned = {{"04079836419", kInsuredColumnUnheaded},
                                                      {"08022512340", kInsuredColumnUnheaded}};
+
+// What the scanned payroll with ΑΦΜ, ΑΜΚΑ and IBAN columns and the shop lease of
+// particulars in running text still leave unlisted or readable, with why.
+constexpr const char* kFatherColumnUnread =
+    "a father's name in the genitive in its column of its own, its row's surname and given name "
+    "taken: not taken (not looked into yet)";
+constexpr const char* kNameCellsCutByMark =
+    "a mark read between the surname and the given name (\"Τζαννετάκης _ Μιχάλης.\"): none of "
+    "the row's names is taken";
+const std::vector<KnownMiss> kXCalcPayrollScanned = {
+    {"Ιωάννη", kFatherColumnUnread},
+    {"Σπυρίδωνος", kFatherColumnUnread},
+    {"Νικολάου", kFatherColumnUnread},
+    {"Χαραλάμπους", kFatherColumnUnread},
+    {"Τζαννετάκης", kNameCellsCutByMark},
+    {"Μιχάλης", kNameCellsCutByMark},
+    {"Εμμανουήλ", kNameCellsCutByMark},
+    {"Φωτοπούλου", "the surname read in Latin letters (\"wrtonovAo\"): no name rule takes it"},
+    {"GR6802676336813296902884518",
+     "the IBAN's country code read with a bracket before it (\"/0Β68...\"): no IBAN is read"},
+    {"1.105,23", "the net pay read as two garbled words (\"τς 1405 23\"): no amount is read"},
+    {"17.796,34",
+     "the total read with a letter glued before it (\"ή17.796,34\"): painted, but the list "
+     "holds no amount"}};
+const std::vector<KnownMiss> kXFodtLeaseScanned = {
+    {"ΑΒ 771204",
+     "the label \"ΑΔΤ\" read in Latin letters (\"AAT\"): the card's number has no label"}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -723,7 +758,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"v_wp_insurance_scanned.pdf", true, kVWpInsuranceScanned, "v_wp_insurance.pdf",
                  true},
                  Document{"wp_heating_bill_scanned.pdf", true, kHeatingBillScanned, "wp_heating_bill.pdf",
-                 true}),
+                 true},
+                 Document{"x_calc_statement_scanned.pdf", true, {}, "x_calc_statement.pdf", true},
+                 Document{"x_calc_payroll_scanned.pdf", true, kXCalcPayrollScanned, "x_calc_payroll.pdf",
+                 true},
+                 Document{"x_fodt_certificate_scanned.pdf", true, {}, "x_fodt_certificate.pdf", true},
+                 Document{"x_fodt_lease_scanned.pdf", true, kXFodtLeaseScanned, "x_fodt_lease.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -53,6 +53,72 @@ TEST(MoneyResolve, TextPagesTable) {
   }
 }
 
+// Running text puts a comma or a full stop right after an amount's figures
+// when the currency stands before them; a comma or a dot that goes on into
+// figures or letters still belongs to the number.
+TEST(MoneyResolve, SentencePunctuationAfterTheFiguresEndsTheAmount) {
+  struct Case {
+    const char* text;
+    std::vector<Found> found;
+  } cases[] = {
+      {"καταβάλλει εγγύηση € 1.900,00, και για την ασφάλεια", {{"€ 1.900,00", "HIGH"}}},
+      {"Το ενοίκιο ορίζεται σε € 650,00.", {{"€ 650,00", "HIGH"}}},
+      {"Ποσό: 1.250,00; ", {{"1.250,00", "HIGH"}}},
+      {"€ 1.900,00,5", {}},
+      {"€ 1.900,5a", {}},
+      {"ΑΦΜ 067184325, ΔΟΥ Βόλου", {}},
+      {"από 01.02.2026, έως", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(found(text_page(u(c.text))), c.found) << c.text;
+  }
+}
+
+// On a line OCR read, a "€" read as a lone "ε" after figures is a weak
+// marker: the amount is for review, unless a money label opens the line
+// before figures with cents, when the two agree.
+TEST(MoneyResolve, AnEpsilonAfterCentsOnALabelledOcrLine) {
+  struct Case {
+    const char* text;
+    std::vector<Found> found;
+  } cases[] = {
+      {"Υπόλοιπο προς πληρωμή 1.922,12 ε", {{"1.922,12 ε", "HIGH"}}},
+      {"Υπόλοιπο 1.922,12 ε", {{"1.922,12 ε", "HIGH"}}},
+      {"Υπόλοιπο 1.922 ε", {{"1.922 ε", "REVIEW"}}},
+      {"Κωδικός 12,50 ε", {{"12,50 ε", "REVIEW"}}},
+      {"1.922,12 ε", {{"1.922,12 ε", "REVIEW"}}},
+  };
+  for (const Case& c : cases) {
+    Page page = text_page(u(c.text));
+    page.provenance = "ocr";
+    EXPECT_EQ(found(page), c.found) << c.text;
+  }
+  // On a page's own text a lone "ε" is no marker.
+  EXPECT_EQ(found(text_page(u("Υπόλοιπο 1.922,12 ε"))), std::vector<Found>{});
+}
+
+// On a line OCR read, a "€" set before the figures and read as an epsilon
+// glued to them ("Ε1.900,00") is the amount's marker; a letter glued to
+// figures without cents, or a word's last letter, is none.
+TEST(MoneyResolve, AnEpsilonGluedBeforeTheFiguresOnAnOcrLine) {
+  struct Case {
+    const char* text;
+    std::vector<Found> found;
+  } cases[] = {
+      {"καταβάλλει εγγύηση Ε1.900,00, και για", {{"Ε1.900,00", "HIGH"}}},
+      {"Μίσθωμα ε650,00 πλέον", {{"ε650,00", "HIGH"}}},
+      {"έντυπο Ε1 2024", {}},
+      {"έντυπο Ε9.", {}},
+      {"ΑΕ1.900,00", {}},
+  };
+  for (const Case& c : cases) {
+    Page page = text_page(u(c.text));
+    page.provenance = "ocr";
+    EXPECT_EQ(found(page), c.found) << c.text;
+  }
+  EXPECT_EQ(found(text_page(u("εγγύηση Ε1.900,00, και"))), std::vector<Found>{});
+}
+
 TEST(MoneyResolve, EvidenceOfAResolution) {
   const Page page = text_page(u("Ποσό: 1.250,00 €"));
   const auto result = resolve(page);

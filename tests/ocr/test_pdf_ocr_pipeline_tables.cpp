@@ -401,6 +401,49 @@ TEST(MergeTableReads, PageLinesBesideATableRowJoinThatRow) {
   EXPECT_EQ(merge_table_reads(page, tables), expected);
 }
 
+TEST(MergeTableReads, APageLineOnBothSidesOfATurnedRowJoinsIt) {
+  // A table at x 300..900 whose row runs down 12 pixels from left to right
+  // (a page scanned a little turned), and the page read's line of the cells
+  // left and right of its box: the row number and the surname more than
+  // half a word's height above the row's mean centre, the net pay as far
+  // below it, and under the last cell a rule read as a flat word. A second page line stands between the
+  // rows and stays.
+  const auto tall = [](TsvRow w, int height) {
+    w.height = height;
+    return w;
+  };
+  const std::vector<TsvRow> page = {
+      row(1, 0, 0, 0, 0, 0),
+      row(4, 1, 1, 1, 20, 300),
+      row(5, 1, 1, 1, 20, 297, "10"),
+      row(5, 1, 1, 1, 100, 299, "Ρούσσου"),
+      tall(row(5, 1, 1, 1, 900, 335, "τος"), 1),
+      row(5, 1, 1, 1, 950, 320, "1.067,48"),
+      row(4, 1, 1, 2, 20, 345),
+      row(5, 1, 1, 2, 20, 345, "Σύνολο"),
+  };
+  // Table words in crop pixels: the box's corner is (300, 200).
+  const std::vector<TableRead> tables = {
+      {Box{300, 200, 900, 500},
+       {row(5, 1, 1, 1, 0, 104, "Ιφιγένεια"), row(5, 1, 1, 1, 200, 107, "352133271"),
+        row(5, 1, 1, 1, 400, 110, "1.397,42"), row(5, 1, 1, 1, 560, 113, "329,94"),
+        row(5, 2, 1, 1, 0, 180, "Αλεξίου")}},
+  };
+  const std::vector<TsvRow> merged = merge_table_reads(page, tables);
+  std::vector<std::string> first_row;
+  for (const TsvRow& w : merged) {
+    if (w.level == 5 && w.block_num == 2 && w.line_num == 1) first_row.push_back(w.text);
+  }
+  EXPECT_EQ(first_row, (std::vector<std::string>{"10", "Ρούσσου", "Ιφιγένεια", "352133271",
+                                                 "1.397,42", "329,94", "τος", "1.067,48"}));
+  // The line between the rows keeps its numbers.
+  EXPECT_NE(std::find_if(merged.begin(), merged.end(),
+                         [](const TsvRow& w) {
+                           return w.text == "Σύνολο" && w.block_num == 1 && w.line_num == 2;
+                         }),
+            merged.end());
+}
+
 // A word row of confidence `conf`.
 TsvRow word(int block, int line, int left, int top, std::string text, int conf = 90) {
   TsvRow w = row(5, block, 1, line, left, top, std::move(text));

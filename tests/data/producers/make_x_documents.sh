@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Remakes the x_ documents of this folder by their own programs: a savings
+# statement of merged heading cells with a running balance and a landscape
+# payroll with ΑΦΜ, ΑΜΚΑ and IBAN columns and a totals row from their flat
+# spreadsheets by LibreOffice Calc, a certificate of employment of a ruled
+# two-column table and a shop lease of particulars in running text from
+# their flat text documents by LibreOffice Writer; then scans each as an
+# office scanner does (200 DPI grey, turned 0.4 degree, noise, blur, JPEG
+# quality 85, put on A4). Needs the Debian packages libreoffice-calc-nogui,
+# libreoffice-writer-nogui, poppler-utils, imagemagick and img2pdf.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cd "$here"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+for name in x_calc_statement x_calc_payroll; do
+  /usr/bin/python3 "make_$name.py"
+  soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
+done
+for name in x_fodt_certificate x_fodt_lease; do
+  /usr/bin/python3 "make_$name.py"
+  soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
+done
+for name in x_calc_statement x_calc_payroll x_fodt_certificate x_fodt_lease; do
+  pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
+  pages=()
+  for pgm in "$work/$name"-*.pgm; do
+    convert "$pgm" -rotate 0.4 -attenuate 0.25 +noise Gaussian -blur 0x0.5 -quality 85 "${pgm%.pgm}.jpg"
+    pages+=("${pgm%.pgm}.jpg")
+  done
+  img2pdf --pagesize A4 "${pages[@]}" -o "${name}_scanned.pdf"
+  cp "$name.truth.json" "${name}_scanned.truth.json"
+done
