@@ -323,8 +323,9 @@ std::vector<std::u32string> greek_name_readings(std::u32string_view word) {
   }
   std::vector<std::u32string> readings = greek_look_alike_readings(word);
   for (std::u32string& r : greek_readings_with_n_as_pi(word)) readings.push_back(std::move(r));
-  // Then each A also as Δ, the readings not given yet, while they stay
-  // within the bound.
+  // Then each A also as Δ ("AEQNIAAZ" for "ΛΕΩΝΙΔΑΣ"): the readings not
+  // given yet, as many as keep the whole within the bound, and none when
+  // that reading alone has more.
   if (readings.empty() || word.find(U'A') == std::u32string_view::npos) return readings;
   for (std::u32string& r : look_alike_readings(word, false, true)) {
     if (readings.size() >= MAX_LOOK_ALIKE_READINGS) break;
