@@ -543,14 +543,9 @@ INSTANTIATE_TEST_SUITE_P(
 // What the scanned choir list still leaves readable, with why.
 const std::vector<KnownMiss> kTCalcChoirScanned = {{"ΓΑΛΑΝΟΥ", kSurnameListedAsRead}};
 
-// What the scanned transfer ledger of our own still leaves readable: every
-// date and amount is painted, and every name but the holder's.
-constexpr const char* kNameOverCellEdge =
-    "the holder's name runs on past its value cell, whose right rule runs between two letters "
-    "of the surname: the word is cut there as the text of two cells, and only the given name "
-    "is taken";
-const std::vector<KnownMiss> kCalcTransfersScanned = {
-    {"ΕΙΡΗΝΗ ΜΑΝΩΛΑΚΗ", kNameOverCellEdge}};
+// The scanned transfer ledger of our own: every date, amount and name is
+// painted, the holder's too, whose surname a cell's rule cuts in two.
+const std::vector<KnownMiss> kCalcTransfersScanned = {};
 const std::vector<KnownMiss> kCalcRentLedgerScanned = {};
 // What the scanned statements of our own still leave readable, with why.
 const std::vector<KnownMiss> kOtherStatementCalcScanned = {
