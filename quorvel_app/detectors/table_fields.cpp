@@ -395,10 +395,23 @@ std::optional<Header> header_band(std::span<const FieldToken> tokens,
         }
         above.push_back(only);
       }
-      const bool apart = std::none_of(above.begin(), above.end(), [](auto k) { return k < 0; }) &&
-                         std::adjacent_find(above.begin(), above.end(), std::not_equal_to<>()) !=
-                             above.end();
-      if (!apart) {
+      const bool changes =
+          std::adjacent_find(above.begin(), above.end(), std::not_equal_to<>()) != above.end();
+      const bool apart =
+          changes && std::none_of(above.begin(), above.end(), [](auto k) { return k < 0; });
+      // A heading of one line a word space from the lower line of a wrapped
+      // heading beside it ("Ημέρες" before "αποδοχές" under "Μικτές"): the
+      // words under no heading open in a capital, those under one go on in
+      // small letters.
+      bool beside = changes && std::none_of(above.begin(), above.end(), [](auto k) { return k < -1; });
+      for (std::size_t k = 0; beside && k < group.size(); ++k) {
+        if (k > 0 && above[k] == above[k - 1]) continue;
+        const std::u32string word = heading_word(tokens[group[k]].text);
+        const bool capital = starts_upper(word);
+        const bool small = !word.empty() && text::is_alpha(word.front()) && !capital;
+        beside = above[k] < 0 ? capital : small;
+      }
+      if (!apart && !beside) {
         cut.push_back(std::move(group));
         continue;
       }

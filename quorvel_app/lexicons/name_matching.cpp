@@ -100,7 +100,7 @@ constexpr LookAlikeSpelling kLookAlikeSpellings[] = {
     {U"A", U'Α'},  {U"A", U'Λ'},  {U"B", U'Β'},  {U"E", U'Ε'}, {U"H", U'Η'}, {U"I", U'Ι'},
     {U"K", U'Κ'},  {U"M", U'Μ'},  {U"N", U'Ν'},  {U"O", U'Ο'}, {U"P", U'Ρ'}, {U"P", U'Γ'},
     {U"T", U'Τ'},  {U"T", U'Γ'},  {U"X", U'Χ'},  {U"X", U'Σ'}, {U"Y", U'Υ'}, {U"Z", U'Ζ'},
-    {U"Z", U'Σ'},  {U"a", U'α'},  {U"e", U'ε'},  {U"i", U'ι'}, {U"k", U'κ'}, {U"o", U'ο'},
+    {U"Z", U'Σ'},  {U"Q", U'Ω'},  {U"a", U'α'},  {U"e", U'ε'},  {U"i", U'ι'}, {U"k", U'κ'}, {U"o", U'ο'},
     {U"p", U'ρ'},  {U"t", U'τ'},  {U"u", U'υ'},  {U"v", U'ν'}, {U"x", U'χ'}, {U"y", U'γ'},
     {U"y", U'υ'},  {U"w", U'ω'},
 };
@@ -110,9 +110,15 @@ constexpr LookAlikeSpelling kLookAlikeSpellings[] = {
 // tried only apart.
 constexpr LookAlikeSpelling kNasPi = {U"N", U'Π'};
 
+// The spelling of Δ as A, as OCR reads the capital Δ of a name's cell; the
+// A of these faces is far more often Α or Λ, so this spelling too is tried
+// only apart.
+constexpr LookAlikeSpelling kAasDelta = {U"A", U'Δ'};
+
 bool ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 
-std::vector<std::u32string> look_alike_readings(std::u32string_view word, bool n_as_pi) {
+std::vector<std::u32string> look_alike_readings(std::u32string_view word, bool n_as_pi,
+                                                bool a_as_delta = false) {
   if (std::none_of(word.begin(), word.end(), ascii_letter)) return {};
   // partial[k]: the readings of word[0, k), each once, in the order found.
   std::vector<std::vector<std::u32string>> partial(word.size() + 1);
@@ -134,6 +140,9 @@ std::vector<std::u32string> look_alike_readings(std::u32string_view word, bool n
         if (word.substr(k, s.latin.size()) == s.latin) extend(s.latin.size(), s.greek);
       }
       if (n_as_pi && word.substr(k, kNasPi.latin.size()) == kNasPi.latin) extend(1, kNasPi.greek);
+      if (a_as_delta && word.substr(k, kAasDelta.latin.size()) == kAasDelta.latin) {
+        extend(1, kAasDelta.greek);
+      }
     }
     partial[k].clear();
     for (std::size_t j = k + 1; j < partial.size(); ++j) {
@@ -314,6 +323,16 @@ std::vector<std::u32string> greek_name_readings(std::u32string_view word) {
   }
   std::vector<std::u32string> readings = greek_look_alike_readings(word);
   for (std::u32string& r : greek_readings_with_n_as_pi(word)) readings.push_back(std::move(r));
+  // Then each A also as Δ ("AEQNIAAZ" for "ΛΕΩΝΙΔΑΣ"): the readings not
+  // given yet, as many as keep the whole within the bound, and none when
+  // that reading alone has more.
+  if (readings.empty() || word.find(U'A') == std::u32string_view::npos) return readings;
+  for (std::u32string& r : look_alike_readings(word, false, true)) {
+    if (readings.size() >= MAX_LOOK_ALIKE_READINGS) break;
+    if (std::find(readings.begin(), readings.end(), r) == readings.end()) {
+      readings.push_back(std::move(r));
+    }
+  }
   return readings;
 }
 

@@ -98,8 +98,8 @@ inline constexpr std::size_t MAX_LOOK_ALIKE_READINGS = 256;
 
 // The Greek words that a word read by OCR with Latin letters may stand for,
 // as OCR reads Greek on our scans: each capital with a Latin look-alike as
-// that letter (K for Κ, P for Ρ), Λ as A, Γ as T or P, Σ as X or Z, Π as
-// the two strokes II, TI or IT, and the small letters a e i k o p t u v x y w
+// that letter (K for Κ, P for Ρ), Λ as A, Γ as T or P, Σ as X or Z, Ω as Q,
+// Π as the two strokes II, TI or IT, and the small letters a e i k o p t u v x y w
 // for α ε ι κ ο ρ τ υ ν χ γ/υ ω. Greek letters and every character that is
 // no letter stay as they are. Nothing when the word holds no Latin letter, a
 // letter outside the table, or more than MAX_LOOK_ALIKE_READINGS readings;
@@ -122,7 +122,7 @@ std::vector<std::u32string> greek_readings_with_n_as_pi(std::u32string_view word
 // a name is written (the cell of a name column), each Latin letter read as
 // OCR gives the Greek letters of printed names:
 // - a word without a small Latin letter as greek_look_alike_readings reads
-//   it, then as greek_readings_with_n_as_pi does;
+//   it, then as greek_readings_with_n_as_pi does, then each A also as Δ;
 // - a word with small Latin letters: its first letter as a capital
 //   look-alike (A Α, Λ or Δ, N Ν or Π, Z Ζ or Σ, T Τ or Γ, P Ρ or Γ, X Χ or
 //   Σ, B E H I K M O Y as their Greek capitals); a capital after it as the

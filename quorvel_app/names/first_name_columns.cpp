@@ -239,7 +239,8 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
     for (std::size_t k = 1; k < tops.size(); ++k) steps.push_back(tops[k] - tops[k - 1]);
     const double pitch = std::max(median(steps), h);
     const double top = tops.front() - 2 * pitch;
-    const double bottom = tops.back() + 2 * pitch;
+    // Each row taken below carries the column's reach two pitches under it.
+    double bottom = tops.back() + 2 * pitch;
     for (std::size_t r = 0; r < runs.size(); ++r) {
       const auto [begin, end] = runs[r];
       if (column_runs.count(r)) continue;
@@ -253,6 +254,7 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
         }
         take(k, surname_first ? p->surname.text : p->given.text);
         take(k + 1, surname_first ? p->given.text : p->surname.text);
+        bottom = std::max(bottom, w.top + 2 * pitch);
         break;
       }
     }

@@ -46,9 +46,9 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 // that are surname candidates by the name rules, on a page with more
 // Greek words than Latin ones, those counted of the pairs whose surname is
 // in the column's case (capitals or not, as most of its surnames are).
-// Every such pair is taken. On a
-// line of the column's rows (from two row pitches above its first row to
-// two below its last) whose word at the column's left edge begins no pair,
+// Every such pair is taken. On a line of the column's rows (from two row
+// pitches above its first row to two below its last, or below the last row
+// so taken, top down) whose word at the column's left edge begins no pair,
 // that word and the next are taken when, read in Greek
 // (greek_name_readings for a word with Latin letters, the surname listed
 // under greek_surname_reading, the given name under the reading that is a

@@ -1396,6 +1396,37 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     if (!seen[c.word]) add(c.word, c.text, c.word, c.word);
   }
 
+  // A given name before a surname that a cell's rule cuts in two, read as a
+  // short word and the rest with no space between ("ΕΙΡΗΝΗ ΜΑΝ ΩΛΑΚΗ"): the
+  // parts joined are the surname when they end as only surnames end; listed
+  // as one word over both parts.
+  for (std::size_t x = 0; x + 2 < n; ++x) {
+    if (seen[x + 1] || seen[x + 2]) continue;
+    const OcrWord& head = *words[x + 1];
+    const OcrWord& tail = *words[x + 2];
+    if (words[x]->line_key != head.line_key || head.line_key != tail.line_key) continue;
+    const std::u32string given = clean_word(raw[x]);
+    const std::u32string left = clean_word(raw[x + 1]);
+    const std::u32string right = clean_word(raw[x + 2]);
+    const auto greek_capitals = [](const std::u32string& w) {
+      return !w.empty() && text::is_upper(w) && has_greek_char(w) &&
+             std::all_of(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); });
+    };
+    if (!greek_capitals(given) || !greek_capitals(left) || !greek_capitals(right)) continue;
+    if (left.size() > 3 || right.size() < 2) continue;
+    const double h = std::max(head.height, tail.height);
+    if (tail.left - (head.left + head.width) > 0.25 * h) continue;
+    const std::u32string surname = left + right;
+    if (!ends_like_a_surname(normalize_word(surname)) ||
+        !matches_first_name_target(given, targets)) {
+      continue;
+    }
+    add(x, given, x, x);
+    add(x + 1, surname, x + 1, x + 2);
+    seen[x + 2] = true;
+    results.back().box = widened(results.back().box, tail, DEFAULT_PAD);
+  }
+
   // A surname and a given name that OCR read as one word, where a name is
   // awaited or the surname has its distinctive ending (a place's genitive,
   // "ΚΑΛΑΜΑΡΙΑΣ", cuts as well as a name does): listed as the two, boxed by

@@ -212,6 +212,50 @@ TEST(TableHeaders, LowerLinesOfTwoHeadingsAreCutBetweenThem) {
   }
 }
 
+// A heading of one line set a word space before the lower line of a wrapped
+// heading beside it ("Ημέρες" before "αποδοχές" under "Μικτές") is a column
+// of its own: the run is cut where its words pass from under no heading of
+// the line above to under one, when the words under it go on in small
+// letters. A run whose words under no heading open in small letters stays
+// whole.
+TEST(TableHeaders, AOneLineHeadingBesideAWrappedOneIsCutOff) {
+  const std::vector<Word> top = cat({words("Ονοματεπώνυμο", 100), words("Μικτές", 262)});
+  struct Case {
+    const char* what;
+    std::vector<Word> lower;
+    std::vector<std::string> texts;  // each heading's words, top to bottom
+  };
+  const std::vector<Case> cases = {
+      {"a capitalised heading under nothing beside the wrapped line",
+       cat({words("ΑΦΜ", 190), words("Ημέρες αποδοχές", 220)}),  // 220-256, 260-308
+       {"Ονοματεπώνυμο", "ΑΦΜ", "Ημέρες", "Μικτές αποδοχές"}},
+      {"the words under nothing in small letters",
+       cat({words("ΑΦΜ", 190), words("ημέρες αποδοχές", 220)}),
+       {"Ονοματεπώνυμο", "ΑΦΜ", "Μικτές ημέρες αποδοχές"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<FieldToken> tokens = page_of({{100, top}, {112, c.lower}});
+    Rows lines(2);
+    for (std::size_t i = 0; i < tokens.size(); ++i) lines[i < top.size() ? 0 : 1].push_back(i);
+    const std::optional<Header> header = table_fields::header_band(tokens, lines);
+    ASSERT_TRUE(header);
+    std::vector<std::string> texts;
+    for (const Column& column : header->columns) {
+      std::string text;
+      for (const FieldToken& t : tokens) {
+        const RowBox& b = *t.box;
+        if (b[0] >= column.box[0] && b[2] <= column.box[2] && b[1] >= column.box[1] &&
+            b[3] <= column.box[3])
+          text += (text.empty() ? "" : " ") + text::to_utf8(t.text);
+      }
+      texts.push_back(text);
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(header->columns.front().kind, "NAME");
+  }
+}
+
 TEST(TableHeaders, GroupsAndHeadingRules) {
   const auto name = words("Ονοματεπώνυμο", 100);  // 100 to 178
   struct Case {

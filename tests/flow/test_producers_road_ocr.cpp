@@ -305,13 +305,11 @@ const std::vector<KnownMiss> kPEPayrollScanned = {
 
 // What the eight documents of other banks, firms and layouts (the q_ files)
 // still leave unlisted or readable, with why.
-constexpr const char* kQLongNameOnGreyRow =
-    "the longest full name of the list (\"Θρασύβουλος Παπαθανασίου\"), given name first in "
-    "mixed case, is taken by no name rule, and the table reads no name column under its header "
-    "of wrapped headings (not looked into further)";
 constexpr const char* kQPayrollScan =
     "on the scan of the payroll's 9 pt condensed serif cells, shaded in turn, with no cell "
-    "rules: the table is not read as one, and a full name is taken by no rule alone";
+    "rules: the table is not read as one (its header read letter by letter), and the given "
+    "name is read with a figure or two letters for one (\"Ev6oxia\", \"HaAtac\"), so no "
+    "reading of it is a given name and the names' column takes neither row";
 constexpr const char* kQBeneficiariesScan =
     "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
     "thirds of its size) the table is read whole and its columns beside the identifiers its "
@@ -333,11 +331,8 @@ constexpr const char* kQBandTextOnScan =
     "the seller's street and postcode in white on the dark band of the page head: the page "
     "read gives two garbled words for the whole band (\"va\", \"oT\"), and no second read "
     "takes the band's light letters on their dark ground";
-const std::vector<KnownMiss> kQCalcPayroll = {
-    {"Θρασύβουλος Παπαθανασίου", kQLongNameOnGreyRow}};
 const std::vector<KnownMiss> kQCalcPayrollScanned = {
     {"Ευδοκία Σταυροπούλου", kQPayrollScan},
-    {"Θρασύβουλος Παπαθανασίου", kQPayrollScan},
     {"Ηλίας Κουκουλάκης", kQPayrollScan}};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
     {"Αλεξάνδρα", kQBeneficiariesScan},
@@ -508,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"q_rl_statement.pdf", true},
                       Document{"rl_statement_shaded.pdf", true},
                       Document{"q_rl_payslip.pdf", true},
-                      Document{"q_calc_payroll.pdf", true, kQCalcPayroll},
+                      Document{"q_calc_payroll.pdf", true},
                       Document{"r_calc_payroll.pdf", true},
                       Document{"r_calc_payroll_plain.pdf", true},
                       Document{"q_calc_beneficiaries.pdf", true},
@@ -536,20 +531,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"x_calc_payroll.pdf", true},
                       Document{"x_fodt_certificate.pdf", true, {}, nullptr, false,
                                kXFodtCertificateHeadings},
-                      Document{"x_fodt_lease.pdf", true}),
+                      Document{"x_fodt_lease.pdf", true},
+                      Document{"t_calc_choir.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
     });
 
-// What the scanned transfer ledger of our own still leaves readable: every
-// date and amount is painted, and every name but the holder's.
-constexpr const char* kNameOverCellEdge =
-    "the holder's name runs on past its value cell, whose right rule runs between two letters "
-    "of the surname: the word is cut there as the text of two cells, and only the given name "
-    "is taken";
-const std::vector<KnownMiss> kCalcTransfersScanned = {
-    {"ΕΙΡΗΝΗ ΜΑΝΩΛΑΚΗ", kNameOverCellEdge}};
+// What the scanned choir list still leaves readable, with why.
+const std::vector<KnownMiss> kTCalcChoirScanned = {{"ΓΑΛΑΝΟΥ", kSurnameListedAsRead}};
+
+// The scanned transfer ledger of our own: every date, amount and name is
+// painted, the holder's too, whose surname a cell's rule cuts in two.
+const std::vector<KnownMiss> kCalcTransfersScanned = {};
 const std::vector<KnownMiss> kCalcRentLedgerScanned = {};
 // What the scanned statements of our own still leave readable, with why.
 const std::vector<KnownMiss> kOtherStatementCalcScanned = {
@@ -581,12 +575,7 @@ const std::vector<KnownMiss> kPCRosterScanned = {
     {"441493030", kRosterLastRowGarbled}};
 
 // What the scanned member and tenant lists still leave readable, with why.
-constexpr const char* kGivenNameUnread =
-    "the given name's cell is read with an Ω as Q (\"AEQNIAAZ\" for \"ΛΕΩΝΙΔΑΣ\"): no reading "
-    "of it is a given name, so neither it nor the surname beside it is taken";
-const std::vector<KnownMiss> kRCalcMembersScanned = {{"ΚΑΛΑΜΑΡΑ", kSurnameListedAsRead},
-                                                     {"ΛΕΩΝΙΔΑΣ", kGivenNameUnread},
-                                                     {"ΣΙΑΜΠΑΝΗΣ", kGivenNameUnread}};
+const std::vector<KnownMiss> kRCalcMembersScanned = {{"ΚΑΛΑΜΑΡΑ", kSurnameListedAsRead}};
 constexpr const char* kMailAfterBar =
     "the e-mail's first letter, against the cell's rule, is read as a bar (\"|.apostoloy@...\"): "
     "the cell is painted, but no finding lists the address";
@@ -741,7 +730,6 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
                  true},
         Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
-                 true},
                  Document{"s_rl_statement_tilted_scanned.pdf", true, kSRlStatementTiltedScanned,
                  "s_rl_statement_tilted.pdf", true},
                  Document{"t_calc_payees_scanned.pdf", true, kTCalcPayeesScanned, "t_calc_payees.pdf",
@@ -764,7 +752,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"x_calc_payroll_scanned.pdf", true, kXCalcPayrollScanned, "x_calc_payroll.pdf",
                  true},
                  Document{"x_fodt_certificate_scanned.pdf", true, {}, "x_fodt_certificate.pdf", true},
-                 Document{"x_fodt_lease_scanned.pdf", true, kXFodtLeaseScanned, "x_fodt_lease.pdf", true}),
+                 Document{"x_fodt_lease_scanned.pdf", true, kXFodtLeaseScanned, "x_fodt_lease.pdf", true},
+                 Document{"t_calc_choir_scanned.pdf", true, kTCalcChoirScanned, "t_calc_choir.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -418,7 +418,7 @@ TEST_F(ShippedLexicons, CommonSpellingsAreKnown) {
       {"Δημητρίου", true},   {"Παναγιώτη", true},   {"Βασιλικής", true},     {"Αθανασίου", true},
       {"Περικλέους", true},  {"Χαραλάμπους", true}, {"Παπαδόπουλος", false}, {"Αθηνών", false},
       {"Νεκταρίας", true},   {"Χρύσα", true},       {"Λαμπρίνας", true},     {"ΣΟΎΛΑ", true},
-      {"ΧΑΡΑΛΑΜΠΟΥΣ", true}, {"Καλαμπούς", false},
+      {"ΧΑΡΑΛΑΜΠΟΥΣ", true}, {"Καλαμπούς", false},   {"Θρασύβουλος", true},   {"Θρασύβουλου", true},
   };
   for (const Case& c : cases) EXPECT_EQ(known_given(std::string_view(c.value)), c.greek) << c.value;
   for (const char* latin :

@@ -254,6 +254,9 @@ TEST(GreekNameReadings, ReadsNamesInCapitalsAndInSmallLetters) {
   } cases[] = {
       {"BAZIAIKH", "ΒΑΖΙΑΙΚΗ", "ΒΑΣΙΛΙΚΗ"},     // capitals: Σ as Z, Λ as A
       {"MNEKIAPH", "ΜΝΕΚΙΑΡΗ", "ΜΠΕΚΙΑΡΗ"},     // and N as Π, after the others
+      {"AEQNIAAZ", "ΑΕΩΝΙΑΑΖ", "ΛΕΩΝΙΔΑΣ"},     // Ω as Q, and Δ as A, after the others
+      {"AHMHTPHZ", "ΑΗΜΗΤΡΗΖ", "ΔΗΜΗΤΡΗΣ"},
+      {"KAAAMAPA", "ΚΑΑΑΜΑΡΑ", "ΚΑΛΑΜΑΡΑ"},     // five A: Λ still among the readings
       {"Mnovpavtac", "Μπουραντας", ""},          // n as π inside, v as υ after o, final c
       {"ZepBdc", "Ζερβός", ""},                  // an inner capital as its small letter, d as ό
       {"Toakipn", "Τοακιρη", "Τσακιρη"},         // a final n as η, o also σ

@@ -153,6 +153,30 @@ TEST_F(FirstNameColumns, SmallLettersInOneCellAndTheGivenNameFirst) {
   }
 }
 
+// The rows a column takes in Latin letters carry its reach down: a row two
+// pitches under the last of them is still the column's, though three under
+// its last row read in Greek ("AEQNIAAZ", Ω as Q and Δ as A, beside its
+// surname).
+TEST_F(FirstNameColumns, RowsTakenInLatinLettersCarryTheColumnDown) {
+  const auto given_first = [](int r, const char* given, const char* surname) {
+    return row(r, {{given, 100}, {surname, 300}, {"MA-0417", 500}, {"522960690", 650}});
+  };
+  const std::vector<OcrWord> members = page({
+      given_first(1, "ΙΕΛΠΙΔΑ", "ΛΑΜΠΡΟΠΟΥΛΟΥ"),
+      given_first(2, "ΙΠΑΝΤΕΛΗΣ", "ΣΑΛΤΑΣ"),
+      given_first(3, "ΙΑΘΗΝΑ", "ΜΠΑΛΑΣΚΑ"),
+      given_first(4, "ΙΠΟΛΥΞΕΝΗ", "MANTA"),
+      given_first(6, "|AEQNIAAZ", "ΣΙΑΜΠΑΝΗΣ"),
+      given_first(10, "ΕΛΕΝΗ", "EAENH"),  // four pitches under: no row of the column
+  });
+  const Taken listed = taken(members);
+  for (const std::pair<std::string, std::string>& w :
+       Taken{{"MANTA", "ΜΑΝΤΑ"}, {"|AEQNIAAZ", "ΛΕΩΝΙΔΑΣ"}, {"ΣΙΑΜΠΑΝΗΣ", "ΣΙΑΜΠΑΝΗΣ"}}) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), w), listed.end()) << w.second;
+  }
+  for (const auto& [read, text] : listed) EXPECT_NE(read, "EAENH");
+}
+
 // Latin words outside a name column stay unread as names.
 TEST_F(FirstNameColumns, NoColumnNoName) {
   struct Case {

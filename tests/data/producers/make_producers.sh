@@ -126,6 +126,8 @@ done
 for name in t_calc_payees t_calc_iban_amounts; do
   soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
 done
+/usr/bin/python3 make_t_calc_choir.py
+soffice --headless --convert-to pdf --outdir "$here" t_calc_choir.fods >/dev/null
 for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff rl_payslip wp_certificate wp_earnings \
   calc_cells rl_cells statement_calc rl_statement rl_statement_signed rl_postal rl_remit calc_low_rows \
   ledger_calc calc_wide_payroll calc_beneficiaries calc_transfers rl_payslip_twocol rl_statement_dotted rl_card_leaders \
@@ -135,7 +137,7 @@ for name in afm_list_calc payroll_calc iban_list_rl surname_list_wp calc_staff r
   r_calc_overtime \
   r_calc_refunds r_fodt_allowance \
   r_fodt_relocation r_calc_members r_calc_tenants t_calc_payees t_calc_iban_amounts \
-  s_fodt_moving_letter r_fodt_heating r_calc_compensations; do
+  s_fodt_moving_letter r_fodt_heating r_calc_compensations t_calc_choir; do
   pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
   pages=()
   for pgm in "$work/$name"-*.pgm; do
