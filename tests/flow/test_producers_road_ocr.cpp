@@ -730,6 +730,7 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
                  true},
         Document{"r_calc_tenants_scanned.pdf", true, kRCalcTenantsScanned, "r_calc_tenants.pdf",
+                 true},
                  Document{"s_rl_statement_tilted_scanned.pdf", true, kSRlStatementTiltedScanned,
                  "s_rl_statement_tilted.pdf", true},
                  Document{"t_calc_payees_scanned.pdf", true, kTCalcPayeesScanned, "t_calc_payees.pdf",
