@@ -1617,12 +1617,19 @@ class PersonColumns {
       const std::u32string_view t = text::strip(tokens_[*first].text, kEdgeMarks);
       Indices cell{*first};
       std::u32string text(t);
-      if (figures(t, 3) && first + 1 != row.end() &&
-          box(*(first + 1))[0] - box(*first)[2] < header_.h &&
-          figures(tokens_[*(first + 1)].text, 2)) {
+      // Three and two figures, or five; on a row its identifiers prove, a
+      // group read with one figure too many ("3685 00." for "385 00") is the
+      // cell's postcode still, as a reader sees it there.
+      const std::u32string_view next =
+          first + 1 != row.end()
+              ? text::strip(text::strip(tokens_[*(first + 1)].text, kEdgeMarks), U".,")
+              : std::u32string_view{};
+      if ((figures(t, 3) || figures(t, 4)) && first + 1 != row.end() &&
+          box(*(first + 1))[0] - box(*first)[2] < header_.h && figures(next, 2)) {
         cell.push_back(*(first + 1));
-        text += U' ' + tokens_[*(first + 1)].text;
-      } else if (!figures(t, 5)) {
+        text += U' ';
+        text += next;
+      } else if (!figures(t, 5) && !figures(t, 6)) {
         return RowStep::kPassed;
       }
       out.push_back(cell_finding(FindingType::POSTAL_CODE, "POSTAL_CODE", text, cell));

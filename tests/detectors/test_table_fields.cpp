@@ -1027,7 +1027,7 @@ TEST(TableResolve, NameColumnOnAScanIsReadBesideItsIdentifiers) {
 // read with its I as a one ("1ΒΑΝ."). A single word is a name only in one
 // of two name columns side by side (a breathing or a stray small letter
 // read before it left out); a street cell needs its number (likewise), a postcode cell five figures (in one
-// group or three and two); an underline read before an IBAN is no part of
+// group or three and two, or read with one figure too many); an underline read before an IBAN is no part of
 // it.
 TEST(TableResolve, PersonAndAddressCellsOfTheirOwnOnAScanAreReadBesideTheirIdentifiers) {
   DetectionOptions o;
@@ -1057,7 +1057,10 @@ TEST(TableResolve, PersonAndAddressCellsOfTheirOwnOnAScanAreReadBesideTheirIdent
           "GR7501175256647928581069467"),
       // A street without its number, a postcode of four figures.
       row("5", "Πλιάκου", "Ευαγγελία", "02075488037", "Πλατεία", "4133",
-          "_GR1401716279026583733590841")};
+          "_GR1401716279026583733590841"),
+      // Postcodes read with a figure too many, a full stop after them.
+      row("6", "Ρήγα", "Ελένη", "03057612347", "Κύπρου", "3685 00.", "—"),
+      row("7", "Σούλη", "Μαρία", "04067612343", "Κύπρου", "412223", "—")};
   std::vector<std::string> got;
   for (const Finding& f : resolve(table(head, rows), o)) {
     got.push_back(std::string(to_string(f.type)) + " " + f.text);
@@ -1068,6 +1071,8 @@ TEST(TableResolve, PersonAndAddressCellsOfTheirOwnOnAScanAreReadBesideTheirIdent
                 "ADDRESS Μανδηλαρά 77",
                 "ADDRESS Παπαναστασίου 9",
                 "AMKA 02075488037",
+                "AMKA 03057612347",
+                "AMKA 04067612343",
                 "AMKA 10117195437",
                 "AMKA 12086438350",
                 "AMKA 24027590470",
@@ -1077,15 +1082,21 @@ TEST(TableResolve, PersonAndAddressCellsOfTheirOwnOnAScanAreReadBesideTheirIdent
                 "IBAN GR9601746082152932264304392",
                 "NAME Ασημίνα",
                 "NAME Βασίλειος",
+                "NAME Ελένη",
                 "NAME Ευαγγελία",
                 "NAME Καλλιγά",
+                "NAME Μαρία",
                 "NAME Νικηφόρος",
                 "NAME Ντάφλος",
                 "NAME Πλιάκου",
+                "NAME Ρήγα",
+                "NAME Σούλη",
                 "NAME Τσιγάρας",
+                "POSTAL_CODE 3685 00",
                 "POSTAL_CODE 400 03",
                 "POSTAL_CODE 401 00",
-                "POSTAL_CODE 41222"};
+                "POSTAL_CODE 41222",
+                "POSTAL_CODE 412223"};
   EXPECT_EQ(got, want);
   // Each switch gates its own column.
   DetectionOptions no_places = o;
