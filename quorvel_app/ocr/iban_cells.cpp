@@ -25,6 +25,13 @@ constexpr int kEnlargedScale = 2;
 // The most a word beside a value may start after its end, in the value's
 // mean character widths.
 constexpr double kMostJoinGap = 0.45;
+constexpr std::size_t kGreekIbanLength = 27;
+// A pixel darker than this is ink.
+constexpr int kInkLevel = 128;
+// How far past its box a whole IBAN's word may run on over its own ink, and
+// the widest blank between two of its figures, in its mean character widths.
+constexpr double kMostInkRunOn = 1.5;
+constexpr double kGlyphGap = 0.3;
 
 int floor_div(int a, int b) {
   int q = a / b;
@@ -164,7 +171,51 @@ std::vector<OcrWord> split_cell(const OcrWord& word, const std::u32string& text,
   return out;
 }
 
+// Whether `text` is a Greek IBAN written whole and nothing else: "GR" and
+// 25 digits whose checksum holds.
+bool whole_greek_iban(std::u32string_view text) {
+  const std::u32string_view t = text::strip(text);
+  if (t.size() != kGreekIbanLength || t.substr(0, 2) != U"GR") return false;
+  if (!std::all_of(t.begin() + 2, t.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+    return false;
+  }
+  return iban_checksum_ok(t);
+}
+
+// Whether column `x` of the middle half of `word`'s rows holds ink.
+bool inked_column(const Image& image, const OcrWord& word, int x) {
+  const int y0 = std::max(0, static_cast<int>(std::floor(word.top + word.height / 4)));
+  const int y1 =
+      std::min(image.height(), static_cast<int>(std::ceil(word.top + word.height * 3 / 4)));
+  for (int y = y0; y < y1; ++y) {
+    if (luma(image.rgb(x, y)) < kInkLevel) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+double right_of_iban_ink(const Image& image, const OcrWord& word) {
+  const double right = word.left + word.width;
+  if (!whole_greek_iban(text::to_u32(word.text)) || image.empty() || word.height <= 0) {
+    return right;
+  }
+  const double pitch = word.width / static_cast<double>(kGreekIbanLength);
+  const int limit =
+      std::min(image.width(), static_cast<int>(std::ceil(right + kMostInkRunOn * pitch)));
+  const int most_gap = std::max(1, static_cast<int>(std::floor(kGlyphGap * pitch)));
+  double end = right;
+  int gap = 0;
+  for (int x = static_cast<int>(std::ceil(right)); x < limit; ++x) {
+    if (inked_column(image, word, x)) {
+      end = x + 1;
+      gap = 0;
+    } else if (++gap > most_gap) {
+      break;
+    }
+  }
+  return end;
+}
 
 std::vector<OcrWord> reread_iban_cells(const Image& image, std::vector<OcrWord> words,
                                        const CropReader& read) {
@@ -174,6 +225,7 @@ std::vector<OcrWord> reread_iban_cells(const Image& image, std::vector<OcrWord> 
   for (OcrWord& word : words) {
     const std::u32string page = text::to_u32(word.text);
     if (reread == MOST_IBAN_CELL_REREADS || !spoilt_iban_cell(page)) {
+      word.width = right_of_iban_ink(image, word) - word.left;
       out.push_back(std::move(word));
       continue;
     }

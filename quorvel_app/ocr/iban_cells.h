@@ -37,6 +37,13 @@ inline constexpr std::size_t MOST_IBAN_CELL_REREADS = 40;
 // iban_spans_before_letters).
 bool spoilt_iban_cell(std::u32string_view text);
 
+// The right edge of the word `word` reading a Greek IBAN whole ("GR", 25
+// digits, its checksum holding): where the page's reading boxed it short of
+// its last figures' ink, the edge runs on over ink of the middle half of its
+// rows, across blanks no wider than 0.3 of its mean character width, for at
+// most 1.5 of them. Any other word's own right edge.
+double right_of_iban_ink(const Image& image, const OcrWord& word);
+
 // `words` with each spoilt IBAN cell (up to MOST_IBAN_CELL_REREADS of them,
 // in page order) read again on its crop, as it stands and enlarged twice:
 // where the page's reading and the crops' readings decide one Greek IBAN,
@@ -47,8 +54,9 @@ bool spoilt_iban_cell(std::u32string_view text);
 // characters, and the value's word reads that IBAN; with nothing after it
 // its box runs on by the width of the figures it left out (one or two,
 // the last ones, that the cell's edge cut) and takes in the crops' words
-// that hold three figures or more. Every other word is left as it
-// is; a page without such a word is not read again.
+// that hold three figures or more. A whole IBAN's word runs on over its
+// ink (right_of_iban_ink); every other word is left as it is; a page
+// without such a word is not read again.
 std::vector<OcrWord> reread_iban_cells(const Image& image, std::vector<OcrWord> words,
                                        const CropReader& read = read_line_crop);
 

@@ -401,10 +401,6 @@ const std::vector<KnownMiss> kTCalcPayeesScanned = {
     {"Νταλάκα Παρασκευή", kPayeeNames},
     {"Σγουρός Δημοσθένης", kPayeeNames},
     {"727899685", "a tax number of the scan's list is taken by no rule (not looked into yet)"}};
-const std::vector<KnownMiss> kTCalcIbanAmountsScanned = {
-    {"GR5401431675849218842561909",
-     "the page's read boxes the last row's IBAN short of its last figure's ink, and the painted "
-     "box leaves part of that figure"}};
 const std::vector<KnownMiss> kRFodtAllowance = {};
 const std::vector<KnownMiss> kRFodtAllowanceScanned = {{"214,50", kShadedBoxOnScan}};
 // The scan of the list of compensations: the IBAN written whole against the
@@ -413,8 +409,6 @@ const std::vector<KnownMiss> kRFodtAllowanceScanned = {{"214,50", kShadedBoxOnSc
 constexpr const char* kUnlistedNamePasses =
     "the copy's read of the name's row gives the verification nothing it knows: a name no "
     "rule listed is no value of the document's to look for";
-constexpr const char* kIbanShortOfItsInkPasses =
-    "the verification reads the painted IBAN's last two figures as too short a piece to alert";
 const std::vector<KnownMiss> kRCalcCompensationsScanned = {
     {"GR6001181053893702085905794", kIbanGluedToNextCell},
     {"Ελπίδα Μαυροματάκη",
@@ -741,8 +735,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "s_rl_statement_tilted.pdf", true},
                  Document{"t_calc_payees_scanned.pdf", true, kTCalcPayeesScanned, "t_calc_payees.pdf",
                  true},
-                 Document{"t_calc_iban_amounts_scanned.pdf", true, kTCalcIbanAmountsScanned,
-                          "t_calc_iban_amounts.pdf", true, {}, kIbanShortOfItsInkPasses},
+                 Document{"t_calc_iban_amounts_scanned.pdf", true, {},
+                 "t_calc_iban_amounts.pdf", true},
                  Document{"s_fodt_moving_letter_scanned.pdf", true, {}, "s_fodt_moving_letter.pdf",
                  true},
                  Document{"r_fodt_heating_scanned.pdf", true, {}, "r_fodt_heating.pdf", true},

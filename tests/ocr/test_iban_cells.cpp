@@ -157,6 +157,43 @@ TEST(RereadIbanCells, AFigureThePageWordLeftOutIsBoxedWithTheValue) {
   EXPECT_DOUBLE_EQ(out[0].width, 405);
 }
 
+// A whole IBAN's word boxed short of its last figures: the box runs on over
+// their ink, across the blank between two figures, and stops at a blank as
+// wide as a space, or after one and a half figures' widths of ink; a word
+// that is no whole IBAN keeps its box.
+TEST(RightOfIbanInk, AWholeIbanRunsOnOverItsLastFiguresInk) {
+  // 27 letters and digits in 270 pixels: 10 a character.
+  const OcrWord iban = W("GR0401119046600975442062136", 100, 100, 270, 20);
+  const auto inked = [](std::vector<std::pair<int, int>> runs) {
+    Image img = white(800, 200);
+    for (const auto& [x0, x1] : runs) img.fill_rect(x0, 104, x1 - 1, 116, Rgb{0, 0, 0});
+    return img;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> ink;  // [x0, x1) runs of ink on the word's rows
+    double right;
+  };
+  const std::vector<Case> cases = {
+      {"nothing past the box", {{300, 370}}, 370},
+      {"the rest of a figure, a blank, the last figure", {{360, 373}, {375, 382}}, 382},
+      {"a blank as wide as a space before the next cell", {{360, 372}, {378, 400}}, 372},
+      {"ink running on: one and a half figures at most", {{360, 420}}, 385},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(right_of_iban_ink(inked(c.ink), iban), c.right);
+  }
+  // Ink only above or below the middle half of the rows is none.
+  Image rule = white(800, 200);
+  rule.fill_rect(360, 100, 390, 102, Rgb{0, 0, 0});
+  EXPECT_DOUBLE_EQ(right_of_iban_ink(rule, iban), 370);
+  // A checksum that fails, or words that are no IBAN, keep their box.
+  const Image ink = inked({{360, 380}});
+  EXPECT_DOUBLE_EQ(right_of_iban_ink(ink, W("GR0401119046600975442062137", 100, 100, 270, 20)), 370);
+  EXPECT_DOUBLE_EQ(right_of_iban_ink(ink, W("Λογαριασμός", 100, 100, 270, 20)), 370);
+}
+
 TEST(RereadIbanCells, AtMostSoManyCellsOfAPageAreReadAgain) {
   const Image img = white(1200, 4000);
   std::vector<OcrWord> words;
