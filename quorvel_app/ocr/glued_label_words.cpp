@@ -121,32 +121,6 @@ bool joins_at(std::u32string_view t, std::size_t j, std::u32string_view before,
   return std::all_of(head.begin(), head.end(), is_greek) && is_greek(first);
 }
 
-// The box of code points [from, to) of `w`: its symbols' span across, the
-// word's own top and height.
-OcrWord part_of(const OcrWord& w, const std::u32string& t, std::size_t from, std::size_t to) {
-  OcrWord part = w;
-  part.text = text::to_utf8(std::u32string_view(t).substr(from, to - from));
-  part.edge_before = from == 0 ? w.edge_before : false;
-  if (w.glyphs.size() == t.size()) {
-    double x0 = w.glyphs[from].x0;
-    double x1 = w.glyphs[from].x1;
-    for (std::size_t i = from; i < to; ++i) {
-      x0 = std::min(x0, w.glyphs[i].x0);
-      x1 = std::max(x1, w.glyphs[i].x1);
-    }
-    part.left = x0;
-    part.width = x1 - x0;
-    part.glyphs.assign(w.glyphs.begin() + static_cast<std::ptrdiff_t>(from),
-                       w.glyphs.begin() + static_cast<std::ptrdiff_t>(to));
-  } else {
-    const double per = w.width / static_cast<double>(t.size());
-    part.left = w.left + per * static_cast<double>(from);
-    part.width = per * static_cast<double>(to - from);
-    part.glyphs.clear();
-  }
-  return part;
-}
-
 // The characters the engine reads a row of dots as: full stops, a middle
 // dot, a guillemet, and thin or round small letters without accents.
 bool leader_character(char32_t c) {
@@ -261,10 +235,35 @@ std::vector<OcrWord> split_glued_label_words(std::span<const OcrWord> words) {
       out.push_back(w);
       continue;
     }
-    out.push_back(part_of(w, t, 0, *cut));
-    out.push_back(part_of(w, t, *cut, t.size()));
+    out.push_back(glued_word_part(w, t, 0, *cut));
+    out.push_back(glued_word_part(w, t, *cut, t.size()));
   }
   return out;
+}
+
+OcrWord glued_word_part(const OcrWord& w, const std::u32string& t, std::size_t from,
+                        std::size_t to) {
+  OcrWord part = w;
+  part.text = text::to_utf8(std::u32string_view(t).substr(from, to - from));
+  part.edge_before = from == 0 ? w.edge_before : false;
+  if (w.glyphs.size() == t.size()) {
+    double x0 = w.glyphs[from].x0;
+    double x1 = w.glyphs[from].x1;
+    for (std::size_t i = from; i < to; ++i) {
+      x0 = std::min(x0, w.glyphs[i].x0);
+      x1 = std::max(x1, w.glyphs[i].x1);
+    }
+    part.left = x0;
+    part.width = x1 - x0;
+    part.glyphs.assign(w.glyphs.begin() + static_cast<std::ptrdiff_t>(from),
+                       w.glyphs.begin() + static_cast<std::ptrdiff_t>(to));
+  } else {
+    const double per = w.width / static_cast<double>(t.size());
+    part.left = w.left + per * static_cast<double>(from);
+    part.width = per * static_cast<double>(to - from);
+    part.glyphs.clear();
+  }
+  return part;
 }
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,5 +69,12 @@ bool leader_read_as_letters(std::u32string_view text);
 // point (boxes and symbols stay): the label before a leader and the value
 // after it then stand as they do on a page that prints the dots.
 std::vector<OcrWord> with_leaders_as_dots(std::vector<OcrWord> words);
+
+// The part of code points [from, to) of the word `w` (its text `t`) as a
+// word of its own: its symbols' span across where the word has one symbol
+// per code point, else its share of the word's width; the word's own top
+// and height.
+OcrWord glued_word_part(const OcrWord& w, const std::u32string& t, std::size_t from,
+                        std::size_t to);
 
 }  // namespace quorvel
