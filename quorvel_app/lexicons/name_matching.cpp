@@ -272,9 +272,21 @@ std::u32string small_letter(std::u32string_view word, std::size_t k) {
       return after_o ? U"υν" : U"νυ";
     }
     case U'w': return U"ωψ";
-    case U'x': return U"χ";
+    case U'x': return U"χκ";
     case U'y': return U"γυ";
     case U'z': return U"ζ";
+    default: return U"";
+  }
+}
+
+// The small Greek letter a figure or a Cyrillic letter stands for between
+// the letters of a name read in small letters ("" when none): OCR reads a
+// small δ as 6 or б and an ο as 0 ("Ev6oxia" for "Ευδοκία").
+std::u32string inner_figure(char32_t c) {
+  switch (c) {
+    case U'6':
+    case U'\u0431': return U"δ";
+    case U'0': return U"ο";
     default: return U"";
   }
 }
@@ -293,6 +305,9 @@ std::vector<std::u32string> small_letter_readings(std::u32string_view word) {
       here = small_letter(word, k);
     } else if (greek_letter(c)) {
       here = std::u32string(1, c);
+    } else if (k > 0 && k + 1 < word.size() && text::is_alpha(word[k - 1]) &&
+               text::is_alpha(word[k + 1])) {
+      here = inner_figure(c);
     }
     if (here.empty()) return {};
     count = std::min(count * here.size(), MAX_LOOK_ALIKE_READINGS + 1);
@@ -315,9 +330,17 @@ std::vector<std::u32string> small_letter_readings(std::u32string_view word) {
 
 }  // namespace
 
-std::vector<std::u32string> greek_name_readings(std::u32string_view word) {
-  if (std::none_of(word.begin(), word.end(), ascii_letter)) return {};
-  if (std::any_of(word.begin(), word.end(), ascii_small)) return small_letter_readings(word);
+std::vector<std::u32string> greek_name_readings(std::u32string_view read) {
+  if (std::none_of(read.begin(), read.end(), ascii_letter)) return {};
+  if (std::any_of(read.begin(), read.end(), ascii_small)) return small_letter_readings(read);
+  // In capitals a zero between two letters is the O it looks like.
+  std::u32string capitals(read);
+  for (std::size_t k = 1; k + 1 < capitals.size(); ++k) {
+    if (capitals[k] == U'0' && text::is_alpha(capitals[k - 1]) && text::is_alpha(capitals[k + 1])) {
+      capitals[k] = U'O';
+    }
+  }
+  const std::u32string_view word = capitals;
   if (!std::all_of(word.begin(), word.end(), [](char32_t c) { return text::is_alpha(c); })) {
     return {};
   }
@@ -350,6 +373,25 @@ bool ends_like_a_surname(std::u32string_view folded) {
                      [&](std::u32string_view e) { return text::ends_with(folded, e); });
 }
 
+namespace {
+
+bool folded_vowel(char32_t c) { return std::u32string_view(U"αεηιουω").find(c) != std::u32string_view::npos; }
+
+// How many letter pairs of a reading no Greek name is written with: a
+// vowel doubled ("ΚΑΡΑΑΗ", "Αρόοου") or written before an η, and an opening
+// Μ before Ν, where names open with "Μπ" ("ΜΝΕΚΙΑΡΗ"). OCR makes such pairs
+// of one letter read as another (Λ as A, σ as o, Π as N).
+std::size_t unsound_pairs(std::u32string_view reading) {
+  const std::u32string f = normalize_word(reading);
+  std::size_t count = f.starts_with(U"μν") ? 1 : 0;
+  for (std::size_t k = 1; k < f.size(); ++k) {
+    if (folded_vowel(f[k - 1]) && (f[k] == f[k - 1] || f[k] == U'η')) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
 std::u32string greek_surname_reading(std::u32string_view word,
                                      const std::vector<std::u32string>& readings) {
   const auto surname = [](const std::u32string& r) {
@@ -371,7 +413,17 @@ std::u32string greek_surname_reading(std::u32string_view word,
   for (const std::u32string& r : readings) {
     if (surname(r)) return r;
   }
+  // Else the first of the readings with the fewest unsound letter pairs.
   std::u32string out = readings.front();
+  std::size_t fewest = unsound_pairs(out);
+  for (const std::u32string& r : readings) {
+    if (fewest == 0) break;
+    const std::size_t here = unsound_pairs(r);
+    if (here < fewest) {
+      fewest = here;
+      out = r;
+    }
+  }
   if (capitals && out.size() == word.size()) {
     for (std::size_t k = 0; k < word.size(); ++k) {
       if (word[k] == U'Z') out[k] = U'Σ';

@@ -129,26 +129,32 @@ std::vector<std::u32string> greek_readings_with_n_as_pi(std::u32string_view word
 //   small letter it stands for (A λ, N π, B β, E ε, H η, I ι, K κ, M μ, O ο,
 //   P ρ, T τ, U υ, X χ, Y υ, Z ζ); each small letter as a α, b β, c ς, d ό or δ,
 //   e ε, h η, i ι, k κ, l ι, m μ, n η or π, o ο or σ, p ρ, s ς, t τ or ι,
-//   u υ, v υ or ν, w ω or ψ, x χ, y γ or υ, z ζ (c and s as σ inside the
-//   word). The most likely reading comes first: n as η at the word's end or
+//   u υ, v υ or ν, w ω or ψ, x χ or κ, y γ or υ, z ζ (c and s as σ inside
+//   the word), and between two letters a 6 or a Cyrillic б as δ and a 0
+//   as ο. The most likely reading comes first: n as η at the word's end or
 //   before a final s or c and as π elsewhere, v as υ after o and as ν
 //   elsewhere, each other letter as the first letter it is listed with.
-// Greek letters stay. Nothing when the word has no Latin letter, holds a
-// character that is no letter, or a Latin letter without a reading (f g j q
-// r); only the first reading when the word has more than
+// In capitals a 0 between two letters is read as O first.
+// Greek letters stay. Nothing when the word has no Latin letter, holds
+// another character that is no letter, or a Latin letter without a reading
+// (f g j q r); only the first reading when the word has more than
 // MAX_LOOK_ALIKE_READINGS of them.
 //   "Mnovpavtac" gives "Μπουραντας" first; "BAZIAIKH" gives "ΒΑΣΙΛΙΚΗ"
-//   among others; "Maria", "EUR1" and "ΛΑΓΟΥ" give nothing
+//   among others; "Ev6oxia" gives "Ευδοκια" among others; "Maria", "EUR1"
+//   and "ΛΑΓΟΥ" give nothing
 std::vector<std::u32string> greek_name_readings(std::u32string_view word);
 
 // The reading under which a surname that OCR read in Latin letters is
 // listed, of its readings `readings` (greek_name_readings, not empty): in
 // capitals, where reading each capital N as a Π that lost its top stroke
 // gives the word a surname's ending (ends_like_a_surname), that reading;
-// else the first reading with a surname's ending; else the first reading,
-// in capitals with each Z read as Σ, since OCR reads the capital Σ of these
-// faces as Z ("EMBAZMA", "TZAKIPH") far more often than a zeta.
-//   "MNAKONOYAOY" gives "ΜΠΑΚΟΠΟΥΛΟΥ", "ZAPPH" gives "ΣΑΡΡΗ"
+// else the first reading with a surname's ending; else the first of the
+// readings with the fewest letter pairs no Greek name is written with (a
+// vowel doubled or before η, an opening ΜΝ), in capitals with each Z read
+// as Σ, since OCR reads the capital Σ of these faces as Z ("EMBAZMA",
+// "TZAKIPH") far more often than a zeta.
+//   "MNAKONOYAOY" gives "ΜΠΑΚΟΠΟΥΛΟΥ", "ZAPPH" gives "ΣΑΡΡΗ", "KAPAAH"
+//   gives "ΚΑΡΑΛΗ", "MNEKIAPH" gives "ΜΠΕΚΙΑΡΗ"
 std::u32string greek_surname_reading(std::u32string_view word,
                                      const std::vector<std::u32string>& readings);
 

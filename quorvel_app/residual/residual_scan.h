@@ -538,7 +538,11 @@ inline constexpr std::string_view NAME_BESIDE_PAINT_LABEL = "συνέχεια γ
 //   surname candidate of its case that no rule pairs with it and that is
 //   no label word; and beside a painted known name
 //   that holds a surname, a word in its case with a distinctive surname
-//   ending or that is a word of that name itself.
+//   ending or that is a word of that name itself; and a word in the case
+//   of a known name with a distinctive surname ending that stands across
+//   that name's paint on the row right above or below it, within one and a
+//   half heights ("surname_in_painted_name_column": a name of a column
+//   whose other names were painted).
 // Each run of such words gives one independent OCR hit on their boxes (in
 // points), its text the cleaned words as read. `words` are the page read
 // upright, in the pixels of the upright copy; `turn` maps them back to the

@@ -572,6 +572,50 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     after_colon[surname_at] = true;
   }
 
+  // A surname left in a column of painted names: a word in the case of a
+  // known person's name, of four letters or more, with a distinctive
+  // surname ending (as it stands or as the Greek word its look-alikes stand
+  // for), standing on the row right above or right below that name's paint
+  // (at most one and a half of its heights between them) and across it. The
+  // analysis painted the column's other names; the rules may read this
+  // row's given name too damaged to pair ("EAn(iS6a Μαυροματάκη").
+  std::vector<Box> name_paint;
+  std::vector<bool> name_capitals;
+  for (const Finding& f : known) {
+    if (f.page_number != page_number || f.type != FindingType::NAME) continue;
+    const double s = dpi / 72.0;
+    for (const BBox& b : f.rectangles()) {
+      const Box u = turn.to_upright(Box{b.x0 * s, b.y0 * s, b.x1 * s, b.y1 * s});
+      if (u.x1 <= u.x0 || u.y1 <= u.y0) continue;
+      name_paint.push_back(u);
+      name_capitals.push_back(text::is_upper(text::to_u32(f.text)));
+    }
+  }
+  std::vector<bool> in_column(n, false);
+  for (std::size_t j = 0; j < m && !name_paint.empty(); ++j) {
+    if (origin[j] < 0) continue;
+    const std::size_t i = real_index(j);
+    if (in_name[i] || paired[i] || beside[i] || after_label[i] || after_colon[i]) continue;
+    const OcrWord& w = with_paint[j];
+    const double h = w.height;
+    const std::u32string read = clean_word(text::to_u32(w.text));
+    if (!(h > 0) || read.size() < MIN_TOKEN_CHARS || !text::is_upper(read.substr(0, 1)) ||
+        !surname_ending(read) || label_lexicon_word(fold_for_comparison(read).key)) {
+      continue;
+    }
+    for (std::size_t k = 0; k < name_paint.size(); ++k) {
+      const Box& b = name_paint[k];
+      if (name_capitals[k] != text::is_upper(read)) continue;
+      if (std::min(b.x1, w.left + w.width) <= std::max(b.x0, w.left)) continue;
+      const double above = b.y0 - (w.top + h);
+      const double below = w.top - b.y1;
+      if ((above >= -0.3 * h && above <= 1.5 * h) || (below >= -0.3 * h && below <= 1.5 * h)) {
+        in_column[i] = true;
+        break;
+      }
+    }
+  }
+
   const double to_points = 72.0 / dpi;
   const auto points = [&](std::size_t i) {
     const Box b = turn.to_render(box_of(words[i]));
@@ -648,6 +692,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   emit_groups(runs_of(after_colon), NAME_RULE_LABEL, "name_after_label_colon");
   emit_groups(runs_of(beside), NAME_BESIDE_PAINT_LABEL, "surname_beside_painted_given_name");
   emit_groups(beside_alone, NAME_BESIDE_PAINT_LABEL, "surname_wrapped_under_painted_given_name");
+  emit_groups(runs_of(in_column), NAME_BESIDE_PAINT_LABEL, "surname_in_painted_name_column");
   return found;
 }
 

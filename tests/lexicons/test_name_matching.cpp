@@ -265,6 +265,10 @@ TEST(GreekNameReadings, ReadsNamesInCapitalsAndInSmallLetters) {
       {"KawaAn", "Καωαλη", "Καψαλη"},            // w also ψ
       {"ZoAwyOU", "Ζολωγου", ""},                // capitals after the first in a small word
       {"Στεφανίδoυ", "Στεφανίδου", ""},          // Greek letters stay
+      {"Ev6oxia", "Ενδοχια", "Ευδοκια"},         // a figure for δ, x also κ
+      {"Aeбoxia", "Αεδοχια", "Λεδοκια"},         // a Cyrillic б for δ
+      {"Mapi0vn", "Μαριονη", ""},               // a zero for ο
+      {"ZTAYP0Y", "ΖΤΑΥΡΟΥ", "ΣΤΑΥΡΟΥ"},         // in capitals, for Ο
   };
   for (const Case& c : cases) {
     const std::vector<std::u32string> readings = greek_name_readings(u32(c.read));
@@ -279,8 +283,10 @@ TEST(GreekNameReadings, ReadsNamesInCapitalsAndInSmallLetters) {
   }
   // No Latin letter, a letter no Greek letter is read as (r, f, g, the
   // capital U first), a digit or a sign inside: nothing.
+  // A figure at a word's end or beside another figure, or one that stands
+  // for no letter, is no letter's.
   for (const char* word : {"ΛΑΓΟΥ", "Maria", "info", "GR16", "MA-0417", "kWh", "EUR", "Zappric", "",
-                           "s.lampraki@mailbox.gr"}) {
+                           "s.lampraki@mailbox.gr", "Ev6", "0ia", "x60a", "ab12cd", "A0", "K06A"}) {
     EXPECT_TRUE(greek_name_readings(u32(word)).empty()) << word;
   }
   // A long word of ambiguous small letters: its likeliest reading alone.
@@ -296,7 +302,12 @@ TEST(GreekNameReadings, SurnameReading) {
   } cases[] = {
       {"MNAKONOYAOY", "ΜΠΑΚΟΠΟΥΛΟΥ"},  // every N as Π gives a surname's ending
       {"ZAPPH", "ΣΑΡΡΗ"},              // no ending: the first reading, Z as Σ
-      {"KAPAAH", "ΚΑΡΑΑΗ"},
+      // No ending: the first reading whose letter pairs a Greek name is
+      // written with (no vowel doubled or before η, no opening ΜΝ).
+      {"KAPAAH", "ΚΑΡΑΛΗ"},
+      {"BAAXOY", "ΒΛΑΧΟΥ"},
+      {"MNEKIAPH", "ΜΠΕΚΙΑΡΗ"},
+      {"Apdoov", "Αρόσου"},
       {"XptotaKns", "Χρτοτακης"},      // small letters: an ending with the first reading
       {"Mnovpavtac", "Μπουραντας"},
       {"Zaxapiov", "Ζαχαριου"},        // no Z read as Σ in small letters

@@ -311,6 +311,53 @@ TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
   }
 }
 
+// A surname left on a row of a column whose names were painted, its given
+// name read too damaged to pair: read where it stands across a painted known
+// name on the row right above or below, in that name's case.
+TEST_F(NameRuleHits, ASurnameInAColumnOfPaintedNamesIsRead) {
+  const auto word = [](const std::string& text, double left, double top) {
+    OcrWord w;
+    w.text = text;
+    w.left = left;
+    w.top = top;
+    w.width = 7.0 * static_cast<double>(text::to_u32(text).size());
+    w.height = kHeight;
+    w.line_key = {1, 1, static_cast<int>(top)};
+    return w;
+  };
+  const struct {
+    const char* what;
+    const char* surname;
+    double left;
+    double top;
+    const char* known;  // the painted name at x 50 to 200, top 100
+    FindingType type;
+    std::vector<std::string> beside;
+  } cases[] = {
+      {"on the row below", "Μαυροματάκη", 130, 113, "Αθανάσιος Γκούμας", FindingType::NAME,
+       {"Μαυροματάκη"}},
+      {"read with a micro sign, on the row above", "Μαυροµατάκη", 130, 87, "Αθανάσιος Γκούμας",
+       FindingType::NAME, {"Μαυροµατάκη"}},
+      {"in capitals under capitals", "ΠΑΠΑΔΟΠΟΥΛΟΣ", 120, 113, "ΓΕΩΡΓΙΟΣ ΚΟΝΤΟΣ",
+       FindingType::NAME, {"ΠΑΠΑΔΟΠΟΥΛΟΣ"}},
+      {"two rows below", "Μαυροματάκη", 130, 130, "Αθανάσιος Γκούμας", FindingType::NAME, {}},
+      {"in the next column", "Μαυροματάκη", 230, 113, "Αθανάσιος Γκούμας", FindingType::NAME, {}},
+      {"no distinctive ending", "Κόντος", 130, 113, "Αθανάσιος Γκούμας", FindingType::NAME, {}},
+      {"in capitals under a name in small letters", "ΜΑΥΡΟΜΑΤΑΚΗ", 130, 113, "Αθανάσιος Γκούμας",
+       FindingType::NAME, {}},
+      {"under the paint of another kind", "Μαυροματάκη", 130, 113, "Αθανάσιος Γκούμας",
+       FindingType::ADDRESS, {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<OcrWord> words = {word("/EAn(iS6a", 50, c.top), word(c.surname, c.left, c.top),
+                                        word("219128038", 320, c.top)};
+    const std::vector<Finding> known = {known_name(c.known, {50, 100, 200, 100 + kHeight}, c.type)};
+    const std::vector<ResidualFinding> hits = name_rule_hits(words, {}, 0, kDpi, known, {}, {});
+    EXPECT_EQ(texts_of(hits, NAME_BESIDE_PAINT_LABEL), c.beside) << c.what;
+    EXPECT_TRUE(texts_of(hits, NAME_RULE_LABEL).empty()) << c.what;
+  }
+}
+
 // A name is alerted once: not where it lies on proved paint, and not where a
 // hit of the page already reads it at its place.
 TEST_F(NameRuleHits, NoHitOverProvedPaintOrOverAHitThatReadsTheName) {
