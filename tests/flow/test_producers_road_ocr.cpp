@@ -228,9 +228,9 @@ constexpr const char* kBareChargesColumn =
     "29,40\", the heading with \"Πάγια εντολή\"), and no money column is found; the same "
     "words without the other box's give the column, its heading \"Χρέωση\" read \"ernie\" "
     "or not";
-constexpr const char* kHeadFigureUnpainted =
-    "the amount due in 17 pt bold in the page head is read in pieces, its comma as a figure "
-    "(\"64\", \"7\", \"3\", \"7\", \"€\"): no amount is read";
+constexpr const char* kHeadFigureAsTotal =
+    "the amount due in 17 pt bold in the page head is listed and painted, but its figures "
+    "stand again as the table's total \"64,37\" of the bare charges column, left readable";
 constexpr const char* kRegisterRowMisread =
     "the scan of the 8.5 pt serif register reads the row's figures or letters wrong, and the "
     "row's values are not taken";
@@ -250,7 +250,7 @@ constexpr const char* kCustomerBlockOnScan =
     "the customer's block under small upper-case labels (\"ΠΕΛΆΤΗΣ\", \"ΑΦΜ ΠΕΛΆΤΗ\"), each "
     "value on the line under its label: taken on the text page, not on the scan";
 const std::vector<KnownMiss> kNWpWaterBillScanned = {
-    {"64,37 €", kHeadFigureUnpainted}, {"64,37", kBareChargesColumn},
+    {"64,37 €", kHeadFigureAsTotal}, {"64,37", kBareChargesColumn},
     {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
     {"16,17", kBareChargesColumn},     {"6,73", kBareChargesColumn},
     {"3,47", kBareChargesColumn}};
