@@ -15,6 +15,7 @@
 #include "detectors/detector_iban.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "ocr/figure_pieces.h"
 #include "ocr/glued_credit_marks.h"
 #include "ocr/glued_label_words.h"
 #include "ocr/iban_cells.h"
@@ -576,12 +577,14 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // A label drawn against its value is read as one word with it; the two
   // are cut apart first, so that every rule below sees them as two.
   // A dotted leader read as letters is written as the dots it is; a
-  // currency code read against the credit mark after it is cut from it.
+  // currency code read against the credit mark after it is cut from it; the
+  // figures of a large amount read as words of their own are joined.
   // Two lines set close that the engine read as one tall garbled line are
   // read again as a block first.
   const unread_ink::BandReader band_reader = unread_ink::engine_band_reader(lang);
-  std::vector<OcrWord> words = with_leaders_as_dots(split_glued_credit_marks(split_glued_label_words(
-      unread_ink::reread_merged_lines(image, words_from_table(read.rows), band_reader))));
+  std::vector<OcrWord> words =
+      with_leaders_as_dots(with_figure_pieces_joined(split_glued_credit_marks(split_glued_label_words(
+          unread_ink::reread_merged_lines(image, words_from_table(read.rows), band_reader)))));
   // Ink that no word covers (grey print the engine took for paper) is read
   // again before the recovery chain, which then sees its words too.
   words = unread_ink::reread_unread_ink(image, std::move(words), band_reader);

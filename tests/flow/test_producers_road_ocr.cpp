@@ -176,7 +176,10 @@ const std::vector<KnownMiss> kLedgerCalcScanned = {};
 // What the earnings statement, the bills, the contract and the instalment
 // notice still leave readable, with why.
 const std::vector<KnownMiss> kWaterBillScanned = {
-    {"7,13 €", "the amount's cell is read as a garbled word (\"FASE\"): no amount is read"}};
+    {"7,13 €",
+     "the amount's cell is read as a word of letters (\"FASE\"), which the money column's "
+     "cell recovery takes for the cell's reading; read again alone, two of the three views of "
+     "its crop read \"FASE\" too: no amount is read"}};
 const std::vector<KnownMiss> kInstalmentsScanned = {};
 
 // What the wider sheets and the report generator's two-column payslip
@@ -220,10 +223,14 @@ const std::vector<KnownMiss> kRlCardLeadersScanned = {{"2.169,13", kSerifLeaderO
 // unlisted or readable, with why.
 constexpr const char* kBareChargesColumn =
     "the charges of a small table under the heading \"€\" without a currency sign on each "
-    "figure: no amount is taken";
-constexpr const char* kHeadFigureUnpainted =
-    "the amount due is listed once (\"64,37 €\"), but neither its 17 pt copy in the page head "
-    "nor the table's total \"64,37\" is painted";
+    "figure, in a box beside the box of the direct debit: the read sets each of the table's "
+    "rows on one line with the line of that box beside it (\"GR64 ... 991 Κατανάλωση 21 ... "
+    "29,40\", the heading with \"Πάγια εντολή\"), and no money column is found; the same "
+    "words without the other box's give the column, its heading \"Χρέωση\" read \"ernie\" "
+    "or not";
+constexpr const char* kHeadFigureAsTotal =
+    "the amount due in 17 pt bold in the page head is listed and painted, but its figures "
+    "stand again as the table's total \"64,37\" of the bare charges column, left readable";
 constexpr const char* kRegisterRowMisread =
     "the scan of the 8.5 pt serif register reads the row's figures or letters wrong, and the "
     "row's values are not taken";
@@ -243,7 +250,7 @@ constexpr const char* kCustomerBlockOnScan =
     "the customer's block under small upper-case labels (\"ΠΕΛΆΤΗΣ\", \"ΑΦΜ ΠΕΛΆΤΗ\"), each "
     "value on the line under its label: taken on the text page, not on the scan";
 const std::vector<KnownMiss> kNWpWaterBillScanned = {
-    {"64,37 €", kHeadFigureUnpainted}, {"64,37", kHeadFigureUnpainted},
+    {"64,37 €", kHeadFigureAsTotal}, {"64,37", kBareChargesColumn},
     {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
     {"16,17", kBareChargesColumn},     {"6,73", kBareChargesColumn},
     {"3,47", kBareChargesColumn}};
