@@ -1,6 +1,8 @@
 #include "ocr/identifier_cells.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "base/text.h"
@@ -55,29 +57,16 @@ std::optional<FindingType> identifier_heading(std::u32string_view word) {
   return std::nullopt;
 }
 
-std::set<std::u32string> identifier_readings(std::u32string_view word, FindingType kind) {
+std::optional<std::u32string> identifier_reading(std::u32string_view word, FindingType kind) {
   const std::size_t length = length_of(kind);
   const std::u32string_view t = core_of(word);
-  std::set<std::u32string> out;
-  if (t.size() == length) {
-    const std::size_t figures = figures_in(t);
-    if (figures == length) {
-      if (valid_of(kind, t)) out.emplace(t);
-    } else if (figures + 1 == length) {
-      std::u32string value(t);
-      for (char32_t& c : value) {
-        if (!ascii_digit(c)) c = look_alike_figure(c);
-      }
-      if (figures_in(value) == length && valid_of(kind, value)) out.insert(value);
-    }
-  } else if (t.size() == length + 1 && figures_in(t) == t.size()) {
-    for (std::size_t at = 0; at < t.size(); ++at) {
-      std::u32string value(t);
-      value.erase(at, 1);
-      if (valid_of(kind, value)) out.insert(value);
-    }
+  if (t.size() != length || figures_in(t) + 1 < length) return std::nullopt;
+  std::u32string value(t);
+  for (char32_t& c : value) {
+    if (!ascii_digit(c)) c = look_alike_figure(c);
   }
-  return out;
+  if (figures_in(value) != length || !valid_of(kind, value)) return std::nullopt;
+  return value;
 }
 
 bool damaged_identifier(std::u32string_view word, FindingType kind) {
@@ -95,9 +84,11 @@ std::optional<std::u32string> identifier_of_readings(
     FindingType kind) {
   std::set<std::u32string> read;
   for (const std::vector<std::u32string>& crop : crops) {
-    for (const std::u32string& w : crop) read.merge(identifier_readings(w, kind));
+    for (const std::u32string& w : crop) {
+      if (auto value = identifier_reading(w, kind)) read.insert(std::move(*value));
+    }
   }
-  if (read.empty()) read = identifier_readings(page, kind);
+  if (read.empty()) return identifier_reading(page, kind);
   if (read.size() != 1) return std::nullopt;
   return *read.begin();
 }

@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -32,13 +31,14 @@ inline constexpr std::size_t MOST_IDENTIFIER_CELL_REREADS = 24;
 // ("ΑΦΜ", "Α.Φ.Μ.", "ΑΜΚΑ:", in Latin look-alikes too), or none.
 std::optional<FindingType> identifier_heading(std::u32string_view word);
 
-// The numbers of the kind (nine figures for AFM, eleven for AMKA) whose
+// The number of the kind (nine figures for AFM, eleven for AMKA) whose
 // check holds that the OCR word `word` reads: without the rule marks and
-// stops at its edges, its figures as they stand ("|462809563."); or with
+// stops at its edges, its figures as they stand ("|462809563."), or with
 // one letter read for the figure it looks like ("4628O9563": an O for a 0,
-// an I, l or iota for a 1); or, for a word of one figure too many, without
-// one of its figures. Empty for any other word.
-std::set<std::u32string> identifier_readings(std::u32string_view word, FindingType kind);
+// an I, l or iota for a 1). None for any other word: a figure is never
+// left out or put in on a guess ("4625809563" reads none, though one
+// figure left out would make a number that passes).
+std::optional<std::u32string> identifier_reading(std::u32string_view word, FindingType kind);
 
 // Whether `word` reads as a damaged value of the kind: no number of the
 // kind as it stands (edge marks aside), but figures enough for one, a
@@ -47,9 +47,9 @@ bool damaged_identifier(std::u32string_view word, FindingType kind);
 
 // The one number of the kind that the crop readings of a damaged word
 // decide (each reading the words of one crop): the numbers that the words
-// of all crops read (identifier_readings), when they are one; failing any,
-// the one number that the page's own reading `page` holds, when there is
-// exactly one. None when the readings disagree or decide nothing.
+// of all crops read (identifier_reading), when they are one; failing any,
+// the number that the page's own reading `page` holds with a letter for a
+// figure. None when the readings disagree or decide nothing.
 std::optional<std::u32string> identifier_of_readings(
     std::u32string_view page, const std::vector<std::vector<std::u32string>>& crops,
     FindingType kind);

@@ -20,7 +20,7 @@ using text::u32;
 
 OcrWord W(std::string t, double left, double top, double width, double height,
           LineKey key = {1, 1, 1}) {
-  return OcrWord{std::move(t), left, top, width, height, key, std::nullopt};
+  return OcrWord{std::move(t), left, top, width, height, key, std::nullopt, {}, false};
 }
 
 Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }
@@ -36,7 +36,7 @@ struct FakeCropReader {
       if (calls < readings.size()) {
         int n = 0;
         for (const std::string& text : readings[calls]) {
-          rows.push_back(TsvRow{5, 1, 1, 1, 1, ++n, 10 + 150 * (n - 1), 6, 140, 20, 90, text});
+          rows.push_back(TsvRow{5, 1, 1, 1, 1, ++n, 10 + 150 * (n - 1), 6, 140, 20, 90, text, {}});
         }
       }
       ++calls;
@@ -58,31 +58,30 @@ TEST(IdentifierHeading, TheKindAWordNamesAsHeadingOrLabel) {
   }
 }
 
-TEST(IdentifierReadings, TheNumbersOfTheKindThatAWordReads) {
+TEST(IdentifierReading, TheNumberOfTheKindThatAWordReads) {
   struct Case {
     const char* word;
     FindingType kind;
-    std::set<std::u32string> numbers;
+    std::optional<std::u32string> number;
   };
   const Case cases[] = {
       // As it stands, the rule's marks and a stop at its edges left out.
-      {"|462809563.", FindingType::AFM, {U"462809563"}},
-      {"19100040955,", FindingType::AMKA, {U"19100040955"}},
+      {"|462809563.", FindingType::AFM, U"462809563"},
+      {"19100040955,", FindingType::AMKA, U"19100040955"},
       // A letter for the figure it looks like.
-      {"4628O9563", FindingType::AFM, {U"462809563"}},
-      {"l9100040955", FindingType::AMKA, {U"19100040955"}},
-      // A figure too many: each figure left out whose number passes; one
-      // word may hold several.
-      {"4625809563", FindingType::AFM, {U"462809563"}},
-      {"7462099061", FindingType::AFM, {U"746099061", U"746209961", U"762099061"}},
+      {"4628O9563", FindingType::AFM, U"462809563"},
+      {"l9100040955", FindingType::AMKA, U"19100040955"},
+      // A figure too many: no figure is left out on a guess, though leaving
+      // out the 5 would give a number that passes.
+      {"4625809563", FindingType::AFM, std::nullopt},
       // A failing check, a figure too few, two letters, another length.
-      {"462809564", FindingType::AFM, {}},
-      {"29443576", FindingType::AFM, {}},
-      {"4O28O9563", FindingType::AFM, {}},
-      {"462809563", FindingType::AMKA, {}},
+      {"462809564", FindingType::AFM, std::nullopt},
+      {"29443576", FindingType::AFM, std::nullopt},
+      {"4O28O9563", FindingType::AFM, std::nullopt},
+      {"462809563", FindingType::AMKA, std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(identifier_readings(u32(c.word), c.kind), c.numbers) << c.word;
+    EXPECT_EQ(identifier_reading(u32(c.word), c.kind), c.number) << c.word;
   }
 }
 
@@ -117,10 +116,11 @@ TEST(IdentifierOfReadings, OneNumberTheCropsOrElseThePageDecide) {
       // many alone holds three.
       {"(7462099061", {{U"746209961"}, {U"", U"746209961"}}, U"746209961"},
       {"29443576", {{U"829443576"}, {U"829443576"}}, U"829443576"},
-      // The crops read nothing of the kind: the page's one number.
-      {"4625809563", {{U"4625809563"}, {}}, U"462809563"},
-      // ... and where the page holds several, none.
-      {"(7462099061", {{U"7462099061"}, {}}, std::nullopt},
+      // The crops read nothing of the kind: the page's letter for a figure.
+      {"4628O9563", {{U"4628"}, {}}, U"462809563"},
+      // A figure too many in every reading (a phone under the label's
+      // column): none, though one figure left out would pass.
+      {"4625809563", {{U"4625809563"}, {U"4625809563"}}, std::nullopt},
       // Two crops read two numbers whose checks hold: none.
       {"7278996085", {{U"727899685"}, {U"727899685", U"462809563"}}, std::nullopt},
       // A failing check in every reading: none.
