@@ -229,7 +229,9 @@ void all_numbers_stage(PageContext& page);
 void carried_ink_stage(PageContext& page);
 // An IBAN whose last figure the next cell's word starts against, with no
 // blank between them (word_against_end): its box and last content box take
-// that word in, as a text page paints the one word they print.
+// that word in, as a text page paints the one word they print, and so on
+// for a word against that word's end (three words at most: the last figure
+// read as a word of its own, a rule between it and the next cell's word).
 void iban_cell_join_stage(PageContext& page);
 
 // One entry per (type, text, box parts when any, else box): the last entry

@@ -15,6 +15,9 @@ namespace quorvel {
 
 namespace ocr_detect {
 
+// The most words against one another that an IBAN's box takes in.
+constexpr int kMostJoinedWords = 3;
+
 void iban_cell_join_stage(PageContext& page) {
   for (OcrFinding& f : page.results) {
     if (f.finding.type != FindingType::IBAN) continue;
@@ -27,17 +30,24 @@ void iban_cell_join_stage(PageContext& page) {
       value = Box{value.x0 + DEFAULT_PAD, value.y0 + DEFAULT_PAD, value.x1 - DEFAULT_PAD,
                   value.y1 - DEFAULT_PAD};
     }
-    const std::u32string text = text::to_u32(f.finding.text);
-    const std::size_t characters = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char32_t c) { return text::is_alnum(c); }));
-    const std::optional<std::size_t> next = word_against_end(page.words, value, characters);
-    if (!next) continue;
-    const OcrWord& w = page.words[*next];
     const double pad = std::max(0.0, f.box.x1 - value.x1);
-    f.box = widened(f.box, w, pad);
-    if (!f.box_parts.empty()) f.box_parts.back() = widened(f.box_parts.back(), w, pad);
-    if (!f.content_box_parts.empty()) {
-      f.content_box_parts.back() = widened(f.content_box_parts.back(), w, 0);
+    std::u32string text = text::to_u32(f.finding.text);
+    // A word taken in may itself have the next one against its end (the
+    // value's last figure read as a word of its own before the next cell's
+    // word, a rule between them): those too, a few at most.
+    for (int taken = 0; taken < kMostJoinedWords; ++taken) {
+      const std::size_t characters = static_cast<std::size_t>(
+          std::count_if(text.begin(), text.end(), [](char32_t c) { return text::is_alnum(c); }));
+      const std::optional<std::size_t> next = word_against_end(page.words, value, characters);
+      if (!next) break;
+      const OcrWord& w = page.words[*next];
+      f.box = widened(f.box, w, pad);
+      if (!f.box_parts.empty()) f.box_parts.back() = widened(f.box_parts.back(), w, pad);
+      if (!f.content_box_parts.empty()) {
+        f.content_box_parts.back() = widened(f.content_box_parts.back(), w, 0);
+      }
+      value = Box{w.left, w.top, w.left + w.width, w.top + w.height};
+      text = text::to_u32(w.text);
     }
   }
 }

@@ -372,6 +372,12 @@ std::optional<std::u32string> greek_iban_of_cell_readings(
           digits.push_back(c);
         } else if (reads_as_zero(c)) {
           digits.push_back(U'0');
+        } else if (look_alike_digits(c).size() == 1 && i + 1 < compact.size() &&
+                   ((compact[i + 1] >= U'0' && compact[i + 1] <= U'9') ||
+                    reads_as_zero(compact[i + 1]))) {
+          // A letter that stands for one figure only, among figures
+          // ("GRB001...": B for 8); never the next cell's first letter.
+          digits.push_back(look_alike_digits(c).front());
         } else {
           break;
         }

@@ -91,7 +91,9 @@ std::optional<std::u32string> greek_iban_of_readings(const std::vector<std::u32s
 // what follows them is no part of it. When no reading holds one, the last
 // figure may be the one the cell's edge cuts, read as a sign, a letter, a
 // wrong digit or nothing: where at least two readings agree on the 24
-// digits after the country (zeros read as O count as zeros) and no other
+// digits after the country (zeros read as O count as zeros, and so does a
+// letter that stands for one figure only when a figure follows it: "GRB001"
+// reads "GR8001") and no other
 // 24 are agreed on, the one digit that then passes the checksum is taken
 // as the last (at most one digit ever does). Nothing when the readings
 // hold two different values or decide none.

@@ -41,9 +41,15 @@ int floor_div(int a, int b) {
 
 Box box_of(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top + w.height}; }
 
-// The words that the crop of `word` reads at `scale`, in page pixels.
-std::vector<OcrWord> read_crop(const Image& image, const OcrWord& word, int scale,
-                               const CropReader& read) {
+std::size_t figures_of(std::u32string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }));
+}
+
+}  // namespace
+
+std::vector<OcrWord> crop_words(const Image& image, const OcrWord& word, int scale,
+                                const CropReader& read) {
   check_cancelled();
   const Box b = box_of(word);
   const double margin = std::max<double>(kMinCropMargin, std::floor(word.height / 2));
@@ -68,13 +74,6 @@ std::vector<OcrWord> read_crop(const Image& image, const OcrWord& word, int scal
   }
   return out;
 }
-
-std::size_t figures_of(std::u32string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }));
-}
-
-}  // namespace
 
 bool spoilt_iban_cell(std::u32string_view text) {
   std::u32string head;
@@ -119,6 +118,55 @@ std::optional<OcrWord> part_of(const OcrWord& word, const std::u32string& text, 
   return out;
 }
 
+// Whether the character `read` of a cell reading stands for the character
+// `printed` of its value: the same, or a letter OCR reads for that figure
+// (an O for a 0, an I, l or iota for a 1, a B for an 8).
+bool reads_as(char32_t read, char32_t printed) {
+  if (read == printed) return true;
+  switch (printed) {
+    case U'0': return std::u32string_view(U"OoΟο").find(read) != std::u32string_view::npos;
+    case U'1': return std::u32string_view(U"IlΙι|").find(read) != std::u32string_view::npos;
+    case U'8': return read == U'B' || read == U'\u0392';
+    default: return false;
+  }
+}
+
+// Where the value `iban` ends in the cell reading `text` that it opens at
+// `from`: after the letters and digits that spell it with the fewest
+// characters read wrong, read in excess or left out (the cheapest
+// alignment; of equal ones, the end nearest its 27th letter or digit, and
+// then the shorter part), so that a figure read twice
+// or a rule read as a figure inside the value ("1Ι1Ι8" for "118") does not
+// leave its last figures to the next cell's word. The end of the reading's
+// 27th letter or digit when the reading is no longer than the value.
+std::size_t value_end(const std::u32string& text, std::size_t from, const std::u32string& iban) {
+  std::vector<std::size_t> places;
+  for (std::size_t p = from; p < text.size(); ++p) {
+    if (text::is_alnum(text[p])) places.push_back(p);
+  }
+  if (places.size() <= iban.size()) return places.empty() ? text.size() : places.back() + 1;
+  // cost[j]: the fewest edits that spell iban[0, i) with places[0, j).
+  const std::size_t n = places.size();
+  std::vector<std::size_t> cost(n + 1);
+  for (std::size_t j = 0; j <= n; ++j) cost[j] = j;
+  for (std::size_t i = 1; i <= iban.size(); ++i) {
+    std::vector<std::size_t> next(n + 1);
+    next[0] = i;
+    for (std::size_t j = 1; j <= n; ++j) {
+      const std::size_t step = reads_as(text[places[j - 1]], iban[i - 1]) || i <= 2 ? 0 : 1;
+      next[j] = std::min({cost[j - 1] + step, cost[j] + 1, next[j - 1] + 1});
+    }
+    cost = std::move(next);
+  }
+  // A tie goes to the end nearest the value's own length of characters.
+  const auto off = [&](std::size_t j) { return j > iban.size() ? j - iban.size() : iban.size() - j; };
+  std::size_t best = 1;
+  for (std::size_t j = 2; j <= n; ++j) {
+    if (cost[j] < cost[best] || (cost[j] == cost[best] && off(j) < off(best))) best = j;
+  }
+  return places[best - 1] + 1;
+}
+
 // The words that the page word `word` (its text `text`) becomes once its
 // cell is known to hold `iban`: the text before the value, the value, the
 // text after its 27 letters and digits (the next cell's), each a word of
@@ -129,14 +177,7 @@ std::vector<OcrWord> split_cell(const OcrWord& word, const std::u32string& text,
   std::size_t to = text.size();
   if (const std::optional<std::size_t> start = greek_iban_cell_start(text)) {
     from = *start;
-    std::size_t count = 0;
-    for (std::size_t p = from; p < text.size(); ++p) {
-      if (!text::is_alnum(text[p])) continue;
-      if (++count == iban.size()) {
-        to = p + 1;
-        break;
-      }
-    }
+    to = value_end(text, from, iban);
   }
   const std::optional<OcrWord> before = part_of(word, text, 0, from);
   const std::optional<OcrWord> after = part_of(word, text, to, text.size());
@@ -233,7 +274,7 @@ std::vector<OcrWord> reread_iban_cells(const Image& image, std::vector<OcrWord> 
     std::vector<std::u32string> readings{page};
     std::vector<OcrWord> pieces;
     for (const int scale : {1, kEnlargedScale}) {
-      const std::vector<OcrWord> fresh = read_crop(image, word, scale, read);
+      const std::vector<OcrWord> fresh = crop_words(image, word, scale, read);
       std::u32string reading;
       for (const OcrWord& w : fresh) {
         if (!reading.empty()) reading.push_back(U' ');

@@ -30,6 +30,13 @@ namespace quorvel {
 // At most this many words of one page are read again as IBAN cells.
 inline constexpr std::size_t MOST_IBAN_CELL_REREADS = 40;
 
+// The words that the crop of `word` reads at `scale` (the word's box and a
+// margin of half its height, four pixels at least, enlarged `scale` times),
+// in page pixels, on the word's line; words of white space alone left out.
+// Polls cancellation before and after the read.
+std::vector<OcrWord> crop_words(const Image& image, const OcrWord& word, int scale,
+                                const CropReader& read = read_line_crop);
+
 // Whether the OCR word `text` reads as a Greek IBAN's cell whose value the
 // reading spoils: at least 20 ASCII digits among its first 30 letters and
 // digits, and no IBAN read from it, its look-alikes of digits read as
@@ -47,8 +54,9 @@ double right_of_iban_ink(const Image& image, const OcrWord& word);
 // `words` with each spoilt IBAN cell (up to MOST_IBAN_CELL_REREADS of them,
 // in page order) read again on its crop, as it stands and enlarged twice:
 // where the page's reading and the crops' readings decide one Greek IBAN,
-// the word is cut where the value opens and after its 27 letters and
-// digits (greek_iban_cell_start): the text before it (a cell before, read
+// the word is cut where the value opens (greek_iban_cell_start) and after
+// the letters and digits that spell it with the fewest characters read
+// wrong, in excess or left out (its 27 when none is): the text before it (a cell before, read
 // against it across its rule) and the text after it (the next cell's) stay
 // words of their own, boxed by the word's symbols or in proportion to their
 // characters, and the value's word reads that IBAN; with nothing after it

@@ -385,7 +385,8 @@ OcrEvidence evidence_to_upright(OcrEvidence render);
 // split_glued_credit_marks), joins the figures of a large amount read in pieces
 // (with_figure_pieces_joined), writes a leader read as letters as dots (with_leaders_as_dots), passes
 // the words through the second reading of ink that no word covers
-// (unread_ink::reread_unread_ink), the labelled-line re-read, the
+// (unread_ink::reread_unread_ink), the labelled-line re-read, the IBAN and
+// identifier cells' re-reads (reread_iban_cells, reread_identifier_cells), the
 // layout-word re-read and the cell recovery, in that order, on the upright
 // copy, marks the cell edges that the page's rules draw
 // (with_ruled_cell_edges, at the page's dark level), and returns the

@@ -19,6 +19,7 @@
 #include "ocr/glued_credit_marks.h"
 #include "ocr/glued_label_words.h"
 #include "ocr/iban_cells.h"
+#include "ocr/identifier_cells.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
 #include "ocr/rules_in_words.h"
@@ -591,6 +592,7 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
 
   words = recover_labeled_ocr(image, words);
   words = reread_iban_cells(image, std::move(words));
+  words = reread_identifier_cells(image, std::move(words));
   words = privacy_layout_fields::recover_layout_words(image, words);
 
   CellRecoveryStep cells;

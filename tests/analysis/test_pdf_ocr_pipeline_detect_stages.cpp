@@ -1387,6 +1387,25 @@ TEST(IbanCellJoinStage, TheWordAgainstTheLastFigureIsPaintedWithTheValue) {
   }
 }
 
+// The value's last figure read as a letter of its own ("έ"), a rule between
+// it and the town's word against it: both words are painted with the value;
+// a word a blank after the town is not.
+TEST(IbanCellJoinStage, WordsAgainstOneAnotherAfterTheValue) {
+  const DetectionOptions options = only({&DetectionOptions::iban});
+  const double value_end = 100 + 27 * kCharWidth;
+  const double town_end = value_end + 2 + kCharWidth + 1 + 8 * kCharWidth;
+  const std::vector<OcrWord> words = {
+      ocr_word("GR1601101250000000012300695", 100, 100, 27 * kCharWidth, kHeight, {1, 1, 1}),
+      ocr_word("έ", value_end + 2, 100, kCharWidth, kHeight, {1, 1, 1}),
+      ocr_word("λιτόχωρο", value_end + 3 + kCharWidth, 100, 8 * kCharWidth, kHeight, {1, 1, 1}),
+      ocr_word("11/03/2025", town_end + 4 * kCharWidth, 100, 10 * kCharWidth, kHeight, {1, 1, 1})};
+  const std::vector<OcrFinding> results = find_ocr_findings(words, options, nullptr, 0);
+  const OcrFinding* iban = first_of(results, FindingType::IBAN);
+  ASSERT_NE(iban, nullptr);
+  EXPECT_EQ(iban->box.x1, town_end + DEFAULT_PAD);
+  if (!iban->content_box_parts.empty()) EXPECT_EQ(iban->content_box_parts.back().x1, town_end);
+}
+
 // ---------------------------------------------------------------- names under their label
 
 // A name label alone in its cell ("Επώνυμο υπόχρεου", "Επώνυμο και όνομα")

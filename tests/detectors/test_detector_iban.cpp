@@ -328,6 +328,12 @@ TEST(GreekIbanOfCellReadings, TheCellsReadingsDecideOneIban) {
       {{u32("GRO401119046600975442062134"), u32("GR040111904660097544206213"),
         u32("GR0401119046600975442062 13 |")},
        U"GR0401119046600975442062136"},
+      // A figure read as the one letter it looks like among the 24 of one
+      // reading ("GRB0..." for "GR80..."), the page's own reading a figure
+      // too many and the next cell's letters against it.
+      {{u32("Ι6Β8Ο00115686456930922752169έλιτόχωρο"),
+        u32("GRB00115686456930922752169¢ATOXWpo"), u32("GR800115686456930922752169¢MTOXWpo")},
+       U"GR8001156864569309227521696"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(greek_iban_of_cell_readings(c.readings), std::optional<std::u32string>(c.iban))
@@ -345,6 +351,10 @@ TEST(GreekIbanOfCellReadings, NoIbanWhereTheReadingsDoNotDecideOne) {
       {u32("|GR640171214188920093395062E"), u32("|GR640171214188920093395063¢")},
       // Two readings of two different values.
       {GR, U"GR9201468357957783892568204"},
+      // The next cell's first letter is no figure of the value: the "A"
+      // after 23 figures in both readings reads no 24th (as a 4, a last
+      // figure 6 would pass the checksum).
+      {u32("GR64017121418892009339500 Aθήνα"), u32("GR64017121418892009339500Aθήνα")},
       // The country too far into the reading, no country, a failed checksum.
       {U"12345" + GR},
       {U"0001101250000000012300695"},

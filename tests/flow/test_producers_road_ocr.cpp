@@ -256,8 +256,6 @@ const std::vector<KnownMiss> kNWpWaterBillScanned = {
     {"3,47", kBareChargesColumn}};
 const std::vector<KnownMiss> kNCalcBankScanned = {{"2.706,78", kScanCellUnlisted}};
 const std::vector<KnownMiss> kNCalcStaffScanned = {
-    {"19100040955", kRegisterRowMisread},
-    {"829443576", kRegisterRowMisread},
     {"ΚΑΛΑΜΑΡΑ ΔΕΣΠΟΙΝΑ", kRegisterRowMisread}};
 const std::vector<KnownMiss> kNFodtLeaseScanned = {{"1.440,00 €", kAmountBeforeClauseOnScan}};
 const std::vector<KnownMiss> kNFodtCertificateScanned = {
@@ -280,20 +278,14 @@ const std::vector<KnownMiss> kHeatingBillScanned = {
 
 // What the grants list and the payroll of wrapped headings still leave
 // readable, with why.
-constexpr const char* kIbanGluedToNextCell =
-    "on the scan, the IBAN written whole fills its cell and the town's word starts against "
-    "its last figure: the read gives one word, the town often in Latin look-alikes "
-    "(\"...541Ndtpa\"), and the table's read of the cell takes no IBAN that runs into letters";
 constexpr const char* kGrantsScannedCell =
     "on the scan of the grants list the table is resolved, its header read cell by cell, but "
-    "a cell read with its rule as a figure (\"1430681730\", \"(7462099061\") or a surname "
-    "read in Latin look-alikes (\"HNonovAov\") is taken by no rule";
+    "a surname read in Latin look-alikes (\"HNonovAov\") is taken by no rule";
 constexpr const char* kPayrollScannedSurname =
     "on the scan of the payroll a surname read in Latin letters (\"XptotaKns\" for "
     "\"Χριστάκης\") is painted, but listed under its letters read one by one (\"Χρτοτακης\")";
 const std::vector<KnownMiss> kPEGrants = {};
 const std::vector<KnownMiss> kPEGrantsScanned = {
-    {"746209961", kGrantsScannedCell},
     {"Ηλιοπούλου Χρυσάνθη", kGrantsScannedCell},
     {"Φραγκιάς Μιλτιάδης", kGrantsScannedCell},
     {"Τζαννετάκης Ορέστης", kGrantsScannedCell},
@@ -369,15 +361,12 @@ const std::vector<KnownMiss> kQFodtTaxformScanned = {{"Χ 771204", kQBoxedSeries
 // What the list of refunds and the application of boxed fields still leave
 // readable, with why.
 constexpr const char* kRefundsScanned =
-    "on the scan of the refunds list (10 pt cells, the IBAN cell against the town's) one IBAN "
-    "is read with a figure too many in every reading of its cell, and a ΑΦΜ and some names "
-    "given name first are taken by no rule (not looked into yet)";
+    "on the scan of the refunds list (10 pt cells, the IBAN cell against the town's) some "
+    "names given name first are taken by no rule (not looked into yet)";
 constexpr const char* kShadedBoxOnScan =
     "on the scan the allowance in its shaded box is read with the box's rules around it as "
     "large letters (\"πι\" for \"214,50\"): no amount is read there";
 const std::vector<KnownMiss> kRCalcRefundsScanned = {
-    {"462809563", kRefundsScanned},
-    {"GR8001156864569309227521696", kRefundsScanned},
     {"Φωτεινή Λαμπράκη", kRefundsScanned},
     {"Δέσποινα Μαυρίδου", kRefundsScanned}};
 // What the list of payees (IBAN cells against the town's) and the list of
@@ -406,18 +395,15 @@ const std::vector<KnownMiss> kTCalcPayeesScanned = {
     {"Λιβανού Ειρήνη", kPayeeNames},
     {"Μηλιώτης Χαράλαμπος", kPayeeNames},
     {"Νταλάκα Παρασκευή", kPayeeNames},
-    {"Σγουρός Δημοσθένης", kPayeeNames},
-    {"727899685", "a tax number of the scan's list is taken by no rule (not looked into yet)"}};
+    {"Σγουρός Δημοσθένης", kPayeeNames}};
 const std::vector<KnownMiss> kRFodtAllowance = {};
 const std::vector<KnownMiss> kRFodtAllowanceScanned = {{"214,50", kShadedBoxOnScan}};
-// The scan of the list of compensations: the IBAN written whole against the
-// village of the next cell, and one name of the list.
+// The scan of the list of compensations: one name of the list.
 // Copies the verification still passes over a known miss.
 constexpr const char* kUnlistedNamePasses =
     "the copy's read of the name's row gives the verification nothing it knows: a name no "
     "rule listed is no value of the document's to look for";
 const std::vector<KnownMiss> kRCalcCompensationsScanned = {
-    {"GR6001181053893702085905794", kIbanGluedToNextCell},
     {"Ελπίδα Μαυροματάκη",
      "on the scan the name's row is read, but its name cell gives no name rule the name (not "
      "looked into yet)"}
@@ -731,7 +717,7 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"q_wp_invoice_scanned.pdf", true, kQWpInvoiceScanned, "q_wp_invoice.pdf", true},
         Document{"q_wp_notice_scanned.pdf", true, {}, "q_wp_notice.pdf", true},
         Document{"r_calc_refunds_scanned.pdf", true, kRCalcRefundsScanned, "r_calc_refunds.pdf",
-                 true},
+                 true, {}, kUnlistedNamePasses},
         Document{"r_fodt_allowance_scanned.pdf", true, kRFodtAllowanceScanned, "r_fodt_allowance.pdf",
                  true},
         Document{"r_calc_members_scanned.pdf", true, kRCalcMembersScanned, "r_calc_members.pdf",
@@ -741,7 +727,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"s_rl_statement_tilted_scanned.pdf", true, kSRlStatementTiltedScanned,
                  "s_rl_statement_tilted.pdf", true},
                  Document{"t_calc_payees_scanned.pdf", true, kTCalcPayeesScanned, "t_calc_payees.pdf",
-                 true},
+                 true, {}, kUnlistedNamePasses},
                  Document{"t_calc_iban_amounts_scanned.pdf", true, {},
                  "t_calc_iban_amounts.pdf", true},
                  Document{"s_fodt_moving_letter_scanned.pdf", true, {}, "s_fodt_moving_letter.pdf",

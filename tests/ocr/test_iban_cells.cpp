@@ -121,6 +121,13 @@ TEST(RereadIbanCells, TheCellsReadIntoTheValuesWordStayWordsOfTheirOwn) {
       {"GR570178271924426866899954dAuaA6a",
        {"GR5701782719244268668999548AyaNa6a", "GR570178271924426866899954dAuaMd5a"},
        {"GR5701782719244268668999548", "AuaA6a"}},
+      // The left rule read as an iota, two figures of the value read in
+      // excess ("1Ι1Ι8" for "118"), the last read as a letter against the
+      // town: the value ends after the figures that spell it, not after 27
+      // characters of the reading, which would leave "79" to the town.
+      {"Ι6Β6ΟΟ1Ι1Ι8105389370208590579ιΕλασσόνα",
+       {"GR600118105389370208590579. EAaoodva", "GR600118105389370208590579 EAaooova"},
+       {"Ι", "GR6001181053893702085905794", "ιΕλασσόνα"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);

@@ -1,0 +1,148 @@
+#include "ocr/identifier_cells.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "base/text.h"
+#include "detectors/afm_validation.h"
+#include "lexicons/context_lexicon.h"
+#include "ocr/iban_cells.h"
+
+namespace quorvel {
+
+namespace {
+
+// Marks of a cell's rule, and stops, that OCR reads at the edges of a value.
+constexpr std::u32string_view kEdgeMarks = U"([{|/\\)]}_!.,;:'`\u2018\u2019";
+
+constexpr int kEnlargedScale = 2;
+
+std::size_t length_of(FindingType kind) { return kind == FindingType::AFM ? 9 : 11; }
+
+bool valid_of(FindingType kind, std::u32string_view value) {
+  return kind == FindingType::AFM ? valid_afm(value) : valid_amka(value);
+}
+
+bool ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+std::size_t figures_in(std::u32string_view t) {
+  return static_cast<std::size_t>(std::count_if(t.begin(), t.end(), ascii_digit));
+}
+
+// The figure a letter or sign in a figure's place of a number stands for,
+// or 0.
+char32_t look_alike_figure(char32_t c) {
+  static constexpr std::u32string_view kZeros = U"OoΟο";
+  static constexpr std::u32string_view kOnes = U"IlΙι|!";
+  if (kZeros.find(c) != std::u32string_view::npos) return U'0';
+  if (kOnes.find(c) != std::u32string_view::npos) return U'1';
+  return 0;
+}
+
+std::u32string_view core_of(std::u32string_view word) {
+  return text::strip(text::strip(word), kEdgeMarks);
+}
+
+}  // namespace
+
+std::optional<FindingType> identifier_heading(std::u32string_view word) {
+  const std::u32string_view bare = text::strip(word, U":;|[]()");
+  if (bare.empty() || bare.size() > 9) return std::nullopt;
+  const LabelRecordPtr record = label_record(ocr_latin_to_greek(bare));
+  if (!record) return std::nullopt;
+  if (record->type == "AFM") return FindingType::AFM;
+  if (record->type == "AMKA") return FindingType::AMKA;
+  return std::nullopt;
+}
+
+std::optional<std::u32string> identifier_reading(std::u32string_view word, FindingType kind) {
+  const std::size_t length = length_of(kind);
+  const std::u32string_view t = core_of(word);
+  if (t.size() != length || figures_in(t) + 1 < length) return std::nullopt;
+  std::u32string value(t);
+  for (char32_t& c : value) {
+    if (!ascii_digit(c)) c = look_alike_figure(c);
+  }
+  if (figures_in(value) != length || !valid_of(kind, value)) return std::nullopt;
+  return value;
+}
+
+bool damaged_identifier(std::u32string_view word, FindingType kind) {
+  const std::size_t length = length_of(kind);
+  const std::u32string_view t = core_of(word);
+  if (t.size() + 1 < length || t.size() > length + 1) return false;
+  const std::size_t figures = figures_in(t);
+  if (figures + 1 < t.size() || figures + 2 < length) return false;
+  if (t.size() == length && figures == length) return !valid_of(kind, t);
+  return true;
+}
+
+std::optional<std::u32string> identifier_of_readings(
+    std::u32string_view page, const std::vector<std::vector<std::u32string>>& crops,
+    FindingType kind) {
+  std::set<std::u32string> read;
+  for (const std::vector<std::u32string>& crop : crops) {
+    for (const std::u32string& w : crop) {
+      if (auto value = identifier_reading(w, kind)) read.insert(std::move(*value));
+    }
+  }
+  if (read.empty()) return identifier_reading(page, kind);
+  if (read.size() != 1) return std::nullopt;
+  return *read.begin();
+}
+
+namespace {
+
+bool below_and_across(const OcrWord& heading, const OcrWord& w) {
+  if (w.top < heading.top + heading.height / 2) return false;
+  return std::min(heading.left + heading.width, w.left + w.width) > std::max(heading.left, w.left);
+}
+
+// The kind of the heading or label that `words[i]` stands under or after.
+std::optional<FindingType> kind_over(const std::vector<OcrWord>& words, std::size_t i,
+                                     const std::vector<std::pair<std::size_t, FindingType>>& heads) {
+  const OcrWord& w = words[i];
+  if (i > 0 && words[i - 1].line_key == w.line_key) {
+    if (const auto label = identifier_heading(text::to_u32(words[i - 1].text))) return label;
+  }
+  for (const auto& [h, kind] : heads) {
+    if (h != i && below_and_across(words[h], w)) return kind;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<OcrWord> reread_identifier_cells(const Image& image, std::vector<OcrWord> words,
+                                             const CropReader& read) {
+  std::vector<std::pair<std::size_t, FindingType>> heads;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (const auto kind = identifier_heading(text::to_u32(words[i].text))) heads.emplace_back(i, *kind);
+  }
+  if (heads.empty()) return words;
+  std::size_t reread = 0;
+  for (std::size_t i = 0; i < words.size() && reread < MOST_IDENTIFIER_CELL_REREADS; ++i) {
+    OcrWord& word = words[i];
+    const std::u32string page = text::to_u32(word.text);
+    const std::optional<FindingType> kind = kind_over(words, i, heads);
+    if (!kind || !damaged_identifier(page, *kind)) continue;
+    ++reread;
+    std::vector<std::vector<std::u32string>> crops;
+    for (const int scale : {1, kEnlargedScale}) {
+      std::vector<std::u32string> reading;
+      for (const OcrWord& w : crop_words(image, word, scale, read)) {
+        reading.push_back(text::to_u32(w.text));
+      }
+      crops.push_back(std::move(reading));
+    }
+    if (const auto value = identifier_of_readings(page, crops, *kind)) {
+      word.text = text::to_utf8(*value);
+      word.glyphs.clear();
+    }
+  }
+  return words;
+}
+
+}  // namespace quorvel
