@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <set>
 #include <utility>
 
 #include "base/errors.h"
@@ -261,6 +262,24 @@ std::u32string heading_text(std::span<const FieldToken> tokens, const std::vecto
   return out;
 }
 
+// The headings of one word that name the people of a list by their part,
+// in normalize_word form: the column under one holds their names, but may
+// hold a firm's name as well.
+bool person_heading(std::u32string_view word) {
+  static const std::set<std::u32string> words = [] {
+    std::set<std::u32string> out;
+    for (std::u32string_view w :
+         {U"Δικαιούχος", U"Δικαιούχοι", U"Υπάλληλος", U"Υπάλληλοι", U"Μισθωτός", U"Μισθωτοί",
+          U"Εργαζόμενος", U"Εργαζόμενη", U"Εργαζόμενοι", U"Ασφαλισμένος", U"Ασφαλισμένη",
+          U"Ασφαλισμένοι", U"Συνταξιούχος", U"Συνταξιούχοι", U"Ωφελούμενος", U"Ωφελούμενοι",
+          U"Μισθωτής", U"Ενοικιαστής", U"Πελάτης"}) {
+      out.insert(normalize_word(w));
+    }
+    return out;
+  }();
+  return words.count(normalize_word(text::rstrip(word, U".:"))) > 0;
+}
+
 // The most headings a header row has: a landscape sheet of a payroll runs to
 // a dozen columns (names, identifiers, account, date, amounts, currency).
 constexpr std::size_t kMaxHeadings = 12;
@@ -304,6 +323,8 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
       column.kind = record->type;
     } else {
       if (count > 3) return std::nullopt;
+      column.person =
+          count == 1 && person_heading(heading_word(tokens[lines.front().front()].text));
       // A unit in brackets after the heading's word ("(ε)", as OCR reads
       // "(€)") need not be capitalised, nor the words of letters of a
       // heading's lines under its first (a heading wrapped in its cell,
@@ -1501,13 +1522,17 @@ bool one_name(const std::vector<std::u32string>& words, bool greek) {
 // the marks before its first letter or figure left out) and the postcodes
 // of a POSTAL_CODE column (the first word under the heading, five figures,
 // or three figures and the two after them), each where its switch is on;
-// fewer than two of a column are none.
+// fewer than two of a column are none. A column under a person's heading
+// is read the same way, on a text page too, its cells names only as a
+// given name and a surname.
 class PersonColumns {
  public:
   PersonColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
                 std::size_t header_row, const Header& header, std::span<const Finding> identifiers,
-                const DetectionOptions& options, int page_number, double padding)
-      : tokens_(tokens),
+                const DetectionOptions& options, int page_number, double padding,
+                bool exact_boxes)
+      : exact_boxes_(exact_boxes),
+        tokens_(tokens),
         rows_(rows),
         header_row_(header_row),
         header_(header),
@@ -1521,7 +1546,12 @@ class PersonColumns {
     for (std::size_t c = 0; c < header_.columns.size(); ++c) {
       const std::optional<std::string>& kind = header_.columns[c].kind;
       std::vector<Finding> column;
-      if (kind == kNameKind && (options_.names || options_.en_names)) {
+      if (header_.columns[c].person && (options_.names || options_.en_names)) {
+        column = names(c);
+      } else if (exact_boxes_) {
+        // A text page's cells are cut by the table's rows.
+        continue;
+      } else if (kind == kNameKind && (options_.names || options_.en_names)) {
         column = names(c);
       } else if (kind == kAddressKind && options_.address) {
         column = streets(c);
@@ -1651,7 +1681,9 @@ class PersonColumns {
     });
     const bool stroke = marked && 2 * static_cast<std::size_t>(ruled) > rows.size();
     const bool greek = greek_heading(c);
-    const bool pair = paired(c);
+    // Under a person's heading a cell may name a firm: only a given name
+    // and a surname are a name there.
+    const bool pair = !header_.columns[c].person && paired(c);
     std::vector<Finding> out;
     for (const Indices& cell : rows) {
       std::vector<std::u32string> words;
@@ -1665,6 +1697,14 @@ class PersonColumns {
                       "table_cell");
       const RowBox b = padded(envelope_of(tokens_, cell), padding_);
       finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+      // On a text page each word is boxed of its own, as the name rules
+      // give a name's words.
+      if (exact_boxes_) {
+        for (std::size_t i : cell) {
+          const RowBox w = padded(box(i), padding_);
+          finding.bbox_parts.push_back(BBox{w[0], w[1], w[2], w[3]});
+        }
+      }
       finding.association_context = std::string(kContextPrefix) + std::string(kNameKind);
       out.push_back(std::move(finding));
     }
@@ -1684,6 +1724,7 @@ class PersonColumns {
     return false;
   }
 
+  bool exact_boxes_;
   std::span<const FieldToken> tokens_;
   const std::vector<Indices>& rows_;
   std::size_t header_row_;
@@ -1726,11 +1767,12 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
             .run();
     // On a scan, where OCR words are not cut into a row's cells reliably
     // across the column edges, the name, street and postcode columns are
-    // read down beside the identifiers proved in their rows.
+    // read down beside the identifiers proved in their rows; so is a column
+    // under a person's heading on any page, which no row's cut reads.
     std::vector<Finding> names;
-    if (!geometry.exact_boxes && !column.empty()) {
+    if (!column.empty()) {
       names = PersonColumns(tokens, rows, last, *header, column, options, page_number,
-                            geometry.padding)
+                            geometry.padding, geometry.exact_boxes)
                   .run();
     }
     TableScope scope(tokens, rows, last, std::move(*header), options, page_number, geometry.padding,
