@@ -262,17 +262,16 @@ std::u32string heading_text(std::span<const FieldToken> tokens, const std::vecto
   return out;
 }
 
-// The headings of one word that name the people of a list by their part,
-// in normalize_word form: the column under one holds their names, but may
-// hold a firm's name as well.
+// The headings of one word that name the people of a list by their part
+// and are no label of the lexicon (whose "Εργαζόμενος" or "Μισθωτής" heads
+// a NAME column), in normalize_word form: the column under one holds their
+// names, but may hold a firm's name as well.
 bool person_heading(std::u32string_view word) {
   static const std::set<std::u32string> words = [] {
     std::set<std::u32string> out;
     for (std::u32string_view w :
          {U"Δικαιούχος", U"Δικαιούχοι", U"Υπάλληλος", U"Υπάλληλοι", U"Μισθωτός", U"Μισθωτοί",
-          U"Εργαζόμενος", U"Εργαζόμενη", U"Εργαζόμενοι", U"Ασφαλισμένος", U"Ασφαλισμένη",
-          U"Ασφαλισμένοι", U"Συνταξιούχος", U"Συνταξιούχοι", U"Ωφελούμενος", U"Ωφελούμενοι",
-          U"Μισθωτής", U"Ενοικιαστής", U"Πελάτης"}) {
+          U"Συνταξιούχος", U"Συνταξιούχοι", U"Ωφελούμενος", U"Ωφελούμενοι", U"Πελάτης"}) {
       out.insert(normalize_word(w));
     }
     return out;
@@ -1522,9 +1521,10 @@ bool one_name(const std::vector<std::u32string>& words, bool greek) {
 // the marks before its first letter or figure left out) and the postcodes
 // of a POSTAL_CODE column (the first word under the heading, five figures,
 // or three figures and the two after them), each where its switch is on;
-// fewer than two of a column are none. A column under a person's heading
-// is read the same way, on a text page too, its cells names only as a
-// given name and a surname.
+// fewer than two of a column are none. On a text page the NAME columns and
+// a column under a person's heading (Column::person) are read the same way,
+// each cell a name only as a given name and a surname, each word boxed of
+// its own; under a person's heading so too on a scan.
 class PersonColumns {
  public:
   PersonColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
@@ -1546,13 +1546,12 @@ class PersonColumns {
     for (std::size_t c = 0; c < header_.columns.size(); ++c) {
       const std::optional<std::string>& kind = header_.columns[c].kind;
       std::vector<Finding> column;
-      if (header_.columns[c].person && (options_.names || options_.en_names)) {
+      if ((kind == kNameKind || header_.columns[c].person) &&
+          (options_.names || options_.en_names)) {
         column = names(c);
       } else if (exact_boxes_) {
-        // A text page's cells are cut by the table's rows.
+        // A text page's streets and postcodes are cut by the table's rows.
         continue;
-      } else if (kind == kNameKind && (options_.names || options_.en_names)) {
-        column = names(c);
       } else if (kind == kAddressKind && options_.address) {
         column = streets(c);
       } else if (kind == "POSTAL_CODE" && options_.postal_code) {
@@ -1682,14 +1681,17 @@ class PersonColumns {
     const bool stroke = marked && 2 * static_cast<std::size_t>(ruled) > rows.size();
     const bool greek = greek_heading(c);
     // Under a person's heading a cell may name a firm: only a given name
-    // and a surname are a name there.
-    const bool pair = !header_.columns[c].person && paired(c);
+    // and a surname are a name there; on a text page the table's rows cut
+    // the single words of two name columns.
+    const bool pair = !header_.columns[c].person && !exact_boxes_ && paired(c);
     std::vector<Finding> out;
     for (const Indices& cell : rows) {
       std::vector<std::u32string> words;
       for (std::size_t k = 0; k < cell.size(); ++k) {
         const std::u32string& t = tokens_[cell[k]].text;
-        words.push_back(name_word(k == 0 ? without_rule(t, stroke) : t, greek));
+        // A text page's words are as printed: no rule or look-alike read.
+        words.push_back(exact_boxes_ ? name_word(t, false)
+                                     : name_word(k == 0 ? without_rule(t, stroke) : t, greek));
       }
       std::erase_if(words, [](const std::u32string& w) { return w.empty(); });
       if (!given_and_surname(words, greek) && !(pair && one_name(words, greek))) continue;
@@ -1767,8 +1769,10 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
             .run();
     // On a scan, where OCR words are not cut into a row's cells reliably
     // across the column edges, the name, street and postcode columns are
-    // read down beside the identifiers proved in their rows; so is a column
-    // under a person's heading on any page, which no row's cut reads.
+    // read down beside the identifiers proved in their rows; on a text page
+    // the name columns are too, past a row that the table's cut ends at (a
+    // firm's name, a town's cell) and under a person's heading, which no
+    // row's cut reads.
     std::vector<Finding> names;
     if (!column.empty()) {
       names = PersonColumns(tokens, rows, last, *header, column, options, page_number,
