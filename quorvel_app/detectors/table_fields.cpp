@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <set>
 #include <utility>
 
 #include "base/errors.h"
@@ -261,6 +262,23 @@ std::u32string heading_text(std::span<const FieldToken> tokens, const std::vecto
   return out;
 }
 
+// The headings of one word that name the people of a list by their part
+// and are no label of the lexicon (whose "Εργαζόμενος" or "Μισθωτής" heads
+// a NAME column), in normalize_word form: the column under one holds their
+// names, but may hold a firm's name as well.
+bool person_heading(std::u32string_view word) {
+  static const std::set<std::u32string> words = [] {
+    std::set<std::u32string> out;
+    for (std::u32string_view w :
+         {U"Δικαιούχος", U"Δικαιούχοι", U"Υπάλληλος", U"Υπάλληλοι", U"Μισθωτός", U"Μισθωτοί",
+          U"Συνταξιούχος", U"Συνταξιούχοι", U"Ωφελούμενος", U"Ωφελούμενοι", U"Πελάτης"}) {
+      out.insert(normalize_word(w));
+    }
+    return out;
+  }();
+  return words.count(normalize_word(text::rstrip(word, U".:"))) > 0;
+}
+
 // The most headings a header row has: a landscape sheet of a payroll runs to
 // a dozen columns (names, identifiers, account, date, amounts, currency).
 constexpr std::size_t kMaxHeadings = 12;
@@ -304,6 +322,8 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
       column.kind = record->type;
     } else {
       if (count > 3) return std::nullopt;
+      column.person =
+          count == 1 && person_heading(heading_word(tokens[lines.front().front()].text));
       // A unit in brackets after the heading's word ("(ε)", as OCR reads
       // "(€)") need not be capitalised, nor the words of letters of a
       // heading's lines under its first (a heading wrapped in its cell,
@@ -1501,13 +1521,18 @@ bool one_name(const std::vector<std::u32string>& words, bool greek) {
 // the marks before its first letter or figure left out) and the postcodes
 // of a POSTAL_CODE column (the first word under the heading, five figures,
 // or three figures and the two after them), each where its switch is on;
-// fewer than two of a column are none.
+// fewer than two of a column are none. On a text page the NAME columns and
+// a column under a person's heading (Column::person) are read the same way,
+// each cell a name only as a given name and a surname, each word boxed of
+// its own; under a person's heading so too on a scan.
 class PersonColumns {
  public:
   PersonColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
                 std::size_t header_row, const Header& header, std::span<const Finding> identifiers,
-                const DetectionOptions& options, int page_number, double padding)
-      : tokens_(tokens),
+                const DetectionOptions& options, int page_number, double padding,
+                bool exact_boxes)
+      : exact_boxes_(exact_boxes),
+        tokens_(tokens),
         rows_(rows),
         header_row_(header_row),
         header_(header),
@@ -1521,8 +1546,12 @@ class PersonColumns {
     for (std::size_t c = 0; c < header_.columns.size(); ++c) {
       const std::optional<std::string>& kind = header_.columns[c].kind;
       std::vector<Finding> column;
-      if (kind == kNameKind && (options_.names || options_.en_names)) {
+      if ((kind == kNameKind || header_.columns[c].person) &&
+          (options_.names || options_.en_names)) {
         column = names(c);
+      } else if (exact_boxes_) {
+        // A text page's streets and postcodes are cut by the table's rows.
+        continue;
       } else if (kind == kAddressKind && options_.address) {
         column = streets(c);
       } else if (kind == "POSTAL_CODE" && options_.postal_code) {
@@ -1651,13 +1680,18 @@ class PersonColumns {
     });
     const bool stroke = marked && 2 * static_cast<std::size_t>(ruled) > rows.size();
     const bool greek = greek_heading(c);
-    const bool pair = paired(c);
+    // Under a person's heading a cell may name a firm: only a given name
+    // and a surname are a name there; on a text page the table's rows cut
+    // the single words of two name columns.
+    const bool pair = !header_.columns[c].person && !exact_boxes_ && paired(c);
     std::vector<Finding> out;
     for (const Indices& cell : rows) {
       std::vector<std::u32string> words;
       for (std::size_t k = 0; k < cell.size(); ++k) {
         const std::u32string& t = tokens_[cell[k]].text;
-        words.push_back(name_word(k == 0 ? without_rule(t, stroke) : t, greek));
+        // A text page's words are as printed: no rule or look-alike read.
+        words.push_back(exact_boxes_ ? name_word(t, false)
+                                     : name_word(k == 0 ? without_rule(t, stroke) : t, greek));
       }
       std::erase_if(words, [](const std::u32string& w) { return w.empty(); });
       if (!given_and_surname(words, greek) && !(pair && one_name(words, greek))) continue;
@@ -1665,6 +1699,14 @@ class PersonColumns {
                       "table_cell");
       const RowBox b = padded(envelope_of(tokens_, cell), padding_);
       finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+      // On a text page each word is boxed of its own, as the name rules
+      // give a name's words.
+      if (exact_boxes_) {
+        for (std::size_t i : cell) {
+          const RowBox w = padded(box(i), padding_);
+          finding.bbox_parts.push_back(BBox{w[0], w[1], w[2], w[3]});
+        }
+      }
       finding.association_context = std::string(kContextPrefix) + std::string(kNameKind);
       out.push_back(std::move(finding));
     }
@@ -1684,6 +1726,7 @@ class PersonColumns {
     return false;
   }
 
+  bool exact_boxes_;
   std::span<const FieldToken> tokens_;
   const std::vector<Indices>& rows_;
   std::size_t header_row_;
@@ -1726,11 +1769,14 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
             .run();
     // On a scan, where OCR words are not cut into a row's cells reliably
     // across the column edges, the name, street and postcode columns are
-    // read down beside the identifiers proved in their rows.
+    // read down beside the identifiers proved in their rows; on a text page
+    // the name columns are too, past a row that the table's cut ends at (a
+    // firm's name, a town's cell) and under a person's heading, which no
+    // row's cut reads.
     std::vector<Finding> names;
-    if (!geometry.exact_boxes && !column.empty()) {
+    if (!column.empty()) {
       names = PersonColumns(tokens, rows, last, *header, column, options, page_number,
-                            geometry.padding)
+                            geometry.padding, geometry.exact_boxes)
                   .run();
     }
     TableScope scope(tokens, rows, last, std::move(*header), options, page_number, geometry.padding,

@@ -50,10 +50,13 @@ namespace table_fields {
 // One column of a header row: the kind of the label its heading names
 // ("NAME", "ADDRESS", any other kind of the lexicon, or none for a known
 // label of no kind and for a short capitalised heading that is no label),
-// and the envelope of the heading's tokens.
+// and the envelope of the heading's tokens. A heading of one word that
+// names the people a list is of by their part ("Δικαιούχος", "Υπάλληλος",
+// "Μισθωτός") is no label: its column has no kind, but `person` is set.
 struct Column {
   std::optional<std::string> kind;
   RowBox box{};
+  bool person = false;
   bool operator==(const Column&) const = default;
 };
 
@@ -130,6 +133,11 @@ RowBox padded(const RowBox& box, double padding);
 // the row's other cells hold: a name cell of given name and surname, or of
 // one word in one of two name columns side by side; a street cell with its
 // number; a postcode of five figures (POSTAL_CODE, where its switch is on).
+// On a text page too the name columns are read down beside the identifiers,
+// and so on both is a column under a person's heading (Column::person):
+// each cell a name when it holds a given name and a surname in either order
+// (on a text page each word boxed of its own); the header needs another
+// column the table reads, so a person's heading alone never makes one.
 // A one-word heading "IBAN" read with its I as a one, a small L or a bar
 // ("1ΒΑΝ.") heads an IBAN column. A header may
 // run over up to three lines (a wrapped heading), also within one visual row

@@ -163,13 +163,7 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
   std::vector<std::u32string> raw(n);
   for (std::size_t i = 0; i < n; ++i) raw[i] = text::to_u32(words[i]->text);
   // Each line's run of words [begin, end).
-  std::vector<std::pair<std::size_t, std::size_t>> runs;
-  for (std::size_t begin = 0; begin < n;) {
-    std::size_t end = begin + 1;
-    while (end < n && words[end]->line_key == words[begin]->line_key) ++end;
-    runs.emplace_back(begin, end);
-    begin = end;
-  }
+  const std::vector<std::pair<std::size_t, std::size_t>> runs = ocr_line_runs(words);
   // The pairs read in Greek, with the run each stands on.
   std::vector<std::pair<Pair, std::size_t>> greek_pairs;
   for (std::size_t r = 0; r < runs.size(); ++r) {

@@ -1244,6 +1244,19 @@ std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view t
 
 // ---------------------------------------------------------------- OCR words
 
+std::vector<std::pair<std::size_t, std::size_t>> ocr_line_runs(
+    std::span<const OcrWord* const> words) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  const std::size_t n = words.size();
+  for (std::size_t begin = 0; begin < n;) {
+    std::size_t end = begin + 1;
+    while (end < n && words[end]->line_key == words[begin]->line_key) ++end;
+    runs.emplace_back(begin, end);
+    begin = end;
+  }
+  return runs;
+}
+
 std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input, int page_number) {
   std::vector<OcrFinding> results;
   if (input.empty()) return results;
@@ -1303,9 +1316,8 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
 
   // The rules read runs of consecutive words of one OCR line: a neighbour
   // on another line is no neighbour.
-  for (std::size_t begin = 0; begin < n;) {
-    std::size_t end = begin + 1;
-    while (end < n && words[end]->line_key == words[begin]->line_key) ++end;
+  const std::vector<std::pair<std::size_t, std::size_t>> runs = ocr_line_runs(words);
+  for (const auto& [begin, end] : runs) {
     const std::span<const std::u32string> shown(raw.data() + begin, end - begin);
     const std::vector<std::u32string> judged = greek_read_words(shown, targets);
     const std::span<const std::u32string> run(judged);
@@ -1337,7 +1349,6 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
         }
       }
     }
-    begin = end;
   }
 
   // A name that wraps in its table cell: a given name that ends its cell
@@ -1346,13 +1357,6 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
   // cell's first word, a cell right of another cell of the line. Both are
   // read as OCR reads capitals, Latin look-alikes included; each is listed
   // as it was read.
-  std::vector<std::pair<std::size_t, std::size_t>> runs;
-  for (std::size_t begin = 0; begin < n;) {
-    std::size_t end = begin + 1;
-    while (end < n && words[end]->line_key == words[begin]->line_key) ++end;
-    runs.emplace_back(begin, end);
-    begin = end;
-  }
   const auto gap = [&](std::size_t a, std::size_t b) {
     return words[b]->left - (words[a]->left + words[a]->width);
   };

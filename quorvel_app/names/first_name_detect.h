@@ -244,6 +244,13 @@ std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view t
 
 // ---------------------------------------------------------------- OCR words
 
+// The stretches of `words` (a page's OCR words in reading order) whose
+// neighbours share one line key, as [begin, end) in order: each OCR line's
+// run of words, a line key that comes back after another line's words
+// opening a run of its own. Empty for no words.
+std::vector<std::pair<std::size_t, std::size_t>> ocr_line_runs(
+    std::span<const OcrWord* const> words);
+
 // The same six rules over a scanned page's OCR words, neighbours only within
 // one OCR line: one finding per word, boxed by the word widened by
 // DEFAULT_PAD pixels (not clipped). Words of lines blocked by a negative

@@ -1019,6 +1019,98 @@ TEST(TableResolve, NameColumnOnAScanIsReadBesideItsIdentifiers) {
   }
 }
 
+// A list whose names stand under a heading that names the people by their
+// part ("Δικαιούχος") or under a name's label, beside a tax-number column and
+// a column of towns that no row's cut reads: read down beside the
+// identifiers on a text page and on a scan alike, the surname first or the
+// given name first; a cell without a given name (a firm) is no name and
+// ends no column, and a person's heading alone makes no table.
+TEST(TableResolve, NameColumnsAreReadToTheirEndByTheNameRules) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = true;
+  const auto head = [](std::string person) {
+    return cat({words("Α/Α", 60), words(person, 100), words("Α.Φ.Μ.", 300), words("Πόλη", 360),
+                words("Ποσό", 420)});
+  };
+  const auto row = [](std::string number, std::string name, std::string afm, std::string town) {
+    return cat({words(number, 70), words(name, 100), words(afm, 290), words(town, 360),
+                words("169,27", 420)});
+  };
+  const std::vector<std::vector<Word>> rows = {
+      row("1", "Μπακογιάννη Σοφία", "526018151", "Κόνιτσα"),
+      row("2", "Ραφαηλίδης Κλεάνθης", "535181900", "Άρτα"),
+      row("3", "ΚΑΠΠΑ ΤΡΟΦΙΜΑ Α.Ε.", "575432317", "Πρέβεζα"),
+      row("4", "Ειρήνη Λιβανού", "418625273", "Άρτα")};
+  const Texts people = {"Μπακογιάννη Σοφία", "Ραφαηλίδης Κλεάνθης", "Ειρήνη Λιβανού"};
+  struct Case {
+    std::string heading;
+    bool exact;
+    Texts names;
+    // The boxes of each name's words: on a text page, each word's own where
+    // the column is read down (the table's cut reads a NAME column's first
+    // rows as cells of one line).
+    std::vector<std::size_t> parts;
+  };
+  const Case cases[] = {
+      {"Δικαιούχος", true, people, {2, 2, 2}},
+      {"Δικαιούχος", false, people, {0, 0, 0}},
+      {"Υπάλληλος", true, people, {2, 2, 2}},
+      {"Μισθωτός", false, people, {0, 0, 0}},
+      {"Ονοματεπώνυμο", true, people, {0, 0, 2}},
+      {"Ονοματεπώνυμο", false, people, {0, 0, 0}},
+      // A heading of no person is no name column.
+      {"Περιγραφή", true, {}, {}},
+      {"Περιγραφή", false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    Texts names;
+    std::vector<std::size_t> parts;
+    std::size_t afm = 0;
+    for (const Finding& f : resolve(table(head(c.heading), rows), o, {.exact_boxes = c.exact})) {
+      if (f.type == FindingType::AFM) ++afm;
+      if (f.type != FindingType::NAME) continue;
+      names.push_back(f.text);
+      parts.push_back(f.bbox_parts.size());
+      EXPECT_EQ(f.source, "table_cell") << c.heading;
+      EXPECT_EQ(f.association_context, "table_column:NAME") << c.heading;
+      EXPECT_TRUE(f.bbox.has_value()) << c.heading;
+    }
+    EXPECT_EQ(names, c.names) << c.heading << (c.exact ? " text" : " scan");
+    EXPECT_EQ(parts, c.parts) << c.heading << (c.exact ? " text" : " scan");
+    EXPECT_EQ(afm, 4u) << c.heading;
+  }
+  // On a text page a word is read as printed: a figure glued to a name is
+  // no rule read as a letter, a word in Latin letters no look-alike.
+  const std::vector<std::vector<Word>> printed = {
+      row("1", "Μπακογιάννη Σοφία", "526018151", "Κόνιτσα"),
+      row("2", "1Ραφαηλίδης Κλεάνθης", "535181900", "Άρτα"),
+      row("3", "Ραφαηλίδης Kleanthis", "575432317", "Πρέβεζα"),
+      row("4", "Ειρήνη Λιβανού", "418625273", "Άρτα")};
+  Texts names;
+  for (const Finding& f : resolve(table(head("Δικαιούχος"), printed), o, {.exact_boxes = true})) {
+    if (f.type == FindingType::NAME) names.push_back(f.text);
+  }
+  EXPECT_EQ(names, (Texts{"Μπακογιάννη Σοφία", "Ειρήνη Λιβανού"}));
+  // Without a column that the table reads, the person's heading makes no
+  // table: a label beside its value ("Δικαιούχος" before the holder's name)
+  // is none.
+  const std::vector<Line> holder = {
+      {100, cat({words("Δικαιούχος", 60), words("ΘΕΟΦΑΝΗΣ ΚΟΥΤΣΟΥΜΠΑΣ", 200)})},
+      {115, cat({words("Δικαιούχος", 60), words("ΜΑΡΙΑ ΠΑΠΑΔΑΚΗ", 200)})},
+      {130, cat({words("Δικαιούχος", 60), words("ΕΛΕΝΗ ΡΑΦΤΗ", 200)})}};
+  for (const bool exact : {true, false}) {
+    EXPECT_TRUE(resolve(holder, o, {.exact_boxes = exact}).empty()) << exact;
+  }
+  // The name switch off: the column gives no name, the tax numbers stay.
+  DetectionOptions no_names = o;
+  no_names.names = false;
+  const std::vector<Finding> found = resolve(table(head("Δικαιούχος"), rows), no_names);
+  EXPECT_TRUE(std::none_of(found.begin(), found.end(),
+                           [](const Finding& f) { return f.type == FindingType::NAME; }));
+  EXPECT_EQ(found.size(), 4u);
+}
+
 // A scanned list whose surname and given name, street and postcode stand in
 // cells of their own, the row numbers misread as letters ("i" for "1") so
 // that no row cuts into the header's cells: the surname and given-name

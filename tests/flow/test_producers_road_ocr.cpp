@@ -374,17 +374,24 @@ const std::vector<KnownMiss> kRCalcRefundsScanned = {
 constexpr const char* kPayeeNames =
     "names surname first under the heading \"Δικαιούχος\" are taken by no rule (not looked "
     "into yet)";
+// On the text page every payee's name is listed whole from its column and
+// painted word by word, but the sheet's cell rules run through the words'
+// boxes as the text layer gives them (rows of the font's full height): the
+// rule's pixels beside the paint are counted as the name's ink.
+constexpr const char* kPayeeCellRules =
+    "listed and painted, but the cell rules inside the words' boxes of the tight rows are left "
+    "beside the paint";
+constexpr const char* kPayeeRulesPass =
+    "the copy's read holds no letter of the names: only the cell rules by the paint are light";
 const std::vector<KnownMiss> kTCalcPayees = {
-    {"Μπακογιάννη Σοφία", kPayeeNames},
-    {"Ραφαηλίδης Κλεάνθης", kPayeeNames},
-    {"Τσολάκη Αικατερίνη", kPayeeNames},
-    {"Γιαννόπουλος Μάρκος", kPayeeNames},
-    {"Ζερβού Αλεξάνδρα", kPayeeNames},
-    {"Κοντός Ευστάθιος", kPayeeNames},
-    {"Λιβανού Ειρήνη", kPayeeNames},
-    {"Μηλιώτης Χαράλαμπος", kPayeeNames},
-    {"Νταλάκα Παρασκευή", kPayeeNames},
-    {"Σγουρός Δημοσθένης", kPayeeNames}};
+    {"Μπακογιάννη Σοφία", kPayeeCellRules},
+    {"Τσολάκη Αικατερίνη", kPayeeCellRules},
+    {"Γιαννόπουλος Μάρκος", kPayeeCellRules},
+    {"Ζερβού Αλεξάνδρα", kPayeeCellRules},
+    {"Λιβανού Ειρήνη", kPayeeCellRules},
+    {"Μηλιώτης Χαράλαμπος", kPayeeCellRules},
+    {"Νταλάκα Παρασκευή", kPayeeCellRules},
+    {"Σγουρός Δημοσθένης", kPayeeCellRules}};
 const std::vector<KnownMiss> kTCalcPayeesScanned = {
     {"Μπακογιάννη Σοφία", kPayeeNames},
     {"Ραφαηλίδης Κλεάνθης", kPayeeNames},
@@ -511,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"r_calc_members.pdf", true},
                       Document{"r_calc_tenants.pdf", true},
                       Document{"s_rl_statement_tilted.pdf", true},
-                      Document{"t_calc_payees.pdf", true, kTCalcPayees},
+                      Document{"t_calc_payees.pdf", true, kTCalcPayees, nullptr, false, {}, kPayeeRulesPass},
                       Document{"t_calc_iban_amounts.pdf", true},
                       Document{"s_fodt_moving_letter.pdf", true},
                       Document{"r_fodt_heating.pdf", true},

@@ -67,6 +67,33 @@ std::vector<OcrWord> capitals_row(int r, const char* surname, const char* given,
   return row(r, {{surname, left}, {given, 400}, {"804736370", 600}, {"322,39", 800}, {"EUR", 900}});
 }
 
+// The name rules and the column rules read the same runs of one OCR line.
+TEST(OcrLineRuns, NeighboursOfOneLineKeyMakeARun) {
+  using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
+  struct Case {
+    std::vector<int> lines;  // each word's line number, in reading order
+    Runs runs;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}},
+      {{4}, {{0, 1}}},
+      {{1, 1, 1}, {{0, 3}}},
+      {{1, 1, 2, 3, 3}, {{0, 2}, {2, 3}, {3, 5}}},
+      // A line key that comes back after another line's words opens a run
+      // of its own.
+      {{1, 2, 1}, {{0, 1}, {1, 2}, {2, 3}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words;
+    for (const int line : c.lines) {
+      words.push_back(fixtures::ocr_word("Λέξη", 10, 20.0 * line, 40, 12, {1, 1, line}));
+    }
+    std::vector<const OcrWord*> pointers;
+    for (const OcrWord& w : words) pointers.push_back(&w);
+    EXPECT_EQ(ocr_line_runs(pointers), c.runs) << c.lines.size() << " words";
+  }
+}
+
 TEST_F(FirstNameColumns, RowsReadInLatinLettersInACapitalsColumn) {
   const std::vector<OcrWord> words = page({
       row(0, {{"Επώνυμο", 100}, {"Όνομα", 400}, {"Α.Φ.Μ.", 600}, {"Ποσό", 800}, {"Νόμισμα", 900}}),
