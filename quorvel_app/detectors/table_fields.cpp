@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "detectors/afm_validation.h"
 #include "detectors/detector_iban.h"
+#include "detectors/detector_patterns.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
@@ -204,7 +205,8 @@ bool misread_iban(std::u32string_view word) {
 // words of two known headings one after the other is those two: a narrow
 // first column's heading stands a word space left of the next one when a
 // spreadsheet sets both at the left of their cells ("Α/Α" beside
-// "Επώνυμο").
+// "Επώνυμο"); so is a known heading of two or more words and one
+// capitalised word further off than the heading's own words.
 std::vector<Indices> line_groups(std::span<const FieldToken> tokens,
                                  std::span<const std::size_t> row, double h) {
   std::vector<Indices> groups;
@@ -217,12 +219,26 @@ std::vector<Indices> line_groups(std::span<const FieldToken> tokens,
     groups.back().push_back(i);
   }
   const auto known = [&](const Indices& words) { return label_record(heading_text(tokens, {words})) != nullptr; };
+  const auto gap = [&](std::size_t a, std::size_t b) { return box_of(tokens, b)[0] - box_of(tokens, a)[2]; };
+  // After a known heading of two or more words, one capitalised word that
+  // stands further off than the heading's own words do: the next column's
+  // heading, set close by a centred heading that fills its cell
+  // ("Ημ. γέννησης" beside "Συνδρομή").
+  const auto next_heading = [&](const Indices& head, std::size_t last) {
+    if (head.size() < 2 || !starts_upper(tokens[last].text)) return false;
+    for (std::size_t k = 1; k < head.size(); ++k) {
+      if (gap(head[k - 1], head[k]) >= gap(head.back(), last)) return false;
+    }
+    return true;
+  };
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (groups[g].size() < 2 || known(groups[g])) continue;
     for (std::size_t k = 1; k < groups[g].size(); ++k) {
       Indices head(groups[g].begin(), groups[g].begin() + static_cast<std::ptrdiff_t>(k));
       Indices tail(groups[g].begin() + static_cast<std::ptrdiff_t>(k), groups[g].end());
-      if (!known(head) || !known(tail)) continue;
+      if (!known(head) || !(known(tail) || (tail.size() == 1 && next_heading(head, tail.front())))) {
+        continue;
+      }
       groups[g] = std::move(head);
       groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(g) + 1, std::move(tail));
       ++g;
@@ -796,7 +812,9 @@ class TableScope {
   // or a figure is right-aligned at its cell's end: a figure wholly left of
   // a heading is the cell's before (a row number, a count), words
   // wholly right of the heading of a column of figures are the typed
-  // column's after (a short name under a centred heading).
+  // column's after (a short name under a centred heading), and a word of a
+  // typed column where the rows above began the next typed column's cells
+  // is the next column's.
   std::size_t beside_heading(std::size_t i, std::size_t column) const {
     const RowBox& b = box(i);
     const std::vector<Column>& columns = header_.columns;
@@ -812,6 +830,15 @@ class TableScope {
       // "ΣΥΝΟΛΑ" of a totals row under the row numbers).
       const auto left = cell_left_.find(column + 1);
       if (left == cell_left_.end() || b[0] >= left->second - 0.5 * header_.h) return column + 1;
+    }
+    // A word of a typed column that begins where the rows above began the
+    // next typed column's cells is that cell's opening: a cell's text never
+    // runs into a filled cell beside it ("Ελ." of "Ελ. Βενιζέλου 150", left of
+    // the street's centred heading, after the name's cell).
+    if (!figure && column + 1 < columns.size() && typed_kind(columns[column].kind) &&
+        typed_kind(columns[column + 1].kind)) {
+      const auto left = cell_left_.find(column + 1);
+      if (left != cell_left_.end() && b[0] >= left->second - 0.25 * header_.h) return column + 1;
     }
     return column;
   }
@@ -839,6 +866,13 @@ class TableScope {
       }
       if (!typed_kind(k)) {
         ++facts.others;
+        // A cell under an e-mail heading that is one e-mail address is a
+        // value cell of the row as a figure is (a register of members with
+        // their e-mails beside the names and streets).
+        if (k == "EMAIL" && cell.tokens.size() == 1 &&
+            EMAIL_RE().fullmatch(tokens_[cell.tokens.front()].text)) {
+          continue;
+        }
         for (std::size_t i : cell.tokens) numeric = numeric && NUMERIC().fullmatch(tokens_[i].text);
         continue;
       }

@@ -801,7 +801,7 @@ struct NameMatch {
   bool surname_first = false;
 };
 
-// The names that the rules R1 to R7, in this order, find at word i. The
+// The names that the rules R1 to R10 find at word i. The
 // rules read the words as judged (`words.raw`); each part is reported as it
 // stands (`words.shown`).
 std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
@@ -901,6 +901,27 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
         has_greek_char(prev_clean) && !word_blocklisted(std::u32string_view(prev_clean)) &&
         matches_first_name_target(prev_clean, targets)) {
       out.push_back({{part(i - 1), part(i)}, i - 1, i});
+    }
+  }
+
+  // R10: a line of two words alone, a man's given name in the nominative
+  // and a surname that is a given name's form as well, in one case, as a
+  // letter's signature line sets the sender ("Κωνσταντίνος Ρήγας"). Both
+  // end as a man's nominative does ("-ος", "-ας", "-ης"): a woman's two
+  // given names ("Ελένη Αντιγόνη") are no pair.
+  const auto masculine = [](const std::u32string& c) {
+    const std::u32string folded = normalize_word(c);
+    return folded.ends_with(U"οσ") || folded.ends_with(U"ος") || folded.ends_with(U"ασ") ||
+           folded.ends_with(U"ας") || folded.ends_with(U"ησ") || folded.ends_with(U"ης");
+  };
+  if (i == 0 && n == 2 && !ends_clause(w[0]) && given_form(clean_w) && nominative_given(clean_w) &&
+      masculine(clean_w) && clean_w.size() >= MIN_TOKEN_CHARS &&
+      !word_blocklisted(std::u32string_view(clean_w))) {
+    const std::u32string next = clean_word(w[1]);
+    if (next.size() >= MIN_TOKEN_CHARS && next.size() == w[1].size() && given_form(next) &&
+        masculine(next) && !word_blocklisted(std::u32string_view(next)) &&
+        text::is_upper(next) == text::is_upper(clean_w)) {
+      out.push_back({{part(0), part(1)}, 0, 1});
     }
   }
 

@@ -336,6 +336,11 @@ TEST(TableHeaders, TwoKnownHeadingsAWordSpaceApart) {
        Kinds{none, "AFM"}},
       {"one label of two words", cat({words("Επώνυμο και Όνομα", 60), words("ΑΦΜ", 200)}),
        Kinds{"NAME", "AFM"}},
+      // "Ημ. γέννησης" runs from 60 to 130, its words 4 apart; a capitalised
+      // word 7 on is the next heading.
+      {"a centred heading beside a label of two words",
+       cat({words("Ημ. γέννησης", 60), words("Συνδρομή", 137), words("ΑΦΜ", 200)}),
+       Kinds{"BIRTH_DATE", none, "AFM"}},
   };
   for (const Case& c : cases) {
     const std::optional<Header> h = header_of(c.row);
@@ -344,6 +349,10 @@ TEST(TableHeaders, TwoKnownHeadingsAWordSpaceApart) {
     for (const Column& column : h->columns) kinds.push_back(column.kind);
     EXPECT_EQ(kinds, c.kinds) << c.what;
   }
+  // No further off than the label's own words, or a word in small letters:
+  // one heading, which is no label, and the row is no header.
+  EXPECT_FALSE(header_of(cat({words("Ημ. γέννησης", 60), words("Συνδρομή", 134), words("ΑΦΜ", 200)})));
+  EXPECT_FALSE(header_of(cat({words("Ημ. γέννησης", 60), words("συνδρομή", 137), words("ΑΦΜ", 200)})));
 }
 
 TEST(TableHeaders, HeadingsOfRealGreekTables) {
@@ -627,6 +636,49 @@ TEST(TableResolve, WordsUnderAnUnlabelledHeadingAreNoMainRow) {
             2u);
 }
 
+// A register of members: name, street and town under their headings, the
+// phone and the e-mail beside them. An e-mail under its heading is a value
+// cell of the row as a figure is; a word there that is no e-mail is not.
+TEST(TableResolve, AnEmailUnderItsHeadingIsAValueCellOfTheRow) {
+  const std::vector<Word> header =
+      cat({words("Ονοματεπώνυμο", 100), words("Διεύθυνση", 250), words("Πόλη", 380),
+           words("Τηλέφωνο", 440), words("E-mail", 560), words("Συνδρομή", 720)});
+  const auto row = [](std::string_view name, std::string_view street, std::string_view mail) {
+    return cat({words(name, 100), words(street, 250), words("Χανιά", 380),
+                words("6947201835", 440), words(mail, 560), words("20,00", 730)});
+  };
+  struct Case {
+    std::string first_mail;
+    std::string second_mail;
+    Texts found;
+  };
+  const Texts both = {"Ευστάθιος Καλογεράκης", "Μιαούλη 27", "Χανιά",
+                      "Αργυρώ Παπαδάκη",      "Χατζιδάκη 5", "Χανιά"};
+  const Texts first = {"Ευστάθιος Καλογεράκης", "Μιαούλη 27", "Χανιά"};
+  const std::vector<Case> cases = {
+      {"stathis.kalog@gmail.com", "argyro.pap@yahoo.gr", both},
+      // Not one e-mail: a word, two words, an address without its domain;
+      // one main row of two typed columns is a table of its own.
+      {"stathis.kalog@gmail.com", "Καλός", first},
+      {"Καλός", "argyro pap@yahoo.gr", {}},
+      {"stathis.kalog@gmail", "argyro.pap@yahoo", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(texts(resolve(table(header, {row("Ευστάθιος Καλογεράκης", "Μιαούλη 27", c.first_mail),
+                                           row("Αργυρώ Παπαδάκη", "Χατζιδάκη 5", c.second_mail)}))),
+              c.found)
+        << c.first_mail << " / " << c.second_mail;
+  }
+  // An e-mail under a heading of no kind is no value cell.
+  const std::vector<Word> unlabelled =
+      cat({words("Ονοματεπώνυμο", 100), words("Διεύθυνση", 250), words("Πόλη", 380),
+           words("Τηλέφωνο", 440), words("Aaa", 560), words("Συνδρομή", 720)});
+  EXPECT_EQ(texts(resolve(table(unlabelled,
+                                {row("Ευστάθιος Καλογεράκης", "Μιαούλη 27", "stathis.kalog@gmail.com"),
+                                 row("Αργυρώ Παπαδάκη", "Χατζιδάκη 5", "argyro.pap@yahoo.gr")}))),
+            Texts{});
+}
+
 TEST(TableResolve, RowGaps) {
   const std::vector<Word> first = name_amount("Γιώργος Παπαδάκης", "1");
   const std::vector<Word> second = name_amount("Μαρία Ραφαηλίδου", "2");
@@ -729,6 +781,39 @@ TEST(TableResolve, IdentifierColumnsAreReadToTheirEnd) {
   EXPECT_EQ(texts(resolve(sheet, o, {.exact_boxes = true})),
             (Texts{"Ρούσσος Μιχαήλ", "526018151", "02096301664", "Ρήγα Ελένη", "535181900",
                    "02096301664"}));
+}
+
+// A register as a spreadsheet sets it: the street heading centred over its
+// wide cell, the streets set at the cell's left, left of the heading. A
+// short first word of a street that stands wholly left of the column's edge
+// is the street's where the rows above began their streets; read so only
+// from exact boxes.
+TEST(TableResolve, AStreetOpensWhereTheRowsAboveBeganTheirStreets) {
+  const std::vector<Word> head =
+      cat({words("Ονοματεπώνυμο", 100), words("Διεύθυνση", 260), words("Ποσό", 400)});
+  const auto row = [](std::string_view name, std::string_view street, double at) {
+    return cat({words(name, 100), words(street, at), words("20,00", 400)});
+  };
+  struct Case {
+    std::string what;
+    double third_street_at;
+    Texts found;
+  };
+  const Texts two = {"Ευστάθιος Καλογεράκης", "Μιαούλη 27", "Αργυρώ Παπαδάκη", "Χατζιδάκη 5"};
+  Texts three = two;
+  three.insert(three.end(), {"Ιάκωβος Χαιρετάκης", "Ελ. Βενιζέλου 150"});
+  const std::vector<Case> cases = {
+      {"where the streets above begin", 220, three},
+      {"left of it", 214, two},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Line> sheet =
+        table(head, {row("Ευστάθιος Καλογεράκης", "Μιαούλη 27", 220),
+                     row("Αργυρώ Παπαδάκη", "Χατζιδάκη 5", 220),
+                     row("Ιάκωβος Χαιρετάκης", "Ελ. Βενιζέλου 150", c.third_street_at)});
+    EXPECT_EQ(texts(resolve(sheet, names_and_addresses(), {.exact_boxes = true})), c.found)
+        << c.what;
+  }
 }
 
 // Lists of identifiers with no name or address column, as payment lists

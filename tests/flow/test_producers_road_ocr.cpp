@@ -533,7 +533,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"x_fodt_certificate.pdf", true, {}, nullptr, false,
                                kXFodtCertificateHeadings},
                       Document{"x_fodt_lease.pdf", true},
-                      Document{"t_calc_choir.pdf", true}),
+                      Document{"t_calc_choir.pdf", true},
+                      Document{"y_calc_efka_record.pdf", true},
+                      Document{"y_calc_payment_order.pdf", true},
+                      Document{"y_calc_association.pdf", true},
+                      Document{"y_fodt_power_of_attorney.pdf", true},
+                      Document{"y_fodt_instalments_letter.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -754,7 +759,14 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
                  Document{"x_fodt_certificate_scanned.pdf", true, {}, "x_fodt_certificate.pdf", true},
                  Document{"x_fodt_lease_scanned.pdf", true, kXFodtLeaseScanned, "x_fodt_lease.pdf", true},
-                 Document{"t_calc_choir_scanned.pdf", true, kTCalcChoirScanned, "t_calc_choir.pdf", true}),
+                 Document{"t_calc_choir_scanned.pdf", true, kTCalcChoirScanned, "t_calc_choir.pdf", true},
+                 Document{"y_calc_efka_record_scanned.pdf", true, {}, "y_calc_efka_record.pdf", true},
+                 Document{"y_calc_payment_order_scanned.pdf", true, {}, "y_calc_payment_order.pdf", true},
+                 Document{"y_calc_association_scanned.pdf", true, {}, "y_calc_association.pdf", true},
+                 Document{"y_fodt_power_of_attorney_scanned.pdf", true, {}, "y_fodt_power_of_attorney.pdf",
+                          true},
+                 Document{"y_fodt_instalments_letter_scanned.pdf", true, {}, "y_fodt_instalments_letter.pdf",
+                          true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
