@@ -1492,7 +1492,7 @@ bool has_latin_letter(std::u32string_view word) {
 // Latin letters taken as the Greek word it stands for (greek_name_readings,
 // capitals and small letters alike): the given name it reads
 // ("AIKATEPINH"), else the surname (greek_surname_reading: "MAKPH",
-// "MNAKONOYAOY" for "ΜΠΑΚΟΠΟΥΛΟΥ", "Apdoov", printed "Δρόσου", as "Αρόοου"),
+// "MNAKONOYAOY" for "ΜΠΑΚΟΠΟΥΛΟΥ", "Apdoov", printed "Δρόσου", as "Αρόσου"),
 // a final "2" after its letters read as the Σ it stands for ("ZAPPH2").
 std::u32string name_word(std::u32string_view word, bool greek) {
   std::u32string w(text::rstrip(word, U".,;:"));

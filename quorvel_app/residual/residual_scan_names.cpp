@@ -19,6 +19,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/name_matching.h"
 #include "lexicons/ner_detect.h"
+#include "names/entity_spans.h"
 #include "names/first_name_detect.h"
 #include "residual/residual_scan.h"
 
@@ -578,7 +579,9 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   // for), standing on the row right above or right below that name's paint
   // (at most one and a half of its heights between them) and across it. The
   // analysis painted the column's other names; the rules may read this
-  // row's given name too damaged to pair ("EAn(iS6a Μαυροματάκη").
+  // row's given name too damaged to pair ("EAn(iS6a Μαυροματάκη"). A word
+  // of a company's name, a legal form after it on its line ("ΝΑΥΤΙΛΙΑΚΗ
+  // Α.Ε."), is none.
   std::vector<Box> name_paint;
   std::vector<bool> name_capitals;
   for (const Finding& f : known) {
@@ -591,6 +594,15 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
       name_capitals.push_back(text::is_upper(text::to_u32(f.text)));
     }
   }
+  const auto before_legal_form = [&](std::size_t j) {
+    std::u32string after;
+    for (std::size_t k = j + 1; k < m && k <= j + 2 && same_line(j, k) && origin[k] >= 0; ++k) {
+      if (!after.empty()) after.push_back(U' ');
+      after += text::to_u32(with_paint[k].text);
+      if (entity_spans::LEGAL().fullmatch(after)) return true;
+    }
+    return false;
+  };
   std::vector<bool> in_column(n, false);
   for (std::size_t j = 0; j < m && !name_paint.empty(); ++j) {
     if (origin[j] < 0) continue;
@@ -600,7 +612,8 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     const double h = w.height;
     const std::u32string read = clean_word(text::to_u32(w.text));
     if (!(h > 0) || read.size() < MIN_TOKEN_CHARS || !text::is_upper(read.substr(0, 1)) ||
-        !surname_ending(read) || label_lexicon_word(fold_for_comparison(read).key)) {
+        !surname_ending(read) || label_lexicon_word(fold_for_comparison(read).key) ||
+        before_legal_form(j)) {
       continue;
     }
     for (std::size_t k = 0; k < name_paint.size(); ++k) {

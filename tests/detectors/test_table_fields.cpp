@@ -1045,7 +1045,7 @@ TEST(TableResolve, NameColumnOnAScanIsReadBesideItsIdentifiers) {
         row("", 0, "\u03B9Χριστοδούλου Ιφιγένεια", "535181900"),
         row("", 0, "|MnaAta Ασπασία", "575432317"),
         row("", 0, "Λαζαρίδης Ιορδάνης", "418625273")},
-       {"Αρόοου Ελένη", "Χριστοδούλου Ιφιγένεια", "Μπαλτα Ασπασία", "Λαζαρίδης Ιορδάνης"}},
+       {"Αρόσου Ελένη", "Χριστοδούλου Ιφιγένεια", "Μπαλτα Ασπασία", "Λαζαρίδης Ιορδάνης"}},
       // Look-alikes that read as no Greek word, or a cell of words in
       // look-alikes without a given name, are no name.
       {"look-alikes without a given name",

@@ -187,21 +187,20 @@ const std::vector<KnownMiss> kInstalmentsScanned = {};
 constexpr const char* kBeneficiariesScanned =
     "on the scan of the beneficiary list (9 pt cells, the IBAN written whole) the table is "
     "resolved and its ΑΦΜ column read to the end, but a surname the table's read gives in "
-    "Latin letters is listed under its letters read one by one (\"Apdoov\" as \"Αρόοου\" for "
-    "\"Δρόσου\"), one read with a figure before it (\"10/2 tayatonovAou\") is not taken, and a "
+    "Latin letters is listed under a reading of its letters that is not the printed one "
+    "(\"Apdoov\" as \"Αρόσου\" for \"Δρόσου\"), one read with a figure before it (\"10/2 tayatonovAou\") is not taken, and a "
     "cell read with a figure wrong (an IBAN whose checksum then fails, a date) is not listed";
 constexpr const char* kPostcodeBeforeTown =
     "the postcode before the town in one run under the label \"Τ.Κ. / Πόλη\": the label with "
     "its slash is not read as the postcode's";
 constexpr const char* kSurnameListedAsRead =
     "on the scan, a surname of a name column read in Latin letters is painted, but listed under "
-    "its letters read one by one, not as printed (\"KAPAAH\" as \"ΚΑΡΑΑΗ\" for \"ΚΑΡΑΛΗ\", "
-    "\"Apdoov\" as \"Αρόοου\" for \"Δρόσου\")";
+    "a reading of its letters that is not the printed one (\"Apdoov\" as \"Αρόσου\" for "
+    "\"Δρόσου\")";
 const std::vector<KnownMiss> kCalcBeneficiaries = {};
-const std::vector<KnownMiss> kCalcWidePayrollScanned = {
-    {"ΜΠΕΚΙΑΡΗ", kSurnameListedAsRead}};
+const std::vector<KnownMiss> kCalcWidePayrollScanned = {};
 const std::vector<KnownMiss> kCalcWideBonusScanned = {};
-const std::vector<KnownMiss> kPFWideClaimsScanned = {{"ΚΑΡΑΛΗ", kSurnameListedAsRead}};
+const std::vector<KnownMiss> kPFWideClaimsScanned = {};
 const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Δρόσου Αγλαΐα", kBeneficiariesScanned},
     {"Καραμανλής Λεωνίδας", kBeneficiariesScanned},
@@ -314,8 +313,8 @@ const std::vector<KnownMiss> kPEPayrollScanned = {
 constexpr const char* kQPayrollScan =
     "on the scan of the payroll's 9 pt condensed serif cells, shaded in turn, with no cell "
     "rules: the table is not read as one (its header read letter by letter), and the given "
-    "name is read with a figure or two letters for one (\"Ev6oxia\", \"HaAtac\"), so no "
-    "reading of it is a given name and the names' column takes neither row";
+    "name is read with two letters for one (\"HaAtac\"), so no reading of it is a given name "
+    "and the names' column does not take the row";
 constexpr const char* kQBeneficiariesScan =
     "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
     "thirds of its size) the table is read whole and its columns beside the identifiers its "
@@ -338,7 +337,6 @@ constexpr const char* kQBandTextOnScan =
     "read gives two garbled words for the whole band (\"va\", \"oT\"), and no second read "
     "takes the band's light letters on their dark ground";
 const std::vector<KnownMiss> kQCalcPayrollScanned = {
-    {"Ευδοκία Σταυροπούλου", kQPayrollScan},
     {"Ηλίας Κουκουλάκης", kQPayrollScan}};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
     {"Αλεξάνδρα", kQBeneficiariesScan},
@@ -405,15 +403,17 @@ const std::vector<KnownMiss> kTCalcPayeesScanned = {
     {"Σγουρός Δημοσθένης", kPayeeNames}};
 const std::vector<KnownMiss> kRFodtAllowance = {};
 const std::vector<KnownMiss> kRFodtAllowanceScanned = {{"214,50", kShadedBoxOnScan}};
-// The scan of the list of compensations: one name of the list.
+// The scan of the list of compensations: one name of the list (the
+// verification reads its surname in the column of painted names and fails
+// the copy).
 // Copies the verification still passes over a known miss.
 constexpr const char* kUnlistedNamePasses =
     "the copy's read of the name's row gives the verification nothing it knows: a name no "
     "rule listed is no value of the document's to look for";
 const std::vector<KnownMiss> kRCalcCompensationsScanned = {
     {"Ελπίδα Μαυροματάκη",
-     "on the scan the name's row is read, but its name cell gives no name rule the name (not "
-     "looked into yet)"}
+     "on the scan the name's row is read, but its given name so garbled (\"EAn(iS6a\", a "
+     "bracket and two figures among its letters) that no name rule takes the name"}
 };
 const std::vector<KnownMiss> kQRlStatementScanned = {
     {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
@@ -574,14 +574,12 @@ constexpr const char* kRosterLastRowGarbled =
     "the scan's read garbles the last row (\"PARTY 4414youau\"): neither its name nor its ΑΦΜ "
     "is read";
 const std::vector<KnownMiss> kPCRosterScanned = {
-    {"ΒΛΑΧΟΥ",
-     "read with its Λ as A (\"BAAXOY\"): painted as read, but the list holds the misread word"},
     {"ΠΕΤΡΑΚΗΣ", kRosterLastRowGarbled},
     {"ΜΙΧΑΗΛ", kRosterLastRowGarbled},
     {"441493030", kRosterLastRowGarbled}};
 
 // What the scanned member and tenant lists still leave readable, with why.
-const std::vector<KnownMiss> kRCalcMembersScanned = {{"ΚΑΛΑΜΑΡΑ", kSurnameListedAsRead}};
+const std::vector<KnownMiss> kRCalcMembersScanned = {};
 constexpr const char* kMailAfterBar =
     "the e-mail's first letter, against the cell's rule, is read as a bar (\"|.apostoloy@...\"): "
     "the cell is painted, but no finding lists the address";
@@ -746,7 +744,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
                  Document{"r_fodt_heating_scanned.pdf", true, {}, "r_fodt_heating.pdf", true},
                  Document{"r_calc_compensations_scanned.pdf", true, kRCalcCompensationsScanned,
-                          "r_calc_compensations.pdf", true, {}, kUnlistedNamePasses},
+                          "r_calc_compensations.pdf", true},
                  Document{"v_rl_payslip_scanned.pdf", true, kVRlPayslipScanned, "v_rl_payslip.pdf", true},
                  Document{"v_rl_loan_scanned.pdf", true, {}, "v_rl_loan.pdf", true},
                  Document{"v_wp_invoice_scanned.pdf", true, {}, "v_wp_invoice.pdf", true},

@@ -116,11 +116,11 @@ TEST_F(FirstNameColumns, RowsReadInLatinLettersInACapitalsColumn) {
                                  {"ΚΩΝΣΤΑΝΤΙΝΟΣ", "ΚΩΝΣΤΑΝΤΙΝΟΣ"},
                                  {"ΔΗΜΟΥ", "ΔΗΜΟΥ"},
                                  {"EAENH", "ΕΛΕΝΗ"},
-                                 {"|KAPAAH", "ΚΑΡΑΑΗ"},
+                                 {"|KAPAAH", "ΚΑΡΑΛΗ"},
                                  {"ΣΟΦΙΑ", "ΣΟΦΙΑ"},
                                  {"ΙΝΤΟΒΑ", "ΙΝΤΟΒΑ"},
                                  {"ΖΩΗ", "ΖΩΗ"},
-                                 {"MNEKIAPH", "ΜΝΕΚΙΑΡΗ"},
+                                 {"MNEKIAPH", "ΜΠΕΚΙΑΡΗ"},
                                  {"ΣΤΥΛΙΑΝΗ", "ΣΤΥΛΙΑΝΗ"}}));
 }
 
@@ -169,7 +169,7 @@ TEST_F(FirstNameColumns, SmallLettersInOneCellAndTheGivenNameFirst) {
   });
   const Taken listed = taken(members);
   EXPECT_NE(std::find(listed.begin(), listed.end(),
-                      std::pair<std::string, std::string>{"KAAAMAPA", "ΚΑΑΑΜΑΡΑ"}),
+                      std::pair<std::string, std::string>{"KAAAMAPA", "ΚΑΛΑΜΑΡΑ"}),
             listed.end());
   EXPECT_NE(std::find(listed.begin(), listed.end(),
                       std::pair<std::string, std::string>{"MANTA", "ΜΑΝΤΑ"}),

@@ -347,10 +347,17 @@ TEST_F(NameRuleHits, ASurnameInAColumnOfPaintedNamesIsRead) {
        FindingType::NAME, {}},
       {"under the paint of another kind", "Μαυροματάκη", 130, 113, "Αθανάσιος Γκούμας",
        FindingType::ADDRESS, {}},
+      {"a company's name with its legal form", "ΝΑΥΤΙΛΙΑΚΗ Α.Ε.", 120, 113, "ΙΩΑΝΝΑ ΠΕΤΡΙΔΟΥ",
+       FindingType::NAME, {}},
   };
   for (const auto& c : cases) {
-    const std::vector<OcrWord> words = {word("/EAn(iS6a", 50, c.top), word(c.surname, c.left, c.top),
-                                        word("219128038", 320, c.top)};
+    std::vector<OcrWord> words = {word("/EAn(iS6a", 50, c.top)};
+    double left = c.left;
+    for (const std::u32string& w : text::split(text::to_u32(c.surname))) {
+      words.push_back(word(text::to_utf8(w), left, c.top));
+      left += 7.0 * static_cast<double>(w.size()) + 6;
+    }
+    words.push_back(word("219128038", 320, c.top));
     const std::vector<Finding> known = {known_name(c.known, {50, 100, 200, 100 + kHeight}, c.type)};
     const std::vector<ResidualFinding> hits = name_rule_hits(words, {}, 0, kDpi, known, {}, {});
     EXPECT_EQ(texts_of(hits, NAME_BESIDE_PAINT_LABEL), c.beside) << c.what;
