@@ -70,7 +70,7 @@ std::vector<OcrWord> crop_words(const Image& image, const OcrWord& word, int sca
                           static_cast<double>(top + floor_div(r.top, scale)),
                           static_cast<double>(floor_div(r.width, scale)),
                           static_cast<double>(floor_div(r.height, scale)), word.line_key,
-                          std::nullopt});
+                          std::nullopt, {}, false});
   }
   return out;
 }
@@ -135,16 +135,17 @@ bool reads_as(char32_t read, char32_t printed) {
 // `from`: after the letters and digits that spell it with the fewest
 // characters read wrong, read in excess or left out (the cheapest
 // alignment; of equal ones, the end nearest its 27th letter or digit, and
-// then the shorter part), so that a figure read twice
-// or a rule read as a figure inside the value ("1Ι1Ι8" for "118") does not
-// leave its last figures to the next cell's word. The end of the reading's
-// 27th letter or digit when the reading is no longer than the value.
+// then the shorter part), so that a figure read twice or a rule read as a
+// figure inside the value ("1Ι1Ι8" for "118") does not leave its last
+// figures to the next cell's word. The end of the reading's 27th letter or
+// digit when it has just so many, the reading's end when it has fewer.
 std::size_t value_end(const std::u32string& text, std::size_t from, const std::u32string& iban) {
   std::vector<std::size_t> places;
   for (std::size_t p = from; p < text.size(); ++p) {
     if (text::is_alnum(text[p])) places.push_back(p);
   }
-  if (places.size() <= iban.size()) return places.empty() ? text.size() : places.back() + 1;
+  if (places.size() < iban.size()) return text.size();
+  if (places.size() == iban.size()) return places.back() + 1;
   // cost[j]: the fewest edits that spell iban[0, i) with places[0, j).
   const std::size_t n = places.size();
   std::vector<std::size_t> cost(n + 1);
@@ -169,8 +170,9 @@ std::size_t value_end(const std::u32string& text, std::size_t from, const std::u
 
 // The words that the page word `word` (its text `text`) becomes once its
 // cell is known to hold `iban`: the text before the value, the value, the
-// text after its 27 letters and digits (the next cell's), each a word of
-// its own, the value's box taking in `pieces` when nothing follows it.
+// text after the characters that spell it (value_end: the next cell's),
+// each a word of its own, the value's box taking in `pieces` when nothing
+// follows it.
 std::vector<OcrWord> split_cell(const OcrWord& word, const std::u32string& text,
                                 const std::u32string& iban, const std::vector<OcrWord>& pieces) {
   std::size_t from = 0;
