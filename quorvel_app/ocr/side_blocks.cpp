@@ -302,11 +302,17 @@ std::vector<TsvRow> reread_side_blocks(const Image& image, std::vector<TsvRow> r
           fresh_lines.size() < old_lines.size()) {
         continue;
       }
+      // One paragraph, as the page read lays out a block: a label and its
+      // value on the line under it stay in one.
       const int block = next_block++;
+      std::map<LineId, int> line_numbers;
+      for (const LineId& id : fresh_lines) line_numbers.emplace(id, static_cast<int>(line_numbers.size()) + 1);
       for (TsvRow& r : fresh) {
         r.left += cx0;
         r.top += cy0;
+        r.line_num = line_numbers.at(LineId{r.block_num, r.par_num, r.line_num});
         r.block_num = block;
+        r.par_num = 1;
         for (TsvGlyph& g : r.glyphs) g.box = shifted(g.box, cx0, cy0);
       }
       removed.insert(side.begin(), side.end());

@@ -39,8 +39,8 @@ BlockReader engine_block_reader(std::string_view lang);
 // holding a letter or a figure) takes the place of the side's words where
 // it holds more letters and figures in confident words of three or more of
 // them than the page read there, and as many lines or more; its lines
-// are a block of their own, numbered after the page's last block, and go
-// where the side's first word stood. With no such line nothing is read.
+// are a block of one paragraph of their own, numbered after the page's
+// last block, and go where the side's first word stood. With no such line nothing is read.
 std::vector<TsvRow> reread_side_blocks(const Image& image, std::vector<TsvRow> rows,
                                        const BlockReader& read);
 

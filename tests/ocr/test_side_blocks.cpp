@@ -72,12 +72,15 @@ struct BlockReads {
   }
 };
 
-// The two sides read well on their crops (left, then right).
+// The two sides read well on their crops (left, then right; the engine
+// puts the right side's label and value in two paragraphs).
 std::vector<std::vector<TsvRow>> sides_read_well() {
+  TsvRow value = row("01.10.2025", 10, 40, 140, 20, 93, 1);
+  value.par_num = 2;
   return {{row("Πλατεία", 10, 4, 100, 20, 91, 1), row("Κανάρη", 115, 4, 90, 20, 90, 1),
            row("7", 210, 4, 12, 20, 88, 1), row("262", 10, 44, 40, 20, 93, 2),
            row("23", 55, 44, 28, 20, 92, 2), row("Πάτρα", 90, 44, 80, 20, 90, 2)},
-          {row("Περίοδος", 10, 4, 100, 18, 92, 1), row("01.10.2025", 10, 40, 140, 20, 93, 2)}};
+          {row("Περίοδος", 10, 4, 100, 18, 92, 1), value}};
 }
 
 std::vector<std::string> texts(const std::vector<TsvRow>& rows) {
@@ -112,6 +115,10 @@ TEST(SideBlocks, LinesReadAcrossTwoHeightsAreReadAgainSideBySide) {
   EXPECT_EQ(out[3].line_num, 2);
   EXPECT_EQ(out[6].block_num, 3);
   EXPECT_EQ(out[6].left, 890 + 10);
+  // A side is one paragraph, its lines in order.
+  EXPECT_EQ(out[7].block_num, 3);
+  EXPECT_EQ(out[7].par_num, 1);
+  EXPECT_EQ(out[7].line_num, 2);
 }
 
 TEST(SideBlocks, LevelLinesOrAReadingNoBetterStay) {
