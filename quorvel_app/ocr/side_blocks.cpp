@@ -33,6 +33,8 @@ constexpr double kMostSlope = 0.05;
 constexpr std::size_t kMinMeasuredWords = 8;
 // The least confidence of a word of a side's reading.
 constexpr int kLeastConfidence = 30;
+// A word the engine is at least this sure of reads as printed.
+constexpr int kSureConfidence = 60;
 // The margin around a side's crop, in pixels.
 constexpr int kMargin = 4;
 
@@ -154,6 +156,9 @@ std::vector<TsvRow> reread_side_blocks(const Image& image, std::vector<TsvRow> r
       const TsvRow& r = rows[i];
       line.top = std::min(line.top, static_cast<double>(r.top));
       line.bottom = std::max(line.bottom, static_cast<double>(r.top + r.height));
+      // A speck or a mark read between two columns (":") stands at no
+      // line's height.
+      if (alnums(r.text) == 0) continue;
       if (!members.empty() && r.left - reach >= kColumnGap * usual) {
         line.parts.push_back(part_of(rows, std::move(members)));
         members.clear();
@@ -161,7 +166,7 @@ std::vector<TsvRow> reread_side_blocks(const Image& image, std::vector<TsvRow> r
       members.push_back(i);
       reach = std::max(reach, static_cast<double>(r.left + r.width));
     }
-    line.parts.push_back(part_of(rows, std::move(members)));
+    if (!members.empty()) line.parts.push_back(part_of(rows, std::move(members)));
     for (std::size_t k = 0; k + 1 < line.parts.size(); ++k) {
       const Part& a = line.parts[k];
       const Part& b = line.parts[k + 1];
@@ -274,6 +279,12 @@ std::vector<TsvRow> reread_side_blocks(const Image& image, std::vector<TsvRow> r
         y1 = std::max(y1, static_cast<double>(r.top + r.height));
         old.push_back(r);
         old_lines.insert(LineId{r.block_num, r.par_num, r.line_num});
+      }
+      // Only a side that the page read left unsure words in is read anew.
+      if (std::none_of(old.begin(), old.end(), [](const TsvRow& r) {
+            return alnums(r.text) > 0 && r.conf < kSureConfidence;
+          })) {
+        continue;
       }
       const double reach = usual / 2;
       const int cx0 = std::max(0, static_cast<int>(std::floor(s == 0 ? x0 - reach : std::max(middle, x0 - reach))));

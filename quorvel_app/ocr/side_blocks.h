@@ -34,8 +34,10 @@ BlockReader engine_block_reader(std::string_view lang);
 // the gap (a line of one side only, or one read across the same gap, or
 // one whose words are half as tall again as the usual word: two lines taken
 // for one), up to a blank of two usual heights between lines or a line
-// read level across the gap. Each side of the run is read on the crop of
-// its words as a block; its reading (words the engine is confident of,
+// read level across the gap; a word of no letter or figure (a speck, a
+// colon) counts for no part. Each side of the run that holds a word the
+// engine was unsure of (under 60) is read on the crop of its words as a
+// block; its reading (words the engine is confident of,
 // holding a letter or a figure) takes the place of the side's words where
 // it holds more letters and figures in confident words of three or more of
 // them than the page read there, and as many lines or more; its lines

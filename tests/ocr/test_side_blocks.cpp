@@ -157,6 +157,18 @@ TEST(SideBlocks, LevelLinesOrAReadingNoBetterStay) {
   reads.tables = sides_read_well();
   EXPECT_EQ(side_blocks::reread_side_blocks(image, turned, reads.reader()), turned);
   EXPECT_TRUE(reads.crops.empty());
+  // Sides whose every word the engine was sure of are not read, nor is a
+  // row level but for a speck between its columns.
+  std::vector<TsvRow> sure = page_read();
+  for (TsvRow& r : sure) r.conf = std::max(r.conf, 60);
+  std::vector<TsvRow> speck = page_read(false);
+  speck.push_back(row(":", 600, 246, 2, 2, 10, 3));
+  for (const std::vector<TsvRow>& read : {sure, speck}) {
+    BlockReads again;
+    again.tables = sides_read_well();
+    EXPECT_EQ(side_blocks::reread_side_blocks(image, read, again.reader()), read);
+    EXPECT_TRUE(again.crops.empty());
+  }
 }
 
 }  // namespace
