@@ -1006,6 +1006,13 @@ constexpr double kColumnGap = 2.0;
 // The least figures of a last word read again.
 constexpr std::size_t kLeastFigures = 3;
 
+// A word no taller than this share of its line's tallest word and at least
+// twice that height wide is a leader's dots read as letters.
+constexpr double kFlatShare = 0.4;
+
+// The least confidence of a word of a label's second reading.
+constexpr int kLeastLabelConfidence = 50;
+
 // Ink columns of a band of the page: per column of [x0, x1), whether a
 // pixel of rows [y0, y1) is darker than `dark`.
 std::vector<bool> ink_columns(const Image& grey, int x0, int x1, int y0, int y1, int dark) {
@@ -1038,8 +1045,13 @@ std::optional<std::size_t> glued_label_end(const std::u32string& word) {
 
 }  // namespace
 
+std::vector<TsvRow> read_label_line(const Image& crop) {
+  return ocr_table(crop, DEFAULT_OCR_LANG, PageSegMode::SingleLine, DEFAULT_DPI);
+}
+
 std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector<OcrWord>& words,
-                                           const sr::Recognizer& recognize) {
+                                           const sr::Recognizer& recognize,
+                                           const LabelReader& read_label) {
   std::vector<LineKey> order;
   std::map<LineKey, std::vector<std::size_t>> lines;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -1064,15 +1076,37 @@ std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector
     }
     const auto figures = static_cast<std::size_t>(std::count_if(
         last_text.begin(), last_text.end(), [](char32_t c) { return text::is_digit(c); }));
-    if (figures < kLeastFigures) continue;
+    // A figure the page read as letters or signs ("BOL, 5S ©" for
+    // "2.181,55 €") is looked at too where a leader's dots were read on the
+    // line: a row of full stops, or flat words on its baseline.
+    double line_height = 0;
+    for (std::size_t i : line) line_height = std::max(line_height, words[i].height);
+    const bool leader_read = std::any_of(line.begin(), line.end() - 1, [&](std::size_t i) {
+      const OcrWord& w = words[i];
+      const std::u32string t = text::to_u32(w.text);
+      const bool dots = t.size() >= 3 && std::all_of(t.begin(), t.end(), [](char32_t c) { return c == U'.'; });
+      const bool flat = w.height <= kFlatShare * line_height && w.width >= 2 * line_height;
+      return dots || flat;
+    });
+    if (figures < kLeastFigures && !leader_read) continue;
     // The label opens the line or the words after a column's gap (a
     // block of the page's other column read on the same line).
+    // Where no label is read there, the last such opening of a word of
+    // letters is looked at all the same: a label that the page read garbled
+    // beside a leader is read again on its own crop below.
     std::optional<std::size_t> opens;
+    std::size_t column_start = 0;
     for (std::size_t j = 0; j + 1 < line.size() && !opens; ++j) {
       const OcrWord& w = words[line[j]];
       if (j > 0) {
         const OcrWord& before = words[line[j - 1]];
         if (w.left - (before.left + before.width) < kColumnGap * w.height) continue;
+      }
+      // A word of three letters or more opens a label (a leader's dots
+      // read as short letters do not).
+      const std::u32string opening = text::to_u32(w.text);
+      if (std::count_if(opening.begin(), opening.end(), [](char32_t c) { return text::is_alpha(c); }) >= 3) {
+        column_start = j;
       }
       std::u32string rest;
       for (std::size_t i = j; i + 1 < line.size(); ++i) {
@@ -1083,8 +1117,7 @@ std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector
       if (const std::optional<std::size_t> cut = glued_label_end(head)) rest.insert(*cut, U" ");
       if (money::label(rest)) opens = j;
     }
-    if (!opens) continue;
-    line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(*opens));
+    line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(opens.value_or(column_start)));
     const OcrWord& first = words[line.front()];
     if (!grey) {
       grey = image.to_grey();
@@ -1134,15 +1167,49 @@ std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector
     // where it runs a label into the next word.
     std::u32string label_text;
     const std::u32string first_text = text::to_u32(first.text);
-    const std::optional<std::size_t> glued = glued_label_end(first_text);
+    std::optional<std::size_t> glued = glued_label_end(first_text);
+    std::vector<std::size_t> label_words;
     for (std::size_t i : line) {
       if (words[i].left + words[i].width / 2 > x0 + label_end) break;
+      label_words.push_back(i);
       if (!label_text.empty()) label_text += U' ';
       label_text += text::to_u32(words[i].text);
       if (i == line.front() && glued) label_text.insert(*glued, U" ");
     }
-    if (label_text.empty() || !money::label(label_text)) continue;
+    if (label_text.empty()) continue;
     const double margin = kFigureMargin * h;
+    // A label the page read garbled beside the leader ("EOQVOAD OYODO" for
+    // "Σύνολο αγορών": a scan's serif letters run together along a row of
+    // dots) is read again alone, as one line on the crop of its ink; a
+    // reading that is a financial label takes the place of its words.
+    std::optional<Replacement> label_reread;
+    if (!money::label(label_text)) {
+      if (reads >= MAX_CELL_REREADS) continue;
+      ++reads;
+      const int lx0 = static_cast<int>(std::floor(std::max(0.0, first.left - margin)));
+      const int ly0 = static_cast<int>(std::floor(std::max(0.0, first.top - margin)));
+      const int lx1 = std::min(grey->width(), x0 + label_end + 1 + static_cast<int>(std::ceil(margin)));
+      const int ly1 = std::min(grey->height(), static_cast<int>(std::ceil(first.top + h + 2 * margin)));
+      if (lx1 - lx0 < 4 || ly1 - ly0 < 4) continue;
+      check_cancelled();
+      std::vector<TsvRow> rows = read_label(image.crop(lx0, ly0, lx1, ly1));
+      check_cancelled();
+      std::erase_if(rows, [](const TsvRow& r) { return r.conf < kLeastLabelConfidence; });
+      std::vector<OcrWord> fresh = words_from_table(rows);
+      std::u32string again;
+      for (OcrWord& w : fresh) {
+        w.left += lx0;
+        w.top += ly0;
+        for (Box& g : w.glyphs) g = Box{g.x0 + lx0, g.y0 + ly0, g.x1 + lx0, g.y1 + ly0};
+        w.line_key = key;
+        if (!again.empty()) again += U' ';
+        again += text::to_u32(w.text);
+      }
+      if (fresh.empty() || !money::label(again)) continue;
+      label_reread = Replacement{label_words, std::move(fresh)};
+      glued.reset();
+    }
+
     // The comma's tail reaches under the baseline.
     const CellBox cell{x0 + left - margin, first.top - margin, x0 + right + 1 + margin,
                        first.top + h + 2 * margin};
@@ -1168,7 +1235,10 @@ std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector
       const std::u32string t = text::to_u32(words[i].text);
       return std::all_of(t.begin(), t.end(), [](char32_t c) { return c == U'.'; });
     });
-    if (sound && dotted) continue;
+    if (sound && dotted) {
+      if (label_reread) replacements.push_back(std::move(*label_reread));
+      continue;
+    }
     std::optional<CellAmount> amount;
     if (!sound) {
       if (reads >= MAX_CELL_REREADS) continue;
@@ -1197,6 +1267,7 @@ std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector
       }
     }
     replacements.push_back(std::move(replacement));
+    if (label_reread) replacements.push_back(std::move(*label_reread));
     if (glued) {
       // The label and the word run into it, each its share of the width.
       const double share = first.width * static_cast<double>(*glued) /

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,8 +157,19 @@ OcrEvidence reread_money_cells(const Image& image, const OcrEvidence& words,
 // that reads an amount the words over it give way to the crop's words;
 // the words over the span then become one word of full stops over it, as
 // they do too where the figure reads well but the dots were read as
-// letters. Everything else stays as it is.
+// letters. A line whose words after the line's start or a column's gap
+// read no financial label is looked at in the same way from its last such
+// opening: where a leader and a figure follow, the words left of the leader
+// (a label a scan's leader garbled) are read again as one line on the crop
+// of their ink (`read_label`, counted with the figures' reads), and a
+// reading that is a financial label takes their place, the line then read
+// as above; else the line stays. Everything else stays as it is.
+using LabelReader = std::function<std::vector<TsvRow>(const Image& crop)>;
+// The engine in the page's languages, single-line mode, at the render's
+// resolution.
+std::vector<TsvRow> read_label_line(const Image& crop);
 std::vector<OcrWord> reread_leader_amounts(const Image& image, const std::vector<OcrWord>& words,
-                                           const structured_ocr_recovery::Recognizer& recognize = {});
+                                           const structured_ocr_recovery::Recognizer& recognize = {},
+                                           const LabelReader& read_label = read_label_line);
 
 }  // namespace quorvel::money_cell_reread

@@ -380,6 +380,8 @@ OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn);
 OcrEvidence evidence_to_upright(OcrEvidence render);
 
 // Reads the image upright (read_upright, each read by read_page_rows) in `lang`, reads
+// again side by side a block of lines beside a column that the engine ran into the
+// column's lines (side_blocks::reread_side_blocks), reads
 // again two lines that the engine read as one (unread_ink::reread_merged_lines), cuts words
 // of a label and its value, or of a currency and its credit mark, apart (split_glued_label_words,
 // split_glued_credit_marks), joins the figures of a large amount read in pieces

@@ -23,6 +23,7 @@
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
 #include "ocr/rules_in_words.h"
+#include "ocr/side_blocks.h"
 #include "ocr/unread_ink.h"
 
 namespace quorvel {
@@ -582,10 +583,14 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // figures of a large amount read as words of their own are joined.
   // Two lines set close that the engine read as one tall garbled line are
   // read again as a block first.
+  // A block of lines beside a column whose lines the engine ran into the
+  // column's is read again side by side before all of them.
   const unread_ink::BandReader band_reader = unread_ink::engine_band_reader(lang);
+  const std::vector<TsvRow> rows =
+      side_blocks::reread_side_blocks(image, read.rows, side_blocks::engine_block_reader(lang));
   std::vector<OcrWord> words =
       with_leaders_as_dots(with_figure_pieces_joined(split_glued_credit_marks(split_glued_label_words(
-          unread_ink::reread_merged_lines(image, words_from_table(read.rows), band_reader)))));
+          unread_ink::reread_merged_lines(image, words_from_table(rows), band_reader)))));
   // Ink that no word covers (grey print the engine took for paper) is read
   // again before the recovery chain, which then sees its words too.
   words = unread_ink::reread_unread_ink(image, std::move(words), band_reader);

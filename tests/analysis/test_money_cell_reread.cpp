@@ -727,6 +727,113 @@ std::vector<OcrWord> as_dots(std::vector<OcrWord> words) {
   return words;
 }
 
+// A label reader that reads `words` (text and confidence) side by side
+// across any crop, and counts its calls and the crops' widths.
+struct LabelReading {
+  std::vector<std::pair<std::string, int>> words;
+  int calls = 0;
+  std::vector<int> widths;
+};
+LabelReader label_reading(std::vector<std::pair<std::string, int>> words,
+                          LabelReading* seen = nullptr) {
+  return [words = std::move(words), seen](const Image& crop) {
+    if (seen) {
+      ++seen->calls;
+      seen->widths.push_back(crop.width());
+    }
+    std::vector<TsvRow> rows;
+    int x = 1;
+    for (const auto& [text, conf] : words) {
+      TsvRow r;
+      r.level = 5;
+      r.block_num = r.par_num = r.line_num = 1;
+      r.left = x;
+      r.top = 2;
+      r.width = crop.width() / static_cast<int>(words.size()) - 6;
+      r.height = crop.height() - 4;
+      r.conf = conf;
+      r.text = text;
+      rows.push_back(r);
+      x += r.width + 4;
+    }
+    return rows;
+  };
+}
+
+TEST(RereadLeaderAmounts, ALabelGarbledBesideItsLeaderIsReadAgainAlone) {
+  // The serif label and the figure read as noise along the leader; the
+  // page's other column may stand on the same line.
+  for (const int shift : {0, 120}) {
+    SCOPED_TRACE(shift);
+    const LeaderLine page(true, true, shift);
+    const std::vector<OcrWord> words = leader_words({"EOQVOAD", "OYODO"}, "811.96", 372, shift);
+    ASSERT_FALSE(lists_amount(words, "1.811,96"));
+    int calls = 0;
+    bool saw_rule = false;
+    LabelReading seen;
+    const std::vector<OcrWord> mended = reread_leader_amounts(
+        page.image, words, reading_inside("1.811,96", &calls, &saw_rule),
+        label_reading({{"Σύνολο", 93}, {"αγορών", 90}}, &seen));
+    ASSERT_EQ(seen.calls, 1);
+    // The crop holds the label's ink, not the leader's dots.
+    EXPECT_GE(seen.widths[0], 180);
+    EXPECT_LT(seen.widths[0], 212 - 20);
+    EXPECT_EQ(calls, 2);
+    std::vector<std::string> want;
+    if (shift > 0) want.push_back("Α.Φ.Μ.");
+    want.insert(want.end(), {"Σύνολο", "αγορών", "....", "1.811,96", "ΑΓΟΡΑ", "12.50"});
+    EXPECT_EQ(texts_of(mended), want);
+    const auto label = std::find_if(mended.begin(), mended.end(),
+                                    [](const OcrWord& w) { return w.text == "Σύνολο"; });
+    ASSERT_NE(label, mended.end());
+    EXPECT_EQ(label->line_key, (LineKey{1, 4, 1}));
+    EXPECT_GE(label->left, shift + 15);
+    EXPECT_LE(label->left + label->width, shift + 206);
+    EXPECT_TRUE(lists_amount(mended, "1.811,96"));
+  }
+  // The figure read as letters too ("BOL," for it), the leader as a flat
+  // word on the baseline: the line is read again all the same.
+  {
+    const LeaderLine page;
+    std::vector<OcrWord> words = leader_words({"SEATED", "πόσο"}, "811.96");
+    for (OcrWord& w : words) {
+      if (w.text == "ον") w = boxed_word("ος", 212, 116, 330, 120, {1, 4, 1});
+      if (w.text == "811.96") w.text = "BOL,";
+    }
+    std::erase_if(words, [](const OcrWord& w) { return w.text == "κα" || w.text == "Ι"; });
+    int calls = 0;
+    bool saw_rule = false;
+    LabelReading seen;
+    const std::vector<OcrWord> mended = reread_leader_amounts(
+        page.image, words, reading_inside("1.811,96", &calls, &saw_rule),
+        label_reading({{"Πληρωτέο", 93}, {"ποσό", 95}}, &seen));
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(texts_of(mended),
+              (std::vector<std::string>{"Πληρωτέο", "ποσό", "...", "1.811,96", "ΑΓΟΡΑ", "12.50"}));
+    // Without the flat word, a last word of no figures is no amount's.
+    std::erase_if(words, [](const OcrWord& w) { return w.text == "ος"; });
+    EXPECT_EQ(reread_leader_amounts(page.image, words, reading_inside("1.811,96", &calls, &saw_rule),
+                                    label_reading({{"Πληρωτέο", 93}, {"ποσό", 95}}, &seen)),
+              words);
+    EXPECT_EQ(seen.calls, 1);
+  }
+  // A second reading that is no financial label, or one the engine is
+  // unsure of, leaves the line as the page read it, its figure unread.
+  for (const auto& again : {std::vector<std::pair<std::string, int>>{{"Αριθμός", 93}, {"πελάτη", 91}},
+                            std::vector<std::pair<std::string, int>>{{"Σύνολο", 20}, {"αγορών", 25}}}) {
+    const LeaderLine page;
+    const std::vector<OcrWord> words = leader_words({"EOQVOAD", "OYODO"}, "811.96");
+    int calls = 0;
+    bool saw_rule = false;
+    LabelReading seen;
+    EXPECT_EQ(reread_leader_amounts(page.image, words, reading_inside("1.811,96", &calls, &saw_rule),
+                                    label_reading(again, &seen)),
+              words);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(calls, 0);
+  }
+}
+
 TEST(RereadLeaderAmounts, NothingIsReadWithoutALabelALeaderOrAGarbledFigure) {
   struct Case {
     const char* name;
@@ -746,8 +853,8 @@ TEST(RereadLeaderAmounts, NothingIsReadWithoutALabelALeaderOrAGarbledFigure) {
   for (const Case& c : cases) {
     int calls = 0;
     bool saw_rule = false;
-    const std::vector<OcrWord> mended =
-        reread_leader_amounts(c.page.image, c.words, reading_inside("1.811,96", &calls, &saw_rule));
+    const std::vector<OcrWord> mended = reread_leader_amounts(
+        c.page.image, c.words, reading_inside("1.811,96", &calls, &saw_rule), label_reading({}));
     EXPECT_EQ(calls, 0) << c.name;
     EXPECT_EQ(mended, c.words) << c.name;
   }

@@ -209,14 +209,9 @@ const std::vector<KnownMiss> kCalcBeneficiariesScanned = {
     {"Σταματοπούλου Ευανθία", kBeneficiariesScanned},
     {"Τσιρίγου Μυρτώ", kBeneficiariesScanned},
     {"Αναγνωστόπουλος Περικλής", kBeneficiariesScanned}};
-// What the scan of the serif card statement still leaves readable.
-constexpr const char* kSerifLeaderOnScan =
-    "a summary amount after its label and a dotted leader on the right half of the serif card "
-    "statement's scan: the two balances of the block are taken, these are not (not looked into "
-    "yet)";
-const std::vector<KnownMiss> kRlCardLeadersScanned = {{"2.169,13", kSerifLeaderOnScan},
-                                                      {"12,42", kSerifLeaderOnScan},
-                                                      {"2.181,55", kSerifLeaderOnScan}};
+// The scan of the serif card statement: its summary's labels and amounts
+// after dotted leaders are read again on their own crops.
+const std::vector<KnownMiss> kRlCardLeadersScanned = {};
 
 // What the eight documents of other layouts (the n_ files) still leave
 // unlisted or readable, with why.
@@ -329,9 +324,6 @@ constexpr const char* kQPhoneAfterPostcode =
 constexpr const char* kQBoxedSeriesOnScan =
     "an identity card's one-letter series (\"Χ 771204\") in a box under \"Αριθμός ταυτότητας\": "
     "taken on the text page, not on the scan";
-constexpr const char* kQHolderBlockOnScan =
-    "the holder's street and postcode in the block without labels under the name, as for a "
-    "window envelope: taken on the text page, on the scan by no rule";
 constexpr const char* kQBandTextOnScan =
     "the seller's street and postcode in white on the dark band of the page head: the page "
     "read gives two garbled words for the whole band (\"va\", \"oT\"), and no second read "
@@ -415,18 +407,10 @@ const std::vector<KnownMiss> kRCalcCompensationsScanned = {
      "on the scan the name's row is read, but its given name so garbled (\"EAn(iS6a\", a "
      "bracket and two figures among its letters) that no name rule takes the name"}
 };
-const std::vector<KnownMiss> kQRlStatementScanned = {
-    {"Πλατεία Κανάρη 7", kQHolderBlockOnScan},
-    {"262 23", kQHolderBlockOnScan}};
+const std::vector<KnownMiss> kQRlStatementScanned = {};
 // What the savings statement scanned half a degree askew still leaves
 // readable, with why.
-constexpr const char* kHolderLinesMergedOnScan =
-    "the holder's block beside the details column, whose lines stand a few pixels off the "
-    "block's: the page read merges them into one line and reads the holder's words garbled "
-    "(\"MAROTRECHOYAOY\", \"#2100\" for \"491 00\"), and no rule reads them again";
 const std::vector<KnownMiss> kSRlStatementTiltedScanned = {
-    {"ΕΛΕΥΘΕΡΙΑ ΚΑΛΟΓΕΡΟΠΟΥΛΟΥ", kHolderLinesMergedOnScan},
-    {"491 00", kHolderLinesMergedOnScan},
     {"exypiretisi@ionikitamieftirio.gr",
      "the footer's e-mail is taken on the first page, but on the second page's footer it is "
      "left unpainted (not looked into yet)"}};
