@@ -380,7 +380,8 @@ OcrEvidence evidence_to_render(OcrEvidence upright, const RenderTurn& turn);
 OcrEvidence evidence_to_upright(OcrEvidence render);
 
 // Reads the image upright (read_upright, each read by read_page_rows) in `lang`, reads
-// again two lines that the engine read as one (unread_ink::reread_merged_lines), cuts words
+// again light print on a dark ground (dark_ground::reread_dark_grounds) and two lines that
+// the engine read as one (unread_ink::reread_merged_lines), cuts words
 // of a label and its value, or of a currency and its credit mark, apart (split_glued_label_words,
 // split_glued_credit_marks), writes a leader read as letters as dots (with_leaders_as_dots), passes
 // the words through the second reading of ink that no word covers

@@ -15,6 +15,7 @@
 #include "detectors/detector_iban.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "ocr/dark_ground.h"
 #include "ocr/glued_credit_marks.h"
 #include "ocr/glued_label_words.h"
 #include "ocr/iban_cells.h"
@@ -577,11 +578,15 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // are cut apart first, so that every rule below sees them as two.
   // A dotted leader read as letters is written as the dots it is; a
   // currency code read against the credit mark after it is cut from it.
-  // Two lines set close that the engine read as one tall garbled line are
-  // read again as a block first.
+  // Light print on a dark ground is read again on its crop turned over,
+  // and two lines set close that the engine read as one tall garbled line
+  // are read again as a block, first.
   const unread_ink::BandReader band_reader = unread_ink::engine_band_reader(lang);
   std::vector<OcrWord> words = with_leaders_as_dots(split_glued_credit_marks(split_glued_label_words(
-      unread_ink::reread_merged_lines(image, words_from_table(read.rows), band_reader))));
+      unread_ink::reread_merged_lines(image,
+                                      dark_ground::reread_dark_grounds(
+                                          image, words_from_table(read.rows), band_reader),
+                                      band_reader))));
   // Ink that no word covers (grey print the engine took for paper) is read
   // again before the recovery chain, which then sees its words too.
   words = unread_ink::reread_unread_ink(image, std::move(words), band_reader);

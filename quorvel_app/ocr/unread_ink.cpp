@@ -932,6 +932,70 @@ Box union_of(const Box& a, const Box& b) {
              std::max(a.y1, b.y1)};
 }
 
+// A merged line's crop may hold the rules of the box its words stand in (a
+// shaded cell's frame): dark runs along a row longer than kRuleRun and
+// kRuleRowHeights usual heights, or along a column longer than
+// kRuleColumnHeights usual heights, which no stroke of a letter of the
+// usual height makes. They and the pixel beside them on each side are
+// turned to paper in `crop` (8-bit grey); returns whether any was.
+constexpr double kRuleRowHeights = 3.0;
+constexpr double kRuleColumnHeights = 1.6;
+
+bool rules_to_paper(Image& crop, std::uint8_t level, double usual) {
+  const int w = crop.width();
+  const int h = crop.height();
+  std::vector<std::uint8_t> rule(static_cast<std::size_t>(w) * h, 0);
+  const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * w + x; };
+  const int row_run = std::max(kRuleRun, static_cast<int>(std::ceil(kRuleRowHeights * usual)));
+  const int column_run = static_cast<int>(std::ceil(kRuleColumnHeights * usual));
+  bool any = false;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w;) {
+      if (crop.at(x, y) >= level) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < w && crop.at(end, y) < level) ++end;
+      if (end - x > row_run) {
+        any = true;
+        for (int k = x; k < end; ++k) {
+          for (int dy = -1; dy <= 1; ++dy) {
+            if (y + dy >= 0 && y + dy < h) rule[at(k, y + dy)] = 1;
+          }
+        }
+      }
+      x = end;
+    }
+  }
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h;) {
+      if (crop.at(x, y) >= level) {
+        ++y;
+        continue;
+      }
+      int end = y;
+      while (end < h && crop.at(x, end) < level) ++end;
+      if (end - y > column_run) {
+        any = true;
+        for (int k = y; k < end; ++k) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            if (x + dx >= 0 && x + dx < w) rule[at(x + dx, k)] = 1;
+          }
+        }
+      }
+      y = end;
+    }
+  }
+  if (!any) return false;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (rule[at(x, y)]) crop.at(x, y) = 255;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord> words,
@@ -972,6 +1036,7 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
       if (!was && n >= 2 && lettered) merged.push_back(w.line_key);
     }
   }
+  std::optional<std::uint8_t> dark_level;
   for (const LineKey& key : merged) {
     check_cancelled();
     std::optional<Box> box;
@@ -1012,7 +1077,14 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
     const int x1 = std::min(image.width(), static_cast<int>(std::ceil(crop_box.x1)) + kMergedMargin);
     const int y1 = std::min(image.height(), static_cast<int>(std::ceil(crop_box.y1)) + kMergedMargin);
     if (x1 - x0 < 8 || y1 - y0 < 8) continue;
-    std::vector<TsvRow> rows = read(image.crop(x0, y0, x1, y1), PageSegMode::SingleBlock);
+    // The rules of a box the words stand in are left out of the crop: the
+    // engine takes a cell's frame into the glyphs of the print inside it
+    // and reads them as large letters ("πι" for "214,50").
+    if (!dark_level) dark_level = page_dark_level(image);
+    Image ruled_crop = image.crop(x0, y0, x1, y1).to_grey();
+    const bool ruled = rules_to_paper(ruled_crop, *dark_level, usual);
+    std::vector<TsvRow> rows =
+        read(ruled ? ruled_crop : image.crop(x0, y0, x1, y1), PageSegMode::SingleBlock);
     std::erase_if(rows, [](const TsvRow& r) {
       return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
     });
@@ -1028,7 +1100,11 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
       fresh_alnums += alnum_count(w.text);
       if (alnum_count(w.text) > 0 && w.height > kLineHeightShare * usual) usual_height = false;
     }
-    if (lines.size() < 2 || !usual_height || 4 * fresh_alnums < 3 * old_alnums) continue;
+    // A line whose words took in the rules of its box reads as one line of
+    // the usual height once they are left out.
+    if ((lines.size() < 2 && !ruled) || !usual_height || 4 * fresh_alnums < 3 * old_alnums) {
+      continue;
+    }
     const int block = next_block++;
     for (OcrWord& w : fresh) {
       w.left += x0;
