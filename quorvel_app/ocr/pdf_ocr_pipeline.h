@@ -385,7 +385,8 @@ OcrEvidence evidence_to_upright(OcrEvidence render);
 // of a label and its value, or of a currency and its credit mark, apart (split_glued_label_words,
 // split_glued_credit_marks), writes a leader read as letters as dots (with_leaders_as_dots), passes
 // the words through the second reading of ink that no word covers
-// (unread_ink::reread_unread_ink), the labelled-line re-read, the
+// (unread_ink::reread_unread_ink), writes a euro sign read as a six after an amount as the
+// sign (with_euro_signs_read_as_six), the labelled-line re-read, the
 // layout-word re-read and the cell recovery, in that order, on the upright
 // copy, marks the cell edges that the page's rules draw
 // (with_ruled_cell_edges, at the page's dark level), and returns the

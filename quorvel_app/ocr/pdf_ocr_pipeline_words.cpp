@@ -16,6 +16,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "ocr/dark_ground.h"
+#include "ocr/euro_sign_shapes.h"
 #include "ocr/glued_credit_marks.h"
 #include "ocr/glued_label_words.h"
 #include "ocr/iban_cells.h"
@@ -590,6 +591,9 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // Ink that no word covers (grey print the engine took for paper) is read
   // again before the recovery chain, which then sees its words too.
   words = unread_ink::reread_unread_ink(image, std::move(words), band_reader);
+  // A euro sign after an amount read as a six is written as the sign.
+  const std::uint8_t dark_level = page_dark_level(image);
+  words = with_euro_signs_read_as_six(image, std::move(words), dark_level);
 
   words = recover_labeled_ocr(image, words);
   words = reread_iban_cells(image, std::move(words));
@@ -605,7 +609,7 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // The cell edges that the page's rules draw between the words, and
   // through a word read across one.
   std::vector<OcrWord>& read_words = upright;
-  read_words = with_ruled_cell_edges(image, std::move(read_words), page_dark_level(image));
+  read_words = with_ruled_cell_edges(image, std::move(read_words), dark_level);
   return evidence_to_render(std::move(upright), read.turn);
 }
 

@@ -1105,12 +1105,16 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
     if ((lines.size() < 2 && !ruled) || !usual_height || 4 * fresh_alnums < 3 * old_alnums) {
       continue;
     }
-    const int block = next_block++;
+    // Two lines or more form a block of their own; one line read again
+    // stays the line it was (a cell's amount beside its label).
+    const bool one_line = lines.size() < 2;
+    const int block = one_line ? 0 : next_block++;
     for (OcrWord& w : fresh) {
       w.left += x0;
       w.top += y0;
       for (Box& g : w.glyphs) g = Box{g.x0 + x0, g.y0 + y0, g.x1 + x0, g.y1 + y0};
-      w.line_key = LineKey{block, std::get<1>(w.line_key), std::get<2>(w.line_key)};
+      w.line_key = one_line ? key
+                            : LineKey{block, std::get<1>(w.line_key), std::get<2>(w.line_key)};
     }
     std::vector<OcrWord> out;
     out.reserve(words.size() + fresh.size());
