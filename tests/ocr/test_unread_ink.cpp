@@ -645,5 +645,38 @@ TEST(MergedLines, AReadingThatIsNoBetterOrALineOfLargePrintStays) {
   EXPECT_NE(unread_ink::reread_merged_lines(image, bare, reader.reader()), bare);
 }
 
+// A shaded cell's amount that the page read boxed with the cell's frame as
+// tall letters ("πο", "πι"): the crop is read with the frame's rules turned
+// to paper, and its one line of the usual height takes the tall words'
+// place on their own line.
+TEST(MergedLines, ALineThatTookInItsBoxsRulesIsReadAgainWithoutThem) {
+  Image image = page();
+  rect(image, 280, 197, 420, 199, 0);  // the cell's top rule
+  rect(image, 280, 247, 420, 249, 0);  // its bottom rule
+  rect(image, 297, 190, 299, 256, 0);  // its left rule
+  const std::vector<OcrWord> read = page_with_merged_line();
+  TableReader reader;
+  reader.rows = {row("214,50", 40, 14, 60, 20, 93, 1)};
+  const std::vector<OcrWord> out = unread_ink::reread_merged_lines(image, read, reader.reader());
+  ASSERT_EQ(reader.crops.size(), 1u);
+  // The crop begins at (296, 196): the rules are paper in it.
+  const Image& crop = reader.crops[0];
+  EXPECT_EQ(crop.at(50, 2), 255);
+  EXPECT_EQ(crop.at(50, 52), 255);
+  EXPECT_EQ(crop.at(2, 30), 255);
+  ASSERT_EQ(out.size(), read.size() - 1);
+  const OcrWord& fresh = out.back();
+  EXPECT_EQ(fresh.text, "214,50");
+  EXPECT_EQ(fresh.left, 296 + 40);
+  EXPECT_EQ(fresh.top, 196 + 14);
+  EXPECT_EQ(fresh.line_key, (LineKey{1, 1, 12}));
+  EXPECT_TRUE(std::equal(read.begin(), read.end() - 2, out.begin()));
+
+  // Without the rules a reading of one line is no better than the tall one.
+  TableReader plain;
+  plain.rows = reader.rows;
+  EXPECT_EQ(unread_ink::reread_merged_lines(page(), read, plain.reader()), read);
+}
+
 }  // namespace
 }  // namespace quorvel
