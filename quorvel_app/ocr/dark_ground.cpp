@@ -292,7 +292,8 @@ std::vector<OcrWord> reread_dark_grounds(const Image& image, std::vector<OcrWord
       old.push_back(words[i]);
     }
     // The reading made for the print's light-on-dark ink wins a tie.
-    if (fresh.empty() || word_alnums(fresh) < word_alnums(old)) continue;
+    const std::size_t made = word_alnums(fresh);
+    if (made == 0 || made < word_alnums(old)) continue;
     // Lines: those replaced, in order, where the reading gives as many.
     const std::vector<LineKey> old_lines = line_order(old);
     const std::vector<LineKey> new_lines = line_order(fresh);

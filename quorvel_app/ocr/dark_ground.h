@@ -57,8 +57,8 @@ GroundCrop prepared_crop(const Image& image, const DarkGround& ground);
 // `words` with each dark ground's light print read again (prepared_crop,
 // read as a block). The reading replaces the words of `words` whose centre
 // lies on the ground when it makes as many letters and figures in confident
-// words of three of them or more as those words do, or more (a garbled or
-// broken reading makes fewer); otherwise nothing changes. Words of the reading are
+// words of three of them or more as those words do, or more, and some (a
+// garbled or broken reading makes fewer); otherwise nothing changes. Words of the reading are
 // kept when the engine is confident of them and they hold a letter, a
 // figure or a currency sign. Where the words replaced stood on as many
 // lines as the reading gives, each line of the reading takes the key of
