@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -1077,39 +1078,49 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
     const int x1 = std::min(image.width(), static_cast<int>(std::ceil(crop_box.x1)) + kMergedMargin);
     const int y1 = std::min(image.height(), static_cast<int>(std::ceil(crop_box.y1)) + kMergedMargin);
     if (x1 - x0 < 8 || y1 - y0 < 8) continue;
-    // The rules of a box the words stand in are left out of the crop: the
-    // engine takes a cell's frame into the glyphs of the print inside it
-    // and reads them as large letters ("πι" for "214,50").
-    if (!dark_level) dark_level = page_dark_level(image);
-    Image ruled_crop = image.crop(x0, y0, x1, y1).to_grey();
-    const bool ruled = rules_to_paper(ruled_crop, *dark_level, usual);
-    std::vector<TsvRow> rows =
-        read(ruled ? ruled_crop : image.crop(x0, y0, x1, y1), PageSegMode::SingleBlock);
-    std::erase_if(rows, [](const TsvRow& r) {
-      return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
-    });
-    std::vector<OcrWord> fresh = words_from_table(rows);
     // Taken only as lines of the usual height, two of them at least, that
     // hold three quarters of the letters and figures of the page's reading
     // at least (a garbled reading holds letters of noise).
-    std::map<LineKey, int> lines;
-    std::size_t fresh_alnums = 0;
-    bool usual_height = true;
-    for (const OcrWord& w : fresh) {
-      ++lines[w.line_key];
-      fresh_alnums += alnum_count(w.text);
-      if (alnum_count(w.text) > 0 && w.height > kLineHeightShare * usual) usual_height = false;
+    const auto reading = [&](const Image& crop, std::size_t least_lines,
+                             std::size_t most_lines) -> std::optional<std::vector<OcrWord>> {
+      std::vector<TsvRow> rows = read(crop, PageSegMode::SingleBlock);
+      std::erase_if(rows, [](const TsvRow& r) {
+        return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
+      });
+      std::vector<OcrWord> fresh = words_from_table(rows);
+      std::map<LineKey, int> lines;
+      std::size_t fresh_alnums = 0;
+      bool usual_height = true;
+      for (const OcrWord& w : fresh) {
+        ++lines[w.line_key];
+        fresh_alnums += alnum_count(w.text);
+        if (alnum_count(w.text) > 0 && w.height > kLineHeightShare * usual) usual_height = false;
+      }
+      if (lines.size() < least_lines || lines.size() > most_lines || !usual_height ||
+          4 * fresh_alnums < 3 * old_alnums) {
+        return std::nullopt;
+      }
+      return fresh;
+    };
+    std::optional<std::vector<OcrWord>> fresh = reading(image.crop(x0, y0, x1, y1), 2, std::numeric_limits<std::size_t>::max());
+    // A line whose words took in the rules of the box they stand in (a
+    // shaded cell's frame read into the glyphs of its amount as large
+    // letters, "πι" for "214,50"), its crop holding no other line's words,
+    // is read again with the rules turned to paper; one line of the usual
+    // height read there takes the tall words' place on their line.
+    bool one_line = false;
+    if (!fresh && std::all_of(replaced.begin(), replaced.end(),
+                              [&](std::size_t i) { return words[i].line_key == key; })) {
+      if (!dark_level) dark_level = page_dark_level(image);
+      Image ruled = image.crop(x0, y0, x1, y1).to_grey();
+      if (rules_to_paper(ruled, *dark_level, usual)) {
+        fresh = reading(ruled, 1, 1);
+        one_line = fresh.has_value();
+      }
     }
-    // A line whose words took in the rules of its box reads as one line of
-    // the usual height once they are left out.
-    if ((lines.size() < 2 && !ruled) || !usual_height || 4 * fresh_alnums < 3 * old_alnums) {
-      continue;
-    }
-    // Two lines or more form a block of their own; one line read again
-    // stays the line it was (a cell's amount beside its label).
-    const bool one_line = lines.size() < 2;
+    if (!fresh) continue;
     const int block = one_line ? 0 : next_block++;
-    for (OcrWord& w : fresh) {
+    for (OcrWord& w : *fresh) {
       w.left += x0;
       w.top += y0;
       for (Box& g : w.glyphs) g = Box{g.x0 + x0, g.y0 + y0, g.x1 + x0, g.y1 + y0};
@@ -1117,9 +1128,9 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
                             : LineKey{block, std::get<1>(w.line_key), std::get<2>(w.line_key)};
     }
     std::vector<OcrWord> out;
-    out.reserve(words.size() + fresh.size());
+    out.reserve(words.size() + fresh->size());
     for (std::size_t i = 0; i < words.size(); ++i) {
-      if (i == replaced.front()) out.insert(out.end(), fresh.begin(), fresh.end());
+      if (i == replaced.front()) out.insert(out.end(), fresh->begin(), fresh->end());
       if (std::find(replaced.begin(), replaced.end(), i) == replaced.end()) out.push_back(words[i]);
     }
     words = std::move(out);

@@ -646,9 +646,10 @@ TEST(MergedLines, AReadingThatIsNoBetterOrALineOfLargePrintStays) {
 }
 
 // A shaded cell's amount that the page read boxed with the cell's frame as
-// tall letters ("πο", "πι"): the crop is read with the frame's rules turned
-// to paper, and its one line of the usual height takes the tall words'
-// place on their own line.
+// tall letters ("πο", "πι"): where the crop as it stands reads no two
+// lines, it is read again with the frame's rules turned to paper, and its
+// one line of the usual height takes the tall words' place on their own
+// line.
 TEST(MergedLines, ALineThatTookInItsBoxsRulesIsReadAgainWithoutThem) {
   Image image = page();
   rect(image, 280, 197, 420, 199, 0);  // the cell's top rule
@@ -658,9 +659,11 @@ TEST(MergedLines, ALineThatTookInItsBoxsRulesIsReadAgainWithoutThem) {
   TableReader reader;
   reader.rows = {row("214,50", 40, 14, 60, 20, 93, 1)};
   const std::vector<OcrWord> out = unread_ink::reread_merged_lines(image, read, reader.reader());
-  ASSERT_EQ(reader.crops.size(), 1u);
-  // The crop begins at (296, 196): the rules are paper in it.
-  const Image& crop = reader.crops[0];
+  ASSERT_EQ(reader.crops.size(), 2u);
+  // The crops begin at (296, 196): the rules are ink in the first and paper
+  // in the second.
+  EXPECT_EQ(reader.crops[0].at(50, 2), 0);
+  const Image& crop = reader.crops[1];
   EXPECT_EQ(crop.at(50, 2), 255);
   EXPECT_EQ(crop.at(50, 52), 255);
   EXPECT_EQ(crop.at(2, 30), 255);
@@ -676,6 +679,16 @@ TEST(MergedLines, ALineThatTookInItsBoxsRulesIsReadAgainWithoutThem) {
   TableReader plain;
   plain.rows = reader.rows;
   EXPECT_EQ(unread_ink::reread_merged_lines(page(), read, plain.reader()), read);
+  EXPECT_EQ(plain.crops.size(), 1u);
+
+  // A crop that takes in another line's words (a word of the line above
+  // reaching down into it) is not read again without its rules.
+  std::vector<OcrWord> reaching = read;
+  reaching.push_back(word("Ταχ.", 310, 180, 40, 30, {1, 1, 10}));
+  TableReader wide;
+  wide.rows = reader.rows;
+  EXPECT_EQ(unread_ink::reread_merged_lines(image, reaching, wide.reader()), reaching);
+  EXPECT_EQ(wide.crops.size(), 1u);
 }
 
 }  // namespace
