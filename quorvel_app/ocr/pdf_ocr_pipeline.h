@@ -382,12 +382,14 @@ OcrEvidence evidence_to_upright(OcrEvidence render);
 // Reads the image upright (read_upright, each read by read_page_rows) in `lang`, reads
 // again side by side a block of lines beside a column that the engine ran into the
 // column's lines (side_blocks::reread_side_blocks), reads
-// again two lines that the engine read as one (unread_ink::reread_merged_lines), cuts words
+// again light print on a dark ground (dark_ground::reread_dark_grounds) and two lines that
+// the engine read as one (unread_ink::reread_merged_lines), cuts words
 // of a label and its value, or of a currency and its credit mark, apart (split_glued_label_words,
 // split_glued_credit_marks), joins the figures of a large amount read in pieces
 // (with_figure_pieces_joined), writes a leader read as letters as dots (with_leaders_as_dots), passes
 // the words through the second reading of ink that no word covers
-// (unread_ink::reread_unread_ink), the labelled-line re-read, the IBAN and
+// (unread_ink::reread_unread_ink), writes a euro sign read as a six after an amount as the
+// sign (with_euro_signs_read_as_six), the labelled-line re-read, the IBAN and
 // identifier cells' re-reads (reread_iban_cells, reread_identifier_cells), the
 // layout-word re-read and the cell recovery, in that order, on the upright
 // copy, marks the cell edges that the page's rules draw

@@ -15,6 +15,8 @@
 #include "detectors/detector_iban.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "ocr/dark_ground.h"
+#include "ocr/euro_sign_shapes.h"
 #include "ocr/figure_pieces.h"
 #include "ocr/glued_credit_marks.h"
 #include "ocr/glued_label_words.h"
@@ -581,8 +583,9 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // A dotted leader read as letters is written as the dots it is; a
   // currency code read against the credit mark after it is cut from it; the
   // figures of a large amount read as words of their own are joined.
-  // Two lines set close that the engine read as one tall garbled line are
-  // read again as a block first.
+  // Light print on a dark ground is read again on its crop turned over,
+  // and two lines set close that the engine read as one tall garbled line
+  // are read again as a block, first.
   // A block of lines beside a column whose lines the engine ran into the
   // column's is read again side by side before all of them.
   const unread_ink::BandReader band_reader = unread_ink::engine_band_reader(lang);
@@ -590,10 +593,15 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
       side_blocks::reread_side_blocks(image, read.rows, side_blocks::engine_block_reader(lang));
   std::vector<OcrWord> words =
       with_leaders_as_dots(with_figure_pieces_joined(split_glued_credit_marks(split_glued_label_words(
-          unread_ink::reread_merged_lines(image, words_from_table(rows), band_reader)))));
+          unread_ink::reread_merged_lines(
+              image, dark_ground::reread_dark_grounds(image, words_from_table(rows), band_reader),
+              band_reader)))));
   // Ink that no word covers (grey print the engine took for paper) is read
   // again before the recovery chain, which then sees its words too.
   words = unread_ink::reread_unread_ink(image, std::move(words), band_reader);
+  // A euro sign after an amount read as a six is written as the sign.
+  const std::uint8_t dark_level = page_dark_level(image);
+  words = with_euro_signs_read_as_six(image, std::move(words), dark_level);
 
   words = recover_labeled_ocr(image, words);
   words = reread_iban_cells(image, std::move(words));
@@ -610,7 +618,7 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // The cell edges that the page's rules draw between the words, and
   // through a word read across one.
   std::vector<OcrWord>& read_words = upright;
-  read_words = with_ruled_cell_edges(image, std::move(read_words), page_dark_level(image));
+  read_words = with_ruled_cell_edges(image, std::move(read_words), dark_level);
   return evidence_to_render(std::move(upright), read.turn);
 }
 

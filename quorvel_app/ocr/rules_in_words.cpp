@@ -10,6 +10,7 @@
 
 #include "base/ink_levels.h"
 #include "base/text.h"
+#include "ocr/dark_ground.h"
 
 namespace quorvel {
 
@@ -602,9 +603,27 @@ bool ruled_apart(const Grid& g, const OcrWord& a, const OcrWord& b) {
 std::vector<OcrWord> with_ruled_cell_edges(const Image& image, std::vector<OcrWord> words,
                                            std::uint8_t level) {
   const Grid grid{image, level};
+  // On a dark ground (a band printed behind light letters) the ground
+  // between two letters stands as thin and as dark as a rule: no word
+  // there is cut or parted from the one before it.
+  std::vector<Box> grounds;
+  for (const dark_ground::DarkGround& g : dark_ground::dark_grounds(image)) {
+    grounds.push_back(g.box);
+  }
+  const auto on_ground = [&](const OcrWord& w) {
+    const double cx = w.left + w.width / 2;
+    const double cy = w.top + w.height / 2;
+    return std::any_of(grounds.begin(), grounds.end(), [&](const Box& b) {
+      return cx >= b.x0 && cx < b.x1 && cy >= b.y0 && cy < b.y1;
+    });
+  };
   std::vector<OcrWord> out;
   out.reserve(words.size());
   for (const OcrWord& w : words) {
+    if (on_ground(w)) {
+      out.push_back(w);
+      continue;
+    }
     for (OcrWord& part : cut_at_rules(grid, w)) out.push_back(std::move(part));
   }
   // The word before each on its line, in the order the line's text joins
@@ -615,7 +634,7 @@ std::vector<OcrWord> with_ruled_cell_edges(const Image& image, std::vector<OcrWo
     if (first) continue;
     const OcrWord& before = out[it->second];
     it->second = i;
-    if (out[i].edge_before || out[i].left < before.left) continue;
+    if (out[i].edge_before || out[i].left < before.left || on_ground(out[i])) continue;
     out[i].edge_before = ruled_apart(grid, before, out[i]);
   }
   return out;

@@ -45,6 +45,8 @@ std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const T
 // - A word that a rule parts from the word before it on its line (the rule
 //   in the blank between them, or over a thin symbol at their ends) is
 //   marked with the edge (OcrWord::edge_before).
+// A word whose centre lies on a dark ground (dark_ground::dark_grounds) is
+// neither cut nor marked: the ground between its light letters is no rule.
 // Words keep their order, line keys and everything else.
 std::vector<OcrWord> with_ruled_cell_edges(const Image& image, std::vector<OcrWord> words,
                                            std::uint8_t level);

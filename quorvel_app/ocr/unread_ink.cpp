@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -932,6 +933,70 @@ Box union_of(const Box& a, const Box& b) {
              std::max(a.y1, b.y1)};
 }
 
+// A merged line's crop may hold the rules of the box its words stand in (a
+// shaded cell's frame): dark runs along a row longer than kRuleRun and
+// kRuleRowHeights usual heights, or along a column longer than
+// kRuleColumnHeights usual heights, which no stroke of a letter of the
+// usual height makes. They and the pixel beside them on each side are
+// turned to paper in `crop` (8-bit grey); returns whether any was.
+constexpr double kRuleRowHeights = 3.0;
+constexpr double kRuleColumnHeights = 1.6;
+
+bool rules_to_paper(Image& crop, std::uint8_t level, double usual) {
+  const int w = crop.width();
+  const int h = crop.height();
+  std::vector<std::uint8_t> rule(static_cast<std::size_t>(w) * h, 0);
+  const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * w + x; };
+  const int row_run = std::max(kRuleRun, static_cast<int>(std::ceil(kRuleRowHeights * usual)));
+  const int column_run = static_cast<int>(std::ceil(kRuleColumnHeights * usual));
+  bool any = false;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w;) {
+      if (crop.at(x, y) >= level) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < w && crop.at(end, y) < level) ++end;
+      if (end - x > row_run) {
+        any = true;
+        for (int k = x; k < end; ++k) {
+          for (int dy = -1; dy <= 1; ++dy) {
+            if (y + dy >= 0 && y + dy < h) rule[at(k, y + dy)] = 1;
+          }
+        }
+      }
+      x = end;
+    }
+  }
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h;) {
+      if (crop.at(x, y) >= level) {
+        ++y;
+        continue;
+      }
+      int end = y;
+      while (end < h && crop.at(x, end) < level) ++end;
+      if (end - y > column_run) {
+        any = true;
+        for (int k = y; k < end; ++k) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            if (x + dx >= 0 && x + dx < w) rule[at(x + dx, k)] = 1;
+          }
+        }
+      }
+      y = end;
+    }
+  }
+  if (!any) return false;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (rule[at(x, y)]) crop.at(x, y) = 255;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord> words,
@@ -972,6 +1037,7 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
       if (!was && n >= 2 && lettered) merged.push_back(w.line_key);
     }
   }
+  std::optional<std::uint8_t> dark_level;
   for (const LineKey& key : merged) {
     check_cancelled();
     std::optional<Box> box;
@@ -1012,34 +1078,59 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
     const int x1 = std::min(image.width(), static_cast<int>(std::ceil(crop_box.x1)) + kMergedMargin);
     const int y1 = std::min(image.height(), static_cast<int>(std::ceil(crop_box.y1)) + kMergedMargin);
     if (x1 - x0 < 8 || y1 - y0 < 8) continue;
-    std::vector<TsvRow> rows = read(image.crop(x0, y0, x1, y1), PageSegMode::SingleBlock);
-    std::erase_if(rows, [](const TsvRow& r) {
-      return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
-    });
-    std::vector<OcrWord> fresh = words_from_table(rows);
     // Taken only as lines of the usual height, two of them at least, that
     // hold three quarters of the letters and figures of the page's reading
     // at least (a garbled reading holds letters of noise).
-    std::map<LineKey, int> lines;
-    std::size_t fresh_alnums = 0;
-    bool usual_height = true;
-    for (const OcrWord& w : fresh) {
-      ++lines[w.line_key];
-      fresh_alnums += alnum_count(w.text);
-      if (alnum_count(w.text) > 0 && w.height > kLineHeightShare * usual) usual_height = false;
+    const auto reading = [&](const Image& crop, std::size_t least_lines,
+                             std::size_t most_lines) -> std::optional<std::vector<OcrWord>> {
+      std::vector<TsvRow> rows = read(crop, PageSegMode::SingleBlock);
+      std::erase_if(rows, [](const TsvRow& r) {
+        return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
+      });
+      std::vector<OcrWord> fresh = words_from_table(rows);
+      std::map<LineKey, int> lines;
+      std::size_t fresh_alnums = 0;
+      bool usual_height = true;
+      for (const OcrWord& w : fresh) {
+        ++lines[w.line_key];
+        fresh_alnums += alnum_count(w.text);
+        if (alnum_count(w.text) > 0 && w.height > kLineHeightShare * usual) usual_height = false;
+      }
+      if (lines.size() < least_lines || lines.size() > most_lines || !usual_height ||
+          4 * fresh_alnums < 3 * old_alnums) {
+        return std::nullopt;
+      }
+      return fresh;
+    };
+    std::optional<std::vector<OcrWord>> fresh = reading(image.crop(x0, y0, x1, y1), 2, std::numeric_limits<std::size_t>::max());
+    // A line whose words took in the rules of the box they stand in (a
+    // shaded cell's frame read into the glyphs of its amount as large
+    // letters, "πι" for "214,50"), its crop holding no other line's words,
+    // is read again with the rules turned to paper; one line of the usual
+    // height read there takes the tall words' place on their line.
+    bool one_line = false;
+    if (!fresh && std::all_of(replaced.begin(), replaced.end(),
+                              [&](std::size_t i) { return words[i].line_key == key; })) {
+      if (!dark_level) dark_level = page_dark_level(image);
+      Image ruled = image.crop(x0, y0, x1, y1).to_grey();
+      if (rules_to_paper(ruled, *dark_level, usual)) {
+        fresh = reading(ruled, 1, 1);
+        one_line = fresh.has_value();
+      }
     }
-    if (lines.size() < 2 || !usual_height || 4 * fresh_alnums < 3 * old_alnums) continue;
-    const int block = next_block++;
-    for (OcrWord& w : fresh) {
+    if (!fresh) continue;
+    const int block = one_line ? 0 : next_block++;
+    for (OcrWord& w : *fresh) {
       w.left += x0;
       w.top += y0;
       for (Box& g : w.glyphs) g = Box{g.x0 + x0, g.y0 + y0, g.x1 + x0, g.y1 + y0};
-      w.line_key = LineKey{block, std::get<1>(w.line_key), std::get<2>(w.line_key)};
+      w.line_key = one_line ? key
+                            : LineKey{block, std::get<1>(w.line_key), std::get<2>(w.line_key)};
     }
     std::vector<OcrWord> out;
-    out.reserve(words.size() + fresh.size());
+    out.reserve(words.size() + fresh->size());
     for (std::size_t i = 0; i < words.size(); ++i) {
-      if (i == replaced.front()) out.insert(out.end(), fresh.begin(), fresh.end());
+      if (i == replaced.front()) out.insert(out.end(), fresh->begin(), fresh->end());
       if (std::find(replaced.begin(), replaced.end(), i) == replaced.end()) out.push_back(words[i]);
     }
     words = std::move(out);

@@ -97,7 +97,14 @@ std::vector<OcrWord> reread_unread_ink(const Image& image, std::vector<OcrWord> 
 // at least, its words
 // (confident, holding a letter, a digit or a currency sign) take their
 // place, as a block of their own numbered after the last block of `words`.
-// A line of large print (a title) reads as one line again and stays.
+// A line of large print (a title) reads as one line again and stays. Where
+// the crop reads no such lines and holds the merged line's words alone, and
+// rules run through it (a shaded cell's frame that the page read took into
+// the glyphs of its amount: dark runs along a row three usual heights long
+// and 64 pixels at least, or down a column 1.6 usual heights long), it is
+// read once more as a block with the rules and the pixel beside them turned
+// to paper; one line read there under the same conditions takes the tall
+// words' place on their own line.
 std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord> words,
                                          const BandReader& read);
 

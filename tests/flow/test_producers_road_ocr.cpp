@@ -237,9 +237,6 @@ constexpr const char* kCapitalNameUnderLabel =
 constexpr const char* kBareRuledColumnOnScan =
     "amounts without a currency sign in a grey-ruled table under \"Ποσό €\": taken on the text "
     "page, but on the scan no amount is";
-constexpr const char* kAmountBeforeClauseOnScan =
-    "the deposit at a justified line's end before \", που\": the scan's read gives no amount "
-    "(not looked into yet)";
 constexpr const char* kCustomerBlockOnScan =
     "the customer's block under small upper-case labels (\"ΠΕΛΆΤΗΣ\", \"ΑΦΜ ΠΕΛΆΤΗ\"), each "
     "value on the line under its label: taken on the text page, not on the scan";
@@ -251,7 +248,7 @@ const std::vector<KnownMiss> kNWpWaterBillScanned = {
 const std::vector<KnownMiss> kNCalcBankScanned = {{"2.706,78", kScanCellUnlisted}};
 const std::vector<KnownMiss> kNCalcStaffScanned = {
     {"ΚΑΛΑΜΑΡΑ ΔΕΣΠΟΙΝΑ", kRegisterRowMisread}};
-const std::vector<KnownMiss> kNFodtLeaseScanned = {{"1.440,00 €", kAmountBeforeClauseOnScan}};
+const std::vector<KnownMiss> kNFodtLeaseScanned = {};
 const std::vector<KnownMiss> kNFodtCertificateScanned = {
     {"ΝΙΚΟΛΑΪΔΟΥ ΚΛΕΟΠΑΤΡΑ", kCapitalNameUnderLabel},
     {"4.961,55", kBareRuledColumnOnScan}};
@@ -324,10 +321,6 @@ constexpr const char* kQPhoneAfterPostcode =
 constexpr const char* kQBoxedSeriesOnScan =
     "an identity card's one-letter series (\"Χ 771204\") in a box under \"Αριθμός ταυτότητας\": "
     "taken on the text page, not on the scan";
-constexpr const char* kQBandTextOnScan =
-    "the seller's street and postcode in white on the dark band of the page head: the page "
-    "read gives two garbled words for the whole band (\"va\", \"oT\"), and no second read "
-    "takes the band's light letters on their dark ground";
 const std::vector<KnownMiss> kQCalcPayrollScanned = {
     {"Ηλίας Κουκουλάκης", kQPayrollScan}};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
@@ -353,9 +346,6 @@ const std::vector<KnownMiss> kQFodtTaxformScanned = {{"Χ 771204", kQBoxedSeries
 constexpr const char* kRefundsScanned =
     "on the scan of the refunds list (10 pt cells, the IBAN cell against the town's) some "
     "names given name first are taken by no rule (not looked into yet)";
-constexpr const char* kShadedBoxOnScan =
-    "on the scan the allowance in its shaded box is read with the box's rules around it as "
-    "large letters (\"πι\" for \"214,50\"): no amount is read there";
 const std::vector<KnownMiss> kRCalcRefundsScanned = {
     {"Φωτεινή Λαμπράκη", kRefundsScanned},
     {"Δέσποινα Μαυρίδου", kRefundsScanned}};
@@ -394,7 +384,7 @@ const std::vector<KnownMiss> kTCalcPayeesScanned = {
     {"Νταλάκα Παρασκευή", kPayeeNames},
     {"Σγουρός Δημοσθένης", kPayeeNames}};
 const std::vector<KnownMiss> kRFodtAllowance = {};
-const std::vector<KnownMiss> kRFodtAllowanceScanned = {{"214,50", kShadedBoxOnScan}};
+const std::vector<KnownMiss> kRFodtAllowanceScanned = {};
 // The scan of the list of compensations: one name of the list (the
 // verification reads its surname in the column of painted names and fails
 // the copy).
@@ -414,9 +404,7 @@ const std::vector<KnownMiss> kSRlStatementTiltedScanned = {
     {"exypiretisi@ionikitamieftirio.gr",
      "the footer's e-mail is taken on the first page, but on the second page's footer it is "
      "left unpainted (not looked into yet)"}};
-const std::vector<KnownMiss> kQWpInvoiceScanned = {
-    {"Λεωφ. Κουντουριώτη 62", kQBandTextOnScan},
-    {"741 31", kQBandTextOnScan}};
+const std::vector<KnownMiss> kQWpInvoiceScanned = {};
 
 // The certificate of employment's heading the road still lists as a name.
 const std::vector<KnownMiss> kXFodtCertificateHeadings = {
@@ -573,8 +561,7 @@ const std::vector<KnownMiss> kRCalcTenantsScanned = {
     {"l.apostoloy@mailbox.gr", kMailAfterBar},
     {"l.platanias@mailbox.gr", kMailAfterBar}};
 
-// What the scanned payslip of label runs and the scanned insurance
-// certificate still leave readable, with why.
+// What the scanned payslip of label runs still leaves readable, with why.
 const std::vector<KnownMiss> kVRlPayslipScanned = {
     {"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ",
      "the surname after its label run is read with its Λ as two letters (\"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΔΟΥ\"): "
@@ -582,12 +569,7 @@ const std::vector<KnownMiss> kVRlPayslipScanned = {
     {"+51,40",
      "the signed amount of the pay item with a figure in its units column is not taken from the "
      "scan's read while the items above and below it are; the verification reads it and blocks"}};
-constexpr const char* kInsuredColumnUnheaded =
-    "the heading row of the insured's table, white on dark green, is not read on the scan, so "
-    "the ΑΜΚΑ of its last column stand as bare figures of eleven that no rule takes; the "
-    "verification reads them and blocks";
-const std::vector<KnownMiss> kVWpInsuranceScanned = {{"04079836419", kInsuredColumnUnheaded},
-                                                     {"08022512340", kInsuredColumnUnheaded}};
+const std::vector<KnownMiss> kVWpInsuranceScanned = {};
 
 // What the scanned payroll with ΑΦΜ, ΑΜΚΑ and IBAN columns and the shop lease of
 // particulars in running text still leave unlisted or readable, with why.

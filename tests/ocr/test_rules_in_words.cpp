@@ -309,6 +309,31 @@ TEST(WithRuledCellEdges, AWordReadAcrossARuleIsCutThere) {
   EXPECT_EQ(with_ruled_cell_edges(image, {recovered}, 190).size(), 1u);
 }
 
+// A heading printed light on a dark band: the ground between two letters is
+// as thin and as dark as a rule and runs on above and below them, but no
+// word on the ground is cut there or parted from the word before it.
+TEST(WithRuledCellEdges, WordsOfLightLettersOnADarkGroundStandAsRead) {
+  Image image = fixtures::noisy_paper(600, 300, 250);
+  image.fill_rect(60, 50, 560, 110, grey(70));
+  const auto light_word = [&](const std::u32string& text, double left) {
+    OcrWord w = fixtures::ocr_word(text::to_utf8(text), left, 70, 18.0 * text.size() - 4, 20);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const double x = left + 18.0 * i;
+      w.glyphs.push_back(Box{x, 70, x + 14, 90});
+      image.fill_rect(x, 70, x + 14, 90, grey(250));
+    }
+    return w;
+  };
+  const OcrWord first = light_word(U"Ονοματεπώνυμο", 80);
+  const OcrWord second = light_word(U"ΑΜΚΑ", 340);
+  const std::vector<OcrWord> out = with_ruled_cell_edges(image, {first, second}, 190);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], first);
+  EXPECT_EQ(out[1], second);
+  EXPECT_FALSE(out[0].edge_before);
+  EXPECT_FALSE(out[1].edge_before);
+}
+
 // A word read without its symbols' boxes is cut at a rule by its ink, where
 // each symbol is a run of inked columns of its own (a rule read as "|"
 // none); where two letters touch, nothing tells where the rule stands in

@@ -645,5 +645,51 @@ TEST(MergedLines, AReadingThatIsNoBetterOrALineOfLargePrintStays) {
   EXPECT_NE(unread_ink::reread_merged_lines(image, bare, reader.reader()), bare);
 }
 
+// A shaded cell's amount that the page read boxed with the cell's frame as
+// tall letters ("πο", "πι"): where the crop as it stands reads no two
+// lines, it is read again with the frame's rules turned to paper, and its
+// one line of the usual height takes the tall words' place on their own
+// line.
+TEST(MergedLines, ALineThatTookInItsBoxsRulesIsReadAgainWithoutThem) {
+  Image image = page();
+  rect(image, 280, 197, 420, 199, 0);  // the cell's top rule
+  rect(image, 280, 247, 420, 249, 0);  // its bottom rule
+  rect(image, 297, 190, 299, 256, 0);  // its left rule
+  const std::vector<OcrWord> read = page_with_merged_line();
+  TableReader reader;
+  reader.rows = {row("214,50", 40, 14, 60, 20, 93, 1)};
+  const std::vector<OcrWord> out = unread_ink::reread_merged_lines(image, read, reader.reader());
+  ASSERT_EQ(reader.crops.size(), 2u);
+  // The crops begin at (296, 196): the rules are ink in the first and paper
+  // in the second.
+  EXPECT_EQ(reader.crops[0].at(50, 2), 0);
+  const Image& crop = reader.crops[1];
+  EXPECT_EQ(crop.at(50, 2), 255);
+  EXPECT_EQ(crop.at(50, 52), 255);
+  EXPECT_EQ(crop.at(2, 30), 255);
+  ASSERT_EQ(out.size(), read.size() - 1);
+  const OcrWord& fresh = out.back();
+  EXPECT_EQ(fresh.text, "214,50");
+  EXPECT_EQ(fresh.left, 296 + 40);
+  EXPECT_EQ(fresh.top, 196 + 14);
+  EXPECT_EQ(fresh.line_key, (LineKey{1, 1, 12}));
+  EXPECT_TRUE(std::equal(read.begin(), read.end() - 2, out.begin()));
+
+  // Without the rules a reading of one line is no better than the tall one.
+  TableReader plain;
+  plain.rows = reader.rows;
+  EXPECT_EQ(unread_ink::reread_merged_lines(page(), read, plain.reader()), read);
+  EXPECT_EQ(plain.crops.size(), 1u);
+
+  // A crop that takes in another line's words (a word of the line above
+  // reaching down into it) is not read again without its rules.
+  std::vector<OcrWord> reaching = read;
+  reaching.push_back(word("Ταχ.", 310, 180, 40, 30, {1, 1, 10}));
+  TableReader wide;
+  wide.rows = reader.rows;
+  EXPECT_EQ(unread_ink::reread_merged_lines(image, reaching, wide.reader()), reaching);
+  EXPECT_EQ(wide.crops.size(), 1u);
+}
+
 }  // namespace
 }  // namespace quorvel
