@@ -533,7 +533,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"x_fodt_certificate.pdf", true, {}, nullptr, false,
                                kXFodtCertificateHeadings},
                       Document{"x_fodt_lease.pdf", true},
-                      Document{"t_calc_choir.pdf", true}),
+                      Document{"t_calc_choir.pdf", true},
+                      Document{"z_rl_card.pdf", true},
+                      Document{"z_rl_pension.pdf", true},
+                      Document{"z_wp_telecom.pdf", true},
+                      Document{"z_wp_tax_notice.pdf", true},
+                      // The card statement with its text turned into outlines:
+                      // no text layer, read as a scan, judged by the words of
+                      // the statement with its text.
+                      Document{"z_rl_card_outlined.pdf", true, {}, "z_rl_card.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -754,7 +762,11 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
                  Document{"x_fodt_certificate_scanned.pdf", true, {}, "x_fodt_certificate.pdf", true},
                  Document{"x_fodt_lease_scanned.pdf", true, kXFodtLeaseScanned, "x_fodt_lease.pdf", true},
-                 Document{"t_calc_choir_scanned.pdf", true, kTCalcChoirScanned, "t_calc_choir.pdf", true}),
+                 Document{"t_calc_choir_scanned.pdf", true, kTCalcChoirScanned, "t_calc_choir.pdf", true},
+                 Document{"z_rl_card_scanned.pdf", true, {}, "z_rl_card.pdf", true},
+                 Document{"z_rl_pension_scanned.pdf", true, {}, "z_rl_pension.pdf", true},
+                 Document{"z_wp_telecom_scanned.pdf", true, {}, "z_wp_telecom.pdf", true},
+                 Document{"z_wp_tax_notice_scanned.pdf", true, {}, "z_wp_tax_notice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
