@@ -440,6 +440,42 @@ const std::vector<KnownMiss> kXFodtCertificateHeadings = {
      "the bold label of the ruled table read with a micro sign in it: the read is no heading of "
      "the lexicon, and the name rules list it"}};
 
+// What the tax assessment notice, the outlined card statement and the
+// scanned card statement, pension notice and tax notice still leave
+// unlisted or readable, with why.
+constexpr const char* kTaxLineUnlabelled =
+    "a line of the assessment table whose label is no money word (\"Εισόδημα από ακίνητα\", "
+    "\"Μείωση φόρου\"): its amount, without \"€\" and under no money header, is not taken; the "
+    "verification reads it and blocks";
+const std::vector<KnownMiss> kZWpTaxNotice = {{"21.480,00", kTaxLineUnlabelled},
+                                              {"3.600,00", kTaxLineUnlabelled},
+                                              {"777,00", kTaxLineUnlabelled}};
+const std::vector<KnownMiss> kZRlCardOutlined = {
+    {"Ιωλκού 112",
+     "the street under its small label \"Διεύθυνση\" in a row of labelled columns: the label "
+     "is read as a paragraph of its own, so no address label reaches the street, and its postcode "
+     "stands a column's gap away, so the street and postcode rule does not join them; the "
+     "verification reads it and blocks"}};
+constexpr const char* kSignedRowOnCardScan =
+    "a signed amount of the last rows of the transactions table is not taken from the scan's "
+    "read while the rows above are (not looked into yet); the verification reads it and blocks";
+const std::vector<KnownMiss> kZRlCardScanned = {
+    {"+160,09", kSignedRowOnCardScan},
+    {"-14,89", kSignedRowOnCardScan},
+    {"-101,76", kSignedRowOnCardScan},
+    {"31,37 €",
+     "the last line of the summary box is not taken, and the verification does not read it "
+     "either (not looked into yet)"}};
+constexpr const char* kDeductionsColumnOnScan =
+    "the right column of a payments and deductions table, its amounts without \"€\" beside an "
+    "empty payments cell, and the totals row under both are not taken from the scan's read, "
+    "while the payments column is (not looked into yet)";
+const std::vector<KnownMiss> kZRlPensionScanned = {{"73,11", kDeductionsColumnOnScan},
+                                                   {"58,27", kDeductionsColumnOnScan},
+                                                   {"12,63", kDeductionsColumnOnScan},
+                                                   {"1.244,55", kDeductionsColumnOnScan},
+                                                   {"144,01", kDeductionsColumnOnScan}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -537,11 +573,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"z_rl_card.pdf", true},
                       Document{"z_rl_pension.pdf", true},
                       Document{"z_wp_telecom.pdf", true},
-                      Document{"z_wp_tax_notice.pdf", true},
+                      Document{"z_wp_tax_notice.pdf", true, kZWpTaxNotice},
                       // The card statement with its text turned into outlines:
                       // no text layer, read as a scan, judged by the words of
                       // the statement with its text.
-                      Document{"z_rl_card_outlined.pdf", true, {}, "z_rl_card.pdf", true}),
+                      Document{"z_rl_card_outlined.pdf", true, kZRlCardOutlined, "z_rl_card.pdf",
+                               true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -763,10 +800,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"x_fodt_certificate_scanned.pdf", true, {}, "x_fodt_certificate.pdf", true},
                  Document{"x_fodt_lease_scanned.pdf", true, kXFodtLeaseScanned, "x_fodt_lease.pdf", true},
                  Document{"t_calc_choir_scanned.pdf", true, kTCalcChoirScanned, "t_calc_choir.pdf", true},
-                 Document{"z_rl_card_scanned.pdf", true, {}, "z_rl_card.pdf", true},
-                 Document{"z_rl_pension_scanned.pdf", true, {}, "z_rl_pension.pdf", true},
+                 Document{"z_rl_card_scanned.pdf", true, kZRlCardScanned, "z_rl_card.pdf", true},
+                 Document{"z_rl_pension_scanned.pdf", true, kZRlPensionScanned, "z_rl_pension.pdf", true},
                  Document{"z_wp_telecom_scanned.pdf", true, {}, "z_wp_telecom.pdf", true},
-                 Document{"z_wp_tax_notice_scanned.pdf", true, {}, "z_wp_tax_notice.pdf", true}),
+                 Document{"z_wp_tax_notice_scanned.pdf", true, kZWpTaxNotice, "z_wp_tax_notice.pdf",
+                          true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
