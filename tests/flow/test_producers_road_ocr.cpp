@@ -440,16 +440,8 @@ const std::vector<KnownMiss> kXFodtCertificateHeadings = {
      "the bold label of the ruled table read with a micro sign in it: the read is no heading of "
      "the lexicon, and the name rules list it"}};
 
-// What the tax assessment notice, the outlined card statement and the
-// scanned card statement, pension notice and tax notice still leave
-// unlisted or readable, with why.
-constexpr const char* kTaxLineUnlabelled =
-    "a line of the assessment table whose label is no money word (\"Εισόδημα από ακίνητα\", "
-    "\"Μείωση φόρου\"): its amount, without \"€\" and under no money header, is not taken; the "
-    "verification reads it and blocks";
-const std::vector<KnownMiss> kZWpTaxNotice = {{"21.480,00", kTaxLineUnlabelled},
-                                              {"3.600,00", kTaxLineUnlabelled},
-                                              {"777,00", kTaxLineUnlabelled}};
+// What the outlined card statement and the scanned card statement and
+// pension notice still leave unlisted or readable, with why.
 const std::vector<KnownMiss> kZRlCardOutlined = {
     {"Ιωλκού 112",
      "the street under its small label \"Διεύθυνση\" in a row of labelled columns: the label "
@@ -573,7 +565,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"z_rl_card.pdf", true},
                       Document{"z_rl_pension.pdf", true},
                       Document{"z_wp_telecom.pdf", true},
-                      Document{"z_wp_tax_notice.pdf", true, kZWpTaxNotice},
+                      Document{"z_wp_tax_notice.pdf", true},
                       // The card statement with its text turned into outlines:
                       // no text layer, read as a scan, judged by the words of
                       // the statement with its text.
@@ -803,8 +795,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"z_rl_card_scanned.pdf", true, kZRlCardScanned, "z_rl_card.pdf", true},
                  Document{"z_rl_pension_scanned.pdf", true, kZRlPensionScanned, "z_rl_pension.pdf", true},
                  Document{"z_wp_telecom_scanned.pdf", true, {}, "z_wp_telecom.pdf", true},
-                 Document{"z_wp_tax_notice_scanned.pdf", true, kZWpTaxNotice, "z_wp_tax_notice.pdf",
-                          true}),
+                 Document{"z_wp_tax_notice_scanned.pdf", true, {}, "z_wp_tax_notice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
