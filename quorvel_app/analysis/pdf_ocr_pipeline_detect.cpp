@@ -129,12 +129,14 @@ bool line_has_label_ocr(std::u32string_view line, const LabeledPattern& pattern)
 }
 
 JoinedLine joined_line_for_labeled_ocr(std::span<const OcrWord> line_words,
-                                       std::span<const OcrWord> next_line_words) {
+                                       std::span<const OcrWord> next_line_words,
+                                       bool across_paragraphs) {
   LineText line = line_text_with_offsets(line_words);
   JoinedLine unchanged{line.text, line.offsets, {line_words.begin(), line_words.end()}};
-  if (!same_paragraph(line_words.front().line_key, next_line_words.front().line_key)) {
-    return unchanged;
-  }
+  const LineKey& key = line_words.front().line_key;
+  const LineKey& next_key = next_line_words.front().line_key;
+  const bool same_block = std::get<0>(key) == std::get<0>(next_key);
+  if (!same_paragraph(key, next_key) && !(across_paragraphs && same_block)) return unchanged;
   if (!adjacent_field_line(line_box(union_box(line_words, 0)),
                            line_box(union_box(next_line_words, 0)))) {
     return unchanged;

@@ -92,10 +92,13 @@ struct JoinedLine {
 };
 
 // The line extended by the next line's text up to its first comma, when the
-// next line shares block and paragraph and sits directly below; otherwise
-// the line unchanged. Both lists must be non-empty.
+// next line shares block and paragraph (or, with `across_paragraphs`, only
+// the block: OCR opens a paragraph where small labels stand over larger
+// values) and sits directly below; otherwise the line unchanged. Both lists
+// must be non-empty.
 JoinedLine joined_line_for_labeled_ocr(std::span<const OcrWord> line_words,
-                                       std::span<const OcrWord> next_line_words);
+                                       std::span<const OcrWord> next_line_words,
+                                       bool across_paragraphs = false);
 
 // ---------------------------------------------------------------- fragments and spans
 

@@ -313,18 +313,54 @@ bool birth_context_holds(const LabeledMatch& m, std::span<const OcrWord> words,
   return false;
 }
 
-// The label's last word and the value's words stand together: the first pair
-// at label-to-value distance, later pairs as fragments of one value.
-bool adjacency_holds(const LabeledMatch& m, std::span<const OcrWord> words,
-                     std::span<const TextSpan> offsets, std::span<const OcrWord> spanning) {
-  const std::vector<OcrWord> preceding = preceding_words(words, offsets, m.start);
-  std::vector<FieldToken> chain;
-  if (!preceding.empty()) chain.push_back(field_token(preceding.back()));
-  for (const OcrWord& w : spanning) chain.push_back(field_token(w));
-  for (std::size_t i = 1; i < chain.size(); ++i) {
-    if (!adjacent(chain[i - 1], chain[i], i > 1)) return false;
+// A value borrowed from the line under its label, in a row of labelled
+// columns ("Αριθμός κάρτας" over "4916 3805 2741 6938", another column's
+// value before it on its line): the label's cell (its words up to a
+// column's gap) stands directly over the value's first word.
+bool stacked_under_label(std::span<const OcrWord> words, const OcrWord& value,
+                         const LabeledPattern& pattern) {
+  const LineKey& label_key = words.front().line_key;
+  std::size_t first = 0;
+  while (first < words.size() && words[first].line_key == label_key) {
+    std::size_t last = first + 1;
+    while (last < words.size() && words[last].line_key == label_key &&
+           word_separator(words[last - 1], words[last]) != CELL_EDGE) {
+      ++last;
+    }
+    const std::span<const OcrWord> cell = words.subspan(first, last - first);
+    if (line_has_label_ocr(line_text_with_offsets(cell).text, pattern) &&
+        adjacent_field_line(line_box(union_box(cell, 0)),
+                            line_box(union_box(std::span<const OcrWord>(&value, 1), 0)))) {
+      return true;
+    }
+    first = last;
   }
-  return true;
+  return false;
+}
+
+// The label's last word and the value's words stand together: the first pair
+// at label-to-value distance, later pairs as fragments of one value. A value
+// under its label's cell in a row of labelled columns is introduced by that
+// cell instead.
+bool adjacency_holds(const LabeledMatch& m, std::span<const OcrWord> words,
+                     std::span<const TextSpan> offsets, std::span<const OcrWord> spanning,
+                     const LabeledPattern& pattern) {
+  const std::vector<OcrWord> preceding = preceding_words(words, offsets, m.start);
+  const auto chain_holds = [&](bool from_label_word) {
+    std::vector<FieldToken> chain;
+    if (from_label_word && !preceding.empty()) chain.push_back(field_token(preceding.back()));
+    for (const OcrWord& w : spanning) chain.push_back(field_token(w));
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+      if (!adjacent(chain[i - 1], chain[i], !from_label_word || i > 1)) return false;
+    }
+    return true;
+  };
+  if (chain_holds(true)) return true;
+  const bool borrowed = !words.empty() && spanning.front().line_key != words.front().line_key;
+  const bool after_other_column =
+      !preceding.empty() && preceding.back().line_key == spanning.front().line_key;
+  return borrowed && after_other_column && stacked_under_label(words, spanning.front(), pattern) &&
+         chain_holds(false);
 }
 
 bool inside_earlier_address(const PageContext& page, const std::u32string& text, const Box& box) {
@@ -342,7 +378,8 @@ void label_gated_row(PageContext& page, const LineState& line, const LabeledPatt
   if (matches.empty() && line.line_idx + 1 < page.line_groups.size() &&
       line_has_label_ocr(line.line_text, pattern)) {
     JoinedLine joined =
-        joined_line_for_labeled_ocr(line.line_words, page.line_groups[line.line_idx + 1]);
+        joined_line_for_labeled_ocr(line.line_words, page.line_groups[line.line_idx + 1],
+                                    needs_adjacency(pattern));
     if (joined.text != line.line_text) {
       std::vector<LabeledMatch> joined_matches = find_labeled_in_line_ocr(joined.text, pattern);
       if (!joined_matches.empty()) {
@@ -360,7 +397,7 @@ void label_gated_row(PageContext& page, const LineState& line, const LabeledPatt
       continue;
     }
     if (needs_adjacency(pattern) && !spanning.empty() &&
-        !adjacency_holds(m, searched.words, searched.offsets, spanning)) {
+        !adjacency_holds(m, searched.words, searched.offsets, spanning, pattern)) {
       continue;
     }
     if (spanning.empty()) continue;

@@ -174,6 +174,10 @@ const KeySet& STRONG_LABELS() {
       "Μηνιαίο εισόδημα",
       "Συνολικό μηνιαίο εισόδημα",
       "Δηλωθέν εισόδημα",
+      // The lines of a tax assessment: each kind of income and the
+      // reduction of the tax, as "Φόρος" opens the tax's own lines.
+      "Εισόδημα",
+      "Μείωση φόρου",
       "Δαπάνη",
       // The headings and totals of a payroll: gross and net pay, what is
       // held back, the tax, the contributions and the sum paid out ("Αποδοχές"

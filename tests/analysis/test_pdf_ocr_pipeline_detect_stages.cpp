@@ -439,6 +439,57 @@ TEST(LabelGatedStage, PassportLabelToValueAndBetweenItsParts) {
   }
 }
 
+// A row of small labels over a row of larger values, as a statement's head
+// prints them, read as two paragraphs: the card's number is taken under its
+// own label's cell, though another column's value stands before it on its
+// line; not under another column's label, nor off the next line of another
+// block or far below, nor with a failed check digit.
+TEST(LabelGatedStage, CardNumberUnderItsLabelInARowOfColumns) {
+  struct Case {
+    const char* name;
+    int card_left;  // the value's first group; the date takes the card's place
+    LineKey value_key;
+    int value_top;
+    const char* last_group;
+    Found want;
+  };
+  const Found card{{FindingType::CARD_NUMBER, "4916 3805 2741 6938"}};
+  const std::vector<Case> cases = {
+      {"under its label, another paragraph", 500, {1, 4, 1}, 120, "6938", card},
+      {"under its label, one paragraph", 500, {1, 3, 2}, 120, "6938", card},
+      {"under another column's label", 900, {1, 4, 1}, 120, "6938", {}},
+      {"another block", 500, {2, 1, 1}, 120, "6938", {}},
+      {"far below", 500, {1, 4, 1}, 150, "6938", {}},
+      {"failed check digit", 500, {1, 4, 1}, 120, "6939", {}},
+  };
+  for (const Case& c : cases) {
+    const LineKey labels{1, 3, 1};
+    const int date_left = c.card_left == 500 ? 900 : 500;
+    std::vector<OcrWord> words = {
+        ocr_word("Κάτοχος", 100, 100, 84, 14, labels), ocr_word("κάρτας", 194, 100, 72, 14, labels),
+        ocr_word("Αριθμός", 500, 100, 84, 14, labels), ocr_word("κάρτας", 594, 100, 72, 14, labels),
+        ocr_word("Ημερομηνία", 900, 100, 120, 14, labels),
+        ocr_word("ΓΕΩΡΓΙΟΣ", 100, c.value_top, 96, 20, c.value_key),
+        ocr_word("ΜΠΑΛΤΑΣ", 206, c.value_top, 84, 20, c.value_key)};
+    std::vector<OcrWord> value = {
+        ocr_word("4916", c.card_left, c.value_top, 48, 20, c.value_key),
+        ocr_word("3805", c.card_left + 58, c.value_top, 48, 20, c.value_key),
+        ocr_word("2741", c.card_left + 116, c.value_top, 48, 20, c.value_key),
+        ocr_word(c.last_group, c.card_left + 174, c.value_top, 48, 20, c.value_key)};
+    const OcrWord date = ocr_word("18/11/2025", date_left, c.value_top, 120, 20, c.value_key);
+    if (date_left < c.card_left) words.push_back(date);
+    words.insert(words.end(), value.begin(), value.end());
+    if (date_left > c.card_left) words.push_back(date);
+    PageContext page = lines_ready(words, only({&DetectionOptions::card_number}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), c.want) << c.name;
+    // The value's box, not the label's line over it.
+    if (!c.want.empty() && !page.results.empty()) {
+      EXPECT_GE(page.results[0].box.y0, 114) << c.name;
+    }
+  }
+}
+
 // An identity card or a payment card named in a sentence read off a scan:
 // the value right after the card's name is taken, a card's number only with
 // a valid check digit; the initials "ΑΔΤ" are left to the field and

@@ -457,6 +457,34 @@ const std::vector<KnownMiss> kYCalcAssociationScanned = {
     {"Μηνάς Ψαρουδάκης", "the given name \"Μηνάς\" is no given name of the lexicon; off a table "
                          "no name rule takes the pair"}};
 
+// What the outlined card statement and the scanned card statement and
+// pension notice still leave unlisted or readable, with why.
+const std::vector<KnownMiss> kZRlCardOutlined = {
+    {"Ιωλκού 112",
+     "the street under its small label \"Διεύθυνση\" in a row of labelled columns: the label "
+     "is read as a paragraph of its own, so no address label reaches the street, and its postcode "
+     "stands a column's gap away, so the street and postcode rule does not join them; the "
+     "verification reads it and blocks"}};
+constexpr const char* kSignedRowOnCardScan =
+    "a signed amount of the last rows of the transactions table is not taken from the scan's "
+    "read while the rows above are (not looked into yet); the verification reads it and blocks";
+const std::vector<KnownMiss> kZRlCardScanned = {
+    {"+160,09", kSignedRowOnCardScan},
+    {"-14,89", kSignedRowOnCardScan},
+    {"-101,76", kSignedRowOnCardScan},
+    {"31,37 €",
+     "the last line of the summary box is not taken, and the verification does not read it "
+     "either (not looked into yet)"}};
+constexpr const char* kDeductionsColumnOnScan =
+    "the right column of a payments and deductions table, its amounts without \"€\" beside an "
+    "empty payments cell, and the totals row under both are not taken from the scan's read, "
+    "while the payments column is (not looked into yet)";
+const std::vector<KnownMiss> kZRlPensionScanned = {{"73,11", kDeductionsColumnOnScan},
+                                                   {"58,27", kDeductionsColumnOnScan},
+                                                   {"12,63", kDeductionsColumnOnScan},
+                                                   {"1.244,55", kDeductionsColumnOnScan},
+                                                   {"144,01", kDeductionsColumnOnScan}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -556,7 +584,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"y_calc_association.pdf", true},
                       Document{"y_fodt_power_of_attorney.pdf", true, kYFodtPowerOfAttorney, nullptr,
                                false, {}, kYDateAfterSlash},
-                      Document{"y_fodt_instalments_letter.pdf", true}),
+                      Document{"y_fodt_instalments_letter.pdf", true},
+                      Document{"z_rl_card.pdf", true},
+                      Document{"z_rl_pension.pdf", true},
+                      Document{"z_wp_telecom.pdf", true},
+                      Document{"z_wp_tax_notice.pdf", true},
+                      // The card statement with its text turned into outlines:
+                      // no text layer, read as a scan, judged by the words of
+                      // the statement with its text.
+                      Document{"z_rl_card_outlined.pdf", true, kZRlCardOutlined, "z_rl_card.pdf",
+                               true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -779,7 +816,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"y_fodt_power_of_attorney_scanned.pdf", true, kYFodtPowerOfAttorneyScanned,
                           "y_fodt_power_of_attorney.pdf", true},
                  Document{"y_fodt_instalments_letter_scanned.pdf", true, {}, "y_fodt_instalments_letter.pdf",
-                          true}),
+                          true},
+                 Document{"z_rl_card_scanned.pdf", true, kZRlCardScanned, "z_rl_card.pdf", true},
+                 Document{"z_rl_pension_scanned.pdf", true, kZRlPensionScanned, "z_rl_pension.pdf", true},
+                 Document{"z_wp_telecom_scanned.pdf", true, {}, "z_wp_telecom.pdf", true},
+                 Document{"z_wp_tax_notice_scanned.pdf", true, {}, "z_wp_tax_notice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

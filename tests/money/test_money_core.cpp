@@ -125,7 +125,7 @@ TEST(MoneyFold, FoldsCaseFullyAndDropsMarks) {
 // ---------------------------------------------------------------- vocabulary
 
 TEST(MoneyVocabulary, LabelTablesHoldEveryLabelOnce) {
-  EXPECT_EQ(STRONG_LABELS().size(), 58u);
+  EXPECT_EQ(STRONG_LABELS().size(), 60u);
   EXPECT_EQ(WEAK_LABELS().size(), 10u);
   EXPECT_TRUE(STRONG_LABELS().contains(u("τιμη μοναδασ")));
   EXPECT_TRUE(STRONG_LABELS().contains(u("κρατησεισ")));
@@ -133,7 +133,7 @@ TEST(MoneyVocabulary, LabelTablesHoldEveryLabelOnce) {
   EXPECT_TRUE(WEAK_LABELS().contains(u("συνολο")));
   const auto& [strong, weak] = label_index();
   // "ΦΜΥ" and "Φ.Μ.Υ." are one label once its points are dropped.
-  EXPECT_EQ(strong.size(), 57u);
+  EXPECT_EQ(strong.size(), 59u);
   EXPECT_EQ(weak.size(), 10u);
   for (const auto& key : strong) EXPECT_FALSE(weak.contains(key)) << s8(key);
   EXPECT_EQ(&label_index(), &label_index());
@@ -240,6 +240,9 @@ TEST(MoneyLabel, FindsTheLabelThatBeginsALine) {
       {"1. Ποσό: 10", 9, "ποσο", "strong"},      {"1.Ποσό: 10", std::nullopt, "", ""},
       {"Το Ποσό: 10", std::nullopt, "", ""},     {"Πληρωμή = 30", 10, "πληρωμη", "strong"},
       {"Balance - 30", 10, "balance", "weak"},
+      // The lines of a tax assessment.
+      {"Εισόδημα από ακίνητα", 9, "εισοδημα", "strong"},
+      {"Μείωση φόρου 777,00", 13, "μειωση φορου", "strong"},
   };
   for (const Case& c : cases) {
     const auto hit = label(u(c.line));
