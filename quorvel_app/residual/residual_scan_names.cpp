@@ -576,12 +576,15 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   // A surname left in a column of painted names: a word in the case of a
   // known person's name, of four letters or more, with a distinctive
   // surname ending (as it stands or as the Greek word its look-alikes stand
-  // for), standing on the row right above or right below that name's paint
-  // (at most one and a half of its heights between them) and across it. The
-  // analysis painted the column's other names; the rules may read this
-  // row's given name too damaged to pair ("EAn(iS6a Μαυροματάκη"). A word
-  // of a company's name, a legal form after it on its line ("ΝΑΥΤΙΛΙΑΚΗ
-  // Α.Ε."), is none.
+  // for), one of the first three words of its cell, standing on the row
+  // right above or right below that name's paint (at most one and a half of
+  // its heights between them), across it, its cell starting where the paint
+  // starts (within one and a half heights). The analysis painted the
+  // column's other names; the rules may read this row's given name too
+  // damaged to pair ("EAn(iS6a Μαυροματάκη"). A word of a description cell,
+  // a name painted after a transfer word above it ("ΑΓΟΡΑ ΜΕ ΚΑΡΤΑ ΑΒ
+  // ΒΑΣΙΛΟΠΟΥΛΟΣ"), or of a company's name, a legal form after it on its
+  // line ("ΝΑΥΤΙΛΙΑΚΗ Α.Ε."), is none.
   std::vector<Box> name_paint;
   std::vector<bool> name_capitals;
   for (const Finding& f : known) {
@@ -616,9 +619,15 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
         before_legal_form(j)) {
       continue;
     }
+    std::size_t first = j;
+    while (first > 0 && same_line(first - 1, first) && gap_between(first - 1, first) <= 1.5 * h) {
+      --first;
+    }
+    if (j - first > 2) continue;
+    const double cell_left = with_paint[first].left;
     for (std::size_t k = 0; k < name_paint.size(); ++k) {
       const Box& b = name_paint[k];
-      if (name_capitals[k] != text::is_upper(read)) continue;
+      if (name_capitals[k] != text::is_upper(read) || std::abs(cell_left - b.x0) > 1.5 * h) continue;
       if (std::min(b.x1, w.left + w.width) <= std::max(b.x0, w.left)) continue;
       const double above = b.y0 - (w.top + h);
       const double below = w.top - b.y1;

@@ -312,53 +312,62 @@ TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
 }
 
 // A surname left on a row of a column whose names were painted, its given
-// name read too damaged to pair: read where it stands across a painted known
-// name on the row right above or below, in that name's case.
+// name read too damaged to pair: read where its cell starts under or over
+// the start of a painted known name on the row right above or below, across
+// it and in its case.
 TEST_F(NameRuleHits, ASurnameInAColumnOfPaintedNamesIsRead) {
-  const auto word = [](const std::string& text, double left, double top) {
+  const auto word = [](const std::u32string& text, double left, double top) {
     OcrWord w;
-    w.text = text;
+    w.text = text::to_utf8(text);
     w.left = left;
     w.top = top;
-    w.width = 7.0 * static_cast<double>(text::to_u32(text).size());
+    w.width = 7.0 * static_cast<double>(text.size());
     w.height = kHeight;
     w.line_key = {1, 1, static_cast<int>(top)};
     return w;
   };
   const struct {
     const char* what;
-    const char* surname;
+    const char* cell;  // the row's cell, read from x = `left`, 6 points between words
     double left;
     double top;
-    const char* known;  // the painted name at x 50 to 200, top 100
+    const char* known;  // the painted name, 150 points wide from `known_left`, top 100
+    double known_left;
     FindingType type;
     std::vector<std::string> beside;
   } cases[] = {
-      {"on the row below", "Μαυροματάκη", 130, 113, "Αθανάσιος Γκούμας", FindingType::NAME,
-       {"Μαυροματάκη"}},
-      {"read with a micro sign, on the row above", "Μαυροµατάκη", 130, 87, "Αθανάσιος Γκούμας",
-       FindingType::NAME, {"Μαυροµατάκη"}},
-      {"in capitals under capitals", "ΠΑΠΑΔΟΠΟΥΛΟΣ", 120, 113, "ΓΕΩΡΓΙΟΣ ΚΟΝΤΟΣ",
-       FindingType::NAME, {"ΠΑΠΑΔΟΠΟΥΛΟΣ"}},
-      {"two rows below", "Μαυροματάκη", 130, 130, "Αθανάσιος Γκούμας", FindingType::NAME, {}},
-      {"in the next column", "Μαυροματάκη", 230, 113, "Αθανάσιος Γκούμας", FindingType::NAME, {}},
-      {"no distinctive ending", "Κόντος", 130, 113, "Αθανάσιος Γκούμας", FindingType::NAME, {}},
-      {"in capitals under a name in small letters", "ΜΑΥΡΟΜΑΤΑΚΗ", 130, 113, "Αθανάσιος Γκούμας",
+      {"on the row below", "/EAn(iS6a Μαυροματάκη", 50, 113, "Αθανάσιος Γκούμας", 50,
+       FindingType::NAME, {"Μαυροματάκη"}},
+      {"read with a micro sign, on the row above", "/EAn(iS6a Μαυροµατάκη", 50, 87,
+       "Αθανάσιος Γκούμας", 50, FindingType::NAME, {"Μαυροµατάκη"}},
+      {"in capitals under capitals, written first", "ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΑΝΝ1Σ", 50, 113,
+       "ΚΟΝΤΟΣ ΓΕΩΡΓΙΟΣ", 50, FindingType::NAME, {"ΠΑΠΑΔΟΠΟΥΛΟΣ"}},
+      {"two rows below", "/EAn(iS6a Μαυροματάκη", 50, 130, "Αθανάσιος Γκούμας", 50,
        FindingType::NAME, {}},
-      {"under the paint of another kind", "Μαυροματάκη", 130, 113, "Αθανάσιος Γκούμας",
-       FindingType::ADDRESS, {}},
-      {"a company's name with its legal form", "ΝΑΥΤΙΛΙΑΚΗ Α.Ε.", 120, 113, "ΙΩΑΝΝΑ ΠΕΤΡΙΔΟΥ",
+      {"in the next column", "Μαυροματάκη", 230, 113, "Αθανάσιος Γκούμας", 50, FindingType::NAME,
+       {}},
+      {"no distinctive ending", "/EAn(iS6a Κόντος", 50, 113, "Αθανάσιος Γκούμας", 50,
        FindingType::NAME, {}},
+      {"in capitals under a name in small letters", "/EAn(iS6a ΜΑΥΡΟΜΑΤΑΚΗ", 50, 113,
+       "Αθανάσιος Γκούμας", 50, FindingType::NAME, {}},
+      {"under the paint of another kind", "/EAn(iS6a Μαυροματάκη", 50, 113, "Αθανάσιος Γκούμας",
+       50, FindingType::ADDRESS, {}},
+      {"a company's name with its legal form", "ΚΑΠΑ ΝΑΥΤΙΛΙΑΚΗ Α.Ε.", 50, 113, "ΙΩΑΝΝΑ ΠΕΤΡΙΔΟΥ",
+       50, FindingType::NAME, {}},
+      {"a shop in a description under a painted name after a transfer word",
+       "ΑΓΟΡΑ ΜΕ ΚΑΡΤΑ ΑΒ ΒΑΣΙΛΟΠΟΥΛΟΣ", 50, 113, "ΑΝΤΩΝΙΟΣ ΤΣΑΚΙΡΗΣ", 155, FindingType::NAME,
+       {}},
   };
   for (const auto& c : cases) {
-    std::vector<OcrWord> words = {word("/EAn(iS6a", 50, c.top)};
+    std::vector<OcrWord> words;
     double left = c.left;
-    for (const std::u32string& w : text::split(text::to_u32(c.surname))) {
-      words.push_back(word(text::to_utf8(w), left, c.top));
+    for (const std::u32string& w : text::split(text::to_u32(c.cell))) {
+      words.push_back(word(w, left, c.top));
       left += 7.0 * static_cast<double>(w.size()) + 6;
     }
-    words.push_back(word("219128038", 320, c.top));
-    const std::vector<Finding> known = {known_name(c.known, {50, 100, 200, 100 + kHeight}, c.type)};
+    words.push_back(word(U"219128038", 400, c.top));
+    const std::vector<Finding> known = {
+        known_name(c.known, {c.known_left, 100, c.known_left + 150, 100 + kHeight}, c.type)};
     const std::vector<ResidualFinding> hits = name_rule_hits(words, {}, 0, kDpi, known, {}, {});
     EXPECT_EQ(texts_of(hits, NAME_BESIDE_PAINT_LABEL), c.beside) << c.what;
     EXPECT_TRUE(texts_of(hits, NAME_RULE_LABEL).empty()) << c.what;
