@@ -1555,10 +1555,10 @@ bool one_name(const std::vector<std::u32string>& words, bool greek) {
 // the marks before its first letter or figure left out) and the postcodes
 // of a POSTAL_CODE column (the first word under the heading, five figures,
 // or three figures and the two after them), each where its switch is on;
-// fewer than two of a column are none. On a text page the NAME columns and
-// a column under a person's heading (Column::person) are read the same way,
-// each cell a name only as a given name and a surname, each word boxed of
-// its own; under a person's heading so too on a scan.
+// fewer than two of a column are none. A column under a person's heading
+// (Column::person) is read the same way on a scan and on a text page, each
+// cell a name only as a given name and a surname; on a text page the words
+// as printed, a word space apart, each boxed of its own.
 class PersonColumns {
  public:
   PersonColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
@@ -1580,12 +1580,13 @@ class PersonColumns {
     for (std::size_t c = 0; c < header_.columns.size(); ++c) {
       const std::optional<std::string>& kind = header_.columns[c].kind;
       std::vector<Finding> column;
-      if ((kind == kNameKind || header_.columns[c].person) &&
-          (options_.names || options_.en_names)) {
+      if (header_.columns[c].person && (options_.names || options_.en_names)) {
         column = names(c);
       } else if (exact_boxes_) {
-        // A text page's streets and postcodes are cut by the table's rows.
+        // A text page's labelled columns are cut by the table's rows.
         continue;
+      } else if (kind == kNameKind && (options_.names || options_.en_names)) {
+        column = names(c);
       } else if (kind == kAddressKind && options_.address) {
         column = streets(c);
       } else if (kind == "POSTAL_CODE" && options_.postal_code) {
@@ -1720,6 +1721,9 @@ class PersonColumns {
     const bool pair = !header_.columns[c].person && !exact_boxes_ && paired(c);
     std::vector<Finding> out;
     for (const Indices& cell : rows) {
+      // On a text page a cell's words stand a word space apart: a word a
+      // column's gap away is the next cell's, left of its centred heading.
+      if (exact_boxes_ && split_cell(cell)) continue;
       std::vector<std::u32string> words;
       for (std::size_t k = 0; k < cell.size(); ++k) {
         const std::u32string& t = tokens_[cell[k]].text;
@@ -1745,6 +1749,15 @@ class PersonColumns {
       out.push_back(std::move(finding));
     }
     return out;
+  }
+
+  // Two neighbouring words of the cell stand more than two height units
+  // apart.
+  bool split_cell(const Indices& cell) const {
+    for (std::size_t k = 1; k < cell.size(); ++k) {
+      if (box(cell[k])[0] - box(cell[k - 1])[2] > 2 * header_.h) return true;
+    }
+    return false;
   }
 
   // The heading of column c holds a Greek letter: the page reads Greek.
@@ -1803,10 +1816,8 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
             .run();
     // On a scan, where OCR words are not cut into a row's cells reliably
     // across the column edges, the name, street and postcode columns are
-    // read down beside the identifiers proved in their rows; on a text page
-    // the name columns are too, past a row that the table's cut ends at (a
-    // firm's name, a town's cell) and under a person's heading, which no
-    // row's cut reads.
+    // read down beside the identifiers proved in their rows; so is a column
+    // under a person's heading on any page, which no row's cut reads.
     std::vector<Finding> names;
     if (!column.empty()) {
       names = PersonColumns(tokens, rows, last, *header, column, options, page_number,

@@ -133,11 +133,12 @@ RowBox padded(const RowBox& box, double padding);
 // the row's other cells hold: a name cell of given name and surname, or of
 // one word in one of two name columns side by side; a street cell with its
 // number; a postcode of five figures (POSTAL_CODE, where its switch is on).
-// On a text page too the name columns are read down beside the identifiers,
-// and so on both is a column under a person's heading (Column::person):
-// each cell a name when it holds a given name and a surname in either order
-// (on a text page each word boxed of its own); the header needs another
-// column the table reads, so a person's heading alone never makes one.
+// A column under a person's heading (Column::person) is read down beside
+// the identifiers the same way on a text page and on a scan: each cell a
+// name when it holds a given name and a surname in either order (on a text
+// page its words as printed, a word space apart, each boxed of its own);
+// the header needs another column the table reads, so a person's heading
+// alone never makes one.
 // A one-word heading "IBAN" read with its I as a one, a small L or a bar
 // ("1ΒΑΝ.") heads an IBAN column. A header may
 // run over up to three lines (a wrapped heading), also within one visual row

@@ -1105,11 +1105,11 @@ TEST(TableResolve, NameColumnOnAScanIsReadBesideItsIdentifiers) {
 }
 
 // A list whose names stand under a heading that names the people by their
-// part ("Δικαιούχος") or under a name's label, beside a tax-number column and
-// a column of towns that no row's cut reads: read down beside the
-// identifiers on a text page and on a scan alike, the surname first or the
-// given name first; a cell without a given name (a firm) is no name and
-// ends no column, and a person's heading alone makes no table.
+// part ("Δικαιούχος"), beside a tax-number column and a column of towns that
+// no row's cut reads: read down beside the identifiers on a text page and on
+// a scan alike, the surname first or the given name first; a cell without a
+// given name (a firm) is no name and ends no column, and a person's heading
+// alone makes no table. A name's label reads the same down a scan.
 TEST(TableResolve, NameColumnsAreReadToTheirEndByTheNameRules) {
   DetectionOptions o;
   o.names = true;
@@ -1132,9 +1132,7 @@ TEST(TableResolve, NameColumnsAreReadToTheirEndByTheNameRules) {
     std::string heading;
     bool exact;
     Texts names;
-    // The boxes of each name's words: on a text page, each word's own where
-    // the column is read down (the table's cut reads a NAME column's first
-    // rows as cells of one line).
+    // The boxes of each name's words: on a text page, each word's own.
     std::vector<std::size_t> parts;
   };
   const Case cases[] = {
@@ -1142,7 +1140,6 @@ TEST(TableResolve, NameColumnsAreReadToTheirEndByTheNameRules) {
       {"Δικαιούχος", false, people, {0, 0, 0}},
       {"Υπάλληλος", true, people, {2, 2, 2}},
       {"Μισθωτός", false, people, {0, 0, 0}},
-      {"Ονοματεπώνυμο", true, people, {0, 0, 2}},
       {"Ονοματεπώνυμο", false, people, {0, 0, 0}},
       // A heading of no person is no name column.
       {"Περιγραφή", true, {}, {}},
@@ -1166,12 +1163,17 @@ TEST(TableResolve, NameColumnsAreReadToTheirEndByTheNameRules) {
     EXPECT_EQ(afm, 4u) << c.heading;
   }
   // On a text page a word is read as printed: a figure glued to a name is
-  // no rule read as a letter, a word in Latin letters no look-alike.
+  // no rule read as a letter, a word in Latin letters no look-alike; a cell
+  // is its words a word space apart.
   const std::vector<std::vector<Word>> printed = {
       row("1", "Μπακογιάννη Σοφία", "526018151", "Κόνιτσα"),
       row("2", "1Ραφαηλίδης Κλεάνθης", "535181900", "Άρτα"),
       row("3", "Ραφαηλίδης Kleanthis", "575432317", "Πρέβεζα"),
-      row("4", "Ειρήνη Λιβανού", "418625273", "Άρτα")};
+      row("4", "Ειρήνη Λιβανού", "418625273", "Άρτα"),
+      // A given name and the next cell's word, left of its centred heading,
+      // a column's gap apart.
+      cat({words("5", 70), words("Δέσποινα", 100), words("Άλτο", 200), words("526018151", 290),
+           words("Άρτα", 360), words("169,27", 420)})};
   Texts names;
   for (const Finding& f : resolve(table(head("Δικαιούχος"), printed), o, {.exact_boxes = true})) {
     if (f.type == FindingType::NAME) names.push_back(f.text);
