@@ -228,8 +228,6 @@ constexpr const char* kHeadFigureAsTotal =
 constexpr const char* kRegisterRowMisread =
     "the scan of the 8.5 pt serif register reads the row's figures or letters wrong, and the "
     "row's values are not taken";
-constexpr const char* kScanCellUnlisted =
-    "the cell is painted as a read cell, but no finding lists the amount";
 constexpr const char* kCapitalNameUnderLabel =
     "a name in capitals, surname first, on the line under its small grey label, read in Latin "
     "look-alikes (\"NIKOAAIAOY\"): painted, but listed under its letters as read "
@@ -237,15 +235,12 @@ constexpr const char* kCapitalNameUnderLabel =
 constexpr const char* kBareRuledColumnOnScan =
     "amounts without a currency sign in a grey-ruled table under \"Ποσό €\": taken on the text "
     "page, but on the scan no amount is";
-constexpr const char* kCustomerBlockOnScan =
-    "the customer's block under small upper-case labels (\"ΠΕΛΆΤΗΣ\", \"ΑΦΜ ΠΕΛΆΤΗ\"), each "
-    "value on the line under its label: taken on the text page, not on the scan";
 const std::vector<KnownMiss> kNWpWaterBillScanned = {
     {"64,37 €", kHeadFigureAsTotal}, {"64,37", kBareChargesColumn},
     {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
     {"16,17", kBareChargesColumn},     {"6,73", kBareChargesColumn},
     {"3,47", kBareChargesColumn}};
-const std::vector<KnownMiss> kNCalcBankScanned = {{"2.706,78", kScanCellUnlisted}};
+const std::vector<KnownMiss> kNCalcBankScanned = {};
 const std::vector<KnownMiss> kNCalcStaffScanned = {
     {"ΚΑΛΑΜΑΡΑ ΔΕΣΠΟΙΝΑ", kRegisterRowMisread}};
 const std::vector<KnownMiss> kNFodtLeaseScanned = {};
@@ -259,13 +254,8 @@ const std::vector<KnownMiss> kRFodtRelocationScanned = {
     {"dimitris.k@mail.achaia-online.gr",
      "the e-mail cut after its domain's hyphen is taken over the break and painted, but read with "
      "a letter too many (\"dimitris.kK@\"), so the list holds the misread value"}};
-const std::vector<KnownMiss> kNWpInvoiceScanned = {{"Φαιστού 9", kCustomerBlockOnScan},
-                                                   {"442461380", kCustomerBlockOnScan}};
-const std::vector<KnownMiss> kHeatingBillScanned = {
-    {"6972 418 065",
-     "the mobile's label, drawn against its first figures, is read as Latin letters that take "
-     "them in (\"Kuntoeo\" for \"Κινητό69\"), the rest as one word of eight figures: no phone "
-     "is read"}};
+const std::vector<KnownMiss> kNWpInvoiceScanned = {};
+const std::vector<KnownMiss> kHeatingBillScanned = {};
 
 // What the grants list and the payroll of wrapped headings still leave
 // readable, with why.
@@ -626,12 +616,10 @@ const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
 
 // What the scanned shift roster still leaves readable, with why.
 constexpr const char* kRosterLastRowGarbled =
-    "the scan's read garbles the last row (\"PARTY 4414youau\"): neither its name nor its ΑΦΜ "
-    "is read";
+    "the scan's read garbles the last row's name (\"PARTY\"): its name is not read";
 const std::vector<KnownMiss> kPCRosterScanned = {
     {"ΠΕΤΡΑΚΗΣ", kRosterLastRowGarbled},
-    {"ΜΙΧΑΗΛ", kRosterLastRowGarbled},
-    {"441493030", kRosterLastRowGarbled}};
+    {"ΜΙΧΑΗΛ", kRosterLastRowGarbled}};
 
 // What the scanned member and tenant lists still leave readable, with why.
 const std::vector<KnownMiss> kRCalcMembersScanned = {};
