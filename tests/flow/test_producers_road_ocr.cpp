@@ -659,7 +659,6 @@ const std::vector<KnownMiss> kXCalcPayrollScanned = {
     {"Μιχάλης", kNameCellsCutByMark},
     {"Εμμανουήλ", kNameCellsCutByMark},
     {"Φωτοπούλου", "the surname read in Latin letters (\"wrtonovAo\"): no name rule takes it"},
-    {"1.105,23", "the net pay read as two garbled words (\"τς 1405 23\"): no amount is read"},
     {"17.796,34",
      "the total read with a letter glued before it (\"ή17.796,34\"): painted, but the list "
      "holds no amount"}
