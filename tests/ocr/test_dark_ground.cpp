@@ -116,33 +116,11 @@ TEST(DarkGrounds, TheCropIsTurnedToDarkStrokesOnWhite) {
   EXPECT_EQ(crop.image.at(2, 2), 255);
 }
 
-struct TableReader {
-  std::vector<TsvRow> rows;
-  std::vector<Image> crops;
-  std::vector<PageSegMode> modes;
-  unread_ink::BandReader reader() {
-    return [this](const Image& crop, PageSegMode psm) {
-      crops.push_back(crop);
-      modes.push_back(psm);
-      return rows;
-    };
-  }
-};
+using TableReader = fixtures::RecordingBandReader;
 
 TsvRow row(std::string text, int left, int top, int width, int height, int conf = 90,
            int line = 1) {
-  TsvRow r;
-  r.level = 5;
-  r.block_num = 1;
-  r.par_num = 1;
-  r.line_num = line;
-  r.left = left;
-  r.top = top;
-  r.width = width;
-  r.height = height;
-  r.conf = conf;
-  r.text = std::move(text);
-  return r;
+  return fixtures::line_word(std::move(text), left, top, width, height, conf, line);
 }
 
 // The page read of the banded page: two garbled words on the band (block

@@ -9,24 +9,14 @@
 
 #include "ocr/side_blocks.h"
 #include "support/cell_fixtures.h"
+#include "support/ocr_fixtures.h"
 
 namespace quorvel {
 namespace {
 
 TsvRow row(std::string text, int left, int top, int width, int height, int conf, int line,
            int block = 1) {
-  TsvRow r;
-  r.level = 5;
-  r.block_num = block;
-  r.par_num = 1;
-  r.line_num = line;
-  r.left = left;
-  r.top = top;
-  r.width = width;
-  r.height = height;
-  r.conf = conf;
-  r.text = std::move(text);
-  return r;
+  return fixtures::line_word(std::move(text), left, top, width, height, conf, line, block);
 }
 
 // A statement's head as a block read gives it: the holder's street and

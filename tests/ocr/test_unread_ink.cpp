@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ocr/unread_ink.h"
+#include "support/ocr_fixtures.h"
 #include "support/scan_fixtures.h"
 
 namespace quorvel {
@@ -134,34 +135,11 @@ TEST(UnreadInkBands, LinesApartAreBandsApartAndAParagraphIsOneBlock) {
   EXPECT_TRUE(bands[2].several_lines);
 }
 
-// A reader that records its crops and answers with `rows`.
-struct TableReader {
-  std::vector<TsvRow> rows;
-  std::vector<Image> crops;
-  std::vector<PageSegMode> modes;
-  unread_ink::BandReader reader() {
-    return [this](const Image& crop, PageSegMode psm) {
-      crops.push_back(crop);
-      modes.push_back(psm);
-      return rows;
-    };
-  }
-};
+using TableReader = fixtures::RecordingBandReader;
 
 TsvRow row(std::string text, int left, int top, int width, int height, int conf = 90,
            int line = 1) {
-  TsvRow r;
-  r.level = 5;
-  r.block_num = 1;
-  r.par_num = 1;
-  r.line_num = line;
-  r.left = left;
-  r.top = top;
-  r.width = width;
-  r.height = height;
-  r.conf = conf;
-  r.text = std::move(text);
-  return r;
+  return fixtures::line_word(std::move(text), left, top, width, height, conf, line);
 }
 
 TEST(UnreadInkReread, NothingIsReadWithoutABand) {

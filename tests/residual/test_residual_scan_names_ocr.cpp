@@ -439,13 +439,6 @@ TEST_P(CorpusNameLeftReadable, TheNameTheAnalysisMissedIsABlockingAlert) {
   std::printf("%s: the name left readable %s\n", GetParam(),
               blocking ? "is a blocking alert" : "passes unalerted");
   EXPECT_EQ(report.at("residual_scan_status"), "detected");
-  // On the scan of the Calc card ledger the longest name is the one OCR
-  // runs together with its surname ("ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ"), which the analysis
-  // splits; left readable, the verification does not read it as a name.
-  if (GetParam() == std::string("producers/a_calc_bank_scanned.pdf")) {
-    EXPECT_FALSE(blocking) << "mended: the glued name is alerted, drop the exception";
-    return;
-  }
   EXPECT_TRUE(blocking) << "no blocking alert on the name left readable";
 }
 

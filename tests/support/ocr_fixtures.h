@@ -7,6 +7,7 @@
 
 #include "base/image.h"
 #include "ocr/ocr_runtime.h"
+#include "ocr/unread_ink.h"
 #include "records/ocr_records.h"
 
 namespace quorvel::fixtures {
@@ -60,5 +61,30 @@ inline TsvRow read_word(std::string text, int left, int top, int width, int heig
   r.glyphs = std::move(glyphs);
   return r;
 }
+
+// A word row of a block's first paragraph on line `line`, read with `conf`.
+inline TsvRow line_word(std::string text, int left, int top, int width, int height, int conf = 90,
+                        int line = 1, int block = 1) {
+  TsvRow r = tsv_word(std::move(text), left, top, width, height);
+  r.block_num = block;
+  r.par_num = 1;
+  r.line_num = line;
+  r.conf = conf;
+  return r;
+}
+
+// A band reader that records its crops and modes and answers with `rows`.
+struct RecordingBandReader {
+  std::vector<TsvRow> rows;
+  std::vector<Image> crops;
+  std::vector<PageSegMode> modes;
+  unread_ink::BandReader reader() {
+    return [this](const Image& crop, PageSegMode psm) {
+      crops.push_back(crop);
+      modes.push_back(psm);
+      return rows;
+    };
+  }
+};
 
 }  // namespace quorvel::fixtures
