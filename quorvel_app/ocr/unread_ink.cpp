@@ -1059,7 +1059,11 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
         const double centre = (b.y0 + b.y1) / 2;
         const double gap = std::max(b.x0 - crop_box.x1, crop_box.x0 - b.x1);
         const bool beside = centre > crop_box.y0 && centre < crop_box.y1 && gap <= usual;
-        if ((words[i].line_key == key && tall(words[i])) || overlap_area(crop_box, b) > 0 || beside) {
+        // A word within the crop's margin above or below would be cut by
+        // the crop's edge, its sliver read as a tall word: it goes with it.
+        const Box padded{crop_box.x0, crop_box.y0 - kMergedMargin, crop_box.x1,
+                         crop_box.y1 + kMergedMargin};
+        if ((words[i].line_key == key && tall(words[i])) || overlap_area(padded, b) > 0 || beside) {
           taken[i] = true;
           crop_box = union_of(crop_box, b);
           grew = true;
@@ -1094,7 +1098,7 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
       for (const OcrWord& w : fresh) {
         ++lines[w.line_key];
         fresh_alnums += alnum_count(w.text);
-        if (alnum_count(w.text) > 0 && w.height > kLineHeightShare * usual) usual_height = false;
+        if (alnum_count(w.text) > 0 && symbol_height(w) > kLineHeightShare * usual) usual_height = false;
       }
       if (lines.size() < least_lines || lines.size() > most_lines || !usual_height ||
           4 * fresh_alnums < 3 * old_alnums) {

@@ -90,9 +90,10 @@ std::vector<OcrWord> reread_unread_ink(const Image& image, std::vector<OcrWord> 
 // symbols, or their box where the engine gave no symbols, 1.9 times the
 // median height of the page's words of two characters or more, on a page
 // of eight such words at least) is read again as a block on a crop of its
-// words, of every word their boxes overlap and of the words beside them at
-// their height; where that reading gives two lines or more, each word no
-// taller than 1.6 times the usual height,
+// words, of every word their boxes overlap or the crop's margin reaches and
+// of the words beside them at their height; where that reading gives two
+// lines or more, each word's symbols no taller than 1.6 times the usual
+// height,
 // with three quarters of the letters and figures of the words it replaces
 // at least, its words
 // (confident, holding a letter, a digit or a currency sign) take their

@@ -455,16 +455,7 @@ const std::vector<KnownMiss> kZRlCardOutlined = {
      "is read as a paragraph of its own, so no address label reaches the street, and its postcode "
      "stands a column's gap away, so the street and postcode rule does not join them; the "
      "verification reads it and blocks"}};
-constexpr const char* kCardRowsUnderSideRead =
-    "a row of the transactions table that the page read ran across the column's gap is read "
-    "again side by side; the rows under it, which the page read took two at a time, are then "
-    "read again on a crop cut through that row's ink, whose reading holds a sliver too tall to "
-    "keep, so their dates stay unlisted (the verification reads each and blocks)";
 const std::vector<KnownMiss> kZRlCardScanned = {
-    {"29/10/2025", kCardRowsUnderSideRead},
-    {"01/11/2025", kCardRowsUnderSideRead},
-    {"04/11/2025", kCardRowsUnderSideRead},
-    {"07/11/2025", kCardRowsUnderSideRead},
     {"31,37 €",
      "the last line of the summary box is not taken, and the verification does not read it "
      "either (not looked into yet)"}};

@@ -623,6 +623,25 @@ TEST(MergedLines, AReadingThatIsNoBetterOrALineOfLargePrintStays) {
   EXPECT_NE(unread_ink::reread_merged_lines(image, bare, reader.reader()), bare);
 }
 
+// A reading whose word box took in a rule under it is judged by its
+// symbols' height; a word the crop's margin reaches above the tall words
+// goes with them, so that the crop's edge cuts no word.
+TEST(MergedLines, ARulesInkInAWordBoxAndAWordAtTheCropsEdge) {
+  const Image image = page();
+  std::vector<OcrWord> read = page_with_merged_line();
+  read.push_back(word("Οδός", 300, 178, 40, 20, {1, 1, 13}));  // two pixels above
+  TableReader reader;
+  TsvRow ruled = row("Μιχαήλ", 4, 26, 60, 34, 91, 1);  // its box down to the rule
+  for (int k = 0; k < 6; ++k) ruled.glyphs.push_back(TsvGlyph{Box{4.0 + 10 * k, 26, 13.0 + 10 * k, 46}});
+  reader.rows = {row("Οδός", 4, 4, 40, 20, 90, 1), ruled, row("Φαιστού", 4, 50, 70, 20, 90, 2)};
+  const std::vector<OcrWord> out = unread_ink::reread_merged_lines(image, read, reader.reader());
+  ASSERT_EQ(reader.crops.size(), 1u);
+  EXPECT_EQ(reader.crops[0].height(), 246 - 178 + 8);
+  EXPECT_EQ(out.size(), read.size() - 3 + 3);
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "Μιχαήλ"; }));
+  EXPECT_TRUE(std::none_of(out.begin(), out.end(), [](const OcrWord& w) { return w.text == "λαάκης"; }));
+}
+
 // A shaded cell's amount that the page read boxed with the cell's frame as
 // tall letters ("πο", "πι"): where the crop as it stands reads no two
 // lines, it is read again with the frame's rules turned to paper, and its
