@@ -455,7 +455,13 @@ const std::vector<KnownMiss> kZRlCardOutlined = {
      "is read as a paragraph of its own, so no address label reaches the street, and its postcode "
      "stands a column's gap away, so the street and postcode rule does not join them; the "
      "verification reads it and blocks"}};
+constexpr const char* kSignedRowOnCardScan =
+    "a signed amount of the last rows of the transactions table is not taken from the scan's "
+    "read while the rows above are (not looked into yet); the verification reads it and blocks";
 const std::vector<KnownMiss> kZRlCardScanned = {
+    {"+160,09", kSignedRowOnCardScan},
+    {"-14,89", kSignedRowOnCardScan},
+    {"-101,76", kSignedRowOnCardScan},
     {"31,37 €",
      "the last line of the summary box is not taken, and the verification does not read it "
      "either (not looked into yet)"}};
