@@ -284,6 +284,9 @@ bool is_decimal(std::u32string_view s) {
 bool is_alnum(std::u32string_view s) {
   return all_of_nonempty(s, [](char32_t c) { return is_alnum(c); });
 }
+std::size_t alnum_count(std::u32string_view s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char32_t c) { return is_alnum(c); }));
+}
 bool is_space(std::u32string_view s) {
   return all_of_nonempty(s, [](char32_t c) { return is_space(c); });
 }

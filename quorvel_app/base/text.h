@@ -65,6 +65,9 @@ bool is_lower(std::u32string_view s);
 bool is_title(std::u32string_view s);
 bool is_ascii(std::u32string_view s);
 
+// How many letters and figures (is_alnum) `s` holds.
+std::size_t alnum_count(std::u32string_view s);
+
 // Case operations with the root locale (full mappings, final sigma in lower).
 std::u32string lower(std::u32string_view s);
 std::u32string upper(std::u32string_view s);

@@ -128,31 +128,15 @@ std::optional<DarkGround> measured(const Grey& g, const Box& box) {
   return DarkGround{box, ground, std::max(level, ground + LIGHT_CONTRAST)};
 }
 
-std::size_t alnum_count(const std::string& text) {
-  const std::u32string u = text::to_u32(text);
-  return static_cast<std::size_t>(
-      std::count_if(u.begin(), u.end(), [](char32_t c) { return text::is_alnum(c); }));
-}
-
 // Letters and figures in words of three of them or more: what a reading
 // makes of the text, a garbled or broken reading's pieces left out.
 std::size_t word_alnums(std::span<const OcrWord> words) {
   std::size_t n = 0;
   for (const OcrWord& w : words) {
-    const std::size_t k = alnum_count(w.text);
+    const std::size_t k = text::alnum_count(text::to_u32(w.text));
     if (k >= 3) n += k;
   }
   return n;
-}
-
-bool kept_reading(const TsvRow& r) {
-  if (r.conf < unread_ink::MIN_REREAD_CONFIDENCE) return false;
-  const std::u32string u = text::to_u32(r.text);
-  const bool alnum = std::any_of(u.begin(), u.end(), [](char32_t c) { return text::is_alnum(c); });
-  const bool signs = !u.empty() && std::all_of(u.begin(), u.end(), [](char32_t c) {
-    return text::general_category(c) == "Sc";
-  });
-  return alnum || signs;
 }
 
 bool centre_inside(const OcrWord& w, const Box& b) {
@@ -277,7 +261,7 @@ std::vector<OcrWord> reread_dark_grounds(const Image& image, std::vector<OcrWord
     check_cancelled();
     const GroundCrop crop = prepared_crop(image, ground);
     std::vector<TsvRow> rows = read(crop.image, PageSegMode::SingleBlock);
-    std::erase_if(rows, [](const TsvRow& r) { return !kept_reading(r); });
+    std::erase_if(rows, [](const TsvRow& r) { return !unread_ink::kept_reread_word(r); });
     std::vector<OcrWord> fresh = words_from_table(rows);
     for (OcrWord& w : fresh) {
       w.left += crop.left;

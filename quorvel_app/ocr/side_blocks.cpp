@@ -40,10 +40,7 @@ constexpr int kMargin = 4;
 
 using LineId = std::tuple<int, int, int>;
 
-std::size_t alnums(const std::string& s) {
-  const std::u32string u = text::to_u32(s);
-  return static_cast<std::size_t>(std::count_if(u.begin(), u.end(), [](char32_t c) { return text::is_alnum(c); }));
-}
+std::size_t alnums(const std::string& s) { return text::alnum_count(text::to_u32(s)); }
 
 bool is_word(const TsvRow& r) { return !text::strip(text::to_u32(r.text)).empty(); }
 

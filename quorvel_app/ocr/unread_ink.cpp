@@ -723,6 +723,10 @@ bool text_shaped(const PageInk& page, const InkBand& band) {
 
 }  // namespace
 
+bool kept_reread_word(const TsvRow& row) {
+  return row.conf >= MIN_REREAD_CONFIDENCE && (holds_alnum(row.text) || currency_signs(row.text));
+}
+
 std::vector<InkBand> unread_bands(const Image& image, std::span<const OcrWord> words) {
   return bands_of(measure_page(image, words));
 }
@@ -812,7 +816,7 @@ std::vector<OcrWord> read_round(const Image& image, std::vector<OcrWord> words,
       std::vector<TsvRow> rows =
           read(crop.image, several_lines ? PageSegMode::SingleBlock : PageSegMode::SingleLine);
       std::erase_if(rows, [](const TsvRow& r) {
-        return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
+        return !kept_reread_word(r);
       });
       int last_line = 0;
       for (OcrWord& w : words_from_table(rows)) {
@@ -922,11 +926,7 @@ constexpr std::size_t kMinMeasuredWords = 8;
 // The margin around a merged line's crop.
 constexpr int kMergedMargin = 4;
 
-std::size_t alnum_count(const std::string& text) {
-  const std::u32string u = text::to_u32(text);
-  return static_cast<std::size_t>(
-      std::count_if(u.begin(), u.end(), [](char32_t c) { return text::is_alnum(c); }));
-}
+std::size_t alnum_count(const std::string& text) { return text::alnum_count(text::to_u32(text)); }
 
 Box union_of(const Box& a, const Box& b) {
   return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
@@ -1089,7 +1089,7 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
                              std::size_t most_lines) -> std::optional<std::vector<OcrWord>> {
       std::vector<TsvRow> rows = read(crop, PageSegMode::SingleBlock);
       std::erase_if(rows, [](const TsvRow& r) {
-        return r.conf < MIN_REREAD_CONFIDENCE || !(holds_alnum(r.text) || currency_signs(r.text));
+        return !kept_reread_word(r);
       });
       std::vector<OcrWord> fresh = words_from_table(rows);
       std::map<LineKey, int> lines;

@@ -58,6 +58,10 @@ inline constexpr std::size_t MAX_BANDS_PER_PAGE = 8;
 // lone bold label on a crop of its own («Επώνυμο» in a ruled cell) comes
 // back at 30 to 40.
 inline constexpr int MIN_REREAD_CONFIDENCE = 30;
+// Whether a word of a second reading is kept: the engine confident of it
+// (MIN_REREAD_CONFIDENCE), holding a letter or a figure, or nothing but
+// currency signs (the "€" of an amount, read as a word of its own).
+bool kept_reread_word(const TsvRow& row);
 
 // `words` with the words read again on the bands that no word covers
 // (unread_bands). Each band is cropped with a margin, every pixel under a
