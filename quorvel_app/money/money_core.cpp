@@ -196,6 +196,9 @@ const KeySet& STRONG_LABELS() {
       "ΦΜΥ",
       "Φ.Μ.Υ.",
       "Επίδομα",
+      // An insurance policy's premium, alone or a column of them.
+      "Ασφάλιστρο",
+      "Ασφάλιστρα",
   });
   return labels;
 }

@@ -583,7 +583,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // no text layer, read as a scan, judged by the words of
                       // the statement with its text.
                       Document{"z_rl_card_outlined.pdf", true, kZRlCardOutlined, "z_rl_card.pdf",
-                               true}),
+                               true},
+                      Document{"m_rl_mortgage.pdf", true},
+                      Document{"m_rl_payroll.pdf", true},
+                      Document{"m_rl_transfer.pdf", true},
+                      Document{"m_wp_eshop.pdf", true},
+                      Document{"m_wp_policy.pdf", true},
+                      // The pay slip with its text turned into outlines.
+                      Document{"m_rl_payroll_outlined.pdf", true, {}, "m_rl_payroll.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -807,7 +814,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"z_rl_card_scanned.pdf", true, kZRlCardScanned, "z_rl_card.pdf", true},
                  Document{"z_rl_pension_scanned.pdf", true, kZRlPensionScanned, "z_rl_pension.pdf", true},
                  Document{"z_wp_telecom_scanned.pdf", true, {}, "z_wp_telecom.pdf", true},
-                 Document{"z_wp_tax_notice_scanned.pdf", true, {}, "z_wp_tax_notice.pdf", true}),
+                 Document{"z_wp_tax_notice_scanned.pdf", true, {}, "z_wp_tax_notice.pdf", true},
+                 Document{"m_rl_mortgage_scanned.pdf", true, {}, "m_rl_mortgage.pdf", true},
+                 Document{"m_rl_payroll_scanned.pdf", true, {}, "m_rl_payroll.pdf", true},
+                 Document{"m_rl_transfer_scanned.pdf", true, {}, "m_rl_transfer.pdf", true},
+                 Document{"m_wp_eshop_scanned.pdf", true, {}, "m_wp_eshop.pdf", true},
+                 Document{"m_wp_policy_scanned.pdf", true, {}, "m_wp_policy.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

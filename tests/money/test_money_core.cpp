@@ -125,7 +125,7 @@ TEST(MoneyFold, FoldsCaseFullyAndDropsMarks) {
 // ---------------------------------------------------------------- vocabulary
 
 TEST(MoneyVocabulary, LabelTablesHoldEveryLabelOnce) {
-  EXPECT_EQ(STRONG_LABELS().size(), 60u);
+  EXPECT_EQ(STRONG_LABELS().size(), 62u);
   EXPECT_EQ(WEAK_LABELS().size(), 10u);
   EXPECT_TRUE(STRONG_LABELS().contains(u("τιμη μοναδασ")));
   EXPECT_TRUE(STRONG_LABELS().contains(u("κρατησεισ")));
@@ -133,7 +133,7 @@ TEST(MoneyVocabulary, LabelTablesHoldEveryLabelOnce) {
   EXPECT_TRUE(WEAK_LABELS().contains(u("συνολο")));
   const auto& [strong, weak] = label_index();
   // "ΦΜΥ" and "Φ.Μ.Υ." are one label once its points are dropped.
-  EXPECT_EQ(strong.size(), 59u);
+  EXPECT_EQ(strong.size(), 61u);
   EXPECT_EQ(weak.size(), 10u);
   for (const auto& key : strong) EXPECT_FALSE(weak.contains(key)) << s8(key);
   EXPECT_EQ(&label_index(), &label_index());

@@ -50,6 +50,8 @@ TEST(MoneyHeader, KindsOfOneColumnHeaders) {
       {"Ποσό πληρωμής", "money"}, {"Ποσό επιδότησης", "money"}, {"Ποσό προς απόδοση", "money"},
       {"Ποσοστό πληρωμής", nullptr}, {"Ποσό 2024", nullptr}, {"Ποσό πληρωμής ημερομηνία", nullptr},
       {"Ποσό των πληρωμών που έγιναν", nullptr},
+      // An insurance policy's premiums.
+      {"Ασφάλιστρο (€)", "money"}, {"Ασφάλιστρα", "money"}, {"Ασφαλισμένος", nullptr},
   };
   for (const Case& c : cases) {
     MoneySheet sheet;
