@@ -681,14 +681,14 @@ const std::vector<KnownMiss> kMWpEshopScanned = {
      "the customer's street is found and painted, but the page read gives it as \"Καραμµονλή 58\" "
      "(a micro sign and a letter misread), so no finding's text holds it"},
     {"546 23",
-     "the delivery block's postcode in the value cell after its label cell \"Τ.Κ.\" is not taken "
-     "from the scan's read, though the label and postcode read as one line are found (not looked "
-     "into yet); the verification reads it and blocks"}};
+     "the label cell \"Τ.Κ.\" is read \"τικ.\", so the postcode in the value cell beside it is "
+     "only a finding to review, which the selection leaves unticked; the verification reads it "
+     "and blocks"}};
 const std::vector<KnownMiss> kMWpPolicyScanned = {
     {"Ερμού 102",
-     "the street opening a grid cell under its small caption \"Διεύθυνση κατοικίας\", before its "
-     "postcode and town, is not taken from the scan's read while the postcode after it is (not "
-     "looked into yet); the verification reads it and blocks"},
+     "the street opening a grid cell under its small caption is read in small Latin look-alikes "
+     "(\"Eppov 102, 262 21 Πάτρα\"), which no street rule folds to Greek, while the postcode "
+     "after it is found; the verification reads it and blocks"},
     {"ΑΗ 482190",
      "the identity card's series is read in Latin look-alikes (\"AH 482190\"): found and painted, "
      "but listed in the letters as read"}};

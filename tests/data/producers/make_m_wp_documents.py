@@ -70,6 +70,7 @@ total_rows = []
 for label, value, cls in totals:
     total_rows.append(f"<tr{cls}><td>{label}</td><td>{value}</td></tr>")
     plant("AMOUNT", value, "totals table, right-aligned" + (", signed" if value.startswith("-") else ""))
+plant("AFM", "801245574", "shop's particulars in the bottom page margin, after \"ΑΦΜ\"")
 plant("PHONE", "2310 488 910", "shop's particulars in the bottom page margin")
 plant("EMAIL", "pelates@oikiaki-texni.gr", "shop's particulars in the bottom page margin")
 
