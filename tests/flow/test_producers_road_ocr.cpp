@@ -583,7 +583,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // no text layer, read as a scan, judged by the words of
                       // the statement with its text.
                       Document{"z_rl_card_outlined.pdf", true, kZRlCardOutlined, "z_rl_card.pdf",
-                               true}),
+                               true},
+                      Document{"k_calc_school_register.pdf", true},
+                      Document{"k_calc_common_charges.pdf", true},
+                      Document{"k_calc_property_list.pdf", true},
+                      Document{"k_fodt_discharge_note.pdf", true},
+                      Document{"k_fodt_sworn_declaration.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -807,7 +812,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"z_rl_card_scanned.pdf", true, kZRlCardScanned, "z_rl_card.pdf", true},
                  Document{"z_rl_pension_scanned.pdf", true, kZRlPensionScanned, "z_rl_pension.pdf", true},
                  Document{"z_wp_telecom_scanned.pdf", true, {}, "z_wp_telecom.pdf", true},
-                 Document{"z_wp_tax_notice_scanned.pdf", true, {}, "z_wp_tax_notice.pdf", true}),
+                 Document{"z_wp_tax_notice_scanned.pdf", true, {}, "z_wp_tax_notice.pdf", true},
+                 Document{"k_calc_school_register_scanned.pdf", true, {}, "k_calc_school_register.pdf", true},
+                 Document{"k_calc_common_charges_scanned.pdf", true, {}, "k_calc_common_charges.pdf", true},
+                 Document{"k_calc_property_list_scanned.pdf", true, {}, "k_calc_property_list.pdf", true},
+                 Document{"k_fodt_discharge_note_scanned.pdf", true, {}, "k_fodt_discharge_note.pdf", true},
+                 Document{"k_fodt_sworn_declaration_scanned.pdf", true, {}, "k_fodt_sworn_declaration.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
