@@ -494,9 +494,15 @@ constexpr const char* kKSubtotalAfterMergedLabel =
 constexpr const char* kKOwnerRowOnScan =
     "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
 constexpr const char* kKMotherBox =
-    "the mother's full name in its box under a label wrapped over two lines (\"Όνομα και Επώνυμο\" over \"Μητέρας:\"): the father's name of the same shape is taken, the mother's is not (not looked into yet)";
-constexpr const char* kKStreetWithoutNumber =
-    "the street's name alone in its box after \"Οδός:\", its number in a box of its own after \"Αριθ:\": no address rule takes a street without its number";
+    "the mother's surname \"Ζήση\" is also a form of the given name \"Ζήσης\": the name rules take "
+    "no such word as the surname after a given name, so \"Αγλαΐα Ζήση\" is no finding (where a "
+    "genitive in -ου is: \"Μαρία Νικολάου\")";
+constexpr const char* kKMotherNamePasses =
+    "the verification, like the analysis, takes no surname that is also a given name's form after "
+    "a given name: the mother's name left readable in its box is not flagged";
+constexpr const char* kKFormStreetOnScan =
+    "a plain read of the scan gives the boxes' rules as marks beside the street and its number "
+    "(\"|Παπαναστασίου\", \"[73\"): the form's street after \"Οδός:\" is not taken on the scan";
 constexpr const char* kKFormLabelWrappedOnScan =
     "the identity card's number after its label wrapped over two lines in its box, the label's last word misread on the scan (\"Ταντότητας:\"): the card's number has no label";
 constexpr const char* kKAmkaUnderLineEnd =
@@ -531,8 +537,7 @@ const std::vector<KnownMiss> kKCalcPropertyList = {
     {"105 63", kKWordColumnsStopTable},
     {"614,48", kKSubtotalAfterMergedLabel}};
 const std::vector<KnownMiss> kKFodtSwornDeclaration = {
-    {"Αγλαΐα Ζήση", kKMotherBox},
-    {"Παπαναστασίου", kKStreetWithoutNumber}};
+    {"Αγλαΐα Ζήση", kKMotherBox}};
 const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
     {"Ροδάνθη", kKRegisterNameColumnsOnScan},
     {"ΒΛΑΧΟΥ", kKRegisterNameColumnsOnScan},
@@ -603,7 +608,7 @@ const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
     {"Αγλαΐα Ζήση", kKMotherBox},
     {"ΑΙ 583201", kKFormLabelWrappedOnScan},
-    {"Παπαναστασίου", kKStreetWithoutNumber},
+    {"Παπαναστασίου", kKFormStreetOnScan},
     {"e.balta79@gmail.com", kKMailBlanksAroundAt},
     {"21047989377", kKAmkaUnderLineEnd}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
@@ -724,7 +729,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"k_calc_property_list.pdf", true, kKCalcPropertyList},
                       Document{"k_fodt_discharge_note.pdf", true},
                       Document{"k_fodt_sworn_declaration.pdf", true, kKFodtSwornDeclaration, nullptr,
-                               false, kKFodtSwornDeclarationHeadings}),
+                               false, kKFodtSwornDeclarationHeadings, kKMotherNamePasses}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
