@@ -273,13 +273,21 @@ const Regex& CASE_NUMBER_VALUE_RE() {
 // Matches «οδό Αγίου Νικολάου Β αριθμός 3»; not «οδός πανεπιστημίου 25».
 // A house number is a whole number: never the first digits of a longer one
 // nor the first group of a dotted one (an IP address, a date).
+// A form's boxes read as one line, each label in a cell of its own before
+// its value's («Οδός:», the street, «Αριθ:», the number), are one address
+// across the cells' edges: the number's label says what the cell after the
+// street holds. Without that label a cell's edge ends the value.
 const Regex& ADDRESS_VALUE_RE() {
-  const std::string& L = greek::letters();
-  const std::string& C = greek::capitals();
-  static const Regex re(
-      R"re((?<!\w)[Οο]δ[οό][ύυς]?[^\S\t]+(?:\d{1,2}\S{0,2}[^\S\t]+)?[)re" + C + "][" + L + R"re(\-]+(?:[^\S\t]+[)re" + L +
-      "][" + L +
-      R"re(\-]*){0,3}(?:[^\S\t]+[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\.?)?[^\S\t]+\d{1,4}(?!\.?\d)[α-ωΑ-Ω]?)re");
+  static const Regex re([] {
+    const std::string& L = greek::letters();
+    const std::string& C = greek::capitals();
+    const std::string street = "(?:\\d{1,2}\\S{0,2}[^\\S\\t]+)?[" + C + "][" + L + "\\-]+(?:[^\\S\\t]+[" + L +
+                               "][" + L + "\\-]*){0,3}";
+    const std::string number = "\\d{1,4}(?!\\.?\\d)[α-ωΑ-Ω]?";
+    const std::string number_word = "[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\\.?";
+    return "(?<!\\w)[Οο]δ[οό][ύυς]?(?:[^\\S\\t]+" + street + "(?:[^\\S\\t]+" + number_word +
+           ")?[^\\S\\t]+" + number + "|:?\\s+" + street + "\\s+" + number_word + ":?\\s+" + number + ")";
+  }());
   return re;
 }
 

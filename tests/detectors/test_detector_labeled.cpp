@@ -74,6 +74,15 @@ TEST(FindLabeledInLine, PatternsOnOneLine) {
       {&ADDRESS_PATTERN(), "Περίοδος Οκτώβριος 2025", {}},
       {&ADDRESS_PATTERN(), "Έξοδος Κινδύνου 3", {}},
       {&ADDRESS_PATTERN(), "Περίοδος 2025, οδός Σταδίου 7", {"οδός Σταδίου 7"}},
+      // A form's boxes read as one line, a cell's edge (a tab) between each
+      // label and its value: the street after "Οδός:" with its number after
+      // "Αριθ:" is one address; a street without its number's label, or
+      // without a number, is none across the edges.
+      {&ADDRESS_PATTERN(), "Τόπος Κατοικίας:\tΛάρισα\tΟδός:\tΠαπαναστασίου\tΑριθ:\t73\tΤΚ:\t412 22",
+       {"Οδός:\tΠαπαναστασίου\tΑριθ:\t73"}},
+      {&ADDRESS_PATTERN(), "Οδός: Αγίου Δημητρίου Αριθ. 5", {"Οδός: Αγίου Δημητρίου Αριθ. 5"}},
+      {&ADDRESS_PATTERN(), "Οδός:\tΠαπαναστασίου\tΤΚ:\t412 22", {}},
+      {&ADDRESS_PATTERN(), "οδός\tΣταδίου\t12", {}},
   };
   for (const Case& c : cases) {
     const std::u32string line = u32(c.line);

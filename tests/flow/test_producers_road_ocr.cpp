@@ -475,6 +475,146 @@ const std::vector<KnownMiss> kZRlPensionScanned = {{"73,11", kDeductionsColumnOn
                                                    {"1.244,55", kDeductionsColumnOnScan},
                                                    {"144,01", kDeductionsColumnOnScan}};
 
+// What the registers, ledgers and lists kept in Calc and the forms and notes written in Writer
+// still leave unlisted or readable, with why.
+constexpr const char* kKNameCellsOfTheirOwn =
+    "the register's surname stands alone in its cell beside the given name's, under a header of two rows with a group heading over the guardian's columns: the table reads the ΑΜΚΑ column but not the name columns, and no name rule takes the surname in capitals alone; it is painted under a finding of the page's OCR read that holds it misread (\"ΒΑΑΧΟΥ\"), but the list lacks it as printed";
+constexpr const char* kKGuardianByWord =
+    "the guardian's full name is listed word by word (\"Κυριάκος\", \"Θεοχάρης\": the father's given name and the pupil's surname of the same row), so no one finding holds it; both words are painted";
+constexpr const char* kKRegisterNameColumnsOnScan =
+    "on the scan of the register's 9 pt serif grid the ΑΜΚΑ column is read to its end but the name columns (surname, given name, father's, mother's, guardian's) are not: a name alone in its cell is left to the page's name rules, which take some of them and not others (not looked into yet)";
+constexpr const char* kKRegisterDatesOnScan =
+    "the birth dates under a heading wrapped over two lines (\"Ημ/νία\" over \"γέννησης\") on the scan: some are taken as dates, the others are not (not looked into yet)";
+constexpr const char* kKRegisterAmkaOnScan =
+    "one ΑΜΚΑ of the column on the scan is not taken while the eleven others are (not looked into yet)";
+constexpr const char* kKWordColumnsStopTable =
+    "the property list's rows hold words in columns of no kind of the lexicon (the property's kind, the municipality) and no identifier: the table's rows are not taken, so the street and postcode columns under \"Διεύθυνση ακινήτου\" and \"Τ.Κ.\" are not read, and no address rule takes a street and number alone in its cell";
+constexpr const char* kKSubtotalAfterMergedLabel =
+    "the subtotal of the main tax column, right of \"Σύνολο\" right-aligned in a cell merged over six columns, is not taken while the same row's subtotal of the next column is painted (not looked into yet)";
+constexpr const char* kKOwnerRowOnScan =
+    "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
+constexpr const char* kKMotherBox =
+    "the mother's surname \"Ζήση\" is also a form of the given name \"Ζήσης\": the name rules take "
+    "no such word as the surname after a given name, so \"Αγλαΐα Ζήση\" is no finding (where a "
+    "genitive in -ου is: \"Μαρία Νικολάου\")";
+constexpr const char* kKMotherNamePasses =
+    "the verification, like the analysis, takes no surname that is also a given name's form after "
+    "a given name: the mother's name left readable in its box is not flagged";
+constexpr const char* kKFormStreetOnScan =
+    "a plain read of the scan gives the boxes' rules as marks beside the street and its number "
+    "(\"|Παπαναστασίου\", \"[73\"): the form's street after \"Οδός:\" is not taken on the scan";
+constexpr const char* kKFormLabelWrappedOnScan =
+    "the identity card's number after its label wrapped over two lines in its box, the label's last word misread on the scan (\"Ταντότητας:\"): the card's number has no label";
+constexpr const char* kKAmkaUnderLineEnd =
+    "the ΑΜΚΑ opens the line under its label (\"ΑΜΚΑ μου\" ends the line above), whose \"μ\" a plain read of the scan gives as the micro sign: not taken on the scan, while the text page takes it";
+constexpr const char* kKMailBlanksAroundAt =
+    "a plain read of the scan gives the e-mail with a blank each side of \"@\" (\"e.balta79 @ gmail.com\"): no finding lists it";
+constexpr const char* kKCardSeriesLatin =
+    "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"): no finding takes the card's number";
+constexpr const char* kKPayerIbansOnScan =
+    "the payers' IBANs in their column on the scan, each grouped by four between the amounts and the balance: two of the column are taken, the others are not, though a plain read of the page gives them whole with their check digits right (not looked into yet)";
+constexpr const char* kKManagerIbanOnScan =
+    "the building's IBAN after \"IBAN:\" in a value cell merged over four columns, the phone on the same line before it: not taken on the scan (not looked into yet)";
+constexpr const char* kKNamesOfChargesOnScan =
+    "an occupant's surname and given name in one cell on the scan: a word of it is not taken (not looked into yet)";
+constexpr const char* kKSignedTotalOnScan =
+    "the signed total of the balance column in the bold totals row over a double rule is listed without its minus (\"124,52 €\") and its ink is left readable on the scan (not looked into yet)";
+const std::vector<KnownMiss> kKCalcSchoolRegister = {
+    {"ΒΛΑΧΟΥ", kKNameCellsOfTheirOwn},
+    {"Κυριάκος Θεοχάρης", kKGuardianByWord},
+    {"ΠΑΣΧΑΛΙΔΗΣ", kKNameCellsOfTheirOwn},
+    {"ΣΤΑΥΡΙΔΟΥ", kKNameCellsOfTheirOwn}};
+const std::vector<KnownMiss> kKCalcPropertyList = {
+    {"Κορίνθου 212", kKWordColumnsStopTable},
+    {"262 23", kKWordColumnsStopTable},
+    {"Μαιζώνος 61", kKWordColumnsStopTable},
+    {"Θέση Μπάλα, Σαραβάλι", kKWordColumnsStopTable},
+    {"265 00", kKWordColumnsStopTable},
+    {"468,84", kKSubtotalAfterMergedLabel},
+    {"Ανδρέα Λόντου 9", kKWordColumnsStopTable},
+    {"251 00", kKWordColumnsStopTable},
+    {"Ερμού 38", kKWordColumnsStopTable},
+    {"105 63", kKWordColumnsStopTable},
+    {"614,48", kKSubtotalAfterMergedLabel}};
+const std::vector<KnownMiss> kKFodtSwornDeclaration = {
+    {"Αγλαΐα Ζήση", kKMotherBox}};
+const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
+    {"Ροδάνθη", kKRegisterNameColumnsOnScan},
+    {"ΒΛΑΧΟΥ", kKRegisterNameColumnsOnScan},
+    {"Δημήτριος", kKRegisterNameColumnsOnScan},
+    {"Σοφία", kKRegisterNameColumnsOnScan},
+    {"Σοφία Κυριακίδου", kKRegisterNameColumnsOnScan},
+    {"Ευτυχία", kKRegisterNameColumnsOnScan},
+    {"14/02/2018", kKRegisterDatesOnScan},
+    {"Σάββας", kKRegisterNameColumnsOnScan},
+    {"27/06/2018", kKRegisterDatesOnScan},
+    {"27061895739", kKRegisterAmkaOnScan},
+    {"Ιφιγένεια Τσολάκη", kKRegisterNameColumnsOnScan},
+    {"ΘΕΟΧΑΡΗ", kKRegisterNameColumnsOnScan},
+    {"Κυριάκος", kKRegisterNameColumnsOnScan},
+    {"Δέσποινα", kKRegisterNameColumnsOnScan},
+    {"14/12/2018", kKRegisterDatesOnScan},
+    {"Κυριάκος Θεοχάρης", kKRegisterNameColumnsOnScan},
+    {"ΚΑΡΑΜΑΝΛΗΣ", kKRegisterNameColumnsOnScan},
+    {"Στέργιος", kKRegisterNameColumnsOnScan},
+    {"Ολυμπία", kKRegisterNameColumnsOnScan},
+    {"19/04/2018", kKRegisterDatesOnScan},
+    {"Στέργιος Καραμανλής", kKRegisterNameColumnsOnScan},
+    {"ΛΑΖΑΡΙΔΟΥ", kKRegisterNameColumnsOnScan},
+    {"Μυρτώ", kKRegisterNameColumnsOnScan},
+    {"14/01/2018", kKRegisterDatesOnScan},
+    {"Χρύσανθος", kKRegisterNameColumnsOnScan},
+    {"Θεοδώρα", kKRegisterNameColumnsOnScan},
+    {"17/03/2018", kKRegisterDatesOnScan},
+    {"Χρύσανθος Μουστάκας", kKRegisterNameColumnsOnScan},
+    {"Ευαγγελία", kKRegisterNameColumnsOnScan},
+    {"11/06/2018", kKRegisterDatesOnScan},
+    {"ΠΑΣΧΑΛΙΔΗΣ", kKRegisterNameColumnsOnScan},
+    {"Ιορδάνης", kKRegisterNameColumnsOnScan},
+    {"07/04/2018", kKRegisterDatesOnScan},
+    {"ΣΤΑΥΡΙΔΟΥ", kKRegisterNameColumnsOnScan},
+    {"Ζωή", kKRegisterNameColumnsOnScan},
+    {"Ευάγγελος", kKRegisterNameColumnsOnScan},
+    {"Ιφιγένεια", kKRegisterNameColumnsOnScan},
+    {"Βασιλική", kKRegisterNameColumnsOnScan},
+    {"Άγγελος", kKRegisterNameColumnsOnScan}};
+const std::vector<KnownMiss> kKCalcCommonChargesScanned = {
+    {"GR77 0114 6854 9957 6945 5199 567", kKManagerIbanOnScan},
+    {"Ρεντζής Αλκιβιάδης", kKNamesOfChargesOnScan},
+    {"GR02 0269 1356 2698 8095 0087 814", kKPayerIbansOnScan},
+    {"GR07 0113 6627 3406 8680 6254 226", kKPayerIbansOnScan},
+    {"GR16 0170 8959 4124 5238 5598 341", kKPayerIbansOnScan},
+    {"Ψυχογιού Ανθή", kKNamesOfChargesOnScan},
+    {"GR84 0265 4781 1479 3267 2433 775", kKPayerIbansOnScan},
+    {"GR13 0261 4033 4364 2987 5065 924", kKPayerIbansOnScan},
+    {"-124,52 €", kKSignedTotalOnScan}};
+const std::vector<KnownMiss> kKCalcPropertyListScanned = {
+    {"ΣΤΑΜΑΤΟΠΟΥΛΟΣ ΑΡΙΣΤΕΙΔΗΣ", kKOwnerRowOnScan},
+    {"Κορίνθου 212", kKWordColumnsStopTable},
+    {"262 23", kKWordColumnsStopTable},
+    {"Μαιζώνος 61", kKWordColumnsStopTable},
+    {"Θέση Μπάλα, Σαραβάλι", kKWordColumnsStopTable},
+    {"265 00", kKWordColumnsStopTable},
+    {"468,84", kKSubtotalAfterMergedLabel},
+    {"ΛΟΥΚΟΠΟΥΛΟΥ ΠΗΝΕΛΟΠΗ", kKOwnerRowOnScan},
+    {"Ανδρέα Λόντου 9", kKWordColumnsStopTable},
+    {"251 00", kKWordColumnsStopTable},
+    {"Ερμού 38", kKWordColumnsStopTable},
+    {"105 63", kKWordColumnsStopTable},
+    {"614,48", kKSubtotalAfterMergedLabel},
+    {"262 21", kKWordColumnsStopTable}};
+const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
+    {"Λ 447109", kKCardSeriesLatin}};
+const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
+    {"Αγλαΐα Ζήση", kKMotherBox},
+    {"ΑΙ 583201", kKFormLabelWrappedOnScan},
+    {"Παπαναστασίου", kKFormStreetOnScan},
+    {"e.balta79@gmail.com", kKMailBlanksAroundAt},
+    {"21047989377", kKAmkaUnderLineEnd}};
+const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
+    {"Επόνυμο",
+     "the form's label \"Επώνυμο:\" in its narrow box is read by OCR with a letter wrong on the text page and listed as a NAME by the name rules"}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -590,7 +730,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"m_wp_eshop.pdf", true},
                       Document{"m_wp_policy.pdf", true},
                       // The pay slip with its text turned into outlines.
-                      Document{"m_rl_payroll_outlined.pdf", true, {}, "m_rl_payroll.pdf", true}),
+                      Document{"m_rl_payroll_outlined.pdf", true, {}, "m_rl_payroll.pdf", true},
+                      Document{"k_calc_school_register.pdf", true, kKCalcSchoolRegister},
+                      Document{"k_calc_common_charges.pdf", true},
+                      Document{"k_calc_property_list.pdf", true, kKCalcPropertyList},
+                      Document{"k_fodt_discharge_note.pdf", true},
+                      Document{"k_fodt_sworn_declaration.pdf", true, kKFodtSwornDeclaration, nullptr,
+                               false, kKFodtSwornDeclarationHeadings, kKMotherNamePasses}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -838,7 +984,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"m_rl_payroll_scanned.pdf", true, {}, "m_rl_payroll.pdf", true},
                  Document{"m_rl_transfer_scanned.pdf", true, {}, "m_rl_transfer.pdf", true},
                  Document{"m_wp_eshop_scanned.pdf", true, kMWpEshopScanned, "m_wp_eshop.pdf", true},
-                 Document{"m_wp_policy_scanned.pdf", true, kMWpPolicyScanned, "m_wp_policy.pdf", true}),
+                 Document{"m_wp_policy_scanned.pdf", true, kMWpPolicyScanned, "m_wp_policy.pdf", true},
+                 Document{"k_calc_school_register_scanned.pdf", true, kKCalcSchoolRegisterScanned,
+                          "k_calc_school_register.pdf", true},
+                 Document{"k_calc_common_charges_scanned.pdf", true, kKCalcCommonChargesScanned,
+                          "k_calc_common_charges.pdf", true},
+                 Document{"k_calc_property_list_scanned.pdf", true, kKCalcPropertyListScanned,
+                          "k_calc_property_list.pdf", true},
+                 Document{"k_fodt_discharge_note_scanned.pdf", true, kKFodtDischargeNoteScanned,
+                          "k_fodt_discharge_note.pdf", true},
+                 Document{"k_fodt_sworn_declaration_scanned.pdf", true, kKFodtSwornDeclarationScanned,
+                          "k_fodt_sworn_declaration.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
