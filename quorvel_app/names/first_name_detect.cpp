@@ -254,7 +254,9 @@ const NameTargets& ROLE_NOUNS() {
       "ταμία", "γραμματέας", "γραμματέα", "οδηγός", "οδηγού", "τεχνικός", "τεχνικού",
       "αποθηκάριος", "αποθηκάριου", "μηχανικός", "μηχανικού", "επόπτης", "επόπτρια",
       "συντάκτης", "συντάκτρια", "χειριστής", "χειρίστρια", "εργαζόμενος", "εργαζόμενη",
-      "ασφαλισμένος", "ασφαλισμένη"});
+      "ασφαλισμένος", "ασφαλισμένη",
+      // The kin a form asks the name of ("Όνομα και Επώνυμο Μητέρας:").
+      "μητέρας", "πατέρα", "συζύγου", "κηδεμόνα", "κηδεμόνος"});
   return words;
 }
 
@@ -736,7 +738,8 @@ bool after_role(const NameWords& words, std::size_t i) {
   }
   if (i == 0 || !words.raw[i - 1].ends_with(U':')) return false;
   bool role = false;
-  for (std::size_t size = 1; size <= 3 && size <= i; ++size) {
+  // A form's label runs to four words ("Όνομα και Επώνυμο Μητέρας:").
+  for (std::size_t size = 1; size <= 4 && size <= i; ++size) {
     const std::size_t k = i - size;
     if (size > 1 && ends_clause(words.raw[k])) return false;
     role = role || ROLE_NOUNS().count(normalize_word(clean_word(words.raw[k])));

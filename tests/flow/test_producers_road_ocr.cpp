@@ -493,13 +493,9 @@ constexpr const char* kKSubtotalAfterMergedLabel =
     "the subtotal of the main tax column, right of \"Σύνολο\" right-aligned in a cell merged over six columns, is not taken while the same row's subtotal of the next column is painted (not looked into yet)";
 constexpr const char* kKOwnerRowOnScan =
     "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
-constexpr const char* kKMotherBox =
-    "the mother's surname \"Ζήση\" is also a form of the given name \"Ζήσης\": the name rules take "
-    "no such word as the surname after a given name, so \"Αγλαΐα Ζήση\" is no finding (where a "
-    "genitive in -ου is: \"Μαρία Νικολάου\")";
-constexpr const char* kKMotherNamePasses =
-    "the verification, like the analysis, takes no surname that is also a given name's form after "
-    "a given name: the mother's name left readable in its box is not flagged";
+constexpr const char* kKMotherBoxOnScan =
+    "the mother's name after her kin's label, which the text page takes, is not taken on the scan "
+    "(not looked into yet)";
 constexpr const char* kKFormStreetOnScan =
     "a plain read of the scan gives the boxes' rules as marks beside the street and its number "
     "(\"|Παπαναστασίου\", \"[73\"): the form's street after \"Οδός:\" is not taken on the scan";
@@ -536,8 +532,6 @@ const std::vector<KnownMiss> kKCalcPropertyList = {
     {"Ερμού 38", kKWordColumnsStopTable},
     {"105 63", kKWordColumnsStopTable},
     {"614,48", kKSubtotalAfterMergedLabel}};
-const std::vector<KnownMiss> kKFodtSwornDeclaration = {
-    {"Αγλαΐα Ζήση", kKMotherBox}};
 const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
     {"Ροδάνθη", kKRegisterNameColumnsOnScan},
     {"ΒΛΑΧΟΥ", kKRegisterNameColumnsOnScan},
@@ -606,7 +600,7 @@ const std::vector<KnownMiss> kKCalcPropertyListScanned = {
 const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
     {"Λ 447109", kKCardSeriesLatin}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
-    {"Αγλαΐα Ζήση", kKMotherBox},
+    {"Αγλαΐα Ζήση", kKMotherBoxOnScan},
     {"ΑΙ 583201", kKFormLabelWrappedOnScan},
     {"Παπαναστασίου", kKFormStreetOnScan},
     {"e.balta79@gmail.com", kKMailBlanksAroundAt},
@@ -735,8 +729,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"k_calc_common_charges.pdf", true},
                       Document{"k_calc_property_list.pdf", true, kKCalcPropertyList},
                       Document{"k_fodt_discharge_note.pdf", true},
-                      Document{"k_fodt_sworn_declaration.pdf", true, kKFodtSwornDeclaration, nullptr,
-                               false, kKFodtSwornDeclarationHeadings, kKMotherNamePasses}),
+                      Document{"k_fodt_sworn_declaration.pdf", true, {}, nullptr,
+                               false, kKFodtSwornDeclarationHeadings}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
