@@ -269,6 +269,13 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
       if (base.empty() || MONEY_HEADERS().contains(base)) kind = "money";
     }
     if (kind == "other" && (qualified_payroll_heading(raw) || qualified_amount_heading(raw))) kind = "money";
+    // On a scan, a money header with its "€" glued to it read as a
+    // look-alike letter ("Ποσόε").
+    if (kind == "other" && page.provenance == "ocr" && raw.size() >= 2 &&
+        std::u32string_view(U"εeC").find(raw.back()) != std::u32string_view::npos &&
+        MONEY_HEADERS().contains(fold(std::u32string_view(raw).substr(0, raw.size() - 1)))) {
+      kind = "money";
+    }
     // A money header with its "(€)" read by OCR as a look-alike letter.
     if (kind == "other") {
       if (const auto unit = read_euro_unit().search(raw)) {
@@ -412,6 +419,10 @@ std::u32string ocr_decimal_comma(std::u32string cell) {
   if (n >= 9 && (cell[n - 3] == U' ' || cell[n - 3] == U'.') && grouped.fullmatch(cell)) {
     cell[n - 3] = U',';
   }
+  // No mark there at all, the last group of five figures after a thousands'
+  // dot ("4.96155"): the comma lost before the cents.
+  static const Regex run_on(UR"([-+]?[0-9]{1,3}(?:\.[0-9]{3})*\.[0-9]{5})");
+  if (run_on.fullmatch(cell)) cell.insert(cell.size() - 2, 1, U',');
   return cell;
 }
 

@@ -232,9 +232,6 @@ constexpr const char* kCapitalNameUnderLabel =
     "a name in capitals, surname first, on the line under its small grey label, read in Latin "
     "look-alikes (\"NIKOAAIAOY\"): painted, but listed under its letters as read "
     "(\"ΝΙΚΟΑΑΙΑΟΥ\")";
-constexpr const char* kBareRuledColumnOnScan =
-    "amounts without a currency sign in a grey-ruled table under \"Ποσό €\": taken on the text "
-    "page, but on the scan no amount is";
 const std::vector<KnownMiss> kNWpWaterBillScanned = {
     {"64,37 €", kHeadFigureAsTotal}, {"64,37", kBareChargesColumn},
     {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
@@ -245,8 +242,7 @@ const std::vector<KnownMiss> kNCalcStaffScanned = {
     {"ΚΑΛΑΜΑΡΑ ΔΕΣΠΟΙΝΑ", kRegisterRowMisread}};
 const std::vector<KnownMiss> kNFodtLeaseScanned = {};
 const std::vector<KnownMiss> kNFodtCertificateScanned = {
-    {"ΝΙΚΟΛΑΪΔΟΥ ΚΛΕΟΠΑΤΡΑ", kCapitalNameUnderLabel},
-    {"4.961,55", kBareRuledColumnOnScan}};
+    {"ΝΙΚΟΛΑΪΔΟΥ ΚΛΕΟΠΑΤΡΑ", kCapitalNameUnderLabel}};
 const std::vector<KnownMiss> kNRlCardScanned = {};
 // What the scanned notice of a change of address still leaves unlisted or
 // readable, with why.

@@ -263,6 +263,10 @@ TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
       // A colon read after the cents.
       {{"450,00", "160,09:", "20,00"}, "ocr", "450,00|160,09|20,00"},
       {{"450,00", "160,09:", "20,00"}, "native", "450,00"},
+      // The comma lost after a thousands' dot: five figures after it.
+      {{"450,00", "4.96155", "20,00"}, "ocr", "450,00|4.96155|20,00"},
+      {{"450,00", "4.9615", "20,00"}, "ocr", "450,00|20,00"},
+      {{"450,00", "4.96155", "20,00"}, "native", "450,00"},
   };
   for (const Case& c : cases) {
     MoneySheet sheet = statement("Ποσό", c.cells);
@@ -270,6 +274,28 @@ TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
     EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
               std::vector<std::string>{c.members})
         << testing::PrintToString(c.cells) << " " << c.provenance;
+  }
+}
+
+// On a scan a money header with its "€" glued to it read as a letter
+// ("Ποσόε") heads a money column, however few or damaged its amounts; no
+// other word so read does, nor does the same heading on a text page.
+TEST(MoneyTables, AMoneyHeaderWithItsEuroSignReadAsALetterOnAScan) {
+  struct Case {
+    const char* header;
+    const char* provenance;
+    std::vector<std::string> members;
+  } cases[] = {
+      {"Ποσόε", "ocr", {"4.96155|1.208,40"}},
+      {"ΠοσόC", "ocr", {"4.96155|1.208,40"}},
+      {"Ποσόε", "native", {}},
+      {"Είδοςε", "ocr", {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet = statement(c.header, {"4.96155", "1.208,40"});
+    sheet.page().provenance = c.provenance;
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), c.members)
+        << c.header << " " << c.provenance;
   }
 }
 
