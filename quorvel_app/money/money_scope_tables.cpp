@@ -269,6 +269,13 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
       if (base.empty() || MONEY_HEADERS().contains(base)) kind = "money";
     }
     if (kind == "other" && (qualified_payroll_heading(raw) || qualified_amount_heading(raw))) kind = "money";
+    // On a scan, a money header with its "€" glued to it read as a
+    // look-alike letter ("Ποσόε").
+    if (kind == "other" && page.provenance == "ocr" && raw.size() >= 2 &&
+        std::u32string_view(U"εeC").find(raw.back()) != std::u32string_view::npos &&
+        MONEY_HEADERS().contains(fold(std::u32string_view(raw).substr(0, raw.size() - 1)))) {
+      kind = "money";
+    }
     // A money header with its "(€)" read by OCR as a look-alike letter.
     if (kind == "other") {
       if (const auto unit = read_euro_unit().search(raw)) {
@@ -383,11 +390,24 @@ bool garbled(std::u32string_view cell) {
 
 constexpr std::u32string_view QUOTE_MARKS = U"'\u2019`";
 
-// The cell with its last ";" or ":" before exactly two figures at its end
-// (a quote mark after them dropped) written as a comma: the decimal comma as
+// The number of marks at the end of `cell` that a scan reads after the
+// cents of an amount: quote marks, and a ";" or ":" right after a decimal
+// comma's two figures ("+127;71'", "160,09:").
+std::size_t trailing_marks(std::u32string_view cell) {
+  std::size_t n = cell.size();
+  while (n > 0 && QUOTE_MARKS.find(cell[n - 1]) != std::u32string_view::npos) --n;
+  if (n >= 5 && (cell[n - 1] == U':' || cell[n - 1] == U';') && cell[n - 4] == U',' &&
+      text::is_digit(cell[n - 5]) && text::is_digit(cell[n - 3]) && text::is_digit(cell[n - 2])) {
+    --n;
+  }
+  return cell.size() - n;
+}
+
+// The cell with its trailing marks dropped and its last ";" or ":" before
+// exactly two figures at its end written as a comma: the decimal comma as
 // a blurred scan reads it. Any other cell comes back as it is.
 std::u32string ocr_decimal_comma(std::u32string cell) {
-  while (!cell.empty() && QUOTE_MARKS.find(cell.back()) != std::u32string_view::npos) cell.pop_back();
+  cell.resize(cell.size() - trailing_marks(cell));
   const std::size_t n = cell.size();
   if (n >= 4 && (cell[n - 3] == U';' || cell[n - 3] == U':') && text::is_digit(cell[n - 4]) &&
       text::is_digit(cell[n - 2]) && text::is_digit(cell[n - 1])) {
@@ -399,6 +419,10 @@ std::u32string ocr_decimal_comma(std::u32string cell) {
   if (n >= 9 && (cell[n - 3] == U' ' || cell[n - 3] == U'.') && grouped.fullmatch(cell)) {
     cell[n - 3] = U',';
   }
+  // No mark there at all, the last group of five figures after a thousands'
+  // dot ("4.96155"): the comma lost before the cents.
+  static const Regex run_on(UR"([-+]?[0-9]{1,3}(?:\.[0-9]{3})*\.[0-9]{5})");
+  if (run_on.fullmatch(cell)) cell.insert(cell.size() - 2, 1, U',');
   return cell;
 }
 
@@ -634,6 +658,42 @@ std::optional<Cells> cells_by_header_starts(const MoneyHeader& head,
   return cells;
 }
 
+// A line OCR read of a table's rule as a row of letters: five words or
+// more of the line's full height (three beside the rule's own flat stroke,
+// read as a word of its own), none of them a figure, most of three letters
+// or fewer ("NEE", "ie", "ας"), every one boxed from one top to one bottom
+// (within a pixel). The engine
+// boxes such words by the row it guessed; the words of printed text stand
+// on their own glyphs' tops and bottoms, which differ from word to word and
+// drift along a sheet turned on the glass.
+bool rule_line_read_as_letters(const Page& page, const Line& line) {
+  if (!read_by_ocr(page)) return false;
+  const Token* tallest = nullptr;
+  for (const Token& t : line.tokens) {
+    if (!usable(t.box)) return false;
+    if (tallest == nullptr || height(*t.box) > height(*tallest->box)) tallest = &t;
+  }
+  if (tallest == nullptr) return false;
+  const double full = height(*tallest->box);
+  std::size_t words = 0;
+  std::size_t short_words = 0;
+  bool stroke = false;
+  for (const Token& t : line.tokens) {
+    if (height(*t.box) < 0.5 * full) {
+      stroke = true;
+      continue;
+    }
+    const std::u32string_view w = span_text(page, t.start, t.end);
+    if (std::any_of(w.begin(), w.end(), [](char32_t c) { return text::is_digit(c); })) return false;
+    if (std::abs((*t.box)[1] - (*tallest->box)[1]) > 1 || std::abs((*t.box)[3] - (*tallest->box)[3]) > 1) {
+      return false;
+    }
+    ++words;
+    if (std::count_if(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); }) <= 3) ++short_words;
+  }
+  return words >= (stroke ? 3u : 5u) && 2 * short_words > words;
+}
+
 }  // namespace
 
 double ocr_line_slope(const Page& page) {
@@ -748,6 +808,8 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
   std::vector<const std::vector<std::int64_t>*> blocks;
   std::vector<std::size_t> line_of;
   for (std::size_t li = 0; li < page.lines.size(); ++li) {
+    // A rule read as letters is no row of a table and no heading.
+    if (rule_line_read_as_letters(page, page.lines[li])) continue;
     for (const Token& t : page.lines[li].tokens) {
       tokens.push_back(&t);
       blocks.push_back(&page.lines[li].block);
@@ -966,9 +1028,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         if (e->start == begin && e->end == end) values.push_back(*e);
       }
       if (repaired) {
-        while (end > begin && QUOTE_MARKS.find(page.text[end - 1]) != std::u32string_view::npos) {
-          --end;
-        }
+        end -= static_cast<std::ptrdiff_t>(trailing_marks(span_text(page, begin, end)));
       }
       const std::u32string figures = repaired ? ocr_decimal_comma(std::u32string(span_text(page, begin, end)))
                                               : std::u32string(span_text(page, begin, end));
@@ -1371,7 +1431,17 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
               ? 2 * static_cast<std::size_t>(std::count_if(voters.begin(), voters.end(), in_header_block)) >=
                     voters.size()
               : std::all_of(data.begin(), data.end(), in_header_block);
-      if (!same_blocks) break;
+      // OCR may set the rows under a table's first ones in blocks of their
+      // own: a row right under the last one whose money cell holds a
+      // well-formed amount lined up on the right with the column's last
+      // amount is a row of the table, and its blocks are the table's.
+      if (!same_blocks) {
+        if (page.provenance != "ocr" || bridged || !last_right ||
+            !aligned_amount_below(*head, data, *last_right)) {
+          break;
+        }
+        for (std::size_t i : voters) header_blocks.push_back(blocks[i]);
+      }
       const std::vector<const Token*> data_tokens = row_tokens(data);
       if (header(page, data_tokens)) break;
       // A row that opens with a label from the table's first column is a

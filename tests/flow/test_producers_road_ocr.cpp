@@ -232,9 +232,6 @@ constexpr const char* kCapitalNameUnderLabel =
     "a name in capitals, surname first, on the line under its small grey label, read in Latin "
     "look-alikes (\"NIKOAAIAOY\"): painted, but listed under its letters as read "
     "(\"ΝΙΚΟΑΑΙΑΟΥ\")";
-constexpr const char* kBareRuledColumnOnScan =
-    "amounts without a currency sign in a grey-ruled table under \"Ποσό €\": taken on the text "
-    "page, but on the scan no amount is";
 const std::vector<KnownMiss> kNWpWaterBillScanned = {
     {"64,37 €", kHeadFigureAsTotal}, {"64,37", kBareChargesColumn},
     {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
@@ -245,8 +242,7 @@ const std::vector<KnownMiss> kNCalcStaffScanned = {
     {"ΚΑΛΑΜΑΡΑ ΔΕΣΠΟΙΝΑ", kRegisterRowMisread}};
 const std::vector<KnownMiss> kNFodtLeaseScanned = {};
 const std::vector<KnownMiss> kNFodtCertificateScanned = {
-    {"ΝΙΚΟΛΑΪΔΟΥ ΚΛΕΟΠΑΤΡΑ", kCapitalNameUnderLabel},
-    {"4.961,55", kBareRuledColumnOnScan}};
+    {"ΝΙΚΟΛΑΪΔΟΥ ΚΛΕΟΠΑΤΡΑ", kCapitalNameUnderLabel}};
 const std::vector<KnownMiss> kNRlCardScanned = {};
 // What the scanned notice of a change of address still leaves unlisted or
 // readable, with why.
@@ -455,25 +451,8 @@ const std::vector<KnownMiss> kZRlCardOutlined = {
      "is read as a paragraph of its own, so no address label reaches the street, and its postcode "
      "stands a column's gap away, so the street and postcode rule does not join them; the "
      "verification reads it and blocks"}};
-constexpr const char* kSignedRowOnCardScan =
-    "a signed amount of the last rows of the transactions table is not taken from the scan's "
-    "read while the rows above are (not looked into yet); the verification reads it and blocks";
-const std::vector<KnownMiss> kZRlCardScanned = {
-    {"+160,09", kSignedRowOnCardScan},
-    {"-14,89", kSignedRowOnCardScan},
-    {"-101,76", kSignedRowOnCardScan},
-    {"31,37 €",
-     "the last line of the summary box is not taken, and the verification does not read it "
-     "either (not looked into yet)"}};
-constexpr const char* kDeductionsColumnOnScan =
-    "the right column of a payments and deductions table, its amounts without \"€\" beside an "
-    "empty payments cell, and the totals row under both are not taken from the scan's read, "
-    "while the payments column is (not looked into yet)";
-const std::vector<KnownMiss> kZRlPensionScanned = {{"73,11", kDeductionsColumnOnScan},
-                                                   {"58,27", kDeductionsColumnOnScan},
-                                                   {"12,63", kDeductionsColumnOnScan},
-                                                   {"1.244,55", kDeductionsColumnOnScan},
-                                                   {"144,01", kDeductionsColumnOnScan}};
+const std::vector<KnownMiss> kZRlCardScanned = {};
+const std::vector<KnownMiss> kZRlPensionScanned = {};
 
 // What the registers, ledgers and lists kept in Calc and the forms and notes written in Writer
 // still leave unlisted or readable, with why.
@@ -783,10 +762,7 @@ const std::vector<KnownMiss> kRCalcTenantsScanned = {
 const std::vector<KnownMiss> kVRlPayslipScanned = {
     {"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ",
      "the surname after its label run is read with its Λ as two letters (\"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΔΟΥ\"): "
-     "painted as read, but the list holds the misread word"},
-    {"+51,40",
-     "the signed amount of the pay item with a figure in its units column is not taken from the "
-     "scan's read while the items above and below it are; the verification reads it and blocks"}};
+     "painted as read, but the list holds the misread word"}};
 const std::vector<KnownMiss> kVWpInsuranceScanned = {};
 
 // What the scanned payroll with ΑΦΜ, ΑΜΚΑ and IBAN columns and the shop lease of

@@ -262,6 +262,13 @@ TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
       {{"450,00", "+127;7;1", "-9;1:0", "3:3;3", "20,00"}, "ocr", "450,00"},
       {{"450,00", "+127;71'", "20,00"}, "native", "450,00"},
       {{"450,00", "-45,30\u03b5", "20,00"}, "native", "450,00"},
+      // A colon read after the cents.
+      {{"450,00", "160,09:", "20,00"}, "ocr", "450,00|160,09|20,00"},
+      {{"450,00", "160,09:", "20,00"}, "native", "450,00"},
+      // The comma lost after a thousands' dot: five figures after it.
+      {{"450,00", "4.96155", "20,00"}, "ocr", "450,00|4.96155|20,00"},
+      {{"450,00", "4.9615", "20,00"}, "ocr", "450,00|20,00"},
+      {{"450,00", "4.96155", "20,00"}, "native", "450,00"},
   };
   for (const Case& c : cases) {
     MoneySheet sheet = statement("Ποσό", c.cells);
@@ -269,6 +276,28 @@ TEST(MoneyTables, ACellReadDamagedOnAScanIsNoEndOfTheColumn) {
     EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
               std::vector<std::string>{c.members})
         << testing::PrintToString(c.cells) << " " << c.provenance;
+  }
+}
+
+// On a scan a money header with its "€" glued to it read as a letter
+// ("Ποσόε") heads a money column, however few or damaged its amounts; no
+// other word so read does, nor does the same heading on a text page.
+TEST(MoneyTables, AMoneyHeaderWithItsEuroSignReadAsALetterOnAScan) {
+  struct Case {
+    const char* header;
+    const char* provenance;
+    std::vector<std::string> members;
+  } cases[] = {
+      {"Ποσόε", "ocr", {"4.96155|1.208,40"}},
+      {"ΠοσόC", "ocr", {"4.96155|1.208,40"}},
+      {"Ποσόε", "native", {}},
+      {"Είδοςε", "ocr", {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet = statement(c.header, {"4.96155", "1.208,40"});
+    sheet.page().provenance = c.provenance;
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), c.members)
+        << c.header << " " << c.provenance;
   }
 }
 
@@ -624,6 +653,37 @@ TEST(MoneyTables, AScannedHeaderRowWithItsRulesReadAsLetters) {
                                       "3.514,49|3.288,99|3.250,63|3.176,55"}));
 }
 
+// A scanned payments and deductions table whose rules OCR read as rows of
+// short words, each boxed from one top to one bottom: one over the header
+// row, one between the last row and the totals. They are no heading and no
+// row: both columns read to the totals. A line so boxed with a figure among
+// its words is read as a row, and ends the table as before.
+TEST(MoneyTables, RulesReadAsRowsOfShortWordsOnAScan) {
+  const auto sheet_with = [](const std::string& junk_word) {
+    MoneySheet sheet;
+    const auto at_right = [&](double right, const std::string& t) { return right - sheet.width(t); };
+    sheet.line(0, {{40, "Είδος"}, {240, "Αποδοχές"}, {330, "Κρατήσεις"}});
+    sheet.line(1, {{30, "NEE"}, {90, "ie"}, {150, junk_word}, {250, "ας"}, {340, "κα"}, {380, "νο"}});
+    sheet.line(20, {{40, "Σύνταξη"}, {at_right(280, "1.123,40"), "1.123,40"}});
+    sheet.line(40, {{40, "Διαφορά"}, {at_right(280, "86,15"), "86,15"}});
+    sheet.line(60, {{40, "Επίδομα"}, {at_right(280, "35,00"), "35,00"}});
+    sheet.line(80, {{40, "Παρακράτηση"}, {at_right(375, "58,27"), "58,27"}});
+    sheet.line(100, {{40, "Αλληλεγγύη"}, {at_right(375, "12,63"), "12,63"}});
+    sheet.line(106, {{30, "επ"}, {90, "ρα"}, {150, junk_word}, {250, "Ac"}, {340, "ee"}});
+    sheet.line(120, {{40, "Σύνολα"}, {at_right(280, "1.244,55"), "1.244,55"}, {at_right(375, "70,90"), "70,90"}});
+    sheet.page().provenance = "ocr";
+    return sheet;
+  };
+  const MoneySheet rules = sheet_with("ERR");
+  EXPECT_EQ(member_texts(rules.page(), tables(rules.page(), {}).scopes),
+            (std::vector<std::string>{"1.123,40|86,15|35,00|1.244,55", "58,27|12,63|70,90"}));
+  const MoneySheet figures = sheet_with("E4R");
+  const std::vector<std::string> read = member_texts(figures.page(), tables(figures.page(), {}).scopes);
+  EXPECT_TRUE(std::none_of(read.begin(), read.end(), [](const std::string& m) {
+    return m.find("70,90") != std::string::npos;
+  })) << testing::PrintToString(read);
+}
+
 // A blurred scan's minus sign read as a guillemet, a tilde or a not sign is
 // the cell's sign on an OCR page: the figures are the member and the column
 // goes on below it. On a text page the same cell ends the table, and so does
@@ -785,16 +845,29 @@ TEST(MoneyTables, RowLimitsAndGaps) {
               std::string(provenance) == "ocr" ? ocr_members : native_members)
         << provenance;
   }
-  // On an OCR page a block is the OCR block, whatever its paragraphs.
-  for (const bool same_ocr_block : {true, false}) {
+  // On an OCR page a block is the OCR block, whatever its paragraphs. A row
+  // OCR set in another block is the table's when its amount lines up on the
+  // right with the column's last one, and so are the rows of that block
+  // under it; out of line, it ends the table.
+  struct OcrBlockCase {
+    std::int64_t block;
+    double x0;  // of the second amount, the first one standing at 300
+    std::string members;
+  } ocr_block_cases[] = {
+      {1, 300, "10,00|20,00|30,00"},
+      {2, 300, "10,00|20,00|30,00"},
+      {2, 310, "10,00"},
+  };
+  for (const OcrBlockCase& c : ocr_block_cases) {
     MoneySheet ocr;
     ocr.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}}, {1, 14});
     ocr.line(20, {{100, "Υλικά"}, {300, "10,00"}}, {1, 15});
-    ocr.line(40, {{100, "Υλικά"}, {300, "20,00"}}, {same_ocr_block ? 1 : 2, 16});
+    ocr.line(40, {{100, "Υλικά"}, {c.x0, "20,00"}}, {c.block, 16});
+    ocr.line(60, {{100, "Υλικά"}, {c.x0, "30,00"}}, {c.block, 16});
     ocr.page().provenance = "ocr";
     EXPECT_EQ(member_texts(ocr.page(), tables(ocr.page(), {}).scopes),
-              std::vector<std::string>{same_ocr_block ? "10,00|20,00" : "10,00"})
-        << same_ocr_block;
+              std::vector<std::string>{c.members})
+        << c.block << " " << c.x0;
   }
   // A second money header right below the first: the first gets nothing.
   MoneySheet second;
