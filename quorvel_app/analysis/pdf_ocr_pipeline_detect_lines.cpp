@@ -66,11 +66,19 @@ void email_stage(PageContext& page, const LineState& line) {
   // An address the engine cut into two words a narrow blank apart is read
   // as the one word it is: cut at its "@" ("epikoinonia@ aigaiobank.gr"),
   // or at the last full stop of its domain, the stop read as the blank
-  // ("info@bank gr", the last part two to four small letters).
+  // ("info@bank gr", the last part two to four small letters, a sign that
+  // stands after the address read onto it: "info@bank gr:" where a
+  // separator dot follows).
   const std::span<const OcrWord> words = line.line_words;
+  // The last part a word holds, the signs after it left out; empty when
+  // the word is no such part.
   const auto domain_end = [](std::u32string_view t) {
-    return t.size() >= 2 && t.size() <= 4 &&
-           std::all_of(t.begin(), t.end(), [](char32_t c) { return c >= U'a' && c <= U'z'; });
+    constexpr std::u32string_view signs = U".,:;\u00b7";
+    while (!t.empty() && signs.find(t.back()) != std::u32string_view::npos) t.remove_suffix(1);
+    const bool part =
+        t.size() >= 2 && t.size() <= 4 &&
+        std::all_of(t.begin(), t.end(), [](char32_t c) { return c >= U'a' && c <= U'z'; });
+    return part ? t : std::u32string_view{};
   };
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     const OcrWord& a = words[i];
@@ -79,14 +87,15 @@ void email_stage(PageContext& page, const LineState& line) {
     const std::u32string right = to_u32(b.text);
     const bool at_cut = left.ends_with(U'@') || right.starts_with(U'@');
     const std::size_t at = left.find(U'@');
+    const std::u32string_view last = domain_end(right);
     const bool stop_cut = at != std::u32string::npos && at > 0 &&
-                          left.find(U'.', at) == std::u32string::npos &&
-                          at + 1 < left.size() && domain_end(right);
+                          left.find(U'.', at) == std::u32string::npos && at + 1 < left.size() &&
+                          !last.empty();
     if (!at_cut && !stop_cut) continue;
     const double gap = b.left - (a.left + a.width);
     const double narrow = (at_cut ? 0.5 : 0.7) * std::max(a.height, b.height);
     if (gap < -1 || gap > narrow) continue;
-    const std::u32string joined = at_cut ? left + right : left + U"." + right;
+    const std::u32string joined = at_cut ? left + right : left + U"." + std::u32string(last);
     const std::optional<Match> m = EMAIL_RE().search(joined);
     if (!m || static_cast<std::size_t>(m->start()) >= left.size() ||
         static_cast<std::size_t>(m->end()) <= left.size()) {
@@ -248,9 +257,10 @@ namespace {
 // A sender block beside another column (a letterhead's title, an invoice's
 // number and date, a statement's details) shares its OCR lines with it: its
 // street and its postcode and town are read again on the lines' first
-// fragments (when `first_fragments`), and on any fragment of the line with
-// the fragment below it that starts at its left edge (a holder's block at
-// the right of a page).
+// fragments (when `first_fragments`, whatever their left edges), and on any
+// fragment of the line with the fragment below it that starts at its left
+// edge (a holder's block at the right of a page, a row of small labels over
+// their values).
 void sender_block_fragments(PageContext& page, std::span<const OcrWord> line,
                             std::span<const OcrWord> next, bool first_fragments) {
   const std::vector<WordRun> above = physical_fragments(line);
@@ -263,7 +273,7 @@ void sender_block_fragments(PageContext& page, std::span<const OcrWord> line,
   if (first_fragments) wrapped_values_of(page, above.front(), below.front(), WrappedKinds{}, block);
   for (std::size_t i = 0; i < above.size(); ++i) {
     for (std::size_t j = 0; j < below.size(); ++j) {
-      if (i == 0 && j == 0) continue;
+      if (i == 0 && j == 0 && first_fragments) continue;  // read above
       const double reach = std::max(tallest(above[i]), tallest(below[j]));
       if (std::fabs(above[i].front().left - below[j].front().left) > reach) continue;
       wrapped_values_of(page, above[i], below[j], WrappedKinds{}, block);

@@ -23,6 +23,15 @@ LevelHistogram darkest_channel_histogram(const Image& image) {
   return hist;
 }
 
+int level_at(const LevelHistogram& hist, std::size_t total, double share) {
+  std::size_t seen = 0;
+  for (int v = 0; v < 256; ++v) {
+    seen += hist[static_cast<std::size_t>(v)];
+    if (static_cast<double>(seen) >= share * static_cast<double>(total)) return v;
+  }
+  return 255;
+}
+
 int paper_level(const LevelHistogram& hist) {
   int p = 128;
   for (int v = 128; v < 256; ++v) {

@@ -23,6 +23,10 @@ inline std::uint8_t darkest_channel(const std::uint8_t* px, int channels) {
 using LevelHistogram = std::array<std::size_t, 256>;
 LevelHistogram darkest_channel_histogram(const Image& image);
 
+// The level below which (that level included) `share` of the `total` pixels
+// that `hist` counts lie; 255 when they never reach it.
+int level_at(const LevelHistogram& hist, std::size_t total, double share);
+
 // The paper level of a page whose pixels `hist` counts: the most common
 // level of the light half (128 and above), the lighter of two as common.
 int paper_level(const LevelHistogram& hist);

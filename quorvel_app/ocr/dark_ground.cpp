@@ -1,7 +1,6 @@
 #include "ocr/dark_ground.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -94,18 +93,8 @@ std::optional<Box> exact_box(const Grey& g, int threshold, int x0, int y0, int x
              static_cast<double>(bottom)};
 }
 
-// The level below which `share` of the counted pixels lie.
-int level_at(const std::array<std::size_t, 256>& histogram, std::size_t total, double share) {
-  std::size_t seen = 0;
-  for (int v = 0; v < 256; ++v) {
-    seen += histogram[v];
-    if (static_cast<double>(seen) >= share * static_cast<double>(total)) return v;
-  }
-  return 255;
-}
-
 std::optional<DarkGround> measured(const Grey& g, const Box& box) {
-  std::array<std::size_t, 256> all{};
+  LevelHistogram all{};
   std::size_t total = 0;
   for (int y = static_cast<int>(box.y0); y < static_cast<int>(box.y1); ++y) {
     for (int x = static_cast<int>(box.x0); x < static_cast<int>(box.x1); ++x) {
@@ -116,7 +105,7 @@ std::optional<DarkGround> measured(const Grey& g, const Box& box) {
   if (total == 0) return std::nullopt;
   // Most of the box is ground: its median is the ground's level.
   const int ground = level_at(all, total, 0.5);
-  std::array<std::size_t, 256> light{};
+  LevelHistogram light{};
   std::size_t lights = 0;
   for (int v = ground + LIGHT_CONTRAST; v < 256; ++v) {
     light[v] = all[v];

@@ -226,26 +226,26 @@ std::vector<TsvRow> reread_side_blocks(const Image& image, std::vector<TsvRow> r
     used[seed] = true;
     double top = lines[seed].top;
     double bottom = lines[seed].bottom;
-    for (std::size_t up = k; up-- > 0;) {
-      const std::size_t id = order[up];
-      if (used[id] || top - lines[id].bottom > kRunBlank * usual) break;
+    // Whether line `id`, `blank` away from the run, joins it (taken into
+    // the run and its gutter narrowed when it does).
+    const auto take = [&](std::size_t id, double blank) {
+      if (used[id] || blank > kRunBlank * usual) return false;
       double a = g0, b = g1;
-      if (!joins(lines[id], id, a, b)) break;
+      if (!joins(lines[id], id, a, b)) return false;
       g0 = a;
       g1 = b;
       run.push_back(id);
       used[id] = true;
+      return true;
+    };
+    for (std::size_t up = k; up-- > 0;) {
+      const std::size_t id = order[up];
+      if (!take(id, top - lines[id].bottom)) break;
       top = std::min(top, lines[id].top);
     }
     for (std::size_t down = k + 1; down < order.size(); ++down) {
       const std::size_t id = order[down];
-      if (used[id] || lines[id].top - bottom > kRunBlank * usual) break;
-      double a = g0, b = g1;
-      if (!joins(lines[id], id, a, b)) break;
-      g0 = a;
-      g1 = b;
-      run.push_back(id);
-      used[id] = true;
+      if (!take(id, lines[id].top - bottom)) break;
       bottom = std::max(bottom, lines[id].bottom);
     }
     runs.emplace_back(std::move(run), std::make_pair(g0, g1));

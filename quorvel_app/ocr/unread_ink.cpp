@@ -1,7 +1,6 @@
 #include "ocr/unread_ink.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -54,6 +53,9 @@ constexpr int kSingleLineMax = 60;
 // expects it.
 constexpr int kMinCropMargin = 8;
 constexpr int kMaxCropMargin = 24;
+// The share of a band's ink darker than the level a crop stretches to black
+// (its darkest few pixels are noise).
+constexpr double kDarkestInkShare = 0.02;
 // The share of a word's box that another word may overlap before the two
 // count as one word read twice.
 constexpr double kDuplicateOverlap = 0.3;
@@ -407,7 +409,7 @@ BandCrop prepare_crop(const PageInk& page, const InkBand& band, const BandLines&
   const int right = std::min(page.width, static_cast<int>(band.box.x1) + margin);
   const int bottom = std::min(page.height, static_cast<int>(band.box.y1) + margin);
   // The darkest ink of the band, past its darkest few pixels (noise).
-  std::array<std::size_t, 256> histogram{};
+  LevelHistogram histogram{};
   std::size_t total = 0;
   for (int y = static_cast<int>(band.box.y0); y < static_cast<int>(band.box.y1); ++y) {
     for (int x = static_cast<int>(band.box.x0); x < static_cast<int>(band.box.x1); ++x) {
@@ -417,11 +419,7 @@ BandCrop prepare_crop(const PageInk& page, const InkBand& band, const BandLines&
       ++total;
     }
   }
-  int lo = 0;
-  for (std::size_t seen = 0; lo < 255; ++lo) {
-    seen += histogram[lo];
-    if (seen * 50 >= total) break;
-  }
+  const int lo = level_at(histogram, total, kDarkestInkShare);
   const int hi = std::max(lo + 8, page.paper - INK_CONTRAST / 2);
   BandCrop crop{Image(right - left, bottom - top, Image::Format::Grey, 255), left, top};
   for (int y = top; y < bottom; ++y) {

@@ -239,7 +239,11 @@ TEST(LineRegexStages, AnAddressCutAtItsAtSign) {
       {"no domain after it", "epikoinonia@", "Σελίδα", 2, ""},
       {"the domain's last stop read as the blank", "exypiretisi@ionikitamieftirio", "gr", 9,
        "exypiretisi@ionikitamieftirio.gr"},
+      {"the last part read with the separator after it", "exypiretisi@ionikitamieftirio", "gr:",
+       9, "exypiretisi@ionikitamieftirio.gr"},
+      {"the last part read with a full stop after it", "info@bank", "gr.", 9, "info@bank.gr"},
       {"read whole, a word after it", "info@bank.gr", "gr", 2, "info@bank.gr"},
+      {"signs alone after the domain", "info@bank", ":;", 2, ""},
       {"a word after the domain", "info@bank", "Σελ", 2, ""},
       {"a wide blank before the last part", "info@bank", "gr", 14, ""},
   };
@@ -937,6 +941,34 @@ TEST(WrappedValueStage, ASenderBlockAtTheRightOfItsLines) {
   EXPECT_TRUE(streets(1300).empty());  // the postcode under another column
   EXPECT_EQ(streets(900, {1, 2, 1}), (std::vector<std::string>{"Ανδρέα Παπανδρέου 73"}));
   EXPECT_TRUE(streets(1300, {1, 2, 1}).empty());
+}
+
+// A row of small labels over their values, columns apart (a card
+// statement's holder details): the street under its label "Διεύθυνση" is
+// read where the value starts at the label's left edge, in one paragraph or
+// with the label's line a paragraph of its own.
+TEST(WrappedValueStage, AStreetUnderItsLabelInARowOfLabelledColumns) {
+  const auto streets = [](int street_left, LineKey below_key) {
+    std::vector<OcrWord> words = line_words("Διεύθυνση", 1, 100);
+    for (OcrWord& w : line_words("Τ.Κ. / Πόλη", 1, 700)) words.push_back(w);
+    for (OcrWord& w : line_words("Λήξη πληρωμής", 1, 1200)) words.push_back(w);
+    for (OcrWord& w : line_words("Ιωλκού 112", 2, street_left, below_key)) words.push_back(w);
+    for (OcrWord& w : line_words("382 21 Βόλος", 2, 700, below_key)) words.push_back(w);
+    for (OcrWord& w : line_words("09/12/2025", 2, 1200, below_key)) words.push_back(w);
+    PageContext page = lines_ready(
+        words, only({&DetectionOptions::address, &DetectionOptions::postal_code}));
+    wrapped_value_stage(page, start_line(page, 0));
+    std::vector<std::string> out;
+    for (const OcrFinding& f : page.results) {
+      if (f.finding.type == FindingType::ADDRESS) out.push_back(f.finding.text);
+    }
+    return out;
+  };
+  for (const LineKey below : {LineKey{1, 1, 2}, LineKey{1, 2, 1}}) {
+    SCOPED_TRACE(std::get<1>(below));
+    EXPECT_EQ(streets(100, below), (std::vector<std::string>{"Ιωλκού 112"}));
+    EXPECT_TRUE(streets(400, below).empty());  // under no label of the row
+  }
 }
 
 // A holder's block at the left of a statement whose details at the right

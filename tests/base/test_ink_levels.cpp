@@ -30,6 +30,32 @@ TEST(PaperLevel, PaperLevelIsTheCommonestLightLevel) {
   }
 }
 
+TEST(LevelAt, TheLevelThatTheShareOfPixelsReaches) {
+  // 10 pixels at 10, 30 at 100, 60 at 200.
+  LevelHistogram hist{};
+  hist[10] = 10;
+  hist[100] = 30;
+  hist[200] = 60;
+  struct Case {
+    const char* name;
+    std::size_t total;
+    double share;
+    int level;
+  } cases[] = {
+      {"the darkest few", 100, 0.02, 10},
+      {"a share reached exactly at a level", 100, 0.1, 10},
+      {"just past a level", 100, 0.11, 100},
+      {"the median", 100, 0.5, 200},
+      {"all of them", 100, 1.0, 200},
+      {"more than the histogram holds", 200, 0.9, 255},
+      {"nothing counted", 0, 0.5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(level_at(hist, c.total, c.share), c.level);
+  }
+}
+
 TEST(PageDarkLevel, ThreeQuartersFromTheInkToThePaper) {
   struct Case {
     const char* name;

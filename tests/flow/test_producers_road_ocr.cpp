@@ -386,10 +386,7 @@ const std::vector<KnownMiss> kRCalcCompensationsScanned = {
 const std::vector<KnownMiss> kQRlStatementScanned = {};
 // What the savings statement scanned half a degree askew still leaves
 // readable, with why.
-const std::vector<KnownMiss> kSRlStatementTiltedScanned = {
-    {"exypiretisi@ionikitamieftirio.gr",
-     "the footer's e-mail is taken on the first page, but on the second page's footer it is "
-     "left unpainted (not looked into yet)"}};
+const std::vector<KnownMiss> kSRlStatementTiltedScanned = {};
 const std::vector<KnownMiss> kQWpInvoiceScanned = {};
 
 // The certificate of employment's heading the road still lists as a name.
@@ -445,12 +442,7 @@ const std::vector<KnownMiss> kYCalcAssociationScanned = {
 
 // What the outlined card statement and the scanned card statement and
 // pension notice still leave unlisted or readable, with why.
-const std::vector<KnownMiss> kZRlCardOutlined = {
-    {"Ιωλκού 112",
-     "the street under its small label \"Διεύθυνση\" in a row of labelled columns: the label "
-     "is read as a paragraph of its own, so no address label reaches the street, and its postcode "
-     "stands a column's gap away, so the street and postcode rule does not join them; the "
-     "verification reads it and blocks"}};
+const std::vector<KnownMiss> kZRlCardOutlined = {};
 const std::vector<KnownMiss> kZRlCardScanned = {};
 const std::vector<KnownMiss> kZRlPensionScanned = {};
 
