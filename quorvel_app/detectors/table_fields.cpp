@@ -1624,6 +1624,45 @@ bool one_name(const std::vector<std::u32string>& words, bool greek) {
   return valid_name_field(words.front()) && !name_anti_context(words.front());
 }
 
+// A word of a name cell that OCR read past the name rules: four letters or
+// more, letters alone, left in Latin letters on a Greek table by every
+// reading of its look-alikes ("Zappric" for "Σαρρής", "wrtonovAo" for
+// "Φωτοπούλου") or a Greek word with its capital read small ("χατζή").
+bool misread_name_word(std::u32string_view word, bool greek) {
+  if (word.size() < 4 || !std::all_of(word.begin(), word.end(), [](char32_t c) {
+        return text::is_alpha(c);
+      })) {
+    return false;
+  }
+  if (has_latin_letter(word)) return greek;
+  return text::is_cased(word.front()) && !text::is_upper_char(word.front()) &&
+         word.front() >= 0x0370 && word.front() <= 0x03FF;
+}
+
+// The cell's words as a name that OCR misread, left for review: a known
+// given name in Greek letters beside one misread word (misread_name_word),
+// or, in one of two name columns side by side (`pair`), the misread word
+// alone; none that an anti-context names. The misread word is given as
+// read, a small first letter as its capital. Empty for any other cell.
+std::optional<std::vector<std::u32string>> misread_name(std::vector<std::u32string> words,
+                                                        bool greek, bool pair) {
+  const auto odd = [&](const std::u32string& w) { return misread_name_word(w, greek); };
+  const auto given = [](const std::u32string& w) {
+    return !has_latin_letter(w) && known_given(w);
+  };
+  const bool alone = pair && words.size() == 1 && odd(words[0]);
+  const bool beside = words.size() == 2 && ((odd(words[0]) && given(words[1])) ||
+                                            (given(words[0]) && odd(words[1])));
+  if (!alone && !beside) return std::nullopt;
+  for (std::u32string& w : words) {
+    if (!has_latin_letter(w) && !text::is_upper_char(w.front())) {
+      w = text::upper(w.substr(0, 1)) + w.substr(1);
+    }
+  }
+  if (name_anti_context(text::join(words, U" "))) return std::nullopt;
+  return words;
+}
+
 // The names of a header's NAME columns on a scan, read down each column
 // beside the identifiers that its identifier columns proved by their check
 // digits: in each row that holds one of those identifiers, the cell is
@@ -1839,9 +1878,18 @@ class PersonColumns {
                                      : name_word(k == 0 ? without_rule(t, stroke) : t, greek));
       }
       std::erase_if(words, [](const std::u32string& w) { return w.empty(); });
-      if (!given_and_surname(words, greek) && !(pair && one_name(words, greek))) continue;
+      std::string_view source = "table_cell";
+      if (!given_and_surname(words, greek) && !(pair && one_name(words, greek))) {
+        // On a scan a name column's cell in a row its identifiers prove
+        // holds a name even where OCR misread a word of it past the rules.
+        std::optional<std::vector<std::u32string>> misread;
+        if (!exact_boxes_ && !header_.columns[c].person) misread = misread_name(words, greek, pair);
+        if (!misread) continue;
+        words = std::move(*misread);
+        source = finding_source::label_context_review;
+      }
       Finding finding(FindingType::NAME, text::to_utf8(text::join(words, U" ")), page_number_,
-                      "table_cell");
+                      std::string(source));
       const RowBox b = padded(envelope_of(tokens_, cell), padding_);
       finding.bbox = BBox{b[0], b[1], b[2], b[3]};
       // On a text page each word is boxed of its own, as the name rules

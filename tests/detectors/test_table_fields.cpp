@@ -1384,6 +1384,74 @@ TEST(TableResolve, StreetsAndPostcodesOnAScanAreReadBesideTheRowsPhonesAndMails)
   }
 }
 
+// On a scan a name cell in a row its identifier proves, one of whose words
+// OCR read past every reading of its look-alikes or with its capital read
+// small, is still the row's name beside a known given name (or alone in one
+// of two name columns side by side): listed as read, a small first letter
+// as its capital, for review.
+TEST(TableResolve, ANameCellMisreadByOcrIsLeftForReviewBesideItsIdentifier) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = true;
+  const std::vector<Word> one = cat({words("Ονοματεπώνυμο", 100), words("ΑΦΜ", 300)});
+  const std::vector<Word> two =
+      cat({words("Επώνυμο", 40), words("Όνομα", 140), words("ΑΦΜ", 300)});
+  const auto in_one = [](std::string name, std::string afm) {
+    return cat({words(name, 100), words(afm, 280)});
+  };
+  const auto in_two = [](std::string surname, std::string given, std::string afm) {
+    return cat({words(surname, 40), words(given, 140), words(afm, 280)});
+  };
+  struct Case {
+    std::string what;
+    std::vector<Word> head;
+    std::vector<std::vector<Word>> rows;
+    Texts review;
+  };
+  const std::vector<Case> cases = {
+      {"one column",
+       one,
+       {in_one("Κοντού Ευδοκία", "526018151"), in_one("|Zappric Αχιλλέας", "535181900"),
+        in_one("χατζή Νεκτάριος", "575432317"), in_one("Ευτέρπη λιάπη", "418625273")},
+       {"Zappric Αχιλλέας", "Χατζή Νεκτάριος", "Ευτέρπη Λιάπη"}},
+      // No known given name beside it, a sign inside the word, a short
+      // word, three words, a row whose identifier fails: no name.
+      {"no name",
+       one,
+       {in_one("Κοντού Ευδοκία", "526018151"), in_one("Zappric Kovtov", "535181900"),
+        in_one("iT@avvetaknc Ορέστης", "575432317"), in_one("Zap Ορέστης", "418625273"),
+        in_one("Zappric Ορέστης Ηλίας", "231860918"), in_one("Zappric Ορέστης", "231860919")},
+       {}},
+      // Alone only in one of two name columns.
+      {"two columns",
+       two,
+       {in_two("Κοντού", "Ευδοκία", "526018151"), in_two("wrtonovAo", "Δέσποινα", "535181900"),
+        in_two("Μπούρα", "Aeorrowa", "575432317")},
+       {"wrtonovAo", "Aeorrowa"}},
+      {"one column, one word", one,
+       {in_one("Κοντού Ευδοκία", "526018151"), in_one("wrtonovAo", "535181900"),
+        in_one("Μπούρα Χρυσούλα", "575432317")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    Texts review;
+    for (const Finding& f : resolve(table(c.head, c.rows), o)) {
+      if (f.type != FindingType::NAME) continue;
+      if (f.source == "label_context_review") {
+        review.push_back(f.text);
+        EXPECT_EQ(f.confidence(), Confidence::REVIEW) << c.what;
+      } else {
+        EXPECT_EQ(f.source, "table_cell") << c.what;
+      }
+    }
+    EXPECT_EQ(review, c.review) << c.what;
+    // A text page's words are as printed: none is misread.
+    for (const Finding& f : resolve(table(c.head, c.rows), o, {.exact_boxes = true})) {
+      EXPECT_NE(f.source, "label_context_review") << c.what << ": " << f.text;
+    }
+  }
+}
+
 // On a scan OCR reads the stroke of a rule between two rows as a word a
 // pixel or two high ("τος"): such a row is passed over, and the columns go
 // on below it. A row of real words there ends them.
