@@ -1134,9 +1134,10 @@ enum class RowStep {
 };
 
 // Walks the rows under the header row `header_row` of height unit h, each
-// judged by `step`: rows of a table's rules alone (rule_row) are passed over, and the walk
-// ends after 48 rows or 40 h, at a gap over 2.5 row heights under its last
-// row (4 h before its first value), and at another header.
+// judged by `step`: rows of a table's rules alone (rule_row) are passed
+// over, and the walk ends after 48 rows or 40 h, at a gap over 2.5 row
+// heights under its last row (4 h before its first value), and at another
+// header.
 void walk_rows(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
                std::size_t header_row, double h,
                const std::function<RowStep(const Indices& row, const RowBox& bounds)>& step) {
@@ -1627,7 +1628,8 @@ bool one_name(const std::vector<std::u32string>& words, bool greek) {
 // A word of a name cell that OCR read past the name rules: four letters or
 // more, letters alone, left in Latin letters on a Greek table by every
 // reading of its look-alikes ("Zappric" for "Σαρρής", "wrtonovAo" for
-// "Φωτοπούλου") or a Greek word with its capital read small ("χατζή").
+// "Φωτοπούλου") or a Greek word in small letters, its capital read small
+// too ("χατζή").
 bool misread_name_word(std::u32string_view word, bool greek) {
   if (word.size() < 4 || !std::all_of(word.begin(), word.end(), [](char32_t c) {
         return text::is_alpha(c);
@@ -1635,8 +1637,8 @@ bool misread_name_word(std::u32string_view word, bool greek) {
     return false;
   }
   if (has_latin_letter(word)) return greek;
-  return text::is_cased(word.front()) && !text::is_upper_char(word.front()) &&
-         word.front() >= 0x0370 && word.front() <= 0x03FF;
+  return word.front() >= 0x0370 && word.front() <= 0x03FF &&
+         std::none_of(word.begin(), word.end(), [](char32_t c) { return text::is_upper_char(c); });
 }
 
 // The cell's words as a name that OCR misread, left for review: a known

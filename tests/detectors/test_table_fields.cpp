@@ -1415,12 +1415,14 @@ TEST(TableResolve, ANameCellMisreadByOcrIsLeftForReviewBesideItsIdentifier) {
         in_one("χατζή Νεκτάριος", "575432317"), in_one("Ευτέρπη λιάπη", "418625273")},
        {"Zappric Αχιλλέας", "Χατζή Νεκτάριος", "Ευτέρπη Λιάπη"}},
       // No known given name beside it, a sign inside the word, a short
-      // word, three words, a row whose identifier fails: no name.
+      // word, three words, a row whose identifier fails, a word of
+      // capitals after a small letter: no name.
       {"no name",
        one,
        {in_one("Κοντού Ευδοκία", "526018151"), in_one("Zappric Kovtov", "535181900"),
         in_one("iT@avvetaknc Ορέστης", "575432317"), in_one("Zap Ορέστης", "418625273"),
-        in_one("Zappric Ορέστης Ηλίας", "231860918"), in_one("Zappric Ορέστης", "231860919")},
+        in_one("Zappric Ορέστης Ηλίας", "231860918"), in_one("Zappric Ορέστης", "231860919"),
+        in_one("ήΙΛιάκου Ζωή", "170265164")},
        {}},
       // Alone only in one of two name columns.
       {"two columns",

@@ -598,12 +598,11 @@ const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
     {"Σαρρής Αχιλλέας", "the surname read in Latin letters (\"Zappric\"): the cell is painted "
                         "and left for review, but the list holds the misread word"}};
 
-// What the scanned shift roster still leaves readable, with why.
-constexpr const char* kRosterLastRowGarbled =
-    "the scan's read garbles the last row's name (\"PARTY\"): its name is not read";
+// What the scanned shift roster still leaves unlisted, with why.
 const std::vector<KnownMiss> kPCRosterScanned = {
-    {"ΠΕΤΡΑΚΗΣ", kRosterLastRowGarbled},
-    {"ΜΙΧΑΗΛ", kRosterLastRowGarbled}};
+    {"ΠΕΤΡΑΚΗΣ", "the scan's read garbles the last row's surname in Latin letters: its cell is "
+                 "painted and left for review beside the given name, but the list holds the "
+                 "misread word"}};
 
 // What the scanned member and tenant lists still leave readable, with why.
 const std::vector<KnownMiss> kRCalcMembersScanned = {};
