@@ -134,6 +134,16 @@ bool rule_noise(std::u32string_view text) {
   });
 }
 
+// A row of a table's rules alone: each word rule marks (rule_noise) or a
+// sliver under a quarter of the height unit h tall, as OCR reads the
+// stroke of a rule between two rows as letters ("τος" one pixel high).
+bool rule_row(std::span<const FieldToken> tokens, std::span<const std::size_t> row, double h) {
+  return std::all_of(row.begin(), row.end(), [&](std::size_t i) {
+    const RowBox& b = *tokens[i].box;
+    return rule_noise(tokens[i].text) || b[3] - b[1] < 0.25 * h;
+  });
+}
+
 bool typed_kind(const std::optional<std::string>& kind) {
   return kind == kNameKind || kind == kAddressKind;
 }
@@ -669,8 +679,7 @@ class TableScope {
     if (!pending_ && bounds[1] - last_bottom_ > 4 * h) return false;
     if (pending_ && bounds[1] - last_bottom_ > 2.5 * row_h) return false;
     if (headers(tokens_, row)) return false;
-    if (std::all_of(row.begin(), row.end(), [&](std::size_t i) { return rule_noise(tokens_[i].text); }))
-      return true;
+    if (rule_row(tokens_, row, h)) return true;
     if (header_line(row, bounds)) {
       skipped_ = true;
       last_bottom_ = bounds[3];
@@ -1125,9 +1134,10 @@ enum class RowStep {
 };
 
 // Walks the rows under the header row `header_row` of height unit h, each
-// judged by `step`: rows of rule marks alone are passed over, and the walk
-// ends after 48 rows or 40 h, at a gap over 2.5 row heights under its last
-// row (4 h before its first value), and at another header.
+// judged by `step`: rows of a table's rules alone (rule_row) are passed
+// over, and the walk ends after 48 rows or 40 h, at a gap over 2.5 row
+// heights under its last row (4 h before its first value), and at another
+// header.
 void walk_rows(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
                std::size_t header_row, double h,
                const std::function<RowStep(const Indices& row, const RowBox& bounds)>& step) {
@@ -1137,9 +1147,7 @@ void walk_rows(std::span<const FieldToken> tokens, const std::vector<Indices>& r
   const std::size_t last = std::min(header_row + 48, rows.size() - 1);
   for (std::size_t j = header_row + 1; j <= last; ++j) {
     const Indices& row = rows[j];
-    if (std::all_of(row.begin(), row.end(),
-                    [&](std::size_t i) { return rule_noise(tokens[i].text); }))
-      continue;
+    if (rule_row(tokens, row, h)) continue;
     const RowBox bounds = envelope_of(tokens, row);
     const double row_h = std::max(h, median_height(tokens, row));
     if (bounds[1] - top > 40 * h) break;
@@ -1437,6 +1445,86 @@ class IdentifierColumns {
   double padding_;
 };
 
+// ---------------------------------------------------------------- value columns on scans
+
+// A row that a value column of the header shows to be one of the table's
+// records: the envelope of the value's words and the column's kind.
+struct RowValue {
+  RowBox box{};
+  std::string kind;
+};
+
+// The phones, e-mails and postcodes of one header's PHONE, EMAIL and
+// POSTAL_CODE columns on a scan, read down each column as the identifiers
+// are (walk_rows): a row's value is the words that overlap the heading's
+// span, rule marks at their edges left out, when they spell one value of
+// the column's kind whole: a Greek phone number (PHONE_RE, its groups one
+// word apart), one e-mail address (EMAIL_RE), a postcode of five figures
+// or of three and two. A column ends at a row with nothing under its
+// heading; fewer than two values are no column. These prove no value of
+// their own (each kind's rules find it): they show which rows hold a
+// record, as an identifier's check digits do.
+class ValueColumns {
+ public:
+  ValueColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
+               std::size_t header_row, const Header& header)
+      : tokens_(tokens), rows_(rows), header_row_(header_row), header_(header) {}
+
+  std::vector<RowValue> run() const {
+    std::vector<RowValue> out;
+    for (std::size_t c = 0; c < header_.columns.size(); ++c) {
+      const std::optional<std::string>& kind = header_.columns[c].kind;
+      if (kind != "PHONE" && kind != "EMAIL" && kind != "POSTAL_CODE") continue;
+      std::vector<RowValue> column = values(c, *kind);
+      if (column.size() < 2) continue;
+      for (RowValue& v : column) out.push_back(std::move(v));
+    }
+    return out;
+  }
+
+ private:
+  std::vector<RowValue> values(std::size_t c, const std::string& kind) const {
+    const RowBox& heading = header_.columns[c].box;
+    std::vector<RowValue> out;
+    walk_rows(tokens_, rows_, header_row_, header_.h, [&](const Indices& row, const RowBox&) {
+      Indices cell;
+      for (const std::size_t i : row) {
+        const RowBox& b = box_of(tokens_, i);
+        if (!rule_noise(tokens_[i].text) && b[0] < heading[2] && b[2] > heading[0]) {
+          cell.push_back(i);
+        }
+      }
+      if (cell.empty()) return RowStep::kNothing;
+      std::u32string text;
+      for (const std::size_t i : cell) {
+        if (!text.empty()) text += U' ';
+        text += text::strip(tokens_[i].text, kEdgeMarks);
+      }
+      if (!shaped(kind, text, cell.size())) return RowStep::kPassed;
+      out.push_back({envelope_of(tokens_, cell), kind});
+      return RowStep::kValue;
+    });
+    return out;
+  }
+
+  static bool shaped(const std::string& kind, const std::u32string& text, std::size_t words) {
+    if (kind == "PHONE") return PHONE_RE().fullmatch(text).has_value();
+    if (kind == "EMAIL") return words == 1 && EMAIL_RE().fullmatch(text).has_value();
+    const auto figures = [](std::u32string_view t) {
+      return std::all_of(t.begin(), t.end(), [](char32_t ch) { return ch >= U'0' && ch <= U'9'; });
+    };
+    const std::vector<std::u32string> parts = text::split(text);
+    if (parts.size() == 1) return parts[0].size() == 5 && figures(parts[0]);
+    return parts.size() == 2 && parts[0].size() == 3 && parts[1].size() == 2 && figures(parts[0]) &&
+           figures(parts[1]);
+  }
+
+  std::span<const FieldToken> tokens_;
+  const std::vector<Indices>& rows_;
+  std::size_t header_row_;
+  const Header& header_;
+};
+
 // ---------------------------------------------------------------- name columns on scans
 
 // The characters OCR reads for a cell's rule standing against the first
@@ -1537,6 +1625,46 @@ bool one_name(const std::vector<std::u32string>& words, bool greek) {
   return valid_name_field(words.front()) && !name_anti_context(words.front());
 }
 
+// A word of a name cell that OCR read past the name rules: four letters or
+// more, letters alone, left in Latin letters on a Greek table by every
+// reading of its look-alikes ("Zappric" for "Σαρρής", "wrtonovAo" for
+// "Φωτοπούλου") or a Greek word in small letters, its capital read small
+// too ("χατζή").
+bool misread_name_word(std::u32string_view word, bool greek) {
+  if (word.size() < 4 || !std::all_of(word.begin(), word.end(), [](char32_t c) {
+        return text::is_alpha(c);
+      })) {
+    return false;
+  }
+  if (has_latin_letter(word)) return greek;
+  return word.front() >= 0x0370 && word.front() <= 0x03FF &&
+         std::none_of(word.begin(), word.end(), [](char32_t c) { return text::is_upper_char(c); });
+}
+
+// The cell's words as a name that OCR misread, left for review: a known
+// given name in Greek letters beside one misread word (misread_name_word),
+// or, in one of two name columns side by side (`pair`), the misread word
+// alone; none that an anti-context names. The misread word is given as
+// read, a small first letter as its capital. Empty for any other cell.
+std::optional<std::vector<std::u32string>> misread_name(std::vector<std::u32string> words,
+                                                        bool greek, bool pair) {
+  const auto odd = [&](const std::u32string& w) { return misread_name_word(w, greek); };
+  const auto given = [](const std::u32string& w) {
+    return !has_latin_letter(w) && known_given(w);
+  };
+  const bool alone = pair && words.size() == 1 && odd(words[0]);
+  const bool beside = words.size() == 2 && ((odd(words[0]) && given(words[1])) ||
+                                            (given(words[0]) && odd(words[1])));
+  if (!alone && !beside) return std::nullopt;
+  for (std::u32string& w : words) {
+    if (!has_latin_letter(w) && !text::is_upper_char(w.front())) {
+      w = text::upper(w.substr(0, 1)) + w.substr(1);
+    }
+  }
+  if (name_anti_context(text::join(words, U" "))) return std::nullopt;
+  return words;
+}
+
 // The names of a header's NAME columns on a scan, read down each column
 // beside the identifiers that its identifier columns proved by their check
 // digits: in each row that holds one of those identifiers, the cell is
@@ -1555,22 +1683,26 @@ bool one_name(const std::vector<std::u32string>& words, bool greek) {
 // the marks before its first letter or figure left out) and the postcodes
 // of a POSTAL_CODE column (the first word under the heading, five figures,
 // or three figures and the two after them), each where its switch is on;
-// fewer than two of a column are none. A column under a person's heading
-// (Column::person) is read the same way on a scan and on a text page, each
-// cell a name only as a given name and a surname; on a text page the words
-// as printed, a word space apart, each boxed of its own.
+// fewer than two of a column are none. Streets and postcodes are read so
+// beside the values of the header's value columns as well (ValueColumns),
+// a postcode beside a value of another kind than its own. A column under a
+// person's heading (Column::person) is read the same way on a scan and on a
+// text page, each cell a name only as a given name and a surname; on a
+// text page the words as printed, a word space apart, each boxed of its
+// own.
 class PersonColumns {
  public:
   PersonColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
                 std::size_t header_row, const Header& header, std::span<const Finding> identifiers,
-                const DetectionOptions& options, int page_number, double padding,
-                bool exact_boxes)
+                std::span<const RowValue> values, const DetectionOptions& options,
+                int page_number, double padding, bool exact_boxes)
       : exact_boxes_(exact_boxes),
         tokens_(tokens),
         rows_(rows),
         header_row_(header_row),
         header_(header),
         identifiers_(identifiers),
+        values_(values),
         options_(options),
         page_number_(page_number),
         padding_(padding) {}
@@ -1602,8 +1734,10 @@ class PersonColumns {
  private:
   const RowBox& box(std::size_t i) const { return box_of(tokens_, i); }
 
-  // Each row's cell of column c, the row numbers before it left out.
-  std::vector<Indices> cells(std::size_t c) const {
+  // Each row's cell of column c, the row numbers before it left out, in
+  // the rows that `proved` shows to hold a record.
+  std::vector<Indices> cells(std::size_t c,
+                             const std::function<bool(const RowBox&)>& proved) const {
     const std::vector<Column>& columns = header_.columns;
     const double left = c > 0 ? columns[c - 1].box[2] : -INFINITY;
     const double right = c + 1 < columns.size() ? columns[c + 1].box[0] : INFINITY;
@@ -1619,7 +1753,7 @@ class PersonColumns {
         cell.push_back(i);
       }
       if (cell.empty()) return RowStep::kEnd;
-      if (!identified(bounds)) return RowStep::kPassed;
+      if (!proved(bounds)) return RowStep::kPassed;
       out.push_back(std::move(cell));
       return RowStep::kValue;
     });
@@ -1631,6 +1765,16 @@ class PersonColumns {
     return std::any_of(identifiers_.begin(), identifiers_.end(), [&](const Finding& f) {
       const double centre = (f.bbox->y0 + f.bbox->y1) / 2;
       return bounds[1] <= centre && centre <= bounds[3];
+    });
+  }
+
+  // Whether the row of `bounds` holds one of the proved identifiers or a
+  // value of a value column other than one of kind `own`.
+  bool identified_or_valued(const RowBox& bounds, std::string_view own) const {
+    if (identified(bounds)) return true;
+    return std::any_of(values_.begin(), values_.end(), [&](const RowValue& v) {
+      const double centre = (v.box[1] + v.box[3]) / 2;
+      return v.kind != own && bounds[1] <= centre && centre <= bounds[3];
     });
   }
 
@@ -1654,7 +1798,8 @@ class PersonColumns {
 
   std::vector<Finding> streets(std::size_t c) const {
     std::vector<Finding> out;
-    for (const Indices& cell : cells(c)) {
+    const auto proved = [&](const RowBox& b) { return identified_or_valued(b, kAddressKind); };
+    for (const Indices& cell : cells(c, proved)) {
       std::u32string_view opening = tokens_[cell.front()].text;
       while (!opening.empty() && !text::is_alnum(opening.front())) opening.remove_prefix(1);
       std::u32string text(without_stray_small(opening));
@@ -1677,7 +1822,9 @@ class PersonColumns {
       const auto first = std::find_if(row.begin(), row.end(), [&](std::size_t i) {
         return !rule_noise(tokens_[i].text) && box(i)[0] < heading[2] && box(i)[2] > heading[0];
       });
-      if (first == row.end() || !identified(bounds)) return RowStep::kPassed;
+      if (first == row.end() || !identified_or_valued(bounds, "POSTAL_CODE")) {
+        return RowStep::kPassed;
+      }
       const std::u32string_view t = text::strip(tokens_[*first].text, kEdgeMarks);
       Indices cell{*first};
       std::u32string text(t);
@@ -1703,7 +1850,8 @@ class PersonColumns {
   }
 
   std::vector<Finding> names(std::size_t c) const {
-    const std::vector<Indices> rows = cells(c);
+    const std::vector<Indices> rows =
+        cells(c, [&](const RowBox& bounds) { return identified(bounds); });
     // A rule read into the words stands at the opening of most rows, and
     // of one at least as a mark that no letter is (a bar, a digit).
     const auto ruled = std::count_if(rows.begin(), rows.end(), [&](const Indices& cell) {
@@ -1732,9 +1880,18 @@ class PersonColumns {
                                      : name_word(k == 0 ? without_rule(t, stroke) : t, greek));
       }
       std::erase_if(words, [](const std::u32string& w) { return w.empty(); });
-      if (!given_and_surname(words, greek) && !(pair && one_name(words, greek))) continue;
+      std::string_view source = "table_cell";
+      if (!given_and_surname(words, greek) && !(pair && one_name(words, greek))) {
+        // On a scan a name column's cell in a row its identifiers prove
+        // holds a name even where OCR misread a word of it past the rules.
+        std::optional<std::vector<std::u32string>> misread;
+        if (!exact_boxes_ && !header_.columns[c].person) misread = misread_name(words, greek, pair);
+        if (!misread) continue;
+        words = std::move(*misread);
+        source = finding_source::label_context_review;
+      }
       Finding finding(FindingType::NAME, text::to_utf8(text::join(words, U" ")), page_number_,
-                      "table_cell");
+                      std::string(source));
       const RowBox b = padded(envelope_of(tokens_, cell), padding_);
       finding.bbox = BBox{b[0], b[1], b[2], b[3]};
       // On a text page each word is boxed of its own, as the name rules
@@ -1779,6 +1936,7 @@ class PersonColumns {
   std::size_t header_row_;
   const Header& header_;
   std::span<const Finding> identifiers_;
+  std::span<const RowValue> values_;
   const DetectionOptions& options_;
   int page_number_;
   double padding_;
@@ -1818,9 +1976,13 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
     // across the column edges, the name, street and postcode columns are
     // read down beside the identifiers proved in their rows; so is a column
     // under a person's heading on any page, which no row's cut reads.
+    // On a scan the rows of a list without identifiers are shown by its
+    // phones, e-mails and postcodes too, for its streets and postcodes.
+    std::vector<RowValue> values;
+    if (!geometry.exact_boxes) values = ValueColumns(tokens, rows, last, *header).run();
     std::vector<Finding> names;
-    if (!column.empty()) {
-      names = PersonColumns(tokens, rows, last, *header, column, options, page_number,
+    if (!column.empty() || !values.empty()) {
+      names = PersonColumns(tokens, rows, last, *header, column, values, options, page_number,
                             geometry.padding, geometry.exact_boxes)
                   .run();
     }

@@ -133,6 +133,15 @@ RowBox padded(const RowBox& box, double padding);
 // the row's other cells hold: a name cell of given name and surname, or of
 // one word in one of two name columns side by side; a street cell with its
 // number; a postcode of five figures (POSTAL_CODE, where its switch is on).
+// The street and postcode columns are read so beside the phones, e-mails
+// and postcodes of the header's PHONE, EMAIL and POSTAL_CODE columns as
+// well, two at least of a column, each spelling its kind's value whole
+// under its heading (a register of members without identifiers); a
+// postcode column beside those of another kind. A name cell read beside
+// its identifiers, one word of which OCR misread past the name rules (left
+// in Latin letters on a Greek table, or its capital read small), is the
+// row's name as read beside a known given name, or alone in one of two
+// name columns; it is left for review ("label_context_review").
 // A column under a person's heading (Column::person) is read down beside
 // the identifiers the same way on a text page and on a scan: each cell a
 // name when it holds a given name and a surname in either order (on a text

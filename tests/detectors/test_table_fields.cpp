@@ -638,7 +638,8 @@ TEST(TableResolve, WordsUnderAnUnlabelledHeadingAreNoMainRow) {
 
 // A register of members: name, street and town under their headings, the
 // phone and the e-mail beside them. An e-mail under its heading is a value
-// cell of the row as a figure is; a word there that is no e-mail is not.
+// cell of the row as a figure is; a word there that is no e-mail is not. On
+// a scan the phones show the rows' streets whatever the e-mails hold.
 TEST(TableResolve, AnEmailUnderItsHeadingIsAValueCellOfTheRow) {
   const std::vector<Word> header =
       cat({words("Ονοματεπώνυμο", 100), words("Διεύθυνση", 250), words("Πόλη", 380),
@@ -651,32 +652,38 @@ TEST(TableResolve, AnEmailUnderItsHeadingIsAValueCellOfTheRow) {
     std::string first_mail;
     std::string second_mail;
     Texts found;
+    Texts on_scan;
   };
   const Texts both = {"Ευστάθιος Καλογεράκης", "Μιαούλη 27", "Χανιά",
                       "Αργυρώ Παπαδάκη",      "Χατζιδάκη 5", "Χανιά"};
   const Texts first = {"Ευστάθιος Καλογεράκης", "Μιαούλη 27", "Χανιά"};
+  const Texts streets = {"Μιαούλη 27", "Χατζιδάκη 5"};
   const std::vector<Case> cases = {
-      {"stathis.kalog@gmail.com", "argyro.pap@yahoo.gr", both},
+      {"stathis.kalog@gmail.com", "argyro.pap@yahoo.gr", both, both},
       // Not one e-mail: a word, two words, an address without its domain;
       // one main row of two typed columns is a table of its own.
-      {"stathis.kalog@gmail.com", "Καλός", first},
-      {"Καλός", "argyro pap@yahoo.gr", {}},
-      {"stathis.kalog@gmail", "argyro.pap@yahoo", {}},
+      {"stathis.kalog@gmail.com", "Καλός", first,
+       {"Ευστάθιος Καλογεράκης", "Μιαούλη 27", "Χανιά", "Χατζιδάκη 5"}},
+      {"Καλός", "argyro pap@yahoo.gr", {}, streets},
+      {"stathis.kalog@gmail", "argyro.pap@yahoo", {}, streets},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(texts(resolve(table(header, {row("Ευστάθιος Καλογεράκης", "Μιαούλη 27", c.first_mail),
-                                           row("Αργυρώ Παπαδάκη", "Χατζιδάκη 5", c.second_mail)}))),
-              c.found)
+    const std::vector<Line> lines =
+        table(header, {row("Ευστάθιος Καλογεράκης", "Μιαούλη 27", c.first_mail),
+                       row("Αργυρώ Παπαδάκη", "Χατζιδάκη 5", c.second_mail)});
+    EXPECT_EQ(texts(resolve(lines, names_and_addresses(), {.exact_boxes = true})), c.found)
         << c.first_mail << " / " << c.second_mail;
+    EXPECT_EQ(texts(resolve(lines)), c.on_scan) << c.first_mail << " / " << c.second_mail;
   }
   // An e-mail under a heading of no kind is no value cell.
   const std::vector<Word> unlabelled =
       cat({words("Ονοματεπώνυμο", 100), words("Διεύθυνση", 250), words("Πόλη", 380),
            words("Τηλέφωνο", 440), words("Aaa", 560), words("Συνδρομή", 720)});
-  EXPECT_EQ(texts(resolve(table(unlabelled,
-                                {row("Ευστάθιος Καλογεράκης", "Μιαούλη 27", "stathis.kalog@gmail.com"),
-                                 row("Αργυρώ Παπαδάκη", "Χατζιδάκη 5", "argyro.pap@yahoo.gr")}))),
-            Texts{});
+  const std::vector<Line> lines =
+      table(unlabelled, {row("Ευστάθιος Καλογεράκης", "Μιαούλη 27", "stathis.kalog@gmail.com"),
+                         row("Αργυρώ Παπαδάκη", "Χατζιδάκη 5", "argyro.pap@yahoo.gr")});
+  EXPECT_EQ(texts(resolve(lines, names_and_addresses(), {.exact_boxes = true})), Texts{});
+  EXPECT_EQ(texts(resolve(lines)), streets);
 }
 
 TEST(TableResolve, RowGaps) {
@@ -1230,7 +1237,8 @@ TEST(TableResolve, PersonAndAddressCellsOfTheirOwnOnAScanAreReadBesideTheirIdent
           "GR7401766164484702766990225"),
       row("β.", "Ντάφλος", "Βασίλειος.", "10117195437", "Ηρώων Πολυτεχνείου 48", "401 00",
           "GR9601746082152932264304392"),
-      // A row that no identifier proves.
+      // A row that no identifier proves: its postcode shows its street,
+      // but no postcode of its own.
       row("3", "Ζυγούρη", "Αλεξάνδρα", "14104883873", "Κύπρου 3", "41223", "—"),
       row("4", "Τσιγάρας", "Νικηφόρος", "{24027590470", "\u1fbfΜανδηλαρά 77", "400 03",
           "GR7501175256647928581069467"),
@@ -1247,6 +1255,7 @@ TEST(TableResolve, PersonAndAddressCellsOfTheirOwnOnAScanAreReadBesideTheirIdent
   }
   std::sort(got.begin(), got.end());
   Texts want = {"ADDRESS Ηρώων Πολυτεχνείου 48",
+                "ADDRESS Κύπρου 3",
                 "ADDRESS Μανδηλαρά 77",
                 "ADDRESS Παπαναστασίου 9",
                 "AMKA 02075488037",
@@ -1297,6 +1306,192 @@ TEST(TableResolve, PersonAndAddressCellsOfTheirOwnOnAScanAreReadBesideTheirIdent
                o)) {
     EXPECT_NE(f.type, FindingType::NAME) << f.text;
   }
+}
+
+// A register of members on a scan, its name heading misread so that no
+// row's cut reads the table, and no identifier column: the phones, e-mails
+// and postcodes under their headings show the rows whose streets and
+// postcodes are read down their columns. A postcode needs a value of
+// another kind in its row; a column of one value shows nothing.
+TEST(TableResolve, StreetsAndPostcodesOnAScanAreReadBesideTheRowsPhonesAndMails) {
+  DetectionOptions o = names_and_addresses();
+  o.postal_code = true;
+  const std::vector<Word> head =
+      cat({words("A.M.", 10), words("Ovopatenwvupo", 60), words("Διεύθυνση", 200),
+           words("Τ.Κ.", 330), words("Τηλέφωνο", 400), words("E-mail", 520)});
+  const auto row = [](std::string street, std::string postcode, std::string phone,
+                      std::string mail) {
+    return cat({words("137", 10), words("Ευστάθιος Καλογεράκης", 40), words(street, 200),
+                words(postcode, 325), words(phone, 400), words(mail, 500)});
+  };
+  struct Case {
+    std::string what;
+    std::vector<std::vector<Word>> rows;
+    Texts found;
+  };
+  const std::vector<Case> cases = {
+      {"phones and e-mails",
+       {row("Μιαούλη 27", "731 34", "2821 048 117", "stathis.kalog@gmail.com"),
+        row("Ελ. Βενιζέλου 150", "73131", "6947201835", "argyro.pap@yahoo.gr"),
+        row("Σκαλίδη 9", "730 08", "6932 774 019", "m.psaroudakis@otenet.gr")},
+       {"ADDRESS Ελ. Βενιζέλου 150", "ADDRESS Μιαούλη 27", "ADDRESS Σκαλίδη 9",
+        "POSTAL_CODE 730 08", "POSTAL_CODE 731 34", "POSTAL_CODE 73131"}},
+      // One column is enough; a row whose value is misread shows nothing
+      // but its postcode shows its street.
+      {"e-mails alone, one misread",
+       {row("Μιαούλη 27", "731 34", "—", "stathis.kalog@gmail.com"),
+        row("Κυδωνίας 112", "731 35", "—", "argyro pap@yahoo.gr"),
+        row("Σκαλίδη 9", "730 08", "—", "m.psaroudakis@otenet.gr")},
+       {"ADDRESS Κυδωνίας 112", "ADDRESS Μιαούλη 27", "ADDRESS Σκαλίδη 9", "POSTAL_CODE 730 08",
+        "POSTAL_CODE 731 34"}},
+      // Postcodes alone show the streets, but no postcode.
+      {"postcodes alone",
+       {row("Μιαούλη 27", "731 34", "—", "—"), row("Σκαλίδη 9", "730 08", "—", "—")},
+       {"ADDRESS Μιαούλη 27", "ADDRESS Σκαλίδη 9"}},
+      {"one phone is no column",
+       {row("Μιαούλη 27", "—", "2821 048 117", "—"), row("Σκαλίδη 9", "—", "28210", "—")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    Texts got;
+    for (const Finding& f : resolve(table(head, c.rows, 25), o)) {
+      got.push_back(std::string(to_string(f.type)) + " " + f.text);
+      EXPECT_EQ(f.source, "table_cell") << c.what;
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.found) << c.what;
+    // A text page's rows are cut into cells: no column is read so there.
+    for (const Finding& f : resolve(table(head, c.rows, 25), o, {.exact_boxes = true})) {
+      EXPECT_NE(f.type, FindingType::POSTAL_CODE) << c.what << ": " << f.text;
+    }
+  }
+  // The street's box is its words'.
+  const std::vector<Finding> found = resolve(table(head, cases[0].rows, 25), o);
+  const auto street = std::find_if(found.begin(), found.end(),
+                                   [](const Finding& f) { return f.text == "Σκαλίδη 9"; });
+  ASSERT_NE(street, found.end());
+  EXPECT_EQ(street->bbox, (BBox{200, 175, 200 + 6 * 7 + 4 + 6, 185}));
+  // The address switch off: no street; the postcode switch off: no postcode.
+  DetectionOptions no_address = o;
+  no_address.address = false;
+  DetectionOptions no_postcode = o;
+  no_postcode.postal_code = false;
+  for (const Finding& f : resolve(table(head, cases[0].rows, 25), no_address)) {
+    EXPECT_NE(f.type, FindingType::ADDRESS) << f.text;
+  }
+  for (const Finding& f : resolve(table(head, cases[0].rows, 25), no_postcode)) {
+    EXPECT_NE(f.type, FindingType::POSTAL_CODE) << f.text;
+  }
+}
+
+// On a scan a name cell in a row its identifier proves, one of whose words
+// OCR read past every reading of its look-alikes or with its capital read
+// small, is still the row's name beside a known given name (or alone in one
+// of two name columns side by side): listed as read, a small first letter
+// as its capital, for review.
+TEST(TableResolve, ANameCellMisreadByOcrIsLeftForReviewBesideItsIdentifier) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = true;
+  const std::vector<Word> one = cat({words("Ονοματεπώνυμο", 100), words("ΑΦΜ", 300)});
+  const std::vector<Word> two =
+      cat({words("Επώνυμο", 40), words("Όνομα", 140), words("ΑΦΜ", 300)});
+  const auto in_one = [](std::string name, std::string afm) {
+    return cat({words(name, 100), words(afm, 280)});
+  };
+  const auto in_two = [](std::string surname, std::string given, std::string afm) {
+    return cat({words(surname, 40), words(given, 140), words(afm, 280)});
+  };
+  struct Case {
+    std::string what;
+    std::vector<Word> head;
+    std::vector<std::vector<Word>> rows;
+    Texts review;
+  };
+  const std::vector<Case> cases = {
+      {"one column",
+       one,
+       {in_one("Κοντού Ευδοκία", "526018151"), in_one("|Zappric Αχιλλέας", "535181900"),
+        in_one("χατζή Νεκτάριος", "575432317"), in_one("Ευτέρπη λιάπη", "418625273")},
+       {"Zappric Αχιλλέας", "Χατζή Νεκτάριος", "Ευτέρπη Λιάπη"}},
+      // No known given name beside it, a sign inside the word, a short
+      // word, three words, a row whose identifier fails, a word of
+      // capitals after a small letter: no name.
+      {"no name",
+       one,
+       {in_one("Κοντού Ευδοκία", "526018151"), in_one("Zappric Kovtov", "535181900"),
+        in_one("iT@avvetaknc Ορέστης", "575432317"), in_one("Zap Ορέστης", "418625273"),
+        in_one("Zappric Ορέστης Ηλίας", "231860918"), in_one("Zappric Ορέστης", "231860919"),
+        in_one("ήΙΛιάκου Ζωή", "170265164")},
+       {}},
+      // Alone only in one of two name columns.
+      {"two columns",
+       two,
+       {in_two("Κοντού", "Ευδοκία", "526018151"), in_two("wrtonovAo", "Δέσποινα", "535181900"),
+        in_two("Μπούρα", "Aeorrowa", "575432317")},
+       {"wrtonovAo", "Aeorrowa"}},
+      {"one column, one word", one,
+       {in_one("Κοντού Ευδοκία", "526018151"), in_one("wrtonovAo", "535181900"),
+        in_one("Μπούρα Χρυσούλα", "575432317")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    Texts review;
+    for (const Finding& f : resolve(table(c.head, c.rows), o)) {
+      if (f.type != FindingType::NAME) continue;
+      if (f.source == "label_context_review") {
+        review.push_back(f.text);
+        EXPECT_EQ(f.confidence(), Confidence::REVIEW) << c.what;
+      } else {
+        EXPECT_EQ(f.source, "table_cell") << c.what;
+      }
+    }
+    EXPECT_EQ(review, c.review) << c.what;
+    // A text page's words are as printed: none is misread.
+    for (const Finding& f : resolve(table(c.head, c.rows), o, {.exact_boxes = true})) {
+      EXPECT_NE(f.source, "label_context_review") << c.what << ": " << f.text;
+    }
+  }
+}
+
+// On a scan OCR reads the stroke of a rule between two rows as a word a
+// pixel or two high ("τος"): such a row is passed over, and the columns go
+// on below it. A row of real words there ends them.
+TEST(TableResolve, ARuleReadAsAFlatWordEndsNoColumnOnAScan) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = true;
+  const std::vector<Word> head = cat({words("Επώνυμο", 40), words("Όνομα", 140),
+                                      words("Πατρώνυμο", 220), words("ΑΦΜ", 320)});
+  const auto row = [](std::string surname, std::string given, std::string father,
+                      std::string afm) {
+    return cat({words(surname, 40), words(given, 140), words(father, 220), words(afm, 310)});
+  };
+  const auto with_row_between = [&](Line between) {
+    std::vector<Line> lines = table(head, {row("Καραγιάννης", "Στέφανος", "Ιωάννη", "526018151"),
+                                           row("Μπούρα", "Χρυσούλα", "Αντωνίου", "535181900")});
+    Line third{lines.back().y + 30, row("Ζερβού", "Μαρίνα", "Σπυρίδωνος", "575432317")};
+    between.y = lines.back().y + 12;
+    lines.push_back(std::move(between));
+    lines.push_back(std::move(third));
+    return lines;
+  };
+  const auto names = [&](const std::vector<Line>& lines) {
+    Texts out;
+    for (const Finding& f : resolve(lines, o)) {
+      if (f.type == FindingType::NAME) out.push_back(f.text);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const Texts all_rows = {"Αντωνίου", "Ζερβού",   "Ιωάννη",  "Καραγιάννης", "Μαρίνα",
+                          "Μπούρα",   "Σπυρίδωνος", "Στέφανος", "Χρυσούλα"};
+  EXPECT_EQ(names(with_row_between({0, {{"τος", 150}}, 1})), all_rows);
+  EXPECT_EQ(names(with_row_between({0, {{"στ", 150}, {"_", 300}}, 2})), all_rows);
+  // A word of its row's height there is a row of the table: it ends the
+  // columns, and the two rows above are their names.
+  const Texts two_rows = {"Αντωνίου", "Ιωάννη", "Καραγιάννης", "Μπούρα", "Στέφανος", "Χρυσούλα"};
+  EXPECT_EQ(names(with_row_between({0, {{"τος", 150}}, 10})), two_rows);
 }
 
 // On a scan OCR may read the country code "GR" of a column's IBAN as "6Β"

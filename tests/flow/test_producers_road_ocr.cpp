@@ -265,11 +265,12 @@ const std::vector<KnownMiss> kPEGrants = {};
 const std::vector<KnownMiss> kPEGrantsScanned = {
     {"Ηλιοπούλου Χρυσάνθη", kGrantsScannedCell},
     {"Φραγκιάς Μιλτιάδης", kGrantsScannedCell},
-    {"Τζαννετάκης Ορέστης", kGrantsScannedCell},
-    {"Ρουσάκης Παναγιώτης", kGrantsScannedCell},
-    {"Χατζή Νεκτάριος", kGrantsScannedCell},
-    {"Πετροπούλου Ελένη", kGrantsScannedCell},
-    {"Λιάπη Ευτέρπη", kGrantsScannedCell}};
+    {"Τζαννετάκης Ορέστης",
+     "the surname read with a sign inside it (\"iT@avvetaknc\"): no rule takes the cell"},
+    {"Ρουσάκης Παναγιώτης", "the surname read in Latin letters (\"PovodKng\"): the cell is "
+                            "painted and left for review, but the list holds the misread word"},
+    {"Πετροπούλου Ελένη", "the given name read in Latin letters as well (\"MetponovAov "
+                          "EAévn\"): no rule takes the cell"}};
 // What the scan of the landscape overtime payroll still leaves unlisted or
 // readable, with why.
 const std::vector<KnownMiss> kROvertimeScanned = {
@@ -401,10 +402,6 @@ const std::vector<KnownMiss> kXFodtCertificateHeadings = {
 constexpr const char* kYDateAfterSlash =
     "a date glued after a slash to a document's number (\"7731/09-12-2025\"): no date is taken, "
     "and the verification passes the copy over it";
-constexpr const char* kYStreetColumnWithoutIdentifiers =
-    "on a scan a street column is read down only beside the identifiers its rows prove by their "
-    "check digits; a register of phones and e-mails with no ΑΦΜ proves none, and its rows are "
-    "not cut into cells";
 const std::vector<KnownMiss> kYFodtPowerOfAttorney = {{"09-12-2025", kYDateAfterSlash}};
 const std::vector<KnownMiss> kYFodtPowerOfAttorneyScanned = {
     {"ΑΗ 128456", "the card's number after \"Α.Δ.Τ.\" in running text: not taken on the scan (not "
@@ -423,22 +420,11 @@ const std::vector<KnownMiss> kYCalcPaymentOrderScanned = {
     {"20.634,73 €", "the totals row's amount between thick rules: not taken on the scan (not "
                     "looked into yet)"}};
 const std::vector<KnownMiss> kYCalcAssociationScanned = {
-    {"Μιαούλη 27", kYStreetColumnWithoutIdentifiers},
-    {"Χατζιδάκη 5", kYStreetColumnWithoutIdentifiers},
-    {"Κυδωνίας 112", kYStreetColumnWithoutIdentifiers},
-    {"Ηρώων Πολυτεχνείου 18", kYStreetColumnWithoutIdentifiers},
-    {"Αποκορώνου 64", kYStreetColumnWithoutIdentifiers},
-    {"Σκαλίδη 9", kYStreetColumnWithoutIdentifiers},
-    {"Πλαστήρα 41", kYStreetColumnWithoutIdentifiers},
-    {"Καλαμά 3", kYStreetColumnWithoutIdentifiers},
-    {"Τσουδερών 77", kYStreetColumnWithoutIdentifiers},
-    {"Δασκαλογιάννη 22", kYStreetColumnWithoutIdentifiers},
-    {"Ελ. Βενιζέλου 150", kYStreetColumnWithoutIdentifiers},
-    {"Παπαναστασίου 46", kYStreetColumnWithoutIdentifiers},
-    {"730 08", "a postcode of its own cell, off a table that a scan reads: no postcode rule "
-               "takes one that no street leads to"},
-    {"Μηνάς Ψαρουδάκης", "the given name \"Μηνάς\" is no given name of the lexicon; off a table "
-                         "no name rule takes the pair"}};
+    {"Μηνάς Ψαρουδάκης",
+     "the given name \"Μηνάς\" is no given name of the lexicon: without its accents it is the "
+     "word \"Μήνας\" (month), a label that stops a name, and the lexicon's forms carry no "
+     "accents; the register's name heading is misread (\"Ovopatenwvupo\"), so no name column "
+     "takes the pair"}};
 
 // What the outlined card statement and the scanned card statement and
 // pension notice still leave unlisted or readable, with why.
@@ -725,19 +711,16 @@ const std::vector<KnownMiss> kStatementCalcScanned = {};
 constexpr const char* kPayrollHeadingsScanned =
     "on the scan of the payroll's 9 pt cells the table is resolved, but a surname read in "
     "Latin letters is listed under its letters read one by one (\"Toakipn\" as \"Τοακιρη\")";
-constexpr const char* kPayrollHeadingsRowUnread =
-    "a row of the payroll's scan whose name the table's read (also read again enlarged) gives "
-    "to no rule, while the rows above and below it are taken (not looked into yet)";
 const std::vector<KnownMiss> kCalcPayrollHeadingsScanned = {
     {"Τσακίρη Βαρβάρα", kPayrollHeadingsScanned},
-    {"Σαρρής Αχιλλέας", kPayrollHeadingsRowUnread}};
+    {"Σαρρής Αχιλλέας", "the surname read in Latin letters (\"Zappric\"): the cell is painted "
+                        "and left for review, but the list holds the misread word"}};
 
-// What the scanned shift roster still leaves readable, with why.
-constexpr const char* kRosterLastRowGarbled =
-    "the scan's read garbles the last row's name (\"PARTY\"): its name is not read";
+// What the scanned shift roster still leaves unlisted, with why.
 const std::vector<KnownMiss> kPCRosterScanned = {
-    {"ΠΕΤΡΑΚΗΣ", kRosterLastRowGarbled},
-    {"ΜΙΧΑΗΛ", kRosterLastRowGarbled}};
+    {"ΠΕΤΡΑΚΗΣ", "the scan's read garbles the last row's surname in Latin letters: its cell is "
+                 "painted and left for review beside the given name, but the list holds the "
+                 "misread word"}};
 
 // What the scanned member and tenant lists still leave readable, with why.
 const std::vector<KnownMiss> kRCalcMembersScanned = {};
@@ -759,21 +742,9 @@ const std::vector<KnownMiss> kVWpInsuranceScanned = {};
 
 // What the scanned payroll with ΑΦΜ, ΑΜΚΑ and IBAN columns and the shop lease of
 // particulars in running text still leave unlisted or readable, with why.
-constexpr const char* kFatherColumnUnread =
-    "a father's name in the genitive in its column of its own, its row's surname and given name "
-    "taken: not taken (not looked into yet)";
-constexpr const char* kNameCellsCutByMark =
-    "a mark read between the surname and the given name (\"Τζαννετάκης _ Μιχάλης.\"): none of "
-    "the row's names is taken";
 const std::vector<KnownMiss> kXCalcPayrollScanned = {
-    {"Ιωάννη", kFatherColumnUnread},
-    {"Σπυρίδωνος", kFatherColumnUnread},
-    {"Νικολάου", kFatherColumnUnread},
-    {"Χαραλάμπους", kFatherColumnUnread},
-    {"Τζαννετάκης", kNameCellsCutByMark},
-    {"Μιχάλης", kNameCellsCutByMark},
-    {"Εμμανουήλ", kNameCellsCutByMark},
-    {"Φωτοπούλου", "the surname read in Latin letters (\"wrtonovAo\"): no name rule takes it"},
+    {"Φωτοπούλου", "the surname read in Latin letters (\"wrtonovAo\"): its cell is painted and "
+                   "left for review, but the list holds the misread word"},
     {"17.796,34",
      "the total read with a letter glued before it (\"ή17.796,34\"): painted, but the list "
      "holds no amount"}
