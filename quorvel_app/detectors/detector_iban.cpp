@@ -176,10 +176,10 @@ void read_digits_from(std::u32string& out, std::u32string_view text, std::size_t
 }
 
 // OCR's readings of a Greek IBAN's country code: its G as a 6, its R as a
-// Latin B or a Greek capital beta ("6Β89", "GB89").
+// Latin B, a Greek capital beta or an 8 ("6Β89", "GB89", "6834").
 bool greek_country_look_alike(char32_t g, char32_t r) {
   const bool g_read = g == U'G' || g == U'6';
-  const bool r_read = r == U'R' || r == U'B' || r == U'\u0392';
+  const bool r_read = r == U'R' || r == U'B' || r == U'\u0392' || r == U'8';
   return g_read && r_read && !(g == U'G' && r == U'R');
 }
 
@@ -399,6 +399,11 @@ std::optional<std::u32string> greek_iban_of_cell_readings(
     if (iban_checksum_ok(value)) return value;
   }
   return std::nullopt;
+}
+
+bool creditor_reference(std::u32string_view text) {
+  static const Regex re(R"([Rr][Ff][0-9]{2}(?: ?[A-Za-z0-9]){1,21})");
+  return re.fullmatch(text).has_value();
 }
 
 bool iban_checksum_ok(std::u32string_view compact) {

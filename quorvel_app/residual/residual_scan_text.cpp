@@ -271,6 +271,8 @@ void broad_pattern_check(std::u32string_view text, PageHits& hits) {
         hits.independent(found);
         continue;
       }
+      // A bill's payment code has the loose shape of an IBAN.
+      if (broad.pattern == &IBAN_RE() && creditor_reference(found)) continue;
       hits.add(hit(hits.page_number(), found, std::string(broad.label), Confidence::HIGH));
     }
   }
