@@ -58,13 +58,13 @@ std::optional<IbanSpan> leading_iban_span(std::u32string_view text);
 // or 9, I or l for 1, S for 5, B for 8, Z for 2 and a few more): those are
 // written as the digits that make its checksum pass, when exactly one
 // reading of them does. A Greek IBAN whose "GR" OCR reads as look-alikes (a
-// 6 for the G, a Latin B, a Greek beta or an 8 for the R: "6Β89 0172 ...",
-// "6834 0170 ...") is
+// 6 for the G, a Latin B or a Greek beta for the R: "6Β89 0172 ..."; with
+// `country_as_figures` an 8 for the R too, "6834 0170 ...") is
 // written with "GR" where the value it then opens is a Greek IBAN whose
 // checksum passes. One code point for one, so an offset into the
 // result is an offset into `text`; nothing else changes, and the checksum
 // of iban_spans still decides whether the result holds an IBAN there.
-std::u32string iban_ocr_digits(std::u32string_view text);
+std::u32string iban_ocr_digits(std::u32string_view text, bool country_as_figures = false);
 
 // The one Greek IBAN that several readings of the same value agree on
 // character by character: each reading is its 27 letters and digits, no
