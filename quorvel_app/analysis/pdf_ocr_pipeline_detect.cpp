@@ -61,16 +61,45 @@ std::vector<LabeledMatch> value_groups(const std::vector<Match>& matches) {
   return out;
 }
 
+// Where the word of letters alone (a colon after it allowed) that starts
+// at `at` in `text` ends, with the blanks after it; nothing when no such
+// word starts there.
+std::optional<std::size_t> after_letters_word(std::u32string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && text::is_alpha(text[end])) ++end;
+  if (end == at) return std::nullopt;
+  if (end < text.size() && text[end] == U':') ++end;
+  if (end >= text.size() || (text[end] != U' ' && text[end] != U'\t')) return std::nullopt;
+  while (end < text.size() && (text[end] == U' ' || text[end] == U'\t')) ++end;
+  return end;
+}
+
 std::vector<LabeledMatch> tax_number_matches(std::u32string_view normalised,
                                              const LabeledPattern& pattern) {
   std::vector<LabeledMatch> out;
   for (const LabelHit& hit : identifier_labels(normalised, true)) {
     if (hit.row == nullptr || hit.row->id != "afm") continue;
-    const std::size_t value_start = bounded_value_start(normalised, hit.end);
-    const std::u32string value_space =
-        ocr_char_to_digit(text::slice(normalised, static_cast<std::ptrdiff_t>(value_start),
-                                      static_cast<std::ptrdiff_t>(normalised.size())));
-    const std::optional<Match> m = pattern.value_re->match(value_space);
+    std::size_t value_start = bounded_value_start(normalised, hit.end);
+    const auto value_at = [&](std::size_t start) {
+      const std::u32string value_space =
+          ocr_char_to_digit(text::slice(normalised, static_cast<std::ptrdiff_t>(start),
+                                        static_cast<std::ptrdiff_t>(normalised.size())));
+      return pattern.value_re->match(value_space);
+    };
+    std::optional<Match> m = value_at(value_start);
+    // The label may name the number's holder after the acronym, in one
+    // word of letters before any colon ("Α.Φ.Μ. εντολέα 375918808",
+    // "ΑΦΜ εργοδότη: ..."); words after the label's colon are its value.
+    const auto blanks_or_stops = [&](std::size_t from, std::size_t to) {
+      return std::all_of(normalised.begin() + static_cast<std::ptrdiff_t>(from),
+                         normalised.begin() + static_cast<std::ptrdiff_t>(to),
+                         [](char32_t c) { return c == U' ' || c == U'\t' || c == U'.'; });
+    };
+    if (!m && value_start > hit.end && blanks_or_stops(hit.end, value_start)) {
+      if (const std::optional<std::size_t> after = after_letters_word(normalised, value_start)) {
+        if ((m = value_at(*after))) value_start = *after;
+      }
+    }
     if (!m) continue;
     const std::u32string& value = m->group();
     std::optional<std::string> status;

@@ -109,9 +109,10 @@ void email_stage(PageContext& page, const LineState& line) {
 
 void iban_stage(PageContext& page, const LineState& line) {
   if (!page.options.iban) return;
-  // A 0 read as a letter O where the IBAN must hold a digit is read as 0.
+  // A 0 read as a letter O where the IBAN must hold a digit is read as 0,
+  // and "GR" read as figures ("68") as "GR" where the checksum then holds.
   // A Greek one read against the next cell's letters ends where they begin.
-  const std::u32string read = iban_ocr_digits(line.field_text);
+  const std::u32string read = iban_ocr_digits(line.field_text, true);
   for (const IbanSpan& span : iban_spans_before_letters(read)) {
     const auto start = static_cast<std::ptrdiff_t>(span.start);
     if (newline_before(read, start)) continue;

@@ -121,6 +121,13 @@ std::u32string digits_only(std::u32string_view value) {
   return out;
 }
 
+// One word of letters alone, a colon after it allowed.
+bool letters_word(std::u32string_view word) {
+  if (!word.empty() && word.back() == U':') word.remove_suffix(1);
+  return !word.empty() &&
+         std::all_of(word.begin(), word.end(), [](char32_t c) { return text::is_alpha(c); });
+}
+
 // A tax or social-security number read in the cell beside its label proves
 // itself by its checksum; so does one whose digits OCR split.
 bool proven_identifier(FindingType kind, const LabeledMatch& m) {
@@ -200,7 +207,14 @@ void table_row_stage(PageContext& page, const LineState& line) {
                                   (page.options.amka && line_has_label_ocr(label, AMKA_PATTERN()));
     if ((!prefix || prefix->record == nullptr) && !identifier_label) continue;
 
-    if (prefix && prefix->record != nullptr && prefix->value_start < label.size()) {
+    // A tax or social-security label that names the number's holder after
+    // its acronym, in one word of letters ("Α.Φ.Μ. εντολέα"): the number is
+    // in the next cell.
+    const std::u32string after_label =
+        prefix && prefix->value_start < label.size() ? label.substr(prefix->value_start) : U"";
+    const bool holder_named = identifier_label && c + 1 < cells.size() &&
+                              letters_word(text::strip(after_label));
+    if (prefix && prefix->record != nullptr && prefix->value_start < label.size() && !holder_named) {
       // Label and value in one cell of a row of several.
       if (damaged_postal) continue;
       const LineText own = line_text_with_offsets(cell);

@@ -53,18 +53,19 @@ bool ascii_digits(std::u32string_view t) {
   return true;
 }
 
-// The figure a sign at the first or the last place of a number stands for.
-char32_t edge_figure(char32_t c, bool first) {
-  static constexpr std::u32string_view kOnes = U"|[]!IlΙ";
+}  // namespace
+
+char32_t identifier_look_alike_figure(char32_t c, FigurePlace place) {
   static constexpr std::u32string_view kZeros = U"OoΟο";
-  if (kOnes.find(c) != std::u32string_view::npos) return U'1';
+  static constexpr std::u32string_view kOnes = U"IlΙι|!";
   if (kZeros.find(c) != std::u32string_view::npos) return U'0';
-  if (first && (c == U'(' || c == U'{')) return U'0';
-  if (!first && c == U')') return U'1';
+  if (kOnes.find(c) != std::u32string_view::npos) return U'1';
+  if (place == FigurePlace::INSIDE) return 0;
+  if (c == U'[' || c == U']') return U'1';
+  if (place == FigurePlace::FIRST && (c == U'(' || c == U'{')) return U'0';
+  if (place == FigurePlace::LAST && c == U')') return U'1';
   return 0;
 }
-
-}  // namespace
 
 std::optional<std::u32string> identifier_with_edge_look_alike(std::u32string_view word,
                                                               std::size_t length) {
@@ -75,7 +76,8 @@ std::optional<std::u32string> identifier_with_edge_look_alike(std::u32string_vie
   for (const bool first : {true, false}) {
     const std::size_t at = first ? 0 : length - 1;
     const std::u32string_view rest = first ? word.substr(1) : word.substr(0, length - 1);
-    const char32_t figure = edge_figure(word[at], first);
+    const char32_t figure =
+        identifier_look_alike_figure(word[at], first ? FigurePlace::FIRST : FigurePlace::LAST);
     if (figure == 0 || !ascii_digits(rest)) continue;
     std::u32string value(word);
     value[at] = figure;

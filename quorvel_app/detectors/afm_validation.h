@@ -24,12 +24,24 @@ bool valid_afm(std::string_view utf8);
 // to a multiple of ten.
 bool valid_amka(std::u32string_view value);
 
+// Where a character stands in a number that OCR read.
+enum class FigurePlace { INSIDE, FIRST, LAST };
+
+// The figure that a letter or sign read in a figure's place of a tax or
+// social-security number stands for: 0 for a letter O or omicron, 1 for a
+// letter I, l or iota (Latin or Greek, capital or small), a bar or an
+// exclamation mark. At the number's edges a bracket stands for a figure
+// too, as a cell's rule or a stroke read beside it: "[" or "]" for a 1,
+// "(" or "{" first for a 0, ")" last for a 1. 0 for any other character.
+char32_t identifier_look_alike_figure(char32_t c, FigurePlace place);
+
 // The tax number (nine figures) or social-security number (eleven) that an
 // OCR word of that many characters reads with the figure at one edge read
-// as a sign of its shape: a first 0 as a bracket or a letter O
-// ("(3077788960"), a first or last 1 as a bar, a bracket or a letter I or l
-// ("99269864]"). The figures, when the one put for the sign makes the number
-// pass its check; none for any other word.
+// as a sign of its shape (identifier_look_alike_figure at the first or the
+// last place): a first 0 as a bracket or a letter O ("(3077788960"), a
+// first or last 1 as a bar, a bracket or a letter I, l or iota
+// ("99269864]"). The figures, when the one put for the sign makes the
+// number pass its check; none for any other word.
 std::optional<std::u32string> identifier_with_edge_look_alike(std::u32string_view word,
                                                               std::size_t length);
 

@@ -176,10 +176,11 @@ void read_digits_from(std::u32string& out, std::u32string_view text, std::size_t
 }
 
 // OCR's readings of a Greek IBAN's country code: its G as a 6, its R as a
-// Latin B or a Greek capital beta ("6Β89", "GB89").
-bool greek_country_look_alike(char32_t g, char32_t r) {
+// Latin B or a Greek capital beta ("6Β89", "GB89"), with `figures` an 8
+// too ("6834").
+bool greek_country_look_alike(char32_t g, char32_t r, bool figures) {
   const bool g_read = g == U'G' || g == U'6';
-  const bool r_read = r == U'R' || r == U'B' || r == U'\u0392';
+  const bool r_read = r == U'R' || r == U'B' || r == U'\u0392' || (figures && r == U'8');
   return g_read && r_read && !(g == U'G' && r == U'R');
 }
 
@@ -211,12 +212,15 @@ bool read_as_greek(std::u32string& out, std::size_t s) {
 
 }  // namespace
 
-std::u32string iban_ocr_digits(std::u32string_view text) {
+std::u32string iban_ocr_digits(std::u32string_view text, bool country_as_figures) {
   std::u32string out(text);
   const std::size_t n = text.size();
   for (std::size_t s = 0; s + 1 < n; ++s) {
     if (s > 0 && text::is_alnum(text[s - 1])) continue;
-    if (greek_country_look_alike(text[s], text[s + 1]) && read_as_greek(out, s)) continue;
+    if (greek_country_look_alike(text[s], text[s + 1], country_as_figures) &&
+        read_as_greek(out, s)) {
+      continue;
+    }
     if (is_ascii_letter(text[s]) && is_ascii_letter(text[s + 1])) read_digits_from(out, text, s);
   }
   return out;
@@ -399,6 +403,11 @@ std::optional<std::u32string> greek_iban_of_cell_readings(
     if (iban_checksum_ok(value)) return value;
   }
   return std::nullopt;
+}
+
+bool creditor_reference(std::u32string_view text) {
+  static const Regex re(R"([Rr][Ff][0-9]{2}(?: ?[A-Za-z0-9]){1,21})");
+  return re.fullmatch(text).has_value();
 }
 
 bool iban_checksum_ok(std::u32string_view compact) {

@@ -58,12 +58,13 @@ std::optional<IbanSpan> leading_iban_span(std::u32string_view text);
 // or 9, I or l for 1, S for 5, B for 8, Z for 2 and a few more): those are
 // written as the digits that make its checksum pass, when exactly one
 // reading of them does. A Greek IBAN whose "GR" OCR reads as look-alikes (a
-// 6 for the G, a Latin B or a Greek beta for the R: "6Β89 0172 ...") is
+// 6 for the G, a Latin B or a Greek beta for the R: "6Β89 0172 ..."; with
+// `country_as_figures` an 8 for the R too, "6834 0170 ...") is
 // written with "GR" where the value it then opens is a Greek IBAN whose
 // checksum passes. One code point for one, so an offset into the
 // result is an offset into `text`; nothing else changes, and the checksum
 // of iban_spans still decides whether the result holds an IBAN there.
-std::u32string iban_ocr_digits(std::u32string_view text);
+std::u32string iban_ocr_digits(std::u32string_view text, bool country_as_figures = false);
 
 // The one Greek IBAN that several readings of the same value agree on
 // character by character: each reading is its 27 letters and digits, no
@@ -107,6 +108,15 @@ std::optional<std::u32string> greek_iban_of_cell_readings(
 // least 24 digits or look-alikes of digits among its next 25 letters and
 // digits; nothing when none does.
 std::optional<std::size_t> greek_iban_cell_start(std::u32string_view reading);
+
+// Whether `text` is written as an ISO 11649 creditor reference, the payment
+// code of a bill ("RF18 5390 0754 7034"): "RF" in either case, two check
+// figures, then 1 to 21 letters or digits, single blanks between groups
+// allowed. RF is no country's code, so such a text is never an IBAN. Its
+// check (MOD 97-10 with the first four characters moved to the end, as an
+// IBAN's) is not asked: a code read with one figure wrong is a payment
+// code all the same.
+bool creditor_reference(std::u32string_view text);
 
 // True when the letters and digits of `compact` (upper case, no separators)
 // have the ISO 7064 MOD 97-10 remainder 1 after the first four characters

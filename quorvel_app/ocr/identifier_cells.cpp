@@ -31,16 +31,6 @@ std::size_t figures_in(std::u32string_view t) {
   return static_cast<std::size_t>(std::count_if(t.begin(), t.end(), ascii_digit));
 }
 
-// The figure a letter or sign in a figure's place of a number stands for,
-// or 0.
-char32_t look_alike_figure(char32_t c) {
-  static constexpr std::u32string_view kZeros = U"OoΟο";
-  static constexpr std::u32string_view kOnes = U"IlΙι|!";
-  if (kZeros.find(c) != std::u32string_view::npos) return U'0';
-  if (kOnes.find(c) != std::u32string_view::npos) return U'1';
-  return 0;
-}
-
 std::u32string_view core_of(std::u32string_view word) {
   return text::strip(text::strip(word), kEdgeMarks);
 }
@@ -63,7 +53,7 @@ std::optional<std::u32string> identifier_reading(std::u32string_view word, Findi
   if (t.size() != length || figures_in(t) + 1 < length) return std::nullopt;
   std::u32string value(t);
   for (char32_t& c : value) {
-    if (!ascii_digit(c)) c = look_alike_figure(c);
+    if (!ascii_digit(c)) c = identifier_look_alike_figure(c, FigurePlace::INSIDE);
   }
   if (figures_in(value) != length || !valid_of(kind, value)) return std::nullopt;
   return value;
@@ -87,6 +77,13 @@ std::optional<std::u32string> identifier_of_readings(
     for (const std::u32string& w : crop) {
       if (auto value = identifier_reading(w, kind)) read.insert(std::move(*value));
     }
+    // A crop that reads the word's figures as two words or more, parted
+    // where a bold stroke left a gap ("3759188", "08"): its words together.
+    if (crop.size() > 1) {
+      std::u32string joined;
+      for (const std::u32string& w : crop) joined += w;
+      if (auto value = identifier_reading(joined, kind)) read.insert(std::move(*value));
+    }
   }
   if (read.empty()) return identifier_reading(page, kind);
   if (read.size() != 1) return std::nullopt;
@@ -100,12 +97,24 @@ bool below_and_across(const OcrWord& heading, const OcrWord& w) {
   return std::min(heading.left + heading.width, w.left + w.width) > std::max(heading.left, w.left);
 }
 
+// A word of letters alone, a colon after them allowed: the holder a label
+// names after its heading ("εντολέα" of "Α.Φ.Μ. εντολέα").
+bool holder_word(std::u32string_view word) {
+  if (!word.empty() && word.back() == U':') word.remove_suffix(1);
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char32_t c) {
+    return text::is_alpha(c);
+  });
+}
+
 // The kind of the heading or label that `words[i]` stands under or after.
 std::optional<FindingType> kind_over(const std::vector<OcrWord>& words, std::size_t i,
                                      const std::vector<std::pair<std::size_t, FindingType>>& heads) {
   const OcrWord& w = words[i];
   if (i > 0 && words[i - 1].line_key == w.line_key) {
     if (const auto label = identifier_heading(text::to_u32(words[i - 1].text))) return label;
+    if (i > 1 && words[i - 2].line_key == w.line_key && holder_word(text::to_u32(words[i - 1].text))) {
+      if (const auto label = identifier_heading(text::to_u32(words[i - 2].text))) return label;
+    }
   }
   for (const auto& [h, kind] : heads) {
     if (h != i && below_and_across(words[h], w)) return kind;

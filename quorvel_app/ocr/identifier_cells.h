@@ -47,7 +47,9 @@ bool damaged_identifier(std::u32string_view word, FindingType kind);
 
 // The one number of the kind that the crop readings of a damaged word
 // decide (each reading the words of one crop): the numbers that the words
-// of all crops read (identifier_reading), when they are one; failing any,
+// of all crops read (identifier_reading), each word alone and, where a crop
+// reads two words or more, all of them joined (the figures of one cell
+// read apart at a gap of their strokes), when they are one; failing any,
 // the number that the page's own reading `page` holds with a letter for a
 // figure. None when the readings disagree or decide nothing.
 std::optional<std::u32string> identifier_of_readings(
@@ -56,7 +58,9 @@ std::optional<std::u32string> identifier_of_readings(
 
 // `words` with each damaged identifier (damaged_identifier) that stands
 // under a heading of its kind (below it, overlapping its span across) or
-// right after such a label on its line read again on its crop, as it stands
+// right after such a label on its line, or after the label and one word of
+// letters that names the number's holder ("Α.Φ.Μ. εντολέα"), read again on
+// its crop, as it stands
 // and enlarged twice, up to MOST_IDENTIFIER_CELL_REREADS of them in page
 // order: where the readings decide one number (identifier_of_readings), the
 // word keeps its box and reads that number. Every other word is left as it

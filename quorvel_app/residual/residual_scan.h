@@ -425,7 +425,8 @@ std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int p
 // that paint on other rows shares half its width or more within fifteen of
 // its heights above or below, as two boxes or one as tall as two rows, one
 // of them within three rows of it; and where no hit of `hits` holds its
-// digits at its place. Each gives one MONEY_AMOUNT OCR hit on its words,
+// digits at its place. A figure of zeros alone ("0,00") is no amount.
+// Each gives one MONEY_AMOUNT OCR hit on its words,
 // its text as read, with the evidence "amount_in_painted_column". `words`
 // are the page read in render pixels.
 std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord> words,
@@ -461,7 +462,8 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
 // counts, nor an address of a network "10.42.7.19") is an alert only in a painted column
 // ("garbled_amount_in_painted_column"), after a financial label
 // ("garbled_amount_after_money_label") or right after a dotted leader
-// ("garbled_amount_after_leader").
+// ("garbled_amount_after_leader"). A figure of zeros alone ("0,00",
+// "0.00") is never one.
 // Each gives one MONEY_AMOUNT OCR hit on its word, its text the figure as
 // read without those marks, with its rule as evidence. `words` are the
 // page read in render pixels.

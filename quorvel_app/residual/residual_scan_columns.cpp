@@ -30,6 +30,18 @@ const Regex& cents_figure_re() {
   return re;
 }
 
+// A figure whose digits are zeros alone ("0,00", "-0,00 €"): an amount of
+// nothing, which names no sum of anyone's.
+bool zero_figure(std::u32string_view word) {
+  bool digit = false;
+  for (const char32_t c : word) {
+    if (!text::is_digit(c)) continue;
+    if (c != U'0') return false;
+    digit = true;
+  }
+  return digit;
+}
+
 bool currency_word(std::u32string_view word) {
   return word == U"€" || word == U"EUR" || word == U"ευρώ" || word == U"Ευρώ";
 }
@@ -229,6 +241,7 @@ std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, in
         if (!garbled) continue;
         word = *garbled;
       }
+      if (zero_figure(word)) continue;
       const double h = line[k]->height;
       const BBox reading = points_of(*line[k], dpi);
       if (k + 1 < line.size() &&
@@ -304,7 +317,7 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
     for (std::size_t k = 0; k < line.size(); ++k) {
       const std::u32string word = text::to_u32(line[k]->text);
       const std::optional<Match> m = cents_figure_re().fullmatch(word);
-      if (!m) continue;
+      if (!m || zero_figure(word)) continue;
       const double h = line[k]->height;
       // A lone sign right before it and a currency word right after it
       // belong to it.

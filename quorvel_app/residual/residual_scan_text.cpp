@@ -271,6 +271,8 @@ void broad_pattern_check(std::u32string_view text, PageHits& hits) {
         hits.independent(found);
         continue;
       }
+      // A bill's payment code has the loose shape of an IBAN.
+      if (broad.pattern == &IBAN_RE() && creditor_reference(found)) continue;
       hits.add(hit(hits.page_number(), found, std::string(broad.label), Confidence::HIGH));
     }
   }
@@ -296,7 +298,7 @@ void detector_check(std::u32string_view text, const DetectionOptions& options, P
 void folded_iban_check(std::u32string_view text, const DetectionOptions& options,
                        PageHits& hits) {
   if (!options.iban) return;
-  const std::u32string digits = iban_ocr_digits(text);
+  const std::u32string digits = iban_ocr_digits(text, true);
   if (digits == text) return;
   for (const IbanSpan& span : iban_spans(digits)) {
     const std::u32string_view read = text.substr(span.start, span.end - span.start);

@@ -143,6 +143,11 @@ TEST(FindLabeledInLineOcr, TaxNumbers) {
       {"ΑΦΜ: άγνωστος 094014201", {}},
       {"094014201 χωρίς ετικέτα", {}},
       {"ΑΦΜ 0940142011", {}},
+      // One word of letters after the acronym names the number's holder.
+      {"Α.Φ.Μ. εντολέα 094014201", {{"094014201", 15, 24, std::nullopt, ctx}}},
+      {"ΑΦΜ εργοδότη: 094014201", {{"094014201", 14, 23, std::nullopt, ctx}}},
+      {"ΑΦΜ του εντολέα 094014201", {}},
+      {"ΑΦΜ 12 094014201", {}},
   };
   for (const Case& c : cases) {
     expect_matches(find_labeled_in_line_ocr(u32(c.line), AFM_PATTERN()), c.want, c.line);

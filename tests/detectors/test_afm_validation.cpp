@@ -82,6 +82,9 @@ TEST(IdentifierWithEdgeLookAlike, FoldsOneEdgeSignUnderTheCheck) {
       {U"99269864]", 9, U"992698641"},
       {U"99269864l", 9, U"992698641"},
       {U"99269864)", 9, U"992698641"},
+      {U"99269864\u03b9", 9, U"992698641"},  // a Greek small iota
+      {U"[92698640", 9, U"192698640"},        // a bracket first for a 1
+      {U"99269864(", 9, U""},                 // an opening bracket last is no 1
       {U"99269864O", 9, U""},     // 992698640 fails the check
       {U"(9100040955", 11, U""},  // 09100040955 fails the check
       {U"992698641", 9, U""},     // read whole: the caller's

@@ -243,6 +243,8 @@ TEST(IbanOcrDigits, LookAlikesOfAGreekIbanAreReadAsTheDigitsItsChecksumTakes) {
        U"Πειραιώς GR89 0172 4630 0054 6305 2718 915 · Εθνική"},
       {U"6B89 O172 4630 0054 6305 2718 915", U"GR89 0172 4630 0054 6305 2718 915"},
       {U"GB89 0172 4630 0054 6305 27I8 915", U"GR89 0172 4630 0054 6305 2718 915"},
+      // "GR" read as figures ("68") is left as read unless asked for.
+      {U"6834 0170 8796 7950 2643 0609 074", U"6834 0170 8796 7950 2643 0609 074"},
       // Left as read where it fails, is no Greek IBAN or follows a letter.
       {U"6Β89 0172 4630 0054 6305 2718 916", U"6Β89 0172 4630 0054 6305 2718 916"},
       {U"6Β89 0172 4630", U"6Β89 0172 4630"},
@@ -254,6 +256,23 @@ TEST(IbanOcrDigits, LookAlikesOfAGreekIbanAreReadAsTheDigitsItsChecksumTakes) {
   const auto found = iban_spans(iban_ocr_digits(U"στον GRY7 0260 2130\n0009 1234 5678 905 χωρίς"));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].text, U"GR97 0260 2130\n0009 1234 5678 905");
+}
+
+// Asked for, "GR" read as figures beside a cell's rule ("68", "G8") is
+// "GR" where the checksum then passes.
+TEST(IbanOcrDigits, ACountryCodeReadAsFigures) {
+  const struct {
+    std::u32string read;
+    std::u32string repaired;
+  } cases[] = {
+      {U"6834 0170 8796 7950 2643 0609 074", U"GR34 0170 8796 7950 2643 0609 074"},
+      {U"G834 0170 8796 7950 2643 0609 074", U"GR34 0170 8796 7950 2643 0609 074"},
+      {U"6834 0170 8796 7950 2643 0609 075", U"6834 0170 8796 7950 2643 0609 075"},
+      {U"6834 0170 8796 7950 2643", U"6834 0170 8796 7950 2643"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(iban_ocr_digits(c.read, true), c.repaired) << text::to_utf8(c.read);
+  }
 }
 
 TEST(IbanOcrDigits, TheChecksumStillDecides) {

@@ -412,11 +412,6 @@ const std::vector<KnownMiss> kYCalcEfkaRecordScanned = {
     {"ΔΡΑΚΟΠΟΥΛΟΥ", "the surname in capitals in its merged value cell is misread: painted as "
                     "unread ink, but the list holds no name"}};
 const std::vector<KnownMiss> kYCalcPaymentOrderScanned = {
-    {"375918808", "the payer's ΑΦΜ in a merged value cell beside \"Α.Φ.Μ. εντολέα\": not taken on "
-                  "the scan (not looked into yet)"},
-    {"GR34 0170 8796 7950 2643 0609 074",
-     "one row's IBAN, grouped by four beside a cell's rule, not taken on the scan (not looked into "
-     "yet)"},
     {"20.634,73 €", "the totals row's amount between thick rules: not taken on the scan (not "
                     "looked into yet)"}};
 const std::vector<KnownMiss> kYCalcAssociationScanned = {

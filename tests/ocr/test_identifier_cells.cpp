@@ -125,6 +125,10 @@ TEST(IdentifierOfReadings, OneNumberTheCropsOrElseThePageDecide) {
       {"7278996085", {{U"727899685"}, {U"727899685", U"462809563"}}, std::nullopt},
       // A failing check in every reading: none.
       {"29443576", {{U"829443577"}, {U"29443576"}}, std::nullopt},
+      // A crop reads the bold figures as two words: together they are the
+      // number; apart, neither holds it.
+      {"3759188068", {{U"3759188", U"08"}, {}}, U"375918808"},
+      {"3759188068", {{U"3759188", U"09"}, {}}, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(identifier_of_readings(u32(c.page), c.crops, FindingType::AFM), c.number) << c.page;
@@ -178,6 +182,36 @@ TEST(RereadIdentifierCells, AfterItsLabelOnTheLine) {
   ASSERT_EQ(out.size(), words.size());
   EXPECT_EQ(out[1].text, "829443576");
   EXPECT_EQ(out[3], words[3]);
+}
+
+// A label that names the number's holder after its heading ("Α.Φ.Μ.
+// εντολέα"): the number after it is read again; after a heading with a
+// figure between them, or on another line, it is not.
+TEST(RereadIdentifierCells, AfterItsLabelAndTheHoldersWord) {
+  const Image img = white(900, 300);
+  const struct {
+    const char* holder;
+    LineKey value_line;
+    std::size_t calls;
+    const char* read;
+  } cases[] = {
+      {"εντολέα", {1, 1, 1}, 2, "375918808"},
+      {"ΕΡΓΟΔΟΤΗ:", {1, 1, 1}, 2, "375918808"},
+      {"12", {1, 1, 1}, 0, "3759188068"},
+      {"εντολέα", {1, 1, 2}, 0, "3759188068"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holder);
+    const std::vector<OcrWord> words = {W("Α.Φ.Μ.", 100, 100, 60, 20), W(c.holder, 170, 100, 80, 20),
+                                        W("3759188068", 420, 100, 110, 20, c.value_line)};
+    FakeCropReader fake;
+    fake.readings = {{"3759188", "08"}, {}};
+    const std::vector<OcrWord> out = reread_identifier_cells(img, words, fake.reader());
+    EXPECT_EQ(fake.calls, c.calls);
+    ASSERT_EQ(out.size(), words.size());
+    EXPECT_EQ(out[2].text, c.read);
+    EXPECT_EQ(out[1], words[1]);
+  }
 }
 
 TEST(RereadIdentifierCells, WordsStayWhereNoHeadingStandsOrTheCropsDecideNone) {

@@ -270,6 +270,33 @@ TEST(ResidualPageText, HitsComeInCheckOrder) {
   EXPECT_EQ(phone->text, "2101234567");
 }
 
+// A bill's payment code (an ISO 11649 creditor reference, "RF" and two
+// check figures) has the loose shape of an IBAN but is none, also where its
+// check fails (a code misprinted or read with a figure wrong); a real IBAN
+// beside it, or a foreign one of the loose shape, is still a hit.
+TEST(ResidualPageText, APaymentCodeIsNoIbanHit) {
+  const struct {
+    const char* text;
+    std::vector<std::string> ibans;
+  } cases[] = {
+      {"Κωδικός πληρωμής RF40 2025 1130", {}},
+      {"Κωδικός πληρωμής rf40 2025 1130 έως 15/12/2025", {}},
+      {"Κωδικός πληρωμής RF4020251130", {}},
+      {"IBAN GR16 0110 1250 0000 0001 2300 695 Κωδικός RF40 2025 1130",
+       {"GR16 0110 1250 0000 0001 2300 695"}},
+      {"Λογαριασμός DE89 3704 0044 0532 0130 00", {"DE89 3704 0044 0532 0130 00"}},
+      {"Λογαριασμός FR40 2025 1130", {"FR40 2025 1130"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> ibans;
+    for (const ResidualFinding& h : check(c.text)) {
+      if (h.label == "IBAN") ibans.push_back(h.text);
+    }
+    EXPECT_EQ(ibans, c.ibans);
+  }
+}
+
 // An address label of a ruled table read again on the copy: the street of
 // its row is an address hit whether its line reads it or the next line
 // opens with it; the next row read as letters and a long or dotted number

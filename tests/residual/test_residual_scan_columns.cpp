@@ -6,7 +6,8 @@
 // nothing there. Bare figures are judged by their own rule: in a painted
 // column, beside a painted amount of their row, after a money label, or on
 // a page whose amounts were painted; never a rate, a quantity with its
-// unit, a figure on a page without painted amounts or one already held.
+// unit, a zero, a figure on a page without painted amounts or one already
+// held.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,6 +90,10 @@ TEST(PaintedColumnAmounts, ASignedOrCurrencyAmountAmongPaintedCellsIsAnAlert) {
       {"an 8 of the next cell", row_two({word("193,82", 302, 128, 34, 3), word("8", 360, 128, 5, 3)}),
        column_painted_but(2), {}},
       {"a bare figure", row_two({word("209,09", 310, 128, 38, 3)}), column_painted_but(2), {}},
+      {"a signed zero and its euro sign: an amount of nothing",
+       row_two({word("-0,00", 310, 128, 26, 3), word("€", 339, 128, 7, 3)}),
+       column_painted_but(2),
+       {}},
       {"a figure with no cents", row_two({word("-209", 310, 128, 20, 3)}), column_painted_but(2),
        {}},
       {"paint of another column only",
@@ -202,6 +207,12 @@ TEST(BareAmounts, ABareFigureWhereTheAmountsAroundItWerePaintedIsAnAlert) {
        {painted(cell(1), 1), painted(cell(3), 1), painted(cell(2, 380, 430), 1), name}, {}, ""},
       {"a figure without its cents", service_row({word("1.420", 250, 128, 30, 3)}), {far_amount}, {},
        ""},
+      {"a zero between painted cells of its column", service_row({word("0,00", 310, 128, 22, 3)}),
+       column_painted_but(2), {}, ""},
+      {"a zero garbled, after a money label",
+       {word("Μισθός", 40, 128, 50, 3), word("0.00", 200, 128, 22, 3)}, {name}, {}, ""},
+      {"a figure of zeros and other digits is one", service_row({word("0,05", 310, 128, 22, 3)}),
+       column_painted_but(2), {"0,05"}, "bare_amount_in_painted_column"},
       {"a figure over the paint", service_row({word("990,85", 302, 128, 34, 3)}),
        {painted(cell(2)), far_amount}, {}, ""},
   };
