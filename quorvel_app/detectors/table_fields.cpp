@@ -16,6 +16,7 @@
 #include "detectors/detector_iban.h"
 #include "detectors/detector_patterns.h"
 #include "lexicons/context_lexicon.h"
+#include "lexicons/doubled_look_alikes.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
 #include "records/finding_sources.h"
@@ -1579,7 +1580,8 @@ bool has_latin_letter(std::u32string_view word) {
 // reads at its end ("ΗΛΙΑΣ.") left out, and on a Greek table a word read in
 // Latin letters taken as the Greek word it stands for (greek_name_readings,
 // capitals and small letters alike): the given name it reads
-// ("AIKATEPINH"), else the surname (greek_surname_reading: "MAKPH",
+// ("AIKATEPINH"; "HaAtac", the two strokes of its λ read apart, as the lexicon
+// confirms it), else the surname (greek_surname_reading: "MAKPH",
 // "MNAKONOYAOY" for "ΜΠΑΚΟΠΟΥΛΟΥ", "Apdoov", printed "Δρόσου", as "Αρόσου"),
 // a final "2" after its letters read as the Σ it stands for ("ZAPPH2").
 std::u32string name_word(std::u32string_view word, bool greek) {
@@ -1592,6 +1594,9 @@ std::u32string name_word(std::u32string_view word, bool greek) {
   const std::vector<std::u32string> readings = greek_name_readings(read);
   if (readings.empty()) return w;
   for (const std::u32string& r : readings) {
+    if (known_given(r)) return r;
+  }
+  for (const std::u32string& r : greek_readings_with_doubled_letters(read)) {
     if (known_given(r)) return r;
   }
   return greek_surname_reading(read, readings);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "lexicons/doubled_look_alikes.h"
 #include "names/first_name_detect.h"
 
 namespace quorvel {
@@ -86,6 +87,9 @@ std::optional<Reading> given_reading(std::u32string_view raw, const NameTargets&
       continue;
     }
     for (const std::u32string& r : greek_name_readings(f)) {
+      if (greek_given(r, targets)) return Reading{r, r, false};
+    }
+    for (const std::u32string& r : greek_readings_with_doubled_letters(f)) {
       if (greek_given(r, targets)) return Reading{r, r, false};
     }
   }

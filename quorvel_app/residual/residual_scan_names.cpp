@@ -17,6 +17,7 @@
 
 #include "base/text.h"
 #include "lexicons/context_lexicon.h"
+#include "lexicons/doubled_look_alikes.h"
 #include "lexicons/name_matching.h"
 #include "lexicons/ner_detect.h"
 #include "names/entity_spans.h"
@@ -185,6 +186,25 @@ bool put_in_line(std::vector<OcrWord>& words, std::vector<int>& origin, OcrWord 
   return true;
 }
 
+// A row's number that OCR read glued before the first word of its name
+// cell, the cell's rule between them read as a slash, a backslash or a bar
+// ("10/Σγουρός", "5\\Ζερβού"): taken off the word, the word's box narrowed by
+// the share of its characters the number and the rule take.
+void without_glued_row_number(OcrWord& w) {
+  const std::u32string read = text::to_u32(w.text);
+  std::size_t k = 0;
+  while (k < read.size() && k < 3 && text::is_digit(read[k])) ++k;
+  if (k == 0) return;
+  const std::size_t digits = k;
+  constexpr std::u32string_view kRules = U"/\\|";
+  while (k < read.size() && kRules.find(read[k]) != std::u32string_view::npos) ++k;
+  if (k == digits || k >= read.size() || !text::is_alpha(read[k])) return;
+  const double cut = w.width * static_cast<double>(k) / static_cast<double>(read.size());
+  w.left += cut;
+  w.width -= cut;
+  w.text = text::to_utf8(std::u32string_view(read).substr(k));
+}
+
 bool surname_ending(const std::u32string& word) {
   if (has_distinctive_surname_ending(word)) return true;
   const std::vector<std::u32string> readings = greek_look_alike_readings(word);
@@ -205,9 +225,13 @@ std::vector<std::u32string> readings_of(std::u32string_view raw) {
 }
 
 // A capitalised Greek given-name form, as it stands or in the Greek letters
-// its look-alikes stand for.
+// its look-alikes stand for, one pair of them standing for one letter
+// included ("HaAtac").
 bool given_form_read(std::u32string_view raw) {
-  const std::vector<std::u32string> readings = readings_of(raw);
+  std::vector<std::u32string> readings = readings_of(raw);
+  for (std::u32string& r : greek_readings_with_doubled_letters(readings.front())) {
+    readings.push_back(std::move(r));
+  }
   return std::any_of(readings.begin(), readings.end(), [](const std::u32string& c) {
     return c.size() >= 2 && text::is_upper(c.substr(0, 1)) && has_greek_char(c) &&
            !word_blocklisted(std::u32string_view(c)) &&
@@ -273,6 +297,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   // that the rules read each line as the analysis read it: words that the
   // paint parts are no neighbours.
   std::vector<OcrWord> with_paint(words.begin(), words.end());
+  for (OcrWord& w : with_paint) without_glued_row_number(w);
   std::vector<int> origin(n);
   for (std::size_t i = 0; i < n; ++i) origin[i] = static_cast<int>(i);
   std::vector<PaintedWord> painted;
@@ -681,7 +706,9 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
         h.page_number = page_number;
         for (const std::size_t k : run) {
           if (!h.text.empty()) h.text += " ";
-          h.text += text::to_utf8(clean_word(text::to_u32(words[k].text)));
+          OcrWord read = words[k];
+          without_glued_row_number(read);
+          h.text += text::to_utf8(clean_word(text::to_u32(read.text)));
           h.bbox_parts.push_back(points(k));
         }
         h.label = std::string(label);

@@ -289,11 +289,6 @@ const std::vector<KnownMiss> kPEPayrollScanned = {
 
 // What the eight documents of other banks, firms and layouts (the q_ files)
 // still leave unlisted or readable, with why.
-constexpr const char* kQPayrollScan =
-    "on the scan of the payroll's 9 pt condensed serif cells, shaded in turn, with no cell "
-    "rules: the table is not read as one (its header read letter by letter), and the given "
-    "name is read with two letters for one (\"HaAtac\"), so no reading of it is a given name "
-    "and the names' column does not take the row";
 constexpr const char* kQBeneficiariesScan =
     "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
     "thirds of its size) the table is read whole and its columns beside the identifiers its "
@@ -308,8 +303,7 @@ constexpr const char* kQPhoneAfterPostcode =
 constexpr const char* kQBoxedSeriesOnScan =
     "an identity card's one-letter series (\"Χ 771204\") in a box under \"Αριθμός ταυτότητας\": "
     "taken on the text page, not on the scan";
-const std::vector<KnownMiss> kQCalcPayrollScanned = {
-    {"Ηλίας Κουκουλάκης", kQPayrollScan}};
+const std::vector<KnownMiss> kQCalcPayrollScanned = {};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
     {"Αλεξάνδρα", kQBeneficiariesScan},
     {"Γαλάνης", kQBeneficiariesScan},
@@ -375,10 +369,6 @@ const std::vector<KnownMiss> kRFodtAllowanceScanned = {};
 // The scan of the list of compensations: one name of the list (the
 // verification reads its surname in the column of painted names and fails
 // the copy).
-// Copies the verification still passes over a known miss.
-constexpr const char* kUnlistedNamePasses =
-    "the copy's read of the name's row gives the verification nothing it knows: a name no "
-    "rule listed is no value of the document's to look for";
 const std::vector<KnownMiss> kRCalcCompensationsScanned = {
     {"Ελπίδα Μαυροματάκη",
      "on the scan the name's row is read, but its given name so garbled (\"EAn(iS6a\", a "
@@ -873,7 +863,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"s_rl_statement_tilted_scanned.pdf", true, kSRlStatementTiltedScanned,
                  "s_rl_statement_tilted.pdf", true},
                  Document{"t_calc_payees_scanned.pdf", true, kTCalcPayeesScanned, "t_calc_payees.pdf",
-                 true, {}, kUnlistedNamePasses},
+                 true},
                  Document{"t_calc_iban_amounts_scanned.pdf", true, {},
                  "t_calc_iban_amounts.pdf", true},
                  Document{"s_fodt_moving_letter_scanned.pdf", true, {}, "s_fodt_moving_letter.pdf",

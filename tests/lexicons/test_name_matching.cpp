@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "lexicons/doubled_look_alikes.h"
 
 namespace quorvel {
 namespace {
@@ -292,6 +293,35 @@ TEST(GreekNameReadings, ReadsNamesInCapitalsAndInSmallLetters) {
   // A long word of ambiguous small letters: its likeliest reading alone.
   EXPECT_EQ(greek_name_readings(u32("AvayvwotdnovaAos")),
             std::vector<std::u32string>{u32("Αναγνωοτόπουαλος")});
+}
+
+// One pair of Latin letters read for one Greek letter: the readings with
+// that pair as the letter, none that the word's own readings give.
+TEST(GreekNameReadings, APairOfLettersReadForOneLetter) {
+  struct Case {
+    const char* read;
+    const char* printed;  // the printed name among the readings
+  } cases[] = {
+      {"HaAtac", "Ηλιας"},        // small letters: the strokes of λ as "aA"
+      {"ΗaAίας", "Ηλίας"},        // the pair the word's only Latin letters
+      {"AAEQN", "ΛΕΩΝ"},          // capitals: "AA" as Λ
+      {"IIetpoc", "Πετρος"},      // "II" as Π opening a word in small letters
+      {"NNAPIA", "ΜΑΡΙΑ"},        // "NN" as Μ
+      {"MNAPIA", "ΠΑΡΙΑ"},        // "MN" also as Π
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::u32string> doubled = greek_readings_with_doubled_letters(u32(c.read));
+    EXPECT_NE(std::find(doubled.begin(), doubled.end(), u32(c.printed)), doubled.end()) << c.read;
+    const std::vector<std::u32string> own = greek_name_readings(u32(c.read));
+    for (const std::u32string& r : doubled) {
+      EXPECT_EQ(std::find(own.begin(), own.end(), r), own.end()) << c.read;
+    }
+    EXPECT_LE(doubled.size(), MAX_LOOK_ALIKE_READINGS) << c.read;
+  }
+  // No pair of the table, no Latin letter, or a word no reading holds: nothing.
+  for (const char* word : {"Mapia", "ΛΑΜΠΡΟΣ", "Maria", "GR16", "AA12", ""}) {
+    EXPECT_TRUE(greek_readings_with_doubled_letters(u32(word)).empty()) << word;
+  }
 }
 
 // The reading a surname so read is listed under.

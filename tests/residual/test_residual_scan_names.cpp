@@ -116,6 +116,14 @@ TEST_F(NameRuleHits, AGivenNameWithItsSurnameIsReadLookAlikesIncludedAndOrdinary
       {"a card purchase", "ΑΓΟΡΑ ΜΕ ΚΑΡΤΑ ΣΟΥΠΕΡ ΜΑΡΚΕΤ 54,18 €", {}},
       {"a surname alone in look-alikes", "12/03/2025 ΜΕΤΑΦΟΡΑ AAMIIPOTIOYAOY 45,00 €", {}},
       {"a Latin line", "Dear Maria Smith, thank you", {}},
+      // A row's number glued before the name by the cell's rule read as a
+      // slash or a backslash is no part of the name.
+      {"a row's number and a slash before the surname", "10/Σγουρός Δημοσθένης 1.294,96",
+       {"Σγουρός Δημοσθένης"}},
+      {"a row's number and a backslash before the surname", "5\\Ζερβού Αλεξάνδρα",
+       {"Ζερβού Αλεξάνδρα"}},
+      {"a year glued before a word", "2025/Σγουρός Δημοσθένης", {}},
+      {"a date before a given name", "10/03/2025 Δημοσθένης", {}},
   };
   for (const auto& c : cases) {
     const Line l = line(c.read);
