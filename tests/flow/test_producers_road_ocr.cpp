@@ -405,14 +405,10 @@ const std::vector<KnownMiss> kXFodtCertificateHeadings = {
 // What the insurance record, the payment order, the register of members and
 // the power of attorney from the spreadsheet and the word processor still
 // leave unlisted or readable, with why.
-constexpr const char* kYDateAfterSlash =
-    "a date glued after a slash to a document's number (\"7731/09-12-2025\"): no date is taken, "
-    "and the verification passes the copy over it";
 constexpr const char* kYStreetColumnWithoutIdentifiers =
     "on a scan a street column is read down only beside the identifiers its rows prove by their "
     "check digits; a register of phones and e-mails with no ΑΦΜ proves none, and its rows are "
     "not cut into cells";
-const std::vector<KnownMiss> kYFodtPowerOfAttorney = {{"09-12-2025", kYDateAfterSlash}};
 const std::vector<KnownMiss> kYFodtPowerOfAttorneyScanned = {
     {"ΑΗ 128456", "the card's number after \"Α.Δ.Τ.\" in running text: not taken on the scan (not "
                   "looked into yet)"},
@@ -572,8 +568,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"y_calc_efka_record.pdf", true},
                       Document{"y_calc_payment_order.pdf", true},
                       Document{"y_calc_association.pdf", true},
-                      Document{"y_fodt_power_of_attorney.pdf", true, kYFodtPowerOfAttorney, nullptr,
-                               false, {}, kYDateAfterSlash},
+                      Document{"y_fodt_power_of_attorney.pdf", true},
                       Document{"y_fodt_instalments_letter.pdf", true},
                       Document{"z_rl_card.pdf", true},
                       Document{"z_rl_pension.pdf", true},
