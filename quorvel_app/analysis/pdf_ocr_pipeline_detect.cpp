@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "analysis/pdf_ocr_pipeline_detect_internal.h"
+#include "ocr/glued_label_words.h"
 
 namespace quorvel {
 
@@ -280,7 +281,9 @@ std::vector<OcrFinding> detect_page(const std::vector<OcrWord>& words,
   all_numbers_stage(page);
   carried_ink_stage(page);
   iban_cell_join_stage(page);
-  return deduplicate(page.results);
+  std::vector<OcrFinding> found = deduplicate(page.results);
+  cover_glued_labels(found, words);
+  return found;
 }
 
 }  // namespace

@@ -267,8 +267,9 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
       if (!wraps_to_next_line(rows[k], rows[k + 1], between)) return std::nullopt;
     }
   }
-  // The words glued to the value's ends (a label drawn against it) are
-  // painted with it: a reader of the page sees one word.
+  // The words glued to the value's ends (a label drawn against it, a number
+  // joined to it by a slash or a hyphen) are painted with it: a reader of
+  // the page sees one word.
   const auto index_at = [&](std::ptrdiff_t off) {
     return index_of_offset[static_cast<std::size_t>(off)];
   };
@@ -279,14 +280,19 @@ std::optional<std::vector<BBox>> bind_rows(std::span<const TextChar> chars,
   const auto n = static_cast<std::ptrdiff_t>(chars.size());
   std::ptrdiff_t first = row_offsets.front().first;
   std::ptrdiff_t last = row_offsets.back().second;
-  for (std::ptrdiff_t i = index_at(first) - 1; i >= 0 && chars[static_cast<std::size_t>(i)].glued;) {
-    for (--i; i >= 0 && !blank(i); --i) {
+  const auto joined = [&](std::ptrdiff_t i, int step) {
+    return chars[static_cast<std::size_t>(i)].glued || pdf::joins_figures(chars, i, step);
+  };
+  for (std::ptrdiff_t i = index_at(first) - 1; i >= 0 && joined(i, -1);) {
+    if (blank(i)) --i;
+    for (; i >= 0 && !blank(i); --i) {
       const BBox r = frame_box(static_cast<int>(i));
       if (well_formed(r)) rows.front() = envelope(rows.front(), r);
     }
   }
-  for (std::ptrdiff_t i = index_at(last) + 1; i < n && chars[static_cast<std::size_t>(i)].glued;) {
-    for (++i; i < n && !blank(i); ++i) {
+  for (std::ptrdiff_t i = index_at(last) + 1; i < n && joined(i, 1);) {
+    if (blank(i)) ++i;
+    for (; i < n && !blank(i); ++i) {
       const BBox r = frame_box(static_cast<int>(i));
       if (well_formed(r)) rows.back() = envelope(rows.back(), r);
     }

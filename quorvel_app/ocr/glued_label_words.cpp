@@ -1,6 +1,7 @@
 #include "ocr/glued_label_words.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "base/text.h"
@@ -235,8 +236,12 @@ std::vector<OcrWord> split_glued_label_words(std::span<const OcrWord> words) {
       out.push_back(w);
       continue;
     }
-    out.push_back(glued_word_part(w, t, 0, *cut));
-    out.push_back(glued_word_part(w, t, *cut, t.size()));
+    OcrWord label = glued_word_part(w, t, 0, *cut);
+    OcrWord value = glued_word_part(w, t, *cut, t.size());
+    value.glued_label =
+        Box{label.left, label.top, label.left + label.width, label.top + label.height};
+    out.push_back(std::move(label));
+    out.push_back(std::move(value));
   }
   return out;
 }
@@ -264,6 +269,42 @@ OcrWord glued_word_part(const OcrWord& w, const std::u32string& t, std::size_t f
     part.glyphs.clear();
   }
   return part;
+}
+
+void cover_glued_labels(std::vector<OcrFinding>& found, std::span<const OcrWord> words) {
+  std::vector<const OcrWord*> values;
+  for (const OcrWord& w : words) {
+    if (w.glued_label && w.width > 0 && w.height > 0) values.push_back(&w);
+  }
+  if (values.empty()) return;
+  // A box begins on a value part when it overlaps the part over most of
+  // its height and its left edge lies within a third of the line's height
+  // of the part's left (a finding's box is padded, or narrowed to its
+  // symbols).
+  const auto widened = [&](Box& b) {
+    bool changed = false;
+    for (const OcrWord* w : values) {
+      const Box& label = *w->glued_label;
+      const double reach = w->height / 3;
+      const double overlap = std::min(b.y1, w->top + w->height) - std::max(b.y0, w->top);
+      if (overlap < 0.5 * w->height || b.x1 <= w->left + reach) continue;
+      if (std::abs(b.x0 - w->left) > reach || b.x0 <= label.x0) continue;
+      const double pad = std::max(0.0, w->left - b.x0);
+      b.x0 = label.x0 - pad;
+      b.y0 = std::min(b.y0, label.y0 - pad);
+      b.y1 = std::max(b.y1, label.y1 + pad);
+      changed = true;
+    }
+    return changed;
+  };
+  for (OcrFinding& f : found) {
+    widened(f.box);
+    for (Box& part : f.box_parts) {
+      if (!widened(part)) continue;
+      f.box = Box{std::min(f.box.x0, part.x0), std::min(f.box.y0, part.y0),
+                  std::max(f.box.x1, part.x1), std::max(f.box.y1, part.y1)};
+    }
+  }
 }
 
 }  // namespace quorvel

@@ -55,6 +55,16 @@ std::optional<std::size_t> glued_value_start(std::u32string_view text,
 // of code points otherwise. Other words are passed on unchanged, in order.
 std::vector<OcrWord> split_glued_label_words(std::span<const OcrWord> words);
 
+// Every paint box of `found` (its box and its row parts) that begins on the
+// value part of a word split by split_glued_label_words (a word with
+// OcrWord::glued_label), widened to take in the label part too: the pair
+// was printed as one word, and a text page's paint of a value covers the
+// words glued to it. A box that does not start at the value part's left
+// edge (a value further inside the part) or that already reaches the label
+// is left as it is; the content boxes, which measure the value's own
+// characters, never change.
+void cover_glued_labels(std::vector<OcrFinding>& found, std::span<const OcrWord> words);
+
 // Whether `text` (one OCR word) is a dotted leader as the engine reads one:
 // full stops and the thin or round letters it takes a row of dots for
 // ("ι", "ν", "ω", "e", "s"), eight or more of them with three full stops in

@@ -102,6 +102,7 @@ OcrWord RenderTurn::word_through(const OcrWord& word, EdgeMap map) const {
   out.height = e[3] - e[1];
   if (word.recovery) out.recovery = recovery_through(*word.recovery, map);
   for (Box& g : out.glyphs) g = box_through(g, map);
+  if (word.glued_label) out.glued_label = box_through(*word.glued_label, map);
   return out;
 }
 

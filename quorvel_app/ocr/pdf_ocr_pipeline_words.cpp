@@ -164,6 +164,15 @@ class LabeledReread {
       }
     }
     if (old_positions.empty()) return;
+    // A value read off a word glued to its label keeps that label for its
+    // paint, read again or not.
+    if (!label) {
+      for (std::size_t k = 0; k < row.words.size(); ++k) {
+        if (row.positions[k] != old_positions.front()) continue;
+        if (row.words[k].glued_label) new_words.front().glued_label = row.words[k].glued_label;
+        break;
+      }
+    }
     replacements_.push_back(Replacement{std::move(old_positions), std::move(new_words)});
   }
 

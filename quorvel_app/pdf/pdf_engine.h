@@ -13,9 +13,11 @@
 // applied. Boxes are doubles; MuPDF's floats are widened at this layer.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -195,6 +197,13 @@ class Page;
 class StagingDocument;
 class TextPage;
 
+// Whether the character at `sign` of `chars` is a slash or a hyphen drawn
+// between two figures with no blank on either side, the figure in the
+// direction `step` (+1 or -1) beyond it: the sign that joins a value to a
+// number printed against it ("7731/09-12-2025", a reference number and its
+// date), which a reader of the page sees as one word with it.
+bool joins_figures(std::span<const TextChar> chars, std::ptrdiff_t sign, int step);
+
 namespace detail {
 struct DocumentState;
 struct PageState;
@@ -227,7 +236,8 @@ class TextPage {
   // refused with std::invalid_argument.
   std::vector<Match> find_all(std::u32string_view needle) const;
 
-  // `m` widened over the words glued to it (see TextChar::glued): the ink of
+  // `m` widened over the words glued to it (see TextChar::glued) and over a
+  // number joined to it by a slash or a hyphen (joins_figures): the ink of
   // a value drawn against its label is the label's ink too, as a reader of
   // the page sees one word. The glued spaces are in the span.
   Match with_glued_words(const Match& m) const;

@@ -929,6 +929,21 @@ bool continues_word(char32_t neighbour, char32_t edge) {
 
 }  // namespace
 
+bool joins_figures(std::span<const TextChar> chars, std::ptrdiff_t sign, int step) {
+  const auto n = static_cast<std::ptrdiff_t>(chars.size());
+  const std::ptrdiff_t beyond = sign + step;
+  const std::ptrdiff_t inside = sign - step;
+  if (sign < 0 || sign >= n || beyond < 0 || beyond >= n || inside < 0 || inside >= n) return false;
+  const TextChar& c = chars[static_cast<std::size_t>(sign)];
+  if (c.generated || (c.unicode != U'/' && c.unicode != U'-' && c.unicode != U'\u2011')) {
+    return false;
+  }
+  const TextChar& next = chars[static_cast<std::size_t>(beyond)];
+  const TextChar& own = chars[static_cast<std::size_t>(inside)];
+  return !next.generated && !own.generated && text::is_digit(next.unicode) &&
+         text::is_digit(own.unicode);
+}
+
 TextPage::Match TextPage::with_glued_words(const Match& m) const {
   const int n = static_cast<int>(chars_.size());
   const auto blank = [&](int i) {
@@ -936,12 +951,13 @@ TextPage::Match TextPage::with_glued_words(const Match& m) const {
     return c.generated || is_space_like(c.unicode);
   };
   int start = m.start;
-  while (start > 0 && chars_[static_cast<std::size_t>(start - 1)].glued) {
+  while (start > 0 && (chars_[static_cast<std::size_t>(start - 1)].glued ||
+                       joins_figures(chars_, start - 1, -1))) {
     --start;
     while (start > 0 && !blank(start - 1)) --start;
   }
   int end = m.start + m.count;
-  while (end < n && chars_[static_cast<std::size_t>(end)].glued) {
+  while (end < n && (chars_[static_cast<std::size_t>(end)].glued || joins_figures(chars_, end, 1))) {
     ++end;
     while (end < n && !blank(end)) ++end;
   }

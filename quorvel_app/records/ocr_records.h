@@ -54,6 +54,11 @@ struct OcrWord {
   // its line and this one: a cell's edge, whatever the blank (see
   // base/cell_edges.h). Not compared.
   bool edge_before = false;
+  // On the value part of a word the engine read with its label glued to it
+  // ("158309261" of "Α.Φ.Μ.158309261"): the box of the label part, which
+  // the paint of the value takes in, as it does a glued word on a text page.
+  // Not compared.
+  std::optional<Box> glued_label;
   bool operator==(const OcrWord& o) const {
     return text == o.text && left == o.left && top == o.top && width == o.width &&
            height == o.height && line_key == o.line_key && recovery == o.recovery;

@@ -389,10 +389,6 @@ const std::vector<KnownMiss> kXFodtCertificateHeadings = {
 // What the insurance record, the payment order, the register of members and
 // the power of attorney from the spreadsheet and the word processor still
 // leave unlisted or readable, with why.
-constexpr const char* kYDateAfterSlash =
-    "a date glued after a slash to a document's number (\"7731/09-12-2025\"): no date is taken, "
-    "and the verification passes the copy over it";
-const std::vector<KnownMiss> kYFodtPowerOfAttorney = {{"09-12-2025", kYDateAfterSlash}};
 const std::vector<KnownMiss> kYFodtPowerOfAttorneyScanned = {
     {"ΑΗ 128456", "the card's number after \"Α.Δ.Τ.\" in running text: not taken on the scan (not "
                   "looked into yet)"},
@@ -648,8 +644,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"y_calc_efka_record.pdf", true},
                       Document{"y_calc_payment_order.pdf", true},
                       Document{"y_calc_association.pdf", true},
-                      Document{"y_fodt_power_of_attorney.pdf", true, kYFodtPowerOfAttorney, nullptr,
-                               false, {}, kYDateAfterSlash},
+                      Document{"y_fodt_power_of_attorney.pdf", true},
                       Document{"y_fodt_instalments_letter.pdf", true},
                       Document{"z_rl_card.pdf", true},
                       Document{"z_rl_pension.pdf", true},

@@ -206,6 +206,51 @@ TEST(NativeWhitespaceOccurrences, GreekIbanWithTheNextCellsTextAgainstIt) {
   }
 }
 
+// A date printed against a reference number by a slash or a hyphen is one
+// word to a reader: its box, by search and by span binding alike, takes in
+// the number; a word space, or letters before the sign, keep it to itself.
+TEST(NativeWhitespaceOccurrences, DateJoinedToANumberIsPaintedWithIt) {
+  TempDir dir;
+  struct Case {
+    const char* run;
+    bool wider;  // the box reaches past the date's own characters
+  } cases[] = {
+      {"7731/09-12-2025", true},
+      {"09-12-2025/7731", true},
+      {"44-09-12-2025", true},
+      {"7731 09-12-2025", false},
+      {"ΑΒ/09-12-2025", false},
+  };
+  std::vector<TextRun> runs;
+  double y = 760;
+  for (const Case& c : cases) {
+    runs.push_back({72, y, 11, c.run});
+    y -= 20;
+  }
+  runs.push_back({72, y, 11, "09-12-2025"});
+  const auto path = fixtures::text_runs_pdf(dir / "joined.pdf", runs);
+  const pdf::Document doc = pdf::Document::open(path);
+  const pdf::Page page = doc.load_page(0);
+  const std::vector<BBox> searched = native_boxes(page, "09-12-2025");
+  const std::vector<Finding> bound =
+      native_whitespace_occurrences(page, finding(FindingType::DATE, "09-12-2025"));
+  ASSERT_EQ(searched.size(), std::size(cases) + 1);
+  ASSERT_EQ(bound.size(), std::size(cases) + 1);
+  const double date_width = searched.back().x1 - searched.back().x0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_TRUE(bound[i].bbox);
+    for (const BBox& b : {searched[i], *bound[i].bbox}) {
+      const double width = b.x1 - b.x0;
+      if (cases[i].wider) {
+        EXPECT_GT(width, date_width + 8) << cases[i].run;
+        if (cases[i].run[0] != '0') EXPECT_NEAR(b.x0, 72, 1.5) << cases[i].run;
+      } else {
+        EXPECT_NEAR(width, date_width, 0.5) << cases[i].run;
+      }
+    }
+  }
+}
+
 TEST(NativeWhitespaceOccurrences, WordEdgesKindsAndCase) {
   TempDir dir;
   const auto path =

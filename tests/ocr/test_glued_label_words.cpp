@@ -149,6 +149,54 @@ TEST(SplitGluedLabelWords, ALabelOfTwoWordsIsReadWithTheWordBeforeOnItsLine) {
   EXPECT_EQ(apart[1].text, "ΠαροχήςABC");
 }
 
+// The paint of a value read off a glued word takes in its label, as the
+// word was printed whole; a box that starts further inside the value part,
+// or on another line, is left alone.
+TEST(CoverGluedLabels, ABoxThatBeginsOnTheValuePartTakesInItsLabel) {
+  const OcrWord glued = glyph_word("Α.Φ.Μ.158309261", 200, 10);  // label 200-258, value 260-348
+  const OcrWord plain = glyph_word("Πάτρα", 400, 10);
+  const std::vector<OcrWord> words =
+      split_glued_label_words(std::vector<OcrWord>{glued, plain});
+  ASSERT_EQ(words.size(), 3u);
+  ASSERT_FALSE(words[0].glued_label);
+  ASSERT_TRUE(words[1].glued_label);
+  EXPECT_FALSE(words[2].glued_label);
+  struct Case {
+    const char* what;
+    Box box;
+    double left;  // the box's left after the call
+  } cases[] = {
+      {"the value's padded box", {257, 98, 351, 132}, 197},
+      {"the value narrowed to its symbols", {260, 104, 348, 126}, 200},
+      {"a piece further inside the value", {300, 98, 351, 132}, 300},
+      {"already over the label", {198, 98, 351, 132}, 198},
+      {"another line", {257, 300, 351, 330}, 257},
+      {"the word without a label", {398, 98, 452, 132}, 398},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrFinding> found{
+        OcrFinding{Finding(FindingType::AFM, "158309261", 0, "regex"), c.box, {}, {}, {}, {}, false}};
+    cover_glued_labels(found, words);
+    EXPECT_DOUBLE_EQ(found[0].box.x0, c.left) << c.what;
+    EXPECT_DOUBLE_EQ(found[0].box.x1, c.box.x1) << c.what;
+  }
+  // Rows: only the row that begins on the value part widens, and the
+  // envelope follows it; the content rows stay the value's own.
+  OcrFinding two_rows{Finding(FindingType::NAME, "ΑΝΝΑ ΠΑΠΑ", 0, "regex"),
+                      Box{257, 98, 351, 182},
+                      {Box{257, 98, 351, 132}, Box{270, 148, 330, 182}},
+                      {Box{260, 100, 348, 130}},
+                      {},
+                      {},
+                      false};
+  std::vector<OcrFinding> found{two_rows};
+  cover_glued_labels(found, words);
+  EXPECT_DOUBLE_EQ(found[0].box_parts[0].x0, 197);
+  EXPECT_EQ(found[0].box_parts[1], two_rows.box_parts[1]);
+  EXPECT_DOUBLE_EQ(found[0].box.x0, 197);
+  EXPECT_EQ(found[0].content_box_parts, two_rows.content_box_parts);
+}
+
 TEST(LeaderReadAsLetters, RowsOfDotsReadAsLettersAreLeaders) {
   for (const char32_t* leader :
        {U".......ιιιιιιινινινωιωνκωωνωνωωωωωωνων", U"ceeeeseeseeseseeres", U"ικνιωωνωωνων",

@@ -109,6 +109,26 @@ TEST(LabeledReread, PhoneFiguresReadAsLettersAreReadAgainAfterTheLabel) {
   EXPECT_EQ(read, "Κινητό 6945 812 037 ");
 }
 
+TEST(LabeledReread, APhoneCutFromItsGluedLabelKeepsTheLabelWhenReadAgain) {
+  // "Κινητόθθάς" cut at the join: the value part carries the label's box,
+  // and the reading that takes its place carries it on for the paint.
+  const Image img = white(1000, 300);
+  const auto label = row_of({"Κινητό"}, 100, 100, {1, 1, 1});
+  auto value = row_of({"θθάς", "812", "037"}, 100 + 90, 100, {1, 1, 1});
+  const Box label_box{100, 100, 190, 130};
+  value.front().glued_label = label_box;
+  FakeCropReader fake;
+  const std::pair<int, int> origin{190, crop_origin(value).second};
+  fake.readings = {reading_of(row_of({"6945", "812", "037"}, 190, 100, {9, 9, 9}), origin)};
+  const std::vector<OcrWord> out = recover_labeled_ocr(img, concat(label, value), fake.reader());
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[1].text, "6945");
+  ASSERT_TRUE(out[1].glued_label);
+  EXPECT_EQ(*out[1].glued_label, label_box);
+  EXPECT_FALSE(out[0].glued_label);
+  EXPECT_FALSE(out[2].glued_label);
+}
+
 TEST(LabeledReread, PhoneWordsStayWhenTheyReadANumberOrTheCropReadsNone) {
   const Image img = white(1000, 300);
   FakeCropReader fake;
