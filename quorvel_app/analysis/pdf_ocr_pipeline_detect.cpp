@@ -112,6 +112,19 @@ std::vector<LabeledMatch> tax_number_matches(std::u32string_view normalised,
   return out;
 }
 
+// The label's place in the normalised line; a directorate's name opens no
+// street address.
+std::optional<std::size_t> ocr_address_aware_label_pos(std::u32string_view normalised,
+                                                       const LabeledPattern& pattern) {
+  const std::u32string lowered = ocr_lower(normalised);
+  return address_label_pos(normalised, pattern, [&](std::size_t from) -> std::optional<std::size_t> {
+    std::optional<std::size_t> at =
+        ocr_label_pos(std::u32string_view(lowered).substr(from), pattern.label_keywords);
+    if (at) *at += from;
+    return at;
+  });
+}
+
 }  // namespace
 
 std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
@@ -135,8 +148,7 @@ std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
   }
   if (&pattern == &AFM_PATTERN()) return tax_number_matches(normalised, pattern);
 
-  const std::optional<std::size_t> label =
-      ocr_label_pos(ocr_lower(normalised), pattern.label_keywords);
+  const std::optional<std::size_t> label = ocr_address_aware_label_pos(normalised, pattern);
   if (!label) return {};
   // The search starts at the label but sees the line before it, so that a
   // value's own start is judged in the whole line (a label inside a longer
@@ -148,6 +160,7 @@ std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
   value_space += pattern.ocr_value_normalise ? ocr_char_to_digit(raw) : std::u32string(raw);
   std::vector<LabeledMatch> out;
   for (const Match& m : pattern.value_re->finditer(value_space, base)) {
+    if (&pattern == &DIR_ADDRESS_PATTERN() && context_fields::month_dated(m.group())) continue;
     out.emplace_back(std::u32string(text::strip(m.group())), m.start(), m.end());
     if (pattern.label_must_precede) break;
   }
@@ -155,7 +168,7 @@ std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
 }
 
 bool line_has_label_ocr(std::u32string_view line, const LabeledPattern& pattern) {
-  return ocr_label_pos(ocr_lower(ocr_latin_to_greek(line)), pattern.label_keywords).has_value();
+  return ocr_address_aware_label_pos(ocr_latin_to_greek(line), pattern).has_value();
 }
 
 JoinedLine joined_line_for_labeled_ocr(std::span<const OcrWord> line_words,

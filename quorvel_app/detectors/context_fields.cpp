@@ -182,6 +182,100 @@ bool ends_with_address_label(std::u32string_view text) {
   return address_label_before_re().search(text).has_value();
 }
 
+namespace {
+
+// Lower case, accents and the final sigma's own form folded away.
+std::u32string folded_lower(std::u32string_view word) {
+  std::u32string out = accent_fold(text::lower(word));
+  std::replace(out.begin(), out.end(), U'ς', U'σ');
+  std::replace(out.begin(), out.end(), U'\u00b5', U'μ');  // OCR's micro sign
+  return out;
+}
+
+bool blank(char32_t c) { return c == U' ' || c == U'\u00a0'; }
+
+// The end of the word (letters and inner hyphens) that starts at `at`.
+std::size_t word_end(std::u32string_view line, std::size_t at) {
+  while (at < line.size() && (text::is_alpha(line[at]) || line[at] == U'-')) ++at;
+  return at;
+}
+
+// Folded stems of the words that name a directorate's service, in the
+// genitive a directorate's name takes ("Οικονομικών", "Προσωπικού",
+// "Δευτεροβάθμιας Εκπαίδευσης"). None names where a letter goes: the
+// kinds of address ("κατοικίας", "αλληλογραφίας", "έδρας", "εργασίας",
+// "ηλεκτρονικού ταχυδρομείου") stay labels.
+bool service_word(std::u32string_view word) {
+  static const std::u32string_view stems[] = {
+      U"οικονομικ", U"προσωπικ",     U"διοικητικ",    U"διοικησ",     U"ανθρωπιν",
+      U"δευτεροβαθμ", U"πρωτοβαθμ",  U"εκπαιδευσ",    U"τεχνικ",      U"πληροφορικ",
+      U"υπηρεσι",   U"μισθοδοσι",    U"προμηθει",     U"λογιστ",      U"νομικ",
+      U"πολεοδομ",  U"κοινωνικ",     U"προγραμματισμ", U"αναπτυξ",    U"περιβαλλοντ",
+      U"εσοδ",      U"διαχειρισ",    U"οργανωσ",      U"στρατηγικ",   U"δημοτικ",
+      U"δημοσι",    U"υγει",         U"πολιτισμ",     U"παιδει"};
+  const std::u32string folded = folded_lower(word);
+  return std::any_of(std::begin(stems), std::end(stems),
+                     [&](std::u32string_view stem) { return folded.starts_with(stem); });
+}
+
+// Whether a word ends as a Greek noun or adjective in the genitive does.
+bool genitive_word(std::u32string_view word) {
+  static const std::u32string_view endings[] = {U"ων", U"ου", U"ησ", U"ασ", U"εωσ"};
+  const std::u32string folded = folded_lower(word);
+  return std::any_of(std::begin(endings), std::end(endings),
+                     [&](std::u32string_view end) { return folded.ends_with(end); });
+}
+
+}  // namespace
+
+bool names_a_service(std::u32string_view line, std::size_t label_pos) {
+  std::size_t at = word_end(line, label_pos);
+  if (at == label_pos || !folded_lower(line.substr(label_pos, at - label_pos)).starts_with(U"διευθυνσ")) {
+    return false;
+  }
+  bool first = true;
+  for (;;) {
+    std::size_t next = at;
+    while (next < line.size() && blank(line[next])) ++next;
+    const std::size_t end = word_end(line, next);
+    if (next == at || end == next || !text::is_upper_char(line[next])) break;
+    const std::u32string_view word = line.substr(next, end - next);
+    if (first && !service_word(word)) return false;
+    // The name runs on through words of the genitive ("Ανθρώπινου
+    // Δυναμικού"); a word of another case starts what follows it.
+    if (!first && !service_word(word) && !genitive_word(word)) break;
+    first = false;
+    at = end;
+  }
+  if (first) return false;
+  // A colon on the name's last word makes it a label of its own
+  // ("Διεύθυνση Οικονομικών Υπηρεσιών: ..."), a house number after it a
+  // street. A colon a blank apart is a separator as OCR reads a middle dot.
+  const bool colon = at < line.size() && line[at] == U':';
+  std::size_t after = at;
+  while (after < line.size() && blank(line[after])) ++after;
+  return !colon && (after >= line.size() || !text::is_digit(line[after]));
+}
+
+bool month_dated(std::u32string_view value) {
+  std::vector<std::u32string_view> words;
+  std::size_t at = 0;
+  while (at < value.size()) {
+    while (at < value.size() && text::is_space(value[at])) ++at;
+    std::size_t end = at;
+    while (end < value.size() && !text::is_space(value[end])) ++end;
+    if (end > at) words.push_back(value.substr(at, end - at));
+    at = end;
+  }
+  if (words.size() < 2 || !text::is_decimal(words.back())) return false;
+  const std::u32string month = folded_lower(words[words.size() - 2]);
+  for (const std::string& form : GREEK_MONTH_FORMS()) {
+    if (folded_lower(text::to_u32(form)) != month) continue;
+    return month.ends_with(U"οσ") || words.back().size() == 4;
+  }
+  return false;
+}
+
 bool after_address_label(std::u32string_view text, std::ptrdiff_t start) {
   std::u32string_view before = text.substr(0, static_cast<std::size_t>(start));
   std::size_t line_start = before.find_last_of(U'\n');

@@ -86,6 +86,22 @@ std::vector<Match> sender_address_matches(std::u32string_view text);
 // κατοικίας", "οδός", "επί της οδού"), blanks and a colon after it.
 bool ends_with_address_label(std::u32string_view text);
 
+// Whether the word at `label_pos` of `line` ("Διεύθυνση") opens the name of
+// a directorate rather than labels an address: a capitalised word that
+// names a service follows it in the same cell ("Διεύθυνση Οικονομικών
+// Υπηρεσιών", "ΔΙΕΥΘΥΝΣΗ ΠΡΟΣΩΠΙΚΟΥ"), and neither a colon nor a number
+// follows the name's genitive words.
+//   true for "Διεύθυνση Ανθρώπινου Δυναμικού · Τμήμα Μισθοδοσίας"; false
+//   for "Διεύθυνση: Σταδίου 5", "Διεύθυνση κατοικίας", "Διεύθυνση
+//   Αλληλογραφίας", "Διεύθυνση Οικονομικών Υπηρεσιών: Σταδίου 5"
+bool names_a_service(std::u32string_view line, std::size_t label_pos);
+
+// Whether `value` ends with a month and a year, or a month in its
+// nominative and a number ("Οκτώβριος 2025", "Μήνας Ιουλίου 2024", "Μάιος
+// 3"): a date, never a street and its number. A street named after a date
+// ("28ης Οκτωβρίου 15") keeps its house number.
+bool month_dated(std::u32string_view value);
+
 // Whether the street at `start` of `text` follows an address label on its
 // line, or opens its line under a label that ends the line above: the
 // label's own grammar reads that address.

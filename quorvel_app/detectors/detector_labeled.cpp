@@ -18,12 +18,42 @@ std::optional<std::size_t> verbatim_label_pos(std::u32string_view lowered,
   return std::nullopt;
 }
 
+// Where the pattern's label stands in `line`, verbatim or with its dots
+// left out.
+std::optional<std::size_t> text_label_pos(std::u32string_view line, const LabeledPattern& pattern);
+
 std::vector<LabeledMatch> value_matches(const std::vector<Match>& matches) {
   std::vector<LabeledMatch> out;
   for (const Match& m : matches) {
     out.push_back({m.group("value"), m.start("value"), m.end("value"), std::nullopt, std::nullopt});
   }
   return out;
+}
+
+}  // namespace
+
+std::optional<std::size_t> address_label_pos(
+    std::u32string_view line, const LabeledPattern& pattern,
+    const std::function<std::optional<std::size_t>(std::size_t)>& find_from) {
+  std::optional<std::size_t> label = find_from(0);
+  if (&pattern != &DIR_ADDRESS_PATTERN()) return label;
+  // A directorate's name ("Διεύθυνση Προσωπικού") is no label: a later
+  // occurrence on the line may still be one.
+  while (label && context_fields::names_a_service(line, *label)) label = find_from(*label + 1);
+  return label;
+}
+
+namespace {
+
+std::optional<std::size_t> text_label_pos(std::u32string_view line, const LabeledPattern& pattern) {
+  const std::u32string lowered = lower_same_length(line);
+  return address_label_pos(line, pattern, [&](std::size_t from) -> std::optional<std::size_t> {
+    const std::u32string_view rest = std::u32string_view(lowered).substr(from);
+    std::optional<std::size_t> at = verbatim_label_pos(rest, pattern.label_keywords);
+    if (!at) at = dot_insensitive_label_pos(rest, pattern.label_keywords);
+    if (at) *at += from;
+    return at;
+  });
 }
 
 }  // namespace
@@ -83,9 +113,7 @@ std::vector<LabeledMatch> find_labeled_in_line(std::u32string_view line,
     return value_matches(context_fields::postal_matches(line, false));
   }
 
-  const std::u32string lowered = lower_same_length(line);
-  std::optional<std::size_t> label = verbatim_label_pos(lowered, pattern.label_keywords);
-  if (!label) label = dot_insensitive_label_pos(lowered, pattern.label_keywords);
+  const std::optional<std::size_t> label = text_label_pos(line, pattern);
   if (!label) return {};
 
   // The search starts at the label but sees the line before it, so that a
@@ -94,6 +122,7 @@ std::vector<LabeledMatch> find_labeled_in_line(std::u32string_view line,
   const std::size_t base = pattern.label_must_precede ? *label : 0;
   std::vector<LabeledMatch> out;
   for (const Match& m : pattern.value_re->finditer(line, base)) {
+    if (&pattern == &DIR_ADDRESS_PATTERN() && context_fields::month_dated(m.group())) continue;
     out.push_back({std::u32string(text::strip(m.group())), m.start(), m.end(), std::nullopt,
                    std::nullopt});
   }
@@ -101,9 +130,7 @@ std::vector<LabeledMatch> find_labeled_in_line(std::u32string_view line,
 }
 
 bool line_has_label(std::u32string_view line, const LabeledPattern& pattern) {
-  const std::u32string lowered = lower_same_length(line);
-  return verbatim_label_pos(lowered, pattern.label_keywords).has_value() ||
-         dot_insensitive_label_pos(lowered, pattern.label_keywords).has_value();
+  return text_label_pos(line, pattern).has_value();
 }
 
 std::u32string_view labeled_join_continuation(std::u32string_view next_line) {

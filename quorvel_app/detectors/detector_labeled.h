@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ std::u32string lower_same_length(std::u32string_view line);
 // nothing. Position 0 is a valid result.
 std::optional<std::size_t> dot_insensitive_label_pos(std::u32string_view lowered,
                                                      const std::vector<std::u32string>& keywords);
+
+// The first label of `pattern` that `find_from(offset)` finds in `line` (it
+// returns the first occurrence at or after offset): for the street address
+// label an occurrence that opens a directorate's name ("Διεύθυνση
+// Οικονομικών Υπηρεσιών") is passed over.
+std::optional<std::size_t> address_label_pos(
+    std::u32string_view line, const LabeledPattern& pattern,
+    const std::function<std::optional<std::size_t>(std::size_t)>& find_from);
 
 // The values of `pattern` on one line (without its terminator), offsets into
 // `line`. The birth-date, case-number and postcode rules run their own

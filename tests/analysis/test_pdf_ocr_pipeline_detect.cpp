@@ -176,6 +176,11 @@ TEST(FindLabeledInLineOcr, GenericPatterns) {
       // A generic pattern with ocr_value_normalise off keeps letters letters.
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: Σταδίου 10", {{"Σταδίου 10", 11, 21}}},
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: Γκύζη lO", {}},
+      // A directorate's name labels no address, nor is a month a street.
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Οικονομικών Υπηρεσιών Μήνας: Οκτώβριος 2025", {}},
+      {&DIR_ADDRESS_PATTERN(), "ΔΙΕΥΘΥΝΣΗ ΠΡΟΣΩΠΙΚΟΥ Αριθμός μητρώου 4127", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: Οκτώβριος 2025", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση κατοικίας Σταδίου 5", {{"Διεύθυνση κατοικίας Σταδίου 5", 0, 29}}},
       {&normalising_address, "Διεύθυνση: Γκύζη lO", {{"Γκύζη 10", 11, 19}}},
       // Birth dates come as read, from the untranslated line.
       {&BIRTH_DATE_PATTERN(), "Ημερομηνία γέννησης: 12/03/1980", {{"12/03/1980", 21, 31}}},

@@ -101,6 +101,62 @@ TEST(AddressRe, Refusals) {
   }
 }
 
+// ---------------------------------------------------------------- directorates and months
+
+// "Διεύθυνση" also opens a directorate's name; only the word of a service
+// after it, in its cell and before no colon or number, makes it one.
+TEST(NamesAService, DirectorateNameOrAddressLabel) {
+  struct Case {
+    const char* line;
+    bool directorate;
+  };
+  const Case cases[] = {
+      {"Διεύθυνση Οικονομικών Υπηρεσιών · Τμήμα Μισθοδοσίας", true},
+      {"Διεύθυνση Προσωπικού", true},
+      // OCR reads the middle dot as a colon a blank apart, and mu as the
+      // micro sign.
+      {"Διεύθυνση Οικονο\u00b5ικών Υπηρεσιών : Τ\u00b5ή\u00b5α Μισθοδοσίας", true},
+      {"Διεύθυνση Οικονομικών Υπηρεσιών Τμήμα Μισθοδοσίας Μήνας:", true},
+      {"ΔΙΕΥΘΥΝΣΗ ΔΙΟΙΚΗΤΙΚΟΥ\tΑρ. Πρωτ. 1234", true},
+      {"Διεύθυνση Ανθρώπινου Δυναμικού", true},
+      {"Διεύθυνση Δευτεροβάθμιας Εκπαίδευσης Λάρισας", true},
+      {"Διεύθυνση: Σταδίου 5", false},
+      {"Διεύθυνση κατοικίας: Σταδίου 5", false},
+      {"Διεύθυνση Κατοικίας", false},
+      {"Διεύθυνση Αλληλογραφίας", false},
+      {"Διεύθυνση Αγίου Νικολάου 42", false},
+      {"Διεύθυνση", false},
+      {"Διεύθυνση\tΣταδίου 5", false},
+      // A colon or a number after the run: the directorate's own address.
+      {"Διεύθυνση Οικονομικών Υπηρεσιών: Σταδίου 5", false},
+      {"Διεύθυνση Τεχνικών Υπηρεσιών Σταδίου 5", false},
+      // A lower-case service word is a sentence's, not a name's.
+      {"διεύθυνση προσωπικού", false},
+      // A sub-directorate's name likewise.
+      {"Υποδιεύθυνση Προσωπικού", true},
+  };
+  for (const Case& c : cases) {
+    const std::u32string line = u32(c.line);
+    const std::size_t at = text::lower(line).find(u32("διε"));  // the label word's start
+    ASSERT_NE(at, std::u32string::npos) << c.line;
+    EXPECT_EQ(names_a_service(line, at), c.directorate) << c.line;
+  }
+}
+
+TEST(MonthDated, MonthAndYearAreNoStreet) {
+  struct Case {
+    const char* value;
+    bool dated;
+  };
+  const Case cases[] = {
+      {"Οκτώβριος 2025", true},    {"ΟΚΤΩΒΡΙΟΣ 2025", true},     {"Ιουλίου 2024", true},
+      {"Μάιος 3", true},           {"Μήνας Μαΐου 2023", true}, {"Μαρτίου 12", false},
+      {"Σταδίου 2025", false},     {"Οκτωβρίου Αθηνών 15", false}, {"Οκτώβριος", false},
+      {"ης Οκτωβρίου 15", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(month_dated(u32(c.value)), c.dated) << c.value;
+}
+
 // ---------------------------------------------------------------- postcodes
 
 TEST(AddressContextRe, PostcodeAfterACompleteAddress) {

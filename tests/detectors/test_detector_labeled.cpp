@@ -68,6 +68,14 @@ TEST(FindLabeledInLine, PatternsOnOneLine) {
       {&COMPANY_CONTEXT_PATTERN(), "εργοδότης ΑΛΦΑ ΒΗΤΑ", {"ΑΛΦΑ ΒΗΤΑ"}},
       // Combining accent: neither verbatim nor folded.
       {&DIR_ADDRESS_PATTERN(), "Διευ\u0301θυνση Σταδίου 5", {}},
+      // A directorate's name labels no address, nor is a month a street;
+      // a real label later on the line still counts.
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Οικονομικών Υπηρεσιών · Τμήμα\tΑρ. μητρώου 4127", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση · Μήνας: Οκτώβριος 2025", {}},
+      {&DIR_ADDRESS_PATTERN(),
+       "Διεύθυνση Προσωπικού, Διεύθυνση: Σταδίου 5",
+       {"Σταδίου 5"}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση κατοικίας Σταδίου 5", {"Διεύθυνση κατοικίας Σταδίου 5"}},
       // A street keyword met inside a longer word ("Περίοδος", "Έξοδος")
       // opens no street there: the value's own start still needs a word's
       // start, as it would anywhere else in the line.
@@ -145,6 +153,24 @@ TEST(FindLabeled, WrappedValuesAndDistinctResults) {
   const std::u32string repeated = u32("ΑΦΜ 111111111\r\nΑΦΜ 222222222\u2028ΑΦΜ 111111111");
   EXPECT_EQ(utf8(find_labeled(repeated, AFM_PATTERN())), (Strings{"111111111", "222222222"}));
   EXPECT_TRUE(find_labeled(U"", AFM_PATTERN()).empty());
+}
+
+TEST(FindLabeled, ADirectorateBorrowsNoValueFromTheNextLine) {
+  struct Case {
+    const char* text;
+    Strings values;
+  };
+  const Case cases[] = {
+      {"Διεύθυνση Οικονομικών Υπηρεσιών · Τμήμα Μισθοδοσίας\tΜήνας: Οκτώβριος 2025\n"
+       "Ονοματεπώνυμο\tΑριθμός μητρώου\t4127",
+       {}},
+      {"Διεύθυνση Οικονομικών Υπηρεσιών\nΟνοματεπώνυμο Αριθμός μητρώου 4127", {}},
+      {"Διεύθυνση κατοικίας\nΣταδίου 5, Αθήνα", {"Διεύθυνση κατοικίας Σταδίου 5"}},
+      {"Διεύθυνση:\nΣταδίου 5", {"Σταδίου 5"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8(find_labeled(u32(c.text), DIR_ADDRESS_PATTERN())), c.values) << c.text;
+  }
 }
 
 TEST(Distinct, FirstOccurrenceKeepsItsPlace) {

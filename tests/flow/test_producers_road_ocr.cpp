@@ -70,6 +70,8 @@ struct Document {
   // Why the verification still passes the copy over a known miss left
   // readable (nullptr: it must not).
   const char* open_passes = nullptr;
+  // The verification passes a copy that leaves no planted value readable.
+  bool clean_passes = false;
 };
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
@@ -166,6 +168,8 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
     EXPECT_FALSE(passed) << "readable in the copy:" << open_readable;
   } else if (d.open_passes != nullptr && !(passed && !open_readable.empty())) {
     ADD_FAILURE() << "a known pass over a readable value is mended: " << d.open_passes;
+  } else if (d.clean_passes && open_readable.empty()) {
+    EXPECT_TRUE(passed) << "the verification fails a copy with nothing readable";
   }
 }
 
@@ -656,12 +660,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"z_rl_card_outlined.pdf", true, kZRlCardOutlined, "z_rl_card.pdf",
                                true},
                       Document{"m_rl_mortgage.pdf", true},
-                      Document{"m_rl_payroll.pdf", true},
+                      Document{"m_rl_payroll.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"m_rl_transfer.pdf", true},
                       Document{"m_wp_eshop.pdf", true},
                       Document{"m_wp_policy.pdf", true},
                       // The pay slip with its text turned into outlines.
-                      Document{"m_rl_payroll_outlined.pdf", true, {}, "m_rl_payroll.pdf", true},
+                      Document{"m_rl_payroll_outlined.pdf", true, {}, "m_rl_payroll.pdf", true, {},
+                               nullptr, true},
                       Document{"k_calc_school_register.pdf", true, kKCalcSchoolRegister},
                       Document{"k_calc_common_charges.pdf", true},
                       Document{"k_calc_property_list.pdf", true, kKCalcPropertyList},
@@ -894,7 +899,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"z_wp_telecom_scanned.pdf", true, {}, "z_wp_telecom.pdf", true},
                  Document{"z_wp_tax_notice_scanned.pdf", true, {}, "z_wp_tax_notice.pdf", true},
                  Document{"m_rl_mortgage_scanned.pdf", true, {}, "m_rl_mortgage.pdf", true},
-                 Document{"m_rl_payroll_scanned.pdf", true, {}, "m_rl_payroll.pdf", true},
+                 Document{"m_rl_payroll_scanned.pdf", true, {}, "m_rl_payroll.pdf", true, {}, nullptr,
+                          true},
                  Document{"m_rl_transfer_scanned.pdf", true, {}, "m_rl_transfer.pdf", true},
                  Document{"m_wp_eshop_scanned.pdf", true, kMWpEshopScanned, "m_wp_eshop.pdf", true},
                  Document{"m_wp_policy_scanned.pdf", true, kMWpPolicyScanned, "m_wp_policy.pdf", true},
