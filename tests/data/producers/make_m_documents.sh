@@ -14,6 +14,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 work="$(mktemp -d)"
+. "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
 for name in m_rl_mortgage m_rl_payroll m_rl_transfer; do
   /usr/bin/python3 "$name.py" "$name.pdf"
@@ -23,14 +24,7 @@ for name in m_wp_eshop m_wp_policy; do
   weasyprint "$name.html" "$name.pdf"
 done
 for name in m_rl_mortgage m_rl_payroll m_rl_transfer m_wp_eshop m_wp_policy; do
-  pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
-  pages=()
-  for pgm in "$work/$name"-*.pgm; do
-    convert "$pgm" -rotate 0.4 -attenuate 0.25 +noise Gaussian -blur 0x0.5 -quality 85 "${pgm%.pgm}.jpg"
-    pages+=("${pgm%.pgm}.jpg")
-  done
-  img2pdf --pagesize A4 "${pages[@]}" -o "${name}_scanned.pdf"
-  cp "$name.truth.json" "${name}_scanned.truth.json"
+  scan_like_paper "$name" "$work"
 done
 gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=pdfwrite -dNoOutputFonts -o m_rl_payroll_outlined.pdf m_rl_payroll.pdf
 cp m_rl_payroll.truth.json m_rl_payroll_outlined.truth.json

@@ -13,6 +13,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 work="$(mktemp -d)"
+. "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
 for name in q_rl_statement q_rl_payslip; do
   /usr/bin/python3 "$name.py" "$name.pdf"
@@ -31,12 +32,5 @@ for name in q_wp_invoice q_wp_notice; do
 done
 for name in q_rl_statement q_rl_payslip q_calc_payroll q_calc_beneficiaries q_calc_heating_list q_fodt_contract \
   q_fodt_taxform q_wp_invoice q_wp_notice; do
-  pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
-  pages=()
-  for pgm in "$work/$name"-*.pgm; do
-    convert "$pgm" -rotate 0.4 -attenuate 0.25 +noise Gaussian -blur 0x0.5 -quality 85 "${pgm%.pgm}.jpg"
-    pages+=("${pgm%.pgm}.jpg")
-  done
-  img2pdf --pagesize A4 "${pages[@]}" -o "${name}_scanned.pdf"
-  cp "$name.truth.json" "${name}_scanned.truth.json"
+  scan_like_paper "$name" "$work"
 done

@@ -11,6 +11,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 work="$(mktemp -d)"
+. "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
 for name in v_rl_payslip v_rl_loan; do
   /usr/bin/python3 "$name.py" "$name.pdf"
@@ -20,12 +21,5 @@ for name in v_wp_invoice v_wp_insurance; do
   weasyprint "$name.html" "$name.pdf"
 done
 for name in v_rl_payslip v_rl_loan v_wp_invoice v_wp_insurance; do
-  pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
-  pages=()
-  for pgm in "$work/$name"-*.pgm; do
-    convert "$pgm" -rotate 0.4 -attenuate 0.25 +noise Gaussian -blur 0x0.5 -quality 85 "${pgm%.pgm}.jpg"
-    pages+=("${pgm%.pgm}.jpg")
-  done
-  img2pdf --pagesize A4 "${pages[@]}" -o "${name}_scanned.pdf"
-  cp "$name.truth.json" "${name}_scanned.truth.json"
+  scan_like_paper "$name" "$work"
 done

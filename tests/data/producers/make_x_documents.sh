@@ -12,6 +12,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 work="$(mktemp -d)"
+. "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
 for name in x_calc_statement x_calc_payroll; do
   /usr/bin/python3 "make_$name.py"
@@ -22,12 +23,5 @@ for name in x_fodt_certificate x_fodt_lease; do
   soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
 done
 for name in x_calc_statement x_calc_payroll x_fodt_certificate x_fodt_lease; do
-  pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
-  pages=()
-  for pgm in "$work/$name"-*.pgm; do
-    convert "$pgm" -rotate 0.4 -attenuate 0.25 +noise Gaussian -blur 0x0.5 -quality 85 "${pgm%.pgm}.jpg"
-    pages+=("${pgm%.pgm}.jpg")
-  done
-  img2pdf --pagesize A4 "${pages[@]}" -o "${name}_scanned.pdf"
-  cp "$name.truth.json" "${name}_scanned.truth.json"
+  scan_like_paper "$name" "$work"
 done

@@ -14,6 +14,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 work="$(mktemp -d)"
+. "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
 calc=(y_calc_efka_record y_calc_payment_order y_calc_association)
 writer=(y_fodt_power_of_attorney y_fodt_instalments_letter)
@@ -26,12 +27,5 @@ for name in "${writer[@]}"; do
   soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
 done
 for name in "${calc[@]}" "${writer[@]}"; do
-  pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
-  pages=()
-  for pgm in "$work/$name"-*.pgm; do
-    convert "$pgm" -rotate 0.4 -attenuate 0.25 +noise Gaussian -blur 0x0.5 -quality 85 "${pgm%.pgm}.jpg"
-    pages+=("${pgm%.pgm}.jpg")
-  done
-  img2pdf --pagesize A4 "${pages[@]}" -o "${name}_scanned.pdf"
-  cp "$name.truth.json" "${name}_scanned.truth.json"
+  scan_like_paper "$name" "$work"
 done

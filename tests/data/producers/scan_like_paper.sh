@@ -1,0 +1,15 @@
+# Sourced by the make_*_documents.sh scripts: scan_like_paper NAME WORK
+# prints NAME.pdf and scans it back as a worn office scanner does (200 DPI
+# grey, a slight turn, noise and blur, JPEG pages), writing NAME_scanned.pdf
+# with the truth of NAME beside it. WORK holds the page images.
+scan_like_paper() {
+  local name="$1" work="$2" pgm
+  local pages=()
+  pdftoppm -r 200 -gray "$name.pdf" "$work/$name"
+  for pgm in "$work/$name"-*.pgm; do
+    convert "$pgm" -rotate 0.4 -attenuate 0.25 +noise Gaussian -blur 0x0.5 -quality 85 "${pgm%.pgm}.jpg"
+    pages+=("${pgm%.pgm}.jpg")
+  done
+  img2pdf --pagesize A4 "${pages[@]}" -o "${name}_scanned.pdf"
+  cp "$name.truth.json" "${name}_scanned.truth.json"
+}
