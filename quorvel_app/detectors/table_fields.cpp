@@ -687,10 +687,20 @@ class TableScope {
       return true;
     }
     std::optional<std::vector<Cell>> cells = cut(row);
-    if (!cells) return false;
-    const RowFacts facts = classify(*cells);
+    if (!cells) return pass_over(j, bounds);
+    RowFacts facts = classify(*cells);
+    if (!facts.main && facts.loose && exact_boxes_) {
+      const std::optional<Lefts> lefts = laid_out(*cells, word_left_);
+      if (lefts && (!word_left_.empty() || confirmed(j, *lefts))) {
+        facts.main = true;
+        word_left_.insert(lefts->begin(), lefts->end());
+      }
+    }
     if (facts.main) {
       emit();
+      for (const Cell& cell : *cells) {
+        if (header_.columns[cell.column].kind == "POSTAL_CODE") postcode(cell);
+      }
       Record record;
       for (const Cell& cell : *cells) {
         if (typed_kind(header_.columns[cell.column].kind)) {
@@ -710,10 +720,137 @@ class TableScope {
       last_bottom_ = bounds[3];
       return true;
     }
-    if (!continues(*cells, facts, bounds)) return false;
+    if (!continues(*cells, facts, bounds)) return pass_over(j, bounds);
     for (const Cell& cell : *cells) find_lines(cell.column)->push_back(cell.tokens);
     last_bottom_ = bounds[3];
     return true;
+  }
+
+  // Where the word cells of the columns of no kind begin, by column.
+  using Lefts = std::map<std::size_t, double>;
+
+  // On a text page, a row of the table that is none of its records: a
+  // group's heading merged over the width (words that begin in the first
+  // column and run across the edges of the next two, in no cells of the
+  // columns or a word space apart, at most 1.5 h), or a row of figures
+  // without a name, address or identifier cell (a group's subtotal). It is
+  // passed over, its words never findings, when a record follows it, after
+  // at most one more such row; the record before it is closed.
+  bool pass_over(std::size_t j, const RowBox& bounds) {
+    if (!passable(j) || !record_follows(j)) return false;
+    emit();
+    pending_.reset();
+    last_bottom_ = bounds[3];
+    return true;
+  }
+
+  bool passable(std::size_t j) const {
+    if (!exact_boxes_) return false;
+    const Indices& row = rows_[j];
+    const std::vector<double>& edges = header_.edges;
+    const std::optional<std::vector<Cell>> cells = cut(row);
+    bool one_run = true;
+    for (std::size_t k = 1; k < row.size(); ++k) {
+      one_run = one_run && box(row[k])[0] - box(row[k - 1])[2] <= 1.5 * header_.h;
+    }
+    if ((one_run || !cells) && edges.size() >= 4 && box(row.front())[0] < edges[1] &&
+        envelope_of(tokens_, row)[2] > edges[3]) {
+      return true;
+    }
+    if (!cells) return false;
+    const RowFacts facts = classify(*cells);
+    return facts.typed == 0 && facts.identifiers == 0 && facts.figures >= 1;
+  }
+
+  // Row j + 1, or j + 2 after a row passed over, is a record of the table.
+  bool record_follows(std::size_t j) const {
+    const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
+    for (std::size_t k = j + 1; k <= last && k <= j + 2; ++k) {
+      if (const std::optional<std::vector<Cell>> cells = cut(rows_[k])) {
+        const RowFacts facts = classify(*cells);
+        if (facts.main || (facts.loose && laid_out(*cells, word_left_))) return true;
+      }
+      if (!passable(k)) return false;
+    }
+    return false;
+  }
+
+  // A row whose cells under columns of no kind hold words as well as
+  // figures is a record on a text page when its layout proves it: three
+  // cells or more, left to right in the columns' order, each a column's gap
+  // (over half a height unit) from the one before, one of them all figures,
+  // and each word cell beginning where the records taken so far began that
+  // column's (`reference`; every word column among them once it is set).
+  // Returns where its word cells begin.
+  std::optional<Lefts> laid_out(const std::vector<Cell>& cells, const Lefts& reference) const {
+    if (cells.size() < 3) return std::nullopt;
+    const double h = header_.h;
+    Lefts lefts;
+    bool figures = false;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      const Cell& cell = cells[k];
+      if (k > 0) {
+        if (cell.column <= cells[k - 1].column) return std::nullopt;
+        if (box(cell.tokens.front())[0] - box(cells[k - 1].tokens.back())[2] <= 0.5 * h) {
+          return std::nullopt;
+        }
+      }
+      const std::optional<std::string>& kind = header_.columns[cell.column].kind;
+      if (read_kind(kind)) continue;
+      if (all_figures(cell)) {
+        figures = true;
+        continue;
+      }
+      const double x0 = box(cell.tokens.front())[0];
+      if (!reference.empty()) {
+        const auto at = reference.find(cell.column);
+        if (at == reference.end() || std::abs(at->second - x0) > 0.5 * h) return std::nullopt;
+      }
+      lefts.emplace(cell.column, x0);
+    }
+    if (!figures) return std::nullopt;
+    return lefts;
+  }
+
+  // The first row of words laid out as a record is one when one of the
+  // next three rows, past the rows passed over, is laid out as it is.
+  bool confirmed(std::size_t j, const Lefts& lefts) const {
+    const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
+    for (std::size_t k = j + 1; k <= last && k <= j + 3; ++k) {
+      if (const std::optional<std::vector<Cell>> cells = cut(rows_[k])) {
+        const RowFacts facts = classify(*cells);
+        if (facts.loose && laid_out(*cells, lefts)) return true;
+      }
+      if (!passable(k)) return false;
+    }
+    return false;
+  }
+
+  bool all_figures(const Cell& cell) const {
+    return std::all_of(cell.tokens.begin(), cell.tokens.end(),
+                       [&](std::size_t i) { return NUMERIC().fullmatch(tokens_[i].text).has_value(); });
+  }
+
+  // The postcode of a record's cell under a postcode heading: five figures,
+  // or three and two a word space apart, boxed by their envelope.
+  void postcode(const Cell& cell) {
+    if (!exact_boxes_ || !options_.postal_code) return;
+    const auto figures = [&](std::size_t i, std::size_t n) {
+      const std::u32string& t = tokens_[i].text;
+      return t.size() == n && std::all_of(t.begin(), t.end(), [](char32_t c) {
+               return c >= U'0' && c <= U'9';
+             });
+    };
+    const Indices& t = cell.tokens;
+    const bool whole = t.size() == 1 && figures(t[0], 5);
+    const bool grouped = t.size() == 2 && figures(t[0], 3) && figures(t[1], 2);
+    if (!whole && !grouped) return;
+    Finding finding(FindingType::POSTAL_CODE, text::to_utf8(joined_text(tokens_, t)), page_number_,
+                    "table_cell");
+    const RowBox b = padded(envelope_of(tokens_, t), padding_);
+    finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+    finding.association_context = std::string(kContextPrefix) + "POSTAL_CODE";
+    table_.push_back(std::move(finding));
   }
 
   // A second line of the header: close under it, before any record, once
@@ -791,13 +928,19 @@ class TableScope {
     const bool figure = NUMERIC().fullmatch(tokens_[i].text).has_value();
     // Across the edge of a typed column and one of figures, words are the
     // typed column's and figures the other's.
+    // A figure across the edge of two columns of figures is the one whose
+    // heading's centre is nearer (a figure right-aligned at its cell's end
+    // under a centred heading).
+    const auto off = [&](std::size_t ci) {
+      return std::abs((b[0] + b[2]) / 2 - (columns[ci].box[0] + columns[ci].box[2]) / 2);
+    };
     std::optional<std::size_t> fitting;
     for (std::size_t ci = 0; ci < columns.size(); ++ci) {
       if (!(b[0] < edges[ci + 1] + 0.25 * h && b[2] > edges[ci] - 0.25 * h)) continue;
       const bool kept = read_kind(columns[ci].kind);
       if (figure ? kept : !(typed_kind(columns[ci].kind) || columns[ci].kind == "IBAN")) continue;
-      if (fitting) return std::nullopt;
-      fitting = ci;
+      if (fitting && !figure) return std::nullopt;
+      if (!fitting || off(ci) < off(*fitting)) fitting = ci;
     }
     if (fitting) return fitting;
     if (!figure) return std::nullopt;
@@ -857,14 +1000,18 @@ class TableScope {
     std::size_t typed = 0;
     std::size_t others = 0;
     std::size_t identifiers = 0;
+    std::size_t figures = 0;  // cells of figures under columns of no kind
     bool has_address_cell = false;
     bool address_check = true;
     bool main = false;
+    // A record but for its words under columns of no kind (laid_out decides).
+    bool loose = false;
   };
 
   RowFacts classify(const std::vector<Cell>& cells) const {
     RowFacts facts;
     bool numeric = true;
+    bool words = false;  // a cell of words under a column of no kind
     bool name_check = true;
     for (const Cell& cell : cells) {
       const std::optional<std::string>& k = header_.columns[cell.column].kind;
@@ -883,7 +1030,11 @@ class TableScope {
             EMAIL_RE().fullmatch(tokens_[cell.tokens.front()].text)) {
           continue;
         }
-        for (std::size_t i : cell.tokens) numeric = numeric && NUMERIC().fullmatch(tokens_[i].text);
+        if (all_figures(cell)) {
+          ++facts.figures;
+        } else {
+          words = true;
+        }
         continue;
       }
       ++facts.typed;
@@ -897,11 +1048,14 @@ class TableScope {
     }
     const bool all_typed = std::all_of(header_.columns.begin(), header_.columns.end(),
                                        [](const Column& c) { return typed_kind(c.kind); });
-    facts.main = cells.size() >= 2 && numeric && name_check && facts.address_check &&
-                 (facts.typed >= 1 || facts.identifiers >= 1) && (facts.others >= 1 || all_typed);
+    const bool record = cells.size() >= 2 && numeric && name_check && facts.address_check &&
+                        (facts.typed >= 1 || facts.identifiers >= 1) &&
+                        (facts.others >= 1 || all_typed);
+    facts.main = record && !words;
+    facts.loose = record && words && facts.typed >= 1;
     // Once the rows give their identifiers, a row without any (the totals
     // row under the names, "ΣΥΝΟΛΑ") is none of the table's people.
-    if (identified_ && facts.identifiers == 0) facts.main = false;
+    if (identified_ && facts.identifiers == 0) facts.main = facts.loose = false;
     return facts;
   }
 
@@ -1049,6 +1203,8 @@ class TableScope {
   bool identified_ = false;
   // Where the main rows' cells of each typed column begin, the leftmost.
   std::map<std::size_t, double> cell_left_;
+  // Where the records' word cells under columns of no kind begin.
+  Lefts word_left_;
   std::optional<Record> pending_;
   std::vector<Finding> table_;
 };
@@ -1719,8 +1875,10 @@ class PersonColumns {
       std::vector<Finding> column;
       if (header_.columns[c].person && (options_.names || options_.en_names)) {
         column = names(c);
-      } else if (exact_boxes_) {
-        // A text page's labelled columns are cut by the table's rows.
+      } else if (exact_boxes_ && kind != kNameKind) {
+        // A text page's labelled columns are cut by the table's rows; its
+        // name columns are read down beside the identifiers as well, for a
+        // name alone in its cell that no row's cut reads as one.
         continue;
       } else if (kind == kNameKind && (options_.names || options_.en_names)) {
         column = names(c);
@@ -1869,9 +2027,8 @@ class PersonColumns {
     const bool stroke = marked && 2 * static_cast<std::size_t>(ruled) > rows.size();
     const bool greek = greek_heading(c);
     // Under a person's heading a cell may name a firm: only a given name
-    // and a surname are a name there; on a text page the table's rows cut
-    // the single words of two name columns.
-    const bool pair = !header_.columns[c].person && !exact_boxes_ && paired(c);
+    // and a surname are a name there.
+    const bool pair = !header_.columns[c].person && paired(c);
     std::vector<Finding> out;
     for (const Indices& cell : rows) {
       // On a text page a cell's words stand a word space apart: a word a

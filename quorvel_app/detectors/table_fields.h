@@ -147,7 +147,16 @@ RowBox padded(const RowBox& box, double padding);
 // name when it holds a given name and a surname in either order (on a text
 // page its words as printed, a word space apart, each boxed of its own);
 // the header needs another column the table reads, so a person's heading
-// alone never makes one.
+// alone never makes one. A NAME column is read down beside the identifiers
+// on a text page too (its words as printed), each cell a name as on a scan.
+// On a text page a row whose cells under headings of no kind hold words is
+// a record when its layout proves it: three cells or more, a column's gap
+// apart, one of figures, each word cell beginning where the first such
+// record (confirmed by one of the next rows) began that column's; a group's
+// heading merged over the width and a row of figures without a typed or
+// identifier cell (a subtotal) are passed over when a record follows. A
+// record's cell under a postcode heading of five figures, or three and two,
+// is a POSTAL_CODE finding where its switch is on.
 // A one-word heading "IBAN" read with its I as a one, a small L or a bar
 // ("1ΒΑΝ.") heads an IBAN column. A header may
 // run over up to three lines (a wrapped heading), also within one visual row

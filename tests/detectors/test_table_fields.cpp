@@ -823,6 +823,81 @@ TEST(TableResolve, AStreetOpensWhereTheRowsAboveBeganTheirStreets) {
   }
 }
 
+// A list of properties as a spreadsheet prints it on a text page: the kind
+// of property and the municipality are words under headings of no kind, the
+// street and the postcode under theirs, the tax a figure; an owner's row
+// merged over the width opens each group and a subtotal closes it. The
+// rows are records by their layout alone; the owner's row and the
+// subtotal are passed over, none of their words a finding.
+TEST(TableResolve, RecordsOfWordsAreTakenByTheirLayoutOnATextPage) {
+  // Edges 50, 115, 225, 285, 385 and 480; h 10.
+  const std::vector<Word> head = cat({words("Είδος", 60), words("Διεύθυνση", 130),
+                                      words("Τ.Κ.", 240), words("Δήμος", 300), words("Φόρος", 400)});
+  const auto record = [](std::string_view kind, std::string_view street, std::string_view code,
+                         double town_at, std::string_view tax) {
+    return cat({words(kind, 40), words(street, 110), words(code, 240), words("Πατρέων", town_at),
+                words(tax, 400)});
+  };
+  const std::vector<Word> owner = words("ΠΑΠΑΔΑΚΗΣ ΓΙΩΡΓΟΣ ΑΦΜ 123456789 Δ.Ο.Υ. Πατρών", 40);
+  const std::vector<Word> subtotal = cat({words("Σύνολο", 330), words("654,89", 400)});
+  const std::vector<Word> first = record("Διαμέρισμα", "Κορίνθου 212", "262 23", 290, "327,47");
+  const std::vector<Word> second = record("Κατάστημα", "Μαιζώνος 61", "262 21", 290, "79,92");
+  const std::vector<Word> third = record("Οικόπεδο", "Θέση Μπάλα", "26500", 290, "35,03");
+  const Texts two = {"262 21", "262 23", "Κορίνθου 212", "Μαιζώνος 61"};
+  Texts three = two;
+  three.insert(three.end(), {"26500", "Θέση Μπάλα"});
+  DetectionOptions o = names_and_addresses();
+  o.postal_code = true;
+  struct Case {
+    std::string what;
+    std::vector<std::vector<Word>> body;
+    Texts found;
+  };
+  const std::vector<Case> cases = {
+      {"two records", {first, second}, two},
+      {"between an owner's row and a subtotal",
+       {owner, first, second, subtotal, owner, third},
+       three},
+      {"the municipality of the second record set off its column's left",
+       {first, record("Κατάστημα", "Μαιζώνος 61", "262 21", 296, "79,92")},
+       {}},
+      {"no figure beside the words",
+       {cat({words("Διαμέρισμα", 40), words("Κορίνθου 212", 110), words("Πατρέων", 290),
+             words("ναι", 400)}),
+        cat({words("Κατάστημα", 40), words("Μαιζώνος 61", 110), words("Πατρέων", 290),
+             words("όχι", 400)})},
+       {}},
+      {"a figure right-aligned across the edge of two columns of figures",
+       {first, cat({words("Κατάστημα", 40), words("Μαιζώνος 61", 110), words("262 21", 240),
+                    words("Πατρέων", 290), words("1.327,47", 382)})},
+       two},
+      {"a word run over the columns that is no owner's row ends the table",
+       {first, second, words("Οι φόροι του έτους", 200), third},
+       two},
+  };
+  for (const Case& c : cases) {
+    Texts found = texts(resolve(table(head, c.body), o, {.exact_boxes = true}));
+    std::sort(found.begin(), found.end());
+    Texts expected = c.found;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected) << c.what;
+  }
+  // A postcode is a finding of its own kind, only where its switch is on;
+  // on a scan's words the rows are not cut by their layout.
+  const std::vector<Finding> found =
+      resolve(table(head, {first, second}), o, {.exact_boxes = true});
+  const auto code = std::find_if(found.begin(), found.end(),
+                                 [](const Finding& f) { return f.text == "262 23"; });
+  ASSERT_NE(code, found.end());
+  EXPECT_EQ(code->type, FindingType::POSTAL_CODE);
+  EXPECT_EQ(code->association_context, "table_column:POSTAL_CODE");
+  EXPECT_EQ(code->bbox, (BBox{240, 115, 274, 125}));
+  o.postal_code = false;
+  EXPECT_EQ(texts(resolve(table(head, {first, second}), o, {.exact_boxes = true})).size(), 2u);
+  o.postal_code = true;
+  EXPECT_TRUE(resolve(table(head, {owner, first, second}), o).empty());
+}
+
 // Lists of identifiers with no name or address column, as payment lists
 // print them: a row number, the identifier, an amount; each row's value valid
 // by its check digits is a finding boxed alone, the heading never one.
@@ -1873,6 +1948,44 @@ TEST(TableResolve, SurnameAndGivenNameColumns) {
                                  row("2", "Κουκουλάκη", "Ευανθία"), row("3", "2ος", "όροφος")}),
                     o)),
       (Texts{"Τσιρογιαννίδης", "Χαράλαμπος", "Κουκουλάκη", "Ευανθία"}));
+}
+
+// A school's register on a text page: the surname and the given name in
+// cells of their own, the guardian's full name beside the pupil's ΑΜΚΑ, a
+// remark in some rows. A remark ends the rows the table cuts; the name
+// columns are read down beside the ΑΜΚΑ values their rows prove, the
+// guardian's as one name.
+TEST(TableResolve, NameCellsOfTheirOwnOnATextPageAreReadBesideTheirIdentifiers) {
+  DetectionOptions o;
+  o.names = true;
+  o.amka = true;
+  const std::vector<Word> head =
+      cat({words("Α.Μ.", 40), words("Επώνυμο", 80), words("Όνομα", 180), words("ΑΜΚΑ", 260),
+           words("Ονοματεπώνυμο", 360), words("Παρατηρήσεις", 480)});
+  const auto row = [](std::string_view surname, std::string_view given, std::string_view amka,
+                      std::string_view guardian, std::string_view remark) {
+    return cat({words("2312", 40), words(surname, 80), words(given, 180), words(amka, 260),
+                words(guardian, 360), words(remark, 480)});
+  };
+  const auto names_of = [&](const std::vector<std::string>& amka) {
+    const std::vector<Line> sheet =
+        table(head, {row("ΒΛΑΧΟΥ", "Ελπίδα", amka[0], "Σοφία Κυριακίδου", ""),
+                     row("ΘΕΟΧΑΡΗ", "Αναστασία", amka[1], "Κυριάκος Θεοχάρης", "Μετεγγραφή"),
+                     row("ΣΤΑΥΡΙΔΟΥ", "Ναταλία", amka[2], "Προκόπης Σταυρίδης", "")});
+    Texts names;
+    for (const Finding& f : resolve(sheet, o, {.exact_boxes = true})) {
+      if (f.type == FindingType::NAME) names.push_back(f.text);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(names_of({"03011807751", "14121803903", "01091810588"}),
+            (Texts{"Αναστασία", "ΒΛΑΧΟΥ", "Ελπίδα", "ΘΕΟΧΑΡΗ", "Κυριάκος Θεοχάρης", "Ναταλία",
+                   "Προκόπης Σταυρίδης", "ΣΤΑΥΡΙΔΟΥ", "Σοφία Κυριακίδου"}));
+  // Without proved identifiers only the rows the table cut before the
+  // remark are read.
+  EXPECT_EQ(names_of({"03011807752", "14121803904", "01091810589"}),
+            (Texts{"ΒΛΑΧΟΥ", "Ελπίδα", "Σοφία Κυριακίδου"}));
 }
 
 TEST(TableResolve, TokensOutsideTheColumnsOrSplitCellsEndTheTable) {

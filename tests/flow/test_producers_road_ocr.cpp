@@ -431,6 +431,8 @@ constexpr const char* kKRegisterAmkaOnScan =
     "one ΑΜΚΑ of the column on the scan is not taken while the eleven others are (not looked into yet)";
 constexpr const char* kKWordColumnsStopTable =
     "the property list's rows hold words in columns of no kind of the lexicon (the property's kind, the municipality) and no identifier: the table's rows are not taken, so the street and postcode columns under \"Διεύθυνση ακινήτου\" and \"Τ.Κ.\" are not read, and no address rule takes a street and number alone in its cell";
+constexpr const char* kKStreetWithoutNumber =
+    "a place's name without a number in the street column (\"Θέση Μπάλα, Σαραβάλι\"): the table's row is read, but a street cell without a figure is only left for review, and the copy leaves it readable (not looked into yet)";
 constexpr const char* kKSubtotalAfterMergedLabel =
     "the subtotal of the main tax column, right of \"Σύνολο\" right-aligned in a cell merged over six columns, is not taken while the same row's subtotal of the next column is painted (not looked into yet)";
 constexpr const char* kKOwnerRowOnScan =
@@ -463,16 +465,8 @@ const std::vector<KnownMiss> kKCalcSchoolRegister = {
     {"ΠΑΣΧΑΛΙΔΗΣ", kKNameCellsOfTheirOwn},
     {"ΣΤΑΥΡΙΔΟΥ", kKNameCellsOfTheirOwn}};
 const std::vector<KnownMiss> kKCalcPropertyList = {
-    {"Κορίνθου 212", kKWordColumnsStopTable},
-    {"262 23", kKWordColumnsStopTable},
-    {"Μαιζώνος 61", kKWordColumnsStopTable},
-    {"Θέση Μπάλα, Σαραβάλι", kKWordColumnsStopTable},
-    {"265 00", kKWordColumnsStopTable},
+    {"Θέση Μπάλα, Σαραβάλι", kKStreetWithoutNumber},
     {"468,84", kKSubtotalAfterMergedLabel},
-    {"Ανδρέα Λόντου 9", kKWordColumnsStopTable},
-    {"251 00", kKWordColumnsStopTable},
-    {"Ερμού 38", kKWordColumnsStopTable},
-    {"105 63", kKWordColumnsStopTable},
     {"614,48", kKSubtotalAfterMergedLabel}};
 const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
     {"Ροδάνθη", kKRegisterNameColumnsOnScan},
