@@ -660,12 +660,13 @@ TEST(TableResolve, AnEmailUnderItsHeadingIsAValueCellOfTheRow) {
   const Texts streets = {"Μιαούλη 27", "Χατζιδάκη 5"};
   const std::vector<Case> cases = {
       {"stathis.kalog@gmail.com", "argyro.pap@yahoo.gr", both, both},
-      // Not one e-mail: a word, two words, an address without its domain;
-      // one main row of two typed columns is a table of its own.
+      // Not one e-mail: a word, two words, an address without its domain.
+      // One main row of two typed columns is a table of its own; on a text
+      // page the rows are records by their layout otherwise.
       {"stathis.kalog@gmail.com", "Καλός", first,
        {"Ευστάθιος Καλογεράκης", "Μιαούλη 27", "Χανιά", "Χατζιδάκη 5"}},
-      {"Καλός", "argyro pap@yahoo.gr", {}, streets},
-      {"stathis.kalog@gmail", "argyro.pap@yahoo", {}, streets},
+      {"Καλός", "argyro pap@yahoo.gr", both, streets},
+      {"stathis.kalog@gmail", "argyro.pap@yahoo", both, streets},
   };
   for (const Case& c : cases) {
     const std::vector<Line> lines =
@@ -675,14 +676,16 @@ TEST(TableResolve, AnEmailUnderItsHeadingIsAValueCellOfTheRow) {
         << c.first_mail << " / " << c.second_mail;
     EXPECT_EQ(texts(resolve(lines)), c.on_scan) << c.first_mail << " / " << c.second_mail;
   }
-  // An e-mail under a heading of no kind is no value cell.
+  // An e-mail under a heading of no kind is no value cell: on a scan the
+  // streets are read beside nothing else; a text page's rows stay records
+  // by their layout.
   const std::vector<Word> unlabelled =
       cat({words("Ονοματεπώνυμο", 100), words("Διεύθυνση", 250), words("Πόλη", 380),
            words("Τηλέφωνο", 440), words("Aaa", 560), words("Συνδρομή", 720)});
   const std::vector<Line> lines =
       table(unlabelled, {row("Ευστάθιος Καλογεράκης", "Μιαούλη 27", "stathis.kalog@gmail.com"),
                          row("Αργυρώ Παπαδάκη", "Χατζιδάκη 5", "argyro.pap@yahoo.gr")});
-  EXPECT_EQ(texts(resolve(lines, names_and_addresses(), {.exact_boxes = true})), Texts{});
+  EXPECT_EQ(texts(resolve(lines, names_and_addresses(), {.exact_boxes = true})), both);
   EXPECT_EQ(texts(resolve(lines)), streets);
 }
 
@@ -895,7 +898,11 @@ TEST(TableResolve, RecordsOfWordsAreTakenByTheirLayoutOnATextPage) {
   o.postal_code = false;
   EXPECT_EQ(texts(resolve(table(head, {first, second}), o, {.exact_boxes = true})).size(), 2u);
   o.postal_code = true;
-  EXPECT_TRUE(resolve(table(head, {owner, first, second}), o).empty());
+  // On a scan's words the rows are not cut by their layout: only the
+  // streets are read, beside the postcodes that prove their rows, and
+  // nothing of the owner's row.
+  EXPECT_EQ(texts(resolve(table(head, {owner, first, second}), o)),
+            (Texts{"Κορίνθου 212", "Μαιζώνος 61"}));
 }
 
 // Lists of identifiers with no name or address column, as payment lists
@@ -1435,9 +1442,13 @@ TEST(TableResolve, StreetsAndPostcodesOnAScanAreReadBesideTheRowsPhonesAndMails)
     }
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, c.found) << c.what;
-    // A text page's rows are cut into cells: no column is read so there.
+    // A text page's rows are cut into cells and taken by their layout: a
+    // postcode found there is a row's own.
+    const Texts postcodes = {"731 34", "73131", "730 08", "731 35"};
     for (const Finding& f : resolve(table(head, c.rows, 25), o, {.exact_boxes = true})) {
-      EXPECT_NE(f.type, FindingType::POSTAL_CODE) << c.what << ": " << f.text;
+      if (f.type != FindingType::POSTAL_CODE) continue;
+      EXPECT_NE(std::find(postcodes.begin(), postcodes.end(), f.text), postcodes.end())
+          << c.what << ": " << f.text;
     }
   }
   // The street's box is its words'.
