@@ -158,7 +158,7 @@ bool rate_or_unit(std::u32string_view word) {
   if (word.empty()) return false;
   if (word.front() == U'%') return true;
   static const std::vector<std::u32string> units = {
-      U"m³", U"m3", U"m²", U"m2", U"μ³", U"μ²", U"kwh", U"kw", U"lt", U"kg", U"km", U"χλμ",
+      U"m³", U"m3", U"m²", U"m2", U"μ³", U"μ²", U"wh", U"kwh", U"mwh", U"gwh", U"kw", U"lt", U"kg", U"km", U"χλμ",
       U"λεπτά", U"λεπτα", U"ώρες", U"ωρες", U"τεμ", U"τμχ", U"κ.μ", U"κυβ"};
   std::u32string folded = money::fold(word);
   while (!folded.empty() && (folded.back() == U'.' || folded.back() == U',')) folded.pop_back();
