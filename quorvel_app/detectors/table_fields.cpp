@@ -472,8 +472,18 @@ std::optional<Header> header_band(std::span<const FieldToken> tokens,
   // A heading over two or more headings of a line under it names their
   // group ("Στοιχεία εργαζομένου" merged over "Επώνυμο", "Όνομα", "Α.Φ.Μ."):
   // no column of its own, nor a line of theirs.
+  // A title centred over a merged cell of two columns can be narrower than
+  // the pair of headings under it, each centred in its own cell
+  // ("Στοιχεία κηδεμόνα" over "Ονοματεπώνυμο" and "Τηλέφωνο"): it is their
+  // group's title too when it stands over one of two neighbouring headings
+  // of a line under it, its centre beyond the span of the one it stands
+  // over and between the two headings' centres, nearer their middle than
+  // either; a heading wrapped in its cell stands centred over its own lower
+  // line or begins with it.
+  const auto centre_x = [](const RowBox& b) { return (b[0] + b[2]) / 2; };
   const auto group_title = [&](std::size_t l, const Indices& group) {
     const RowBox b = envelope_of(tokens, group);
+    const double c = centre_x(b);
     for (std::size_t below = l + 1; below < groups.size(); ++below) {
       const auto under = std::count_if(groups[below].begin(), groups[below].end(),
                                        [&](const Indices& other) {
@@ -481,6 +491,18 @@ std::optional<Header> header_band(std::span<const FieldToken> tokens,
                                          return o[0] < b[2] && b[0] < o[2];
                                        });
       if (under >= 2) return true;
+      if (under != 1) continue;
+      for (std::size_t k = 0; k + 1 < groups[below].size(); ++k) {
+        const RowBox left = envelope_of(tokens, groups[below][k]);
+        const RowBox right = envelope_of(tokens, groups[below][k + 1]);
+        // Over one of the two, its centre beyond that one's span.
+        const bool over = (left[0] < b[2] && b[0] < left[2] && c > left[2]) ||
+                          (right[0] < b[2] && b[0] < right[2] && c < right[0]);
+        const double cl = centre_x(left);
+        const double cr = centre_x(right);
+        if (!over || !(cl < c && c < cr)) continue;
+        if (std::abs(c - (cl + cr) / 2) < std::min(c - cl, cr - c)) return true;
+      }
     }
     return false;
   };
@@ -2030,10 +2052,13 @@ class PersonColumns {
     // and a surname are a name there.
     const bool pair = !header_.columns[c].person && paired(c);
     std::vector<Finding> out;
-    for (const Indices& cell : rows) {
+    for (Indices cell : rows) {
       // On a text page a cell's words stand a word space apart: a word a
       // column's gap away is the next cell's, left of its centred heading.
-      if (exact_boxes_ && split_cell(cell)) continue;
+      // The words before that gap are the cell when those after it begin
+      // right of this column's heading (a short given name in the next cell
+      // that ends before the next heading begins).
+      if (exact_boxes_ && split_cell(cell) && !cut_before_next(c, cell)) continue;
       std::vector<std::u32string> words;
       for (std::size_t k = 0; k < cell.size(); ++k) {
         const std::u32string& t = tokens_[cell[k]].text;
@@ -2075,6 +2100,23 @@ class PersonColumns {
   bool split_cell(const Indices& cell) const {
     for (std::size_t k = 1; k < cell.size(); ++k) {
       if (box(cell[k])[0] - box(cell[k - 1])[2] > 2 * header_.h) return true;
+    }
+    return false;
+  }
+
+  // Cuts `cell` at its first gap of more than two height units when every
+  // word after the gap begins right of the heading of column c; false, and
+  // the cell as it was, otherwise.
+  bool cut_before_next(std::size_t c, Indices& cell) const {
+    for (std::size_t k = 1; k < cell.size(); ++k) {
+      if (box(cell[k])[0] - box(cell[k - 1])[2] <= 2 * header_.h) continue;
+      const double heading_end = header_.columns[c].box[2];
+      if (!std::all_of(cell.begin() + static_cast<std::ptrdiff_t>(k), cell.end(),
+                       [&](std::size_t i) { return box(i)[0] > heading_end; })) {
+        return false;
+      }
+      cell.resize(k);
+      return !split_cell(cell);
     }
     return false;
   }

@@ -1785,6 +1785,70 @@ TEST(TableResolve, HeadingsOverSeveralLines) {
   EXPECT_TRUE(resolve(apart, o).empty());
 }
 
+// A register kept as a spreadsheet: a header of two rows whose headings of
+// one row are merged down over both, a heading wrapped in its cell
+// ("Ημ/νία" over "γέννησης") and a group's title merged over two cells
+// ("Στοιχεία κηδεμόνα"), centred and narrower than the two headings under
+// it, each centred in its own cell. The title is no heading, the wrapped
+// heading is one, and on a text page every row's surname and given name,
+// each alone in its cell, and the guardian's full name are read down their
+// columns beside the ΑΜΚΑ; a short given name that ends before its centred
+// heading begins is no part of the surname's cell.
+TEST(TableResolve, RegisterUnderAHeaderOfTwoRows) {
+  const std::vector<Word> top =
+      cat({words("Α/Α", 60), words("Επώνυμο", 110), words("Όνομα", 230), words("Ημ/νία", 268),
+           words("Α.Μ.Κ.Α.", 320), words("Στοιχεία κηδεμόνα", 450)});
+  const std::vector<Word> lower =
+      cat({words("γέννησης", 262), words("Ονοματεπώνυμο", 400), words("Τηλέφωνο", 560)});
+  const std::vector<FieldToken> head = page_of({{100, top}, {108, lower}});
+  Rows lines(2);
+  for (std::size_t i = 0; i < head.size(); ++i) lines[i < top.size() ? 0 : 1].push_back(i);
+  const std::optional<Header> header = table_fields::header_band(head, lines);
+  ASSERT_TRUE(header);
+  std::vector<std::string> kinds;
+  for (const Column& c : header->columns) kinds.push_back(c.kind.value_or("-"));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"-", "NAME", "NAME", "BIRTH_DATE", "AMKA", "NAME",
+                                             "PHONE"}));
+
+  DetectionOptions o;
+  o.names = true;
+  o.amka = true;
+  struct Pupil {
+    const char* surname;
+    const char* given;
+    const char* born;
+    const char* amka;
+    const char* guardian;
+    const char* phone;
+  };
+  const Pupil pupils[] = {
+      {"ΒΛΑΧΟΥ", "Ελπίδα", "03/01/2018", "03011807751", "Σοφία Κυριακίδου", "6972041856"},
+      {"ΘΕΟΧΑΡΗ", "Αναστασία", "14/12/2018", "14121803903", "Κυριάκος Θεοχάρης", "2310 928 475"},
+      {"ΣΤΑΥΡΙΔΟΥ", "Ναταλία", "01/09/2018", "01091810588", "Προκόπης Σταυρίδης", "6932857460"}};
+  std::vector<Line> page = {{100, top}, {108, lower}};
+  double y = 108;
+  int number = 1;
+  for (const Pupil& p : pupils) {
+    page.push_back({y += 15, cat({words(std::to_string(number++), 60), words(p.surname, 110),
+                                  words(p.given, 190), words(p.born, 262), words(p.amka, 316),
+                                  words(p.guardian, 392), words(p.phone, 556)})});
+  }
+  std::vector<std::string> names;
+  std::vector<std::string> amka;
+  for (const Finding& f : resolve(page, o, {.exact_boxes = true})) {
+    (f.type == FindingType::NAME ? names : amka).push_back(f.text);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected;
+  for (const Pupil& p : pupils) {
+    expected.insert(expected.end(), {p.surname, p.given, p.guardian});
+    EXPECT_EQ(std::count(amka.begin(), amka.end(), p.amka), 1) << p.amka;
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(amka.size(), 3u);
+}
+
 // A word of a scan's read: its text, its box (x, y, width, height in
 // pixels) and its line number in one block.
 struct ScanWord {

@@ -419,10 +419,6 @@ const std::vector<KnownMiss> kZRlPensionScanned = {};
 
 // What the registers, ledgers and lists kept in Calc and the forms and notes written in Writer
 // still leave unlisted or readable, with why.
-constexpr const char* kKNameCellsOfTheirOwn =
-    "the register's surname stands alone in its cell beside the given name's, under a header of two rows with a group heading over the guardian's columns: the table reads the ΑΜΚΑ column but not the name columns, and no name rule takes the surname in capitals alone; it is painted under a finding of the page's OCR read that holds it misread (\"ΒΑΑΧΟΥ\"), but the list lacks it as printed";
-constexpr const char* kKGuardianByWord =
-    "the guardian's full name is listed word by word (\"Κυριάκος\", \"Θεοχάρης\": the father's given name and the pupil's surname of the same row), so no one finding holds it; both words are painted";
 constexpr const char* kKRegisterNameColumnsOnScan =
     "on the scan of the register's 9 pt serif grid the ΑΜΚΑ column is read to its end but the name columns (surname, given name, father's, mother's, guardian's) are not: a name alone in its cell is left to the page's name rules, which take some of them and not others (not looked into yet)";
 constexpr const char* kKRegisterDatesOnScan =
@@ -459,11 +455,7 @@ constexpr const char* kKNamesOfChargesOnScan =
     "an occupant's surname and given name in one cell on the scan: a word of it is not taken (not looked into yet)";
 constexpr const char* kKSignedTotalOnScan =
     "the signed total of the balance column in the bold totals row over a double rule is listed without its minus (\"124,52 €\") and its ink is left readable on the scan (not looked into yet)";
-const std::vector<KnownMiss> kKCalcSchoolRegister = {
-    {"ΒΛΑΧΟΥ", kKNameCellsOfTheirOwn},
-    {"Κυριάκος Θεοχάρης", kKGuardianByWord},
-    {"ΠΑΣΧΑΛΙΔΗΣ", kKNameCellsOfTheirOwn},
-    {"ΣΤΑΥΡΙΔΟΥ", kKNameCellsOfTheirOwn}};
+const std::vector<KnownMiss> kKCalcSchoolRegister = {};
 const std::vector<KnownMiss> kKCalcPropertyList = {
     {"Θέση Μπάλα, Σαραβάλι", kKStreetWithoutNumber},
     {"468,84", kKSubtotalAfterMergedLabel},
