@@ -83,7 +83,10 @@ std::optional<Header> headers(std::span<const FieldToken> tokens, std::span<cons
 // whose text is its lines' text top to bottom ("Α.Φ.Μ." over "Δικαιούχου"
 // reads "Α.Φ.Μ. Δικαιούχου"; a line ending in a hyphen runs on without it).
 // A heading over two or more headings of a line under it is their group's
-// title, left out. A run of a lower line whose words each lie under one
+// title, left out; so is one over one of two neighbouring headings under it
+// whose centre lies beyond that heading's span, between the two headings'
+// centres and nearer their middle than either (a title centred over a
+// merged cell, narrower than the headings centred in the cells under it). A run of a lower line whose words each lie under one
 // heading of the line above, two or more in all, is cut between them.
 // h is the median token height of all lines.
 std::optional<Header> header_band(std::span<const FieldToken> tokens,
@@ -148,7 +151,9 @@ RowBox padded(const RowBox& box, double padding);
 // page its words as printed, a word space apart, each boxed of its own);
 // the header needs another column the table reads, so a person's heading
 // alone never makes one. A NAME column is read down beside the identifiers
-// on a text page too (its words as printed), each cell a name as on a scan.
+// on a text page too (its words as printed), each cell a name as on a scan;
+// a cell's words a column's gap apart are the cell up to that gap when the
+// words after it begin right of the column's heading, else no cell.
 // On a text page a row whose cells under headings of no kind hold words is
 // a record when its layout proves it: three cells or more, a column's gap
 // apart, one of figures, each word cell beginning where the first such

@@ -420,11 +420,11 @@ const std::vector<KnownMiss> kZRlPensionScanned = {};
 // What the registers, ledgers and lists kept in Calc and the forms and notes written in Writer
 // still leave unlisted or readable, with why.
 constexpr const char* kKRegisterNameColumnsOnScan =
-    "on the scan of the register's 9 pt serif grid the ΑΜΚΑ column is read to its end but the name columns (surname, given name, father's, mother's, guardian's) are not: a name alone in its cell is left to the page's name rules, which take some of them and not others (not looked into yet)";
+    "on the scan of the register's 9 pt serif grid the header of two rows is read in pieces: \"Μητρώνυμο\" is not read at all, the group's title \"Στοιχεία κηδεμόνα\" and the heading \"Τηλέφωνο\" come back as letters of no word (\"ee μετα\", \"στ\"), and its words fall on five lines of the read, so no header is resolved and no name column is read (the ΑΜΚΑ are the headerless identifier column's); a name alone in its cell is left to the page's name rules, which take some of them, some under their letters as misread (\"ΒΑΑΧΟΥ\")";
 constexpr const char* kKRegisterDatesOnScan =
-    "the birth dates under a heading wrapped over two lines (\"Ημ/νία\" over \"γέννησης\") on the scan: some are taken as dates, the others are not (not looked into yet)";
+    "the birth date's figures on the scan are read with letters or without their slashes (\"TaO22018\", \"27062018\", \"Τ4/Π2ΡΟΙ8\"), so no date rule takes them, and with no header resolved no column under \"Ημ/νία γέννησης\" reads them";
 constexpr const char* kKRegisterAmkaOnScan =
-    "one ΑΜΚΑ of the column on the scan is not taken while the eleven others are (not looked into yet)";
+    "the ΑΜΚΑ cell on the scan is read \"206ΙΒΟΣΤΑΟ\": no identifier's shape, so the headerless identifier column that takes the eleven others does not take it";
 constexpr const char* kKWordColumnsStopTable =
     "the property list's rows hold words in columns of no kind of the lexicon (the property's kind, the municipality) and no identifier: the table's rows are not taken, so the street and postcode columns under \"Διεύθυνση ακινήτου\" and \"Τ.Κ.\" are not read, and no address rule takes a street and number alone in its cell";
 constexpr const char* kKStreetWithoutNumber =
