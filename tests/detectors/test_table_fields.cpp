@@ -1849,6 +1849,47 @@ TEST(TableResolve, RegisterUnderAHeaderOfTwoRows) {
   EXPECT_EQ(amka.size(), 3u);
 }
 
+// On a text page a surname's cell that holds a word a column's gap after it
+// is cut at that gap when the word begins right of the surname's heading
+// (the next cell's short given name, left of its centred heading); a word
+// that begins under the surname's own heading leaves the cell unread.
+TEST(TableResolve, NameCellCutAtAColumnsGapOnlyPastItsHeading) {
+  DetectionOptions o;
+  o.names = true;
+  o.amka = true;
+  struct Case {
+    const char* what;
+    double given_x;  // where the first row's given name begins
+    bool surname;    // the first row's surname is read
+  };
+  const Case cases[] = {
+      {"the given name begins right of the surname's heading", 200, true},
+      {"the given name begins under the surname's heading", 124, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // "Επώνυμο" spans 100-142, "Όνομα" 300-330.
+    const std::vector<Line> page = {
+        {100, cat({words("Επώνυμο", 100), words("Όνομα", 300), words("ΑΜΚΑ", 400)})},
+        {115, cat({words("ΒΛΑΧΟΥ", c.surname ? 100 : 60), words("Ελπίδα", c.given_x),
+                   words("03011807751", 400)})},
+        {130, cat({words("ΘΕΟΧΑΡΗ", 100), words("Αναστασία", 300), words("14121803903", 400)})},
+        {145, cat({words("ΣΤΑΥΡΙΔΟΥ", 100), words("Ναταλία", 300), words("01091810588", 400)})}};
+    const Texts found = texts(resolve(page, o, {.exact_boxes = true}));
+    const auto listed = [&](const std::string& t) {
+      return std::count(found.begin(), found.end(), t);
+    };
+    EXPECT_EQ(listed("ΒΛΑΧΟΥ"), c.surname ? 1 : 0);
+    EXPECT_EQ(listed("Ελπίδα"), c.surname ? 1 : 0);
+    EXPECT_EQ(listed("ΒΛΑΧΟΥ Ελπίδα"), 0);
+    for (const std::string t : {"ΘΕΟΧΑΡΗ", "ΣΤΑΥΡΙΔΟΥ"}) EXPECT_EQ(listed(t), 1) << t;
+    // A row whose given-name cell holds nothing ends that column's walk.
+    for (const std::string t : {"Αναστασία", "Ναταλία"}) {
+      EXPECT_EQ(listed(t), c.surname ? 1 : 0) << t;
+    }
+  }
+}
+
 // A word of a scan's read: its text, its box (x, y, width, height in
 // pixels) and its line number in one block.
 struct ScanWord {
