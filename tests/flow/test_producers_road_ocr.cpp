@@ -666,7 +666,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"k_calc_property_list.pdf", true, kKCalcPropertyList},
                       Document{"k_fodt_discharge_note.pdf", true},
                       Document{"k_fodt_sworn_declaration.pdf", true, {}, nullptr,
-                               false, kKFodtSwornDeclarationHeadings}),
+                               false, kKFodtSwornDeclarationHeadings},
+                      Document{"h_rl_efka_record.pdf", true},
+                      Document{"h_rl_tax_assessment.pdf", true},
+                      Document{"h_wp_family_certificate.pdf", true},
+                      Document{"h_wp_child_benefit.pdf", true},
+                      // The tax assessment with its text turned into outlines.
+                      Document{"h_rl_tax_assessment_outlined.pdf", true, {},
+                               "h_rl_tax_assessment.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -907,7 +914,14 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"k_fodt_discharge_note_scanned.pdf", true, kKFodtDischargeNoteScanned,
                           "k_fodt_discharge_note.pdf", true},
                  Document{"k_fodt_sworn_declaration_scanned.pdf", true, kKFodtSwornDeclarationScanned,
-                          "k_fodt_sworn_declaration.pdf", true}),
+                          "k_fodt_sworn_declaration.pdf", true},
+                 Document{"h_rl_efka_record_scanned.pdf", true, {}, "h_rl_efka_record.pdf", true},
+                 Document{"h_rl_tax_assessment_scanned.pdf", true, {}, "h_rl_tax_assessment.pdf",
+                          true},
+                 Document{"h_wp_family_certificate_scanned.pdf", true, {},
+                          "h_wp_family_certificate.pdf", true},
+                 Document{"h_wp_child_benefit_scanned.pdf", true, {}, "h_wp_child_benefit.pdf",
+                          true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
