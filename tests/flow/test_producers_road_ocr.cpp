@@ -584,6 +584,10 @@ const std::vector<KnownMiss> kHWpChildBenefitScanned = {
     {"epidomata@opeka.gr",
      "the agency's 7 pt grey line in the bottom page margin is not found on the scan; the "
      "verification reads it and blocks"}};
+const std::vector<KnownMiss> kHRlClinicInvoiceScanned = {
+    {"171 21",
+     "the postcode after its label \"Τ.Κ.:\" is read on the scan with a figure and its blank "
+     "wrong (\"172.21\"), which no postcode rule takes; the verification reads it and blocks"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -713,7 +717,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"h_wp_child_benefit.pdf", true},
                       // The tax assessment with its text turned into outlines.
                       Document{"h_rl_tax_assessment_outlined.pdf", true, kHRlTaxAssessmentOutlined,
-                               "h_rl_tax_assessment.pdf", true}),
+                               "h_rl_tax_assessment.pdf", true},
+                      Document{"h_rl_clinic_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -961,7 +966,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"h_wp_family_certificate_scanned.pdf", true, {},
                           "h_wp_family_certificate.pdf", true},
                  Document{"h_wp_child_benefit_scanned.pdf", true, kHWpChildBenefitScanned,
-                          "h_wp_child_benefit.pdf", true}),
+                          "h_wp_child_benefit.pdf", true},
+                 Document{"h_rl_clinic_invoice_scanned.pdf", true, kHRlClinicInvoiceScanned,
+                          "h_rl_clinic_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
