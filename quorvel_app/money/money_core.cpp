@@ -175,9 +175,16 @@ const KeySet& STRONG_LABELS() {
       "Συνολικό μηνιαίο εισόδημα",
       "Δηλωθέν εισόδημα",
       // The lines of a tax assessment: each kind of income and the
-      // reduction of the tax, as "Φόρος" opens the tax's own lines.
+      // reduction of the tax, as "Φόρος" opens the tax's own lines; the
+      // gross income, the tax due on it, the tax held back and the tax paid
+      // in advance, each named before the words that say on what.
       "Εισόδημα",
       "Μείωση φόρου",
+      "Ακαθάριστες αποδοχές",
+      "Ακαθάριστο εισόδημα",
+      "Φόρος που αναλογεί",
+      "Παρακρατηθείς φόρος",
+      "Προκαταβολή φόρου",
       "Δαπάνη",
       // The headings and totals of a payroll: gross and net pay, what is
       // held back, the tax, the contributions and the sum paid out ("Αποδοχές"
@@ -466,8 +473,10 @@ const std::pair<KeySet, KeySet>& label_index() {
 }
 
 namespace {
+// A list's bullet or number, or a form's three-figure line code ("301",
+// "309)", "317." as OCR reads a code box's rule), before the label.
 const Regex& list_marker() {
-  static const Regex re(R"(^\s*(?:[•*-]|[0-9]{1,2}[.)])\s+)");
+  static const Regex re(R"(^\s*(?:[•*-]|[0-9]{1,2}[.)]|[0-9]{3}[.)]?)\s+)");
   return re;
 }
 const Regex& label_separator() {

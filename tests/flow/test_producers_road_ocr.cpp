@@ -537,6 +537,50 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
     {"Επόνυμο",
      "the form's label \"Επώνυμο:\" in its narrow box is read by OCR with a letter wrong on the text page and listed as a NAME by the name rules"}};
 
+// What the tax assessment, its outlined and scanned copies and the scanned
+// child benefit decision still leave unlisted or readable, with why.
+constexpr const char* kHInstalmentsBare =
+    "the instalments stand in a table without a header row, each amount after its due date and "
+    "without a currency sign: no label or column names them money; the verification reads them "
+    "and blocks";
+const std::vector<KnownMiss> kHRlTaxAssessment = {{"145,89", kHInstalmentsBare},
+                                                  {"145,90", kHInstalmentsBare}};
+const std::vector<KnownMiss> kHRlTaxAssessmentOutlined = {
+    {"-146,90",
+     "read by OCR from the outlines, the advance payment's signed amount in its box is not "
+     "resolved as the same line's amount on the text page is; the verification reads it and "
+     "blocks"},
+    {"145,89", kHInstalmentsBare},
+    {"145,90", kHInstalmentsBare}};
+constexpr const char* kHBoxedFiguresBroken =
+    "the scan's read breaks the figures in their bordered box (\"$3 . 284,55 ]\", \"Si741 572\"), "
+    "so no amount is taken; the verification reads them and blocks";
+const std::vector<KnownMiss> kHRlTaxAssessmentScanned = {
+    {"458167147",
+     "the tax number stands in a bordered box under a 6 pt caption, which the scan's read does "
+     "not hold as its label; the verification reads it and blocks"},
+    {"3.284,55", kHBoxedFiguresBroken},
+    {"3.741,72", kHBoxedFiguresBroken},
+    {"145,89", kHInstalmentsBare},
+    {"145,90", kHInstalmentsBare}};
+const std::vector<KnownMiss> kHWpChildBenefitScanned = {
+    {"ΣΤΑΥΡΟΥΛΑ ΜΗΤΡΟΠΟΥΛΟΥ",
+     "the addressee in the customer box is read with its surname in Latin look-alikes "
+     "(\"ΣΙΑΥΡΟΥΛΑ MHTPONOYAOY\"), which no name rule takes; the verification reads it and "
+     "blocks"},
+    {"GR53 0174 5728 0759 5284 2167 137",
+     "the geometric face's country code and check figures are read \"9/55\": the figures fail "
+     "the IBAN check and are not found; the verification reads the IBAN and blocks"},
+    {"Μητρόπουλος Αλέξανδρος",
+     "the child's name cell is painted, but listed as read (\"Αλέξανόρος\")"},
+    {"epidomata@opeka.gr",
+     "the agency's 7 pt grey line in the bottom page margin is not found on the scan; the "
+     "verification reads it and blocks"}};
+const std::vector<KnownMiss> kHRlClinicInvoiceScanned = {
+    {"171 21",
+     "the postcode after its label \"Τ.Κ.:\" is read on the scan with a figure and its blank "
+     "wrong (\"172.21\"), which no postcode rule takes; the verification reads it and blocks"}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -658,7 +702,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"k_calc_property_list.pdf", true, kKCalcPropertyList},
                       Document{"k_fodt_discharge_note.pdf", true},
                       Document{"k_fodt_sworn_declaration.pdf", true, {}, nullptr,
-                               false, kKFodtSwornDeclarationHeadings}),
+                               false, kKFodtSwornDeclarationHeadings},
+                      Document{"h_rl_efka_record.pdf", true},
+                      Document{"h_rl_tax_assessment.pdf", true, kHRlTaxAssessment},
+                      Document{"h_wp_family_certificate.pdf", true},
+                      Document{"h_wp_child_benefit.pdf", true},
+                      // The tax assessment with its text turned into outlines.
+                      Document{"h_rl_tax_assessment_outlined.pdf", true, kHRlTaxAssessmentOutlined,
+                               "h_rl_tax_assessment.pdf", true},
+                      Document{"h_rl_clinic_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -899,7 +951,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"k_fodt_discharge_note_scanned.pdf", true, kKFodtDischargeNoteScanned,
                           "k_fodt_discharge_note.pdf", true},
                  Document{"k_fodt_sworn_declaration_scanned.pdf", true, kKFodtSwornDeclarationScanned,
-                          "k_fodt_sworn_declaration.pdf", true}),
+                          "k_fodt_sworn_declaration.pdf", true},
+                 Document{"h_rl_efka_record_scanned.pdf", true, {}, "h_rl_efka_record.pdf", true},
+                 Document{"h_rl_tax_assessment_scanned.pdf", true, kHRlTaxAssessmentScanned,
+                          "h_rl_tax_assessment.pdf", true},
+                 Document{"h_wp_family_certificate_scanned.pdf", true, {},
+                          "h_wp_family_certificate.pdf", true},
+                 Document{"h_wp_child_benefit_scanned.pdf", true, kHWpChildBenefitScanned,
+                          "h_wp_child_benefit.pdf", true},
+                 Document{"h_rl_clinic_invoice_scanned.pdf", true, kHRlClinicInvoiceScanned,
+                          "h_rl_clinic_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -81,6 +81,8 @@ TEST(DetectInTextPages, EarningsCertificate) {
       {FT::NAME, "Παπαδόπουλος", "name", "HIGH"},
       {FT::ADDRESS, "Λεωφ. Κηφισίας 124, 11526 Αθήνα", "regex", "HIGH"},
       {FT::ADDRESS, "Κηφισίας 124", "regex", "HIGH"},
+      // The gross earnings after their label.
+      {FT::MONEY_AMOUNT, "25.430,00", "money_core", "HIGH"},
       {FT::COMPANY_NAME, "ΑΛΦΑ ΒΗΤΑ Α.Ε.", "regex", "HIGH"},
       // The labelled name field; the labelled tax numbers, social-security
       // number, phone and birth date were reported already.

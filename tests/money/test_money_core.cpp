@@ -125,7 +125,7 @@ TEST(MoneyFold, FoldsCaseFullyAndDropsMarks) {
 // ---------------------------------------------------------------- vocabulary
 
 TEST(MoneyVocabulary, LabelTablesHoldEveryLabelOnce) {
-  EXPECT_EQ(STRONG_LABELS().size(), 62u);
+  EXPECT_EQ(STRONG_LABELS().size(), 67u);
   EXPECT_EQ(WEAK_LABELS().size(), 10u);
   EXPECT_TRUE(STRONG_LABELS().contains(u("τιμη μοναδασ")));
   EXPECT_TRUE(STRONG_LABELS().contains(u("κρατησεισ")));
@@ -133,7 +133,7 @@ TEST(MoneyVocabulary, LabelTablesHoldEveryLabelOnce) {
   EXPECT_TRUE(WEAK_LABELS().contains(u("συνολο")));
   const auto& [strong, weak] = label_index();
   // "ΦΜΥ" and "Φ.Μ.Υ." are one label once its points are dropped.
-  EXPECT_EQ(strong.size(), 61u);
+  EXPECT_EQ(strong.size(), 66u);
   EXPECT_EQ(weak.size(), 10u);
   for (const auto& key : strong) EXPECT_FALSE(weak.contains(key)) << s8(key);
   EXPECT_EQ(&label_index(), &label_index());
@@ -243,6 +243,12 @@ TEST(MoneyLabel, FindsTheLabelThatBeginsALine) {
       // The lines of a tax assessment.
       {"Εισόδημα από ακίνητα", 9, "εισοδημα", "strong"},
       {"Μείωση φόρου 777,00", 13, "μειωση φορου", "strong"},
+      // After the line's code box, as printed and as OCR reads its rule.
+      {"301 Ακαθάριστες αποδοχές από μισθωτή εργασία", 25, "ακαθαριστεσ αποδοχεσ", "strong"},
+      {"309) Εισφορές εργαζομένου σε φορείς", 26, "εισφορεσ εργαζομενου", "strong"},
+      {"317. Παρακρατηθείς φόρος μισθωτών", 25, "παρακρατηθεισ φοροσ", "strong"},
+      {"2024 Φόρος που αναλογεί", std::nullopt, "", ""},
+      {"301Φόρος που αναλογεί", std::nullopt, "", ""},
   };
   for (const Case& c : cases) {
     const auto hit = label(u(c.line));
