@@ -512,13 +512,11 @@ const std::vector<KnownMiss> kKCalcPropertyListScanned = {
     {"Μαιζώνος 61", kKWordColumnsStopTable},
     {"Θέση Μπάλα, Σαραβάλι", kKWordColumnsStopTable},
     {"265 00", kKWordColumnsStopTable},
-    {"468,84", kKSubtotalAfterMergedLabel},
     {"ΛΟΥΚΟΠΟΥΛΟΥ ΠΗΝΕΛΟΠΗ", kKOwnerRowOnScan},
     {"Ανδρέα Λόντου 9", kKWordColumnsStopTable},
     {"251 00", kKWordColumnsStopTable},
     {"Ερμού 38", kKWordColumnsStopTable},
     {"105 63", kKWordColumnsStopTable},
-    {"614,48", kKSubtotalAfterMergedLabel},
     {"262 21", kKWordColumnsStopTable}};
 const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
     {"Λ 447109", kKCardSeriesLatin}};
