@@ -377,9 +377,32 @@ std::vector<OcrWord> reread_iban_cells(const Image& image, std::vector<OcrWord> 
         cell.width = box.x1 - box.x0;
         cell.height = box.y1 - box.y0;
         cell.glyphs.clear();
+        // Where the crop of all the groups decides nothing, a crop that
+        // keeps to their common rows is read too: a group boxed taller with
+        // a speck or a rule's stroke brings them into the first reading.
+        OcrWord crop = cell;
+        std::vector<double> tops;
+        std::vector<double> bottoms;
+        for (const OcrWord& w : groups) {
+          tops.push_back(w.top);
+          bottoms.push_back(w.top + w.height);
+        }
+        std::nth_element(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(tops.size() / 2),
+                         tops.end());
+        std::nth_element(bottoms.begin(),
+                         bottoms.begin() + static_cast<std::ptrdiff_t>(bottoms.size() / 2),
+                         bottoms.end());
+        const double top = tops[tops.size() / 2];
+        const double bottom = bottoms[bottoms.size() / 2];
         std::vector<OcrWord> pieces;
-        if (const std::optional<std::u32string> iban =
-                cell_iban(image, cell, joined, read, pieces)) {
+        std::optional<std::u32string> iban = cell_iban(image, cell, joined, read, pieces);
+        if (!iban && bottom > top && (top > cell.top || bottom < cell.top + cell.height)) {
+          crop.top = top;
+          crop.height = bottom - top;
+          pieces.clear();
+          iban = cell_iban(image, crop, joined, read, pieces);
+        }
+        if (iban) {
           for (OcrWord& w : split_cell(cell, joined, *iban, pieces)) out.push_back(std::move(w));
           i += run - 1;
           continue;

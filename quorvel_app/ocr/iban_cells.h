@@ -74,8 +74,11 @@ std::size_t grouped_iban_run(std::span<const OcrWord> words, std::size_t first);
 // the last ones, that the cell's edge cut) and takes in the crops' words
 // that hold three figures or more. A value printed in groups of four and
 // read as a word per group (grouped_iban_run) whose words joined are a
-// spoilt cell is one cell: its words' box is read again so, and where the
-// readings decide one IBAN the words give way to the cell's words as above.
+// spoilt cell is one cell: the crop of its words is read again so, and
+// where that decides nothing and a word stands taller than the others, the
+// crop of their common rows (the middle of their tops and of their
+// bottoms) too; where the readings decide one IBAN the words give way to
+// the cell's words as above, boxed by all the words.
 // A whole IBAN's word runs on over its ink (right_of_iban_ink); every other
 // word is left as it is; a page without such a word is not read again.
 std::vector<OcrWord> reread_iban_cells(const Image& image, std::vector<OcrWord> words,

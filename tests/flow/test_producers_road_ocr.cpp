@@ -449,8 +449,6 @@ constexpr const char* kKMailBlanksAroundAt =
     "a plain read of the scan gives the e-mail with a blank each side of \"@\" (\"e.balta79 @ gmail.com\"): no finding lists it";
 constexpr const char* kKCardSeriesLatin =
     "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"): no finding takes the card's number";
-constexpr const char* kKPayerIbansOnScan =
-    "a payer's IBAN in its column on the scan, grouped by four: the page's reading loses its second check figure and reads the last two groups as one (\"GRO 0113 ... 6254226\"), and the crop's readings give no value whose checksum holds (not looked into yet)";
 constexpr const char* kKNamesOfChargesOnScan =
     "an occupant's surname and given name in one cell on the scan: a word of it is not taken (not looked into yet)";
 const std::vector<KnownMiss> kKCalcSchoolRegister = {
@@ -503,7 +501,6 @@ const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
     {"Άγγελος", kKRegisterNameColumnsOnScan}};
 const std::vector<KnownMiss> kKCalcCommonChargesScanned = {
     {"Ρεντζής Αλκιβιάδης", kKNamesOfChargesOnScan},
-    {"GR07 0113 6627 3406 8680 6254 226", kKPayerIbansOnScan},
     {"Ψυχογιού Ανθή", kKNamesOfChargesOnScan}};
 const std::vector<KnownMiss> kKCalcPropertyListScanned = {
     {"ΣΤΑΜΑΤΟΠΟΥΛΟΣ ΑΡΙΣΤΕΙΔΗΣ", kKOwnerRowOnScan},

@@ -285,6 +285,34 @@ TEST(RereadIbanCells, AValueReadGroupByGroupIsReadAgainAsOneCell) {
   EXPECT_DOUBLE_EQ(out[1].height, 14);
 }
 
+// A group boxed taller than the others (a speck above it read with it),
+// the crop of all the groups read with a figure wrong: the crop that keeps
+// to the groups' common rows is read too, and the value's box takes in
+// every group.
+TEST(RereadIbanCells, TheCropOfTheGroupsCommonRowsIsReadWhereAllDecideNothing) {
+  const Image img = white(1200, 200);
+  std::vector<OcrWord> words = grouped_row({"GRO", "0113", "6627", "3406", "8680", "6254226"});
+  words[6].top = 94;
+  words[6].height = 20;
+  std::vector<int> heights;
+  const CropReader read = [&](const Image& crop) {
+    heights.push_back(crop.height());
+    const bool all = heights.size() <= 2;
+    const int scale = heights.size() % 2 == 1 ? 1 : 2;
+    return std::vector<TsvRow>{TsvRow{5, 1, 1, 1, 1, 1, 7 * scale, 6, 250 * scale, 20, 90,
+                                      all ? "GRO7 0113 6627 3406 8680 6254206"
+                                          : "GR07 0113 6627 3406 8680 6254 226"}};
+  };
+  const std::vector<OcrWord> out = reread_iban_cells(img, words, read);
+  // All the groups: 20 pixels of rows and a margin of 10 each side; their
+  // common rows: 14 pixels and 7 each side; each then enlarged twice.
+  EXPECT_EQ(heights, (std::vector<int>{40, 80, 28, 56}));
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1].text, "GR0701136627340686806254226");
+  EXPECT_DOUBLE_EQ(out[1].top, 94);
+  EXPECT_DOUBLE_EQ(out[1].height, 20);
+}
+
 TEST(RereadIbanCells, GroupsReadWellOrUndecidedStayAsRead) {
   const Image img = white(1200, 200);
   // A value whose checksum holds as read: no crop is read.
