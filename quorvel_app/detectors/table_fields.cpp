@@ -1173,11 +1173,14 @@ class TableScope {
       // A label under a name's heading is no name: a form's table of label
       // and value cells whose first label reads as that heading.
       if (is_name && label_record(text) != nullptr) continue;
-      // A street without a number (a locality's name) is an address as
-      // sure as a numbered one where its row's postcode stands beside it.
+      // A street without a number (a locality's name) in a column of
+      // numbered streets is an address as sure as they are where its row's
+      // postcode stands beside it; a column of towns holds no number.
+      const bool numbered = !is_name && DIGIT().search(text).has_value();
+      if (numbered) numbered_streets_.insert(column);
       const bool weak =
           is_name ? (name_anti_context(text).has_value() || text.find(U'/') != std::u32string::npos)
-                  : !DIGIT().search(text) && !pending_postcode_;
+                  : !numbered && !(pending_postcode_ && numbered_streets_.count(column) > 0);
       Finding finding(is_name ? FindingType::NAME : FindingType::ADDRESS, text::to_utf8(text),
                       page_number_,
                       std::string(weak ? finding_source::label_context_review
@@ -1215,6 +1218,8 @@ class TableScope {
   std::optional<Record> pending_;
   // The pending record's row holds a postcode under its column's heading.
   bool pending_postcode_ = false;
+  // The address columns of which a record gave a street with a number.
+  std::set<std::size_t> numbered_streets_;
   std::vector<Finding> table_;
 };
 

@@ -432,7 +432,7 @@ constexpr const char* kKRegisterAmkaOnScan =
 constexpr const char* kKWordColumnsStopTable =
     "the property list's rows hold words in columns of no kind of the lexicon (the property's kind, the municipality) and no identifier: the table's rows are not taken, so the street and postcode columns under \"Διεύθυνση ακινήτου\" and \"Τ.Κ.\" are not read, and no address rule takes a street and number alone in its cell";
 constexpr const char* kKSubtotalAfterMergedLabel =
-    "the subtotal of the main tax column, right of \"Σύνολο\" right-aligned in a cell merged over six columns, is not taken while the same row's subtotal of the next column is painted (not looked into yet)";
+    "the subtotal of the main tax column, right of \"Σύνολο\" right-aligned in a cell merged over six columns: the text page's money rules list it for review only (no currency sign, the wrapped heading \"Κύριος φόρος (€)\" not read as a money header), and the page's reading of the column, which takes it as sure, folds into that entry, so it stays unticked (the scan's copy paints it)";
 constexpr const char* kKOwnerRowOnScan =
     "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
 constexpr const char* kKMotherBoxOnScan =
