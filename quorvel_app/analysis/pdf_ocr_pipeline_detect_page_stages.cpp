@@ -244,13 +244,31 @@ void table_stage(PageContext& page) {
   std::vector<OcrFinding> cells =
       table_fields::ocr_findings(page.words, page.options, page.page_number);
   // An amount of a column that the money stage already found, by its
-  // currency sign or its heading, is listed once.
+  // currency sign or its heading, is listed once. One that the money stage
+  // only left for review (a sum beside "Σύνολο" with no sign or heading
+  // of its own) is the column's amount: the column's finding takes its
+  // place.
+  const auto meets = [](const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  };
+  std::vector<Box> reviewed;
   std::erase_if(cells, [&](const OcrFinding& cell) {
     if (cell.finding.type != FindingType::MONEY_AMOUNT) return false;
-    return std::any_of(page.results.begin(), page.results.end(), [&](const OcrFinding& f) {
-      return f.finding.type == FindingType::MONEY_AMOUNT && f.box.x0 < cell.box.x1 &&
-             cell.box.x0 < f.box.x1 && f.box.y0 < cell.box.y1 && cell.box.y0 < f.box.y1;
-    });
+    bool sure = false;
+    bool met = false;
+    for (const OcrFinding& f : page.results) {
+      if (f.finding.type != FindingType::MONEY_AMOUNT || !meets(f.box, cell.box)) continue;
+      met = true;
+      sure = sure || f.finding.confidence() == Confidence::HIGH;
+    }
+    if (met && !sure) reviewed.push_back(cell.box);
+    return sure;
+  });
+  std::erase_if(page.results, [&](const OcrFinding& f) {
+    return f.finding.type == FindingType::MONEY_AMOUNT &&
+           f.finding.confidence() != Confidence::HIGH &&
+           std::any_of(reviewed.begin(), reviewed.end(),
+                       [&](const Box& cell) { return meets(f.box, cell); });
   });
   page.results.insert(page.results.end(), cells.begin(), cells.end());
 }

@@ -720,8 +720,9 @@ class TableScope {
     }
     if (facts.main) {
       emit();
+      bool row_postcode = false;
       for (const Cell& cell : *cells) {
-        if (header_.columns[cell.column].kind == "POSTAL_CODE") postcode(cell);
+        if (header_.columns[cell.column].kind == "POSTAL_CODE") row_postcode = postcode(cell) || row_postcode;
       }
       Record record;
       for (const Cell& cell : *cells) {
@@ -735,6 +736,7 @@ class TableScope {
         }
       }
       pending_ = std::move(record);
+      pending_postcode_ = row_postcode;
       identified_ = identified_ || std::any_of(cells->begin(), cells->end(), [&](const Cell& c) {
                       return identifier_kind(header_.columns[c.column].kind);
                     });
@@ -855,8 +857,9 @@ class TableScope {
 
   // The postcode of a record's cell under a postcode heading: five figures,
   // or three and two a word space apart, boxed by their envelope.
-  void postcode(const Cell& cell) {
-    if (!exact_boxes_ || !options_.postal_code) return;
+  // Whether the cell is a postcode (five figures, or three and two); on a
+  // text page with its switch on it is a finding as well.
+  bool postcode(const Cell& cell) {
     const auto figures = [&](std::size_t i, std::size_t n) {
       const std::u32string& t = tokens_[i].text;
       return t.size() == n && std::all_of(t.begin(), t.end(), [](char32_t c) {
@@ -866,13 +869,15 @@ class TableScope {
     const Indices& t = cell.tokens;
     const bool whole = t.size() == 1 && figures(t[0], 5);
     const bool grouped = t.size() == 2 && figures(t[0], 3) && figures(t[1], 2);
-    if (!whole && !grouped) return;
+    if (!whole && !grouped) return false;
+    if (!exact_boxes_ || !options_.postal_code) return true;
     Finding finding(FindingType::POSTAL_CODE, text::to_utf8(joined_text(tokens_, t)), page_number_,
                     "table_cell");
     const RowBox b = padded(envelope_of(tokens_, t), padding_);
     finding.bbox = BBox{b[0], b[1], b[2], b[3]};
     finding.association_context = std::string(kContextPrefix) + "POSTAL_CODE";
     table_.push_back(std::move(finding));
+    return true;
   }
 
   // A second line of the header: close under it, before any record, once
@@ -1190,9 +1195,14 @@ class TableScope {
       // A label under a name's heading is no name: a form's table of label
       // and value cells whose first label reads as that heading.
       if (is_name && label_record(text) != nullptr) continue;
+      // A street without a number (a locality's name) in a column of
+      // numbered streets is an address as sure as they are where its row's
+      // postcode stands beside it; a column of towns holds no number.
+      const bool numbered = !is_name && DIGIT().search(text).has_value();
+      if (numbered) numbered_streets_.insert(column);
       const bool weak =
           is_name ? (name_anti_context(text).has_value() || text.find(U'/') != std::u32string::npos)
-                  : !DIGIT().search(text);
+                  : !numbered && !(pending_postcode_ && numbered_streets_.count(column) > 0);
       Finding finding(is_name ? FindingType::NAME : FindingType::ADDRESS, text::to_utf8(text),
                       page_number_,
                       std::string(weak ? finding_source::label_context_review
@@ -1228,6 +1238,10 @@ class TableScope {
   // Where the records' word cells under columns of no kind begin.
   Lefts word_left_;
   std::optional<Record> pending_;
+  // The pending record's row holds a postcode under its column's heading.
+  bool pending_postcode_ = false;
+  // The address columns of which a record gave a street with a number.
+  std::set<std::size_t> numbered_streets_;
   std::vector<Finding> table_;
 };
 

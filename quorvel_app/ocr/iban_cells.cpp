@@ -32,6 +32,9 @@ constexpr int kInkLevel = 128;
 // the widest blank between two of its figures, in its mean character widths.
 constexpr double kMostInkRunOn = 1.5;
 constexpr double kGlyphGap = 0.3;
+// The widest blank between two groups of a value printed in groups of
+// four, in their line's heights (a word's blank; a column's gap is wider).
+constexpr double kMostGroupGap = 1.0;
 
 int floor_div(int a, int b) {
   int q = a / b;
@@ -40,6 +43,16 @@ int floor_div(int a, int b) {
 }
 
 Box box_of(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top + w.height}; }
+
+Box box_of_words(std::span<const OcrWord> words) {
+  Box out = box_of(words.front());
+  for (const OcrWord& w : words) {
+    const Box b = box_of(w);
+    out = Box{std::min(out.x0, b.x0), std::min(out.y0, b.y0), std::max(out.x1, b.x1),
+              std::max(out.y1, b.y1)};
+  }
+  return out;
+}
 
 std::size_t figures_of(std::u32string_view text) {
   return static_cast<std::size_t>(
@@ -260,38 +273,144 @@ double right_of_iban_ink(const Image& image, const OcrWord& word) {
   return end;
 }
 
+namespace {
+
+// The one IBAN that the page's reading `page` of the cell boxed `cell` and
+// the readings of its crop, as it stands and enlarged twice, decide
+// (greek_iban_of_cell_readings), with the crops' words that hold three
+// figures or more in `pieces`.
+std::optional<std::u32string> cell_iban(const Image& image, const OcrWord& cell,
+                                        const std::u32string& page, const CropReader& read,
+                                        std::vector<OcrWord>& pieces) {
+  std::vector<std::u32string> readings{page};
+  for (const int scale : {1, kEnlargedScale}) {
+    const std::vector<OcrWord> fresh = crop_words(image, cell, scale, read);
+    std::u32string reading;
+    for (const OcrWord& w : fresh) {
+      if (!reading.empty()) reading.push_back(U' ');
+      const std::u32string t = text::to_u32(w.text);
+      reading += t;
+      if (figures_of(t) >= kFiguresOfAPiece) pieces.push_back(w);
+    }
+    if (!reading.empty()) readings.push_back(std::move(reading));
+  }
+  return greek_iban_of_cell_readings(readings);
+}
+
+std::size_t alnums_of(std::u32string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char32_t c) { return text::is_alnum(c); }));
+}
+
+// Whether `text` may be the first group of a value printed in groups of
+// four as a scan reads it: three to five letters and digits, a letter of
+// any script first (the country code or a look-alike of it), a figure or
+// a zero's look-alike last ("GR16", "ΘΗ77", "«Β02", "_GR13", "GRO").
+bool opening_group(std::u32string_view text) {
+  std::u32string alnum;
+  for (const char32_t c : text) {
+    if (text::is_alnum(c)) alnum.push_back(c);
+  }
+  if (alnum.size() < 3 || alnum.size() > 5 || !text::is_alpha(alnum.front())) return false;
+  const char32_t last = alnum.back();
+  return (last >= U'0' && last <= U'9') || std::u32string_view(U"OoΟο").find(last) !=
+                                               std::u32string_view::npos;
+}
+
+}  // namespace
+
+std::size_t grouped_iban_run(std::span<const OcrWord> words, std::size_t first) {
+  if (first >= words.size() || !opening_group(text::to_u32(words[first].text))) return 0;
+  std::size_t alnums = alnums_of(text::to_u32(words[first].text));
+  std::size_t end = first + 1;
+  while (end < words.size() && alnums < kGreekIbanLength) {
+    const OcrWord& before = words[end - 1];
+    const OcrWord& next = words[end];
+    if (next.line_key != before.line_key) break;
+    const double height = std::max(before.height, next.height);
+    const double gap = next.left - (before.left + before.width);
+    if (gap > kMostGroupGap * height || gap < -height) break;
+    const std::u32string t = text::to_u32(next.text);
+    if (figures_of(t) == 0) break;
+    alnums += alnums_of(t);
+    ++end;
+  }
+  if (end - first < 2 || alnums + kMostUnreadFigures < kGreekIbanLength) return 0;
+  return end - first;
+}
+
 std::vector<OcrWord> reread_iban_cells(const Image& image, std::vector<OcrWord> words,
                                        const CropReader& read) {
   std::size_t reread = 0;
   std::vector<OcrWord> out;
   out.reserve(words.size());
-  for (OcrWord& word : words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    OcrWord& word = words[i];
     const std::u32string page = text::to_u32(word.text);
-    if (reread == MOST_IBAN_CELL_REREADS || !spoilt_iban_cell(page)) {
-      word.width = right_of_iban_ink(image, word) - word.left;
-      out.push_back(std::move(word));
-      continue;
-    }
-    ++reread;
-    std::vector<std::u32string> readings{page};
-    std::vector<OcrWord> pieces;
-    for (const int scale : {1, kEnlargedScale}) {
-      const std::vector<OcrWord> fresh = crop_words(image, word, scale, read);
-      std::u32string reading;
-      for (const OcrWord& w : fresh) {
-        if (!reading.empty()) reading.push_back(U' ');
-        const std::u32string t = text::to_u32(w.text);
-        reading += t;
-        if (figures_of(t) >= kFiguresOfAPiece) pieces.push_back(w);
+    if (reread < MOST_IBAN_CELL_REREADS && spoilt_iban_cell(page)) {
+      ++reread;
+      std::vector<OcrWord> pieces;
+      if (const std::optional<std::u32string> iban = cell_iban(image, word, page, read, pieces)) {
+        for (OcrWord& w : split_cell(word, page, *iban, pieces)) out.push_back(std::move(w));
+      } else {
+        out.push_back(std::move(word));
       }
-      if (!reading.empty()) readings.push_back(std::move(reading));
-    }
-    const std::optional<std::u32string> iban = greek_iban_of_cell_readings(readings);
-    if (!iban) {
-      out.push_back(std::move(word));
       continue;
     }
-    for (OcrWord& w : split_cell(word, page, *iban, pieces)) out.push_back(std::move(w));
+    // A value printed in groups of four, read as words of its own: the
+    // groups are one cell, read again on the crop of them all.
+    const std::size_t run = reread < MOST_IBAN_CELL_REREADS ? grouped_iban_run(words, i) : 0;
+    if (run > 0) {
+      const std::span<const OcrWord> groups(words.data() + i, run);
+      std::u32string joined;
+      for (const OcrWord& w : groups) {
+        if (!joined.empty()) joined.push_back(U' ');
+        joined += text::to_u32(w.text);
+      }
+      if (spoilt_iban_cell(joined)) {
+        ++reread;
+        OcrWord cell = word;
+        const Box box = box_of_words(groups);
+        cell.text = text::to_utf8(joined);
+        cell.left = box.x0;
+        cell.top = box.y0;
+        cell.width = box.x1 - box.x0;
+        cell.height = box.y1 - box.y0;
+        cell.glyphs.clear();
+        // Where the crop of all the groups decides nothing, a crop that
+        // keeps to their common rows is read too: a group boxed taller with
+        // a speck or a rule's stroke brings them into the first reading.
+        OcrWord crop = cell;
+        std::vector<double> tops;
+        std::vector<double> bottoms;
+        for (const OcrWord& w : groups) {
+          tops.push_back(w.top);
+          bottoms.push_back(w.top + w.height);
+        }
+        std::nth_element(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(tops.size() / 2),
+                         tops.end());
+        std::nth_element(bottoms.begin(),
+                         bottoms.begin() + static_cast<std::ptrdiff_t>(bottoms.size() / 2),
+                         bottoms.end());
+        const double top = tops[tops.size() / 2];
+        const double bottom = bottoms[bottoms.size() / 2];
+        std::vector<OcrWord> pieces;
+        std::optional<std::u32string> iban = cell_iban(image, cell, joined, read, pieces);
+        if (!iban && bottom > top && (top > cell.top || bottom < cell.top + cell.height)) {
+          crop.top = top;
+          crop.height = bottom - top;
+          pieces.clear();
+          iban = cell_iban(image, crop, joined, read, pieces);
+        }
+        if (iban) {
+          for (OcrWord& w : split_cell(cell, joined, *iban, pieces)) out.push_back(std::move(w));
+          i += run - 1;
+          continue;
+        }
+      }
+    }
+    word.width = right_of_iban_ink(image, word) - word.left;
+    out.push_back(std::move(word));
   }
   return out;
 }

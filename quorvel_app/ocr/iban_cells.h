@@ -51,6 +51,16 @@ bool spoilt_iban_cell(std::u32string_view text);
 // most 1.5 of them. Any other word's own right edge.
 double right_of_iban_ink(const Image& image, const OcrWord& word);
 
+// How many words from `first` on hold one value printed in groups of four
+// as a scan reads it, each group a word of its own: `first` reads as its
+// first group (three to five letters and digits, a letter of any script
+// first, a figure or a zero's look-alike last: "GR16", "ΘΗ77", "_GR13"),
+// and each next word on its line holds a figure and starts no more than a
+// line's height after the one before, until the words hold 27 letters and
+// digits; at least two words, holding 25 letters and digits or more. Zero
+// where no such run starts at `first`.
+std::size_t grouped_iban_run(std::span<const OcrWord> words, std::size_t first);
+
 // `words` with each spoilt IBAN cell (up to MOST_IBAN_CELL_REREADS of them,
 // in page order) read again on its crop, as it stands and enlarged twice:
 // where the page's reading and the crops' readings decide one Greek IBAN,
@@ -62,9 +72,15 @@ double right_of_iban_ink(const Image& image, const OcrWord& word);
 // characters, and the value's word reads that IBAN; with nothing after it
 // its box runs on by the width of the figures it left out (one or two,
 // the last ones, that the cell's edge cut) and takes in the crops' words
-// that hold three figures or more. A whole IBAN's word runs on over its
-// ink (right_of_iban_ink); every other word is left as it is; a page
-// without such a word is not read again.
+// that hold three figures or more. A value printed in groups of four and
+// read as a word per group (grouped_iban_run) whose words joined are a
+// spoilt cell is one cell: the crop of its words is read again so, and
+// where that decides nothing and a word stands taller than the others, the
+// crop of their common rows (the middle of their tops and of their
+// bottoms) too; where the readings decide one IBAN the words give way to
+// the cell's words as above, boxed by all the words.
+// A whole IBAN's word runs on over its ink (right_of_iban_ink); every other
+// word is left as it is; a page without such a word is not read again.
 std::vector<OcrWord> reread_iban_cells(const Image& image, std::vector<OcrWord> words,
                                        const CropReader& read = read_line_crop);
 

@@ -328,6 +328,35 @@ TEST(FindOcrFindings, AnAmountColumnUnderItsHeadingIsListedOnce) {
   }
 }
 
+// The column's sum in a totals row, "Σύνολο" before it: the money stage
+// alone leaves it for review, no sign or heading beside it; as an amount of
+// the column it is listed once, sure, as the amounts above it are.
+TEST(FindOcrFindings, AColumnsSumBesideItsTotalsLabelIsSureAsTheColumnIs) {
+  const auto at_right = [](const std::string& text, int right, int top, int chars) {
+    return ocr_word(text, right - 12 * chars, top, 12 * chars, 20, LineKey{1, 1, top});
+  };
+  std::vector<OcrWord> words = {ocr_word("Κύριος", 300, 100, 72, 20, LineKey{1, 1, 100}),
+                                ocr_word("φόρος", 300, 122, 60, 20, LineKey{1, 1, 122})};
+  int top = 160;
+  for (const char* amount : {"327,47", "26,42", "79,92"}) {
+    words.push_back(at_right(amount, 400, top, static_cast<int>(std::string_view(amount).size())));
+    top += 35;
+  }
+  words.push_back(ocr_word("Σύνολο", 180, top, 72, 20, LineKey{1, 1, top}));
+  words.push_back(at_right("433,81", 400, top, 6));
+  std::vector<std::pair<std::string, Confidence>> listed;
+  for (const OcrFinding& f : find_ocr_findings(words, only({&DetectionOptions::money_amount}))) {
+    if (f.finding.type == FindingType::MONEY_AMOUNT) {
+      listed.emplace_back(f.finding.text, f.finding.confidence());
+    }
+  }
+  const std::vector<std::pair<std::string, Confidence>> want = {{"327,47", Confidence::HIGH},
+                                                                {"26,42", Confidence::HIGH},
+                                                                {"79,92", Confidence::HIGH},
+                                                                {"433,81", Confidence::HIGH}};
+  EXPECT_EQ(listed, want);
+}
+
 // The structured-field stage on its own: a split tax number under its label
 // is the tax number when the whole passes its checksum, and a labelled value
 // listed for review when it fails, never dropped.

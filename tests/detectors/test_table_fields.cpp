@@ -903,6 +903,25 @@ TEST(TableResolve, RecordsOfWordsAreTakenByTheirLayoutOnATextPage) {
   // nothing of the owner's row.
   EXPECT_EQ(texts(resolve(table(head, {owner, first, second}), o)),
             (Texts{"Κορίνθου 212", "Μαιζώνος 61"}));
+  // A street without a number (a locality) beside its row's postcode, in
+  // a column of numbered streets, is an address as sure as they are; with
+  // no postcode in its row, or no numbered street above it in its column
+  // (a column of towns), it is left for review.
+  const std::vector<Word> uncoded = cat({words("Οικόπεδο", 40), words("Θέση Μπάλα", 110),
+                                         words("Πατρέων", 290), words("35,03", 400)});
+  const std::vector<Word> unnumbered =
+      record("Κατάστημα", "Άνω Καστρίτσι", "262 21", 290, "79,92");
+  for (const auto& [body, source] :
+       {std::pair{std::vector<std::vector<Word>>{first, third}, "table_cell"},
+        std::pair{std::vector<std::vector<Word>>{first, uncoded}, "label_context_review"},
+        std::pair{std::vector<std::vector<Word>>{unnumbered, third}, "label_context_review"}}) {
+    const std::vector<Finding> listed = resolve(table(head, body), o, {.exact_boxes = true});
+    const auto street = std::find_if(listed.begin(), listed.end(),
+                                     [](const Finding& f) { return f.text == "Θέση Μπάλα"; });
+    ASSERT_NE(street, listed.end()) << source;
+    EXPECT_EQ(street->type, FindingType::ADDRESS);
+    EXPECT_EQ(street->source, source);
+  }
 }
 
 // Lists of identifiers with no name or address column, as payment lists

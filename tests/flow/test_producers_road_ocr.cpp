@@ -427,10 +427,8 @@ constexpr const char* kKRegisterAmkaOnScan =
     "the ΑΜΚΑ cell on the scan is read \"206ΙΒΟΣΤΑΟ\": no identifier's shape, so the headerless identifier column that takes the eleven others does not take it";
 constexpr const char* kKWordColumnsStopTable =
     "the property list's rows hold words in columns of no kind of the lexicon (the property's kind, the municipality) and no identifier: the table's rows are not taken, so the street and postcode columns under \"Διεύθυνση ακινήτου\" and \"Τ.Κ.\" are not read, and no address rule takes a street and number alone in its cell";
-constexpr const char* kKStreetWithoutNumber =
-    "a place's name without a number in the street column (\"Θέση Μπάλα, Σαραβάλι\"): the table's row is read, but a street cell without a figure is only left for review, and the copy leaves it readable (not looked into yet)";
 constexpr const char* kKSubtotalAfterMergedLabel =
-    "the subtotal of the main tax column, right of \"Σύνολο\" right-aligned in a cell merged over six columns, is not taken while the same row's subtotal of the next column is painted (not looked into yet)";
+    "the subtotal of the main tax column, right of \"Σύνολο\" right-aligned in a cell merged over six columns: the text page's money rules list it for review only (no currency sign, the wrapped heading \"Κύριος φόρος (€)\" not read as a money header), and the page's reading of the column, which takes it as sure, folds into that entry, so it stays unticked (the scan's copy paints it)";
 constexpr const char* kKOwnerRowOnScan =
     "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
 constexpr const char* kKMotherBoxOnScan =
@@ -447,17 +445,10 @@ constexpr const char* kKMailBlanksAroundAt =
     "a plain read of the scan gives the e-mail with a blank each side of \"@\" (\"e.balta79 @ gmail.com\"): no finding lists it";
 constexpr const char* kKCardSeriesLatin =
     "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"): no finding takes the card's number";
-constexpr const char* kKPayerIbansOnScan =
-    "the payers' IBANs in their column on the scan, each grouped by four between the amounts and the balance: two of the column are taken, the others are not, though a plain read of the page gives them whole with their check digits right (not looked into yet)";
-constexpr const char* kKManagerIbanOnScan =
-    "the building's IBAN after \"IBAN:\" in a value cell merged over four columns, the phone on the same line before it: not taken on the scan (not looked into yet)";
 constexpr const char* kKNamesOfChargesOnScan =
     "an occupant's surname and given name in one cell on the scan: a word of it is not taken (not looked into yet)";
-constexpr const char* kKSignedTotalOnScan =
-    "the signed total of the balance column in the bold totals row over a double rule is listed without its minus (\"124,52 €\") and its ink is left readable on the scan (not looked into yet)";
 const std::vector<KnownMiss> kKCalcSchoolRegister = {};
 const std::vector<KnownMiss> kKCalcPropertyList = {
-    {"Θέση Μπάλα, Σαραβάλι", kKStreetWithoutNumber},
     {"468,84", kKSubtotalAfterMergedLabel},
     {"614,48", kKSubtotalAfterMergedLabel}};
 const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
@@ -501,15 +492,8 @@ const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
     {"Βασιλική", kKRegisterNameColumnsOnScan},
     {"Άγγελος", kKRegisterNameColumnsOnScan}};
 const std::vector<KnownMiss> kKCalcCommonChargesScanned = {
-    {"GR77 0114 6854 9957 6945 5199 567", kKManagerIbanOnScan},
     {"Ρεντζής Αλκιβιάδης", kKNamesOfChargesOnScan},
-    {"GR02 0269 1356 2698 8095 0087 814", kKPayerIbansOnScan},
-    {"GR07 0113 6627 3406 8680 6254 226", kKPayerIbansOnScan},
-    {"GR16 0170 8959 4124 5238 5598 341", kKPayerIbansOnScan},
-    {"Ψυχογιού Ανθή", kKNamesOfChargesOnScan},
-    {"GR84 0265 4781 1479 3267 2433 775", kKPayerIbansOnScan},
-    {"GR13 0261 4033 4364 2987 5065 924", kKPayerIbansOnScan},
-    {"-124,52 €", kKSignedTotalOnScan}};
+    {"Ψυχογιού Ανθή", kKNamesOfChargesOnScan}};
 const std::vector<KnownMiss> kKCalcPropertyListScanned = {
     {"ΣΤΑΜΑΤΟΠΟΥΛΟΣ ΑΡΙΣΤΕΙΔΗΣ", kKOwnerRowOnScan},
     {"Κορίνθου 212", kKWordColumnsStopTable},
@@ -517,13 +501,11 @@ const std::vector<KnownMiss> kKCalcPropertyListScanned = {
     {"Μαιζώνος 61", kKWordColumnsStopTable},
     {"Θέση Μπάλα, Σαραβάλι", kKWordColumnsStopTable},
     {"265 00", kKWordColumnsStopTable},
-    {"468,84", kKSubtotalAfterMergedLabel},
     {"ΛΟΥΚΟΠΟΥΛΟΥ ΠΗΝΕΛΟΠΗ", kKOwnerRowOnScan},
     {"Ανδρέα Λόντου 9", kKWordColumnsStopTable},
     {"251 00", kKWordColumnsStopTable},
     {"Ερμού 38", kKWordColumnsStopTable},
     {"105 63", kKWordColumnsStopTable},
-    {"614,48", kKSubtotalAfterMergedLabel},
     {"262 21", kKWordColumnsStopTable}};
 const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
     {"Λ 447109", kKCardSeriesLatin}};

@@ -212,6 +212,125 @@ TEST(RereadIbanCells, AtMostSoManyCellsOfAPageAreReadAgain) {
   EXPECT_EQ(fake.calls, 2 * MOST_IBAN_CELL_REREADS);
 }
 
+// The words of a row as a scan reads a value printed in groups of four:
+// a word of text, each group a word 8 pixels a character and 6 apart from
+// `left` on, then an amount a column further on.
+std::vector<OcrWord> grouped_row(const std::vector<std::string>& groups, double left = 200,
+                                 LineKey key = {1, 1, 1}) {
+  std::vector<OcrWord> out = {W("Σπανού", 20, 100, 60, 14, key)};
+  for (const std::string& g : groups) {
+    const double width = 8.0 * static_cast<double>(text::to_u32(g).size());
+    out.push_back(W(g, left, 100, width, 14, key));
+    left += width + 6;
+  }
+  out.push_back(W("51,66", left + 60, 100, 40, 14, key));
+  return out;
+}
+
+TEST(GroupedIbanRun, TheGroupsOfOneValueOnItsLine) {
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    std::size_t first;
+    std::size_t run;
+  };
+  // The last four groups a column's width further on.
+  std::vector<OcrWord> apart = grouped_row({"GR07", "0113", "6627", "3406", "8680", "6254", "226"});
+  for (std::size_t i = 4; i < apart.size(); ++i) apart[i].left += 100;
+  std::vector<OcrWord> two_lines = grouped_row({"GR07", "0113", "6627", "3406"});
+  const std::vector<OcrWord> below = grouped_row({"8680", "6254", "226"}, 360, {1, 1, 2});
+  two_lines.insert(two_lines.end() - 1, below.begin() + 1, below.end() - 1);
+  const std::vector<Case> cases = {
+      {"seven groups, a mark before the first",
+       grouped_row({"_GR13", "0261", "4033", "4364", "2987", "5065", "924"}), 1, 7},
+      {"the country read in look-alikes", grouped_row({"ΘΗ77", "0114", "6854", "9957", "6945", "5199", "567"}),
+       1, 7},
+      {"a check figure lost, two groups read as one",
+       grouped_row({"GRO", "0113", "6627", "3406", "8680", "6254226"}), 1, 6},
+      {"not at a first group", grouped_row({"GR13", "0261", "4033", "4364", "2987", "5065", "924"}),
+       2, 0},
+      {"a word of letters first", grouped_row({"Σύνολα", "0261", "4033", "4364", "2987", "5065"}), 1,
+       0},
+      {"too few figures for a value", grouped_row({"GR13", "0261", "4033"}), 1, 0},
+      {"a column's gap inside", apart, 1, 0},
+      {"the groups on two lines", two_lines, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(grouped_iban_run(c.words, c.first), c.run);
+  }
+  EXPECT_EQ(grouped_iban_run({}, 0), 0u);
+}
+
+TEST(RereadIbanCells, AValueReadGroupByGroupIsReadAgainAsOneCell) {
+  const Image img = white(1200, 200);
+  // A figure of the second group read wrong: the checksum fails.
+  const std::vector<OcrWord> words =
+      grouped_row({"GR84", "0266", "4781", "1479", "3267", "2433", "775"});
+  FakeCropReader fake;
+  // The crop starts 7 pixels (half the height) left of the first group.
+  fake.readings = {{{"GR84", 7, 32}, {"0265", 45, 32}, {"4781", 83, 32}, {"1479", 121, 32},
+                    {"3267", 159, 32}, {"2433", 197, 32}, {"775", 235, 24}},
+                   {{"GR84 0265 4781 1479 3267 2433 775", 14, 504}}};
+  const std::vector<OcrWord> out = reread_iban_cells(img, words, fake.reader());
+  EXPECT_EQ(fake.calls, 2u);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0], words.front());
+  EXPECT_EQ(out[2], words.back());
+  EXPECT_EQ(out[1].text, "GR8402654781147932672433775");
+  // The value's box is the groups' box.
+  EXPECT_DOUBLE_EQ(out[1].left, 200);
+  EXPECT_DOUBLE_EQ(out[1].left + out[1].width, 452);
+  EXPECT_DOUBLE_EQ(out[1].top, 100);
+  EXPECT_DOUBLE_EQ(out[1].height, 14);
+}
+
+// A group boxed taller than the others (a speck above it read with it),
+// the crop of all the groups read with a figure wrong: the crop that keeps
+// to the groups' common rows is read too, and the value's box takes in
+// every group.
+TEST(RereadIbanCells, TheCropOfTheGroupsCommonRowsIsReadWhereAllDecideNothing) {
+  const Image img = white(1200, 200);
+  std::vector<OcrWord> words = grouped_row({"GRO", "0113", "6627", "3406", "8680", "6254226"});
+  words[6].top = 94;
+  words[6].height = 20;
+  std::vector<int> heights;
+  const CropReader read = [&](const Image& crop) {
+    heights.push_back(crop.height());
+    const bool all = heights.size() <= 2;
+    const int scale = heights.size() % 2 == 1 ? 1 : 2;
+    return std::vector<TsvRow>{TsvRow{5, 1, 1, 1, 1, 1, 7 * scale, 6, 250 * scale, 20, 90,
+                                      all ? "GRO7 0113 6627 3406 8680 6254206"
+                                          : "GR07 0113 6627 3406 8680 6254 226"}};
+  };
+  const std::vector<OcrWord> out = reread_iban_cells(img, words, read);
+  // All the groups: 20 pixels of rows and a margin of 10 each side; their
+  // common rows: 14 pixels and 7 each side; each then enlarged twice.
+  EXPECT_EQ(heights, (std::vector<int>{40, 80, 28, 56}));
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1].text, "GR0701136627340686806254226");
+  EXPECT_DOUBLE_EQ(out[1].top, 94);
+  EXPECT_DOUBLE_EQ(out[1].height, 20);
+}
+
+TEST(RereadIbanCells, GroupsReadWellOrUndecidedStayAsRead) {
+  const Image img = white(1200, 200);
+  // A value whose checksum holds as read: no crop is read.
+  const std::vector<OcrWord> sound =
+      grouped_row({"GR84", "0265", "4781", "1479", "3267", "2433", "775"});
+  FakeCropReader none;
+  EXPECT_EQ(reread_iban_cells(img, sound, none.reader()), sound);
+  EXPECT_EQ(none.calls, 0u);
+  // The crops read the same wrong figure: nothing is decided.
+  const std::vector<OcrWord> wrong =
+      grouped_row({"GR84", "0266", "4781", "1479", "3267", "2433", "775"});
+  FakeCropReader same;
+  same.readings = {{{"GR84 0266 4781 1479 3267 2433 775", 7, 260}},
+                   {{"GR84 0266 4781 1479 3267 2433 775", 14, 520}}};
+  EXPECT_EQ(reread_iban_cells(img, wrong, same.reader()), wrong);
+  EXPECT_EQ(same.calls, 2u);
+}
+
 TEST(WordAgainstEnd, TheNextCellsWordWithNoBlankBetween) {
   // A value of 27 characters 324 pixels wide: 12 a character, a join of
   // 0.45 x 12 = 5.4 pixels at most.
