@@ -524,14 +524,7 @@ class TargetResolver {
                                           .occurrence_parts = r.rects,
                                           .reach_rules = scanned,
                                           .frame = geometry.frame});
-      // A scan's box holds the value's ink, not its line's height: the
-      // first ink of the lines above and below, which reaches into that
-      // height, goes under the paint too.
-      const BBox paint =
-          scanned ? reach_neighbour_lines(*c, e, *image, static_cast<double>(dpi_),
-                                          PageSize{open.width, open.height})
-                  : e;
-      valid.push_back(to_paint_box(paint, dpi_));
+      valid.push_back(to_paint_box(e, dpi_));
     }
     if (invalid) {
       valid.clear();

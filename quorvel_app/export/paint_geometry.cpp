@@ -398,46 +398,6 @@ BBox reach_cell_rules(const BBox& measured, const BBox& paint, const Image& imag
   return out;
 }
 
-BBox reach_neighbour_lines(const BBox& measured, const BBox& paint, const Image& image,
-                           double dpi, PageSize page_size) {
-  const double scale = dpi / 72;
-  const int w = image.width();
-  const int h = image.height();
-  const int left = std::clamp(static_cast<int>(std::floor(measured.x0 * scale)), 0, w);
-  const int right = std::clamp(static_cast<int>(std::ceil(measured.x1 * scale)), 0, w);
-  const int top = static_cast<int>(std::floor(measured.y0 * scale));
-  const int bottom = static_cast<int>(std::ceil(measured.y1 * scale));  // first row below
-  if (right - left < 4 || bottom - top < 4 || h < 2) return paint;
-  const int reach = static_cast<int>(std::ceil(0.4 * (bottom - top)));
-  // Rows past the first that go under the paint: the blurred top of a
-  // capital or an accent below, the blurred tail of a descender above.
-  const int below = 2;
-  const int above = 1;
-  const auto holds_ink = [&](int y) {
-    if (y < 0 || y >= h) return false;
-    int n = 0;
-    for (int x = left; x < right; ++x) {
-      const std::uint8_t v =
-          image.format() == Image::Format::Grey ? image.at(x, y) : luma(image.rgb(x, y));
-      n += v < 128 ? 1 : 0;
-    }
-    return n >= 2;  // a speck of noise is one pixel
-  };
-  BBox out = paint;
-  for (int y = bottom; y < bottom + reach && y < h; ++y) {
-    if (!holds_ink(y)) continue;
-    // The last painted row is the one the box's edge falls in.
-    out.y1 = std::max(out.y1, std::min(page_size.height, (y + below - 0.5) / scale));
-    break;
-  }
-  for (int y = top - 1; y >= top - reach && y >= 0; --y) {
-    if (!holds_ink(y)) continue;
-    out.y0 = std::min(out.y0, std::max(0.0, (y - above + 0.5) / scale));
-    break;
-  }
-  return out;
-}
-
 std::vector<BBox> ocr_token_boxes(std::span<const OcrWord> words, double dpi) {
   std::vector<BBox> out;
   out.reserve(words.size());

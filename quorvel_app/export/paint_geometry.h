@@ -91,23 +91,6 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options = 
 BBox reach_cell_rules(const BBox& measured, const BBox& paint, const Image& image, double dpi,
                       PageSize page_size);
 
-// The paint box `paint` (points) of an occurrence measured as `measured` on
-// a scan, its top and bottom taken over the first ink of the text lines
-// above and below it. A scan's box holds the value's ink, not the height its
-// line's type takes, and the accents, descenders and capitals of the lines
-// next to it reach into that height. Looking out from each edge of
-// `measured` over its columns, at most 0.4 of its height, the first row
-// that holds ink (two pixels or more of grey below 128) counts: the edge
-// moves outward to cover that row and the scan's blur of the glyph edge
-// beyond it, two rows below (a capital's or an accent's top), one above (a
-// descender's tail). That costs the line there the tips of its glyphs and
-// leaves it readable; more cuts its capitals and labels. Where only blank
-// rows lie within reach, or the box is under four pixels across or down,
-// that edge keeps `paint`'s. Left and right never move, and no edge moves
-// inward.
-BBox reach_neighbour_lines(const BBox& measured, const BBox& paint, const Image& image,
-                           double dpi, PageSize page_size);
-
 // The OCR words of a render at `dpi` as rectangles in points, one per word in
 // order: each pixel coordinate times 72, divided by `dpi`, unrounded. Words
 // of zero size are kept.

@@ -301,58 +301,6 @@ TEST(ExpandRules, WithoutARenderThePaddedBoxStays) {
   EXPECT_EQ(painted_rows(device).first, 993);
 }
 
-// ---------------------------------------------------------------- neighbour lines
-
-// A scanned value measured at render pixels 833..944 across and 1000..1022
-// down (kCell), padded to rows 996..1026: the lines above and below it
-// reach into its line's height with the tips of their glyphs.
-TEST(ReachNeighbourLines, TheFirstInkOfTheLinesAboveAndBelowGoesUnderThePaint) {
-  struct Ink {
-    int x0, y0, x1, y1;
-  };
-  struct Case {
-    const char* what;
-    std::vector<Ink> ink;
-    int top, bottom;  // painted rows
-  };
-  const Case cases[] = {
-      {"blank around it", {}, 996, 1026},
-      {"capitals' tops below, inside the padding", {{840, 1024, 870, 1040}, {900, 1025, 930, 1040}},
-       996, 1026},
-      {"capitals' tops below, past the padding", {{840, 1029, 870, 1050}, {900, 1030, 930, 1050}},
-       996, 1031},
-      {"an accent's tip below, two pixels wide", {{850, 1028, 851, 1029}}, 996, 1030},
-      {"descenders above, past the padding", {{850, 980, 856, 993}, {900, 985, 905, 993}}, 992,
-       1026},
-      {"both sides", {{850, 980, 856, 992}, {840, 1030, 870, 1050}}, 991, 1032},
-      {"the line below beyond the reach", {{840, 1034, 870, 1050}}, 996, 1026},
-      {"a single speck below is noise", {{850, 1028, 850, 1028}}, 996, 1026},
-      {"ink beside the columns only", {{700, 1028, 800, 1040}, {960, 1028, 1000, 1040}}, 996,
-       1026},
-  };
-  for (const Case& c : cases) {
-    Image render = white_render();
-    for (const Ink& i : c.ink) ink(render, i.x0, i.y0, i.x1, i.y1);
-    const BBox padded = expand(kCell, kLetter);
-    const BBox got = reach_neighbour_lines(kCell, padded, render, 200, kLetter);
-    EXPECT_EQ(painted_rows(got), std::make_pair(c.top, c.bottom)) << c.what;
-    EXPECT_EQ(got.x0, padded.x0) << c.what;  // left and right never move
-    EXPECT_EQ(got.x1, padded.x1) << c.what;
-  }
-}
-
-TEST(ReachNeighbourLines, GreyUnderInkAndATinyBoxLeaveThePaint) {
-  Image render = white_render();
-  render.fill_rect(840, 1029, 870, 1040, Rgb{150, 150, 150});  // lighter than ink
-  const BBox padded = expand(kCell, kLetter);
-  EXPECT_EQ(reach_neighbour_lines(kCell, padded, render, 200, kLetter), padded);
-  // A box under four pixels down reads nothing.
-  ink(render, 840, 1005, 870, 1010);
-  const BBox flat{300, 361.1, 340, 361.9};
-  const BBox flat_padded = expand(flat, kLetter);
-  EXPECT_EQ(reach_neighbour_lines(flat, flat_padded, render, 200, kLetter), flat_padded);
-}
-
 TEST(ExpandRecovery, WorkedExampleWithoutInkIsOnlyPadded) {
   const Image render = white_render();
   const BBox got = expand(kThin, kLetter, {.image = &render, .single_glyph = true});
