@@ -105,6 +105,30 @@ void email_stage(PageContext& page, const LineState& line) {
     page.results.push_back(
         one_box_finding(regex_finding(FindingType::EMAIL, m->group(), page.page_number), both));
   }
+  // An "@" the engine read as a word of its own between the local part and
+  // the domain ("e.balta79 @ gmail.com"): a sign alone between two words
+  // stands for nothing else, so a word space each side still joins them;
+  // a column's gap (wider than the words' height) does not.
+  for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+    const OcrWord& a = words[i];
+    const OcrWord& at = words[i + 1];
+    const OcrWord& b = words[i + 2];
+    if (at.text != "@") continue;
+    const double wide = std::max({a.height, at.height, b.height});
+    const double before = at.left - (a.left + a.width);
+    const double after = b.left - (at.left + at.width);
+    if (before < -1 || after < -1 || before > wide || after > wide) continue;
+    const std::u32string left = to_u32(a.text);
+    const std::u32string joined = left + U"@" + to_u32(b.text);
+    const std::optional<Match> m = EMAIL_RE().search(joined);
+    if (!m || static_cast<std::size_t>(m->start()) >= left.size() ||
+        static_cast<std::size_t>(m->end()) <= left.size() + 1) {
+      continue;
+    }
+    const std::vector<OcrWord> three = {a, at, b};
+    page.results.push_back(
+        one_box_finding(regex_finding(FindingType::EMAIL, m->group(), page.page_number), three));
+  }
 }
 
 void iban_stage(PageContext& page, const LineState& line) {

@@ -263,6 +263,44 @@ TEST(LineRegexStages, AnAddressCutAtItsAtSign) {
   }
 }
 
+// A form's address that a scan reads with a blank each side of its "@",
+// the sign a word of its own: the three words are one address, boxed over
+// all three, up to a word space each side; a column's gap keeps them apart,
+// as do words that make no address once joined.
+TEST(LineRegexStages, AnAddressReadWithItsAtSignAlone) {
+  const LineKey key{1, 1, 1};
+  const struct {
+    const char* what;
+    const char* left;
+    const char* at;
+    const char* right;
+    double before;
+    double after;
+    const char* email;  // "" for none
+  } cases[] = {
+      {"a word space each side", "e.balta79", "@", "gmail.com", 9, 10, "e.balta79@gmail.com"},
+      {"touching on one side", "e.balta79", "@", "gmail.com", 0, 8, "e.balta79@gmail.com"},
+      {"a column's gap before it", "e.balta79", "@", "gmail.com", 60, 9, ""},
+      {"a column's gap after it", "e.balta79", "@", "gmail.com", 9, 60, ""},
+      {"no domain after it", "e.balta79", "@", "Σελίδα", 9, 9, ""},
+      {"no local part before it", "Email:", "@", "gmail.com", 9, 9, ""},
+      {"a sign that is no @", "e.balta79", "&", "gmail.com", 9, 9, ""},
+  };
+  for (const auto& c : cases) {
+    const double at_left = 300 + 110 + c.before;
+    const std::vector<OcrWord> words = {ocr_word("Email", 100, 700, 90, 22, key),
+                                        ocr_word(c.left, 300, 700, 110, 26, key),
+                                        ocr_word(c.at, at_left, 702, 22, 24, key),
+                                        ocr_word(c.right, at_left + 22 + c.after, 700, 120, 26, key)};
+    PageContext page = lines_ready(words, only({&DetectionOptions::emails}));
+    email_stage(page, start_line(page, 0));
+    const Found want = *c.email ? Found{{FindingType::EMAIL, c.email}} : Found{};
+    ASSERT_EQ(found(page.results), want) << c.what;
+    if (want.empty()) continue;
+    EXPECT_EQ(page.results[0].box, union_box(std::span(&words[1], 3))) << c.what;
+  }
+}
+
 TEST(LineRegexStages, MatchesBoxedOverWholeWords) {
   PageContext page = lines_ready(page_of({"Τηλ 210 1234567 γράψτε a@b.gr, ευχαριστώ"}),
                                  only({&DetectionOptions::phones, &DetectionOptions::emails}));
