@@ -54,9 +54,9 @@ TEST(MoneyResolve, TextPagesTable) {
 }
 
 // A line break between figures and a currency marker is white space, but a
-// row's number or count of one or two bare digits at the start or end of
-// a line takes no marker of the row beside it across the break (a list's
-// currency column, its amounts painted on the copy).
+// row's number or count of one or two bare digits takes no marker across
+// the break or a column's gap (a tab): the marker of a list's currency
+// column, its amounts painted on the copy.
 TEST(MoneyResolve, ACurrencyAcrossALineBreak) {
   struct Case {
     const char* text;
@@ -67,6 +67,7 @@ TEST(MoneyResolve, ACurrencyAcrossALineBreak) {
       {"€\n1.234,56", {{"€\n1.234,56", "HIGH"}}},
       {"Ποσό EUR\n3 ΦΩΤΙΟΥ ΝΙΚΟΛΑΟΣ", {}},
       {"ΚΑΡΑΛΗ ΣΟΦΙΑ 10\nEUR", {}},
+      {"9\tΚΑΡΑΛΗ ΣΟΦΙΑ\n12\tEUR", {}},
       {"10 EUR", {{"10 EUR", "HIGH"}}},
       {"EUR 3", {{"EUR 3", "HIGH"}}},
   };
