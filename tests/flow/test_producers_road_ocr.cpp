@@ -648,7 +648,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"z_rl_card.pdf", true},
                       Document{"z_rl_pension.pdf", true},
                       Document{"z_wp_telecom.pdf", true},
-                      Document{"z_wp_tax_notice.pdf", true},
+                      Document{"z_wp_tax_notice.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       // The card statement with its text turned into outlines:
                       // no text layer, read as a scan, judged by the words of
                       // the statement with its text.
@@ -802,11 +802,11 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"calc_wide_payroll_scanned.pdf", true, kCalcWidePayrollScanned,
                  "calc_wide_payroll.pdf", true},
         Document{"calc_beneficiaries_scanned.pdf", true, kCalcBeneficiariesScanned,
-                 "calc_beneficiaries.pdf", true},
+                 "calc_beneficiaries.pdf", true, {}, nullptr, true},
         Document{"calc_wide_bonus_scanned.pdf", true, kCalcWideBonusScanned, "calc_wide_bonus.pdf",
                  true},
         Document{"p_f_wide_claims_scanned.pdf", true, kPFWideClaimsScanned, "p_f_wide_claims.pdf",
-                 true},
+                 true, {}, nullptr, true},
         Document{"rl_payslip_twocol_scanned.pdf", true, {}, "rl_payslip_twocol.pdf", true},
         Document{"rl_statement_dotted_scanned.pdf", true, {}, "rl_statement_dotted.pdf", true},
         Document{"rl_card_leaders_scanned.pdf", true, kRlCardLeadersScanned, "rl_card_leaders.pdf",
