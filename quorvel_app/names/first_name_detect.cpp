@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "base/text.h"
-#include "detectors/detector_patterns.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
 #include "names/entity_spans.h"
@@ -805,38 +804,6 @@ struct NameMatch {
   bool surname_first = false;
 };
 
-// Word k of `w` is a date's month: a month's form ("Ιουλίου", "Δεκέμβριος")
-// before a year, or a month of a range of months that a year ends
-// ("Εξάμηνο Ιουλίου - Δεκεμβρίου 2025"). The forms a given name shares
-// with a month (Ιούλιος, Αύγουστος) name no person there.
-bool dated_month(std::span<const std::u32string> w, std::size_t k) {
-  static const std::set<std::u32string> months = [] {
-    std::set<std::u32string> out;
-    for (const std::string& form : GREEK_MONTH_FORMS()) {
-      out.insert(normalize_word(clean_word(text::to_u32(form))));
-    }
-    return out;
-  }();
-  const std::size_t n = w.size();
-  const auto month = [&](std::size_t j) {
-    return j < n && months.contains(normalize_word(clean_word(w[j])));
-  };
-  const auto year = [&](std::size_t j) {
-    if (j >= n) return false;
-    const std::u32string c = clean_word(w[j]);
-    return c.size() == 4 && std::all_of(c.begin(), c.end(), [](char32_t ch) {
-             return ch >= U'0' && ch <= U'9';
-           });
-  };
-  const auto dash = [&](std::size_t j) {
-    return j < n && (w[j] == U"-" || w[j] == U"\u2013" || w[j] == U"\u2014");
-  };
-  if (!month(k)) return false;
-  if (year(k + 1)) return true;
-  if (dash(k + 1) && month(k + 2) && year(k + 3)) return true;
-  return k >= 2 && dash(k - 1) && month(k - 2) && year(k + 1);
-}
-
 // The names that the rules R1 to R10 find at word i. The
 // rules read the words as judged (`words.raw`); each part is reported as it
 // stands (`words.shown`).
@@ -996,10 +963,6 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
         given_form(next) && !given_form(clean_w) && party_word(clean_w, next);
     if (given_first || given_second) out.push_back({{part(i), part(i + 1)}, i, i + 1});
   }
-  std::erase_if(out, [&](const NameMatch& m) {
-    return std::any_of(m.parts.begin(), m.parts.end(),
-                       [&](const NameMatch::Part& p) { return dated_month(w, p.word); });
-  });
   return out;
 }
 

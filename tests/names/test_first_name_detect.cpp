@@ -504,14 +504,6 @@ TEST_F(FirstNameDetect, NativeRules) {
       {"R10 only as the line's two words", "Κωνσταντίνος Ρήγας και Ελένη", {}, {}},
       {"R10 never a woman's two given names", "Ελένη Αντιγόνη", {}, {}},
       {"R10 never across a comma", "Κωνσταντίνος, Ρήγας", {}, {}},
-      // A given name's form that is a date's month (before a year, or in a
-      // range of months that a year ends) names no one.
-      {"a month of a range of months", "Εξάμηνο Ιουλίου - Δεκεμβρίου 2025", {}, {}},
-      {"a month before its year", "Περίοδος Ιουλίου 2025", {}, {}},
-      {"the month's given name with its surname",
-       "Ιούλιος Παπαδόπουλος, 2025",
-       {{"Ιούλιος Παπαδόπουλος", false}},
-       {{"Ιούλιος Παπαδόπουλος", 0, 20}}},
       {"empty text", "", {}, {}},
       {"blank lines", "\n  \r\n\t\n", {}, {}},
   };
