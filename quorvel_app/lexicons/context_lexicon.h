@@ -104,8 +104,9 @@ LabelRecordPtr label_record(std::string_view utf8);
 // least five letters (one letter changed, added or dropped): a column
 // heading OCR misread by a letter ("Ονορα", "Ovopa" for "Όνομα") is still
 // that heading. Latin letters are also read as greek_look_alike_readings
-// reads them ("v" as "ν"); a known given name a letter from a label
-// ("Πέτρος", "Πατρός") is none.
+// reads them ("v" as "ν"), a small "v" also as "υ" and a small "l" also as
+// the capital "I" of a Π's strokes ("Tlatpwvvpo" for "Πατρώνυμο"); a known
+// given name a letter from a label ("Πέτρος", "Πατρός") is none.
 bool near_label(std::u32string_view word);
 
 // A strong label at the start of a line and where its value begins.

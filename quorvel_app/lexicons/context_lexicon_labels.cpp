@@ -116,6 +116,28 @@ std::vector<RawLine> raw_lines(std::u32string_view text) {
   return lines;
 }
 
+// The word with each small "v" read as itself or as a "u", and each small
+// "l" as itself or as a capital "I": OCR reads a heading's small upsilon
+// "v" as often as its small nu, and a stroke of its capital Π a small "l"
+// ("Tlatpwvvpo" for "Πατρώνυμο"). The word itself first; a word of more
+// than four such letters is read as it stands only.
+std::vector<std::u32string> stroke_variants(std::u32string_view word) {
+  std::vector<std::u32string> out = {std::u32string(word)};
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] == U'v' || word[i] == U'l') at.push_back(i);
+  }
+  if (at.empty() || at.size() > 4) return out;
+  for (std::size_t mask = 1; mask < (std::size_t{1} << at.size()); ++mask) {
+    std::u32string variant(word);
+    for (std::size_t k = 0; k < at.size(); ++k) {
+      if ((mask >> k) & 1U) variant[at[k]] = word[at[k]] == U'v' ? U'u' : U'I';
+    }
+    out.push_back(std::move(variant));
+  }
+  return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- strong labels
@@ -139,8 +161,10 @@ LabelRecordPtr label_record(std::string_view utf8) {
 bool near_label(std::u32string_view word) {
   if (label_record(word) != nullptr) return true;
   std::vector<std::u32string> keys = {normalize_label(word)};
-  for (const std::u32string& reading : greek_look_alike_readings(word)) {
-    keys.push_back(normalize_label(reading));
+  for (const std::u32string& variant : stroke_variants(word)) {
+    for (const std::u32string& reading : greek_look_alike_readings(variant)) {
+      keys.push_back(normalize_label(reading));
+    }
   }
   for (const std::u32string& key : keys) {
     if (key.size() < kLeastNearLabel - 1 || key.find(U' ') != std::u32string::npos ||

@@ -41,6 +41,16 @@ bool signed_cell_lead(char32_t c) {
          c == U'\u2014';
 }
 
+// Figures of one or two bare digits: across a line break or a column's gap
+// (a tab) from a currency marker they are a row's number or count beside
+// the marker of its row or of the row above or below, no amount the marker
+// carries over.
+bool row_number(std::u32string_view figures) {
+  const std::u32string_view f = text::strip(figures);
+  return !f.empty() && f.size() <= 2 &&
+         std::all_of(f.begin(), f.end(), [](char32_t c) { return text::is_decimal(c); });
+}
+
 // Two neighbouring tokens of one visual row stand more than four token
 // heights apart. A token without a box tears nothing.
 bool torn(const std::vector<const Token*>& tokens) {
@@ -406,6 +416,10 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
         if (!after && currency.end > start) continue;
         const std::u32string_view gap =
             after ? span_text(page, end, currency.start) : span_text(page, currency.end, start);
+        if (blank(gap) && gap.size() <= 12 && gap.find_first_of(U"\n\t") != std::u32string_view::npos &&
+            row_number(span_text(page, candidate.start, candidate.end))) {
+          continue;
+        }
         if (blank(gap) && gap.size() <= 12) {
           support.push_back(currency);
           // A marker at a farther tab stop supports the figures and stays

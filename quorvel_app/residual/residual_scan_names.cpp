@@ -247,6 +247,21 @@ bool genitive_given_form(std::u32string_view raw) {
   return normalize_word(clean).ends_with(U"ου");
 }
 
+// A word of the label lexicon as read, or once one stroke read as a letter
+// before it ("Ι", "I", "l", "|", "1") is dropped: a form's next field label
+// ("ΑΜΚΑ"), its cell's rule glued to it ("ΙΑΦΜ").
+bool label_word_read(std::u32string_view raw) {
+  const std::u32string clean = clean_word(raw);
+  if (label_lexicon_word(fold_for_comparison(clean).key)) return true;
+  if (clean.size() < 4) return false;
+  const char32_t first = clean.front();
+  if (first != U'Ι' && first != U'I' && first != U'l' && first != U'|' && first != U'1') {
+    return false;
+  }
+  const std::u32string rest = clean.substr(1);
+  return text::is_upper(rest) && label_lexicon_word(fold_for_comparison(rest).key);
+}
+
 // `raw` may be the surname of the cleaned given name `given` on the copy:
 // a surname candidate (as it stands or in the Greek letters of its
 // look-alikes), a given name's genitive, or in capitals a second given-name
@@ -511,6 +526,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
       const bool alone = (!(b > 0 && same_line(b - 1, b)) || gap_between(b - 1, b) > 3 * h) &&
                          (!same_line(b, b + 1) || gap_between(b, b + 1) > 3 * h);
       if (!alone || !surname_of(text::to_u32(w.text), given)) continue;
+      if (label_word_read(text::to_u32(w.text))) continue;
       if (in_name[real_index(b)] || beside[real_index(b)]) continue;
       paired[real_index(b)] = true;
       if (t.read) {

@@ -124,6 +124,10 @@ TEST(StructuredFields, HeadingsAfterANameLabelAreNoName) {
       {"Ονοματεπώνυμο Όνομα ΑΦΜ", {}},
       {"Ονοματεπώνυμο Ονορα", {}},
       {"Ονοματεπώνυμο Ovopa", {}},
+      // The next label on the line below, in Latin look-alikes, a small
+      // upsilon read "v" and Π's strokes "Tl".
+      {"Ονοματεπώνυμο\nTlatpwvvpo", {}},
+      {"Ονοματεπώνυμο\nΠέτρος Νικολάου", {{FT::NAME, "Πέτρος Νικολάου", "", ""}}},
       {"Ονοματεπώνυμο ΟΝΟΡΑ ΑΦΜ", {}},
       {"Επώνυμο Ονομα", {}},
       {"Επώνυμο Ονοματεπωνυμο", {}},

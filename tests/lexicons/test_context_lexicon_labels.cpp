@@ -495,6 +495,23 @@ TEST_F(PackagedLabels, TheLabelExamplesHoldOnTheShippedLexicon) {
   });
 }
 
+// A heading OCR read a letter off, or in Latin look-alikes (a small
+// upsilon read "v" as a small nu is), is still that heading; a name and a
+// known given name a letter from a label are none.
+TEST_F(PackagedLabels, AHeadingReadALetterOffOrInLookAlikesIsNearALabel) {
+  const struct {
+    const char* word;
+    bool near;
+  } cases[] = {
+      {"Ονορα", true},          {"Ovopa", true},
+      {"Πατρώνυμο", true},      {"Tlatpwvvpo", true},
+      {"Tlatpwvupo", true},     {"Ονοματεπώνvμο", true},
+      {"Πέτρος", false},        {"Σταματόπουλος", false},
+      {"Vasilis", false},       {"Novak", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(near_label(u32(c.word)), c.near) << c.word;
+}
+
 TEST_F(PackagedLabels, AGreekFormYieldsItsFields) {
   const std::u32string form =
       u32("ΕΠΩΝΥΜΟ: ΠΑΠΑΔΟΠΟΥΛΟΣ\n"

@@ -53,6 +53,29 @@ TEST(MoneyResolve, TextPagesTable) {
   }
 }
 
+// A line break between figures and a currency marker is white space, but a
+// row's number or count of one or two bare digits takes no marker across
+// the break or a column's gap (a tab): the marker of a list's currency
+// column, its amounts painted on the copy.
+TEST(MoneyResolve, ACurrencyAcrossALineBreak) {
+  struct Case {
+    const char* text;
+    std::vector<Found> found;
+  } cases[] = {
+      {"1.234,56\n€", {{"1.234,56\n€", "HIGH"}}},
+      {"Καταβάλλεται το ποσό των 350\nEUR", {{"350\nEUR", "HIGH"}}},
+      {"€\n1.234,56", {{"€\n1.234,56", "HIGH"}}},
+      {"Ποσό EUR\n3 ΦΩΤΙΟΥ ΝΙΚΟΛΑΟΣ", {}},
+      {"ΚΑΡΑΛΗ ΣΟΦΙΑ 10\nEUR", {}},
+      {"9\tΚΑΡΑΛΗ ΣΟΦΙΑ\n12\tEUR", {}},
+      {"10 EUR", {{"10 EUR", "HIGH"}}},
+      {"EUR 3", {{"EUR 3", "HIGH"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(found(text_page(u(c.text))), c.found) << c.text;
+  }
+}
+
 // Running text puts a comma or a full stop right after an amount's figures
 // when the currency stands before them; a comma or a dot that goes on into
 // figures or letters still belongs to the number.

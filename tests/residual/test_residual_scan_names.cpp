@@ -291,21 +291,29 @@ TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
     bool given_painted;
     std::vector<std::string> names;
     std::vector<std::string> beside;
+    const char* given = "Αικατερίνη";
   } cases[] = {
       {"under the cell", 200, 113, "Καραγιάννη", false, {"Αικατερίνη Καραγιάννη"}, {}},
       {"in capitals", 200, 113, "ΚΑΡΑΓΙΑΝΝΗ", false, {}, {}},
       {"the given name painted", 200, 113, "Καραγιάννη", true, {}, {"Καραγιάννη"}},
+      {"the given name painted, in capitals", 200, 113, "ΚΑΡΑΓΙΑΝΝΗ", true, {}, {"ΚΑΡΑΓΙΑΝΝΗ"},
+       "ΑΙΚΑΤΕΡΙΝΗ"},
+      // The next field's label under a painted given name of a form, read
+      // alone or with the field's rule read as a letter before it.
+      {"a field's label under the paint", 200, 113, "ΑΜΚΑ", true, {}, {}, "ΠΑΡΑΣΚΕΥΗ"},
+      {"a label with its rule before it", 200, 113, "ΙΑΦΜ", true, {}, {}, "ΠΑΡΑΣΚΕΥΗ"},
+      {"a label with its rule in Latin", 200, 113, "IΑΦΜ", true, {}, {}, "ΠΑΡΑΣΚΕΥΗ"},
       {"under another cell", 330, 113, "Καραγιάννη", false, {}, {}},
       {"two lines below", 200, 140, "Καραγιάννη", false, {}, {}},
       {"a common word below", 200, 113, "Σύνολο", false, {}, {}},
   };
   for (const auto& c : cases) {
     std::vector<OcrWord> words = {word("12/03/2025", 72, 100, 1)};
-    OcrWord given = word("Αικατερίνη", 200, 100, 1);
+    OcrWord given = word(c.given, 200, 100, 1);
     std::vector<Finding> known;
     if (c.given_painted) {
-      known.push_back(known_name("Αικατερίνη", {given.left, given.top, given.left + given.width,
-                                               given.top + given.height}));
+      known.push_back(known_name(c.given, {given.left, given.top, given.left + given.width,
+                                           given.top + given.height}));
     } else {
       words.push_back(given);
     }
