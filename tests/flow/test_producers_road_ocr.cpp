@@ -545,6 +545,20 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
     {"Επόνυμο",
      "the form's label \"Επώνυμο:\" in its narrow box is read by OCR with a letter wrong on the text page and listed as a NAME by the name rules"}};
 
+// What the patient list, the suppliers' ledger, the courier's list, the
+// lawyer's letter and the application on the two-column form still leave
+// unlisted or readable, with why.
+const std::vector<KnownMiss> kJCalcPatientList = {};
+const std::vector<KnownMiss> kJCalcSupplierLedger = {};
+const std::vector<KnownMiss> kJCalcCourierManifest = {};
+const std::vector<KnownMiss> kJFodtLawyerLetter = {};
+const std::vector<KnownMiss> kJFodtApplication = {};
+const std::vector<KnownMiss> kJCalcPatientListScanned = {};
+const std::vector<KnownMiss> kJCalcSupplierLedgerScanned = {};
+const std::vector<KnownMiss> kJCalcCourierManifestScanned = {};
+const std::vector<KnownMiss> kJFodtLawyerLetterScanned = {};
+const std::vector<KnownMiss> kJFodtApplicationScanned = {};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -666,7 +680,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"k_calc_property_list.pdf", true, kKCalcPropertyList},
                       Document{"k_fodt_discharge_note.pdf", true},
                       Document{"k_fodt_sworn_declaration.pdf", true, {}, nullptr,
-                               false, kKFodtSwornDeclarationHeadings}),
+                               false, kKFodtSwornDeclarationHeadings},
+                      Document{"j_calc_patient_list.pdf", true, kJCalcPatientList},
+                      Document{"j_calc_supplier_ledger.pdf", true, kJCalcSupplierLedger},
+                      Document{"j_calc_courier_manifest.pdf", true, kJCalcCourierManifest},
+                      Document{"j_fodt_lawyer_letter.pdf", true, kJFodtLawyerLetter},
+                      Document{"j_fodt_application.pdf", true, kJFodtApplication}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -907,7 +926,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"k_fodt_discharge_note_scanned.pdf", true, kKFodtDischargeNoteScanned,
                           "k_fodt_discharge_note.pdf", true},
                  Document{"k_fodt_sworn_declaration_scanned.pdf", true, kKFodtSwornDeclarationScanned,
-                          "k_fodt_sworn_declaration.pdf", true}),
+                          "k_fodt_sworn_declaration.pdf", true},
+                 Document{"j_calc_patient_list_scanned.pdf", true, kJCalcPatientListScanned,
+                          "j_calc_patient_list.pdf", true},
+                 Document{"j_calc_supplier_ledger_scanned.pdf", true, kJCalcSupplierLedgerScanned,
+                          "j_calc_supplier_ledger.pdf", true},
+                 Document{"j_calc_courier_manifest_scanned.pdf", true, kJCalcCourierManifestScanned,
+                          "j_calc_courier_manifest.pdf", true},
+                 Document{"j_fodt_lawyer_letter_scanned.pdf", true, kJFodtLawyerLetterScanned,
+                          "j_fodt_lawyer_letter.pdf", true},
+                 Document{"j_fodt_application_scanned.pdf", true, kJFodtApplicationScanned,
+                          "j_fodt_application.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
