@@ -447,8 +447,6 @@ constexpr const char* kKFormLabelWrappedOnScan =
     "the identity card's number after its label wrapped over two lines in its box, the label's last word misread on the scan (\"Ταντότητας:\"): the card's number has no label";
 constexpr const char* kKAmkaUnderLineEnd =
     "the ΑΜΚΑ opens the line under its label (\"ΑΜΚΑ μου\" ends the line above), whose \"μ\" a plain read of the scan gives as the micro sign: not taken on the scan, while the text page takes it";
-constexpr const char* kKMailBlanksAroundAt =
-    "a plain read of the scan gives the e-mail with a blank each side of \"@\" (\"e.balta79 @ gmail.com\"): no finding lists it";
 constexpr const char* kKCardSeriesLatin =
     "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"): no finding takes the card's number";
 constexpr const char* kKPayerIbansOnScan =
@@ -539,7 +537,6 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
     {"Αγλαΐα Ζήση", kKMotherBoxOnScan},
     {"ΑΙ 583201", kKFormLabelWrappedOnScan},
     {"Παπαναστασίου", kKFormStreetOnScan},
-    {"e.balta79@gmail.com", kKMailBlanksAroundAt},
     {"21047989377", kKAmkaUnderLineEnd}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
     {"Επόνυμο",
