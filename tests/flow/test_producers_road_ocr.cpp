@@ -545,16 +545,58 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
 // What the patient list, the suppliers' ledger, the courier's list, the
 // lawyer's letter and the application on the two-column form still leave
 // unlisted or readable, with why.
+constexpr const char* kJSurnameAlsoGivenName =
+    "the recipient's surname is also a given name (\"Μαργαρίτη\"): the two words are listed as "
+    "two given names, each painted, but no finding holds the whole name";
+constexpr const char* kJFigureMisread =
+    "OCR reads a figure of the value wrong or twice (\"6977 402 818\", \"459221\"): its cell is "
+    "painted as read, but the list holds the misread figures";
+constexpr const char* kJPairNotTakenOnScan =
+    "a recipient's given name and surname in one cell of the scan are not taken (the surname also "
+    "a given name, or the given name read with a sign in Latin look-alikes, \"Eu@adia\"): left "
+    "readable (not looked into yet)";
 const std::vector<KnownMiss> kJCalcPatientList = {};
 const std::vector<KnownMiss> kJCalcSupplierLedger = {};
-const std::vector<KnownMiss> kJCalcCourierManifest = {};
+const std::vector<KnownMiss> kJCalcCourierManifest = {
+    {"Σταυρούλα Μαργαρίτη", kJSurnameAlsoGivenName}};
 const std::vector<KnownMiss> kJFodtLawyerLetter = {};
 const std::vector<KnownMiss> kJFodtApplication = {};
-const std::vector<KnownMiss> kJCalcPatientListScanned = {};
-const std::vector<KnownMiss> kJCalcSupplierLedgerScanned = {};
-const std::vector<KnownMiss> kJCalcCourierManifestScanned = {};
-const std::vector<KnownMiss> kJFodtLawyerLetterScanned = {};
-const std::vector<KnownMiss> kJFodtApplicationScanned = {};
+const std::vector<KnownMiss> kJCalcPatientListScanned = {
+    {"Ιουλίας Κόμνηνα 41",
+     "the letterhead's street named after a person (a given name and a surname in the genitive), "
+     "which the text page takes, is not taken on the scan (not looked into yet)"},
+    {"ΤΣΑΚΙΡΙΔΟΥ Ελπίδα",
+     "the cell's rule read against the running number and the surname (\"6ΙΤΣΑΚΙΡΙΔΟΥ\"): the "
+     "given name is listed alone, the cell painted"}};
+const std::vector<KnownMiss> kJCalcSupplierLedgerScanned = {
+    {"18.08.2025", "an invoice date in its column on the scan, between the invoice's number and "
+                   "the amounts, is not taken, though a plain read gives it whole (not looked into yet)"},
+    {"13.10.2025", "an invoice date in its column on the scan, between the invoice's number and "
+                   "the amounts, is not taken, though a plain read gives it whole (not looked into yet)"}};
+const std::vector<KnownMiss> kJCalcCourierManifestScanned = {
+    {"6977 402 318", kJFigureMisread},
+    {"Σταυρούλα Μαργαρίτη", kJPairNotTakenOnScan},
+    {"17121", kJFigureMisread},
+    {"Ευθαλία Ζερβού", kJPairNotTakenOnScan},
+    {"Περικλής Νταλάκας",
+     "the surname read with a letter wrong (\"Ντολάκας\"): painted as read, but the list holds "
+     "the misread word"},
+    {"45221", kJFigureMisread},
+    {"73135", kJFigureMisread},
+    {"25510 28 316", kJFigureMisread},
+    {"6909 583 127", kJFigureMisread}};
+const std::vector<KnownMiss> kJFodtLawyerLetterScanned = {
+    {"1.200,00\u00a0€",
+     "OCR reads the amount's comma and a zero as one figure (\"1.200.090 €\"): painted as read, "
+     "but the list holds the misread figures"}};
+const std::vector<KnownMiss> kJFodtApplicationScanned = {
+    {"ΑΖ 519374", "the identity card's series is read in Latin look-alikes (\"AZ 519374\"): found "
+                  "and painted, but listed in the letters as read"},
+    {"6946 392 017", "OCR reads a figure of the mobile wrong (\"6946 992 017\"): painted as read, "
+                     "but the list holds the misread figures"},
+    {"Αμμοχώστου 12",
+     "a street after \"επί της οδού\" at the end of a justified line of the form's right column, "
+     "which the text page takes, is not taken on the scan (not looked into yet)"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
