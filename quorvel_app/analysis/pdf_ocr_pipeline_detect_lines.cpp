@@ -105,29 +105,47 @@ void email_stage(PageContext& page, const LineState& line) {
     page.results.push_back(
         one_box_finding(regex_finding(FindingType::EMAIL, m->group(), page.page_number), both));
   }
-  // An "@" the engine read as a word of its own between the local part and
-  // the domain ("e.balta79 @ gmail.com"): a sign alone between two words
-  // stands for nothing else, so a word space each side still joins them;
-  // a column's gap (wider than the words' height) does not.
+  // An "@" the engine read as a word of its own between the two halves of
+  // an address ("e.balta79 @ gmail.com"): the sign's ink is narrower than
+  // its place, so the blanks beside it may be as wide as a word space, and
+  // the left half's box may reach over it. A blank wider than the line is
+  // high keeps the three apart.
   for (std::size_t i = 0; i + 2 < words.size(); ++i) {
     const OcrWord& a = words[i];
-    const OcrWord& at = words[i + 1];
-    const OcrWord& b = words[i + 2];
-    if (at.text != "@") continue;
-    const double wide = std::max({a.height, at.height, b.height});
-    const double before = at.left - (a.left + a.width);
-    const double after = b.left - (at.left + at.width);
-    if (before < -1 || after < -1 || before > wide || after > wide) continue;
+    const OcrWord& sign = words[i + 1];
+    const OcrWord& c = words[i + 2];
+    if (sign.text != "@") continue;
+    const double high = std::max(a.height, c.height);
+    const double before = sign.left - (a.left + a.width);
+    const double after = c.left - (sign.left + sign.width);
+    if (sign.left <= a.left || before > high || after < -1 || after > high) continue;
     const std::u32string left = to_u32(a.text);
-    const std::u32string joined = left + U"@" + to_u32(b.text);
+    // The local part ends in a letter or figure: "Τηλ." before the sign is
+    // no half of an address.
+    const char32_t last = left.empty() ? U' ' : left.back();
+    if (!((last >= U'a' && last <= U'z') || (last >= U'A' && last <= U'Z') ||
+          (last >= U'0' && last <= U'9') || last == U'_')) {
+      continue;
+    }
+    const std::u32string joined = left + U"@" + to_u32(c.text);
     const std::optional<Match> m = EMAIL_RE().search(joined);
     if (!m || static_cast<std::size_t>(m->start()) >= left.size() ||
         static_cast<std::size_t>(m->end()) <= left.size() + 1) {
       continue;
     }
-    const std::vector<OcrWord> three = {a, at, b};
+    // The domain ends in a part of letters: a quantity at its price
+    // ("2 @ 12.50") is no address.
+    std::u32string_view domain = m->group();
+    while (!domain.empty() && domain.back() == U'.') domain.remove_suffix(1);
+    const std::u32string_view top = domain.substr(domain.rfind(U'.') + 1);
+    if (top.size() < 2 || !std::all_of(top.begin(), top.end(), [](char32_t ch) {
+          return (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z');
+        })) {
+      continue;
+    }
+    const std::vector<OcrWord> all = {a, sign, c};
     page.results.push_back(
-        one_box_finding(regex_finding(FindingType::EMAIL, m->group(), page.page_number), three));
+        one_box_finding(regex_finding(FindingType::EMAIL, m->group(), page.page_number), all));
   }
 }
 

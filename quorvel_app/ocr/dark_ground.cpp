@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "base/analysis_control.h"
 #include "base/ink_levels.h"
@@ -34,6 +35,11 @@ constexpr int kEdgeInset = 2;
 // The least light ink inside a ground, in pixels: two or three letters of
 // small print.
 constexpr std::size_t kMinLightPixels = 200;
+// Pieces of one band of dark ground: each at most this many cells high
+// (a line of print and its padding), the one beside the other on the same
+// rows, at most this many cells apart (a word's width or two).
+constexpr int kBandCells = 6;
+constexpr int kBandGapCells = 40;
 // The white margin around a ground's crop.
 constexpr int kCropMargin = 10;
 
@@ -170,6 +176,12 @@ std::vector<DarkGround> dark_grounds(const Image& image) {
     }
   }
   // Areas of dark cells touching side by side.
+  struct Area {
+    int c0, r0, c1, r1;
+    std::size_t count;
+    bool pieces = false;  // joined of pieces of one band
+  };
+  std::vector<Area> areas;
   std::vector<std::uint8_t> seen(cell.size(), 0);
   std::vector<std::size_t> stack;
   for (std::size_t start = 0; start < cell.size(); ++start) {
@@ -197,13 +209,63 @@ std::vector<DarkGround> dark_grounds(const Image& image) {
         stack.push_back(j);
       }
     }
-    const int x0 = c0 * kCell;
-    const int y0 = r0 * kCell;
-    const int x1 = std::min(g.width, (c1 + 1) * kCell);
-    const int y1 = std::min(g.height, (r1 + 1) * kCell);
-    const std::size_t box_cells = static_cast<std::size_t>(c1 - c0 + 1) * (r1 - r0 + 1);
+    areas.push_back(Area{c0, r0, c1, r1, count, false});
+  }
+  // A band as high as a line of small print: its light letters cut its
+  // dark cells apart where they fill the band's height, so the pieces of
+  // one band side by side, a few cells apart, are one ground.
+  std::sort(areas.begin(), areas.end(),
+            [](const Area& a, const Area& b) { return std::tie(a.r0, a.c0) < std::tie(b.r0, b.c0); });
+  std::vector<Area> joined;
+  for (const Area& a : areas) {
+    const auto beside = std::find_if(joined.begin(), joined.end(), [&](const Area& b) {
+      const int high = std::min(a.r1 - a.r0, b.r1 - b.r0) + 1;
+      const int shared = std::min(a.r1, b.r1) - std::max(a.r0, b.r0) + 1;
+      const int gap = std::max(a.c0 - b.c1, b.c0 - a.c1) - 1;
+      if (!(a.r1 - a.r0 < kBandCells && b.r1 - b.r0 < kBandCells && shared == high &&
+            gap <= kBandGapCells)) {
+        return false;
+      }
+      // The ground runs on between them: nearly every column of the gap
+      // holds dark pixels in the band's rows and a cell above and below
+      // them (above, below and between the light strokes), where paper
+      // between two grounds holds none.
+      const int y0 = std::max(0, (std::max(a.r0, b.r0) - 1) * kCell);
+      const int y1 = std::min(g.height, (std::min(a.r1, b.r1) + 2) * kCell);
+      const int x0 = (std::min(a.c1, b.c1) + 1) * kCell;
+      const int x1 = std::min(g.width, std::max(a.c0, b.c0) * kCell);
+      int grounded = 0;
+      for (int x = x0; x < x1; ++x) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) n += g.at(x, y) < threshold;
+        grounded += 6 * n >= (y1 - y0);
+      }
+      return 10 * grounded >= 9 * (x1 - x0);
+    });
+    if (beside == joined.end()) {
+      joined.push_back(a);
+      continue;
+    }
+    beside->c0 = std::min(beside->c0, a.c0);
+    beside->c1 = std::max(beside->c1, a.c1);
+    beside->r0 = std::min(beside->r0, a.r0);
+    beside->r1 = std::max(beside->r1, a.r1);
+    beside->count += a.count;
+    beside->pieces = true;
+  }
+  for (const Area& a : joined) {
+    // A band of pieces reaches into the cells above and below them, which
+    // its edges leave part paper.
+    const int edge = a.pieces ? 1 : 0;
+    const int x0 = a.c0 * kCell;
+    const int y0 = std::max(0, (a.r0 - edge) * kCell);
+    const int x1 = std::min(g.width, (a.c1 + 1) * kCell);
+    const int y1 = std::min(g.height, (a.r1 + 1 + edge) * kCell);
+    const std::size_t box_cells = static_cast<std::size_t>(a.c1 - a.c0 + 1) * (a.r1 - a.r0 + 1);
+    // A band of pieces is solid by the test that joined them.
     if (x1 - x0 < kMinWidth || y1 - y0 < kMinHeight || 3 * (y1 - y0) > g.height ||
-        static_cast<double>(count) < kMinSolidShare * static_cast<double>(box_cells)) {
+        (!a.pieces &&
+         static_cast<double>(a.count) < kMinSolidShare * static_cast<double>(box_cells))) {
       continue;
     }
     const std::optional<Box> box = exact_box(g, threshold, x0, y0, x1, y1);

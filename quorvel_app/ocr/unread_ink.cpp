@@ -11,6 +11,7 @@
 #include "base/analysis_control.h"
 #include "base/ink_levels.h"
 #include "base/text.h"
+#include "ocr/dark_ground.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel::unread_ink {
@@ -1035,12 +1036,29 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
       if (!was && n >= 2 && lettered) merged.push_back(w.line_key);
     }
   }
+  // Light print on a dark ground was read on the ground's crop turned
+  // over (dark_ground): its letters stand tall in their band, but a reading
+  // of the page's pixels there gives nothing of them, so its words are
+  // neither a merged line nor taken with one beside them.
+  std::vector<Box> grounds;
+  if (!merged.empty()) {
+    for (const dark_ground::DarkGround& g : dark_ground::dark_grounds(image)) grounds.push_back(g.box);
+  }
+  const auto on_ground = [&](const OcrWord& w) {
+    const double cx = w.left + w.width / 2;
+    const double cy = w.top + w.height / 2;
+    return std::any_of(grounds.begin(), grounds.end(), [&](const Box& b) {
+      return cx >= b.x0 && cx < b.x1 && cy >= b.y0 && cy < b.y1;
+    });
+  };
   std::optional<std::uint8_t> dark_level;
   for (const LineKey& key : merged) {
     check_cancelled();
     std::optional<Box> box;
     for (const OcrWord& w : words) {
-      if (w.line_key == key && tall(w)) box = box ? union_of(*box, word_box(w)) : word_box(w);
+      if (w.line_key == key && tall(w) && !on_ground(w)) {
+        box = box ? union_of(*box, word_box(w)) : word_box(w);
+      }
     }
     if (!box) continue;
     // The words the merged reading overlaps go with it (a piece of one of
@@ -1052,7 +1070,7 @@ std::vector<OcrWord> reread_merged_lines(const Image& image, std::vector<OcrWord
     for (bool grew = true; grew;) {
       grew = false;
       for (std::size_t i = 0; i < words.size(); ++i) {
-        if (taken[i]) continue;
+        if (taken[i] || on_ground(words[i])) continue;
         const Box b = word_box(words[i]);
         const double centre = (b.y0 + b.y1) / 2;
         const double gap = std::max(b.x0 - crop_box.x1, crop_box.x0 - b.x1);

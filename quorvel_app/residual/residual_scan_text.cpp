@@ -380,11 +380,26 @@ bool holds_folded(std::u32string_view read, std::u32string_view value) {
   return fold_for_comparison(read).key.find(folded_value.key) != std::u32string::npos;
 }
 
+namespace {
+
+// An e-mail address as OCR reads it with a blank beside its "@"
+// ("e.balta79 @ gmail.com"): still the address, readable to anyone. Its
+// domain ends in a part of letters, so a quantity at its price
+// ("2 @ 12.50") is none.
+const Regex& EMAIL_READ_APART_RE() {
+  static const Regex re(
+      R"re([A-Za-z0-9_.+-]*[A-Za-z0-9_](?: @ ?| ?@ )[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(?![A-Za-z0-9]))re");
+  return re;
+}
+
+}  // namespace
+
 const std::vector<BroadPattern>& BROAD_PATTERNS() {
   static const std::vector<BroadPattern> patterns = {
       {"πιθανό ΑΦΜ (9 ψηφία)", &NINE_DIGITS_RE()},
       {"πιθανό ΑΜΚΑ (11 ψηφία)", &ELEVEN_DIGITS_RE()},
       {"email", &EMAIL_RE()},
+      {"email", &EMAIL_READ_APART_RE()},
       {"IBAN", &IBAN_RE()},
       {"τηλέφωνο", &PHONE_RE()},
   };

@@ -301,6 +301,46 @@ TEST(LineRegexStages, AnAddressReadWithItsAtSignAlone) {
   }
 }
 
+// An address whose "@" the engine read as a word of its own (boxes as a
+// scan at 200 DPI reads a Writer letter's line): the three words are one
+// address, boxed over all three, also where the left half's box reaches
+// over the sign; a blank wider than the line is high, or halves that make
+// no address, keep them apart.
+TEST(LineRegexStages, AnAddressWithItsAtSignReadApart) {
+  const LineKey key{1, 1, 1};
+  const struct {
+    const char* what;
+    const char* left;
+    double left_width;
+    double sign_at;  // the sign's left edge
+    const char* right;
+    double right_at;
+    const char* email;  // "" for none
+  } cases[] = {
+      {"a word space each side", "e.balta79", 101, 1182, "gmail.com", 1206, "e.balta79@gmail.com"},
+      {"the left half's box over the sign", "e.lampropoulos", 309, 1263, "otenet.gr", 1284,
+       "e.lampropoulos@otenet.gr"},
+      {"narrow blanks", "info", 60, 1151, "bank.gr", 1164, "info@bank.gr"},
+      {"a wide blank before the sign", "e.balta79", 101, 1230, "gmail.com", 1254, ""},
+      {"a wide blank after the sign", "e.balta79", 101, 1182, "gmail.com", 1240, ""},
+      {"no domain after it", "e.balta79", 101, 1182, "Σελίδα", 1206, ""},
+      {"no local part before it", "Τηλ.", 50, 1182, "gmail.com", 1206, ""},
+      {"a quantity at its price", "2", 12, 1095, "12.50", 1119, ""},
+  };
+  for (const auto& c : cases) {
+    const std::vector<OcrWord> words = {
+        ocr_word("e-mail:", 980, 719, 88, 21, key), ocr_word(c.left, 1070, 719, c.left_width, 21, key),
+        ocr_word("@", c.sign_at, 720, 13, 20, key), ocr_word(c.right, c.right_at, 715, 115, 28, key),
+        ocr_word("Σελίδα", 1420, 719, 64, 21, key)};
+    PageContext page = lines_ready(words, only({&DetectionOptions::emails}));
+    email_stage(page, start_line(page, 0));
+    const Found want = *c.email ? Found{{FindingType::EMAIL, c.email}} : Found{};
+    ASSERT_EQ(found(page.results), want) << c.what;
+    if (want.empty()) continue;
+    EXPECT_EQ(page.results[0].box, union_box(std::span(&words[1], 3))) << c.what;
+  }
+}
+
 TEST(LineRegexStages, MatchesBoxedOverWholeWords) {
   PageContext page = lines_ready(page_of({"Τηλ 210 1234567 γράψτε a@b.gr, ευχαριστώ"}),
                                  only({&DetectionOptions::phones, &DetectionOptions::emails}));

@@ -560,6 +560,62 @@ const std::vector<KnownMiss> kHRlClinicInvoiceScanned = {
      "the postcode after its label \"Τ.Κ.:\" is read on the scan with a figure and its blank "
      "wrong (\"172.21\"), which no postcode rule takes; the verification reads it and blocks"}};
 
+// What the patient list, the suppliers' ledger, the courier's list, the
+// lawyer's letter and the application on the two-column form still leave
+// unlisted or readable, with why.
+constexpr const char* kJSurnameAlsoGivenName =
+    "the recipient's surname is also a given name (\"Μαργαρίτη\"): the two words are listed as "
+    "two given names, each painted, but no finding holds the whole name";
+constexpr const char* kJFigureMisread =
+    "OCR reads a figure of the value wrong or twice (\"6977 402 818\", \"459221\"): its cell is "
+    "painted as read, but the list holds the misread figures";
+constexpr const char* kJPairNotTakenOnScan =
+    "a recipient's given name and surname in one cell of the scan are not taken (the surname also "
+    "a given name, or the given name read with a sign in Latin look-alikes, \"Eu@adia\"): left "
+    "readable (not looked into yet)";
+const std::vector<KnownMiss> kJCalcPatientList = {};
+const std::vector<KnownMiss> kJCalcSupplierLedger = {};
+const std::vector<KnownMiss> kJCalcCourierManifest = {
+    {"Σταυρούλα Μαργαρίτη", kJSurnameAlsoGivenName}};
+const std::vector<KnownMiss> kJFodtLawyerLetter = {};
+const std::vector<KnownMiss> kJFodtApplication = {};
+const std::vector<KnownMiss> kJCalcPatientListScanned = {
+    {"Ιουλίας Κόμνηνα 41",
+     "the letterhead's street named after a person (a given name and a surname in the genitive), "
+     "which the text page takes, is not taken on the scan (not looked into yet)"},
+    {"ΤΣΑΚΙΡΙΔΟΥ Ελπίδα",
+     "the cell's rule read against the running number and the surname (\"6ΙΤΣΑΚΙΡΙΔΟΥ\"): the "
+     "given name is listed alone, the cell painted"}};
+const std::vector<KnownMiss> kJCalcSupplierLedgerScanned = {
+    {"18.08.2025", "an invoice date in its column on the scan, between the invoice's number and "
+                   "the amounts, is not taken, though a plain read gives it whole (not looked into yet)"},
+    {"13.10.2025", "an invoice date in its column on the scan, between the invoice's number and "
+                   "the amounts, is not taken, though a plain read gives it whole (not looked into yet)"}};
+const std::vector<KnownMiss> kJCalcCourierManifestScanned = {
+    {"6977 402 318", kJFigureMisread},
+    {"Σταυρούλα Μαργαρίτη", kJPairNotTakenOnScan},
+    {"17121", kJFigureMisread},
+    {"Ευθαλία Ζερβού", kJPairNotTakenOnScan},
+    {"Περικλής Νταλάκας",
+     "the surname read with a letter wrong (\"Ντολάκας\"): painted as read, but the list holds "
+     "the misread word"},
+    {"45221", kJFigureMisread},
+    {"73135", kJFigureMisread},
+    {"25510 28 316", kJFigureMisread},
+    {"6909 583 127", kJFigureMisread}};
+const std::vector<KnownMiss> kJFodtLawyerLetterScanned = {
+    {"1.200,00\u00a0€",
+     "OCR reads the amount's comma and a zero as one figure (\"1.200.090 €\"): painted as read, "
+     "but the list holds the misread figures"}};
+const std::vector<KnownMiss> kJFodtApplicationScanned = {
+    {"ΑΖ 519374", "the identity card's series is read in Latin look-alikes (\"AZ 519374\"): found "
+                  "and painted, but listed in the letters as read"},
+    {"6946 392 017", "OCR reads a figure of the mobile wrong (\"6946 992 017\"): painted as read, "
+                     "but the list holds the misread figures"},
+    {"Αμμοχώστου 12",
+     "a street after \"επί της οδού\" at the end of a justified line of the form's right column, "
+     "which the text page takes, is not taken on the scan (not looked into yet)"}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -690,7 +746,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // The tax assessment with its text turned into outlines.
                       Document{"h_rl_tax_assessment_outlined.pdf", true, kHRlTaxAssessmentOutlined,
                                "h_rl_tax_assessment.pdf", true},
-                      Document{"h_rl_clinic_invoice.pdf", true}),
+                      Document{"h_rl_clinic_invoice.pdf", true},
+                      Document{"j_calc_patient_list.pdf", true, kJCalcPatientList},
+                      Document{"j_calc_supplier_ledger.pdf", true, kJCalcSupplierLedger},
+                      Document{"j_calc_courier_manifest.pdf", true, kJCalcCourierManifest},
+                      Document{"j_fodt_lawyer_letter.pdf", true, kJFodtLawyerLetter},
+                      Document{"j_fodt_application.pdf", true, kJFodtApplication}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -941,7 +1002,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"h_wp_child_benefit_scanned.pdf", true, kHWpChildBenefitScanned,
                           "h_wp_child_benefit.pdf", true},
                  Document{"h_rl_clinic_invoice_scanned.pdf", true, kHRlClinicInvoiceScanned,
-                          "h_rl_clinic_invoice.pdf", true}),
+                          "h_rl_clinic_invoice.pdf", true},
+                 Document{"j_calc_patient_list_scanned.pdf", true, kJCalcPatientListScanned,
+                          "j_calc_patient_list.pdf", true},
+                 Document{"j_calc_supplier_ledger_scanned.pdf", true, kJCalcSupplierLedgerScanned,
+                          "j_calc_supplier_ledger.pdf", true},
+                 Document{"j_calc_courier_manifest_scanned.pdf", true, kJCalcCourierManifestScanned,
+                          "j_calc_courier_manifest.pdf", true},
+                 Document{"j_fodt_lawyer_letter_scanned.pdf", true, kJFodtLawyerLetterScanned,
+                          "j_fodt_lawyer_letter.pdf", true},
+                 Document{"j_fodt_application_scanned.pdf", true, kJFodtApplicationScanned,
+                          "j_fodt_application.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -100,6 +100,35 @@ TEST(DarkGrounds, TwoBandsComeTopToBottomAndAPageHighAreaIsNone) {
   EXPECT_TRUE(dark_ground::dark_grounds(picture).empty());
 }
 
+// A heading row as high as its bold light letters (a spreadsheet's row on a
+// dark fill): the letters cut the band's dark cells into pieces, which are
+// one ground; two bands on the same rows with paper between them stay two.
+TEST(DarkGrounds, ABandCutByItsLettersIsOneGround) {
+  // Words of six solid letters 10 x 16 px, 4 px apart, 30 px between words,
+  // in a band 24 px high from (100, 100).
+  const auto words_in_band = [](Image& image, int left, int right) {
+    image.fill_rect(left, 100, right, 124, grey(70));
+    for (int x = left + 12; x + 84 <= right; x += 114) {
+      for (int k = 0; k < 6; ++k) image.fill_rect(x + 14 * k, 104, x + 14 * k + 10, 120, grey(245));
+    }
+  };
+  Image one = fixtures::noisy_paper(kWidth, kHeight, 250).to_rgb();
+  words_in_band(one, 100, 900);
+  const std::vector<DarkGround> grounds = dark_ground::dark_grounds(one);
+  ASSERT_EQ(grounds.size(), 1u);
+  EXPECT_LE(grounds[0].box.x0, 120);
+  EXPECT_GE(grounds[0].box.x1, 880);
+  EXPECT_LE(grounds[0].box.y1 - grounds[0].box.y0, 30);
+
+  Image two = fixtures::noisy_paper(kWidth, kHeight, 250).to_rgb();
+  words_in_band(two, 100, 440);
+  words_in_band(two, 520, 900);
+  const std::vector<DarkGround> apart = dark_ground::dark_grounds(two);
+  ASSERT_EQ(apart.size(), 2u);
+  EXPECT_LE(std::min(apart[0].box.x1, apart[1].box.x1), 450);
+  EXPECT_GE(std::max(apart[0].box.x0, apart[1].box.x0), 510);
+}
+
 TEST(DarkGrounds, TheCropIsTurnedToDarkStrokesOnWhite) {
   const Image image = banded_page(grey(80), grey(250), 12);
   const std::vector<DarkGround> grounds = dark_ground::dark_grounds(image);

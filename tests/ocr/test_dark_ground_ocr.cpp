@@ -28,6 +28,10 @@ TEST(DarkGroundPage, PrintOnADarkOrShadedGroundIsReadWhole) {
       {"v_wp_insurance_scanned.pdf", {"Ονοματεπώνυμο", "Σχέση", "Ημ.", "γέννησης", "ΑΜΚΑ"}},
       {"r_fodt_allowance_scanned.pdf", {"επίδομα", "214,50"}},
       {"n_fodt_lease_scanned.pdf", {"των", "1.440,00", "€,", "που"}},
+      // A Calc heading row white on dark blue, its bold letters as high as
+      // the band.
+      {"j_calc_courier_manifest_scanned.pdf", {"Παραλήπτης", "Διεύθυνση"}},
+      {"j_calc_courier_manifest_scanned.pdf", {"Αντικαταβολή", "Βάρος"}},
   };
   std::map<std::string, std::map<LineKey, std::vector<std::string>>> read;
   for (const Case& c : cases) {

@@ -270,6 +270,30 @@ TEST(ResidualPageText, HitsComeInCheckOrder) {
   EXPECT_EQ(phone->text, "2101234567");
 }
 
+// An e-mail address that OCR reads with a blank beside its "@" is still a
+// readable address: an e-mail hit of its text as read. A quantity at its
+// price, or a sign with no address around it, is none.
+TEST(ResidualPageText, AnAddressReadWithABlankBesideItsAtSignIsAnAlert) {
+  const struct {
+    const char* text;
+    const char* hit;  // "" for none
+  } cases[] = {
+      {"στη διεύθυνση e.lampropoulos @ otenet.gr. Ευχαριστώ", "e.lampropoulos @ otenet.gr"},
+      {"x.vourdoumpas @dsa-mail.gr · ΑΦΜ", "x.vourdoumpas @dsa-mail.gr"},
+      {"e-mail: e.balta79@ gmail.com", "e.balta79@ gmail.com"},
+      {"2 τεμ. @ 12.50 €", ""},
+      {"Τηλ. @ γραφείο", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> mails;
+    for (const ResidualFinding& h : check(c.text)) {
+      if (h.label == "email") mails.push_back(h.text);
+    }
+    EXPECT_EQ(mails, *c.hit ? std::vector<std::string>{c.hit} : std::vector<std::string>{});
+  }
+}
+
 // A bill's payment code (an ISO 11649 creditor reference, "RF" and two
 // check figures) has the loose shape of an IBAN but is none, also where its
 // check fails (a code misprinted or read with a figure wrong); a real IBAN
