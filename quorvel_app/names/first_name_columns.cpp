@@ -134,11 +134,14 @@ std::optional<Pair> pair_at(std::u32string_view left, std::u32string_view right,
 // A pair on a row of a proved column that no given-name form holds: the
 // surname read in Greek with a distinctive surname ending, in the column's
 // case, and the given name a Greek word of three letters or more in the
-// same case, no role, payment or transfer word and no surname itself. The
+// same case, no role, office, payment or transfer word ("Πρόεδρος"), no
+// word that no name is ("Σύνολο"), no heading of the label lexicon and no
+// surname itself. The
 // column proves the given name that the lexicon lacks ("Μηνάς", whose
 // letters without their accent also spell a word of dates); each word is
 // listed as it stands, edge punctuation off.
-bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw, bool in_capitals) {
+bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw, bool in_capitals,
+                 const NameTargets& targets) {
   const std::u32string given = without_rule(clean_word(given_raw));
   const std::u32string surname = without_rule(clean_word(surname_raw));
   if (!column_surname(surname) || !has_distinctive_surname_ending(surname) ||
@@ -148,6 +151,10 @@ bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw,
   if (given.size() < 3 || !first_is_upper(given) || !has_greek_char(given) ||
       has_latin_letter(given) || !letters_only(given) || text::is_upper(given) != in_capitals ||
       has_distinctive_surname_ending(given)) {
+    return false;
+  }
+  if (label_record(given) || name_anti_context(given) ||
+      (given.size() >= MIN_TOKEN_CHARS && !is_surname_candidate(given, targets))) {
     return false;
   }
   const std::u32string folded = normalize_word(given);
@@ -273,7 +280,7 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
         if (!p) {
           const std::u32string& g = surname_first ? raw[k + 1] : raw[k];
           const std::u32string& s = surname_first ? raw[k] : raw[k + 1];
-          if (proved_pair(g, s, in_capitals)) {
+          if (proved_pair(g, s, in_capitals, targets)) {
             take(k, clean_word(raw[k]));
             take(k + 1, clean_word(raw[k + 1]));
             bottom = std::max(bottom, w.top + 2 * pitch);
