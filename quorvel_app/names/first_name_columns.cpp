@@ -162,6 +162,18 @@ bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw,
          !TRANSFER_WORDS().count(folded);
 }
 
+// Word k opens its cell on the line that starts at word `begin`: the first
+// of its line, or after a figure (a row's number) or a column's gap (more
+// than `h`) from the word before it, as a name stands in its cell and not
+// after a word of its own text ("ΜΙΣΘΟΣ ΚΑΠΑ ΝΑΥΤΙΛΙΑΚΗ Α.Ε.").
+bool opens_cell(std::span<const OcrWord* const> words, std::size_t begin, std::size_t k, double h) {
+  if (k == begin) return true;
+  const OcrWord& before = *words[k - 1];
+  const std::u32string t = clean_word(text::to_u32(before.text));
+  if (std::none_of(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); })) return true;
+  return words[k]->left - (before.left + before.width) > h;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -280,7 +292,7 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
         if (!p) {
           const std::u32string& g = surname_first ? raw[k + 1] : raw[k];
           const std::u32string& s = surname_first ? raw[k] : raw[k + 1];
-          if (proved_pair(g, s, in_capitals, targets)) {
+          if (opens_cell(words, begin, k, h) && proved_pair(g, s, in_capitals, targets)) {
             take(k, clean_word(raw[k]));
             take(k + 1, clean_word(raw[k + 1]));
             bottom = std::max(bottom, w.top + 2 * pitch);

@@ -270,11 +270,13 @@ const std::vector<KnownMiss> kPEGrantsScanned = {
     {"Ηλιοπούλου Χρυσάνθη", kGrantsScannedCell},
     {"Φραγκιάς Μιλτιάδης", kGrantsScannedCell},
     {"Τζαννετάκης Ορέστης",
-     "the surname read with a sign inside it (\"iT@avvetaknc\"): no rule takes the cell"},
+     "the surname read with a sign inside it (\"iT@avvetaknc\"): the cell is painted and left "
+     "for review, but listed as read"},
     {"Ρουσάκης Παναγιώτης", "the surname read in Latin letters (\"PovodKng\"): the cell is "
                             "painted and left for review, but the list holds the misread word"},
     {"Πετροπούλου Ελένη", "the given name read in Latin letters as well (\"MetponovAov "
-                          "EAévn\"): no rule takes the cell"}};
+                          "EAévn\"): the cell is painted and left for review, but listed "
+                          "under a reading of its letters that is not the printed one"}};
 // What the scan of the landscape overtime payroll still leaves unlisted or
 // readable, with why.
 const std::vector<KnownMiss> kROvertimeScanned = {

@@ -208,10 +208,14 @@ TEST_F(FirstNameColumns, RowsTakenInLatinLettersCarryTheColumnDown) {
 // ("Μηνάς", whose letters without their accent spell a word of dates) is
 // the column's when its surname ends as only surnames end; a common word,
 // a role, a surname without such an ending, a row in the other case or far
-// below the column is none.
+// below the column is none, nor is a pair after a word of its cell's text
+// (a firm's name after what a payment is).
 TEST_F(FirstNameColumns, TheColumnProvesAGivenNameTheLexiconLacks) {
   const auto given_first = [](int r, const char* given, const char* surname) {
-    return row(r, {{"137", 60}, {given, 100}, {surname, 240}, {"Μιαούλη", 420}, {"30,00", 700}});
+    return row(r, {{"137", 40}, {given, 100}, {surname, 240}, {"Μιαούλη", 420}, {"30,00", 700}});
+  };
+  const auto after_word = [](int r, const char* given, const char* surname) {
+    return row(r, {{"ΜΙΣΘΟΣ", 6}, {given, 100}, {surname, 240}, {"Α.Ε.", 390}});
   };
   const std::vector<OcrWord> members = page({
       given_first(1, "Ευστάθιος", "Καλογεράκης"),
@@ -223,6 +227,7 @@ TEST_F(FirstNameColumns, TheColumnProvesAGivenNameTheLexiconLacks) {
       given_first(7, "Σήφης", "Σηφάκη"),
       given_first(8, "Ζαχαρής", "Χατζής"),
       given_first(9, "ΜΑΡΚΟΣ", "ΑΡΧΟΝΤΑΚΗΣ"),
+      after_word(10, "Κάπα", "Ναυτιλιακή"),
       given_first(14, "Μηνάς", "Μανωλιουδάκης"),
   });
   const Taken listed = taken(members);
@@ -232,7 +237,7 @@ TEST_F(FirstNameColumns, TheColumnProvesAGivenNameTheLexiconLacks) {
   }
   for (const auto& [read, text] : listed) {
     for (const char* none :
-         {"Σύνολο", "Βαρδάκης", "Πρόεδρος", "Ζαχαρής", "ΜΑΡΚΟΣ", "Μανωλιουδάκης"}) {
+         {"Σύνολο", "Βαρδάκης", "Πρόεδρος", "Ζαχαρής", "ΜΑΡΚΟΣ", "Κάπα", "Μανωλιουδάκης"}) {
       EXPECT_NE(read, none);
     }
   }
