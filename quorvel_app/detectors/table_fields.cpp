@@ -1822,36 +1822,63 @@ bool one_name(const std::vector<std::u32string>& words, bool greek) {
   return valid_name_field(words.front()) && !name_anti_context(words.front());
 }
 
-// A word of a name cell that OCR read past the name rules: four letters or
-// more, letters alone, left in Latin letters on a Greek table by every
-// reading of its look-alikes ("Zappric" for "Σαρρής", "wrtonovAo" for
-// "Φωτοπούλου") or a Greek word in small letters, its capital read small
-// too ("χατζή").
+// A word of a name cell that OCR read past the name rules: four symbols or
+// more, letters but for one or two in four (a bracket, a figure or a sign
+// read for a letter, "EAn(iS6a", "iT@avvetaknc"), left in Latin letters on a
+// Greek table by every reading of its look-alikes ("Zappric" for "Σαρρής",
+// "wrtonovAo" for "Φωτοπούλου"), or a Greek word of letters alone in small
+// letters, its capital read small too ("χατζή").
 bool misread_name_word(std::u32string_view word, bool greek) {
-  if (word.size() < 4 || !std::all_of(word.begin(), word.end(), [](char32_t c) {
-        return text::is_alpha(c);
-      })) {
-    return false;
+  if (word.size() < 4) return false;
+  const auto letters = static_cast<std::size_t>(
+      std::count_if(word.begin(), word.end(), [](char32_t c) { return text::is_alpha(c); }));
+  if (has_latin_letter(word)) {
+    return greek && text::is_alpha(word.front()) && 4 * letters >= 3 * word.size() &&
+           letters + 2 >= word.size();
   }
-  if (has_latin_letter(word)) return greek;
-  return word.front() >= 0x0370 && word.front() <= 0x03FF &&
+  return letters == word.size() && word.front() >= 0x0370 && word.front() <= 0x03FF &&
          std::none_of(word.begin(), word.end(), [](char32_t c) { return text::is_upper_char(c); });
 }
 
+// A Greek word of a name cell that only a surname ends as (-όπουλος, -ίδης,
+// -άκης and their other cases): capitalised, letters alone.
+bool greek_surname(std::u32string_view word) {
+  return word.size() >= 4 && text::is_upper_char(word.front()) && !has_latin_letter(word) &&
+         std::all_of(word.begin(), word.end(), [](char32_t c) { return text::is_alpha(c); }) &&
+         ends_like_a_surname(normalize_word(word));
+}
+
+// A Greek word in small letters that its capital makes a known given name
+// ("ζωή"): OCR read the capital small.
+bool small_given(std::u32string_view word) {
+  return word.size() >= 2 && !has_latin_letter(word) && text::is_alpha(word.front()) &&
+         !text::is_upper_char(word.front()) &&
+         known_given(text::upper(word.substr(0, 1)) + std::u32string(word.substr(1)));
+}
+
 // The cell's words as a name that OCR misread, left for review: a known
-// given name in Greek letters beside one misread word (misread_name_word),
-// or, in one of two name columns side by side (`pair`), the misread word
-// alone; none that an anti-context names. The misread word is given as
-// read, a small first letter as its capital. Empty for any other cell.
+// given name in Greek letters beside one misread word (misread_name_word);
+// where the column is no person's heading (`named`), a misread word beside a
+// Greek surname (greek_surname) or two misread words, the whole cell read
+// past the rules in a row its identifiers prove; or, in one of two name
+// columns side by side (`pair`), the misread word alone or a given name
+// read with its capital small; none that an anti-context names. The misread
+// word is given as read, a small first letter as its capital. Empty for any
+// other cell.
 std::optional<std::vector<std::u32string>> misread_name(std::vector<std::u32string> words,
-                                                        bool greek, bool pair) {
+                                                        bool greek, bool pair, bool named) {
   const auto odd = [&](const std::u32string& w) { return misread_name_word(w, greek); };
   const auto given = [](const std::u32string& w) {
     return !has_latin_letter(w) && known_given(w);
   };
-  const bool alone = pair && words.size() == 1 && odd(words[0]);
-  const bool beside = words.size() == 2 && ((odd(words[0]) && given(words[1])) ||
-                                            (given(words[0]) && odd(words[1])));
+  const auto beside_odd = [&](const auto& other) {
+    return words.size() == 2 &&
+           ((odd(words[0]) && other(words[1])) || (other(words[0]) && odd(words[1])));
+  };
+  const bool alone = pair && words.size() == 1 && (odd(words[0]) || small_given(words[0]));
+  const bool beside = beside_odd(given) ||
+                      (named && (beside_odd([](const std::u32string& w) { return greek_surname(w); }) ||
+                                 beside_odd(odd)));
   if (!alone && !beside) return std::nullopt;
   for (std::u32string& w : words) {
     if (!has_latin_letter(w) && !text::is_upper_char(w.front())) {
@@ -2074,19 +2101,29 @@ class PersonColumns {
       // that ends before the next heading begins).
       if (exact_boxes_ && split_cell(cell) && !cut_before_next(c, cell)) continue;
       std::vector<std::u32string> words;
+      // The words as read, but for the rule before the first and the
+      // punctuation at their ends: a word that no Greek reading of its
+      // look-alikes makes a name is judged as read.
+      std::vector<std::u32string> read;
       for (std::size_t k = 0; k < cell.size(); ++k) {
         const std::u32string& t = tokens_[cell[k]].text;
         // A text page's words are as printed: no rule or look-alike read.
         words.push_back(exact_boxes_ ? name_word(t, false)
                                      : name_word(k == 0 ? without_rule(t, stroke) : t, greek));
+        read.push_back(name_word(k == 0 ? without_rule(t, stroke) : t, false));
       }
       std::erase_if(words, [](const std::u32string& w) { return w.empty(); });
+      std::erase_if(read, [](const std::u32string& w) { return w.empty(); });
       std::string_view source = "table_cell";
       if (!given_and_surname(words, greek) && !(pair && one_name(words, greek))) {
         // On a scan a name column's cell in a row its identifiers prove
         // holds a name even where OCR misread a word of it past the rules.
         std::optional<std::vector<std::u32string>> misread;
-        if (!exact_boxes_ && !header_.columns[c].person) misread = misread_name(words, greek, pair);
+        if (!exact_boxes_) {
+          const bool named = !header_.columns[c].person;
+          misread = misread_name(words, greek, pair, named);
+          if (!misread && read != words) misread = misread_name(read, greek, pair, named);
+        }
         if (!misread) continue;
         words = std::move(*misread);
         source = finding_source::label_context_review;

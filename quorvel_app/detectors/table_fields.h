@@ -142,9 +142,12 @@ RowBox padded(const RowBox& box, double padding);
 // under its heading (a register of members without identifiers); a
 // postcode column beside those of another kind. A name cell read beside
 // its identifiers, one word of which OCR misread past the name rules (left
-// in Latin letters on a Greek table, or its capital read small), is the
-// row's name as read beside a known given name, or alone in one of two
-// name columns; it is left for review ("label_context_review").
+// in Latin letters on a Greek table, a sign or a figure among its letters,
+// or its capital read small), is the row's name as read beside a known
+// given name, or alone in one of two name columns (so too a given name
+// read with its capital small); under a name heading also beside a
+// surname's ending or with both its words so misread. It is left for
+// review ("label_context_review").
 // A column under a person's heading (Column::person) is read down beside
 // the identifiers the same way on a text page and on a scan: each cell a
 // name when it holds a given name and a surname in either order (on a text

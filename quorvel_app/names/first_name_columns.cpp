@@ -131,6 +131,49 @@ std::optional<Pair> pair_at(std::u32string_view left, std::u32string_view right,
   return std::nullopt;
 }
 
+// A pair on a row of a proved column that no given-name form holds: the
+// surname read in Greek with a distinctive surname ending, in the column's
+// case, and the given name a Greek word of three letters or more in the
+// same case, no role, office, payment or transfer word ("Πρόεδρος"), no
+// word that no name is ("Σύνολο"), no heading of the label lexicon and no
+// surname itself. The
+// column proves the given name that the lexicon lacks ("Μηνάς", whose
+// letters without their accent also spell a word of dates); each word is
+// listed as it stands, edge punctuation off.
+bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw, bool in_capitals,
+                 const NameTargets& targets) {
+  const std::u32string given = without_rule(clean_word(given_raw));
+  const std::u32string surname = without_rule(clean_word(surname_raw));
+  if (!column_surname(surname) || !has_distinctive_surname_ending(surname) ||
+      text::is_upper(surname) != in_capitals) {
+    return false;
+  }
+  if (given.size() < 3 || !first_is_upper(given) || !has_greek_char(given) ||
+      has_latin_letter(given) || !letters_only(given) || text::is_upper(given) != in_capitals ||
+      has_distinctive_surname_ending(given)) {
+    return false;
+  }
+  if (label_record(given) || name_anti_context(given) ||
+      (given.size() >= MIN_TOKEN_CHARS && !is_surname_candidate(given, targets))) {
+    return false;
+  }
+  const std::u32string folded = normalize_word(given);
+  return !ROLE_NOUNS().count(folded) && !PAYMENT_WORDS().count(folded) &&
+         !TRANSFER_WORDS().count(folded);
+}
+
+// Word k opens its cell on the line that starts at word `begin`: the first
+// of its line, or after a figure (a row's number) or a column's gap (more
+// than `h`) from the word before it, as a name stands in its cell and not
+// after a word of its own text ("ΜΙΣΘΟΣ ΚΑΠΑ ΝΑΥΤΙΛΙΑΚΗ Α.Ε.").
+bool opens_cell(std::span<const OcrWord* const> words, std::size_t begin, std::size_t k, double h) {
+  if (k == begin) return true;
+  const OcrWord& before = *words[k - 1];
+  const std::u32string t = clean_word(text::to_u32(before.text));
+  if (std::none_of(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); })) return true;
+  return words[k]->left - (before.left + before.width) > h;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -246,7 +289,17 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
         const OcrWord& w = *words[k];
         if (w.top < top || w.top > bottom || std::fabs(w.left - x) > h) continue;
         const std::optional<Pair> p = pair_at(raw[k], raw[k + 1], k, targets);
-        if (!p || p->surname_first != surname_first ||
+        if (!p) {
+          const std::u32string& g = surname_first ? raw[k + 1] : raw[k];
+          const std::u32string& s = surname_first ? raw[k] : raw[k + 1];
+          if (opens_cell(words, begin, k, h) && proved_pair(g, s, in_capitals, targets)) {
+            take(k, clean_word(raw[k]));
+            take(k + 1, clean_word(raw[k + 1]));
+            bottom = std::max(bottom, w.top + 2 * pitch);
+          }
+          break;
+        }
+        if (p->surname_first != surname_first ||
             text::is_upper(p->surname.judged) != in_capitals) {
           break;
         }

@@ -53,8 +53,13 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 // (greek_name_readings for a word with Latin letters, the surname listed
 // under greek_surname_reading, the given name under the reading that is a
 // given-name form), they are the column's surname and given name, the
-// surname in capitals exactly when most of the column's surnames are. A
-// word read in Greek is listed as it stands, edge punctuation off.
+// surname in capitals exactly when most of the column's surnames are; or,
+// where no given-name form holds, when the surname has a distinctive
+// surname ending and the given name, opening its cell (first on its line,
+// or after a figure or a column's gap), is a Greek word of three letters or
+// more in the column's case that no name rule forbids (the column proves a
+// given name the lexicon lacks). A word read in Greek is listed as it
+// stands, edge punctuation off.
 std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> words,
                                               const NameTargets& targets);
 

@@ -404,13 +404,56 @@ struct Reach {
   }
 };
 
-// The rule runs on past `reach` above and below, in one of its columns.
+// The thickest row rule that a column's rule is followed across.
+constexpr int kMaxCrossedRule = 8;
+
+// Row y is a row rule that the run meets: dark over kRuleCover of a band's
+// height on each side of it.
+bool row_rule_across(const Grid& g, const RuleRun& r, int y, Band band) {
+  const int reach = std::max(2 * kMinRuleWidth, band.height());
+  int left = 0;
+  int right = 0;
+  for (int k = 1; k <= reach; ++k) {
+    left += g.dark(r.x0 - k, y);
+    right += g.dark(r.x1 - 1 + k, y);
+  }
+  return left >= kRuleCover * reach && right >= kRuleCover * reach;
+}
+
+// The run goes on as a column's rule from row y in direction `step`: the
+// dark there is no row rule that it meets, or the run is dark on past that
+// row rule for kOutside rows.
+bool goes_on(const Grid& g, const RuleRun& r, int y, int step, Band band) {
+  // The row rule, if any, among the rows that dark_near looked at.
+  int at = y - step;
+  while (!row_rule_across(g, r, at, band)) {
+    if (at == y + step) return true;
+    at += step;
+  }
+  for (int crossed = 0; row_rule_across(g, r, at, band); ++crossed, at += step) {
+    if (crossed == kMaxCrossedRule) return false;
+  }
+  for (int k = 0; k < kOutside; ++k) {
+    bool dark = false;
+    for (int x = r.x0 - 1; x <= r.x1 && !dark; ++x) dark = g.dark(x, at + step * k);
+    if (!dark) return false;
+  }
+  return true;
+}
+
+// The rule runs on past `reach` above and below, in one of its columns. A
+// stroke that ends just inside the row rules above and below its row (the
+// stem of a "β" or an "η" in a tight cell) meets them there without going
+// on: a cell's rule goes on past the row rule it meets at one end at least
+// (a rule of a one-row box, which ends at both, is taken for such a
+// stroke).
 bool runs_past(const Grid& g, const RuleRun& r, const Reach& reach, Band band) {
   const int top = std::min(band.y0, static_cast<int>(std::floor(reach.y0)));
   const int bottom = std::max(band.y1, static_cast<int>(std::ceil(reach.y1)));
   for (int x = r.x0; x < r.x1; ++x) {
     if (g.dark_near(x, top - kOutside, true) && g.dark_near(x, bottom - 1 + kOutside, true)) {
-      return true;
+      return goes_on(g, r, top - kOutside, -1, band) ||
+             goes_on(g, r, bottom - 1 + kOutside, 1, band);
     }
   }
   return false;

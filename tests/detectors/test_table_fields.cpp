@@ -1490,10 +1490,13 @@ TEST(TableResolve, StreetsAndPostcodesOnAScanAreReadBesideTheRowsPhonesAndMails)
 }
 
 // On a scan a name cell in a row its identifier proves, one of whose words
-// OCR read past every reading of its look-alikes or with its capital read
-// small, is still the row's name beside a known given name (or alone in one
-// of two name columns side by side): listed as read, a small first letter
-// as its capital, for review.
+// OCR read past every reading of its look-alikes (a sign or a figure among
+// its letters too) or with its capital read small, is still the row's name
+// beside a known given name (or alone in one of two name columns side by
+// side); under a name heading also beside a surname or with both its words
+// so read, the whole cell: listed as read, a small first letter as its
+// capital, for review. Under a person's heading, where a cell may name a
+// firm, only beside a known given name.
 TEST(TableResolve, ANameCellMisreadByOcrIsLeftForReviewBesideItsIdentifier) {
   DetectionOptions o;
   o.names = true;
@@ -1501,8 +1504,13 @@ TEST(TableResolve, ANameCellMisreadByOcrIsLeftForReviewBesideItsIdentifier) {
   const std::vector<Word> one = cat({words("Ονοματεπώνυμο", 100), words("ΑΦΜ", 300)});
   const std::vector<Word> two =
       cat({words("Επώνυμο", 40), words("Όνομα", 140), words("ΑΦΜ", 300)});
+  const std::vector<Word> person =
+      cat({words("Α/Α", 60), words("Δικαιούχος", 100), words("Α.Φ.Μ.", 300), words("Πόλη", 360)});
   const auto in_one = [](std::string name, std::string afm) {
     return cat({words(name, 100), words(afm, 280)});
+  };
+  const auto in_person = [](std::string number, std::string name, std::string afm) {
+    return cat({words(number, 70), words(name, 100), words(afm, 290), words("Άρτα", 360)});
   };
   const auto in_two = [](std::string surname, std::string given, std::string afm) {
     return cat({words(surname, 40), words(given, 140), words(afm, 280)});
@@ -1519,22 +1527,35 @@ TEST(TableResolve, ANameCellMisreadByOcrIsLeftForReviewBesideItsIdentifier) {
        {in_one("Κοντού Ευδοκία", "526018151"), in_one("|Zappric Αχιλλέας", "535181900"),
         in_one("χατζή Νεκτάριος", "575432317"), in_one("Ευτέρπη λιάπη", "418625273")},
        {"Zappric Αχιλλέας", "Χατζή Νεκτάριος", "Ευτέρπη Λιάπη"}},
-      // No known given name beside it, a sign inside the word, a short
-      // word, three words, a row whose identifier fails, a word of
-      // capitals after a small letter: no name.
-      {"no name",
+      {"the whole cell read past the rules",
        one,
        {in_one("Κοντού Ευδοκία", "526018151"), in_one("Zappric Kovtov", "535181900"),
-        in_one("iT@avvetaknc Ορέστης", "575432317"), in_one("Zap Ορέστης", "418625273"),
+        in_one("iT@avvetaknc Ορέστης", "575432317"), in_one("Owtewh Λαμπράκη", "418625273"),
+        in_one("EAn(iS6a Μαυροματάκη", "170265164")},
+       {"Zappric Kovtov", "iT@avvetaknc Ορέστης", "Owtewh Λαμπράκη", "EAn(iS6a Μαυροματάκη"}},
+      // A short word, three words, a row whose identifier fails, a word of
+      // capitals after a small letter, a word of figures more than letters,
+      // a misread word beside a common word: no name.
+      {"no name",
+       one,
+       {in_one("Κοντού Ευδοκία", "526018151"), in_one("Zap Ορέστης", "418625273"),
         in_one("Zappric Ορέστης Ηλίας", "231860918"), in_one("Zappric Ορέστης", "231860919"),
-        in_one("ήΙΛιάκου Ζωή", "170265164")},
+        in_one("ήΙΛιάκου Ζωή", "170265164"), in_one("A12B34 Ορέστης", "535181900"),
+        in_one("Zappric Πληρωμή", "575432317")},
        {}},
+      {"a person's heading",
+       person,
+       {in_person("1", "Κοντού Ευδοκία", "526018151"), in_person("2", "λιβανού Ειρήνη", "535181900"),
+        in_person("3", "/Zyoupd¢ Δημοσθένης", "575432317"),
+        in_person("4", "Zappric Kovtov", "418625273"),
+        in_person("5", "Owtewh Λαμπράκη", "170265164")},
+       {"Λιβανού Ειρήνη", "Zyoupd¢ Δημοσθένης"}},
       // Alone only in one of two name columns.
       {"two columns",
        two,
        {in_two("Κοντού", "Ευδοκία", "526018151"), in_two("wrtonovAo", "Δέσποινα", "535181900"),
-        in_two("Μπούρα", "Aeorrowa", "575432317")},
-       {"wrtonovAo", "Aeorrowa"}},
+        in_two("Μπούρα", "Aeorrowa", "575432317"), in_two("Μαντζούκα", "ζωή", "418625273")},
+       {"wrtonovAo", "Aeorrowa", "Ζωή"}},
       {"one column, one word", one,
        {in_one("Κοντού Ευδοκία", "526018151"), in_one("wrtonovAo", "535181900"),
         in_one("Μπούρα Χρυσούλα", "575432317")},

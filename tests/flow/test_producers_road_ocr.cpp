@@ -270,11 +270,13 @@ const std::vector<KnownMiss> kPEGrantsScanned = {
     {"Ηλιοπούλου Χρυσάνθη", kGrantsScannedCell},
     {"Φραγκιάς Μιλτιάδης", kGrantsScannedCell},
     {"Τζαννετάκης Ορέστης",
-     "the surname read with a sign inside it (\"iT@avvetaknc\"): no rule takes the cell"},
+     "the surname read with a sign inside it (\"iT@avvetaknc\"): the cell is painted and left "
+     "for review, but listed as read"},
     {"Ρουσάκης Παναγιώτης", "the surname read in Latin letters (\"PovodKng\"): the cell is "
                             "painted and left for review, but the list holds the misread word"},
     {"Πετροπούλου Ελένη", "the given name read in Latin letters as well (\"MetponovAov "
-                          "EAévn\"): no rule takes the cell"}};
+                          "EAévn\"): the cell is painted and left for review, but listed "
+                          "under a reading of its letters that is not the printed one"}};
 // What the scan of the landscape overtime payroll still leaves unlisted or
 // readable, with why.
 const std::vector<KnownMiss> kROvertimeScanned = {
@@ -297,7 +299,7 @@ constexpr const char* kQBeneficiariesScan =
     "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
     "thirds of its size) the table is read whole and its columns beside the identifiers its "
     "rows prove, but a cell read with a character wrong is listed as read or not at all: a "
-    "name whose capital reads as another letter (\"Ιαλάνης\", \"Ιλεξάνδρα\") or in small letters (\"ζωή\")";
+    "name whose capital reads as another letter (\"Ιαλάνης\", \"Ιλεξάνδρα\")";
 constexpr const char* kQBeneficiariesSurnameInLatin =
     "a surname the table's read gives in Latin look-alikes (\"Eadovixidc\" for "
     "\"Σαλονικιός\"), and the enlarged read with marks glued before it: taken by no name rule";
@@ -311,7 +313,6 @@ const std::vector<KnownMiss> kQCalcPayrollScanned = {};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
     {"Αλεξάνδρα", kQBeneficiariesScan},
     {"Γαλάνης", kQBeneficiariesScan},
-    {"Ζωή", kQBeneficiariesScan},
     {"Σαλονικιός", kQBeneficiariesSurnameInLatin}};
 // The heating-allowance list of 7.5 pt cells on the same scan, with other
 // columns ("Οδός", "ΤΚ", a municipal unit beside the postcode).
@@ -329,8 +330,9 @@ const std::vector<KnownMiss> kQFodtTaxformScanned = {{"Χ 771204", kQBoxedSeries
 // What the list of refunds and the application of boxed fields still leave
 // readable, with why.
 constexpr const char* kRefundsScanned =
-    "on the scan of the refunds list (10 pt cells, the IBAN cell against the town's) some "
-    "names given name first are taken by no rule (not looked into yet)";
+    "on the scan of the refunds list (10 pt cells, the IBAN cell against the town's) a given "
+    "name read in Latin look-alikes past every reading (\"Owtewh\", \"Agéonowwa\"): the cell "
+    "is painted and left for review, but listed as read";
 const std::vector<KnownMiss> kRCalcRefundsScanned = {
     {"Φωτεινή Λαμπράκη", kRefundsScanned},
     {"Δέσποινα Μαυρίδου", kRefundsScanned}};
@@ -357,17 +359,24 @@ const std::vector<KnownMiss> kTCalcPayees = {
     {"Μηλιώτης Χαράλαμπος", kPayeeCellRules},
     {"Νταλάκα Παρασκευή", kPayeeCellRules},
     {"Σγουρός Δημοσθένης", kPayeeCellRules}};
+// On the scan every payee's name is painted, each but one listed as
+// printed; the cell rules by the paint are light as on the text page.
+constexpr const char* kPayeeScannedRules =
+    "listed and painted, but the cell rules that run by the words' boxes carried onto the scan "
+    "are left beside the paint";
 const std::vector<KnownMiss> kTCalcPayeesScanned = {
-    {"Μπακογιάννη Σοφία", kPayeeNames},
-    {"Ραφαηλίδης Κλεάνθης", kPayeeNames},
-    {"Τσολάκη Αικατερίνη", kPayeeNames},
-    {"Γιαννόπουλος Μάρκος", kPayeeNames},
-    {"Ζερβού Αλεξάνδρα", kPayeeNames},
-    {"Κοντός Ευστάθιος", kPayeeNames},
-    {"Λιβανού Ειρήνη", kPayeeNames},
-    {"Μηλιώτης Χαράλαμπος", kPayeeNames},
-    {"Νταλάκα Παρασκευή", kPayeeNames},
-    {"Σγουρός Δημοσθένης", kPayeeNames}};
+    {"Μπακογιάννη Σοφία", kPayeeScannedRules},
+    {"Ραφαηλίδης Κλεάνθης", kPayeeScannedRules},
+    {"Τσολάκη Αικατερίνη", kPayeeScannedRules},
+    {"Γιαννόπουλος Μάρκος", kPayeeScannedRules},
+    {"Ζερβού Αλεξάνδρα", kPayeeScannedRules},
+    {"Κοντός Ευστάθιος", kPayeeScannedRules},
+    {"Λιβανού Ειρήνη", kPayeeScannedRules},
+    {"Μηλιώτης Χαράλαμπος", kPayeeScannedRules},
+    {"Νταλάκα Παρασκευή", kPayeeScannedRules},
+    {"Σγουρός Δημοσθένης",
+     "painted and left for review, but listed as read: the surname in Latin look-alikes with a "
+     "sign for its last letter (\"Zyoupd¢\")"}};
 const std::vector<KnownMiss> kRFodtAllowance = {};
 const std::vector<KnownMiss> kRFodtAllowanceScanned = {};
 // The scan of the list of compensations: one name of the list (the
@@ -375,8 +384,9 @@ const std::vector<KnownMiss> kRFodtAllowanceScanned = {};
 // the copy).
 const std::vector<KnownMiss> kRCalcCompensationsScanned = {
     {"Ελπίδα Μαυροματάκη",
-     "on the scan the name's row is read, but its given name so garbled (\"EAn(iS6a\", a "
-     "bracket and two figures among its letters) that no name rule takes the name"}
+     "on the scan the name's row is read, its given name so garbled (\"EAn(iS6a\", a "
+     "bracket and two figures among its letters) that the cell is painted and left for review "
+     "but listed as read"}
 };
 const std::vector<KnownMiss> kQRlStatementScanned = {};
 // What the savings statement scanned half a degree askew still leaves
@@ -404,12 +414,7 @@ const std::vector<KnownMiss> kYCalcEfkaRecordScanned = {
 const std::vector<KnownMiss> kYCalcPaymentOrderScanned = {
     {"20.634,73 €", "the totals row's amount between thick rules: not taken on the scan (not "
                     "looked into yet)"}};
-const std::vector<KnownMiss> kYCalcAssociationScanned = {
-    {"Μηνάς Ψαρουδάκης",
-     "the given name \"Μηνάς\" is no given name of the lexicon: without its accents it is the "
-     "word \"Μήνας\" (month), a label that stops a name, and the lexicon's forms carry no "
-     "accents; the register's name heading is misread (\"Ovopatenwvupo\"), so no name column "
-     "takes the pair"}};
+const std::vector<KnownMiss> kYCalcAssociationScanned = {};
 
 // What the outlined card statement and the scanned card statement and
 // pension notice still leave unlisted or readable, with why.
@@ -942,7 +947,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"s_rl_statement_tilted_scanned.pdf", true, kSRlStatementTiltedScanned,
                  "s_rl_statement_tilted.pdf", true},
                  Document{"t_calc_payees_scanned.pdf", true, kTCalcPayeesScanned, "t_calc_payees.pdf",
-                 true},
+                 true, {}, kPayeeRulesPass},
                  Document{"t_calc_iban_amounts_scanned.pdf", true, {},
                  "t_calc_iban_amounts.pdf", true},
                  Document{"s_fodt_moving_letter_scanned.pdf", true, {}, "s_fodt_moving_letter.pdf",

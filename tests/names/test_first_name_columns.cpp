@@ -204,6 +204,45 @@ TEST_F(FirstNameColumns, RowsTakenInLatinLettersCarryTheColumnDown) {
   for (const auto& [read, text] : listed) EXPECT_NE(read, "EAENH");
 }
 
+// A row of a proved column whose given name no given-name form holds
+// ("Μηνάς", whose letters without their accent spell a word of dates) is
+// the column's when its surname ends as only surnames end; a common word,
+// a role, a surname without such an ending, a row in the other case or far
+// below the column is none, nor is a pair after a word of its cell's text
+// (a firm's name after what a payment is).
+TEST_F(FirstNameColumns, TheColumnProvesAGivenNameTheLexiconLacks) {
+  const auto given_first = [](int r, const char* given, const char* surname) {
+    return row(r, {{"137", 40}, {given, 100}, {surname, 240}, {"Μιαούλη", 420}, {"30,00", 700}});
+  };
+  const auto after_word = [](int r, const char* given, const char* surname) {
+    return row(r, {{"ΜΙΣΘΟΣ", 6}, {given, 100}, {surname, 240}, {"Α.Ε.", 390}});
+  };
+  const std::vector<OcrWord> members = page({
+      given_first(1, "Ευστάθιος", "Καλογεράκης"),
+      given_first(2, "Αργυρώ", "Παπαδάκη"),
+      given_first(3, "Μηνάς", "Ψαρουδάκης."),
+      given_first(4, "Καλλιόπη", "Τζανακάκη"),
+      given_first(5, "Σύνολο", "Βαρδάκης"),
+      given_first(6, "Πρόεδρος", "Μαρκογιαννάκη"),
+      given_first(7, "Σήφης", "Σηφάκη"),
+      given_first(8, "Ζαχαρής", "Χατζής"),
+      given_first(9, "ΜΑΡΚΟΣ", "ΑΡΧΟΝΤΑΚΗΣ"),
+      after_word(10, "Κάπα", "Ναυτιλιακή"),
+      given_first(14, "Μηνάς", "Μανωλιουδάκης"),
+  });
+  const Taken listed = taken(members);
+  for (const std::pair<std::string, std::string>& w :
+       Taken{{"Μηνάς", "Μηνάς"}, {"Ψαρουδάκης.", "Ψαρουδάκης"}, {"Σήφης", "Σήφης"}}) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), w), listed.end()) << w.second;
+  }
+  for (const auto& [read, text] : listed) {
+    for (const char* none :
+         {"Σύνολο", "Βαρδάκης", "Πρόεδρος", "Ζαχαρής", "ΜΑΡΚΟΣ", "Κάπα", "Μανωλιουδάκης"}) {
+      EXPECT_NE(read, none);
+    }
+  }
+}
+
 // Latin words outside a name column stay unread as names.
 TEST_F(FirstNameColumns, NoColumnNoName) {
   struct Case {

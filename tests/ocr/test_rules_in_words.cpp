@@ -187,7 +187,8 @@ TEST(WithoutRulesInWords, SymbolBoxesLoseTheBlankAroundTheirInk) {
 // word read there: one symbol a block of ink 14 wide, 18 apart from `left`
 // on, the word's box around them. A "|" is read on a rule: its box is
 // thin and tall and no block is inked for it. A "β" has its stem on its
-// left edge from y 66 to 114, past the other letters, its box with it.
+// left edge from y 66 to 114, past the other letters, its box with it, and
+// its bowls a little clear of the stem.
 OcrWord inked_word(Image& image, const std::u32string& text, double left, LineKey key = {1, 1, 1}) {
   OcrWord w = fixtures::ocr_word(text::to_utf8(text), left, 80, 18.0 * text.size() - 4, 20, key);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -203,7 +204,7 @@ OcrWord inked_word(Image& image, const std::u32string& text, double left, LineKe
     if (text[i] == U'β') {
       w.glyphs.push_back(Box{x, 66, x + 14, 114});
       image.fill_rect(x, 66, x + 2, 114, kBlack);
-      image.fill_rect(x, 80, x + 14, 100, kBlack);
+      image.fill_rect(x + 5, 80, x + 14, 100, kBlack);  // the bowls, clear of the stem
       continue;
     }
     w.glyphs.push_back(Box{x, 80, x + 14, 100});
@@ -307,6 +308,55 @@ TEST(WithRuledCellEdges, AWordReadAcrossARuleIsCutThere) {
   OcrWord recovered = w;
   recovered.recovery = CellRecovery{};
   EXPECT_EQ(with_ruled_cell_edges(image, {recovered}, 190).size(), 1u);
+}
+
+// A table's rows ruled above and below, tight round their letters: a
+// letter's stem that runs past the others to just inside the row's rules
+// meets them there without going on, and neither cuts its word nor parts it
+// from the word before it; a column's rule goes on past the row rules at
+// one end at least (a one-row box, whose rules stop at both, is taken for
+// such a stroke).
+TEST(WithRuledCellEdges, AStemEndingAtTheRowsRulesIsNoCellsRule) {
+  struct Span {
+    int y0, y1;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Span> row_rules;  // across the whole row
+    std::vector<Span> rules;      // a column's rule at x 201, two pixels wide
+    std::u32string first;
+    std::u32string second;        // a word of its own from x 212, if any
+    std::vector<std::string> out;
+    bool edge;                    // the second word parted from the first
+  } cases[] = {
+      // The stem of "β" from y 66 to 114, the row's rules just past it.
+      {"a stem in a tight ruled row", {{61, 64}, {116, 119}}, {}, U"Αλιβέρι", U"", {"Αλιβέρι"}, false},
+      {"a stem beside the word before it", {{61, 64}, {116, 119}}, {}, U"Α", U"βαθμός",
+       {"Α", "βαθμός"}, false},
+      {"a rule through a row of a grid", {{61, 64}, {116, 119}}, {{30, 150}}, U"Α", U"βαθμός",
+       {"Α", "βαθμός"}, true},
+      {"a rule on past the rules above", {{61, 64}, {116, 119}}, {{30, 119}}, U"Α", U"βαθμός",
+       {"Α", "βαθμός"}, true},
+      {"a rule on past the rules below", {{61, 64}, {116, 119}}, {{61, 150}}, U"Α", U"βαθμός",
+       {"Α", "βαθμός"}, true},
+      {"a one-row box round a stem", {{61, 64}, {116, 119}}, {{61, 119}}, U"Α", U"βαθμός",
+       {"Α", "βαθμός"}, false},
+      {"a word across a rule of a grid", {{61, 64}, {116, 119}}, {{30, 150}}, U"2104412345", U"",
+       {"210", "4412345"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image = table_row();
+    std::vector<OcrWord> words{inked_word(image, c.first, 150)};
+    if (!c.second.empty()) words.push_back(inked_word(image, c.second, 212));
+    for (const Span& r : c.row_rules) image.fill_rect(20, r.y0, 580, r.y1, kBlack);
+    for (const Span& r : c.rules) image.fill_rect(201, r.y0, 203, r.y1, kBlack);
+    const std::vector<OcrWord> out = with_ruled_cell_edges(image, words, 190);
+    std::vector<std::string> read;
+    for (const OcrWord& part : out) read.push_back(part.text);
+    EXPECT_EQ(read, c.out);
+    if (!c.second.empty() && out.size() == 2) EXPECT_EQ(out[1].edge_before, c.edge);
+  }
 }
 
 // A heading printed light on a dark band: the ground between two letters is
