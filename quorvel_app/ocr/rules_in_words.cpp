@@ -329,10 +329,10 @@ std::vector<RuleRun> rules_across(const Grid& g, Band band, int from, int to) {
   if (band.height() < kMinSpan) return out;
   // A column of the rule itself: dark over the band and beyond it at its own
   // column (a row up or down allowed), so that a letter beside the rule is
-  // no part of it; beyond the band it is dark on every row, a column over
-  // or under allowed for a skewed scan, as a rule runs on unbroken: the
-  // stroke of a figure set between two thick rules (a totals row) leaves
-  // blank rows between it and them.
+  // no part of it; beyond the band it is dark on every row up to there, a
+  // column to either side allowed for a skewed scan, as a rule runs on
+  // unbroken: the stroke of a figure set between two thick rules (a totals
+  // row) leaves blank rows between it and them.
   const auto is_rule = [&](int x) {
     if (x < 0 || x >= g.image.width()) return false;
     int count = 0;
