@@ -867,12 +867,77 @@ void confirm_aligned_epsilons(const Page& page, std::vector<Evidence>& out) {
   }
 }
 
+// Figures with cents that a scan read as a word alone in a column of "€":
+// right-aligned under a lone "€" heading over the amounts, or read without
+// their own sign though their word's box reaches over it ("397,61" boxed as
+// wide as "397,61 €" under "1.507,87 €"). Where the word's right edge lines
+// up, within a fifth of its height, with that of a "€" that OCR read as the
+// sign a few lines above or below, the word starting left of the sign, or
+// with that of figures so taken a few lines above or below (the column read
+// on down to its total), the figures carry the column's marker, set as an
+// empty marker where they end. Figures followed by a marker of their own are
+// left to it.
+void mark_swallowed_euros(const Page& page, std::vector<Evidence>& out) {
+  static const Regex cents(R"(\d{1,3}(?:\.\d{3})*,\d{2})");
+  std::vector<LineBox> signs;
+  for (const Evidence& e : out) {
+    if (e.kind != "CURRENCY_MARKER" || e.strength != "strong") continue;
+    const std::u32string_view sign = span_text(page, e.start, e.end);
+    if (sign != U"€") continue;
+    if (const auto box = token_box_at(page, e.start)) signs.push_back(*box);
+  }
+  if (signs.empty()) return;
+  // The bare figures with cents: their tokens' boxes and where they end.
+  struct Bare {
+    LineBox box;
+    std::ptrdiff_t end = 0;
+    bool marked = false;
+  };
+  std::vector<Bare> bare;
+  for (const Line& line : page.lines) {
+    for (std::size_t k = 0; k < line.tokens.size(); ++k) {
+      const Token& t = line.tokens[k];
+      if (!t.box || !cents.fullmatch(span_text(page, t.start, t.end))) continue;
+      if ((*t.box)[3] <= (*t.box)[1]) continue;
+      const std::ptrdiff_t until = k + 1 < line.tokens.size() ? line.tokens[k + 1].end : t.end;
+      const bool own_marker = std::any_of(out.begin(), out.end(), [&](const Evidence& e) {
+        return e.kind == "CURRENCY_MARKER" && t.start <= e.start && e.start < until;
+      });
+      if (!own_marker) bare.push_back({*t.box, t.end});
+    }
+  }
+  const auto lined_up = [](const LineBox& box, const LineBox& other) {
+    const double h = box[3] - box[1];
+    const double apart = std::max(other[1] - box[3], box[1] - other[3]);
+    return std::abs(box[2] - other[2]) <= 0.2 * h && apart > 0 && apart <= 8 * h;
+  };
+  // Under the sign, and then under or over figures so marked, one after
+  // another down or up the column.
+  for (bool more = true; more;) {
+    more = false;
+    for (Bare& b : bare) {
+      if (b.marked) continue;
+      const bool under_sign = std::any_of(signs.begin(), signs.end(), [&](const LineBox& sign) {
+        return b.box[0] < sign[0] && lined_up(b.box, sign);
+      });
+      const bool in_column = std::any_of(bare.begin(), bare.end(), [&](const Bare& other) {
+        return other.marked && lined_up(b.box, other.box);
+      });
+      if (under_sign || in_column) b.marked = more = true;
+    }
+  }
+  for (const Bare& b : bare) {
+    if (b.marked) out.push_back(Evidence{"CURRENCY_MARKER", b.end, b.end, "strong", "ocr_swallowed_euro", {}});
+  }
+}
+
 }  // namespace
 
 std::vector<Evidence> gather(const Page& page) {
   std::vector<Evidence> out;
   for (const Line& line : page.lines) gather_line(page, line, out);
   if (page.provenance == "ocr") confirm_aligned_epsilons(page, out);
+  if (page.provenance == "ocr") mark_swallowed_euros(page, out);
   gather_split_decimals(page, out);
   gather_row_joins(page, out);
   return out;

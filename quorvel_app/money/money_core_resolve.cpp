@@ -414,6 +414,9 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
         if (in_header) continue;
         const bool after = currency.start >= end;
         if (!after && currency.end > start) continue;
+        // An empty marker, set where figures end that carry their column's
+        // sign, supports those figures alone.
+        if (currency.start == currency.end && currency.start != end) continue;
         const std::u32string_view gap =
             after ? span_text(page, end, currency.start) : span_text(page, currency.end, start);
         if (blank(gap) && gap.size() <= 12 && gap.find_first_of(U"\n\t") != std::u32string_view::npos &&

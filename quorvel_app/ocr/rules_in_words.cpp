@@ -329,13 +329,23 @@ std::vector<RuleRun> rules_across(const Grid& g, Band band, int from, int to) {
   if (band.height() < kMinSpan) return out;
   // A column of the rule itself: dark over the band and beyond it at its own
   // column (a row up or down allowed), so that a letter beside the rule is
-  // no part of it.
+  // no part of it; beyond the band it is dark on every row up to there, a
+  // column to either side allowed for a skewed scan, as a rule runs on
+  // unbroken: the stroke of a figure set between two thick rules (a totals
+  // row) leaves blank rows between it and them.
   const auto is_rule = [&](int x) {
     if (x < 0 || x >= g.image.width()) return false;
     int count = 0;
     for (int y = band.y0; y < band.y1; ++y) count += g.dark(x, y);
     if (count < kRuleCover * band.height()) return false;
-    return g.dark_near(x, band.y0 - kOutside, true) && g.dark_near(x, band.y1 - 1 + kOutside, true);
+    if (!g.dark_near(x, band.y0 - kOutside, true) || !g.dark_near(x, band.y1 - 1 + kOutside, true)) {
+      return false;
+    }
+    for (int k = 1; k < kOutside; ++k) {
+      if (!g.dark_near(x, band.y0 - k, false)) return false;
+      if (!g.dark_near(x, band.y1 - 1 + k, false)) return false;
+    }
+    return true;
   };
   const int widest = std::max(kMinRuleWidth, static_cast<int>(kRuleWidth * band.height()));
   from = std::max(from, 0);

@@ -34,8 +34,9 @@ std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const T
 // image's upright rules draw between them. A rule is a thin run of columns
 // dark (below `level`) over nearly all of the rows a word's letters stand in
 // (the median top and bottom of its symbols, its box without them) and on
-// past them above and below, as a table's rule runs through a row while no
-// stroke of a letter runs past its line on both sides.
+// past them above and below, unbroken, as a table's rule runs through a row
+// while no stroke of a letter runs past its line on both sides (nor joins
+// the rules over and under a row set close between them).
 // - A word whose symbols stand on both sides of a rule is cut in two there,
 //   the symbols read on the rule itself (a thin symbol over it: "|", "]";
 //   a bar or a bracket over it however wide the engine boxed it) left out, and the second part marked with the edge. A rule through a

@@ -219,16 +219,6 @@ const std::vector<KnownMiss> kRlCardLeadersScanned = {};
 
 // What the eight documents of other layouts (the n_ files) still leave
 // unlisted or readable, with why.
-constexpr const char* kBareChargesColumn =
-    "the charges of a small table under the heading \"€\" without a currency sign on each "
-    "figure, in a box beside the box of the direct debit: the read sets each of the table's "
-    "rows on one line with the line of that box beside it (\"GR64 ... 991 Κατανάλωση 21 ... "
-    "29,40\", the heading with \"Πάγια εντολή\"), and no money column is found; the same "
-    "words without the other box's give the column, its heading \"Χρέωση\" read \"ernie\" "
-    "or not";
-constexpr const char* kHeadFigureAsTotal =
-    "the amount due in 17 pt bold in the page head is listed and painted, but its figures "
-    "stand again as the table's total \"64,37\" of the bare charges column, left readable";
 constexpr const char* kRegisterRowMisread =
     "the scan of the 8.5 pt serif register reads the row's figures or letters wrong, and the "
     "row's values are not taken";
@@ -236,11 +226,7 @@ constexpr const char* kCapitalNameUnderLabel =
     "a name in capitals, surname first, on the line under its small grey label, read in Latin "
     "look-alikes (\"NIKOAAIAOY\"): painted, but listed under its letters as read "
     "(\"ΝΙΚΟΑΑΙΑΟΥ\")";
-const std::vector<KnownMiss> kNWpWaterBillScanned = {
-    {"64,37 €", kHeadFigureAsTotal}, {"64,37", kBareChargesColumn},
-    {"29,40", kBareChargesColumn},     {"8,60", kBareChargesColumn},
-    {"16,17", kBareChargesColumn},     {"6,73", kBareChargesColumn},
-    {"3,47", kBareChargesColumn}};
+const std::vector<KnownMiss> kNWpWaterBillScanned = {};
 const std::vector<KnownMiss> kNCalcBankScanned = {};
 const std::vector<KnownMiss> kNCalcStaffScanned = {
     {"ΚΑΛΑΜΑΡΑ ΔΕΣΠΟΙΝΑ", kRegisterRowMisread}};
@@ -411,9 +397,7 @@ const std::vector<KnownMiss> kYFodtPowerOfAttorneyScanned = {
 const std::vector<KnownMiss> kYCalcEfkaRecordScanned = {
     {"ΔΡΑΚΟΠΟΥΛΟΥ", "the surname in capitals in its merged value cell is misread: painted as "
                     "unread ink, but the list holds no name"}};
-const std::vector<KnownMiss> kYCalcPaymentOrderScanned = {
-    {"20.634,73 €", "the totals row's amount between thick rules: not taken on the scan (not "
-                    "looked into yet)"}};
+const std::vector<KnownMiss> kYCalcPaymentOrderScanned = {};
 const std::vector<KnownMiss> kYCalcAssociationScanned = {};
 
 // What the outlined card statement and the scanned card statement and
@@ -770,11 +754,7 @@ const std::vector<KnownMiss> kTCalcChoirScanned = {{"ΓΑΛΑΝΟΥ", kSurnameLi
 const std::vector<KnownMiss> kCalcTransfersScanned = {};
 const std::vector<KnownMiss> kCalcRentLedgerScanned = {};
 // What the scanned statements of our own still leave readable, with why.
-const std::vector<KnownMiss> kOtherStatementCalcScanned = {
-    {"397,61 €",
-     "on the second page, which opens without a heading row, the credit cell is read as bare "
-     "figures (\"397,61\") in a column of too few amounts to show that they carry a \"€\", so no "
-     "amount is taken"}};
+const std::vector<KnownMiss> kOtherStatementCalcScanned = {};
 const std::vector<KnownMiss> kStatementCalcScanned = {};
 
 constexpr const char* kPayrollHeadingsScanned =

@@ -360,6 +360,110 @@ TEST(MoneyOcrPage, ABalanceCarriedOverOnAPageScannedAskew) {
   EXPECT_EQ(found, all);
 }
 
+// The second page of a scanned statement opens without its heading row: a
+// credit cell read as bare figures whose word's box reaches over the "€"
+// the engine left unread, its right edge lined up with the sign of the cell
+// above, is the amount; bare figures that stop short of that edge, or a page
+// without such a sign, give none.
+TEST(MoneyOcrPage, FiguresWhoseBoxTookTheColumnsEuroSign) {
+  struct Case {
+    double credit_x1;  // the right edge of the bare credit's box
+    bool sign_above;   // the credit above reads its "€" as the sign
+    bool found;
+  } cases[] = {{1280, true, true}, {1277, true, true}, {1256, true, false}, {1280, false, false}};
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words = {
+        ocr_word("20/10/2025", 175, 226, 156, 24, {2, 1, 1}),
+        ocr_word("ΜΙΣΘΟΔΟΣΙΑ", 371, 228, 174, 22, {2, 1, 1}),
+        ocr_word("1.507,87", 1135, 233, 118, 24, {2, 1, 1}),
+        ocr_word(c.sign_above ? "€|" : "|", 1264, 234, 16, 21, {2, 1, 1}),
+        ocr_word("7.211,69", 1329, 234, 119, 24, {2, 1, 1}),
+        ocr_word("€", 1459, 235, 16, 23, {2, 1, 1}),
+        ocr_word("21/10/2025", 175, 262, 155, 24, {2, 1, 2}),
+        ocr_word("ΕΜΒΑΣΜΑ", 370, 263, 136, 22, {2, 1, 2}),
+        ocr_word("397,61", 1160, 269, c.credit_x1 - 1160, 24, {2, 1, 2}),
+        ocr_word("7.609,30", 1329, 270, 119, 24, {2, 1, 2}),
+        ocr_word("€", 1459, 270, 15.5, 24, {2, 1, 2}),
+        ocr_word("22/10/2025", 175, 296, 155, 24, {2, 1, 3}),
+        ocr_word("ΜΕΤΑΦΟΡΑ", 370, 298, 152, 22, {2, 1, 3}),
+        ocr_word("147,25", 990, 303, 91, 23, {2, 1, 3}),
+        ocr_word("€", 1093, 303, 15, 21, {2, 1, 3}),
+        ocr_word("7.462,05", 1329, 305, 118, 24, {2, 1, 3}),
+        ocr_word("€", 1459, 305, 15, 22, {2, 1, 3})};
+    std::vector<std::string> found;
+    for (const OcrFinding& f : ocr_findings(words, 2)) found.push_back(f.finding.text);
+    const bool credit = std::find(found.begin(), found.end(), "397,61") != found.end();
+    EXPECT_EQ(credit, c.found) << c.credit_x1 << " " << c.sign_above;
+    // The cells that carry their sign are amounts whatever the credit's box.
+    EXPECT_NE(std::find(found.begin(), found.end(), "7.609,30 €"), found.end()) << testing::PrintToString(found);
+    EXPECT_NE(std::find(found.begin(), found.end(), "147,25 €"), found.end());
+  }
+}
+
+// A scanned bill's charges in the right box of its layout, as the engine
+// read them: each row on one line with the words of the direct debit's box
+// left of it, the header row too ("Πάγια εντολή", the charges' heading read
+// "ernie", the lone "€" over the amounts), so that no table is found. Bare
+// figures with cents whose right edge lines up with that "€" are amounts of
+// its column; under a "€" set elsewhere, or none, they are not.
+TEST(MoneyOcrPage, ABillsBareChargesUnderTheirColumnsEuroSign) {
+  struct Case {
+    double sign_x0;  // the left edge of the "€" over the amounts; 0: none
+    bool found;
+  } cases[] = {{1408, true}, {1380, false}, {0, false}};
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words = {
+        ocr_word("Πάγια", 164, 642, 93, 25, {1, 1, 12}),
+        ocr_word("εντολή", 268, 643, 103, 26, {1, 1, 12}),
+        ocr_word("ernie", 867, 643, 96, 49, {1, 1, 12}),
+        ocr_word(c.sign_x0 > 0 ? "€" : "", c.sign_x0, 669, 15, 18, {1, 1, 12}),
+        ocr_word("Λογαριασμός", 163, 686, 147, 22, {1, 1, 13}),
+        ocr_word("χρέωσης", 319, 687, 94, 22, {1, 1, 13}),
+        ocr_word("z", 954, 710, 4, 5, {1, 1, 13}),
+        ocr_word("GR64", 163, 713, 68, 19, {1, 1, 14}),
+        ocr_word("0175", 241, 713, 60, 20, {1, 1, 14}),
+        ocr_word("5860", 313, 714, 59, 19, {1, 1, 14}),
+        ocr_word("6580", 383, 714, 60, 20, {1, 1, 14}),
+        ocr_word("1036", 455, 715, 59, 19, {1, 1, 14}),
+        ocr_word("9261", 524, 715, 59, 20, {1, 1, 14}),
+        ocr_word("991", 595, 716, 43, 19, {1, 1, 14}),
+        ocr_word("Κατανάλωση", 868, 711, 162, 25, {1, 1, 14}),
+        ocr_word("21", 1041, 712, 26, 19, {1, 1, 14}),
+        ocr_word("πιό", 1079, 713, 32, 18, {1, 1, 14}),
+        ocr_word("29,40", 1354, 714, 68, 22, {1, 1, 14}),
+        ocr_word("Ηλεκτρονική", 164, 752, 142, 22, {1, 1, 15}),
+        ocr_word("ειδοποίηση", 316, 753, 121, 22, {1, 1, 15}),
+        ocr_word("Πάγιο", 867, 757, 76, 26, {1, 1, 15}),
+        ocr_word("ύδρευσης", 953, 758, 115, 26, {1, 1, 15}),
+        ocr_word("8,60", 1369, 762, 53, 22, {1, 1, 15}),
+        ocr_word("efthymia.liapi@gmail.com", 163, 774, 325, 34, {1, 1, 16}),
+        ocr_word("‘", 935, 805, 5, 5, {1, 1, 16}),
+        ocr_word("Αποχέτευση", 862, 802, 153, 34, {1, 1, 17}),
+        ocr_word("16,17", 1354, 809, 67, 22, {1, 1, 17}),
+        ocr_word("ΦΠΑ", 867, 854, 58, 19, {1, 1, 18}),
+        ocr_word("13%", 936, 854, 51, 19, {1, 1, 18}),
+        ocr_word("6,73", 1368, 857, 53, 22, {1, 1, 18}),
+        ocr_word("Προηγούμενο", 867, 900, 167, 25, {1, 1, 19}),
+        ocr_word("υπόλοιπο", 1043, 901, 116, 21, {1, 1, 19}),
+        ocr_word("3,47", 1368, 904, 52, 22, {1, 1, 19}),
+        ocr_word("Σύνολο", 866, 949, 100, 21, {1, 1, 20}),
+        ocr_word("64,37", 1345, 954, 75, 23, {1, 1, 20})};
+    // No sign over the amounts: the header row without it.
+    std::erase_if(words, [](const OcrWord& w) { return w.text.empty(); });
+    // Each finding's text, and whether it is sure.
+    std::vector<std::pair<std::string, bool>> found;
+    for (const OcrFinding& f : ocr_findings(words, 1)) {
+      found.emplace_back(f.finding.text, f.finding.confidence() == Confidence::HIGH);
+    }
+    // The previous balance and the total are amounts of their labels, sure
+    // only as figures of the column.
+    const std::vector<std::pair<std::string, bool>> column = {
+        {"29,40", true}, {"8,60", true}, {"16,17", true}, {"6,73", true}, {"3,47", true}, {"64,37", true}};
+    const std::vector<std::pair<std::string, bool>> labelled = {{"3,47", false}, {"64,37", false}};
+    EXPECT_EQ(found, c.found ? column : labelled) << c.sign_x0;
+  }
+}
+
 // The slope of a scan's lines is measured only where the page's wide lines
 // agree on it.
 TEST(MoneyOcrPage, TheSlopeOfAScansLines) {

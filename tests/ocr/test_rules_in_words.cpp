@@ -388,6 +388,9 @@ TEST(WithRuledCellEdges, WordsOfLightLettersOnADarkGroundStandAsRead) {
 // each symbol is a run of inked columns of its own (a rule read as "|"
 // none); where two letters touch, nothing tells where the rule stands in
 // the text, and the word is left as read.
+// Between two thick rules a blank row over and under the letters (a totals
+// row), a stroke no taller than the letters is no rule however near they
+// run; a rule drawn through them is.
 TEST(WithRuledCellEdges, AWordWithoutSymbolBoxesIsCutByItsInk) {
   struct Case {
     const char* name;
@@ -395,18 +398,30 @@ TEST(WithRuledCellEdges, AWordWithoutSymbolBoxesIsCutByItsInk) {
     int rule_x;
     bool touching;
     std::vector<std::string> out;
+    bool thick_rules = false;
+    int rule_y0 = 60, rule_y1 = 120;
+    int cut_at = 201;  // where the first part ends
+    int rule_w = 2;
   } cases[] = {
       {"each symbol its own ink", U"2104412345", 201, false, {"210", "4412345"}},
       {"the rule read as a bar", U"210|4412345", 210, false, {"210", "4412345"}},
       {"two letters touching", U"2104412345", 201, true, {"2104412345"}},
       {"no rule", U"2104412345", -1, false, {"2104412345"}},
+      {"a stroke between thick rules", U"2104412345", 202, false, {"2104412345"}, true, 80, 100, 0, 0},
+      // The rule beside the third figure's ink runs into the thick rules,
+      // and so does that ink's last column: the figure ends short of it.
+      {"a rule between thick rules", U"2104412345", 201, false, {"210", "4412345"}, true, 60, 120, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Image image = table_row();
     OcrWord w = inked_word(image, c.read, 150);
     w.glyphs.clear();
-    if (c.rule_x >= 0) image.fill_rect(c.rule_x, 60, c.rule_x + 2, 120, kBlack);
+    if (c.thick_rules) {
+      image.fill_rect(100, 70, 500, 78, kBlack);
+      image.fill_rect(100, 102, 500, 110, kBlack);
+    }
+    if (c.rule_x >= 0) image.fill_rect(c.rule_x, c.rule_y0, c.rule_x + c.rule_w, c.rule_y1, kBlack);
     if (c.touching) image.fill_rect(164, 88, 168, 90, kBlack);
     const std::vector<OcrWord> cut = with_ruled_cell_edges(image, {w}, 190);
     std::vector<std::string> read;
@@ -416,7 +431,7 @@ TEST(WithRuledCellEdges, AWordWithoutSymbolBoxesIsCutByItsInk) {
       EXPECT_FALSE(cut[0].edge_before);
       EXPECT_TRUE(cut[1].edge_before);
       EXPECT_EQ(cut[0].left, 150);
-      EXPECT_EQ(cut[0].left + cut[0].width, 201);
+      EXPECT_EQ(cut[0].left + cut[0].width, c.cut_at);
       EXPECT_EQ(cut[1].top, w.top);
     }
   }
