@@ -415,7 +415,7 @@ struct Reach {
 };
 
 // The thickest row rule that a column's rule is followed across.
-constexpr int kMaxCrossedRule = 8;
+constexpr int kMaxCrossedRule = 12;
 
 // Row y is a row rule that the run meets: dark over kRuleCover of a band's
 // height on each side of it.
