@@ -22,12 +22,10 @@ trap 'rm -rf "$work"' EXIT
 calc=(j_calc_patient_list j_calc_supplier_ledger j_calc_courier_manifest)
 writer=(j_fodt_lawyer_letter j_fodt_application)
 for name in "${calc[@]}"; do
-  /usr/bin/python3 "make_$name.py"
-  soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
+  office_print "$name" fods
 done
 for name in "${writer[@]}"; do
-  /usr/bin/python3 "make_$name.py"
-  soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
+  office_print "$name" fodt
 done
 for name in "${calc[@]}" "${writer[@]}"; do
   scan_like_paper "$name" "$work"

@@ -21,12 +21,10 @@ trap 'rm -rf "$work"' EXIT
 calc=(k_calc_school_register k_calc_common_charges k_calc_property_list)
 writer=(k_fodt_discharge_note k_fodt_sworn_declaration)
 for name in "${calc[@]}"; do
-  /usr/bin/python3 "make_$name.py"
-  soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
+  office_print "$name" fods
 done
 for name in "${writer[@]}"; do
-  /usr/bin/python3 "make_$name.py"
-  soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
+  office_print "$name" fodt
 done
 for name in "${calc[@]}" "${writer[@]}"; do
   scan_like_paper "$name" "$work"

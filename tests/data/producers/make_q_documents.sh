@@ -19,12 +19,10 @@ for name in q_rl_statement q_rl_payslip; do
   /usr/bin/python3 "$name.py" "$name.pdf"
 done
 for name in q_calc_payroll q_calc_beneficiaries q_calc_heating_list; do
-  /usr/bin/python3 "make_$name.py"
-  soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
+  office_print "$name" fods
 done
 for name in q_fodt_contract q_fodt_taxform; do
-  /usr/bin/python3 "make_$name.py"
-  soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
+  office_print "$name" fodt
 done
 for name in q_wp_invoice q_wp_notice; do
   /usr/bin/python3 "make_$name.py"

@@ -15,12 +15,10 @@ work="$(mktemp -d)"
 . "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
 for name in x_calc_statement x_calc_payroll; do
-  /usr/bin/python3 "make_$name.py"
-  soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
+  office_print "$name" fods
 done
 for name in x_fodt_certificate x_fodt_lease; do
-  /usr/bin/python3 "make_$name.py"
-  soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
+  office_print "$name" fodt
 done
 for name in x_calc_statement x_calc_payroll x_fodt_certificate x_fodt_lease; do
   scan_like_paper "$name" "$work"

@@ -19,12 +19,10 @@ trap 'rm -rf "$work"' EXIT
 calc=(y_calc_efka_record y_calc_payment_order y_calc_association)
 writer=(y_fodt_power_of_attorney y_fodt_instalments_letter)
 for name in "${calc[@]}"; do
-  /usr/bin/python3 "make_$name.py"
-  soffice --headless --convert-to pdf --outdir "$here" "$name.fods" >/dev/null
+  office_print "$name" fods
 done
 for name in "${writer[@]}"; do
-  /usr/bin/python3 "make_$name.py"
-  soffice --headless --convert-to pdf --outdir "$here" "$name.fodt" >/dev/null
+  office_print "$name" fodt
 done
 for name in "${calc[@]}" "${writer[@]}"; do
   scan_like_paper "$name" "$work"

@@ -1,5 +1,13 @@
-# Sourced by the make_*_documents.sh scripts: scan_like_paper NAME WORK
-# prints NAME.pdf and scans it back as a worn office scanner does (200 DPI
+# Sourced by the make_*_documents.sh scripts.
+#
+# office_print NAME EXT writes NAME.EXT (a flat .fods or .fodt) by its own
+# make_NAME.py and prints it to NAME.pdf by LibreOffice.
+office_print() {
+  /usr/bin/python3 "make_$1.py"
+  soffice --headless --convert-to pdf --outdir "$PWD" "$1.$2" >/dev/null
+}
+
+# scan_like_paper NAME WORK prints NAME.pdf and scans it back as a worn office scanner does (200 DPI
 # grey, a slight turn, noise and blur, JPEG pages), writing NAME_scanned.pdf
 # with the truth of NAME beside it. WORK holds the page images.
 scan_like_paper() {
