@@ -301,15 +301,9 @@ std::optional<int> row_over_rule(const RuleRows& rows, int edge, int step, int r
           }
         }
       }
-      // One row beyond it, and a second where that is clear as well: a scan
-      // fitted onto its page is resampled, and renderers place its rows up
-      // to a pixel apart, so the rule's last row in another rendering may
-      // be this rendering's first clear row.
       const int beyond = outer + step;
       if (beyond < 0 || beyond >= height || rows.holds_ink(beyond)) return outer;
-      const int second = beyond + step;
-      if (second < 0 || second >= height || rows.holds_ink(second)) return beyond;
-      return second;
+      return beyond;
     }
     // Only blank rows may stand between the paint and the rule; the edge
     // row itself is the value's own.

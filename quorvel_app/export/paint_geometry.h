@@ -82,11 +82,9 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options = 
 // the paint of two stacked cells or beside a cell's paint. The rule is a row
 // pair whose ink (grey below 170) spans at least 85 % of the columns with
 // no gap wider than a few pixels; it counts when it touches the paint edge
-// or lies within one point of it and only blank rows stand between. The
-// edge then moves outward over the rule's rows and one pixel beyond, so no
-// ink of the rule is left next to unpainted background, and a second pixel
-// where that one is clear too (a scan's rows lie up to a pixel apart from
-// one renderer to another); a pixel beyond is left out when it holds ink
+// or lies within one point of it and only blank rows stand between. The edge then moves outward over the rule's
+// rows and one pixel beyond, so no ink of the rule is left next to
+// unpainted background; the pixel beyond is left out when it holds ink
 // (text touching the rule on the other side stays unpainted). Without such
 // a rule, on a turned reading frame, or with no image, `paint` is returned
 // unchanged. Left and right never move.

@@ -231,7 +231,7 @@ std::pair<int, int> painted_rows(const BBox& b) {
   return {static_cast<int>(std::floor(b.y0 * kScale)), static_cast<int>(std::ceil(b.y1 * kScale))};
 }
 
-TEST(ExpandRules, ARuleNearTheEdgeIsPaintedWithTheClearRowsBeyond) {
+TEST(ExpandRules, ARuleNearTheEdgeIsPaintedWithOnePixelBeyond) {
   struct Ink {
     int x0, y0, x1, y1;
   };
@@ -243,14 +243,14 @@ TEST(ExpandRules, ARuleNearTheEdgeIsPaintedWithTheClearRowsBeyond) {
   const Case cases[] = {
       {"no rule", {}, 996, 1026},
       {"rule touching the top edge, a blur row above it", {{800, 995, 980, 995}, {800, 994, 980, 994}},
-       992, 1026},
-      {"rule across the paint's first row", {{800, 996, 980, 997}}, 994, 1026},
-      {"tilted rule two rows above", {{800, 993, 888, 993}, {889, 994, 980, 994}}, 991, 1026},
-      {"rule below, one blank row between", {{800, 1028, 980, 1029}}, 996, 1031},
-      {"rules above and below", {{800, 993, 980, 994}, {800, 1027, 980, 1028}}, 991, 1030},
+       993, 1026},
+      {"rule across the paint's first row", {{800, 996, 980, 997}}, 995, 1026},
+      {"tilted rule two rows above", {{800, 993, 888, 993}, {889, 994, 980, 994}}, 992, 1026},
+      {"rule below, one blank row between", {{800, 1028, 980, 1029}}, 996, 1030},
+      {"rules above and below", {{800, 993, 980, 994}, {800, 1027, 980, 1028}}, 992, 1029},
       {"rule broken by the scan",
        {{800, 993, 850, 994}, {853, 993, 900, 994}, {903, 993, 980, 994}},
-       991,
+       992,
        1026},
       {"rule beyond the reach", {{800, 990, 980, 991}}, 996, 1026},
       {"text between the paint and the rule",
@@ -264,10 +264,6 @@ TEST(ExpandRules, ARuleNearTheEdgeIsPaintedWithTheClearRowsBeyond) {
       {"text touching the rule beyond stays unpainted",
        {{800, 993, 980, 994}, {840, 990, 880, 992}},
        993,
-       1026},
-      {"text a row off the rule: only the clear row between is painted",
-       {{800, 993, 980, 994}, {840, 989, 880, 991}},
-       992,
        1026},
   };
   for (const Case& c : cases) {
@@ -302,7 +298,7 @@ TEST(ExpandRules, WithoutARenderThePaddedBoxStays) {
   EXPECT_EQ(painted_rows(expand(kCell, kLetter, {.reach_rules = true})),
             std::make_pair(996, 1026));
   const BBox device = reach_cell_rules(kCell, expand(kCell, kLetter), render, 200, kLetter);
-  EXPECT_EQ(painted_rows(device).first, 992);
+  EXPECT_EQ(painted_rows(device).first, 993);
 }
 
 TEST(ExpandRecovery, WorkedExampleWithoutInkIsOnlyPadded) {
