@@ -201,6 +201,11 @@ OcrFinding association_finding(const PageContext& page, const IdentifierAssociat
   return out;
 }
 
+// The two boxes share an area.
+bool boxes_meet(const Box& a, const Box& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
 }  // namespace
 
 void association_stage(PageContext& page) {
@@ -248,16 +253,13 @@ void table_stage(PageContext& page) {
   // only left for review (a sum beside "Σύνολο" with no sign or heading
   // of its own) is the column's amount: the column's finding takes its
   // place.
-  const auto meets = [](const Box& a, const Box& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-  };
   std::vector<Box> reviewed;
   std::erase_if(cells, [&](const OcrFinding& cell) {
     if (cell.finding.type != FindingType::MONEY_AMOUNT) return false;
     bool sure = false;
     bool met = false;
     for (const OcrFinding& f : page.results) {
-      if (f.finding.type != FindingType::MONEY_AMOUNT || !meets(f.box, cell.box)) continue;
+      if (f.finding.type != FindingType::MONEY_AMOUNT || !boxes_meet(f.box, cell.box)) continue;
       met = true;
       sure = sure || f.finding.confidence() == Confidence::HIGH;
     }
@@ -268,7 +270,7 @@ void table_stage(PageContext& page) {
     return f.finding.type == FindingType::MONEY_AMOUNT &&
            f.finding.confidence() != Confidence::HIGH &&
            std::any_of(reviewed.begin(), reviewed.end(),
-                       [&](const Box& cell) { return meets(f.box, cell); });
+                       [&](const Box& cell) { return boxes_meet(f.box, cell); });
   });
   page.results.insert(page.results.end(), cells.begin(), cells.end());
 }
@@ -280,10 +282,6 @@ namespace {
 std::u32string without_cell_strokes(std::u32string_view text) {
   static constexpr std::u32string_view kStrokes = U"|[]";
   return std::u32string(text::rstrip(text::lstrip(text, kStrokes), kStrokes));
-}
-
-bool boxes_meet(const Box& a, const Box& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
 // The line's words and, after them, the words of the cells to its right on

@@ -44,16 +44,6 @@ int floor_div(int a, int b) {
 
 Box box_of(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top + w.height}; }
 
-Box box_of_words(std::span<const OcrWord> words) {
-  Box out = box_of(words.front());
-  for (const OcrWord& w : words) {
-    const Box b = box_of(w);
-    out = Box{std::min(out.x0, b.x0), std::min(out.y0, b.y0), std::max(out.x1, b.x1),
-              std::max(out.y1, b.y1)};
-  }
-  return out;
-}
-
 std::size_t figures_of(std::u32string_view text) {
   return static_cast<std::size_t>(
       std::count_if(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }));
@@ -370,7 +360,7 @@ std::vector<OcrWord> reread_iban_cells(const Image& image, std::vector<OcrWord> 
       if (spoilt_iban_cell(joined)) {
         ++reread;
         OcrWord cell = word;
-        const Box box = box_of_words(groups);
+        const Box box = union_box(groups, 0);
         cell.text = text::to_utf8(joined);
         cell.left = box.x0;
         cell.top = box.y0;
