@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "base/regex.h"
 #include "base/text.h"
@@ -89,7 +91,118 @@ std::optional<std::u32string> month_of_look_alikes(std::u32string_view word, boo
   return std::nullopt;
 }
 
+// The figures a character of a date read by OCR may stand for: a figure
+// itself, or a letter of the Latin or Greek script drawn much like one.
+// Empty for a character that stands for no figure.
+std::u32string_view figure_readings(char32_t c) {
+  struct Reading {
+    char32_t letter;
+    std::u32string_view figures;
+  };
+  static constexpr Reading kReadings[] = {
+      {U'O', U"0"}, {U'o', U"0"}, {U'D', U"0"}, {U'Q', U"0"}, {U'Ο', U"0"}, {U'ο', U"0"},
+      {U'I', U"1"}, {U'l', U"1"}, {U'i', U"1"}, {U'|', U"1"}, {U'!', U"1"}, {U'Ι', U"1"},
+      {U'ι', U"1"}, {U'Ί', U"1"}, {U'T', U"17"}, {U'Τ', U"17"}, {U'Z', U"2"}, {U'z', U"2"},
+      {U'a', U"4"}, {U'A', U"4"}, {U'Α', U"4"}, {U'S', U"5"}, {U's', U"5"}, {U'G', U"6"},
+      {U'b', U"6"}, {U'B', U"8"}, {U'Β', U"8"}, {U'g', U"9"}, {U'q', U"9"}};
+  if (c >= U'0' && c <= U'9') {
+    static constexpr std::u32string_view kFigures = U"0123456789";
+    return kFigures.substr(static_cast<std::size_t>(c - U'0'), 1);
+  }
+  for (const Reading& r : kReadings) {
+    if (r.letter == c) return r.figures;
+  }
+  return {};
+}
+
+bool calendar_day(int day, int month, int year) {
+  if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month == 2 && !leap) return day <= 28;
+  return day <= kDays[month - 1];
+}
+
+// The fewest characters of a date word read as figures themselves.
+constexpr int kLeastPlainFigures = 4;
+
 }  // namespace
+
+std::optional<std::u32string> look_alike_figure_date(std::u32string_view word) {
+  if (DATE_RE().fullmatch(word)) return std::nullopt;
+  // The ways the word parts into a day, a month and a year: eight places in
+  // a row, or a day and a month of one or two places each, a separator
+  // after each (a slash, full stop or hyphen, one kind in a word; or a 7,
+  // as OCR reads a slash), and four places of the year.
+  struct Parse {
+    std::size_t day = 0;    // places of the day
+    std::size_t month = 0;  // places of the month
+    bool separated = false;
+  };
+  std::vector<Parse> parses;
+  if (word.size() == 8) parses.push_back({2, 2, false});
+  const auto separator = [&](std::size_t at) {
+    return at < word.size() &&
+           (word[at] == U'/' || word[at] == U'.' || word[at] == U'-' || word[at] == U'7');
+  };
+  for (std::size_t day = 1; day <= 2; ++day) {
+    for (std::size_t month = 1; month <= 2; ++month) {
+      const std::size_t first = day;
+      const std::size_t second = day + 1 + month;
+      if (word.size() != second + 5 || !separator(first) || !separator(second)) continue;
+      const char32_t a = word[first];
+      const char32_t b = word[second];
+      if (a != U'7' && b != U'7' && a != b) continue;
+      // A day or month of one place stands beside a separator printed as
+      // one: a 7 beside it is as likely its second figure.
+      if ((day == 1 && a == U'7') || (month == 1 && a == U'7' && b == U'7')) continue;
+      parses.push_back({day, month, true});
+    }
+  }
+  std::set<std::u32string> dates;
+  for (const Parse& p : parses) {
+    // The places, day then month then year, and what each may read.
+    std::vector<std::u32string_view> readings;
+    const std::size_t skip = p.separated ? 1 : 0;
+    int plain = 0;
+    bool readable = true;
+    for (std::size_t at = 0; at < word.size() && readable; ++at) {
+      if (p.separated && (at == p.day || at == p.day + skip + p.month)) continue;
+      const std::u32string_view r = figure_readings(word[at]);
+      readable = !r.empty();
+      if (word[at] >= U'0' && word[at] <= U'9') ++plain;
+      readings.push_back(r);
+    }
+    if (!readable || plain < kLeastPlainFigures) continue;
+    std::u32string current(readings.size(), U'0');
+    const auto number = [&](std::size_t from, std::size_t count) {
+      int v = 0;
+      for (std::size_t k = from; k < from + count; ++k) v = v * 10 + (current[k] - U'0');
+      return v;
+    };
+    const auto walk = [&](auto&& self, std::size_t at) -> void {
+      if (dates.size() > 1) return;
+      if (at == current.size()) {
+        const int day = number(0, p.day);
+        const int month = number(p.day, p.month);
+        const int year = number(p.day + p.month, 4);
+        if (!calendar_day(day, month, year)) return;
+        std::u32string date = text::to_u32(std::to_string(100 + day).substr(1) + "/" +
+                                           std::to_string(100 + month).substr(1) + "/" +
+                                           std::to_string(year));
+        dates.insert(std::move(date));
+        return;
+      }
+      for (char32_t f : readings[at]) {
+        current[at] = f;
+        self(self, at + 1);
+      }
+    };
+    walk(walk, 0);
+  }
+  if (dates.size() != 1) return std::nullopt;
+  return *dates.begin();
+}
 
 std::vector<LookAlikeMonthDate> look_alike_month_dates(std::u32string_view text) {
   // Day (its first figure 1 perhaps read as a letter I, "Ί4ης"; with an

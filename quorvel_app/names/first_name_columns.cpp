@@ -8,6 +8,10 @@
 #include <utility>
 
 #include "base/text.h"
+#include "detectors/afm_validation.h"
+#include "detectors/detector_patterns.h"
+#include "detectors/look_alike_dates.h"
+#include "lexicons/context_lexicon.h"
 #include "lexicons/doubled_look_alikes.h"
 #include "names/first_name_detect.h"
 
@@ -200,7 +204,243 @@ bool greek_page(std::span<const OcrWord* const> words) {
   return greek > latin;
 }
 
+// ---------------------------------------------------------------- proved rows
+
+// The strokes of a cell's rule read at the edge of a value's word.
+constexpr std::u32string_view kValueRuleMarks = U"|[]!";
+
+// What a word proves of its row: nothing, a checked identifier, a date as
+// printed, or a date read with letters for figures.
+enum class RowValue { NONE, AFM, AMKA, DATE, MISREAD_DATE };
+
+bool all_figures(std::u32string_view t) {
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+}
+
+RowValue row_value(std::u32string_view raw) {
+  const std::u32string_view t = text::rstrip(text::lstrip(raw, kValueRuleMarks), kValueRuleMarks);
+  if (t.size() == 9 && all_figures(t) && valid_afm(t)) return RowValue::AFM;
+  if (t.size() == 11 && all_figures(t) && valid_amka(t)) return RowValue::AMKA;
+  if (DATE_RE().fullmatch(t)) return RowValue::DATE;
+  if (look_alike_figure_date(t)) return RowValue::MISREAD_DATE;
+  return RowValue::NONE;
+}
+
+// The widest gap between two values of one proving column, in the values'
+// heights.
+constexpr double kProvingGapHeights = 3.0;
+
+// The least gap between two cells of one row, in the row's height.
+constexpr double kCellGapHeights = 0.9;
+
+// The values that prove a table's rows: the words of columns of
+// MIN_NAME_COLUMN_ROWS checked identifiers or dates as printed or more, one
+// kind each (a misread date standing among dates).
+std::vector<const OcrWord*> proving_values(std::span<const OcrWord* const> words) {
+  struct Value {
+    const OcrWord* word;
+    RowValue kind;
+  };
+  std::vector<Value> values;
+  for (const OcrWord* w : words) {
+    if (!(w->width > 0) || !(w->height > 0)) continue;
+    const RowValue kind = row_value(text::to_u32(w->text));
+    if (kind != RowValue::NONE) values.push_back({w, kind});
+  }
+  std::stable_sort(values.begin(), values.end(),
+                   [](const Value& a, const Value& b) { return a.word->top < b.word->top; });
+  const auto date = [](RowValue k) { return k == RowValue::DATE || k == RowValue::MISREAD_DATE; };
+  std::vector<std::vector<const Value*>> columns;
+  for (const Value& v : values) {
+    const auto joined = std::find_if(columns.begin(), columns.end(), [&](const auto& column) {
+      const Value& last = *column.back();
+      const OcrWord& a = *last.word;
+      const OcrWord& b = *v.word;
+      const double across = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+      return (last.kind == v.kind || (date(last.kind) && date(v.kind))) &&
+             2 * across > std::min(a.width, b.width) && b.top >= a.top + a.height / 2 &&
+             b.top - (a.top + a.height) <= kProvingGapHeights * a.height;
+    });
+    if (joined != columns.end()) {
+      joined->push_back(&v);
+    } else {
+      columns.push_back({&v});
+    }
+  }
+  std::vector<const OcrWord*> out;
+  for (const auto& column : columns) {
+    const auto sure = std::count_if(column.begin(), column.end(), [](const Value* v) {
+      return v->kind != RowValue::MISREAD_DATE;
+    });
+    if (static_cast<std::size_t>(sure) < MIN_NAME_COLUMN_ROWS) continue;
+    for (const Value* v : column) out.push_back(v->word);
+  }
+  return out;
+}
+
+double centre(const OcrWord& w) { return w.top + w.height / 2; }
+
+// A proved row: the vertical centre and height of its values, and its
+// words' indices left to right.
+struct ProvedRow {
+  double middle = 0;
+  double h = 0;
+  std::vector<std::size_t> members;
+};
+
+// One cell of a proved row: its row and its words' indices.
+struct RowCell {
+  std::size_t row = 0;
+  std::vector<std::size_t> members;
+};
+
+bool has_letter(std::u32string_view t) {
+  return std::any_of(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); });
+}
+
+// A word of a proved column's cell as a name part: how it is listed, or
+// none.
+std::optional<std::u32string> column_cell_word(std::u32string_view raw, const NameTargets& targets) {
+  const std::u32string clean = without_rule(clean_word(raw));
+  if (clean.size() < 2 || !first_is_upper(clean) || !letters_only(clean)) return std::nullopt;
+  if (label_record(clean) || name_anti_context(clean)) return std::nullopt;
+  const std::u32string folded = normalize_word(clean);
+  if (ROLE_NOUNS().count(folded) || PAYMENT_WORDS().count(folded) ||
+      TRANSFER_WORDS().count(folded)) {
+    return std::nullopt;
+  }
+  if (auto g = given_reading(raw, targets)) return g->judged;
+  if (auto s = surname_reading(raw)) return s->judged;
+  if (has_latin_letter(clean)) {
+    const std::vector<std::u32string> readings = greek_name_readings(clean);
+    if (!readings.empty()) return greek_surname_reading(clean, readings);
+  }
+  return clean_word(raw);
+}
+
+// How surely a word reads as a name by the rules: surely as a given-name
+// form or a surname of the column's rules with a surname's distinctive
+// ending; likely as such a surname without one that is still a surname
+// candidate (no common word, no given name).
+enum class NameProof { NONE, LIKELY, SURE };
+
+NameProof name_part(std::u32string_view raw, const NameTargets& targets) {
+  if (given_reading(raw, targets)) return NameProof::SURE;
+  const std::optional<Reading> s = surname_reading(raw);
+  if (!s) return NameProof::NONE;
+  if (has_distinctive_surname_ending(s->judged)) return NameProof::SURE;
+  return is_surname_candidate(s->judged, targets) ? NameProof::LIKELY : NameProof::NONE;
+}
+
+// How surely a cell's words (raw texts) read as a name: as its least sure
+// word, or surely as a surname and a given name side by side.
+NameProof name_cell(const std::vector<std::u32string>& cell, const NameTargets& targets) {
+  if (cell.empty() || cell.size() > 3) return NameProof::NONE;
+  if (cell.size() == 2 && pair_at(cell[0], cell[1], 0, targets)) return NameProof::SURE;
+  NameProof least = NameProof::SURE;
+  for (const std::u32string& w : cell) least = std::min(least, name_part(w, targets));
+  return least;
+}
+
 }  // namespace
+
+std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const> words,
+                                                  const NameTargets& targets) {
+  std::vector<ColumnNameWord> out;
+  const std::size_t n = words.size();
+  if (n < 2 || !greek_page(words)) return out;
+  const std::vector<const OcrWord*> values = proving_values(words);
+  if (values.empty()) return out;
+  // The rows, one per band of values whose centres lie within half a
+  // value's height of one another.
+  std::vector<ProvedRow> rows;
+  for (const OcrWord* v : values) {
+    const auto same = std::find_if(rows.begin(), rows.end(), [&](const ProvedRow& r) {
+      return std::fabs(centre(*v) - r.middle) <= 0.5 * std::max(r.h, v->height);
+    });
+    if (same == rows.end()) rows.push_back({centre(*v), v->height, {}});
+  }
+  if (rows.size() < MIN_NAME_COLUMN_ROWS) return out;
+  for (std::size_t i = 0; i < n; ++i) {
+    const OcrWord& w = *words[i];
+    ProvedRow* best = nullptr;
+    for (ProvedRow& r : rows) {
+      const double off = std::fabs(centre(w) - r.middle);
+      if (off <= 0.5 * r.h && (best == nullptr || off < std::fabs(centre(w) - best->middle))) {
+        best = &r;
+      }
+    }
+    if (best != nullptr) best->members.push_back(i);
+  }
+  std::vector<std::u32string> raw(n);
+  for (std::size_t i = 0; i < n; ++i) raw[i] = text::to_u32(words[i]->text);
+  // The cells of every row.
+  std::vector<RowCell> cells;
+  std::vector<double> heights;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<std::size_t>& m = rows[r].members;
+    std::stable_sort(m.begin(), m.end(),
+                     [&](std::size_t a, std::size_t b) { return words[a]->left < words[b]->left; });
+    heights.push_back(rows[r].h);
+    for (std::size_t k = 0; k < m.size(); ++k) {
+      bool opens = k == 0;
+      if (!opens) {
+        const OcrWord& before = *words[m[k - 1]];
+        const OcrWord& w = *words[m[k]];
+        opens = w.left - (before.left + before.width) > kCellGapHeights * rows[r].h ||
+                (w.edge_before && w.line_key == before.line_key) ||
+                has_letter(raw[m[k - 1]]) != has_letter(raw[m[k]]);
+      }
+      if (opens) cells.push_back({r, {}});
+      cells.back().members.push_back(m[k]);
+    }
+  }
+  const double h = median(heights);
+  // The columns: cells of distinct rows whose left edges lie within h of
+  // the leftmost one's.
+  std::vector<std::size_t> order(cells.size());
+  for (std::size_t c = 0; c < cells.size(); ++c) order[c] = c;
+  const auto left_of = [&](std::size_t c) { return words[cells[c].members.front()]->left; };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return left_of(a) < left_of(b); });
+  std::vector<bool> placed(cells.size(), false);
+  std::set<std::size_t> taken;
+  for (std::size_t a = 0; a < order.size(); ++a) {
+    if (placed[order[a]]) continue;
+    const double seed = left_of(order[a]);
+    std::vector<std::size_t> column;
+    std::set<std::size_t> column_rows;
+    for (std::size_t b = a; b < order.size() && left_of(order[b]) - seed <= h; ++b) {
+      const std::size_t c = order[b];
+      if (placed[c] || !column_rows.insert(cells[c].row).second) continue;
+      placed[c] = true;
+      column.push_back(c);
+    }
+    std::size_t names = 0;
+    std::size_t sure = 0;
+    for (std::size_t c : column) {
+      std::vector<std::u32string> texts;
+      for (std::size_t i : cells[c].members) texts.push_back(raw[i]);
+      const NameProof proof = name_cell(texts, targets);
+      if (proof != NameProof::NONE) ++names;
+      if (proof == NameProof::SURE) ++sure;
+    }
+    if (sure < MIN_NAME_COLUMN_ROWS || 2 * names <= rows.size()) continue;
+    for (std::size_t c : column) {
+      if (cells[c].members.size() > 3) continue;
+      for (std::size_t i : cells[c].members) {
+        if (taken.count(i)) continue;
+        if (auto listed = column_cell_word(raw[i], targets)) {
+          taken.insert(i);
+          out.push_back({i, std::move(*listed)});
+        }
+      }
+    }
+  }
+  std::sort(out.begin(), out.end(),
+            [](const ColumnNameWord& a, const ColumnNameWord& b) { return a.word < b.word; });
+  return out;
+}
 
 std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> words,
                                               const NameTargets& targets) {

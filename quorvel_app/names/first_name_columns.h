@@ -63,4 +63,33 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> words,
                                               const NameTargets& targets);
 
+// The words of the name columns of a table whose rows its own values prove
+// where its header is read damaged or not at all: the rows are those of a
+// column of MIN_NAME_COLUMN_ROWS values or more under one another (each
+// within three of its height of the one above), tax or social security
+// numbers valid by their check digits (rule marks at their edges left out),
+// or dates as printed ("17/05/2018"; a date read with letters for figures,
+// see look_alike_figure_date, stands in such a column too). A row holds the
+// words whose vertical centre lies within half a value's height of the
+// value's; its cells are its runs of words left to right, a cell ending at a
+// column's gap (wider than 0.9 of the row's height), at a rule the page draws
+// between two words of one line, and between a word of figures and a word
+// of letters. Cells of different rows whose left edges lie within a word's
+// height of one another stand in one column. A column is a name column when
+// MIN_NAME_COLUMN_ROWS of its cells at least are surely names (one to three
+// words each a given-name form or a capitalised surname of the column's
+// rules with a surname's distinctive ending, read in Greek, a word with
+// Latin letters through its Greek readings; or a surname and a given name
+// side by side) and more than half the proved rows' cells are names surely
+// or likely (a surname so read without such an ending that is a surname
+// candidate: no common word and no given name). Then every
+// cell of the column on a proved row is read whole: each of its words of
+// two letters or more, capitalised and of letters only, that is no role,
+// payment or transfer word, no heading of the label lexicon and no word
+// that no name is, listed under its Greek reading where it has one (without
+// a rule read as a letter before its first capital), else as read (edge
+// punctuation off). In word order, each once.
+std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const> words,
+                                                  const NameTargets& targets);
+
 }  // namespace quorvel

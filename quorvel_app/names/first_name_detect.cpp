@@ -1423,6 +1423,11 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
   for (const ColumnNameWord& c : name_column_words(words, targets)) {
     if (!seen[c.word]) add(c.word, c.text, c.word, c.word);
   }
+  // The name columns of a table whose identifiers or dates prove its rows,
+  // its header read damaged or not at all.
+  for (const ColumnNameWord& c : proved_row_name_words(words, targets)) {
+    if (!seen[c.word]) add(c.word, c.text, c.word, c.word);
+  }
 
   // A given name before a surname that a cell's rule cuts in two, read as a
   // short word and the rest with no space between ("ΕΙΡΗΝΗ ΜΑΝ ΩΛΑΚΗ"): the

@@ -7,6 +7,8 @@
 
 #include "base/text.h"
 #include "detectors/afm_validation.h"
+#include "detectors/detector_patterns.h"
+#include "detectors/look_alike_dates.h"
 #include "detectors/table_fields.h"
 #include "lexicons/lexicons.h"
 
@@ -324,6 +326,69 @@ std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
   return out;
 }
 
+// ---------------------------------------------------------------- date columns
+
+// How a word of a date column reads: as printed, with letters for figures
+// (see look_alike_figure_date), or damaged past reading (no date, but a
+// date's cell of the column: seven to ten characters, three figures at
+// least and a slash, or figures for most of them).
+enum class DateReading { PRINTED, MISREAD, DAMAGED };
+
+// A word of a date column: the date it reads ("DD/MM/YYYY"; empty for a
+// damaged one) and how.
+struct DateValue {
+  std::u32string date;
+  const OcrWord* word;
+  DateReading reading;
+};
+
+bool damaged_date(std::u32string_view t) {
+  if (t.size() < 7 || t.size() > 10) return false;
+  if (std::any_of(t.begin(), t.end(), [](char32_t c) { return text::is_space(c); })) return false;
+  const auto figures = std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
+  return figures >= 3 && (t.find(U'/') != std::u32string_view::npos ||
+                          2 * static_cast<std::size_t>(figures) > t.size());
+}
+
+// The dates of the words that stand in columns of dates, read with letters
+// for figures or without their slashes ("TaO22018", "27062018", see
+// look_alike_figure_date): kHeaderlessColumnValues dates at least that OCR
+// read as printed ("17/05/2018", rule marks at the edges left out) and the
+// misread and damaged ones under one another, each within kColumnGapHeights
+// of its height of the one above. Only the misread ones are listed: the line
+// rules take the dates as printed, and a damaged one reads no date.
+std::vector<DateValue> misread_column_dates(const std::vector<OcrWord>& words) {
+  std::vector<DateValue> values;
+  for (const OcrWord& w : words) {
+    if (!(w.width > 0) || !(w.height > 0)) continue;
+    const std::u32string word = text::to_u32(w.text);
+    const std::u32string_view bare = text::rstrip(text::lstrip(word, kRuleMarks), kRuleMarks);
+    if (DATE_RE().fullmatch(bare)) {
+      values.push_back({std::u32string(bare), &w, DateReading::PRINTED});
+    } else if (const auto date = look_alike_figure_date(bare)) {
+      values.push_back({*date, &w, DateReading::MISREAD});
+    } else if (damaged_date(bare)) {
+      values.push_back({{}, &w, DateReading::DAMAGED});
+    }
+  }
+  const auto columns = columns_top_down(values, [](const DateValue& above, const DateValue& v) {
+    const OcrWord& last = *above.word;
+    return under_one_another(last, *v.word) && v.word->top >= last.top + last.height / 2 &&
+           v.word->top - (last.top + last.height) <= kColumnGapHeights * last.height;
+  });
+  std::vector<DateValue> out;
+  for (const auto& column : columns) {
+    const auto printed = std::count_if(column.begin(), column.end(), [](const DateValue* v) {
+      return v->reading == DateReading::PRINTED;
+    });
+    if (static_cast<std::size_t>(printed) < kHeaderlessColumnValues) continue;
+    for (const DateValue* v : column) {
+      if (v->reading == DateReading::MISREAD) out.push_back(*v);
+    }
+  }
+  return out;
+}
+
 // One finding boxed by its word alone, widened by OCR_CELL_PADDING.
 OcrFinding word_finding(Finding finding, const OcrWord& w) {
   const RowBox line{w.left, w.top, w.left + w.width, w.top + w.height};
@@ -388,6 +453,14 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
     finding.association_context =
         std::string("table_column:") + (v.type == FindingType::AFM ? "AFM" : "AMKA");
     out.push_back(word_finding(std::move(finding), *v.word));
+  }
+  // The dates of a column of dates that OCR read with letters for figures.
+  if (options.dates) {
+    for (const DateValue& v : misread_column_dates(words)) {
+      Finding finding(FindingType::DATE, text::to_utf8(v.date), page_number, "table_cell");
+      finding.association_context = "table_column:DATE";
+      out.push_back(word_finding(std::move(finding), *v.word));
+    }
   }
   // Amount columns without a currency sign under their heading.
   if (options.money_amount) {

@@ -31,6 +31,16 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // both); each is boxed by its word widened by OCR_CELL_PADDING, its
 // context "table_column:" and the kind, and a value the header reading
 // already lists is not listed again.
+// Then, with the date switch on, the dates of a column of dates that OCR
+// read with letters for figures, without their slashes or with them read as
+// sevens ("TaO22018", "27062018", see look_alike_figure_date): three dates
+// at least read as DATE_RE takes them (rule marks at the edges left out) and
+// those misread ones under one another (overlapping over half the
+// narrower's width), each within three of its height of the one above, a
+// cell read damaged past reading (seven to ten characters, three figures
+// and a slash or figures for most of them) standing in the column too; each
+// misread one is a DATE of the date it reads ("DD/MM/YYYY"), boxed by its
+// word widened by OCR_CELL_PADDING, its context "table_column:DATE".
 // Last, with the money amount switch on, the amounts of columns without a
 // currency sign (a scan's payroll under headings wrapped in their cells or
 // read garbled): words of two decimals ("2.554,20", "956,55", "354,27-",

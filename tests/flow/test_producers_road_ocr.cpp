@@ -409,9 +409,9 @@ const std::vector<KnownMiss> kZRlPensionScanned = {};
 // What the registers, ledgers and lists kept in Calc and the forms and notes written in Writer
 // still leave unlisted or readable, with why.
 constexpr const char* kKRegisterNameColumnsOnScan =
-    "on the scan of the register's 9 pt serif grid the header of two rows is read in pieces: \"Μητρώνυμο\" is not read at all, the group's title \"Στοιχεία κηδεμόνα\" and the heading \"Τηλέφωνο\" come back as letters of no word (\"ee μετα\", \"στ\"), and its words fall on five lines of the read, so no header is resolved and no name column is read (the ΑΜΚΑ are the headerless identifier column's); a name alone in its cell is left to the page's name rules, which take some of them, some under their letters as misread (\"ΒΑΑΧΟΥ\")";
+    "on the scan of the register's 9 pt serif grid its header is read in pieces, and the name columns are read down beside the ΑΜΚΑ and the birth dates that prove the rows; these cells are painted, but OCR read a letter of them wrong (\"Ράρρας\", \"Μυρτό\", \"Τορδάνης\", \"Took\") or read Λ and Σ as the Latin A and E (\"[BAAXOY\", \"[ETAYPIAOY\"), so the list holds the name as read";
 constexpr const char* kKRegisterDatesOnScan =
-    "the birth date's figures on the scan are read with letters or without their slashes (\"TaO22018\", \"27062018\", \"Τ4/Π2ΡΟΙ8\"), so no date rule takes them, and with no header resolved no column under \"Ημ/νία γέννησης\" reads them";
+    "the birth date's cell on the scan is read with a figure lost (\"14/0/2018\", \"T732018\") or with letters that look like no figure (\"Τ4/Π2ΡΟΙ8\"): the date column holds the cell, but it reads no one date";
 constexpr const char* kKRegisterAmkaOnScan =
     "the ΑΜΚΑ cell on the scan is read \"206ΙΒΟΣΤΑΟ\": no identifier's shape, so the headerless identifier column that takes the eleven others does not take it";
 constexpr const char* kKWordColumnsStopTable =
@@ -439,45 +439,17 @@ const std::vector<KnownMiss> kKCalcPropertyList = {
     {"468,84", kKSubtotalAfterMergedLabel},
     {"614,48", kKSubtotalAfterMergedLabel}};
 const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
-    {"Ροδάνθη", kKRegisterNameColumnsOnScan},
     {"ΒΛΑΧΟΥ", kKRegisterNameColumnsOnScan},
-    {"Δημήτριος", kKRegisterNameColumnsOnScan},
-    {"Σοφία", kKRegisterNameColumnsOnScan},
-    {"Σοφία Κυριακίδου", kKRegisterNameColumnsOnScan},
-    {"Ευτυχία", kKRegisterNameColumnsOnScan},
-    {"14/02/2018", kKRegisterDatesOnScan},
     {"Σάββας", kKRegisterNameColumnsOnScan},
-    {"27/06/2018", kKRegisterDatesOnScan},
     {"27061895739", kKRegisterAmkaOnScan},
     {"Ιφιγένεια Τσολάκη", kKRegisterNameColumnsOnScan},
-    {"ΘΕΟΧΑΡΗ", kKRegisterNameColumnsOnScan},
-    {"Κυριάκος", kKRegisterNameColumnsOnScan},
-    {"Δέσποινα", kKRegisterNameColumnsOnScan},
     {"14/12/2018", kKRegisterDatesOnScan},
-    {"Κυριάκος Θεοχάρης", kKRegisterNameColumnsOnScan},
-    {"ΚΑΡΑΜΑΝΛΗΣ", kKRegisterNameColumnsOnScan},
-    {"Στέργιος", kKRegisterNameColumnsOnScan},
-    {"Ολυμπία", kKRegisterNameColumnsOnScan},
-    {"19/04/2018", kKRegisterDatesOnScan},
-    {"Στέργιος Καραμανλής", kKRegisterNameColumnsOnScan},
     {"ΛΑΖΑΡΙΔΟΥ", kKRegisterNameColumnsOnScan},
     {"Μυρτώ", kKRegisterNameColumnsOnScan},
     {"14/01/2018", kKRegisterDatesOnScan},
-    {"Χρύσανθος", kKRegisterNameColumnsOnScan},
-    {"Θεοδώρα", kKRegisterNameColumnsOnScan},
     {"17/03/2018", kKRegisterDatesOnScan},
-    {"Χρύσανθος Μουστάκας", kKRegisterNameColumnsOnScan},
-    {"Ευαγγελία", kKRegisterNameColumnsOnScan},
-    {"11/06/2018", kKRegisterDatesOnScan},
-    {"ΠΑΣΧΑΛΙΔΗΣ", kKRegisterNameColumnsOnScan},
     {"Ιορδάνης", kKRegisterNameColumnsOnScan},
-    {"07/04/2018", kKRegisterDatesOnScan},
-    {"ΣΤΑΥΡΙΔΟΥ", kKRegisterNameColumnsOnScan},
-    {"Ζωή", kKRegisterNameColumnsOnScan},
-    {"Ευάγγελος", kKRegisterNameColumnsOnScan},
-    {"Ιφιγένεια", kKRegisterNameColumnsOnScan},
-    {"Βασιλική", kKRegisterNameColumnsOnScan},
-    {"Άγγελος", kKRegisterNameColumnsOnScan}};
+    {"ΣΤΑΥΡΙΔΟΥ", kKRegisterNameColumnsOnScan},};
 const std::vector<KnownMiss> kKCalcCommonChargesScanned = {
     {"Ρεντζής Αλκιβιάδης", kKNamesOfChargesOnScan},
     {"Ψυχογιού Ανθή", kKNamesOfChargesOnScan}};

@@ -318,6 +318,60 @@ TEST(TableOcrFindings, AmountColumnsWithoutACurrencySignAreRead) {
   EXPECT_TRUE(table_fields::ocr_findings(page({heading, rows[0], rows[1], rows[2]}), o).empty());
 }
 
+// A date of a column of dates that OCR read with letters for figures, or
+// without its slashes, is the date it reads; a cell read damaged past
+// reading stands in the column but lists nothing.
+TEST(TableOcrFindings, MisreadDatesOfADateColumnAreRead) {
+  DetectionOptions o;
+  o.dates = true;
+  // One row: a name at x 100, the date at x 300, rows 24 px apart.
+  const auto row = [](const char* date, int r) {
+    return page({line("ΠΑΠΑΔΑΚΗΣ", 100, 130 + 24 * r, 1), line(date, 300, 130 + 24 * r, 1)});
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<OcrWord>> rows;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"letters for figures and lost slashes among dates as printed",
+       {row("17/05/2018", 0), row("TaO22018", 1), row("03/01/2018", 2), row("|02/08/2018", 3),
+        row("27062018", 4)},
+       {"14/02/2018", "27/06/2018"}},
+      {"slashes read as sevens, past three damaged cells",
+       {row("17/05/2018", 0), row("03/01/2018", 1), row("02/08/2018", 2), row("14/0/2018", 3),
+        row("T732018", 4), row("Τ4/Π2ΡΟΙ8", 5), row("1170672018", 6)},
+       {"11/06/2018"}},
+      {"two dates as printed are no column",
+       {row("17/05/2018", 0), row("TaO22018", 1), row("03/01/2018", 2)},
+       {}},
+      {"a word that reads two days",
+       {row("17/05/2018", 0), row("03/01/2018", 1), row("02/08/2018", 2), row("0T062018", 3)},
+       {}},
+      {"a misread date far under the column",
+       {row("17/05/2018", 0), row("03/01/2018", 1), row("02/08/2018", 2), row("TaO22018", 9)},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> texts;
+    for (const OcrFinding& f : table_fields::ocr_findings(page(c.rows), o)) {
+      EXPECT_EQ(f.finding.type, FindingType::DATE);
+      EXPECT_EQ(f.finding.association_context, "table_column:DATE");
+      texts.push_back(f.finding.text);
+    }
+    EXPECT_EQ(texts, c.found);
+  }
+  // Boxed by its word, widened by the cell padding; not read with dates
+  // switched off.
+  const std::vector<OcrWord> words =
+      page({row("17/05/2018", 0), row("TaO22018", 1), row("03/01/2018", 2), row("02/08/2018", 3)});
+  const std::vector<OcrFinding> found = table_fields::ocr_findings(words, o);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].box, (Box{295, 149, 401, 179}));
+  o.dates = false;
+  EXPECT_TRUE(table_fields::ocr_findings(words, o).empty());
+}
+
 TEST(TableOcrFindings, NoWordsNoTable) {
   EXPECT_TRUE(table_fields::ocr_findings({}, names_and_addresses()).empty());
   EXPECT_TRUE(table_fields::ocr_findings(line("Γιώργος Παπαδάκης", 3, 30, 1), names_and_addresses())
