@@ -304,6 +304,128 @@ TEST_F(FirstNameColumns, ALabelBesideANameIsNoRow) {
   }
 }
 
+// The words proved_row_name_words takes, each with its listed text.
+Taken proved(const std::vector<OcrWord>& words) {
+  std::vector<const OcrWord*> pointers;
+  for (const OcrWord& w : words) pointers.push_back(&w);
+  Taken out;
+  for (const ColumnNameWord& c : proved_row_name_words(pointers, get_first_name_targets())) {
+    out.emplace_back(words[c.word].text, text::to_utf8(c.text));
+  }
+  return out;
+}
+
+// A pupils' register as a scan reads it: each cell a line of its own (the
+// register's number, surname, given name, father's name, birth date,
+// ΑΜΚΑ), its header read as letters of no word.
+std::vector<OcrWord> register_row(int r, const char* surname, const char* given,
+                                  const char* father, const char* date, const char* amka) {
+  std::vector<OcrWord> out;
+  int line = 10 * r;
+  for (const Cell& c : {Cell{"2311", 40}, Cell{surname, 100}, Cell{given, 330}, Cell{father, 530},
+                        Cell{date, 730}, Cell{amka, 900}}) {
+    const double width = 14.0 * static_cast<double>(u32(c.text).size());
+    out.push_back(
+        fixtures::ocr_word(c.text, c.left, 200 + kPitch * r, width, kHeight, {1, 1, line++}));
+  }
+  return out;
+}
+
+const char* const kAmka[] = {"17051876179", "14021873519", "02081862704", "17031876745",
+                             "11061899552", "03011807751"};
+
+TEST_F(FirstNameColumns, ColumnsOfARegisterWhoseIdentifiersProveTheRows) {
+  const std::vector<OcrWord> words = page({
+      row(0, {{"ee", 100}, {"μετα", 330}, {"στ", 530}, {"Ημ/νία", 730}}),
+      register_row(1, "ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ", "Κωνσταντίνος", "Ευάγγελος", "17/05/2018", kAmka[0]),
+      register_row(2, "ΓΚΙΟΥΛΕΚΑΣ", "Παναγιώτης", "Ράρρας", "14/02/2018", kAmka[1]),
+      register_row(3, "ΔΕΛΗΓΙΑΝΝΗ", "Χριστίνα", "[Νικόλαος", "02/08/2018", kAmka[2]),
+      register_row(4, "ΜΟΥΣΤΑΚΑΣ", "Ηλίας", "Χρύσανθος", "17/03/2018", kAmka[3]),
+      register_row(5, "[ΠΑΣΧΑΛΙΔΗΣ", "Μυρτό", "Λάμπρος", "11/06/2018", kAmka[4]),
+      register_row(6, "ΞΑΝΘΟΠΟΥΛΟΥ", "Φωτεινή", "Ιορδάνης", "03/01/2018", kAmka[5]),
+  });
+  // Three surnames with a surname's ending ("-ιδης", "-οπουλου") make the
+  // surname column; those without ("ΓΚΙΟΥΛΕΚΑΣ") and the names
+  // read with a letter wrong ("Ράρρας", "Μυρτό") are read as their
+  // column's, as read.
+  Taken want;
+  for (const char* read : {"ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ", "Κωνσταντίνος", "Ευάγγελος", "ΓΚΙΟΥΛΕΚΑΣ", "Παναγιώτης",
+                           "Ράρρας", "ΔΕΛΗΓΙΑΝΝΗ", "Χριστίνα", "[Νικόλαος", "ΜΟΥΣΤΑΚΑΣ", "Ηλίας",
+                           "Χρύσανθος", "[ΠΑΣΧΑΛΙΔΗΣ", "Μυρτό", "Λάμπρος", "ΞΑΝΘΟΠΟΥΛΟΥ",
+                           "Φωτεινή", "Ιορδάνης"}) {
+    std::string listed = read;
+    if (listed.starts_with("[")) listed.erase(0, 1);
+    want.emplace_back(read, listed);
+  }
+  Taken got = proved(words);
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(FirstNameColumns, DatesProveTheRowsAsIdentifiersDo) {
+  // No ΑΜΚΑ read; a date read with letters for figures stands in the
+  // column of dates and proves its row.
+  const std::vector<OcrWord> words = page({
+      register_row(1, "ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ", "Κωνσταντίνος", "Ευάγγελος", "17/05/2018", "—"),
+      register_row(2, "ΓΚΙΟΥΛΕΚΑΣ", "Παναγιώτης", "Αθανάσιος", "TaO22018", "—"),
+      register_row(3, "ΞΑΝΘΟΠΟΥΛΟΥ", "Χριστίνα", "Νικόλαος", "02/08/2018", "—"),
+      register_row(4, "ΠΑΣΧΑΛΙΔΗΣ", "Ηλίας", "Χρύσανθος", "17/03/2018", "—"),
+  });
+  const Taken got = proved(words);
+  EXPECT_EQ(got.size(), 12u);
+  EXPECT_NE(std::find(got.begin(), got.end(), std::pair<std::string, std::string>{
+                                                  "ΓΚΙΟΥΛΕΚΑΣ", "ΓΚΙΟΥΛΕΚΑΣ"}),
+            got.end());
+}
+
+TEST_F(FirstNameColumns, NoProvedRowsOrNoNamesNoColumn) {
+  struct Case {
+    const char* what;
+    std::vector<OcrWord> words;
+  };
+  const auto rows = [](std::initializer_list<const char*> amka,
+                       std::initializer_list<const char*> given) {
+    std::vector<OcrWord> out;
+    int r = 1;
+    auto g = given.begin();
+    for (const char* a : amka) {
+      const std::vector<OcrWord> one =
+          register_row(r++, "ΑΝΤΩΝΙΑΔΗΣ", *g++, "Κατάστημα", "—", a);
+      out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+  };
+  const Case cases[] = {
+      {"two identifiers are no column", rows({kAmka[0], kAmka[1]}, {"Ηλίας", "Μυρτώ"})},
+      {"identifiers whose check digit fails",
+       rows({"17051876178", "14021873518", "02081862703", "17031876744"},
+            {"Ηλίας", "Μυρτώ", "Ελένη", "Σοφία"})},
+      {"words of no name in most rows",
+       rows({kAmka[0], kAmka[1], kAmka[2], kAmka[3], kAmka[4]},
+            {"Κατοικία", "Αποθήκη", "Ηλίας", "Διαμέρισμα", "Γραφείο"})},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [read, listed] : proved(c.words)) {
+      // The surname column of the rows proved, never the words of kinds.
+      EXPECT_EQ(read, "ΑΝΤΩΝΙΑΔΗΣ") << c.what;
+    }
+  }
+  for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(proved(cases[k].words), Taken{}) << cases[k].what;
+
+  // Capitalised words none of which has a surname's ending are no surname
+  // column of their own, however many rows they fill.
+  const std::vector<OcrWord> words = page({
+      register_row(1, "ΓΚΙΟΥΛΕΚΑΣ", "Κωνσταντίνος", "Ευάγγελος", "17/05/2018", kAmka[0]),
+      register_row(2, "ΜΟΥΣΤΑΚΑΣ", "Παναγιώτης", "Αθανάσιος", "14/02/2018", kAmka[1]),
+      register_row(3, "ΚΑΤΟΙΚΙΑ", "Χριστίνα", "Νικόλαος", "02/08/2018", kAmka[2]),
+      register_row(4, "ΔΕΛΗΓΙΑΝΝΗ", "Ηλίας", "Χρύσανθος", "17/03/2018", kAmka[3]),
+  });
+  const Taken got = proved(words);
+  EXPECT_EQ(got.size(), 8u);
+  for (const auto& [read, listed] : got) EXPECT_NE(read, "ΚΑΤΟΙΚΙΑ");
+}
+
 // Through the OCR pass of the given-name rules: each word a finding of its
 // own, boxed by the word.
 TEST_F(FirstNameColumns, OcrPassListsTheColumnsWordsBoxedByTheWord) {
