@@ -100,11 +100,11 @@ std::u32string_view figure_readings(char32_t c) {
     std::u32string_view figures;
   };
   static constexpr Reading kReadings[] = {
-      {U'O', U"0"}, {U'o', U"0"}, {U'D', U"0"}, {U'Q', U"0"}, {U'Ο', U"0"}, {U'ο', U"0"},
-      {U'I', U"1"}, {U'l', U"1"}, {U'i', U"1"}, {U'|', U"1"}, {U'!', U"1"}, {U'Ι', U"1"},
+      {U'O', U"0"}, {U'o', U"0"}, {U'D', U"0"},  {U'Q', U"0"},  {U'Ο', U"0"}, {U'ο', U"0"},
+      {U'I', U"1"}, {U'l', U"1"}, {U'i', U"1"},  {U'|', U"1"},  {U'!', U"1"}, {U'Ι', U"1"},
       {U'ι', U"1"}, {U'Ί', U"1"}, {U'T', U"17"}, {U'Τ', U"17"}, {U'Z', U"2"}, {U'z', U"2"},
-      {U'a', U"4"}, {U'A', U"4"}, {U'Α', U"4"}, {U'S', U"5"}, {U's', U"5"}, {U'G', U"6"},
-      {U'b', U"6"}, {U'B', U"8"}, {U'Β', U"8"}, {U'g', U"9"}, {U'q', U"9"}};
+      {U'a', U"4"}, {U'A', U"4"}, {U'Α', U"4"},  {U'S', U"5"},  {U's', U"5"}, {U'G', U"6"},
+      {U'b', U"6"}, {U'B', U"8"}, {U'Β', U"8"},  {U'g', U"9"},  {U'q', U"9"}};
   if (c >= U'0' && c <= U'9') {
     static constexpr std::u32string_view kFigures = U"0123456789";
     return kFigures.substr(static_cast<std::size_t>(c - U'0'), 1);
@@ -187,9 +187,9 @@ std::optional<std::u32string> look_alike_figure_date(std::u32string_view word) {
         const int month = number(p.day, p.month);
         const int year = number(p.day + p.month, 4);
         if (!calendar_day(day, month, year)) return;
-        std::u32string date = text::to_u32(std::to_string(100 + day).substr(1) + "/" +
-                                           std::to_string(100 + month).substr(1) + "/" +
-                                           std::to_string(year));
+        std::u32string date =
+            text::to_u32(std::to_string(100 + day).substr(1) + "/" +
+                         std::to_string(100 + month).substr(1) + "/" + std::to_string(year));
         dates.insert(std::move(date));
         return;
       }

@@ -214,7 +214,8 @@ constexpr std::u32string_view kValueRuleMarks = U"|[]!";
 enum class RowValue { NONE, AFM, AMKA, DATE, MISREAD_DATE };
 
 bool all_figures(std::u32string_view t) {
-  return !t.empty() && std::all_of(t.begin(), t.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+  return !t.empty() &&
+         std::all_of(t.begin(), t.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
 }
 
 RowValue row_value(std::u32string_view raw) {
@@ -300,7 +301,8 @@ bool has_letter(std::u32string_view t) {
 
 // A word of a proved column's cell as a name part: how it is listed, or
 // none.
-std::optional<std::u32string> column_cell_word(std::u32string_view raw, const NameTargets& targets) {
+std::optional<std::u32string> column_cell_word(std::u32string_view raw,
+                                               const NameTargets& targets) {
   const std::u32string clean = without_rule(clean_word(raw));
   if (clean.size() < 2 || !first_is_upper(clean) || !letters_only(clean)) return std::nullopt;
   if (label_record(clean) || name_anti_context(clean)) return std::nullopt;

@@ -345,7 +345,8 @@ struct DateValue {
 bool damaged_date(std::u32string_view t) {
   if (t.size() < 7 || t.size() > 10) return false;
   if (std::any_of(t.begin(), t.end(), [](char32_t c) { return text::is_space(c); })) return false;
-  const auto figures = std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
+  const auto figures =
+      std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
   return figures >= 3 && (t.find(U'/') != std::u32string_view::npos ||
                           2 * static_cast<std::size_t>(figures) > t.size());
 }

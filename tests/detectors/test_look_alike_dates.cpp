@@ -67,7 +67,6 @@ TEST(LookAlikeMonthDates, ReadTheMonthAndTheDay) {
   }
 }
 
-
 // A word of a date column whose figures OCR read as letters that look like
 // them, or whose slashes it lost, reads its date only where one reading of
 // its letters is a day of the calendar.
@@ -83,19 +82,19 @@ TEST(LookAlikeFigureDates, ReadOnlyTheOneCalendarDay) {
       {"I7.O5.2018", "17/05/2018"},
       {"T970472018", "19/04/2018"},  // slashes read as sevens
       {"1170672018", "11/06/2018"},
-      {"O7/472018", "07/04/2018"},   // a month of one place
-      {"2706/2018", ""},             // a day of one place before a 7: its figure?
-      {"1774772018", ""},            // a month of one place between sevens
-      {"0T062018", ""},              // 01/06 or 07/06: two days
-      {"17/05/2018", ""},            // DATE_RE's as it stands
-      {"32012018", ""},              // no such day
-      {"29022019", ""},              // not a leap year
+      {"O7/472018", "07/04/2018"},  // a month of one place
+      {"2706/2018", ""},            // a 7 after one place: the day's figure
+      {"1774772018", ""},           // a month of one place between sevens
+      {"0T062018", ""},             // 01/06 or 07/06: two days
+      {"17/05/2018", ""},           // DATE_RE's as it stands
+      {"32012018", ""},             // no such day
+      {"29022019", ""},             // not a leap year
       {"29022020", "29/02/2020"},
-      {"TOSSOOIB", ""},              // too few figures read as figures
-      {"2706201", ""},               // seven places
-      {"27/06-2018", ""},            // two kinds of separator
-      {"27x62018", ""},              // a letter like no figure
-      {"O1T22018", "01/12/2018"},    // no month 72
+      {"TOSSOOIB", ""},            // too few figures read as figures
+      {"2706201", ""},             // seven places
+      {"27/06-2018", ""},          // two kinds of separator
+      {"27x62018", ""},            // a letter like no figure
+      {"O1T22018", "01/12/2018"},  // no month 72
   };
   for (const Case& c : cases) {
     const std::optional<std::u32string> date = look_alike_figure_date(u32(c.word));

@@ -547,11 +547,7 @@ const std::vector<KnownMiss> kJCalcPatientListScanned = {
     {"ΤΣΑΚΙΡΙΔΟΥ Ελπίδα",
      "the cell's rule read against the running number and the surname (\"6ΙΤΣΑΚΙΡΙΔΟΥ\"): the "
      "given name is listed alone, the cell painted"}};
-const std::vector<KnownMiss> kJCalcSupplierLedgerScanned = {
-    {"18.08.2025", "an invoice date in its column on the scan, between the invoice's number and "
-                   "the amounts, is not taken, though a plain read gives it whole (not looked into yet)"},
-    {"13.10.2025", "an invoice date in its column on the scan, between the invoice's number and "
-                   "the amounts, is not taken, though a plain read gives it whole (not looked into yet)"}};
+const std::vector<KnownMiss> kJCalcSupplierLedgerScanned = {};
 const std::vector<KnownMiss> kJCalcCourierManifestScanned = {
     {"6977 402 318", kJFigureMisread},
     {"Σταυρούλα Μαργαρίτη", kJPairNotTakenOnScan},

@@ -318,8 +318,8 @@ Taken proved(const std::vector<OcrWord>& words) {
 // A pupils' register as a scan reads it: each cell a line of its own (the
 // register's number, surname, given name, father's name, birth date,
 // ΑΜΚΑ), its header read as letters of no word.
-std::vector<OcrWord> register_row(int r, const char* surname, const char* given,
-                                  const char* father, const char* date, const char* amka) {
+std::vector<OcrWord> register_row(int r, const char* surname, const char* given, const char* father,
+                                  const char* date, const char* amka) {
   std::vector<OcrWord> out;
   int line = 10 * r;
   for (const Cell& c : {Cell{"2311", 40}, Cell{surname, 100}, Cell{given, 330}, Cell{father, 530},
@@ -331,8 +331,8 @@ std::vector<OcrWord> register_row(int r, const char* surname, const char* given,
   return out;
 }
 
-const char* const kAmka[] = {"17051876179", "14021873519", "02081862704", "17031876745",
-                             "11061899552", "03011807751"};
+const char* const kAmka[] = {"17051876179", "14021873519", "02081862704",
+                             "17031876745", "11061899552", "03011807751"};
 
 TEST_F(FirstNameColumns, ColumnsOfARegisterWhoseIdentifiersProveTheRows) {
   const std::vector<OcrWord> words = page({
@@ -349,10 +349,10 @@ TEST_F(FirstNameColumns, ColumnsOfARegisterWhoseIdentifiersProveTheRows) {
   // read with a letter wrong ("Ράρρας", "Μυρτό") are read as their
   // column's, as read.
   Taken want;
-  for (const char* read : {"ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ", "Κωνσταντίνος", "Ευάγγελος", "ΓΚΙΟΥΛΕΚΑΣ", "Παναγιώτης",
-                           "Ράρρας", "ΔΕΛΗΓΙΑΝΝΗ", "Χριστίνα", "[Νικόλαος", "ΜΟΥΣΤΑΚΑΣ", "Ηλίας",
-                           "Χρύσανθος", "[ΠΑΣΧΑΛΙΔΗΣ", "Μυρτό", "Λάμπρος", "ΞΑΝΘΟΠΟΥΛΟΥ",
-                           "Φωτεινή", "Ιορδάνης"}) {
+  for (const char* read :
+       {"ΚΩΝΣΤΑΝΤΙΝΙΔΗΣ", "Κωνσταντίνος", "Ευάγγελος", "ΓΚΙΟΥΛΕΚΑΣ", "Παναγιώτης", "Ράρρας",
+        "ΔΕΛΗΓΙΑΝΝΗ", "Χριστίνα", "[Νικόλαος", "ΜΟΥΣΤΑΚΑΣ", "Ηλίας", "Χρύσανθος", "[ΠΑΣΧΑΛΙΔΗΣ",
+        "Μυρτό", "Λάμπρος", "ΞΑΝΘΟΠΟΥΛΟΥ", "Φωτεινή", "Ιορδάνης"}) {
     std::string listed = read;
     if (listed.starts_with("[")) listed.erase(0, 1);
     want.emplace_back(read, listed);
@@ -374,8 +374,8 @@ TEST_F(FirstNameColumns, DatesProveTheRowsAsIdentifiersDo) {
   });
   const Taken got = proved(words);
   EXPECT_EQ(got.size(), 12u);
-  EXPECT_NE(std::find(got.begin(), got.end(), std::pair<std::string, std::string>{
-                                                  "ΓΚΙΟΥΛΕΚΑΣ", "ΓΚΙΟΥΛΕΚΑΣ"}),
+  EXPECT_NE(std::find(got.begin(), got.end(),
+                      std::pair<std::string, std::string>{"ΓΚΙΟΥΛΕΚΑΣ", "ΓΚΙΟΥΛΕΚΑΣ"}),
             got.end());
 }
 
@@ -390,8 +390,7 @@ TEST_F(FirstNameColumns, NoProvedRowsOrNoNamesNoColumn) {
     int r = 1;
     auto g = given.begin();
     for (const char* a : amka) {
-      const std::vector<OcrWord> one =
-          register_row(r++, "ΑΝΤΩΝΙΑΔΗΣ", *g++, "Κατάστημα", "—", a);
+      const std::vector<OcrWord> one = register_row(r++, "ΑΝΤΩΝΙΑΔΗΣ", *g++, "Κατάστημα", "—", a);
       out.insert(out.end(), one.begin(), one.end());
     }
     return out;
