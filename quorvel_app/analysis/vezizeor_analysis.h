@@ -143,7 +143,9 @@ using PageScanResults = std::vector<std::pair<int, AnalysisFindings<OcrFinding>>
 // kind and page (native_paint_covers_ocr_content), or by lying inside the
 // boxes of a held finding or of a discovery accepted before it. A held
 // finding that the export leaves unpainted hides nothing; a finding of
-// source "all_numbers" hides only discoveries of that source. Polls
+// source "all_numbers" hides only discoveries of that source; a money
+// amount left for review (it starts unchecked) hides no sure reading of an
+// amount, which is listed beside it. Polls
 // cancellation before each discovery.
 AnalysisFindings<Finding> judge_ocr_discoveries(std::span<const Finding> held,
                                                 const PageScanResults& per_page,

@@ -18,8 +18,14 @@ namespace quorvel {
 namespace {
 
 // A finding of source "all_numbers" stands only for other all-numbers
-// findings.
+// findings; an amount left for review stands for no sure amount.
 bool may_hide(const Finding& holder, const Finding& discovered) {
+  if (holder.type == FindingType::MONEY_AMOUNT && discovered.type == FindingType::MONEY_AMOUNT &&
+      holder.confidence() == Confidence::REVIEW && discovered.confidence() == Confidence::HIGH) {
+    // An amount the money rules leave for review (after a weak label such
+    // as "Σύνολο") starts unchecked: a sure reading of it is listed too.
+    return false;
+  }
   return discovered.source == finding_source::all_numbers ||
          holder.source != finding_source::all_numbers;
 }

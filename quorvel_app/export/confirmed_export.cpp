@@ -516,14 +516,18 @@ class TargetResolver {
       if ((glyph && thin_glyph_box(*c, geometry.frame)) || scanned) {
         image = &thin_glyph_image(p, open);
       }
-      const BBox e = expand(*c, PageSize{open.width, open.height},
-                            ExpandOptions{.dpi = static_cast<double>(dpi_),
-                                          .image = image,
-                                          .single_glyph = glyph,
-                                          .neighbors = neighbors,
-                                          .occurrence_parts = r.rects,
-                                          .reach_rules = scanned,
-                                          .frame = geometry.frame});
+      BBox e = expand(*c, PageSize{open.width, open.height},
+                      ExpandOptions{.dpi = static_cast<double>(dpi_),
+                                    .image = image,
+                                    .single_glyph = glyph,
+                                    .neighbors = neighbors,
+                                    .occurrence_parts = r.rects,
+                                    .reach_rules = scanned,
+                                    .frame = geometry.frame});
+      // An amount on a scan takes along the minus sign its reading dropped.
+      if (scanned && f.type == FindingType::MONEY_AMOUNT) {
+        e = reach_leading_sign(*c, e, *image, dpi_);
+      }
       valid.push_back(to_paint_box(e, dpi_));
     }
     if (invalid) {

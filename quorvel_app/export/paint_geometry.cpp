@@ -223,8 +223,9 @@ Image grey_in_frame(const Image& image, const pdf::ReadingFrame& frame, BBox& ex
 }
 
 // Grey below this is ink of a table rule (or of anything else) when the
-// rows around a paint edge are read.
-constexpr std::uint8_t kRuleInkBelow = 170;
+// rows around a paint edge are read: a page render smooths a scan's thin
+// border, dark in the scan's own pixels, into two rows of light grey.
+constexpr std::uint8_t kRuleInkBelow = 200;
 
 // The rows of a render around one paint edge, read across a fixed span of
 // columns.
@@ -395,6 +396,70 @@ BBox reach_cell_rules(const BBox& measured, const BBox& paint, const Image& imag
       out.y1 = std::min(page_size.height, (*row - 0.5) / scale);
     }
   }
+  return out;
+}
+
+BBox reach_leading_sign(const BBox& measured, const BBox& paint, const Image& image, double dpi) {
+  const double scale = dpi / 72;
+  const int w = image.width();
+  const int h = image.height();
+  const int top = std::clamp(static_cast<int>(std::floor(measured.y0 * scale)), 0, h);
+  const int bottom = std::clamp(static_cast<int>(std::ceil(measured.y1 * scale)), 0, h);
+  const int height = bottom - top;
+  if (height < 6) return paint;
+  // The outermost tenth of the rows on each side is left unread: a cell's
+  // rule may run through the measured box's margin.
+  const int read_top = top + height / 10;
+  const int read_bottom = bottom - height / 10;
+  // A minus stands across the middle of the figures' height.
+  const int band_top = top + height / 4;
+  const int band_bottom = bottom - height / 5;
+  const int thickest = std::max(2, height * 3 / 10);
+  const int widest = height * 4 / 5;
+  const int gap_limit = std::max(2, height / 4);
+  const auto dark = [&](int x, int y) {
+    const std::uint8_t v =
+        image.format() == Image::Format::Grey ? image.at(x, y) : luma(image.rgb(x, y));
+    return v < 128;
+  };
+  // The first and last inked row of column x within the read rows, or none.
+  const auto inked_rows = [&](int x) -> std::optional<std::pair<int, int>> {
+    std::optional<std::pair<int, int>> rows;
+    for (int y = read_top; y < read_bottom; ++y) {
+      if (!dark(x, y)) continue;
+      if (!rows) rows.emplace(y, y);
+      rows->second = y;
+    }
+    return rows;
+  };
+
+  // The first inked column at or left of the paint's edge; the stroke may
+  // already run under the paint.
+  const int edge = std::min(w, static_cast<int>(std::floor(paint.x0 * scale))) - 1;
+  int x = edge;
+  while (x >= 0 && edge - x <= gap_limit && !inked_rows(x)) --x;
+  if (x < 0 || edge - x > gap_limit) return paint;
+  int stroke_top = h, stroke_bottom = -1, width = 0;
+  const auto take = [&](int column) {
+    const std::optional<std::pair<int, int>> rows = inked_rows(column);
+    if (!rows) return false;
+    if (rows->first < band_top || rows->second >= band_bottom || ++width > widest) {
+      width = widest + 1;
+      return false;
+    }
+    stroke_top = std::min(stroke_top, rows->first);
+    stroke_bottom = std::max(stroke_bottom, rows->second);
+    return true;
+  };
+  for (int right = x + 1; right < w && take(right);) ++right;
+  for (; x >= 0 && take(x); --x) {
+  }
+  // The ink runs on to the render's edge, is a glyph's or too long a stroke.
+  if (x < 0 || width > widest) return paint;
+  const int thickness = stroke_bottom - stroke_top + 1;
+  if (thickness > thickest || width <= thickness || width * 10 < height) return paint;
+  BBox out = paint;
+  out.x0 = std::min(paint.x0, std::max(0.0, (x + 1 - 2) / scale));
   return out;
 }
 

@@ -80,7 +80,8 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options = 
 // `image` at `dpi`: a scanned table draws its row rules as a band of grey
 // one to three pixels high, tilted and broken by the scan, that lies between
 // the paint of two stacked cells or beside a cell's paint. The rule is a row
-// pair whose ink (grey below 170) spans at least 85 % of the columns with
+// pair whose ink (grey below 200: the page render smooths a scan's thin
+// border into light rows where the scan itself is dark) spans at least 85 % of the columns with
 // no gap wider than a few pixels; it counts when it touches the paint edge
 // or lies within one point of it and only blank rows stand between. The edge then moves outward over the rule's
 // rows and one pixel beyond, so no ink of the rule is left next to
@@ -90,6 +91,23 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options = 
 // unchanged. Left and right never move.
 BBox reach_cell_rules(const BBox& measured, const BBox& paint, const Image& image, double dpi,
                       PageSize page_size);
+
+// The paint box `paint` (points) of an amount measured as `measured` on the
+// render `image` at `dpi`, its left edge taken over a leading minus sign
+// that the reading left out of the measured box: a scan blurs the short
+// stroke, OCR drops it, and the amount's box starts at its first figure, so
+// the stroke may stand beside the paint or stick out from under its edge.
+// The sign is the first ink (grey below 128) at the paint's left edge or at
+// most a quarter of the measured height left of it, with the columns it
+// runs over on both sides: every one of them inked only in the middle of the
+// measured rows (their outer tenths unread, where a cell's rule may run),
+// the whole no thicker than three tenths of their height, wider than thick,
+// between a tenth and four fifths of the height wide, blank columns on
+// both its sides. The left edge then moves to two pixels before the stroke.
+// Ink of any other shape (a figure of the column before, a rule running on)
+// or none leaves `paint` unchanged, as does a measured box lower than six
+// pixels. Only the left edge ever moves, and only outward.
+BBox reach_leading_sign(const BBox& measured, const BBox& paint, const Image& image, double dpi);
 
 // The OCR words of a render at `dpi` as rectangles in points, one per word in
 // order: each pixel coordinate times 72, divided by `dpi`, unrounded. Words

@@ -141,6 +141,40 @@ TEST(JudgeOcrDiscoveries, OnlyAProofOfPaintOrContainmentHidesADiscovery) {
   }
 }
 
+TEST(JudgeOcrDiscoveries, AnAmountLeftForReviewHidesNoSureReadingOfIt) {
+  // A subtotal after "Σύνολο" that the money rules leave for review, and
+  // the page's reading of its money column inside its paint.
+  const Box box{100, 100, 200, 112};
+  const auto amount = [](Confidence confidence) {
+    Finding f = held(FindingType::MONEY_AMOUNT, "468,84", 0, {90, 90, 210, 120}, "money_core");
+    f.money = MoneyExtension{};
+    f.money->source_span = std::make_pair(std::size_t{4}, std::size_t{10});
+    f.money->evidence_confidence = confidence;
+    return f;
+  };
+  const OcrFinding sure = measured(discovery(FindingType::MONEY_AMOUNT, "468,84", 0, box,
+                                             "table_cell"));
+  OcrFinding unsure = sure;
+  unsure.finding.association_context = "numeric_column_uncertain";
+  struct Case {
+    const char* name;
+    Finding held;
+    OcrFinding found;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"an amount for review, a sure reading", amount(Confidence::REVIEW), sure, true},
+      {"a sure amount, a sure reading", amount(Confidence::HIGH), sure, false},
+      {"an amount for review, a reading for review", amount(Confidence::REVIEW), unsure, false},
+  };
+  const std::vector<int> pages = {0};
+  for (const Case& c : cases) {
+    const std::vector<Finding> holders = {c.held};
+    const auto result = judge_ocr_discoveries(holders, one_page(0, {c.found}), pages, 72, kVersion);
+    EXPECT_EQ(result.size(), c.kept ? 1u : 0u) << c.name;
+  }
+}
+
 TEST(JudgeOcrDiscoveries, EarlierDiscoveriesContainLaterOnesOneWayOnly) {
   const OcrFinding big = discovery(FindingType::NAME, "Νίκος", 0, {100, 100, 300, 130});
   const OcrFinding small = discovery(FindingType::NAME, "Νίκος", 0, {120, 105, 200, 125});

@@ -278,6 +278,28 @@ TEST(ExpandRules, ARuleNearTheEdgeIsPaintedWithOnePixelBeyond) {
   }
 }
 
+TEST(ExpandRules, ALightRuleOfAScanCountsAndAFaintBandDoesNot) {
+  // A page render smooths a scan's thin border into two light grey rows;
+  // the scan's own pixels there are darker, so the rule is painted over.
+  struct Case {
+    const char* what;
+    std::uint8_t upper, lower;  // the grey of rows 1028 and 1029
+    int bottom;                  // the last painted row
+  };
+  const Case cases[] = {
+      {"a rule in two light rows", 185, 195, 1030},
+      {"a rule darker in its upper row", 160, 235, 1029},
+      {"a faint band of the paper", 215, 225, 1026},
+  };
+  for (const Case& c : cases) {
+    Image render = white_render();
+    render.fill_rect(800, 1028, 980, 1028, Rgb{c.upper, c.upper, c.upper});
+    render.fill_rect(800, 1029, 980, 1029, Rgb{c.lower, c.lower, c.lower});
+    const BBox got = expand(kCell, kLetter, {.image = &render, .reach_rules = true});
+    EXPECT_EQ(painted_rows(got), std::make_pair(996, c.bottom)) << c.what;
+  }
+}
+
 TEST(ExpandRules, StackedCellsMeetOverTheRuleBetween) {
   // Two values one row apart, their paint 3 rows apart with the rule in the
   // gap: each reaches over it, so no rule pixel borders background.
@@ -299,6 +321,62 @@ TEST(ExpandRules, WithoutARenderThePaddedBoxStays) {
             std::make_pair(996, 1026));
   const BBox device = reach_cell_rules(kCell, expand(kCell, kLetter), render, 200, kLetter);
   EXPECT_EQ(painted_rows(device).first, 993);
+}
+
+// ---------------------------------------------------------------- leading sign
+
+// kCell as an amount: measured over rows 1000..1022, its padded paint
+// starting at column 829; a figure of its own inside it.
+TEST(ReachLeadingSign, TakesAMinusBesideOrUnderTheLeftEdgeAlone) {
+  struct Ink {
+    int x0, y0, x1, y1;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Ink> ink;
+    int left;  // the first painted column
+  };
+  const Case cases[] = {
+      {"no ink before the figures", {}, 829},
+      {"a minus beside the paint", {{818, 1010, 826, 1012}}, 816},
+      {"a minus sticking out from under the paint", {{824, 1010, 834, 1012}}, 822},
+      {"a minus under a rule in the box's margin",
+       {{818, 1010, 826, 1012}, {600, 1000, 980, 1001}},
+       816},
+      {"a figure of the column before", {{818, 1003, 826, 1018}}, 829},
+      {"a rule running on along the line", {{600, 1010, 826, 1011}}, 829},
+      {"a stroke a column's gap away", {{810, 1010, 818, 1012}}, 829},
+      {"a blot thicker than a stroke", {{819, 1007, 826, 1016}}, 829},
+      {"a speck of the scan", {{825, 1010, 826, 1011}}, 829},
+      {"a plus sign", {{818, 1010, 826, 1012}, {821, 1006, 823, 1016}}, 829},
+      {"a stroke low under the figures' middle", {{818, 1018, 826, 1019}}, 829},
+  };
+  for (const Case& c : cases) {
+    Image render = white_render();
+    ink(render, 840, 1003, 850, 1019);  // the amount's first figure
+    for (const Ink& i : c.ink) ink(render, i.x0, i.y0, i.x1, i.y1);
+    const BBox paint = expand(kCell, kLetter, {.image = &render, .reach_rules = true});
+    const BBox got = reach_leading_sign(kCell, paint, render, 200);
+    EXPECT_EQ(static_cast<int>(std::floor(got.x0 * kScale)), c.left) << c.what;
+    EXPECT_EQ(got.y0, paint.y0) << c.what;  // only the left edge moves
+    EXPECT_EQ(got.x1, paint.x1) << c.what;
+    EXPECT_EQ(got.y1, paint.y1) << c.what;
+  }
+}
+
+TEST(ReachLeadingSign, ALowBoxOrTheRenderEdgeLeavesThePaint) {
+  // A box five pixels high (rows 1008..1012) reads no stroke beside it.
+  Image render = white_render();
+  ink(render, 822, 1010, 829, 1010);
+  const BBox low{300, 363, 340, 364.4};
+  const BBox paint_low = expand(low, kLetter);
+  EXPECT_EQ(reach_leading_sign(low, paint_low, render, 200).x0, paint_low.x0);
+  // A stroke that runs from the render's first column is no sign.
+  Image at_edge = white_render();
+  ink(at_edge, 0, 1010, 6, 1012);
+  const BBox edge{3, 360, 40, 368};
+  const BBox paint_edge = expand(edge, kLetter);
+  EXPECT_EQ(reach_leading_sign(edge, paint_edge, at_edge, 200).x0, paint_edge.x0);
 }
 
 TEST(ExpandRecovery, WorkedExampleWithoutInkIsOnlyPadded) {

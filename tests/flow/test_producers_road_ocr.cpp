@@ -416,8 +416,6 @@ constexpr const char* kKRegisterAmkaOnScan =
     "the ΑΜΚΑ cell on the scan is read \"206ΙΒΟΣΤΑΟ\": no identifier's shape, so the headerless identifier column that takes the eleven others does not take it";
 constexpr const char* kKWordColumnsStopTable =
     "the property list's rows hold words in columns of no kind of the lexicon (the property's kind, the municipality) and no identifier: the table's rows are not taken, so the street and postcode columns under \"Διεύθυνση ακινήτου\" and \"Τ.Κ.\" are not read, and no address rule takes a street and number alone in its cell";
-constexpr const char* kKSubtotalAfterMergedLabel =
-    "the subtotal of the main tax column, right of \"Σύνολο\" right-aligned in a cell merged over six columns: the text page's money rules list it for review only (no currency sign, the wrapped heading \"Κύριος φόρος (€)\" not read as a money header), and the page's reading of the column, which takes it as sure, folds into that entry, so it stays unticked (the scan's copy paints it)";
 constexpr const char* kKOwnerRowOnScan =
     "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
 constexpr const char* kKMotherBoxOnScan =
@@ -435,9 +433,7 @@ constexpr const char* kKCardSeriesLatin =
 constexpr const char* kKNamesOfChargesOnScan =
     "an occupant's surname and given name in one cell on the scan: a word of it is not taken (not looked into yet)";
 const std::vector<KnownMiss> kKCalcSchoolRegister = {};
-const std::vector<KnownMiss> kKCalcPropertyList = {
-    {"468,84", kKSubtotalAfterMergedLabel},
-    {"614,48", kKSubtotalAfterMergedLabel}};
+const std::vector<KnownMiss> kKCalcPropertyList = {};
 const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
     {"ΒΛΑΧΟΥ", kKRegisterNameColumnsOnScan},
     {"Σάββας", kKRegisterNameColumnsOnScan},
