@@ -740,7 +740,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"j_calc_supplier_ledger.pdf", true, kJCalcSupplierLedger},
                       Document{"j_calc_courier_manifest.pdf", true, kJCalcCourierManifest},
                       Document{"j_fodt_lawyer_letter.pdf", true, kJFodtLawyerLetter},
-                      Document{"j_fodt_application.pdf", true, kJFodtApplication}),
+                      Document{"j_fodt_application.pdf", true, kJFodtApplication},
+                      Document{"d_calc_efka_contributions.pdf", true},
+                      Document{"d_calc_rent_receipts.pdf", true},
+                      Document{"d_calc_supplier_payments.pdf", true},
+                      Document{"d_fodt_authorisation.pdf", true},
+                      Document{"d_fodt_medical_certificate.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1000,7 +1005,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"j_fodt_lawyer_letter_scanned.pdf", true, kJFodtLawyerLetterScanned,
                           "j_fodt_lawyer_letter.pdf", true},
                  Document{"j_fodt_application_scanned.pdf", true, kJFodtApplicationScanned,
-                          "j_fodt_application.pdf", true}),
+                          "j_fodt_application.pdf", true},
+                 Document{"d_calc_efka_contributions_scanned.pdf", true, {},
+                          "d_calc_efka_contributions.pdf", true},
+                 Document{"d_calc_rent_receipts_scanned.pdf", true, {}, "d_calc_rent_receipts.pdf",
+                          true},
+                 Document{"d_calc_supplier_payments_scanned.pdf", true, {},
+                          "d_calc_supplier_payments.pdf", true},
+                 Document{"d_fodt_authorisation_scanned.pdf", true, {}, "d_fodt_authorisation.pdf",
+                          true},
+                 Document{"d_fodt_medical_certificate_scanned.pdf", true, {},
+                          "d_fodt_medical_certificate.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
