@@ -1053,6 +1053,55 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
                                  "880515164", "09056235899", "835669508", "27034115827"}));
 }
 
+// A list of payments grouped by the paying bank: each group opens with its
+// title merged over the first columns and closes with a subtotal, neither
+// with anything under the identifier's heading. The column goes on past
+// one or two such rows to the next group's values, on a text page and on
+// a scan alike; three such rows, or such rows with no value after them,
+// end it.
+TEST(TableResolve, AnIdentifierColumnGoesOnPastAGroupsRows) {
+  DetectionOptions o;
+  o.afm = true;
+  const std::vector<Word> head = cat({words("Κωδ.", 60), words("Επωνυμία", 100),
+                                      words("ΑΦΜ", 260), words("Ποσό", 340)});
+  const auto record = [](std::string afm) {
+    return cat({words("3134", 60), words("ΔΕΛΤΑ Ο.Ε.", 100), words(afm, 260),
+                words("296,57", 340)});
+  };
+  const std::vector<Word> title = words("Τράπεζα πληρωμής: ΠΕΙΡΑΙΩΣ", 60);
+  const std::vector<Word> subtotal = cat({words("Σύνολο", 100), words("593,14", 340)});
+  const std::vector<Word> note = words("Οι πληρωμές της εντολής", 60);
+  const Texts first = {"216463148", "235313188"};
+  const Texts both = {"216463148", "235313188", "185639095", "741946775"};
+  const struct {
+    std::string what;
+    std::vector<std::vector<Word>> body;
+    Texts found;
+  } cases[] = {
+      {"a subtotal and the next group's title",
+       {record("216463148"), record("235313188"), subtotal, title, record("185639095"),
+        record("741946775")},
+       both},
+      {"the next group's title alone",
+       {record("216463148"), record("235313188"), title, record("185639095"),
+        record("741946775")},
+       both},
+      {"three rows without a value",
+       {record("216463148"), record("235313188"), subtotal, note, title, record("185639095"),
+        record("741946775")},
+       first},
+      {"a subtotal with no value after it",
+       {record("216463148"), record("235313188"), subtotal, note},
+       first},
+  };
+  for (const auto& c : cases) {
+    for (const bool exact : {false, true}) {
+      const std::vector<Finding> found = resolve(table(head, c.body), o, {.exact_boxes = exact});
+      EXPECT_EQ(texts(found), c.found) << c.what << (exact ? ", text page" : ", scan");
+    }
+  }
+}
+
 // An AMKA column on a scan whose cell rule OCR reads into the value's word
 // as marks one pixel wide at the digits' very edge ("ή|20129594485"), once
 // with a letter glued to the digits after them ("{|Ι04105515383"): where
@@ -1823,6 +1872,57 @@ TEST(TableResolve, HeadingsOverSeveralLines) {
   std::vector<Line> apart = wrapped;
   apart[0].y = 93.5;
   EXPECT_TRUE(resolve(apart, o).empty());
+}
+
+// A rate in a heading ("Χαρτόσημο 3,6%", "ΦΠΑ (24%)"), on its line or
+// wrapped under it, is the heading's; a bare figure under a heading is
+// the first row's, and the band of a heading over it is no header.
+TEST(TableResolve, ARateInAHeadingIsPartOfIt) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = true;
+  const auto rows_of = [](std::vector<Line> head, double y) {
+    for (const auto& [afm, amount] : {std::pair{"741946775", "15,12"}, {"915173379", "13,68"}}) {
+      head.push_back({y += 15, cat({words("Ερμού 41", 60), words(afm, 160), words(amount, 260)})});
+    }
+    return head;
+  };
+  const struct {
+    std::string what;
+    std::vector<Line> head;
+    double last;  // the top of the header's last line
+    Texts found;
+  } cases[] = {
+      {"wrapped under its heading",
+       {{100, cat({words("Ακίνητο", 60), words("Α.Φ.Μ.", 160), words("Χαρτόσημο", 260)})},
+        {112, cat({words("μισθωτή", 160), words("3,6%", 260)})}},
+       112,
+       {"741946775", "915173379"}},
+      {"on the heading's line",
+       {{100, cat({words("Ακίνητο", 60), words("Α.Φ.Μ.", 160), words("ΦΠΑ 24%", 260)})}},
+       100,
+       {"741946775", "915173379"}},
+      {"in brackets",
+       {{100, cat({words("Ακίνητο", 60), words("Α.Φ.Μ.", 160), words("Κράτηση (6%)", 260)})}},
+       100,
+       {"741946775", "915173379"}},
+      {"in brackets, wrapped",
+       {{100, cat({words("Ακίνητο", 60), words("Α.Φ.Μ.", 160), words("Κράτηση", 260)})},
+        {112, words("(0,5%)", 260)}},
+       112,
+       {"741946775", "915173379"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Finding> found = resolve(rows_of(c.head, c.last), o);
+    EXPECT_EQ(texts(found), c.found) << c.what;
+    for (const Finding& f : found) EXPECT_EQ(f.source, "table_cell") << c.what;
+  }
+  // A figure that is no rate, or a rate first in its heading, heads nothing.
+  for (const std::string heading : {"Χαρτόσημο 360", "24% ΦΠΑ"}) {
+    const std::vector<Line> head = {
+        {100, cat({words("Ακίνητο", 60), words("Α.Φ.Μ.", 160), words(heading, 260)})}};
+    EXPECT_TRUE(resolve(rows_of(head, 100), o).empty()) << heading;
+  }
 }
 
 // A register kept as a spreadsheet: a header of two rows whose headings of
