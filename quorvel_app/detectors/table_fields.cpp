@@ -313,6 +313,12 @@ bool person_heading(std::u32string_view word) {
   return words.count(normalize_word(text::rstrip(word, U".:"))) > 0;
 }
 
+// The most rows of a table between two of its records that hold nothing
+// of theirs: a group's subtotal and the next group's title, or the rows
+// beside a cell merged down over them (a tenant's name and ΑΦΜ centred in
+// the block of the tenant's receipts, each receipt a row of figures).
+constexpr std::size_t kMostRowsBetween = 6;
+
 // The most headings a header row has: a landscape sheet of a payroll runs to
 // a dozen columns (names, identifiers, account, date, amounts, currency).
 constexpr std::size_t kMaxHeadings = 12;
@@ -766,9 +772,10 @@ class TableScope {
   // group's heading merged over the width (words that begin in the first
   // column and run across the edges of the next two, in no cells of the
   // columns or a word space apart, at most 1.5 h), or a row of figures
-  // without a name, address or identifier cell (a group's subtotal). It is
-  // passed over, its words never findings, when a record follows it, after
-  // at most one more such row; the record before it is closed.
+  // without a name, address or identifier cell (a group's subtotal, a row
+  // beside a cell merged down). It is passed over, its words never
+  // findings, when a record follows it, after at most kMostRowsBetween - 1
+  // more such rows; the record before it is closed.
   bool pass_over(std::size_t j, const RowBox& bounds) {
     if (!passable(j) || !record_follows(j)) return false;
     emit();
@@ -795,10 +802,11 @@ class TableScope {
     return facts.typed == 0 && facts.identifiers == 0 && facts.figures >= 1;
   }
 
-  // Row j + 1, or j + 2 after a row passed over, is a record of the table.
+  // One of rows j + 1 to j + kMostRowsBetween, after rows passed over, is a
+  // record of the table.
   bool record_follows(std::size_t j) const {
     const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
-    for (std::size_t k = j + 1; k <= last && k <= j + 2; ++k) {
+    for (std::size_t k = j + 1; k <= last && k <= j + kMostRowsBetween; ++k) {
       if (const std::optional<std::vector<Cell>> cells = cut(rows_[k])) {
         const RowFacts facts = classify(*cells);
         if (facts.main || (facts.loose && laid_out(*cells, word_left_))) return true;
@@ -1452,14 +1460,14 @@ class IdentifierColumns {
   }
 
   // Whether, after `row` (one of rows_) with nothing under the identifier
-  // headings, the next row or the one after it that is not a rule row holds
-  // a value of an identifier's shape under its heading, with nothing under
-  // the headings in between.
+  // headings, one of the next kMostRowsBetween rows that are not rule
+  // rows holds a value of an identifier's shape under its heading, the rows
+  // between group rows with nothing under the headings.
   bool value_follows(const Indices& row, const std::vector<std::size_t>& columns) const {
     if (rows_.empty() || &row < rows_.data() || &row >= rows_.data() + rows_.size()) return false;
     std::size_t without = 1;  // rows with nothing under the headings, `row` the first
     for (std::size_t j = static_cast<std::size_t>(&row - rows_.data()) + 1;
-         j < rows_.size() && without <= 2; ++j) {
+         j < rows_.size() && without <= kMostRowsBetween; ++j) {
       if (rule_row(tokens_, rows_[j], header_.h)) continue;
       bool under = false;
       bool shaped = false;
@@ -1470,6 +1478,7 @@ class IdentifierColumns {
         (void)value(rows_[j], cell, *header_.columns[c].kind, shaped);
       }
       if (under) return shaped;
+      if (!group_row(rows_[j])) return false;
       ++without;
     }
     return false;

@@ -861,6 +861,12 @@ TEST(TableResolve, RecordsOfWordsAreTakenByTheirLayoutOnATextPage) {
       {"between an owner's row and a subtotal",
        {owner, first, second, subtotal, owner, third},
        three},
+      {"past six rows of figures beside a cell merged down",
+       {first, second, subtotal, subtotal, subtotal, subtotal, subtotal, subtotal, third},
+       three},
+      {"seven rows of figures end the table",
+       {first, second, subtotal, subtotal, subtotal, subtotal, subtotal, subtotal, subtotal, third},
+       two},
       {"the municipality of the second record set off its column's left",
        {first, record("Κατάστημα", "Μαιζώνος 61", "262 21", 296, "79,92")},
        {}},
@@ -1055,10 +1061,13 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
 
 // A list of payments grouped by the paying bank: each group opens with its
 // title merged over the first columns and closes with a subtotal, neither
-// with anything under the identifier's heading. The column goes on past
-// one or two such rows to the next group's values, on a text page and on
-// a scan alike; three such rows, or such rows with no value after them,
-// end it.
+// with anything under the identifier's heading; and a list of receipts
+// whose payer's ΑΦΜ stands in a cell merged down over the payer's receipts,
+// centred in their block, the other receipts rows of figures with nothing
+// under the heading. The column goes on past up to six such rows to the
+// next value, on a text page and on a scan alike; more of them, a row that
+// is none of them (a word alone in a column), or no value after them end
+// it.
 TEST(TableResolve, AnIdentifierColumnGoesOnPastAGroupsRows) {
   DetectionOptions o;
   o.afm = true;
@@ -1070,28 +1079,32 @@ TEST(TableResolve, AnIdentifierColumnGoesOnPastAGroupsRows) {
   };
   const std::vector<Word> title = words("Τράπεζα πληρωμής: ΠΕΙΡΑΙΩΣ", 60);
   const std::vector<Word> subtotal = cat({words("Σύνολο", 100), words("593,14", 340)});
-  const std::vector<Word> note = words("Οι πληρωμές της εντολής", 60);
+  const std::vector<Word> receipt = cat({words("3135", 60), words("296,57", 340)});
+  const std::vector<Word> alone = words("Πειραιώς", 120);
   const Texts first = {"216463148", "235313188"};
   const Texts both = {"216463148", "235313188", "185639095", "741946775"};
+  using Rows = std::vector<std::vector<Word>>;
+  const auto between = [&](Rows rows) {
+    Rows out = {record("216463148"), record("235313188")};
+    out.insert(out.end(), rows.begin(), rows.end());
+    out.push_back(record("185639095"));
+    out.push_back(record("741946775"));
+    return out;
+  };
   const struct {
     std::string what;
-    std::vector<std::vector<Word>> body;
+    Rows body;
     Texts found;
   } cases[] = {
-      {"a subtotal and the next group's title",
-       {record("216463148"), record("235313188"), subtotal, title, record("185639095"),
-        record("741946775")},
-       both},
-      {"the next group's title alone",
-       {record("216463148"), record("235313188"), title, record("185639095"),
-        record("741946775")},
-       both},
-      {"three rows without a value",
-       {record("216463148"), record("235313188"), subtotal, note, title, record("185639095"),
-        record("741946775")},
-       first},
+      {"a subtotal and the next group's title", between({subtotal, title}), both},
+      {"the next group's title alone", between({title}), both},
+      {"receipts and a subtotal beside cells merged down",
+       between({receipt, subtotal, receipt, receipt, receipt, receipt}), both},
+      {"seven rows without a value",
+       between({receipt, subtotal, receipt, receipt, receipt, receipt, title}), first},
+      {"a word alone in a column", between({subtotal, alone}), first},
       {"a subtotal with no value after it",
-       {record("216463148"), record("235313188"), subtotal, note},
+       {record("216463148"), record("235313188"), subtotal, title},
        first},
   };
   for (const auto& c : cases) {
