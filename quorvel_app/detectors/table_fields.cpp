@@ -289,6 +289,13 @@ std::u32string heading_text(std::span<const FieldToken> tokens, const std::vecto
   return out;
 }
 
+// A rate as a heading states it: figures with at most one decimal comma
+// or point, then a percent sign ("3,6%", "24%").
+const Regex& RATE() {
+  static const Regex re(U"[0-9]{1,3}(?:[.,][0-9]{1,2})?%");
+  return re;
+}
+
 // The headings of one word that name the people of a list by their part
 // and are no label of the lexicon (whose "Εργαζόμενος" or "Μισθωτής" heads
 // a NAME column), in normalize_word form: the column under one holds their
@@ -305,6 +312,12 @@ bool person_heading(std::u32string_view word) {
   }();
   return words.count(normalize_word(text::rstrip(word, U".:"))) > 0;
 }
+
+// The most rows of a table between two of its records that hold nothing
+// of theirs: a group's subtotal and the next group's title, or the rows
+// beside a cell merged down over them (a tenant's name and ΑΦΜ centred in
+// the block of the tenant's receipts, each receipt a row of figures).
+constexpr std::size_t kMostRowsBetween = 6;
 
 // The most headings a header row has: a landscape sheet of a payroll runs to
 // a dozen columns (names, identifiers, account, date, amounts, currency).
@@ -352,14 +365,16 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
       column.person =
           count == 1 && person_heading(heading_word(tokens[lines.front().front()].text));
       // A unit in brackets after the heading's word ("(ε)", as OCR reads
-      // "(€)") need not be capitalised, nor the words of letters of a
-      // heading's lines under its first (a heading wrapped in its cell,
-      // "Τραπεζικός" over "λογαριασμός"); a figure there is a row's.
+      // "(€)") or a rate there ("Χαρτόσημο 3,6%", "ΦΠΑ 24%") need not be
+      // capitalised, nor the words of letters of a heading's lines under
+      // its first (a heading wrapped in its cell, "Τραπεζικός" over
+      // "λογαριασμός"); another figure there is a row's.
       bool first = true;
       for (std::size_t l = 0; l < lines.size(); ++l) {
         for (std::size_t i : lines[l]) {
           const std::u32string t = heading_word(tokens[i].text);
-          const bool unit = !first && t.size() >= 2 && t.front() == U'(' && t.back() == U')';
+          const bool unit = !first && ((t.size() >= 2 && t.front() == U'(' && t.back() == U')') ||
+                                       RATE().fullmatch(t));
           const bool wrapped = l > 0 && !t.empty() && text::is_alpha(t.front()) &&
                                std::none_of(t.begin(), t.end(), [](char32_t c) {
                                  return text::is_digit(c);
@@ -757,9 +772,10 @@ class TableScope {
   // group's heading merged over the width (words that begin in the first
   // column and run across the edges of the next two, in no cells of the
   // columns or a word space apart, at most 1.5 h), or a row of figures
-  // without a name, address or identifier cell (a group's subtotal). It is
-  // passed over, its words never findings, when a record follows it, after
-  // at most one more such row; the record before it is closed.
+  // without a name, address or identifier cell (a group's subtotal, a row
+  // beside a cell merged down). It is passed over, its words never
+  // findings, when a record follows it, after at most kMostRowsBetween - 1
+  // more such rows; the record before it is closed.
   bool pass_over(std::size_t j, const RowBox& bounds) {
     if (!passable(j) || !record_follows(j)) return false;
     emit();
@@ -786,10 +802,11 @@ class TableScope {
     return facts.typed == 0 && facts.identifiers == 0 && facts.figures >= 1;
   }
 
-  // Row j + 1, or j + 2 after a row passed over, is a record of the table.
+  // One of rows j + 1 to j + kMostRowsBetween, after rows passed over, is a
+  // record of the table.
   bool record_follows(std::size_t j) const {
     const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
-    for (std::size_t k = j + 1; k <= last && k <= j + 2; ++k) {
+    for (std::size_t k = j + 1; k <= last && k <= j + kMostRowsBetween; ++k) {
       if (const std::optional<std::vector<Cell>> cells = cut(rows_[k])) {
         const RowFacts facts = classify(*cells);
         if (facts.main || (facts.loose && laid_out(*cells, word_left_))) return true;
@@ -1410,8 +1427,14 @@ class IdentifierColumns {
         std::optional<Finding> found = value(row, cell, *header_.columns[c].kind, shaped);
         if (found) out.push_back(std::move(*found));
       }
-      // Words before the first value (a second header line) end nothing.
-      if (!under) return RowStep::kNothing;
+      // Words before the first value (a second header line) end nothing;
+      // a group's rows between values (a subtotal, the next group's title)
+      // are passed over.
+      if (!under) {
+        return shaped_rows > 0 && group_row(row) && value_follows(row, columns)
+                   ? RowStep::kPassed
+                   : RowStep::kNothing;
+      }
       if (shaped) ++shaped_rows;
       return RowStep::kValue;
     });
@@ -1421,6 +1444,45 @@ class IdentifierColumns {
 
  private:
   const RowBox& box(std::size_t i) const { return box_of(tokens_, i); }
+
+  // Whether a row with nothing under the identifier headings is one of a
+  // group's rows: a subtotal (a figure among its words), or a title merged
+  // over the first columns (words from left of the second heading running
+  // past its start). A word alone in one column is a row of the table.
+  bool group_row(const Indices& row) const {
+    const bool figure = std::any_of(row.begin(), row.end(), [&](std::size_t i) {
+      const std::u32string& t = tokens_[i].text;
+      return std::any_of(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
+    });
+    if (figure) return true;
+    const double second = header_.columns[1].box[0];
+    return box(row.front())[0] < second && envelope_of(tokens_, row)[2] > second;
+  }
+
+  // Whether, after `row` (one of rows_) with nothing under the identifier
+  // headings, one of the next kMostRowsBetween rows that are not rule
+  // rows holds a value of an identifier's shape under its heading, the rows
+  // between group rows with nothing under the headings.
+  bool value_follows(const Indices& row, const std::vector<std::size_t>& columns) const {
+    if (rows_.empty() || &row < rows_.data() || &row >= rows_.data() + rows_.size()) return false;
+    std::size_t without = 1;  // rows with nothing under the headings, `row` the first
+    for (std::size_t j = static_cast<std::size_t>(&row - rows_.data()) + 1;
+         j < rows_.size() && without <= kMostRowsBetween; ++j) {
+      if (rule_row(tokens_, rows_[j], header_.h)) continue;
+      bool under = false;
+      bool shaped = false;
+      for (std::size_t c : columns) {
+        const Indices cell = under_heading(rows_[j], c);
+        if (cell.empty()) continue;
+        under = true;
+        (void)value(rows_[j], cell, *header_.columns[c].kind, shaped);
+      }
+      if (under) return shaped;
+      if (!group_row(rows_[j])) return false;
+      ++without;
+    }
+    return false;
+  }
 
   // The row's tokens that overlap the heading of column c, left to right.
   Indices under_heading(const Indices& row, std::size_t c) const {

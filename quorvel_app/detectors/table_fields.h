@@ -74,7 +74,8 @@ struct Header {
 // token has a box) is the header row of a table of labelled columns.
 // Headings are the runs of tokens closer than 0.9 h to the last one added;
 // each must be a known label or at most 3 tokens that all begin with an
-// upper-case letter. One heading that fails rejects the whole row.
+// upper-case letter, but for a unit in brackets or a rate ("ΦΠΑ 24%") after
+// the first. One heading that fails rejects the whole row.
 std::optional<Header> headers(std::span<const FieldToken> tokens, std::span<const std::size_t> row);
 
 // The same for a header whose headings run over several lines (`lines`, top
@@ -130,7 +131,11 @@ RowBox padded(const RowBox& box, double padding);
 // one IBAN finding per main row's cell under an IBAN column whose tokens on
 // one line spell one checksum-valid IBAN whole, boxed by their envelope. A
 // table of identifier columns without any name or address column is read
-// the same way; its rows need a cell of an identifier's shape. On a scan
+// the same way; its rows need a cell of an identifier's shape. An
+// identifier column goes on past up to six rows with nothing under its
+// heading when a value follows them: a group's subtotal (a figure among its
+// words), the next group's title merged over the first columns, the rows of
+// figures beside a cell merged down over them. On a scan
 // (boxes not exact) the name, street and postcode columns are also read
 // down beside the identifiers those columns prove, row by row, whatever
 // the row's other cells hold: a name cell of given name and surname, or of
@@ -162,7 +167,8 @@ RowBox padded(const RowBox& box, double padding);
 // apart, one of figures, each word cell beginning where the first such
 // record (confirmed by one of the next rows) began that column's; a group's
 // heading merged over the width and a row of figures without a typed or
-// identifier cell (a subtotal) are passed over when a record follows. A
+// identifier cell (a subtotal, a row beside a cell merged down) are passed
+// over when a record follows within six such rows. A
 // record's cell under a postcode heading of five figures, or three and two,
 // is a POSTAL_CODE finding where its switch is on.
 // A one-word heading "IBAN" read with its I as a one, a small L or a bar

@@ -861,6 +861,12 @@ TEST(TableResolve, RecordsOfWordsAreTakenByTheirLayoutOnATextPage) {
       {"between an owner's row and a subtotal",
        {owner, first, second, subtotal, owner, third},
        three},
+      {"past six rows of figures beside a cell merged down",
+       {first, second, subtotal, subtotal, subtotal, subtotal, subtotal, subtotal, third},
+       three},
+      {"seven rows of figures end the table",
+       {first, second, subtotal, subtotal, subtotal, subtotal, subtotal, subtotal, subtotal, third},
+       two},
       {"the municipality of the second record set off its column's left",
        {first, record("Κατάστημα", "Μαιζώνος 61", "262 21", 296, "79,92")},
        {}},
@@ -1051,6 +1057,62 @@ TEST(TableResolve, IdentifierListsWithoutANameColumnAreReadToTheirEnd) {
               o);
   EXPECT_EQ(texts(pairs), (Texts{"579177760", "01097372526", "207393967", "04097965463",
                                  "880515164", "09056235899", "835669508", "27034115827"}));
+}
+
+// A list of payments grouped by the paying bank: each group opens with its
+// title merged over the first columns and closes with a subtotal, neither
+// with anything under the identifier's heading; and a list of receipts
+// whose payer's ΑΦΜ stands in a cell merged down over the payer's receipts,
+// centred in their block, the other receipts rows of figures with nothing
+// under the heading. The column goes on past up to six such rows to the
+// next value, on a text page and on a scan alike; more of them, a row that
+// is none of them (a word alone in a column), or no value after them end
+// it.
+TEST(TableResolve, AnIdentifierColumnGoesOnPastAGroupsRows) {
+  DetectionOptions o;
+  o.afm = true;
+  const std::vector<Word> head = cat({words("Κωδ.", 60), words("Επωνυμία", 100),
+                                      words("ΑΦΜ", 260), words("Ποσό", 340)});
+  const auto record = [](std::string afm) {
+    return cat({words("3134", 60), words("ΔΕΛΤΑ Ο.Ε.", 100), words(afm, 260),
+                words("296,57", 340)});
+  };
+  const std::vector<Word> title = words("Τράπεζα πληρωμής: ΠΕΙΡΑΙΩΣ", 60);
+  const std::vector<Word> subtotal = cat({words("Σύνολο", 100), words("593,14", 340)});
+  const std::vector<Word> receipt = cat({words("3135", 60), words("296,57", 340)});
+  const std::vector<Word> alone = words("Πειραιώς", 120);
+  const Texts first = {"216463148", "235313188"};
+  const Texts both = {"216463148", "235313188", "185639095", "741946775"};
+  using Rows = std::vector<std::vector<Word>>;
+  const auto between = [&](Rows rows) {
+    Rows out = {record("216463148"), record("235313188")};
+    out.insert(out.end(), rows.begin(), rows.end());
+    out.push_back(record("185639095"));
+    out.push_back(record("741946775"));
+    return out;
+  };
+  const struct {
+    std::string what;
+    Rows body;
+    Texts found;
+  } cases[] = {
+      {"a subtotal and the next group's title", between({subtotal, title}), both},
+      {"the next group's title alone", between({title}), both},
+      {"receipts and a subtotal beside cells merged down",
+       between({receipt, subtotal, receipt, receipt, receipt, receipt}), both},
+      {"seven rows without a value",
+       between({receipt, subtotal, receipt, receipt, receipt, receipt, title}), first},
+      {"a word alone in a column", between({subtotal, alone}), first},
+      {"a subtotal with no value after it",
+       {record("216463148"), record("235313188"), subtotal, title},
+       first},
+  };
+  for (const auto& c : cases) {
+    for (const bool exact : {false, true}) {
+      const std::vector<Finding> found = resolve(table(head, c.body), o, {.exact_boxes = exact});
+      EXPECT_EQ(texts(found), c.found) << c.what << (exact ? ", text page" : ", scan");
+    }
+  }
 }
 
 // An AMKA column on a scan whose cell rule OCR reads into the value's word
@@ -1823,6 +1885,57 @@ TEST(TableResolve, HeadingsOverSeveralLines) {
   std::vector<Line> apart = wrapped;
   apart[0].y = 93.5;
   EXPECT_TRUE(resolve(apart, o).empty());
+}
+
+// A rate in a heading ("Χαρτόσημο 3,6%", "ΦΠΑ (24%)"), on its line or
+// wrapped under it, is the heading's; a bare figure under a heading is
+// the first row's, and the band of a heading over it is no header.
+TEST(TableResolve, ARateInAHeadingIsPartOfIt) {
+  DetectionOptions o;
+  o.names = true;
+  o.afm = true;
+  const auto rows_of = [](std::vector<Line> head, double y) {
+    for (const auto& [afm, amount] : {std::pair{"741946775", "15,12"}, {"915173379", "13,68"}}) {
+      head.push_back({y += 15, cat({words("Ερμού 41", 60), words(afm, 160), words(amount, 260)})});
+    }
+    return head;
+  };
+  const struct {
+    std::string what;
+    std::vector<Line> head;
+    double last;  // the top of the header's last line
+    Texts found;
+  } cases[] = {
+      {"wrapped under its heading",
+       {{100, cat({words("Ακίνητο", 60), words("Α.Φ.Μ.", 160), words("Χαρτόσημο", 260)})},
+        {112, cat({words("μισθωτή", 160), words("3,6%", 260)})}},
+       112,
+       {"741946775", "915173379"}},
+      {"on the heading's line",
+       {{100, cat({words("Ακίνητο", 60), words("Α.Φ.Μ.", 160), words("ΦΠΑ 24%", 260)})}},
+       100,
+       {"741946775", "915173379"}},
+      {"in brackets",
+       {{100, cat({words("Ακίνητο", 60), words("Α.Φ.Μ.", 160), words("Κράτηση (6%)", 260)})}},
+       100,
+       {"741946775", "915173379"}},
+      {"in brackets, wrapped",
+       {{100, cat({words("Ακίνητο", 60), words("Α.Φ.Μ.", 160), words("Κράτηση", 260)})},
+        {112, words("(0,5%)", 260)}},
+       112,
+       {"741946775", "915173379"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Finding> found = resolve(rows_of(c.head, c.last), o);
+    EXPECT_EQ(texts(found), c.found) << c.what;
+    for (const Finding& f : found) EXPECT_EQ(f.source, "table_cell") << c.what;
+  }
+  // A figure that is no rate, or a rate first in its heading, heads nothing.
+  for (const std::string heading : {"Χαρτόσημο 360", "24% ΦΠΑ"}) {
+    const std::vector<Line> head = {
+        {100, cat({words("Ακίνητο", 60), words("Α.Φ.Μ.", 160), words(heading, 260)})}};
+    EXPECT_TRUE(resolve(rows_of(head, 100), o).empty()) << heading;
+  }
 }
 
 // A register kept as a spreadsheet: a header of two rows whose headings of

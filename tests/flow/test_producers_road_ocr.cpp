@@ -569,6 +569,20 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
      "a street after \"επί της οδού\" at the end of a justified line of the form's right column, "
      "which the text page takes, is not taken on the scan (not looked into yet)"}};
 
+// What the list of rent receipts, a tenant's cells merged down over the
+// tenant's receipts, still leaves readable, with why.
+constexpr const char* kStreetUnderPropertyHeading =
+    "a street with its floor (\"Ερμού 41, 2ος όρ.\") in a cell merged down under the heading "
+    "\"Ακίνητο\", which names no kind: no street prefix and no postcode in its cell (the "
+    "postcode stands in a column of its own), so no rule takes it";
+const std::vector<KnownMiss> kDCalcRentReceipts = {
+    {"Ερμού 41", kStreetUnderPropertyHeading},
+    {"Μαιζώνος 118", kStreetUnderPropertyHeading},
+    {"Ακρωτηρίου 9", kStreetUnderPropertyHeading}};
+constexpr const char* kRentStreetsPass =
+    "the verification does not read a street without a prefix or a postcode in its cell as an "
+    "address either";
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -704,7 +718,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"j_calc_supplier_ledger.pdf", true, kJCalcSupplierLedger},
                       Document{"j_calc_courier_manifest.pdf", true, kJCalcCourierManifest},
                       Document{"j_fodt_lawyer_letter.pdf", true, kJFodtLawyerLetter},
-                      Document{"j_fodt_application.pdf", true, kJFodtApplication}),
+                      Document{"j_fodt_application.pdf", true, kJFodtApplication},
+                      Document{"d_calc_efka_contributions.pdf", true},
+                      Document{"d_calc_rent_receipts.pdf", true, kDCalcRentReceipts, nullptr, false,
+                               {}, kRentStreetsPass},
+                      Document{"d_calc_supplier_payments.pdf", true},
+                      Document{"d_fodt_authorisation.pdf", true},
+                      Document{"d_fodt_medical_certificate.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -784,6 +804,55 @@ const std::vector<KnownMiss> kMWpPolicyScanned = {
     {"ΑΗ 482190",
      "the identity card's series is read in Latin look-alikes (\"AH 482190\"): found and painted, "
      "but listed in the letters as read"}};
+
+// What the d_ documents (a contributions statement, a list of rent
+// receipts with a tenant's cells merged down over the tenant's receipts, a
+// list of payments to suppliers grouped by bank, an authorisation of two
+// persons side by side, a doctor's certificate of tab stops) still leave
+// unlisted or readable, with why.
+constexpr const char* kRentReceiptsScan =
+    "on the scan the table of cells merged down is not resolved: the tenant's ΑΦΜ, street and "
+    "postcode are read by no column (not looked into yet)";
+constexpr const char* kRentSubtotalScan =
+    "a tenant's subtotal in italics on a shaded row, \"€\" before the figures: not listed on "
+    "the scan (not looked into yet)";
+const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
+    {"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", kRentReceiptsScan},
+    {"790482274", kRentReceiptsScan},
+    {"286206402", kRentReceiptsScan},
+    {"375836446", kRentReceiptsScan},
+    {"Ερμού 41", kRentReceiptsScan},
+    {"Μαιζώνος 118", kRentReceiptsScan},
+    {"Ακρωτηρίου 9", kRentReceiptsScan},
+    {"262 21", kRentReceiptsScan},
+    {"262 22", kRentReceiptsScan},
+    {"264 42", kRentReceiptsScan},
+    {"€ 1.214,64", kRentSubtotalScan},
+    {"€ 1.140,00", kRentSubtotalScan},
+    {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"},
+    {"€ 3.960,00", kRentSubtotalScan}};
+constexpr const char* kSupplierSecondGroupScan =
+    "on the scan the second bank's group after the subtotal and the bank's title row is read "
+    "by no column (not looked into yet)";
+const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {
+    {"748727538", kSupplierSecondGroupScan},
+    {"494552446", kSupplierSecondGroupScan},
+    {"ΜΑΝΩΛΑΚΗΣ ΕΜΜΑΝΟΥΗΛ", kSupplierSecondGroupScan},
+    {"3.110,36", kSupplierSecondGroupScan},
+    {"4.654,58", kSupplierSecondGroupScan},
+    {"17.940,79", "the order's bold total under the subtotals: not listed on the scan (not looked "
+                  "into yet)"}};
+const std::vector<KnownMiss> kDFodtAuthorisationScanned = {
+    {"Φ 228814",
+     "an identity card's one-letter series (\"Φ 228814\") after \"Α.Δ.Τ.:\" in the right-hand "
+     "column of particulars: taken on the text page, not on the scan"}};
+const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
+    {"Νικόλαος",
+     "a father's given name alone after a tab stop beside its bold label \"Όνομα πατέρα:\": "
+     "listed on the text page, not on the scan (not looked into yet)"},
+    {"Καραΐσκου 117",
+     "a street after a tab stop beside its bold label \"Διεύθυνση:\", its postcode and town "
+     "after it: the postcode is listed on the scan, the street is not (not looked into yet)"}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -964,7 +1033,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"j_fodt_lawyer_letter_scanned.pdf", true, kJFodtLawyerLetterScanned,
                           "j_fodt_lawyer_letter.pdf", true},
                  Document{"j_fodt_application_scanned.pdf", true, kJFodtApplicationScanned,
-                          "j_fodt_application.pdf", true}),
+                          "j_fodt_application.pdf", true},
+                 Document{"d_calc_efka_contributions_scanned.pdf", true, {},
+                          "d_calc_efka_contributions.pdf", true},
+                 Document{"d_calc_rent_receipts_scanned.pdf", true, kDCalcRentReceiptsScanned,
+                          "d_calc_rent_receipts.pdf", true},
+                 Document{"d_calc_supplier_payments_scanned.pdf", true, kDCalcSupplierPaymentsScanned,
+                          "d_calc_supplier_payments.pdf", true},
+                 Document{"d_fodt_authorisation_scanned.pdf", true, kDFodtAuthorisationScanned,
+                          "d_fodt_authorisation.pdf", true},
+                 Document{"d_fodt_medical_certificate_scanned.pdf", true,
+                          kDFodtMedicalCertificateScanned, "d_fodt_medical_certificate.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
