@@ -740,7 +740,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"j_calc_supplier_ledger.pdf", true, kJCalcSupplierLedger},
                       Document{"j_calc_courier_manifest.pdf", true, kJCalcCourierManifest},
                       Document{"j_fodt_lawyer_letter.pdf", true, kJFodtLawyerLetter},
-                      Document{"j_fodt_application.pdf", true, kJFodtApplication}),
+                      Document{"j_fodt_application.pdf", true, kJFodtApplication},
+                      Document{"o_rl_card_statement.pdf", true},
+                      Document{"o_rl_courier_receipt.pdf", true},
+                      Document{"o_wp_power_bill.pdf", true},
+                      Document{"o_wp_pension_notice.pdf", true},
+                      Document{"o_wp_insurance_summary.pdf", true},
+                      // The courier's receipt with its text turned into outlines.
+                      Document{"o_rl_courier_receipt_outlined.pdf", true, {},
+                               "o_rl_courier_receipt.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1000,7 +1008,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"j_fodt_lawyer_letter_scanned.pdf", true, kJFodtLawyerLetterScanned,
                           "j_fodt_lawyer_letter.pdf", true},
                  Document{"j_fodt_application_scanned.pdf", true, kJFodtApplicationScanned,
-                          "j_fodt_application.pdf", true}),
+                          "j_fodt_application.pdf", true},
+                 Document{"o_rl_card_statement_scanned.pdf", true, {}, "o_rl_card_statement.pdf",
+                          true},
+                 Document{"o_rl_courier_receipt_scanned.pdf", true, {},
+                          "o_rl_courier_receipt.pdf", true},
+                 Document{"o_wp_power_bill_scanned.pdf", true, {}, "o_wp_power_bill.pdf", true},
+                 Document{"o_wp_pension_notice_scanned.pdf", true, {}, "o_wp_pension_notice.pdf",
+                          true},
+                 Document{"o_wp_insurance_summary_scanned.pdf", true, {},
+                          "o_wp_insurance_summary.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

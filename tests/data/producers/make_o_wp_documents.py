@@ -53,7 +53,7 @@ plant("DATE", "08/10/2025", "ruled box of the account's particulars, the period'
 plant("DATE", "07/12/2025", "ruled box of the account's particulars, the period's last day")
 charges = [("Χρέωση ενέργειας (612 kWh x 0,1380)", 84.46), ("Πάγια χρέωση προμήθειας", 5.00),
            ("Χρεώσεις δικτύου ΑΔΜΗΕ / ΔΕΔΔΗΕ", 21.73), ("ΥΚΩ και λοιπές χρεώσεις", 9.18),
-           ("Έκπτωση συνέπειας", -6.12), ("ΕΦΚ και ειδικό τέλος", 1.54), ("ΦΠΑ 6%", 6.95)]
+           ("Έκπτωση συνέπειας", -5.87), ("ΕΦΚ και ειδικό τέλος", 1.54), ("ΦΠΑ 6%", 6.95)]
 charge_rows = []
 for what, value in charges:
     shown = ("-" if value < 0 else "") + greek_amount(abs(value)) + " €"
