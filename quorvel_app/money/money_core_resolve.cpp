@@ -231,10 +231,11 @@ std::optional<Evidence> leading_label(const Page& page, const Line& line, std::p
 
 // The figures at [start, end) of `line` read as a printed amount with cents,
 // a sign right before them that opens their field, and nothing after them
-// but a currency marker; the line has one field before that one, and it
-// opens with a word of letters (the row's name, whatever it says). A field
-// of figures between the two ("Υπερωρίες  12  -96,40") is another column's,
-// which the figures' own column must then vouch for.
+// but a currency marker; that field ends the line, and the field right
+// before it opens with a word of letters (the row's name, whatever it says;
+// on a scan a block at the left may share the line). A field of figures
+// between the two ("Υπερωρίες  12  -96,40") is another column's, which the
+// figures' own column must then vouch for.
 bool signed_alone_at_row_end(const Page& page, const Line& line, std::ptrdiff_t start,
                              std::ptrdiff_t end) {
   if (start <= line.start || end > line.end) return false;
@@ -242,11 +243,12 @@ bool signed_alone_at_row_end(const Page& page, const Line& line, std::ptrdiff_t 
   if (sign != U'-' && sign != U'+' && sign != U'\u2212') return false;
   if (!printed_amount().fullmatch(span_text(page, start, end))) return false;
   const std::vector<Span> fields = line_fields(line);
-  if (fields.size() != 2 || fields.back().first != start - 1) return false;
+  if (fields.size() < 2 || fields.back().first != start - 1) return false;
   const std::u32string_view after = text::strip(span_text(page, end, fields.back().second));
   if (!after.empty() && !CURRENCY().fullmatch(after)) return false;
-  const std::u32string_view first = text::strip(span_text(page, fields.front().first, fields.front().second));
-  return !first.empty() && text::is_alpha(first.front());
+  const Span& name = fields[fields.size() - 2];
+  const std::u32string_view before = text::strip(span_text(page, name.first, name.second));
+  return !before.empty() && text::is_alpha(before.front());
 }
 
 // Review resolutions for ink that OCR left untranscribed in measured cells

@@ -759,8 +759,8 @@ TEST(MoneyResolve, EarningsBesideDeductionsRightOfTheItems) {
 // the words that name the row, as a report generator sets a statement's
 // summary or a receipt's charges: the figures are an amount whatever the
 // words, with or without a currency marker. Unsigned figures, figures
-// without cents, a sign inside the words' field, a figures column between
-// the two and a row opened by figures keep their old reading.
+// without cents, a sign inside the words' field and a figures column right
+// before them keep their old reading.
 TEST(MoneyResolve, ASignedAmountAloneAtItsRowsEnd) {
   struct Case {
     const char* name;  // the row's first field, at x 40
@@ -791,6 +791,14 @@ TEST(MoneyResolve, ASignedAmountAloneAtItsRowsEnd) {
   MoneySheet hours;
   hours.line(0, {{40, "Υπερωρίες"}, {200, "12"}, {300 - hours.width("-96,40"), "-96,40"}});
   EXPECT_TRUE(found(hours.page()).empty());
+  // On a scan, an address block at the left read on the summary row's line.
+  MoneySheet shared;
+  shared.line(0, {{10, "563 34 ΕΛΕΥΘΕΡΙΟ"}, {200, "Πληρωμές / πιστώσεις"},
+                  {400 - shared.width("-612,40"), "-612,40"}});
+  shared.page().provenance = "ocr";
+  std::vector<std::string> texts;
+  for (const Found& f : found(shared.page())) texts.push_back(f.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"612,40"}));
 }
 
 }  // namespace
