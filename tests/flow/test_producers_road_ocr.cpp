@@ -514,10 +514,6 @@ constexpr const char* kHInstalmentsBare =
 const std::vector<KnownMiss> kHRlTaxAssessment = {{"145,89", kHInstalmentsBare},
                                                   {"145,90", kHInstalmentsBare}};
 const std::vector<KnownMiss> kHRlTaxAssessmentOutlined = {
-    {"-146,90",
-     "read by OCR from the outlines, the advance payment's signed amount in its box is not "
-     "resolved as the same line's amount on the text page is; the verification reads it and "
-     "blocks"},
     {"145,89", kHInstalmentsBare},
     {"145,90", kHInstalmentsBare}};
 constexpr const char* kHBoxedFiguresBroken =
