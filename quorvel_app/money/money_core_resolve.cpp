@@ -229,6 +229,28 @@ std::optional<Evidence> leading_label(const Page& page, const Line& line, std::p
                   strength, "field_label", {}};
 }
 
+// The figures at [start, end) of `line` read as a printed amount with cents,
+// a sign right before them that opens their field, and nothing after them
+// but a currency marker; that field ends the line, and the field right
+// before it opens with a word of letters (the row's name, whatever it says;
+// on a scan a block at the left may share the line). A field of figures
+// between the two ("Υπερωρίες  12  -96,40") is another column's, which the
+// figures' own column must then vouch for.
+bool signed_alone_at_row_end(const Page& page, const Line& line, std::ptrdiff_t start,
+                             std::ptrdiff_t end) {
+  if (start <= line.start || end > line.end) return false;
+  const char32_t sign = page.text[static_cast<std::size_t>(start - 1)];
+  if (sign != U'-' && sign != U'+' && sign != U'\u2212') return false;
+  if (!printed_amount().fullmatch(span_text(page, start, end))) return false;
+  const std::vector<Span> fields = line_fields(line);
+  if (fields.size() < 2 || fields.back().first != start - 1) return false;
+  const std::u32string_view after = text::strip(span_text(page, end, fields.back().second));
+  if (!after.empty() && !CURRENCY().fullmatch(after)) return false;
+  const Span& name = fields[fields.size() - 2];
+  const std::u32string_view before = text::strip(span_text(page, name.first, name.second));
+  return !before.empty() && text::is_alpha(before.front());
+}
+
 // Review resolutions for ink that OCR left untranscribed in measured cells
 // of a known money column.
 void visual_resolutions(const Page& page, const std::vector<FinancialScope>& scopes,
@@ -465,6 +487,15 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
       const std::optional<Evidence> lead = leading_label(page, line, candidate.start, candidate.end);
       const bool labelled_field = lead.has_value();
       if (lead && !among(support, line_label)) support.push_back(*lead);
+      // A signed amount with cents alone in the last field of its row, a
+      // column's gap after the row's words ("Πληρωμές / πιστώσεις
+      // -612,40", "Έκπτωση συμβολαίου 15%    -3,06"): a summary's or a
+      // charges table's row as a report generator sets it, whatever words
+      // name it.
+      const bool signed_row_end = support.empty() && signed_alone_at_row_end(page, line, start, end);
+      if (signed_row_end) {
+        support.push_back(Evidence{"FINANCIAL_SCOPE", start, end, "strong", "signed_row_end", {}});
+      }
 
       // Rejections.
       if (support.empty()) continue;
@@ -497,8 +528,8 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
                                  page.text[start - 1] == U'\u2212') &&
                                 (start - 1 == line.start || field_start(line, start - 1) == start - 1 ||
                                  text::is_space(page.text[start - 2]));
-      const bool signed_cell = (financial_cell || signed_field || labelled_field) && start > line.start &&
-                               signed_cell_lead(page.text[start - 1]);
+      const bool signed_cell = (financial_cell || signed_field || labelled_field || signed_row_end) &&
+                               start > line.start && signed_cell_lead(page.text[start - 1]);
       if (!arithmetic_scope && !signed_cell &&
           glued.search(span_text(page, std::max(line.start, start - 1), start))) {
         continue;

@@ -298,6 +298,16 @@ std::optional<MoneyHeader> header_layout(const Page& page, std::vector<const Tok
   if (out.columns.size() >= 2 && line_headings.contains(fold(out.columns[0].raw))) {
     out.columns[0].kind = "other";
   }
+  // Right of the lines' own column and beside another money column
+  // ("Στοιχείο | Αποδοχές | Κρατήσεις"), the earnings heading heads the
+  // earnings' amounts (a column that names the amounts, "Ποσό", undoes it).
+  const bool other_money = std::any_of(out.columns.begin() + 1, out.columns.end(),
+                                       [](const HeaderColumn& c) { return c.kind == "money"; });
+  for (std::size_t k = 1; k < out.columns.size() && other_money; ++k) {
+    if (out.columns[k].kind == "other" && fold(out.columns[k].raw) == fold(U"Αποδοχές")) {
+      out.columns[k].kind = "money";
+    }
+  }
 
   std::vector<LineBox> boxes;
   for (const HeaderColumn& c : out.columns) boxes.push_back(envelope_of(c.group));

@@ -482,10 +482,6 @@ constexpr const char* kHInstalmentsBare =
 const std::vector<KnownMiss> kHRlTaxAssessment = {{"145,89", kHInstalmentsBare},
                                                   {"145,90", kHInstalmentsBare}};
 const std::vector<KnownMiss> kHRlTaxAssessmentOutlined = {
-    {"-146,90",
-     "read by OCR from the outlines, the advance payment's signed amount in its box is not "
-     "resolved as the same line's amount on the text page is; the verification reads it and "
-     "blocks"},
     {"145,89", kHInstalmentsBare},
     {"145,90", kHInstalmentsBare}};
 constexpr const char* kHBoxedFiguresBroken =
@@ -724,7 +720,15 @@ INSTANTIATE_TEST_SUITE_P(
                                {}, kRentStreetsPass},
                       Document{"d_calc_supplier_payments.pdf", true},
                       Document{"d_fodt_authorisation.pdf", true},
-                      Document{"d_fodt_medical_certificate.pdf", true}),
+                      Document{"d_fodt_medical_certificate.pdf", true},
+                      Document{"o_rl_card_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"o_rl_courier_receipt.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"o_wp_power_bill.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"o_wp_pension_notice.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"o_wp_insurance_summary.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // The courier's receipt with its text turned into outlines.
+                      Document{"o_rl_courier_receipt_outlined.pdf", true, {},
+                               "o_rl_courier_receipt.pdf", true, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -853,6 +857,51 @@ const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
     {"Καραΐσκου 117",
      "a street after a tab stop beside its bold label \"Διεύθυνση:\", its postcode and town "
      "after it: the postcode is listed on the scan, the street is not (not looked into yet)"}};
+
+// What the scans of the card statement, the courier's receipt, the power
+// bill, the pension notice and the insurance summary still leave unlisted
+// or readable, with why.
+constexpr const char* kOCardBalanceScanned =
+    "the summary's first row is read on the scan without its \"+\" and on one line with the "
+    "envelope's street (\"Κωνσταντινουπόλεως 88 Προηγούμενο υπόλοιπο 612,40\"): neither a label "
+    "nor a sign vouches for the figures there, so that occurrence is not painted; the "
+    "verification reads it and blocks";
+constexpr const char* kOCourierChargesScanned =
+    "the charges table's unsigned amounts after names outside the lexicon (\"Μεταφορικά\", "
+    "\"Τέλος αντικαταβολής\", \"ΦΠΑ 24%\"), which the text page takes, are not taken on the scan, "
+    "where no header names their column (not looked into yet); the verification blocks";
+constexpr const char* kOPensionItemsScanned =
+    "the bordered items table's header row (\"Στοιχείο | Αποδοχές | Κρατήσεις\") is read as "
+    "noise on the scan, so no header names the earnings column, and the totals row (a name and "
+    "two figures fields) is not taken; the deductions are found by their signs; the "
+    "verification blocks";
+const std::vector<KnownMiss> kORlCardStatementScanned = {{"+612,40", kOCardBalanceScanned},
+                                                         {"-612,40", kOCardBalanceScanned}};
+const std::vector<KnownMiss> kORlCourierReceiptScanned = {
+    {"Ηρώων Πολυτεχνείου 126",
+     "the sender's street in the value cell after the label cell \"Οδός\", which the text page "
+     "takes, is not taken on the scan though the line reads whole (not looked into yet)"},
+    {"20,30", kOCourierChargesScanned},
+    {"2,50", kOCourierChargesScanned},
+    {"4,74", kOCourierChargesScanned}};
+const std::vector<KnownMiss> kOWpPowerBillScanned = {
+    {"9,18 €", "the charges table's row \"ΥΚΩ και λοιπές χρεώσεις\", which the text page takes, "
+               "is not taken on the scan (not looked into yet)"},
+    {"122,99 €", "the sum due in 20 pt bold is read with its first figure as a word apart (\"1\" "
+                 "before \"22,99 €\"): the figures are painted without the \"1\", which stays "
+                 "readable; the verification blocks"}};
+const std::vector<KnownMiss> kOWpPensionNoticeScanned = {{"1.086,42", kOPensionItemsScanned},
+                                                         {"54,30", kOPensionItemsScanned},
+                                                         {"1.140,72", kOPensionItemsScanned},
+                                                         {"-131,66", kOPensionItemsScanned}};
+const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {
+    {"180.000,00 €", "the covers' flex cells, each with a rule right under its words, are read "
+                     "garbled on the scan (the sum as letters and figures, \"ΙΟΟΟ0006\"): no "
+                     "amount is read; the verification blocks"},
+    {"2.500,00 €", "the same covers' cell read as noise after its name (\"Θραύση κρυστάλλων. "
+                   "Pesce ee\"): no amount is read"},
+    {"2310 241 587", "the agent's phone in the page's top-right margin after \"τηλ.\", which the "
+                     "text page takes, is not taken on the scan (not looked into yet)"}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -1043,7 +1092,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"d_fodt_authorisation_scanned.pdf", true, kDFodtAuthorisationScanned,
                           "d_fodt_authorisation.pdf", true},
                  Document{"d_fodt_medical_certificate_scanned.pdf", true,
-                          kDFodtMedicalCertificateScanned, "d_fodt_medical_certificate.pdf", true}),
+                          kDFodtMedicalCertificateScanned, "d_fodt_medical_certificate.pdf", true},
+                 Document{"o_rl_card_statement_scanned.pdf", true, kORlCardStatementScanned,
+                          "o_rl_card_statement.pdf", true},
+                 Document{"o_rl_courier_receipt_scanned.pdf", true, kORlCourierReceiptScanned,
+                          "o_rl_courier_receipt.pdf", true},
+                 Document{"o_wp_power_bill_scanned.pdf", true, kOWpPowerBillScanned,
+                          "o_wp_power_bill.pdf", true},
+                 Document{"o_wp_pension_notice_scanned.pdf", true, kOWpPensionNoticeScanned,
+                          "o_wp_pension_notice.pdf", true},
+                 Document{"o_wp_insurance_summary_scanned.pdf", true, kOWpInsuranceSummaryScanned,
+                          "o_wp_insurance_summary.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -732,5 +732,74 @@ TEST(MoneyResolve, AmountsOfAPayslipsSections) {
   EXPECT_EQ(found(titled.page()), (std::vector<Found>{}));
 }
 
+
+// A pension's or a payslip's items with their earnings and deductions in two
+// amount columns right of the items' own column ("Στοιχείο | Αποδοχές |
+// Κρατήσεις"): every row's amount is found, the rows with earnings alone
+// too, and the totals row's both.
+TEST(MoneyResolve, EarningsBesideDeductionsRightOfTheItems) {
+  MoneySheet sheet;
+  const auto at_right = [&](double right, const std::string& t) { return right - sheet.width(t); };
+  sheet.line(0, {{63, "Στοιχείο"}, {at_right(414, "Αποδοχές"), "Αποδοχές"},
+                 {at_right(532, "Κρατήσεις"), "Κρατήσεις"}});
+  sheet.line(17, {{63, "Κύρια σύνταξη"}, {at_right(414, "1.086,42"), "1.086,42"}});
+  sheet.line(34, {{63, "Προσωπική διαφορά"}, {at_right(414, "54,30"), "54,30"}});
+  sheet.line(51, {{63, "Εισφορά υγειονομικής περίθαλψης 6%"}, {at_right(532, "-68,44"), "-68,44"}});
+  sheet.line(68, {{63, "Φόρος εισοδήματος"}, {at_right(532, "-41,07"), "-41,07"}});
+  sheet.line(85, {{63, "Σύνολα"}, {at_right(414, "1.140,72"), "1.140,72"},
+                  {at_right(532, "-109,51"), "-109,51"}});
+  std::vector<std::string> texts;
+  for (const Found& f : found(sheet.page())) texts.push_back(f.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"1.086,42", "54,30", "68,44", "41,07", "1.140,72",
+                                             "109,51"}));
+}
+
+
+// A signed amount with cents alone at its row's end, a column's gap after
+// the words that name the row, as a report generator sets a statement's
+// summary or a receipt's charges: the figures are an amount whatever the
+// words, with or without a currency marker. Unsigned figures, figures
+// without cents, a sign inside the words' field and a figures column right
+// before them keep their old reading.
+TEST(MoneyResolve, ASignedAmountAloneAtItsRowsEnd) {
+  struct Case {
+    const char* name;  // the row's first field, at x 40
+    const char* value;  // right-aligned at x 300; empty: none
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"Πληρωμές / πιστώσεις", "-612,40", {"612,40"}},
+      {"Έκπτωση συμβολαίου 15%", "-3,06", {"3,06"}},
+      {"Νέες αγορές", "+1.459,64", {"1.459,64"}},
+      {"Επιστροφή", "\u22125,87 €", {"5,87 €"}},
+      {"Πληρωμές / πιστώσεις", "612,40", {}},
+      {"Πληρωμές / πιστώσεις", "-612", {}},
+      {"Πληρωμές / πιστώσεις -612,40", "", {}},
+      {"12", "-96,40", {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    std::string value = c.value;
+    std::vector<std::pair<double, std::string>> cells = {{40, c.name}};
+    if (!value.empty()) cells.emplace_back(300 - sheet.width(value), value);
+    sheet.line(0, cells);
+    std::vector<std::string> texts;
+    for (const Found& f : found(sheet.page())) texts.push_back(f.text);
+    EXPECT_EQ(texts, c.found) << c.name << " | " << c.value;
+  }
+  // A figures column between the row's words and the signed figures.
+  MoneySheet hours;
+  hours.line(0, {{40, "Υπερωρίες"}, {200, "12"}, {300 - hours.width("-96,40"), "-96,40"}});
+  EXPECT_TRUE(found(hours.page()).empty());
+  // On a scan, an address block at the left read on the summary row's line.
+  MoneySheet shared;
+  shared.line(0, {{10, "563 34 ΕΛΕΥΘΕΡΙΟ"}, {200, "Πληρωμές / πιστώσεις"},
+                  {400 - shared.width("-612,40"), "-612,40"}});
+  shared.page().provenance = "ocr";
+  std::vector<std::string> texts;
+  for (const Found& f : found(shared.page())) texts.push_back(f.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"612,40"}));
+}
+
 }  // namespace
 }  // namespace quorvel::money
