@@ -226,6 +226,8 @@ Image grey_in_frame(const Image& image, const pdf::ReadingFrame& frame, BBox& ex
 // rows around a paint edge are read: a page render smooths a scan's thin
 // border, dark in the scan's own pixels, into two rows of light grey.
 constexpr std::uint8_t kRuleInkBelow = 200;
+// Grey below this is as dark as a glyph's strokes.
+constexpr std::uint8_t kDarkInkBelow = 128;
 
 // The rows of a render around one paint edge, read across a fixed span of
 // columns.
@@ -235,11 +237,11 @@ class RuleRows {
 
   int width() const { return right_ - left_; }
 
-  bool ink(int x, int y) const {
-    const std::uint8_t v =
-        image_.format() == Image::Format::Grey ? image_.at(x, y) : luma(image_.rgb(x, y));
-    return v < kRuleInkBelow;
+  std::uint8_t grey(int x, int y) const {
+    return image_.format() == Image::Format::Grey ? image_.at(x, y) : luma(image_.rgb(x, y));
   }
+
+  bool ink(int x, int y) const { return grey(x, y) < kRuleInkBelow; }
 
   // The inked columns of row y (none outside the render).
   int count(int y) const {
@@ -269,6 +271,15 @@ class RuleRows {
 
   // A row with more ink than a scan's noise.
   bool holds_ink(int y) const { return count(y) > std::max(2, width() * 3 / 100); }
+
+  // A tenth of the row's columns or more as dark as glyph ink (grey below
+  // 128), not the light grey of a thin rule's blur.
+  bool holds_dark_ink(int y) const {
+    if (y < 0 || y >= image_.height()) return false;
+    int n = 0;
+    for (int x = left_; x < right_; ++x) n += grey(x, y) < kDarkInkBelow ? 1 : 0;
+    return n * 10 >= width();
+  }
 
  private:
   const Image& image_;
@@ -304,7 +315,17 @@ std::optional<int> row_over_rule(const RuleRows& rows, int edge, int step, int r
       }
       const int beyond = outer + step;
       if (beyond < 0 || beyond >= height || rows.holds_ink(beyond)) return outer;
-      return beyond;
+      // A scan fitted onto its page is resampled, and another renderer may
+      // place its rows a pixel further out: where the rule's outer row is
+      // as dark as glyph ink, a second clear row is painted too, so that
+      // shift leaves no dark row beside background. The row past it must be
+      // clear as well: the paint stops a clear row short of the next ink.
+      if (!rows.holds_dark_ink(outer)) return beyond;
+      const int second = beyond + step;
+      const int past = second + step;
+      if (second < 0 || second >= height || rows.holds_ink(second)) return beyond;
+      if (past >= 0 && past < height && rows.holds_ink(past)) return beyond;
+      return second;
     }
     // Only blank rows may stand between the paint and the rule; the edge
     // row itself is the value's own.

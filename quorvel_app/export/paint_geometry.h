@@ -86,7 +86,11 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options = 
 // or lies within one point of it and only blank rows stand between. The edge then moves outward over the rule's
 // rows and one pixel beyond, so no ink of the rule is left next to
 // unpainted background; the pixel beyond is left out when it holds ink
-// (text touching the rule on the other side stays unpainted). Without such
+// (text touching the rule on the other side stays unpainted). Where the
+// rule's outer row is as dark as glyph ink (grey below 128 over a tenth of
+// the columns), a second clear pixel beyond is painted too when the row past
+// it is clear as well: another renderer may place a scan's rows a pixel
+// further out. Without such
 // a rule, on a turned reading frame, or with no image, `paint` is returned
 // unchanged. Left and right never move.
 BBox reach_cell_rules(const BBox& measured, const BBox& paint, const Image& image, double dpi,

@@ -500,6 +500,17 @@ std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run
       if (read[i] != run[i]) break;
     }
   }
+  // A middle initial read as a Latin capital ("I." for "Ι.") between a
+  // given-name form and a surname is the Greek initial of the same shape.
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const std::u32string& w = run[i];
+    if (w.size() != 2 || w[1] != U'.' || w[0] < U'A' || w[0] > U'Z' || !given(i - 1) ||
+        !is_surname_candidate(clean_word(read[i + 1]), targets)) {
+      continue;
+    }
+    const std::vector<std::u32string> letter = greek_look_alike_readings(w.substr(0, 1));
+    if (!letter.empty()) read[i] = letter.front() + U".";
+  }
   // OCR reads a capital Λ as A ("ΜΑΡΙΑΕΝΑ" for "ΜΑΡΙΛΕΝΑ"): a word in Greek
   // capitals of five letters or more that is no name word of its own is
   // read with one Α as Λ where that gives a given-name form and the word

@@ -163,6 +163,9 @@ std::optional<std::pair<std::u32string, std::u32string>> glued_name_parts(
 // the other readings, as a given-name form or as a surname candidate with a
 // distinctive ending, and never for a word one of whose such readings is a
 // non-name word.
+// A middle initial read as a Latin capital and its period ("I."), between a
+// given-name form and a surname candidate, is read as the Greek capital of
+// the same shape ("Ι.").
 // Every other word is returned as it stands. The result has the run's size.
 std::vector<std::u32string> greek_read_words(std::span<const std::u32string> run,
                                              const NameTargets& targets);

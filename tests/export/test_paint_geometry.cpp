@@ -221,8 +221,12 @@ const PageSize kLetter{612, 792};
 // 1000..1022 down; padded, its paint covers rows 996..1026.
 const BBox kCell{300, 360, 340, 368};
 
-// Grey ink as a scan draws a rule, inclusive corners.
+// Grey ink as a scan draws a thin rule, inclusive corners: light, as its
+// blur leaves it, or as dark as glyph ink.
 void grey(Image& image, int x0, int y0, int x1, int y1) {
+  image.fill_rect(x0, y0, x1, y1, Rgb{150, 150, 150});
+}
+void dark(Image& image, int x0, int y0, int x1, int y1) {
   image.fill_rect(x0, y0, x1, y1, Rgb{90, 90, 90});
 }
 
@@ -297,6 +301,45 @@ TEST(ExpandRules, ALightRuleOfAScanCountsAndAFaintBandDoesNot) {
     render.fill_rect(800, 1029, 980, 1029, Rgb{c.lower, c.lower, c.lower});
     const BBox got = expand(kCell, kLetter, {.image = &render, .reach_rules = true});
     EXPECT_EQ(painted_rows(got), std::make_pair(996, c.bottom)) << c.what;
+  }
+}
+
+TEST(ExpandRules, ADarkRuleIsPaintedWithTwoClearRowsBeyond) {
+  // Another renderer may place the scan's rows a pixel further out: a rule
+  // whose outer row is as dark as glyph ink gets a second clear row, where
+  // a clear row still stands between it and the next ink.
+  struct Rows {
+    int x0, y0, x1, y1;
+    bool dark;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Rows> ink;
+    int top, bottom;  // painted rows
+  };
+  const Case cases[] = {
+      {"dark rule above", {{800, 993, 980, 994, true}}, 991, 1026},
+      {"dark rule below, one blank row between", {{800, 1028, 980, 1029, true}}, 996, 1031},
+      {"dark rules above and below", {{800, 993, 980, 994, true}, {800, 1027, 980, 1028, true}},
+       991, 1030},
+      {"dark rule broken by the scan",
+       {{800, 993, 850, 994, true}, {853, 993, 900, 994, true}, {903, 993, 980, 994, true}},
+       991, 1026},
+      {"a light blur row outside a dark row is the rule's outer row",
+       {{800, 995, 980, 995, true}, {800, 994, 980, 994, false}}, 993, 1026},
+      {"two dark rows at the paint's edge", {{800, 994, 980, 995, true}}, 992, 1026},
+      {"dark rule, text two rows beyond: no second row",
+       {{800, 993, 980, 994, true}, {840, 989, 880, 990, true}}, 992, 1026},
+      {"dark rule, text three rows beyond: a clear row is left",
+       {{800, 993, 980, 994, true}, {840, 988, 880, 989, true}}, 991, 1026},
+      {"dark rule, text touching the row beyond", {{800, 993, 980, 994, true}, {840, 990, 880, 992, true}},
+       993, 1026},
+  };
+  for (const Case& c : cases) {
+    Image render = white_render();
+    for (const Rows& r : c.ink) (r.dark ? dark : grey)(render, r.x0, r.y0, r.x1, r.y1);
+    const BBox got = expand(kCell, kLetter, {.image = &render, .reach_rules = true});
+    EXPECT_EQ(painted_rows(got), std::make_pair(c.top, c.bottom)) << c.what;
   }
 }
 

@@ -997,7 +997,17 @@ TEST_F(FirstNameDetect, LookAlikeWordsInTheRulesAndTheTransferParty) {
       {"R7 needs the row to end there", "ΕΜΒΑΣΜΑ ΑΠΟ ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ ΑΘΗΝΑΙΩΝ", {}},
       {"R7 needs a transfer word", "ΑΓΟΡΑ ΑΠΟ ΚΩΝΣΤΑΝΤΙΝΟΣ ΔΗΜΟΥ 12,00 €", {}},
       {"R7 needs the same case", "ΕΜΒΑΣΜΑ ΑΠΟ ΚΩΝΣΤΑΝΤΙΝΟΣ Δήμου", {}},
+      {"R4 with a middle initial read in Latin", "ΧΑΡΑΛΑΜΠΟΣ I. ΒΟΥΡΔΟΥΜΠΑΣ, Δικηγόρος",
+       {"ΧΑΡΑΛΑΜΠΟΣ I. ΒΟΥΡΔΟΥΜΠΑΣ"}},
+      // As the Greek initial gives it: the whole name, and R1's surname
+      // after an initial.
+      {"R4 with a small middle initial read in Latin", "ο Γεώργιος K. Παπαδόπουλος υπέγραψε",
+       {"Γεώργιος K. Παπαδόπουλος", "K. Παπαδόπουλος"}},
+      {"R4 with the Greek initial", "ο Γεώργιος Κ. Παπαδόπουλος υπέγραψε",
+       {"Γεώργιος Κ. Παπαδόπουλος", "Κ. Παπαδόπουλος"}},
+      {"a Latin initial needs a given name before it", "η εταιρεία I. Παπαδόπουλος ΑΕ", {}},
       {"no reading on a Latin line", "Payment to AIKATEPINH Smith", {}},
+      {"nor of an initial", "Signed by JOHN I. SMITH in London", {}},
       {"a label before a given name is no surname", "Κάτοχος: ΣΤΥΛΙΑΝΗ", {}},
       {"nor is a preposition joined with its article", "Στην Αθήνα σήμερα", {}},
   };
@@ -1015,6 +1025,14 @@ TEST_F(FirstNameDetect, LookAlikeWordsInTheRulesAndTheTransferParty) {
   std::vector<std::string> listed;
   for (const OcrFinding& f : find_first_name_ocr_pairs(row, 0)) listed.push_back(f.finding.text);
   EXPECT_EQ(listed, (std::vector<std::string>{"ΣΠΥΡΙΔΩΝ", "ΑΑΤΟΥ"}));
+  // A middle initial read in Latin is listed with the name, as the Greek
+  // initial it stands for.
+  const std::vector<OcrWord> head = {
+      ocr("ΧΑΡΑΛΑΜΠΟΣ", 200, 100, 260, 1), ocr("I.", 470, 100, 20, 1),
+      ocr("ΒΟΥΡΔΟΥΜΠΑΣ", 500, 100, 280, 1), ocr("Δικηγόρος", 1100, 100, 200, 1)};
+  listed.clear();
+  for (const OcrFinding& f : find_first_name_ocr_pairs(head, 0)) listed.push_back(f.finding.text);
+  EXPECT_EQ(listed, (std::vector<std::string>{"ΧΑΡΑΛΑΜΠΟΣ", "Ι.", "ΒΟΥΡΔΟΥΜΠΑΣ"}));
 }
 
 }  // namespace
