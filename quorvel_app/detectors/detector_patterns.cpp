@@ -270,6 +270,17 @@ const Regex& CASE_NUMBER_VALUE_RE() {
   return re;
 }
 
+// A house number: up to four figures, never the head of a longer number nor
+// of a dotted group, with one letter after it at most («25Α»); figures that
+// open a word («2κλινος») are none.
+namespace {
+const std::string& house_number() {
+  static const std::string s = "\\d{1,4}(?!\\.?\\d)(?:[α-ωΑ-Ω](?![" + greek::letters() + "]))?(?![" +
+                               greek::letters() + "])";
+  return s;
+}
+}  // namespace
+
 // Matches «οδό Αγίου Νικολάου Β αριθμός 3»; not «οδός πανεπιστημίου 25».
 // A house number is a whole number: never the first digits of a longer one
 // nor the first group of a dotted one (an IP address, a date).
@@ -283,7 +294,7 @@ const Regex& ADDRESS_VALUE_RE() {
     const std::string& C = greek::capitals();
     const std::string street = "(?:\\d{1,2}\\S{0,2}[^\\S\\t]+)?[" + C + "][" + L + "\\-]+(?:[^\\S\\t]+[" + L +
                                "][" + L + "\\-]*){0,3}";
-    const std::string number = "\\d{1,4}(?!\\.?\\d)[α-ωΑ-Ω]?";
+    const std::string number = house_number();
     const std::string number_word = "[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\\.?";
     return "(?<!\\w)[Οο]δ[οό][ύυς]?(?:[^\\S\\t]+" + street + "(?:[^\\S\\t]+" + number_word +
            ")?[^\\S\\t]+" + number + "|:?\\s+" + street + "\\s+" + number_word + ":?\\s+" + number + ")";
@@ -300,7 +311,7 @@ const Regex& DIR_ADDRESS_VALUE_RE() {
   const std::string& L = greek::letters();
   static const Regex re(
       "[" + L + "][" + L + R"re(\-]+(?:\s+[)re" + L + "][" + L +
-      R"re(\-]*){0,3}\s+\d{1,4}(?!\.?\d)[α-ωΑ-Ω]?)re");
+      R"re(\-]*){0,3}\s+)re" + house_number());
   return re;
 }
 
