@@ -271,12 +271,14 @@ const Regex& CASE_NUMBER_VALUE_RE() {
 }
 
 // A house number: up to four figures, never the head of a longer number nor
-// of a dotted group, with one letter after it at most («25Α»); figures that
-// open a word («2κλινος») are none.
+// of a dotted group, with one letter after it at most («25Α», «25A» as OCR
+// reads it); figures that open a word («2κλινος», read «2kAtvoc») are none.
 namespace {
 const std::string& house_number() {
-  static const std::string s = "\\d{1,4}(?!\\.?\\d)(?:[α-ωΑ-Ω](?![" + greek::letters() + "]))?(?![" +
-                               greek::letters() + "])";
+  static const std::string s = [] {
+    const std::string letter = "[" + greek::letters() + "A-Za-z]";
+    return "\\d{1,4}(?!\\.?\\d)(?:[α-ωΑ-ΩA-Z](?!" + letter + "))?(?!" + letter + ")";
+  }();
   return s;
 }
 }  // namespace
