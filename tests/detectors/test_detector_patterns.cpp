@@ -142,6 +142,8 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(DIR_ADDRESS_VALUE_RE), "Σταδίου 5. Τηλ.", "Σταδίου 5", 0},
       {P(DIR_ADDRESS_VALUE_RE), "Ερμού 12Β, 2ος όροφος", "Ερμού 12Β", 0},
       {P(DIR_ADDRESS_VALUE_RE), "Ερμού 12B, Αθήνα", "Ερμού 12B", 0},
+      {P(DIR_ADDRESS_VALUE_RE), "Ερμού 12,Αθήνα", "Ερμού 12", 0},
+      {P(DIR_ADDRESS_VALUE_RE), "(Ερμού 12)Αθήνα", "Ερμού 12", 1},
       {P(ADDRESS_VALUE_RE), "οδός Ερμού 12β·", "οδός Ερμού 12β", 0},
       {P(RESIDENCE_VALUE_RE), "Κατοίκου Νέας Σμύρνης Αττικής", "Κατοίκου Νέας Σμύρνης", 0},
       {P(RESIDENCE_VALUE_RE), "κάτοικος, κατοίκου Αθηνών", "κατοίκου Αθηνών", 10},
@@ -227,6 +229,7 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       // Nor the figures that open a word ("2κλινος": a room of two beds).
       {P(DIR_ADDRESS_VALUE_RE), "Θάλαμος 2κλινος"},
       {P(DIR_ADDRESS_VALUE_RE), "Θάλαμος 2kAtvoc"},
+      {P(DIR_ADDRESS_VALUE_RE), "Θόλομος 2«λινος"},
       {P(ADDRESS_VALUE_RE), "οδός Θαλάμου 3κλινου"},
       {P(RESIDENCE_VALUE_RE), "κατοίκου αθηνών"},
   };
