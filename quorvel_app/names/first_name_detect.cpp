@@ -804,10 +804,8 @@ bool month_word(std::span<const std::u32string> w, std::ptrdiff_t k) {
          month_words().contains(normalize_word(clean_word(w[static_cast<std::size_t>(k)])));
 }
 
-// Word k is a month of a date or of a span of months: a month's name with a
-// year after it ("Ιουλίου 2025"), a day before it ("14 Ιουλίου", "14ης
-// Ιουλίου"), or another month beside it, a dash or "έως" between them
-// ("Ιουλίου - Δεκεμβρίου 2025").
+}  // namespace
+
 bool month_in_date(std::span<const std::u32string> w, std::size_t k) {
   if (!month_word(w, static_cast<std::ptrdiff_t>(k))) return false;
   const auto digits = [&](std::ptrdiff_t j, std::size_t least, std::size_t most) {
@@ -829,6 +827,8 @@ bool month_in_date(std::span<const std::u32string> w, std::size_t k) {
   return (connector(at + 1) && month_word(w, at + 2)) ||
          (connector(at - 1) && month_word(w, at - 2));
 }
+
+namespace {
 
 // One name a rule found: its words in order with the text each is reported
 // with, and the words (first, last) whose role context it takes. The
