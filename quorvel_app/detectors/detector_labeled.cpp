@@ -1,5 +1,6 @@
 #include "detectors/detector_labeled.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "base/text.h"
@@ -54,6 +55,22 @@ std::optional<std::size_t> text_label_pos(std::u32string_view line, const Labele
     if (at) *at += from;
     return at;
   });
+}
+
+// Where the label word that starts at `at` ends on `line`, with the blanks,
+// colons and full stops after it.
+std::ptrdiff_t label_word_end(std::u32string_view line, std::size_t at) {
+  std::size_t k = at;
+  while (k < line.size() && text::is_alnum(line[k])) ++k;
+  while (k < line.size() && (text::is_space(line[k]) || line[k] == U':' || line[k] == U'.')) ++k;
+  return static_cast<std::ptrdiff_t>(k);
+}
+
+// Whether the text before `at` on `line` ends with a colon and blanks.
+bool after_colon(std::u32string_view line, std::ptrdiff_t at) {
+  std::size_t k = static_cast<std::size_t>(std::max<std::ptrdiff_t>(at, 0));
+  while (k > 0 && text::is_space(line[k - 1])) --k;
+  return k > 0 && line[k - 1] == U':';
 }
 
 }  // namespace
@@ -152,9 +169,19 @@ std::vector<std::u32string> find_labeled(std::u32string_view text, const Labeled
         // A label that needs no place before its value still takes from the
         // next line only a value that runs on to it: the label ends the line,
         // or the line break falls inside the value.
+        const auto line_end = static_cast<std::ptrdiff_t>(lines[i].size());
         if (!pattern.label_must_precede) {
-          const auto line_end = static_cast<std::ptrdiff_t>(lines[i].size());
           std::erase_if(matches, [&](const LabeledMatch& m) { return m.end <= line_end; });
+        }
+        // An address label's street runs on over the break only from right
+        // after the label or the colon that ends it: words further along its
+        // line are other cells (a header row's last headings over the next
+        // row's serial number), and a value of the next line opens that line.
+        if (&pattern == &DIR_ADDRESS_PATTERN()) {
+          const std::ptrdiff_t after = label_word_end(lines[i], *text_label_pos(lines[i], pattern));
+          std::erase_if(matches, [&](const LabeledMatch& m) {
+            return m.start < line_end && m.start > after && !after_colon(lines[i], m.start);
+          });
         }
       }
     }

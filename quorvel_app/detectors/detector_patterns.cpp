@@ -270,6 +270,21 @@ const Regex& CASE_NUMBER_VALUE_RE() {
   return re;
 }
 
+// A house number: up to four figures, never the head of a longer number nor
+// of a dotted group, with one letter after it at most («25Α», «25A» as OCR
+// reads it); figures that open a word are none («2κλινος», read «2kAtvoc»
+// or, its letter read as a sign, «2«λινος»), though a comma, a full stop or
+// a bracket may close the number against the next word.
+namespace {
+const std::string& house_number() {
+  static const std::string s = [] {
+    const std::string word = "(?:[^\\s\\d,.;:\u00b7)\\]/\\-\u2013]?[" + greek::letters() + "A-Za-z])";
+    return "\\d{1,4}(?!\\.?\\d)(?:[α-ωΑ-ΩA-Z](?!" + word + "))?(?!" + word + ")";
+  }();
+  return s;
+}
+}  // namespace
+
 // Matches «οδό Αγίου Νικολάου Β αριθμός 3»; not «οδός πανεπιστημίου 25».
 // A house number is a whole number: never the first digits of a longer one
 // nor the first group of a dotted one (an IP address, a date).
@@ -283,7 +298,7 @@ const Regex& ADDRESS_VALUE_RE() {
     const std::string& C = greek::capitals();
     const std::string street = "(?:\\d{1,2}\\S{0,2}[^\\S\\t]+)?[" + C + "][" + L + "\\-]+(?:[^\\S\\t]+[" + L +
                                "][" + L + "\\-]*){0,3}";
-    const std::string number = "\\d{1,4}(?!\\.?\\d)[α-ωΑ-Ω]?";
+    const std::string number = house_number();
     const std::string number_word = "[Αα]ρ(?:ιθ(?:μ(?:ός|ού))?)?\\.?";
     return "(?<!\\w)[Οο]δ[οό][ύυς]?(?:[^\\S\\t]+" + street + "(?:[^\\S\\t]+" + number_word +
            ")?[^\\S\\t]+" + number + "|:?\\s+" + street + "\\s+" + number_word + ":?\\s+" + number + ")";
@@ -300,7 +315,7 @@ const Regex& DIR_ADDRESS_VALUE_RE() {
   const std::string& L = greek::letters();
   static const Regex re(
       "[" + L + "][" + L + R"re(\-]+(?:\s+[)re" + L + "][" + L +
-      R"re(\-]*){0,3}\s+\d{1,4}(?!\.?\d)[α-ωΑ-Ω]?)re");
+      R"re(\-]*){0,3}\s+)re" + house_number());
   return re;
 }
 

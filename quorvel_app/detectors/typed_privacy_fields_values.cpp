@@ -11,6 +11,7 @@
 #include "detectors/international.h"
 #include "detectors/transaction_fields.h"
 #include "lexicons/context_lexicon.h"
+#include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
 #include "lexicons/typed_privacy_fields.h"
 
@@ -47,8 +48,18 @@ bool valid_address(std::u32string_view value) {
   });
 }
 
+// One word of three capitals or fewer that is no known given name: an
+// abbreviation, such as a label read with a letter wrong ("ADM" for "ΑΦΜ").
+bool abbreviation_alone(const std::vector<std::u32string>& words) {
+  if (words.size() != 1) return false;
+  const std::u32string& w = words.front();
+  return w.size() <= 3 && std::all_of(w.begin(), w.end(), [](char32_t c) {
+           return text::is_alpha(c) && text::upper(std::u32string(1, c)) == std::u32string(1, c);
+         }) && !known_given(std::u32string_view(w));
+}
+
 bool valid_name(std::u32string_view value, const std::vector<std::u32string>& words) {
-  if (name_anti_context(value)) return false;
+  if (name_anti_context(value) || abbreviation_alone(words)) return false;
   if (valid_name_field(value)) return true;
   return words.size() >= 2 && words.size() <= 4 && ABBREVIATION().fullmatch(words.front()) &&
          capitalised_atoms({words.begin() + 1, words.end()});

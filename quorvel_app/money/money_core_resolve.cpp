@@ -51,6 +51,36 @@ bool row_number(std::u32string_view figures) {
          std::all_of(f.begin(), f.end(), [](char32_t c) { return text::is_decimal(c); });
 }
 
+bool three_figures(std::u32string_view s) {
+  return s.size() == 3 && std::all_of(s.begin(), s.end(), [](char32_t c) { return U'0' <= c && c <= U'9'; });
+}
+
+// The figures at [start, end) of line `i` are a line code of a form: three
+// figures alone, on a line that opens with a code of three figures of its
+// own ("313 Παρακρατηθείς φόρος 314"), under a heading of codes ("Κωδ.",
+// "Κωδικός") on a line above. A form prints a code before its line's
+// label and the code of the next column's field after it, so that once
+// the amount between them is painted the next code stands where the
+// amount stood.
+bool line_code(const Page& page, std::size_t i, std::ptrdiff_t start, std::ptrdiff_t end) {
+  const Line& line = page.lines[i];
+  if (!three_figures(span_text(page, start, end))) return false;
+  const std::u32string_view raw = line_text(page, line);
+  std::size_t k = 0;
+  while (k < raw.size() && text::is_space(raw[k])) ++k;
+  const std::ptrdiff_t opening = line.start + static_cast<std::ptrdiff_t>(k);
+  if (opening >= start || k + 3 >= raw.size() || !three_figures(raw.substr(k, 3)) ||
+      !text::is_space(raw[k + 3])) {
+    return false;
+  }
+  for (std::size_t j = 0; j < i; ++j) {
+    for (const std::u32string& word : text::split(line_text(page, page.lines[j]))) {
+      if (fold(word).starts_with(U"κωδ")) return true;
+    }
+  }
+  return false;
+}
+
 // Two neighbouring tokens of one visual row stand more than four token
 // heights apart. A token without a box tears nothing.
 bool torn(const std::vector<const Token*>& tokens) {
@@ -499,6 +529,13 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
 
       // Rejections.
       if (support.empty()) continue;
+      // A currency marker or a money column makes the figures an amount
+      // whatever stands around them.
+      const bool marked = std::any_of(support.begin(), support.end(), [](const Evidence& e) {
+        return e.kind == "CURRENCY_MARKER" ||
+               (e.kind == "FINANCIAL_SCOPE" && e.semantic.starts_with("financial_column"));
+      });
+      if (!marked && line_code(page, i, candidate.start, candidate.end)) continue;
       const auto any_support = [&](auto pred) {
         return std::any_of(support.begin(), support.end(), pred);
       };

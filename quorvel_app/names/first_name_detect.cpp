@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "detectors/detector_patterns.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
 #include "names/entity_spans.h"
@@ -798,6 +799,48 @@ bool role_surname(std::u32string_view raw_word, const std::u32string& given,
          }) && matches_first_name_target(c, targets);
 }
 
+// The months' names as dates spell them, folded ("Ιουλίου", "Ιούλιος": forms
+// that are also given names').
+const std::set<std::u32string>& month_words() {
+  static const std::set<std::u32string> set = [] {
+    std::set<std::u32string> out;
+    for (const std::string& form : GREEK_MONTH_FORMS()) out.insert(normalize_word(u32(form)));
+    return out;
+  }();
+  return set;
+}
+
+bool month_word(std::span<const std::u32string> w, std::ptrdiff_t k) {
+  return k >= 0 && static_cast<std::size_t>(k) < w.size() &&
+         month_words().contains(normalize_word(clean_word(w[static_cast<std::size_t>(k)])));
+}
+
+}  // namespace
+
+bool month_in_date(std::span<const std::u32string> w, std::size_t k) {
+  if (!month_word(w, static_cast<std::ptrdiff_t>(k))) return false;
+  const auto digits = [&](std::ptrdiff_t j, std::size_t least, std::size_t most) {
+    if (j < 0 || static_cast<std::size_t>(j) >= w.size()) return false;
+    std::u32string c = clean_word(w[static_cast<std::size_t>(j)]);
+    if (c.ends_with(U"ης")) c.resize(c.size() - 2);
+    return c.size() >= least && c.size() <= most &&
+           std::all_of(c.begin(), c.end(), [](char32_t ch) { return U'0' <= ch && ch <= U'9'; });
+  };
+  const auto connector = [&](std::ptrdiff_t j) {
+    if (j < 0 || static_cast<std::size_t>(j) >= w.size()) return false;
+    const std::u32string& c = w[static_cast<std::size_t>(j)];
+    return c == U"-" || c == U"–" || c == U"—" || c == U"/" ||
+           normalize_word(c) == U"εως";
+  };
+  const auto at = static_cast<std::ptrdiff_t>(k);
+  if (digits(at + 1, 4, 4) || digits(at - 1, 1, 2)) return true;
+  if (month_word(w, at + 1) || month_word(w, at - 1)) return true;
+  return (connector(at + 1) && month_word(w, at + 2)) ||
+         (connector(at - 1) && month_word(w, at - 2));
+}
+
+namespace {
+
 // One name a rule found: its words in order with the text each is reported
 // with, and the words (first, last) whose role context it takes. The
 // role-or-initial rule pairs an initial and a surname that are no single
@@ -831,6 +874,10 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   const auto part = [&](std::size_t k) { return NameMatch::Part{k, clean_word(words.shown[k])}; };
   const auto initial = [&](std::size_t k) { return NameMatch::Part{k, words.shown[k]}; };
   std::vector<NameMatch> out;
+  // A month of a date is no given name, nor a name's part beside one.
+  if (month_in_date(w, i)) return out;
+  const bool month_before = i > 0 && month_in_date(w, i - 1);
+  const bool month_after = i + 1 < n && month_in_date(w, i + 1);
 
   // R1: a surname after a role word or an initial.
   if (i + 1 < n && context_surname(w[i], w[i + 1], targets) &&
@@ -867,7 +914,7 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   // its case, the surname many Greek families bear ("Κωνσταντίνος
   // Αλεξίου"). The first must not be a genitive itself ("Αγίου Νικολάου" is
   // a street, "Κωνσταντίνου Παλαιολόγου" one too).
-  if (!ends_clause(w[i]) && given_form(clean_w) && i + 1 < n &&
+  if (!ends_clause(w[i]) && given_form(clean_w) && i + 1 < n && !month_after &&
       !normalize_word(clean_w).ends_with(U"ου")) {
     const std::u32string next = clean_word(w[i + 1]);
     if (next.size() >= MIN_TOKEN_CHARS && given_form(next) &&
@@ -896,7 +943,7 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   // "Πολυχρόνη Αντιγόνη"). The second word is a name as the lexicon writes
   // it, the first a genitive's ending of another name's form and no name
   // itself; both in one case, nothing between them.
-  if (i > 0 && given_form(clean_w) && nominative_given(clean_w) &&
+  if (i > 0 && !month_before && given_form(clean_w) && nominative_given(clean_w) &&
       clean_w.size() >= MIN_TOKEN_CHARS && !word_blocklisted(std::u32string_view(clean_w))) {
     const std::u32string prev = clean_word(w[i - 1]);
     if (!ends_clause(w[i - 1]) && prev.size() >= MIN_TOKEN_CHARS && given_form(prev) &&
@@ -908,8 +955,8 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   }
 
   // R6: two given-name forms in capitals.
-  if (i > 0 && clean_w.size() >= 2 && text::is_upper(clean_w) && has_greek_char(clean_w) &&
-      matches_first_name_target(clean_w, targets)) {
+  if (i > 0 && !month_before && clean_w.size() >= 2 && text::is_upper(clean_w) &&
+      has_greek_char(clean_w) && matches_first_name_target(clean_w, targets)) {
     const std::u32string prev_clean = clean_word(w[i - 1]);
     if (prev_clean.size() >= MIN_TOKEN_CHARS && text::is_upper(prev_clean) &&
         has_greek_char(prev_clean) && !word_blocklisted(std::u32string_view(prev_clean)) &&

@@ -89,15 +89,35 @@ bool opens_with_date(std::u32string_view w) {
   return false;
 }
 
+// Whether the token `step` places from i on i's row is a month's name, or
+// a dash or "έως" with a month's name past it ("Ιουλίου - Δεκεμβρίου").
+bool month_beside(const Page& context, std::size_t i, int step) {
+  const auto month = [&](int k) {
+    const std::ptrdiff_t j = sd(i) + k;
+    return !beside(context, i, k).empty() && MONTHS().count(context.key(static_cast<std::size_t>(j)));
+  };
+  if (month(step)) return true;
+  const std::ptrdiff_t j = sd(i) + step;
+  if (j < 0 || j >= sd(context.size())) return false;
+  const Token& between = context.token(static_cast<std::size_t>(j));
+  if (between.row != context.token(i).row) return false;
+  const std::u32string link(text::strip(between.text));
+  const bool dash = link == U"-" || link == U"\u2013" || link == U"\u2014" || link == U"/" ||
+                    fold(link) == fold(U"έως");
+  return dash && month(2 * step);
+}
+
 // Token i, a known given name, is a date's month or a place's name by the
 // words beside it on its row: a month with a day number before it or a year
-// after it ("14 Ιουλίου 2025"), a town after a postcode ("105 62 Αθήνα",
+// after it ("14 Ιουλίου 2025") or another month beside it ("Ιουλίου -
+// Δεκεμβρίου 2025"), a town after a postcode ("105 62 Αθήνα",
 // "10562 Αθήνα") or before a date after its comma ("Αθήνα, 14/11/2025").
 bool month_or_town(const Page& context, std::size_t i) {
   const std::u32string before = beside(context, i, -1);
   const std::u32string after = beside(context, i, 1);
   if (MONTHS().count(context.key(i))) {
     if (all_digits(after, 4, 4)) return true;
+    if (month_beside(context, i, 1) || month_beside(context, i, -1)) return true;
     std::u32string day = before;
     if (day.ends_with(U"ης")) day.resize(day.size() - 2);
     if (all_digits(day, 1, 2)) return true;

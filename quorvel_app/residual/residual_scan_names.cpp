@@ -411,6 +411,13 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     if (!text::is_upper(given)) continue;
     if (!given_form_read(next) || given_form_read(raw)) continue;
     if (label_lexicon_word(fold_for_comparison(surname).key)) continue;
+    // A heading's month before its year ("ΒΑΡΔΙΩΝ ΙΟΥΛΙΟΥ 2025") is no
+    // given name.
+    std::vector<std::u32string> row = {raw, next};
+    if (const std::optional<std::size_t> then = next_on_row(*after)) {
+      row.push_back(text::to_u32(with_paint[*then].text));
+    }
+    if (month_in_date(row, 1)) continue;
     const NameTargets& targets = get_first_name_targets();
     const std::vector<std::u32string> readings = readings_of(raw);
     if (std::none_of(readings.begin(), readings.end(), [&](const std::u32string& r) {

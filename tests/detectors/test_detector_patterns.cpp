@@ -140,6 +140,11 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(DIR_ADDRESS_VALUE_RE), "Διεύθυνση: Πανεπιστημίου 25Α", "Πανεπιστημίου 25Α", 11},
       {P(DIR_ADDRESS_VALUE_RE), "Σταδίου 5, 10562 Αθήνα", "Σταδίου 5", 0},
       {P(DIR_ADDRESS_VALUE_RE), "Σταδίου 5. Τηλ.", "Σταδίου 5", 0},
+      {P(DIR_ADDRESS_VALUE_RE), "Ερμού 12Β, 2ος όροφος", "Ερμού 12Β", 0},
+      {P(DIR_ADDRESS_VALUE_RE), "Ερμού 12B, Αθήνα", "Ερμού 12B", 0},
+      {P(DIR_ADDRESS_VALUE_RE), "Ερμού 12,Αθήνα", "Ερμού 12", 0},
+      {P(DIR_ADDRESS_VALUE_RE), "(Ερμού 12)Αθήνα", "Ερμού 12", 1},
+      {P(ADDRESS_VALUE_RE), "οδός Ερμού 12β·", "οδός Ερμού 12β", 0},
       {P(RESIDENCE_VALUE_RE), "Κατοίκου Νέας Σμύρνης Αττικής", "Κατοίκου Νέας Σμύρνης", 0},
       {P(RESIDENCE_VALUE_RE), "κάτοικος, κατοίκου Αθηνών", "κατοίκου Αθηνών", 10},
       {P(NAME_TOKEN_RE), "Άλφα-Βήτα", "Άλφα", 0},
@@ -221,6 +226,11 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(DIR_ADDRESS_VALUE_RE), "ΗΑ 102119"},
       {P(DIR_ADDRESS_VALUE_RE), "ΙΡ 10.42.7.19"},
       {P(DIR_ADDRESS_VALUE_RE), "Αθήνα 14.02.2025"},
+      // Nor the figures that open a word ("2κλινος": a room of two beds).
+      {P(DIR_ADDRESS_VALUE_RE), "Θάλαμος 2κλινος"},
+      {P(DIR_ADDRESS_VALUE_RE), "Θάλαμος 2kAtvoc"},
+      {P(DIR_ADDRESS_VALUE_RE), "Θόλομος 2«λινος"},
+      {P(ADDRESS_VALUE_RE), "οδός Θαλάμου 3κλινου"},
       {P(RESIDENCE_VALUE_RE), "κατοίκου αθηνών"},
   };
   for (const NoMatchCase& c : cases) {

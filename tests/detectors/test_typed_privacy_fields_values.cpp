@@ -66,6 +66,13 @@ TEST(TypedFieldValues, ValidPerKind) {
       {"NAME", "Χαρ/μπος λαμπρόπουλος", false},
       {"NAME", "Χαρ/μπος Λαμπρόπουλος Νίκου Παππά Ζήση", false},
       {"NAME", "1234 Οικονόμου", false},
+      // One word of three capitals or fewer is an abbreviation (a label such
+      // as "ΑΦΜ" read "ADM"), unless it is a known given name.
+      {"NAME", "ADM", false},
+      {"NAME", "ΔΟΥ", false},
+      {"NAME", "ΖΩΗ", true},
+      {"NAME", "ΡΕΑ ΚΑΛΟΥ", true},
+      {"NAME", "ΚΑΛΟΥ", true},
       // TAX_OFFICE
       {"TAX_OFFICE", "ΑΘΗΝΩΝ", true},
       {"TAX_OFFICE", "Νέας Ιωνίας", true},

@@ -709,7 +709,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The tax assessment with its text turned into outlines.
                       Document{"h_rl_tax_assessment_outlined.pdf", true, kHRlTaxAssessmentOutlined,
                                "h_rl_tax_assessment.pdf", true},
-                      Document{"h_rl_clinic_invoice.pdf", true},
+                      Document{"h_rl_clinic_invoice.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"j_calc_patient_list.pdf", true, kJCalcPatientList},
                       Document{"j_calc_supplier_ledger.pdf", true, kJCalcSupplierLedger},
                       Document{"j_calc_courier_manifest.pdf", true, kJCalcCourierManifest},
@@ -974,7 +974,8 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"p_d_card_scanned.pdf", true, {}, "p_d_card.pdf", true},
         Document{"n_rl_payslip_scanned.pdf", true, {}, "n_rl_payslip.pdf", true},
         Document{"n_wp_invoice_scanned.pdf", true, kNWpInvoiceScanned, "n_wp_invoice.pdf", true},
-        Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBillScanned, "n_wp_water_bill.pdf", true},
+        Document{"n_wp_water_bill_scanned.pdf", true, kNWpWaterBillScanned, "n_wp_water_bill.pdf", true,
+                 {}, nullptr, true},
         Document{"calc_payroll_headings_scanned.pdf", true, kCalcPayrollHeadingsScanned,
                  "calc_payroll_headings.pdf", true},
         Document{"p_c_roster_scanned.pdf", true, kPCRosterScanned, "p_c_roster.pdf", true},
@@ -990,15 +991,12 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"q_calc_payroll_scanned.pdf", true, kQCalcPayrollScanned, "q_calc_payroll.pdf",
                  true},
         Document{"q_calc_beneficiaries_scanned.pdf", true, kQCalcBeneficiariesScanned,
-                 "q_calc_beneficiaries.pdf", true},
+                 "q_calc_beneficiaries.pdf", true, {}, nullptr, true},
         Document{"q_calc_heating_list_scanned.pdf", true, kQCalcHeatingListScanned,
                  "q_calc_heating_list.pdf", true},
         Document{"q_fodt_contract_scanned.pdf", true, kQFodtContract, "q_fodt_contract.pdf", true},
-        // Not yet a clean pass: on the copy, the line code "314" after the
-        // painted tax held back ("Παρακρατηθείς φόρος") reads as that
-        // label's amount.
         Document{"q_fodt_taxform_scanned.pdf", true, kQFodtTaxformScanned, "q_fodt_taxform.pdf",
-                 true},
+                 true, {}, nullptr, true},
         Document{"q_wp_invoice_scanned.pdf", true, kQWpInvoiceScanned, "q_wp_invoice.pdf", true},
         Document{"q_wp_notice_scanned.pdf", true, {}, "q_wp_notice.pdf", true},
         Document{"r_calc_refunds_scanned.pdf", true, kRCalcRefundsScanned, "r_calc_refunds.pdf",

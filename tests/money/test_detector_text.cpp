@@ -280,6 +280,36 @@ TEST(DetectInText, MoneyAmountsFollowTheAddressRows) {
   EXPECT_EQ(rest, rows(without));
 }
 
+// A form's line code of three figures (the code of the next column's field
+// after its line's label and code) is no amount under a heading of codes;
+// a whole amount after its label stays one without that heading, on a line
+// no code opens, or with its currency.
+TEST(DetectInText, AFormsLineCodeIsNoAmount) {
+  const struct {
+    const char* page;
+    std::vector<std::string> amounts;
+  } cases[] = {
+      {"Κωδ. Περιγραφή Υπόχρεος Κωδ. Σύζυγος\n313 Παρακρατηθείς φόρος 314\n", {}},
+      {"Κωδικός Περιγραφή Ποσό\n301 Ακαθάριστες αποδοχές 302\n", {}},
+      {"Κωδ. Περιγραφή Υπόχρεος Κωδ. Σύζυγος\n313 Παρακρατηθείς φόρος 3.702,55\n",
+       {"3.702,55"}},
+      {"Κωδ. Περιγραφή Υπόχρεος\n313 Παρακρατηθείς φόρος 314 €\n", {"314 €"}},
+      {"313 Παρακρατηθείς φόρος 314\n", {"314"}},
+      {"Κωδ. Περιγραφή Υπόχρεος\nΠαρακρατηθείς φόρος 314\n", {"314"}},
+      {"Κωδ. Περιγραφή Υπόχρεος\n313 Παρακρατηθείς φόρος 3140\n", {"3140"}},
+  };
+  DetectionOptions o = options_with_all(false);
+  o.money_amount = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    std::vector<std::string> amounts;
+    for (const Finding& f : detect_in_text(std::string(c.page), 0, o)) {
+      if (f.type == FT::MONEY_AMOUNT) amounts.push_back(f.text);
+    }
+    EXPECT_EQ(amounts, c.amounts);
+  }
+}
+
 TEST(DetectInText, LabelledTaxNumberFailingItsCheckIsCarriedForReview) {
   // Mid-sentence, where no strong-label field row reaches it: the value is
   // kept as a REVIEW tax number with its failed check, not dropped.

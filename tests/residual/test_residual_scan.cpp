@@ -335,6 +335,14 @@ TEST(ResidualPageText, AnAddressLabelTakesAStreetButNotTheNextRowsNumber) {
       {"Διεύθυνση Αγίου Νικολάου 42 Τ.Κ.\nΤηλέφωνο ΙΡ 10.42.7.19",
        {"Διεύθυνση Αγίου Νικολάου 42"}},
       {"Διεύθυνση\nΑγίου Νικολάου 42 ΙΡ 10.42.7.19", {"Διεύθυνση Αγίου Νικολάου 42"}},
+      // The painted street's label, then a room of two beds on the next line.
+      {"Διεύθυνση: Τ.Κ.:\nΝοσηλεία από έως · Θάλαμος 2κλινος · Κλινική", {}},
+      // A header row whose last headings stand over the rows' serial numbers.
+      {"Α/Α Επώνυμο Όνομα Διεύθυνση Τ.Κ. Πόλη Τηλέφωνο IBAN Ποσό\n1 Μπουλούκος Στέφανος", {}},
+      {"Α.Μ. Ονοματεπώνυμο Διεύθυνση Τ.Κ. Πόλη E-mail Ημ. γέννησης Συνδροµή\n137 Ευστάθιος", {}},
+      {"Διεύθυνση κατοικίας\nΑγίου Νικολάου 36",
+       {"Διεύθυνση κατοικίας Αγίου Νικολάου 36", "Αγίου Νικολάου 36"}},
+      {"Διεύθυνση κατοικίας: Αγίου Νικολάου\n36 Τ.Κ. 151 24", {"Αγίου Νικολάου 36"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -343,6 +351,30 @@ TEST(ResidualPageText, AnAddressLabelTakesAStreetButNotTheNextRowsNumber) {
       if (h.label == "ADDRESS") addresses.push_back(h.text);
     }
     EXPECT_EQ(addresses, c.addresses);
+  }
+}
+
+// On the copy of a form whose amounts were painted, the code of the next
+// column's field stands right after its line's label: a line code of three
+// figures under a heading of codes is no amount, while an amount left
+// readable there is still an alert.
+TEST(ResidualPageText, AFormsLineCodeAfterAPaintedAmountIsNoAlert) {
+  const struct {
+    const char* text;
+    std::vector<std::string> amounts;
+  } cases[] = {
+      {"Κωδ. Περιγραφή Υπόχρεος Κωδ. Σύζυγος\n313 Παρακρατηθείς φόρος 314\n", {}},
+      {"Κωδ. Περιγραφή Υπόχρεος Κωδ. Σύζυγος\n313 Παρακρατηθείς φόρος 3.702,55\n",
+       {"3.702,55"}},
+      {"Κωδ. Περιγραφή Υπόχρεος Κωδ. Σύζυγος\n313 Παρακρατηθείς φόρος 314 €\n", {"314 €"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> amounts;
+    for (const ResidualFinding& h : check(c.text)) {
+      if (h.label == "MONEY_AMOUNT") amounts.push_back(h.text);
+    }
+    EXPECT_EQ(amounts, c.amounts);
   }
 }
 

@@ -112,6 +112,8 @@ TEST_F(NameRuleHits, AGivenNameWithItsSurnameIsReadLookAlikesIncludedAndOrdinary
       {"two given-name forms in title case, the second no genitive",
        "ανοίγει την Κυριακή Παρασκευή", {}},
       {"a heading", "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ ΜΙΣΘΩΤΩΝ", {}},
+      {"a heading's month before its year", "ΠΡΟΓΡΑΜΜΑ ΒΑΡΔΙΩΝ ΙΟΥΛΙΟΥ 2025", {}},
+      {"a heading's months of a period", "Εξάμηνο Ιουλίου - Δεκεμβρίου 2025", {}},
       {"a stamp's words", "ΚΑΠΠΑ ΛΟΓΙΣΤΙΚΗ Ι.Κ.Ε. * ΑΘΗΝΑ *", {}},
       {"a card purchase", "ΑΓΟΡΑ ΜΕ ΚΑΡΤΑ ΣΟΥΠΕΡ ΜΑΡΚΕΤ 54,18 €", {}},
       {"a surname alone in look-alikes", "12/03/2025 ΜΕΤΑΦΟΡΑ AAMIIPOTIOYAOY 45,00 €", {}},
