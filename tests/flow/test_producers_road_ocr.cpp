@@ -507,19 +507,11 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
 
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
-constexpr const char* kHInstalmentsBare =
-    "the instalments stand in a table without a header row, each amount after its due date and "
-    "without a currency sign: no label or column names them money; the verification reads them "
-    "and blocks";
-const std::vector<KnownMiss> kHRlTaxAssessment = {{"145,89", kHInstalmentsBare},
-                                                  {"145,90", kHInstalmentsBare}};
 const std::vector<KnownMiss> kHRlTaxAssessmentOutlined = {
     {"-146,90",
      "read by OCR from the outlines, the advance payment's signed amount in its box is not "
      "resolved as the same line's amount on the text page is; the verification reads it and "
-     "blocks"},
-    {"145,89", kHInstalmentsBare},
-    {"145,90", kHInstalmentsBare}};
+     "blocks"}};
 constexpr const char* kHBoxedFiguresBroken =
     "the scan's read breaks the figures in their bordered box (\"$3 . 284,55 ]\", \"Si741 572\"), "
     "so no amount is taken; the verification reads them and blocks";
@@ -528,9 +520,7 @@ const std::vector<KnownMiss> kHRlTaxAssessmentScanned = {
      "the tax number stands in a bordered box under a 6 pt caption, which the scan's read does "
      "not hold as its label; the verification reads it and blocks"},
     {"3.284,55", kHBoxedFiguresBroken},
-    {"3.741,72", kHBoxedFiguresBroken},
-    {"145,89", kHInstalmentsBare},
-    {"145,90", kHInstalmentsBare}};
+    {"3.741,72", kHBoxedFiguresBroken}};
 const std::vector<KnownMiss> kHWpChildBenefitScanned = {
     {"ΣΤΑΥΡΟΥΛΑ ΜΗΤΡΟΠΟΥΛΟΥ",
      "the addressee in the customer box is read with its surname in Latin look-alikes "
@@ -729,7 +719,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"k_fodt_sworn_declaration.pdf", true, {}, nullptr,
                                false, kKFodtSwornDeclarationHeadings},
                       Document{"h_rl_efka_record.pdf", true},
-                      Document{"h_rl_tax_assessment.pdf", true, kHRlTaxAssessment},
+                      Document{"h_rl_tax_assessment.pdf", true},
                       Document{"h_wp_family_certificate.pdf", true},
                       Document{"h_wp_child_benefit.pdf", true},
                       // The tax assessment with its text turned into outlines.

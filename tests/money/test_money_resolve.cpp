@@ -356,6 +356,49 @@ TEST(MoneyResolve, AQualifiedLabelBeforeABoxedValueOnAScan) {
   }
 }
 
+// A payment plan's row names its amount by the instalment that opens it
+// ("1η δόση  31/07/2025  145,89"), as tax assessments print their
+// instalments without a currency sign, also in one field of word spaces and
+// as OCR reads the ordinal's eta ("3n δόση"). "Δόση" alone heads a column of
+// instalment numbers: a bare figure after it, or after a due date, or an
+// amount after a word that is no part of the plan, stays no amount.
+TEST(MoneyResolve, AnInstalmentRowNamesItsAmount) {
+  struct Case {
+    std::vector<std::pair<double, std::string>> cells;
+    std::vector<Found> found;
+  } cases[] = {
+      {{{10, "1η δόση"}, {120, "31/07/2025"}, {280, "145,89"}}, {{"145,89", "HIGH"}}},
+      {{{10, "3n δόση"}, {120, "28/11/2025"}, {280, "145,90"}}, {{"145,90", "HIGH"}}},
+      {{{10, "1η δόση 31/07/2025 145,89"}}, {{"145,89", "HIGH"}}},
+      {{{10, "Β' δόση"}, {280, "1.020,00"}}, {{"1.020,00", "HIGH"}}},
+      {{{10, "ΔΟΣΗ 2"}, {120, "έως 30/09/2025"}, {280, "145,89"}}, {{"145,89", "HIGH"}}},
+      {{{10, "Δόση 2/3"}, {280, "145,89"}, {380, "30/09/2025"}}, {{"145,89", "HIGH"}}},
+      {{{10, "Τελευταία δόση:"}, {280, "145,90"}}, {{"145,90", "HIGH"}}},
+      {{{10, "Ποσό δόσης 145,89"}}, {{"145,89", "HIGH"}}},
+      {{{10, "Δόσεις: 3 x 145,89"}}, {{"145,89", "HIGH"}}},
+      {{{10, "3 δόσεις των 145,89"}}, {{"145,89", "HIGH"}}},
+      // Instalment numbers, counts and codes are no amounts.
+      {{{10, "Δόση"}, {120, "31/07/2025"}, {280, "145,89"}}, {}},
+      {{{10, "1η δόση"}, {120, "31/07/2025"}, {280, "2"}}, {}},
+      {{{10, "1η δόση"}, {120, "31/07/2025"}, {280, "14589"}}, {}},
+      {{{10, "Δόσεις: 3 x 12"}}, {}},
+      {{{10, "1η δόση"}, {120, "Κωδικός"}, {280, "145,89"}}, {}},
+      {{{10, "1η δόση"}, {280, "145,89"}, {380, "μήνες"}}, {}},
+      {{{10, "Αναδοσή 3"}, {280, "145,89"}}, {}},
+      {{{10, "Προθεσμία"}, {120, "31/07/2025"}, {280, "145,89"}}, {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(100, c.cells);
+    EXPECT_EQ(found(sheet.page()), c.found) << c.cells.front().second;
+  }
+  // The row as OCR reads it, the rule after the figures glued to them.
+  MoneySheet scan;
+  scan.line(100, {{10, "2η δόση"}, {120, "30/09/2025"}, {280, "145,89|"}});
+  scan.page().provenance = "ocr";
+  EXPECT_EQ(found(scan.page()), (std::vector<Found>{{"145,89", "HIGH"}}));
+}
+
 TEST(MoneyResolve, ColumnAmountsFollowTheirHeader) {
   for (const char* head : {"Ποσό", "Σύνολο"}) {
     MoneySheet sheet;
