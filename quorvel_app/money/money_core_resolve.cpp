@@ -173,7 +173,14 @@ std::optional<std::size_t> qualified_label_start(std::u32string_view named) {
 // currency marker after them in their field.
 std::optional<Evidence> leading_label(const Page& page, const Line& line, std::ptrdiff_t start,
                                       std::ptrdiff_t end) {
-  if (!printed_amount().fullmatch(span_text(page, start, end))) return std::nullopt;
+  // On a page OCR read, figures that the engine split at a separator
+  // ("3.741 ,72") read as they were printed.
+  static const Regex split_at_separator(R"([ \t]*([.,])[ \t]*)");
+  const std::u32string_view figures = span_text(page, start, end);
+  if (!printed_amount().fullmatch(read_by_ocr(page) ? split_at_separator.sub(figures, U"\\1")
+                                                    : std::u32string(figures))) {
+    return std::nullopt;
+  }
   const std::vector<Span> fields = line_fields(line);
   std::size_t f = 0;
   while (f < fields.size() && !(fields[f].first <= start && start < fields[f].second)) ++f;
@@ -638,6 +645,17 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
             });
         if (read_by_ocr(page) && candidate.strength == "strong" && shape_marker_only && line_label &&
             line_label->end <= candidate.start && value && value->scale() == 2) {
+          confidence = "HIGH";
+        }
+        // On a line OCR read, figures split at their separator alone ("3.741
+        // ,72") that a strong label before their field names, no marker's
+        // shape among the support, are the printed amount as surely as
+        // figures read whole.
+        const bool shape_marker = any_support([](const Evidence& e) {
+          return e.kind == "CURRENCY_MARKER" && e.strength == "weak";
+        });
+        if (read_by_ocr(page) && candidate.strength == "weak" && !shape_marker && lead &&
+            among(support, lead) && lead->strength == "strong") {
           confidence = "HIGH";
         }
       }

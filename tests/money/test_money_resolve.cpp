@@ -309,6 +309,12 @@ TEST(MoneyResolve, ALabelAtATabStopOrBeforeADottedLeader) {
        {{"2.380,14", "HIGH"}}},
       {{{10, "319"}, {60, "Προκαταβολή φόρου προηγούμενου έτους"}, {480, "-146,90"}},
        {{"146,90", "HIGH"}}},
+      // The code box's rule read after the code as a comma or a bracket.
+      {{{10, "319, Προκαταβολή φόρου προηγούμενου έτους"}, {480, "-146,90"}},
+       {{"146,90", "HIGH"}}},
+      {{{10, "309) Εισφορές εργαζομένου"}, {480, "3.284,55"}}, {{"3.284,55", "HIGH"}}},
+      // A comma after more than a code's figures is no code's rule.
+      {{{10, "3190, Προκαταβολή φόρου"}, {480, "-146,90"}}, {}},
       // A weak label alone stays for review.
       {{{10, "Σύνολο ........"}, {300, "1.234,56"}}, {{"1.234,56", "REVIEW"}}},
       {{{10, "Γενικό σύνολο"}, {300, "1.234,56"}}, {{"1.234,56", "REVIEW"}}},
@@ -397,6 +403,36 @@ TEST(MoneyResolve, AnInstalmentRowNamesItsAmount) {
   scan.line(100, {{10, "2η δόση"}, {120, "30/09/2025"}, {280, "145,89|"}});
   scan.page().provenance = "ocr";
   EXPECT_EQ(found(scan.page()), (std::vector<Found>{{"145,89", "HIGH"}}));
+}
+
+// On a scan the engine may split a boxed amount at its separator ("3.741
+// ,72"): the label before the field names the figures as printed, as surely
+// as figures read whole; a weak label alone names no figures so read. On a text
+// layer a blank inside the figures is no amount's, and a blank that splits
+// figures off without a separator joins nothing.
+TEST(MoneyResolve, FiguresSplitAtTheirSeparatorOnAScan) {
+  struct Case {
+    const char* provenance;
+    const char* figures;
+    std::vector<Found> found;
+  } cases[] = {
+      {"ocr", "3.741 ,72", {{"3.741 ,72", "HIGH"}}},
+      {"ocr", "3 . 284,55", {{"3 . 284,55", "HIGH"}}},
+      {"ocr", "3.741,72", {{"3.741,72", "HIGH"}}},
+      {"native", "3.741 ,72", {}},
+      {"ocr", "3.741 72", {}},
+      {"ocr", "3 741", {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(100, {{10, "313 Φόρος που αναλογεί στο εισόδημα"}, {400, c.figures}});
+    sheet.page().provenance = c.provenance;
+    EXPECT_EQ(found(sheet.page()), c.found) << c.provenance << " " << c.figures;
+  }
+  MoneySheet weak;
+  weak.line(100, {{10, "Σύνολο"}, {400, "3.741 ,72"}});
+  weak.page().provenance = "ocr";
+  EXPECT_EQ(found(weak.page()), (std::vector<Found>{}));
 }
 
 TEST(MoneyResolve, ColumnAmountsFollowTheirHeader) {
