@@ -66,9 +66,9 @@ void email_stage(PageContext& page, const LineState& line) {
   // An address the engine cut into two words a narrow blank apart is read
   // as the one word it is: cut at its "@" ("epikoinonia@ aigaiobank.gr"),
   // or at the last full stop of its domain, the stop read as the blank
-  // ("info@bank gr", the last part two to four small letters, a sign that
-  // stands after the address read onto it: "info@bank gr:" where a
-  // separator dot follows).
+  // ("info@bank gr") or kept before it ("info@bank. gr"; the last part two
+  // to four small letters, a sign that stands after the address read onto
+  // it: "info@bank gr:" where a separator dot follows).
   const std::span<const OcrWord> words = line.line_words;
   // The last part a word holds, the signs after it left out; empty when
   // the word is no such part.
@@ -88,14 +88,19 @@ void email_stage(PageContext& page, const LineState& line) {
     const bool at_cut = left.ends_with(U'@') || right.starts_with(U'@');
     const std::size_t at = left.find(U'@');
     const std::u32string_view last = domain_end(right);
-    const bool stop_cut = at != std::u32string::npos && at > 0 &&
-                          left.find(U'.', at) == std::u32string::npos && at + 1 < left.size() &&
-                          !last.empty();
+    // The domain's one full stop ends the left word, the last part apart.
+    const bool stop_kept = at != std::u32string::npos && at > 0 && at + 2 < left.size() &&
+                           left.find(U'.', at) == left.size() - 1 && !last.empty();
+    const bool stop_cut = stop_kept || (at != std::u32string::npos && at > 0 &&
+                                        left.find(U'.', at) == std::u32string::npos &&
+                                        at + 1 < left.size() && !last.empty());
     if (!at_cut && !stop_cut) continue;
     const double gap = b.left - (a.left + a.width);
     const double narrow = (at_cut ? 0.5 : 0.7) * std::max(a.height, b.height);
     if (gap < -1 || gap > narrow) continue;
-    const std::u32string joined = at_cut ? left + right : left + U"." + std::u32string(last);
+    const std::u32string joined = at_cut      ? left + right
+                                  : stop_kept ? left + std::u32string(last)
+                                              : left + U"." + std::u32string(last);
     const std::optional<Match> m = EMAIL_RE().search(joined);
     if (!m || static_cast<std::size_t>(m->start()) >= left.size() ||
         static_cast<std::size_t>(m->end()) <= left.size()) {

@@ -175,12 +175,14 @@ void read_digits_from(std::u32string& out, std::u32string_view text, std::size_t
   if (greek && closed) fold_look_alikes(out, places);
 }
 
-// OCR's readings of a Greek IBAN's country code: its G as a 6, its R as a
-// Latin B or a Greek capital beta ("6Β89", "GB89"), with `figures` an 8
-// too ("6834").
+// OCR's readings of a Greek IBAN's country code: its G as a 6 or, in a
+// round geometric face, a 9, its R as a Latin B, a Greek capital beta or,
+// its bowl lost in that face, a slash ("6Β89", "GB89", "9/53"), with
+// `figures` an 8 too ("6834").
 bool greek_country_look_alike(char32_t g, char32_t r, bool figures) {
-  const bool g_read = g == U'G' || g == U'6';
-  const bool r_read = r == U'R' || r == U'B' || r == U'\u0392' || (figures && r == U'8');
+  const bool g_read = g == U'G' || g == U'6' || g == U'9';
+  const bool r_read = r == U'R' || r == U'B' || r == U'\u0392' || r == U'/' ||
+                      (figures && r == U'8');
   return g_read && r_read && !(g == U'G' && r == U'R');
 }
 

@@ -474,9 +474,9 @@ const std::pair<KeySet, KeySet>& label_index() {
 
 namespace {
 // A list's bullet or number, or a form's three-figure line code ("301",
-// "309)", "317." as OCR reads a code box's rule), before the label.
+// "309)", "317.", "319," as OCR reads a code box's rule), before the label.
 const Regex& list_marker() {
-  static const Regex re(R"(^\s*(?:[•*-]|[0-9]{1,2}[.)]|[0-9]{3}[.)]?)\s+)");
+  static const Regex re(R"(^\s*(?:[•*-]|[0-9]{1,2}[.)]|[0-9]{3}[.),]?)\s+)");
   return re;
 }
 const Regex& label_separator() {

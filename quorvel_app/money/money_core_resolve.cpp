@@ -203,7 +203,14 @@ std::optional<std::size_t> qualified_label_start(std::u32string_view named) {
 // currency marker after them in their field.
 std::optional<Evidence> leading_label(const Page& page, const Line& line, std::ptrdiff_t start,
                                       std::ptrdiff_t end) {
-  if (!printed_amount().fullmatch(span_text(page, start, end))) return std::nullopt;
+  // On a page OCR read, figures that the engine split at a separator
+  // ("3.741 ,72") read as they were printed.
+  static const Regex split_at_separator(R"([ \t]*([.,])[ \t]*)");
+  const std::u32string_view figures = span_text(page, start, end);
+  if (!printed_amount().fullmatch(read_by_ocr(page) ? split_at_separator.sub(figures, U"\\1")
+                                                    : std::u32string(figures))) {
+    return std::nullopt;
+  }
   const std::vector<Span> fields = line_fields(line);
   std::size_t f = 0;
   while (f < fields.size() && !(fields[f].first <= start && start < fields[f].second)) ++f;
@@ -279,6 +286,61 @@ bool signed_alone_at_row_end(const Page& page, const Line& line, std::ptrdiff_t 
   const Span& name = fields[fields.size() - 2];
   const std::u32string_view before = text::strip(span_text(page, name.first, name.second));
   return !before.empty() && text::is_alpha(before.front());
+}
+
+// The label of an instalment that opens a row of a payment plan, folded:
+// its number and the word ("1η δόση", "3n δόση" as OCR reads the eta, "Β'
+// δόση", "Τελευταία δόση", "Δόση 2", "Δόση 2/3"), the amount of each
+// ("Ποσό δόσης", "Ποσό κάθε δόσης") or their count before it ("Δόσεις: 3
+// x", "3 δόσεις των"). "Δόση" alone heads a column of instalment numbers as
+// often as their amounts: it names none.
+const Regex& instalment_label() {
+  // The mark after a letter that writes a number ("Β'"): an apostrophe, a
+  // right single quotation mark, the Greek numeral sign, a modifier prime.
+  static const std::u32string numeral = U"[α-θ]\\s?['`\u2019\u0374\u02b9\u0384]";
+  static const std::u32string ordinal =
+      U"(?:[0-9]{1,2}\\s?(?:η|ησ|n|h)?\\.?|" + numeral +
+      U"|πρωτη|δευτερη|τριτη|τεταρτη|πεμπτη|εκτη|εβδομη|ογδοη|ενατη|δεκατη|τελευταια"
+      U"|[0-9]{1,2}(?:st|nd|rd|th)|first|second|third|final|last)";
+  static const std::u32string word = U"(?:δοση|instal{1,2}ment)";
+  static const Regex re(
+      U"^(?:" + ordinal + U"\\s+(?:μηνιαια\\s+)?" + word +
+      U"|" + word + U"\\s+(?:[0-9]{1,2}(?:\\s?(?:η|ησ|n))?|[0-9]{1,2}\\s?/\\s?[0-9]{1,2}|" + numeral + U")" +
+      U"|(?:ποσο|υψοσ)\\s+(?:(?:καθε|μηνιαιασ|τησ)\\s+)?δοσησ|instal{1,2}ment\\s+amount"
+      U"|(?:δοσεισ|instal{1,2}ments)\\s*:?\\s*[0-9]{1,2}\\s*[x×χ]"
+      U"|[0-9]{1,2}\\s+(?:μηνιαιεσ\\s+)?(?:δοσεισ\\s+(?:των|απο|x|×|χ)|instal{1,2}ments\\s+of))$");
+  return re;
+}
+
+// The instalment label that names the amount at [start, end) of `line`: the
+// row opens with it, and nothing but due dates stands between it and the
+// figures or after them, a currency marker and, on a page OCR read, the
+// rule of the figures' cell aside. The figures read as a printed amount, so
+// no instalment's number, count or code is one.
+std::optional<Evidence> instalment_row_label(const Page& page, const Line& line,
+                                             std::ptrdiff_t start, std::ptrdiff_t end) {
+  if (start < line.start || end > line.end) return std::nullopt;
+  if (!printed_amount().fullmatch(span_text(page, start, end))) return std::nullopt;
+  static const std::string date = R"((?:[έε]ως\s+)?[0-9]{1,2}[/.\-][0-9]{1,2}[/.\-][0-9]{2,4})";
+  static const Regex dates_before(R"((?:[\s:\-–|]+)" + date + R"()*[\s:\-–|]*$)", kIgnoreCase);
+  static const Regex after_figures(
+      R"(^\s*(?:€|EUR|ευρ[ωώ])?(?:[\s:\-–|]+)" + date + R"()*[\s|\]!]*$)", kIgnoreCase);
+  const std::u32string_view after = span_text(page, end, line.end);
+  if (!after_figures.match(after)) return std::nullopt;
+  // A cell's rule read as a bar or a bracket closes the figures on a scan
+  // alone.
+  if (!read_by_ocr(page) && after.find_first_of(U"|]!") != std::u32string_view::npos) {
+    return std::nullopt;
+  }
+  const std::u32string_view before = span_text(page, line.start, start);
+  const auto leading = dates_before.search(before);
+  const std::u32string_view named = leading ? before.substr(0, leading->start()) : before;
+  const std::u32string_view stripped = text::strip(named);
+  if (stripped.empty() || !instalment_label().fullmatch(fold(stripped))) return std::nullopt;
+  const std::ptrdiff_t at =
+      line.start + static_cast<std::ptrdiff_t>(stripped.data() - before.data());
+  return Evidence{"FINANCIAL_LABEL", at, at + static_cast<std::ptrdiff_t>(stripped.size()),
+                  "strong", "instalment_label", {}};
 }
 
 // Review resolutions for ink that OCR left untranscribed in measured cells
@@ -517,6 +579,11 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
       const std::optional<Evidence> lead = leading_label(page, line, candidate.start, candidate.end);
       const bool labelled_field = lead.has_value();
       if (lead && !among(support, line_label)) support.push_back(*lead);
+      // The instalment that opens the row, however far, with the due dates
+      // between.
+      const std::optional<Evidence> instalment =
+          lead ? std::nullopt : instalment_row_label(page, line, candidate.start, candidate.end);
+      if (instalment) support.push_back(*instalment);
       // A signed amount with cents alone in the last field of its row, a
       // column's gap after the row's words ("Πληρωμές / πιστώσεις
       // -612,40", "Έκπτωση συμβολαίου 15%    -3,06"): a summary's or a
@@ -573,7 +640,8 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
       }
       // A figure of another field (a column's gap away) hides nothing.
       const std::ptrdiff_t field = start < line.end ? field_start(line, start) : line.start;
-      if (!arithmetic_scope && !financial_cell && !prefix_currency &&
+      // A due date before an instalment's figures is no number they go on.
+      if (!arithmetic_scope && !financial_cell && !prefix_currency && !instalment &&
           phone_run.search(span_text(page, field, start))) {
         continue;
       }
@@ -645,6 +713,17 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
             });
         if (read_by_ocr(page) && candidate.strength == "strong" && shape_marker_only && line_label &&
             line_label->end <= candidate.start && value && value->scale() == 2) {
+          confidence = "HIGH";
+        }
+        // On a line OCR read, figures split at their separator alone ("3.741
+        // ,72") that a strong label before their field names, no marker's
+        // shape among the support, are the printed amount as surely as
+        // figures read whole.
+        const bool shape_marker = any_support([](const Evidence& e) {
+          return e.kind == "CURRENCY_MARKER" && e.strength == "weak";
+        });
+        if (read_by_ocr(page) && candidate.strength == "weak" && !shape_marker && lead &&
+            among(support, lead) && lead->strength == "strong") {
           confidence = "HIGH";
         }
       }

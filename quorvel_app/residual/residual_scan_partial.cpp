@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/text.h"
+#include "lexicons/name_matching.h"
+#include "names/first_name_detect.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "residual/residual_scan.h"
 
@@ -26,6 +28,12 @@ constexpr std::size_t kMinRunAnywhere = 6;
 // The least run of letters shared together by a reading and a value's word
 // whose letters it holds in order.
 constexpr std::size_t kMinTogether = 3;
+// The least letters of a person's surname that names the person anywhere
+// on the page.
+constexpr std::size_t kMinSurname = 6;
+// The least letters of a surname that names the person with one letter
+// read as another.
+constexpr std::size_t kLongSurname = 9;
 
 enum class Shape { none, letters, digits };
 
@@ -54,6 +62,9 @@ struct PaintedValue {
   std::u32string digits;               // its digits, in order
   std::vector<std::size_t> group_edges;  // where its groups of digits begin and end in `digits`
   std::vector<std::u32string> words;   // its own words (names): folded, kMinPart letters or more
+  // A person's surnames of a distinctive ending, kMinSurname letters or
+  // more, folded.
+  std::vector<std::u32string> surnames;
   std::vector<std::size_t> word_ends;  // where each word of the value ends in `key`
   std::vector<BBox> boxes;             // its boxes
   std::vector<BBox> places;            // the same grown by their row's height
@@ -73,6 +84,10 @@ void words_of(const std::u32string& text, PaintedValue& v) {
     const bool letters =
         std::all_of(key.begin(), key.end(), [](char32_t c) { return text::is_alpha(c); });
     if (letters && key.size() >= kMinPart && !label_lexicon_word(key)) v.words.push_back(key);
+    if (letters && key.size() >= kMinSurname && !label_lexicon_word(key) &&
+        has_distinctive_surname_ending(text.substr(i, j - i))) {
+      v.surnames.push_back(key);
+    }
     i = j;
     while (i < text.size() && text::is_space(text[i])) ++i;
   }
@@ -177,6 +192,29 @@ bool names_anywhere(const Reading& r, const PaintedValue& v) {
     }
     return false;
   }
+  // A painted person's surname of a distinctive ending read whole, as it
+  // stands or in the Latin look-alikes of its letters ("MHTPONOYAOY" for
+  // "ΜΗΤΡΟΠΟΥΛΟΥ"; a surname of kLongSurname letters or more so read also
+  // with one letter read as another, "MHTPOMOYAOY"): the family's name is
+  // readable there, whosever name it opens or closes (an addressee whose
+  // given name no rule reads).
+  if (r.one_word && !v.surnames.empty()) {
+    const auto a_surname = [&](std::u32string_view key, bool one_off) {
+      return std::any_of(v.surnames.begin(), v.surnames.end(), [&](const std::u32string& s) {
+        if (s.size() != key.size()) return false;
+        std::size_t other = 0;
+        for (std::size_t k = 0; k < s.size(); ++k) other += s[k] != key[k] ? 1 : 0;
+        return other == 0 || (one_off && other == 1 && s.size() >= kLongSurname);
+      });
+    };
+    if (a_surname(r.key, false)) return true;
+    const std::u32string read = text::to_u32(r.text);
+    for (const auto& readings : {greek_look_alike_readings(read), greek_readings_with_n_as_pi(read)}) {
+      for (const std::u32string& g : readings) {
+        if (a_surname(fold_for_comparison(g).key, true)) return true;
+      }
+    }
+  }
   const auto [run, end] = longest_common_run(r.key, v.key);
   if (run < kMinRunAnywhere || 2 * run < v.key.size()) return false;
   const std::size_t start = end - run;
@@ -270,6 +308,7 @@ std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, 
     }
     if (v.shape == Shape::digits ? v.digits.size() < kMinPart : v.key.size() < kMinPart) continue;
     if (v.shape == Shape::letters) words_of(text, v);
+    if (f.type != FindingType::NAME) v.surnames.clear();
     v.boxes = f.rectangles();
     for (const BBox& b : v.boxes) {
       const double row = std::min(b.x1 - b.x0, b.y1 - b.y0);

@@ -243,6 +243,14 @@ TEST(IbanOcrDigits, LookAlikesOfAGreekIbanAreReadAsTheDigitsItsChecksumTakes) {
        U"Πειραιώς GR89 0172 4630 0054 6305 2718 915 · Εθνική"},
       {U"6B89 O172 4630 0054 6305 2718 915", U"GR89 0172 4630 0054 6305 2718 915"},
       {U"GB89 0172 4630 0054 6305 27I8 915", U"GR89 0172 4630 0054 6305 2718 915"},
+      // In a round geometric face the G read as a 9 and the R as a slash.
+      {U"IBAN πίστωσης 9/53 0174 5728 0759 5284 2167 137",
+       U"IBAN πίστωσης GR53 0174 5728 0759 5284 2167 137"},
+      {U"9R53 0174 5728 0759 5284 2167 137", U"GR53 0174 5728 0759 5284 2167 137"},
+      // A date's day and month before figures is no country code: the
+      // checksum fails, or a figure stands before the slash.
+      {U"9/12 0174 5728 0759 5284 2167 137", U"9/12 0174 5728 0759 5284 2167 137"},
+      {U"29/53 0174 5728 0759 5284 2167 137", U"29/53 0174 5728 0759 5284 2167 137"},
       // "GR" read as figures ("68") is left as read unless asked for.
       {U"6834 0170 8796 7950 2643 0609 074", U"6834 0170 8796 7950 2643 0609 074"},
       // Left as read where it fails, is no Greek IBAN or follows a letter.

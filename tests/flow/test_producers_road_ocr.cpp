@@ -475,39 +475,20 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
 
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
-constexpr const char* kHInstalmentsBare =
-    "the instalments stand in a table without a header row, each amount after its due date and "
-    "without a currency sign: no label or column names them money; the verification reads them "
-    "and blocks";
-const std::vector<KnownMiss> kHRlTaxAssessment = {{"145,89", kHInstalmentsBare},
-                                                  {"145,90", kHInstalmentsBare}};
-const std::vector<KnownMiss> kHRlTaxAssessmentOutlined = {
-    {"145,89", kHInstalmentsBare},
-    {"145,90", kHInstalmentsBare}};
-constexpr const char* kHBoxedFiguresBroken =
-    "the scan's read breaks the figures in their bordered box (\"$3 . 284,55 ]\", \"Si741 572\"), "
-    "so no amount is taken; the verification reads them and blocks";
 const std::vector<KnownMiss> kHRlTaxAssessmentScanned = {
     {"458167147",
      "the tax number stands in a bordered box under a 6 pt caption, which the scan's read does "
      "not hold as its label; the verification reads it and blocks"},
-    {"3.284,55", kHBoxedFiguresBroken},
-    {"3.741,72", kHBoxedFiguresBroken},
-    {"145,89", kHInstalmentsBare},
-    {"145,90", kHInstalmentsBare}};
+    {"3.284,55",
+     "the scan's read breaks the figures in their bordered box into words of letters and "
+     "figures (\"ρε στά . 284, 55 ]\"), so no amount is taken"}};
 const std::vector<KnownMiss> kHWpChildBenefitScanned = {
     {"ΣΤΑΥΡΟΥΛΑ ΜΗΤΡΟΠΟΥΛΟΥ",
-     "the addressee in the customer box is read with its surname in Latin look-alikes "
-     "(\"ΣΙΑΥΡΟΥΛΑ MHTPONOYAOY\"), which no name rule takes; the verification reads it and "
-     "blocks"},
-    {"GR53 0174 5728 0759 5284 2167 137",
-     "the geometric face's country code and check figures are read \"9/55\": the figures fail "
-     "the IBAN check and are not found; the verification reads the IBAN and blocks"},
+     "the addressee in the customer box is read with a letter of the given name wrong and the "
+     "surname in Latin look-alikes (\"ΣΙΑΥΡΟΥΛΑ MHTPONOYAOY\"), which no name rule takes; the "
+     "verification reads the surname, a painted child's, and blocks"},
     {"Μητρόπουλος Αλέξανδρος",
-     "the child's name cell is painted, but listed as read (\"Αλέξανόρος\")"},
-    {"epidomata@opeka.gr",
-     "the agency's 7 pt grey line in the bottom page margin is not found on the scan; the "
-     "verification reads it and blocks"}};
+     "the child's name cell is painted, but listed as read (\"Αλέξανόρος\")"}};
 const std::vector<KnownMiss> kHRlClinicInvoiceScanned = {
     {"171 21",
      "the postcode after its label \"Τ.Κ.:\" is read on the scan with a figure and its blank "
@@ -703,11 +684,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"k_fodt_sworn_declaration.pdf", true, {}, nullptr,
                                false, kKFodtSwornDeclarationHeadings},
                       Document{"h_rl_efka_record.pdf", true},
-                      Document{"h_rl_tax_assessment.pdf", true, kHRlTaxAssessment},
+                      Document{"h_rl_tax_assessment.pdf", true},
                       Document{"h_wp_family_certificate.pdf", true},
                       Document{"h_wp_child_benefit.pdf", true},
                       // The tax assessment with its text turned into outlines.
-                      Document{"h_rl_tax_assessment_outlined.pdf", true, kHRlTaxAssessmentOutlined,
+                      Document{"h_rl_tax_assessment_outlined.pdf", true, {},
                                "h_rl_tax_assessment.pdf", true},
                       Document{"h_rl_clinic_invoice.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"j_calc_patient_list.pdf", true, kJCalcPatientList},

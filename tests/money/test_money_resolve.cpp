@@ -309,6 +309,12 @@ TEST(MoneyResolve, ALabelAtATabStopOrBeforeADottedLeader) {
        {{"2.380,14", "HIGH"}}},
       {{{10, "319"}, {60, "Προκαταβολή φόρου προηγούμενου έτους"}, {480, "-146,90"}},
        {{"146,90", "HIGH"}}},
+      // The code box's rule read after the code as a comma or a bracket.
+      {{{10, "319, Προκαταβολή φόρου προηγούμενου έτους"}, {480, "-146,90"}},
+       {{"146,90", "HIGH"}}},
+      {{{10, "309) Εισφορές εργαζομένου"}, {480, "3.284,55"}}, {{"3.284,55", "HIGH"}}},
+      // A comma after more than a code's figures is no code's rule.
+      {{{10, "3190, Προκαταβολή φόρου"}, {480, "-146,90"}}, {}},
       // A weak label alone stays for review.
       {{{10, "Σύνολο ........"}, {300, "1.234,56"}}, {{"1.234,56", "REVIEW"}}},
       {{{10, "Γενικό σύνολο"}, {300, "1.234,56"}}, {{"1.234,56", "REVIEW"}}},
@@ -354,6 +360,79 @@ TEST(MoneyResolve, AQualifiedLabelBeforeABoxedValueOnAScan) {
       EXPECT_EQ(found(sheet.page()), expected) << provenance << " " << figures;
     }
   }
+}
+
+// A payment plan's row names its amount by the instalment that opens it
+// ("1η δόση  31/07/2025  145,89"), as tax assessments print their
+// instalments without a currency sign, also in one field of word spaces and
+// as OCR reads the ordinal's eta ("3n δόση"). "Δόση" alone heads a column of
+// instalment numbers: a bare figure after it, or after a due date, or an
+// amount after a word that is no part of the plan, stays no amount.
+TEST(MoneyResolve, AnInstalmentRowNamesItsAmount) {
+  struct Case {
+    std::vector<std::pair<double, std::string>> cells;
+    std::vector<Found> found;
+  } cases[] = {
+      {{{10, "1η δόση"}, {120, "31/07/2025"}, {280, "145,89"}}, {{"145,89", "HIGH"}}},
+      {{{10, "3n δόση"}, {120, "28/11/2025"}, {280, "145,90"}}, {{"145,90", "HIGH"}}},
+      {{{10, "1η δόση 31/07/2025 145,89"}}, {{"145,89", "HIGH"}}},
+      {{{10, "Β' δόση"}, {280, "1.020,00"}}, {{"1.020,00", "HIGH"}}},
+      {{{10, "ΔΟΣΗ 2"}, {120, "έως 30/09/2025"}, {280, "145,89"}}, {{"145,89", "HIGH"}}},
+      {{{10, "Δόση 2/3"}, {280, "145,89"}, {380, "30/09/2025"}}, {{"145,89", "HIGH"}}},
+      {{{10, "Τελευταία δόση:"}, {280, "145,90"}}, {{"145,90", "HIGH"}}},
+      {{{10, "Ποσό δόσης 145,89"}}, {{"145,89", "HIGH"}}},
+      {{{10, "Δόσεις: 3 x 145,89"}}, {{"145,89", "HIGH"}}},
+      {{{10, "3 δόσεις των 145,89"}}, {{"145,89", "HIGH"}}},
+      // Instalment numbers, counts and codes are no amounts.
+      {{{10, "Δόση"}, {120, "31/07/2025"}, {280, "145,89"}}, {}},
+      {{{10, "1η δόση"}, {120, "31/07/2025"}, {280, "2"}}, {}},
+      {{{10, "1η δόση"}, {120, "31/07/2025"}, {280, "14589"}}, {}},
+      {{{10, "Δόσεις: 3 x 12"}}, {}},
+      {{{10, "1η δόση"}, {120, "Κωδικός"}, {280, "145,89"}}, {}},
+      {{{10, "1η δόση"}, {280, "145,89"}, {380, "μήνες"}}, {}},
+      {{{10, "Αναδοσή 3"}, {280, "145,89"}}, {}},
+      {{{10, "Προθεσμία"}, {120, "31/07/2025"}, {280, "145,89"}}, {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(100, c.cells);
+    EXPECT_EQ(found(sheet.page()), c.found) << c.cells.front().second;
+  }
+  // The row as OCR reads it, the rule after the figures glued to them.
+  MoneySheet scan;
+  scan.line(100, {{10, "2η δόση"}, {120, "30/09/2025"}, {280, "145,89|"}});
+  scan.page().provenance = "ocr";
+  EXPECT_EQ(found(scan.page()), (std::vector<Found>{{"145,89", "HIGH"}}));
+}
+
+// On a scan the engine may split a boxed amount at its separator ("3.741
+// ,72"): the label before the field names the figures as printed, as surely
+// as figures read whole; a weak label alone names no figures so read. On a text
+// layer a blank inside the figures is no amount's, and a blank that splits
+// figures off without a separator joins nothing.
+TEST(MoneyResolve, FiguresSplitAtTheirSeparatorOnAScan) {
+  struct Case {
+    const char* provenance;
+    const char* figures;
+    std::vector<Found> found;
+  } cases[] = {
+      {"ocr", "3.741 ,72", {{"3.741 ,72", "HIGH"}}},
+      {"ocr", "3 . 284,55", {{"3 . 284,55", "HIGH"}}},
+      {"ocr", "3.741,72", {{"3.741,72", "HIGH"}}},
+      {"native", "3.741 ,72", {}},
+      {"ocr", "3.741 72", {}},
+      {"ocr", "3 741", {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(100, {{10, "313 Φόρος που αναλογεί στο εισόδημα"}, {400, c.figures}});
+    sheet.page().provenance = c.provenance;
+    EXPECT_EQ(found(sheet.page()), c.found) << c.provenance << " " << c.figures;
+  }
+  MoneySheet weak;
+  weak.line(100, {{10, "Σύνολο"}, {400, "3.741 ,72"}});
+  weak.page().provenance = "ocr";
+  EXPECT_EQ(found(weak.page()), (std::vector<Found>{}));
 }
 
 TEST(MoneyResolve, ColumnAmountsFollowTheirHeader) {

@@ -109,6 +109,45 @@ TEST_F(PartialValueHits, APartOfAPaintedValueIsReadWhereItStandsAndOrdinaryWords
   }
 }
 
+// A painted person's surname read anywhere on the page (an addressee of
+// the same family whose given name no rule reads), in Greek or in Latin
+// look-alikes, a long one so read also with one letter read as another: a
+// part of the painted value. A given name, a surname without a distinctive
+// ending or a firm's word elsewhere names nobody.
+TEST_F(PartialValueHits, APaintedSurnameReadAnywhereOnThePage) {
+  const Finding child = painted(FindingType::NAME, "Μητροπούλου Δέσποινα", {100, 400, 220, 412});
+  const Finding plain = painted(FindingType::NAME, "Κώστα Δέσποινα", {100, 400, 220, 412});
+  const Finding firm = painted(FindingType::COMPANY_NAME, "ΜΗΤΡΟΠΟΥΛΟΥ Α.Ε.", {100, 400, 220, 412});
+  const struct {
+    const char* what;
+    Finding value;
+    const char* read;
+    bool hit;
+  } cases[] = {
+      {"the surname in look-alikes, its N a Π and its A a Λ", child, "MHTPONOYAOY", true},
+      {"the surname in plain look-alikes", child, "MHTPOΠOYΛOY", true},
+      {"the surname written in Greek", child, "ΜΗΤΡΟΠΟΥΛΟΥ", true},
+      {"the surname written in Greek with a letter wrong", child, "ΜΗΤΡΟΜΟΥΛΟΥ", false},
+      {"the surname in look-alikes, its Π read as an M", child, "MHTPOMOYAOY", true},
+      {"another surname in look-alikes", child, "KATZONOYAOY", false},
+      {"two letters read as others", child, "MHTPOMOYAOZ", false},
+      {"the given name in look-alikes", child, "AEZNOINA", false},
+      {"a surname without a distinctive ending", plain, "KQZTA", false},
+      {"a firm's word", firm, "MHTPONOYAOY", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<OcrWord> words = {word(c.read, 300, 100, 90, 12, 1)};
+    const std::vector<Finding> known = {c.value};
+    const std::vector<ResidualFinding> hits = partial_value_hits(words, 0, kDpi, known, {}, {});
+    ASSERT_EQ(hits.size(), c.hit ? 1u : 0u);
+    if (!c.hit) continue;
+    EXPECT_EQ(hits[0].text, c.read);
+    EXPECT_EQ(hits[0].label, PARTIAL_KNOWN_LABEL);
+    EXPECT_TRUE(hits[0].known_only);
+  }
+}
+
 TEST_F(PartialValueHits, TwoWordsRunningOnAlongALineHoldAPartThatNeitherHoldsAlone) {
   const Finding company =
       painted(FindingType::COMPANY_NAME, "ΚΑΠΠΑ ΛΟΓΙΣΤΙΚΗ Ι.Κ.Ε.", {140, 82, 272, 94});
