@@ -390,8 +390,6 @@ const std::vector<KnownMiss> kXFodtCertificateHeadings = {
 // the power of attorney from the spreadsheet and the word processor still
 // leave unlisted or readable, with why.
 const std::vector<KnownMiss> kYFodtPowerOfAttorneyScanned = {
-    {"ΑΗ 128456", "the card's number after \"Α.Δ.Τ.\" in running text: not taken on the scan (not "
-                  "looked into yet)"},
     {"ΑΚ 904371", "the card's series ends a line and its number opens the next: not taken on the "
                   "scan"}};
 const std::vector<KnownMiss> kYCalcEfkaRecordScanned = {
@@ -423,9 +421,6 @@ constexpr const char* kKOwnerRowOnScan =
 constexpr const char* kKMotherBoxOnScan =
     "the mother's name after her kin's label, which the text page takes, is not taken on the scan "
     "(not looked into yet)";
-constexpr const char* kKFormStreetOnScan =
-    "a plain read of the scan gives the boxes' rules as marks beside the street and its number "
-    "(\"|Παπαναστασίου\", \"[73\"): the form's street after \"Οδός:\" is not taken on the scan";
 constexpr const char* kKFormLabelWrappedOnScan =
     "the identity card's number after its label wrapped over two lines in its box, the label's last word misread on the scan (\"Ταντότητας:\"): the card's number has no label";
 constexpr const char* kKAmkaUnderLineEnd =
@@ -499,7 +494,6 @@ const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
     {"Αγλαΐα Ζήση", kKMotherBoxOnScan},
     {"ΑΙ 583201", kKFormLabelWrappedOnScan},
-    {"Παπαναστασίου", kKFormStreetOnScan},
     {"21047989377", kKAmkaUnderLineEnd}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
     {"Επόνυμο",
@@ -597,8 +591,6 @@ const std::vector<KnownMiss> kJFodtLawyerLetterScanned = {
      "OCR reads the amount's comma and a zero as one figure (\"1.200.090 €\"): painted as read, "
      "but the list holds the misread figures"}};
 const std::vector<KnownMiss> kJFodtApplicationScanned = {
-    {"ΑΖ 519374", "the identity card's series is read in Latin look-alikes (\"AZ 519374\"): found "
-                  "and painted, but listed in the letters as read"},
     {"6946 392 017", "OCR reads a figure of the mobile wrong (\"6946 992 017\"): painted as read, "
                      "but the list holds the misread figures"},
     {"Αμμοχώστου 12",
@@ -798,28 +790,19 @@ const std::vector<KnownMiss> kXCalcPayrollScanned = {
      "the total read with a letter glued before it (\"ή17.796,34\"): painted, but the list "
      "holds no amount"}
 };
-const std::vector<KnownMiss> kXFodtLeaseScanned = {
-    {"ΑΒ 771204",
-     "the label \"ΑΔΤ\" read in Latin letters (\"AAT\"): the card's number has no label"}};
+const std::vector<KnownMiss> kXFodtLeaseScanned = {};
 
 // What the scanned shop receipt and motor policy still leave unlisted or
 // readable, with why.
 const std::vector<KnownMiss> kMWpEshopScanned = {
     {"Καραμανλή 58",
      "the customer's street is found and painted, but the page read gives it as \"Καραμµονλή 58\" "
-     "(a micro sign and a letter misread), so no finding's text holds it"},
-    {"546 23",
-     "the label cell \"Τ.Κ.\" is read \"τικ.\", so the postcode in the value cell beside it is "
-     "only a finding to review, which the selection leaves unticked; the verification reads it "
-     "and blocks"}};
+     "(a micro sign and a letter misread), so no finding's text holds it"}};
 const std::vector<KnownMiss> kMWpPolicyScanned = {
     {"Ερμού 102",
      "the street opening a grid cell under its small caption is read in small Latin look-alikes "
      "(\"Eppov 102, 262 21 Πάτρα\"), which no street rule folds to Greek, while the postcode "
-     "after it is found; the verification reads it and blocks"},
-    {"ΑΗ 482190",
-     "the identity card's series is read in Latin look-alikes (\"AH 482190\"): found and painted, "
-     "but listed in the letters as read"}};
+     "after it is found; the verification reads it and blocks"}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
