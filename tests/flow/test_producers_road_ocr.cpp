@@ -389,9 +389,7 @@ const std::vector<KnownMiss> kXFodtCertificateHeadings = {
 // What the insurance record, the payment order, the register of members and
 // the power of attorney from the spreadsheet and the word processor still
 // leave unlisted or readable, with why.
-const std::vector<KnownMiss> kYFodtPowerOfAttorneyScanned = {
-    {"ΑΚ 904371", "the card's series ends a line and its number opens the next: not taken on the "
-                  "scan"}};
+const std::vector<KnownMiss> kYFodtPowerOfAttorneyScanned = {};
 const std::vector<KnownMiss> kYCalcEfkaRecordScanned = {
     {"ΔΡΑΚΟΠΟΥΛΟΥ", "the surname in capitals in its merged value cell is misread: painted as "
                     "unread ink, but the list holds no name"}};
