@@ -185,6 +185,11 @@ void structured_field_stage(PageContext& page, LineState& line);
 // cell beside it on the same OCR line, whatever the column gap between them;
 // a tax or social-security number there counts only with its checksum.
 void table_row_stage(PageContext& page, const LineState& line);
+// A label cell read off a scan that opens with the identity card's initials
+// read with their middle letter as alpha («Α.Α.Τ.», «ΑΑΤ:», the text already
+// translated by ocr_latin_to_greek), with that letter written as delta, one
+// code point for one; nothing for any other text.
+std::optional<std::u32string> identity_initials_mended(std::u32string_view field);
 void context_rule_stage(PageContext& page, const LineState& line);
 void label_gated_stage(PageContext& page, const LineState& line);
 void phone_stage(PageContext& page, const LineState& line);

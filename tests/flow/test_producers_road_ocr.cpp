@@ -292,9 +292,6 @@ constexpr const char* kQBeneficiariesSurnameInLatin =
 constexpr const char* kQPhoneAfterPostcode =
     "a mobile after \"τηλ.\" in a justified sentence, right after the postcode \"ΤΚ 241 32,\": "
     "listed by no rule (not looked into yet)";
-constexpr const char* kQBoxedSeriesOnScan =
-    "an identity card's one-letter series (\"Χ 771204\") in a box under \"Αριθμός ταυτότητας\": "
-    "taken on the text page, not on the scan";
 const std::vector<KnownMiss> kQCalcPayrollScanned = {};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
     {"Αλεξάνδρα", kQBeneficiariesScan},
@@ -312,7 +309,7 @@ const std::vector<KnownMiss> kQCalcHeatingListScanned = {
     {"385 00", kQHeatingCellMisread}};
 const std::vector<KnownMiss> kQFodtContract = {};
 const std::vector<KnownMiss> kQFodtTaxform = {};
-const std::vector<KnownMiss> kQFodtTaxformScanned = {{"Χ 771204", kQBoxedSeriesOnScan}};
+const std::vector<KnownMiss> kQFodtTaxformScanned = {};
 // What the list of refunds and the application of boxed fields still leave
 // readable, with why.
 constexpr const char* kRefundsScanned =
@@ -424,7 +421,7 @@ constexpr const char* kKFormLabelWrappedOnScan =
 constexpr const char* kKAmkaUnderLineEnd =
     "the ΑΜΚΑ opens the line under its label (\"ΑΜΚΑ μου\" ends the line above), whose \"μ\" a plain read of the scan gives as the micro sign: not taken on the scan, while the text page takes it";
 constexpr const char* kKCardSeriesLatin =
-    "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"): no finding takes the card's number";
+    "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"), a letter that may stand for Α, Λ or Δ: the card's number is found and painted, but listed as \"Α 447109\"";
 constexpr const char* kKNamesOfChargesOnScan =
     "an occupant's surname and given name in one cell on the scan: a word of it is not taken (not looked into yet)";
 const std::vector<KnownMiss> kKCalcSchoolRegister = {};
