@@ -38,14 +38,21 @@ std::optional<std::size_t> ocr_label_pos(std::u32string_view s,
     if (k == 0 || k > s.size()) continue;
     for (std::size_t i = 0; i + k <= s.size(); ++i) {
       std::size_t differences = 0;
+      std::size_t differing = 0;
       bool letters = true;
       for (std::size_t j = 0; j < k && letters; ++j) {
         letters = text::is_alpha(s[i + j]);
-        if (s[i + j] != keyword[j]) ++differences;
+        if (s[i + j] != keyword[j]) {
+          ++differences;
+          differing = j;
+        }
       }
       if (!letters || differences != 1) continue;
       if (i > 0 && text::is_alpha(s[i - 1])) continue;
-      if (k < kLongKeyword && i + k < s.size() && text::is_alpha(s[i + k])) continue;
+      // Inside a longer word the letter wrong lies in the stem, not in the
+      // last two letters, where another ending of the word differs.
+      const bool longer_word = i + k < s.size() && text::is_alpha(s[i + k]);
+      if (longer_word && (k < kLongKeyword || differing + 2 >= k)) continue;
       return i;
     }
   }

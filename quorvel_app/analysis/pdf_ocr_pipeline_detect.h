@@ -72,7 +72,8 @@ std::u32string ocr_lower(std::u32string_view text);
 // spelled or spaced acronyms of keywords of 3 or 4 characters with one
 // letter tolerated; a stand-alone window of letters with exactly one letter
 // different (a keyword of kLongKeyword letters or more may open a longer word
-// there: "ταυτότητ" in "Ταντότητας", its υ read as ν).
+// there with its letter wrong before its last two: "ταυτότητ" in
+// "Ταντότητας", its υ read as ν; not "ασφαλιστική" in "ασφαλιστικού").
 inline constexpr std::size_t kLongKeyword = 8;
 std::optional<std::size_t> ocr_label_pos(std::u32string_view lowered_normalised,
                                          const std::vector<std::u32string>& keywords);

@@ -84,6 +84,8 @@ TEST(OcrLabelPos, PassesInOrder) {
       {"", afm, std::nullopt, "empty line"},
       {"ο κατοίκαυ Αθηνών", keys({"κατοίκου"}), 2, "a long keyword with one wrong letter"},
       {"Ταντότητας: ΑΙ 583201", keys({"ταυτότητ"}), 0, "a long stem opening a longer word"},
+      {"του ασφαλιστικού φορέα", keys({"ασφαλιστική"}), std::nullopt,
+       "another ending of a long word"},
       {"Αρ. Ταντ 583201", keys({"ταυτότητ"}), std::nullopt, "the keyword longer than the word"},
       {"ο γακδμος 1", keys({"γαλδμ"}), std::nullopt, "a short keyword opening a longer word"},
       {"αρxκατ 5", keys({"αρ κατ"}), 0, "a keyword's space matched by one letter"},
