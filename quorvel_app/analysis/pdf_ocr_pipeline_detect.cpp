@@ -38,14 +38,21 @@ std::optional<std::size_t> ocr_label_pos(std::u32string_view s,
     if (k == 0 || k > s.size()) continue;
     for (std::size_t i = 0; i + k <= s.size(); ++i) {
       std::size_t differences = 0;
+      std::size_t differing = 0;
       bool letters = true;
       for (std::size_t j = 0; j < k && letters; ++j) {
         letters = text::is_alpha(s[i + j]);
-        if (s[i + j] != keyword[j]) ++differences;
+        if (s[i + j] != keyword[j]) {
+          ++differences;
+          differing = j;
+        }
       }
       if (!letters || differences != 1) continue;
       if (i > 0 && text::is_alpha(s[i - 1])) continue;
-      if (i + k < s.size() && text::is_alpha(s[i + k])) continue;
+      // Inside a longer word the letter wrong lies in the stem, not in the
+      // last two letters, where another ending of the word differs.
+      const bool longer_word = i + k < s.size() && text::is_alpha(s[i + k]);
+      if (longer_word && (k < kLongKeyword || differing + 2 >= k)) continue;
       return i;
     }
   }
@@ -53,6 +60,47 @@ std::optional<std::size_t> ocr_label_pos(std::u32string_view s,
 }
 
 namespace {
+
+// The digit look-alikes read as digits only in the runs of letters and
+// figures that hold a figure: the letters of an identity card's series stand
+// alone before its figures («ΑΙ 583201», «ΟΙ 204117») and stay letters.
+std::u32string digits_in_figure_runs(std::u32string_view text) {
+  std::u32string out(text);
+  std::size_t i = 0;
+  while (i < out.size()) {
+    if (!text::is_alnum(out[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    bool figure = false;
+    while (end < out.size() && text::is_alnum(out[end])) {
+      figure = figure || (out[end] >= U'0' && out[end] <= U'9');
+      ++end;
+    }
+    if (figure) out.replace(i, end - i, ocr_char_to_digit(std::u32string_view(out).substr(i, end - i)));
+    i = end;
+  }
+  return out;
+}
+
+// A box's rule read as a mark glued to the start or the end of the word it
+// stands against («Οδός |Παπαναστασίου Αριθ: [73»): a blank, so that the
+// word is read as printed. The length never changes.
+std::u32string without_glued_rules(std::u32string text) {
+  const auto rule = [](char32_t c) { return c == U'|' || c == U'[' || c == U']'; };
+  const auto blank = [&](std::size_t i) {
+    return i >= text.size() || text[i] == U' ' || text[i] == U'\t' || text[i] == U'\n';
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!rule(text[i])) continue;
+    const bool before = i + 1 < text.size() && text::is_alnum(text[i + 1]) &&
+                        (i == 0 || blank(i - 1));
+    const bool after = i > 0 && text::is_alnum(text[i - 1]) && blank(i + 1);
+    if (before || after) text[i] = U' ';
+  }
+  return text;
+}
 
 std::vector<LabeledMatch> value_groups(const std::vector<Match>& matches) {
   std::vector<LabeledMatch> out;
@@ -129,7 +177,7 @@ std::optional<std::size_t> ocr_address_aware_label_pos(std::u32string_view norma
 
 std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
                                                    const LabeledPattern& pattern) {
-  std::u32string normalised = ocr_latin_to_greek(line);
+  std::u32string normalised = without_glued_rules(ocr_latin_to_greek(line));
   if (&pattern == &BIRTH_DATE_PATTERN()) {
     std::vector<LabeledMatch> out;
     for (const context_fields::BirthMatch& m : context_fields::birth_matches(line, true)) {
@@ -157,7 +205,13 @@ std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
   const std::size_t base = pattern.label_must_precede ? *label : 0;
   std::u32string value_space = normalised.substr(0, base);
   const std::u32string_view raw = std::u32string_view(normalised).substr(base);
-  value_space += pattern.ocr_value_normalise ? ocr_char_to_digit(raw) : std::u32string(raw);
+  if (!pattern.ocr_value_normalise) {
+    value_space += raw;
+  } else if (pattern.finding_type == FindingType::ADT) {
+    value_space += digits_in_figure_runs(raw);
+  } else {
+    value_space += ocr_char_to_digit(raw);
+  }
   std::vector<LabeledMatch> out;
   for (const Match& m : pattern.value_re->finditer(value_space, base)) {
     if (&pattern == &DIR_ADDRESS_PATTERN() && context_fields::month_dated(m.group())) continue;
@@ -294,6 +348,10 @@ std::vector<OcrFinding> detect_page(const std::vector<OcrWord>& words,
   all_numbers_stage(page);
   carried_ink_stage(page);
   iban_cell_join_stage(page);
+  for (OcrFinding& f : page.results) {
+    if (f.finding.type != FindingType::ADT) continue;
+    f.finding.text = to_utf8(greek_identity_series(to_u32(f.finding.text)));
+  }
   std::vector<OcrFinding> found = deduplicate(page.results);
   cover_glued_labels(found, words);
   return found;

@@ -71,7 +71,10 @@ std::u32string ocr_lower(std::u32string_view text);
 // their order within a pass: exact substring; dots and accents ignored;
 // spelled or spaced acronyms of keywords of 3 or 4 characters with one
 // letter tolerated; a stand-alone window of letters with exactly one letter
-// different.
+// different (a keyword of kLongKeyword letters or more may open a longer word
+// there with its letter wrong before its last two: "ταυτότητ" in
+// "Ταντότητας", its υ read as ν; not "ασφαλιστική" in "ασφαλιστικού").
+inline constexpr std::size_t kLongKeyword = 8;
 std::optional<std::size_t> ocr_label_pos(std::u32string_view lowered_normalised,
                                          const std::vector<std::u32string>& keywords);
 
@@ -183,6 +186,11 @@ void structured_field_stage(PageContext& page, LineState& line);
 // cell beside it on the same OCR line, whatever the column gap between them;
 // a tax or social-security number there counts only with its checksum.
 void table_row_stage(PageContext& page, const LineState& line);
+// A label cell read off a scan that opens with the identity card's initials
+// read with their middle letter as alpha («Α.Α.Τ.», «ΑΑΤ:», the text already
+// translated by ocr_latin_to_greek), with that letter written as delta, one
+// code point for one; nothing for any other text.
+std::optional<std::u32string> identity_initials_mended(std::u32string_view field);
 void context_rule_stage(PageContext& page, const LineState& line);
 void label_gated_stage(PageContext& page, const LineState& line);
 void phone_stage(PageContext& page, const LineState& line);

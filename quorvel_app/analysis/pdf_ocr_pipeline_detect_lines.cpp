@@ -340,9 +340,10 @@ void wrapped_value_stage(PageContext& page, const LineState& line) {
   greek.postcodes = options.postal_code;
   greek.addresses = options.address;
   greek.dates = options.dates;
+  greek.identity_cards = options.adt;
   const WrappedNameReader names = options.names ? WrappedNameReader(wrapped_person_names) : nullptr;
   if (!digits.ibans && !digits.phones && !greek.postcodes && !greek.addresses && !greek.dates &&
-      !names && !options.emails) {
+      !greek.identity_cards && !names && !options.emails) {
     return;
   }
   if (const WordRun* beside = continuation_beside(page, line.line_idx);

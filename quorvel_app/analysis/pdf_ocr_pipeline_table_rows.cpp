@@ -193,6 +193,27 @@ void table_field(PageContext& page, const std::u32string& field, std::ptrdiff_t 
 
 }  // namespace
 
+std::optional<std::u32string> identity_initials_mended(std::u32string_view field) {
+  std::size_t i = field.find_first_not_of(U" \t");
+  const auto at = [&](std::size_t k) { return k < field.size() ? field[k] : U'\0'; };
+  const auto skip_dot = [&](std::size_t k) { return at(k) == U'.' ? k + 1 : k; };
+  if (i == std::u32string_view::npos || at(i) != U'Α') return std::nullopt;
+  const std::size_t middle = skip_dot(i + 1);
+  if (at(middle) != U'Α') return std::nullopt;
+  const std::size_t last = skip_dot(middle + 1);
+  if (at(last) != U'Τ') return std::nullopt;
+  // The initials stand alone: both inner full stops or neither, then a
+  // blank, a colon or the end.
+  if ((middle == i + 2) != (last == middle + 2)) return std::nullopt;
+  const char32_t after = at(skip_dot(last + 1));
+  if (after != U'\0' && after != U' ' && after != U'\t' && after != U':' && after != U'\n') {
+    return std::nullopt;
+  }
+  std::u32string out(field);
+  out[middle] = U'Δ';
+  return out;
+}
+
 void table_row_stage(PageContext& page, const LineState& line) {
   const std::vector<WordRun> cells = row_cells(line.line_words);
   if (cells.size() < 2) return;
@@ -202,6 +223,13 @@ void table_row_stage(PageContext& page, const LineState& line) {
     // «Τ.Κ.» whose first full stop OCR reads as an iota («τικ.»).
     const bool damaged_postal = postal_label_misread(label);
     if (damaged_postal) label = U"Τ.Κ.";
+    // The identity card's initials with their middle letter read as alpha
+    // («A.A.T.») label the card's number as «Α.Δ.Τ.» does.
+    if (page.options.adt && !damaged_postal) {
+      if (std::optional<std::u32string> mended = identity_initials_mended(ocr_latin_to_greek(label))) {
+        label = std::move(*mended);
+      }
+    }
     const std::optional<LabelPrefix> prefix = strong_label_prefix(label);
     const bool identifier_label = (page.options.afm && line_has_label_ocr(label, AFM_PATTERN())) ||
                                   (page.options.amka && line_has_label_ocr(label, AMKA_PATTERN()));

@@ -331,9 +331,11 @@ std::vector<Match> sender_address_matches(std::u32string_view text) {
   return out;
 }
 
+// "Τ.Κ." also as OCR reads its first full stop as a small iota ("τικ."),
+// the closing full stop kept.
 const Regex& POSTAL_LABEL_RE() {
   static const Regex re(
-      cat({"(?<!\\w)(?:Τ\\.", H, "*Κ\\.?|ΤΚ|Τ", H, "+Κ|Ταχυδρομικός", H, "+Κώδικας)", H,
+      cat({"(?<!\\w)(?:Τ\\.", H, "*Κ\\.?|Τ[ιί]Κ\\.|ΤΚ|Τ", H, "+Κ|Ταχυδρομικός", H, "+Κώδικας)", H,
            "*:?[ \\t]*(?P<value>[1-8][0-9]{2} ?[0-9]{2})(?![0-9])"}),
       kIgnoreCase);
   return re;

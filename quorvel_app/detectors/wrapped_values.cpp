@@ -147,6 +147,24 @@ void add_labelled_addresses(std::u32string_view text, std::vector<WrappedValue>&
     line_start = next_start;
   }
 }
+// The card's initials, dotted or not, then its series of one or two Greek
+// capitals ending the line, then its six figures opening the next line.
+void add_identity_cards(std::u32string_view text, std::vector<WrappedValue>& out) {
+  static const Regex re(
+      U"(?<![\\w.])Α\\.?[ \\t]?Δ\\.?[ \\t]?Τ\\.?[ \\t:]*(?P<value>[Α-Ω]{1,2}[ \\t]*\\n[ \\t]*"
+      U"[0-9]{6})(?![0-9])");
+  for (const Match& m : re.finditer(text)) {
+    const auto value = static_cast<std::size_t>(m.start("value"));
+    const auto end = static_cast<std::size_t>(m.end("value"));
+    std::u32string card;
+    for (const std::u32string& part : text::split(text.substr(value, end - value))) {
+      if (!card.empty()) card += U' ';
+      card += part;
+    }
+    out.push_back({FindingType::ADT, std::move(card), value, end,
+                   static_cast<std::size_t>(m.start()), end});
+  }
+}
 
 }  // namespace
 
@@ -171,6 +189,7 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
     add_labelled_addresses(text, out);
   }
   if (kinds.dates) add_whole_matches(text, DATE_RE(), FindingType::DATE, out);
+  if (kinds.identity_cards) add_identity_cards(text, out);
   if (kinds.emails) {
     for (const Match& m : EMAIL_ACROSS_BREAK_RE().finditer(text)) {
       const auto start = static_cast<std::size_t>(m.start());

@@ -55,6 +55,7 @@ struct WrappedKinds {
   bool addresses = false;
   bool dates = false;
   bool emails = false;
+  bool identity_cards = false;
   // Names, when set.
   WrappedNameReader names;
 };
@@ -81,8 +82,11 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bo
 // ("Διεύθυνση αποστολής:" over "Ερμού 45"), as a text page's labelled search
 // reads it, its match from the label's last character; a date of DATE_RE
 // with the break read as a space; an e-mail of EMAIL_ACROSS_BREAK_RE that the
-// break cuts after a hyphen; a name of `kinds.names` (type NAME, its text as
-// the reader gives it) whose span runs across the break.
+// break cuts after a hyphen; an identity card's number (ADT) whose series
+// of Greek capitals ends the first line after the card's initials ("Α.Δ.Τ.
+// ΑΚ", also glued to them, "Α.Δ.Τ.ΑΚ") and whose six figures open the next,
+// its match from the initials; a name of `kinds.names` (type NAME, its text
+// as the reader gives it) whose span runs across the break.
 std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
                                                     const WrappedKinds& kinds);
 

@@ -103,6 +103,29 @@ std::u32string ocr_char_to_digit(std::u32string_view text) {
   return translate(text, OCR_CHAR_TO_DIGIT);
 }
 
+std::u32string greek_identity_series(std::u32string_view value) {
+  const std::size_t first = value.find_first_not_of(U" \t");
+  if (first == std::u32string_view::npos) return std::u32string(value);
+  std::size_t end = first;
+  while (end < value.size() && text::is_alpha(value[end])) ++end;
+  const std::size_t letters = end - first;
+  const std::size_t digit = value.find_first_not_of(U" \t", end);
+  if (letters == 0 || letters > 3 || digit == std::u32string_view::npos ||
+      value[digit] < U'0' || value[digit] > U'9') {
+    return std::u32string(value);
+  }
+  std::u32string out(value);
+  for (std::size_t i = first; i < end; ++i) {
+    const char32_t c = out[i];
+    if (c >= GREEK_RANGE_START && c <= GREEK_RANGE_END && text::is_upper_char(c)) continue;
+    const auto it = std::find_if(OCR_LATIN_TO_GREEK.begin(), OCR_LATIN_TO_GREEK.end(),
+                                 [&](const CharMapping& m) { return m.from == c; });
+    if (it == OCR_LATIN_TO_GREEK.end()) return std::u32string(value);
+    out[i] = it->to;
+  }
+  return out;
+}
+
 const std::vector<LabelGatedEntry>& LABEL_GATED_PATTERNS_BY_OPTION() {
   static const std::vector<LabelGatedEntry> table = {
       {"afm", &DetectionOptions::afm, &AFM_PATTERN()},

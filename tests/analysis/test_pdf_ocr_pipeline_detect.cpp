@@ -83,6 +83,11 @@ TEST(OcrLabelPos, PassesInOrder) {
       {"αφ", afm, std::nullopt, "keyword longer than the line"},
       {"", afm, std::nullopt, "empty line"},
       {"ο κατοίκαυ Αθηνών", keys({"κατοίκου"}), 2, "a long keyword with one wrong letter"},
+      {"Ταντότητας: ΑΙ 583201", keys({"ταυτότητ"}), 0, "a long stem opening a longer word"},
+      {"του ασφαλιστικού φορέα", keys({"ασφαλιστική"}), std::nullopt,
+       "another ending of a long word"},
+      {"Αρ. Ταντ 583201", keys({"ταυτότητ"}), std::nullopt, "the keyword longer than the word"},
+      {"ο γακδμος 1", keys({"γαλδμ"}), std::nullopt, "a short keyword opening a longer word"},
       {"αρxκατ 5", keys({"αρ κατ"}), 0, "a keyword's space matched by one letter"},
       {"dateXofXbirth", keys({"date of birth"}), std::nullopt, "two non-letters never"},
       // Keyword order decides within a pass, pass order across passes.
@@ -193,6 +198,12 @@ TEST(FindLabeledInLineOcr, GenericPatterns) {
       // A street keyword inside a longer word opens no street there.
       {&ADDRESS_PATTERN(), "Περίοδος Οκτώβριος 2025", {}},
       {&ADDRESS_PATTERN(), "Περίοδος 2025 οδός Σταδίου 7", {{"οδός Σταδίου 7", 14, 28}}},
+      // A box's rule read as a mark against the street or its number.
+      {&ADDRESS_PATTERN(), "Οδός |Παπαναστασίου Αριθ: [73", {{"Οδός  Παπαναστασίου Αριθ:  73", 0, 29}}},
+      {&ADDRESS_PATTERN(), "Οδός Σταδίου 7]", {{"Οδός Σταδίου 7", 0, 14}}},
+      // A series of Ι or Ο stays letters before the card's figures.
+      {&ADT_PATTERN(), "Α.Δ.Τ. ΑΙ 583201", {{"ΑΙ 583201", 7, 16}}},
+      {&ADT_PATTERN(), "ΑΔΤ: OI 2O4117", {{"ΟΙ 204117", 5, 14}}},
   };
   for (const Case& c : cases) {
     expect_matches(find_labeled_in_line_ocr(u32(c.line), *c.pattern), c.want, c.line);

@@ -589,6 +589,12 @@ TEST(LabelGatedStage, IdentityAndPaymentCardsNamedInASentence) {
   const Case cases[] = {
       // The series read in Latin look-alikes is listed in Greek letters.
       {"κάτοχος του δελτίου ταυτότητας AK 482913, με ΑΦΜ", {{FindingType::ADT, "ΑΚ 482913"}}},
+      // A series of Ι or Ο stays letters; a look-alike among the figures
+      // is a figure.
+      {"του δελτίου ταυτότητας ΑΙ 583201, με", {{FindingType::ADT, "ΑΙ 583201"}}},
+      {"δελτίου ταυτότητας OI 2O4117", {{FindingType::ADT, "ΟΙ 204117"}}},
+      // The label's stem read with a letter wrong.
+      {"Ταντότητας: ΑΙ 583201 Τηλ: 6974 332 580", {{FindingType::ADT, "ΑΙ 583201"}}},
       {"Εξόφληση με κάρτα 4916 3380 2471 5525, έγκριση 604219.",
        {{FindingType::CARD_NUMBER, "4916 3380 2471 5525"}}},
       {"Εξόφληση με κάρτα 4916 3380 2471 5526, έγκριση 604219.", {}},

@@ -106,6 +106,16 @@ TEST(TableRowStage, ValueInTheCellBesideItsLabel) {
       {"postcode under its label read with an iota",
        {cell("τικ.", 100, 4), cell("26221", 500, 5)},
        {{FT::POSTAL_CODE, "26221"}}},
+      {"identity card's number beside its initials read with the delta as a Latin A",
+       {cell("Α.Μ.Κ.Α.", 100, 8), cell("15124946763", 300, 11), cell("A.A.T.", 700, 6),
+        cell("A", 1000, 1), cell("447109", 1020, 6)},
+       {{FT::AMKA, "15124946763"}, {FT::ADT, "A 447109"}}},
+      {"identity card's initials undotted, a colon after them",
+       {cell("AAT:", 100, 4), cell("AK", 500, 2), cell("904371", 540, 6)},
+       {{FT::ADT, "AK 904371"}}},
+      {"a label of three letters that are no card's initials",
+       {cell("AAK", 100, 3), cell("AK", 500, 2), cell("904371", 540, 6)},
+       {}},
       {"a heading row of labels",
        {cell("Ημερομηνία", 100, 10), cell("Ονοματεπώνυμο", 400, 13), cell("Ποσό", 900, 4),
         cell("(€)", 960, 3)},
@@ -114,14 +124,60 @@ TEST(TableRowStage, ValueInTheCellBesideItsLabel) {
        {cell("Α.Φ.Μ.", 100, 6), cell("479532899", 186, 9)},
        {}},
   };
-  const DetectionOptions options = only({&DetectionOptions::afm, &DetectionOptions::amka,
-                                         &DetectionOptions::names, &DetectionOptions::postal_code});
+  const DetectionOptions options =
+      only({&DetectionOptions::afm, &DetectionOptions::amka, &DetectionOptions::names,
+            &DetectionOptions::postal_code, &DetectionOptions::adt});
   for (const Case& c : cases) {
     PageContext page = make_context(c.words, options, nullptr, 0, {});
     group_lines(page);
     line_context_stage(page);
     table_row_stage(page, start_line(page, 0));
     EXPECT_EQ(found(page.results), c.want) << c.name;
+  }
+}
+
+// The page's run lists the card's number so found with its series in Greek
+// capitals.
+TEST(TableRowStage, IdentityCardListedInGreekCapitals) {
+  const std::vector<OcrWord> words = {cell("A.A.T.", 700, 6), cell("AK", 1000, 2),
+                                      cell("447109", 1040, 6)};
+  const Found adt = [&] {
+    Found out;
+    for (const auto& f : found(find_ocr_findings(words, only({&DetectionOptions::adt})))) {
+      if (f.first == FindingType::ADT) out.push_back(f);
+    }
+    return out;
+  }();
+  EXPECT_EQ(adt, (Found{{FindingType::ADT, "ΑΚ 447109"}}));
+}
+
+// Only the card's initials with their middle letter read as alpha are
+// mended, one letter for one.
+TEST(TableRowStage, IdentityInitialsMended) {
+  struct Case {
+    const char* text;
+    const char* mended;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"Α.Α.Τ.", "Α.Δ.Τ."},
+      {"ΑΑΤ", "ΑΔΤ"},
+      {"ΑΑΤ: ΑΚ 904371", "ΑΔΤ: ΑΚ 904371"},
+      {" Α.Α.Τ", " Α.Δ.Τ"},
+      {"Α.Δ.Τ.", nullptr},
+      {"Α.ΑΤ.", nullptr},
+      {"ΑΑΤΟΣ", nullptr},
+      {"ΑΑΚ", nullptr},
+      {"ααт", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::u32string> got = identity_initials_mended(text::u32(c.text));
+    if (c.mended == nullptr) {
+      EXPECT_FALSE(got.has_value()) << c.text;
+    } else {
+      ASSERT_TRUE(got.has_value()) << c.text;
+      EXPECT_EQ(text::to_utf8(*got), c.mended) << c.text;
+    }
   }
 }
 

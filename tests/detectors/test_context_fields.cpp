@@ -268,6 +268,11 @@ TEST(PostalLabelRe, LabelledPostcodes) {
       {"ΤΚ 106790", ""},
       {"ΑΤΚ 10679", ""},
       {"T.K. 10679", ""},  // Latin letters
+      // The first full stop read as a small iota, the closing one kept.
+      {"τικ. 546 23", "546 23"},
+      {"Τίκ.: 54623", "54623"},
+      {"τικ 54623", ""},
+      {"πολιτικ. 54623", ""},
   };
   for (const Case& c : cases) {
     auto got = values(POSTAL_LABEL_RE().finditer(u32(c.text)));

@@ -186,6 +186,42 @@ TEST(ValuesAcrossLineBreaks, EmailsCutAfterAHyphen) {
   EXPECT_EQ(found(cases[0].text), Found{});
 }
 
+// An identity card's series ends the line after the card's initials, its
+// figures open the next: the number is listed whole, its match from the
+// initials; a value on one line, a series of three letters or figures of
+// another count are not.
+TEST(ValuesAcrossLineBreaks, IdentityCardsWhoseFiguresOpenTheNextLine) {
+  struct Case {
+    std::u32string text;
+    Found expected;
+  };
+  const Case cases[] = {
+      {U"κάτοχο του Α.Δ.Τ. ΑΚ\n904371, με Α.Φ.Μ.", {{FindingType::ADT, U"ΑΚ 904371"}}},
+      {U"κάτοχο του Α.Δ.Τ.ΑΚ\n904371, με", {{FindingType::ADT, U"ΑΚ 904371"}}},
+      {U"με ΑΔΤ: Χ \n 204117 και", {{FindingType::ADT, U"Χ 204117"}}},
+      {U"κάτοχο του Α.Δ.Τ. ΑΚ 904371\nκαι", {}},
+      {U"του Α.Δ.Τ. ΑΚΒ\n904371", {}},
+      {U"του Α.Δ.Τ. ΑΚ\n9043711", {}},
+      {U"του Α.Δ.Τ.\nΑΚ 904371", {}},
+      {U"ΜΑΔΤ ΑΚ\n904371", {}},
+  };
+  WrappedKinds kinds;
+  kinds.identity_cards = true;
+  for (const Case& c : cases) {
+    Found out;
+    for (const WrappedValue& v : values_across_line_breaks(c.text, kinds)) {
+      const std::size_t series = v.text.find(U' ');
+      EXPECT_EQ(c.text.substr(v.start, series), v.text.substr(0, series));
+      EXPECT_EQ(c.text.substr(v.end - 6, 6), v.text.substr(v.text.size() - 6));
+      EXPECT_EQ(v.match_start, c.text.find(U"Α"));
+      EXPECT_EQ(v.match_end, v.end);
+      out.emplace_back(v.type, v.text);
+    }
+    EXPECT_EQ(out, c.expected) << text::to_utf8(c.text);
+  }
+  EXPECT_EQ(found(cases[0].text), Found{});
+}
+
 // Names come from the caller's reader: only those whose span runs across
 // a break are kept, as the reader gives them, in order of start with the
 // other kinds; a span outside the text is no name.

@@ -95,9 +95,6 @@ const std::vector<Miss>& listed_misses() {
     constexpr const char* kCutStreet =
         "OCR of the 200 DPI scan cuts the street name, so the address is found as «ίου 42»; "
         "its box is painted";
-    constexpr const char* kLatinCard =
-        "OCR reads the card's Greek letters as Latin look-alikes («AB 654321»); found and "
-        "painted under that text";
     const V low = V::scanned_200dpi;
     const std::vector<Miss> low_scans = {
         {K::earnings_certificate, low, "Γεώργιος Παπαδόπουλος", 0, Gap::painted_anyway,
@@ -105,7 +102,6 @@ const std::vector<Miss>& listed_misses() {
         {K::earnings_certificate, low, "Πανεπιστημίου 42", 0, Gap::painted_anyway, kCutStreet},
         {K::earnings_certificate, low, "10679", 0, Gap::missed, kLowPostal},
         {K::lease, low, "Μαρίνα Οικονομίδου", 0, Gap::painted_anyway, kMicro},
-        {K::lease, low, "ΑΒ 654321", 0, Gap::painted_anyway, kLatinCard},
     };
     out.insert(out.end(), low_scans.begin(), low_scans.end());
     return out;

@@ -180,8 +180,8 @@ const Selection kEvery{"every", every_option(), {}, true};
 
 // What the scans still miss with every category ticked, with why.
 constexpr const char* kLatinTwins =
-    "painted, but listed as OCR reads it, Latin capitals for their Greek twins (\"HX 450253\", "
-    "\"A' ΠΑΤΡΩΝ\", \"I' ΑΘΗΝΩΝ\")";
+    "painted, but listed as OCR reads it, Latin capitals for their Greek twins (\"A' ΠΑΤΡΩΝ\", "
+    "\"I' ΑΘΗΝΩΝ\")";
 constexpr const char* kLatinName =
     "a name read in Latin look-alikes is painted by the line's name rules but listed as read "
     "(\"OIKONOMOY\", \"ANNA\"), or run together with the next word (\"ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ\") "
@@ -228,8 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
             Document{"printed/invoice_scanned.pdf", "printed/invoice.pdf"},
             Document{"printed/lease_scanned.pdf",
                      "printed/lease.pdf",
-                     {{"ΗΧ 450253", kLatinTwins},
-                      {"Α' ΠΑΤΡΩΝ", kLatinTwins},
+                     {{"Α' ΠΑΤΡΩΝ", kLatinTwins},
                       {"Πατησίων 138", kMisreadFigure}}},
             Document{"printed/letter_en_scanned.pdf", "printed/letter_en.pdf"},
             Document{"office/a_payslip_scanned.pdf",
@@ -243,9 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName},
                       {"ΠΕΤΡΟΣ ΔΗΜΗΤΡΙΟΥ", kLatinName},
                       {"1.598,79", kMisreadFigure}}},
-            Document{"office/c_lease_scanned.pdf",
-                     "office/c_lease.pdf",
-                     {{"ΕΡ 933604", kLatinTwins}}},
+            Document{"office/c_lease_scanned.pdf", "office/c_lease.pdf"},
             Document{"office/d_invoice_scanned.pdf",
                      "office/d_invoice.pdf",
                      {{"Ι' ΑΘΗΝΩΝ", kLatinTwins}}},

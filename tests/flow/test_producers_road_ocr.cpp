@@ -292,9 +292,6 @@ constexpr const char* kQBeneficiariesSurnameInLatin =
 constexpr const char* kQPhoneAfterPostcode =
     "a mobile after \"τηλ.\" in a justified sentence, right after the postcode \"ΤΚ 241 32,\": "
     "listed by no rule (not looked into yet)";
-constexpr const char* kQBoxedSeriesOnScan =
-    "an identity card's one-letter series (\"Χ 771204\") in a box under \"Αριθμός ταυτότητας\": "
-    "taken on the text page, not on the scan";
 const std::vector<KnownMiss> kQCalcPayrollScanned = {};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
     {"Αλεξάνδρα", kQBeneficiariesScan},
@@ -312,7 +309,7 @@ const std::vector<KnownMiss> kQCalcHeatingListScanned = {
     {"385 00", kQHeatingCellMisread}};
 const std::vector<KnownMiss> kQFodtContract = {};
 const std::vector<KnownMiss> kQFodtTaxform = {};
-const std::vector<KnownMiss> kQFodtTaxformScanned = {{"Χ 771204", kQBoxedSeriesOnScan}};
+const std::vector<KnownMiss> kQFodtTaxformScanned = {};
 // What the list of refunds and the application of boxed fields still leave
 // readable, with why.
 constexpr const char* kRefundsScanned =
@@ -389,11 +386,7 @@ const std::vector<KnownMiss> kXFodtCertificateHeadings = {
 // What the insurance record, the payment order, the register of members and
 // the power of attorney from the spreadsheet and the word processor still
 // leave unlisted or readable, with why.
-const std::vector<KnownMiss> kYFodtPowerOfAttorneyScanned = {
-    {"ΑΗ 128456", "the card's number after \"Α.Δ.Τ.\" in running text: not taken on the scan (not "
-                  "looked into yet)"},
-    {"ΑΚ 904371", "the card's series ends a line and its number opens the next: not taken on the "
-                  "scan"}};
+const std::vector<KnownMiss> kYFodtPowerOfAttorneyScanned = {};
 const std::vector<KnownMiss> kYCalcEfkaRecordScanned = {
     {"ΔΡΑΚΟΠΟΥΛΟΥ", "the surname in capitals in its merged value cell is misread: painted as "
                     "unread ink, but the list holds no name"}};
@@ -421,15 +414,12 @@ constexpr const char* kKOwnerRowOnScan =
 constexpr const char* kKMotherBoxOnScan =
     "the mother's name after her kin's label, which the text page takes, is not taken on the scan "
     "(not looked into yet)";
-constexpr const char* kKFormStreetOnScan =
-    "a plain read of the scan gives the boxes' rules as marks beside the street and its number "
-    "(\"|Παπαναστασίου\", \"[73\"): the form's street after \"Οδός:\" is not taken on the scan";
 constexpr const char* kKFormLabelWrappedOnScan =
     "the identity card's number after its label wrapped over two lines in its box, the label's last word misread on the scan (\"Ταντότητας:\"): the card's number has no label";
 constexpr const char* kKAmkaUnderLineEnd =
     "the ΑΜΚΑ opens the line under its label (\"ΑΜΚΑ μου\" ends the line above), whose \"μ\" a plain read of the scan gives as the micro sign: not taken on the scan, while the text page takes it";
 constexpr const char* kKCardSeriesLatin =
-    "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"): no finding takes the card's number";
+    "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"), a letter that may stand for Α, Λ or Δ: the card's number is found and painted, but listed as \"Α 447109\"";
 constexpr const char* kKNamesOfChargesOnScan =
     "an occupant's surname and given name in one cell on the scan: a word of it is not taken (not looked into yet)";
 const std::vector<KnownMiss> kKCalcSchoolRegister = {};
@@ -467,7 +457,6 @@ const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
     {"Αγλαΐα Ζήση", kKMotherBoxOnScan},
     {"ΑΙ 583201", kKFormLabelWrappedOnScan},
-    {"Παπαναστασίου", kKFormStreetOnScan},
     {"21047989377", kKAmkaUnderLineEnd}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
     {"Επόνυμο",
@@ -538,8 +527,6 @@ const std::vector<KnownMiss> kJFodtLawyerLetterScanned = {
      "OCR reads the amount's comma and a zero as one figure (\"1.200.090 €\"): painted as read, "
      "but the list holds the misread figures"}};
 const std::vector<KnownMiss> kJFodtApplicationScanned = {
-    {"ΑΖ 519374", "the identity card's series is read in Latin look-alikes (\"AZ 519374\"): found "
-                  "and painted, but listed in the letters as read"},
     {"6946 392 017", "OCR reads a figure of the mobile wrong (\"6946 992 017\"): painted as read, "
                      "but the list holds the misread figures"},
     {"Αμμοχώστου 12",
@@ -767,28 +754,19 @@ const std::vector<KnownMiss> kXCalcPayrollScanned = {
      "the total read with a letter glued before it (\"ή17.796,34\"): painted, but the list "
      "holds no amount"}
 };
-const std::vector<KnownMiss> kXFodtLeaseScanned = {
-    {"ΑΒ 771204",
-     "the label \"ΑΔΤ\" read in Latin letters (\"AAT\"): the card's number has no label"}};
+const std::vector<KnownMiss> kXFodtLeaseScanned = {};
 
 // What the scanned shop receipt and motor policy still leave unlisted or
 // readable, with why.
 const std::vector<KnownMiss> kMWpEshopScanned = {
     {"Καραμανλή 58",
      "the customer's street is found and painted, but the page read gives it as \"Καραμµονλή 58\" "
-     "(a micro sign and a letter misread), so no finding's text holds it"},
-    {"546 23",
-     "the label cell \"Τ.Κ.\" is read \"τικ.\", so the postcode in the value cell beside it is "
-     "only a finding to review, which the selection leaves unticked; the verification reads it "
-     "and blocks"}};
+     "(a micro sign and a letter misread), so no finding's text holds it"}};
 const std::vector<KnownMiss> kMWpPolicyScanned = {
     {"Ερμού 102",
      "the street opening a grid cell under its small caption is read in small Latin look-alikes "
      "(\"Eppov 102, 262 21 Πάτρα\"), which no street rule folds to Greek, while the postcode "
-     "after it is found; the verification reads it and blocks"},
-    {"ΑΗ 482190",
-     "the identity card's series is read in Latin look-alikes (\"AH 482190\"): found and painted, "
-     "but listed in the letters as read"}};
+     "after it is found; the verification reads it and blocks"}};
 
 // What the d_ documents (a contributions statement, a list of rent
 // receipts with a tenant's cells merged down over the tenant's receipts, a

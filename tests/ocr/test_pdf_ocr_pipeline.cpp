@@ -105,6 +105,34 @@ TEST(OcrTables, LookAlikeTranslationsKeepLength) {
   EXPECT_EQ(ocr_latin_to_greek(mixed).size(), mixed.size());
 }
 
+// A card's series read in Latin look-alikes is written in Greek capitals; a
+// series with a letter of no Greek shape, small letters, or no series at all
+// stays as read.
+TEST(OcrTables, IdentitySeriesInGreekCapitals) {
+  struct Case {
+    const char* read;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"AK 482913", "ΑΚ 482913"},
+      {"AZ519374", "ΑΖ519374"},
+      {"A 447109", "Α 447109"},
+      {"AΗ 128456", "ΑΗ 128456"},   // one letter Latin, one Greek
+      {" XY 123456", " ΧΥ 123456"},  // the value's own blanks kept
+      {"ΑΚ 904371", "ΑΚ 904371"},
+      {"AD 123456", "AD 123456"},    // D has no Greek look-alike
+      {"ak 482913", "ak 482913"},
+      {"ABCD 123456", "ABCD 123456"},
+      {"AK", "AK"},
+      {"AK-ΑΒ", "AK-ΑΒ"},
+      {"123456", "123456"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::to_utf8(greek_identity_series(u32(c.read))), c.listed) << c.read;
+  }
+}
+
 TEST(OcrTables, LabelGatedPatternsRunInOrder) {
   const auto& table = LABEL_GATED_PATTERNS_BY_OPTION();
   ASSERT_EQ(table.size(), 11u);
