@@ -18,14 +18,4 @@ cd "$here"
 work="$(mktemp -d)"
 . "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
-calc=(d_calc_efka_contributions d_calc_rent_receipts d_calc_supplier_payments)
-writer=(d_fodt_authorisation d_fodt_medical_certificate)
-for name in "${calc[@]}"; do
-  office_print "$name" fods
-done
-for name in "${writer[@]}"; do
-  office_print "$name" fodt
-done
-for name in "${calc[@]}" "${writer[@]}"; do
-  scan_like_paper "$name" "$work"
-done
+office_documents "$work" d_calc_efka_contributions d_calc_rent_receipts d_calc_supplier_payments -- d_fodt_authorisation d_fodt_medical_certificate

@@ -19,14 +19,4 @@ cd "$here"
 work="$(mktemp -d)"
 . "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
-calc=(j_calc_patient_list j_calc_supplier_ledger j_calc_courier_manifest)
-writer=(j_fodt_lawyer_letter j_fodt_application)
-for name in "${calc[@]}"; do
-  office_print "$name" fods
-done
-for name in "${writer[@]}"; do
-  office_print "$name" fodt
-done
-for name in "${calc[@]}" "${writer[@]}"; do
-  scan_like_paper "$name" "$work"
-done
+office_documents "$work" j_calc_patient_list j_calc_supplier_ledger j_calc_courier_manifest -- j_fodt_lawyer_letter j_fodt_application

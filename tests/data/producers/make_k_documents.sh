@@ -18,14 +18,4 @@ cd "$here"
 work="$(mktemp -d)"
 . "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
-calc=(k_calc_school_register k_calc_common_charges k_calc_property_list)
-writer=(k_fodt_discharge_note k_fodt_sworn_declaration)
-for name in "${calc[@]}"; do
-  office_print "$name" fods
-done
-for name in "${writer[@]}"; do
-  office_print "$name" fodt
-done
-for name in "${calc[@]}" "${writer[@]}"; do
-  scan_like_paper "$name" "$work"
-done
+office_documents "$work" k_calc_school_register k_calc_common_charges k_calc_property_list -- k_fodt_discharge_note k_fodt_sworn_declaration

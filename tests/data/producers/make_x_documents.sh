@@ -14,12 +14,4 @@ cd "$here"
 work="$(mktemp -d)"
 . "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
-for name in x_calc_statement x_calc_payroll; do
-  office_print "$name" fods
-done
-for name in x_fodt_certificate x_fodt_lease; do
-  office_print "$name" fodt
-done
-for name in x_calc_statement x_calc_payroll x_fodt_certificate x_fodt_lease; do
-  scan_like_paper "$name" "$work"
-done
+office_documents "$work" x_calc_statement x_calc_payroll -- x_fodt_certificate x_fodt_lease

@@ -16,14 +16,4 @@ cd "$here"
 work="$(mktemp -d)"
 . "$here/scan_like_paper.sh"
 trap 'rm -rf "$work"' EXIT
-calc=(y_calc_efka_record y_calc_payment_order y_calc_association)
-writer=(y_fodt_power_of_attorney y_fodt_instalments_letter)
-for name in "${calc[@]}"; do
-  office_print "$name" fods
-done
-for name in "${writer[@]}"; do
-  office_print "$name" fodt
-done
-for name in "${calc[@]}" "${writer[@]}"; do
-  scan_like_paper "$name" "$work"
-done
+office_documents "$work" y_calc_efka_record y_calc_payment_order y_calc_association -- y_fodt_power_of_attorney y_fodt_instalments_letter

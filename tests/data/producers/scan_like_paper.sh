@@ -7,6 +7,26 @@ office_print() {
   soffice --headless --convert-to pdf --outdir "$PWD" "$1.$2" >/dev/null
 }
 
+# office_documents WORK SHEET... -- TEXT... prints each spreadsheet (.fods)
+# and then each text document (.fodt) by office_print, and scans them all
+# by scan_like_paper with WORK for the page images.
+office_documents() {
+  local work="$1" ext=fods name
+  local names=()
+  shift
+  for name in "$@"; do
+    if [[ "$name" == -- ]]; then
+      ext=fodt
+      continue
+    fi
+    office_print "$name" "$ext"
+    names+=("$name")
+  done
+  for name in "${names[@]}"; do
+    scan_like_paper "$name" "$work"
+  done
+}
+
 # scan_like_paper NAME WORK prints NAME.pdf and scans it back as a worn office scanner does (200 DPI
 # grey, a slight turn, noise and blur, JPEG pages), writing NAME_scanned.pdf
 # with the truth of NAME beside it. WORK holds the page images.
