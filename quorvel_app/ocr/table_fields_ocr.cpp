@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "detectors/afm_validation.h"
@@ -120,12 +122,52 @@ std::vector<OcrWord> pieces_joined(const std::vector<OcrWord>& words) {
   return out;
 }
 
+// The most lines of the page between two values of one column whose gap
+// is wider than kColumnGapHeights: the rows of figures beside a cell merged
+// down over them, a group's subtotal.
+constexpr std::size_t kMostLinesBetween = 6;
+
+// The vertical bands (top, bottom) of the words' lines, top to bottom.
+std::vector<std::pair<double, double>> line_bands(const std::vector<OcrWord>& words) {
+  std::vector<std::pair<double, double>> bands;
+  for (const std::vector<OcrWord>& line : group_words_by_line(words)) {
+    double top = line.front().top;
+    double bottom = top + line.front().height;
+    for (const OcrWord& w : line) {
+      top = std::min(top, w.top);
+      bottom = std::max(bottom, w.top + w.height);
+    }
+    bands.emplace_back(top, bottom);
+  }
+  std::sort(bands.begin(), bands.end());
+  return bands;
+}
+
+// Whether lines of the page bridge the gap between `above` and `below`: at
+// most kMostLinesBetween lines whose centres lie between the two words,
+// each beginning within kColumnGapHeights of the height of `above` under
+// the one before (`above` first), the last ending as near over `below`.
+bool rows_bridge(const std::vector<std::pair<double, double>>& bands, const OcrWord& above,
+                 const OcrWord& below) {
+  const double reach = kColumnGapHeights * above.height;
+  double bottom = above.top + above.height;
+  std::size_t between = 0;
+  for (const auto& [top, end] : bands) {
+    const double centre = (top + end) / 2;
+    if (centre <= above.top + above.height || centre >= below.top) continue;
+    if (top - bottom > reach || ++between > kMostLinesBetween) return false;
+    bottom = std::max(bottom, end);
+  }
+  return between > 0 && below.top - bottom <= reach;
+}
+
 // The tax and social security numbers of the words (and of the pieces
 // `joined`) that stand in columns of such values, each valid by its check
 // digits, with no header over them that the table resolution reads (a
 // scan's shaded heading cells read garbled): kHeaderlessColumnValues of them
 // at least under one another, each within kColumnGapHeights of the one
-// above.
+// above or past up to kMostLinesBetween lines of the page that run on
+// between them, each as near the one before.
 std::vector<ColumnValue> headerless_identifier_columns(const std::vector<OcrWord>& words,
                                                        const std::vector<OcrWord>& joined,
                                                        const DetectionOptions& options) {
@@ -148,10 +190,12 @@ std::vector<ColumnValue> headerless_identifier_columns(const std::vector<OcrWord
       }
     }
   }
-  const auto columns = columns_top_down(values, [](const ColumnValue& above, const ColumnValue& v) {
+  const std::vector<std::pair<double, double>> bands = line_bands(words);
+  const auto columns = columns_top_down(values, [&](const ColumnValue& above, const ColumnValue& v) {
     const OcrWord& last = *above.word;
-    return above.type == v.type && under_one_another(last, *v.word) &&
-           v.word->top - (last.top + last.height) <= kColumnGapHeights * last.height;
+    if (above.type != v.type || !under_one_another(last, *v.word)) return false;
+    return v.word->top - (last.top + last.height) <= kColumnGapHeights * last.height ||
+           rows_bridge(bands, last, *v.word);
   });
   std::vector<ColumnValue> out;
   for (const auto& column : columns) {

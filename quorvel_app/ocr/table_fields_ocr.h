@@ -26,8 +26,11 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // on, without the rule marks at their edges ("|", or a rule's stroke read as
 // a first "Ι"), three at least of one kind under one another (overlapping
 // over half the narrower's width), each within three of its height of the
-// one above (a value read in two pieces of figures on one line, a blank
-// narrower than half their height between them, is one word boxed by
+// one above or past up to six lines of the page between them, each line
+// within three of that height of the one before and the value after (the
+// rows of figures beside a cell merged down over them; a value read in two
+// pieces of figures on one line, a blank narrower than half their height
+// between them, is one word boxed by
 // both); each is boxed by its word widened by OCR_CELL_PADDING, its
 // context "table_column:" and the kind, and a value the header reading
 // already lists is not listed again.

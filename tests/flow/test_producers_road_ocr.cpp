@@ -774,16 +774,14 @@ const std::vector<KnownMiss> kMWpPolicyScanned = {
 // persons side by side, a doctor's certificate of tab stops) still leave
 // unlisted or readable, with why.
 constexpr const char* kRentReceiptsScan =
-    "on the scan the table of cells merged down is not resolved: the tenant's ΑΦΜ, street and "
-    "postcode are read by no column (not looked into yet)";
+    "on the scan the header row is read garbled (\"Α.Φ.Μ. μισθωτή\" as \"ος ι\"), so no column "
+    "is headed: the tenant's ΑΦΜ is read down its column without a header, the name, street "
+    "and postcode beside it by no column";
 constexpr const char* kRentSubtotalScan =
     "a tenant's subtotal in italics on a shaded row, \"€\" before the figures: not listed on "
     "the scan (not looked into yet)";
 const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
     {"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", kRentReceiptsScan},
-    {"790482274", kRentReceiptsScan},
-    {"286206402", kRentReceiptsScan},
-    {"375836446", kRentReceiptsScan},
     {"Ερμού 41", kRentReceiptsScan},
     {"Μαιζώνος 118", kRentReceiptsScan},
     {"Ακρωτηρίου 9", kRentReceiptsScan},
@@ -795,11 +793,10 @@ const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
     {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"},
     {"€ 3.960,00", kRentSubtotalScan}};
 constexpr const char* kSupplierSecondGroupScan =
-    "on the scan the second bank's group after the subtotal and the bank's title row is read "
-    "by no column (not looked into yet)";
+    "on the scan the header row is read garbled, so no column is headed: the second bank's "
+    "ΑΦΜ are read down their column past the subtotal and the bank's title row, the name "
+    "and amounts beside them by no column";
 const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {
-    {"748727538", kSupplierSecondGroupScan},
-    {"494552446", kSupplierSecondGroupScan},
     {"ΜΑΝΩΛΑΚΗΣ ΕΜΜΑΝΟΥΗΛ", kSupplierSecondGroupScan},
     {"3.110,36", kSupplierSecondGroupScan},
     {"4.654,58", kSupplierSecondGroupScan},

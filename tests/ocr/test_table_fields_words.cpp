@@ -140,6 +140,29 @@ TEST(TableOcrFindings, IdentifierColumnsWithoutAHeaderAreRead) {
       row("Ι414329339", "ΚΑΛΟΓΕΡΟΠΟΥΛΟΣ", "08018581044", 178),
       row("419007481", "ΜΠΕΚΙΑΡΗ", "02104122706", 202)};
   const std::vector<OcrWord> header = line("Ηά κάρα ο. neces.", 100, 100, 1);
+  // The rows of figures beside a cell merged down: `count` lines 25 px
+  // apart from `top`, their words right of the identifiers.
+  const auto figures = [](int top, int count) {
+    std::vector<std::vector<OcrWord>> out;
+    for (int k = 0; k < count; ++k) out.push_back(line("€ 420,00 € 15,12", 700, top + 25 * k, 1));
+    return page(out);
+  };
+  const auto merged = [&](int lines_between, int break_at) {
+    std::vector<std::vector<OcrWord>> out;
+    int top = 130;
+    for (const char* afm : {"617198095", "130996532", "414329339"}) {
+      out.push_back(line(afm, 100, top, 1));
+      std::vector<OcrWord> between = figures(top + 25, lines_between);
+      if (break_at >= 0) {
+        for (OcrWord& w : between) {
+          if (w.top >= top + 25 + 25 * break_at) w.top += 60;
+        }
+      }
+      out.push_back(between);
+      top += 25 * (lines_between + 1) + (break_at >= 0 ? 60 : 0);
+    }
+    return page(out);
+  };
   struct Case {
     const char* name;
     std::vector<OcrWord> words;
@@ -166,6 +189,12 @@ TEST(TableOcrFindings, IdentifierColumnsWithoutAHeaderAreRead) {
        page({line("617198095", 100, 130, 1), line("130996532", 400, 154, 1),
              line("414329339", 700, 178, 1)}),
        {}},
+      {"values beside cells merged down over three rows of figures each", merged(3, -1),
+       {"617198095", "130996532", "414329339"}},
+      {"six rows of figures between values", merged(6, -1),
+       {"617198095", "130996532", "414329339"}},
+      {"seven rows of figures between values", merged(7, -1), {}},
+      {"the rows between broken by a wide blank", merged(3, 1), {}},
       {"values far down the page apart",
        page({line("617198095", 100, 130, 1), line("130996532", 100, 400, 1),
              line("414329339", 100, 700, 1)}),
