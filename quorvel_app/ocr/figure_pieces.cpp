@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/cell_edges.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -79,7 +80,88 @@ std::optional<Pieces> pieces_at(std::span<const OcrWord> words,
   return Pieces{i - first, comma};
 }
 
+// The share of the amount's height within which a group of figures before
+// it is of the same type: its box lacks the comma's descent.
+constexpr double kGroupHeightShare = 0.3;
+// The figures before an amount's first separator: a units or thousands
+// group.
+constexpr std::size_t kMostGroupFigures = 3;
+
+// The figures of `t` before its first separator when `t` is an amount with
+// cents (an optional glued "€" after them), or 0.
+std::size_t amount_head(const std::u32string& t) {
+  std::u32string_view v(t);
+  if (v.ends_with(U"€")) v.remove_suffix(1);
+  std::size_t head = 0;
+  while (head < v.size() && text::is_digit(v[head])) ++head;
+  if (head == 0 || head > kMostGroupFigures) return 0;
+  const auto separator = [&](std::size_t i) { return v[i] == U'.' || v[i] == U','; };
+  const auto figures = [&](std::size_t i, std::size_t n) {
+    return std::all_of(v.begin() + static_cast<std::ptrdiff_t>(i),
+                       v.begin() + static_cast<std::ptrdiff_t>(i + n),
+                       [](char32_t c) { return text::is_digit(c); });
+  };
+  // Thousands groups, then the cents.
+  std::size_t i = head;
+  while (v.size() - i != 3) {
+    if (v.size() - i < 4 + 3 || !separator(i) || !figures(i + 1, 3)) return 0;
+    i += 4;
+  }
+  if (!separator(i) || !figures(i + 1, 2)) return 0;
+  return head;
+}
+
+// Whether the group of figures `group` is the first figures of the amount
+// `amount` after it.
+bool group_of_amount(const OcrWord& group, const std::u32string& group_text, const OcrWord& amount,
+                     const std::u32string& amount_text) {
+  if (!figures_only(group_text) || amount.line_key != group.line_key || amount.edge_before) {
+    return false;
+  }
+  const std::size_t head = amount_head(amount_text);
+  if (head == 0 || group_text.size() + head > kMostGroupFigures) return false;
+  const double h = amount.height;
+  if (std::abs(group.height - h) > kGroupHeightShare * h ||
+      std::abs(group.top - amount.top) > kGroupHeightShare * h) {
+    return false;
+  }
+  return amount.left >= right(group) &&
+         !column_gap(right(group), amount.left, std::max(group.height, amount.height));
+}
+
 }  // namespace
+
+std::vector<OcrWord> with_figure_groups_joined_to_amounts(std::span<const OcrWord> words) {
+  std::vector<OcrWord> out;
+  out.reserve(words.size());
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const std::u32string group_text = text::to_u32(words[k].text);
+    if (k + 1 < words.size()) {
+      const std::u32string amount_text = text::to_u32(words[k + 1].text);
+      if (group_of_amount(words[k], group_text, words[k + 1], amount_text)) {
+        const OcrWord& group = words[k];
+        const OcrWord& amount = words[k + 1];
+        OcrWord joined = group;
+        joined.text = text::to_utf8(group_text + amount_text);
+        joined.left = std::min(group.left, amount.left);
+        joined.top = std::min(group.top, amount.top);
+        joined.width = std::max(right(group), right(amount)) - joined.left;
+        joined.height = std::max(bottom(group), bottom(amount)) - joined.top;
+        joined.glyphs.clear();
+        if (group.glyphs.size() == group_text.size() &&
+            amount.glyphs.size() == amount_text.size()) {
+          joined.glyphs = group.glyphs;
+          joined.glyphs.insert(joined.glyphs.end(), amount.glyphs.begin(), amount.glyphs.end());
+        }
+        out.push_back(std::move(joined));
+        ++k;
+        continue;
+      }
+    }
+    out.push_back(words[k]);
+  }
+  return out;
+}
 
 std::vector<OcrWord> with_figure_pieces_joined(std::span<const OcrWord> words) {
   std::vector<std::u32string> texts;

@@ -25,4 +25,19 @@ namespace quorvel {
 // words are passed on unchanged, in order.
 std::vector<OcrWord> with_figure_pieces_joined(std::span<const OcrWord> words);
 
+// The words with every amount whose first figures OCR read as a word apart
+// joined into one word ("1" before "22,99" of a large bold "122,99"). The
+// group is a word of figures alone; the word after it on its line is an
+// amount with cents (thousands grouped by "." or ",", a "€" glued after it
+// allowed); the blank between them is narrower than a column's gap and no
+// drawn rule stands in it; the two are of one type's height, top to top;
+// and the group's figures with the amount's figures before its first
+// separator are three at most, so that the joined word keeps the amount's
+// units or thousands pattern ("1" and "22,99" are "122,99", "1" and
+// "2.345,67" are "12.345,67"; "7" and "204,10" stay two fields). The joined
+// word reads the two texts run together, keeps the group's line, spans both
+// boxes and keeps the symbols where both words have one per code point.
+// Other words are passed on unchanged, in order.
+std::vector<OcrWord> with_figure_groups_joined_to_amounts(std::span<const OcrWord> words);
+
 }  // namespace quorvel

@@ -393,7 +393,8 @@ OcrEvidence evidence_to_upright(OcrEvidence render);
 // the engine read as one (unread_ink::reread_merged_lines), cuts words
 // of a label and its value, or of a currency and its credit mark, apart (split_glued_label_words,
 // split_glued_credit_marks), joins the figures of a large amount read in pieces
-// (with_figure_pieces_joined), writes a leader read as letters as dots (with_leaders_as_dots), passes
+// (with_figure_pieces_joined) and a group of an amount's first figures read as a word
+// before the rest (with_figure_groups_joined_to_amounts), writes a leader read as letters as dots (with_leaders_as_dots), passes
 // the words through the second reading of ink that no word covers
 // (unread_ink::reread_unread_ink), writes a euro sign read as a six after an amount as the
 // sign (with_euro_signs_read_as_six), the labelled-line re-read, the IBAN and

@@ -591,7 +591,8 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // are cut apart first, so that every rule below sees them as two.
   // A dotted leader read as letters is written as the dots it is; a
   // currency code read against the credit mark after it is cut from it; the
-  // figures of a large amount read as words of their own are joined.
+  // figures of a large amount read as words of their own are joined, and so
+  // is a group of its first figures read as a word before the rest.
   // Light print on a dark ground is read again on its crop turned over,
   // and two lines set close that the engine read as one tall garbled line
   // are read again as a block, first.
@@ -601,10 +602,10 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   const std::vector<TsvRow> rows =
       side_blocks::reread_side_blocks(image, read.rows, side_blocks::engine_block_reader(lang));
   std::vector<OcrWord> words =
-      with_leaders_as_dots(with_figure_pieces_joined(split_glued_credit_marks(split_glued_label_words(
-          unread_ink::reread_merged_lines(
+      with_leaders_as_dots(with_figure_groups_joined_to_amounts(with_figure_pieces_joined(
+          split_glued_credit_marks(split_glued_label_words(unread_ink::reread_merged_lines(
               image, dark_ground::reread_dark_grounds(image, words_from_table(rows), band_reader),
-              band_reader)))));
+              band_reader))))));
   // Ink that no word covers (grey print the engine took for paper) is read
   // again before the recovery chain, which then sees its words too.
   words = unread_ink::reread_unread_ink(image, std::move(words), band_reader);

@@ -842,10 +842,7 @@ const std::vector<KnownMiss> kORlCourierReceiptScanned = {
     {"4,74", kOCourierChargesScanned}};
 const std::vector<KnownMiss> kOWpPowerBillScanned = {
     {"9,18 €", "the charges table's row \"ΥΚΩ και λοιπές χρεώσεις\", which the text page takes, "
-               "is not taken on the scan (not looked into yet)"},
-    {"122,99 €", "the sum due in 20 pt bold is read with its first figure as a word apart (\"1\" "
-                 "before \"22,99 €\"): the figures are painted without the \"1\", which stays "
-                 "readable; the verification blocks"}};
+               "is not taken on the scan (not looked into yet)"}};
 const std::vector<KnownMiss> kOWpPensionNoticeScanned = {{"1.086,42", kOPensionItemsScanned},
                                                          {"54,30", kOPensionItemsScanned},
                                                          {"1.140,72", kOPensionItemsScanned},
