@@ -645,6 +645,17 @@ const Regex& NUMERIC() {
   return re;
 }
 
+// Full match: a street and its house number, then what a comma adds (its
+// first letter's case is the caller's to check).
+//   matches "Ερμού 41", "Αγίου Νικολάου 7Α", "Ακρωτηρίου 9, ισόγειο";
+//   not "Διαμέρισμα", "Ερμού" nor "41 Ερμού"
+const Regex& STREET_AND_NUMBER() {
+  static const Regex re(
+      U"[^\\W\\d_](?:[^\\W\\d_]|['\u2019\\-])*\\.? (?:(?:[^\\W\\d_]|['\u2019\\-])+\\.? ){0,2}"
+      U"[1-9][0-9]{0,3}[^\\W\\d_]?(?:, [^,]{1,24})?");
+  return re;
+}
+
 const Regex& DIGIT() {
   static const Regex re(U"\\d");
   return re;
@@ -739,6 +750,7 @@ class TableScope {
       for (const Cell& cell : *cells) {
         if (header_.columns[cell.column].kind == "POSTAL_CODE") row_postcode = postcode(cell) || row_postcode;
       }
+      if (row_postcode) streets_beside_postcode(*cells);
       Record record;
       for (const Cell& cell : *cells) {
         if (typed_kind(header_.columns[cell.column].kind)) {
@@ -895,6 +907,35 @@ class TableScope {
     finding.association_context = std::string(kContextPrefix) + "POSTAL_CODE";
     table_.push_back(std::move(finding));
     return true;
+  }
+
+  // On a text page, a cell under a heading of no kind in the column next to
+  // the postcode column of a row whose postcode is proved, that reads as a
+  // street (words opening in a capital, then its house number, then at most
+  // what a comma adds: a floor, an entrance), is that row's address where
+  // its switch is on: a property list names the street's column
+  // "Ακίνητο" or "Θέση", no kind, and sets the postcode in a cell of its own.
+  void streets_beside_postcode(const std::vector<Cell>& cells) {
+    if (!exact_boxes_ || !options_.address) return;
+    const auto postcode_column = [&](std::size_t column) {
+      return std::any_of(cells.begin(), cells.end(), [&](const Cell& c) {
+        return c.column == column && header_.columns[c.column].kind == "POSTAL_CODE";
+      });
+    };
+    for (const Cell& cell : cells) {
+      if (header_.columns[cell.column].kind) continue;
+      if (!postcode_column(cell.column + 1) &&
+          !(cell.column > 0 && postcode_column(cell.column - 1))) {
+        continue;
+      }
+      const std::u32string text = joined_text(tokens_, cell.tokens);
+      if (!starts_upper(text) || !STREET_AND_NUMBER().fullmatch(text) || !address(text)) continue;
+      Finding finding(FindingType::ADDRESS, text::to_utf8(text), page_number_, "table_cell");
+      const RowBox b = padded(envelope_of(tokens_, cell.tokens), padding_);
+      finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+      finding.association_context = std::string(kContextPrefix) + std::string(kAddressKind);
+      table_.push_back(std::move(finding));
+    }
   }
 
   // A second line of the header: close under it, before any record, once

@@ -231,6 +231,13 @@ class OutputScan {
         hits.push_back(std::move(code));
       }
     }
+    // A street left readable beside its row's painted postcode.
+    if (options_.address) {
+      for (ResidualFinding& street :
+           residual_scan::street_hits(*words, p, args_.dpi, known_, proved, hits)) {
+        hits.push_back(std::move(street));
+      }
+    }
     // A short known figure counts only at its own place.
     residual_scan::keep_short_values_at_their_place(hits, known_);
     // An amount left readable among the painted cells of its column, or a

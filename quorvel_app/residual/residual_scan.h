@@ -411,6 +411,23 @@ std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int p
                                            std::span<const Box> proved,
                                            std::span<const ResidualFinding> hits);
 
+// The streets of an OCR page of the output left readable beside their
+// row's painted postcode, as a list prints a street without a prefix in one
+// cell and its postcode in the next: one to three words of letters, the
+// first opening its cell (more than a word space after the word before) in
+// a capital, then a house number (one to four figures, a letter after
+// them), outside the proved paint and where no hit of `hits` holds it, the
+// cell they open (running on by word spaces) followed on its row by a box
+// of a known postcode of the page (`known`, points): half a height shared,
+// at most twelve heights on, no word between (a bar, the
+// paint's edge read as a word, is none). Each gives one ADDRESS OCR
+// hit on the street's words and its number, with the evidence
+// "street_beside_painted_postcode".
+std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int page_number, int dpi,
+                                         std::span<const Finding> known,
+                                         std::span<const Box> proved,
+                                         std::span<const ResidualFinding> hits);
+
 // ------------------------------------------------------------ amounts among painted cells
 
 // The amounts of an OCR page of the output that stand readable in a column

@@ -6,6 +6,7 @@
 // the copy the street is paint, and what stays of the address is the
 // postcode beside it.
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,19 @@
 namespace quorvel::residual_scan {
 
 namespace {
+
+// A word of a street's name: letters, a full stop or an apostrophe after
+// them.
+const Regex& street_word_re() {
+  static const Regex re(U"[^\\W\\d_]{2,}[.'\u2019]?");
+  return re;
+}
+
+// A house number: one to four figures, a letter after them, a comma.
+const Regex& house_number_re() {
+  static const Regex re(U"[1-9][0-9]{0,3}[^\\W\\d_]?,?");
+  return re;
+}
 
 // Three and two digits, one blank between them or none.
 const Regex& whole_postcode_re() {
@@ -90,6 +104,102 @@ std::u32string heading_over(const std::vector<std::vector<const OcrWord*>>& line
 }
 
 }  // namespace
+
+std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int page_number, int dpi,
+                                         std::span<const Finding> known,
+                                         std::span<const Box> proved,
+                                         std::span<const ResidualFinding> hits) {
+  if (dpi <= 0) return {};
+  std::vector<BBox> postcodes;
+  for (const Finding& f : known) {
+    if (f.page_number != page_number || f.type != FindingType::POSTAL_CODE) continue;
+    for (const BBox& b : boxes_of(f)) postcodes.push_back(b);
+  }
+  if (postcodes.empty()) return {};
+  std::map<LineKey, std::vector<const OcrWord*>> by_line;
+  for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
+  std::vector<ResidualFinding> found;
+  for (auto& [key, line] : by_line) {
+    std::stable_sort(line.begin(), line.end(),
+                     [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+    // A word space: the gap between two words of one cell.
+    const auto spaced = [&](std::size_t i) {
+      return line[i]->left - (line[i - 1]->left + line[i - 1]->width) <= 1.5 * line[i]->height;
+    };
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      // One to three words of a name, the first opening in a capital and
+      // the first of its cell, then the house number.
+      const std::u32string first = text::to_u32(line[k]->text);
+      if ((k > 0 && spaced(k)) || !street_word_re().fullmatch(first) ||
+          !text::is_upper_char(first.front())) {
+        continue;
+      }
+      std::size_t number = k + 1;
+      while (number < line.size() && number - k <= 3 && spaced(number) &&
+             street_word_re().fullmatch(text::to_u32(line[number]->text))) {
+        ++number;
+      }
+      if (number >= line.size() || number - k > 3 || !spaced(number) ||
+          !house_number_re().fullmatch(text::to_u32(line[number]->text))) {
+        continue;
+      }
+      // The cell goes on to the last word a word space from the one before.
+      std::size_t end = number + 1;
+      while (end < line.size() && spaced(end)) ++end;
+      std::vector<BBox> parts;
+      std::u32string text;
+      for (std::size_t i = k; i <= number; ++i) {
+        parts.push_back(points_of(*line[i], dpi));
+        if (!text.empty()) text += U' ';
+        text += text::to_u32(line[i]->text);
+      }
+      while (!text.empty() && text.back() == U',') text.pop_back();
+      BBox reading = parts.front();
+      for (const BBox& b : parts) reading = envelope(reading, b);
+      const BBox cell = envelope(reading, points_of(*line[end - 1], dpi));
+      // The row's next word with a letter or a figure: the edge of the
+      // postcode's paint reads as a bar.
+      std::size_t after = end;
+      while (after < line.size() &&
+             std::none_of(line[after]->text.begin(), line[after]->text.end(),
+                          [](unsigned char c) { return std::isalnum(c) || c >= 0x80; })) {
+        ++after;
+      }
+      const BBox next =
+          after < line.size() ? points_of(*line[after], dpi) : BBox{1e9, cell.y0, 1e9, cell.y1};
+      k = end - 1;
+      if (on_proved_paint(reading, proved, dpi)) continue;
+      // The postcode's paint is the next thing on the row after the cell:
+      // half a height shared, at most twelve heights on, before the row's
+      // next word.
+      const double h = reading.y1 - reading.y0;
+      const bool by_postcode = std::any_of(postcodes.begin(), postcodes.end(), [&](const BBox& p) {
+        const double shared = std::min(cell.y1, p.y1) - std::max(cell.y0, p.y0);
+        return shared >= h / 2 && p.x0 >= cell.x1 - h / 2 && p.x0 - cell.x1 <= 12 * h &&
+               p.x0 <= next.x0;
+      });
+      if (!by_postcode) continue;
+      const std::u32string folded = fold_for_comparison(text).key;
+      const auto holds = [&](const ResidualFinding& hit) {
+        return hit.page_number == page_number &&
+               std::any_of(hit.bbox_parts.begin(), hit.bbox_parts.end(),
+                           [&](const BBox& b) { return overlaps(b, reading); }) &&
+               fold_for_comparison(text::to_u32(hit.text)).key.find(folded) != std::u32string::npos;
+      };
+      if (std::any_of(hits.begin(), hits.end(), holds)) continue;
+      ResidualFinding hit;
+      hit.page_number = page_number;
+      hit.text = text::to_utf8(text);
+      hit.label = std::string(to_string(FindingType::ADDRESS));
+      hit.confidence = Confidence::HIGH;
+      hit.evidence = "street_beside_painted_postcode";
+      hit.extraction = Extraction::OCR;
+      hit.bbox_parts = std::move(parts);
+      found.push_back(std::move(hit));
+    }
+  }
+  return found;
+}
 
 BBox points_of(const OcrWord& w, int dpi) {
   const double k = 72.0 / dpi;

@@ -930,6 +930,86 @@ TEST(TableResolve, RecordsOfWordsAreTakenByTheirLayoutOnATextPage) {
   }
 }
 
+// A list of rent receipts as a spreadsheet prints it on a text page: the
+// street stands under "Ακίνητο", a heading of no kind, with no street
+// prefix, and its postcode in the column beside it. A street and its house
+// number there is the row's address once the row's postcode is proved; a
+// word without a number, a row without its postcode or a column away from
+// the postcodes' is none.
+TEST(TableResolve, StreetsUnderAHeadingOfNoKindBesidePostcodesAreAddresses) {
+  const auto head = [](bool beside) {
+    return cat({words("Μισθωτής", 40), words("Α.Φ.Μ.", 200), words("Ακίνητο", 290),
+                words(beside ? "Τ.Κ." : "Μήνας", 440), words(beside ? "Μήνας" : "Τ.Κ.", 500),
+                words("Μίσθωμα", 580)});
+  };
+  const auto row = [](bool beside, std::string_view name, std::string_view afm,
+                      std::string_view street, std::string_view code) {
+    return cat({words(name, 40), words(afm, 200), words(street, 290),
+                words(beside ? code : "Μάιος", 440), words(beside ? "Μάιος" : code, 500),
+                words("€ 420,00", 580)});
+  };
+  struct Case {
+    std::string what;
+    bool beside;
+    std::vector<std::array<std::string_view, 4>> rows;
+    Texts streets;
+    // The rows' postcodes show the rows taken.
+    std::size_t postcodes;
+  };
+  const std::vector<Case> cases = {
+      {"streets beside their postcodes",
+       true,
+       {{"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", "790482274", "Ερμού 41, 2ος όρ.", "262 21"},
+        {"ΣΤΑΘΟΠΟΥΛΟΣ ΑΝΔΡΕΑΣ", "286206402", "Αγίου Νικολάου 7Α", "26222"},
+        {"ΚΟΥΤΣΟΥΜΠΑ ΧΡΙΣΤΙΝΑ", "375836446", "Ακρωτηρίου 9, ισόγειο", "264 42"}},
+       {"Ερμού 41, 2ος όρ.", "Αγίου Νικολάου 7Α", "Ακρωτηρίου 9, ισόγειο"},
+       3},
+      {"a row without its postcode, a property without a number",
+       true,
+       {{"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", "790482274", "Ερμού 41", "262 21"},
+        {"ΣΤΑΘΟΠΟΥΛΟΣ ΑΝΔΡΕΑΣ", "286206402", "Μαιζώνος 118", ""},
+        {"ΚΟΥΤΣΟΥΜΠΑ ΧΡΙΣΤΙΝΑ", "375836446", "Διαμέρισμα Πατρών", "264 42"}},
+       {"Ερμού 41"},
+       2},
+      {"the postcodes a column away",
+       false,
+       {{"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", "790482274", "Ερμού 41", "262 21"},
+        {"ΣΤΑΘΟΠΟΥΛΟΣ ΑΝΔΡΕΑΣ", "286206402", "Μαιζώνος 118", "26222"}},
+       {},
+       2},
+  };
+  DetectionOptions o = names_and_addresses();
+  o.postal_code = true;
+  o.afm = true;
+  for (const Case& c : cases) {
+    std::vector<std::vector<Word>> body;
+    for (const auto& r : c.rows) body.push_back(row(c.beside, r[0], r[1], r[2], r[3]));
+    const std::vector<Line> sheet = table(head(c.beside), body);
+    Texts streets;
+    std::size_t postcodes = 0;
+    for (const Finding& f : resolve(sheet, o, {.exact_boxes = true})) {
+      if (f.type == FindingType::ADDRESS) streets.push_back(f.text);
+      if (f.type == FindingType::POSTAL_CODE) ++postcodes;
+    }
+    EXPECT_EQ(streets, c.streets) << c.what;
+    EXPECT_EQ(postcodes, c.postcodes) << c.what;
+    // The street's box is its whole cell; the address switch off, none.
+    if (c.what == cases[0].what) {
+      const std::vector<Finding> found = resolve(sheet, o, {.exact_boxes = true});
+      const auto first = std::find_if(found.begin(), found.end(), [](const Finding& f) {
+        return f.text == "Ερμού 41, 2ος όρ.";
+      });
+      ASSERT_NE(first, found.end());
+      EXPECT_EQ(first->bbox, (BBox{290, 115, 290 + 96, 125}));
+      DetectionOptions no_address = o;
+      no_address.address = false;
+      for (const Finding& f : resolve(sheet, no_address, {.exact_boxes = true})) {
+        EXPECT_NE(f.type, FindingType::ADDRESS) << f.text;
+      }
+    }
+  }
+}
+
 // Lists of identifiers with no name or address column, as payment lists
 // print them: a row number, the identifier, an amount; each row's value valid
 // by its check digits is a finding boxed alone, the heading never one.

@@ -538,14 +538,12 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
 constexpr const char* kStreetUnderPropertyHeading =
     "a street with its floor (\"Ερμού 41, 2ος όρ.\") in a cell merged down under the heading "
     "\"Ακίνητο\", which names no kind: no street prefix and no postcode in its cell (the "
-    "postcode stands in a column of its own), so no rule takes it";
+    "postcode stands in a column of its own), so no rule of the analysis takes it on this sheet "
+    "(the verification flags it beside its painted postcode)";
 const std::vector<KnownMiss> kDCalcRentReceipts = {
     {"Ερμού 41", kStreetUnderPropertyHeading},
     {"Μαιζώνος 118", kStreetUnderPropertyHeading},
     {"Ακρωτηρίου 9", kStreetUnderPropertyHeading}};
-constexpr const char* kRentStreetsPass =
-    "the verification does not read a street without a prefix or a postcode in its cell as an "
-    "address either";
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -684,8 +682,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"j_fodt_lawyer_letter.pdf", true, kJFodtLawyerLetter},
                       Document{"j_fodt_application.pdf", true, kJFodtApplication},
                       Document{"d_calc_efka_contributions.pdf", true},
-                      Document{"d_calc_rent_receipts.pdf", true, kDCalcRentReceipts, nullptr, false,
-                               {}, kRentStreetsPass},
+                      Document{"d_calc_rent_receipts.pdf", true, kDCalcRentReceipts},
                       Document{"d_calc_supplier_payments.pdf", true},
                       Document{"d_fodt_authorisation.pdf", true},
                       Document{"d_fodt_medical_certificate.pdf", true},

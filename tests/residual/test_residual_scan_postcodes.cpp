@@ -3,7 +3,8 @@
 // look-alikes), after the paint of a known address on its row, or opening
 // the row under it. A postcode-shaped number anywhere else, one over proved
 // paint, one that a figure continues and one that a hit already holds give
-// nothing.
+// nothing. A street of a list left readable in the cell before its row's
+// painted postcode is an alert too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@ namespace quorvel {
 namespace {
 
 using residual_scan::postcode_hits;
+using residual_scan::street_hits;
 
 // Pixels at 72 DPI are points.
 constexpr int kDpi = 72;
@@ -115,6 +117,82 @@ TEST(PostcodeHits, NoneOverProvedPaintOrWhereAHitHoldsIt) {
   given.bbox_parts = {BBox{300, 400, 330, 410}};
   const std::vector<ResidualFinding> elsewhere{given};
   EXPECT_EQ(postcode_hits(words, 0, kDpi, known, {}, elsewhere).size(), 1u);
+}
+
+Finding postcode(BBox box) {
+  Finding f(FindingType::POSTAL_CODE, "262 21", 0, "table_cell");
+  f.bbox = box;
+  return f;
+}
+
+TEST(StreetHits, AStreetInTheCellBeforeItsRowsPaintedPostcodeIsAnAlert) {
+  // The postcode's paint at x 300..335 on the row at y 100.
+  const Finding code = postcode({300, 100, 335, 110});
+  const struct {
+    const char* what;
+    std::vector<OcrWord> words;
+    std::vector<Finding> known;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"a street and its number, a name before it",
+       {word("ΣΤΑΘΟΠΟΥΛΟΣ", 20, 100, 70, 1), word("Μαιζώνος", 180, 100, 50, 1),
+        word("118", 234, 100, 18, 1)},
+       {code},
+       {"Μαιζώνος 118 street_beside_painted_postcode"}},
+      {"a street of two words, its floor after a comma",
+       {word("Αγίου", 160, 100, 30, 1), word("Νικολάου", 194, 100, 45, 1),
+        word("41,", 243, 100, 15, 1), word("2ος", 262, 100, 15, 1), word("όρ.", 281, 100, 12, 1)},
+       {code},
+       {"Αγίου Νικολάου 41 street_beside_painted_postcode"}},
+      {"the paint's edge read as a bar before the postcode",
+       {word("Ερμού", 200, 100, 30, 1), word("41,", 234, 100, 15, 1), word("op.", 253, 100, 12, 1),
+        word("|", 296, 98, 3, 1)},
+       {code},
+       {"Ερμού 41 street_beside_painted_postcode"}},
+      {"a word without a number", {word("Διαμέρισμα", 200, 100, 60, 1)}, {code}, {}},
+      {"a street in small letters", {word("ερμού", 200, 100, 30, 1), word("41", 234, 100, 12, 1)},
+       {code}, {}},
+      {"a word of another cell between it and the postcode",
+       {word("Ερμού", 200, 100, 30, 1), word("41", 234, 100, 12, 1),
+        word("Αύγουστος", 265, 100, 30, 1)},
+       {code},
+       {}},
+      {"the postcode more than twelve heights on",
+       {word("Ερμού", 100, 100, 30, 1), word("41", 134, 100, 12, 1)},
+       {code},
+       {}},
+      {"the postcode on the row below",
+       {word("Ερμού", 200, 100, 30, 1), word("41", 234, 100, 12, 1)},
+       {postcode({300, 115, 335, 125})},
+       {}},
+      {"a known address, no postcode",
+       {word("Ερμού", 200, 100, 30, 1), word("41", 234, 100, 12, 1)},
+       {address({300, 100, 335, 110})},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ResidualFinding> hits = street_hits(c.words, 0, kDpi, c.known, {}, {});
+    EXPECT_EQ(texts(hits), c.found);
+    for (const ResidualFinding& h : hits) {
+      EXPECT_EQ(h.label, "ADDRESS");
+      EXPECT_EQ(h.extraction, Extraction::OCR);
+      EXPECT_FALSE(h.bbox_parts.empty());
+    }
+  }
+  // Over proved paint, or where a hit holds it on its place: nothing.
+  const std::vector<OcrWord> words{word("Ερμού", 200, 100, 30, 1), word("41", 234, 100, 12, 1)};
+  const std::vector<Finding> known{code};
+  ASSERT_EQ(street_hits(words, 0, kDpi, known, {}, {}).size(), 1u);
+  const std::vector<Box> proved{Box{198, 98, 250, 112}};
+  EXPECT_TRUE(street_hits(words, 0, kDpi, known, proved, {}).empty());
+  ResidualFinding given;
+  given.page_number = 0;
+  given.text = "Ερμού 41";
+  given.label = "ADDRESS";
+  given.bbox_parts = {BBox{200, 100, 246, 110}};
+  const std::vector<ResidualFinding> here{given};
+  EXPECT_TRUE(street_hits(words, 0, kDpi, known, {}, here).empty());
 }
 
 }  // namespace
