@@ -105,10 +105,11 @@ std::vector<StructuredField> find_structured_fields(std::u32string_view text,
       // letter from a long one as OCR misreads a heading ("Ονορα" for
       // "Όνομα"), makes the value a header row's next headings, no name. A
       // known given name a letter from a label ("Πέτρος", "Πατρός") stays a
-      // name.
+      // name. So does a word that reads in its Latin look-alikes as a word
+      // naming no person ("Tuna" for the heading "Τμήμα").
       const std::vector<std::u32string> words = text::split(field.text);
       const bool headings = std::any_of(words.begin(), words.end(), [](const std::u32string& w) {
-        return near_label(w);
+        return near_label(w) || near_non_name_word(w);
       });
       valid = (options.names || options.en_names) && valid_name_field(field.text) && !headings;
     } else if (kind == "LABELED_IDENTIFIER") {

@@ -109,6 +109,13 @@ LabelRecordPtr label_record(std::string_view utf8);
 // given name a letter from a label ("Πέτρος", "Πατρός") is none.
 bool near_label(std::u32string_view word);
 
+// Whether a word holding Latin letters reads, in the Greek letters its
+// look-alikes stand for (as near_label reads them or as greek_name_readings
+// does, a small "u" also as the "μ" of the same shape), as a word of the lexicon that names no person or
+// one letter from one of at least five letters: a column heading OCR read
+// in Latin letters ("Tuna" for "Τμήμα"). A known given name is none.
+bool near_non_name_word(std::u32string_view word);
+
 // A strong label at the start of a line and where its value begins.
 struct LabelPrefix {
   LabelRecordPtr record;

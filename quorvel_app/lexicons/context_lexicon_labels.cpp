@@ -9,6 +9,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
+#include "lexicons/ner_detect.h"
 
 namespace quorvel {
 
@@ -176,6 +177,46 @@ bool near_label(std::u32string_view word) {
           one_letter_apart(key, alias)) {
         return true;
       }
+    }
+  }
+  return false;
+}
+
+bool near_non_name_word(std::u32string_view word) {
+  if (!std::any_of(word.begin(), word.end(), [](char32_t c) { return c < 0x80 && text::is_alpha(c); }))
+    return false;
+  // Each small "u" also as the "μ" whose shape OCR gives it, at most four.
+  std::vector<std::u32string> mu_variants = {std::u32string(word)};
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] == U'u') at.push_back(i);
+  }
+  if (!at.empty() && at.size() <= 4) {
+    for (std::size_t mask = 1; mask < (std::size_t{1} << at.size()); ++mask) {
+      std::u32string variant(word);
+      for (std::size_t k = 0; k < at.size(); ++k) {
+        if ((mask >> k) & 1U) variant[at[k]] = U'μ';
+      }
+      mu_variants.push_back(std::move(variant));
+    }
+  }
+  std::vector<std::u32string> keys;
+  for (const std::u32string& mu : mu_variants) {
+    for (const std::u32string& variant : stroke_variants(mu)) {
+      for (const std::u32string& reading : greek_look_alike_readings(variant)) {
+        if (!known_given(reading)) keys.push_back(normalize_word(reading));
+      }
+    }
+    for (const std::u32string& reading : greek_name_readings(mu)) {
+      if (!known_given(reading)) keys.push_back(normalize_word(reading));
+    }
+  }
+  const std::unordered_set<std::u32string>& words = greek_non_name_words();
+  for (const std::u32string& key : keys) {
+    if (key.size() < kLeastNearLabel - 1) continue;
+    if (words.contains(key)) return true;
+    for (const std::u32string& w : words) {
+      if (w.size() >= kLeastNearLabel && one_letter_apart(key, w)) return true;
     }
   }
   return false;

@@ -136,6 +136,13 @@ TEST(StructuredFields, HeadingsAfterANameLabelAreNoName) {
       {"Επώνυμο: Ρόμα", {{FT::NAME, "Ρόμα", "", ""}}},
       {"Επώνυμο: Θωμά", {{FT::NAME, "Θωμά", "", ""}}},
       {"Ονοματεπώνυμο: Πέτρος Νικολάου", {{FT::NAME, "Πέτρος Νικολάου", "", ""}}},
+      // The next heading "Τμήμα" in Latin look-alikes, its μ read as a "u"
+      // and a letter lost; a Latin name after the label stays a name.
+      {"Όνομα\tTuna", {}},
+      {"Όνομα\tTuna\nαμα", {}},
+      {"Όνομα\tTunua", {}},
+      {"Όνομα\tJohn", {{FT::NAME, "John", "", ""}}},
+      {"Όνομα\tTina", {{FT::NAME, "Tina", "", ""}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pairs(u32(c.text), options_with_all(true)), c.want) << c.text;
