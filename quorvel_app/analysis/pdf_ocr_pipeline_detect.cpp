@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "analysis/pdf_ocr_pipeline_detect_internal.h"
+#include "lexicons/name_matching.h"
 #include "ocr/glued_label_words.h"
 
 namespace quorvel {
@@ -98,6 +99,35 @@ std::u32string without_glued_rules(std::u32string text) {
                         (i == 0 || blank(i - 1));
     const bool after = i > 0 && text::is_alnum(text[i - 1]) && blank(i + 1);
     if (before || after) text[i] = U' ';
+  }
+  return text;
+}
+
+// A street's name read in Latin look-alikes, a capital and then small Latin
+// letters («Eppov» for «Ερμού», «Kapaioxov» for «Καραΐσκου»), in its plain
+// look-alike reading, so that the street rules see a Greek word; every other
+// word stays. The length never changes.
+std::u32string latin_street_words_as_greek(std::u32string text) {
+  const auto small_latin = [](char32_t c) { return c >= U'a' && c <= U'z'; };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = i;
+    while (end < text.size() && text::is_alpha(text[end])) ++end;
+    if (end == i) {
+      ++i;
+      continue;
+    }
+    const std::u32string word = text.substr(i, end - i);
+    const bool opens_word = i == 0 || !text::is_alnum(text[i - 1]);
+    const bool closes_word = end == text.size() || !text::is_alnum(text[end]);
+    if (opens_word && closes_word && word.size() >= 3 && text::is_upper_char(word[0]) &&
+        std::all_of(word.begin() + 1, word.end(), small_latin)) {
+      const std::vector<std::u32string> readings = greek_look_alike_readings(word);
+      if (!readings.empty() && readings.front().size() == word.size()) {
+        text.replace(i, word.size(), readings.front());
+      }
+    }
+    i = end;
   }
   return text;
 }
@@ -212,10 +242,22 @@ std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
   } else {
     value_space += ocr_char_to_digit(raw);
   }
+  const std::u32string unfolded = value_space;
+  if (pattern.finding_type == FindingType::ADDRESS) {
+    value_space.replace(base, std::u32string::npos,
+                        latin_street_words_as_greek(value_space.substr(base)));
+  }
   std::vector<LabeledMatch> out;
   for (const Match& m : pattern.value_re->finditer(value_space, base)) {
     if (&pattern == &DIR_ADDRESS_PATTERN() && context_fields::month_dated(m.group())) continue;
-    out.emplace_back(std::u32string(text::strip(m.group())), m.start(), m.end());
+    const auto start = static_cast<std::size_t>(m.start());
+    const std::size_t length = static_cast<std::size_t>(m.end()) - start;
+    std::u32string listed = m.group();
+    // A street read in Latin look-alikes is listed as read.
+    if (std::u32string_view(unfolded).substr(start, length) != listed) {
+      listed = without_glued_rules(std::u32string(line.substr(start, length)));
+    }
+    out.emplace_back(std::u32string(text::strip(listed)), m.start(), m.end());
     if (pattern.label_must_precede) break;
   }
   return out;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -338,10 +339,38 @@ bool stacked_under_label(std::span<const OcrWord> words, const OcrWord& value,
   return false;
 }
 
+// A sentence that runs on past its line's end: `before` (the label or the
+// word after it) ends a line whose words stand at word gaps, and `value`
+// opens the next line of the same paragraph at that line's left margin.
+bool runs_on_to_next_line(std::span<const OcrWord> words, const OcrWord& before,
+                          const OcrWord& value) {
+  const auto& [block, paragraph, row] = before.line_key;
+  if (value.line_key != LineKey{block, paragraph, row + 1}) return false;
+  std::vector<OcrWord> line;
+  std::vector<OcrWord> next;
+  for (const OcrWord& w : words) {
+    if (w.line_key == before.line_key) line.push_back(w);
+    if (w.line_key == value.line_key) next.push_back(w);
+  }
+  if (line.empty() || next.empty()) return false;
+  const auto by_left = [](const OcrWord& a, const OcrWord& b) { return a.left < b.left; };
+  std::stable_sort(line.begin(), line.end(), by_left);
+  std::stable_sort(next.begin(), next.end(), by_left);
+  if (line.back().left != before.left || next.front().left != value.left) return false;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    if (!adjacent(field_token(line[i - 1]), field_token(line[i]))) return false;
+  }
+  if (std::fabs(value.left - line.front().left) > std::min(before.height, value.height)) {
+    return false;
+  }
+  return adjacent_field_line(line_box(union_box(line, 0)), line_box(union_box(next, 0)));
+}
+
 // The label's last word and the value's words stand together: the first pair
 // at label-to-value distance, later pairs as fragments of one value. A value
 // under its label's cell in a row of labelled columns is introduced by that
-// cell instead.
+// cell instead, and a value opening the next line of its label's sentence by
+// the sentence.
 bool adjacency_holds(const LabeledMatch& m, std::span<const OcrWord> words,
                      std::span<const TextSpan> offsets, std::span<const OcrWord> spanning,
                      const LabeledPattern& pattern) {
@@ -356,6 +385,10 @@ bool adjacency_holds(const LabeledMatch& m, std::span<const OcrWord> words,
     return true;
   };
   if (chain_holds(true)) return true;
+  if (!preceding.empty() && runs_on_to_next_line(words, preceding.back(), spanning.front()) &&
+      chain_holds(false)) {
+    return true;
+  }
   const bool borrowed = !words.empty() && spanning.front().line_key != words.front().line_key;
   const bool after_other_column =
       !preceding.empty() && preceding.back().line_key == spanning.front().line_key;

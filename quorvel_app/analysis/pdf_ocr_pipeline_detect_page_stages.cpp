@@ -157,6 +157,16 @@ bool identifier_type(FindingType type) {
   }
 }
 
+// OCR reads a lone capital Φ, an identity card's one-letter series, as a
+// copyright or registered sign: such a sign alone, the card's run of five to
+// eight figures right after it on its line.
+bool phi_series_read_as_sign(const FieldToken& sign, const FieldToken& figures) {
+  if (sign.text != U"\u00A9" && sign.text != U"\u00AE") return false;
+  static const Regex card_figures(R"re([0-9]{5,8})re");
+  return sign.row == figures.row && card_figures.fullmatch(figures.text).has_value() &&
+         adjacent(sign, figures, true);
+}
+
 // Identifier findings inside a line that the lexicon blocks for identifiers
 // are withdrawn; only the finding's box is compared, edges included.
 void withdraw_blocked_identifiers(PageContext& page) {
@@ -217,6 +227,9 @@ void association_stage(PageContext& page) {
   std::vector<FieldToken> tokens;
   tokens.reserve(physical_words.size());
   for (const OcrWord& w : physical_words) tokens.push_back(field_token(w));
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (phi_series_read_as_sign(tokens[i], tokens[i + 1])) tokens[i].text.assign(1, U'\u03A6');
+  }
 
   std::vector<IdentifierAssociation> associations =
       associate_identifiers(tokens, page.options, AssociationFlags{.fuzzy = true});

@@ -187,6 +187,15 @@ TEST(FindLabeledInLineOcr, GenericPatterns) {
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: Οκτώβριος 2025", {}},
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση κατοικίας Σταδίου 5", {{"Διεύθυνση κατοικίας Σταδίου 5", 0, 29}}},
       {&normalising_address, "Διεύθυνση: Γκύζη lO", {{"Γκύζη 10", 11, 19}}},
+      // A street read in Latin look-alikes, its capital first, is a street,
+      // listed as read; a word with a letter of no Greek look-alike, or in
+      // small letters only, is none.
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: Kapaioxov 117, 185 35 Πειραιάς", {{"Kapaioxov 117", 11, 24}}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση κατοικίας Eppov 102, 262 21 Πάτρα",
+       {{"Διεύθυνση κατοικίας Eppov 102", 0, 29}}},
+      {&ADDRESS_PATTERN(), "Οδός Eppov 102", {{"Οδός Eppov 102", 0, 14}}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: Email 12", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: eppov 102", {}},
       // Birth dates come as read, from the untranslated line.
       {&BIRTH_DATE_PATTERN(), "Ημερομηνία γέννησης: 12/03/1980", {{"12/03/1980", 21, 31}}},
       {&BIRTH_DATE_PATTERN(), "γεννήθηκε στις 31/02/1980", {}},

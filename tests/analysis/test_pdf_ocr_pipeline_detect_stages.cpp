@@ -458,6 +458,21 @@ TEST(LabelGatedStage, AdjacencyOfLabelAndValue) {
         ocr_word("με", 228, 100, 24, 20, one), ocr_word("ΑΦΜ:", 600, 100, 48, 20, one),
         ocr_word("094014201", 100, 124, 108, 20, two)},
        {}},
+      {"label ends a line of running text, digits open the next",
+       {ocr_word("Ο", 100, 100, 12, 20, one), ocr_word("υπόχρεος", 122, 100, 96, 20, one),
+        ocr_word("με", 228, 100, 24, 20, one), ocr_word("ΑΦΜ", 262, 100, 36, 20, one),
+        ocr_word("094014201", 100, 124, 108, 20, two), ocr_word("και", 218, 124, 36, 20, two)},
+       {{FindingType::AFM, "094014201"}}},
+      {"running text, the digits indented on the next line",
+       {ocr_word("Ο", 100, 100, 12, 20, one), ocr_word("υπόχρεος", 122, 100, 96, 20, one),
+        ocr_word("με", 228, 100, 24, 20, one), ocr_word("ΑΦΜ", 262, 100, 36, 20, one),
+        ocr_word("094014201", 160, 124, 108, 20, two)},
+       {}},
+      {"running text, the next line of another paragraph",
+       {ocr_word("Ο", 100, 100, 12, 20, one), ocr_word("υπόχρεος", 122, 100, 96, 20, one),
+        ocr_word("με", 228, 100, 24, 20, one), ocr_word("ΑΦΜ", 262, 100, 36, 20, one),
+        ocr_word("094014201", 100, 124, 108, 20, {1, 2, 1})},
+       {}},
       {"read with letters for digits, kept as read",
        {ocr_word("ΑΦΜ:", 100, 100, 48, 20, one), ocr_word("O94Ol42Ol", 158, 100, 108, 20, one)},
        {{FindingType::AFM, "O94Ol42Ol"}}},
@@ -477,6 +492,26 @@ TEST(LabelGatedStage, AdjacencyOfLabelAndValue) {
   PageContext off = lines_ready(cases[0].words, only({&DetectionOptions::amka}));
   label_gated_stage(off, start_line(off, 0));
   EXPECT_TRUE(off.results.empty());
+}
+
+TEST(LabelGatedStage, SocialSecurityNumberOpeningTheNextLineOfItsSentence) {
+  // "... με ΑΜΚΑ μου" ends a line of the sentence, the number opens the next.
+  const std::vector<OcrWord> sentence = [] {
+    std::vector<OcrWord> w = line_words("τέκνου, γεννηθείσας στις 17/10/2013, με ΑΜΚΑ μου", 1);
+    for (OcrWord& x : line_words("21047989377 και ΑΦΜ 749132067", 2)) w.push_back(std::move(x));
+    return w;
+  }();
+  PageContext page = lines_ready(sentence, only({&DetectionOptions::amka}));
+  label_gated_stage(page, start_line(page, 0));
+  EXPECT_EQ(found(page.results), (Found{{FindingType::AMKA, "21047989377"}}));
+  // A label set apart at the line's end, as a column of its own, takes no
+  // number from the next line's margin.
+  std::vector<OcrWord> apart = line_words("τέκνου, γεννηθείσας στις", 1);
+  for (OcrWord& x : line_words("ΑΜΚΑ μου", 1, 700)) apart.push_back(std::move(x));
+  for (OcrWord& x : line_words("21047989377 και ΑΦΜ 749132067", 2)) apart.push_back(std::move(x));
+  PageContext columns = lines_ready(apart, only({&DetectionOptions::amka}));
+  label_gated_stage(columns, start_line(columns, 0));
+  EXPECT_EQ(found(columns.results), Found{});
 }
 
 TEST(LabelGatedStage, BirthDateAfterALongLineAndItsGapTest) {
@@ -1295,6 +1330,36 @@ TEST(AssociationStage, OneWordAssociationKeepsItsSpanParts) {
   EXPECT_TRUE(page.results[0].box_parts.empty());
   EXPECT_EQ(page.results[0].content_box_parts,
             (std::vector<Box>{union_box(std::span(&words[1], 1), 0)}));
+}
+
+TEST(AssociationStage, AOneLetterSeriesPhiReadAsASymbol) {
+  // OCR reads a lone Φ as a copyright or registered sign; before the card's
+  // figures it is the series, painted with them.
+  struct Case {
+    const char* line;
+    Found want;
+  };
+  const std::vector<Case> cases = {
+      {"Α.Δ.Τ.: © 228814", {{FindingType::ADT, "Φ 228814"}}},
+      {"Α.Δ.Τ.: ® 228814", {{FindingType::ADT, "Φ 228814"}}},
+      {"Α.Δ.Τ.: Φ 228814", {{FindingType::ADT, "Φ 228814"}}},
+      // Not before a card's run of figures.
+      {"Α.Δ.Τ.: © 2288", {}},
+      {"Α.Δ.Τ.: © 22881477", {{FindingType::ADT, "Φ 22881477"}}},
+      {"Α.Δ.Τ.: © 228814770", {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = page_of({c.line});
+    PageContext page = lines_ready(words, only({&DetectionOptions::adt}));
+    association_stage(page);
+    EXPECT_EQ(found(page.results), c.want) << c.line;
+    if (!c.want.empty()) {
+      ASSERT_EQ(page.results.size(), 1u);
+      const Box& box = page.results[0].box;
+      EXPECT_LE(box.x0, words[1].left) << c.line;
+      EXPECT_GE(box.x1, words[2].left + words[2].width) << c.line;
+    }
+  }
 }
 
 TEST(AssociationStage, TransferPartyValuesAreReviewFindings) {

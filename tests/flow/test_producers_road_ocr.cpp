@@ -412,12 +412,13 @@ constexpr const char* kKWordColumnsStopTable =
 constexpr const char* kKOwnerRowOnScan =
     "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
 constexpr const char* kKMotherBoxOnScan =
-    "the mother's name after her kin's label, which the text page takes, is not taken on the scan "
-    "(not looked into yet)";
+    "the mother's name after her kin's label, which the text page takes: the scan reads the "
+    "label's two lines in its narrow box as garbled words (\"0 Eni μας, oe,\" over \"Marinas\" "
+    "for \"Όνομα και Επώνυμο Μητέρας:\"), so the name has no label";
 constexpr const char* kKFormLabelWrappedOnScan =
-    "the identity card's number after its label wrapped over two lines in its box, the label's last word misread on the scan (\"Ταντότητας:\"): the card's number has no label";
-constexpr const char* kKAmkaUnderLineEnd =
-    "the ΑΜΚΑ opens the line under its label (\"ΑΜΚΑ μου\" ends the line above), whose \"μ\" a plain read of the scan gives as the micro sign: not taken on the scan, while the text page takes it";
+    "the identity card's number after its label wrapped over two lines in its box: the scan reads "
+    "the label's first line as one garbled word (\"σα\") on the number's line and its last word "
+    "without its first letter (\"αυτότητας:\") as a line under it, so the card's number has no label";
 constexpr const char* kKCardSeriesLatin =
     "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"), a letter that may stand for Α, Λ or Δ: the card's number is found and painted, but listed as \"Α 447109\"";
 constexpr const char* kKNamesOfChargesOnScan =
@@ -456,8 +457,7 @@ const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
     {"Λ 447109", kKCardSeriesLatin}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
     {"Αγλαΐα Ζήση", kKMotherBoxOnScan},
-    {"ΑΙ 583201", kKFormLabelWrappedOnScan},
-    {"21047989377", kKAmkaUnderLineEnd}};
+    {"ΑΙ 583201", kKFormLabelWrappedOnScan}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
     {"Επόνυμο",
      "the form's label \"Επώνυμο:\" in its narrow box is read by OCR with a letter wrong on the text page and listed as a NAME by the name rules"}};
@@ -762,8 +762,10 @@ const std::vector<KnownMiss> kMWpEshopScanned = {
 const std::vector<KnownMiss> kMWpPolicyScanned = {
     {"Ερμού 102",
      "the street opening a grid cell under its small caption is read in small Latin look-alikes "
-     "(\"Eppov 102, 262 21 Πάτρα\"), which no street rule folds to Greek, while the postcode "
-     "after it is found; the verification reads it and blocks"}};
+     "(\"Eppov 102, 262 21 Πάτρα\"); the street rules read such a street, but the line is not "
+     "taken as the caption's: the e-mail beside it on that line is boxed near two lines tall, "
+     "past the next-line rule; the postcode is found, the verification reads the street and "
+     "blocks"}};
 
 // What the d_ documents (a contributions statement, a list of rent
 // receipts with a tenant's cells merged down over the tenant's receipts, a
@@ -799,17 +801,14 @@ const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {
     {"4.654,58", kSupplierSecondGroupScan},
     {"17.940,79", "the order's bold total under the subtotals: not listed on the scan (not looked "
                   "into yet)"}};
-const std::vector<KnownMiss> kDFodtAuthorisationScanned = {
-    {"Φ 228814",
-     "an identity card's one-letter series (\"Φ 228814\") after \"Α.Δ.Τ.:\" in the right-hand "
-     "column of particulars: taken on the text page, not on the scan"}};
+const std::vector<KnownMiss> kDFodtAuthorisationScanned = {};
 const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
     {"Νικόλαος",
      "a father's given name alone after a tab stop beside its bold label \"Όνομα πατέρα:\": "
      "listed on the text page, not on the scan (not looked into yet)"},
     {"Καραΐσκου 117",
-     "a street after a tab stop beside its bold label \"Διεύθυνση:\", its postcode and town "
-     "after it: the postcode is listed on the scan, the street is not (not looked into yet)"}};
+     "a street after a tab stop beside its bold label \"Διεύθυνση:\", read in Latin look-alikes "
+     "(\"Kapaioxov 117\"): found and painted, but listed as read"}};
 
 // What the scans of the card statement, the courier's receipt, the power
 // bill, the pension notice and the insurance summary still leave unlisted
@@ -1038,7 +1037,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"d_calc_supplier_payments_scanned.pdf", true, kDCalcSupplierPaymentsScanned,
                           "d_calc_supplier_payments.pdf", true},
                  Document{"d_fodt_authorisation_scanned.pdf", true, kDFodtAuthorisationScanned,
-                          "d_fodt_authorisation.pdf", true},
+                          "d_fodt_authorisation.pdf", true, {}, nullptr, true},
                  Document{"d_fodt_medical_certificate_scanned.pdf", true,
                           kDFodtMedicalCertificateScanned, "d_fodt_medical_certificate.pdf", true},
                  Document{"o_rl_card_statement_scanned.pdf", true, kORlCardStatementScanned,
