@@ -432,6 +432,58 @@ TEST(MoneyTables, TheSpousesIncomesBesideTheApplicants) {
   }
 }
 
+// A pension's earnings and deductions side by side, right-aligned on x 300
+// and x 400 under headings of which a scan read the deductions' one
+// damaged ("Ερατήσεις"); each row holds its amount in one column or both.
+MoneySheet earnings_and_deductions(const std::vector<std::pair<std::string, std::string>>& amounts,
+                                   const std::string& provenance) {
+  MoneySheet sheet;
+  const auto at_right = [&](double right, const std::string& t) { return right - sheet.width(t); };
+  sheet.line(0, {{80, "Στοιχείο"}, {at_right(300, "Αποδοχές"), "Αποδοχές"},
+                 {at_right(400, "Ερατήσεις"), "Ερατήσεις"}});
+  double top = 20;
+  for (const auto& [earned, held] : amounts) {
+    std::vector<std::pair<double, std::string>> cells = {{80, "Σύνταξη"}};
+    if (!earned.empty()) cells.emplace_back(at_right(300, earned), earned);
+    if (!held.empty()) cells.emplace_back(at_right(400, held), held);
+    sheet.line(top, cells);
+    top += 20;
+  }
+  sheet.page().provenance = provenance;
+  return sheet;
+}
+
+// On a scan, columns of one header that share their rows are money columns
+// by their figures together: three rows or more right under the header,
+// each with a well-formed amount in one of the columns or more and the
+// other cells empty, prove each column that holds an amount lined up on the
+// right. A row with no amount, a cell of a word or a date among them, two
+// rows only, or a text page prove none.
+TEST(MoneyTables, ColumnsOfAmountsThatShareTheirRows) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> amounts;
+    std::string provenance;
+    std::vector<std::string> members;
+  } cases[] = {
+      {{{"1.086,42", ""}, {"54,30", ""}, {"", "-68,44"}, {"", "-41,07"}, {"1.140,72", "-109,51"}},
+       "ocr",
+       {"1.086,42|54,30|1.140,72", "68,44|41,07|109,51"}},
+      {{{"", "-68,44"}, {"1.086,42", ""}, {"54,30", "-41,07"}}, "ocr", {"68,44|41,07", "1.086,42|54,30"}},
+      {{{"1.086,42", ""}, {"54,30", ""}, {"", "-68,44"}, {"", "-41,07"}, {"1.140,72", "-109,51"}},
+       "native",
+       {}},
+      {{{"1.086,42", ""}, {"", "-68,44"}}, "ocr", {}},
+      {{{"1.086,42", ""}, {"54,30", ""}, {"", ""}, {"", "-68,44"}, {"", "-41,07"}}, "ocr", {}},
+      {{{"1.086,42", ""}, {"54,30", ""}, {"Όχι", ""}, {"", "-68,44"}}, "ocr", {}},
+      {{{"1.086,42", ""}, {"54,30", ""}, {"", "12/03/2024"}, {"", "-68,44"}}, "ocr", {}},
+  };
+  for (const Case& c : cases) {
+    const MoneySheet sheet = earnings_and_deductions(c.amounts, c.provenance);
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), c.members)
+        << testing::PrintToString(c.amounts) << " " << c.provenance;
+  }
+}
+
 // On a scan a table's rule between two headers read as a bar is no column
 // of its own: the dates under it, which reach past the bar, keep their rows
 // in the table. On a text page a bar drawn as a heading is a column, and
