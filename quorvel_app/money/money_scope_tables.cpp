@@ -1115,9 +1115,10 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     };
     // The tokens of `data` inside column `ci` that are neither a rule nor a
     // currency marker alone; `straddles` is set when a token stands across
-    // one of the column's edges.
-    const auto column_cell = [&](const std::vector<std::size_t>& data, std::size_t ci, bool& straddles) {
-      const double left = layout->edges[ci];
+    // one of the column's edges. The column starts at `from` when given.
+    const auto column_cell = [&](const std::vector<std::size_t>& data, std::size_t ci, bool& straddles,
+                                 std::optional<double> from = std::nullopt) {
+      const double left = from.value_or(layout->edges[ci]);
       const double right_edge = layout->edges[ci + 1];
       std::vector<std::size_t> cell;
       for (std::size_t i : data) {
@@ -1197,7 +1198,16 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
         bool any = false;
         for (std::size_t k = 0; k < cis.size() && !straddles; ++k) {
           if (!kept[k]) continue;
-          const std::vector<std::size_t> cell = column_cell(*data, cis[k], straddles);
+          // Right of a column that is none of them (the rows' descriptions,
+          // which may run on past the midpoint to the heading), a column
+          // starts two heights left of its heading.
+          const std::size_t ci = cis[k];
+          const bool after_kept = k > 0 && kept[k - 1] && cis[k - 1] + 1 == ci;
+          const std::optional<double> from =
+              ci == 0 || after_kept ? std::nullopt
+                                    : std::optional<double>(std::max(
+                                          layout->edges[ci], envelope_of(layout->columns[ci].group)[0] - 2 * h));
+          const std::vector<std::size_t> cell = column_cell(*data, ci, straddles, from);
           if (cell.empty()) continue;
           row_rights[k] = amount_right(cell);
           if (row_rights[k]) {
