@@ -1039,7 +1039,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"o_wp_power_bill_scanned.pdf", true, kOWpPowerBillScanned,
                           "o_wp_power_bill.pdf", true},
                  Document{"o_wp_pension_notice_scanned.pdf", true, {},
-                          "o_wp_pension_notice.pdf", true},
+                          "o_wp_pension_notice.pdf", true, {}, nullptr, true},
                  Document{"o_wp_insurance_summary_scanned.pdf", true, kOWpInsuranceSummaryScanned,
                           "o_wp_insurance_summary.pdf", true}),
     [](const auto& info) {
