@@ -1084,75 +1084,148 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     if (!read_by_ocr(page) && !incomes) return false;
     std::set<std::int64_t> header_blocks;
     for (std::size_t i : rows[ri]) header_blocks.insert(blocks[i]->empty() ? -1 : blocks[i]->front());
-    // The right edges of the amounts of column `ci` row after row, and the
-    // last row read. With `through`, an empty cell is passed over and the
-    // walk ends after that row.
     struct ColumnWalk {
       std::vector<double> rights;
       std::size_t last_row = 0;
     };
+    // The data tokens of row `rj` under the header, the row below `bottom`
+    // (which it moves down to its own): none where the table ends there, an
+    // empty row where specks and rules alone stand.
+    const auto data_row = [&](std::size_t rj, double& bottom) -> std::optional<std::vector<std::size_t>> {
+      // Specks and rules read as marks or flat letters make no row.
+      std::vector<std::size_t> data = rows[rj];
+      std::erase_if(data, [&](std::size_t i) {
+        return speck_token(page, *tokens[i]) || rule_token(page, *tokens[i]) ||
+               height(boxes[i]) < kFlatShare * h;
+      });
+      if (data.empty()) return data;
+      const double top = top_of(data);
+      if (top - bottom > 2 * h || top < bottom - 0.3 * h) return std::nullopt;
+      // OCR sets a row's cells in blocks at will: half the row's tokens or
+      // more stand in the header row's blocks.
+      const auto in_header_blocks = [&](std::size_t i) {
+        return header_blocks.contains(blocks[i]->empty() ? -1 : blocks[i]->front());
+      };
+      if (2 * static_cast<std::size_t>(std::count_if(data.begin(), data.end(), in_header_blocks)) <
+          data.size()) {
+        return std::nullopt;
+      }
+      bottom = bottom_of(data);
+      return data;
+    };
+    // The tokens of `data` inside column `ci` that are neither a rule nor a
+    // currency marker alone; `straddles` is set when a token stands across
+    // one of the column's edges. The column starts at `from` when given.
+    const auto column_cell = [&](const std::vector<std::size_t>& data, std::size_t ci, bool& straddles,
+                                 std::optional<double> from = std::nullopt) {
+      const double left = from.value_or(layout->edges[ci]);
+      const double right_edge = layout->edges[ci + 1];
+      std::vector<std::size_t> cell;
+      for (std::size_t i : data) {
+        const bool inside = left <= boxes[i][0] && boxes[i][2] <= right_edge;
+        const bool apart = boxes[i][2] <= left || right_edge <= boxes[i][0];
+        if (!inside && !apart) straddles = true;
+        if (!inside) continue;
+        const std::u32string_view w = span_text(page, tokens[i]->start, tokens[i]->end);
+        if (w.empty() || w.find_first_not_of(OCR_RULE) == std::u32string_view::npos) continue;
+        if (w == U"ε" || w == U"e" || w == U"C" || CURRENCY().fullmatch(w)) continue;
+        cell.push_back(i);
+      }
+      return cell;
+    };
+    // The right edge of a non-empty cell that is a well-formed amount.
+    const auto amount_right = [&](const std::vector<std::size_t>& cell) -> std::optional<double> {
+      std::u32string figures(text::strip(CURRENCY().sub(joined_text(page, row_tokens(cell)), U"")));
+      if (figures.size() >= 2 && text::is_digit(figures[figures.size() - 2]) &&
+          (figures.back() == U'ε' || figures.back() == U'e' || figures.back() == U'C')) {
+        figures.pop_back();
+      }
+      if (ocr_minus(page, figures)) figures[0] = U'-';
+      if (!WELL_FORMED_AMOUNT().fullmatch(text::strip(figures))) return std::nullopt;
+      double right = -std::numeric_limits<double>::infinity();
+      for (std::size_t i : cell) right = std::max(right, boxes[i][2]);
+      return right;
+    };
+    // The right edges of the amounts of column `ci` row after row, and the
+    // last row read. With `through`, an empty cell is passed over and the
+    // walk ends after that row.
     const auto walk = [&](std::size_t ci, std::optional<std::size_t> through) {
       ColumnWalk out_walk;
-      const double left = layout->edges[ci];
-      const double right_edge = layout->edges[ci + 1];
       double bottom = bottom_of(rows[ri]);
       for (std::size_t rj = ri + 1; rj < rows.size() && out_walk.rights.size() < kFiguresRows + kFiguresSpare;
            ++rj) {
         if (through && rj > *through) break;
-        // Specks and rules read as marks or flat letters make no row.
-        std::vector<std::size_t> data = rows[rj];
-        std::erase_if(data, [&](std::size_t i) {
-          return speck_token(page, *tokens[i]) || rule_token(page, *tokens[i]) ||
-                 height(boxes[i]) < kFlatShare * h;
-        });
-        if (data.empty()) continue;
-        const double top = top_of(data);
-        if (top - bottom > 2 * h || top < bottom - 0.3 * h) break;
-        // OCR sets a row's cells in blocks at will: half the row's tokens or
-        // more stand in the header row's blocks.
-        const auto in_header_blocks = [&](std::size_t i) {
-          return header_blocks.contains(blocks[i]->empty() ? -1 : blocks[i]->front());
-        };
-        if (2 * static_cast<std::size_t>(std::count_if(data.begin(), data.end(), in_header_blocks)) <
-            data.size()) {
-          break;
-        }
-        bottom = bottom_of(data);
-        std::vector<std::size_t> cell;
+        const auto data = data_row(rj, bottom);
+        if (!data) break;
+        if (data->empty()) continue;
         bool straddles = false;
-        for (std::size_t i : data) {
-          const bool inside = left <= boxes[i][0] && boxes[i][2] <= right_edge;
-          const bool apart = boxes[i][2] <= left || right_edge <= boxes[i][0];
-          if (!inside && !apart) straddles = true;
-          if (!inside) continue;
-          const std::u32string_view w = span_text(page, tokens[i]->start, tokens[i]->end);
-          if (w.empty() || w.find_first_not_of(OCR_RULE) == std::u32string_view::npos) continue;
-          if (w == U"ε" || w == U"e" || w == U"C" || CURRENCY().fullmatch(w)) continue;
-          cell.push_back(i);
-        }
+        const std::vector<std::size_t> cell = column_cell(*data, ci, straddles);
         if (straddles) break;
         out_walk.last_row = rj;
         if (cell.empty()) {
           if (through) continue;
           break;
         }
-        std::u32string figures(text::strip(CURRENCY().sub(joined_text(page, row_tokens(cell)), U"")));
-        if (figures.size() >= 2 && text::is_digit(figures[figures.size() - 2]) &&
-            (figures.back() == U'ε' || figures.back() == U'e' || figures.back() == U'C')) {
-          figures.pop_back();
-        }
-        if (ocr_minus(page, figures)) figures[0] = U'-';
-        if (!WELL_FORMED_AMOUNT().fullmatch(text::strip(figures))) {
+        const auto right = amount_right(cell);
+        if (!right) {
           // A cell of other figures or words makes the column no column of
           // amounts beside a proven one.
           if (through) out_walk.rights.clear();
           break;
         }
-        double right = -std::numeric_limits<double>::infinity();
-        for (std::size_t i : cell) right = std::max(right, boxes[i][2]);
-        out_walk.rights.push_back(right);
+        out_walk.rights.push_back(*right);
       }
       return out_walk;
+    };
+    // The right edges of the amounts of each of the columns `cis` that share
+    // the rows right under the header: the rows are walked while each holds
+    // an amount in one of them or more and nothing else in them. A column
+    // whose cell of the first row is no amount (the rows' descriptions) is
+    // left out; a word or figures of another shape in a column kept ends the
+    // walk. None when fewer than three rows hold amounts.
+    const auto shared_walk = [&](const std::vector<std::size_t>& cis) {
+      std::vector<std::vector<double>> rights(cis.size());
+      std::vector<bool> kept(cis.size(), true);
+      std::size_t amount_rows = 0;
+      double bottom = bottom_of(rows[ri]);
+      for (std::size_t rj = ri + 1; rj < rows.size() && amount_rows < kFiguresRows + kFiguresSpare; ++rj) {
+        const auto data = data_row(rj, bottom);
+        if (!data) break;
+        if (data->empty()) continue;
+        bool straddles = false;
+        std::vector<std::optional<double>> row_rights(cis.size());
+        bool other = false;
+        bool any = false;
+        for (std::size_t k = 0; k < cis.size() && !straddles; ++k) {
+          if (!kept[k]) continue;
+          // Right of a column that is none of them (the rows' descriptions,
+          // which may run on past the midpoint to the heading), a column
+          // starts two heights left of its heading.
+          const std::size_t ci = cis[k];
+          const bool after_kept = k > 0 && kept[k - 1] && cis[k - 1] + 1 == ci;
+          const std::optional<double> from =
+              ci == 0 || after_kept ? std::nullopt
+                                    : std::optional<double>(std::max(
+                                          layout->edges[ci], envelope_of(layout->columns[ci].group)[0] - 2 * h));
+          const std::vector<std::size_t> cell = column_cell(*data, ci, straddles, from);
+          if (cell.empty()) continue;
+          row_rights[k] = amount_right(cell);
+          if (row_rights[k]) {
+            any = true;
+          } else if (amount_rows == 0) {
+            kept[k] = false;
+          } else {
+            other = true;
+          }
+        }
+        if (straddles || other || !any) break;
+        for (std::size_t k = 0; k < cis.size(); ++k) {
+          if (kept[k] && row_rights[k]) rights[k].push_back(*row_rights[k]);
+        }
+        ++amount_rows;
+      }
+      if (amount_rows < kFiguresRows) rights.assign(cis.size(), {});
+      return rights;
     };
     // Enough amounts, of which the given share (all of them, up to three)
     // lines up on the right: a cell whose box OCR drew over two lines may
@@ -1186,7 +1259,18 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       found = true;
       proven_through = std::max(proven_through.value_or(w.last_row), w.last_row);
     }
-    if (!proven_through) return found;
+    if (!proven_through) {
+      // No column proven alone: columns that share their rows prove each
+      // other.
+      const std::vector<std::vector<double>> shared = shared_walk(unproven);
+      for (std::size_t k = 0; k < unproven.size(); ++k) {
+        if (!shared[k].empty() && lined_up(shared[k], shared[k].size())) {
+          layout->columns[unproven[k]].kind = "money";
+          found = true;
+        }
+      }
+      return found;
+    }
     for (std::size_t ci : unproven) {
       const ColumnWalk w = walk(ci, proven_through);
       if (lined_up(w.rights, w.rights.size())) layout->columns[ci].kind = "money";

@@ -822,11 +822,6 @@ constexpr const char* kOCourierChargesScanned =
     "the charges table's unsigned amounts after names outside the lexicon (\"Μεταφορικά\", "
     "\"Τέλος αντικαταβολής\", \"ΦΠΑ 24%\"), which the text page takes, are not taken on the scan, "
     "where no header names their column (not looked into yet); the verification blocks";
-constexpr const char* kOPensionItemsScanned =
-    "the bordered items table's header row (\"Στοιχείο | Αποδοχές | Κρατήσεις\") is read as "
-    "noise on the scan, so no header names the earnings column, and the totals row (a name and "
-    "two figures fields) is not taken; the deductions are found by their signs; the "
-    "verification blocks";
 const std::vector<KnownMiss> kORlCardStatementScanned = {{"+612,40", kOCardBalanceScanned},
                                                          {"-612,40", kOCardBalanceScanned}};
 const std::vector<KnownMiss> kORlCourierReceiptScanned = {
@@ -839,10 +834,6 @@ const std::vector<KnownMiss> kORlCourierReceiptScanned = {
 const std::vector<KnownMiss> kOWpPowerBillScanned = {
     {"9,18 €", "the charges table's row \"ΥΚΩ και λοιπές χρεώσεις\", which the text page takes, "
                "is not taken on the scan (not looked into yet)"}};
-const std::vector<KnownMiss> kOWpPensionNoticeScanned = {{"1.086,42", kOPensionItemsScanned},
-                                                         {"54,30", kOPensionItemsScanned},
-                                                         {"1.140,72", kOPensionItemsScanned},
-                                                         {"-131,66", kOPensionItemsScanned}};
 const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {
     {"180.000,00 €", "the covers' flex cells, each with a rule right under its words, are read "
                      "garbled on the scan (the sum as letters and figures, \"ΙΟΟΟ0006\"): no "
@@ -1046,8 +1037,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "o_rl_courier_receipt.pdf", true},
                  Document{"o_wp_power_bill_scanned.pdf", true, kOWpPowerBillScanned,
                           "o_wp_power_bill.pdf", true},
-                 Document{"o_wp_pension_notice_scanned.pdf", true, kOWpPensionNoticeScanned,
-                          "o_wp_pension_notice.pdf", true},
+                 Document{"o_wp_pension_notice_scanned.pdf", true, {},
+                          "o_wp_pension_notice.pdf", true, {}, nullptr, true},
                  Document{"o_wp_insurance_summary_scanned.pdf", true, kOWpInsuranceSummaryScanned,
                           "o_wp_insurance_summary.pdf", true}),
     [](const auto& info) {

@@ -432,6 +432,70 @@ TEST(MoneyTables, TheSpousesIncomesBesideTheApplicants) {
   }
 }
 
+// A pension's earnings and deductions side by side, right-aligned on x 300
+// and x 400 under headings of which a scan read the deductions' one
+// damaged ("Ερατήσεις"); each row, named at x 80, holds its amount in one
+// column or both.
+struct PensionRow {
+  std::string earned;
+  std::string held;
+  std::string name = "Σύνταξη";
+};
+
+MoneySheet earnings_and_deductions(const std::vector<PensionRow>& rows, const std::string& provenance) {
+  MoneySheet sheet;
+  const auto at_right = [&](double right, const std::string& t) { return right - sheet.width(t); };
+  sheet.line(0, {{80, "Στοιχείο"}, {at_right(300, "Αποδοχές"), "Αποδοχές"},
+                 {at_right(400, "Ερατήσεις"), "Ερατήσεις"}});
+  double top = 20;
+  for (const PensionRow& row : rows) {
+    std::vector<std::pair<double, std::string>> cells = {{80, row.name}};
+    if (!row.earned.empty()) cells.emplace_back(at_right(300, row.earned), row.earned);
+    if (!row.held.empty()) cells.emplace_back(at_right(400, row.held), row.held);
+    sheet.line(top, cells);
+    top += 20;
+  }
+  sheet.page().provenance = provenance;
+  return sheet;
+}
+
+// On a scan, columns of one header that share their rows are money columns
+// by their figures together: three rows or more right under the header,
+// each with a well-formed amount in one of the columns or more and the
+// other cells empty, prove each column that holds an amount lined up on the
+// right; a row's name may run on past the midpoint to the first of them. A
+// row with no amount, a cell of a word or a date among them, two rows only,
+// or a text page prove none.
+TEST(MoneyTables, ColumnsOfAmountsThatShareTheirRows) {
+  const PensionRow long_name{"", "-68,44", "Εισφορά υγειονομικής περίθαλψης"};
+  struct Case {
+    std::vector<PensionRow> rows;
+    std::string provenance;
+    std::vector<std::string> members;
+  } cases[] = {
+      {{{"1.086,42", ""}, {"54,30", ""}, {"", "-68,44"}, {"", "-41,07"}, {"1.140,72", "-109,51"}},
+       "ocr",
+       {"1.086,42|54,30|1.140,72", "68,44|41,07|109,51"}},
+      {{{"", "-68,44"}, {"1.086,42", ""}, {"54,30", "-41,07"}}, "ocr", {"68,44|41,07", "1.086,42|54,30"}},
+      {{{"1.086,42", ""}, {"54,30", ""}, long_name, {"1.032,28", "-68,44"}}, "ocr",
+       {"1.086,42|54,30|1.032,28", "68,44|68,44"}},
+      {{{"1.086,42", ""}, {"54,30", ""}, {"", "-68,44"}, {"", "-41,07"}, {"1.140,72", "-109,51"}},
+       "native",
+       {}},
+      {{{"1.086,42", ""}, {"", "-68,44"}}, "ocr", {}},
+      {{{"1.086,42", ""}, {"54,30", ""}, {"", ""}, {"", "-68,44"}, {"", "-41,07"}}, "ocr", {}},
+      {{{"1.086,42", ""}, {"54,30", ""}, {"Όχι", ""}, {"", "-68,44"}}, "ocr", {}},
+      {{{"1.086,42", ""}, {"54,30", ""}, {"", "12/03/2024"}, {"", "-68,44"}}, "ocr", {}},
+  };
+  for (const Case& c : cases) {
+    const MoneySheet sheet = earnings_and_deductions(c.rows, c.provenance);
+    std::vector<std::string> rows;
+    for (const PensionRow& r : c.rows) rows.push_back(r.name + "|" + r.earned + "|" + r.held);
+    EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes), c.members)
+        << testing::PrintToString(rows) << " " << c.provenance;
+  }
+}
+
 // On a scan a table's rule between two headers read as a bar is no column
 // of its own: the dates under it, which reach past the bar, keep their rows
 // in the table. On a text page a bar drawn as a heading is a column, and
