@@ -693,7 +693,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"o_wp_insurance_summary.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       // The courier's receipt with its text turned into outlines.
                       Document{"o_rl_courier_receipt_outlined.pdf", true, {},
-                               "o_rl_courier_receipt.pdf", true, {}, nullptr, true}),
+                               "o_rl_courier_receipt.pdf", true, {}, nullptr, true},
+                      Document{"b_calc_bank_statement.pdf", true},
+                      Document{"b_fodt_employment_contract.pdf", true},
+                      Document{"b_rl_payslip.pdf", true},
+                      Document{"b_rl_tenancy_notice.pdf", true},
+                      Document{"b_wp_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1050,7 +1055,14 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"o_wp_pension_notice_scanned.pdf", true, kOWpPensionNoticeScanned,
                           "o_wp_pension_notice.pdf", true},
                  Document{"o_wp_insurance_summary_scanned.pdf", true, kOWpInsuranceSummaryScanned,
-                          "o_wp_insurance_summary.pdf", true}),
+                          "o_wp_insurance_summary.pdf", true},
+                 Document{"b_calc_bank_statement_scanned.pdf", true, {}, "b_calc_bank_statement.pdf",
+                          true},
+                 Document{"b_fodt_employment_contract_scanned.pdf", true, {},
+                          "b_fodt_employment_contract.pdf", true},
+                 Document{"b_rl_payslip_scanned.pdf", true, {}, "b_rl_payslip.pdf", true},
+                 Document{"b_rl_tenancy_notice_scanned.pdf", true, {}, "b_rl_tenancy_notice.pdf", true},
+                 Document{"b_wp_invoice_scanned.pdf", true, {}, "b_wp_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
