@@ -52,21 +52,41 @@ std::u32string label_cell_text(std::span<const OcrWord> cell) {
   return std::u32string(text::lstrip(text::rstrip(joined_texts(cell), kGlued), kLeading));
 }
 
+// Whether `words` are the whole of a strong label (look-alike capitals read
+// as Greek).
+bool whole_label(std::span<const OcrWord> words) {
+  const std::u32string label = ocr_latin_to_greek(label_cell_text(words));
+  const std::optional<LabelPrefix> prefix = strong_label_prefix(label);
+  return prefix && prefix->record != nullptr && prefix->value_start >= label.size();
+}
+
 // Whether a strong label starts at word `i` of a run: that word, alone or
-// with the next one or two, is the whole of a strong label (look-alike
-// capitals read as Greek).
+// with the next one or two, is the whole of a strong label.
 bool label_starts_at(std::span<const OcrWord> run, std::size_t i) {
   for (std::size_t n = 1; n <= 3 && i + n <= run.size(); ++n) {
-    const std::u32string label = ocr_latin_to_greek(label_cell_text(run.subspan(i, n)));
-    const std::optional<LabelPrefix> prefix = strong_label_prefix(label);
-    if (prefix && prefix->record != nullptr && prefix->value_start >= label.size()) return true;
+    if (whole_label(run.subspan(i, n))) return true;
   }
   return false;
 }
 
+// Whether the cell `piece`, one to three words that are the whole of a strong
+// label, ends a label's reach before `next`: farther than the line's label to
+// value distance (four times the smaller height), which a physical fragment
+// measures by the larger. A label read taller than its value's figures
+// («Α.Φ.Μ.», the stroke of «Φ» above and below the line) a column's gap from
+// them would otherwise stay in one cell with its value, which neither the
+// line's label rule nor the label cell's reads.
+bool label_cell_ends_before(const WordRun& piece, const OcrWord& next) {
+  if (piece.empty() || piece.size() > 3) return false;
+  const OcrWord& last = piece.back();
+  const double gap = next.left - (last.left + last.width);
+  return gap > 4 * std::min(last.height, next.height) && whole_label(piece);
+}
+
 // The cells of a table row: the line's words without rule marks, cut where a
-// mark stood, where the gap makes a new physical fragment, or where a strong
-// label begins after other words.
+// mark stood, where the gap makes a new physical fragment, where a strong
+// label begins after other words, or where a label's reach ends after a
+// cell that is a strong label.
 std::vector<WordRun> row_cells(std::span<const OcrWord> line_words) {
   std::vector<double> heights;
   for (const OcrWord& w : line_words) heights.push_back(w.height);
@@ -89,7 +109,10 @@ std::vector<WordRun> row_cells(std::span<const OcrWord> line_words) {
       // label begins.
       WordRun piece;
       for (std::size_t i = 0; i < fragment.size(); ++i) {
-        if (!piece.empty() && label_starts_at(fragment, i)) out.push_back(std::exchange(piece, {}));
+        if (!piece.empty() &&
+            (label_starts_at(fragment, i) || label_cell_ends_before(piece, fragment[i]))) {
+          out.push_back(std::exchange(piece, {}));
+        }
         piece.push_back(std::move(fragment[i]));
       }
       if (!piece.empty()) out.push_back(std::move(piece));

@@ -411,6 +411,44 @@ TEST(FindOcrFindings, OneCellValuesNeverReadAcrossACellsEdge) {
   }
 }
 
+// A label cell and its value cell of a form scanned (a spreadsheet's label
+// column, a tab stop): the label's letters read taller than the value's
+// figures (the stroke of «Φ» above and below the line), the two a column's
+// gap apart, farther than a label's reach over the value's height and nearer
+// than a cell's over the label's. The value is the label's all the same,
+// and a number beside a word that is no label stays no finding.
+TEST(FindOcrFindings, ValueCellBesideATallerLabelCell) {
+  struct Case {
+    const char* label;
+    const char* value;
+    double gap;
+    Found found;
+  } cases[] = {
+      {"Α.Φ.Μ.", "863701400", 93, {{FindingType::AFM, "863701400"}}},
+      {"Α.Φ.Μ.", "863701400", 75, {{FindingType::AFM, "863701400"}}},
+      {"Α.Φ.Μ.", "863701400", 120, {{FindingType::AFM, "863701400"}}},
+      {"ΑΦΜ:", "094014201", 100, {{FindingType::AFM, "094014201"}}},
+      {"Α.Μ.Κ.Α.", "22038758607", 93, {{FindingType::AMKA, "22038758607"}}},
+      {"Τηλέφωνο", "2510223418", 93, {{FindingType::PHONE, "2510223418"}}},
+      {"Σύνολο", "863701400", 93, {}},
+  };
+  const DetectionOptions options =
+      only({&DetectionOptions::afm, &DetectionOptions::amka, &DetectionOptions::phones});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " " + std::to_string(c.gap));
+    const double label_width = kCharWidth * static_cast<double>(text::u32(c.label).size());
+    const std::vector<OcrWord> words = {
+        ocr_word(c.label, 110, 306, label_width, 31, {1, 1, 1}),
+        ocr_word(c.value, 110 + label_width + c.gap, 312,
+                 kCharWidth * static_cast<double>(std::string(c.value).size()), 18, {1, 1, 1})};
+    Found got;
+    for (const auto& [type, text] : found(find_ocr_findings(words, options))) {
+      if (type != FindingType::ALL_NUMBERS) got.emplace_back(type, text);
+    }
+    EXPECT_EQ(got, c.found);
+  }
+}
+
 TEST(LabelGatedStage, IdentityCardRowNeverRuns) {
   for (bool adt : {true, false}) {
     DetectionOptions options = options_with_all(true);

@@ -693,7 +693,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"o_wp_insurance_summary.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       // The courier's receipt with its text turned into outlines.
                       Document{"o_rl_courier_receipt_outlined.pdf", true, {},
-                               "o_rl_courier_receipt.pdf", true, {}, nullptr, true}),
+                               "o_rl_courier_receipt.pdf", true, {}, nullptr, true},
+                      // A statement with debit and credit columns, an employment
+                      // contract, a payslip, a notice to tenants and a shop's
+                      // invoice, each by another producer.
+                      Document{"b_calc_bank_statement.pdf", true},
+                      Document{"b_fodt_employment_contract.pdf", true},
+                      Document{"b_rl_payslip.pdf", true},
+                      Document{"b_rl_tenancy_notice.pdf", true},
+                      Document{"b_wp_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -842,6 +850,29 @@ const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {
                    "Pesce ee\"): no amount is read"},
     {"2310 241 587", "the agent's phone in the page's top-right margin after \"τηλ.\", which the "
                      "text page takes, is not taken on the scan (not looked into yet)"}};
+
+// What the scans of the statement with debit and credit columns, the
+// employment contract, the payslip, the tenants' notice and the shop's
+// invoice still leave readable, with why.
+const std::vector<KnownMiss> kBFodtEmploymentContractScanned = {
+    {"ΑΗ 482913", "the card's number after \"Δ.Α.Τ.\" (δελτίο αστυνομικής ταυτότητας) with its "
+                  "series read in Latin letters (\"AH\"): the identity card's label keywords "
+                  "hold \"ΑΔΤ\" and the card's name, not \"ΔΑΤ\", so on the scan no label "
+                  "opens the number (the text page takes it by its Greek series); the "
+                  "verification blocks"}};
+const std::vector<KnownMiss> kBRlTenancyNoticeScanned = {
+    {"Χρυσούλα Αναγνωστοπούλου",
+     "the tenant's name wrapped onto two lines of its gridded cell: the phase-1 reading gives "
+     "the given name as \"Γκρυπολα\" and no word for the surname's line (nor does the unread "
+     "ink's second reading), so no name rule has either word; the verification reads the "
+     "name in the copy and blocks"}};
+const std::vector<KnownMiss> kBWpInvoiceScanned = {
+    {"€ 532,70", "the net sum after \"Καθαρή αξία\" in the totals' flex rows at the right, its "
+                 "euro sign read as the letter \"ε\": an amount with neither a sign nor a money "
+                 "column or label the rules know is no finding; the verification blocks"},
+    {"516237770", "the buyer's ΑΦΜ after the caption \"ΑΦΜ / ΔΟΥ\", read \"A®M / AOY\" (the "
+                  "\"Φ\" as \"®\", the \"Δ\" as \"A\"): no label is read before the "
+                  "number, which the verification flags"}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -1040,7 +1071,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"o_wp_pension_notice_scanned.pdf", true, {},
                           "o_wp_pension_notice.pdf", true, {}, nullptr, true},
                  Document{"o_wp_insurance_summary_scanned.pdf", true, kOWpInsuranceSummaryScanned,
-                          "o_wp_insurance_summary.pdf", true}),
+                          "o_wp_insurance_summary.pdf", true},
+                 Document{"b_calc_bank_statement_scanned.pdf", true, {}, "b_calc_bank_statement.pdf",
+                          true},
+                 Document{"b_fodt_employment_contract_scanned.pdf", true,
+                          kBFodtEmploymentContractScanned, "b_fodt_employment_contract.pdf", true},
+                 Document{"b_rl_payslip_scanned.pdf", true, {}, "b_rl_payslip.pdf", true},
+                 Document{"b_rl_tenancy_notice_scanned.pdf", true, kBRlTenancyNoticeScanned,
+                          "b_rl_tenancy_notice.pdf", true},
+                 Document{"b_wp_invoice_scanned.pdf", true, kBWpInvoiceScanned, "b_wp_invoice.pdf",
+                          true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
