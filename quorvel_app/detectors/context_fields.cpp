@@ -269,6 +269,15 @@ bool month_dated(std::u32string_view value) {
   }
   if (words.size() < 2 || !text::is_decimal(words.back())) return false;
   const std::u32string month = folded_lower(words[words.size() - 2]);
+  // A year (19xx, 20xx) after a year's word: a statement's or a balance
+  // sheet's year ("ΕΤΟΥΣ 2025", "χρήσης 2024").
+  const std::u32string_view year = words.back();
+  if (year.size() == 4 && (year.starts_with(U"19") || year.starts_with(U"20"))) {
+    static const std::u32string_view year_words[] = {U"ετοσ", U"ετουσ", U"χρηση", U"χρησησ"};
+    if (std::find(std::begin(year_words), std::end(year_words), month) != std::end(year_words)) {
+      return true;
+    }
+  }
   for (const std::string& form : GREEK_MONTH_FORMS()) {
     if (folded_lower(text::to_u32(form)) != month) continue;
     return month.ends_with(U"οσ") || words.back().size() == 4;

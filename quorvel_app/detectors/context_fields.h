@@ -96,10 +96,11 @@ bool ends_with_address_label(std::u32string_view text);
 //   Αλληλογραφίας", "Διεύθυνση Οικονομικών Υπηρεσιών: Σταδίου 5"
 bool names_a_service(std::u32string_view line, std::size_t label_pos);
 
-// Whether `value` ends with a month and a year, or a month in its
-// nominative and a number ("Οκτώβριος 2025", "Μήνας Ιουλίου 2024", "Μάιος
-// 3"): a date, never a street and its number. A street named after a date
-// ("28ης Οκτωβρίου 15") keeps its house number.
+// Whether `value` ends with a month and a year, a month in its nominative
+// and a number, or a year's word and a year of 19xx or 20xx ("Οκτώβριος
+// 2025", "Μήνας Ιουλίου 2024", "Μάιος 3", "ΚΑΤΑΣΤΑΣΗ ΕΤΟΥΣ 2025", "χρήσης
+// 2024"): a date, never a street and its number. A street named after a
+// date ("28ης Οκτωβρίου 15") keeps its house number.
 bool month_dated(std::u32string_view value);
 
 // Whether the street at `start` of `text` follows an address label on its

@@ -866,10 +866,12 @@ class TableScope {
   }
 
   // The first row of words laid out as a record is one when one of the
-  // next three rows, past the rows passed over, is laid out as it is.
+  // next kMostRowsBetween rows, past the rows passed over, is laid out as
+  // it is: as far as a record may follow rows passed over (a tenant's cells
+  // merged down over the tenant's receipts, then the subtotal's row).
   bool confirmed(std::size_t j, const Lefts& lefts) const {
     const std::size_t last = std::min(header_row_ + 48, rows_.size() - 1);
-    for (std::size_t k = j + 1; k <= last && k <= j + 3; ++k) {
+    for (std::size_t k = j + 1; k <= last && k <= j + kMostRowsBetween; ++k) {
       if (const std::optional<std::vector<Cell>> cells = cut(rows_[k])) {
         const RowFacts facts = classify(*cells);
         if (facts.loose && laid_out(*cells, lefts)) return true;
@@ -994,9 +996,10 @@ class TableScope {
 
   // The column of a token that stands across an edge, as a spreadsheet sets
   // a cell under a heading centred over it or a figure right-aligned in its
-  // cell: the one column whose heading it overlaps; else, for figures, the
-  // nearest column of no typed or identifier kind, where the token reaches
-  // into no such column.
+  // cell: the one column whose heading it overlaps; else the column after
+  // an AFM or AMKA column for a word begun right of its heading; else, for
+  // figures, the nearest column of no typed or identifier kind, where the
+  // token reaches into no such column.
   std::optional<std::size_t> loose_column(std::size_t i) const {
     const RowBox& b = box(i);
     const std::vector<Column>& columns = header_.columns;
@@ -1011,6 +1014,15 @@ class TableScope {
     const std::vector<double>& edges = header_.edges;
     const double h = header_.h;
     const bool figure = NUMERIC().fullmatch(tokens_[i].text).has_value();
+    // A word begun right of an AFM or AMKA heading, across the edge after
+    // its column, is the next column's, as beside_heading reads one within
+    // that edge.
+    for (std::size_t ci = 0; !figure && ci + 1 < columns.size(); ++ci) {
+      if ((columns[ci].kind == "AFM" || columns[ci].kind == "AMKA") &&
+          b[0] >= columns[ci].box[2] && b[0] < edges[ci + 1] && b[2] > edges[ci + 1]) {
+        return ci + 1;
+      }
+    }
     // Across the edge of a typed column and one of figures, words are the
     // typed column's and figures the other's.
     // A figure across the edge of two columns of figures is the one whose
@@ -1050,9 +1062,11 @@ class TableScope {
   // or a figure is right-aligned at its cell's end: a figure wholly left of
   // a heading is the cell's before (a row number, a count), words
   // wholly right of the heading of a column of figures are the typed
-  // column's after (a short name under a centred heading), and a word of a
-  // typed column where the rows above began the next typed column's cells
-  // is the next column's.
+  // column's after (a short name under a centred heading), a word wholly
+  // right of an AFM or AMKA heading is the next column's (a street left in
+  // its wide cell under a heading centred over it; those identifiers are
+  // figures alone), and a word of a typed column where the rows above
+  // began the next typed column's cells is the next column's.
   std::size_t beside_heading(std::size_t i, std::size_t column) const {
     const RowBox& b = box(i);
     const std::vector<Column>& columns = header_.columns;
@@ -1061,6 +1075,11 @@ class TableScope {
     if (figure && column > 0 && !identifier_kind(columns[column].kind) &&
         b[2] <= columns[column].box[0] && !kept(column - 1)) {
       return column - 1;
+    }
+    if (!figure && column + 1 < columns.size() &&
+        (columns[column].kind == "AFM" || columns[column].kind == "AMKA") &&
+        b[0] >= columns[column].box[2]) {
+      return column + 1;
     }
     if (!figure && column + 1 < columns.size() && !kept(column) &&
         typed_kind(columns[column + 1].kind) && b[0] >= columns[column].box[2]) {

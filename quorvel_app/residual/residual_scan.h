@@ -390,6 +390,13 @@ std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, 
 // An OCR word's box, read at `dpi`, in points.
 BBox points_of(const OcrWord& w, int dpi);
 
+// Whether a hit of `hits` on page `page_number` holds `folded` (a reading's
+// text folded for comparison) in its own folded text, on a box that
+// overlaps the reading's box `reading` (points): the reading is that hit's
+// already.
+bool held(std::span<const ResidualFinding> hits, int page_number, const BBox& reading,
+          const std::u32string& folded);
+
 // The postcodes of an OCR page of the output that no label of the text
 // checks holds: a whole postcode (three and two digits, one word or two a
 // blank apart, no figure in a word right beside it) outside the paint that
@@ -416,12 +423,13 @@ std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int p
 // cell and its postcode in the next: one to three words of letters, the
 // first opening its cell (more than a word space after the word before) in
 // a capital, then a house number (one to four figures, a letter after
-// them), outside the proved paint and where no hit of `hits` holds it, the
-// cell they open (running on by word spaces) followed on its row by a box
-// of a known postcode of the page (`known`, points): half a height shared,
-// at most twelve heights on, no word between (a bar, the
-// paint's edge read as a word, is none). Each gives one ADDRESS OCR
-// hit on the street's words and its number, with the evidence
+// them), no date as context_fields::month_dated reads one (a month and its
+// year, a year after a year's word), outside the proved paint and where no
+// hit of `hits` holds it, the cell they open (running on by word spaces)
+// followed on its row by a box of a known postcode of the page (`known`,
+// points): half a height shared, at most twelve heights on, no word between
+// (a bar, the paint's edge read as a word, is none). Each gives one ADDRESS
+// OCR hit on the street's words and its number, with the evidence
 // "street_beside_painted_postcode".
 std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int page_number, int dpi,
                                          std::span<const Finding> known,

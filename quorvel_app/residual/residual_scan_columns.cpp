@@ -200,17 +200,6 @@ std::map<LineKey, std::vector<const OcrWord*>> lines_left_to_right(std::span<con
   return by_line;
 }
 
-// Whether a hit of `hits` holds the figure's digits at its place.
-bool held(std::span<const ResidualFinding> hits, int page_number, const BBox& reading,
-          const std::u32string& digits) {
-  return std::any_of(hits.begin(), hits.end(), [&](const ResidualFinding& hit) {
-    return hit.page_number == page_number &&
-           std::any_of(hit.bbox_parts.begin(), hit.bbox_parts.end(),
-                       [&](const BBox& b) { return overlaps(b, reading); }) &&
-           fold_for_comparison(text::to_u32(hit.text)).key.find(digits) != std::u32string::npos;
-  });
-}
-
 }  // namespace
 
 std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, int page_number,

@@ -13,6 +13,7 @@
 
 #include "base/regex.h"
 #include "base/text.h"
+#include "detectors/context_fields.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "residual/residual_scan.h"
 
@@ -154,6 +155,11 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
         text += text::to_u32(line[i]->text);
       }
       while (!text.empty() && text.back() == U',') text.pop_back();
+      // A month and its year, or a year after a year's word, is a date.
+      if (context_fields::month_dated(text)) {
+        k = end - 1;
+        continue;
+      }
       BBox reading = parts.front();
       for (const BBox& b : parts) reading = envelope(reading, b);
       const BBox cell = envelope(reading, points_of(*line[end - 1], dpi));
@@ -179,14 +185,7 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
                p.x0 <= next.x0;
       });
       if (!by_postcode) continue;
-      const std::u32string folded = fold_for_comparison(text).key;
-      const auto holds = [&](const ResidualFinding& hit) {
-        return hit.page_number == page_number &&
-               std::any_of(hit.bbox_parts.begin(), hit.bbox_parts.end(),
-                           [&](const BBox& b) { return overlaps(b, reading); }) &&
-               fold_for_comparison(text::to_u32(hit.text)).key.find(folded) != std::u32string::npos;
-      };
-      if (std::any_of(hits.begin(), hits.end(), holds)) continue;
+      if (held(hits, page_number, reading, fold_for_comparison(text).key)) continue;
       ResidualFinding hit;
       hit.page_number = page_number;
       hit.text = text::to_utf8(text);
@@ -204,6 +203,16 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
 BBox points_of(const OcrWord& w, int dpi) {
   const double k = 72.0 / dpi;
   return BBox{w.left * k, w.top * k, (w.left + w.width) * k, (w.top + w.height) * k};
+}
+
+bool held(std::span<const ResidualFinding> hits, int page_number, const BBox& reading,
+          const std::u32string& folded) {
+  return std::any_of(hits.begin(), hits.end(), [&](const ResidualFinding& hit) {
+    return hit.page_number == page_number &&
+           std::any_of(hit.bbox_parts.begin(), hit.bbox_parts.end(),
+                       [&](const BBox& b) { return overlaps(b, reading); }) &&
+           fold_for_comparison(text::to_u32(hit.text)).key.find(folded) != std::u32string::npos;
+  });
 }
 
 std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int page_number,
@@ -265,14 +274,7 @@ std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int p
                                           [&](const BBox& a) { return beside_address(reading, a); });
       if (!labelled && !by_address) continue;
       const std::u32string digits = fold_for_comparison(text).key;
-      const auto holds = [&](const ResidualFinding& h) {
-        return h.page_number == page_number &&
-               std::any_of(h.bbox_parts.begin(), h.bbox_parts.end(),
-                           [&](const BBox& b) { return overlaps(b, reading); }) &&
-               fold_for_comparison(text::to_u32(h.text)).key.find(digits) != std::u32string::npos;
-      };
-      if (std::any_of(hits.begin(), hits.end(), holds) ||
-          std::any_of(found.begin(), found.end(), holds)) {
+      if (held(hits, page_number, reading, digits) || held(found, page_number, reading, digits)) {
         continue;
       }
       ResidualFinding h;

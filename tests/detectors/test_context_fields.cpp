@@ -153,6 +153,10 @@ TEST(MonthDated, MonthAndYearAreNoStreet) {
       {"Μάιος 3", true},           {"Μήνας Μαΐου 2023", true}, {"Μαρτίου 12", false},
       {"Σταδίου 2025", false},     {"Οκτωβρίου Αθηνών 15", false}, {"Οκτώβριος", false},
       {"ης Οκτωβρίου 15", false},
+      // A year after a year's word.
+      {"ΚΑΤΑΣΤΑΣΗ ΕΙΣΦΟΡΩΝ ΕΤΟΥΣ 2025", true}, {"Φορολογικό έτος 2024", true},
+      {"Ισολογισμός χρήσης 1998", true},     {"ΕΤΟΥΣ 25", false},
+      {"Έτους 2150", false},                 {"Χρήστου 2025", false},
   };
   for (const Case& c : cases) EXPECT_EQ(month_dated(u32(c.value)), c.dated) << c.value;
 }

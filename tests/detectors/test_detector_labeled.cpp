@@ -173,6 +173,26 @@ TEST(FindLabeled, ADirectorateBorrowsNoValueFromTheNextLine) {
   }
 }
 
+TEST(FindLabeled, ADatedLineUnderTheLabelIsNoStreet) {
+  struct Case {
+    const char* text;
+    Strings values;
+  };
+  const Case cases[] = {
+      // A page's title under a directorate's name that no service word opens.
+      {"e-ΕΦΚΑ · ΔΙΕΥΘΥΝΣΗ ΕΙΣΦΟΡΩΝ ΜΗ ΜΙΣΘΩΤΩΝ\nΑΝΑΛΥΤΙΚΗ ΚΑΤΑΣΤΑΣΗ ΕΙΣΦΟΡΩΝ ΕΤΟΥΣ 2025", {}},
+      {"Διεύθυνση Εισφορών\nΚατάσταση χρήσης 2024", {}},
+      {"Διεύθυνση Εισφορών\nΜίσθωμα Δεκεμβρίου 2025", {}},
+      // A street in capitals under the label stays one, so does a house
+      // number shaped like a year.
+      {"ΔΙΕΥΘΥΝΣΗ\nΑΓΙΟΥ ΚΩΝΣΤΑΝΤΙΝΟΥ 12", {"ΔΙΕΥΘΥΝΣΗ ΑΓΙΟΥ ΚΩΝΣΤΑΝΤΙΝΟΥ 12"}},
+      {"Διεύθυνση:\nΛεωφόρος Κηφισίας 1990", {"Λεωφόρος Κηφισίας 1990"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utf8(find_labeled(u32(c.text), DIR_ADDRESS_PATTERN())), c.values) << c.text;
+  }
+}
+
 TEST(Distinct, FirstOccurrenceKeepsItsPlace) {
   EXPECT_EQ(distinct({U"b", U"a", U"b", U"c", U"a"}),
             (std::vector<std::u32string>{U"b", U"a", U"c"}));

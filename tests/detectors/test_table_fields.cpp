@@ -935,16 +935,20 @@ TEST(TableResolve, RecordsOfWordsAreTakenByTheirLayoutOnATextPage) {
 // prefix, and its postcode in the column beside it. A street and its house
 // number there is the row's address once the row's postcode is proved; a
 // word without a number, a row without its postcode or a column away from
-// the postcodes' is none.
+// the postcodes' is none. So too where the heading stands centred over a
+// wide cell and the street begins left of it, under the edge of the
+// identifiers' column before it, and where a tenant's cells are merged
+// down over the tenant's receipts (a receipt's row before and after the
+// tenant's, then the subtotal's).
 TEST(TableResolve, StreetsUnderAHeadingOfNoKindBesidePostcodesAreAddresses) {
-  const auto head = [](bool beside) {
-    return cat({words("Μισθωτής", 40), words("Α.Φ.Μ.", 200), words("Ακίνητο", 290),
+  const auto head = [](bool beside, double property) {
+    return cat({words("Μισθωτής", 40), words("Α.Φ.Μ.", 200), words("Ακίνητο", property),
                 words(beside ? "Τ.Κ." : "Μήνας", 440), words(beside ? "Μήνας" : "Τ.Κ.", 500),
                 words("Μίσθωμα", 580)});
   };
   const auto row = [](bool beside, std::string_view name, std::string_view afm,
-                      std::string_view street, std::string_view code) {
-    return cat({words(name, 40), words(afm, 200), words(street, 290),
+                      std::string_view street, double street_x, std::string_view code) {
+    return cat({words(name, 40), words(afm, 200), words(street, street_x),
                 words(beside ? code : "Μάιος", 440), words(beside ? "Μάιος" : code, 500),
                 words("€ 420,00", 580)});
   };
@@ -955,6 +959,10 @@ TEST(TableResolve, StreetsUnderAHeadingOfNoKindBesidePostcodesAreAddresses) {
     Texts streets;
     // The rows' postcodes show the rows taken.
     std::size_t postcodes;
+    // Where the heading "Ακίνητο" and the streets begin.
+    double property = 290;
+    double street_x = 290;
+    bool merged = false;
   };
   const std::vector<Case> cases = {
       {"streets beside their postcodes",
@@ -977,14 +985,44 @@ TEST(TableResolve, StreetsUnderAHeadingOfNoKindBesidePostcodesAreAddresses) {
         {"ΣΤΑΘΟΠΟΥΛΟΣ ΑΝΔΡΕΑΣ", "286206402", "Μαιζώνος 118", "26222"}},
        {},
        2},
+      // The street's first word right of "Α.Φ.Μ." and left of the edge
+      // before "Ακίνητο" (at 305), or across that edge short of the
+      // heading.
+      {"streets left in their wide cells under a centred heading",
+       true,
+       {{"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", "790482274", "Ερμού 41, 2ος όρ.", "262 21"},
+        {"ΣΤΑΘΟΠΟΥΛΟΣ ΑΝΔΡΕΑΣ", "286206402", "Αγίου Νικολάου 7Α", "26222"},
+        {"ΚΟΥΤΣΟΥΜΠΑ ΧΡΙΣΤΙΝΑ", "375836446", "Ακρωτηρίου 9, ισόγειο", "264 42"},
+        {"ΒΛΑΧΟΓΙΑΝΝΗΣ ΚΩΝΣΤΑΝΤΙΝΟΣ", "459534656", "Μαιζώνος 118", "262 23"}},
+       {"Ερμού 41, 2ος όρ.", "Αγίου Νικολάου 7Α", "Ακρωτηρίου 9, ισόγειο", "Μαιζώνος 118"},
+       4,
+       320,
+       270},
+      {"a tenant's cells merged down over the receipts",
+       true,
+       {{"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", "790482274", "Ερμού 41, 2ος όρ.", "262 21"},
+        {"ΣΤΑΘΟΠΟΥΛΟΣ ΑΝΔΡΕΑΣ", "286206402", "Μαιζώνος 118", "262 22"}},
+       {"Ερμού 41, 2ος όρ.", "Μαιζώνος 118"},
+       2,
+       290,
+       290,
+       true},
   };
   DetectionOptions o = names_and_addresses();
   o.postal_code = true;
   o.afm = true;
   for (const Case& c : cases) {
     std::vector<std::vector<Word>> body;
-    for (const auto& r : c.rows) body.push_back(row(c.beside, r[0], r[1], r[2], r[3]));
-    const std::vector<Line> sheet = table(head(c.beside), body);
+    const std::vector<Word> receipt = cat({words("Μάρτιος", 500), words("€ 420,00", 580)});
+    for (const auto& r : c.rows) {
+      if (c.merged) body.push_back(receipt);
+      body.push_back(row(c.beside, r[0], r[1], r[2], c.street_x, r[3]));
+      if (c.merged) {
+        body.push_back(receipt);
+        body.push_back(words("€ 1.260,00", 580));
+      }
+    }
+    const std::vector<Line> sheet = table(head(c.beside, c.property), body);
     Texts streets;
     std::size_t postcodes = 0;
     for (const Finding& f : resolve(sheet, o, {.exact_boxes = true})) {

@@ -533,18 +533,6 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
      "a street after \"επί της οδού\" at the end of a justified line of the form's right column, "
      "which the text page takes, is not taken on the scan (not looked into yet)"}};
 
-// What the list of rent receipts, a tenant's cells merged down over the
-// tenant's receipts, still leaves readable, with why.
-constexpr const char* kStreetUnderPropertyHeading =
-    "a street with its floor (\"Ερμού 41, 2ος όρ.\") in a cell merged down under the heading "
-    "\"Ακίνητο\", which names no kind: no street prefix and no postcode in its cell (the "
-    "postcode stands in a column of its own), so no rule of the analysis takes it on this sheet "
-    "(the verification flags it beside its painted postcode)";
-const std::vector<KnownMiss> kDCalcRentReceipts = {
-    {"Ερμού 41", kStreetUnderPropertyHeading},
-    {"Μαιζώνος 118", kStreetUnderPropertyHeading},
-    {"Ακρωτηρίου 9", kStreetUnderPropertyHeading}};
-
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -682,7 +670,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"j_fodt_lawyer_letter.pdf", true, kJFodtLawyerLetter},
                       Document{"j_fodt_application.pdf", true, kJFodtApplication},
                       Document{"d_calc_efka_contributions.pdf", true},
-                      Document{"d_calc_rent_receipts.pdf", true, kDCalcRentReceipts},
+                      Document{"d_calc_rent_receipts.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"d_calc_supplier_payments.pdf", true},
                       Document{"d_fodt_authorisation.pdf", true},
                       Document{"d_fodt_medical_certificate.pdf", true},

@@ -125,6 +125,14 @@ Finding postcode(BBox box) {
   return f;
 }
 
+// "Ερμού 41" on the row at y 100, its street from `left` on, and `more`
+// after it.
+std::vector<OcrWord> street_words(double left, std::vector<OcrWord> more = {}) {
+  std::vector<OcrWord> words{word("Ερμού", left, 100, 30, 1), word("41", left + 34, 100, 12, 1)};
+  words.insert(words.end(), more.begin(), more.end());
+  return words;
+}
+
 TEST(StreetHits, AStreetInTheCellBeforeItsRowsPaintedPostcodeIsAnAlert) {
   // The postcode's paint at x 300..335 on the row at y 100.
   const Finding code = postcode({300, 100, 335, 110});
@@ -153,21 +161,31 @@ TEST(StreetHits, AStreetInTheCellBeforeItsRowsPaintedPostcodeIsAnAlert) {
       {"a street in small letters", {word("ερμού", 200, 100, 30, 1), word("41", 234, 100, 12, 1)},
        {code}, {}},
       {"a word of another cell between it and the postcode",
-       {word("Ερμού", 200, 100, 30, 1), word("41", 234, 100, 12, 1),
-        word("Αύγουστος", 265, 100, 30, 1)},
+       street_words(200, {word("Αύγουστος", 265, 100, 30, 1)}),
        {code},
        {}},
-      {"the postcode more than twelve heights on",
-       {word("Ερμού", 100, 100, 30, 1), word("41", 134, 100, 12, 1)},
+      {"the postcode more than twelve heights on", street_words(100), {code}, {}},
+      {"the postcode on the row below", street_words(200), {postcode({300, 115, 335, 125})}, {}},
+      {"a known address, no postcode", street_words(200), {address({300, 100, 335, 110})}, {}},
+      {"a street numbered as a year is",
+       {word("Σταδίου", 200, 100, 40, 1), word("2025", 244, 100, 24, 1)},
+       {code},
+       {"Σταδίου 2025 street_beside_painted_postcode"}},
+      // A date is no street: a rent's month and year before the painted
+      // address, a title's year after its year's word.
+      {"a month and its year",
+       {word("Μίσθωµα", 140, 100, 40, 1), word("Δεκεμβρίου", 184, 100, 50, 1),
+        word("2025", 238, 100, 24, 1), word("για", 266, 100, 16, 1)},
        {code},
        {}},
-      {"the postcode on the row below",
-       {word("Ερμού", 200, 100, 30, 1), word("41", 234, 100, 12, 1)},
-       {postcode({300, 115, 335, 125})},
+      {"a month in the nominative and a day",
+       {word("Μάιος", 200, 100, 30, 1), word("3", 234, 100, 6, 1)},
+       {code},
        {}},
-      {"a known address, no postcode",
-       {word("Ερμού", 200, 100, 30, 1), word("41", 234, 100, 12, 1)},
-       {address({300, 100, 335, 110})},
+      {"a year after a year's word",
+       {word("ΕΙΣΦΟΡΩΝ", 160, 100, 50, 1), word("ΕΤΟΥΣ", 214, 100, 36, 1),
+        word("2025", 254, 100, 24, 1)},
+       {code},
        {}},
   };
   for (const auto& c : cases) {
@@ -181,7 +199,7 @@ TEST(StreetHits, AStreetInTheCellBeforeItsRowsPaintedPostcodeIsAnAlert) {
     }
   }
   // Over proved paint, or where a hit holds it on its place: nothing.
-  const std::vector<OcrWord> words{word("Ερμού", 200, 100, 30, 1), word("41", 234, 100, 12, 1)};
+  const std::vector<OcrWord> words = street_words(200);
   const std::vector<Finding> known{code};
   ASSERT_EQ(street_hits(words, 0, kDpi, known, {}, {}).size(), 1u);
   const std::vector<Box> proved{Box{198, 98, 250, 112}};
