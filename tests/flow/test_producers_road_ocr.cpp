@@ -407,8 +407,6 @@ constexpr const char* kKRegisterDatesOnScan =
     "the birth date's cell on the scan is read with a figure lost (\"14/0/2018\", \"T732018\") or with letters that look like no figure (\"Τ4/Π2ΡΟΙ8\"): the date column holds the cell, but it reads no one date";
 constexpr const char* kKRegisterAmkaOnScan =
     "the ΑΜΚΑ cell on the scan is read \"206ΙΒΟΣΤΑΟ\": no identifier's shape, so the headerless identifier column that takes the eleven others does not take it";
-constexpr const char* kKWordColumnsStopTable =
-    "the property list's rows hold words in columns of no kind of the lexicon (the property's kind, the municipality) and no identifier: the table's rows are not taken, so the street and postcode columns under \"Διεύθυνση ακινήτου\" and \"Τ.Κ.\" are not read, and no address rule takes a street and number alone in its cell";
 constexpr const char* kKOwnerRowOnScan =
     "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
 constexpr const char* kKMotherBoxOnScan =
@@ -441,17 +439,10 @@ const std::vector<KnownMiss> kKCalcCommonChargesScanned = {
     {"Ψυχογιού Ανθή", kKNamesOfChargesOnScan}};
 const std::vector<KnownMiss> kKCalcPropertyListScanned = {
     {"ΣΤΑΜΑΤΟΠΟΥΛΟΣ ΑΡΙΣΤΕΙΔΗΣ", kKOwnerRowOnScan},
-    {"Κορίνθου 212", kKWordColumnsStopTable},
-    {"262 23", kKWordColumnsStopTable},
-    {"Μαιζώνος 61", kKWordColumnsStopTable},
-    {"Θέση Μπάλα, Σαραβάλι", kKWordColumnsStopTable},
-    {"265 00", kKWordColumnsStopTable},
-    {"ΛΟΥΚΟΠΟΥΛΟΥ ΠΗΝΕΛΟΠΗ", kKOwnerRowOnScan},
-    {"Ανδρέα Λόντου 9", kKWordColumnsStopTable},
-    {"251 00", kKWordColumnsStopTable},
-    {"Ερμού 38", kKWordColumnsStopTable},
-    {"105 63", kKWordColumnsStopTable},
-    {"262 21", kKWordColumnsStopTable}};
+    {"Θέση Μπάλα, Σαραβάλι",
+     "the street column's cell of a place's name is read with its first word in Latin "
+     "look-alikes (\"Ogon Μπάλα, Σαραβάλι\"): listed and painted as read"},
+    {"ΛΟΥΚΟΠΟΥΛΟΥ ΠΗΝΕΛΟΠΗ", kKOwnerRowOnScan}};
 const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
     {"Λ 447109", kKCardSeriesLatin}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
@@ -792,13 +783,14 @@ const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
 constexpr const char* kSupplierSecondGroupScan =
     "on the scan the header row is read garbled, so no column is headed: the second bank's "
     "ΑΦΜ are read down their column past the subtotal and the bank's title row, the name "
-    "and amounts beside them by no column";
+    "beside them by no column";
 const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {
     {"ΜΑΝΩΛΑΚΗΣ ΕΜΜΑΝΟΥΗΛ", kSupplierSecondGroupScan},
-    {"3.110,36", kSupplierSecondGroupScan},
-    {"4.654,58", kSupplierSecondGroupScan},
-    {"17.940,79", "the order's bold total under the subtotals: not listed on the scan (not looked "
-                  "into yet)"}};
+    {"4.654,58", "read on the scan with its decimal comma lost (\"4.65458\"): the amount "
+                 "column takes the cell and paints it, listed as read"},
+    {"17.940,79", "the order's bold total under the subtotals, read on the scan with its "
+                  "separators lost (\"1794079\"): the amount column takes the cell and paints "
+                  "it, listed as read"}};
 const std::vector<KnownMiss> kDFodtAuthorisationScanned = {
     {"Φ 228814",
      "an identity card's one-letter series (\"Φ 228814\") after \"Α.Δ.Τ.:\" in the right-hand "
