@@ -785,12 +785,7 @@ constexpr const char* kSupplierSecondGroupScan =
     "ΑΦΜ are read down their column past the subtotal and the bank's title row, the name "
     "beside them by no column";
 const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {
-    {"ΜΑΝΩΛΑΚΗΣ ΕΜΜΑΝΟΥΗΛ", kSupplierSecondGroupScan},
-    {"4.654,58", "read on the scan with its decimal comma lost (\"4.65458\"): the amount "
-                 "column takes the cell and paints it, listed as read"},
-    {"17.940,79", "the order's bold total under the subtotals, read on the scan with its "
-                  "separators lost (\"1794079\"): the amount column takes the cell and paints "
-                  "it, listed as read"}};
+    {"ΜΑΝΩΛΑΚΗΣ ΕΜΜΑΝΟΥΗΛ", kSupplierSecondGroupScan}};
 const std::vector<KnownMiss> kDFodtAuthorisationScanned = {
     {"Φ 228814",
      "an identity card's one-letter series (\"Φ 228814\") after \"Α.Δ.Τ.:\" in the right-hand "
