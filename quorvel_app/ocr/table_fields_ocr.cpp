@@ -354,11 +354,11 @@ bool heading_over(const std::vector<OcrWord>& words, const std::vector<const Amo
 // garbled): kHeaderlessColumnValues of them at least read whole, one under
 // another, each within kColumnGapHeights of its height of the one above (a
 // row read garbled between them, the totals row a little apart under the
-// table) or past up to kMostLinesBetween lines of the page that run on
-// between them (a group's subtotal and the next group's title) and its
-// figures' right edge within kAmountAlignHeights of its
-// height of theirs, with a heading over the first; amounts read damaged
-// stand in the column as its other amounts do.
+// table) or, between two read whole, past up to kMostLinesBetween lines
+// of the page that run on between them (a group's subtotal and the next
+// group's title) and its figures' right edge within kAmountAlignHeights of its
+// height of theirs, with a heading over the first read whole; amounts read
+// damaged stand in the column as its other amounts do, but never open it.
 std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
   std::vector<AmountValue> values;
   for (const OcrWord& w : words) {
@@ -378,14 +378,22 @@ std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
   const std::vector<std::pair<double, double>> bands = line_bands(words);
   const auto columns = columns_top_down(values, [&](const AmountValue& last, const AmountValue& v) {
     const OcrWord& above = *last.word;
+    // Lines of the page bridge only two amounts read whole: a figure read
+    // damaged (a year over the table) is none across its heading's lines.
     return v.word->top >= above.top + above.height / 2 &&
            (v.word->top - (above.top + above.height) <= kColumnGapHeights * above.height ||
-            rows_bridge(bands, above, *v.word)) &&
+            (!last.damaged && !v.damaged && rows_bridge(bands, above, *v.word))) &&
            std::abs(v.right - last.right) <=
                kAmountAlignHeights * std::max(above.height, v.word->height);
   });
   std::vector<AmountValue> out;
-  for (const auto& column : columns) {
+  for (auto column : columns) {
+    // A column opens at an amount read whole: figures read damaged over it
+    // are no amount of its (a number over its heading).
+    const auto opening = std::find_if(column.begin(), column.end(),
+                                      [](const AmountValue* v) { return !v->damaged; });
+    column.erase(column.begin(), opening);
+    if (column.empty()) continue;
     const auto clean = std::count_if(column.begin(), column.end(),
                                      [](const AmountValue* v) { return !v->damaged; });
     if (static_cast<std::size_t>(clean) < kHeaderlessColumnValues || !heading_over(words, column)) {
@@ -528,15 +536,39 @@ std::vector<PostcodeValue> postcodes_read(const std::vector<OcrWord>& words) {
   return out;
 }
 
+// A column of postcodes: its values top to bottom, and whether each of its
+// rows holds an identifier valid by its check digits.
+struct PostcodeColumn {
+  std::vector<const PostcodeValue*> values;
+  bool identified = false;
+};
+
+// The fewest postcodes printed as a table prints them that make a column
+// in rows that identifiers prove: two, as two of a headerless identifier
+// column's rows.
+constexpr std::size_t kIdentifiedColumnValues = 2;
+
+// Whether one of `identifiers` stands on the line of `w`: its middle
+// within the word's height.
+bool on_line_of(const OcrWord& w, const std::vector<const OcrWord*>& identifiers) {
+  return std::any_of(identifiers.begin(), identifiers.end(), [&](const OcrWord* id) {
+    const double middle = id->top + id->height / 2;
+    return w.top <= middle && middle <= w.top + w.height;
+  });
+}
+
 // The postcodes that stand in columns of postcodes, whatever heading the
 // page read over them (a scan's shaded heading cells read garbled):
 // kHeaderlessColumnValues of them at least read as a table prints them,
 // three figures and two, under one another (a postcode read as one word
 // of five figures stands in the column too), each within kColumnGapHeights
 // of its height of the one above or past up to kMostLinesBetween lines of
-// the page between them (a group's subtotal, the next group's title).
-std::vector<std::vector<const PostcodeValue*>> postcode_columns(std::vector<PostcodeValue>& values,
-                                                                const std::vector<OcrWord>& words) {
+// the page between them (a group's subtotal, the next group's title); or
+// kIdentifiedColumnValues so, each on the line of one of `identifiers`
+// (the values of a headerless identifier column).
+std::vector<PostcodeColumn> postcode_columns(std::vector<PostcodeValue>& values,
+                                             const std::vector<OcrWord>& words,
+                                             const std::vector<const OcrWord*>& identifiers) {
   const std::vector<std::pair<double, double>> bands = line_bands(words);
   struct Ref {
     const PostcodeValue* value;
@@ -550,13 +582,20 @@ std::vector<std::vector<const PostcodeValue*>> postcode_columns(std::vector<Post
     return v.word->top - (last.top + last.height) <= kColumnGapHeights * last.height ||
            rows_bridge(bands, last, *v.word);
   });
-  std::vector<std::vector<const PostcodeValue*>> out;
+  std::vector<PostcodeColumn> out;
   for (const auto& column : columns) {
-    const auto grouped = std::count_if(column.begin(), column.end(),
-                                       [](const Ref* r) { return r->value->grouped; });
-    if (static_cast<std::size_t>(grouped) < kHeaderlessColumnValues) continue;
-    std::vector<const PostcodeValue*> kept;
-    for (const Ref* r : column) kept.push_back(r->value);
+    const auto grouped = static_cast<std::size_t>(std::count_if(
+        column.begin(), column.end(), [](const Ref* r) { return r->value->grouped; }));
+    const bool identified = std::all_of(column.begin(), column.end(), [&](const Ref* r) {
+      return on_line_of(*r->word, identifiers);
+    });
+    if (grouped < kHeaderlessColumnValues &&
+        !(identified && grouped >= kIdentifiedColumnValues)) {
+      continue;
+    }
+    PostcodeColumn kept;
+    kept.identified = identified;
+    for (const Ref* r : column) kept.values.push_back(r->value);
     out.push_back(std::move(kept));
   }
   return out;
@@ -627,13 +666,16 @@ std::optional<StreetCell> street_before(const std::vector<OcrWord>& words,
 
 // The streets of a postcode column's rows: the cells before the postcodes
 // (street_before) that stand under one another, kHeaderlessColumnValues of
-// them at least a street with its house number (NUMBERED_STREET); a cell
+// them at least a street with its house number (NUMBERED_STREET), or
+// kIdentifiedColumnValues in a column whose rows identifiers prove; a cell
 // of that column in another of the rows is a street too when it has the
 // shape of an address line (a place's name, "Θέση Μπάλα, Σαραβάλι").
 std::vector<StreetCell> street_column(const std::vector<OcrWord>& words,
-                                      const std::vector<const PostcodeValue*>& postcodes) {
+                                      const PostcodeColumn& postcodes) {
+  const std::size_t least =
+      postcodes.identified ? kIdentifiedColumnValues : kHeaderlessColumnValues;
   std::vector<StreetCell> cells;
-  for (const PostcodeValue* p : postcodes) {
+  for (const PostcodeValue* p : postcodes.values) {
     if (std::optional<StreetCell> cell = street_before(words, *p)) cells.push_back(std::move(*cell));
   }
   std::vector<StreetCell> out;
@@ -646,7 +688,7 @@ std::vector<StreetCell> street_column(const std::vector<OcrWord>& words,
       column.push_back(&c);
       if (NUMBERED_STREET().fullmatch(c.text)) ++numbered;
     }
-    if (numbered < kHeaderlessColumnValues) continue;
+    if (numbered < least) continue;
     for (const StreetCell* c : column) out.push_back(*c);
     break;
   }
@@ -706,6 +748,17 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
   }
   // Identifier columns that no header the resolution read stands over.
   const std::vector<OcrWord> joined = pieces_joined(words);
+  // The identifiers that prove the rows of a postcode column, whichever
+  // kinds are switched on.
+  std::vector<const OcrWord*> identifiers;
+  if (options.postal_code || options.address) {
+    DetectionOptions proving = options;
+    proving.afm = true;
+    proving.amka = true;
+    for (const ColumnValue& v : headerless_identifier_columns(words, joined, proving)) {
+      identifiers.push_back(v.word);
+    }
+  }
   for (const ColumnValue& v : headerless_identifier_columns(words, joined, options)) {
     const std::string text = text::to_utf8(v.text);
     if (std::any_of(out.begin(), out.end(), [&](const OcrFinding& f) {
@@ -745,7 +798,7 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
                                               });
                          });
     };
-    for (const auto& column : postcode_columns(postcodes, words)) {
+    for (const PostcodeColumn& column : postcode_columns(postcodes, words, identifiers)) {
       if (options.address) {
         for (const StreetCell& street : street_column(words, column)) {
           if (listed(FindingType::ADDRESS, street.word)) continue;
@@ -756,7 +809,7 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
         }
       }
       if (!options.postal_code) continue;
-      for (const PostcodeValue* v : column) {
+      for (const PostcodeValue* v : column.values) {
         if (listed(FindingType::POSTAL_CODE, v->word)) continue;
         Finding finding(FindingType::POSTAL_CODE, text::to_utf8(v->text), page_number,
                         "table_cell");

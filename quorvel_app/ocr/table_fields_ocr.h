@@ -50,15 +50,17 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // figures a word space before or after), rule marks at their edges left
 // out, under one another (overlapping over half the narrower's width), each
 // within three of its height of the one above or past up to six lines of
-// the page between them (a group's subtotal, the next group's title); a
+// the page between them (a group's subtotal, the next group's title), or
+// two so when each of the column's rows holds a tax or social security
+// number of a column read as above (whichever of their switches is on); a
 // postcode read as one word of five figures stands in the column too. Each
 // is a POSTAL_CODE, with its switch on, boxed by its words widened by
 // OCR_CELL_PADDING, its context "table_column:POSTAL_CODE". With the
 // address switch on, the cells before those postcodes on their lines (the
 // words a word space apart up to a column's gap or a cell's rule, the marks
 // before the first letter left out) are a street column when three at least
-// of them under one another are a street and its house number ("Κορίνθου
-// 212"); each of that column's cells with the shape of an address line is
+// of them under one another (two in rows the identifiers prove) are a
+// street and its house number ("Κορίνθου 212"); each of that column's cells with the shape of an address line is
 // an ADDRESS boxed so, its context "table_column:ADDRESS". A value the
 // header reading already lists over the same words is not listed again.
 // Last, with the money amount switch on, the amounts of columns without a
@@ -70,9 +72,10 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // "54,2]-", or of figures and full stops that read the amount with its
 // decimal comma put back before its last two figures, "4.65458" or
 // "1794079", stands in the column too, as read), each within three of its
-// height of the one above or past up to six lines of the page between
-// them (a group's subtotal, the next group's title) and the right edge of
-// its figures within half its height of theirs, under two letters or more of words that meet the
+// height of the one above or, between two read whole, past up to six lines
+// of the page between them (a group's subtotal, the next group's title)
+// and the right edge of its figures within half its height of theirs, the
+// first read whole (a damaged one over it is none), under two letters or more of words that meet the
 // column across within three heights above its first amount, none of those
 // words naming quantities, pieces or shares ("Ποσότητα", "Τεμάχια",
 // "Ποσοστό", "%"); each is a MONEY_AMOUNT of the figures alone (no rule

@@ -763,19 +763,19 @@ const std::vector<KnownMiss> kMWpPolicyScanned = {
 // unlisted or readable, with why.
 constexpr const char* kRentReceiptsScan =
     "on the scan the header row is read garbled (\"Α.Φ.Μ. μισθωτή\" as \"ος ι\"), so no column "
-    "is headed: the tenant's ΑΦΜ is read down its column without a header, the name, street "
-    "and postcode beside it by no column";
+    "is headed: the tenant's ΑΦΜ is read down its column without a header, the name beside it "
+    "by no column";
 constexpr const char* kRentSubtotalScan =
     "a tenant's subtotal in italics on a shaded row, \"€\" before the figures: not listed on "
     "the scan (not looked into yet)";
 const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
     {"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", kRentReceiptsScan},
-    {"Ερμού 41", kRentReceiptsScan},
-    {"Μαιζώνος 118", kRentReceiptsScan},
-    {"Ακρωτηρίου 9", kRentReceiptsScan},
-    {"262 21", kRentReceiptsScan},
-    {"262 22", kRentReceiptsScan},
-    {"264 42", kRentReceiptsScan},
+    {"Ερμού 41", "the first tenant's postcode is read garbled on the scan (\"326221\"): the "
+                 "street before it, itself read in Latin look-alikes, is taken by no column"},
+    {"Ακρωτηρίου 9", "read on the scan in Latin look-alikes (\"Axpwrtnpiov 9, ισόγειο\"): the "
+                     "street column before the postcodes takes the cell and paints it, listed "
+                     "as read"},
+    {"262 21", "read on the scan as one garbled word (\"326221\"): no postcode's shape"},
     {"€ 1.214,64", kRentSubtotalScan},
     {"€ 1.140,00", kRentSubtotalScan},
     {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"},
@@ -827,10 +827,7 @@ const std::vector<KnownMiss> kORlCourierReceiptScanned = {
 const std::vector<KnownMiss> kOWpPowerBillScanned = {
     {"9,18 €", "the charges table's row \"ΥΚΩ και λοιπές χρεώσεις\", which the text page takes, "
                "is not taken on the scan (not looked into yet)"}};
-const std::vector<KnownMiss> kOWpPensionNoticeScanned = {{"1.086,42", kOPensionItemsScanned},
-                                                         {"54,30", kOPensionItemsScanned},
-                                                         {"1.140,72", kOPensionItemsScanned},
-                                                         {"-131,66", kOPensionItemsScanned}};
+const std::vector<KnownMiss> kOWpPensionNoticeScanned = {{"-131,66", kOPensionItemsScanned}};
 const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {
     {"180.000,00 €", "the covers' flex cells, each with a rule right under its words, are read "
                      "garbled on the scan (the sum as letters and figures, \"ΙΟΟΟ0006\"): no "

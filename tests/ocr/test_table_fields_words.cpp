@@ -295,6 +295,13 @@ TEST(TableOcrFindings, AmountColumnsWithoutACurrencySignAreRead) {
        page({heading, at_right("4.65458", 400, 160), at_right("1794079", 400, 195),
              at_right("12.345.67", 400, 230)}),
        {}},
+      {"a year over the heading, lined up with the column, is no amount of it",
+       page({at_right("2025", 400, 40), heading, rows[0], rows[1], rows[2]}),
+       {"2.554,20", "956,55", "1.834,02"}},
+      {"figures read damaged just over the first amount open no column",
+       page({line("Μικτές", 300, 100, 1), at_right("20251", 400, 130), rows[0], rows[1],
+             rows[2]}),
+       {"2.554,20", "956,55", "1.834,02"}},
       {"a whole number grouped in thousands under the amounts is none",
        page({heading, rows[0], rows[1], rows[2], at_right("3.400", 400, 265)}),
        {"2.554,20", "956,55", "1.834,02"}},
@@ -436,6 +443,10 @@ TEST(TableOcrFindings, PostcodeAndStreetColumnsWithoutAHeaderAreRead) {
                  line(postcode, 500, top, 1), line("Πατρέων", 620, top, 1),
                  line("100", 800, top, 1)});
   };
+  // The same with a tax number at x 900.
+  const auto identified = [&](const char* street, const char* postcode, const char* afm, int top) {
+    return page({row(street, postcode, top), line(afm, 900, top, 1)});
+  };
   const std::vector<OcrWord> header = line("Είδος Διύθυνσηακιήτυ TK. Atmos", 100, 100, 1);
   const std::vector<OcrWord> subtotal = line("Σύνολο 468,84", 700, 250, 1);
   const std::vector<OcrWord> title = line("ΛΟΥΚΟΠΟΥΛΟΥ ΠΗΝΕΛΟΠΗ ΑΦΜ 432565589", 100, 275, 1);
@@ -473,6 +484,18 @@ TEST(TableOcrFindings, PostcodeAndStreetColumnsWithoutAHeaderAreRead) {
        page({line("262 23", 100, 130, 1), line("262 21", 400, 154, 1), line("105 63", 700, 178, 1)}),
        {},
        {}},
+      {"two rows that their tax numbers prove, the postcode of a third read garbled",
+       page({identified("Ερμού 41", "326221", "617198095", 130),
+             identified("Μαιζώνος 118", "262 22", "130996532", 154),
+             identified("Ακρωτηρίου 9, ισόγειο", "264 42", "414329339", 178)}),
+       {"262 22", "264 42"},
+       {"Μαιζώνος 118", "Ακρωτηρίου 9, ισόγειο"}},
+      {"two rows whose tax numbers a check digit misread leaves no column",
+       page({identified("Ερμού 41", "326221", "617198095", 130),
+             identified("Μαιζώνος 118", "262 22", "130996533", 154),
+             identified("Ακρωτηρίου 9, ισόγειο", "264 42", "414329339", 178)}),
+       {},
+       {}},
       {"postcodes beside cells of no street",
        page({row("Κορίνθου", "262 23", 130), row("Μαιζώνος", "262 21", 154),
              row("Ερμού 38", "105 63", 178)}),
@@ -490,7 +513,7 @@ TEST(TableOcrFindings, PostcodeAndStreetColumnsWithoutAHeaderAreRead) {
       } else if (f.finding.type == FindingType::ADDRESS) {
         EXPECT_EQ(f.finding.association_context, "table_column:ADDRESS");
         streets.push_back(f.finding.text);
-      } else {
+      } else if (f.finding.type != FindingType::AFM) {
         ADD_FAILURE() << f.finding.text;
       }
     }
