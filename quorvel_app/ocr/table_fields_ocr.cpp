@@ -614,7 +614,8 @@ const Regex& NUMBERED_STREET() {
 // A street cell of a postcode's row: the words of its line before it that
 // run a word space apart up to it, the last a column's gap or a cell edge
 // before the postcode, and their text, the marks before the first letter
-// left out (a rule, a breathing read there).
+// left out (a rule, a breathing read there, a rule's stroke read as a
+// letter before a mark, "Ι]Μαιζώνος").
 struct StreetCell {
   std::u32string text;
   OcrWord word;  // the envelope of the cell's words
@@ -648,6 +649,12 @@ std::optional<StreetCell> street_before(const std::vector<OcrWord>& words,
     if (k == from) {
       std::size_t lead = 0;
       while (lead < t.size() && !text::is_alnum(t[lead])) ++lead;
+      // A rule's stroke read as a letter or figure before a mark ("Ι]").
+      if (lead + 1 < t.size() && kRuleAsCharacter.find(t[lead]) != std::u32string_view::npos &&
+          kRuleMarks.find(t[lead + 1]) != std::u32string_view::npos) {
+        lead += 2;
+        while (lead < t.size() && !text::is_alnum(t[lead])) ++lead;
+      }
       t.erase(0, lead);
     }
     if (t.empty()) continue;

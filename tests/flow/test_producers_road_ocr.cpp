@@ -528,13 +528,10 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
 // tenant's receipts, still leaves readable, with why.
 constexpr const char* kStreetUnderPropertyHeading =
     "a street with its floor (\"Ερμού 41, 2ος όρ.\") in a cell merged down under the heading "
-    "\"Ακίνητο\", which names no kind: no street prefix and no postcode in its cell (the "
-    "postcode stands in a column of its own), so no rule of the analysis takes it on this sheet "
-    "(the verification flags it beside its painted postcode)";
-const std::vector<KnownMiss> kDCalcRentReceipts = {
-    {"Ερμού 41", kStreetUnderPropertyHeading},
-    {"Μαιζώνος 118", kStreetUnderPropertyHeading},
-    {"Ακρωτηρίου 9", kStreetUnderPropertyHeading}};
+    "\"Ακίνητο\", which names no kind: the street column before the postcodes' column takes "
+    "the cell, but OCR reads its words in Latin look-alikes (\"Eppob 41, 2ος dp.\"), so it is "
+    "listed as read";
+const std::vector<KnownMiss> kDCalcRentReceipts = {{"Ερμού 41", kStreetUnderPropertyHeading}};
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,

@@ -486,7 +486,7 @@ TEST(TableOcrFindings, PostcodeAndStreetColumnsWithoutAHeaderAreRead) {
        {}},
       {"two rows that their tax numbers prove, the postcode of a third read garbled",
        page({identified("Ερμού 41", "326221", "617198095", 130),
-             identified("Μαιζώνος 118", "262 22", "130996532", 154),
+             identified("Ι]Μαιζώνος 118", "262 22", "130996532", 154),
              identified("Ακρωτηρίου 9, ισόγειο", "264 42", "414329339", 178)}),
        {"262 22", "264 42"},
        {"Μαιζώνος 118", "Ακρωτηρίου 9, ισόγειο"}},
