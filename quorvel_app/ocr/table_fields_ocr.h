@@ -60,9 +60,10 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // words a word space apart up to a column's gap or a cell's rule, the marks
 // before the first letter left out) are a street column when three at least
 // of them under one another (two in rows the identifiers prove) are a
-// street and its house number ("Κορίνθου 212"); each of that column's cells with the shape of an address line is
-// an ADDRESS boxed so, its context "table_column:ADDRESS". A value the
-// header reading already lists over the same words is not listed again.
+// street and its house number ("Κορίνθου 212"); each of that column's
+// cells with the shape of an address line is an ADDRESS boxed so, its
+// context "table_column:ADDRESS". A value the header reading already lists
+// over the same words is not listed again.
 // Last, with the money amount switch on, the amounts of columns without a
 // currency sign (a scan's payroll under headings wrapped in their cells or
 // read garbled): words of two decimals ("2.554,20", "956,55", "354,27-",
@@ -75,8 +76,9 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // height of the one above or, between two read whole, past up to six lines
 // of the page between them (a group's subtotal, the next group's title)
 // and the right edge of its figures within half its height of theirs, the
-// first read whole (a damaged one over it is none), under two letters or more of words that meet the
-// column across within three heights above its first amount, none of those
+// first read whole (a damaged one over it is none), under two letters or
+// more of words that meet the column across within three heights above its
+// first amount, none of those
 // words naming quantities, pieces or shares ("Ποσότητα", "Τεμάχια",
 // "Ποσοστό", "%"); each is a MONEY_AMOUNT of the figures alone (no rule
 // mark, no sign after them) boxed by its word widened by OCR_CELL_PADDING,
