@@ -266,13 +266,21 @@ void table_stage(PageContext& page) {
   // only left for review (a sum beside "Σύνολο" with no sign or heading
   // of its own) is the column's amount: the column's finding takes its
   // place.
+  // A finding is over the cell when it meets the cell's own words across
+  // and holds their middle: the padding of two rows of a close-set column
+  // meets, their amounts are not the same.
+  const auto over_cell = [](const Box& f, const OcrFinding& cell) {
+    const Box& own = cell.content_box_parts.empty() ? cell.box : cell.content_box_parts.front();
+    const double middle = (own.y0 + own.y1) / 2;
+    return f.x0 < own.x1 && own.x0 < f.x1 && f.y0 <= middle && middle <= f.y1;
+  };
   std::vector<Box> reviewed;
   std::erase_if(cells, [&](const OcrFinding& cell) {
     if (cell.finding.type != FindingType::MONEY_AMOUNT) return false;
     bool sure = false;
     bool met = false;
     for (const OcrFinding& f : page.results) {
-      if (f.finding.type != FindingType::MONEY_AMOUNT || !boxes_meet(f.box, cell.box)) continue;
+      if (f.finding.type != FindingType::MONEY_AMOUNT || !over_cell(f.box, cell)) continue;
       met = true;
       sure = sure || f.finding.confidence() == Confidence::HIGH;
     }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/regex.h"
 #include "base/text.h"
 #include "detectors/afm_validation.h"
 #include "detectors/detector_patterns.h"
@@ -216,8 +217,9 @@ constexpr std::u32string_view kTrailingSigns = U"-\u2212";
 // stops or not grouped, a comma and two digits, a sign or a speck before
 // them left out ("-28,05", "~19.846,20"); `trailing` counts the characters
 // after the figures. A word of that shape but for one figure
-// read as another sign ("54,2]-") is an amount read damaged, its figures
-// as read.
+// read as another sign ("54,2]-"), or one that reads an amount whose
+// separators OCR lost (separators_lost), is an amount read damaged, its
+// figures as read.
 struct AmountWord {
   std::u32string figures;
   std::size_t trailing = 0;
@@ -247,6 +249,23 @@ bool amount_figures(std::u32string_view t) {
   return true;
 }
 
+// Whether `t` reads an amount of two decimals whose separators OCR lost:
+// four characters or more of figures and full stops, no comma, that are
+// the amount once the decimal comma is put back before the last two
+// figures, in place of a full stop there ("4.65458" for "4.654,58",
+// "12.345.67" for "12.345,67", "1794079" for "17.940,79").
+bool separators_lost(std::u32string_view t) {
+  if (t.size() < 4 || !text::is_digit(t.front()) ||
+      !std::all_of(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c) || c == U'.'; })) {
+    return false;
+  }
+  std::u32string whole(t.substr(0, t.size() - 2));
+  const std::u32string_view cents = t.substr(t.size() - 2);
+  if (!all_digits(cents)) return false;
+  if (whole.back() == U'.') whole.pop_back();
+  return amount_figures(whole + U"," + std::u32string(cents));
+}
+
 std::optional<AmountWord> amount_word(std::u32string_view word) {
   const std::u32string_view bare = text::lstrip(word, kAmountEdgeMarks);
   std::u32string_view t = text::rstrip(bare, kAmountEdgeMarks);
@@ -269,8 +288,11 @@ std::optional<AmountWord> amount_word(std::u32string_view word) {
     c = U'0';
     ++misread;
   }
-  if (misread != 1 || figures.size() < 4 || !amount_figures(figures)) return std::nullopt;
-  return AmountWord{std::u32string(t), trailing, true};
+  if (misread == 1 && figures.size() >= 4 && amount_figures(figures)) {
+    return AmountWord{std::u32string(t), trailing, true};
+  }
+  if (separators_lost(t)) return AmountWord{std::u32string(t), trailing, true};
+  return std::nullopt;
 }
 
 // A value of an amount column: its figures, its word and the right edge of
@@ -332,9 +354,11 @@ bool heading_over(const std::vector<OcrWord>& words, const std::vector<const Amo
 // garbled): kHeaderlessColumnValues of them at least read whole, one under
 // another, each within kColumnGapHeights of its height of the one above (a
 // row read garbled between them, the totals row a little apart under the
-// table) and its figures' right edge within kAmountAlignHeights of its
-// height of theirs, with a heading over the first; amounts read damaged
-// stand in the column as its other amounts do.
+// table) or, between two read whole, past up to kMostLinesBetween lines
+// of the page that run on between them (a group's subtotal and the next
+// group's title) and its figures' right edge within kAmountAlignHeights of its
+// height of theirs, with a heading over the first read whole; amounts read
+// damaged stand in the column as its other amounts do, but never open it.
 std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
   std::vector<AmountValue> values;
   for (const OcrWord& w : words) {
@@ -351,15 +375,25 @@ std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
     }
     values.push_back({amount->figures, &w, right, amount->damaged});
   }
-  const auto columns = columns_top_down(values, [](const AmountValue& last, const AmountValue& v) {
+  const std::vector<std::pair<double, double>> bands = line_bands(words);
+  const auto columns = columns_top_down(values, [&](const AmountValue& last, const AmountValue& v) {
     const OcrWord& above = *last.word;
+    // Lines of the page bridge only two amounts read whole: a figure read
+    // damaged (a year over the table) is none across its heading's lines.
     return v.word->top >= above.top + above.height / 2 &&
-           v.word->top - (above.top + above.height) <= kColumnGapHeights * above.height &&
+           (v.word->top - (above.top + above.height) <= kColumnGapHeights * above.height ||
+            (!last.damaged && !v.damaged && rows_bridge(bands, above, *v.word))) &&
            std::abs(v.right - last.right) <=
                kAmountAlignHeights * std::max(above.height, v.word->height);
   });
   std::vector<AmountValue> out;
-  for (const auto& column : columns) {
+  for (auto column : columns) {
+    // A column opens at an amount read whole: figures read damaged over it
+    // are no amount of its (a number over its heading).
+    const auto opening = std::find_if(column.begin(), column.end(),
+                                      [](const AmountValue* v) { return !v->damaged; });
+    column.erase(column.begin(), opening);
+    if (column.empty()) continue;
     const auto clean = std::count_if(column.begin(), column.end(),
                                      [](const AmountValue* v) { return !v->damaged; });
     if (static_cast<std::size_t>(clean) < kHeaderlessColumnValues || !heading_over(words, column)) {
@@ -434,6 +468,240 @@ std::vector<DateValue> misread_column_dates(const std::vector<OcrWord>& words) {
   return out;
 }
 
+// ---------------------------------------------------------------- postcode and street columns
+
+// A postcode of a postcode column: its text ("262 23", or five figures as
+// read), the envelope of its words on their line, and whether it was read
+// as printed in a table, three figures and two a word space apart.
+struct PostcodeValue {
+  std::u32string text;
+  OcrWord word;
+  bool grouped;
+};
+
+// Whether `t` is `n` figures, the first of them a Greek postcode's (1 to 8)
+// when `opening`.
+bool figures_of(std::u32string_view t, std::size_t n, bool opening) {
+  return t.size() == n && all_digits(t) && (!opening || (t.front() >= U'1' && t.front() <= U'8'));
+}
+
+bool figure_word(const OcrWord& w) {
+  const std::u32string t = text::to_u32(w.text);
+  return std::any_of(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
+}
+
+// Whether `b` follows `a` on their line a word space apart: a blank under
+// the taller one's height, no cell edge between them.
+bool word_space_apart(const OcrWord& a, const OcrWord& b) {
+  const double gap = b.left - (a.left + a.width);
+  return !b.edge_before && gap >= 0 && gap < std::max(a.height, b.height);
+}
+
+// The postcodes of the words' lines: three figures then two a word space
+// apart ("262 23"), or five figures in one word ("25100"), rule marks at
+// their edges left out, no word of figures a word space before or after.
+std::vector<PostcodeValue> postcodes_read(const std::vector<OcrWord>& words) {
+  std::vector<PostcodeValue> out;
+  for (const std::vector<OcrWord>& line : group_words_by_line(words)) {
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      const OcrWord& a = line[k];
+      if (!(a.width > 0) || !(a.height > 0)) continue;
+      if (k > 0 && figure_word(line[k - 1]) && word_space_apart(line[k - 1], a)) continue;
+      const std::u32string first = text::to_u32(a.text);
+      const std::u32string_view opening = text::lstrip(first, kRuleMarks);
+      const std::u32string_view whole = text::rstrip(opening, kRuleMarks);
+      const auto free_after = [&](std::size_t at) {
+        return at + 1 >= line.size() || !figure_word(line[at + 1]) ||
+               !word_space_apart(line[at], line[at + 1]);
+      };
+      if (figures_of(whole, 5, true) && free_after(k)) {
+        out.push_back({std::u32string(whole), a, false});
+        continue;
+      }
+      if (k + 1 >= line.size() || !figures_of(opening, 3, true)) continue;
+      const OcrWord& b = line[k + 1];
+      const std::u32string second = text::to_u32(b.text);
+      const std::u32string_view closing = text::rstrip(second, kRuleMarks);
+      if (!figures_of(closing, 2, false) || !word_space_apart(a, b) || !free_after(k + 1)) continue;
+      OcrWord both = a;
+      both.text = text::to_utf8(std::u32string(opening) + U" " + std::u32string(closing));
+      both.top = std::min(a.top, b.top);
+      both.width = b.left + b.width - a.left;
+      both.height = std::max(a.top + a.height, b.top + b.height) - both.top;
+      both.glyphs.clear();
+      out.push_back({std::u32string(opening) + U" " + std::u32string(closing), both, true});
+      ++k;
+    }
+  }
+  return out;
+}
+
+// A column of postcodes: its values top to bottom, and whether each of its
+// rows holds an identifier valid by its check digits.
+struct PostcodeColumn {
+  std::vector<const PostcodeValue*> values;
+  bool identified = false;
+};
+
+// The fewest postcodes printed as a table prints them that make a column
+// in rows that identifiers prove: two, as two of a headerless identifier
+// column's rows.
+constexpr std::size_t kIdentifiedColumnValues = 2;
+
+// Whether one of `identifiers` stands on the line of `w`: its middle
+// within the word's height.
+bool on_line_of(const OcrWord& w, const std::vector<const OcrWord*>& identifiers) {
+  return std::any_of(identifiers.begin(), identifiers.end(), [&](const OcrWord* id) {
+    const double middle = id->top + id->height / 2;
+    return w.top <= middle && middle <= w.top + w.height;
+  });
+}
+
+// The postcodes that stand in columns of postcodes, whatever heading the
+// page read over them (a scan's shaded heading cells read garbled):
+// kHeaderlessColumnValues of them at least read as a table prints them,
+// three figures and two, under one another (a postcode read as one word
+// of five figures stands in the column too), each within kColumnGapHeights
+// of its height of the one above or past up to kMostLinesBetween lines of
+// the page between them (a group's subtotal, the next group's title); or
+// kIdentifiedColumnValues so, each on the line of one of `identifiers`
+// (the values of a headerless identifier column).
+std::vector<PostcodeColumn> postcode_columns(std::vector<PostcodeValue>& values,
+                                             const std::vector<OcrWord>& words,
+                                             const std::vector<const OcrWord*>& identifiers) {
+  const std::vector<std::pair<double, double>> bands = line_bands(words);
+  struct Ref {
+    const PostcodeValue* value;
+    const OcrWord* word;
+  };
+  std::vector<Ref> refs;
+  for (const PostcodeValue& v : values) refs.push_back({&v, &v.word});
+  const auto columns = columns_top_down(refs, [&](const Ref& above, const Ref& v) {
+    const OcrWord& last = *above.word;
+    if (!under_one_another(last, *v.word) || v.word->top < last.top + last.height / 2) return false;
+    return v.word->top - (last.top + last.height) <= kColumnGapHeights * last.height ||
+           rows_bridge(bands, last, *v.word);
+  });
+  std::vector<PostcodeColumn> out;
+  for (const auto& column : columns) {
+    const auto grouped = static_cast<std::size_t>(std::count_if(
+        column.begin(), column.end(), [](const Ref* r) { return r->value->grouped; }));
+    const bool identified = std::all_of(column.begin(), column.end(), [&](const Ref* r) {
+      return on_line_of(*r->word, identifiers);
+    });
+    if (grouped < kHeaderlessColumnValues &&
+        !(identified && grouped >= kIdentifiedColumnValues)) {
+      continue;
+    }
+    PostcodeColumn kept;
+    kept.identified = identified;
+    for (const Ref* r : column) kept.values.push_back(r->value);
+    out.push_back(std::move(kept));
+  }
+  return out;
+}
+
+// A street's cell as a table prints it: one to three words of letters, the
+// house number after them, what follows a comma after it ("Κορίνθου 212",
+// "Ανδρέα Λόντου 9", "Ερμού 38Α").
+const Regex& NUMBERED_STREET() {
+  static const Regex re(
+      U"[^\\W\\d_](?:[^\\W\\d_]|['\u2019\\-])*\\.?,? (?:(?:[^\\W\\d_]|['\u2019\\-])+\\.?,? ){0,2}"
+      U"[1-9][0-9]{0,3}[^\\W\\d_]?(?:, [^,]{1,24})?");
+  return re;
+}
+
+// A street cell of a postcode's row: the words of its line before it that
+// run a word space apart up to it, the last a column's gap or a cell edge
+// before the postcode, and their text, the marks before the first letter
+// left out (a rule, a breathing read there, a rule's stroke read as a
+// letter before a mark, "Ι]Μαιζώνος").
+struct StreetCell {
+  std::u32string text;
+  OcrWord word;  // the envelope of the cell's words
+};
+
+std::optional<StreetCell> street_before(const std::vector<OcrWord>& words,
+                                        const PostcodeValue& postcode) {
+  std::vector<const OcrWord*> before;
+  for (const OcrWord& w : words) {
+    if (w.line_key == postcode.word.line_key && w.left + w.width <= postcode.word.left) {
+      before.push_back(&w);
+    }
+  }
+  if (before.empty()) return std::nullopt;
+  std::sort(before.begin(), before.end(),
+            [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+  std::size_t from = before.size() - 1;
+  while (from > 0 && !before[from]->edge_before &&
+         before[from]->left - (before[from - 1]->left + before[from - 1]->width) <
+             0.9 * std::max(before[from]->height, before[from - 1]->height)) {
+    --from;
+  }
+  std::u32string text;
+  OcrWord cell = *before[from];
+  cell.glyphs.clear();
+  double right = cell.left + cell.width;
+  double bottom = cell.top + cell.height;
+  for (std::size_t k = from; k < before.size(); ++k) {
+    const OcrWord& w = *before[k];
+    std::u32string t = text::to_u32(w.text);
+    if (k == from) {
+      std::size_t lead = 0;
+      while (lead < t.size() && !text::is_alnum(t[lead])) ++lead;
+      // A rule's stroke read as a letter or figure before a mark ("Ι]").
+      if (lead + 1 < t.size() && kRuleAsCharacter.find(t[lead]) != std::u32string_view::npos &&
+          kRuleMarks.find(t[lead + 1]) != std::u32string_view::npos) {
+        lead += 2;
+        while (lead < t.size() && !text::is_alnum(t[lead])) ++lead;
+      }
+      t.erase(0, lead);
+    }
+    if (t.empty()) continue;
+    if (!text.empty()) text += U' ';
+    text += t;
+    cell.top = std::min(cell.top, w.top);
+    right = std::max(right, w.left + w.width);
+    bottom = std::max(bottom, w.top + w.height);
+  }
+  if (text.empty()) return std::nullopt;
+  cell.width = right - cell.left;
+  cell.height = bottom - cell.top;
+  cell.text = text::to_utf8(text);
+  return StreetCell{std::move(text), std::move(cell)};
+}
+
+// The streets of a postcode column's rows: the cells before the postcodes
+// (street_before) that stand under one another, kHeaderlessColumnValues of
+// them at least a street with its house number (NUMBERED_STREET), or
+// kIdentifiedColumnValues in a column whose rows identifiers prove; a cell
+// of that column in another of the rows is a street too when it has the
+// shape of an address line (a place's name, "Θέση Μπάλα, Σαραβάλι").
+std::vector<StreetCell> street_column(const std::vector<OcrWord>& words,
+                                      const PostcodeColumn& postcodes) {
+  const std::size_t least =
+      postcodes.identified ? kIdentifiedColumnValues : kHeaderlessColumnValues;
+  std::vector<StreetCell> cells;
+  for (const PostcodeValue* p : postcodes.values) {
+    if (std::optional<StreetCell> cell = street_before(words, *p)) cells.push_back(std::move(*cell));
+  }
+  std::vector<StreetCell> out;
+  for (const StreetCell& anchor : cells) {
+    if (!NUMBERED_STREET().fullmatch(anchor.text)) continue;
+    std::vector<const StreetCell*> column;
+    std::size_t numbered = 0;
+    for (const StreetCell& c : cells) {
+      if (!under_one_another(anchor.word, c.word) || !address(c.text)) continue;
+      column.push_back(&c);
+      if (NUMBERED_STREET().fullmatch(c.text)) ++numbered;
+    }
+    if (numbered < least) continue;
+    for (const StreetCell* c : column) out.push_back(*c);
+    break;
+  }
+  return out;
+}
+
 // One finding boxed by its word alone, widened by OCR_CELL_PADDING.
 OcrFinding word_finding(Finding finding, const OcrWord& w) {
   const RowBox line{w.left, w.top, w.left + w.width, w.top + w.height};
@@ -487,6 +755,17 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
   }
   // Identifier columns that no header the resolution read stands over.
   const std::vector<OcrWord> joined = pieces_joined(words);
+  // The identifiers that prove the rows of a postcode column, whichever
+  // kinds are switched on.
+  std::vector<const OcrWord*> identifiers;
+  if (options.postal_code || options.address) {
+    DetectionOptions proving = options;
+    proving.afm = true;
+    proving.amka = true;
+    for (const ColumnValue& v : headerless_identifier_columns(words, joined, proving)) {
+      identifiers.push_back(v.word);
+    }
+  }
   for (const ColumnValue& v : headerless_identifier_columns(words, joined, options)) {
     const std::string text = text::to_utf8(v.text);
     if (std::any_of(out.begin(), out.end(), [&](const OcrFinding& f) {
@@ -505,6 +784,45 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
       Finding finding(FindingType::DATE, text::to_utf8(v.date), page_number, "table_cell");
       finding.association_context = "table_column:DATE";
       out.push_back(word_finding(std::move(finding), *v.word));
+    }
+  }
+  // Postcode columns and the street column before them, whatever heading
+  // the page read over them.
+  if (options.postal_code || options.address) {
+    std::vector<PostcodeValue> postcodes = postcodes_read(words);
+    // A value the table resolution already lists: a finding of its kind
+    // over its words (the findings' unpadded line boxes).
+    const std::size_t resolved = out.size();
+    const auto listed = [&](FindingType type, const OcrWord& w) {
+      const Box b = pixel_box(BBox{w.left, w.top, w.left + w.width, w.top + w.height});
+      return std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(resolved),
+                         [&](const OcrFinding& f) {
+                           return f.finding.type == type &&
+                                  std::any_of(f.content_box_parts.begin(),
+                                              f.content_box_parts.end(), [&](const Box& c) {
+                                                return c.x0 < b.x1 && b.x0 < c.x1 &&
+                                                       c.y0 < b.y1 && b.y0 < c.y1;
+                                              });
+                         });
+    };
+    for (const PostcodeColumn& column : postcode_columns(postcodes, words, identifiers)) {
+      if (options.address) {
+        for (const StreetCell& street : street_column(words, column)) {
+          if (listed(FindingType::ADDRESS, street.word)) continue;
+          Finding finding(FindingType::ADDRESS, text::to_utf8(street.text), page_number,
+                          "table_cell");
+          finding.association_context = "table_column:ADDRESS";
+          out.push_back(word_finding(std::move(finding), street.word));
+        }
+      }
+      if (!options.postal_code) continue;
+      for (const PostcodeValue* v : column.values) {
+        if (listed(FindingType::POSTAL_CODE, v->word)) continue;
+        Finding finding(FindingType::POSTAL_CODE, text::to_utf8(v->text), page_number,
+                        "table_cell");
+        finding.association_context = "table_column:POSTAL_CODE";
+        out.push_back(word_finding(std::move(finding), v->word));
+      }
     }
   }
   // Amount columns without a currency sign under their heading.

@@ -44,16 +44,41 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // and a slash or figures for most of them) standing in the column too; each
 // misread one is a DATE of the date it reads ("DD/MM/YYYY"), boxed by its
 // word widened by OCR_CELL_PADDING, its context "table_column:DATE".
+// Then the postcodes of a column of postcodes that no header read names (a
+// scan's headings read garbled): three at least printed as three figures
+// and two a word space apart ("262 23", the first figure 1 to 8, no word of
+// figures a word space before or after), rule marks at their edges left
+// out, under one another (overlapping over half the narrower's width), each
+// within three of its height of the one above or past up to six lines of
+// the page between them (a group's subtotal, the next group's title), or
+// two so when each of the column's rows holds a tax or social security
+// number of a column read as above (whichever of their switches is on); a
+// postcode read as one word of five figures stands in the column too. Each
+// is a POSTAL_CODE, with its switch on, boxed by its words widened by
+// OCR_CELL_PADDING, its context "table_column:POSTAL_CODE". With the
+// address switch on, the cells before those postcodes on their lines (the
+// words a word space apart up to a column's gap or a cell's rule, the marks
+// before the first letter left out) are a street column when three at least
+// of them under one another (two in rows the identifiers prove) are a
+// street and its house number ("Κορίνθου 212"); each of that column's
+// cells with the shape of an address line is an ADDRESS boxed so, its
+// context "table_column:ADDRESS". A value the header reading already lists
+// over the same words is not listed again.
 // Last, with the money amount switch on, the amounts of columns without a
 // currency sign (a scan's payroll under headings wrapped in their cells or
 // read garbled): words of two decimals ("2.554,20", "956,55", "354,27-",
 // digits grouped in threes by full stops or not grouped, rule marks and
 // brackets at the edges left out), three at least read whole under one
 // another (a word of that shape but for one figure read as another sign,
-// "54,2]-", stands in the column too, as read), each within three of its
-// height of the one above and the right edge of its figures within half
-// its height of theirs, under two letters or more of words that meet the
-// column across within three heights above its first amount, none of those
+// "54,2]-", or of figures and full stops that read the amount with its
+// decimal comma put back before its last two figures, "4.65458" or
+// "1794079", stands in the column too, as read), each within three of its
+// height of the one above or, between two read whole, past up to six lines
+// of the page between them (a group's subtotal, the next group's title)
+// and the right edge of its figures within half its height of theirs, the
+// first read whole (a damaged one over it is none), under two letters or
+// more of words that meet the column across within three heights above its
+// first amount, none of those
 // words naming quantities, pieces or shares ("Ποσότητα", "Τεμάχια",
 // "Ποσοστό", "%"); each is a MONEY_AMOUNT of the figures alone (no rule
 // mark, no sign after them) boxed by its word widened by OCR_CELL_PADDING,

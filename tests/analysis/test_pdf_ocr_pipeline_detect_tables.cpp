@@ -2,6 +2,7 @@
 // that end a sentence, on synthetic OCR words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -382,6 +383,33 @@ TEST(FindOcrFindings, AnAmountColumnUnderItsHeadingIsListedOnce) {
     }
     EXPECT_EQ(texts, c.want);
   }
+}
+
+// A close-set column under a heading read garbled, whose amounts the money
+// stage finds by their signs, one of them read with its decimal comma lost
+// and no sign: the column's
+// cell of that row is listed, the sure amounts of the rows above and below
+// it, whose boxes its padding meets, are no amount of its own.
+TEST(FindOcrFindings, AColumnsCellBetweenSureAmountsOfOtherRowsIsListed) {
+  const auto at_right = [](const std::string& text, int right, int top, int chars) {
+    return ocr_word(text, right - 12 * chars, top, 12 * chars, 20, LineKey{1, 1, top});
+  };
+  std::vector<OcrWord> words = {ocr_word("Mxtéc", 300, 122, 60, 20, LineKey{1, 1, 122})};
+  int top = 150;
+  for (const char* amount : {"2.554,20", "956,55", "4.65458", "1.834,02"}) {
+    const int chars = static_cast<int>(std::string_view(amount).size());
+    words.push_back(at_right(amount, 400, top, chars));
+    if (std::string_view(amount) != "4.65458") {
+      words.push_back(ocr_word("€", 408, top, 12, 20, LineKey{1, 1, top}));
+    }
+    top += 24;
+  }
+  std::vector<std::string> texts;
+  for (const OcrFinding& f : find_ocr_findings(words, only({&DetectionOptions::money_amount}))) {
+    if (f.finding.type == FindingType::MONEY_AMOUNT) texts.push_back(f.finding.text);
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"1.834,02 €", "2.554,20 €", "4.65458", "956,55 €"}));
 }
 
 // The column's sum in a totals row, "Σύνολο" before it: the money stage

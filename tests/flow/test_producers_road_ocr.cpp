@@ -407,8 +407,6 @@ constexpr const char* kKRegisterDatesOnScan =
     "the birth date's cell on the scan is read with a figure lost (\"14/0/2018\", \"T732018\") or with letters that look like no figure (\"Τ4/Π2ΡΟΙ8\"): the date column holds the cell, but it reads no one date";
 constexpr const char* kKRegisterAmkaOnScan =
     "the ΑΜΚΑ cell on the scan is read \"206ΙΒΟΣΤΑΟ\": no identifier's shape, so the headerless identifier column that takes the eleven others does not take it";
-constexpr const char* kKWordColumnsStopTable =
-    "the property list's rows hold words in columns of no kind of the lexicon (the property's kind, the municipality) and no identifier: the table's rows are not taken, so the street and postcode columns under \"Διεύθυνση ακινήτου\" and \"Τ.Κ.\" are not read, and no address rule takes a street and number alone in its cell";
 constexpr const char* kKOwnerRowOnScan =
     "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
 constexpr const char* kKMotherBoxOnScan =
@@ -442,17 +440,10 @@ const std::vector<KnownMiss> kKCalcCommonChargesScanned = {
     {"Ψυχογιού Ανθή", kKNamesOfChargesOnScan}};
 const std::vector<KnownMiss> kKCalcPropertyListScanned = {
     {"ΣΤΑΜΑΤΟΠΟΥΛΟΣ ΑΡΙΣΤΕΙΔΗΣ", kKOwnerRowOnScan},
-    {"Κορίνθου 212", kKWordColumnsStopTable},
-    {"262 23", kKWordColumnsStopTable},
-    {"Μαιζώνος 61", kKWordColumnsStopTable},
-    {"Θέση Μπάλα, Σαραβάλι", kKWordColumnsStopTable},
-    {"265 00", kKWordColumnsStopTable},
-    {"ΛΟΥΚΟΠΟΥΛΟΥ ΠΗΝΕΛΟΠΗ", kKOwnerRowOnScan},
-    {"Ανδρέα Λόντου 9", kKWordColumnsStopTable},
-    {"251 00", kKWordColumnsStopTable},
-    {"Ερμού 38", kKWordColumnsStopTable},
-    {"105 63", kKWordColumnsStopTable},
-    {"262 21", kKWordColumnsStopTable}};
+    {"Θέση Μπάλα, Σαραβάλι",
+     "the street column's cell of a place's name is read with its first word in Latin "
+     "look-alikes (\"Ogon Μπάλα, Σαραβάλι\"): listed and painted as read"},
+    {"ΛΟΥΚΟΠΟΥΛΟΥ ΠΗΝΕΛΟΠΗ", kKOwnerRowOnScan}};
 const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
     {"Λ 447109", kKCardSeriesLatin}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
@@ -770,19 +761,19 @@ const std::vector<KnownMiss> kMWpPolicyScanned = {
 // unlisted or readable, with why.
 constexpr const char* kRentReceiptsScan =
     "on the scan the header row is read garbled (\"Α.Φ.Μ. μισθωτή\" as \"ος ι\"), so no column "
-    "is headed: the tenant's ΑΦΜ is read down its column without a header, the name, street "
-    "and postcode beside it by no column";
+    "is headed: the tenant's ΑΦΜ is read down its column without a header, the name beside it "
+    "by no column";
 constexpr const char* kRentSubtotalScan =
     "a tenant's subtotal in italics on a shaded row, \"€\" before the figures: not listed on "
     "the scan (not looked into yet)";
 const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
     {"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", kRentReceiptsScan},
-    {"Ερμού 41", kRentReceiptsScan},
-    {"Μαιζώνος 118", kRentReceiptsScan},
-    {"Ακρωτηρίου 9", kRentReceiptsScan},
-    {"262 21", kRentReceiptsScan},
-    {"262 22", kRentReceiptsScan},
-    {"264 42", kRentReceiptsScan},
+    {"Ερμού 41", "the first tenant's postcode is read garbled on the scan (\"326221\"): the "
+                 "street before it, itself read in Latin look-alikes, is taken by no column"},
+    {"Ακρωτηρίου 9", "read on the scan in Latin look-alikes (\"Axpwrtnpiov 9, ισόγειο\"): the "
+                     "street column before the postcodes takes the cell and paints it, listed "
+                     "as read"},
+    {"262 21", "read on the scan as one garbled word (\"326221\"): no postcode's shape"},
     {"€ 1.214,64", kRentSubtotalScan},
     {"€ 1.140,00", kRentSubtotalScan},
     {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"},
@@ -790,13 +781,9 @@ const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
 constexpr const char* kSupplierSecondGroupScan =
     "on the scan the header row is read garbled, so no column is headed: the second bank's "
     "ΑΦΜ are read down their column past the subtotal and the bank's title row, the name "
-    "and amounts beside them by no column";
+    "beside them by no column";
 const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {
-    {"ΜΑΝΩΛΑΚΗΣ ΕΜΜΑΝΟΥΗΛ", kSupplierSecondGroupScan},
-    {"3.110,36", kSupplierSecondGroupScan},
-    {"4.654,58", kSupplierSecondGroupScan},
-    {"17.940,79", "the order's bold total under the subtotals: not listed on the scan (not looked "
-                  "into yet)"}};
+    {"ΜΑΝΩΛΑΚΗΣ ΕΜΜΑΝΟΥΗΛ", kSupplierSecondGroupScan}};
 const std::vector<KnownMiss> kDFodtAuthorisationScanned = {};
 const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
     {"Νικόλαος",

@@ -287,6 +287,31 @@ TEST(TableOcrFindings, AmountColumnsWithoutACurrencySignAreRead) {
        page({heading, rows[0], at_right("1.l10,59", 400, 195), rows[2], rows[3],
              at_right("54,2]-", 412, 300)}),
        {"2.554,20", "1.l10,59", "1.834,02", "2.217,93", "54,2]"}},
+      {"amounts read with their separators lost stand in the column as read",
+       page({heading, rows[0], at_right("4.65458", 400, 195), rows[2], rows[3],
+             at_right("1794079", 400, 300)}),
+       {"2.554,20", "4.65458", "1.834,02", "2.217,93", "1794079"}},
+      {"amounts with their separators lost do not make a column",
+       page({heading, at_right("4.65458", 400, 160), at_right("1794079", 400, 195),
+             at_right("12.345.67", 400, 230)}),
+       {}},
+      {"a year over the heading, lined up with the column, is no amount of it",
+       page({at_right("2025", 400, 40), heading, rows[0], rows[1], rows[2]}),
+       {"2.554,20", "956,55", "1.834,02"}},
+      {"figures read damaged just over the first amount open no column",
+       page({line("Μικτές", 300, 100, 1), at_right("20251", 400, 130), rows[0], rows[1],
+             rows[2]}),
+       {"2.554,20", "956,55", "1.834,02"}},
+      {"a whole number grouped in thousands under the amounts is none",
+       page({heading, rows[0], rows[1], rows[2], at_right("3.400", 400, 265)}),
+       {"2.554,20", "956,55", "1.834,02"}},
+      {"a group's subtotal and the next group's title between two groups' rows",
+       page({heading, rows[0], rows[1], rows[2], line("Σύνολο ομάδας", 100, 270, 1),
+             line("Τράπεζα πληρωμής", 100, 300, 1), at_right("3.110,36", 400, 340)}),
+       {"2.554,20", "956,55", "1.834,02", "3.110,36"}},
+      {"the next group's amount a wide blank under the column, no rows between",
+       page({heading, rows[0], rows[1], rows[2], at_right("3.110,36", 400, 340)}),
+       {"2.554,20", "956,55", "1.834,02"}},
       {"damaged amounts do not make a column",
        page({heading, rows[0], at_right("1.l10,59", 400, 195), rows[2]}), {}},
       {"two figures damaged are no amount",
@@ -399,6 +424,128 @@ TEST(TableOcrFindings, MisreadDatesOfADateColumnAreRead) {
   EXPECT_EQ(found[0].box, (Box{295, 149, 401, 179}));
   o.dates = false;
   EXPECT_TRUE(table_fields::ocr_findings(words, o).empty());
+}
+
+// A scan's list of properties whose headings OCR read garbled: the
+// postcodes of three and two figures stacked in their column prove the
+// rows, and the cells of street and house number left of them, under one
+// another, are the street column, a row of the column's without a number
+// with them; the rows of a group's subtotal and the next group's title
+// between them end neither column.
+TEST(TableOcrFindings, PostcodeAndStreetColumnsWithoutAHeaderAreRead) {
+  DetectionOptions o;
+  o.address = true;
+  o.postal_code = true;
+  // One row: the kind at x 100, the street at 250, the postcode at 500, the
+  // town at 620, a figure at 800.
+  const auto row = [](const char* street, const char* postcode, int top) {
+    return page({line("Διαμέρισμα", 100, top, 1), line(street, 250, top, 1),
+                 line(postcode, 500, top, 1), line("Πατρέων", 620, top, 1),
+                 line("100", 800, top, 1)});
+  };
+  // The same with a tax number at x 900.
+  const auto identified = [&](const char* street, const char* postcode, const char* afm, int top) {
+    return page({row(street, postcode, top), line(afm, 900, top, 1)});
+  };
+  const std::vector<OcrWord> header = line("Είδος Διύθυνσηακιήτυ TK. Atmos", 100, 100, 1);
+  const std::vector<OcrWord> subtotal = line("Σύνολο 468,84", 700, 250, 1);
+  const std::vector<OcrWord> title = line("ΛΟΥΚΟΠΟΥΛΟΥ ΠΗΝΕΛΟΠΗ ΑΦΜ 432565589", 100, 275, 1);
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    std::vector<std::string> postcodes;
+    std::vector<std::string> streets;
+  } cases[] = {
+      {"four rows under a garbled header",
+       page({header, row("Κορίνθου 212", "262 23", 130), row("|Μαιζώνος 61", "262 21", 154),
+             row("Θέση Μπάλα, Σαραβάλι", "265 00", 178), row("Ερμού 38", "105 63", 202)}),
+       {"262 23", "262 21", "265 00", "105 63"},
+       {"Κορίνθου 212", "Μαιζώνος 61", "Θέση Μπάλα, Σαραβάλι", "Ερμού 38"}},
+      {"a subtotal and a group's title between rows, a postcode read as one word",
+       page({row("Κορίνθου 212", "262 23", 130), row("Μαιζώνος 61", "262 21", 154),
+             row("Ερμού 38", "105 63", 178), subtotal, title, row("Ανδρέα Λόντου 9", "25100", 300)}),
+       {"262 23", "262 21", "105 63", "25100"},
+       {"Κορίνθου 212", "Μαιζώνος 61", "Ερμού 38", "Ανδρέα Λόντου 9"}},
+      {"two rows are no column",
+       page({header, row("Κορίνθου 212", "262 23", 130), row("Μαιζώνος 61", "262 21", 154)}),
+       {},
+       {}},
+      {"postcodes read as one word alone prove nothing",
+       page({row("Κορίνθου 212", "26223", 130), row("Μαιζώνος 61", "26221", 154),
+             row("Ερμού 38", "10563", 178)}),
+       {},
+       {}},
+      {"figures that open with a nought or run on are no postcodes",
+       page({row("Κορίνθου 212", "062 23", 130), row("Μαιζώνος 61", "062 21", 154),
+             row("Ερμού 38", "262 21 5", 178), row("Ερμού 40", "262 21", 202)}),
+       {},
+       {}},
+      {"postcodes apart, not under one another",
+       page({line("262 23", 100, 130, 1), line("262 21", 400, 154, 1), line("105 63", 700, 178, 1)}),
+       {},
+       {}},
+      {"two rows that their tax numbers prove, the postcode of a third read garbled",
+       page({identified("Ερμού 41", "326221", "617198095", 130),
+             identified("Ι]Μαιζώνος 118", "262 22", "130996532", 154),
+             identified("Ακρωτηρίου 9, ισόγειο", "264 42", "414329339", 178)}),
+       {"262 22", "264 42"},
+       {"Μαιζώνος 118", "Ακρωτηρίου 9, ισόγειο"}},
+      {"two rows whose tax numbers a check digit misread leaves no column",
+       page({identified("Ερμού 41", "326221", "617198095", 130),
+             identified("Μαιζώνος 118", "262 22", "130996533", 154),
+             identified("Ακρωτηρίου 9, ισόγειο", "264 42", "414329339", 178)}),
+       {},
+       {}},
+      {"postcodes beside cells of no street",
+       page({row("Κορίνθου", "262 23", 130), row("Μαιζώνος", "262 21", 154),
+             row("Ερμού 38", "105 63", 178)}),
+       {"262 23", "262 21", "105 63"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> postcodes;
+    std::vector<std::string> streets;
+    for (const OcrFinding& f : table_fields::ocr_findings(c.words, o)) {
+      if (f.finding.type == FindingType::POSTAL_CODE) {
+        EXPECT_EQ(f.finding.association_context, "table_column:POSTAL_CODE");
+        postcodes.push_back(f.finding.text);
+      } else if (f.finding.type == FindingType::ADDRESS) {
+        EXPECT_EQ(f.finding.association_context, "table_column:ADDRESS");
+        streets.push_back(f.finding.text);
+      } else if (f.finding.type != FindingType::AFM) {
+        ADD_FAILURE() << f.finding.text;
+      }
+    }
+    EXPECT_EQ(postcodes, c.postcodes);
+    EXPECT_EQ(streets, c.streets);
+  }
+  const std::vector<OcrWord> three = page({row("Κορίνθου 212", "262 23", 130),
+                                           row("Μαιζώνος 61", "262 21", 154),
+                                           row("Ερμού 38", "105 63", 178)});
+  // A postcode is boxed by both its groups, a street by its cell's words,
+  // each widened by the cell padding.
+  const std::vector<OcrFinding> found = table_fields::ocr_findings(three, o);
+  const auto first = std::find_if(found.begin(), found.end(),
+                                  [](const OcrFinding& f) { return f.finding.text == "262 23"; });
+  ASSERT_NE(first, found.end());
+  EXPECT_EQ(first->content_box_parts, (std::vector<Box>{{500, 130, 568, 150}}));
+  EXPECT_EQ(first->box, (Box{495, 125, 573, 155}));
+  const auto street = std::find_if(found.begin(), found.end(), [](const OcrFinding& f) {
+    return f.finding.text == "Κορίνθου 212";
+  });
+  ASSERT_NE(street, found.end());
+  EXPECT_EQ(street->content_box_parts, (std::vector<Box>{{250, 130, 390, 150}}));
+  // Switched off, a kind is not read.
+  o.address = false;
+  for (const OcrFinding& f : table_fields::ocr_findings(three, o)) {
+    EXPECT_EQ(f.finding.type, FindingType::POSTAL_CODE) << f.finding.text;
+  }
+  o.address = true;
+  o.postal_code = false;
+  for (const OcrFinding& f : table_fields::ocr_findings(three, o)) {
+    EXPECT_EQ(f.finding.type, FindingType::ADDRESS) << f.finding.text;
+  }
 }
 
 TEST(TableOcrFindings, NoWordsNoTable) {
