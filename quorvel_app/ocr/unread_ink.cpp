@@ -89,7 +89,50 @@ void mark_rule_runs(PageInk& page, std::size_t start, std::size_t step, int leng
   }
 }
 
-PageInk measure_page(const Image& image, std::span<const OcrWord> words) {
+// Ink beside a rule, at most kRuleSide pixels across it and joined to it
+// without a break: the rule's own edge where a scan's tilt steps its rows,
+// or grey it left along them, in runs too short to be taken as the rule.
+constexpr int kRuleSide = 2;
+
+void mark_rule_sides(PageInk& page) {
+  const std::vector<std::uint8_t> rule = page.rule;
+  const auto on_rule = [&](int x, int y) { return rule[page.at(x, y)] != 0; };
+  // Whether the rule at (x, y) runs along the row (else down the column).
+  const auto along_row = [&](int x, int y) {
+    return (x > 0 && on_rule(x - 1, y)) || (x + 1 < page.width && on_rule(x + 1, y));
+  };
+  const auto along_column = [&](int x, int y) {
+    return (y > 0 && on_rule(x, y - 1)) || (y + 1 < page.height && on_rule(x, y + 1));
+  };
+  const auto spread = [&](int x, int y, int dx, int dy) {
+    for (int k = 1; k <= kRuleSide; ++k) {
+      const int xx = x + k * dx;
+      const int yy = y + k * dy;
+      if (xx < 0 || yy < 0 || xx >= page.width || yy >= page.height) return;
+      const std::size_t i = page.at(xx, yy);
+      if (!page.ink[i] || rule[i]) return;
+      page.rule[i] = 1;
+    }
+  };
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      if (!on_rule(x, y)) continue;
+      if (along_row(x, y)) {
+        spread(x, y, 0, -1);
+        spread(x, y, 0, 1);
+      }
+      if (along_column(x, y)) {
+        spread(x, y, -1, 0);
+        spread(x, y, 1, 0);
+      }
+    }
+  }
+}
+
+// With `rule_sides`, the ink along a rule's sides goes with it
+// (mark_rule_sides).
+PageInk measure_page(const Image& image, std::span<const OcrWord> words,
+                     bool rule_sides = false) {
   PageInk page;
   page.width = image.width();
   page.height = image.height();
@@ -114,6 +157,7 @@ PageInk measure_page(const Image& image, std::span<const OcrWord> words) {
   for (std::size_t i = 0; i < n; ++i) page.ink[i] = page.grey[i] < page.threshold;
   for (int y = 0; y < page.height; ++y) mark_rule_runs(page, page.at(0, y), 1, page.width);
   for (int x = 0; x < page.width; ++x) mark_rule_runs(page, page.at(x, 0), page.width, page.height);
+  if (rule_sides) mark_rule_sides(page);
   for (const OcrWord& w : words) {
     const int x0 = std::max(0, static_cast<int>(std::floor(w.left)) - kWordPad);
     const int y0 = std::max(0, static_cast<int>(std::floor(w.top)) - kWordPad);
@@ -731,7 +775,7 @@ std::vector<InkBand> unread_bands(const Image& image, std::span<const OcrWord> w
 }
 
 std::vector<InkBand> ink_left_unread(const Image& image, std::span<const OcrWord> words) {
-  const PageInk page = measure_page(image, words);
+  const PageInk page = measure_page(image, words, true);
   std::vector<InkBand> bands = bands_of(page);
   std::erase_if(bands, [&](const InkBand& b) {
     return b.ink_cells < UNREAD_MIN_CELLS || !text_shaped(page, b);

@@ -128,6 +128,11 @@ inline constexpr std::size_t UNREAD_MIN_CELLS = 48;
 // the letters set round them climb and fall along the curve, and a
 // signature is a few long strokes: neither alone is text. A line of text
 // inside a stamp or beside a signature is.
+// Ink along a rule's sides, at most two pixels across it and joined to it
+// without a break, goes with the rule: a scan's slightly turned rule steps
+// its rows and leaves a grey edge along them in runs too short to be taken
+// as the rule, and where paint turned to paper cut a cell's rule off, its
+// stub meets the cell's side in a corner that no rule's piece is shaped as.
 std::vector<InkBand> ink_left_unread(const Image& image, std::span<const OcrWord> words);
 
 }  // namespace quorvel::unread_ink

@@ -533,6 +533,30 @@ TEST(UnreadInkLeftUnread, OnlyInkShapedAsALineOfTextStaysUnread) {
   EXPECT_EQ(left[0].box, (Box{600, 190, 600 + 7 * 20 + 14, 212}));
 }
 
+// A scanned table's rule keeps a lighter edge along it, two pixels thick,
+// that the scan breaks into runs too short to be taken as a rule; at a
+// corner (a cell's frame, or where paint turned to paper cut a rule off
+// beside a cell's side) the edges of the two rules meet in an L that no
+// rule's piece is shaped as, and it reads as broken print. The edges go with
+// their rules; a line of print set against the rule's edge stays unread.
+TEST(UnreadInkLeftUnread, ARulesBrokenEdgeGoesWithIt) {
+  for (const std::uint8_t level : {std::uint8_t{120}, std::uint8_t{170}}) {
+    SCOPED_TRACE(testing::Message() << "rules at grey " << int(level));
+    Image image = page();
+    rect(image, 100, 100, 600, 102, level);  // the top rule
+    rect(image, 600, 100, 602, 300, level);  // the right rule
+    for (int x = 300; x < 590; x += 36) rect(image, x, 102, std::min(590, x + 34), 104, 200);
+    for (int y = 104; y < 170; y += 36) rect(image, 598, y, 600, y + 34, 200);
+    rect(image, 590, 102, 600, 110, 200);  // grey filling the corner
+    ASSERT_FALSE(unread_ink::unread_bands(image, {}).empty());
+    EXPECT_TRUE(unread_ink::ink_left_unread(image, {}).empty());
+    letters_at(image, 300, 104, 8, 170);
+    const std::vector<InkBand> left = unread_ink::ink_left_unread(image, {});
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].box, (Box{300, 104, 300 + 7 * 20 + 14, 126}));
+  }
+}
+
 // ---------------------------------------------------------------- two lines read as one
 
 // A page of ten lines of two words 20 pixels tall, and a line (block 1,
