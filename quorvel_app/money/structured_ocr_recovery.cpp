@@ -353,14 +353,34 @@ std::vector<CellBox> missing_cells(const Image& image, const std::vector<OcrWord
       std::max(40.0, 0.6 * median(histogram(channel.data(), channel.size_bytes()),
                                   static_cast<long long>(channel.size_bytes())));
 
-  // Rows with ink right of the region's leftmost quarter.
+  // Rows with ink right of the region's leftmost quarter. A cell's edge
+  // drawn down the column (ink unbroken over more than two rows' height, far
+  // taller than a glyph) is no ink of a row.
   const int first_column = static_cast<int>(std::floor(0.25 * channel.width()));
+  const int w = channel.width();
+  const int h = channel.height();
+  std::vector<std::uint8_t> edge(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  const double edge_run = 2 * height;
+  for (int x = first_column; x < w; ++x) {
+    int run = 0;
+    for (int y = 0; y <= h; ++y) {
+      if (y < h && channel.row(y)[x] < threshold) {
+        ++run;
+        continue;
+      }
+      if (run > edge_run) {
+        for (int k = y - run; k < y; ++k) edge[static_cast<std::size_t>(k) * w + x] = 1;
+      }
+      run = 0;
+    }
+  }
   const double needed = std::max(2.0, 0.08 * height);
   std::vector<int> occupied;
-  for (int y = 0; y < channel.height(); ++y) {
+  for (int y = 0; y < h; ++y) {
     int count = 0;
     const std::uint8_t* row = channel.row(y);
-    for (int x = first_column; x < channel.width(); ++x) count += row[x] < threshold;
+    for (int x = first_column; x < w; ++x)
+      count += row[x] < threshold && !edge[static_cast<std::size_t>(y) * w + x];
     if (count >= needed) occupied.push_back(y);
   }
 
@@ -376,10 +396,15 @@ std::vector<CellBox> missing_cells(const Image& image, const std::vector<OcrWord
 
   const CellBox rect{static_cast<double>(l), static_cast<double>(t), static_cast<double>(r),
                      static_cast<double>(b)};
+  // Every word that reaches into the region: a long one (a line's text
+  // across the page) may hold only a sliver of its box there and still
+  // cover a cell.
   std::vector<CellBox> nearby;
   for (const OcrWord& w : words) {
     const CellBox box = word_box(w);
-    if (overlaps(box, rect)) nearby.push_back(box);
+    if (std::max(box[0], rect[0]) < std::min(box[2], rect[2]) &&
+        std::max(box[1], rect[1]) < std::min(box[3], rect[3]))
+      nearby.push_back(box);
   }
 
   std::vector<CellBox> cells;

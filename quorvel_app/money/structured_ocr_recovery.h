@@ -67,9 +67,11 @@ std::vector<RecoveryRegion> regions(const std::vector<OcrWord>& words);
 std::vector<RecoveryRegion> column_regions(const CellBox& heading, std::vector<CellBox> rows,
                                            const std::vector<double>& limits);
 
-// The cells of `region` that show ink but hold no OCR word, top to bottom.
-// Left and right are the region's whole-pixel bounds; top and bottom keep
-// their fractions.
+// The cells of `region` that show ink but hold no OCR word (no word's box
+// overlaps them, however far the word runs beyond the region), top to
+// bottom. A cell edge drawn down the column, ink unbroken over more than
+// twice the rows' height, is no row's ink. Left and right are the region's
+// whole-pixel bounds; top and bottom keep their fractions.
 std::vector<CellBox> missing_cells(const Image& image, const std::vector<OcrWord>& words,
                                    const RecoveryRegion& region);
 

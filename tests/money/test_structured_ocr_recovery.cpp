@@ -355,6 +355,23 @@ TEST(MissingCells, BandsHeightsAndPhase) {
   }
 }
 
+TEST(MissingCells, ACellsEdgeDownTheColumnIsNoInkOfARow) {
+  // The column's right edge drawn down the page: two pixels wide across a
+  // shaded heading row (as dark as a stroke there), one below it.
+  const RecoveryRegion region{{0, 40, 200, 300}, {}, 20, 40, {100, 140}};
+  Image image = white(200, 300);
+  paint(image, 190, 40, 192, 64, 0);
+  paint(image, 190, 64, 191, 300, 0);
+  EXPECT_TRUE(missing_cells(image, {}, region).empty());
+  // An amount's ink beside it is still found, row by row.
+  paint(image, 100, 130, 180, 150, 0);
+  EXPECT_EQ(missing_cells(image, {}, region), (std::vector<CellBox>{{0, 126, 200, 154}}));
+  // A stroke no taller than a row stays ink.
+  Image short_stroke = white(200, 300);
+  paint(short_stroke, 190, 90, 192, 110, 0);
+  EXPECT_EQ(missing_cells(short_stroke, {}, region).size(), 1u);
+}
+
 TEST(MissingCells, CellsAreCutAtTheRegionAndSkipReadRows) {
   Image image = white(200, 300);
   paint(image, 100, 52, 180, 72, 0);
@@ -369,6 +386,11 @@ TEST(MissingCells, CellsAreCutAtTheRegionAndSkipReadRows) {
   // A word outside the region does not count.
   const std::vector<OcrWord> far{boxed_word("10,00", 300, 52, 380, 72)};
   EXPECT_EQ(missing_cells(image, far, region).size(), 2u);
+  // A long word of a line across the page that runs into the column (the
+  // end of a footer's address) reads the row it covers, however little of
+  // the word itself lies in the region.
+  const std::vector<OcrWord> running{boxed_word("info@example.gr", -400, 132, 60, 152)};
+  EXPECT_EQ(missing_cells(image, running, region), (std::vector<CellBox>{{0, 50, 200, 76}}));
 }
 
 // ---------------------------------------------------------------- glyph ink

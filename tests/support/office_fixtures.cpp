@@ -276,8 +276,21 @@ std::string verdict_of(const FileVezizeionResult& result, const export_flow::Exp
       blocking = "\nblocking " + summary["automatically_blocking"].dump();
     }
   }
+  // What else the verdict rests on: its reasons, the regions left for the
+  // user's check and the ink no reading read.
+  std::string grounds;
+  if (result.preflight) {
+    const auto& report = *result.preflight;
+    if (report.contains("reasons"))
+      for (const auto& reason : report["reasons"])
+        grounds += "\nreason " + reason.get<std::string>();
+    if (report.contains("structured_review_regions"))
+      for (const auto& row : report["structured_review_regions"]) grounds += "\nregion " + row.dump();
+    if (report.contains("unread_ink"))
+      for (const auto& ink : report["unread_ink"]) grounds += "\nunread " + ink.dump();
+  }
   return (result.preflight ? result.preflight->value("preflight_status", "") : std::string()) +
-         residual_hits_of(run) + blocking + "\n";
+         residual_hits_of(run) + blocking + grounds + "\n";
 }
 
 }  // namespace quorvel::fixtures
