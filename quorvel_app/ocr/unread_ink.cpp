@@ -28,8 +28,6 @@ constexpr int kRuleRun = 64;
 // Pixels around a word's box that count as covered by it: a tonos or a
 // diaeresis above a capital, the anti-aliased edge of a stroke.
 constexpr int kWordPad = 3;
-// How much lighter than the ink threshold a fill's pixels may be.
-constexpr int kFillSlack = 10;
 // Cells around the inside of a solid area that go with it.
 constexpr int kFillReach = 2;
 // The least group of touching ink cells that is no speck.
@@ -73,9 +71,8 @@ struct PageInk {
   std::vector<std::uint8_t> ink;     // 1: ink
   std::vector<std::uint8_t> rule;    // 1: ink on a rule
   std::vector<std::uint8_t> covered; // 1: under a word's box
-  std::vector<std::uint8_t> ground;  // 1: no darker than the fill it lies on
   std::size_t at(int x, int y) const { return static_cast<std::size_t>(y) * width + x; }
-  bool free_ink(std::size_t i) const { return ink[i] && !rule[i] && !covered[i] && !ground[i]; }
+  bool free_ink(std::size_t i) const { return ink[i] && !rule[i] && !covered[i]; }
 };
 
 void mark_rule_runs(PageInk& page, std::size_t start, std::size_t step, int length) {
@@ -132,56 +129,6 @@ void mark_rule_sides(PageInk& page) {
   }
 }
 
-// Marks the ink that is a fill's own ground: a shaded cell or row printed
-// in a grey just past the ink threshold reads as ink wherever its grain dips
-// under it. A fill is found as a solid area is: cells whose pixels are all
-// off the paper (kFillSlack lighter than the threshold at most), inside
-// (their eight neighbours so too), and the cells kFillReach around them.
-// There the ground is the lightest level of the inside cells within reach,
-// and ink must be INK_CONTRAST darker than it, as ink on paper must be
-// darker than the paper: print on the fill stays ink, the fill does not.
-// Paint is a fill of level 0, wholly ground.
-void mark_ground(PageInk& page) {
-  const int cols = (page.width + kCell - 1) / kCell;
-  const int rows = (page.height + kCell - 1) / kCell;
-  const auto cell = [&](int r, int c) { return static_cast<std::size_t>(r) * cols + c; };
-  std::vector<std::uint8_t> lightest(static_cast<std::size_t>(cols) * rows, 0);
-  for (int y = 0; y < page.height; ++y) {
-    for (int x = 0; x < page.width; ++x) {
-      std::uint8_t& l = lightest[cell(y / kCell, x / kCell)];
-      l = std::max(l, page.grey[page.at(x, y)]);
-    }
-  }
-  const int off_paper = page.threshold + kFillSlack;
-  const auto on_fill = [&](int r, int c) {
-    return r >= 0 && c >= 0 && r < rows && c < cols && lightest[cell(r, c)] < off_paper;
-  };
-  // The ground of each cell of a fill, -1 elsewhere.
-  std::vector<int> ground(lightest.size(), -1);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      bool inside = true;
-      for (int dr = -1; dr <= 1 && inside; ++dr) {
-        for (int dc = -1; dc <= 1 && inside; ++dc) inside = on_fill(r + dr, c + dc);
-      }
-      if (!inside) continue;
-      for (int fr = std::max(0, r - kFillReach); fr <= std::min(rows - 1, r + kFillReach); ++fr) {
-        for (int fc = std::max(0, c - kFillReach); fc <= std::min(cols - 1, c + kFillReach); ++fc)
-          ground[cell(fr, fc)] = std::max<int>(ground[cell(fr, fc)], lightest[cell(r, c)]);
-      }
-    }
-  }
-  page.ground.assign(page.grey.size(), 0);
-  for (int y = 0; y < page.height; ++y) {
-    for (int x = 0; x < page.width; ++x) {
-      const int level = ground[cell(y / kCell, x / kCell)];
-      if (level < 0) continue;
-      const std::size_t i = page.at(x, y);
-      page.ground[i] = page.grey[i] >= level - INK_CONTRAST;
-    }
-  }
-}
-
 // With `rule_sides`, the ink along a rule's sides goes with it
 // (mark_rule_sides).
 PageInk measure_page(const Image& image, std::span<const OcrWord> words,
@@ -208,7 +155,6 @@ PageInk measure_page(const Image& image, std::span<const OcrWord> words,
   page.covered.assign(n, 0);
   if (n == 0) return page;
   for (std::size_t i = 0; i < n; ++i) page.ink[i] = page.grey[i] < page.threshold;
-  mark_ground(page);
   for (int y = 0; y < page.height; ++y) mark_rule_runs(page, page.at(0, y), 1, page.width);
   for (int x = 0; x < page.width; ++x) mark_rule_runs(page, page.at(x, 0), page.width, page.height);
   if (rule_sides) mark_rule_sides(page);

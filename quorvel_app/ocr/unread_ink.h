@@ -40,10 +40,8 @@ struct InkBand {
 
 // The bands of `image` holding ink that no box of `words` covers. Rules
 // (runs of ink longer than a third of an inch along a row or a column),
-// solid areas (paint boxes), isolated specks and a shaded fill's own grey
-// (ink on a fill counts where it is INK_CONTRAST darker than the fill, the
-// lightest level a few pixels around it) are no ink here; a band holds at
-// least a few letters' worth of ink. Bands are ordered top to bottom.
+// solid areas (paint boxes) and isolated specks are no ink here; a band holds
+// at least a few letters' worth of ink. Bands are ordered top to bottom.
 std::vector<InkBand> unread_bands(const Image& image, std::span<const OcrWord> words);
 
 // Reads one prepared band crop (8-bit grey, dark strokes on white) in the

@@ -135,46 +135,6 @@ TEST(UnreadInkBands, LinesApartAreBandsApartAndAParagraphIsOneBlock) {
   EXPECT_TRUE(bands[2].several_lines);
 }
 
-// A shaded fill from (x0, y0) to (x1, y1) at `level`, with a scan's grain
-// of up to 3 levels either way (no two pixels alike along a row).
-void fill_with_grain(Image& image, int x0, int y0, int x1, int y1, int level) {
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x)
-      image.at(x, y) = static_cast<std::uint8_t>(level + (x * 3 + y * 5) % 7 - 3);
-  }
-}
-
-struct FillCase {
-  int fill;            // the fill's level on white paper (threshold 215)
-  std::uint8_t print;  // the letters printed on it
-  bool band;
-};
-
-TEST(UnreadInkBands, AShadedFillIsNoInkButPrintOnItIs) {
-  // A header row shaded just past the ink threshold, its grain on either
-  // side of it; ink on the fill is measured against the fill.
-  const FillCase cases[] = {
-      {214, 255, false}, {212, 255, false}, {200, 255, false}, {217, 255, false},
-      {214, 40, true},   {214, 160, true},  {214, 185, false}, {216, 170, true},
-  };
-  for (const FillCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "fill " << c.fill << " print " << int(c.print));
-    Image image = page();
-    fill_with_grain(image, 100, 100, 700, 160, c.fill);
-    if (c.print != 255) letters_at(image, 300, 120, 6, c.print);
-    const std::vector<InkBand> bands = unread_ink::unread_bands(image, {});
-    ASSERT_EQ(bands.size(), c.band ? 1u : 0u);
-    if (c.band) EXPECT_EQ(bands[0].box, (Box{300, 120, 300 + 5 * 20 + 14, 142}));
-  }
-  // Grey print on the paper beside a fill still counts against the paper.
-  Image image = page();
-  fill_with_grain(image, 100, 100, 700, 160, 214);
-  letters_at(image, 100, 200, 6, 190);
-  const std::vector<InkBand> bands = unread_ink::unread_bands(image, {});
-  ASSERT_EQ(bands.size(), 1u);
-  EXPECT_EQ(bands[0].box, (Box{100, 200, 100 + 5 * 20 + 14, 222}));
-}
-
 using TableReader = fixtures::RecordingBandReader;
 
 TsvRow row(std::string text, int left, int top, int width, int height, int conf = 90,
