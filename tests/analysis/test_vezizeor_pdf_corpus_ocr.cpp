@@ -79,8 +79,7 @@ const std::vector<Miss>& listed_misses() {
          "figure's ink on the 200 DPI scan"},
     };
     out.insert(out.end(), low_scans.begin(), low_scans.end());
-    const std::vector<std::string> amounts = {"1.250,00", "480,50", "2.310,75",
-                                              "95,20",    "730,00", "1.045,30"};
+    const std::vector<std::string> amounts = {"480,50", "95,20", "730,00"};
     for (const std::string& amount : amounts) {
       out.push_back({K::ruled_table, V::native, amount, 0, kBareAmount});
     }
