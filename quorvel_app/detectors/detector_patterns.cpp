@@ -410,11 +410,13 @@ const LabeledPattern& POSTAL_CODE_PATTERN() {
   return p;
 }
 
-// The identity card by its initials or by its name in any case
-// ("Αστυνομική Ταυτότητα", "του δελτίου ταυτότητας").
+// The identity card by its initials, also as "Δ.Α.Τ." (δελτίο αστυνομικής
+// ταυτότητας) where a blank or a colon ends them, so that no "ύδατος" is a
+// label, or by its name in any case ("Αστυνομική Ταυτότητα", "του δελτίου
+// ταυτότητας").
 const LabeledPattern& ADT_PATTERN() {
   static const LabeledPattern p{
-      FindingType::ADT, &ADT_VALUE_RE(), {U"αδτ", U"ταυτότητ"}, true, true};
+      FindingType::ADT, &ADT_VALUE_RE(), {U"αδτ", U"δατ ", U"δατ:", U"ταυτότητ"}, true, true};
   return p;
 }
 

@@ -213,6 +213,11 @@ TEST(FindLabeledInLineOcr, GenericPatterns) {
       // A series of Ι or Ο stays letters before the card's figures.
       {&ADT_PATTERN(), "Α.Δ.Τ. ΑΙ 583201", {{"ΑΙ 583201", 7, 16}}},
       {&ADT_PATTERN(), "ΑΔΤ: OI 2O4117", {{"ΟΙ 204117", 5, 14}}},
+      // The card's initials in the other order, its series in Latin look-alikes;
+      // the same letters inside a word label nothing.
+      {&ADT_PATTERN(), "κάτοχο του Δ.Α.Τ. AH 482913 και", {{"ΑΗ 482913", 18, 27}}},
+      {&ADT_PATTERN(), "Δ.Α.Τ.: Χ 123456", {{"Χ 123456", 8, 16}}},
+      {&ADT_PATTERN(), "Κατανάλωση ύδατος ΑΒ 123456", {}},
   };
   for (const Case& c : cases) {
     expect_matches(find_labeled_in_line_ocr(u32(c.line), *c.pattern), c.want, c.line);

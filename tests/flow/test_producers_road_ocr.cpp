@@ -830,11 +830,11 @@ const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {
 // employment contract, the payslip, the tenants' notice and the shop's
 // invoice still leave readable, with why.
 const std::vector<KnownMiss> kBFodtEmploymentContractScanned = {
-    {"ΑΗ 482913", "the card's number after \"Δ.Α.Τ.\" (δελτίο αστυνομικής ταυτότητας) with its "
-                  "series read in Latin letters (\"AH\"): the identity card's label keywords "
-                  "hold \"ΑΔΤ\" and the card's name, not \"ΔΑΤ\", so on the scan no label "
-                  "opens the number (the text page takes it by its Greek series); the "
-                  "verification blocks"}};
+    {"ΑΗ 482913", "the card's number after \"Δ.Α.Τ.\" (δελτίο αστυνομικής ταυτότητας) inside "
+                  "a justified sentence, its series read in Latin letters (\"AH\"): the OCR "
+                  "pass reads identity cards by its field and association stages, and neither "
+                  "takes the number after this label in running text (the text page takes it "
+                  "by its Greek series); the verification blocks"}};
 const std::vector<KnownMiss> kBRlTenancyNoticeScanned = {
     {"Χρυσούλα Αναγνωστοπούλου",
      "the tenant's name wrapped onto two lines of its gridded cell: the phase-1 reading gives "
