@@ -378,7 +378,7 @@ TEST(LabeledPattern, Rows) {
        {U"τ.κ", U"τκ"},
        false,
        true},
-      {"ADT", ADT_PATTERN(), FindingType::ADT, ADT_VALUE_RE(), {U"αδτ", U"ταυτότητ"}, true,
+      {"ADT", ADT_PATTERN(), FindingType::ADT, ADT_VALUE_RE(), {U"αδτ", U"δατ ", U"δατ:", U"ταυτότητ"}, true,
        true},
       {"CARD", CARD_PATTERN(), FindingType::CARD_NUMBER, CARD_VALUE_RE(), {U"κάρτ", U"card"},
        true, false},
