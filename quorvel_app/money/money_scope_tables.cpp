@@ -1679,7 +1679,10 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       }
       if (bridged) {
         const bool amount = right && !values.members.empty();
-        const bool aligned = amount && last_right && std::abs(*right - *last_right) <= 0.5 * h;
+        // Past the gap a table set right under this one (its charges, its
+        // totals) goes on with its cells a little narrower or wider: its
+        // amount's right edge within a height of the column's last one.
+        const bool aligned = amount && last_right && std::abs(*right - *last_right) <= h;
         const bool after_gap = memberless && (amount || gap <= 3 * h);
         if (!aligned && !after_gap) break;
       }

@@ -801,19 +801,12 @@ constexpr const char* kOCardBalanceScanned =
     "envelope's street (\"Κωνσταντινουπόλεως 88 Προηγούμενο υπόλοιπο 612,40\"): neither a label "
     "nor a sign vouches for the figures there, so that occurrence is not painted; the "
     "verification reads it and blocks";
-constexpr const char* kOCourierChargesScanned =
-    "the charges table's unsigned amounts after names outside the lexicon (\"Μεταφορικά\", "
-    "\"Τέλος αντικαταβολής\", \"ΦΠΑ 24%\"), which the text page takes, are not taken on the scan, "
-    "where no header names their column (not looked into yet); the verification blocks";
 const std::vector<KnownMiss> kORlCardStatementScanned = {{"+612,40", kOCardBalanceScanned},
                                                          {"-612,40", kOCardBalanceScanned}};
 const std::vector<KnownMiss> kORlCourierReceiptScanned = {
     {"Ηρώων Πολυτεχνείου 126",
      "the sender's street in the value cell after the label cell \"Οδός\", which the text page "
-     "takes, is not taken on the scan though the line reads whole (not looked into yet)"},
-    {"20,30", kOCourierChargesScanned},
-    {"2,50", kOCourierChargesScanned},
-    {"4,74", kOCourierChargesScanned}};
+     "takes, is not taken on the scan though the line reads whole (not looked into yet)"}};
 const std::vector<KnownMiss> kOWpPowerBillScanned = {
     {"9,18 €", "the charges table's row \"ΥΚΩ και λοιπές χρεώσεις\", which the text page takes, "
                "is not taken on the scan (not looked into yet)"}};

@@ -834,12 +834,15 @@ TEST(MoneyTables, RowLimitsAndGaps) {
         << g.top;
   }
   // A wider gap, up to 6 heights (painted lines on a written output), is
-  // bridged by a row whose amount lines up on the right with the last one.
+  // bridged by a row whose amount lines up on the right with the last one,
+  // within a height: a table set under the table (its charges) has its
+  // cells a little narrower or wider.
   struct Bridge {
     double gap;
     double x1;
     bool taken;
-  } bridges[] = {{40, 330, true}, {60, 334, true}, {60, 336, false}, {61, 330, false}};
+  } bridges[] = {{40, 330, true}, {60, 334, true}, {60, 324, true}, {60, 340, true},
+                 {60, 320, true}, {60, 341, false}, {60, 319, false}, {61, 330, false}};
   for (const Bridge& b : bridges) {
     MoneySheet s;
     s.line(0, {{100, "Περιγραφή"}, {300, "Ποσό"}});
