@@ -359,34 +359,6 @@ bool heading_over(const std::vector<OcrWord>& words, const std::vector<const Amo
 // group's title) and its figures' right edge within kAmountAlignHeights of its
 // height of theirs, with a heading over the first read whole; amounts read
 // damaged stand in the column as its other amounts do, but never open it.
-// The amounts of each column, top to bottom, with every column that goes
-// on in a table set right under its own (a summary of charges under the
-// table of items, its cells a little narrower or wider) taken into it: two
-// amounts or more lined up among themselves, the first of them standing
-// under the column's last amount (their spans across overlapping by half
-// the narrower) within kColumnGapHeights of its height under it, though
-// their right edges stand apart by more than kAmountAlignHeights.
-std::vector<std::vector<const AmountValue*>> tables_stacked(
-    std::vector<std::vector<const AmountValue*>> columns) {
-  std::vector<std::vector<const AmountValue*>> out;
-  for (auto& column : columns) {
-    const OcrWord& first = *column.front()->word;
-    const auto above = std::find_if(out.begin(), out.end(), [&](const auto& upper) {
-      const OcrWord& last = *upper.back()->word;
-      return column.size() >= 2 && !column.front()->damaged && !upper.back()->damaged &&
-             first.top >= last.top + last.height &&
-             first.top - (last.top + last.height) <= kColumnGapHeights * last.height &&
-             under_one_another(last, first);
-    });
-    if (above != out.end()) {
-      above->insert(above->end(), column.begin(), column.end());
-    } else {
-      out.push_back(std::move(column));
-    }
-  }
-  return out;
-}
-
 std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
   std::vector<AmountValue> values;
   for (const OcrWord& w : words) {
@@ -415,7 +387,7 @@ std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
                kAmountAlignHeights * std::max(above.height, v.word->height);
   });
   std::vector<AmountValue> out;
-  for (auto column : tables_stacked(columns)) {
+  for (auto column : columns) {
     // A column opens at an amount read whole: figures read damaged over it
     // are no amount of its (a number over its heading).
     const auto opening = std::find_if(column.begin(), column.end(),
