@@ -191,12 +191,14 @@ class Association {
   }
 
   // A value whose every word is a label of the lexicon or one letter from a
-  // long one ("ΑΦΜ", "ΑΜΚΑ Ονορα"): the next headings of a header row,
-  // never a value; a known given name a letter from a label stays a value.
+  // long one ("ΑΦΜ", "ΑΜΚΑ Ονορα"), or reads in its Latin look-alikes as a
+  // word naming no person ("Enovupia" for the caption "Επωνυμία"): the next
+  // headings of a header row or the caption of the next field, never a
+  // value; a known given name a letter from a label stays a value.
   static bool heading_words(const std::u32string& text) {
     const std::vector<std::u32string> words = text::split(text);
     return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
-      return near_label(w);
+      return near_label(w) || near_non_name_word(w);
     });
   }
 
