@@ -139,6 +139,7 @@ class Association {
     }
     std::u32string text = cell_text(page_.tokens, value);
     if (kind_of(text) || has_colon(text) || heading_words(text)) return std::nullopt;
+    if (*kind == "NAME" && caption_words(text)) return std::nullopt;
 
     // Rows below that continue the value.
     std::optional<FieldCell> following = below(value_box, value);
@@ -197,6 +198,16 @@ class Association {
     const std::vector<std::u32string> words = text::split(text);
     return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
       return near_label(w);
+    });
+  }
+
+  // A person's name whose every word reads in its Latin look-alikes as a
+  // word naming no person ("Enovupia" for the caption "Επωνυμία"): the
+  // caption of the next field, no name.
+  static bool caption_words(const std::u32string& text) {
+    const std::vector<std::u32string> words = text::split(text);
+    return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
+      return near_non_name_word(w);
     });
   }
 

@@ -111,7 +111,8 @@ bool near_label(std::u32string_view word);
 
 // Whether a word holding Latin letters reads, in the Greek letters its
 // look-alikes stand for (as near_label reads them or as greek_name_readings
-// does, a small "u" also as the "μ" of the same shape), as a word of the lexicon that names no person or
+// does, a small "u" also as the "μ" and a small "o" also as the "ω" of the
+// same shape), as a word of the lexicon that names no person or
 // one letter from one of at least five letters: a column heading OCR read
 // in Latin letters ("Tuna" for "Τμήμα"). A known given name is none.
 bool near_non_name_word(std::u32string_view word);

@@ -185,21 +185,31 @@ bool near_label(std::u32string_view word) {
 bool near_non_name_word(std::u32string_view word) {
   if (!std::any_of(word.begin(), word.end(), [](char32_t c) { return c < 0x80 && text::is_alpha(c); }))
     return false;
-  // Each small "u" also as the "μ" whose shape OCR gives it, at most four.
-  std::vector<std::u32string> mu_variants = {std::u32string(word)};
-  std::vector<std::size_t> at;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (word[i] == U'u') at.push_back(i);
-  }
-  if (!at.empty() && at.size() <= 4) {
-    for (std::size_t mask = 1; mask < (std::size_t{1} << at.size()); ++mask) {
-      std::u32string variant(word);
-      for (std::size_t k = 0; k < at.size(); ++k) {
-        if ((mask >> k) & 1U) variant[at[k]] = U'μ';
+  // Each small "u" also as the "μ" and each small "o" also as the "ω"
+  // whose shapes OCR gives them ("Enovupia" for "Επωνυμία"), at most four
+  // of each.
+  const auto also_as = [](const std::vector<std::u32string>& words, char32_t latin,
+                          char32_t greek) {
+    std::vector<std::u32string> out;
+    for (const std::u32string& w : words) {
+      out.push_back(w);
+      std::vector<std::size_t> at;
+      for (std::size_t i = 0; i < w.size(); ++i) {
+        if (w[i] == latin) at.push_back(i);
       }
-      mu_variants.push_back(std::move(variant));
+      if (at.empty() || at.size() > 4) continue;
+      for (std::size_t mask = 1; mask < (std::size_t{1} << at.size()); ++mask) {
+        std::u32string variant(w);
+        for (std::size_t k = 0; k < at.size(); ++k) {
+          if ((mask >> k) & 1U) variant[at[k]] = greek;
+        }
+        out.push_back(std::move(variant));
+      }
     }
-  }
+    return out;
+  };
+  const std::vector<std::u32string> mu_variants =
+      also_as(also_as({std::u32string(word)}, U'u', U'μ'), U'o', U'ω');
   std::vector<std::u32string> keys;
   for (const std::u32string& mu : mu_variants) {
     for (const std::u32string& variant : stroke_variants(mu)) {

@@ -512,6 +512,23 @@ TEST_F(PackagedLabels, AHeadingReadALetterOffOrInLookAlikesIsNearALabel) {
   for (const auto& c : cases) EXPECT_EQ(near_label(u32(c.word)), c.near) << c.word;
 }
 
+// A heading or caption read in Latin look-alikes, its letters of the same
+// shape included, reads as the word naming no person it looks like; a name
+// in Latin letters, a surname in look-alikes and a Greek word are none.
+TEST_F(PackagedLabels, ACaptionReadInLookAlikesIsANonNameWord) {
+  const struct {
+    const char* word;
+    bool near;
+  } cases[] = {
+      {"Tuna", true},           {"Enwvupia", true},
+      {"Enovupia", true},       {"Emwvupia", false},
+      {"Maria", false},         {"Vasilis", false},
+      {"AAMIIPOTIOYAOY", false}, {"Papadopoulos", false},
+      {"Επωνυμία", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(near_non_name_word(u32(c.word)), c.near) << c.word;
+}
+
 TEST_F(PackagedLabels, AGreekFormYieldsItsFields) {
   const std::u32string form =
       u32("ΕΠΩΝΥΜΟ: ΠΑΠΑΔΟΠΟΥΛΟΣ\n"
