@@ -4,7 +4,9 @@
 // of the rows above and below it. On the copy the column's header may be
 // far above and its neighbours are paint, so that no money rule reads the
 // figure as the column's; that the rest of the column was painted says
-// what it is. A bare figure ("1.859,39", "56,43-") says so too where the
+// what it is. A euro sign before the figures counts as one after them,
+// also as OCR reads it on a shaded subtotal row ("Ε1.140,00", the comma
+// lost or the cents a word apart). A bare figure ("1.859,39", "56,43-") says so too where the
 // amounts around it were painted: in its column, on its row, or on its
 // page, or after a money label on its row.
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Amounts read on an OCR page of the copy between the painted cells of their
 // column: a figure with its cents and a sign or a currency sign, readable on
-// its row while the column's cells above and below it are paint. A bare
+// its row while the column's cells above and below it are paint, the euro
+// sign before the figures as well, as OCR reads it off a shaded row. A bare
 // figure, one beside paint of another column or of one row only, one far
 // from the paint, one over paint and one that a hit already holds give
 // nothing there. Bare figures are judged by their own rule: in a painted
