@@ -4,7 +4,9 @@
 // of the rows above and below it. On the copy the column's header may be
 // far above and its neighbours are paint, so that no money rule reads the
 // figure as the column's; that the rest of the column was painted says
-// what it is. A bare figure ("1.859,39", "56,43-") says so too where the
+// what it is. A euro sign before the figures counts as one after them,
+// also as OCR reads it on a shaded subtotal row ("Ε1.140,00", the comma
+// lost or the cents a word apart). A bare figure ("1.859,39", "56,43-") says so too where the
 // amounts around it were painted: in its column, on its row, or on its
 // page, or after a money label on its row.
 #include <algorithm>
@@ -24,9 +26,10 @@ namespace quorvel::residual_scan {
 namespace {
 
 // A figure with two decimals after a comma, its thousands grouped by dots
-// or not, a sign before it and a euro sign glued after it, each optional.
+// or not, a sign before it and a euro sign glued before or after it, each
+// optional ("-12,50", "€1.214,64", "1.209,09€").
 const Regex& cents_figure_re() {
-  static const Regex re(U"([-−–+]?)(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+),[0-9]{2}(€?)");
+  static const Regex re(U"([-−–+]?)(€?)(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+),[0-9]{2}(€?)");
   return re;
 }
 
@@ -54,6 +57,42 @@ bool euro_look_alike(std::u32string_view word) {
 
 bool sign_word(std::u32string_view word) {
   return word == U"-" || word == U"−" || word == U"–";
+}
+
+// A word read with a euro sign before its figures, as OCR gives a subtotal
+// printed "€ 1.214,64" on a shaded row: the marks it reads off the row's
+// rules at its ends dropped ("__€3.960,00,"), and a Latin or Greek capital
+// E, an epsilon or a pound sign glued before a figure read as the sign
+// ("Ε1.140,00"). Empty when the word does not begin with the sign.
+std::u32string euro_led(std::u32string word) {
+  static const std::u32string leading = U"_|([{!:";
+  static const std::u32string trailing = U"_|)]}[!:;,.";
+  while (!word.empty() && leading.find(word.front()) != std::u32string::npos) word.erase(0, 1);
+  while (!word.empty() && trailing.find(word.back()) != std::u32string::npos) word.pop_back();
+  if (word.size() < 2 || !text::is_digit(word[1])) return {};
+  static const std::u32string signs = U"€EΕε£";
+  if (signs.find(word.front()) == std::u32string::npos) return {};
+  word.front() = U'€';
+  return word;
+}
+
+// The figures of a euro-led word whose comma OCR lost: the cents glued to
+// a whole thousands group ("€1.14000") or read as a word of their own
+// right after the figures ("€1214" "64"), `cents_apart` set for the
+// latter. Empty for any other word.
+std::u32string lost_comma_figures(std::u32string_view led, const OcrWord* next, double gap,
+                                  double h, bool& cents_apart) {
+  cents_apart = false;
+  static const Regex glued(U"€((?:[0-9]{1,3}(?:\\.[0-9]{3})+))([0-9]{2})");
+  static const Regex whole(U"€([0-9]{1,3}(?:\\.[0-9]{3})*|[0-9]+)");
+  if (const std::optional<Match> m = glued.fullmatch(led)) {
+    return m->group(1) + U"," + m->group(2);
+  }
+  if (next == nullptr || gap > h / 2 || !whole.fullmatch(led)) return {};
+  const std::u32string cents = text::to_u32(next->text);
+  if (cents.size() != 2 || !text::is_digit(cents[0]) || !text::is_digit(cents[1])) return {};
+  cents_apart = true;
+  return std::u32string(led.substr(1)) + U"," + cents;
 }
 
 // Half of the reading's box or more lies inside one of `paint` (points).
@@ -304,27 +343,53 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
   std::vector<ResidualFinding> found;
   for (const auto& [key, line] : lines_left_to_right(words)) {
     for (std::size_t k = 0; k < line.size(); ++k) {
-      const std::u32string word = text::to_u32(line[k]->text);
-      const std::optional<Match> m = cents_figure_re().fullmatch(word);
-      if (!m || zero_figure(word)) continue;
+      const std::u32string as_read = text::to_u32(line[k]->text);
       const double h = line[k]->height;
-      // A lone sign right before it and a currency word right after it
-      // belong to it.
+      const OcrWord* next_word = k + 1 < line.size() ? line[k + 1] : nullptr;
+      const double next_gap =
+          next_word != nullptr ? next_word->left - (line[k]->left + line[k]->width) : 0;
+      // The figure as read, else as a euro sign before it gives it.
+      std::u32string word = as_read;
+      std::optional<Match> m = cents_figure_re().fullmatch(word);
+      std::u32string lost_comma;
+      bool cents_apart = false;
+      if (!m) {
+        const std::u32string led = euro_led(as_read);
+        if (led.empty()) continue;
+        word = led;
+        m = cents_figure_re().fullmatch(word);
+        if (!m) {
+          lost_comma = lost_comma_figures(led, next_word, next_gap, h, cents_apart);
+          if (lost_comma.empty()) continue;
+          word = lost_comma;
+        }
+      }
+      if (zero_figure(word)) continue;
+      // A lone sign right before it, a currency word before it (a
+      // subtotal printed "€ 1.214,64") and one right after it belong to it.
       std::size_t first = k;
       std::size_t last = k;
-      if (k > 0 && sign_word(text::to_u32(line[k - 1]->text)) &&
-          line[k]->left - (line[k - 1]->left + line[k - 1]->width) <= h / 2) {
-        first = k - 1;
+      if (k > 0) {
+        const std::u32string previous = text::to_u32(line[k - 1]->text);
+        const double gap = line[k]->left - (line[k - 1]->left + line[k - 1]->width);
+        if ((sign_word(previous) && gap <= h / 2) || (currency_word(previous) && gap <= 1.5 * h)) {
+          first = k - 1;
+        }
       }
-      if (k + 1 < line.size()) {
-        const std::u32string next = text::to_u32(line[k + 1]->text);
-        const double gap = line[k + 1]->left - (line[k]->left + line[k]->width);
-        if ((currency_word(next) && gap <= 1.5 * h) || (euro_look_alike(next) && gap <= 0.8 * h)) {
+      if (!lost_comma.empty()) {
+        // The cents read as a word of their own belong to it.
+        if (cents_apart) last = k + 1;
+      } else if (next_word != nullptr) {
+        const std::u32string next = text::to_u32(next_word->text);
+        if ((currency_word(next) && next_gap <= 1.5 * h) ||
+            (euro_look_alike(next) && next_gap <= 0.8 * h)) {
           last = k + 1;
         }
       }
-      const bool signed_figure = !m->group(1).empty() || first < k;
-      const bool currency = !m->group(2).empty() || last > k;
+      const bool currency_before = first < k && currency_word(text::to_u32(line[first]->text));
+      const bool signed_figure = m && (!m->group(1).empty() || (first < k && !currency_before));
+      const bool currency = !lost_comma.empty() || !m->group(2).empty() || !m->group(3).empty() ||
+                            currency_before || last > k;
       if (!signed_figure && !currency) continue;
       std::vector<BBox> parts;
       std::u32string read;
@@ -337,7 +402,7 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
       BBox reading = parts.front();
       for (const BBox& b : parts) reading = envelope(reading, b);
       if (mostly_on(reading, paint) || !in_painted_column(reading, paint)) continue;
-      const std::u32string digits = fold_for_comparison(m->group()).key;
+      const std::u32string digits = fold_for_comparison(m ? m->group() : word).key;
       if (held(hits, page_number, reading, digits) || held(found, page_number, reading, digits)) {
         continue;
       }

@@ -765,7 +765,7 @@ constexpr const char* kRentReceiptsScan =
     "by no column";
 constexpr const char* kRentSubtotalScan =
     "a tenant's subtotal in italics on a shaded row, \"€\" before the figures: not listed on "
-    "the scan (not looked into yet)";
+    "the scan (not looked into yet); the verification flags it in its painted column";
 const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
     {"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", kRentReceiptsScan},
     {"Ερμού 41", "the first tenant's postcode is read garbled on the scan (\"326221\"): the "

@@ -1,6 +1,7 @@
 // Amounts read on an OCR page of the copy between the painted cells of their
 // column: a figure with its cents and a sign or a currency sign, readable on
-// its row while the column's cells above and below it are paint. A bare
+// its row while the column's cells above and below it are paint, the euro
+// sign before the figures as well, as OCR reads it off a shaded row. A bare
 // figure, one beside paint of another column or of one row only, one far
 // from the paint, one over paint and one that a hit already holds give
 // nothing there. Bare figures are judged by their own rule: in a painted
@@ -87,6 +88,36 @@ TEST(PaintedColumnAmounts, ASignedOrCurrencyAmountAmongPaintedCellsIsAnAlert) {
        row_two({word("193,82", 302, 128, 34, 3), word("8", 341, 128, 5, 3)}),
        column_painted_but(2),
        {"193,82 8"}},
+      {"a subtotal with its euro sign before the figure",
+       row_two({word("€", 300, 128, 5, 3), word("1.214,64", 307, 128, 40, 3)}),
+       column_painted_but(2),
+       {"€ 1.214,64"}},
+      {"a euro sign glued before the figure",
+       row_two({word("€1.140,00", 304, 128, 44, 3)}), column_painted_but(2), {"€1.140,00"}},
+      {"a euro sign before the figure, read off a shaded row's rules",
+       row_two({word("__€1.214,64,", 300, 128, 48, 3)}), column_painted_but(2), {"__€1.214,64,"}},
+      {"a capital epsilon for the euro sign, the comma lost",
+       row_two({word("Ε1.14000[", 302, 128, 44, 3)}), column_painted_but(2), {"Ε1.14000["}},
+      {"a capital E for the euro sign, the cents a word of their own",
+       row_two({word("Ε1214", 300, 128, 32, 3), word("64", 331, 126, 9, 3)}),
+       column_painted_but(2),
+       {"Ε1214 64"}},
+      {"a letter before a whole number: no amount",
+       row_two({word("E1214", 300, 128, 32, 3)}), column_painted_but(2), {}},
+      {"a letter before figures and a number a column away",
+       row_two({word("E1214", 300, 128, 32, 3), word("64", 346, 128, 9, 3)}),
+       column_painted_but(2),
+       {}},
+      {"a letter before figures and a word of three figures",
+       row_two({word("E1214", 300, 128, 32, 3), word("640", 331, 128, 12, 3)}),
+       column_painted_but(2),
+       {}},
+      {"a letter within a word, not before its figures",
+       row_two({word("ΑΕ1.214,64", 300, 128, 48, 3)}), column_painted_but(2), {}},
+      {"a euro sign of the cell before, a column away",
+       row_two({word("€", 270, 128, 5, 3), word("1.214,64", 307, 128, 40, 3)}),
+       column_painted_but(2),
+       {}},
       {"an 8 of the next cell", row_two({word("193,82", 302, 128, 34, 3), word("8", 360, 128, 5, 3)}),
        column_painted_but(2), {}},
       {"a bare figure", row_two({word("209,09", 310, 128, 38, 3)}), column_painted_but(2), {}},
