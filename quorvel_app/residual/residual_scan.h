@@ -397,6 +397,11 @@ BBox points_of(const OcrWord& w, int dpi);
 bool held(std::span<const ResidualFinding> hits, int page_number, const BBox& reading,
           const std::u32string& folded);
 
+// A sure hit of a page's OCR words: `text` read as a value of `type` on the
+// boxes `parts` (points), found by the rule `evidence`.
+ResidualFinding ocr_hit(int page_number, std::u32string_view text, FindingType type,
+                        std::string evidence, std::vector<BBox> parts);
+
 // The postcodes of an OCR page of the output that no label of the text
 // checks holds: a whole postcode (three and two digits, one word or two a
 // blank apart, no figure in a word right beside it) outside the paint that

@@ -311,15 +311,8 @@ std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, in
       if (held(hits, page_number, reading, digits) || held(found, page_number, reading, digits)) {
         continue;
       }
-      ResidualFinding hit;
-      hit.page_number = page_number;
-      hit.text = text::to_utf8(word);
-      hit.label = std::string(to_string(FindingType::MONEY_AMOUNT));
-      hit.confidence = Confidence::HIGH;
-      hit.evidence = evidence;
-      hit.extraction = Extraction::OCR;
-      hit.bbox_parts = {reading};
-      found.push_back(std::move(hit));
+      found.push_back(
+          ocr_hit(page_number, word, FindingType::MONEY_AMOUNT, std::move(evidence), {reading}));
     }
   }
   return found;
@@ -406,15 +399,8 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
       if (held(hits, page_number, reading, digits) || held(found, page_number, reading, digits)) {
         continue;
       }
-      ResidualFinding hit;
-      hit.page_number = page_number;
-      hit.text = text::to_utf8(read);
-      hit.label = std::string(to_string(FindingType::MONEY_AMOUNT));
-      hit.confidence = Confidence::HIGH;
-      hit.evidence = "amount_in_painted_column";
-      hit.extraction = Extraction::OCR;
-      hit.bbox_parts = std::move(parts);
-      found.push_back(std::move(hit));
+      found.push_back(ocr_hit(page_number, read, FindingType::MONEY_AMOUNT,
+                              "amount_in_painted_column", std::move(parts)));
     }
   }
   return found;

@@ -205,15 +205,7 @@ std::vector<ResidualFinding> iso_date_hits(std::span<const OcrWord> words, int p
              fold_for_comparison(text::to_u32(h.text)).key.find(digits) != std::u32string::npos;
     });
     if (read_already) continue;
-    ResidualFinding hit;
-    hit.page_number = page_number;
-    hit.text = text::to_utf8(word);
-    hit.label = std::string(to_string(FindingType::DATE));
-    hit.confidence = Confidence::HIGH;
-    hit.evidence = "year_first_date";
-    hit.extraction = Extraction::OCR;
-    hit.bbox_parts = {reading};
-    found.push_back(std::move(hit));
+    found.push_back(ocr_hit(page_number, word, FindingType::DATE, "year_first_date", {reading}));
   }
   return found;
 }

@@ -186,15 +186,8 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
       });
       if (!by_postcode) continue;
       if (held(hits, page_number, reading, fold_for_comparison(text).key)) continue;
-      ResidualFinding hit;
-      hit.page_number = page_number;
-      hit.text = text::to_utf8(text);
-      hit.label = std::string(to_string(FindingType::ADDRESS));
-      hit.confidence = Confidence::HIGH;
-      hit.evidence = "street_beside_painted_postcode";
-      hit.extraction = Extraction::OCR;
-      hit.bbox_parts = std::move(parts);
-      found.push_back(std::move(hit));
+      found.push_back(ocr_hit(page_number, text, FindingType::ADDRESS,
+                              "street_beside_painted_postcode", std::move(parts)));
     }
   }
   return found;
@@ -213,6 +206,19 @@ bool held(std::span<const ResidualFinding> hits, int page_number, const BBox& re
                        [&](const BBox& b) { return overlaps(b, reading); }) &&
            fold_for_comparison(text::to_u32(hit.text)).key.find(folded) != std::u32string::npos;
   });
+}
+
+ResidualFinding ocr_hit(int page_number, std::u32string_view text, FindingType type,
+                        std::string evidence, std::vector<BBox> parts) {
+  ResidualFinding hit;
+  hit.page_number = page_number;
+  hit.text = text::to_utf8(text);
+  hit.label = std::string(to_string(type));
+  hit.confidence = Confidence::HIGH;
+  hit.evidence = std::move(evidence);
+  hit.extraction = Extraction::OCR;
+  hit.bbox_parts = std::move(parts);
+  return hit;
 }
 
 std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int page_number,
