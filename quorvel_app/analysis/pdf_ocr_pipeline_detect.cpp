@@ -103,35 +103,6 @@ std::u32string without_glued_rules(std::u32string text) {
   return text;
 }
 
-// A street's name read in Latin look-alikes, a capital and then small Latin
-// letters («Eppov» for «Ερμού», «Kapaioxov» for «Καραΐσκου»), in its plain
-// look-alike reading, so that the street rules see a Greek word; every other
-// word stays. The length never changes.
-std::u32string latin_street_words_as_greek(std::u32string text) {
-  const auto small_latin = [](char32_t c) { return c >= U'a' && c <= U'z'; };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t end = i;
-    while (end < text.size() && text::is_alpha(text[end])) ++end;
-    if (end == i) {
-      ++i;
-      continue;
-    }
-    const std::u32string word = text.substr(i, end - i);
-    const bool opens_word = i == 0 || !text::is_alnum(text[i - 1]);
-    const bool closes_word = end == text.size() || !text::is_alnum(text[end]);
-    if (opens_word && closes_word && word.size() >= 3 && text::is_upper_char(word[0]) &&
-        std::all_of(word.begin() + 1, word.end(), small_latin)) {
-      const std::vector<std::u32string> readings = greek_look_alike_readings(word);
-      if (!readings.empty() && readings.front().size() == word.size()) {
-        text.replace(i, word.size(), readings.front());
-      }
-    }
-    i = end;
-  }
-  return text;
-}
-
 std::vector<LabeledMatch> value_groups(const std::vector<Match>& matches) {
   std::vector<LabeledMatch> out;
   for (const Match& m : matches) {
@@ -151,6 +122,31 @@ std::optional<std::size_t> after_letters_word(std::u32string_view text, std::siz
   if (end >= text.size() || (text[end] != U' ' && text[end] != U'\t')) return std::nullopt;
   while (end < text.size() && (text[end] == U' ' || text[end] == U'\t')) ++end;
   return end;
+}
+
+// Where the value starts behind a second caption that a slash joins to the
+// tax-number label ("ΑΦΜ / ΔΟΥ 094014201 / Πατρών", "Α.Φ.Μ./Δ.Ο.Υ.:"): from
+// `at`, blanks, the slash, blanks, an acronym of two to four letters with or
+// without its full stops, a colon allowed, and the blanks before the value;
+// nothing when no such caption starts there.
+std::optional<std::size_t> after_slashed_acronym(std::u32string_view text, std::size_t at) {
+  const auto blanks = [&](std::size_t i) {
+    while (i < text.size() && (text[i] == U' ' || text[i] == U'\t')) ++i;
+    return i;
+  };
+  std::size_t i = blanks(at);
+  if (i >= text.size() || text[i] != U'/') return std::nullopt;
+  i = blanks(i + 1);
+  std::size_t letters = 0;
+  while (i < text.size() && (text::is_alpha(text[i]) || (letters > 0 && text[i] == U'.'))) {
+    if (text[i] != U'.') ++letters;
+    ++i;
+  }
+  if (letters < 2 || letters > 4) return std::nullopt;
+  if (i < text.size() && text[i] == U':') ++i;
+  const std::size_t value = blanks(i);
+  if (value == i && (i == 0 || text[i - 1] != U':')) return std::nullopt;
+  return value;
 }
 
 std::vector<LabeledMatch> tax_number_matches(std::u32string_view normalised,
@@ -176,6 +172,11 @@ std::vector<LabeledMatch> tax_number_matches(std::u32string_view normalised,
     };
     if (!m && value_start > hit.end && blanks_or_stops(hit.end, value_start)) {
       if (const std::optional<std::size_t> after = after_letters_word(normalised, value_start)) {
+        if ((m = value_at(*after))) value_start = *after;
+      }
+    }
+    if (!m) {
+      if (const std::optional<std::size_t> after = after_slashed_acronym(normalised, value_start)) {
         if ((m = value_at(*after))) value_start = *after;
       }
     }
@@ -277,7 +278,8 @@ JoinedLine joined_line_for_labeled_ocr(std::span<const OcrWord> line_words,
   const bool same_block = std::get<0>(key) == std::get<0>(next_key);
   if (!same_paragraph(key, next_key) && !(across_paragraphs && same_block)) return unchanged;
   if (!adjacent_field_line(line_box(union_box(line_words, 0)),
-                           line_box(union_box(next_line_words, 0)))) {
+                           line_box(union_box(next_line_words, 0)),
+                           ordinary_height(next_line_words))) {
     return unchanged;
   }
   const LineText next = line_text_with_offsets(next_line_words);
@@ -295,6 +297,58 @@ JoinedLine joined_line_for_labeled_ocr(std::span<const OcrWord> line_words,
   joined.text.push_back(U' ');
   joined.text += continuation;
   return joined;
+}
+
+std::u32string latin_street_words_as_greek(std::u32string text) {
+  const auto small_latin = [](char32_t c) { return c >= U'a' && c <= U'z'; };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = i;
+    while (end < text.size() && text::is_alpha(text[end])) ++end;
+    if (end == i) {
+      ++i;
+      continue;
+    }
+    const std::u32string word = text.substr(i, end - i);
+    const bool opens_word = i == 0 || !text::is_alnum(text[i - 1]);
+    const bool closes_word = end == text.size() || !text::is_alnum(text[end]);
+    if (opens_word && closes_word && word.size() >= 3 && text::is_upper_char(word[0]) &&
+        std::all_of(word.begin() + 1, word.end(), small_latin)) {
+      std::vector<std::u32string> readings = greek_look_alike_readings(word);
+      // A small n is the shape of a small eta («Kopvnva» for «Κόμνηνα»).
+      if (readings.empty() && word.find(U'n') != std::u32string::npos) {
+        std::u32string eta = word;
+        std::replace(eta.begin(), eta.end(), U'n', U'\u03B7');
+        readings = greek_look_alike_readings(eta);
+      }
+      if (!readings.empty() && readings.front().size() == word.size()) {
+        text.replace(i, word.size(), readings.front());
+      }
+    }
+    i = end;
+  }
+  return text;
+}
+
+bool holds_greek_word(std::u32string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = i;
+    bool greek = true;
+    while (end < text.size() && text::is_alpha(text[end])) {
+      greek = greek && text[end] >= GREEK_RANGE_START && text[end] <= GREEK_RANGE_END;
+      ++end;
+    }
+    if (end == i) {
+      ++i;
+      continue;
+    }
+    const bool whole = (i == 0 || !text::is_alnum(text[i - 1])) &&
+                       (end == text.size() || !text::is_alnum(text[end]));
+    if (greek && whole && end - i >= 3) return true;
+    i = end;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------- fragments and spans
@@ -387,6 +441,7 @@ std::vector<OcrFinding> detect_page(const std::vector<OcrWord>& words,
   postcode_after_address_stage(page);
   postcode_under_label_stage(page);
   name_under_label_stage(page);
+  identifier_under_label_stage(page);
   all_numbers_stage(page);
   carried_ink_stage(page);
   iban_cell_join_stage(page);

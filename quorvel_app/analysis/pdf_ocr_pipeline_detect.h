@@ -123,6 +123,20 @@ OcrFinding span_finding(const Finding& finding, std::span<const OcrWord> words);
 // the Greek and Coptic block.
 bool is_capitalized_greek_word(std::u32string_view text);
 
+// Each word of a capital and small Latin letters, of three letters or more,
+// that a street's name read in Latin look-alikes is («Eppov» for «Ερμού»,
+// «Kopvnva» for «Κόμνηνα»), in its plain look-alike reading
+// (greek_look_alike_readings, a small n read as the small eta it looks like),
+// so that the street rules see a Greek word; every other word («Email»: m
+// and l are no look-alikes), and a word whose reading has another length,
+// stays. The length never changes.
+std::u32string latin_street_words_as_greek(std::u32string text);
+
+// Whether the text holds a whole word of three letters or more written in
+// Greek letters alone: a Greek line, on which a word of Latin look-alikes is
+// read as the Greek word it looks like.
+bool holds_greek_word(std::u32string_view text);
+
 // "κατοίκου" and up to two capitalised Greek place words after it, across
 // line boundaries, none of them before a colon (the next field's label), one
 // ADDRESS finding per label.
@@ -232,6 +246,14 @@ void postcode_under_label_stage(PageContext& page);
 // as a name and are no headings, as a text page reads a boxed form's label
 // over its value; a name already listed there is left alone.
 void name_under_label_stage(PageContext& page);
+// The tax or social-security number under its caption: a caption of the
+// kind alone in its cell ("ΑΦΜ", "Α.Φ.Μ.", "ΑΜΚΑ", also read in Latin
+// look-alikes; cell edges or strokes read as characters on both sides) over
+// a cell of the row right under it, left edges within a height, whose one
+// word (strokes aside) reads as a number of the kind whose check holds, as a
+// text page reads a boxed form's caption over its value; a number already
+// listed there is left alone.
+void identifier_under_label_stage(PageContext& page);
 void all_numbers_stage(PageContext& page);
 // A date or a name found on a word that OCR boxed short for its text (its
 // line's other words give that many characters a third more width and

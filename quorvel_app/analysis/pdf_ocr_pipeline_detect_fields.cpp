@@ -239,6 +239,18 @@ void letter_address_stage(PageContext& page, const LineState& line,
 void context_rule_stage(PageContext& page, const LineState& line) {
   const std::u32string context_text = street_alpha_prefix_re().sub(
       replace_micro_sign(ocr_latin_to_greek(line.field_text)), U"\\1Λ.");
+  // The streets of a Greek line are also read with their words of Latin
+  // look-alikes as Greek words; such a street is listed as read.
+  const std::u32string street_text =
+      holds_greek_word(context_text) ? latin_street_words_as_greek(context_text) : context_text;
+  const auto as_read = [&](const Match& m, std::size_t group) {
+    const auto start = static_cast<std::size_t>(m.start(group));
+    const auto length = static_cast<std::size_t>(m.end(group)) - start;
+    if (std::u32string_view(context_text).substr(start, length) == m.group(group)) {
+      return m.group(group);
+    }
+    return std::u32string(std::u32string_view(line.field_text).substr(start, length));
+  };
   struct Rule {
     FindingType kind;
     Match match;
@@ -254,13 +266,13 @@ void context_rule_stage(PageContext& page, const LineState& line) {
     value_rules(FindingType::POSTAL_CODE, context_fields::postal_matches(context_text));
   }
   if (page.options.address) {
-    for (const Match& m : context_fields::ADDRESS_RE().finditer(context_text)) {
+    for (const Match& m : context_fields::ADDRESS_RE().finditer(street_text)) {
       rules.push_back({FindingType::ADDRESS, m, 0});
     }
   }
   // A sender block's street, number, postcode and town on this line; the
   // postcode and town opening the next line are the wrapped-value stage's.
-  for (const Match& m : context_fields::sender_address_matches(context_text)) {
+  for (const Match& m : context_fields::sender_address_matches(street_text)) {
     if (m.group().find(U'\n') != std::u32string::npos) continue;
     const std::vector<OcrWord> street =
         words_overlapping_span(line.field_words, line.field_offsets, m.start(), m.end());
@@ -284,7 +296,7 @@ void context_rule_stage(PageContext& page, const LineState& line) {
     }
     if (value_words.empty()) continue;
     page.results.push_back(span_finding(
-        regex_finding(rule.kind, rule.match.group(rule.group), page.page_number), value_words));
+        regex_finding(rule.kind, as_read(rule.match, rule.group), page.page_number), value_words));
   }
 }
 
@@ -363,7 +375,8 @@ bool runs_on_to_next_line(std::span<const OcrWord> words, const OcrWord& before,
   if (std::fabs(value.left - line.front().left) > std::min(before.height, value.height)) {
     return false;
   }
-  return adjacent_field_line(line_box(union_box(line, 0)), line_box(union_box(next, 0)));
+  return adjacent_field_line(line_box(union_box(line, 0)), line_box(union_box(next, 0)),
+                             ordinary_height(next));
 }
 
 // The label's last word and the value's words stand together: the first pair

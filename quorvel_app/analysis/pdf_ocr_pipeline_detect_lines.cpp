@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -57,7 +58,42 @@ void field_span(PageContext& page, const LineState& line, FindingType type,
 }  // namespace
 
 void phone_stage(PageContext& page, const LineState& line) {
-  if (page.options.phones) line_regex_stage(page, line, PHONE_RE(), FindingType::PHONE);
+  if (!page.options.phones) return;
+  line_regex_stage(page, line, PHONE_RE(), FindingType::PHONE);
+  // A number's last group that the engine read into a line of its own, a
+  // word space after this line's last group of figures on the same row
+  // ("τηλ. 2310 241" and "587" in a page's margin): the line is read again
+  // with that group after it, and only a number that takes the group in is
+  // the line's.
+  if (line.line_words.empty()) return;
+  const OcrWord& last = line.line_words.back();
+  const auto figures = [](const std::string& t) {
+    return !t.empty() && t.size() <= 4 &&
+           std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!figures(last.text)) return;
+  for (const WordRun& other : page.line_groups) {
+    if (other.empty() || other.front().line_key == last.line_key) continue;
+    const OcrWord& next = other.front();
+    if (!figures(next.text)) continue;
+    const double height = std::max(last.height, next.height);
+    const double gap = next.left - (last.left + last.width);
+    const double overlap = std::min(last.top + last.height, next.top + next.height) -
+                           std::max(last.top, next.top);
+    if (gap < 0 || gap > height || overlap < 0.5 * std::min(last.height, next.height)) continue;
+    std::vector<OcrWord> joined(line.line_words.begin(), line.line_words.end());
+    joined.push_back(next);
+    const LineText lt = line_text_with_offsets(joined);
+    const std::ptrdiff_t group_start = lt.offsets.back().first;
+    for (const Match& m : PHONE_RE().finditer(lt.text)) {
+      if (m.end() <= group_start) continue;
+      const std::vector<OcrWord> spanning =
+          words_overlapping_span(joined, lt.offsets, m.start(), m.end());
+      if (spanning.empty()) continue;
+      page.results.push_back(
+          one_box_finding(regex_finding(FindingType::PHONE, m.group(), page.page_number), spanning));
+    }
+  }
 }
 
 void email_stage(PageContext& page, const LineState& line) {
@@ -289,11 +325,18 @@ void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
 
 // The given-name pairs that a line break splits, read by the text rules of
 // a native page's lines (a given name ending the line, its surname opening
-// the next).
+// the next), and the names on a later line that only the line above proves
+// (a parent's given name below "του"): those the lines read one by one do
+// not give.
 std::vector<WrappedName> wrapped_person_names(std::u32string_view text) {
+  std::set<std::pair<std::size_t, std::size_t>> by_line;
+  for (const NameEvidence& e : find_first_name_evidence_in_text(text, 0)) {
+    by_line.insert({e.start, e.stop});
+  }
   std::vector<WrappedName> out;
   for (const NameEvidence& e : find_first_name_evidence_in_text(text, 0, true)) {
-    out.push_back({to_u32(e.finding.text), e.start, e.stop});
+    const bool proved_above = !by_line.contains({e.start, e.stop});
+    out.push_back({to_u32(e.finding.text), e.start, e.stop, proved_above});
   }
   return out;
 }

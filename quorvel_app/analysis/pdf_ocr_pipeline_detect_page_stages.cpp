@@ -12,6 +12,7 @@
 
 #include "analysis/pdf_ocr_pipeline_detect_internal.h"
 #include "lexicons/lexicons.h"
+#include "ocr/identifier_cells.h"
 
 namespace quorvel {
 
@@ -103,7 +104,8 @@ void line_context_stage(PageContext& page) {
   for (const WordRun& line : page.line_groups) {
     const auto [block, paragraph, row] = line.front().line_key;
     page.field_lines.push_back(
-        ContextLine{joined_texts(line), line_box(union_box(line, 0)), {block, paragraph}});
+        ContextLine{joined_texts(line), line_box(union_box(line, 0)), {block, paragraph},
+                    ordinary_height(line)});
   }
   page.blocked_name_lines = blocked_ocr_lines(std::span<const OcrWord>(page.words));
 }
@@ -400,15 +402,18 @@ void each_cell(const PageContext& page, Visit visit) {
 
 // The cell of the row right under the label cell `label`, as a form sets a
 // value under its small label: from the first word of that row whose left
-// edge lies within a height of the label's to the next cell edge; empty
-// when there is none.
+// edge lies within a height of the label's, its top at most two heights
+// (the label's or its own, the taller) under the label, to the next cell
+// edge; empty when there is none.
 std::span<const OcrWord> cell_under(const PageContext& page, std::span<const OcrWord> label_cell) {
   const Box label = union_box(label_cell, 0);
   const double h = label.y1 - label.y0;
   if (!(h > 0)) return {};
   const OcrWord* below = nullptr;
   for (const OcrWord& w : page.words) {
-    if (w.top <= label.y1 - h / 4 || w.top - label.y1 > 2 * h) continue;
+    // A form's caption is often set smaller than its value: the gap is
+    // measured in the taller of the two.
+    if (w.top <= label.y1 - h / 4 || w.top - label.y1 > 2 * std::max(h, w.height)) continue;
     if (std::abs(w.left - label.x0) > h) continue;
     if (below == nullptr || w.top < below->top) below = &w;
   }
@@ -497,6 +502,50 @@ void name_under_label_stage(PageContext& page) {
     if (!capitals || headings || !valid_name_field(text) || listed(union_box(value, 0))) return;
     added.push_back(span_finding(regex_finding(FindingType::NAME, text, page.page_number), value));
   });
+  page.results.insert(page.results.end(), added.begin(), added.end());
+}
+
+namespace {
+
+bool cell_stroke(const OcrWord& w) { return without_cell_strokes(text::to_u32(w.text)).empty(); }
+
+}  // namespace
+
+void identifier_under_label_stage(PageContext& page) {
+  std::vector<OcrFinding> added;
+  const auto listed = [&](FindingType kind, const Box& box) {
+    const auto meets = [&](const OcrFinding& f) {
+      return f.finding.type == kind && boxes_meet(f.box, box);
+    };
+    return std::any_of(page.results.begin(), page.results.end(), meets) ||
+           std::any_of(added.begin(), added.end(), meets);
+  };
+  for (const WordRun& line : page.line_groups) {
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      // The caption stands alone in its cell: a cell edge or a stroke read
+      // as a character on each side of it, or the line's end.
+      const bool open_left = k == 0 || cell_stroke(line[k - 1]) ||
+                             word_separator(line[k - 1], line[k]) == CELL_EDGE;
+      const bool open_right = k + 1 == line.size() || cell_stroke(line[k + 1]) ||
+                              word_separator(line[k], line[k + 1]) == CELL_EDGE;
+      if (!open_left || !open_right) continue;
+      const std::optional<FindingType> kind = identifier_heading(text::to_u32(line[k].text));
+      if (!kind || (*kind == FindingType::AFM && !page.options.afm) ||
+          (*kind == FindingType::AMKA && !page.options.amka)) {
+        continue;
+      }
+      const std::span<const OcrWord> under = cell_under(page, std::span<const OcrWord>(&line[k], 1));
+      std::vector<OcrWord> value;
+      for (const OcrWord& w : under) {
+        if (!cell_stroke(w)) value.push_back(w);
+      }
+      if (value.size() != 1) continue;
+      const std::optional<std::u32string> number =
+          identifier_reading(without_cell_strokes(text::to_u32(value.front().text)), *kind);
+      if (!number || listed(*kind, union_box(value, 0))) continue;
+      added.push_back(span_finding(regex_finding(*kind, *number, page.page_number), value));
+    }
+  }
   page.results.insert(page.results.end(), added.begin(), added.end());
 }
 

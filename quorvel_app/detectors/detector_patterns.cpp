@@ -421,7 +421,8 @@ const LabeledPattern& ADT_PATTERN() {
 }
 
 const LabeledPattern& ADT_NAMED_PATTERN() {
-  static const LabeledPattern p{FindingType::ADT, &ADT_VALUE_RE(), {U"ταυτότητ"}, true, true};
+  static const LabeledPattern p{
+      FindingType::ADT, &ADT_VALUE_RE(), {U"ταυτότητ", U"δατ ", U"δατ:"}, true, true};
   return p;
 }
 

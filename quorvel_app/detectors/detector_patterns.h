@@ -196,9 +196,10 @@ const LabeledPattern& AFM_PATTERN();
 const LabeledPattern& AMKA_PATTERN();
 const LabeledPattern& POSTAL_CODE_PATTERN();
 const LabeledPattern& ADT_PATTERN();
-// The identity card by its name only ("του δελτίου ταυτότητας AK 482913"),
-// the value after it: the scan's label-gated row, where the initials are
-// left to the field and association stages.
+// The identity card by its name ("του δελτίου ταυτότητας AK 482913") or by
+// the initials of its name, "Δ.Α.Τ." (no form's label, written in running
+// text), the value after it: the scan's label-gated row, where the initials
+// "ΑΔΤ" of the form's label are left to the field and association stages.
 const LabeledPattern& ADT_NAMED_PATTERN();
 const LabeledPattern& PASSPORT_PATTERN();
 const LabeledPattern& CARD_PATTERN();

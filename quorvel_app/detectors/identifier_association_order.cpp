@@ -136,7 +136,11 @@ class HitBinder {
     std::u32string_view look = text::slice(page_.text, static_cast<std::ptrdiff_t>(start),
                                            static_cast<std::ptrdiff_t>(start + 100));
     look = look.substr(0, look.find(U'\n'));
-    if (strong_label_prefix(look)) return std::nullopt;
+    // An identity card's series may spell another row's initials ("ΑΔΤ ΑΜ
+    // 552018": "Α.Μ." is a registry label); with the card's figures after
+    // it, it is the series of this card, not a label of its own.
+    const bool card_series = row.id == "identity_card" && ADT_VALUE_RE().match(look).has_value();
+    if (!card_series && strong_label_prefix(look)) return std::nullopt;
 
     FieldToken anchor{page_.text.substr(hit.start, hit.end - hit.start),
                       tokens_[first].box,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "base/regex.h"
 #include "base/text.h"
@@ -28,6 +29,8 @@ std::u32string_view month_letter_readings(char32_t c) {
       {U'l', U"ι"}, {U'k', U"κ"}, {U'm', U"μ"}, {U'n', U"νπη"}, {U'o', U"ο"}, {U'p', U"ρ"},
       {U't', U"τ"}, {U'u', U"υ"}, {U'v', U"νυ"}, {U'w', U"ω"}, {U'x', U"χσ"}, {U'y', U"γυ"},
       {U'z', U"ζσ"},
+      // The micro sign, which OCR gives for μ
+      {U'\u00B5', U"μ"},
       // Cyrillic
       {U'а', U"α"}, {U'в', U"β"}, {U'г', U"γ"}, {U'д', U"δ"}, {U'е', U"εσ"}, {U'и', U"υ"},
       {U'і', U"ι"}, {U'к', U"κ"}, {U'л', U"λ"}, {U'м', U"μ"}, {U'н', U"η"}, {U'о', U"ο"},
@@ -206,21 +209,34 @@ std::optional<std::u32string> look_alike_figure_date(std::u32string_view word) {
 
 std::vector<LookAlikeMonthDate> look_alike_month_dates(std::u32string_view text) {
   // Day (its first figure 1 perhaps read as a letter I, "Ί4ης"; with an
-  // ordinal ending), a word of letters with an optional full stop, a year;
-  // spaces between, none of them a cell's edge.
+  // ordinal ending, perhaps read in Latin look-alikes, "1n" for «1η»), a
+  // word of letters with an optional full stop, a year; spaces between,
+  // none of them a cell's edge.
   static const Regex re(
-      R"re((?<![\w.,/-])((?:0?[1-9]|[12]\d|3[01]|[IlΙΊ|]\d)(?:ης|ος|ου|η)?)[ \u00a0]+([^\W\d_]{3,12})(\.?)[ \u00a0]+((?:19|20)\d{2})(?!\d))re");
+      R"re((?<![\w.,/-])((?:0?[1-9]|[12]\d|3[01]|[IlΙΊ|]\d))(ης|ος|ου|η|n[sc]?|o[sc]|ou)?[ \u00a0]+([^\W\d_]{3,12})(\.?)[ \u00a0]+((?:19|20)\d{2})(?!\d))re");
+  // The ordinal endings in Latin look-alikes and the Greek ones they read.
+  static constexpr std::pair<std::u32string_view, std::u32string_view> kEndings[] = {
+      {U"n", U"η"}, {U"ns", U"ης"}, {U"nc", U"ης"}, {U"os", U"ος"}, {U"oc", U"ος"}, {U"ou", U"ου"}};
   std::vector<LookAlikeMonthDate> out;
   for (const Match& m : re.finditer(text)) {
     std::u32string day = m.group(1);
     const bool day_read_as_letter = !(day.front() >= U'0' && day.front() <= U'9');
     if (day_read_as_letter) day.front() = U'1';
+    std::u32string ending = m.group(2);
+    bool ending_read_in_latin = false;
+    for (const auto& [latin, greek] : kEndings) {
+      if (ending == latin) {
+        ending = greek;
+        ending_read_in_latin = true;
+      }
+    }
+    day += ending;
     // A month in Greek letters after a day in figures is DATE_RE's.
     const std::optional<std::u32string> month =
-        month_of_look_alikes(m.group(2), !day_read_as_letter);
+        month_of_look_alikes(m.group(3), !day_read_as_letter && !ending_read_in_latin);
     if (!month) continue;
     out.push_back({static_cast<std::size_t>(m.start()), static_cast<std::size_t>(m.end()),
-                   day + U" " + *month + m.group(3) + U" " + m.group(4)});
+                   day + U" " + *month + m.group(4) + U" " + m.group(5)});
   }
   return out;
 }

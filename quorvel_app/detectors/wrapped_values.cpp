@@ -200,9 +200,20 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
   if (kinds.names) {
     for (WrappedName& name : kinds.names(text)) {
       if (name.start >= name.end || name.end > text.size()) continue;
-      if (break_inside(text, name.start, name.end) == std::u32string_view::npos) continue;
-      out.push_back({FindingType::NAME, std::move(name.text), name.start, name.end, name.start,
-                     name.end});
+      const bool across = break_inside(text, name.start, name.end) != std::u32string_view::npos;
+      const bool below =
+          name.proved_above && text.substr(0, name.start).find(U'\n') != std::u32string_view::npos;
+      if (!across && !below) continue;
+      // A name proved above is matched from the last word before its break.
+      std::size_t match_start = name.start;
+      if (!across) {
+        std::size_t at = text.substr(0, name.start).rfind(U'\n');
+        while (at > 0 && text::is_space(text[at - 1])) --at;
+        while (at > 0 && !text::is_space(text[at - 1])) --at;
+        match_start = at;
+      }
+      out.push_back(
+          {FindingType::NAME, std::move(name.text), name.start, name.end, match_start, name.end});
     }
   }
   std::stable_sort(out.begin(), out.end(),

@@ -37,11 +37,14 @@ struct WrappedValue {
 };
 
 // A person's name that a name rule read over the joined lines: its text
-// (its words joined by single spaces) and its span.
+// (its words joined by single spaces) and its span. `proved_above`: the
+// name lies wholly on a later line, and only the words above the break
+// make it one (a parent's given name below "του").
 struct WrappedName {
   std::u32string text;
   std::size_t start = 0;
   std::size_t end = 0;
+  bool proved_above = false;
 };
 // The names a caller's rules read over a text of joined lines (the name
 // rules sit above this layer).
@@ -86,7 +89,8 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bo
 // of Greek capitals ends the first line after the card's initials ("Α.Δ.Τ.
 // ΑΚ", also glued to them, "Α.Δ.Τ.ΑΚ") and whose six figures open the next,
 // its match from the initials; a name of `kinds.names` (type NAME, its text
-// as the reader gives it) whose span runs across the break.
+// as the reader gives it) whose span runs across the break, or one proved
+// above that lies after a break, its match from the last word before it.
 std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,
                                                     const WrappedKinds& kinds);
 

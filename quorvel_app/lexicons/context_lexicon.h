@@ -295,11 +295,18 @@ std::optional<std::string> name_anti_context(std::string_view utf8_candidate);
 // the current row's height. Not symmetric.
 bool adjacent_field_line(const LineBox& current, const LineBox& following);
 
+// The same, with the following row's height for the rule on taller rows
+// given as `following_height` (the height of its ordinary words) where one
+// word of it is boxed taller than the rest; never above its box's height.
+bool adjacent_field_line(const LineBox& current, const LineBox& following,
+                         double following_height);
+
 // One physical line for label/value association.
 struct ContextLine {
   std::u32string text;
   std::optional<LineBox> box;       // none for a pure text line
   std::vector<std::int64_t> block;  // the layout block, compared for equality only
+  std::optional<double> height = std::nullopt;  // its ordinary words' height, where it has words
 
   bool operator==(const ContextLine&) const = default;
 };

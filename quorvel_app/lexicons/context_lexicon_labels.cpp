@@ -296,6 +296,11 @@ bool blocked_span(std::u32string_view text, std::size_t start, std::size_t end,
 // ---------------------------------------------------------------- rows and windows
 
 bool adjacent_field_line(const LineBox& current, const LineBox& following) {
+  return adjacent_field_line(current, following, following[3] - following[1]);
+}
+
+bool adjacent_field_line(const LineBox& current, const LineBox& following,
+                         double following_height) {
   const auto& [left, top, right, bottom] = current;
   const auto& [x, y, r, b] = following;
   const double h = bottom - top;
@@ -307,14 +312,15 @@ bool adjacent_field_line(const LineBox& current, const LineBox& following) {
   const bool ends_with_it = std::fabs(r - right) <= h;
   if (!(starts_within || ends_with_it)) return false;
   if (!(r > left)) return false;
-  return b - y <= 1.8 * h;
+  return std::min(b - y, following_height) <= 1.8 * h;
 }
 
 bool adjacent_context_line(const ContextLine& current, const ContextLine& following) {
   if (current.block != following.block) return false;
   if (!current.box && !following.box) return true;
   if (!current.box || !following.box) return false;
-  return adjacent_field_line(*current.box, *following.box);
+  const LineBox& box = *following.box;
+  return adjacent_field_line(*current.box, box, following.height.value_or(box[3] - box[1]));
 }
 
 std::span<const ContextLine> bounded_field_lines(std::span<const ContextLine> lines,

@@ -359,6 +359,12 @@ const Regex& LOST_COMMA() {
   return re;
 }
 
+const Regex& GLUED_LOST_COMMA() {
+  static const Regex re(
+      UR"((?<![\p{L}\p{N}])([εΕ€])([0-9]{1,3}(?:\.[0-9]{3})+)([0-9]{2})(?![\w/]|[.,][0-9]))");
+  return re;
+}
+
 Page text_page(std::u32string_view text, int number) {
   Page page;
   page.text = std::u32string(text);
@@ -659,6 +665,17 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
       out.push_back(make("CURRENCY_MARKER", at + m->start(1), at + m->end(1), "weak",
                          "ocr_currency_shape"));
     }
+    // So is a lone "ε" a word space before figures with cents in its field
+    // (a "€" set before the amount, "ε 532,70").
+    static const Regex lone_before(
+        UR"((?<![\w/.,])(ε)[ \t]+(?=(?:[0-9]{1,3}(?:\.[0-9]{3})+|[0-9]+),[0-9]{2}(?![\w/]|[.,][0-9])))");
+    for (const Span& field : fields) {
+      const std::u32string_view piece = span_text(page, field.first, field.second);
+      for (const Match& m : lone_before.finditer(piece)) {
+        out.push_back(make("CURRENCY_MARKER", field.first + m.start(1), field.first + m.end(1),
+                           "weak", "ocr_currency_shape"));
+      }
+    }
   }
   // On a line OCR read (a scan, or the re-read of a written copy) figures
   // grouped by thousands' dots whose decimal comma came out as a blank or a
@@ -713,10 +730,14 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
   }
   // On a line OCR read, a "€" set before the figures that OCR read as an
   // epsilon glued to them ("Ε1.900,00", "ε650,00") is the amount's marker:
-  // the figures carry cents, and no word's letters go before the epsilon.
+  // the figures carry cents, and no word's letters or figures go before the
+  // epsilon (the marks a shaded row's rule leaves there, "_ε650,00", do).
+  // So it is where the decimal comma of figures grouped by thousands was
+  // lost, the cents glued to the last group ("ε1.14000", "€1.14000"): no
+  // figure is printed so.
   if (read_by_ocr(page)) {
     static const Regex glued_before(
-        UR"((?<![\w])([εΕ])([0-9]{1,3}(?:\.[0-9]{3})*,[0-9]{2}|[0-9]+,[0-9]{2})(?![\w/]|[.,][0-9]))");
+        UR"((?<![\p{L}\p{N}])([εΕ])([0-9]{1,3}(?:\.[0-9]{3})*,[0-9]{2}|[0-9]+,[0-9]{2})(?![\w/]|[.,][0-9]))");
     for (const Span& field : fields) {
       const std::u32string_view piece = span_text(page, field.first, field.second);
       for (const Match& g : glued_before.finditer(piece)) {
@@ -727,6 +748,20 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
         out.push_back(make("CURRENCY_MARKER", at_marker, at_marker + 1, "strong", "ocr_glued_euro"));
         out.push_back(make("AMOUNT_CANDIDATE", at_figures, field.first + g.end(2), "strong",
                            value->to_string()));
+      }
+      for (const Match& g : GLUED_LOST_COMMA().finditer(piece)) {
+        const auto value = amount_value(g.group(2) + U"," + g.group(3));
+        if (!value) continue;
+        const std::ptrdiff_t at_marker = field.first + g.start(1);
+        const std::ptrdiff_t at_figures = field.first + g.start(2);
+        // A "€" itself is a marker already.
+        if (g.group(1) != U"€") {
+          out.push_back(make("CURRENCY_MARKER", at_marker, at_marker + 1, "strong", "ocr_glued_euro"));
+        }
+        const Span amount{at_figures, field.first + g.end(3)};
+        out.push_back(make("AMOUNT_CANDIDATE", amount.first, amount.second, "strong",
+                           value->to_string()));
+        lost_commas.push_back(amount);
       }
     }
   }
@@ -867,6 +902,15 @@ void confirm_aligned_epsilons(const Page& page, std::vector<Evidence>& out) {
   }
 }
 
+// Whether `other` stands in the column `box` closes on the right: right
+// edges within a fifth of `box`'s height, a few lines above or below it
+// (apart, at most eight of its heights).
+bool right_edges_lined_up(const LineBox& box, const LineBox& other) {
+  const double h = box[3] - box[1];
+  const double apart = std::max(other[1] - box[3], box[1] - other[3]);
+  return std::abs(box[2] - other[2]) <= 0.2 * h && apart > 0 && apart <= 8 * h;
+}
+
 // Figures with cents that a scan read as a word alone in a column of "€":
 // right-aligned under a lone "€" heading over the amounts, or read without
 // their own sign though their word's box reaches over it ("397,61" boxed as
@@ -906,11 +950,6 @@ void mark_swallowed_euros(const Page& page, std::vector<Evidence>& out) {
       if (!own_marker) bare.push_back({*t.box, t.end});
     }
   }
-  const auto lined_up = [](const LineBox& box, const LineBox& other) {
-    const double h = box[3] - box[1];
-    const double apart = std::max(other[1] - box[3], box[1] - other[3]);
-    return std::abs(box[2] - other[2]) <= 0.2 * h && apart > 0 && apart <= 8 * h;
-  };
   // Under the sign, and then under or over figures so marked, one after
   // another down or up the column.
   for (bool more = true; more;) {
@@ -918,16 +957,63 @@ void mark_swallowed_euros(const Page& page, std::vector<Evidence>& out) {
     for (Bare& b : bare) {
       if (b.marked) continue;
       const bool under_sign = std::any_of(signs.begin(), signs.end(), [&](const LineBox& sign) {
-        return b.box[0] < sign[0] && lined_up(b.box, sign);
+        return b.box[0] < sign[0] && right_edges_lined_up(b.box, sign);
       });
       const bool in_column = std::any_of(bare.begin(), bare.end(), [&](const Bare& other) {
-        return other.marked && lined_up(b.box, other.box);
+        return other.marked && right_edges_lined_up(b.box, other.box);
       });
       if (under_sign || in_column) b.marked = more = true;
     }
   }
   for (const Bare& b : bare) {
     if (b.marked) out.push_back(Evidence{"CURRENCY_MARKER", b.end, b.end, "strong", "ocr_swallowed_euro", {}});
+  }
+}
+
+// A word that OCR read as a "€" before the figures, an epsilon for the
+// sign, glued to figures whose thousands' dot and decimal comma it lost
+// both ("Ε121464" for "€ 1.214,64", a subtotal on a shaded row): alone the
+// figures say nothing of their cents. Where the word's right edge lines
+// up, within a fifth of its height, with those of two figures with cents
+// a few lines above or below, it closes their column: the figures are
+// that column's amount, the last two its cents.
+void mark_lost_separator_euros(const Page& page, std::vector<Evidence>& out) {
+  static const Regex word(UR"(^[_|]*([εΕ€])([0-9]{4,9})[|\])}!]*$)");
+  static const Regex cents(UR"((?<![0-9.,])[0-9]{1,3}(?:\.[0-9]{3})*,[0-9]{2}(?![0-9]))");
+  struct Lost {
+    const Token* token;
+    Match match;
+  };
+  std::vector<LineBox> amounts;
+  std::vector<Lost> lost;
+  for (const Line& line : page.lines) {
+    for (const Token& t : line.tokens) {
+      if (!t.box || (*t.box)[3] <= (*t.box)[1]) continue;
+      const std::u32string_view w = span_text(page, t.start, t.end);
+      if (auto m = word.fullmatch(w)) {
+        lost.push_back({&t, std::move(*m)});
+      } else if (cents.search(w)) {
+        amounts.push_back(*t.box);
+      }
+    }
+  }
+  for (const Lost& l : lost) {
+    const LineBox& box = *l.token->box;
+    const auto lined_up = std::count_if(amounts.begin(), amounts.end(), [&](const LineBox& other) {
+      return right_edges_lined_up(box, other);
+    });
+    if (lined_up < 2) continue;
+    const std::u32string figures = l.match.group(2);
+    const auto value =
+        amount_value(figures.substr(0, figures.size() - 2) + U"," + figures.substr(figures.size() - 2));
+    if (!value) continue;
+    const std::ptrdiff_t at_marker = l.token->start + l.match.start(1);
+    const std::ptrdiff_t at_figures = l.token->start + l.match.start(2);
+    if (l.match.group(1) != U"€") {
+      out.push_back(make("CURRENCY_MARKER", at_marker, at_marker + 1, "strong", "ocr_glued_euro"));
+    }
+    out.push_back(make("AMOUNT_CANDIDATE", at_figures, l.token->start + l.match.end(2), "strong",
+                       value->to_string()));
   }
 }
 
@@ -938,6 +1024,7 @@ std::vector<Evidence> gather(const Page& page) {
   for (const Line& line : page.lines) gather_line(page, line, out);
   if (page.provenance == "ocr") confirm_aligned_epsilons(page, out);
   if (page.provenance == "ocr") mark_swallowed_euros(page, out);
+  if (page.provenance == "ocr") mark_lost_separator_euros(page, out);
   gather_split_decimals(page, out);
   gather_row_joins(page, out);
   return out;

@@ -123,6 +123,12 @@ bool read_by_ocr(const Page& page);
 // part and the cents.
 const Regex& LOST_COMMA();
 
+// A "€" before figures grouped by thousands' dots, or an epsilon that OCR
+// read for it, glued to them, with the decimal comma lost and the cents
+// glued to the last group ("ε1.14000", "€1.14000"): no figure is printed
+// so. Groups: the sign, the whole part and the cents.
+const Regex& GLUED_LOST_COMMA();
+
 // The measured record that an evidence rests on, where there is one.
 using Provenance = MoneyProvenance;
 

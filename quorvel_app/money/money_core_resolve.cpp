@@ -444,7 +444,9 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
   static const Regex glued(R"([\w/.,+\-]$)");
   static const Regex phone_run(R"((?:\+?[0-9][0-9 ()-]*[0-9])[ \t]+$)");
   static const Regex unit(R"(\s*(?:%|mm\b|m2\b|m²|cm\b|kg\b))", kIgnoreCase);
-  static const Regex word_char(R"(\w)");
+  // A letter or a figure: an underscore that OCR reads off a shaded row's
+  // rule ("_€") is no part of a word.
+  static const Regex word_char(R"([\p{L}\p{N}])");
 
   std::vector<Evidence> all_evidence = gather(page);
   auto [scopes, extras] = financial_scopes(page, all_evidence);
@@ -588,8 +590,12 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
       // column's gap after the row's words ("Πληρωμές / πιστώσεις
       // -612,40", "Έκπτωση συμβολαίου 15%    -3,06"): a summary's or a
       // charges table's row as a report generator sets it, whatever words
-      // name it.
-      const bool signed_row_end = support.empty() && signed_alone_at_row_end(page, line, start, end);
+      // name it. A weak label among them ("Προηγούμενο υπόλοιπο") makes it
+      // no less sure.
+      const bool strong_support = std::any_of(support.begin(), support.end(),
+                                              [](const Evidence& e) { return e.strength == "strong"; });
+      const bool signed_row_end =
+          !strong_support && signed_alone_at_row_end(page, line, start, end);
       if (signed_row_end) {
         support.push_back(Evidence{"FINANCIAL_SCOPE", start, end, "strong", "signed_row_end", {}});
       }
@@ -634,8 +640,15 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
                                  text::is_space(page.text[start - 2]));
       const bool signed_cell = (financial_cell || signed_field || labelled_field || signed_row_end) &&
                                start > line.start && signed_cell_lead(page.text[start - 1]);
+      // On a line OCR read, the underscores that a shaded row's rule
+      // leaves glued before a currency marker ("_€ 3.960,00") are no word
+      // the marker goes on: what stands before them is judged.
+      std::ptrdiff_t glued_at = start;
+      if (prefix_currency && read_by_ocr(page)) {
+        while (glued_at > line.start && page.text[glued_at - 1] == U'_') --glued_at;
+      }
       if (!arithmetic_scope && !signed_cell &&
-          glued.search(span_text(page, std::max(line.start, start - 1), start))) {
+          glued.search(span_text(page, std::max(line.start, glued_at - 1), glued_at))) {
         continue;
       }
       // A figure of another field (a column's gap away) hides nothing.

@@ -1085,6 +1085,52 @@ std::size_t wrapped_surname_line(std::u32string_view line, std::u32string_view n
   return there[0].end;
 }
 
+// How much of `next` (from its start) a parent's given name below its
+// introducer takes: `line` ends in a parent's label ("Όν.Πατρ.") or in the
+// genitive article "του"/"της" after a capitalised Greek word that may end a
+// name ("Λεωνίδα Σαρρή του"), no clause end on either, and the first word of
+// `next` is a capitalised given-name form ("Παύλου,"). The article after a
+// common word ("την κατοικία του") introduces no parent; a label keeps its
+// abbreviation's full stop. 0 otherwise.
+std::size_t wrapped_parent_line(std::u32string_view line, std::u32string_view next,
+                                const NameTargets& targets) {
+  while (!next.empty() && (next.back() == U'\r' || next.back() == U'\n')) next.remove_suffix(1);
+  const std::vector<Token> here = tokenize(line);
+  const std::vector<Token> there = tokenize(next);
+  if (here.empty() || there.empty()) return 0;
+  const auto word_at = [&line](const Token& t) { return line.substr(t.start, t.end - t.start); };
+  const std::u32string_view last = word_at(here.back());
+  const std::u32string introducer = normalize_word(clean_word(last));
+  if (introducer == U"του" || introducer == U"της" || introducer == U"τησ") {
+    if (ends_clause(last) || here.size() < 2) return 0;
+    const std::u32string_view before = word_at(here[here.size() - 2]);
+    const std::u32string name = clean_word(before);
+    if (ends_clause(before) || name.size() < 2 || !first_is_upper(name) || !has_greek_char(name) ||
+        word_blocklisted(std::u32string_view(name)) ||
+        !(matches_first_name_target(name, targets) || is_surname_candidate(before, targets))) {
+      return 0;
+    }
+  } else {
+    std::u32string lower_last = text::lower(last);
+    bool label =
+        !is_article(introducer) && PATRONYM_INTRODUCERS().count(normalize_word(lower_last));
+    if (!label && here.size() >= 2) {
+      std::u32string phrase = text::lower(word_at(here[here.size() - 2]));
+      phrase.push_back(U' ');
+      phrase += lower_last;
+      label = PATRONYM_INTRODUCER_PHRASES().count(normalize_word(phrase)) > 0;
+    }
+    if (!label) return 0;
+  }
+  const std::u32string_view word = next.substr(there[0].start, there[0].end - there[0].start);
+  const std::u32string given = clean_word(word);
+  if (given.size() < 2 || !first_is_upper(given) || !has_greek_char(given) ||
+      word_blocklisted(std::u32string_view(given)) || !matches_first_name_target(given, targets)) {
+    return 0;
+  }
+  return there[0].end;
+}
+
 }  // namespace
 
 namespace {
@@ -1228,8 +1274,15 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
     // Words of the line itself; a word at or past it comes from the next
     // line, and only the wrapped pair may take it.
     std::size_t own_words = std::numeric_limits<std::size_t>::max();
+    // The borrowed word is a parent's given name below its introducer: it
+    // alone may be taken from the next line.
+    bool parent_below = false;
     if (wrapped_lines && li + 1 < all_lines.size()) {
-      const std::size_t next_size = wrapped_surname_line(line, all_lines[li + 1], targets);
+      std::size_t next_size = wrapped_surname_line(line, all_lines[li + 1], targets);
+      if (next_size == 0) {
+        next_size = wrapped_parent_line(line, all_lines[li + 1], targets);
+        parent_below = next_size > 0;
+      }
       if (next_size > 0) {
         own_words = tokenize(line).size();
         line = text.substr(line_offset, raw.size() + next_size);
@@ -1279,10 +1332,11 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
         words};
     for (std::size_t i = 0; i < n; ++i) {
       for (const NameMatch& match : name_matches_at(view, i, targets)) {
-        if (match.last >= own_words &&
-            !(match.first + 1 == own_words && match.last == own_words && match.parts.size() == 2)) {
-          continue;
-        }
+        const bool wrapped_pair = !parent_below && match.first + 1 == own_words &&
+                                  match.last == own_words && match.parts.size() == 2;
+        const bool parent = parent_below && match.first == own_words && match.last == own_words &&
+                            match.parts.size() == 1;
+        if (match.last >= own_words && !wrapped_pair && !parent) continue;
         if (across_cell_edge(match, gaps) && !surname_and_given_cells(match, words, gaps)) {
           continue;
         }

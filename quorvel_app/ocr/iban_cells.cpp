@@ -78,6 +78,19 @@ std::vector<OcrWord> crop_words(const Image& image, const OcrWord& word, int sca
   return out;
 }
 
+std::vector<std::vector<std::u32string>> crop_texts(const Image& image, const OcrWord& word,
+                                                    const CropReader& read) {
+  std::vector<std::vector<std::u32string>> readings;
+  for (const int scale : {1, kEnlargedScale}) {
+    std::vector<std::u32string> reading;
+    for (const OcrWord& w : crop_words(image, word, scale, read)) {
+      reading.push_back(text::to_u32(w.text));
+    }
+    readings.push_back(std::move(reading));
+  }
+  return readings;
+}
+
 bool spoilt_iban_cell(std::u32string_view text) {
   std::u32string head;
   for (const char32_t c : text) {

@@ -37,6 +37,11 @@ inline constexpr std::size_t MOST_IBAN_CELL_REREADS = 40;
 std::vector<OcrWord> crop_words(const Image& image, const OcrWord& word, int scale,
                                 const CropReader& read = read_line_crop);
 
+// The texts of the words that the crop of `word` reads (crop_words) as it
+// stands and enlarged twice: one list of texts per reading, in that order.
+std::vector<std::vector<std::u32string>> crop_texts(const Image& image, const OcrWord& word,
+                                                    const CropReader& read = read_line_crop);
+
 // Whether the OCR word `text` reads as a Greek IBAN's cell whose value the
 // reading spoils: at least 20 ASCII digits among its first 30 letters and
 // digits, and no IBAN read from it, its look-alikes of digits read as

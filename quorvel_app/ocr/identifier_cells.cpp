@@ -17,8 +17,6 @@ namespace {
 // Marks of a cell's rule, and stops, that OCR reads at the edges of a value.
 constexpr std::u32string_view kEdgeMarks = U"([{|/\\)]}_!.,;:'`\u2018\u2019";
 
-constexpr int kEnlargedScale = 2;
-
 std::size_t length_of(FindingType kind) { return kind == FindingType::AFM ? 9 : 11; }
 
 bool valid_of(FindingType kind, std::u32string_view value) {
@@ -138,14 +136,7 @@ std::vector<OcrWord> reread_identifier_cells(const Image& image, std::vector<Ocr
     const std::optional<FindingType> kind = kind_over(words, i, heads);
     if (!kind || !damaged_identifier(page, *kind)) continue;
     ++reread;
-    std::vector<std::vector<std::u32string>> crops;
-    for (const int scale : {1, kEnlargedScale}) {
-      std::vector<std::u32string> reading;
-      for (const OcrWord& w : crop_words(image, word, scale, read)) {
-        reading.push_back(text::to_u32(w.text));
-      }
-      crops.push_back(std::move(reading));
-    }
+    const std::vector<std::vector<std::u32string>> crops = crop_texts(image, word, read);
     if (const auto value = identifier_of_readings(page, crops, *kind)) {
       word.text = text::to_utf8(*value);
       word.glyphs.clear();

@@ -257,6 +257,16 @@ Box union_box(std::span<const OcrWord> words, int pad) {
   return Box{b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
 }
 
+double ordinary_height(std::span<const OcrWord> words) {
+  if (words.empty()) throw std::invalid_argument("ordinary_height of no words");
+  std::vector<double> heights;
+  heights.reserve(words.size());
+  for (const OcrWord& w : words) heights.push_back(w.height);
+  const auto middle = heights.begin() + static_cast<std::ptrdiff_t>((heights.size() - 1) / 2);
+  std::nth_element(heights.begin(), middle, heights.end());
+  return *middle;
+}
+
 // ---------------------------------------------------------------- rendering and OCR
 
 std::vector<TsvRow> ocr_table(const Image& image, std::string_view lang, PageSegMode psm,

@@ -177,6 +177,12 @@ std::vector<OcrWord> words_overlapping_span(std::span<const OcrWord> words,
 // plus `pad`; not clamped. Throws std::invalid_argument for no words.
 Box union_box(std::span<const OcrWord> words, int pad = DEFAULT_PAD);
 
+// The height of a line's ordinary words: the lower median of the words'
+// heights, so that one word boxed taller than the rest (a rule or a
+// neighbour's stroke read into it) does not set it. Throws
+// std::invalid_argument for no words.
+double ordinary_height(std::span<const OcrWord> words);
+
 // ---------------------------------------------------------------- rendering and OCR
 
 // Renders the page at `dpi` to an RGB image the caller owns. Polls

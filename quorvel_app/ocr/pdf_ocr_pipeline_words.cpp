@@ -21,6 +21,7 @@
 #include "ocr/glued_credit_marks.h"
 #include "ocr/glued_label_words.h"
 #include "ocr/iban_cells.h"
+#include "ocr/column_cells.h"
 #include "ocr/identifier_cells.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
@@ -389,7 +390,8 @@ std::vector<OcrWord> recover_labeled_ocr(const Image& image, std::span<const Ocr
         const LineKey& b = next.words.front().line_key;
         if (std::get<0>(a) == std::get<0>(b) && std::get<1>(a) == std::get<1>(b) &&
             adjacent_field_line(as_line_box(union_box(line.words, 0)),
-                                as_line_box(union_box(next.words, 0)))) {
+                                as_line_box(union_box(next.words, 0)),
+                                ordinary_height(next.words))) {
           candidates.push_back(&next);
         }
       }
@@ -616,6 +618,9 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   words = recover_labeled_ocr(image, words);
   words = reread_iban_cells(image, std::move(words));
   words = reread_identifier_cells(image, std::move(words));
+  // A garbled cell of a column of dates or identifiers read whole around it
+  // is read again on its crop.
+  words = column_cells::reread_column_cells(image, std::move(words));
   words = privacy_layout_fields::recover_layout_words(image, words);
 
   CellRecoveryStep cells;

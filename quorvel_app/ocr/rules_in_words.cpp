@@ -498,6 +498,23 @@ bool bar_symbol(char32_t c) {
   return std::u32string_view(U"|[](){}/\\").find(c) != std::u32string_view::npos;
 }
 
+// The columns from `from` to `to` (exclusive) that hold ink in `band`, as
+// runs left to right.
+std::vector<RuleRun> ink_runs(const Grid& g, Band band, int from, int to) {
+  std::vector<RuleRun> out;
+  for (int x = std::max(0, from); x < std::min(to, g.image.width()); ++x) {
+    bool inked = false;
+    for (int y = band.y0; y < band.y1 && !inked; ++y) inked = g.dark(x, y);
+    if (!inked) continue;
+    if (!out.empty() && out.back().x1 == x) {
+      out.back().x1 = x + 1;
+    } else {
+      out.push_back({x, x + 1});
+    }
+  }
+  return out;
+}
+
 // A word read without its symbols' boxes, cut at the rules that run through
 // its box and on past it above and below. Its symbols are told apart by
 // its ink: the runs of columns that hold ink in its rows, the rules' own
@@ -520,30 +537,13 @@ std::vector<OcrWord> cut_by_ink(const Grid& g, const OcrWord& w) {
   }
   if (rules.empty()) return {w};
   // The runs of inked columns between the rules, group by group.
-  std::vector<std::vector<RuleRun>> groups(rules.size() + 1);
-  std::size_t group = 0;
-  for (int x = left; x < right;) {
-    if (group < rules.size() && x >= rules[group].x0) {
-      x = rules[group].x1;
-      ++group;
-      continue;
-    }
-    const int end = group < rules.size() ? std::min(right, rules[group].x0) : right;
-    const auto inked = [&](int column) {
-      for (int y = band.y0; y < band.y1; ++y) {
-        if (g.dark(column, y)) return true;
-      }
-      return false;
-    };
-    if (!inked(x)) {
-      ++x;
-      continue;
-    }
-    int x1 = x + 1;
-    while (x1 < end && inked(x1)) ++x1;
-    groups[group].push_back({x, x1});
-    x = x1;
+  std::vector<std::vector<RuleRun>> groups;
+  int from = left;
+  for (const RuleRun& r : rules) {
+    groups.push_back(ink_runs(g, band, from, std::min(right, r.x0)));
+    from = r.x1;
   }
+  groups.push_back(ink_runs(g, band, from, right));
   std::size_t runs = 0;
   for (const auto& gr : groups) runs += gr.size();
   const std::size_t skipped = chars.size() - std::min(chars.size(), runs);
@@ -620,6 +620,108 @@ std::vector<OcrWord> cut_at_rules(const Grid& g, const OcrWord& w) {
   return out;
 }
 
+// A symbol that a rule standing against a word's first or last letter is
+// read as: a bar or a bracket, or a capital or small iota, a Latin I or l, a
+// one.
+bool end_rule_symbol(char32_t c) {
+  return rule_symbol(c) || c == U'\u0399' || c == U'\u03B9';
+}
+
+// How far past a word's box a cell's rule read as one of its symbols may
+// stand, in the height of the word's letters: the engine's box of a word
+// read against its cell's rule often stops short of the rule.
+constexpr double kEndRuleReach = 0.3;
+
+// The cell's rule at one end of `w` (its left end when `at_left`): a thin
+// rule through the word's letters and on past them above and below, inside
+// the word's box near that end or just beyond it.
+std::optional<RuleRun> rule_at_end(const Grid& g, const OcrWord& w, Band band, bool at_left) {
+  const int reach = std::max(2, static_cast<int>(std::lround(kEndRuleReach * band.height())));
+  const int edge = at_left ? static_cast<int>(std::floor(w.left))
+                           : static_cast<int>(std::ceil(w.left + w.width));
+  Reach letters;
+  letters.add(Box{w.left, static_cast<double>(band.y0), w.left + w.width,
+                  static_cast<double>(band.y1)});
+  std::optional<RuleRun> found;
+  for (const RuleRun& r : rules_across(g, band, edge - reach, edge + reach)) {
+    if (!runs_past(g, r, letters, band)) continue;
+    if (!found || !at_left) found = r;  // the outermost one
+  }
+  return found;
+}
+
+// A word in capitals without the cell's rule that the engine read as a
+// letter or a bar before its first letter or after its last ("ΙΠΑΠΑΘΑΝΑΣΙΟΥ",
+// "ΔΗΜΗΤΡΑΙ" for a name written between its cell's rules), its box brought
+// in to its letters' ink. The rule decides, not the letter: the word ends in
+// such a symbol, a cell's rule stands at that end of its box, and the ink
+// between the rule and the rest of the word begins (ends) with a letter
+// wider than a thin symbol, so that the symbol has no stroke of its own
+// there. A name's own iota at its end ("ΝΙΚΟΛΑΙ") is a thin stroke of its
+// own and stays, against a rule or not. A word with figures, in small
+// letters, or of fewer than two letters without the symbols is as read.
+OcrWord without_end_rules(const Grid& g, const OcrWord& w) {
+  if (w.recovery) return w;
+  const std::u32string chars = text::to_u32(w.text);
+  const std::size_t n = chars.size();
+  if (n < 3) return w;
+  const Band band = text_band(w);
+  if (band.height() < kMinSpan) return w;
+  const double thin = kMinRuleWidth + kThinSymbol * band.height();
+  std::size_t begin = 0;
+  std::size_t end = n;
+  int left = static_cast<int>(std::floor(w.left));
+  int right = static_cast<int>(std::ceil(w.left + w.width));
+  const auto symbols = [&](std::size_t from, std::size_t to, int step) {
+    std::size_t count = 0;
+    for (std::size_t k = from; k != to && count < kMaxRuleWord && end_rule_symbol(chars[k]);
+         k += step) {
+      ++count;
+    }
+    return count;
+  };
+  if (const std::size_t lead = symbols(0, n, 1); lead != 0) {
+    if (const std::optional<RuleRun> r = rule_at_end(g, w, band, true)) {
+      const std::vector<RuleRun> ink = ink_runs(g, band, r->x1, right);
+      if (!ink.empty() && ink.front().x1 - ink.front().x0 > thin) {
+        begin = lead;
+        left = ink.front().x0;
+      }
+    }
+  }
+  if (const std::size_t trail = symbols(n - 1, static_cast<std::size_t>(-1), -1); trail != 0) {
+    if (const std::optional<RuleRun> r = rule_at_end(g, w, band, false)) {
+      const std::vector<RuleRun> ink = ink_runs(g, band, left, r->x0);
+      if (!ink.empty() && ink.back().x1 - ink.back().x0 > thin) {
+        end = n - trail;
+        right = ink.back().x1;
+      }
+    }
+  }
+  if (begin == 0 && end == n) return w;
+  if (end < begin + 2 || right <= left) return w;
+  const std::u32string_view kept = std::u32string_view(chars).substr(begin, end - begin);
+  if (!std::all_of(kept.begin(), kept.end(), [](char32_t c) { return text::is_alpha(c); }) ||
+      !text::is_upper(kept)) {
+    return w;
+  }
+  OcrWord out = w;
+  out.text = text::to_utf8(kept);
+  if (has_symbol_boxes(w)) {
+    out.glyphs.assign(w.glyphs.begin() + static_cast<std::ptrdiff_t>(begin),
+                      w.glyphs.begin() + static_cast<std::ptrdiff_t>(end));
+    for (Box& b : out.glyphs) {
+      b.x0 = std::clamp<double>(b.x0, left, right);
+      b.x1 = std::clamp<double>(b.x1, left, right);
+    }
+  } else {
+    out.glyphs.clear();
+  }
+  out.left = left;
+  out.width = right - left;
+  return out;
+}
+
 // Whether a rule parts `b` from `a`, the word before it on its line: a rule
 // in the blank between them, at the edge of the symbols beside it, or over
 // a thin symbol at the end of one of them (a rule read as "|").
@@ -677,7 +779,9 @@ std::vector<OcrWord> with_ruled_cell_edges(const Image& image, std::vector<OcrWo
       out.push_back(w);
       continue;
     }
-    for (OcrWord& part : cut_at_rules(grid, w)) out.push_back(std::move(part));
+    for (OcrWord& part : cut_at_rules(grid, w)) {
+      out.push_back(without_end_rules(grid, part));
+    }
   }
   // The word before each on its line, in the order the line's text joins
   // them.

@@ -43,6 +43,12 @@ std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const T
 //   symbol that is not thin (the stem of a "φ") cuts nothing, nor does one
 //   in a word without a box for each of its symbols or with a cell
 //   recovery's note.
+// - A word in capitals that opens or ends with a symbol a rule is read as
+//   ("|", "I", "l", an iota) has the symbol left out, its box brought in to
+//   its letters' ink, where a rule stands at that end of its box (or just
+//   past it) and the ink beside the rule is a letter wider than a thin
+//   symbol: the symbol has no stroke of its own there. A name's own final
+//   iota, a thin stroke, stays.
 // - A word that a rule parts from the word before it on its line (the rule
 //   in the blank between them, or over a thin symbol at their ends) is
 //   marked with the edge (OcrWord::edge_before).

@@ -212,8 +212,8 @@ std::vector<ColumnValue> headerless_identifier_columns(const std::vector<OcrWord
 constexpr std::u32string_view kTrailingSigns = U"-\u2212";
 
 // The figures of an amount of two decimals that a word reads ("2.554,20",
-// "|956,55", "354,27-", "1.099,35)"), without the rule marks and brackets
-// at its edges and the sign after it: digits, grouped in threes by full
+// "|956,55", "354,27-", "1.099,35)", "1.153,09'"), without the rule marks,
+// brackets and the one quote mark at its edges and the sign after it: digits, grouped in threes by full
 // stops or not grouped, a comma and two digits, a sign or a speck before
 // them left out ("-28,05", "~19.846,20"); `trailing` counts the characters
 // after the figures. A word of that shape but for one figure
@@ -266,19 +266,33 @@ bool separators_lost(std::u32string_view t) {
   return amount_figures(whole + U"," + std::u32string(cents));
 }
 
+// The top of a cell's rule that a scan reads as a quote mark after the
+// cents ("1.153,09'").
+constexpr std::u32string_view kQuoteMarks = U"'\u2019`";
+
 std::optional<AmountWord> amount_word(std::u32string_view word) {
   const std::u32string_view bare = text::lstrip(word, kAmountEdgeMarks);
   std::u32string_view t = text::rstrip(bare, kAmountEdgeMarks);
   std::size_t trailing = bare.size() - t.size();
+  // A sign before the figures ("-28,05"), or a speck read there ("~19.846,20").
+  const auto without_lead = [](std::u32string_view v) {
+    if (v.size() >= 2 && !text::is_digit(v.front()) && v.front() != U',' && v.front() != U'.' &&
+        amount_figures(v.substr(1))) {
+      v.remove_prefix(1);
+    }
+    return v;
+  };
+  // Figures read whole but for one quote mark after them (a bar after it
+  // allowed): the amount, the mark no part of it.
+  if (const std::u32string_view unquoted = text::rstrip(t, kQuoteMarks);
+      unquoted.size() + 1 == t.size() && amount_figures(without_lead(unquoted))) {
+    return AmountWord{std::u32string(without_lead(unquoted)), trailing + 1, false};
+  }
   if (!t.empty() && kTrailingSigns.find(t.back()) != std::u32string_view::npos) {
     t.remove_suffix(1);
     ++trailing;
   }
-  // A sign before the figures ("-28,05"), or a speck read there ("~19.846,20").
-  if (t.size() >= 2 && !text::is_digit(t.front()) && t.front() != U',' && t.front() != U'.' &&
-      amount_figures(t.substr(1))) {
-    t.remove_prefix(1);
-  }
+  t = without_lead(t);
   if (amount_figures(t)) return AmountWord{std::u32string(t), trailing, false};
   // One sign in a figure's slot: the shape holds with a figure there.
   std::u32string figures(t);

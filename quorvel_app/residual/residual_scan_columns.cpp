@@ -83,10 +83,10 @@ std::u32string euro_led(std::u32string word) {
 std::u32string lost_comma_figures(std::u32string_view led, const OcrWord* next, double gap,
                                   double h, bool& cents_apart) {
   cents_apart = false;
-  static const Regex glued(U"€((?:[0-9]{1,3}(?:\\.[0-9]{3})+))([0-9]{2})");
   static const Regex whole(U"€([0-9]{1,3}(?:\\.[0-9]{3})*|[0-9]+)");
-  if (const std::optional<Match> m = glued.fullmatch(led)) {
-    return m->group(1) + U"," + m->group(2);
+  // As the analysis reads such a word.
+  if (const std::optional<Match> m = money::GLUED_LOST_COMMA().fullmatch(led)) {
+    return m->group(2) + U"," + m->group(3);
   }
   if (next == nullptr || gap > h / 2 || !whole.fullmatch(led)) return {};
   const std::u32string cents = text::to_u32(next->text);

@@ -158,18 +158,15 @@ std::vector<ResidualFinding> latin_month_date_hits(std::span<const OcrWord> word
     if (read_already) continue;
     const BBox first = points_of(day_word, dpi);
     const BBox last = points_of(year_word, dpi);
-    ResidualFinding hit;
-    hit.page_number = page_number;
-    hit.text = text::to_utf8(without_marks(text::to_u32(day_word.text)) + U" " + month + U" " +
-                             without_marks(text::to_u32(year_word.text)));
-    hit.label = std::string(to_string(FindingType::DATE));
-    hit.confidence = Confidence::HIGH;
-    hit.evidence = "latin_month_date";
-    hit.extraction = Extraction::OCR;
-    hit.bbox_parts = {BBox{std::min({first.x0, month_box.x0, last.x0}),
-                           std::min({first.y0, month_box.y0, last.y0}),
-                           std::max({first.x1, month_box.x1, last.x1}),
-                           std::max({first.y1, month_box.y1, last.y1})}};
+    ResidualFinding hit = ocr_hit(
+        page_number,
+        without_marks(text::to_u32(day_word.text)) + U" " + month + U" " +
+            without_marks(text::to_u32(year_word.text)),
+        FindingType::DATE, "latin_month_date",
+        {BBox{std::min({first.x0, month_box.x0, last.x0}),
+              std::min({first.y0, month_box.y0, last.y0}),
+              std::max({first.x1, month_box.x1, last.x1}),
+              std::max({first.y1, month_box.y1, last.y1})}});
     found.push_back(std::move(hit));
   }
   return found;

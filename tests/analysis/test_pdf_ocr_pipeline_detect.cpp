@@ -153,6 +153,15 @@ TEST(FindLabeledInLineOcr, TaxNumbers) {
       {"ΑΦΜ εργοδότη: 094014201", {{"094014201", 14, 23, std::nullopt, ctx}}},
       {"ΑΦΜ του εντολέα 094014201", {}},
       {"ΑΦΜ 12 094014201", {}},
+      // The tax office's caption joined to the acronym by a slash, the
+      // values paired the same way; the acronym's letter read as a sign.
+      {"ΑΦΜ / ΔΟΥ 094014201 / Πατρών", {{"094014201", 10, 19, std::nullopt, ctx}}},
+      {"A®M / AOY 094014201 / Πατρών", {{"094014201", 10, 19, std::nullopt, ctx}}},
+      {"Α.Φ.Μ./Δ.Ο.Υ.: 094014201/Πατρών", {{"094014201", 15, 24, std::nullopt, ctx}}},
+      // Only an acronym stands behind the slash, the number right after it.
+      {"ΑΦΜ / Επωνυμία 094014201", {}},
+      {"ΑΦΜ / ΔΟΥ Πατρών 094014201", {}},
+      {"ΑΦΜ / 12 094014201", {}},
   };
   for (const Case& c : cases) {
     expect_matches(find_labeled_in_line_ocr(u32(c.line), AFM_PATTERN()), c.want, c.line);
@@ -194,6 +203,7 @@ TEST(FindLabeledInLineOcr, GenericPatterns) {
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση κατοικίας Eppov 102, 262 21 Πάτρα",
        {{"Διεύθυνση κατοικίας Eppov 102", 0, 29}}},
       {&ADDRESS_PATTERN(), "Οδός Eppov 102", {{"Οδός Eppov 102", 0, 14}}},
+      {&ADDRESS_PATTERN(), "Οδός Kopvnva 41", {{"Οδός Kopvnva 41", 0, 15}}},
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: Email 12", {}},
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: eppov 102", {}},
       // Birth dates come as read, from the untranslated line.

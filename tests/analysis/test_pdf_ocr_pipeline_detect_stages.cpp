@@ -34,6 +34,19 @@ std::vector<OcrWord> line_words(const std::string& line, int row, int left = 100
   return out;
 }
 
+// A row of runs (each its text and left edge) and the row right under it,
+// each row its own OCR line: a label row over its value row.
+using Runs = std::vector<std::pair<std::string, int>>;
+std::vector<OcrWord> two_rows(const Runs& above, const Runs& below) {
+  std::vector<OcrWord> words;
+  for (const auto& [row, runs] : {std::pair{1, &above}, std::pair{2, &below}}) {
+    for (const auto& [text, left] : *runs) {
+      for (OcrWord& w : line_words(text, row, left, LineKey{1, 1, row})) words.push_back(std::move(w));
+    }
+  }
+  return words;
+}
+
 std::vector<OcrWord> page_of(const std::vector<std::string>& lines) {
   std::vector<OcrWord> out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -346,6 +359,38 @@ TEST(LineRegexStages, AnAddressWithItsAtSignReadApart) {
   }
 }
 
+// A phone number's last group read into a line of its own on the same row
+// (a page's top margin): the number is read with the group when the group
+// stands a word space after the line's figures; a column's gap away, on
+// another row, or a group that makes no number leaves the line as it was.
+TEST(LineRegexStages, APhonesLastGroupReadIntoALineOfItsOwn) {
+  struct Case {
+    const char* what;
+    const char* group;
+    int gap;
+    int row;
+    Found want;
+  };
+  const Case cases[] = {
+      {"a word space after", "587", kSpace, 1, {{FindingType::PHONE, "2310 241 587"}}},
+      {"a column's gap after", "587", 6 * kHeight, 1, {}},
+      {"on the next row", "587", kSpace, 2, {}},
+      {"too many figures", "58712", kSpace, 1, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words = line_words("Συνεργάτης: Σαββίδης, τηλ. 2310 241", 1);
+    const OcrWord& last = words.back();
+    std::vector<OcrWord> group = line_words(c.group, c.row, static_cast<int>(last.left + last.width) + c.gap,
+                                            LineKey{6, 1, 1});
+    words.insert(words.end(), group.begin(), group.end());
+    PageContext page = lines_ready(words, only({&DetectionOptions::phones}));
+    for (std::size_t i = 0; i < page.line_groups.size(); ++i) phone_stage(page, start_line(page, i));
+    EXPECT_EQ(found(page.results), c.want) << c.what;
+    if (c.want.empty() || page.results.empty()) continue;
+    EXPECT_EQ(page.results[0].box.x1, union_box(std::span(&words.back(), 1)).x1) << c.what;
+  }
+}
+
 TEST(LineRegexStages, MatchesBoxedOverWholeWords) {
   PageContext page = lines_ready(page_of({"Τηλ 210 1234567 γράψτε a@b.gr, ευχαριστώ"}),
                                  only({&DetectionOptions::phones, &DetectionOptions::emails}));
@@ -457,6 +502,37 @@ TEST(LabelGatedStage, IdentityCardRowNeverRuns) {
     PageContext page = lines_ready(words, options);
     label_gated_stage(page, start_line(page, 0));
     EXPECT_EQ(first_of(page.results, FindingType::ADT), nullptr) << adt;
+  }
+}
+
+// An identity card named by its initials inside a sentence of a scanned
+// declaration, other labelled numbers after it on the line: a series that
+// spells another label's initials ("ΑΜ", the registry's "Α.Μ.") is the
+// card's series when the card's figures follow it.
+TEST(FindOcrFindings, IdentityCardByItsInitialsInRunningText) {
+  struct Case {
+    const char* line;
+    const char* card;  // nullptr: no card is found
+  };
+  const Case cases[] = {
+      {"Λάρισα, µε ΑΔΤ ΑΜ 552018, ΑΦΜ 268668999 και ΑΜΚΑ 23057105456,", "ΑΜ 552018"},
+      {"µε Α.Δ.Τ. ΑΜ 552018 και", "ΑΜ 552018"},
+      // The series read in Latin look-alikes is listed in Greek letters.
+      {"µε ΑΔΤ AM 552018, ΑΦΜ 268668999", "ΑΜ 552018"},
+      {"κάτοχος του Α.Δ.Τ. AK 904371 που εκδόθηκε στις 02-06-2009", "ΑΚ 904371"},
+      // Too few figures for a card: the initials stay a label.
+      {"µε ΑΔΤ ΑΜ 5520 και", nullptr},
+      // A registry number after its own label, no card's label before it.
+      {"Α.Μ. 552018, ΑΦΜ 268668999", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = page_of({c.line});
+    std::vector<std::string> cards;
+    for (const auto& [type, text] : found(find_ocr_findings(words, options_with_all(true)))) {
+      if (type == FindingType::ADT) cards.push_back(text);
+    }
+    EXPECT_EQ(cards, c.card ? std::vector<std::string>{c.card} : std::vector<std::string>{})
+        << c.line;
   }
 }
 
@@ -654,6 +730,31 @@ TEST(LabelGatedStage, CardNumberUnderItsLabelInARowOfColumns) {
 // the value right after the card's name is taken, a card's number only with
 // a valid check digit; the initials "ΑΔΤ" are left to the field and
 // association stages.
+// The identity card's number after its label inside a sentence, through the
+// whole pass: by its initials or its name, the series read in Greek or in
+// Latin look-alikes; once, whichever stage takes it.
+TEST(FindOcrFindings, IdentityCardAfterItsLabelInRunningText) {
+  struct Case {
+    const char* line;
+    Found want;
+  };
+  const Case cases[] = {
+      {"Σταυρουλάκη, κάτοχο του Δ.Α.Τ. AH 482913 και Α.Φ.Μ. 146272118,",
+       {{FindingType::ADT, "ΑΗ 482913"}}},
+      {"η κάτοχος του ΑΔΤ ΑΒ 123456 και ΑΦΜ", {{FindingType::ADT, "ΑΒ 123456"}}},
+      {"κάτοχος της αστυνομικής ταυτότητας AK 915276, με", {{FindingType::ADT, "ΑΚ 915276"}}},
+      {"δαπάνη ύδατος ΑΒ 123456 μηνών", {}},
+  };
+  for (const Case& c : cases) {
+    Found got;
+    for (const auto& [type, text] :
+         found(find_ocr_findings(page_of({c.line}), only({&DetectionOptions::adt})))) {
+      if (type == FindingType::ADT) got.emplace_back(type, text);
+    }
+    EXPECT_EQ(got, c.want) << c.line;
+  }
+}
+
 TEST(LabelGatedStage, IdentityAndPaymentCardsNamedInASentence) {
   struct Case {
     const char* line;
@@ -672,6 +773,13 @@ TEST(LabelGatedStage, IdentityAndPaymentCardsNamedInASentence) {
        {{FindingType::CARD_NUMBER, "4916 3380 2471 5525"}}},
       {"Εξόφληση με κάρτα 4916 3380 2471 5526, έγκριση 604219.", {}},
       {"ΑΔΤ AB 123456", {}},
+      // The card's initials "Δ.Α.Τ." inside a sentence, the series read in
+      // Latin look-alikes; a blank or a colon ends them, so that no word
+      // with "δατ" inside is a label.
+      {"Σταυρουλάκη, κάτοχο του Δ.Α.Τ. AH 482913 και Α.Φ.Μ. 146272118,",
+       {{FindingType::ADT, "ΑΗ 482913"}}},
+      {"κάτοχος του Δ.Α.Τ.: ΑΒ 123456 και", {{FindingType::ADT, "ΑΒ 123456"}}},
+      {"δαπάνη ύδατος ΑΒ 123456 μηνών", {}},
   };
   for (const Case& c : cases) {
     PageContext page = lines_ready(page_of({c.line}), only({&DetectionOptions::adt,
@@ -804,6 +912,25 @@ TEST(ContextRuleStage, StreetPrefixAndLatinPostcodeLabel) {
   PageContext off = lines_ready(page_of({"T.K. 10679 ΓΑΚ 1234/2020"}), options_with_all(false));
   context_rule_stage(off, start_line(off, 0));
   EXPECT_TRUE(off.results.empty());
+}
+
+// A letterhead's street read in Latin look-alikes on a Greek line is read as
+// the Greek word it looks like, and listed as read; a line of Latin words
+// alone is not read so.
+TEST(ContextRuleStage, SenderStreetReadInLatinLookAlikes) {
+  const std::vector<std::pair<const char*, Found>> cases = {
+      {"Ιουλίας Kopvnva 41, 412 22 Λάρισα",
+       {{FindingType::ADDRESS, "Ιουλίας Kopvnva 41, 412 22 Λάρισα"}}},
+      {"Kopvnva 41, 412 22 Λάρισα", {{FindingType::ADDRESS, "Kopvnva 41, 412 22 Λάρισα"}}},
+      {"Ιουλίας Κόμνηνα 41, 412 22 Λάρισα",
+       {{FindingType::ADDRESS, "Ιουλίας Κόμνηνα 41, 412 22 Λάρισα"}}},
+      {"Kopvnva 41, 412 22 Lamia", {}},
+  };
+  for (const auto& [line, want] : cases) {
+    PageContext page = lines_ready(page_of({line}), only({&DetectionOptions::address}));
+    context_rule_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), want) << line;
+  }
 }
 
 TEST(ContextRuleStage, MatchOnAContinuationLineWaitsForItsOwnLine) {
@@ -1613,14 +1740,7 @@ TEST(PostcodeUnderLabelStage, TheCellUnderALabelCell) {
       {"kind off", {{"Τ.Κ.", 400}}, {{"106 79", 400}}, false, {}},
   };
   for (const Case& c : cases) {
-    std::vector<OcrWord> words;
-    for (const auto& [row, runs] : {std::pair{1, &c.above}, std::pair{2, &c.below}}) {
-      for (const auto& [text, left] : *runs) {
-        for (OcrWord& w : line_words(text, row, left, LineKey{1, 1, row})) {
-          words.push_back(std::move(w));
-        }
-      }
-    }
+    const std::vector<OcrWord> words = two_rows(c.above, c.below);
     DetectionOptions options = only({&DetectionOptions::address});
     options.postal_code = c.postal_code;
     PageContext page = lines_ready(words, options);
@@ -1632,6 +1752,67 @@ TEST(PostcodeUnderLabelStage, TheCellUnderALabelCell) {
       EXPECT_GT(f.box.y1, 124 + kHeight / 2) << c.name << ": boxed on the row under the label";
     }
     EXPECT_EQ(codes, c.codes) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------- identifiers under their caption
+
+// A tax or social-security caption alone in its cell (strokes of the cell's
+// border read as characters beside it or its value) over a cell of the row
+// right under it whose one word is a number of the kind with its check: the
+// number with its own word; nothing where the caption stands in running
+// text, the check fails, the cell holds more, it stands a column away, or
+// the kind is off.
+TEST(IdentifierUnderLabelStage, TheNumberInTheCellUnderItsCaption) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> above;  // a run's text and its left edge
+    std::vector<std::pair<std::string, int>> below;
+    bool on;
+    std::vector<std::string> numbers;
+  };
+  const std::vector<Case> cases = {
+      {"a boxed particulars row", {{"ΑΦΜ", 100}, {"Ημ. έκδοσης", 700}},
+       {{"458167147", 100}, {"21/07/2025", 700}}, true, {"458167147"}},
+      {"cell strokes read beside them", {{"ΑΦΜ [ Hy. έκδοσης", 100}},
+       {{"458167147 |", 100}, {"Α' ΠΕΙΡΑΙΑ", 400}}, true, {"458167147"}},
+      {"the caption with stops, in Latin look-alikes", {{"A.Φ.M.", 400}},
+       {{"458167147", 400}}, true, {"458167147"}},
+      {"a social-security number", {{"ΑΜΚΑ", 400}}, {{"27061895739", 400}}, true,
+       {"27061895739"}},
+      {"its check fails", {{"ΑΦΜ", 400}}, {{"458167148", 400}}, true, {}},
+      {"the caption in running text", {{"με ΑΦΜ", 400}}, {{"458167147", 400}}, true, {}},
+      {"more words in its cell", {{"ΑΦΜ", 400}}, {{"458167147 Πειραιάς", 400}}, true, {}},
+      {"a column away", {{"ΑΦΜ", 400}}, {{"458167147", 700}}, true, {}},
+      {"kind off", {{"ΑΦΜ", 400}}, {{"458167147", 400}}, false, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = two_rows(c.above, c.below);
+    DetectionOptions options = only({&DetectionOptions::address});
+    options.afm = c.on;
+    options.amka = c.on;
+    PageContext page = lines_ready(words, options);
+    identifier_under_label_stage(page);
+    std::vector<std::string> numbers;
+    for (const OcrFinding& f : page.results) {
+      numbers.push_back(f.finding.text);
+      EXPECT_GT(f.box.y1, 124 + kHeight / 2) << c.name << ": boxed on the row under the caption";
+    }
+    EXPECT_EQ(numbers, c.numbers) << c.name;
+  }
+}
+
+// A caption set much smaller than its value, as a particulars box prints a
+// 6 pt caption over its 10 pt number: the gap to the value is taken in the
+// value's height; twice that further down, the number is no longer its.
+TEST(IdentifierUnderLabelStage, ASmallCaptionOverATallerNumber) {
+  for (const auto& [top, found] : {std::pair{268.0, true}, std::pair{300.0, false}}) {
+    const std::vector<OcrWord> words = {
+        ocr_word("ΑΦΜ", 134, 234, 33, 11, {1, 1, 1}), ocr_word("ΔΟΥ", 480, 236, 33, 11, {1, 1, 1}),
+        ocr_word("458167147", 140, top, 146, 20, {1, 2, 1})};
+    PageContext page = lines_ready(words, only({&DetectionOptions::afm}));
+    identifier_under_label_stage(page);
+    EXPECT_EQ(page.results.size(), found ? 1u : 0u) << top;
   }
 }
 
@@ -1712,14 +1893,7 @@ TEST(NameUnderLabelStage, TheCellUnderANameLabelCell) {
       {"names off", {{"Επώνυμο", 100}}, {{"ΜΑΝΤΑ", 100}}, false, {}},
   };
   for (const Case& c : cases) {
-    std::vector<OcrWord> words;
-    for (const auto& [row, runs] : {std::pair{1, &c.above}, std::pair{2, &c.below}}) {
-      for (const auto& [text, left] : *runs) {
-        for (OcrWord& w : line_words(text, row, left, LineKey{1, 1, row})) {
-          words.push_back(std::move(w));
-        }
-      }
-    }
+    const std::vector<OcrWord> words = two_rows(c.above, c.below);
     DetectionOptions options = only({&DetectionOptions::address});
     options.names = c.names;
     PageContext page = lines_ready(words, options);

@@ -74,6 +74,11 @@ TEST(AssociateInOrder, BindsTheValueBehindItsLabel) {
       {{{"ΑΦΜ:", "ΑΜΚΑ:", "12345678901"}},
        {"AMKA 12345678901 [2,] strong_inline_label:amka"},
        "a value start that opens another label"},
+      {{{"ΑΔΤ", "ΑΜ", "552018,", "ΑΦΜ", "268668999"}},
+       {"ADT ΑΜ 552018 [1,2,] strong_inline_label:identity_card",
+        "AFM 268668999 [4,] strong_inline_label:afm"},
+       "a card's series that spells another label's initials"},
+      {{{"ΑΦΜ", "ΑΜ", "552018"}}, {}, "those initials after another kind's label"},
   };
   for (const Case& c : cases) {
     const std::vector<FieldToken> tokens = layout(c.rows);

@@ -256,5 +256,32 @@ TEST(ValuesAcrossLineBreaks, NamesOfTheReaderThatRunAcrossTheBreak) {
   EXPECT_EQ(values_across_line_breaks(t, kinds).size(), 1u);
 }
 
+// A name wholly on the second line is kept where the reader says the line
+// above proves it, and only there; on the first line it never is.
+TEST(ValuesAcrossLineBreaks, NamesBelowTheBreakThatTheLineAboveProves) {
+  const std::u32string t = U"από τον Λεωνίδα Σαρρή του\nΠαύλου, ΑΦΜ 954848022";
+  const std::size_t below = t.find(U"Παύλου");
+  WrappedKinds kinds;
+  kinds.names = [&](std::u32string_view) {
+    return std::vector<WrappedName>{{U"Λεωνίδα Σαρρή", 8, 21, true},
+                                    {U"Παύλου", below, below + 6, true},
+                                    {U"Σαρρή", 16, 21, false}};
+  };
+  Found out;
+  for (const WrappedValue& v : values_across_line_breaks(t, kinds)) {
+    out.emplace_back(v.type, v.text);
+    EXPECT_EQ(v.start, below);
+    EXPECT_EQ(v.end, below + 6);
+    // Matched from the introducer that ends the line above.
+    EXPECT_EQ(v.match_start, t.find(U"του\n"));
+    EXPECT_EQ(v.match_end, below + 6);
+  }
+  EXPECT_EQ(out, (Found{{FindingType::NAME, U"Παύλου"}}));
+  kinds.names = [&](std::u32string_view) {
+    return std::vector<WrappedName>{{U"Παύλου", below, below + 6, false}};
+  };
+  EXPECT_TRUE(values_across_line_breaks(t, kinds).empty());
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -403,10 +403,6 @@ const std::vector<KnownMiss> kZRlPensionScanned = {};
 // still leave unlisted or readable, with why.
 constexpr const char* kKRegisterNameColumnsOnScan =
     "on the scan of the register's 9 pt serif grid its header is read in pieces, and the name columns are read down beside the ΑΜΚΑ and the birth dates that prove the rows; these cells are painted, but OCR read a letter of them wrong (\"Ράρρας\", \"Μυρτό\", \"Τορδάνης\", \"Took\") or read Λ and Σ as the Latin A and E (\"[BAAXOY\", \"[ETAYPIAOY\"), so the list holds the name as read";
-constexpr const char* kKRegisterDatesOnScan =
-    "the birth date's cell on the scan is read with a figure lost (\"14/0/2018\", \"T732018\") or with letters that look like no figure (\"Τ4/Π2ΡΟΙ8\"): the date column holds the cell, but it reads no one date";
-constexpr const char* kKRegisterAmkaOnScan =
-    "the ΑΜΚΑ cell on the scan is read \"206ΙΒΟΣΤΑΟ\": no identifier's shape, so the headerless identifier column that takes the eleven others does not take it";
 constexpr const char* kKOwnerRowOnScan =
     "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
 constexpr const char* kKMotherBoxOnScan =
@@ -426,13 +422,9 @@ const std::vector<KnownMiss> kKCalcPropertyList = {};
 const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
     {"ΒΛΑΧΟΥ", kKRegisterNameColumnsOnScan},
     {"Σάββας", kKRegisterNameColumnsOnScan},
-    {"27061895739", kKRegisterAmkaOnScan},
     {"Ιφιγένεια Τσολάκη", kKRegisterNameColumnsOnScan},
-    {"14/12/2018", kKRegisterDatesOnScan},
     {"ΛΑΖΑΡΙΔΟΥ", kKRegisterNameColumnsOnScan},
     {"Μυρτώ", kKRegisterNameColumnsOnScan},
-    {"14/01/2018", kKRegisterDatesOnScan},
-    {"17/03/2018", kKRegisterDatesOnScan},
     {"Ιορδάνης", kKRegisterNameColumnsOnScan},
     {"ΣΤΑΥΡΙΔΟΥ", kKRegisterNameColumnsOnScan},};
 const std::vector<KnownMiss> kKCalcCommonChargesScanned = {
@@ -456,9 +448,6 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
 const std::vector<KnownMiss> kHRlTaxAssessmentScanned = {
-    {"458167147",
-     "the tax number stands in a bordered box under a 6 pt caption, which the scan's read does "
-     "not hold as its label; the verification reads it and blocks"},
     {"3.284,55",
      "the scan's read breaks the figures in their bordered box into words of letters and "
      "figures (\"ρε στά . 284, 55 ]\"), so no amount is taken"}};
@@ -495,8 +484,8 @@ const std::vector<KnownMiss> kJFodtLawyerLetter = {};
 const std::vector<KnownMiss> kJFodtApplication = {};
 const std::vector<KnownMiss> kJCalcPatientListScanned = {
     {"Ιουλίας Κόμνηνα 41",
-     "the letterhead's street named after a person (a given name and a surname in the genitive), "
-     "which the text page takes, is not taken on the scan (not looked into yet)"},
+     "the letterhead's street, its surname read in Latin look-alikes (\"Ιουλίας Kopvnva 41\"): "
+     "found and painted, but listed as read"},
     {"ΤΣΑΚΙΡΙΔΟΥ Ελπίδα",
      "the cell's rule read against the running number and the surname (\"6ΙΤΣΑΚΙΡΙΔΟΥ\"): the "
      "given name is listed alone, the cell painted"}};
@@ -680,7 +669,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"b_fodt_employment_contract.pdf", true},
                       Document{"b_rl_payslip.pdf", true},
                       Document{"b_rl_tenancy_notice.pdf", true},
-                      Document{"b_wp_invoice.pdf", true}),
+                      Document{"b_wp_invoice.pdf", true},
+                      // A card statement and a payroll list from a spreadsheet, a
+                      // solemn declaration from a word processor, a payslip from a
+                      // report generator and a residence certificate from HTML.
+                      Document{"c2_calc_card_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c2_calc_payroll.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c2_fodt_declaration.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c2_rl_payslip.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c2_wp_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -749,35 +746,21 @@ const std::vector<KnownMiss> kMWpEshopScanned = {
 const std::vector<KnownMiss> kMWpPolicyScanned = {
     {"Ερμού 102",
      "the street opening a grid cell under its small caption is read in small Latin look-alikes "
-     "(\"Eppov 102, 262 21 Πάτρα\"); the street rules read such a street, but the line is not "
-     "taken as the caption's: the e-mail beside it on that line is boxed near two lines tall, "
-     "past the next-line rule; the postcode is found, the verification reads the street and "
-     "blocks"}};
+     "(\"Eppov 102, 262 21 Πάτρα\"): found under the caption and painted, but listed as read"}};
 
 // What the d_ documents (a contributions statement, a list of rent
 // receipts with a tenant's cells merged down over the tenant's receipts, a
 // list of payments to suppliers grouped by bank, an authorisation of two
 // persons side by side, a doctor's certificate of tab stops) still leave
 // unlisted or readable, with why.
-constexpr const char* kRentReceiptsScan =
-    "on the scan the header row is read garbled (\"Α.Φ.Μ. μισθωτή\" as \"ος ι\"), so no column "
-    "is headed: the tenant's ΑΦΜ is read down its column without a header, the name beside it "
-    "by no column";
-constexpr const char* kRentSubtotalScan =
-    "a tenant's subtotal in italics on a shaded row, \"€\" before the figures: not listed on "
-    "the scan (not looked into yet); the verification flags it in its painted column";
 const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
-    {"ΠΑΠΑΘΑΝΑΣΙΟΥ ΔΗΜΗΤΡΑ", kRentReceiptsScan},
     {"Ερμού 41", "the first tenant's postcode is read garbled on the scan (\"326221\"): the "
                  "street before it, itself read in Latin look-alikes, is taken by no column"},
     {"Ακρωτηρίου 9", "read on the scan in Latin look-alikes (\"Axpwrtnpiov 9, ισόγειο\"): the "
                      "street column before the postcodes takes the cell and paints it, listed "
                      "as read"},
     {"262 21", "read on the scan as one garbled word (\"326221\"): no postcode's shape"},
-    {"€ 1.214,64", kRentSubtotalScan},
-    {"€ 1.140,00", kRentSubtotalScan},
-    {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"},
-    {"€ 3.960,00", kRentSubtotalScan}};
+    {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"}};
 constexpr const char* kSupplierSecondGroupScan =
     "on the scan the header row is read garbled, so no column is headed: the second bank's "
     "ΑΦΜ are read down their column past the subtotal and the bank's title row, the name "
@@ -793,20 +776,15 @@ const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
      "a street after a tab stop beside its bold label \"Διεύθυνση:\", read in Latin look-alikes "
      "(\"Kapaioxov 117\"): found and painted, but listed as read"}};
 
-// What the scans of the card statement, the courier's receipt, the power
-// bill, the pension notice and the insurance summary still leave unlisted
-// or readable, with why.
-constexpr const char* kOCardBalanceScanned =
-    "the summary's first row is read on the scan without its \"+\" and on one line with the "
-    "envelope's street (\"Κωνσταντινουπόλεως 88 Προηγούμενο υπόλοιπο 612,40\"): neither a label "
-    "nor a sign vouches for the figures there, so that occurrence is not painted; the "
-    "verification reads it and blocks";
-const std::vector<KnownMiss> kORlCardStatementScanned = {{"+612,40", kOCardBalanceScanned},
-                                                         {"-612,40", kOCardBalanceScanned}};
+// What the scans of the courier's receipt, the power bill, the pension
+// notice and the insurance summary still leave unlisted or readable, with
+// why.
 const std::vector<KnownMiss> kORlCourierReceiptScanned = {
     {"Ηρώων Πολυτεχνείου 126",
      "the sender's street in the value cell after the label cell \"Οδός\", which the text page "
-     "takes, is not taken on the scan though the line reads whole (not looked into yet)"}};
+     "takes, is read on the scan after a stray \"L\" (\"Οδός L Ηρώων Πολυτεχνείου 126\"): the "
+     "grid's corner at the value cell's edge, a grey rule lighter than the page's dark level, so "
+     "no cell edge is marked there and the street rule stops at the one-letter word"}};
 const std::vector<KnownMiss> kOWpPowerBillScanned = {
     {"9,18 €", "the charges table's row \"ΥΚΩ και λοιπές χρεώσεις\", which the text page takes, "
                "is not taken on the scan (not looked into yet)"}};
@@ -815,32 +793,26 @@ const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {
                      "garbled on the scan (the sum as letters and figures, \"ΙΟΟΟ0006\"): no "
                      "amount is read; the verification blocks"},
     {"2.500,00 €", "the same covers' cell read as noise after its name (\"Θραύση κρυστάλλων. "
-                   "Pesce ee\"): no amount is read"},
-    {"2310 241 587", "the agent's phone in the page's top-right margin after \"τηλ.\", which the "
-                     "text page takes, is not taken on the scan (not looked into yet)"}};
+                   "Pesce ee\"): no amount is read"}};
 
 // What the scans of the statement with debit and credit columns, the
-// employment contract, the payslip, the tenants' notice and the shop's
-// invoice still leave readable, with why.
-const std::vector<KnownMiss> kBFodtEmploymentContractScanned = {
-    {"ΑΗ 482913", "the card's number after \"Δ.Α.Τ.\" (δελτίο αστυνομικής ταυτότητας) inside "
-                  "a justified sentence, its series read in Latin letters (\"AH\"): the OCR "
-                  "pass reads identity cards by its field and association stages, and neither "
-                  "takes the number after this label in running text (the text page takes it "
-                  "by its Greek series); the verification blocks"}};
+// payslip, the tenants' notice and the shop's invoice still leave readable,
+// with why.
 const std::vector<KnownMiss> kBRlTenancyNoticeScanned = {
     {"Χρυσούλα Αναγνωστοπούλου",
      "the tenant's name wrapped onto two lines of its gridded cell: the phase-1 reading gives "
      "the given name as \"Γκρυπολα\" and no word for the surname's line (nor does the unread "
      "ink's second reading), so no name rule has either word; the verification reads the "
      "name in the copy and blocks"}};
-const std::vector<KnownMiss> kBWpInvoiceScanned = {
-    {"€ 532,70", "the net sum after \"Καθαρή αξία\" in the totals' flex rows at the right, its "
-                 "euro sign read as the letter \"ε\": an amount with neither a sign nor a money "
-                 "column or label the rules know is no finding; the verification blocks"},
-    {"516237770", "the buyer's ΑΦΜ after the caption \"ΑΦΜ / ΔΟΥ\", read \"A®M / AOY\" (the "
-                  "\"Φ\" as \"®\", the \"Δ\" as \"A\"): no label is read before the "
-                  "number, which the verification flags"}};
+const std::vector<KnownMiss> kBWpInvoiceScanned = {};
+
+// What the scan of the declaration leaves readable,
+// with why.
+const std::vector<KnownMiss> kC2FodtDeclarationScanned = {
+    {"960,00 €", "the deposit at the end of a justified paragraph, before the full stop: the "
+                 "scan's read gives its \"€.\" as \"ε.\", a lone epsilon with a stop after "
+                 "it, which no money rule takes after the figures in running text; the "
+                 "verification reads it whole and blocks"}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -1032,7 +1004,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "d_fodt_authorisation.pdf", true, {}, nullptr, true},
                  Document{"d_fodt_medical_certificate_scanned.pdf", true,
                           kDFodtMedicalCertificateScanned, "d_fodt_medical_certificate.pdf", true},
-                 Document{"o_rl_card_statement_scanned.pdf", true, kORlCardStatementScanned,
+                 Document{"o_rl_card_statement_scanned.pdf", true, {},
                           "o_rl_card_statement.pdf", true},
                  Document{"o_rl_courier_receipt_scanned.pdf", true, kORlCourierReceiptScanned,
                           "o_rl_courier_receipt.pdf", true},
@@ -1044,13 +1016,22 @@ INSTANTIATE_TEST_SUITE_P(
                           "o_wp_insurance_summary.pdf", true},
                  Document{"b_calc_bank_statement_scanned.pdf", true, {}, "b_calc_bank_statement.pdf",
                           true},
-                 Document{"b_fodt_employment_contract_scanned.pdf", true,
-                          kBFodtEmploymentContractScanned, "b_fodt_employment_contract.pdf", true},
+                 Document{"b_fodt_employment_contract_scanned.pdf", true, {},
+                          "b_fodt_employment_contract.pdf", true},
                  Document{"b_rl_payslip_scanned.pdf", true, {}, "b_rl_payslip.pdf", true},
                  Document{"b_rl_tenancy_notice_scanned.pdf", true, kBRlTenancyNoticeScanned,
                           "b_rl_tenancy_notice.pdf", true},
                  Document{"b_wp_invoice_scanned.pdf", true, kBWpInvoiceScanned, "b_wp_invoice.pdf",
-                          true}),
+                          true},
+                 Document{"c2_calc_card_statement_scanned.pdf", true, {}, "c2_calc_card_statement.pdf",
+                          true, {}, nullptr, true},
+                 Document{"c2_calc_payroll_scanned.pdf", true, {}, "c2_calc_payroll.pdf", true},
+                 Document{"c2_fodt_declaration_scanned.pdf", true, kC2FodtDeclarationScanned,
+                          "c2_fodt_declaration.pdf", true},
+                 Document{"c2_rl_payslip_scanned.pdf", true, {}, "c2_rl_payslip.pdf", true, {}, nullptr,
+                          true},
+                 Document{"c2_wp_certificate_scanned.pdf", true, {}, "c2_wp_certificate.pdf", true, {},
+                          nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

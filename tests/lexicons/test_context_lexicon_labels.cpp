@@ -297,6 +297,34 @@ TEST(AdjacentFieldLine, EveryToleranceIsAMultipleOfTheRowHeight) {
   EXPECT_FALSE(adjacent_field_line({72.0, 700.5, 300.0, 710.5}, {72.0, 723.5, 200.0, 733.5}));
 }
 
+TEST(AdjacentFieldLine, ARowsOrdinaryHeightDecidesTheTallRowRule) {
+  // A caption of 20 over a value row boxed 38 tall by one word; its
+  // ordinary words stand 20 tall.
+  const LineBox caption = {270, 686, 540, 706};
+  const LineBox value = {270, 712, 2110, 750};
+  struct Case {
+    LineBox following;
+    double height;
+    bool adjacent;
+  } cases[] = {
+      {value, 20, true},    {value, 36, true},  // up to 1.8 h
+      {value, 37, false},   {value, 38, false},  // no ordinary word shorter
+      {value, 60, false},                        // never taller than its box says
+      {{270, 733, 540, 753}, 20, false},         // the gap still counts: 27 > 1.25 h
+      {{2200, 712, 2400, 732}, 20, false},       // nor does it start beside the caption
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(adjacent_field_line(caption, c.following, c.height), c.adjacent)
+        << c.following[1] << "," << c.following[3] << " height " << c.height;
+  }
+  EXPECT_FALSE(adjacent_field_line(caption, value));
+
+  const ContextLine over{U"a", caption, {1}};
+  EXPECT_FALSE(adjacent_context_line(over, ContextLine{U"b", value, {1}}));
+  EXPECT_TRUE(adjacent_context_line(over, ContextLine{U"b", value, {1}, 21.0}));
+  EXPECT_FALSE(adjacent_context_line(over, ContextLine{U"b", value, {1}, 37.0}));
+}
+
 TEST(AdjacentContextLine, BlocksAndBoxesDecideFirst) {
   const ContextLine a{U"a", LineBox{0, 100, 200, 120}, {1}};
   const ContextLine below{U"b", LineBox{0, 120, 150, 140}, {1}};

@@ -400,6 +400,75 @@ TEST(MoneyOcrPage, FiguresWhoseBoxTookTheColumnsEuroSign) {
   }
 }
 
+// A tenant's subtotal on a shaded row of a rent list, as a scan read it:
+// the "€" before the figures read as an epsilon glued to them, the
+// thousands' dot and the decimal comma lost ("Ε121464" for "€ 1.214,64").
+// Where the word's right edge lines up with those of the column's amounts
+// above and below it, it is their column's amount; set elsewhere on the
+// row, with one amount lined up, or with too few figures for cents after
+// a whole euro, it is none.
+TEST(MoneyOcrPage, ASubtotalReadWithoutItsSeparatorsClosesItsColumn) {
+  struct Case {
+    const char* subtotal;
+    double left;     // the subtotal's left edge: 1394 lines it up
+    bool all_rows;   // the column's three rows above it, else one
+    bool found;
+  } cases[] = {{"Ε121464", 1394, true, true},  {"_Ε121464]", 1394, true, true},
+               {"ε121464", 1394, false, true}, {"Ε121464", 1380, true, false},
+               {"Ε12146", 1394, true, true},   {"Ε146", 1394, true, false}};
+  for (const Case& c : cases) {
+    const double width = 1476 - 1394 - (1394 - c.left);
+    std::vector<OcrWord> words;
+    const double tops[] = {797, 822, 847};
+    for (int r = c.all_rows ? 0 : 2; r < 3; ++r) {
+      words.push_back(ocr_word("€", 1409, tops[r], 10, 13, {2, 1, 3 + r}));
+      words.push_back(ocr_word("404,88]", 1424, tops[r], 53, 16, {2, 1, 3 + r}));
+    }
+    words.push_back(ocr_word("Σύνολο", 969, 868, 56, 14, {2, 1, 6}));
+    words.push_back(ocr_word("μισθωτή,", 1029, 869, 65, 17, {2, 1, 6}));
+    words.push_back(ocr_word(c.subtotal, c.left, 872, width, 16, {2, 1, 6}));
+    words.push_back(ocr_word("€", 1409, 897, 9, 13, {2, 1, 7}));
+    words.push_back(ocr_word("366,32]", 1424, 897, 52, 15, {2, 1, 7}));
+    std::vector<std::string> found;
+    for (const OcrFinding& f : ocr_findings(words, 0)) found.push_back(f.finding.text);
+    std::string subtotal = c.subtotal;
+    for (const std::string mark : {"_", "]"}) {
+      if (const auto at = subtotal.find(mark); at != std::string::npos) subtotal.erase(at, 1);
+    }
+    const bool listed = std::find(found.begin(), found.end(), subtotal) != found.end();
+    EXPECT_EQ(listed, c.found) << c.subtotal << " " << c.left << " " << testing::PrintToString(found);
+    EXPECT_NE(std::find(found.begin(), found.end(), "€ 366,32"), found.end());
+  }
+}
+
+// A grand total on a shaded row, its "€" read with the row's rule as an
+// underscore glued before it ("_€" "3.960,00}"): the underscore is no word
+// of which the sign is a part, and the amount is as sure as the row's
+// others. A letter glued there is such a word.
+TEST(MoneyOcrPage, AnAmountWhoseSignOcrReadWithTheShadedRowsRule) {
+  struct Case {
+    const char* sign;
+    bool sure;
+  } cases[] = {{"_€", true}, {"__€", true}, {"€", true}, {"Α_€", false}};
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = {
+        ocr_word("ΓΕΝΙΚΟ", 930, 1093, 77, 14, {2, 1, 16}),
+        ocr_word("ΣΥΝΟΛΟ", 1012, 1093, 82, 15, {2, 1, 16}),
+        ocr_word(c.sign, 1145 - 5 * static_cast<double>(std::string(c.sign).size()), 1094,
+                 5 * static_cast<double>(std::string(c.sign).size()), 14, {2, 1, 16}),
+        ocr_word("3.960,00}", 1150, 1094, 71, 17, {2, 1, 16}),
+        ocr_word("€", 1277, 1095, 11, 14, {2, 1, 16}),
+        ocr_word("142,56)", 1294, 1095, 54, 17, {2, 1, 16})};
+    bool sure = false;
+    for (const OcrFinding& f : ocr_findings(words, 0)) {
+      if (f.finding.text.find("3.960,00") != std::string::npos) {
+        sure = f.finding.confidence() == Confidence::HIGH;
+      }
+    }
+    EXPECT_EQ(sure, c.sure) << c.sign;
+  }
+}
+
 // A scanned bill's charges in the right box of its layout, as the engine
 // read them: each row on one line with the words of the direct debit's box
 // left of it, the header row too ("Πάγια εντολή", the charges' heading read

@@ -302,6 +302,10 @@ TEST(MoneyGather, ALoneEpsilonAfterFiguresOnAnOcrLine) {
   } cases[] = {
       {"Καθαρό πληρωτέο 465,33 ε", "ocr", true},   {"Καθαρό πληρωτέο 465,33 ε", "native", false},
       {"Καθαρό πληρωτέο 465,33 ε 2", "ocr", false}, {"το ε του", "ocr", false},
+      // Before figures with cents, the sign set ahead of the amount.
+      {"Καθαρή αξία ε 532,70", "ocr", true},       {"Καθαρή αξία ε 1.532,70", "ocr", true},
+      {"Καθαρή αξία ε 532,70", "native", false},    {"σελίδα ε 12", "ocr", false},
+      {"τύπος ε 532,705", "ocr", false},            {"ΑΕ ε2 532,70", "ocr", false},
   };
   for (const Case& c : cases) {
     Page page = text_page(u(c.line));

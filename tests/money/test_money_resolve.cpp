@@ -142,6 +142,34 @@ TEST(MoneyResolve, AnEpsilonGluedBeforeTheFiguresOnAnOcrLine) {
   EXPECT_EQ(found(text_page(u("εγγύηση Ε1.900,00, και"))), std::vector<Found>{});
 }
 
+// A subtotal on a shaded row as OCR reads it: the "€" before the figures
+// read as an epsilon glued to them with the decimal comma lost
+// ("ε1.14000"), and the row's rule read as underscores glued before the
+// sign ("_€ 3.960,00"). A letter or a figure glued before the sign, or
+// figures that are no thousands' groups with their cents, make no amount.
+TEST(MoneyResolve, ASubtotalOnAShadedRowAsOcrReadsIt) {
+  struct Case {
+    const char* text;
+    std::vector<Found> found;
+  } cases[] = {
+      {"Σύνολο μισθωτή ε1.14000", {{"ε1.14000", "HIGH"}}},
+      {"Σύνολο Ε12.34567 ", {{"Ε12.34567", "HIGH"}}},
+      {"Σύνολο €1.14000[", {{"€1.14000", "HIGH"}}},
+      {"ΓΕΝΙΚΟ ΣΥΝΟΛΟ _€ 3.960,00}", {{"€ 3.960,00", "HIGH"}}},
+      {"ΓΕΝΙΚΟ ΣΥΝΟΛΟ __€3.960,00,", {{"€3.960,00", "HIGH"}}},
+      {"Σύνολο _ε650,00", {{"ε650,00", "HIGH"}}},
+      {"ΓΕΝΙΚΟ ΣΥΝΟΛΟ Α_€ 3.960,00", {}},
+      {"ΑΕ1.14000", {}},
+      {"Ε1.140000", {}},
+      {"Ε114000", {}},
+  };
+  for (const Case& c : cases) {
+    Page page = text_page(u(c.text));
+    page.provenance = "ocr";
+    EXPECT_EQ(found(page), c.found) << c.text;
+  }
+}
+
 TEST(MoneyResolve, EvidenceOfAResolution) {
   const Page page = text_page(u("Ποσό: 1.250,00 €"));
   const auto result = resolve(page);
@@ -766,6 +794,42 @@ TEST(MoneyResolve, ALoneEpsilonUnderTheEuroSignsOfTheLinesAbove) {
   }
 }
 
+// On a scanned invoice the "€" set before a total's figures comes out of
+// OCR as a lone "ε": standing over or under the "€" signs that OCR read
+// before the other totals, it is their column's marker; off that column, or
+// with no sign read on the page, it stays a marker for review, and on a
+// page's own text it is no marker.
+TEST(MoneyResolve, ALoneEpsilonBeforeFiguresInTheColumnOfEuroSigns) {
+  struct Case {
+    const char* what;
+    double epsilon_x;
+    bool signs;
+    const char* provenance;
+    std::vector<Found> net;
+  };
+  const Case cases[] = {
+      {"over the signs", 383, true, "ocr", {{"ε 532,70", "HIGH"}}},
+      {"off the signs' column", 300, true, "ocr", {{"ε 532,70", "REVIEW"}}},
+      {"no sign read", 383, false, "ocr", {{"ε 532,70", "REVIEW"}}},
+      {"a text page", 383, true, "native", {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(0, {{240, "Καθαρή"}, {285, "αξία"}, {c.epsilon_x, "ε"}, {c.epsilon_x + 8, "532,70"}});
+    sheet.line(20, {{240, "ΦΠΑ"}, {265, "24%"}, {383, c.signs ? "€" : "x"}, {391, "127,85"}});
+    sheet.line(40, {{240, "Σύνολο"}, {381, c.signs ? "€" : "x"}, {389, "660,55"}});
+    sheet.page().provenance = c.provenance;
+    std::vector<Found> net;
+    for (const Found& f : found(sheet.page())) {
+      // The marker's own span is the amount's, whatever blank the sheet sets.
+      if (f.text.ends_with("532,70")) {
+        net.push_back({f.text.starts_with("ε ") ? "ε 532,70" : f.text, f.confidence});
+      }
+    }
+    EXPECT_EQ(net, c.net) << c.what;
+  }
+}
+
 // On a line OCR read a sign that opens its word before figures and their
 // currency marker is the amount's sign, as a report generator sets signed
 // amounts: the figures and the marker are the amount. A sign glued to a
@@ -878,6 +942,35 @@ TEST(MoneyResolve, ASignedAmountAloneAtItsRowsEnd) {
   std::vector<std::string> texts;
   for (const Found& f : found(shared.page())) texts.push_back(f.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"612,40"}));
+}
+
+// A weak label that names the row ("Υπόλοιπο", "Προηγούμενο υπόλοιπο")
+// takes nothing from the sign that makes the signed figures at the row's
+// end an amount: they are as sure as after any other words, on a text page
+// and on a scan. Unsigned, the figures keep the weak label's review.
+TEST(MoneyResolve, ASignedAmountAfterAWeakLabelIsSure) {
+  struct Case {
+    const char* name;
+    const char* value;
+    std::vector<Found> found;
+  };
+  const Case cases[] = {
+      {"Προηγούμενο υπόλοιπο", "+612,40", {{"612,40", "HIGH"}}},
+      {"Υπόλοιπο", "-1.204,10", {{"1.204,10", "HIGH"}}},
+      {"Γενικό σύνολο", "+459,64", {{"459,64", "HIGH"}}},
+      {"Προηγούμενο υπόλοιπο", "612,40", {{"612,40", "REVIEW"}}},
+      {"Γενικό σύνολο", "459,64", {{"459,64", "REVIEW"}}},
+      // No cents: no printed amount, signed or not.
+      {"Υπόλοιπο", "+612", {}},
+  };
+  for (const char* provenance : {"native", "ocr"}) {
+    for (const Case& c : cases) {
+      MoneySheet sheet;
+      sheet.line(0, {{40, c.name}, {300 - sheet.width(c.value), c.value}});
+      sheet.page().provenance = provenance;
+      EXPECT_EQ(found(sheet.page()), c.found) << provenance << " " << c.name << " | " << c.value;
+    }
+  }
 }
 
 }  // namespace

@@ -581,6 +581,44 @@ TEST_F(FirstNameDetect, NamesThatMayWrapInACellOrInRunningText) {
   }
 }
 
+// Read with wrapped lines, a parent's given name opens the line below the
+// word that introduces it: "του"/"της" after a name that ends the line, or a
+// parent's label. The finding is the one word on the next line.
+TEST_F(FirstNameDetect, ParentsNameBelowItsIntroducer) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* name;  // nullptr: nothing found on the second line
+  } cases[] = {
+      {"a father's name after a surname and \"του\"",
+       "την κατοικία από τον Λεωνίδα Σαρρή του\nΠαύλου, ΑΦΜ 954848022, με μίσθωμα", "Παύλου"},
+      {"a mother's name after \"της\"", "η Μαρία Ιωάννου της\nΕλένης, κάτοικος Λάρισας",
+       "Ελένης"},
+      {"a father's label", "Επώνυμο: Κολοβός Όν.Πατρ.\nΑριστείδης", "Αριστείδης"},
+      {"\"του\" after a common word", "μισθώνω την κατοικία του\nΠαύλου, στην Αθήνα", nullptr},
+      {"\"του\" ends a clause", "ο Λεωνίδας Σαρρής του,\nΠαύλου", nullptr},
+      {"no given name below", "ο Λεωνίδας Σαρρής του\nνόμου 1599/1986", nullptr},
+      {"an accusative article is no parent's", "από τον Λεωνίδα Σαρρή τον\nΠαύλο", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::u32string text = u32(c.text);
+    const std::size_t second = text.find(U'\n') + 1;
+    std::vector<std::string> below;
+    for (const NameEvidence& e : find_first_name_evidence_in_text(text, 0, true)) {
+      if (e.start < second) continue;
+      below.push_back(e.finding.text);
+      const std::u32string_view span = std::u32string_view(text).substr(e.start, e.stop - e.start);
+      EXPECT_EQ(text::to_utf8(std::u32string(span)), e.finding.text) << c.what;
+    }
+    EXPECT_EQ(below, c.name ? std::vector<std::string>{c.name} : std::vector<std::string>{})
+        << c.what;
+    // Read line by line, the introducer does not reach the next line.
+    for (const NameEvidence& e : find_first_name_evidence_in_text(text, 0)) {
+      EXPECT_NE(e.finding.text, c.name ? std::string(c.name) : std::string()) << c.what;
+    }
+  }
+}
+
 TEST_F(FirstNameDetect, NativeEvidenceCarriesTheFinding) {
   const auto evidence = find_first_name_evidence_in_text(U"δικηγόρος Μαρία", 1);
   ASSERT_EQ(evidence.size(), 1u);

@@ -12,6 +12,7 @@
 
 #include "base/text.h"
 #include "support/detector_support.h"  // the packaged lexicons
+#include "support/ocr_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -25,25 +26,7 @@ OcrWord W(std::string t, double left, double top, double width, double height,
 
 Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }
 
-// Hands out one prepared crop reading per call, in call order (each a list
-// of words' texts), and records how often it was called.
-struct FakeCropReader {
-  std::vector<std::vector<std::string>> readings;
-  mutable std::size_t calls = 0;
-  CropReader reader() const {
-    return [this](const Image&) {
-      std::vector<TsvRow> rows;
-      if (calls < readings.size()) {
-        int n = 0;
-        for (const std::string& text : readings[calls]) {
-          rows.push_back(TsvRow{5, 1, 1, 1, 1, ++n, 10 + 150 * (n - 1), 6, 140, 20, 90, text, {}});
-        }
-      }
-      ++calls;
-      return rows;
-    };
-  }
-};
+using FakeCropReader = fixtures::ScriptedCropReader;
 
 TEST(IdentifierHeading, TheKindAWordNamesAsHeadingOrLabel) {
   const std::pair<const char*, std::optional<FindingType>> cases[] = {

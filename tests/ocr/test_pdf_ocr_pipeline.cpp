@@ -344,6 +344,33 @@ TEST(OcrLines, UnionBox) {
   EXPECT_THROW(union_box({}), std::invalid_argument);
 }
 
+TEST(OcrLines, OrdinaryHeightIsTheLowerMedianOfTheWords) {
+  const auto heights = [](std::initializer_list<double> hs) {
+    std::vector<OcrWord> words;
+    double left = 0;
+    for (double h : hs) {
+      words.push_back(W("w", left, 100, 30, h));
+      left += 40;
+    }
+    return words;
+  };
+  struct Case {
+    std::vector<OcrWord> words;
+    double height;
+  } cases[] = {
+      {heights({21}), 21},
+      {heights({20, 35}), 20},                  // one word boxed tall beside one ordinary
+      {heights({35, 20}), 20},                  // in either order
+      {heights({38, 22, 20, 21, 40, 23}), 22},  // street and e-mail run together
+      {heights({12, 24, 24}), 24},              // a short word does not shrink the line
+      {heights({40, 40, 20}), 40},              // a line of tall words stays tall
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ordinary_height(c.words), c.height) << c.words.size() << " words";
+  }
+  EXPECT_THROW(ordinary_height({}), std::invalid_argument);
+}
+
 // ---------------------------------------------------------------- words from the table
 
 TEST(OcrTable, WordsFromEngineRows) {

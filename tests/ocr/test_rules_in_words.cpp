@@ -2,6 +2,7 @@
 // its text, taken out of the word: its box, its symbols and their boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -308,6 +309,105 @@ TEST(WithRuledCellEdges, AWordReadAcrossARuleIsCutThere) {
   OcrWord recovered = w;
   recovered.recovery = CellRecovery{};
   EXPECT_EQ(with_ruled_cell_edges(image, {recovered}, 190).size(), 1u);
+}
+
+// A word of letters written between its cell's rules, from x 150 on, its
+// symbols 18 apart, its box 18 per symbol less 4: a symbol of `ruled` is
+// the rule read as a symbol, with no ink of its own (a thin box), and where
+// the word opens or ends with one the cell's rule is drawn two pixels wide
+// just past the box, from y 60 to 120, past the letters from y 80 to 100; a
+// capital iota elsewhere is a stroke as tall as the other letters; every
+// other symbol a block of ink 14 wide.
+OcrWord word_between_rules(Image& image, const std::u32string& text,
+                           const std::vector<std::size_t>& ruled) {
+  const double left = 150;
+  const double right = left + 18.0 * text.size() - 4;
+  OcrWord w = fixtures::ocr_word(text::to_utf8(text), left, 80, right - left, 20);
+  const auto is_ruled = [&](std::size_t i) {
+    return std::find(ruled.begin(), ruled.end(), i) != ruled.end();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const double x = left + 18.0 * i;
+    if (is_ruled(i)) {
+      w.glyphs.push_back(Box{x + 5, 78, x + 9, 102});
+    } else if (text[i] == U'Ι') {
+      w.glyphs.push_back(Box{x + 5, 80, x + 9, 100});
+      image.fill_rect(x + 6, 80, x + 8, 100, kBlack);
+    } else {
+      w.glyphs.push_back(Box{x, 80, x + 14, 100});
+      image.fill_rect(x, 80, x + 14, 100, kBlack);
+    }
+  }
+  if (is_ruled(0)) image.fill_rect(left - 3, 60, left - 1, 120, kBlack);
+  if (is_ruled(text.size() - 1)) image.fill_rect(right + 1, 60, right + 3, 120, kBlack);
+  return w;
+}
+
+// A cell's rule read as a letter or a bar against a name in capitals, before
+// its first letter or after its last, leaves the word, whose box is then its
+// letters'; a name's own final iota, a thin stroke of its own, stays, also
+// against the cell's rule, and so do a figure of a number read on a rule
+// (its value's rules judge it) and a word in small letters.
+TEST(WithRuledCellEdges, ARuleReadAsALetterAtAWordsEndLeavesIt) {
+  struct Case {
+    const char* name;
+    std::u32string read;
+    std::vector<std::size_t> ruled;  // the symbols read on a rule
+    int rule_after = 0;              // a rule's left column after the word, if any
+    std::string out;
+    std::size_t first = 0;  // the first symbol kept
+  } cases[] = {
+      {"an iota on the rule after the last letter", U"ΔΗΜΗΤΡΑΙ", {7}, 0, "ΔΗΜΗΤΡΑ"},
+      {"an iota on the rule before the first letter", U"ΙΣΤΑΘΟΠΟΥΛΟΣ", {0}, 0, "ΣΤΑΘΟΠΟΥΛΟΣ", 1},
+      {"the rules at both ends", U"ΙΠΑΠΑΘΑΝΑΣΙΟΥΙ", {0, 13}, 0, "ΠΑΠΑΘΑΝΑΣΙΟΥ", 1},
+      {"a Latin l and a bar on the rules", U"lΠΗΝΕΛΟΠΗ|", {0, 9}, 0, "ΠΗΝΕΛΟΠΗ", 1},
+      {"the rule read as two symbols", U"ΔΗΜΗΤΡΑΙ|", {7, 8}, 0, "ΔΗΜΗΤΡΑ"},
+      {"a word in small letters", U"Μαργαρίτηl", {9}, 0, "Μαργαρίτηl"},
+      {"a name's own final iota", U"ΝΙΚΟΛΑΙ", {}, 0, "ΝΙΚΟΛΑΙ"},
+      {"a name's own final iota against the rule", U"ΝΙΚΟΛΑΙ", {}, 150 + 18 * 7 - 3, "ΝΙΚΟΛΑΙ"},
+      {"a name's own iota inside it", U"ΑΓΓΕΛΙΚΗ", {}, 0, "ΑΓΓΕΛΙΚΗ"},
+      {"a number's figure on the rule", U"7904822741", {9}, 0, "7904822741"},
+      {"two letters and the rule", U"ΑΙ", {1}, 0, "ΑΙ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image = table_row();
+    const OcrWord w = word_between_rules(image, c.read, c.ruled);
+    if (c.rule_after != 0) image.fill_rect(c.rule_after, 60, c.rule_after + 2, 120, kBlack);
+    const std::vector<OcrWord> out = with_ruled_cell_edges(image, {w}, 190);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].text, c.out);
+    EXPECT_EQ(out[0].glyphs.size(), text::to_u32(out[0].text).size());
+    EXPECT_EQ(out[0].line_key, w.line_key);
+    EXPECT_EQ(out[0].top, w.top);
+    if (c.out != text::to_utf8(c.read)) {
+      // The box runs from the first letter kept to the last one's ink (the
+      // block of symbol i fills columns 150 + 18 i to 164 + 18 i) where the
+      // word lost a symbol at that end, and as read where it did not.
+      const std::size_t kept = text::to_u32(c.out).size();
+      const bool trailing = c.first + kept < c.read.size();
+      EXPECT_EQ(out[0].left, c.first != 0 ? 150 + 18.0 * c.first : w.left);
+      EXPECT_EQ(out[0].left + out[0].width,
+                trailing ? 150 + 18.0 * (c.first + kept - 1) + 15 : w.left + w.width);
+    } else {
+      EXPECT_EQ(out[0].left, w.left);
+      EXPECT_EQ(out[0].width, w.width);
+    }
+  }
+
+  // The word after the trimmed one, in the next cell, is still parted from
+  // it by the rule.
+  Image image = table_row();
+  const OcrWord name = word_between_rules(image, U"ΔΗΜΗΤΡΑΙ", {7});
+  OcrWord next = fixtures::ocr_word("ΕΡΜΟΥ", 312, 80, 86, 20);
+  for (int i = 0; i < 5; ++i) {
+    next.glyphs.push_back(Box{312.0 + 18 * i, 80, 326.0 + 18 * i, 100});
+    image.fill_rect(312 + 18 * i, 80, 326 + 18 * i, 100, kBlack);
+  }
+  const std::vector<OcrWord> out = with_ruled_cell_edges(image, {name, next}, 190);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].text, "ΔΗΜΗΤΡΑ");
+  EXPECT_TRUE(out[1].edge_before);
 }
 
 // A table's rows ruled above and below, tight round their letters: a

@@ -7,6 +7,7 @@
 
 #include "base/image.h"
 #include "ocr/ocr_runtime.h"
+#include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/unread_ink.h"
 #include "records/ocr_records.h"
 
@@ -25,6 +26,27 @@ inline OcrWord ocr_word(std::string text, double left, double top, double width,
   w.line_key = line_key;
   return w;
 }
+
+// A crop reader that hands out one prepared reading per call, in call order
+// (each the texts of one line's words, 150 pixels apart), and counts its
+// calls.
+struct ScriptedCropReader {
+  std::vector<std::vector<std::string>> readings;
+  mutable std::size_t calls = 0;
+  CropReader reader() const {
+    return [this](const Image&) {
+      std::vector<TsvRow> rows;
+      if (calls < readings.size()) {
+        int n = 0;
+        for (const std::string& text : readings[calls]) {
+          rows.push_back(TsvRow{5, 1, 1, 1, 1, ++n, 10 + 150 * (n - 1), 6, 140, 20, 90, text, {}});
+        }
+      }
+      ++calls;
+      return rows;
+    };
+  }
+};
 
 // The engine runs that `read` makes on this thread.
 template <class Read>
