@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "base/analysis_control.h"
 #include "base/errors.h"
@@ -483,16 +486,33 @@ TEST(PageWorkers, AFailingPageFailsTheRebuildAsOneWorkerWould) {
 }
 
 // A token that reads as set from its `after`-th question on, and counts the
-// questions: each worker asks once before each page.
+// questions, and per thread the ones it answered as set. Each worker asks
+// before each page and each engine run asks as it starts; while a run goes
+// on, the engine's cancel watcher (a thread of its own) asks again every few
+// milliseconds, as often as the machine's load makes the run last.
 class SetAfter final : public CancelToken {
  public:
   explicit SetAfter(int after) : after_(after) {}
-  bool is_set() const override { return ++asked_ > after_; }
+  bool is_set() const override {
+    if (++asked_ <= after_) return false;
+    const std::lock_guard lock(mutex_);
+    ++set_answers_[std::this_thread::get_id()];
+    return true;
+  }
   int asked() const { return asked_; }
+  // How many threads were answered "set" more than once, and how many at all.
+  std::pair<int, int> threads_told_set() const {
+    const std::lock_guard lock(mutex_);
+    int repeated = 0;
+    for (const auto& [thread, answers] : set_answers_) repeated += answers > 1 ? 1 : 0;
+    return {repeated, static_cast<int>(set_answers_.size())};
+  }
 
  private:
   const int after_;
   mutable std::atomic<int> asked_{0};
+  mutable std::mutex mutex_;
+  mutable std::map<std::thread::id, int> set_answers_;
 };
 
 TEST(PageWorkers, ACancelStopsEveryWorkerBeforeItsNextPage) {
@@ -500,20 +520,23 @@ TEST(PageWorkers, ACancelStopsEveryWorkerBeforeItsNextPage) {
   const auto source = forty_pages(dir / "forty.pdf");
   const auto output = dir / "out.pdf";
   fixtures::write_file(output, "earlier output");
-  constexpr int kPagesBefore = 5;
+  constexpr int kQuestionsBefore = 5;  // answered "not set"
   for (const int workers : {1, 2, rebuild_worker_count(kForty)}) {
     SCOPED_TRACE(workers);
     const RebuildWorkerLimit limit(workers);
-    SetAfter token(1 + kPagesBefore);  // the scope asks once on entry
+    SetAfter token(1 + kQuestionsBefore);  // the scope asks once on entry
     EXPECT_THROW(
         analysis_scope(
             &token,
             [&] { vezize_native_pdf(source, output, kTaxNumber, {}, 200, boxes_on_every_page()); }),
         AnalysisCancelled);
-    // Five pages were started before the stop; after it, each worker asked
-    // once more at most and started nothing.
-    EXPECT_GT(token.asked(), 1 + kPagesBefore);
-    EXPECT_LE(token.asked(), 1 + kPagesBefore + workers);
+    // Pages were started before the stop; after it, each worker was told
+    // once at most and started nothing more (a worker that asked again would
+    // have started another page). Only the cancel watcher asks again and again.
+    EXPECT_GT(token.asked(), 1 + kQuestionsBefore);
+    const auto [repeated, told] = token.threads_told_set();
+    EXPECT_LE(repeated, 1);
+    EXPECT_LE(told, workers + 1);
     EXPECT_EQ(fixtures::read_file(output), "earlier output");
     EXPECT_TRUE(temporaries_in(dir.path()).empty());
   }
