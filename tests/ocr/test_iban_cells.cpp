@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "support/ocr_fixtures.h"
 
 namespace quorvel {
 namespace {
@@ -20,26 +21,7 @@ OcrWord W(std::string t, double left, double top, double width, double height,
 
 Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }
 
-// Hands out one prepared crop reading per call, in call order, each given
-// as (text, left, width) words in crop pixels; records how often it was
-// called.
-struct FakeCropReader {
-  std::vector<std::vector<std::tuple<std::string, int, int>>> readings;
-  mutable std::size_t calls = 0;
-  CropReader reader() const {
-    return [this](const Image&) {
-      std::vector<TsvRow> rows;
-      if (calls < readings.size()) {
-        int n = 0;
-        for (const auto& [text, left, width] : readings[calls]) {
-          rows.push_back(TsvRow{5, 1, 1, 1, 1, ++n, left, 6, width, 20, 90, text});
-        }
-      }
-      ++calls;
-      return rows;
-    };
-  }
-};
+using FakeCropReader = fixtures::ScriptedCropReader;
 
 TEST(SpoiltIbanCell, AWordOfFiguresThatHoldsNoIban) {
   const std::pair<const char*, bool> cases[] = {

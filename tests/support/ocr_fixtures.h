@@ -1,6 +1,7 @@
 // Synthetic OCR words for tests of the passes over a page's words.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,19 +28,29 @@ inline OcrWord ocr_word(std::string text, double left, double top, double width,
   return w;
 }
 
+// One word of a prepared crop reading: its text and, when given, its left
+// edge and width in crop pixels (else the words stand 150 pixels apart).
+struct CropWord {
+  CropWord(const char* t) : text(t) {}  // NOLINT: readings are written as lists of texts
+  CropWord(std::string t, int l, int w) : text(std::move(t)), left(l), width(w) {}
+  std::string text;
+  std::optional<int> left;
+  int width = 140;
+};
+
 // A crop reader that hands out one prepared reading per call, in call order
-// (each the texts of one line's words, 150 pixels apart), and counts its
-// calls.
+// (each the words of one line), and counts its calls.
 struct ScriptedCropReader {
-  std::vector<std::vector<std::string>> readings;
+  std::vector<std::vector<CropWord>> readings;
   mutable std::size_t calls = 0;
   CropReader reader() const {
     return [this](const Image&) {
       std::vector<TsvRow> rows;
       if (calls < readings.size()) {
         int n = 0;
-        for (const std::string& text : readings[calls]) {
-          rows.push_back(TsvRow{5, 1, 1, 1, 1, ++n, 10 + 150 * (n - 1), 6, 140, 20, 90, text, {}});
+        for (const CropWord& word : readings[calls]) {
+          const int left = word.left.value_or(10 + 150 * n);
+          rows.push_back(TsvRow{5, 1, 1, 1, 1, ++n, left, 6, word.width, 20, 90, word.text, {}});
         }
       }
       ++calls;
