@@ -513,6 +513,19 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
      "a street after \"επί της οδού\" at the end of a justified line of the form's right column, "
      "which the text page takes, is not taken on the scan (not looked into yet)"}};
 
+// What the company's current account and the card receipt still leave,
+// with why.
+const std::vector<KnownMiss> kC3CalcBusinessAccountHeadings = {
+    {"Έδρα", "the label cell of the company's seat, left of the address cell, is listed as a "
+             "one-word name by the name heuristic (the address rule takes it into the address "
+             "too: \"Έδρα Ειρήνης 47, ...\")"}};
+constexpr const char* kReturnedItemAmount =
+    "a returned item's amount with a leading minus alone at the right of the receipt's column "
+    "(\"-12,00\") is listed by no money rule (written without its minus it is); the listed "
+    "\"12,00\" is the unit price beside \"1 x\" on the same line, so the signed one stays "
+    "readable; the verification reads it and blocks";
+const std::vector<KnownMiss> kC3RlCardReceipt = {{"12,00", kReturnedItemAmount}};
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -677,7 +690,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c2_calc_payroll.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c2_fodt_declaration.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c2_rl_payslip.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c2_wp_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true}),
+                      Document{"c2_wp_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // A list of tenants and a company's current account from a
+                      // spreadsheet, a request for leave from a word processor, a
+                      // loan statement and a card receipt from a report generator
+                      // and a water bill from HTML.
+                      Document{"c3_calc_tenants.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c3_calc_business_account.pdf", true, {}, nullptr, false,
+                               kC3CalcBusinessAccountHeadings},
+                      Document{"c3_fodt_leave_request.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c3_rl_loan_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c3_rl_card_receipt.pdf", true, kC3RlCardReceipt},
+                      Document{"c3_wp_water_bill.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -813,6 +837,38 @@ const std::vector<KnownMiss> kC2FodtDeclarationScanned = {
                  "scan's read gives its \"€.\" as \"ε.\", a lone epsilon with a stop after "
                  "it, which no money rule takes after the figures in running text; the "
                  "verification reads it whole and blocks"}};
+
+// What the scans of the tenants' list, the current account, the loan
+// statement, the card receipt and the water bill leave readable or unlisted,
+// with why.
+const std::vector<KnownMiss> kC3CalcTenantsScanned = {
+    {"ΚΥΡΙΑΚΟΠΟΥΛΟΣ ΑΘΑΝΑΣΙΟΣ", kSurnameListedAsRead},
+    {"ΒΟΥΛΓΑΡΗ ΕΥΘΥΜΙΑ", kSurnameListedAsRead}};
+constexpr const char* kClosingBalanceEuroAsLetters =
+    "the closing balance in the currency format under the table: OCR reads its \"€\" as "
+    "\"ει\", and no money rule takes the figures before that word of letters (without it they "
+    "are listed); the same figures listed as the last row's balance are painted there only; "
+    "the verification reads them and blocks";
+const std::vector<KnownMiss> kC3CalcBusinessAccountScanned = {
+    {"2.245,51", kClosingBalanceEuroAsLetters}, {"2.245,51 €", kClosingBalanceEuroAsLetters}};
+const std::vector<KnownMiss> kC3RlLoanStatementScanned = {
+    {"Ανδρονίκη Σιδηροπούλου",
+     "OCR reads a speck between the label \"Δανειολήπτης:\" and the name as a lone \".\": "
+     "the label's rule, which lists the name on the text page, takes no value after it "
+     "(without the \".\" it does), and no other name rule lists it"},
+    {"loans.chalkida@trapeza-aigaiou.gr",
+     "OCR loses the dot of the e-mail's local part and reads it as two words (\"loans\", "
+     "\"chalkida@...\"): the e-mail rule lists and paints only the word with \"@\""}};
+constexpr const char* kC3LoanNamePasses =
+    "the copy's verification does not flag the borrower's name left readable after its label "
+    "and passes the copy";
+const std::vector<KnownMiss> kC3WpWaterBillScanned = {
+    {"9,60 €", "the first charge's amount on a shaded row of the striped table: OCR reads it as "
+               "\"960ε\" (the comma lost, the euro sign as an epsilon), which no money rule "
+               "takes; the verification reads it and blocks"},
+    {"01/12/2025", "the period's last day, bold under its small capital label at the right of "
+                   "the particulars: OCR reads it as \"1/12/202\" (the first and last figures "
+                   "lost) and the label in Latin letters, so no date rule takes it"}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -1031,7 +1087,18 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c2_rl_payslip_scanned.pdf", true, {}, "c2_rl_payslip.pdf", true, {}, nullptr,
                           true},
                  Document{"c2_wp_certificate_scanned.pdf", true, {}, "c2_wp_certificate.pdf", true, {},
-                          nullptr, true}),
+                          nullptr, true},
+                 Document{"c3_calc_tenants_scanned.pdf", true, kC3CalcTenantsScanned, "c3_calc_tenants.pdf", true,
+                          {}, nullptr, true},
+                 Document{"c3_calc_business_account_scanned.pdf", true, kC3CalcBusinessAccountScanned,
+                          "c3_calc_business_account.pdf", true},
+                 Document{"c3_fodt_leave_request_scanned.pdf", true, {}, "c3_fodt_leave_request.pdf", true, {},
+                          nullptr, true},
+                 Document{"c3_rl_loan_statement_scanned.pdf", true, kC3RlLoanStatementScanned,
+                          "c3_rl_loan_statement.pdf", true, {}, kC3LoanNamePasses},
+                 Document{"c3_rl_card_receipt_scanned.pdf", true, kC3RlCardReceipt, "c3_rl_card_receipt.pdf", true},
+                 Document{"c3_wp_water_bill_scanned.pdf", true, kC3WpWaterBillScanned, "c3_wp_water_bill.pdf",
+                          true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
