@@ -1450,6 +1450,19 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
     if (!head) continue;
     const auto& columns = head->columns;
     const double h = head->h;
+    // The first row from `from` on that is not made of specks, flat letters
+    // and rules alone: on a page OCR read, a rule under a row may come back
+    // as rows of such marks of its own, and they are no row of the table.
+    const auto past_marks = [&](std::size_t from) {
+      const auto marks_only = [&](const std::vector<std::size_t>& row) {
+        return std::all_of(row.begin(), row.end(), [&](std::size_t i) {
+          return speck_token(page, *tokens[i]) || rule_token(page, *tokens[i]) ||
+                 height(boxes[i]) < kFlatShare * h;
+        });
+      };
+      while (page.provenance == "ocr" && from < rows.size() && marks_only(rows[from])) ++from;
+      return from;
+    };
     double bottom = bottom_of(header_row);
     std::vector<const std::vector<std::int64_t>*> header_blocks;
     for (std::size_t i : header_row) header_blocks.push_back(blocks[i]);
@@ -1590,12 +1603,12 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       };
       if (!totals && opens_with(data, true) && !fills_row_above()) {
         double above = bottom_of(data);
-        std::size_t next = rj + 1;
+        std::size_t next = past_marks(rj + 1);
         // Rows may stand apart by blank lines, as a walk bridges them.
         while (next < rows.size() && top_of(rows[next]) - above <= 6 * h && opens_with(rows[next], true) &&
                !opens_with(rows[next], false)) {
           above = bottom_of(rows[next]);
-          ++next;
+          next = past_marks(next + 1);
         }
         const bool reads_on = next < rows.size() && top_of(rows[next]) - above <= 6 * h &&
                               !opens_with(rows[next], true) && !header(page, row_tokens(rows[next])) &&
@@ -1656,14 +1669,7 @@ ScopesAndEvidence tables(const Page& page, const std::vector<Evidence>& evidence
       if (cells && values.invalid && !values.damaged && page.provenance == "ocr" && last_right &&
           last_centre && !pitches.empty()) {
         // The next row of words: specks, flat letters and rules make none.
-        std::size_t next = rj + 1;
-        const auto marks_only = [&](const std::vector<std::size_t>& row) {
-          return std::all_of(row.begin(), row.end(), [&](std::size_t i) {
-            return speck_token(page, *tokens[i]) || rule_token(page, *tokens[i]) ||
-                   height(boxes[i]) < kFlatShare * h;
-          });
-        };
-        while (next < rows.size() && marks_only(rows[next])) ++next;
+        const std::size_t next = past_marks(rj + 1);
         const std::optional<double> below =
             next < rows.size() ? aligned_amount_below(*head, rows[next], *last_right) : std::nullopt;
         if (below && std::abs(*below - *last_centre - 2 * median(pitches)) <= 0.5 * h) {

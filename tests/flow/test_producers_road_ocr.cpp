@@ -809,9 +809,7 @@ const std::vector<KnownMiss> kORlCourierReceiptScanned = {
      "takes, is read on the scan after a stray \"L\" (\"Οδός L Ηρώων Πολυτεχνείου 126\"): the "
      "grid's corner at the value cell's edge, a grey rule lighter than the page's dark level, so "
      "no cell edge is marked there and the street rule stops at the one-letter word"}};
-const std::vector<KnownMiss> kOWpPowerBillScanned = {
-    {"9,18 €", "the charges table's row \"ΥΚΩ και λοιπές χρεώσεις\", which the text page takes, "
-               "is not taken on the scan (not looked into yet)"}};
+const std::vector<KnownMiss> kOWpPowerBillScanned = {};
 const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {
     {"180.000,00 €", "the covers' flex cells, each with a rule right under its words, are read "
                      "garbled on the scan (the sum as letters and figures, \"ΙΟΟΟ0006\"): no "

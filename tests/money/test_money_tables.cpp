@@ -717,6 +717,51 @@ TEST(MoneyTables, AScannedHeaderRowWithItsRulesReadAsLetters) {
                                       "3.514,49|3.288,99|3.250,63|3.176,55"}));
 }
 
+// A scanned bill's charges under "Περιγραφή | Ποσότητα | Ποσό", rows that open
+// with a money word and leave the quantity empty, and a row without such a
+// word further down: the rules under the rows come back as rows of flat
+// letters of their own, one or two between two rows. They are no row of the
+// table, so the rows that open with a money word still read on to the row
+// without one, and the column holds every charge. A row of flat letters
+// and a figure is a row: the first charge's row then reads on to no row
+// without a money word, and the charges make no column.
+TEST(MoneyTables, ChargesReadOnPastRulesReadAsRowsOfFlatLetters) {
+  struct Case {
+    std::vector<std::vector<std::pair<double, std::string>>> marks;  // under the first row
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, {"84,46|5,00|21,73|6,95"}},
+      {{{{40, "Sen"}}}, {"84,46|5,00|21,73|6,95"}},
+      {{{{40, "="}}, {{140, "ae"}, {250, "ce"}}}, {"84,46|5,00|21,73|6,95"}},
+      {{{{40, "ae"}, {250, "4"}}}, {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    const auto at_right = [&](const std::string& t) { return 320 - sheet.width(t); };
+    sheet.line(0, {{40, "Περιγραφή"}, {200, "Ποσότητα"}, {295, "Ποσό"}});
+    sheet.line(20, {{40, "Χρέωση ενέργειας"}, {at_right("84,46"), "84,46"}});
+    double top = 31;
+    for (const auto& row : c.marks) {
+      sheet.line(top, row);
+      top += 2;
+    }
+    sheet.line(40, {{40, "Πάγια χρέωση"}, {at_right("5,00"), "5,00"}});
+    sheet.line(60, {{40, "Χρεώσεις δικτύου"}, {at_right("21,73"), "21,73"}});
+    sheet.line(80, {{40, "ΦΠΑ 6%"}, {at_right("6,95"), "6,95"}});
+    money::Page& page = sheet.page();
+    page.provenance = "ocr";
+    for (std::size_t l = 2; l < 2 + c.marks.size(); ++l) {
+      for (Token& t : page.lines[l].tokens) {
+        if (text::is_digit(span_text(page, t.start, t.end).front())) continue;
+        t.box = LineBox{(*t.box)[0], (*t.box)[1], (*t.box)[2], (*t.box)[1] + 1};
+      }
+    }
+    EXPECT_EQ(member_texts(page, tables(page, {}).scopes), c.expected)
+        << c.marks.size() << " rows of marks";
+  }
+}
+
 // A scanned payments and deductions table whose rules OCR read as rows of
 // short words, each boxed from one top to one bottom: one over the header
 // row, one between the last row and the totals. They are no heading and no
