@@ -232,15 +232,60 @@ bool near_non_name_word(std::u32string_view word) {
   return false;
 }
 
+namespace {
+
+// The record of a label text that OCR read with one letter doubled or lost
+// in one word ("Όνομα πατέερα" for "Όνομα Πατέρα"): the text and an alias
+// hold the same words but one, an alias word of at least kLeastNearLabel
+// letters, which the read has one letter more or less; null when no alias
+// or aliases of two records are that near. A lone word that is a known
+// given name is none ("Πατρός", "Πέτρος").
+LabelRecordPtr misread_label_record(std::u32string_view value) {
+  const std::u32string key = normalize_label(value);
+  if (key.size() < kLeastNearLabel - 1) return nullptr;
+  const std::vector<std::u32string> read = text::split(key);
+  if (read.size() == 1 && known_given(std::u32string_view(key))) return nullptr;
+  LabelRecordPtr found;
+  for (const auto& [alias, record] : label_index()) {
+    if (alias.size() != key.size() + 1 && alias.size() + 1 != key.size()) continue;
+    const std::vector<std::u32string> words = text::split(alias);
+    if (words.size() != read.size()) continue;
+    std::size_t off = 0;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      if (words[k] != read[k]) {
+        ++off;
+        at = k;
+      }
+    }
+    if (off != 1 || words[at].size() < kLeastNearLabel || !one_letter_apart(read[at], words[at])) {
+      continue;
+    }
+    if (found && found->id != record->id) return nullptr;
+    found = record;
+  }
+  return found;
+}
+
+}  // namespace
+
 std::optional<LabelPrefix> strong_label_prefix(std::u32string_view line) {
   const std::size_t numbered = static_cast<std::size_t>(numbering_re().match(line)->end());
   const std::u32string_view rest = line.substr(numbered);
   const std::u32string_view prefix = rest.substr(0, std::min(rest.size(), kLabelWindow));
 
-  // A label before a separator.
-  for (const Match& sep : label_separator_re().finditer(prefix)) {
+  // A label before a separator; the separator vouches for a label read
+  // with a letter doubled or lost.
+  const std::vector<Match> separators = label_separator_re().finditer(prefix);
+  for (const Match& sep : separators) {
     if (LabelRecordPtr record =
             label_record(prefix.substr(0, static_cast<std::size_t>(sep.start())))) {
+      return LabelPrefix{std::move(record), numbered + static_cast<std::size_t>(sep.end())};
+    }
+  }
+  for (const Match& sep : separators) {
+    if (LabelRecordPtr record =
+            misread_label_record(prefix.substr(0, static_cast<std::size_t>(sep.start())))) {
       return LabelPrefix{std::move(record), numbered + static_cast<std::size_t>(sep.end())};
     }
   }
