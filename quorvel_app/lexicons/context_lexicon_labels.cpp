@@ -243,24 +243,27 @@ namespace {
 LabelRecordPtr misread_label_record(std::u32string_view value) {
   const std::u32string key = normalize_label(value);
   if (key.size() < kLeastNearLabel - 1) return nullptr;
-  const std::vector<std::u32string> read = text::split(key);
-  if (read.size() == 1 && known_given(std::u32string_view(key))) return nullptr;
+  if (key.find(U' ') == std::u32string::npos && known_given(std::u32string_view(key))) {
+    return nullptr;
+  }
   LabelRecordPtr found;
   for (const auto& [alias, record] : label_index()) {
     if (alias.size() != key.size() + 1 && alias.size() + 1 != key.size()) continue;
-    const std::vector<std::u32string> words = text::split(alias);
-    if (words.size() != read.size()) continue;
-    std::size_t off = 0;
+    if (!one_letter_apart(key, alias)) continue;
+    // The letter one text has over the other, and the alias word it falls
+    // in: a blank more or less joins or parts words, no misread letter.
+    const std::u32string& longer = alias.size() > key.size() ? alias : key;
+    const std::u32string_view shorter = alias.size() > key.size() ? std::u32string_view(key)
+                                                                  : std::u32string_view(alias);
     std::size_t at = 0;
-    for (std::size_t k = 0; k < words.size(); ++k) {
-      if (words[k] != read[k]) {
-        ++off;
-        at = k;
-      }
-    }
-    if (off != 1 || words[at].size() < kLeastNearLabel || !one_letter_apart(read[at], words[at])) {
-      continue;
-    }
+    while (at < shorter.size() && shorter[at] == longer[at]) ++at;
+    if (longer[at] == U' ') continue;
+    std::size_t in_alias = std::min(at, alias.size() - 1);
+    if (alias[in_alias] == U' ') --in_alias;
+    const std::size_t word_start = alias.rfind(U' ', in_alias);
+    const std::size_t first = word_start == std::u32string::npos ? 0 : word_start + 1;
+    const std::size_t last = std::min(alias.find(U' ', in_alias), alias.size());
+    if (last - first < kLeastNearLabel) continue;
     if (found && found->id != record->id) return nullptr;
     found = record;
   }

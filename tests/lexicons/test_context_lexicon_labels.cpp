@@ -94,6 +94,10 @@ TEST_F(FixtureLexicon, ALabelBeforeASeparatorIsTakenWithOneLetterDoubledOrLost) 
       {"Ονοματεππώνυμο: Ιωάννα", "full_name", 15},
       {"Πατρώνυο: Νικόλαος", "father_name", 9},
       {"1. Όνομα πατέερα: Νικόλαος", "father_name", 17},
+      {"Όνομαα Πατέρα: Νικόλαος", "father_name", 14},  // at a word's end
+      // A blank more or less is no misread letter.
+      {"ΌνομαΠατέρα: Νικόλαος", nullptr, 0},
+      {"Πατρώ νυμο: Νικόλαος", nullptr, 0},
       // Two words off, a letter changed, or no separator: no label.
       {"Όνοομα πατέερα: Νικόλαος", nullptr, 0},
       {"Όνομα Πετέρα: Νικόλαος", nullptr, 0},
