@@ -125,7 +125,11 @@ struct LabelPrefix {
 
 // Whether `line` begins (after an optional list number of one or two digits)
 // with a strong label: the whole text before a separator, the whole rest of
-// the line, or the whole text before a run of white space.
+// the line, or the whole text before a run of white space. The text before a
+// separator is also taken as a label when OCR read one word of an alias with
+// one letter doubled or lost ("Όνομα πατέερα:"), that word of the alias of
+// at least five letters; a lone word that is a known given name is none, nor
+// is a text as near to two records.
 std::optional<LabelPrefix> strong_label_prefix(std::u32string_view line);
 
 // ---------------------------------------------------------------- labels in running text

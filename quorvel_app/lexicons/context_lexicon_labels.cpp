@@ -232,15 +232,63 @@ bool near_non_name_word(std::u32string_view word) {
   return false;
 }
 
+namespace {
+
+// The record of a label text that OCR read with one letter doubled or lost
+// in one word ("Όνομα πατέερα" for "Όνομα Πατέρα"): the text and an alias
+// hold the same words but one, an alias word of at least kLeastNearLabel
+// letters, which the read has one letter more or less; null when no alias
+// or aliases of two records are that near. A lone word that is a known
+// given name is none ("Πατρός", "Πέτρος").
+LabelRecordPtr misread_label_record(std::u32string_view value) {
+  const std::u32string key = normalize_label(value);
+  if (key.size() < kLeastNearLabel - 1) return nullptr;
+  if (key.find(U' ') == std::u32string::npos && known_given(std::u32string_view(key))) {
+    return nullptr;
+  }
+  LabelRecordPtr found;
+  for (const auto& [alias, record] : label_index()) {
+    if (alias.size() != key.size() + 1 && alias.size() + 1 != key.size()) continue;
+    if (!one_letter_apart(key, alias)) continue;
+    // The letter one text has over the other, and the alias word it falls
+    // in: a blank more or less joins or parts words, no misread letter.
+    const std::u32string& longer = alias.size() > key.size() ? alias : key;
+    const std::u32string_view shorter = alias.size() > key.size() ? std::u32string_view(key)
+                                                                  : std::u32string_view(alias);
+    std::size_t at = 0;
+    while (at < shorter.size() && shorter[at] == longer[at]) ++at;
+    if (longer[at] == U' ') continue;
+    std::size_t in_alias = std::min(at, alias.size() - 1);
+    if (alias[in_alias] == U' ') --in_alias;
+    const std::size_t word_start = alias.rfind(U' ', in_alias);
+    const std::size_t first = word_start == std::u32string::npos ? 0 : word_start + 1;
+    const std::size_t last = std::min(alias.find(U' ', in_alias), alias.size());
+    if (last - first < kLeastNearLabel) continue;
+    if (found && found->id != record->id) return nullptr;
+    found = record;
+  }
+  return found;
+}
+
+}  // namespace
+
 std::optional<LabelPrefix> strong_label_prefix(std::u32string_view line) {
   const std::size_t numbered = static_cast<std::size_t>(numbering_re().match(line)->end());
   const std::u32string_view rest = line.substr(numbered);
   const std::u32string_view prefix = rest.substr(0, std::min(rest.size(), kLabelWindow));
 
-  // A label before a separator.
-  for (const Match& sep : label_separator_re().finditer(prefix)) {
+  // A label before a separator; the separator vouches for a label read
+  // with a letter doubled or lost.
+  const std::vector<Match> separators = label_separator_re().finditer(prefix);
+  for (const Match& sep : separators) {
     if (LabelRecordPtr record =
             label_record(prefix.substr(0, static_cast<std::size_t>(sep.start())))) {
+      return LabelPrefix{std::move(record), numbered + static_cast<std::size_t>(sep.end())};
+    }
+  }
+  for (const Match& sep : separators) {
+    if (LabelRecordPtr record =
+            misread_label_record(prefix.substr(0, static_cast<std::size_t>(sep.start())))) {
       return LabelPrefix{std::move(record), numbered + static_cast<std::size_t>(sep.end())};
     }
   }

@@ -793,9 +793,6 @@ const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {
     {"ΜΑΝΩΛΑΚΗΣ ΕΜΜΑΝΟΥΗΛ", kSupplierSecondGroupScan}};
 const std::vector<KnownMiss> kDFodtAuthorisationScanned = {};
 const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
-    {"Νικόλαος",
-     "a father's given name alone after a tab stop beside its bold label \"Όνομα πατέρα:\": "
-     "listed on the text page, not on the scan (not looked into yet)"},
     {"Καραΐσκου 117",
      "a street after a tab stop beside its bold label \"Διεύθυνση:\", read in Latin look-alikes "
      "(\"Kapaioxov 117\"): found and painted, but listed as read"}};

@@ -83,6 +83,44 @@ TEST_F(FixtureLexicon, ANameLabelBeforeWhiteSpaceNeedsAValidName) {
   });
 }
 
+TEST_F(FixtureLexicon, ALabelBeforeASeparatorIsTakenWithOneLetterDoubledOrLost) {
+  json labels = example_labels();
+  labels.push_back(label("father_name", "NAME", {"Όνομα Πατέρα", "Πατρώνυμο"}));
+  labels.push_back(label("marina", nullptr, {"Μαρίνας"}));
+  write({{"strong_labels", labels}});
+  expect_prefixes({
+      {"Όνομα πατέερα: Νικόλαος", "father_name", 14},  // a letter doubled
+      {"Όνομα Πατρα: Νικόλαος", "father_name", 12},     // a letter lost
+      {"Ονοματεππώνυμο: Ιωάννα", "full_name", 15},
+      {"Πατρώνυο: Νικόλαος", "father_name", 9},
+      {"1. Όνομα πατέερα: Νικόλαος", "father_name", 17},
+      {"Όνομαα Πατέρα: Νικόλαος", "father_name", 14},  // at a word's end
+      // A blank more or less is no misread letter.
+      {"ΌνομαΠατέρα: Νικόλαος", nullptr, 0},
+      {"Πατρώ νυμο: Νικόλαος", nullptr, 0},
+      // Two words off, a letter changed, or no separator: no label.
+      {"Όνοομα πατέερα: Νικόλαος", nullptr, 0},
+      {"Όνομα Πετέρα: Νικόλαος", nullptr, 0},
+      {"Όνομα πατέερα Νικόλαος", nullptr, 0},
+      // An alias word under five letters is too near too many words.
+      {"ΑΦΜΜ: 123456789", nullptr, 0},
+      {"ΑΜΚ: 123", nullptr, 0},
+      // A given name a letter from a one-word alias is a name.
+      {"Μαρίνα: Παπά", nullptr, 0},
+      {"Μαρίναςς: Παπά", "marina", 9},
+  });
+}
+
+TEST_F(FixtureLexicon, ALabelAsNearToTwoRecordsIsNone) {
+  write({{"strong_labels",
+          {label("client_many", "NAME", {"Κωδικός Πελάτες"}),
+           label("client_short", "NAME", {"Κωδικός Πελάτ"})}}});
+  expect_prefixes({
+      {"Κωδικός Πελάτε: 1", nullptr, 0},
+      {"Κωδικός Πελάτεςς: 1", "client_many", 17},
+  });
+}
+
 TEST_F(FixtureLexicon, AntiTriggersVetoOnlyTheWhiteSpaceRule) {
   json labels = example_labels();
   labels.push_back(label("tax_office", "TAX_OFFICE", {"ΔΟΥ"}));
