@@ -754,12 +754,12 @@ const std::vector<KnownMiss> kMWpPolicyScanned = {
 // persons side by side, a doctor's certificate of tab stops) still leave
 // unlisted or readable, with why.
 const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
-    {"Ερμού 41", "the first tenant's postcode is read garbled on the scan (\"326221\"): the "
-                 "street before it, itself read in Latin look-alikes, is taken by no column"},
+    {"Ερμού 41", "read on the scan in Latin look-alikes after its cell's rule (\"|Eppov 41, 2ος "
+                 "ορ.\"): the street column before the postcodes takes the cell and paints it, "
+                 "listed as read"},
     {"Ακρωτηρίου 9", "read on the scan in Latin look-alikes (\"Axpwrtnpiov 9, ισόγειο\"): the "
                      "street column before the postcodes takes the cell and paints it, listed "
                      "as read"},
-    {"262 21", "read on the scan as one garbled word (\"326221\"): no postcode's shape"},
     {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"}};
 constexpr const char* kSupplierSecondGroupScan =
     "on the scan the header row is read garbled, so no column is headed: the second bank's "
