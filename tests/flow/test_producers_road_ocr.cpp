@@ -508,10 +508,7 @@ const std::vector<KnownMiss> kJFodtLawyerLetterScanned = {
      "but the list holds the misread figures"}};
 const std::vector<KnownMiss> kJFodtApplicationScanned = {
     {"6946 392 017", "OCR reads a figure of the mobile wrong (\"6946 992 017\"): painted as read, "
-                     "but the list holds the misread figures"},
-    {"Αμμοχώστου 12",
-     "a street after \"επί της οδού\" at the end of a justified line of the form's right column, "
-     "which the text page takes, is not taken on the scan (not looked into yet)"}};
+                     "but the list holds the misread figures"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -779,12 +776,7 @@ const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
 // What the scans of the courier's receipt, the power bill, the pension
 // notice and the insurance summary still leave unlisted or readable, with
 // why.
-const std::vector<KnownMiss> kORlCourierReceiptScanned = {
-    {"Ηρώων Πολυτεχνείου 126",
-     "the sender's street in the value cell after the label cell \"Οδός\", which the text page "
-     "takes, is read on the scan after a stray \"L\" (\"Οδός L Ηρώων Πολυτεχνείου 126\"): the "
-     "grid's corner at the value cell's edge, a grey rule lighter than the page's dark level, so "
-     "no cell edge is marked there and the street rule stops at the one-letter word"}};
+const std::vector<KnownMiss> kORlCourierReceiptScanned = {};
 const std::vector<KnownMiss> kOWpPowerBillScanned = {
     {"9,18 €", "the charges table's row \"ΥΚΩ και λοιπές χρεώσεις\", which the text page takes, "
                "is not taken on the scan (not looked into yet)"}};
