@@ -299,6 +299,16 @@ JoinedLine joined_line_for_labeled_ocr(std::span<const OcrWord> line_words,
   return joined;
 }
 
+std::u32string without_stray_letter_after_street_label(std::u32string text) {
+  // matches «Οδός\tL Ηρώων»; not «Οδός Α. Παπανδρέου», «Οδός Lx Ηρώων»
+  static const Regex stray(
+      U"(?<!\\w)(?i:οδ[οό](?:[ςσ]|[υύ])?|οδ\\.|διε[υύ]θυνση:?)[ \t]+(?P<stray>\\p{L})[ \t]+(?=\\p{Lu})");
+  for (const Match& m : stray.finditer(text)) {
+    text[static_cast<std::size_t>(m.start("stray"))] = U' ';
+  }
+  return text;
+}
+
 std::u32string latin_street_words_as_greek(std::u32string text) {
   const auto small_latin = [](char32_t c) { return c >= U'a' && c <= U'z'; };
   std::size_t i = 0;
@@ -438,6 +448,7 @@ std::vector<OcrFinding> detect_page(const std::vector<OcrWord>& words,
   financial_label_stage(page);
   association_stage(page);
   table_stage(page);
+  street_on_its_row_stage(page);
   postcode_after_address_stage(page);
   postcode_under_label_stage(page);
   name_under_label_stage(page);

@@ -132,6 +132,13 @@ bool is_capitalized_greek_word(std::u32string_view text);
 // stays. The length never changes.
 std::u32string latin_street_words_as_greek(std::u32string text);
 
+// A lone letter that OCR reads between a street label («Οδός», «οδού»,
+// «Διεύθυνση:») and the street's capitalised name after it, blank or a
+// cell's edge on both sides (a grid's corner at a value cell's edge read as
+// «L»), as a blank, so that the street rules reach the name. A letter with
+// a full stop (an initial, «Α. Παπανδρέου») stays. The length never changes.
+std::u32string without_stray_letter_after_street_label(std::u32string text);
+
 // Whether the text holds a whole word of three letters or more written in
 // Greek letters alone: a Greek line, on which a word of Latin look-alikes is
 // read as the Greek word it looks like.
@@ -228,6 +235,14 @@ void line_stages(PageContext& page, std::size_t line_idx);
 void financial_label_stage(PageContext& page);
 void association_stage(PageContext& page);
 void table_stage(PageContext& page);
+// A labelled street whose last words OCR put on a line of their own beside
+// it on its row (a house number at the end of a justified line, «οδού
+// Αμμοχώστου» and «12»): the street rule (context_fields::ADDRESS_RE) read
+// over the line's words and the words of other lines on its row that run
+// on past the line's end a word space apart (none a column's gap away, no
+// mark over the line's own words), each street that reaches such a word an
+// ADDRESS boxed by its words.
+void street_on_its_row_stage(PageContext& page);
 // The postcode printed after an address the stages found, whatever found it:
 // on the address's line or in the cell beside it on its row (the postcode
 // rule of a text page, context_fields::postcode_matches_after, read over the

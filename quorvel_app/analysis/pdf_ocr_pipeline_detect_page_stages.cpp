@@ -343,6 +343,50 @@ bool postcode_listed(const PageContext& page, const std::vector<OcrFinding>& add
 
 }  // namespace
 
+void street_on_its_row_stage(PageContext& page) {
+  if (!page.options.address) return;
+  std::vector<OcrFinding> added;
+  for (const WordRun& line : page.line_groups) {
+    if (line.empty()) continue;
+    // The line's words and the words of other lines on its row that run on
+    // past its end a word space apart: another line's marks over the line's
+    // own words (accents read as words of their own) and a cell a column's
+    // gap away are no part of it.
+    const LineKey& key = line.front().line_key;
+    const double end = union_box(line, 0).x1;
+    WordRun row;
+    for (OcrWord& w : row_from(page, line)) {
+      if (w.line_key == key) {
+        row.push_back(std::move(w));
+      } else if (w.left >= end && !row.empty() && row.back().left + row.back().width <= end &&
+                 w.left - (row.back().left + row.back().width) <
+                     std::max(row.back().height, w.height)) {
+        row.push_back(std::move(w));
+      }
+    }
+    if (std::none_of(row.begin(), row.end(), [&](const OcrWord& w) { return w.line_key != key; })) {
+      continue;
+    }
+    const LineText read = line_text_with_offsets(row);
+    const std::u32string street_text = replace_micro_sign(ocr_latin_to_greek(read.text));
+    for (const Match& m : context_fields::ADDRESS_RE().finditer(street_text)) {
+      const std::vector<OcrWord> value =
+          words_overlapping_span(row, read.offsets, m.start(), m.end());
+      // A street the line's own words hold is the line stages' to read.
+      if (std::none_of(value.begin(), value.end(),
+                       [&](const OcrWord& w) { return w.line_key != key; })) {
+        continue;
+      }
+      added.push_back(span_finding(
+          regex_finding(FindingType::ADDRESS,
+                        std::u32string(text::slice(read.text, m.start(), m.end())),
+                        page.page_number),
+          value));
+    }
+  }
+  page.results.insert(page.results.end(), added.begin(), added.end());
+}
+
 void postcode_after_address_stage(PageContext& page) {
   if (!page.options.postal_code) return;
   std::vector<OcrFinding> added;

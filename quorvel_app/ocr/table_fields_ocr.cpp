@@ -511,9 +511,19 @@ bool word_space_apart(const OcrWord& a, const OcrWord& b) {
   return !b.edge_before && gap >= 0 && gap < std::max(a.height, b.height);
 }
 
+// Whether `t` is a postcode's one word as OCR damages it in a ruled cell:
+// a figure before its five (the cell's rule read as one, "326221"), or a
+// full stop for its blank ("172.21").
+bool damaged_postcode(std::u32string_view t) {
+  if (t.size() != 6) return false;
+  if (all_digits(t)) return figures_of(t.substr(1), 5, true);
+  return t[3] == U'.' && figures_of(t.substr(0, 3), 3, true) && figures_of(t.substr(4), 2, false);
+}
+
 // The postcodes of the words' lines: three figures then two a word space
-// apart ("262 23"), or five figures in one word ("25100"), rule marks at
-// their edges left out, no word of figures a word space before or after.
+// apart ("262 23"), or five figures in one word ("25100") or one word
+// damaged so (damaged_postcode), rule marks at their edges left out, no
+// word of figures a word space before or after.
 std::vector<PostcodeValue> postcodes_read(const std::vector<OcrWord>& words) {
   std::vector<PostcodeValue> out;
   for (const std::vector<OcrWord>& line : group_words_by_line(words)) {
@@ -528,7 +538,7 @@ std::vector<PostcodeValue> postcodes_read(const std::vector<OcrWord>& words) {
         return at + 1 >= line.size() || !figure_word(line[at + 1]) ||
                !word_space_apart(line[at], line[at + 1]);
       };
-      if (figures_of(whole, 5, true) && free_after(k)) {
+      if ((figures_of(whole, 5, true) || damaged_postcode(whole)) && free_after(k)) {
         out.push_back({std::u32string(whole), a, false});
         continue;
       }

@@ -53,7 +53,9 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // the page between them (a group's subtotal, the next group's title), or
 // two so when each of the column's rows holds a tax or social security
 // number of a column read as above (whichever of their switches is on); a
-// postcode read as one word of five figures stands in the column too. Each
+// postcode read as one word of five figures stands in the column too, and
+// so does one word that a ruled cell damages (a figure before the five, the
+// rule read as one, "326221"; a full stop for the blank, "172.21"), as read. Each
 // is a POSTAL_CODE, with its switch on, boxed by its words widened by
 // OCR_CELL_PADDING, its context "table_column:POSTAL_CODE". With the
 // address switch on, the cells before those postcodes on their lines (the

@@ -456,6 +456,87 @@ TEST(FindOcrFindings, OneCellValuesNeverReadAcrossACellsEdge) {
   }
 }
 
+// A lone letter that OCR reads between a street label and its street (a
+// grid's corner at the value cell's edge read as «L») is a blank to the
+// street rules, which then take the street after it, listed as read; a
+// letter with its full stop is an initial and stays the street's, and a
+// word of two letters or a lone letter after no street label is left alone.
+TEST(StreetLabels, AStrayLetterBeforeTheStreetIsABlank) {
+  struct Case {
+    std::u32string text;
+    std::u32string blanked;
+  } cases[] = {
+      {U"Οδός\tL Ηρώων Πολυτεχνείου 126", U"Οδός\t  Ηρώων Πολυτεχνείου 126"},
+      {U"ΟΔΟΣ Ι Μεγάλου Αλεξάνδρου 17", U"ΟΔΟΣ   Μεγάλου Αλεξάνδρου 17"},
+      {U"Διεύθυνση: l Κορίνθου 212", U"Διεύθυνση:   Κορίνθου 212"},
+      {U"επί της οδού x Ερμού 41", U"επί της οδού   Ερμού 41"},
+      {U"Οδός Α. Παπανδρέου 12", U"Οδός Α. Παπανδρέου 12"},
+      {U"Οδός Lx Ηρώων 12", U"Οδός Lx Ηρώων 12"},
+      {U"Οδός L 12", U"Οδός L 12"},
+      {U"Τμήμα L Ηρώων 12", U"Τμήμα L Ηρώων 12"},
+      {U"Περίοδος L Ηρώων 12", U"Περίοδος L Ηρώων 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text::to_utf8(c.text));
+    EXPECT_EQ(without_stray_letter_after_street_label(c.text), c.blanked);
+  }
+}
+
+TEST(FindOcrFindings, AStreetAfterAStrayLetterInItsValueCell) {
+  struct Case {
+    const char* row;
+    Found found;
+  } cases[] = {
+      {"Οδός | L Ηρώων Πολυτεχνείου 126 | Τ.Κ. - Πόλη | 652 01 Καβάλα",
+       {{FindingType::ADDRESS, "Οδός L Ηρώων Πολυτεχνείου 126"}}},
+      {"Τμήμα | L Ηρώων Πολυτεχνείου 126", {}},
+  };
+  const DetectionOptions options = only({&DetectionOptions::address});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(found(find_ocr_findings(table_line(c.row), options)), c.found);
+  }
+}
+
+// A labelled street at the end of a justified line whose house number OCR
+// put on a line of its own beside it: the street is read over the row and
+// boxed by its words on both lines; a number a row lower or a column's gap
+// away, a street without its label and a street that its own line holds
+// whole are not this stage's.
+TEST(StreetOnItsRowStage, AHouseNumberOnALineOfItsOwn) {
+  const std::string text = "του ακινήτου μου επί της οδού Αμμοχώστου";
+  struct Case {
+    const char* name;
+    std::string line;
+    int number_row;
+    int gap;
+    Found found;
+  } cases[] = {
+      {"the number beside the street", text, 1, kSpace,
+       {{FindingType::ADDRESS, "οδού Αμμοχώστου 12"}}},
+      {"the number a row lower", text, 2, kSpace, {}},
+      {"the number a column's gap away", text, 1, 5 * kHeight, {}},
+      {"a street without its label", "του ακινήτου μου στην Αμμοχώστου", 1, kSpace, {}},
+      {"the line holds the street whole", text + " 12", 1, kSpace, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OcrWord> words = line_words(c.line, 1);
+    const double left = words.back().left + words.back().width + c.gap;
+    for (OcrWord& w : line_words("12", c.number_row, static_cast<int>(left), LineKey{2, 1, 1})) {
+      words.push_back(std::move(w));
+    }
+    PageContext page = lines_ready(words, only({&DetectionOptions::address}));
+    street_on_its_row_stage(page);
+    ASSERT_EQ(found(page.results), c.found);
+    if (c.found.empty()) continue;
+    // The box reaches over the number's ink.
+    const OcrWord& number = words.back();
+    EXPECT_GE(page.results[0].box.x1, number.left + number.width);
+    EXPECT_LE(page.results[0].box.x0, words[5].left);
+  }
+}
+
 // A label cell and its value cell of a form scanned (a spreadsheet's label
 // column, a tab stop): the label's letters read taller than the value's
 // figures (the stroke of «Φ» above and below the line), the two a column's

@@ -508,10 +508,7 @@ const std::vector<KnownMiss> kJFodtLawyerLetterScanned = {
      "but the list holds the misread figures"}};
 const std::vector<KnownMiss> kJFodtApplicationScanned = {
     {"6946 392 017", "OCR reads a figure of the mobile wrong (\"6946 992 017\"): painted as read, "
-                     "but the list holds the misread figures"},
-    {"Αμμοχώστου 12",
-     "a street after \"επί της οδού\" at the end of a justified line of the form's right column, "
-     "which the text page takes, is not taken on the scan (not looked into yet)"}};
+                     "but the list holds the misread figures"}};
 
 // What the company's current account and the card receipt still leave,
 // with why.
@@ -778,12 +775,12 @@ const std::vector<KnownMiss> kMWpPolicyScanned = {
 // persons side by side, a doctor's certificate of tab stops) still leave
 // unlisted or readable, with why.
 const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
-    {"Ερμού 41", "the first tenant's postcode is read garbled on the scan (\"326221\"): the "
-                 "street before it, itself read in Latin look-alikes, is taken by no column"},
+    {"Ερμού 41", "read on the scan in Latin look-alikes after its cell's rule (\"|Eppov 41, 2ος "
+                 "ορ.\"): the street column before the postcodes takes the cell and paints it, "
+                 "listed as read"},
     {"Ακρωτηρίου 9", "read on the scan in Latin look-alikes (\"Axpwrtnpiov 9, ισόγειο\"): the "
                      "street column before the postcodes takes the cell and paints it, listed "
                      "as read"},
-    {"262 21", "read on the scan as one garbled word (\"326221\"): no postcode's shape"},
     {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"}};
 constexpr const char* kSupplierSecondGroupScan =
     "on the scan the header row is read garbled, so no column is headed: the second bank's "
@@ -800,12 +797,7 @@ const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
 // What the scans of the courier's receipt, the power bill, the pension
 // notice and the insurance summary still leave unlisted or readable, with
 // why.
-const std::vector<KnownMiss> kORlCourierReceiptScanned = {
-    {"Ηρώων Πολυτεχνείου 126",
-     "the sender's street in the value cell after the label cell \"Οδός\", which the text page "
-     "takes, is read on the scan after a stray \"L\" (\"Οδός L Ηρώων Πολυτεχνείου 126\"): the "
-     "grid's corner at the value cell's edge, a grey rule lighter than the page's dark level, so "
-     "no cell edge is marked there and the street rule stops at the one-letter word"}};
+const std::vector<KnownMiss> kORlCourierReceiptScanned = {};
 const std::vector<KnownMiss> kOWpPowerBillScanned = {};
 const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {
     {"180.000,00 €", "the covers' flex cells, each with a rule right under its words, are read "
