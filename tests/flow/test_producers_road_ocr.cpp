@@ -806,14 +806,6 @@ const std::vector<KnownMiss> kBRlTenancyNoticeScanned = {
      "name in the copy and blocks"}};
 const std::vector<KnownMiss> kBWpInvoiceScanned = {};
 
-// What the scan of the declaration leaves readable,
-// with why.
-const std::vector<KnownMiss> kC2FodtDeclarationScanned = {
-    {"960,00 €", "the deposit at the end of a justified paragraph, before the full stop: the "
-                 "scan's read gives its \"€.\" as \"ε.\", a lone epsilon with a stop after "
-                 "it, which no money rule takes after the figures in running text; the "
-                 "verification reads it whole and blocks"}};
-
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
 INSTANTIATE_TEST_SUITE_P(
@@ -1026,7 +1018,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c2_calc_card_statement_scanned.pdf", true, {}, "c2_calc_card_statement.pdf",
                           true, {}, nullptr, true},
                  Document{"c2_calc_payroll_scanned.pdf", true, {}, "c2_calc_payroll.pdf", true},
-                 Document{"c2_fodt_declaration_scanned.pdf", true, kC2FodtDeclarationScanned,
+                 Document{"c2_fodt_declaration_scanned.pdf", true, {},
                           "c2_fodt_declaration.pdf", true},
                  Document{"c2_rl_payslip_scanned.pdf", true, {}, "c2_rl_payslip.pdf", true, {}, nullptr,
                           true},
