@@ -480,9 +480,10 @@ const std::pair<KeySet, KeySet>& label_index() {
 
 namespace {
 // A list's bullet or number, or a form's three-figure line code ("301",
-// "309)", "317.", "319," as OCR reads a code box's rule), before the label.
+// "309)", "317.", "319," as OCR reads a code box's rule, "Γ 309" where it
+// reads a stroke of the box before it as a letter), before the label.
 const Regex& list_marker() {
-  static const Regex re(R"(^\s*(?:[•*-]|[0-9]{1,2}[.)]|[0-9]{3}[.),]?)\s+)");
+  static const Regex re(R"(^\s*(?:[•*-]|[0-9]{1,2}[.)]|(?:[^\W\d_]\s+)?[0-9]{3}[.),]?)\s+)");
   return re;
 }
 const Regex& label_separator() {
