@@ -480,9 +480,10 @@ const std::pair<KeySet, KeySet>& label_index() {
 
 namespace {
 // A list's bullet or number, or a form's three-figure line code ("301",
-// "309)", "317.", "319," as OCR reads a code box's rule), before the label.
+// "309)", "317.", "319," as OCR reads a code box's rule, "Γ 309" where it
+// reads a stroke of the box before it as a letter), before the label.
 const Regex& list_marker() {
-  static const Regex re(R"(^\s*(?:[•*-]|[0-9]{1,2}[.)]|[0-9]{3}[.),]?)\s+)");
+  static const Regex re(R"(^\s*(?:[•*-]|[0-9]{1,2}[.)]|(?:[^\W\d_]\s+)?[0-9]{3}[.),]?)\s+)");
   return re;
 }
 const Regex& label_separator() {
@@ -902,6 +903,99 @@ void confirm_aligned_epsilons(const Page& page, std::vector<Evidence>& out) {
   }
 }
 
+// The words of running text that say a sum of money is meant: the sum, the
+// currency, paying it and what is paid (rent, a deposit, a fee, a wage),
+// folded.
+const KeySet& SENTENCE_MONEY_WORDS() {
+  static const KeySet words = folded_set({
+      "ποσό",        "ποσού",        "ποσόν",         "ποσά",         "ποσών",
+      "ευρώ",        "ευρω",         "καταβλήθηκε",   "καταβλήθηκαν", "κατέβαλα",
+      "κατέβαλε",    "καταβάλλω",    "καταβάλλει",    "καταβάλει",    "καταβολή",
+      "καταβολής",   "πλήρωσα",      "πλήρωσε",       "πληρώνω",      "πληρωμή",
+      "πληρωμής",    "εξόφληση",     "εξόφλησης",     "μίσθωμα",      "μισθώματος",
+      "μισθώματα",   "ενοίκιο",      "ενοικίου",      "ενοίκια",      "εγγύηση",
+      "εγγύησης",    "προκαταβολή",  "προκαταβολής",  "αμοιβή",       "αμοιβής",
+      "τίμημα",      "τιμήματος",    "οφειλή",        "οφειλής",      "δόση",
+      "δόσης",       "μισθός",       "μισθού",        "αποδοχές",     "αποδοχών",
+      "επίδομα",     "επιδόματος",   "αποζημίωση",    "αποζημίωσης"});
+  return words;
+}
+
+// Whether `line` reads as a line of running text: one field, no column's
+// gap or cell's edge between its words.
+bool running_text_line(const Line& line) { return line_fields(line).size() == 1; }
+
+// The sentence of running text around [from, to) on line `k`: back to the
+// last sentence end before it and on to the first after it (a full stop, a
+// semicolon, a question or exclamation mark followed by a blank or the end
+// of the text), over the lines of running text next to line `k` in its
+// block, at most three each way. None when line `k` is no running text.
+std::optional<Span> sentence_around(const Page& page, std::size_t k, std::ptrdiff_t from,
+                                    std::ptrdiff_t to) {
+  if (!running_text_line(page.lines[k])) return std::nullopt;
+  std::size_t first = k;
+  while (first > 0 && k - first < 3 && running_text_line(page.lines[first - 1]) &&
+         adjacent(page, page.lines[first - 1], page.lines[first])) {
+    --first;
+  }
+  std::size_t last = k;
+  while (last + 1 < page.lines.size() && last - k < 3 && running_text_line(page.lines[last + 1]) &&
+         adjacent(page, page.lines[last], page.lines[last + 1])) {
+    ++last;
+  }
+  const std::u32string& t = page.text;
+  const std::ptrdiff_t lower = page.lines[first].start;
+  const std::ptrdiff_t upper = page.lines[last].end;
+  const auto ends_sentence = [&](std::ptrdiff_t at) {
+    const char32_t c = t[static_cast<std::size_t>(at)];
+    if (c != U'.' && c != U';' && c != U'!' && c != U'?' && c != U'\u037e') return false;
+    return at + 1 >= upper || text::is_space(t[static_cast<std::size_t>(at + 1)]);
+  };
+  std::ptrdiff_t start = from;
+  while (start > lower && !ends_sentence(start - 1)) --start;
+  std::ptrdiff_t end = to;
+  while (end < upper && !ends_sentence(end)) ++end;
+  return Span{start, end};
+}
+
+// A "€" at the end of an amount in running text that OCR read as a lone
+// "ε" or "e" after figures with cents ("κατέβαλα εγγύηση 960,00 ε."), a
+// blank before it and no letter or figure right after it, is the amount's
+// marker when the sentence of running text it stands in holds a money word:
+// the figures with cents and the words agree. A table's row (a line of
+// fields) is no sentence. Without such a word it stays what the
+// line alone makes it (a weak marker at the line's end, or none).
+void confirm_sentence_epsilons(const Page& page, std::vector<Evidence>& out) {
+  static const Regex lone(
+      UR"((?<![\w/.,])(?:[0-9]{1,3}(?:\.[0-9]{3})+|[0-9]+),[0-9]{2}[ \t\x{a0}]+([εe])(?!\w))");
+  for (std::size_t k = 0; k < page.lines.size(); ++k) {
+    const Line& line = page.lines[k];
+    const std::u32string_view raw = span_text(page, line.start, line.end);
+    for (const Match& m : lone.finditer(raw)) {
+      const std::ptrdiff_t at = line.start + m.start(1);
+      const std::optional<Span> sentence = sentence_around(page, k, line.start + m.start(), at + 1);
+      if (!sentence) continue;
+      bool money_word = false;
+      for (const Match& w : WORD().finditer(span_text(page, sentence->first, sentence->second))) {
+        if (SENTENCE_MONEY_WORDS().contains(fold(w.group()))) {
+          money_word = true;
+          break;
+        }
+      }
+      if (!money_word) continue;
+      const auto marker = std::find_if(out.begin(), out.end(), [&](const Evidence& e) {
+        return e.kind == "CURRENCY_MARKER" && e.start == at && e.end == at + 1;
+      });
+      if (marker == out.end()) {
+        out.push_back(make("CURRENCY_MARKER", at, at + 1, "strong", "ocr_currency_shape_sentence"));
+      } else if (marker->strength == "weak") {
+        marker->strength = "strong";
+        marker->semantic = "ocr_currency_shape_sentence";
+      }
+    }
+  }
+}
+
 // Whether `other` stands in the column `box` closes on the right: right
 // edges within a fifth of `box`'s height, a few lines above or below it
 // (apart, at most eight of its heights).
@@ -1023,6 +1117,7 @@ std::vector<Evidence> gather(const Page& page) {
   std::vector<Evidence> out;
   for (const Line& line : page.lines) gather_line(page, line, out);
   if (page.provenance == "ocr") confirm_aligned_epsilons(page, out);
+  if (read_by_ocr(page)) confirm_sentence_epsilons(page, out);
   if (page.provenance == "ocr") mark_swallowed_euros(page, out);
   if (page.provenance == "ocr") mark_lost_separator_euros(page, out);
   gather_split_decimals(page, out);

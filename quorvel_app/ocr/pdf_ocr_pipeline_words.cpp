@@ -21,6 +21,7 @@
 #include "ocr/glued_credit_marks.h"
 #include "ocr/glued_label_words.h"
 #include "ocr/iban_cells.h"
+#include "ocr/amount_cells.h"
 #include "ocr/column_cells.h"
 #include "ocr/identifier_cells.h"
 #include "ocr/pdf_ocr_pipeline.h"
@@ -621,6 +622,8 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // A garbled cell of a column of dates or identifiers read whole around it
   // is read again on its crop.
   words = column_cells::reread_column_cells(image, std::move(words));
+  // So is a garbled cell of a column of amounts read whole around it.
+  words = amount_cells::reread_amount_cells(image, std::move(words));
   words = privacy_layout_fields::recover_layout_words(image, words);
 
   CellRecoveryStep cells;

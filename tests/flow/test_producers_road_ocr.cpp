@@ -447,10 +447,6 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
 
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
-const std::vector<KnownMiss> kHRlTaxAssessmentScanned = {
-    {"3.284,55",
-     "the scan's read breaks the figures in their bordered box into words of letters and "
-     "figures (\"ρε στά . 284, 55 ]\"), so no amount is taken"}};
 const std::vector<KnownMiss> kHWpChildBenefitScanned = {
     {"ΣΤΑΥΡΟΥΛΑ ΜΗΤΡΟΠΟΥΛΟΥ",
      "the addressee in the customer box is read with a letter of the given name wrong and the "
@@ -751,11 +747,7 @@ const std::vector<KnownMiss> kVWpInsuranceScanned = {};
 // particulars in running text still leave unlisted or readable, with why.
 const std::vector<KnownMiss> kXCalcPayrollScanned = {
     {"Φωτοπούλου", "the surname read in Latin letters (\"wrtonovAo\"): its cell is painted and "
-                   "left for review, but the list holds the misread word"},
-    {"17.796,34",
-     "the total read with a letter glued before it (\"ή17.796,34\"): painted, but the list "
-     "holds no amount"}
-};
+                   "left for review, but the list holds the misread word"}};
 const std::vector<KnownMiss> kXFodtLeaseScanned = {};
 
 // What the scanned shop receipt and motor policy still leave unlisted or
@@ -816,14 +808,6 @@ const std::vector<KnownMiss> kBRlTenancyNoticeScanned = {
      "ink's second reading), so no name rule has either word; the verification reads the "
      "name in the copy and blocks"}};
 const std::vector<KnownMiss> kBWpInvoiceScanned = {};
-
-// What the scan of the declaration leaves readable,
-// with why.
-const std::vector<KnownMiss> kC2FodtDeclarationScanned = {
-    {"960,00 €", "the deposit at the end of a justified paragraph, before the full stop: the "
-                 "scan's read gives its \"€.\" as \"ε.\", a lone epsilon with a stop after "
-                 "it, which no money rule takes after the figures in running text; the "
-                 "verification reads it whole and blocks"}};
 
 // What the scans of the tenants' list, the current account, the loan
 // statement, the card receipt and the water bill leave readable or unlisted,
@@ -1019,7 +1003,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"k_fodt_sworn_declaration_scanned.pdf", true, kKFodtSwornDeclarationScanned,
                           "k_fodt_sworn_declaration.pdf", true},
                  Document{"h_rl_efka_record_scanned.pdf", true, {}, "h_rl_efka_record.pdf", true},
-                 Document{"h_rl_tax_assessment_scanned.pdf", true, kHRlTaxAssessmentScanned,
+                 Document{"h_rl_tax_assessment_scanned.pdf", true, {},
                           "h_rl_tax_assessment.pdf", true},
                  Document{"h_wp_family_certificate_scanned.pdf", true, {},
                           "h_wp_family_certificate.pdf", true},
@@ -1069,7 +1053,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c2_calc_card_statement_scanned.pdf", true, {}, "c2_calc_card_statement.pdf",
                           true, {}, nullptr, true},
                  Document{"c2_calc_payroll_scanned.pdf", true, {}, "c2_calc_payroll.pdf", true},
-                 Document{"c2_fodt_declaration_scanned.pdf", true, kC2FodtDeclarationScanned,
+                 Document{"c2_fodt_declaration_scanned.pdf", true, {},
                           "c2_fodt_declaration.pdf", true},
                  Document{"c2_rl_payslip_scanned.pdf", true, {}, "c2_rl_payslip.pdf", true, {}, nullptr,
                           true},

@@ -120,6 +120,34 @@ TEST(MoneyResolve, AnEpsilonAfterCentsOnALabelledOcrLine) {
   EXPECT_EQ(found(text_page(u("Υπόλοιπο 1.922,12 ε"))), std::vector<Found>{});
 }
 
+// In running text OCR read, a "€" read as a lone "ε" or "e" after figures
+// with cents is the amount's marker when the sentence around it, over line
+// breaks, holds a money word; a sentence without one, figures without
+// cents, a letter glued after the epsilon or a page's own text leave it none.
+TEST(MoneyResolve, AnEpsilonAfterCentsInASentenceOfMoney) {
+  struct Case {
+    const char* text;
+    const char* provenance;
+    std::vector<Found> found;
+  } cases[] = {
+      {"της μίσθωσης κατέβαλα εγγύηση 960,00 ε.", "ocr", {{"960,00 ε", "HIGH"}}},
+      {"κατέβαλα εγγύηση 960,00 ε", "ocr", {{"960,00 ε", "HIGH"}}},
+      {"Το ποσό των 1.250,50 e, που", "ocr", {{"1.250,50 e", "HIGH"}}},
+      {"Το μηνιαίο µίσθωµα\nορίζεται σε 480,00 ε και", "ocr", {{"480,00 ε", "HIGH"}}},
+      {"με 480,00 ε καταβλήθηκε\nστον λογαριασμό.", "output", {{"480,00 ε", "HIGH"}}},
+      {"Η αίτηση αρ. 12,50 ε.", "ocr", {}},
+      {"Καταβλήθηκε η εγγύηση. Ο τύπος 12,50 ε.", "ocr", {}},
+      {"κατέβαλα εγγύηση 960 ε.", "ocr", {}},
+      {"κατέβαλα εγγύηση 960,00 εκ.", "ocr", {}},
+      {"κατέβαλα εγγύηση 960,00 ε.", "native", {}},
+  };
+  for (const Case& c : cases) {
+    Page page = text_page(u(c.text));
+    page.provenance = c.provenance;
+    EXPECT_EQ(found(page), c.found) << c.text << " " << c.provenance;
+  }
+}
+
 // On a line OCR read, a "€" set before the figures and read as an epsilon
 // glued to them ("Ε1.900,00") is the amount's marker; a letter glued to
 // figures without cents, or a word's last letter, is none.

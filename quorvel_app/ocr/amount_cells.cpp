@@ -1,0 +1,302 @@
+#include "ocr/amount_cells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "base/text.h"
+#include "ocr/iban_cells.h"
+
+namespace quorvel::amount_cells {
+namespace {
+
+// Strokes of a cell's rule that the engine reads at the edges of a cell.
+constexpr std::u32string_view kRuleMarks = U"|[]!";
+
+// The fewest amounts read whole, their right edges lined up, that make a
+// column.
+constexpr std::size_t kColumnAmounts = 3;
+
+// How far above the column's first amount or below its last a garbled cell
+// may stand, in the column's cell height.
+constexpr double kBeyondColumnHeights = 3.0;
+
+// A word no taller than this many of the column's cell height is a flat
+// stroke, no glyph.
+constexpr double kStrokeHeights = 0.25;
+
+bool ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+bool sign(char32_t c) { return c == U'-' || c == U'+' || c == U'\u2212'; }
+
+std::u32string_view bare(std::u32string_view word) {
+  const std::size_t first = word.find_first_not_of(kRuleMarks);
+  if (first == std::u32string_view::npos) return {};
+  return word.substr(first, word.find_last_not_of(kRuleMarks) - first + 1);
+}
+
+std::u32string figures_of(std::u32string_view t) {
+  std::u32string out;
+  for (char32_t c : t) {
+    if (ascii_digit(c)) out.push_back(c);
+  }
+  return out;
+}
+
+// Whether `inner` is `outer` with figures left out, the others in order.
+bool figures_within(std::u32string_view inner, std::u32string_view outer) {
+  std::size_t at = 0;
+  for (char32_t c : outer) {
+    if (at < inner.size() && inner[at] == c) ++at;
+  }
+  return at == inner.size();
+}
+
+double right_of(const OcrWord& w) { return w.left + w.width; }
+
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// A column of amounts read whole: the cells' indices and their extent.
+struct Column {
+  std::vector<std::size_t> cells;
+  double left = 0;
+  double right = 0;
+  double top = 0;
+  double bottom = 0;
+  double height = 0;
+};
+
+std::vector<Column> columns_of(const std::vector<OcrWord>& words) {
+  std::vector<std::size_t> amounts;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const OcrWord& w = words[i];
+    if (w.width > 0 && w.height > 0 && whole_amount(text::to_u32(w.text))) amounts.push_back(i);
+  }
+  std::stable_sort(amounts.begin(), amounts.end(),
+                   [&](std::size_t a, std::size_t b) { return words[a].top < words[b].top; });
+  std::vector<std::vector<std::size_t>> groups;
+  for (const std::size_t i : amounts) {
+    const OcrWord& w = words[i];
+    const auto joined = std::find_if(groups.begin(), groups.end(), [&](const auto& group) {
+      const OcrWord& first = words[group.front()];
+      return std::abs(right_of(first) - right_of(w)) <= 0.5 * std::max(first.height, w.height);
+    });
+    if (joined != groups.end()) {
+      joined->push_back(i);
+    } else {
+      groups.push_back({i});
+    }
+  }
+  std::vector<Column> out;
+  for (const auto& group : groups) {
+    if (group.size() < kColumnAmounts) continue;
+    Column c;
+    c.cells = group;
+    std::vector<double> rights;
+    std::vector<double> heights;
+    c.left = words[group.front()].left;
+    c.top = words[group.front()].top;
+    c.bottom = words[group.front()].top + words[group.front()].height;
+    for (const std::size_t i : group) {
+      const OcrWord& w = words[i];
+      rights.push_back(right_of(w));
+      heights.push_back(w.height);
+      c.left = std::min(c.left, w.left);
+      c.top = std::min(c.top, w.top);
+      c.bottom = std::max(c.bottom, w.top + w.height);
+    }
+    c.right = median(rights);
+    c.height = median(heights);
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+// The words of `line` (indices in page order) that reach into `column`'s
+// span, left to right.
+std::vector<std::size_t> run_in(const std::vector<OcrWord>& words,
+                                const std::vector<std::size_t>& line, const Column& column) {
+  std::vector<std::size_t> run;
+  for (const std::size_t i : line) {
+    const OcrWord& w = words[i];
+    if (!(w.width > 0) || !(w.height > 0)) continue;
+    if (right_of(w) > column.left && w.left < column.right + column.height) run.push_back(i);
+  }
+  std::stable_sort(run.begin(), run.end(),
+                   [&](std::size_t a, std::size_t b) { return words[a].left < words[b].left; });
+  if (run.empty()) return run;
+  // The flat strokes right before the run (a box's rule read as letters,
+  // "ρε" two pixels high) belong to its cell.
+  std::vector<std::size_t> before;
+  for (const std::size_t i : line) {
+    const OcrWord& w = words[i];
+    if (w.width > 0 && w.height > 0 && right_of(w) <= words[run.front()].left) before.push_back(i);
+  }
+  std::stable_sort(before.begin(), before.end(),
+                   [&](std::size_t a, std::size_t b) { return words[a].left > words[b].left; });
+  for (const std::size_t i : before) {
+    if (words[i].height > kStrokeHeights * column.height) break;
+    run.insert(run.begin(), i);
+  }
+  return run;
+}
+
+OcrWord union_of(const std::vector<OcrWord>& words, const std::vector<std::size_t>& run) {
+  OcrWord out = words[run.front()];
+  double right = right_of(out);
+  double bottom = out.top + out.height;
+  for (const std::size_t i : run) {
+    const OcrWord& w = words[i];
+    out.left = std::min(out.left, w.left);
+    out.top = std::min(out.top, w.top);
+    right = std::max(right, right_of(w));
+    bottom = std::max(bottom, w.top + w.height);
+  }
+  out.width = right - out.left;
+  out.height = bottom - out.top;
+  out.glyphs.clear();
+  return out;
+}
+
+}  // namespace
+
+bool whole_amount(std::u32string_view word) {
+  std::u32string_view t = bare(word);
+  if (!t.empty() && sign(t.front())) t.remove_prefix(1);
+  const std::size_t comma = t.find(U',');
+  if (comma == std::u32string_view::npos || comma == 0 || t.size() != comma + 3) return false;
+  if (!ascii_digit(t[comma + 1]) || !ascii_digit(t[comma + 2])) return false;
+  const std::u32string_view units = t.substr(0, comma);
+  if (std::all_of(units.begin(), units.end(), ascii_digit)) return true;
+  // Thousands grouped by full stops: one to three figures, then groups of three.
+  const std::size_t first_stop = units.find(U'.');
+  if (first_stop == 0 || first_stop > 3) return false;
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    const bool stop_here = k >= first_stop && (k - first_stop) % 4 == 0;
+    if (stop_here ? units[k] != U'.' : !ascii_digit(units[k])) return false;
+  }
+  return (units.size() - first_stop) % 4 == 0;
+}
+
+bool garbled_amount_run(const std::vector<std::u32string>& texts) {
+  std::size_t figures = 0;
+  bool foreign = false;
+  for (const std::u32string& t : texts) {
+    if (whole_amount(t)) return false;
+    for (char32_t c : t) {
+      if (ascii_digit(c)) {
+        ++figures;
+      } else if (c != U'.' && c != U',' && c != U'\u20ac' && !sign(c)) {
+        foreign = true;
+      }
+    }
+  }
+  return figures >= 3 && foreign;
+}
+
+std::optional<std::u32string> amount_of_readings(std::u32string_view page,
+                                                 const std::vector<std::vector<std::u32string>>& crops) {
+  const std::u32string read_figures = figures_of(page);
+  // The amounts read, without their sign; and whether every reading of
+  // each carried one.
+  std::map<std::u32string, bool> read;
+  for (const std::vector<std::u32string>& crop : crops) {
+    for (const std::u32string& w : crop) {
+      std::u32string_view t = bare(w);
+      // A speck before the figures or their sign reads as a mark ("~3.286,55").
+      while (!t.empty() && !ascii_digit(t.front()) && !sign(t.front()) && !text::is_alnum(t.front())) {
+        t.remove_prefix(1);
+      }
+      if (!whole_amount(t) || !figures_within(read_figures, figures_of(t))) continue;
+      const bool signed_amount = sign(t.front());
+      if (signed_amount) t.remove_prefix(1);
+      const auto [at, added] = read.try_emplace(std::u32string(t), signed_amount);
+      if (!added) at->second = at->second && signed_amount;
+    }
+  }
+  if (read.size() != 1) return std::nullopt;
+  const auto& [amount, signed_amount] = *read.begin();
+  return signed_amount ? U"-" + amount : amount;
+}
+
+std::vector<OcrWord> reread_amount_cells(const Image& image, std::vector<OcrWord> words,
+                                         const CropReader& read) {
+  const std::vector<Column> columns = columns_of(words);
+  if (columns.empty()) return words;
+  // The words of each line, in page order, the lines in the order they open.
+  std::vector<std::vector<std::size_t>> lines;
+  std::map<LineKey, std::size_t> line_of;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const auto [at, added] = line_of.try_emplace(words[i].line_key, lines.size());
+    if (added) lines.emplace_back();
+    lines[at->second].push_back(i);
+  }
+  std::map<std::size_t, std::vector<std::size_t>> runs;  // by their first word's index
+  for (const Column& column : columns) {
+    const std::set<std::size_t> cells(column.cells.begin(), column.cells.end());
+    for (const std::vector<std::size_t>& line : lines) {
+      const std::vector<std::size_t> run = run_in(words, line, column);
+      if (run.empty()) continue;
+      if (std::any_of(run.begin(), run.end(), [&](std::size_t i) { return cells.contains(i); })) {
+        continue;
+      }
+      const OcrWord& last = words[run.back()];
+      if (std::abs(right_of(last) - column.right) > column.height) continue;
+      const OcrWord box = union_of(words, run);
+      if (box.top + box.height < column.top - kBeyondColumnHeights * column.height ||
+          box.top > column.bottom + kBeyondColumnHeights * column.height) {
+        continue;
+      }
+      std::vector<std::u32string> texts;
+      for (const std::size_t i : run) texts.push_back(text::to_u32(words[i].text));
+      if (!garbled_amount_run(texts)) continue;
+      runs.try_emplace(*std::min_element(run.begin(), run.end()), run);
+    }
+  }
+  std::set<std::size_t> dropped;
+  std::size_t reread = 0;
+  for (const auto& [first, run] : runs) {
+    if (reread++ == MOST_AMOUNT_CELL_REREADS) break;
+    std::u32string page;
+    std::vector<std::size_t> figured;
+    for (const std::size_t i : run) {
+      const std::u32string t = text::to_u32(words[i].text);
+      page += t;
+      if (std::any_of(t.begin(), t.end(), ascii_digit)) figured.push_back(i);
+    }
+    const OcrWord box = union_of(words, run);
+    // Read across the run, over the rows of its words that hold figures:
+    // the strokes of the box's rules above and below them are read into
+    // the other words.
+    OcrWord crop = box;
+    if (!figured.empty()) {
+      const OcrWord rows = union_of(words, figured);
+      crop.top = rows.top;
+      crop.height = rows.height;
+    }
+    const auto value = amount_of_readings(page, crop_texts(image, crop, read));
+    if (!value) continue;
+    OcrWord& word = words[first];
+    const bool edge_before = words[run.front()].edge_before;
+    word = box;
+    word.line_key = words[run.front()].line_key;
+    word.text = text::to_utf8(*value);
+    word.edge_before = edge_before;
+    for (const std::size_t i : run) {
+      if (i != first) dropped.insert(i);
+    }
+  }
+  if (dropped.empty()) return words;
+  std::vector<OcrWord> out;
+  out.reserve(words.size() - dropped.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!dropped.contains(i)) out.push_back(std::move(words[i]));
+  }
+  return out;
+}
+
+}  // namespace quorvel::amount_cells

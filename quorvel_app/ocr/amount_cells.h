@@ -1,0 +1,71 @@
+// Cells of a column of amounts that a scan's page reading garbles among
+// cells it reads whole.
+//
+// A report generator sets each amount of a tax assessment in a bordered box
+// of its own at the right, one under another. The page reading now and then
+// takes a box's rules into one cell's figures and gives the cell as several
+// words of letters, figures and strokes ("στά . 284, 55 ]" for 3.284,55)
+// while the cells above and below it read whole. No money rule takes such
+// words. Read again on its crop, as it stands and enlarged twice, the cell
+// reads as printed.
+//
+// Boxes are pixels of the OCRed page image, origin top-left.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/image.h"
+#include "ocr/pdf_ocr_pipeline.h"
+#include "records/ocr_records.h"
+
+namespace quorvel::amount_cells {
+
+// At most this many cells of one page are read again as amount cells.
+inline constexpr std::size_t MOST_AMOUNT_CELL_REREADS = 12;
+
+// Whether `word` reads whole as an amount with cents, a sign before it
+// allowed and the marks of a cell's rule at its edges left out ("777,00",
+// "-2.380,14", "|3.284,55]"): thousands grouped by full stops, a decimal
+// comma and two figures.
+bool whole_amount(std::u32string_view word);
+
+// Whether the words `texts` of one line, run together, read as a garbled
+// amount cell: three figures at least, no word an amount read whole, and a
+// character that no amount holds (a letter, a bracket) among them; figures
+// split at a separator alone ("3.741", ",72") or with a "€" glued to them
+// ("380,00€") are no garbled cell.
+bool garbled_amount_run(const std::vector<std::u32string>& texts);
+
+// The one amount that the crop readings of a garbled cell decide (each
+// reading the words of one crop): the amounts with cents that the crops'
+// words read whole, a speck read as a mark before them left out ("~3.284,55"),
+// those whose figures hold the figures of the page's reading `page` in
+// their order; a sign kept where every reading of the amount has one. None
+// when they disagree or decide nothing.
+std::optional<std::u32string> amount_of_readings(std::u32string_view page,
+                                                 const std::vector<std::vector<std::u32string>>& crops);
+
+// `words` with the garbled cells of the columns of amounts read again on
+// their crops, as they stand and enlarged twice, up to
+// MOST_AMOUNT_CELL_REREADS of them in page order. A column is three amounts
+// at least read whole (whole_amount) whose right edges lie within half
+// their height of one another. A garbled cell is the run of a line's words
+// that reach into the column's span, from the left of its widest amount to
+// one height past its right edge, with the flat strokes right before them
+// (words no taller than a quarter of the column's cell height: a box's
+// rule read as letters), the run's last word ending within one
+// height of the column's right edge, within three heights above the
+// column's first amount or below its last, the run a garbled amount
+// (garbled_amount_run). Where the readings decide one amount
+// (amount_of_readings) on the crop across the run, over the rows of its
+// words that hold figures,
+// the run becomes one word that reads it, over all the run's boxes, on the
+// first word's line; every other word is left as it is.
+std::vector<OcrWord> reread_amount_cells(const Image& image, std::vector<OcrWord> words,
+                                         const CropReader& read = read_line_crop);
+
+}  // namespace quorvel::amount_cells
