@@ -761,12 +761,7 @@ const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
                      "as read"},
     {"262 21", "read on the scan as one garbled word (\"326221\"): no postcode's shape"},
     {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"}};
-constexpr const char* kSupplierSecondGroupScan =
-    "on the scan the header row is read garbled, so no column is headed: the second bank's "
-    "ΑΦΜ are read down their column past the subtotal and the bank's title row, the name "
-    "beside them by no column";
-const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {
-    {"ΜΑΝΩΛΑΚΗΣ ΕΜΜΑΝΟΥΗΛ", kSupplierSecondGroupScan}};
+const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {};
 const std::vector<KnownMiss> kDFodtAuthorisationScanned = {};
 const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
     {"Νικόλαος",
