@@ -42,7 +42,12 @@ std::u32string_view without_edge_greek_marks(std::u32string_view word) {
   while (begin < end && (spacing_greek_mark(word[begin]) || text::is_mark_nonspacing(word[begin]))) {
     ++begin;
   }
-  while (end > begin && spacing_greek_mark(word[end - 1])) --end;
+  // After the word a tonos or an oxia is the keraia of a numeral ("Α΄",
+  // "ΙΓ΄"): it stays.
+  while (end > begin && spacing_greek_mark(word[end - 1]) && word[end - 1] != U'\u0384' &&
+         word[end - 1] != U'\u1FFD') {
+    --end;
+  }
   if (begin == end) return word;
   return word.substr(begin, end - begin);
 }

@@ -458,7 +458,9 @@ TEST(OcrTable, StrayGreekMarksAtAWordsEdgesAreLeftOut) {
   const std::pair<std::u32string, std::u32string> cases[] = {
       {U"\u1FBF\u039C\u0391\u039D\u03A9", U"\u039C\u0391\u039D\u03A9"},  // psili before
       {U"\u1FFE\u0384\u0396\u03B5\u03C1", U"\u0396\u03B5\u03C1"},         // dasia, tonos
-      {U"\u0392\u03B1\u03C3\u1FFD", U"\u0392\u03B1\u03C3"},                // oxia after
+      {U"\u0392\u03B1\u03C3\u1FFE", U"\u0392\u03B1\u03C3"},                // dasia after
+      {U"\u0391\u0384", U"\u0391\u0384"},  // a numeral's keraia stays (tonos or oxia)
+      {U"\u0399\u0393\u1FFD", U"\u0399\u0393\u1FFD"},
       {U"\u0301\u0313\u0391\u03BD", U"\u0391\u03BD"},  // combining marks before any letter
       {U"\u1FC0\u0391\u03BD\u1FEF", U"\u0391\u03BD"},  // perispomeni and varia, both ends
       {U"\u0391\u1FBF\u03BD", U"\u0391\u1FBF\u03BD"},  // a mark inside stays
@@ -475,7 +477,7 @@ TEST(OcrTable, StrayGreekMarksAtAWordsEdgesAreLeftOut) {
   // The page's words: the marks left out, each kept character boxed by its
   // own symbol.
   TsvRow row{5,  1,  1,   1,  1, 1, 100, 10, 100, 20, 90,
-             text::to_utf8(U"\u1FBF\u039C\u0391\u039D\u0391\u0384")};
+             text::to_utf8(U"\u1FBF\u039C\u0391\u039D\u0391\u1FBF")};
   for (int i = 0; i < 6; ++i) {
     const double x = 100 + 16.0 * i;
     row.glyphs.push_back(TsvGlyph{Box{x, 10, x + 15, 30}, 1});
