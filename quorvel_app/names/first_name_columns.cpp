@@ -84,10 +84,27 @@ struct Reading {
   bool greek = true;
 };
 
+// The readings of a word in Greek capitals with one Δ read as the Λ that
+// OCR takes it for in capitals ("ΣΤΥΔΙΑΝΗ" for "ΣΤΥΛΙΑΝΗ").
+std::vector<std::u32string> delta_as_lambda(std::u32string_view w) {
+  std::vector<std::u32string> out;
+  if (!text::is_upper(w)) return out;
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    if (w[k] != U'\u0394') continue;  // Greek capital delta
+    std::u32string r(w);
+    r[k] = U'\u039B';  // Greek capital lamda
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
 std::optional<Reading> given_reading(std::u32string_view raw, const NameTargets& targets) {
   for (const std::u32string& f : forms(raw)) {
     if (!has_latin_letter(f)) {
       if (greek_given(f, targets)) return Reading{clean_word(raw), f, true};
+      for (const std::u32string& r : delta_as_lambda(f)) {
+        if (greek_given(r, targets)) return Reading{r, r, false};
+      }
       continue;
     }
     for (const std::u32string& r : greek_name_readings(f)) {
@@ -135,6 +152,32 @@ std::optional<Pair> pair_at(std::u32string_view left, std::u32string_view right,
   return std::nullopt;
 }
 
+// The pair two neighbouring words make in the given order (`surname_first`:
+// the left word the surname), as a column of that order reads its rows
+// where both orders hold ("Ελένη Μαργαρίτη", the surname also a given
+// name).
+std::optional<Pair> pair_in_order(std::u32string_view left, std::u32string_view right,
+                                  std::size_t first, bool surname_first,
+                                  const NameTargets& targets) {
+  auto g = given_reading(surname_first ? right : left, targets);
+  if (!g) return std::nullopt;
+  auto s = surname_reading(surname_first ? left : right);
+  if (!s) return std::nullopt;
+  return Pair{first, surname_first, std::move(*s), std::move(*g)};
+}
+
+// A word that OCR garbled with signs or Latin letters: capitalised, three
+// characters or more, a letter first, with a character that is no Greek
+// letter, no hyphen and no apostrophe, and no figure ("Eλ@vn" for
+// "Ελένη").
+bool garbled_word(std::u32string_view w) {
+  if (w.size() < 3 || !text::is_alpha(w[0]) || !first_is_upper(w)) return false;
+  if (std::any_of(w.begin(), w.end(), [](char32_t c) { return text::is_digit(c); })) return false;
+  return std::any_of(w.begin(), w.end(), [](char32_t c) {
+    return latin_letter(c) || (!text::is_alpha(c) && c != U'-' && c != U'\'' && c != U'\u2019');
+  });
+}
+
 // A pair on a row of a proved column that no given-name form holds: the
 // surname read in Greek with a distinctive surname ending, in the column's
 // case, and the given name a Greek word of three letters or more in the
@@ -164,6 +207,26 @@ bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw,
   const std::u32string folded = normalize_word(given);
   return !ROLE_NOUNS().count(folded) && !PAYMENT_WORDS().count(folded) &&
          !TRANSFER_WORDS().count(folded);
+}
+
+// A pair on a row of a proved column with one of its words garbled by OCR
+// (garbled_word): the other word, read in Greek and in the column's case,
+// is the column's given name (a given-name form) or its surname (a surname
+// candidate, or a word with a surname's distinctive ending) where it stands.
+bool garbled_pair(std::u32string_view given_raw, std::u32string_view surname_raw,
+                  bool in_capitals, const NameTargets& targets) {
+  const std::u32string given = without_rule(clean_word(given_raw));
+  const std::u32string surname = without_rule(clean_word(surname_raw));
+  if (garbled_word(given)) {
+    const std::optional<Reading> s = surname_reading(surname_raw);
+    return s && s->greek && text::is_upper(s->judged) == in_capitals &&
+           (is_surname_candidate(s->judged, targets) || has_distinctive_surname_ending(s->judged));
+  }
+  if (garbled_word(surname)) {
+    const std::optional<Reading> g = given_reading(given_raw, targets);
+    return g && g->greek && text::is_upper(g->judged) == in_capitals;
+  }
+  return false;
 }
 
 // Word k opens its cell on the line that starts at word `begin`: the first
@@ -344,15 +407,63 @@ NameProof name_cell(const std::vector<std::u32string>& cell, const NameTargets& 
   return least;
 }
 
-}  // namespace
+// Whether a word is the tax number's label "ΑΦΜ" (dots and rule marks
+// aside: "Α.Φ.Μ.").
+bool afm_label(std::u32string_view raw) {
+  std::u32string t = clean_word(raw);
+  std::erase(t, U'.');
+  return normalize_word(t) == U"\u03B1\u03C6\u03BC";  // αφμ
+}
 
-std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const> words,
-                                                  const NameTargets& targets) {
-  std::vector<ColumnNameWord> out;
+// The words of the rows that open with a name in capitals and go on with
+// the name's labelled tax number ("ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ ΣΤΥΛΙΑΝΗ ΑΦΜ ...", a
+// title row over the person's own rows): two or three words from the
+// line's start, side by side in one cell, each a word of a name cell in
+// capitals (column_cell_word), at least one of them surely a name part,
+// then "ΑΦΜ" and a number valid by its check digit.
+void afm_row_name_words(std::span<const OcrWord* const> words, const std::vector<std::u32string>& raw,
+                        const NameTargets& targets, std::set<std::size_t>& taken,
+                        std::vector<ColumnNameWord>& out) {
+  for (const auto& [begin, end] : ocr_line_runs(words)) {
+    for (std::size_t a = begin + 2; a + 1 < end && a <= begin + 3; ++a) {
+      const std::u32string_view number =
+          text::rstrip(text::lstrip(raw[a + 1], kValueRuleMarks), kValueRuleMarks);
+      if (!afm_label(raw[a]) || number.size() != 9 || !all_figures(number) ||
+          !valid_afm(number)) {
+        continue;
+      }
+      bool sure = false;
+      bool names = true;
+      std::vector<std::u32string> listed;
+      for (std::size_t i = begin; i < a && names; ++i) {
+        const OcrWord& w = *words[i];
+        if (i > begin) {
+          const OcrWord& before = *words[i - 1];
+          names = w.left - (before.left + before.width) <= kCellGapHeights * w.height &&
+                  !(w.edge_before && w.line_key == before.line_key);
+        }
+        const std::optional<std::u32string> word = column_cell_word(raw[i], targets);
+        names = names && word && text::is_upper(*word) && has_greek_char(*word);
+        if (names) listed.push_back(*word);
+        sure = sure || (names && name_part(raw[i], targets) == NameProof::SURE);
+      }
+      if (!names || !sure) break;
+      for (std::size_t i = begin; i < a; ++i) {
+        if (taken.insert(i).second) out.push_back({i, listed[i - begin]});
+      }
+      break;
+    }
+  }
+}
+
+// The words of the name columns whose rows the identifiers or dates of a
+// column prove (proved_row_name_words), added to `out` past those `taken`.
+void proved_column_words(std::span<const OcrWord* const> words,
+                         const std::vector<std::u32string>& raw, const NameTargets& targets,
+                         std::set<std::size_t>& taken, std::vector<ColumnNameWord>& out) {
   const std::size_t n = words.size();
-  if (n < 2 || !greek_page(words)) return out;
   const std::vector<const OcrWord*> values = proving_values(words);
-  if (values.empty()) return out;
+  if (values.empty()) return;
   // The rows, one per band of values whose centres lie within half a
   // value's height of one another.
   std::vector<ProvedRow> rows;
@@ -362,7 +473,7 @@ std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const
     });
     if (same == rows.end()) rows.push_back({centre(*v), v->height, {}});
   }
-  if (rows.size() < MIN_NAME_COLUMN_ROWS) return out;
+  if (rows.size() < MIN_NAME_COLUMN_ROWS) return;
   for (std::size_t i = 0; i < n; ++i) {
     const OcrWord& w = *words[i];
     ProvedRow* best = nullptr;
@@ -374,8 +485,6 @@ std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const
     }
     if (best != nullptr) best->members.push_back(i);
   }
-  std::vector<std::u32string> raw(n);
-  for (std::size_t i = 0; i < n; ++i) raw[i] = text::to_u32(words[i]->text);
   // The cells of every row.
   std::vector<RowCell> cells;
   std::vector<double> heights;
@@ -406,7 +515,6 @@ std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return left_of(a) < left_of(b); });
   std::vector<bool> placed(cells.size(), false);
-  std::set<std::size_t> taken;
   for (std::size_t a = 0; a < order.size(); ++a) {
     if (placed[order[a]]) continue;
     const double seed = left_of(order[a]);
@@ -439,6 +547,21 @@ std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const
       }
     }
   }
+}
+
+
+}  // namespace
+
+std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const> words,
+                                                  const NameTargets& targets) {
+  std::vector<ColumnNameWord> out;
+  const std::size_t n = words.size();
+  if (n < 2 || !greek_page(words)) return out;
+  std::vector<std::u32string> raw(n);
+  for (std::size_t i = 0; i < n; ++i) raw[i] = text::to_u32(words[i]->text);
+  std::set<std::size_t> taken;
+  afm_row_name_words(words, raw, targets, taken, out);
+  proved_column_words(words, raw, targets, taken, out);
   std::sort(out.begin(), out.end(),
             [](const ColumnNameWord& a, const ColumnNameWord& b) { return a.word < b.word; });
   return out;
@@ -530,11 +653,13 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
       for (std::size_t k = begin; k + 1 < end; ++k) {
         const OcrWord& w = *words[k];
         if (w.top < top || w.top > bottom || std::fabs(w.left - x) > h) continue;
-        const std::optional<Pair> p = pair_at(raw[k], raw[k + 1], k, targets);
+        const std::optional<Pair> p = pair_in_order(raw[k], raw[k + 1], k, surname_first, targets);
         if (!p) {
           const std::u32string& g = surname_first ? raw[k + 1] : raw[k];
           const std::u32string& s = surname_first ? raw[k] : raw[k + 1];
-          if (opens_cell(words, begin, k, h) && proved_pair(g, s, in_capitals, targets)) {
+          if (opens_cell(words, begin, k, h) &&
+              (proved_pair(g, s, in_capitals, targets) ||
+               garbled_pair(g, s, in_capitals, targets))) {
             take(k, clean_word(raw[k]));
             take(k + 1, clean_word(raw[k + 1]));
             bottom = std::max(bottom, w.top + 2 * pitch);

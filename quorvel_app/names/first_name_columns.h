@@ -39,7 +39,9 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 // of four letters or more, hyphens and apostrophes inside, that names no
 // role, payment or transfer and is no heading of the label lexicon; each
 // judged without a cell's rule that OCR
-// read before its first capital as a letter ("ΙΝΤΟΒΑ", "ιΧριστοδούλου").
+// read before its first capital as a letter ("ΙΝΤΟΒΑ", "ιΧριστοδούλου");
+// a given name in capitals read with a Δ for its Λ ("ΣΤΥΔΙΑΝΗ") is listed
+// under the reading with the Λ that is a given-name form.
 // A column is MIN_NAME_COLUMN_ROWS such pairs or more, in one order, on
 // as many lines, whose first words start within a word's height of one
 // another, at least MIN_NAME_COLUMN_ROWS of them with distinct surnames
@@ -52,8 +54,14 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 // that word and the next are taken when, read in Greek
 // (greek_name_readings for a word with Latin letters, the surname listed
 // under greek_surname_reading, the given name under the reading that is a
-// given-name form), they are the column's surname and given name, the
-// surname in capitals exactly when most of the column's surnames are; or,
+// given-name form), they are the column's surname and given name in the
+// column's order (a surname that is also a given-name form included), the
+// surname in capitals exactly when most of the column's surnames are; or
+// when one of the two is garbled by OCR (capitalised, three characters or
+// more, a letter first, no figure, with a Latin letter or a sign that is no
+// hyphen or apostrophe: "Eλ@vn") and the other, read in Greek in the
+// column's case, is the given name or, as a surname candidate or with a
+// surname's distinctive ending, the surname where it stands; or,
 // where no given-name form holds, when the surname has a distinctive
 // surname ending and the given name, opening its cell (first on its line,
 // or after a figure or a column's gap), is a Greek word of three letters or
@@ -88,7 +96,11 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
 // payment or transfer word, no heading of the label lexicon and no word
 // that no name is, listed under its Greek reading where it has one (without
 // a rule read as a letter before its first capital), else as read (edge
-// punctuation off). In word order, each once.
+// punctuation off). A line that opens with two or three such words in Greek
+// capitals, side by side in one cell (no column's gap, no rule between
+// them), at least one of them surely a name part, then the label "ΑΦΜ"
+// (dots aside) and a tax number valid by its check digit, is a name's own
+// title row: its words are taken too. In word order, each once.
 std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const> words,
                                                   const NameTargets& targets);
 

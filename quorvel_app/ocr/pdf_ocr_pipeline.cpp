@@ -10,6 +10,7 @@
 #include "base/ink_levels.h"
 #include "base/line_blanks.h"
 #include "base/text.h"
+#include "ocr/stray_marks.h"
 
 namespace quorvel {
 
@@ -332,7 +333,9 @@ std::vector<OcrWord> words_from_table(std::span<const TsvRow> rows) {
   std::vector<OcrWord> words;
   for (const TsvRow& row : rows) {
     const std::u32string read = ocr_monotonic_greek(text::to_u32(row.text));
-    const std::u32string text(text::strip(read));
+    const std::u32string_view stripped = text::strip(read);
+    const std::u32string_view kept = without_edge_greek_marks(stripped);
+    const std::u32string text(kept);
     if (text.empty()) continue;
     // The engine's boxes are whole pixels.
     OcrWord word{text::to_utf8(text),
@@ -342,7 +345,15 @@ std::vector<OcrWord> words_from_table(std::span<const TsvRow> rows) {
                  static_cast<double>(row.height),
                  LineKey{row.block_num, row.par_num, row.line_num},
                  std::nullopt};
-    if (read == text) word.glyphs = code_point_glyphs(row, text);
+    // The symbols box the read text; the marks left out take theirs along.
+    if (read == stripped) {
+      const std::vector<Box> glyphs = code_point_glyphs(row, read);
+      const auto head = static_cast<std::size_t>(kept.data() - stripped.data());
+      if (!glyphs.empty()) {
+        word.glyphs.assign(glyphs.begin() + static_cast<std::ptrdiff_t>(head),
+                           glyphs.begin() + static_cast<std::ptrdiff_t>(head + text.size()));
+      }
+    }
     words.push_back(std::move(word));
   }
   return words;

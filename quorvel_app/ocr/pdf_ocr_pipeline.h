@@ -199,8 +199,8 @@ std::vector<TsvRow> ocr_table(const Image& image, std::string_view lang, PageSeg
 std::string ocr_text(const Image& image, std::string_view lang, PageSegMode psm);
 
 // The page's words from the engine's table: one word per row whose text,
-// stripped of white space, is not empty, in table order, each polytonic
-// Greek letter read as its monotonic letter (ocr_monotonic_greek).
+// stripped of white space and stray edge marks (without_edge_greek_marks),
+// is not empty, in table order, polytonic letters monotonic (ocr_monotonic_greek).
 std::vector<OcrWord> words_from_table(std::span<const TsvRow> rows);
 
 // `text` with every polytonic Greek letter (U+1F00 to U+1FFF: a breathing,

@@ -404,7 +404,9 @@ const std::vector<KnownMiss> kZRlPensionScanned = {};
 constexpr const char* kKRegisterNameColumnsOnScan =
     "on the scan of the register's 9 pt serif grid its header is read in pieces, and the name columns are read down beside the ΑΜΚΑ and the birth dates that prove the rows; these cells are painted, but OCR read a letter of them wrong (\"Ράρρας\", \"Μυρτό\", \"Τορδάνης\", \"Took\") or read Λ and Σ as the Latin A and E (\"[BAAXOY\", \"[ETAYPIAOY\"), so the list holds the name as read";
 constexpr const char* kKOwnerRowOnScan =
-    "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after it: on the scan read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\") or not taken (not looked into yet)";
+    "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after "
+    "it: on the scan the surname read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\"): painted, but listed "
+    "as read";
 constexpr const char* kKMotherBoxOnScan =
     "the mother's name after her kin's label, which the text page takes: the scan reads the "
     "label's two lines in its narrow box as garbled words (\"0 Eni μας, oe,\" over \"Marinas\" "
@@ -434,8 +436,7 @@ const std::vector<KnownMiss> kKCalcPropertyListScanned = {
     {"ΣΤΑΜΑΤΟΠΟΥΛΟΣ ΑΡΙΣΤΕΙΔΗΣ", kKOwnerRowOnScan},
     {"Θέση Μπάλα, Σαραβάλι",
      "the street column's cell of a place's name is read with its first word in Latin "
-     "look-alikes (\"Ogon Μπάλα, Σαραβάλι\"): listed and painted as read"},
-    {"ΛΟΥΚΟΠΟΥΛΟΥ ΠΗΝΕΛΟΠΗ", kKOwnerRowOnScan}};
+     "look-alikes (\"Ogon Μπάλα, Σαραβάλι\"): listed and painted as read"}};
 const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
     {"Λ 447109", kKCardSeriesLatin}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
@@ -468,10 +469,9 @@ constexpr const char* kJSurnameAlsoGivenName =
 constexpr const char* kJFigureMisread =
     "OCR reads a figure of the value wrong or twice (\"6977 402 818\", \"459221\"): its cell is "
     "painted as read, but the list holds the misread figures";
-constexpr const char* kJPairNotTakenOnScan =
-    "a recipient's given name and surname in one cell of the scan are not taken (the surname also "
-    "a given name, or the given name read with a sign in Latin look-alikes, \"Eu@adia\"): left "
-    "readable (not looked into yet)";
+constexpr const char* kJGarbledGivenNameOnScan =
+    "a recipient's given name read with a sign in Latin look-alikes (\"Eu@adia\"): painted as a "
+    "name of the column, but listed as read";
 const std::vector<KnownMiss> kJCalcPatientList = {};
 const std::vector<KnownMiss> kJCalcSupplierLedger = {};
 const std::vector<KnownMiss> kJCalcCourierManifest = {
@@ -488,9 +488,8 @@ const std::vector<KnownMiss> kJCalcPatientListScanned = {
 const std::vector<KnownMiss> kJCalcSupplierLedgerScanned = {};
 const std::vector<KnownMiss> kJCalcCourierManifestScanned = {
     {"6977 402 318", kJFigureMisread},
-    {"Σταυρούλα Μαργαρίτη", kJPairNotTakenOnScan},
     {"17121", kJFigureMisread},
-    {"Ευθαλία Ζερβού", kJPairNotTakenOnScan},
+    {"Ευθαλία Ζερβού", kJGarbledGivenNameOnScan},
     {"Περικλής Νταλάκας",
      "the surname read with a letter wrong (\"Ντολάκας\"): painted as read, but the list holds "
      "the misread word"},
@@ -774,12 +773,7 @@ const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
                      "street column before the postcodes takes the cell and paints it, listed "
                      "as read"},
     {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"}};
-constexpr const char* kSupplierSecondGroupScan =
-    "on the scan the header row is read garbled, so no column is headed: the second bank's "
-    "ΑΦΜ are read down their column past the subtotal and the bank's title row, the name "
-    "beside them by no column";
-const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {
-    {"ΜΑΝΩΛΑΚΗΣ ΕΜΜΑΝΟΥΗΛ", kSupplierSecondGroupScan}};
+const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {};
 const std::vector<KnownMiss> kDFodtAuthorisationScanned = {};
 const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
     {"Καραΐσκου 117",

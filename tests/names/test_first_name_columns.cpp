@@ -425,6 +425,93 @@ TEST_F(FirstNameColumns, NoProvedRowsOrNoNamesNoColumn) {
   for (const auto& [read, listed] : got) EXPECT_NE(read, "ΚΑΤΟΙΚΙΑ");
 }
 
+// A column of given names first reads each row in its own order, a surname
+// that is also a given-name form too; a row whose given name OCR garbled
+// with signs and Latin letters is the column's when its surname is one.
+TEST_F(FirstNameColumns, RowsInTheColumnsOrderAndCellsGarbledBySigns) {
+  const auto recipient = [](int r, const char* given, const char* surname) {
+    return row(r, {{"2204", 0},
+                   {given, 160},
+                   {surname, 160 + 14.0 * u32(given).size() + 8},
+                   {"Λάρισα", 600},
+                   {"6944", 800},
+                   {"118", 870}});
+  };
+  struct Case {
+    const char* given;
+    const char* surname;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Ελένη", "Μαργαρίτη", true},      // the surname a given-name form as well
+      {"Eλ@vn", "Ζερβού", true},        // the given name garbled
+      {"Δημοσθένης", "Φλ%ρoς", true},     // the surname garbled
+      {"Eλ@vn", "Κατάστημα", false},    // beside a common word
+      {"Eλ@vn", "Ευθαλία", false},      // beside a given name in the surname's place
+      {"E7@vn", "Ζερβού", false},       // a figure: no name garbled
+      {"Eλ@vn", "ΖΕΡΒΟΥ", false},       // in the other case than the column's
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = page({
+        recipient(1, "Κωνσταντίνος,", "Γεωργιάδης"),
+        recipient(2, c.given, c.surname),
+        recipient(3, "Ιωάννης", "Κατσαρός"),
+        recipient(4, "Ανδρέας", "Μιχαηλίδης"),
+        recipient(5, "Βασιλική", "Τσιρίγου"),
+    });
+    const Taken got = taken(words);
+    const auto has = [&](const char* read) {
+      return std::any_of(got.begin(), got.end(), [&](const auto& t) { return t.first == read; });
+    };
+    EXPECT_EQ(has(c.given), c.taken) << c.given << " " << c.surname;
+    EXPECT_EQ(has(c.surname), c.taken) << c.given << " " << c.surname;
+    EXPECT_TRUE(has("Κατσαρός")) << c.given << " " << c.surname;
+    EXPECT_FALSE(has("Λάρισα")) << c.given << " " << c.surname;
+  }
+  // Without a column of names a garbled word beside a surname is no name.
+  const std::vector<OcrWord> alone = page({recipient(1, "Eλ@vn", "Ζερβού")});
+  EXPECT_EQ(taken(alone), Taken{});
+}
+
+// A row that opens with a name in capitals and goes on with its labelled
+// tax number holds a name: its words are taken, a given name read with a
+// Δ for its Λ listed as the name.
+TEST_F(FirstNameColumns, ARowOpeningWithANameBeforeItsTaxNumber) {
+  const auto title_row = [](std::initializer_list<const char*> texts) {
+    std::vector<OcrWord> out;
+    double left = 100;
+    for (const char* t : texts) {
+      const double width = 14.0 * static_cast<double>(u32(t).size());
+      out.push_back(fixtures::ocr_word(t, left, 200, width, kHeight, {1, 1, 1}));
+      left += width + 8;
+    }
+    return out;
+  };
+  struct Case {
+    std::initializer_list<const char*> row;
+    Taken taken;
+  };
+  const Case cases[] = {
+      {{"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ", "ΣΤΥΔΙΑΝΗ", "ΑΦΜ", "804736370", "Δ.Ο.Υ.", "Πατρών"},
+       {{"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ", "ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ"}, {"ΣΤΥΔΙΑΝΗ", "ΣΤΥΛΙΑΝΗ"}}},
+      {{"ΜΠΟΥΡΑΝΤΑΣ", "ΑΡΙΣΤΕΙΔΗΣ", "ΦΩΤΙΟΣ", "Α.Φ.Μ.", "|522960690"},
+       {{"ΜΠΟΥΡΑΝΤΑΣ", "ΜΠΟΥΡΑΝΤΑΣ"}, {"ΑΡΙΣΤΕΙΔΗΣ", "ΑΡΙΣΤΕΙΔΗΣ"}, {"ΦΩΤΙΟΣ", "ΦΩΤΙΟΣ"}}},
+      // the check digit fails
+      {{"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ", "ΣΤΥΔΙΑΝΗ", "ΑΦΜ", "804736371"}, {}},
+      // no word of a name
+      {{"ΣΤΟΙΧΕΙΑ", "ΕΠΙΧΕΙΡΗΣΗΣ", "ΑΦΜ", "804736370"}, {}},
+      // a company's form
+      {{"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΣ", "Α.Ε.", "ΑΦΜ", "804736370"}, {}},
+      // a word before the name that is none
+      {{"Ιδιοκτήτης", "ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ", "ΣΤΥΔΙΑΝΗ", "ΑΦΜ", "804736370"}, {}},
+      // no label before the number
+      {{"ΚΑΡΑΓΙΑΝΝΟΠΟΥΛΟΥ", "ΣΤΥΔΙΑΝΗ", "804736370"}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(proved(title_row(c.row)), c.taken) << *c.row.begin() << " " << c.row.size();
+  }
+}
+
 // Through the OCR pass of the given-name rules: each word a finding of its
 // own, boxed by the word.
 TEST_F(FirstNameColumns, OcrPassListsTheColumnsWordsBoxedByTheWord) {

@@ -1,4 +1,5 @@
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/stray_marks.h"
 
 #include <chrono>
 #include <future>
@@ -448,6 +449,57 @@ TEST(OcrTable, PolytonicLettersAreReadAsTheMonotonicOnes) {
   ASSERT_EQ(words.size(), 1u);
   EXPECT_EQ(words[0].text, "Ερμού");
   EXPECT_EQ(words[0].glyphs.size(), 5u);
+}
+
+// A spacing accent or breathing that the engine reads at a word's edge for a
+// speck or a cell's rule, and a combining mark before the first letter, are
+// no part of the word; a mark inside it or after its letter is.
+TEST(OcrTable, StrayGreekMarksAtAWordsEdgesAreLeftOut) {
+  const std::pair<std::u32string, std::u32string> cases[] = {
+      {U"\u1FBF\u039C\u0391\u039D\u03A9", U"\u039C\u0391\u039D\u03A9"},  // psili before
+      {U"\u1FFE\u0384\u0396\u03B5\u03C1", U"\u0396\u03B5\u03C1"},         // dasia, tonos
+      {U"\u0392\u03B1\u03C3\u1FFE", U"\u0392\u03B1\u03C3"},                // dasia after
+      {U"\u0391\u0384", U"\u0391\u0384"},  // a numeral's keraia stays (tonos or oxia)
+      {U"\u0399\u0393\u1FFD", U"\u0399\u0393\u1FFD"},
+      {U"\u0301\u0313\u0391\u03BD", U"\u0391\u03BD"},  // combining marks before any letter
+      {U"\u1FC0\u0391\u03BD\u1FEF", U"\u0391\u03BD"},  // perispomeni and varia, both ends
+      {U"\u0391\u1FBF\u03BD", U"\u0391\u1FBF\u03BD"},  // a mark inside stays
+      {U"\u0391\u0301", U"\u0391\u0301"},                // a combining mark on its letter
+      {U"\u1FBF", U"\u1FBF"},                              // marks only
+      {U"\u0384\u1FFE", U"\u0384\u1FFE"},
+      {U"'\u0391\u03BD", U"'\u0391\u03BD"},              // an apostrophe is no such mark
+      {U"12,50", U"12,50"},
+      {U"", U""},
+  };
+  for (const auto& [read, expected] : cases) {
+    EXPECT_EQ(std::u32string(without_edge_greek_marks(read)), expected) << text::to_utf8(read);
+  }
+  // The page's words: the marks left out, each kept character boxed by its
+  // own symbol.
+  TsvRow row{5,  1,  1,   1,  1, 1, 100, 10, 100, 20, 90,
+             text::to_utf8(U"\u1FBF\u039C\u0391\u039D\u0391\u1FBF")};
+  for (int i = 0; i < 6; ++i) {
+    const double x = 100 + 16.0 * i;
+    row.glyphs.push_back(TsvGlyph{Box{x, 10, x + 15, 30}, 1});
+  }
+  TsvRow lone = row;
+  lone.left = 300;
+  lone.text = text::to_utf8(U"\u1FBF");
+  lone.glyphs = {TsvGlyph{Box{300, 10, 305, 30}, 1}};
+  TsvRow spaced = row;
+  spaced.text = " " + row.text;
+  const std::vector<TsvRow> rows = {row, lone, spaced};
+  const std::vector<OcrWord> words = words_from_table(rows);
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[0].text, text::to_utf8(U"\u039C\u0391\u039D\u0391"));
+  EXPECT_EQ(words[0].left, 100);
+  EXPECT_EQ(words[0].width, 100);
+  ASSERT_EQ(words[0].glyphs.size(), 4u);
+  EXPECT_EQ(words[0].glyphs.front(), (Box{116, 10, 131, 30}));
+  EXPECT_EQ(words[0].glyphs.back(), (Box{164, 10, 179, 30}));
+  EXPECT_EQ(words[1].text, text::to_utf8(U"\u1FBF"));
+  EXPECT_EQ(words[2].text, words[0].text);
+  EXPECT_TRUE(words[2].glyphs.empty());
 }
 
 // ---------------------------------------------------------------- value boxes
